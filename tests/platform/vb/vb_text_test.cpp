@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "error_of.h"
+
 #include <functional>
 
 #include "platform/vb/vb_codepage.h"
@@ -7,19 +9,6 @@
 #include "platform/vb/vb_text.h"
 
 using namespace vb;
-
-namespace {
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
-}  // namespace
 
 TEST(VbText, MidLeftRight) {
   struct Case {
