@@ -1,0 +1,225 @@
+#include "startup/message_hook.h"
+#include "startup/param_string.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Writes the separators visibly: '|' stands for character 7 and '^' for character 6.
+QString P(const char* shown) {
+  QString s = QString::fromUtf8(shown);
+  s.replace(QLatin1Char('|'), QChar(7));
+  s.replace(QLatin1Char('^'), QChar(6));
+  return s;
+}
+
+class ParamStrings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetParamStringState();
+    SetMessageHook([this](const QString& text, int) {
+      messages.append(text);
+      return 1;
+    });
+  }
+  void TearDown() override { ResetMessageHook(); }
+  QStringList messages;
+};
+
+struct LookupCase {
+  const char* pars;
+  const char* name;
+  const char* value;
+  bool found;
+};
+
+TEST_F(ParamStrings, GetParReadsBothForms) {
+  const LookupCase cases[] = {
+      {"", "a", "", false},
+      // Current form.
+      {"|^a|1|^cd||", "a", "1", true},
+      {"|^a|1|^cd||", "cd", "", true},
+      {"|^color|red|", "col", "", false},        // a name's beginning never matches
+      {"|^color|red|", "Color", "", false},      // case counts
+      {"|^a|1|^a|2|", "a", "1", true},           // the first of two wins
+      {"|^a|1|^b|x^y|", "b", "x^y", true},       // character 6 inside a value is fine
+      {"|^a|1", "a", "", true},                  // no closing separator: empty value
+      {"|^name with blanks|v|", "name with blanks", "v", true},
+      // Older form.
+      {"a|1|cd|", "a", "1", true},
+      {"a|1|cd|", "cd", "", true},
+      {"x|a|a|5", "a", "5", true},               // a value equal to the name is skipped
+      {"a|1|b|22", "b", "22", true},             // the last value runs to the end
+      {"a|1|b", "b", "", false},                 // an unpaired last piece is no name
+      {"a|1|b|2", "", "", false},
+      {"a|b|c|d", "b", "", false},               // b is a value, never a name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pars << " / " << c.name);
+    EXPECT_EQ(GetPar(P(c.pars), QString::fromUtf8(c.name)), QString::fromUtf8(c.value));
+    EXPECT_EQ(ParFound(), c.found);
+  }
+}
+
+TEST_F(ParamStrings, OlderFormCacheAnswersRepeatsWithTheSameFoundFlag) {
+  const QString s = P("a|1|b|2");
+  EXPECT_EQ(GetPar(s, "zz"), "");
+  EXPECT_FALSE(ParFound());
+  EXPECT_EQ(GetPar(s, "a"), "1");
+  EXPECT_TRUE(ParFound());
+  EXPECT_EQ(GetPar(s, "a"), "1");  // from the cache
+  EXPECT_TRUE(ParFound());
+  EXPECT_EQ(GetPar(s, "zz"), "");
+  EXPECT_EQ(GetPar(s, "zz"), "");  // from the cache
+  EXPECT_FALSE(ParFound());
+  // A changed string misses the cache.
+  EXPECT_EQ(GetPar(P("a|9|b|2"), "a"), "9");
+  // A current-form lookup between two older-form ones clears the flag on its own.
+  GetPar(P("a|9|b|2"), "a");
+  GetPar(P("|^q|1|"), "nope");
+  EXPECT_FALSE(ParFound());
+}
+
+TEST_F(ParamStrings, GetParLongRoundsHalfToEvenAndZeroesOutOfRange) {
+  const struct {
+    const char* stored;
+    int32_t expected;
+  } cases[] = {
+      {"2.5", 2},         {"3.5", 4},           {"1,5", 2},          {"-2.5", -2},
+      {"0", 0},           {"", 0},              {"abc", 0},          {"12abc", 12},
+      {"2147483647", 2147483647},               {"2147483648", 0},
+      {"-2147483648", INT32_MIN},               {"-2147483649", 0},  {"1E3", 1000},
+      {"1E999", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    QString s;
+    SetPar(s, "n", QString::fromUtf8(c.stored));
+    EXPECT_EQ(GetParLong(s, "n"), c.expected);
+  }
+  EXPECT_EQ(GetParLong(QString(), "n"), 0);
+  EXPECT_EQ(DoubleToLong(std::nan("")), 0);
+}
+
+struct SetCase {
+  const char* before;
+  const char* name;
+  const char* value;
+  const char* after;
+};
+
+TEST_F(ParamStrings, SetParWritesTheCurrentForm) {
+  const SetCase cases[] = {
+      {"", "a", "", "|^a||"},
+      {"", "a", "1", "|^a|1|"},
+      {"|^a|1|", "b", "2", "|^a|1|^b|2|"},               // new pairs go to the end
+      {"|^a|1|^b|2|", "a", "x", "|^a|x|^b|2|"},
+      {"|^a|1|^a|2|", "a", "x", "|^a|x|^a|2|"},          // only the first of two
+      {"a|1|b|2", "b", "3", "|^a|1|^b|3|"},              // older form comes back current
+      {"a|1|b|2|", "c", "3", "|^a|1|^b|2|^c|3|"},        // its trailing separator is dropped
+      {"|^a|1|", "", "v", "|^a|1|"},                     // an empty name does nothing
+      {"|^a|1|", "a", "", "|^a||"},                      // an empty value keeps the pair
+      {"|^a|1|", "b", "x^y", "|^a|1|^b|x^y|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " " << c.name << "=" << c.value);
+    QString s = P(c.before);
+    SetPar(s, QString::fromUtf8(c.name), P(c.value));
+    EXPECT_EQ(s, P(c.after));
+  }
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ParamStrings, SetParRefusesSeparatorsWithTheExactMessage) {
+  const struct {
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"a", "x|y"},
+      {"a|b", "v"},
+      {"", "|"},
+      {"a", "^x"},  // would read back as the start of another pair
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << "=" << c.value);
+    messages.clear();
+    QString s = P("|^k|1|");
+    SetPar(s, P(c.name), P(c.value));
+    EXPECT_EQ(s, P("|^k|1|"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0),
+              "12ParSet error - Chr(7) in string: " + P(c.name) + " " + P(c.value));
+  }
+}
+
+TEST_F(ParamStrings, ValueStartingWithCharacterSixIsRefused) {
+  QString s;
+  SetPar(s, "a", P("^b|"));  // holds 7 as well: refused either way
+  SetPar(s, "a", P("^b"));
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(messages.size(), 2);
+  // Had it been written, the pair a would have vanished on reading.
+  SetPar(s, "a", P("b^"));
+  EXPECT_EQ(GetPar(s, "a"), P("b^"));
+}
+
+TEST_F(ParamStrings, SplitParsGivesPairsAndSpareSlots) {
+  const struct {
+    const char* pars;
+    int count;
+    std::vector<std::pair<const char*, const char*>> pairs;
+  } cases[] = {
+      {"", 0, {}},
+      {"|^a|1|^cd||", 2, {{"a", "1"}, {"cd", ""}}},
+      {"a|1|cd|", 2, {{"a", "1"}, {"cd", ""}}},
+      {"a|1|cd", 1, {{"a", "1"}}},              // an odd last piece is ignored
+      {"|^a|1X", 1, {{"a", "1"}}},              // the last character goes, whatever it is
+      {"|^novalue|", 1, {{"", "novalue"}}},     // a piece without 7: empty name
+      {"|^a|1|^", 2, {{"a", "1"}, {"", ""}}},   // empty last piece: one more empty pair
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pars);
+    QStringList names, values;
+    int count = -1;
+    SplitPars(P(c.pars), names, values, count);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(names.size(), c.count + 2);
+    EXPECT_EQ(values.size(), c.count + 2);
+    for (int i = 0; i < int(c.pairs.size()); ++i) {
+      EXPECT_EQ(names.at(i), QString::fromUtf8(c.pairs[i].first));
+      EXPECT_EQ(values.at(i), P(c.pairs[i].second));
+    }
+  }
+}
+
+TEST_F(ParamStrings, MergeAndFlatten) {
+  QString target = P("|^a|1|^b|2|");
+  MergePars(P("b|9|c|3"), target);
+  EXPECT_EQ(target, P("|^a|1|^b|9|^c|3|"));
+
+  QString older = P("a|1|b|2");
+  MergePars(QString(), older);
+  EXPECT_EQ(older, P("a|1|b|2"));  // nothing to merge: left in the older form
+
+  EXPECT_EQ(FlattenPars(P("|^a|1|")), P("a|1"));
+  EXPECT_EQ(FlattenPars(P("|^a|1|^cd||")), P("a|1|cd|"));
+  EXPECT_EQ(FlattenPars(QString()), "");
+  // Flattened strings read back the same pairs.
+  const QString flat = FlattenPars(P("|^x|1|^y|two|"));
+  EXPECT_EQ(GetPar(flat, "y"), "two");
+  EXPECT_EQ(GetPar(flat, "x"), "1");
+}
+
+TEST(InStrFrom, ExactOneBasedSearch) {
+  EXPECT_EQ(InStrFrom(1, u"abcabc", u"bc"), 2);
+  EXPECT_EQ(InStrFrom(3, u"abcabc", u"bc"), 5);
+  EXPECT_EQ(InStrFrom(1, u"abc", u"B"), 0);
+  EXPECT_EQ(InStrFrom(9, u"abc", u"a"), 0);
+}
+
+TEST(MessageHook, DefaultAnswersOkWithoutAWindow) {
+  ResetMessageHook();
+  EXPECT_EQ(ShowHookedMessage("x", 0), 1);
+}
+
+}  // namespace
