@@ -56,7 +56,7 @@ TEST_F(ParamStrings, GetParReadsBothForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pars << " / " << c.name);
-    EXPECT_EQ(GetPar(P(c.pars), QString::fromUtf8(c.name)), QString::fromUtf8(c.value));
+    EXPECT_EQ(GetPar(P(c.pars), QString::fromUtf8(c.name)), P(c.value));
     EXPECT_EQ(ParFound(), c.found);
   }
 }
