@@ -1,0 +1,81 @@
+#include "common/wildcard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MatchWildcard, Patterns) {
+  const struct {
+    const char* text;
+    const char* pattern;
+    bool blankAll;
+    bool match;
+  } cases[] = {
+      {"report.txt", "*.txt", false, true},
+      {"report.TXT", "*.txt", false, false},  // case counts
+      {".txt", "*.txt", false, true},
+      {"a", "?", false, true},
+      {"", "?", false, false},
+      {"ab", "?", false, false},
+      {"a", "a*", false, true},
+      {"abc", "a*", false, true},
+      {"ab", "a?", false, true},
+      {"a", "a?", false, false},
+      {"abc", "a?", false, false},
+      {"", "*", false, true},
+      {"", "**", false, true},
+      {"", "?*", false, false},
+      {"aXbYc", "a*b*c", false, true},
+      {"abc", "a*b*c", false, true},
+      {"acb", "a*b*c", false, false},
+      {"a*b", "a*b", false, true},            // equal texts match whatever the pattern holds
+      {"?", "?", false, true},
+      {"x", "", false, false},
+      {"", "", false, true},
+      {"anything", "", true, true},
+      {"anything", "  ", true, true},
+      {"anything", "  ", false, false},
+      {"  ", "  ", false, true},
+      {"a|b", "a|b", false, true},            // "|" is an ordinary character
+      {"a", "a|b", false, false},
+      {"abb", "a?b", false, true},            // the "b" that the "?" covers is passed over
+      {"axb", "a?b", false, true},
+      {"ab", "a?b", false, false},
+      {"abab", "*ab", false, true},           // the literal's last occurrence is the one
+      {"aab", "a*?b", false, true},
+      {"ab", "a*?b", false, false},
+      {"abcabd", "a*d", false, true},
+      {"abcabd", "a*c", false, false},
+      {"xyz", "x??", false, true},
+      {"xyz", "x???", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" ~ \"" << c.pattern << '"');
+    EXPECT_EQ(MatchWildcard(c.text, c.pattern, c.blankAll), c.match);
+  }
+}
+
+TEST(MatchWildcard, StarCoversUpTo32000Characters) {
+  EXPECT_TRUE(MatchWildcard(QString(32000, 'x'), "*"));
+  EXPECT_FALSE(MatchWildcard(QString(32001, 'x'), "*"));
+  EXPECT_TRUE(MatchWildcard("a" + QString(32000, 'x') + "b", "a*b"));
+}
+
+TEST(MatchWildcard, PatternsOfAnyNumberOfRuns) {
+  // 130 runs: letters and "?" alternating 65 times.
+  QString pattern, text, wrong;
+  for (int i = 0; i < 65; ++i) {
+    pattern += QChar('a' + i % 26) + QString("?");
+    text += QChar('a' + i % 26) + QString("-");
+    wrong += QChar('a' + (i + 1) % 26) + QString("-");
+  }
+  EXPECT_TRUE(MatchWildcard(text, pattern));
+  EXPECT_FALSE(MatchWildcard(wrong, pattern));
+  // Many stars over a text full of near misses stays quick: no backtracking blow-up.
+  QString stars;
+  for (int i = 0; i < 40; ++i) stars += "*a";
+  EXPECT_FALSE(MatchWildcard(QString(5000, 'a') + "b", stars + "*c"));
+  EXPECT_TRUE(MatchWildcard(QString(5000, 'a'), stars));
+}
+
+}  // namespace
