@@ -127,4 +127,15 @@ int AnsiByteOf(QChar ch) {
   return static_cast<unsigned char>(b[0]);
 }
 
+StreamDecoder::StreamDecoder(const QString& codePage) {
+  const QString name = IsCodePageAvailable(codePage) ? codePage : State().ansi;
+  builtIn1252_ = Is1252(name);
+  if (!builtIn1252_) decoder_ = QStringDecoder(QtName(name).constData());
+}
+
+QString StreamDecoder::Decode(QByteArrayView bytes) {
+  if (builtIn1252_) return Decode1252(bytes.toByteArray());
+  return decoder_.decode(bytes);
+}
+
 }  // namespace vb

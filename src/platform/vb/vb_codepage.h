@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 
 // Code pages. The ANSI code page (what the original's byte/text conversions used)
 // is a setting, windows-1252 unless changed. windows-1252 is built in (its five
@@ -33,5 +35,17 @@ int AnsiByteOf(QChar ch);
 // The windows-1252 mapping itself.
 QChar Windows1252ToChar(unsigned char byte);
 int CharToWindows1252(QChar ch);  // -1 when not in the code page
+
+// Decodes a byte stream piece by piece: a character split between two pieces
+// comes out whole with the second.
+class StreamDecoder {
+ public:
+  explicit StreamDecoder(const QString& codePage);
+  QString Decode(QByteArrayView bytes);
+
+ private:
+  bool builtIn1252_ = false;
+  QStringDecoder decoder_;
+};
 
 }  // namespace vb
