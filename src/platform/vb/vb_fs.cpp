@@ -9,6 +9,7 @@
 
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
+#include "platform/vb/vb_text.h"
 
 namespace vb {
 
@@ -27,25 +28,17 @@ FsState& State() {
 
 bool HasWildcard(const QString& s) { return s.contains(u'*') || s.contains(u'?'); }
 
+// File-name wildcards are the Like operator's '*' and '?' without case; its
+// other special characters stand for themselves in a file name.
 bool GlobMatch(QStringView name, QStringView pattern) {
-  qsizetype n = 0, p = 0, star = -1, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == u'*') {
-      star = p++;
-      mark = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-      ++p;
-      ++n;
-    } else if (star >= 0) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
+  QString escaped;
+  escaped.reserve(pattern.size());
+  for (QChar c : pattern) {
+    if (c == u'[') escaped += QStringLiteral("[[]");
+    else if (c == u'#') escaped += QStringLiteral("[#]");
+    else escaped += c;
   }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
+  return Like(name.toString(), escaped, CompareMethod::Text);
 }
 
 bool IsHidden(const QString& name) { return name.startsWith(u'.'); }

@@ -86,6 +86,7 @@ TEST(VbFsNames, FileNameMatches) {
       {"Report.DOC", "*.doc", true}, {"report.doc", "r*t.d?c", true}, {"a.b.c", "*.c", true},
       {"abc", "*.*", true},          {"abc", "a?c", true},            {"ac", "a?c", false},
       {"abc", "abc.", true},         {"a.c", "*.", false},            {"x[1].txt", "x[1].*", true},
+      {"#1.txt", "#?.txt", true},    {"21.txt", "#?.txt", false},
   };
   for (const auto& c : cases) EXPECT_EQ(FileNameMatches(c.name, c.pattern), c.want) << c.name << " " << c.pattern;
 }
