@@ -1,0 +1,144 @@
+#pragma once
+// The storage library: the database file as numbered elements with streamed bodies, kept in
+// one SQLite file. The calls keep the names and the by-reference results the engine's code
+// was written against; none of them throws, and failure shows as found = 0, an ID of 0 or
+// values that fail the caller's checks (StorageLastError says why).
+//
+// One file is open at a time, and one element body is read or written at a time:
+// begin, the ins or outs in body order, end.
+//
+// Every write call (ffUpdateElEnd, ffCreateElEnd, ffDeleteEl, ffOutFile, ffUpdateFile,
+// ffCloneEl, ffWriteHeadBytes) is one transaction, on disk when the call returns. Inside a
+// StorageBatch the writes are grouped and reach the disk together when the batch commits.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Fixed element IDs: the first five elements a new file gets.
+inline constexpr int32_t kStorageFirstFreeID = 6;
+
+// The open status, the third Long of ffOpen.
+inline constexpr int32_t kOpenStatusNormal = 1;
+inline constexpr int32_t kOpenStatusCantOpen = 2;       // missing, unreadable, locked
+inline constexpr int32_t kOpenStatusUnknownFormat = 3;  // not SQLite, or not our tables
+inline constexpr int32_t kOpenStatusOldFormat = 4;      // our older layout: ffConvertToV9
+inline constexpr int32_t kOpenStatusNotClosed = 5;      // not closed properly last time
+
+// Storage layout versions kept in the file (the first Long of ffOpen).
+inline constexpr int32_t kStorageLayoutOld = 1;
+inline constexpr int32_t kStorageLayoutCurrent = 2;
+
+// Type tag of the stored-file elements this library writes.
+inline constexpr int32_t kStorageFileTag = 0x50000001;
+
+// ---- The file ----
+
+// Creates a new, empty database file at path (replacing any file there) and leaves it open.
+void ffCreate(const QString& path);
+// Opens the file. layout is the storage layout version found (0 when none), count the size of
+// the element catalogue (ffProGetElN), status one of kOpenStatus*. A file of the older layout
+// stays open for ffConvertToV9 only.
+void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& status);
+// Closes the open file, marking it closed properly. Nothing when no file is open.
+void ffClose();
+// The four head Longs kept at the start of the file (zeros when none are set or no file is open).
+void ffReadHeadBytes(int32_t& b1, int32_t& b2, int32_t& b3, int32_t& b4);
+void ffWriteHeadBytes(int32_t b1, int32_t b2, int32_t b3, int32_t b4);
+// How much free space to keep after an element. SQLite keeps its own free pages, so the
+// value is only remembered (StorageMaxFreeSpaceAfterEl) and changes nothing in the file.
+void ffSetMaxFreeSpaceAfterEl(int32_t amount);
+// The size of the open file in bytes, as 32 bits: from 2 GB on it comes out negative.
+void ffProGetFileSize(int32_t& size);
+
+// ---- Reading an element ----
+
+// found is 1 when the element exists (its body is then ready for the ins), else 0.
+void ffReadElBegin(int32_t id, int32_t& found);
+// Like ffReadElBegin for a record read on behalf of a user: state 0 missing, 1 hidden from
+// that user, 2 readable. groupID and userID are zeros for a full-access group.
+void ffReadRecBegin(int32_t id, int32_t& state, int32_t groupID, int32_t userID);
+void ffIn4(int32_t& value);
+void ffIn2(int16_t& value);
+void ffInArr(void* first, int32_t count);
+void xffInS(char* buffer, int32_t count);
+void ffReadElEnd();
+
+// ---- Writing an element ----
+
+void ffUpdateElBegin();
+void ffOut4(int32_t value);
+void ffOut2(int16_t value);
+void ffOutArr(const void* first, int32_t count);
+void xffOutS(const char* buffer, int32_t count);
+// Replaces the body of element id with what was put out since ffUpdateElBegin.
+void ffUpdateElEnd(int32_t id);
+void ffCreateElBegin();
+// Adds an element with the body put out since ffCreateElBegin; newID is 0 on failure.
+void ffCreateElEnd(int32_t& newID);
+void ffDeleteEl(int32_t id);
+
+// ---- Stored files ----
+
+// Stores the file at path as a new stored-file element; newID is 0 when it cannot be read.
+void ffOutFile(int32_t& newID, const QString& path);
+// Replaces the content of stored-file element id with the file at path.
+void ffUpdateFile(int32_t id, const QString& path);
+// Writes the content of stored-file element id to the file at path.
+void ffInFile(int32_t id, const QString& path);
+// Copies element id (any element, usually a stored file) to a new element.
+void ffCloneEl(int32_t id, int32_t& newID);
+
+// ---- The catalogue ----
+
+// The catalogue size N: the element IDs 1 to N - 1 may hold elements.
+void ffProGetElN(int32_t& count);
+// The layout of slot id: size of the body in bytes, spare space after it, free flag, free
+// kind and present flag. A live element has present not 0 and free 0; a deleted or never
+// used ID reads all zeros (no space is held for it).
+void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSlot,
+                      int32_t& freeKind, int32_t& present);
+// The type tag (first Long of the body) of element id, 0 when it does not exist.
+void ffProGetElType(int32_t id, int32_t& tag);
+// A record's existence and visibility for a user: the ID of its folder when it is there for
+// that user, else 0. groupID and userID are zeros for a full-access group.
+void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID);
+
+// ---- Our own additions ----
+
+// Writes grouped into one transaction: open one around bulk work (batch commands, imports,
+// creating a new database). Nothing is written unless Commit is called; a batch that goes
+// out of scope uncommitted rolls everything back. Batches nest.
+class StorageBatch {
+public:
+    StorageBatch();
+    ~StorageBatch();
+    StorageBatch(const StorageBatch&) = delete;
+    StorageBatch& operator=(const StorageBatch&) = delete;
+    // True when the batch's writes were kept (for the outermost batch: are on disk).
+    bool Commit();
+
+private:
+    int level_ = 0;          // 0: no file was open, the batch does nothing
+    uint32_t session_ = 0;   // the open file it belongs to
+    bool done_ = false;
+};
+
+// True when a read of the current element asked for more than its body holds: the values
+// read then are zeros or empty, and the body is damaged.
+bool StorageReadDamaged();
+// Starts reading body as if it were an element just read with ffReadElBegin: the entry
+// point for tests and the fuzzer to drive every body reader from memory.
+void StorageReadFromBuffer(const QByteArray& body);
+// The bytes still unread in the current element.
+int64_t StorageReadRemaining();
+// The content of a stored-file element (false when id is no stored file).
+bool StorageReadStoredFile(int32_t id, QByteArray& content);
+// True while a file is open (also one of the older layout).
+bool StorageIsOpen();
+QString StorageOpenPath();
+int32_t StorageMaxFreeSpaceAfterEl();
+// The reason the last call that failed gave; cleared by each successful open.
+QString StorageLastError();
+// Closes any open file and forgets every setting (for tests).
+void ResetStorageLibrary();

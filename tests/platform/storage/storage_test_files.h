@@ -1,0 +1,96 @@
+#pragma once
+// Small helpers of the storage tests: a fresh folder per test, raw SQLite access to a file,
+// and element bodies made of Longs.
+#include "platform/storage/storage_library.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+class StorageFileTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ResetStorageLibrary();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    void TearDown() override { ResetStorageLibrary(); }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // A new database file with elements 1 to 5 made, left open.
+    QString NewDatabase(const QString& name = QStringLiteral("db.zym"))
+    {
+        const QString path = Path(name);
+        ffCreate(path);
+        for (int32_t i = 1; i <= 5; ++i) {
+            int32_t id = 0;
+            ffCreateElBegin();
+            ffOut4(0x40000002);
+            ffOut4(i);
+            ffCreateElEnd(id);
+            EXPECT_EQ(id, i);
+        }
+        return path;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Runs SQL on a file through a connection of its own; true on success.
+inline bool RawExec(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr)
+              == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// A body of little-endian Longs.
+inline QByteArray Longs(std::initializer_list<int32_t> values)
+{
+    QByteArray b;
+    for (int32_t v : values) {
+        const auto u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i) b.append(static_cast<char>((u >> (8 * i)) & 0xff));
+    }
+    return b;
+}
+
+// Writes body as element id (0 = create) and returns the ID.
+inline int32_t WriteBody(int32_t id, const QByteArray& body)
+{
+    if (id == 0) {
+        ffCreateElBegin();
+        ffOutArr(body.constData(), static_cast<int32_t>(body.size()));
+        ffCreateElEnd(id);
+        return id;
+    }
+    ffUpdateElBegin();
+    ffOutArr(body.constData(), static_cast<int32_t>(body.size()));
+    ffUpdateElEnd(id);
+    return id;
+}
+
+// The whole body of element id, or "missing".
+inline QByteArray ReadBody(int32_t id)
+{
+    int32_t found = 0;
+    ffReadElBegin(id, found);
+    if (found == 0) return QByteArrayLiteral("missing");
+    QByteArray body(static_cast<qsizetype>(StorageReadRemaining()), '\0');
+    ffInArr(body.data(), static_cast<int32_t>(body.size()));
+    ffReadElEnd();
+    return body;
+}
