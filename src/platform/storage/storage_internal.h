@@ -13,31 +13,30 @@ namespace storage {
 // Marks a SQLite file as ours ("ZYM1"); user_version holds the storage layout.
 inline constexpr int32_t kApplicationID = 0x5A594D31;
 
-// A prepared statement, finalized when it goes out of scope.
-class Statement {
+// Binding and reading of a prepared statement.
+class StatementView {
 public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (db != nullptr) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
     bool Ok() const { return stmt_ != nullptr; }
     sqlite3_stmt* Get() const { return stmt_; }
-    Statement& Bind(int i, int64_t v)
+    StatementView& Bind(int i, int64_t v)
     {
         sqlite3_bind_int64(stmt_, i, v);
         return *this;
     }
-    Statement& Bind(int i, const QByteArray& v)
+    StatementView& Bind(int i, const QByteArray& v)
     {
         sqlite3_bind_blob64(stmt_, i, v.constData(), static_cast<sqlite3_uint64>(v.size()),
                             SQLITE_TRANSIENT);
         return *this;
     }
-    Statement& Bind(int i, const char* text)
+    // Without a copy: v must stay unchanged until the statement is reset.
+    StatementView& BindNoCopy(int i, const QByteArray& v)
+    {
+        sqlite3_bind_blob64(stmt_, i, v.constData(), static_cast<sqlite3_uint64>(v.size()),
+                            SQLITE_STATIC);
+        return *this;
+    }
+    StatementView& Bind(int i, const char* text)
     {
         sqlite3_bind_text(stmt_, i, text, -1, SQLITE_TRANSIENT);
         return *this;
@@ -52,8 +51,20 @@ public:
         return p != nullptr ? QByteArray(static_cast<const char*>(p), n) : QByteArray();
     }
 
-private:
+protected:
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A statement prepared for one use, finalized when it goes out of scope.
+class Statement : public StatementView {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (db != nullptr) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 };
 
 // Runs SQL without results; true on success.

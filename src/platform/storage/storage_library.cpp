@@ -43,7 +43,7 @@ StorageState& State()
 }
 
 // A cached statement in use; reset for the next call when it goes out of scope.
-class Cached {
+class Cached : public StatementView {
 public:
     explicit Cached(CachedSql which)
     {
@@ -62,31 +62,6 @@ public:
     }
     Cached(const Cached&) = delete;
     Cached& operator=(const Cached&) = delete;
-
-    bool Ok() const { return stmt_ != nullptr; }
-    Cached& Bind(int i, int64_t v)
-    {
-        sqlite3_bind_int64(stmt_, i, v);
-        return *this;
-    }
-    // The body stays owned by the caller until the statement is reset.
-    Cached& Bind(int i, const QByteArray& v)
-    {
-        sqlite3_bind_blob64(stmt_, i, v.constData(), static_cast<sqlite3_uint64>(v.size()),
-                            SQLITE_STATIC);
-        return *this;
-    }
-    int Step() { return stmt_ != nullptr ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
-    int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
-    QByteArray Blob(int col) const
-    {
-        const void* p = sqlite3_column_blob(stmt_, col);
-        const int n = sqlite3_column_bytes(stmt_, col);
-        return p != nullptr ? QByteArray(static_cast<const char*>(p), n) : QByteArray();
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
 };
 
 QString SqliteError(const char* what)
@@ -490,7 +465,7 @@ void ffUpdateElEnd(int32_t id)
     if (!Writable("ffUpdateElEnd")) return;
     const QByteArray& body = State().writer.Body();
     Cached s(kUpdateBody);
-    s.Bind(1, id).Bind(2, BodyTag(body)).Bind(3, body);
+    s.Bind(1, id).Bind(2, BodyTag(body)).BindNoCopy(3, body);
     if (s.Step() != SQLITE_DONE)
         SetLastError(SqliteError("ffUpdateElEnd"));
     else if (sqlite3_changes(State().db) == 0)
@@ -508,7 +483,7 @@ void ffCreateElEnd(int32_t& newID)
     if (!Writable("ffCreateElEnd")) return;
     const QByteArray& body = State().writer.Body();
     Cached s(kInsertBody);
-    s.Bind(1, BodyTag(body)).Bind(2, body);
+    s.Bind(1, BodyTag(body)).BindNoCopy(2, body);
     if (s.Step() != SQLITE_DONE) {
         SetLastError(SqliteError("ffCreateElEnd"));
         return;
@@ -534,7 +509,7 @@ void ffOutFile(int32_t& newID, const QString& path)
     if (!ReadFileBytes(path, content)) return;
     const QByteArray body = StoredFileBody(content);
     Cached s(kInsertBody);
-    s.Bind(1, kStorageFileTag).Bind(2, body);
+    s.Bind(1, kStorageFileTag).BindNoCopy(2, body);
     if (s.Step() != SQLITE_DONE) {
         SetLastError(SqliteError("ffOutFile"));
         return;
@@ -549,7 +524,7 @@ void ffUpdateFile(int32_t id, const QString& path)
     if (!ReadFileBytes(path, content)) return;
     const QByteArray body = StoredFileBody(content);
     Cached s(kUpdateBody);
-    s.Bind(1, id).Bind(2, kStorageFileTag).Bind(3, body);
+    s.Bind(1, id).Bind(2, kStorageFileTag).BindNoCopy(3, body);
     if (s.Step() != SQLITE_DONE)
         SetLastError(SqliteError("ffUpdateFile"));
     else if (sqlite3_changes(State().db) == 0)
