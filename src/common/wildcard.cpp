@@ -82,3 +82,12 @@ bool MatchWildcard(const QString& text, const QString& pattern, bool blankMatche
   }
   return reach[n] != 0;
 }
+
+bool MatchWildcard(const QString& text, const QString& pattern, int32_t& position,
+                   int32_t& partIndex, bool& blankMatchesAll) {
+  if (position == -1) {
+    position = 1;
+    partIndex = 0;
+  }
+  return MatchWildcard(text, pattern, blankMatchesAll);
+}

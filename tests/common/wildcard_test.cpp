@@ -55,6 +55,16 @@ TEST(MatchWildcard, Patterns) {
   }
 }
 
+TEST(MatchWildcard, OriginalCallingForm) {
+  int32_t pos = -1, part = -1;
+  bool blankAll = true;
+  EXPECT_TRUE(MatchWildcard("notes.txt", "*.txt", pos, part, blankAll));
+  EXPECT_EQ(pos, 1);
+  EXPECT_EQ(part, 0);
+  pos = part = -1;
+  EXPECT_TRUE(MatchWildcard("x", " ", pos, part, blankAll));
+}
+
 TEST(MatchWildcard, StarCoversUpTo32000Characters) {
   EXPECT_TRUE(MatchWildcard(QString(32000, 'x'), "*"));
   EXPECT_FALSE(MatchWildcard(QString(32001, 'x'), "*"));
