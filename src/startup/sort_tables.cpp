@@ -19,6 +19,17 @@ int CompareRows(const std::vector<QStringList>& keys, int32_t keyCount,
   return 0;
 }
 
+// One step of the halving searches: the bound moves past mid, but never past the other.
+void Halve(size_t& lo, size_t& hi, size_t mid, bool up) {
+  if (up) {
+    lo = mid + 1;
+    if (lo > hi) lo = hi;
+  } else {
+    hi = mid == 0 ? 0 : mid - 1;
+    if (hi < lo) hi = lo;
+  }
+}
+
 // The halving search over a sorted list of entries. Returns the value, or -1 with pos where
 // the id would go (the last slot when it is larger than all).
 int32_t EntryFind(const std::vector<SortedIdEntry>& entries, int32_t id, size_t& pos) {
@@ -36,13 +47,7 @@ int32_t EntryFind(const std::vector<SortedIdEntry>& entries, int32_t id, size_t&
     }
     up = id > entries[mid].id;
     if (lo == hi) break;
-    if (up) {
-      lo = mid + 1;
-      if (lo > hi) lo = hi;
-    } else {
-      hi = mid == 0 ? 0 : mid - 1;
-      if (hi < lo) hi = lo;
-    }
+    Halve(lo, hi, mid, up);
   }
   pos = (up && mid + 1 < entries.size()) ? mid + 1 : mid;
   return -1;
@@ -65,13 +70,7 @@ void BlockInsert(std::vector<SortedIdEntry>& block, int32_t id, int32_t value) {
       block.insert(block.begin() + ptrdiff_t(up ? mid + 1 : mid), {id, value});
       return;
     }
-    if (up) {
-      lo = mid + 1;
-      if (lo > hi) lo = hi;
-    } else {
-      hi = mid == 0 ? 0 : mid - 1;
-      if (hi < lo) hi = lo;
-    }
+    Halve(lo, hi, mid, up);
   }
 }
 
