@@ -3,6 +3,9 @@
 #include "formula/number_text.h"
 #include "startup/message_hook.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,14 +46,17 @@ int InStrFrom(int start, QStringView text, QStringView find) {
 QString GetParCurrent(const QString& pars, const QString& name) {
   ParamStringState& st = State();
   st.parFound = false;
-  // The pattern is small; the string itself is searched in place, never copied.
-  QString pattern;
-  pattern.reserve(name.size() + 3);
-  pattern.append(kSep).append(kPairMark).append(name).append(kSep);
-  const qsizetype at = pars.indexOf(pattern, 0, Qt::CaseSensitive);
+  // The pattern is built on the stack; the string itself is searched in place, never copied.
+  QVarLengthArray<char16_t, 64> pattern(name.size() + 3);
+  pattern[0] = kSep.unicode();
+  pattern[1] = kPairMark.unicode();
+  std::copy(name.utf16(), name.utf16() + name.size(), pattern.begin() + 2);
+  pattern[pattern.size() - 1] = kSep.unicode();
+  const qsizetype at =
+      QStringView(pars).indexOf(QStringView(pattern.data(), pattern.size()), 0, Qt::CaseSensitive);
   if (at < 0) return QString();
   st.parFound = true;
-  const qsizetype start = at + pattern.size();
+  const qsizetype start = at + qsizetype(pattern.size());
   const qsizetype end = pars.indexOf(kSep, start);
   if (end <= start) return QString();
   return pars.mid(start, end - start);
