@@ -1,0 +1,24 @@
+#include "engine/element_id_maps.h"
+
+namespace {
+
+ElementIdMaps& Instance()
+{
+    static ElementIdMaps maps;
+    return maps;
+}
+
+}  // namespace
+
+ElementIdMaps& IdMaps()
+{
+    return Instance();
+}
+
+void ResetElementIdMaps()
+{
+    ElementIdMaps& m = Instance();
+    SortedIdSetClear(m.ElementSlotMap);
+    SortedIdSetClear(m.ElementTypeMap);
+    SortedIdSetClear(m.RecordInfoMap);
+}

@@ -1,0 +1,191 @@
+#include "engine/serializer.h"
+
+#include "engine/element_id_maps.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/text_stream.h"
+#include "startup/event_report.h"
+#include "startup/message_hook.h"
+
+#include <QByteArray>
+
+namespace {
+
+SerializerState& Instance()
+{
+    static SerializerState state;
+    return state;
+}
+
+// Reads a text of n bytes from a source of bytes; a count beyond what is left reads nothing
+// (and marks the source damaged) instead of making a huge buffer out of a damaged count.
+template <typename ReadBytes>
+QString ReadUtf8(int32_t n, int64_t remaining, ReadBytes read)
+{
+    if (n > remaining) {
+        QByteArray rest(static_cast<qsizetype>(remaining) + 1, '\0');
+        read(rest.data(), static_cast<int32_t>(rest.size()));
+        return QString();
+    }
+    QByteArray bytes(n, '\0');
+    read(bytes.data(), n);
+    return QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+SerializerState& Serializer()
+{
+    return Instance();
+}
+
+void ResetSerializerState()
+{
+    Instance() = SerializerState{};
+}
+
+void BeginSerialize(bool reading)
+{
+    Instance().SerializeReading = reading;
+    if (reading) ReportEvent(QStringLiteral("ff Start Reading"), QStringLiteral("debug"));
+}
+
+void SerializeInt(int16_t& value)
+{
+    if (Instance().SerializeReading)
+        ffIn2(value);
+    else
+        ffOut2(value);
+}
+
+void SerializeLong(int32_t& value)
+{
+    if (Instance().SerializeReading)
+        ffIn4(value);
+    else
+        ffOut4(value);
+}
+
+void SerializeBool(bool& value)
+{
+    if (Instance().SerializeReading)
+        ReadBool(value);
+    else
+        WriteBool(value);
+}
+
+void SerializeBytes(void* first, int32_t count)
+{
+    if (Instance().SerializeReading)
+        ffInArr(first, count);
+    else
+        ffOutArr(first, count);
+}
+
+void SerializeStr(QString& text)
+{
+    if (Instance().SerializeReading)
+        ReadStr(text);
+    else
+        WriteStr(text);
+}
+
+void WriteStr(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const auto n = static_cast<int32_t>(bytes.size());
+    ffOut4(n);
+    if (n != 0) xffOutS(bytes.constData(), n);
+}
+
+void ReadStr(QString& text)
+{
+    int32_t n = 0;
+    ffIn4(n);
+    text.clear();
+    if (n < 0 || n > kMaxStoredText) {
+        // The bytes of such a count are left where they are.
+        ShowHookedMessage(QStringLiteral("Too large string: %1 bytes").arg(n), 48);
+        return;
+    }
+    if (n < 1) return;
+    text = ReadUtf8(n, StorageReadRemaining(), xffInS);
+}
+
+void WriteBool(bool value)
+{
+    ffOut2(value ? int16_t(-1) : int16_t(0));
+}
+
+void ReadBool(bool& value)
+{
+    int16_t v = 0;
+    ffIn2(v);
+    value = v != 0;
+}
+
+bool SerializeDamaged()
+{
+    return StorageReadDamaged();
+}
+
+void DllOpenFile(const QString& path)
+{
+    SerializerState& s = Instance();
+    ffOpen(path, s.OpenLayout, s.OpenCount, s.OpenStatus);
+}
+
+void OpenDBFile(const QString& path)
+{
+    SerializerState& s = Instance();
+    s.DBFileOpen = true;
+    DllOpenFile(path);
+    s.DBFilePath = path;
+}
+
+void CloseDBFile()
+{
+    SerializerState& s = Instance();
+    if (!s.DBFileOpen) return;
+    s.DBFileOpen = false;
+    ffClose();
+}
+
+void DeleteEl(int32_t id)
+{
+    ffDeleteEl(id);
+    ElementIdMaps& maps = IdMaps();
+    SortedIdSetAdd(maps.ElementSlotMap, id, -1);
+    SortedIdSetAdd(maps.ElementTypeMap, id, -1);
+    SortedIdSetAdd(maps.RecordInfoMap, id, 0);
+}
+
+void FinishCreateEl(int32_t& newID)
+{
+    ffCreateElEnd(newID);
+    ElementIdMaps& maps = IdMaps();
+    SortedIdSetAdd(maps.ElementSlotMap, newID, -1);
+    SortedIdSetAdd(maps.ElementTypeMap, newID, -1);
+}
+
+void ChooseStreamDirection(int16_t direction)
+{
+    Instance().StreamDirection = direction;
+}
+
+void StreamStr(QString& text)
+{
+    if (Instance().StreamDirection == 0) {
+        const QByteArray bytes = text.toUtf8();
+        OutStream4(static_cast<int32_t>(bytes.size()));
+        OutStreamS(bytes.constData(), static_cast<int32_t>(bytes.size()));
+        return;
+    }
+    int32_t n = 0;
+    InStream4(n);
+    text.clear();
+    if (n < 0) {
+        InStreamS(nullptr, n);  // marks the stream damaged
+        return;
+    }
+    if (n > 0) text = ReadUtf8(n, StreamRemaining(), InStreamS);
+}
