@@ -1,12 +1,116 @@
 #include "startup/event_report.h"
 
-#include <cstdio>
+#include "startup/text_table.h"
 
-// Until the log file and the network window's log grid exist, events go to standard error
-// so that nothing reported is lost.
-void ReportEvent(const QString& text, const QString& kind, bool /*quiet*/) {
-  if (kind == QLatin1String("debug")) return;
-  std::fprintf(stderr, "[%s] %s\n", kind.toUtf8().constData(), text.toUtf8().constData());
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+void DefaultAddLine(const QString& text, const QString& kind)
+{
+    std::fprintf(stderr, "[%s] %s\n", kind.toUtf8().constData(), text.toUtf8().constData());
 }
 
-void WriteLog(const QString& /*text*/, const QString& /*tag*/) {}
+struct EventReportState {
+    bool LogOn = false;
+    std::unique_ptr<QFile> LogFile;
+    QString LogPath;
+    EventReportHooks Hooks{DefaultAddLine, nullptr};
+};
+
+EventReportState& Instance()
+{
+    static EventReportState state;
+    return state;
+}
+
+void WriteLine(const QString& text, const QString& tag)
+{
+    EventReportState& s = Instance();
+    const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+    const QString line = time + QLatin1Char(' ') + tag.toUpper().leftJustified(12, QLatin1Char(' ')) +
+                         QLatin1Char(' ') + text + QStringLiteral("\r\n");
+    s.LogFile->write(line.toUtf8());
+    // Flushed at once so that a crash leaves the last steps in the file.
+    s.LogFile->flush();
+}
+}  // namespace
+
+EventReportHooks& EventHooks()
+{
+    return Instance().Hooks;
+}
+
+void ResetEventReport()
+{
+    EventReportState& s = Instance();
+    if (s.LogFile) s.LogFile->close();
+    s = EventReportState{};
+}
+
+QString LogFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/zym/");
+}
+
+QString LogFilePath()
+{
+    return Instance().LogOn ? Instance().LogPath : QString();
+}
+
+bool LogOn()
+{
+    return Instance().LogOn;
+}
+
+void StartLog()
+{
+    EventReportState& s = Instance();
+    if (s.LogOn) return;
+    const QString folder = LogFolder();
+    if (!QDir().mkpath(folder)) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    s.LogPath = folder + QStringLiteral("zym_log_") + now.toString(QStringLiteral("yyyy-MM-dd HH_mm_ss")) +
+                QStringLiteral(".txt");
+    auto file = std::make_unique<QFile>(s.LogPath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    // The log names files and users of this machine: for the user's eyes only.
+    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    s.LogFile = std::move(file);
+    s.LogOn = true;
+    WriteLine(QStringLiteral("***LOG START"), QString());
+}
+
+void WriteLog(const QString& text, const QString& tag)
+{
+    if (!Instance().LogOn) return;
+    WriteLine(text, tag);
+}
+
+void CloseLog()
+{
+    EventReportState& s = Instance();
+    if (!s.LogOn) return;
+    WriteLine(QStringLiteral("***LOG CLOSE"), QString());
+    s.LogOn = false;
+    s.LogFile->close();
+    s.LogFile.reset();
+}
+
+void ReportEvent(const QString& text, const QString& kind, bool quiet)
+{
+    if (kind == QLatin1String("debug")) return;
+    EventReportState& s = Instance();
+    if (s.Hooks.AddLine) s.Hooks.AddLine(text, kind);
+    if ((kind == QLatin1String("error") || kind == QLatin1String("warning")) && !quiet &&
+        s.Hooks.ShowNotification)
+        s.Hooks.ShowNotification(text, QStringLiteral("log"), GetText(4920, 0), QStringLiteral("log"), true);
+}

@@ -1,0 +1,135 @@
+#include "common/url_helpers.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTimeZone>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+struct TopMostState {
+    bool On = false;
+};
+
+TopMostState& TopMost()
+{
+    static TopMostState state;
+    return state;
+}
+
+// The unsafe characters of a URL (blank, controls, bytes above 127 and
+// < > " # % { } | \ ^ ~ [ ] `) are escaped; every other character stays.
+bool IsUrlSafe(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    if (b <= 32 || b >= 127) return false;
+    return QByteArrayView("<>\"#%{}|\\^~[]`").indexOf(c) < 0;
+}
+
+constexpr int64_t kFileTimeOffsetMs = 11644473600000LL;  // 1601-01-01 to 1970-01-01
+
+int64_t ToFileTime(const QDateTime& t)
+{
+    if (!t.isValid()) return 0;
+    return (t.toMSecsSinceEpoch() + kFileTimeOffsetMs) * 10000;
+}
+
+QDateTime FromFileTime(int64_t ft)
+{
+    return QDateTime::fromMSecsSinceEpoch(ft / 10000 - kFileTimeOffsetMs, QTimeZone::UTC);
+}
+}  // namespace
+
+QString URLEncode(const QString& text, bool plusForm)
+{
+    if (text.size() > 2048) throw UrlEncodeError(0x8004D700u, "URL parameter too long");
+    static const char kHex[] = "0123456789ABCDEF";
+    QString out;
+    for (char c : text.toUtf8()) {
+        if (IsUrlSafe(c)) {
+            out += QLatin1Char(c);
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            out += QLatin1Char('%');
+            out += QLatin1Char(kHex[b >> 4]);
+            out += QLatin1Char(kHex[b & 15]);
+        }
+    }
+    if (plusForm) {
+        out.replace(QLatin1Char('+'), QStringLiteral("%2B"));
+        out.replace(QLatin1Char(' '), QLatin1Char('+'));
+    }
+    return out;
+}
+
+QString BoolToStr(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool StrToBool(const QString& text)
+{
+    return text == QLatin1String("True");
+}
+
+int16_t IntToBool(int16_t value)
+{
+    return value != 0 ? 1 : 0;
+}
+
+QString GetShortPath(const QString& path)
+{
+    return path;
+}
+
+bool SetTopMost(QWidget* window, bool forceOff, bool forceOn)
+{
+    TopMostState& s = TopMost();
+    s.On = !s.On;
+    if (forceOff) s.On = false;
+    if (forceOn) s.On = true;
+    if (!window) return false;
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, s.On);
+    // Changing the flags hides a window; it comes back where it was.
+    if (visible) window->show();
+    return true;
+}
+
+FileInfoRec GetFileInfoRec(const QString& path)
+{
+    FileInfoRec rec;
+    const QFileInfo info(path);
+    if (!info.isFile()) return rec;
+    rec.Exists = true;
+    rec.Size = info.isReadable() ? info.size() : -1;
+    rec.CreationTime = ToFileTime(info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime());
+    rec.LastAccessTime = ToFileTime(info.lastRead());
+    rec.LastWriteTime = ToFileTime(info.lastModified());
+    return rec;
+}
+
+int64_t FileSizeOf(const QString& path)
+{
+    return GetFileInfoRec(path).Size;
+}
+
+double GetFileCreationDate(const QString& path)
+{
+    const FileInfoRec rec = GetFileInfoRec(path.trimmed());
+    const QDate day = FromFileTime(rec.CreationTime).date();
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(day));
+}
+
+void GetFileDateTime(const QString& path, int16_t& year, int16_t& day, int16_t& month, int16_t& hour,
+                     int16_t& minute, int16_t& second)
+{
+    const QDateTime t = FromFileTime(GetFileInfoRec(path.trimmed()).LastWriteTime);
+    year = static_cast<int16_t>(t.date().year());
+    day = static_cast<int16_t>(t.date().day());
+    month = static_cast<int16_t>(t.date().month());
+    hour = static_cast<int16_t>(t.time().hour());
+    minute = static_cast<int16_t>(t.time().minute());
+    second = static_cast<int16_t>(t.time().second());
+}

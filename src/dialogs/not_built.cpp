@@ -1,0 +1,20 @@
+// Operations of this folder that other parts call before they are built here. Each reports
+// that it is not available yet and answers with its failure value.
+#include "dialogs/wizard_launcher.h"
+#include "startup/event_report.h"
+
+QString ShowWizard(int kind, const QString&, const QString&)
+{
+    ReportEvent(QStringLiteral("ShowWizard is not available yet (kind ") + QString::number(kind) +
+                    QStringLiteral(")"),
+                QStringLiteral("log"));
+    return QString();
+}
+
+#include "dialogs/progress_line.h"
+
+void ShowProgress(const QString& value, const QString& text, bool)
+{
+    ReportEvent(QStringLiteral("ShowProgress is not available yet: ") + value + QLatin1Char(' ') + text,
+                QStringLiteral("log"));
+}

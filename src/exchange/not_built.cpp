@@ -1,0 +1,23 @@
+// Operations of this folder that other parts call before they are built here. Each reports
+// that it is not available yet and answers with its failure value.
+#include "exchange/dialog_answers.h"
+#include "startup/event_report.h"
+
+bool ReplayDialogAnswer(const QString& key)
+{
+    ReportEvent(QStringLiteral("ReplayDialogAnswer is not available yet (") + key + QStringLiteral(")"),
+                QStringLiteral("log"));
+    return false;
+}
+
+QString ReplayCurrentReply()
+{
+    ReportEvent(QStringLiteral("ReplayCurrentReply is not available yet"), QStringLiteral("log"));
+    return QString();
+}
+
+void RecordDialogAnswer(const QString& key, const QString&, const QString&)
+{
+    ReportEvent(QStringLiteral("RecordDialogAnswer is not available yet (") + key + QStringLiteral(")"),
+                QStringLiteral("log"));
+}

@@ -1,0 +1,165 @@
+#include "startup/product_definition.h"
+
+#include "common/file_dialogs.h"
+#include "common/file_paths.h"
+#include "engine/database_open.h"
+#include "formula/number_text.h"
+#include "startup/globals.h"
+#include "startup/param_string.h"
+#include "startup/program_folders.h"
+#include "startup/text_services.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+ProductDefinition& Instance()
+{
+    static ProductDefinition state;
+    return state;
+}
+
+QString EngineFolder()
+{
+    return Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/");
+}
+
+// Copies the empty database of the engine folder to path (keeping a file already there).
+bool CopyEmptyDatabase(const QString& path)
+{
+    const QString source = EngineFolder() + QStringLiteral("empty") + Instance().DbExt;
+    // Without the empty database the user's file stays untouched.
+    if (!QFileInfo::exists(source)) return false;
+    if (QFileInfo::exists(path)) QFile::remove(path);
+    return QFile::copy(source, path);
+}
+}  // namespace
+
+ProductDefinition& Product()
+{
+    return Instance();
+}
+
+void ResetProductDefinition()
+{
+    Instance() = ProductDefinition{};
+}
+
+QString SoftNamePlain()
+{
+    return ScrambleText(Instance().SoftName, kProductTextKey);
+}
+
+QString ProductUrlPlain()
+{
+    return ScrambleText(Instance().ProductUrl, kProductTextKey);
+}
+
+QString ReadEngineSettingsStream(const QByteArray& bytes)
+{
+    if (bytes.size() < 4) return QString();
+    const qint32 length = qFromLittleEndian<qint32>(bytes.constData());
+    if (length <= 0 || length > bytes.size() - 4) return QString();
+    return QString::fromUtf8(bytes.constData() + 4, length);
+}
+
+QByteArray WriteEngineSettingsStream(const QString& settings)
+{
+    const QByteArray text = settings.toUtf8();
+    QByteArray out(4, '\0');
+    qToLittleEndian<qint32>(static_cast<qint32>(text.size()), out.data());
+    return out + text;
+}
+
+void LoadEngineSettings()
+{
+    ProductDefinition& p = Instance();
+    p.ProductMode = true;
+    QFile file(EngineFolder() + QStringLiteral("main.dat"));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    p.EngineSettings = ReadEngineSettingsStream(bytes);
+    p.EngineSettingsCopy = p.EngineSettings;
+    const QString& s = p.EngineSettings;
+    p.SoftName = ScrambleText(GetPar(s, QStringLiteral("softname")), kProductTextKey);
+    p.ProductUrl = ScrambleText(GetPar(s, QStringLiteral("softurl")), kProductTextKey);
+    p.DbExt = QStringLiteral(".") + GetPar(s, QStringLiteral("db_ext"));
+    InitGlobals();
+    switch (static_cast<int>(ValD(GetPar(s, QStringLiteral("powered_by"))))) {
+    case 0: p.PoweredByText = QStringLiteral("Vantrel Database"); break;
+    case 1: p.PoweredByText = QStringLiteral("Zym Engine"); break;
+    case 2: p.PoweredByText.clear(); break;
+    default: break;
+    }
+    for (int i = 0; i < 100; ++i) {
+        const QString n = QString::number(i);
+        const int32_t on = GetParLong(s, QStringLiteral("ability") + n);
+        const int32_t off = GetParLong(s, QStringLiteral("abilityx") + n);
+        p.EngineAbilities[static_cast<size_t>(i)] = static_cast<uint8_t>(on * (1 - off));
+    }
+    // A type that is no number counts as 0.
+    if (ValD(GetPar(s, QStringLiteral("softtype"))) > 2) {
+        p.ProductLockRecords = p.ProductLockFolders = p.ProductLockFonts = p.ProductLockSaving = true;
+    }
+    if (p.EngineAbilities[25] != 0) p.EngineMode = true;
+    p.ShareAllowed = p.EngineAbilities[14] != 0;
+    p.AbilityOff21 = p.EngineAbilities[21] == 0;
+    p.AbilityOff15 = p.EngineAbilities[15] == 0;
+}
+
+QString GetEngineRaw(const QString& key)
+{
+    return GetPar(Instance().EngineSettings, key);
+}
+
+QString GetEngineSetting(const QString& name)
+{
+    static const char* const kPassed[] = {"soft_uid", "softinfo", "softtype", "dbsize", "lang"};
+    for (const char* key : kPassed)
+        if (name == QLatin1String(key)) return GetEngineRaw(name);
+    if (name == QLatin1String("options_file"))
+        return Globals().AppPath + EngineOptionsFileName(GetEngineRaw(QStringLiteral("softuid")));
+    return QString();
+}
+
+QString EngineOptionsFileName(const QString& identifier)
+{
+    return QStringLiteral("krx_qv_engine10_options") + identifier + QStringLiteral(".txt");
+}
+
+bool IsKnownHeadCode(int32_t code)
+{
+    return code == 50 || code == 100 || code == 300;
+}
+
+QString EngineCommand(const QString& command, const QString& /*argument*/)
+{
+    ProductDefinition& p = Instance();
+    if (command == QLatin1String("newdb")) {
+        const QString path = AskSaveFile(Globals().OpenFileFilter, QString(), QString(), false);
+        if (path == QLatin1String("cancel")) return QStringLiteral("False");
+        if (!CopyEmptyDatabase(path)) return QStringLiteral("False");
+        OpenDatabase(path, false, QString(), QString());
+        return QStringLiteral("True");
+    }
+    if (command == QLatin1String("opendb")) {
+        const QString path = GetUserDataFolder() + QStringLiteral("db") + p.DbExt;
+        if (!QFileInfo::exists(path)) CopyEmptyDatabase(path);
+        OpenDatabase(path, false, QString(), QString());
+        return QString();
+    }
+    if (command == QLatin1String("help")) {
+        const QString name = GetFileName(GetEngineRaw(QStringLiteral("helpfile")));
+        const QString path = EngineFolder() + name;
+        if (!name.isEmpty() && QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return QString();
+    }
+    if (command == QLatin1String("web")) {
+        QDesktopServices::openUrl(QUrl(GetEngineRaw(QStringLiteral("softurl"))));
+        return QString();
+    }
+    return QString();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The product definition: "main.dat" in the engine folder gives the running product its name,
+// address, database extension, help file, abilities and type. Read once at start.
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int16_t kProductTextKey = 27;  // the scrambling key of the product texts
+inline constexpr int kEngineAbilitySlots = 101;  // 0..100
+
+struct ProductDefinition {
+    QString EngineSettings;      // the parameter string read from main.dat
+    QString EngineSettingsCopy;  // the copy other readers use
+    bool ProductMode = false;
+    QString SoftName;            // scrambled with kProductTextKey
+    QString ProductUrl;          // scrambled with kProductTextKey
+    QString DbExt;               // with its point
+    QString PoweredByText;
+    std::array<uint8_t, kEngineAbilitySlots> EngineAbilities{};
+    bool EngineMode = false;
+    bool ShareAllowed = false;
+    bool AbilityOff15 = false;
+    bool AbilityOff21 = false;
+    bool ProductLockRecords = false;
+    bool ProductLockFolders = false;
+    bool ProductLockFonts = false;
+    bool ProductLockSaving = false;
+};
+
+ProductDefinition& Product();
+void ResetProductDefinition();
+
+// The product name and web address in clear, read back with the key they were kept with.
+QString SoftNamePlain();
+QString ProductUrlPlain();
+
+// The settings text held by a main.dat stream: a 32-bit little-endian byte count, then that
+// many bytes of UTF-8. Anything shorter or inconsistent yields the empty text.
+QString ReadEngineSettingsStream(const QByteArray& bytes);
+QByteArray WriteEngineSettingsStream(const QString& settings);
+
+void LoadEngineSettings();
+QString GetEngineRaw(const QString& key);
+QString GetEngineSetting(const QString& name);
+// The engine's command interface; "newdb" answers "True" or "False", other commands "".
+QString EngineCommand(const QString& command, const QString& argument = QString());
+QString EngineOptionsFileName(const QString& identifier);
+bool IsKnownHeadCode(int32_t code);
