@@ -1,12 +1,24 @@
+#include "startup/command_line.h"
+#include "startup/font_settings.h"
+#include "startup/program_start.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("zym");
-  QMainWindow w;
-  w.setWindowTitle("zym");
-  w.resize(900, 600);
-  w.show();
-  return app.exec();
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("zym");
+    StartProgram(ProgramCommandLine());
+    QMainWindow w;
+    w.setWindowTitle("zym");
+    w.resize(900, 600);
+    FontSettings().MainWindow = &w;
+    ApplyFontSettings(false);
+    w.show();
+    FinishStart();
+    const int rc = app.exec();
+    FontSettings().MainWindow = nullptr;
+    EndProgram();
+    return rc;
 }

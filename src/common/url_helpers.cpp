@@ -37,7 +37,7 @@ int64_t ToFileTime(const QDateTime& t)
 
 QDateTime FromFileTime(int64_t ft)
 {
-    return QDateTime::fromMSecsSinceEpoch(ft / 10000 - kFileTimeOffsetMs, QTimeZone::UTC);
+    return QDateTime::fromMSecsSinceEpoch(ft / 10000 - kFileTimeOffsetMs, Qt::UTC);
 }
 }  // namespace
 

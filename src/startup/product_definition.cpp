@@ -158,7 +158,8 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
         return QString();
     }
     if (command == QLatin1String("web")) {
-        QDesktopServices::openUrl(QUrl(GetEngineRaw(QStringLiteral("softurl"))));
+        const QString url = GetEngineRaw(QStringLiteral("softurl"));
+        if (!url.isEmpty()) QDesktopServices::openUrl(QUrl(url));
         return QString();
     }
     return QString();

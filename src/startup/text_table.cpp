@@ -129,7 +129,11 @@ void LoadCurrentLang()
     if (!QFileInfo::exists(textsDir + QStringLiteral("main_") + code + QStringLiteral(".txt"))) {
         // No language file at all leaves the table as it was.
         if (t.LanguageMenu.empty()) return;
-        code = t.LanguageMenu.front().Tag;
+        // The language files were found without regard to case: "ENG" is main_eng.txt.
+        QString found = t.LanguageMenu.front().Tag;
+        for (const LanguageMenuItem& item : t.LanguageMenu)
+            if (item.Tag.compare(code, Qt::CaseInsensitive) == 0) found = item.Tag;
+        code = found;
         // The menu ticks the language that is really loaded.
         for (LanguageMenuItem& item : t.LanguageMenu) item.Checked = item.Tag == code;
         if (t.OnLanguageMenuChanged) t.OnLanguageMenuChanged(t.LanguageMenu);

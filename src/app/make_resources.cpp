@@ -1,0 +1,77 @@
+// Builds the program's generated resource files from their readable sources:
+//   zym_make_resources main_dat <source.txt> <main.dat>     the product definition stream
+//   zym_make_resources options  <source.txt> <options.ini>  the default options file
+// A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
+#include "startup/param_string.h"
+#include "startup/product_definition.h"
+#include "startup/text_services.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+bool ReadSettings(const QString& path, QString& pars)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNumber;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            std::fprintf(stderr, "%s:%d: expected key = value\n", path.toUtf8().constData(), lineNumber);
+            return false;
+        }
+        SetPar(pars, line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return true;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return file.write(bytes) == bytes.size();
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output>\n", argv[0]);
+        return 2;
+    }
+    const QString kind = QString::fromLocal8Bit(argv[1]);
+    const QString source = QString::fromLocal8Bit(argv[2]);
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    QString pars;
+    if (!ReadSettings(source, pars)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    QByteArray bytes;
+    if (kind == QLatin1String("main_dat")) {
+        bytes = WriteEngineSettingsStream(pars);
+    } else if (kind == QLatin1String("options")) {
+        bytes = QByteArray("\"") + EncodeText(pars).toLatin1() + QByteArray("\"\r\n");
+    } else {
+        std::fprintf(stderr, "unknown kind %s\n", argv[1]);
+        return 2;
+    }
+    if (!WriteFile(output, bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}

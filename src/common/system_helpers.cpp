@@ -1,0 +1,82 @@
+#include "common/system_helpers.h"
+
+#include "platform/vb/vb_codepage.h"
+#include "startup/globals.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QWidget>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+
+QString GetDefaultCharset()
+{
+    const QString page = vb::AnsiCodePage().toLower();
+    if (page == QLatin1String("windows-1251") || page == QLatin1String("1251") || page == QLatin1String("cp1251"))
+        return QStringLiteral("WINDOWS-1251");
+    return QStringLiteral("ISO-8859-1");
+}
+
+bool IsThemed()
+{
+    return false;
+}
+
+uint32_t ThemedBackColor()
+{
+    return IsThemed() ? 0x00FFFFFFu : 0x8000000Fu;
+}
+
+QByteArray CopyDataFrame(int32_t number, const QByteArray& bytes)
+{
+    QByteArray frame(12, '\0');
+    qToLittleEndian<qint32>(static_cast<qint32>(QCoreApplication::applicationPid()), frame.data());
+    qToLittleEndian<qint32>(number, frame.data() + 4);
+    qToLittleEndian<qint32>(static_cast<qint32>(bytes.size() + 1), frame.data() + 8);
+    return frame + bytes + QByteArray(1, '\0');
+}
+
+void SendCopyData(const QString& target, int32_t number, const QString& text)
+{
+    if (target.isEmpty()) return;
+    QLocalSocket socket;
+    socket.connectToServer(target);
+    if (!socket.waitForConnected(500)) return;
+    socket.write(CopyDataFrame(number, vb::ToAnsi(text)));
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(500);
+}
+
+void SetWindowIcon(QWidget* window, const QString& name, bool alsoOwner)
+{
+    if (!window) return;
+    const QString path = Globals().AppPath + QStringLiteral("icons/") + name + QStringLiteral(".png");
+    QIcon icon;
+    if (QFileInfo::exists(path)) icon = QIcon(path);
+    if (icon.isNull()) {
+        QMessageBox::warning(window, QString(), QStringLiteral("Error in SetIcon calling LoadImage for large icon, ") +
+                                                    LastDllErrorText(ENOENT));
+    }
+    window->setWindowIcon(icon);
+    if (alsoOwner && window->window() != window) window->window()->setWindowIcon(icon);
+}
+
+QString LastDllErrorText(int code)
+{
+    const char* text = std::strerror(code);
+    if (!text || !*text) return QString();
+    return QStringLiteral("Error Number: ") + QString::number(code) + QStringLiteral("\r\nError Description: ") +
+           QString::fromLocal8Bit(text);
+}
+
+QString LastDllErrorText()
+{
+    return LastDllErrorText(errno);
+}

@@ -1,0 +1,146 @@
+#include "startup/command_line.h"
+
+#include "actions/action_executor.h"
+#include "engine/model_types.h"
+#include "formula/number_text.h"
+#include "mainwin/main_window.h"
+#include "platform/vb/vb_date.h"
+#include "platform/vb/vb_number.h"
+#include "startup/event_report.h"
+#include "startup/globals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+CommandLineState& Instance()
+{
+    static CommandLineState state;
+    return state;
+}
+
+// The text after the first marker up to the first terminator after it (both exact);
+// "" when either is missing.
+QString ValueBetween(const QString& text, const QString& marker, const QString& terminator)
+{
+    const qsizetype start = text.indexOf(marker);
+    if (start < 0) return QString();
+    const qsizetype from = start + marker.size();
+    const qsizetype end = text.indexOf(terminator, from);
+    if (end < 0) return QString();
+    return text.mid(from, end - from);
+}
+
+void RemoveNoCase(QString& text, const QString& what)
+{
+    text.replace(what, QString(), Qt::CaseInsensitive);
+}
+
+// A numeric switch: read up to the next blank, then cut out as the number is written.
+int32_t TakeNumber(QString& text, const QString& marker)
+{
+    const int32_t value = vb::CLng(vb::RoundHalfEven(ClampToLong(ValD(ValueBetween(text, marker, QStringLiteral(" "))))));
+    RemoveNoCase(text, marker + QString::number(value) + QLatin1Char(' '));
+    return value;
+}
+
+// A password switch without its closing "#" would stay in the line: the line is cut there,
+// so that the password never reaches the command line scripts read, nor the log.
+void CutUnclosedPassword(QString& text)
+{
+    const qsizetype at = text.indexOf(QLatin1String("-password:"));
+    if (at >= 0 && text.indexOf(QLatin1Char('#'), at) < 0) text.truncate(at);
+}
+
+void EmptyOpenDatabase()
+{
+    // Emptying walks every folder and record through the engine's element calls, which come
+    // with the engine.
+    ReportEvent(QStringLiteral("-empty is not available yet"), QStringLiteral("error"));
+}
+
+void RunTest()
+{
+    StartupGlobals& g = Globals();
+    QCoreApplication::processEvents();
+    const double startupTime = vb::Timer() - g.StartTime;
+    const ToolbarDef& bar = Model().DatabaseNow.Toolbar;
+    const double actionStart = vb::Timer();
+    if (bar.ButtonCount > 0) RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
+    const double actionTime = vb::Timer() - actionStart;
+    QDir().mkpath(LogFolder());
+    QFile file(TestResultFilePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QStringList lines{Model().DatabaseNow.FilePath, vb::CStr(startupTime), vb::CStr(actionTime),
+                                QStringLiteral("TEST RESULT"),
+                                g.TestResultText.isEmpty() ? QStringLiteral("OK") : g.TestResultText};
+        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+    CloseSoftware();
+}
+}  // namespace
+
+CommandLineState& CommandLineValues()
+{
+    return Instance();
+}
+
+void ResetCommandLine()
+{
+    Instance() = CommandLineState{};
+}
+
+QString ProgramCommandLine()
+{
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    return args.join(QLatin1Char(' '));
+}
+
+QString TestResultFilePath()
+{
+    return LogFolder() + QStringLiteral("zym_test_res.txt");
+}
+
+void ParseCommandLine(const QString& line)
+{
+    CommandLineState& c = Instance();
+    c = CommandLineState{};
+    QString command = line;
+    command.remove(QLatin1Char('"'));
+    QString path = command;
+    for (const char* flag : {"-empty ", "-close ", "-test ", "-log ", "-log", "-convert ", "-noscripts ", "-noscripts"})
+        RemoveNoCase(path, QString::fromLatin1(flag));
+    c.CmdUser = ValueBetween(path, QStringLiteral("-user:"), QStringLiteral("#"));
+    RemoveNoCase(path, QStringLiteral("-user:") + c.CmdUser + QLatin1Char('#'));
+    c.CmdPassword = ValueBetween(path, QStringLiteral("-password:"), QStringLiteral("#"));
+    const QString passwordSwitch = QStringLiteral("-password:") + c.CmdPassword + QLatin1Char('#');
+    RemoveNoCase(path, passwordSwitch);
+    RemoveNoCase(command, passwordSwitch);
+    CutUnclosedPassword(path);
+    CutUnclosedPassword(command);
+    c.CmdPort = TakeNumber(path, QStringLiteral("-port:"));
+    if (c.CmdPort == 0) c.CmdPort = 6420;
+    c.MonitorId = TakeNumber(path, QStringLiteral("-mon_id:"));
+    c.MonitorHwnd = TakeNumber(path, QStringLiteral("-mon_hwnd:"));
+    c.CmdShare = path.contains(QLatin1String("-share "));
+    RemoveNoCase(path, QStringLiteral("-share"));
+    c.CmdDatabasePath = path.trimmed();
+    Globals().CommandLine = command;
+}
+
+void RunCommandLineActions()
+{
+    const QString& command = Globals().CommandLine;
+    if (command.contains(QLatin1String("-empty "))) {
+        if (Globals().NoDatabase) return;
+        EmptyOpenDatabase();
+    }
+    if (command.contains(QLatin1String("-test "))) {
+        RunTest();
+        return;
+    }
+    if (command.contains(QLatin1String("-close "))) CloseSoftware();
+}

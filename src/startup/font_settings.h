@@ -1,0 +1,64 @@
+#pragma once
+// Fonts: the text form of a FontDef, putting fonts on targets with the program's one
+// character set, the stored main-window placement and fonts, the character-set menu and the
+// font and colour choosers.
+#include "engine/model_types.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class QFont;
+
+// "True"/"False" bold, CR, the same for italic, CR, face, CR, size.
+QString FontToText(const FontDef& font);
+// An empty text is Arial 12; missing fields stay empty, 0 or false.
+FontDef TextToFont(const QString& text);
+
+// One entry of the main window's character-set menu.
+struct CharSetMenuItem {
+    QString Caption;
+    QString Tag;  // the character-set number
+    bool Checked = false;
+};
+
+struct FontSettingsState {
+    QString CharSetMemo;
+    QString LastFontText;
+    int32_t LastFontKey = 0;
+    FontDef LastFont;
+    QString FontDialogCancelled;
+    int16_t DialogValue = 0;  // true after a cancelled colour choice
+    std::vector<CharSetMenuItem> CharSetMenu;
+    // How many times a target was given the character set (the memo's saving shows here).
+    int32_t CharSetApplications = 0;
+    // The main window: its placement follows the options, and it puts the fonts on its parts
+    // (folder tree, record grid, forms bar) when asked.
+    QWidget* MainWindow = nullptr;
+    std::function<void()> ApplyMainWindowFonts;
+    // The system dialogs; tests answer them through these. An empty optional result is a cancel.
+    std::function<bool(FontDef& font)> FontDialog;
+    std::function<bool(uint32_t& colour)> ColourDialog;
+};
+
+FontSettingsState& FontSettings();
+void ResetFontSettings();
+
+// Puts the font on the target's font; the character set once per target and face.
+void ApplyFontDescription(const FontDef& font, QWidget* target, const QString& tag = QString());
+void ApplyFontDescription(const FontDef& font, QFont& target, const void* targetKey);
+void ApplyCharSet(QWidget* target);
+// Skips the work when the same text comes again with the same non-negative key.
+void ApplyFontTextCached(const QString& fontText, QWidget* target, const QString& tag, int32_t key);
+void ApplyFontTextCached(const QString& fontText, QFont& target, const void* targetKey, int32_t key);
+
+void ApplyFontSettings(bool fontsOnly);
+// Reads data/charsets.ini (name line, number line) into the character-set menu.
+void LoadCharSetMenu();
+void CheckCharSetMenu();
+
+FontDef ChooseFont(const FontDef& font);
+uint32_t ChooseColor(uint32_t colour);

@@ -1,0 +1,55 @@
+#include "startup/program_start.h"
+
+#include "platform/vb/vb_date.h"
+#include "startup/command_line.h"
+#include "startup/event_report.h"
+#include "startup/font_settings.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/message_hook.h"
+#include "startup/monitor_report.h"
+#include "startup/options_file.h"
+#include "startup/product_definition.h"
+#include "startup/program_folders.h"
+#include "startup/recent_files.h"
+#include "startup/text_table.h"
+
+#include <QRandomGenerator>
+
+void StartProgram(const QString& commandLine, const QString& programFolder)
+{
+    StartupGlobals& g = Globals();
+    g.AppPathOverride = programFolder;
+    InitGlobals();
+    if (commandLine.contains(QLatin1String("-log")) || g.AppPath.contains(QLatin1String("Zym Main"))) StartLog();
+    g.StartTime = vb::Timer();
+    g.TestResultText.clear();
+    g.NoDatabase = true;
+    // Messages of the logic modules go through the one message box from now on.
+    SetMessageHook([](const QString& text, int style) { return ShowMessage(text, style); });
+    ParseCommandLine(commandLine);
+    g.NoDatabase = true;
+    GetTempFolder();
+    LoadEngineSettings();
+    GetUserDataFolder();
+    EngineCommand(QStringLiteral("start"));
+    ReadOptionsIni();
+    LoadCurrentLang();
+    WriteLog(QStringLiteral("Misc settings"));
+    ApplyFontSettings(false);
+    LoadCharSetMenu();
+    RefreshRecentFilesMenu();
+}
+
+void FinishStart()
+{
+    SendToMonitor(2, QString());
+    RunCommandLineActions();
+}
+
+void EndProgram()
+{
+    SaveOptionsIni();
+    RemoveTempFolder();
+    CloseLog();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The start and the end of the program: globals, command line, temp folder, product
+// definition, user data folder, options and texts; at the end options written back, temp
+// folder removed, log closed.
+#include <QString>
+
+// Runs the start-up steps for the given command line and program folder ("" for the folder
+// beside the binary).
+void StartProgram(const QString& commandLine, const QString& programFolder = QString());
+// The steps after the main window is shown: the monitor report and the command-line actions.
+void FinishStart();
+// The closing duties: options written, temp folder removed, log closed.
+void EndProgram();

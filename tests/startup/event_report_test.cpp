@@ -1,0 +1,107 @@
+#include "startup_fixture.h"
+
+#include <QRegularExpression>
+
+namespace {
+class EventReport : public StartupFixture {
+protected:
+    std::vector<QString> notified;
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        EventHooks().ShowNotification = [this](const QString& text, const QString& kind, const QString&,
+                                               const QString& tag, bool quiet) {
+            EXPECT_EQ(kind, QStringLiteral("log"));
+            EXPECT_EQ(tag, QStringLiteral("log"));
+            EXPECT_TRUE(quiet);  // the notification never reports itself again
+            notified.push_back(text);
+        };
+    }
+    QStringList LogLines()
+    {
+        const QString text = QString::fromUtf8(ReadFile(LogFilePath()));
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        return lines;
+    }
+};
+
+TEST_F(EventReport, KindsDecideGridAndNotification)
+{
+    struct Case {
+        const char* kind;
+        bool quiet;
+        bool inGrid;
+        bool notifies;
+    } cases[] = {
+        {"debug", false, false, false},
+        {"error", false, true, true},
+        {"Error", false, true, false},   // compared exactly
+        {"warning", false, true, true},
+        {"warning", true, true, false},
+        {"log", false, true, false},
+        {"msg_cancel", false, true, false},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        notified.clear();
+        ReportEvent(QStringLiteral("text"), QString::fromLatin1(c.kind), c.quiet);
+        EXPECT_EQ(!events.empty(), c.inGrid) << c.kind;
+        EXPECT_EQ(!notified.empty(), c.notifies) << c.kind << c.quiet;
+    }
+}
+
+TEST_F(EventReport, LogFileNameLinesAndClose)
+{
+    WriteLog(QStringLiteral("before start"));
+    CloseLog();  // nothing while logging is off
+    EXPECT_FALSE(QDir(LogFolder()).exists() && !QDir(LogFolder()).isEmpty());
+
+    StartLog();
+    ASSERT_TRUE(LogOn());
+    const QString name = QFileInfo(LogFilePath()).fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^zym_log_\\d{4}-\\d\\d-\\d\\d \\d\\d_\\d\\d_\\d\\d\\.txt$"))
+                    .match(name)
+                    .hasMatch())
+        << name.toStdString();
+    EXPECT_TRUE(LogFilePath().startsWith(tmp.path() + QStringLiteral("/state/zym/")));
+    WriteLog(QStringLiteral("plain"));
+    WriteLog(QStringLiteral("boxed"), QStringLiteral("msgbox"));
+    WriteLog(QStringLiteral("long"), QStringLiteral("twelve_chars"));
+    const QString path = LogFilePath();
+    CloseLog();
+    EXPECT_FALSE(LogOn());
+    WriteLog(QStringLiteral("after close"));
+
+    const QStringList lines = QString::fromUtf8(ReadFile(path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6);  // five lines and the empty rest after the last CR LF
+    struct Case {
+        int line;
+        const char* tail;  // everything after the time
+    } cases[] = {
+        {0, "              ***LOG START"},
+        {1, "              plain"},
+        {2, " MSGBOX       boxed"},
+        {3, " TWELVE_CHARS long"},
+        {4, "              ***LOG CLOSE"},
+    };
+    const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(lines[c.line].endsWith(QString::fromLatin1(c.tail))) << lines[c.line].toStdString();
+        // The time of day takes exactly as many characters as the system's long format gives.
+        EXPECT_EQ(lines[c.line].size() - static_cast<int>(std::strlen(c.tail)), time.size()) << c.line;
+    }
+    EXPECT_TRUE(lines[5].isEmpty());
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+TEST_F(EventReport, UnwritableLogFolderLeavesLoggingOff)
+{
+    WriteFile(tmp.path() + QStringLiteral("/state/zym"), "a file where the folder should be");
+    StartLog();
+    EXPECT_FALSE(LogOn());
+    WriteLog(QStringLiteral("nothing"));
+    CloseLog();
+    EXPECT_EQ(LogFilePath(), QString());
+}
+}  // namespace
