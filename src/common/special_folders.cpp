@@ -1,6 +1,6 @@
 #include "common/special_folders.h"
 
-#include "common/wildcard_match.h"
+#include "common/wildcard.h"
 #include "dialogs/progress_line.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
@@ -64,10 +64,7 @@ int ProgressTextItem(const QString& operation)
 
 bool MatchesMask(const QString& name, const QString& mask)
 {
-    int32_t position = -1;
-    int32_t part = -1;
-    bool blankMatchesAll = true;
-    return MatchWildcard(name, mask, position, part, blankMatchesAll);
+    return MatchWildcard(name, mask, true);
 }
 
 void Replace(const QString& from, const QString& to)
