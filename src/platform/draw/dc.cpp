@@ -15,13 +15,7 @@ namespace draw {
 
 namespace {
 
-QRect Normalized(int left, int top, int right, int bottom) {
-  if (right < left) std::swap(left, right);
-  if (bottom < top) std::swap(top, bottom);
-  return QRect(left, top, right - left, bottom - top);
-}
-
-QRect ToQRect(const Rect& r) { return Normalized(r.left, r.top, r.right, r.bottom); }
+QRect ToQRect(const Rect& r) { return EdgeRect(r.left, r.top, r.right, r.bottom); }
 
 // The original's dash patterns, in pixels of a one-pixel pen.
 QVector<qreal> DashPattern(int style) {
@@ -384,7 +378,7 @@ bool DC::Polygon(const QVector<QPoint>& points) {
 }
 
 bool DC::Rectangle(int left, int top, int right, int bottom) {
-  const QRect r = Normalized(left, top, right, bottom);
+  const QRect r = EdgeRect(left, top, right, bottom);
   Primitive rec = Shape(int(Prim::Rectangle));
   rec.rect = r;
   Record(std::move(rec));
@@ -401,7 +395,7 @@ bool DC::Rectangle(int left, int top, int right, int bottom) {
 }
 
 bool DC::RoundRect(int left, int top, int right, int bottom, int ew, int eh) {
-  const QRect r = Normalized(left, top, right, bottom);
+  const QRect r = EdgeRect(left, top, right, bottom);
   Primitive rec = Shape(int(Prim::RoundRect));
   rec.rect = r;
   Record(std::move(rec));
@@ -412,7 +406,7 @@ bool DC::RoundRect(int left, int top, int right, int bottom, int ew, int eh) {
 }
 
 bool DC::Ellipse(int left, int top, int right, int bottom) {
-  const QRect r = Normalized(left, top, right, bottom);
+  const QRect r = EdgeRect(left, top, right, bottom);
   Primitive rec = Shape(int(Prim::Ellipse));
   rec.rect = r;
   Record(std::move(rec));
@@ -422,7 +416,7 @@ bool DC::Ellipse(int left, int top, int right, int bottom) {
 }
 
 bool DC::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
-  const QRect r = Normalized(left, top, right, bottom);
+  const QRect r = EdgeRect(left, top, right, bottom);
   Primitive rec = Shape(int(Prim::Arc));
   rec.rect = r;
   rec.points = {QPoint(xs, ys), QPoint(xe, ye)};
@@ -455,25 +449,27 @@ bool DC::FillRegionWith(const Region& rgn, const Brush& brush) {
   return true;
 }
 
-bool DC::FillRect(const Rect& r, const Brush& brush) {
-  const QRect q = ToQRect(r);
+namespace {
+// A primitive that paints an area with a brush.
+Primitive AreaPrim(Prim kind, const QRect& box, const Brush& brush) {
   Primitive rec;
-  rec.kind = Prim::FillRect;
-  rec.rect = q;
+  rec.kind = kind;
+  rec.rect = box;
   rec.fill = brush.color;
   rec.filled = brush.style != BS_NULL;
-  Record(std::move(rec));
+  return rec;
+}
+}  // namespace
+
+bool DC::FillRect(const Rect& r, const Brush& brush) {
+  const QRect q = ToQRect(r);
+  Record(AreaPrim(Prim::FillRect, q, brush));
   return FillRegionWith(Region(QRegion(q)), brush);
 }
 
 bool DC::FrameRect(const Rect& r, const Brush& brush) {
   const QRect q = ToQRect(r);
-  Primitive rec;
-  rec.kind = Prim::FrameRect;
-  rec.rect = q;
-  rec.fill = brush.color;
-  rec.filled = brush.style != BS_NULL;
-  Record(std::move(rec));
+  Record(AreaPrim(Prim::FrameRect, q, brush));
   if (q.isEmpty()) return true;
   return FillRegionWith(RegionFrameBand(Region(QRegion(q)), 1, 1), brush);
 }
@@ -517,21 +513,12 @@ ColorRef DC::GetPixel(int x, int y) const {
 }
 
 bool DC::FillRgn(const Region& rgn, const Brush& brush) {
-  Primitive rec;
-  rec.kind = Prim::FillRegion;
-  rec.rect = rgn.Q().boundingRect();
-  rec.fill = brush.color;
-  rec.filled = brush.style != BS_NULL;
-  Record(std::move(rec));
+  Record(AreaPrim(Prim::FillRegion, rgn.Q().boundingRect(), brush));
   return FillRegionWith(rgn, brush);
 }
 
 bool DC::FrameRgn(const Region& rgn, const Brush& brush, int width, int height) {
-  Primitive rec;
-  rec.kind = Prim::FrameRegion;
-  rec.rect = rgn.Q().boundingRect();
-  rec.fill = brush.color;
-  rec.filled = brush.style != BS_NULL;
+  Primitive rec = AreaPrim(Prim::FrameRegion, rgn.Q().boundingRect(), brush);
   rec.penWidth = width;
   Record(std::move(rec));
   return FillRegionWith(RegionFrameBand(rgn, width, height), brush);
@@ -561,7 +548,7 @@ int DC::SelectClipRgn(const Region* rgn) {
 }
 
 int DC::IntersectClipRect(int left, int top, int right, int bottom) {
-  const QRegion r(Normalized(left, top, right, bottom));
+  const QRegion r(EdgeRect(left, top, right, bottom));
   m_clip.Q() = m_clipOn ? m_clip.Q() & r : r;
   m_clipOn = true;
   return RegionKind(m_clip);
@@ -569,7 +556,7 @@ int DC::IntersectClipRect(int left, int top, int right, int bottom) {
 
 int DC::ExcludeClipRect(int left, int top, int right, int bottom) {
   const QRegion base = m_clipOn ? m_clip.Q() : QRegion(QRect(QPoint(0, 0), Size()));
-  m_clip.Q() = base - QRegion(Normalized(left, top, right, bottom));
+  m_clip.Q() = base - QRegion(EdgeRect(left, top, right, bottom));
   m_clipOn = true;
   return RegionKind(m_clip);
 }
@@ -620,35 +607,20 @@ bool DC::TextOut(int x, int y, const QString& text) {
   }
   if (updateCp) m_pos.rx() += (m_textAlign & TA_CENTER) == TA_RIGHT ? -w : w;
 
-  Primitive rec;
-  rec.kind = Prim::Text;
-  rec.rect = QRect(ref.x() + dx, ref.y() + dy, w, h);
-  rec.text = text;
-  rec.font = m_font;
-  rec.color = m_textColor;
-  rec.fill = m_bkColor;
-  rec.filled = m_bkMode == OPAQUE;
-  Record(std::move(rec));
-
-  Scope p(*this);
-  if (!p || text.isEmpty()) return true;
-  p->translate(ref);
-  if (m_font.escapement != 0) p->rotate(-m_font.escapement / 10.0);
-  if (m_bkMode == OPAQUE) p->fillRect(QRect(dx, dy, w, h), ToQColor(m_bkColor));
-  p->setFont(qf);
-  p->setPen(ToQColor(m_textColor));
-  p->drawText(dx, dy + fm.ascent(), text);
+  PaintText(ref, QPoint(dx, dy), text, true, nullptr);
   return true;
 }
 
-// One line of formatted text with its top left at (x, top), unrotated.
-void DC::PaintTextLine(int x, int top, const QString& text, const QRect* clip) {
+// Records and paints one text cell whose top left is `offset` from the reference point,
+// turned by the font's escapement when asked.
+void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate,
+                   const QRect* clip) {
   const QFont qf = ToQFont(m_font, m_dpiY);
   const QFontMetrics fm(qf);
-  const int w = fm.horizontalAdvance(text), h = fm.height();
+  const QRect cell(offset, QSize(fm.horizontalAdvance(text), fm.height()));
   Primitive rec;
   rec.kind = Prim::Text;
-  rec.rect = QRect(x, top, w, h);
+  rec.rect = cell.translated(ref);
   rec.text = text;
   rec.font = m_font;
   rec.color = m_textColor;
@@ -658,10 +630,12 @@ void DC::PaintTextLine(int x, int top, const QString& text, const QRect* clip) {
   Scope p(*this);
   if (!p || text.isEmpty()) return;
   if (clip) p->setClipRect(*clip, m_clipOn ? Qt::IntersectClip : Qt::ReplaceClip);
-  if (m_bkMode == OPAQUE) p->fillRect(QRect(x, top, w, h), ToQColor(m_bkColor));
+  p->translate(ref);
+  if (rotate && m_font.escapement != 0) p->rotate(-m_font.escapement / 10.0);
+  if (m_bkMode == OPAQUE) p->fillRect(cell, ToQColor(m_bkColor));
   p->setFont(qf);
   p->setPen(ToQColor(m_textColor));
-  p->drawText(x, top + fm.ascent(), text);
+  p->drawText(cell.left(), cell.top() + fm.ascent(), text);
 }
 
 int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format) {
@@ -730,7 +704,7 @@ int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format) {
       x = rect.left + (width - w) / 2;
     else if (format & DT_RIGHT)
       x = rect.right - w;
-    PaintTextLine(x, y, l, (format & DT_NOCLIP) ? nullptr : &clip);
+    PaintText(QPoint(x, y), QPoint(), l, false, (format & DT_NOCLIP) ? nullptr : &clip);
     y += lineH;
   }
   return totalH;
@@ -829,19 +803,19 @@ bool DC::PatBlt(int x, int y, int w, int h, unsigned int rop) {
   if (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS) {
     Primitive rec;
     rec.kind = Prim::PatBlt;
-    rec.rect = Normalized(x, y, x + w, y + h);
+    rec.rect = EdgeRect(x, y, x + w, y + h);
     rec.fill = rop == PATCOPY ? m_brush.color : rop == BLACKNESS ? RGB(0, 0, 0) : RGB(255, 255, 255);
     rec.filled = true;
     rec.rop = rop;
     Record(std::move(rec));
     const Brush b = rop == PATCOPY ? m_brush : CreateSolidBrush(rec.fill);
-    return FillRegionWith(Region(QRegion(Normalized(x, y, x + w, y + h))), b);
+    return FillRegionWith(Region(QRegion(EdgeRect(x, y, x + w, y + h))), b);
   }
   static const QImage kNone;
   Recording* keep = m_recording;
   Primitive rec;
   rec.kind = Prim::PatBlt;
-  rec.rect = Normalized(x, y, x + w, y + h);
+  rec.rect = EdgeRect(x, y, x + w, y + h);
   rec.fill = m_brush.color;
   rec.filled = m_brush.style != BS_NULL;
   rec.rop = rop;

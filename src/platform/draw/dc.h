@@ -195,7 +195,7 @@ class DC {
   void Record(Primitive&& p) const;
   Primitive Shape(int kind) const;
   bool ShapeOp(int kind, const QRect& box, const std::function<void(QPainter&)>& paint);
-  void PaintTextLine(int x, int top, const QString& text, const QRect* clip);
+  void PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, const QRect* clip);
   bool FillRegionWith(const Region& rgn, const Brush& brush);
 
   QImage* m_image = nullptr;

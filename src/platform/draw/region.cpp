@@ -8,14 +8,12 @@
 
 namespace draw {
 
-namespace {
 QRect EdgeRect(int left, int top, int right, int bottom) {
   // The original accepts corners in any order.
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   return QRect(left, top, right - left, bottom - top);
 }
-}  // namespace
 
 Region CreateRectRgn(int left, int top, int right, int bottom) {
   return Region(QRegion(EdgeRect(left, top, right, bottom)));

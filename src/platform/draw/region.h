@@ -29,6 +29,9 @@ class Region {
   QRegion m_region;
 };
 
+// The rectangle of the original's corners (right and bottom outside), in any order.
+QRect EdgeRect(int left, int top, int right, int bottom);
+
 Region CreateRectRgn(int left, int top, int right, int bottom);
 Region CreateEllipticRgn(int left, int top, int right, int bottom);
 Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
