@@ -1,0 +1,335 @@
+#include "formula/builtin_functions.h"
+
+#include "formula/formula_services.h"
+#include "formula/function_table.h"
+#include "common/number_text_helpers.h"
+#include "startup/text_table.h"
+#include "formula/number_text.h"
+#include "platform/vb/vb_date.h"
+#include "platform/vb/vb_error.h"
+#include "platform/vb/vb_number.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+BuiltinState g_builtins;
+
+// A run-time error inside a function: caught by CallFunction, which turns it into the
+// formula's error result.
+struct FunctionError {
+  int Number;
+  const char* Description;
+};
+
+[[noreturn]] void Overflow() { throw FunctionError{6, "Overflow"}; }
+[[noreturn]] void InvalidCall() { throw FunctionError{5, "Invalid procedure call or argument"}; }
+
+// Round to a 32-bit integer, ties to even; beyond the range is an overflow.
+int32_t ToLong(double x) {
+  const double r = std::nearbyint(x);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) Overflow();
+  return static_cast<int32_t>(r);
+}
+
+int32_t AsId(double x) { return ToLong(ClampToLong(x)); }
+
+double Checked(double x) {
+  if (std::isnan(x)) InvalidCall();
+  if (std::isinf(x)) Overflow();
+  return x;
+}
+
+// Day numbers the platform's dates cover: 1 January 100 to 31 December 9999.
+constexpr double kFirstDate = -657434.0;
+constexpr double kLastDate = 2958465.999999;
+
+QDate DateFromValue(double v) {
+  if (!(v >= kFirstDate && v <= kLastDate)) Overflow();
+  return vb::DatePartOf(v);
+}
+
+// The number-to-text form under which a variable's digest travels.
+QString DigestText(double x) { return vb::CStr(x); }
+
+double ValueOfText(const QString& text) { return ValD(text, false); }
+
+int32_t OwnRecordId(const FormulaContext& ctx) { return Services().RecordId(ctx.Rec); }
+
+void NoteDependency(const FormulaContext& ctx, int32_t readField) {
+  if (g_builtins.CalcDependencyTracking)
+    Services().NoteCalcDependency(ctx.Rec, readField, ctx.FieldID);
+}
+
+double OwnFieldValue(FormulaContext& ctx, double field) {
+  const int32_t id = AsId(field);
+  NoteDependency(ctx, id);
+  return ValueOfText(Services().FieldText(ctx.Rec, id, true));
+}
+
+bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value) {
+  QString text;
+  if (!Services().ReadRecordField(recordId, fieldId, formId, text)) return false;
+  value = ValueOfText(text);
+  return true;
+}
+
+std::vector<int32_t> VariableIds(const FormulaContext& ctx, double digest) {
+  const QString list = Services().SystemValue(ctx.Context, DigestText(digest), true, false);
+  std::vector<int32_t> ids;
+  for (const QString& part : list.split(u' ', Qt::SkipEmptyParts))
+    ids.push_back(static_cast<int32_t>(ClampToLong(ValD(part, false))));
+  return ids;
+}
+
+double Aggregate(FormulaContext& ctx, const std::vector<int32_t>& ids, int32_t formId,
+                 int32_t fieldId, double kind, bool skipSelf) {
+  return AggregateField(ctx, static_cast<int32_t>(ids.size()), ids, 0, formId, fieldId,
+                        ClampToInteger(kind), skipSelf);
+}
+
+double Linked(FormulaContext& ctx, double linkField, double field, double kind) {
+  std::vector<int32_t> ids;
+  int32_t relatedForm = 0;
+  const int32_t link = AsId(linkField);
+  if (!Services().LinkedRecordIds(ctx.Rec, link, ids, relatedForm)) return 0;
+  NoteDependency(ctx, link);
+  Services().NoteDataDependency(OwnRecordId(ctx), link);
+  return Aggregate(ctx, ids, relatedForm, AsId(field), kind, false);
+}
+
+double Compute(FormulaContext& ctx, int number, const double* a) {
+  constexpr double kDegree = 57.29577952;
+  switch (number) {
+    case 0: return Checked(std::sin(a[0] / kDegree));
+    case 1: return Checked(std::cos(a[0] / kDegree));
+    case 2: {
+      const double x = a[0], op = a[1], b = a[2];
+      if (op == 0) return x == b ? 1 : 0;
+      if (op == 1) return x > b ? 1 : 0;
+      if (op == 2) return x < b ? 1 : 0;
+      if (op == 3) return x >= b ? 1 : 0;
+      if (op == 4) return x <= b ? 1 : 0;
+      return 0;
+    }
+    case 7: {
+      const QDate d = DateFromValue(a[0]);
+      switch (ClampToInteger(a[1])) {
+        case 0: return d.day();
+        case 1: return d.month();
+        case 2: return d.year();
+        default: return 0;
+      }
+    }
+    case 8:
+      ctx.IsDateResult = true;
+      return vb::Now();
+    case 9:
+      ctx.IsDateResult = true;
+      return MakeDateValue(a[0], a[1], a[2]);
+    case 10: {
+      const QDate d1 = DateFromValue(a[0]), d2 = DateFromValue(a[1]);
+      switch (ClampToInteger(a[2])) {
+        case 0: return static_cast<double>(d2.daysTo(d1));
+        case 1: return (d1.year() * 12 + d1.month()) - (d2.year() * 12 + d2.month());
+        case 2: return d1.year() - d2.year();
+        default: return 0;
+      }
+    }
+    case 11: {
+      ctx.IsDateResult = true;
+      static const char* const kUnits[] = {"d", "m", "yyyy"};
+      const int unit = ClampToInteger(a[2]);
+      if (unit < 0 || unit > 2) return 0;
+      DateFromValue(a[0]);
+      return vb::DateAdd(QLatin1String(kUnits[unit]), a[1], StripTime(a[0]));
+    }
+    case 13: return std::floor(a[0]);
+    case 14: return OwnFieldValue(ctx, a[0]);
+    case 15: {
+      if (g_builtins.CalcInputCancelled) return 0;
+      QString prompt = Services().SystemValue(ctx.Context, DigestText(a[1]), true, false);
+      if (prompt.isEmpty()) prompt = GetText(1358, 0);
+      bool cancelled = false;
+      const QString entry = Services().InputNumber(prompt, DigestText(a[0]), cancelled);
+      if (cancelled) g_builtins.CalcInputCancelled = true;
+      return ValueOfText(entry);
+    }
+    case 16: {
+      std::vector<int32_t> ids;
+      if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0;
+      return static_cast<double>(ids.size());
+    }
+    case 17: {
+      const int32_t record = AsId(a[0]);
+      if (!Services().RecordAvailable(record)) return 0;
+      int32_t form = 0;
+      double value = 0;
+      return ReadOther(record, AsId(a[1]), form, value) ? value : 0;
+    }
+    case 18: return Services().RecordFolderId(ctx.Rec);
+    case 19: {
+      std::vector<int32_t> ids;
+      if (!Services().QueryRecordIds(ToLong(a[0]), a[1], a[2], ctx.Context, ids)) return 0;
+      return static_cast<double>(ids.size());
+    }
+    case 20:
+    case 23:
+    case 39:
+    case 40: {
+      std::vector<int32_t> ids;
+      int32_t form = 0, first = 0, last = -1;
+      Services().ReportRun(ids, form, first, last);
+      if (number == 20) return static_cast<double>(ids.size());
+      if (number == 39) return last - first + 1;
+      if (number == 23) return Aggregate(ctx, ids, form, AsId(a[0]), a[1], false);
+      first = std::max(first, 0);
+      last = std::min<int32_t>(last, static_cast<int32_t>(ids.size()) - 1);
+      if (last < first) return 0;
+      return AggregateField(ctx, last - first + 1, ids, first, form, AsId(a[0]),
+                            ClampToInteger(a[1]), false);
+    }
+    case 21: {
+      std::vector<int32_t> ids;
+      if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0;
+      return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], true);
+    }
+    case 22: {
+      std::vector<int32_t> ids;
+      if (!Services().QueryRecordIds(AsId(a[0]), a[4], a[5], ctx.Context, ids)) return 0;
+      return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], false);
+    }
+    case 24: return Linked(ctx, a[0], a[1], a[2]);
+    case 25: return Linked(ctx, a[0], a[1], 3);
+    case 28: {
+      const double x = a[0];
+      if (a[1] > 0) {
+        const double d = std::clamp(std::floor(a[1]), 1.0, 10.0);
+        const double scale = std::pow(10.0, d);
+        return std::floor(x * scale + 0.5) / scale;
+      }
+      return std::floor(x + 0.5);
+    }
+    case 29: return a[0] > 0 ? std::sqrt(a[0]) : 0;
+    case 30: return std::fabs(a[0]);
+    case 31: return a[0] > 0 ? std::log(a[0]) : 0;
+    case 32: return Checked(std::exp(a[0]));
+    case 33: return Checked(std::pow(a[0], a[1]));
+    case 34: {
+      const int32_t id = AsId(a[0]);
+      NoteDependency(ctx, id);
+      return Services().FieldText(ctx.Rec, id, false).size();
+    }
+    case 35: return a[0] > 0 ? 1 : (a[0] < 0 ? -1 : 0);
+    case 36:
+    case 37: {
+      std::vector<int32_t> ids;
+      int32_t form = 0;
+      Services().OutputRun(ids, form);
+      if (number == 36) return static_cast<double>(ids.size());
+      return Aggregate(ctx, ids, form, AsId(a[0]), a[1], false);
+    }
+    case 38:
+      return ValueOfText(Services().SystemValue(ctx.Context, DigestText(a[0]), true, true));
+    case 101: return static_cast<double>(VariableIds(ctx, a[0]).size());
+    case 102: return Aggregate(ctx, VariableIds(ctx, a[0]), AsId(a[1]), AsId(a[2]), a[3], false);
+    case 103: return a[0] * Services().Random();
+    default:
+      // Numbers without a function compute nothing; the table file names none of them.
+      return 0;
+  }
+}
+
+}  // namespace
+
+BuiltinState& Builtins() { return g_builtins; }
+void ResetBuiltinState() { g_builtins = BuiltinState{}; }
+
+void SetRuntimeError(FormulaContext& context, int number, const QString& description) {
+  context.Error.Number = 1;
+  context.Error.Text =
+      ReplaceStar(GetText(1157, 0), QString::number(number) + QStringLiteral(": ") + description);
+}
+
+double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t count) {
+  const FunctionDef& def = FunctionEntry(code);
+  if (context.CheckOnly) {
+    if (count < def.MinArgs || count > def.MaxArgs) {
+      context.Error.Number = 0;
+      context.Error.Text = GetText(1155, 4) + def.Name;
+    }
+    return 1;
+  }
+  for (int k = std::max<int>(count, 0); k < std::min<int>(def.MaxArgs, MaxFunctionArgs); ++k)
+    args[k] = 0;
+  context.IsDateResult = false;
+  try {
+    return Compute(context, code + 32700, args);
+  } catch (const FunctionError& e) {
+    SetRuntimeError(context, e.Number, QString::fromLatin1(e.Description));
+    return 0;
+  } catch (const vb::VbError& e) {
+    SetRuntimeError(context, e.Number(), e.Description());
+    return 0;
+  }
+}
+
+double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>& ids,
+                      int32_t s, int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf) {
+  if (n <= 0 || s < 0 || s + n > static_cast<int32_t>(ids.size())) return 0;
+  FormulaServices& sv = Services();
+  if (kind == 6 || kind == 7) {
+    // The first (last) record of the list that the user may see.
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t id = ids[kind == 6 ? s + k : s + n - 1 - k];
+      if (!sv.RecordAvailable(id)) continue;
+      int32_t form = 0;
+      double value = 0;
+      if (ReadOther(id, fieldId, form, value)) return value;
+    }
+    return 0;
+  }
+  if (kind < 0 || kind > 5) return 0;
+  const int32_t own = OwnRecordId(ctx);
+  const double started = sv.Seconds();
+  bool progress = false;
+  double sum = 0, kept = 0;
+  int32_t counted = 0;
+  for (int32_t k = s; k < s + n; ++k) {
+    const int32_t id = ids[k];
+    // Records the current user may not see never count: a formula must not reveal them.
+    if (sv.RecordAvailable(id)) {
+      int32_t form = 0;
+      double value = 0;
+      if (ReadOther(id, fieldId, form, value) && form == formId &&
+          !(skipSelf && id == own && fieldId == ctx.FieldID)) {
+        if (counted == 0) kept = value;
+        ++counted;
+        switch (kind) {
+          case 0:
+          case 2: sum = AddClamped(sum, value); break;
+          case 1: sum = AddClamped(sum, ClampResult(value * value)); break;
+          case 3: sv.NoteDataDependency(id, -2); break;
+          case 4: kept = std::min(kept, value); break;
+          case 5: kept = std::max(kept, value); break;
+          default: break;
+        }
+      }
+    }
+    if (sv.Seconds() - started > 2) {
+      sv.ShowProgress(QStringLiteral("?"), QStringLiteral("12Calculating Array..."));
+      progress = true;
+    }
+  }
+  if (progress) sv.ShowProgress(QStringLiteral("200"), QString());
+  switch (kind) {
+    case 2: return counted > 0 ? sum / counted : 0;
+    case 3: return counted;
+    case 4:
+    case 5: return kept;
+    default: return sum;
+  }
+}

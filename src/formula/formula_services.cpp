@@ -1,0 +1,89 @@
+#include "formula/formula_services.h"
+
+#include "startup/event_report.h"
+#include "startup/message_hook.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+namespace {
+
+void NotAvailable(const char* what) {
+  ReportEvent(QStringLiteral("Formula engine: ") + QLatin1String(what) +
+                  QStringLiteral(" is not available yet"),
+              QStringLiteral("warning"));
+}
+
+FormulaServices MakeDefaults() {
+  FormulaServices s;
+  s.RecordId = [](const RecordData*) -> int32_t { return -1; };
+  s.RecordFolderId = [](const RecordData*) -> int32_t {
+    NotAvailable("GetRecordRootID");
+    return 0;
+  };
+  s.FieldText = [](const RecordData*, int32_t, bool) {
+    NotAvailable("GetFieldText");
+    return QString();
+  };
+  s.RecordAvailable = [](int32_t) {
+    NotAvailable("IsRecAvailable");
+    return false;
+  };
+  s.ReadRecordField = [](int32_t, int32_t, int32_t&, QString&) {
+    NotAvailable("neLoadZqRec");
+    return false;
+  };
+  s.FolderRecordIds = [](int32_t, std::vector<int32_t>&) {
+    NotAvailable("LoadRootEl");
+    return false;
+  };
+  s.QueryRecordIds = [](int32_t, double, double, const ActionContext*, std::vector<int32_t>&) {
+    NotAvailable("GetQueryRecords");
+    return false;
+  };
+  s.LinkedRecordIds = [](const RecordData*, int32_t, std::vector<int32_t>&, int32_t&) {
+    NotAvailable("GetLinkedRecIds");
+    return false;
+  };
+  s.ReportRun = [](std::vector<int32_t>& ids, int32_t& form, int32_t& first, int32_t& last) {
+    ids.clear();
+    form = 0;
+    first = 0;
+    last = -1;
+  };
+  s.OutputRun = [](std::vector<int32_t>& ids, int32_t& form) {
+    ids.clear();
+    form = 0;
+  };
+  s.SystemValue = [](const ActionContext*, const QString&, bool, bool) {
+    NotAvailable("GetSystemValue");
+    return QString();
+  };
+  s.InputNumber = [](const QString&, const QString&, bool& cancelled) {
+    NotAvailable("InputText");
+    cancelled = true;
+    return QString();
+  };
+  s.NoteCalcDependency = [](const RecordData*, int32_t, int32_t) {};
+  s.NoteDataDependency = [](int32_t, int32_t) {};
+  s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
+  s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };
+  s.ShowProgress = [](const QString&, const QString&) {};
+  s.Random = [] { return QRandomGenerator::global()->generateDouble(); };
+  s.Seconds = [] {
+    static QElapsedTimer clock = [] {
+      QElapsedTimer t;
+      t.start();
+      return t;
+    }();
+    return clock.elapsed() / 1000.0;
+  };
+  return s;
+}
+
+FormulaServices g_services = MakeDefaults();
+
+}  // namespace
+
+FormulaServices& Services() { return g_services; }
+void ResetFormulaServices() { g_services = MakeDefaults(); }
