@@ -2,9 +2,9 @@
 
 #include "startup/event_report.h"
 #include "startup/message_hook.h"
+#include "platform/vb/vb_random.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -69,7 +69,7 @@ FormulaServices MakeDefaults() {
   s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
   s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };
   s.ShowProgress = [](const QString&, const QString&) {};
-  s.Random = [] { return QRandomGenerator::global()->generateDouble(); };
+  s.Random = [] { return static_cast<double>(vb::Rnd()); };
   s.Seconds = [] {
     static QElapsedTimer clock = [] {
       QElapsedTimer t;
