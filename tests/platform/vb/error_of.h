@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <ostream>
 
 #include "platform/vb/vb_error.h"
 
@@ -13,3 +16,6 @@ inline int ErrorOf(const std::function<void()>& f) {
   }
   return 0;
 }
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

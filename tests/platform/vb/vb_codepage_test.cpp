@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "error_of.h"
+
 #include "platform/vb/vb_codepage.h"
 
 using namespace vb;
