@@ -6,6 +6,9 @@
 #include "formula/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
+#include "platform/vb/vb_number.h"
+#include "startup/options_file.h"
+#include "startup/text_table.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,3 +116,17 @@ QString SafeRight(const QString& text, int32_t n) {
   if (n < 1) return QString();
   return n < text.size() ? text.right(n) : text;
 }
+
+int32_t TwipsPerUnit(bool inches) { return inches ? 1440 : 567; }
+
+QString TwipsToUnitText(double twips, bool withUnitName) {
+  const double per = TwipsPerUnit(Options().MeasureUnit != 0);
+  QString s = vb::CStr(std::floor(twips * 1000 / per) / 1000);
+  ExtractNumberInPlace(s);
+  if (withUnitName) s += QLatin1Char(' ') + GetUnitName();
+  return s;
+}
+
+double UnitsToTwips(double length) { return length * TwipsPerUnit(Options().MeasureUnit != 0); }
+
+QString GetUnitName() { return GetText(1661, Options().MeasureUnit); }

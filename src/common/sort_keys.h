@@ -36,3 +36,11 @@ template <class T>
 T MaxVar(const T& a, const T& b) {
   return a > b ? a : b;
 }
+
+// Lengths in the user's measuring unit (the option "dim": 0 centimetres, else inches).
+int32_t TwipsPerUnit(bool inches);  // 1440 or 567
+// The length cut (not rounded) to three decimals, with "." as the decimal point; with the
+// unit, followed by a blank and the unit's name.
+QString TwipsToUnitText(double twips, bool withUnitName);
+double UnitsToTwips(double length);
+QString GetUnitName();

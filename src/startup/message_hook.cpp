@@ -1,6 +1,6 @@
 #include "startup/message_hook.h"
 
-#include "startup/event_report.h"
+#include "startup/message_box.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ MessageHookState& State() {
 
 int ShowHookedMessage(const QString& text, int style) {
   if (State().hook) return State().hook(text, style);
-  // No message box yet: the text must still reach someone.
-  ReportEvent(text, QStringLiteral("warning"));
-  return 1;
+  return ShowMessage(text, style);
 }
 
 void SetMessageHook(MessageHookFn hook) { State().hook = std::move(hook); }

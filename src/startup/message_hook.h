@@ -1,12 +1,12 @@
 #pragma once
-// The one way logic modules show a message before the message-box wrapper exists. The wrapper
-// installs itself here when it is built; tests install a recorder to see the exact text.
+// How the parameter-string codec and other low-level modules show a message: through the
+// message-box wrapper, unless a test installs a recorder to see the exact text.
 #include <QString>
 
 #include <functional>
 
 // Shows text with the message-box style (buttons and icon, 0 = OK only) and returns the answer
-// (1 = OK). The default reports the text as a warning event and answers OK.
+// (1 = OK). Without a hook it is ShowMessage.
 using MessageHookFn = std::function<int(const QString& text, int style)>;
 
 int ShowHookedMessage(const QString& text, int style = 0);

@@ -1,3 +1,4 @@
+#include "startup/message_box.h"
 #include "startup/message_hook.h"
 #include "startup/param_string.h"
 
@@ -217,9 +218,17 @@ TEST(InStrFrom, ExactOneBasedSearch) {
   EXPECT_EQ(InStrFrom(9, u"abc", u"a"), 0);
 }
 
-TEST(MessageHook, DefaultAnswersOkWithoutAWindow) {
+TEST(MessageHook, WithoutAHookTheMessageBoxShowsIt) {
   ResetMessageHook();
-  EXPECT_EQ(ShowHookedMessage("x", 0), 1);
+  QString shown;
+  MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {
+    shown = text;
+    return kMsgOk;
+  };
+  QString s;
+  SetPar(s, "a", QString(QChar(7)));
+  ResetMessageBoxHooks();
+  EXPECT_EQ(shown, "12ParSet error - Chr(7) in string: a " + QString(QChar(7)));
 }
 
 }  // namespace
