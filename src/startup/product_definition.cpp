@@ -3,6 +3,8 @@
 #include "common/file_dialogs.h"
 #include "common/file_paths.h"
 #include "engine/database_open.h"
+#include "engine/serializer.h"
+#include "platform/storage/text_stream.h"
 #include "formula/number_text.h"
 #include "startup/globals.h"
 #include "startup/param_string.h"
@@ -13,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <QtEndian>
 
 namespace {
 ProductDefinition& Instance()
@@ -60,18 +61,20 @@ QString ProductUrlPlain()
 
 QString ReadEngineSettingsStream(const QByteArray& bytes)
 {
-    if (bytes.size() < 4) return QString();
-    const qint32 length = qFromLittleEndian<qint32>(bytes.constData());
-    if (length <= 0 || length > bytes.size() - 4) return QString();
-    return QString::fromUtf8(bytes.constData() + 4, length);
+    LoadStreamFromBuffer(bytes);
+    ChooseStreamDirection(1);
+    QString text;
+    StreamStr(text);
+    return StreamDamaged() ? QString() : text;
 }
 
 QByteArray WriteEngineSettingsStream(const QString& settings)
 {
-    const QByteArray text = settings.toUtf8();
-    QByteArray out(4, '\0');
-    qToLittleEndian<qint32>(static_cast<qint32>(text.size()), out.data());
-    return out + text;
+    ClearStream();
+    ChooseStreamDirection(0);
+    QString text = settings;
+    StreamStr(text);
+    return StreamBytes();
 }
 
 void LoadEngineSettings()
@@ -80,6 +83,7 @@ void LoadEngineSettings()
     p.ProductMode = true;
     QFile file(EngineFolder() + QStringLiteral("main.dat"));
     QByteArray bytes;
+    // A missing file reads as an empty definition: every ability off, no message.
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     p.EngineSettings = ReadEngineSettingsStream(bytes);
     p.EngineSettingsCopy = p.EngineSettings;

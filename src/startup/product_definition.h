@@ -36,8 +36,8 @@ void ResetProductDefinition();
 QString SoftNamePlain();
 QString ProductUrlPlain();
 
-// The settings text held by a main.dat stream: a 32-bit little-endian byte count, then that
-// many bytes of UTF-8. Anything shorter or inconsistent yields the empty text.
+// The settings text held by a main.dat stream: one text of the stream of Longs and texts.
+// Anything shorter or inconsistent yields the empty text.
 QString ReadEngineSettingsStream(const QByteArray& bytes);
 QByteArray WriteEngineSettingsStream(const QString& settings);
 
