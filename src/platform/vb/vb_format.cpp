@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QTime>
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -105,16 +104,9 @@ struct Decimal {
 
 Decimal ToDecimal(double v) {
   Decimal d;
-  if (v == 0 || !std::isfinite(v)) return d;
-  char buf[64];
   // The 15 significant digits the original worked with.
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
-  const std::string s(buf, res.ptr);
-  const std::size_t e = s.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (s[i] >= '0' && s[i] <= '9') d.digits += s[i];
-  d.exp = std::stoi(s.substr(e + 1)) + 1;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  SignificantDigits(v, 15, d.digits, d.exp);
+  if (!d.IsZero()) ++d.exp;
   return d;
 }
 

@@ -206,20 +206,31 @@ double Round(double x, int decimals) {
 
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
-QString CStr(double x) {
+void SignificantDigits(double x, int precision, std::string& digits, int& exponent) {
+  digits.clear();
+  exponent = 0;
+  if (x == 0 || !std::isfinite(x)) return;
+  char buf[64];
+  const auto res = precision > 0
+                       ? std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, precision - 1)
+                       : std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+  const std::string sci(buf, res.ptr);
+  const std::size_t ePos = sci.find('e');
+  for (std::size_t i = 0; i < ePos; ++i)
+    if (sci[i] >= '0' && sci[i] <= '9') digits += sci[i];
+  exponent = std::stoi(sci.substr(ePos + 1));
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+}
+
+namespace {
+
+QString DoubleText(double x, int precision) {
   if (std::isnan(x)) return QStringLiteral("NaN");
   if (std::isinf(x)) return x > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
   if (x == 0) return QStringLiteral("0");
-  char buf[64];
-  // 15 significant digits, as the original printed a Double.
-  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-  const std::string sci(buf, res.ptr);
-  const std::size_t ePos = sci.find('e');
   std::string digits;
-  for (std::size_t i = 0; i < ePos; ++i)
-    if (sci[i] >= '0' && sci[i] <= '9') digits += sci[i];
-  const int exponent = std::stoi(sci.substr(ePos + 1));
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  SignificantDigits(x, precision, digits, exponent);
   std::string out = x < 0 ? "-" : "";
   if (exponent >= 15 || exponent < -4) {
     out += digits[0];
@@ -240,6 +251,13 @@ QString CStr(double x) {
   }
   return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
+
+}  // namespace
+
+// 15 significant digits, as the original printed a Double.
+QString CStr(double x) { return DoubleText(x, 15); }
+
+QString CStrExact(double x) { return DoubleText(x, 0); }
 
 QString CStr(int x) { return QString::number(x); }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string>
+
 // Number conversions with the original language's semantics, independent of the
 // locale: '.' is the decimal point everywhere.
 namespace vb {
@@ -42,6 +44,9 @@ int Sgn(double x);
 // no trailing zeros, no decimal point for whole values; E notation from 1E+15
 // up and below 0.0001 ("1E+20", "1.5E-07"). 0.1 -> "0.1", 1e20 -> "1E+20".
 QString CStr(double x);
+// The same notation with the shortest digits that read back to exactly x
+// (0.1 + 0.2 -> "0.30000000000000004"): for text that must keep a Double whole.
+QString CStrExact(double x);
 QString CStr(int x);
 QString CStr(qint64 x);
 QString CStr(bool x);  // "True" / "False"
@@ -59,6 +64,11 @@ QString Hex(double x);
 QString Oct(int x);
 QString Oct(qint64 x);
 QString Oct(double x);
+
+// The decimal digits of |x| rounded to precision significant digits (0: the
+// shortest that read back exactly), without trailing zeros, and the decimal
+// exponent of the first: |x| = d.ddd x 10^exponent. Zero gives no digits.
+void SignificantDigits(double x, int precision, std::string& digits, int& exponent);
 
 // The Boolean values of the original: True is -1.
 constexpr int kTrue = -1;

@@ -21,6 +21,11 @@ QString Fold(const QString& s) {
 
 QChar FoldChar(QChar c) { return c.toCaseFolded(); }
 
+// Qt folds case one character at a time too, so positions stay the original's.
+Qt::CaseSensitivity Sensitivity(CompareMethod compare) {
+  return compare == CompareMethod::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
 void RequireNonNegative(int n) {
   if (n < 0) RaiseError(kErrInvalidCall);
 }
@@ -73,12 +78,7 @@ int InStr(int start, const QString& haystack, const QString& needle, CompareMeth
   if (haystack.isEmpty()) return 0;
   if (start > haystack.size()) return (needle.isEmpty() && start == haystack.size() + 1) ? start : 0;
   if (needle.isEmpty()) return start;
-  const Qt::CaseSensitivity cs =
-      compare == CompareMethod::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
-  const qsizetype at = compare == CompareMethod::Text
-                           ? Fold(haystack).indexOf(Fold(needle), start - 1, cs)
-                           : haystack.indexOf(needle, start - 1, cs);
-  return static_cast<int>(at + 1);
+  return static_cast<int>(haystack.indexOf(needle, start - 1, Sensitivity(compare)) + 1);
 }
 
 int InStrRev(const QString& haystack, const QString& needle, int start, CompareMethod compare) {
@@ -89,9 +89,7 @@ int InStrRev(const QString& haystack, const QString& needle, int start, CompareM
   if (needle.isEmpty()) return start;
   const qsizetype last = start - needle.size();  // the match must end at or before start
   if (last < 0) return 0;
-  const qsizetype at = compare == CompareMethod::Text ? Fold(haystack).lastIndexOf(Fold(needle), last)
-                                                      : haystack.lastIndexOf(needle, last);
-  return static_cast<int>(at + 1);
+  return static_cast<int>(haystack.lastIndexOf(needle, last, Sensitivity(compare)) + 1);
 }
 
 QString LTrim(const QString& s) {
@@ -114,14 +112,13 @@ QString Replace(const QString& expression, const QString& find, const QString& r
   if (start > expression.size()) return QString();
   const QString text = expression.mid(start - 1);
   if (find.isEmpty() || count == 0) return text;
-  const QString hay = compare == CompareMethod::Text ? Fold(text) : text;
-  const QString pin = compare == CompareMethod::Text ? Fold(find) : find;
+  const Qt::CaseSensitivity cs = Sensitivity(compare);
   QString out;
   out.reserve(text.size());
   qsizetype from = 0;
   int done = 0;
   while (count < 0 || done < count) {
-    const qsizetype at = hay.indexOf(pin, from);
+    const qsizetype at = text.indexOf(find, from, cs);
     if (at < 0) break;
     out += QStringView(text).mid(from, at - from);
     out += replacement;
@@ -140,11 +137,10 @@ QStringList Split(const QString& expression, const QString& delimiter, int limit
     out.append(expression);
     return out;
   }
-  const QString hay = compare == CompareMethod::Text ? Fold(expression) : expression;
-  const QString pin = compare == CompareMethod::Text ? Fold(delimiter) : delimiter;
+  const Qt::CaseSensitivity cs = Sensitivity(compare);
   qsizetype from = 0;
   while (limit < 0 || out.size() < limit - 1) {
-    const qsizetype at = hay.indexOf(pin, from);
+    const qsizetype at = expression.indexOf(delimiter, from, cs);
     if (at < 0) break;
     out.append(expression.mid(from, at - from));
     from = at + delimiter.size();
@@ -160,8 +156,7 @@ QString LCase(const QString& s) { return s.toLower(); }
 QString UCase(const QString& s) { return s.toUpper(); }
 
 int StrComp(const QString& a, const QString& b, CompareMethod compare) {
-  const int c = compare == CompareMethod::Text ? QString::compare(Fold(a), Fold(b), Qt::CaseSensitive)
-                                               : QString::compare(a, b, Qt::CaseSensitive);
+  const int c = QString::compare(a, b, Sensitivity(compare));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

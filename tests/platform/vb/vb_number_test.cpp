@@ -158,6 +158,20 @@ TEST(VbNumber, CStrOfDoubles) {
   EXPECT_EQ(CStr(qint64(1) << 40), "1099511627776");
 }
 
+TEST(VbNumber, CStrExactKeepsEveryBit) {
+  struct Case {
+    double x;
+    const char* want;
+  };
+  const Case cases[] = {{0.1 + 0.2, "0.30000000000000004"}, {0.1, "0.1"}, {1e20, "1E+20"}, {3.0, "3"},
+                        {1.0 / 3.0, "0.3333333333333333"}, {-1.5e-7, "-1.5E-07"},
+                        {123456789012345678.0, "1.2345678901234568E+17"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CStrExact(c.x), QString(c.want)) << c.x;
+    EXPECT_EQ(Val(CStrExact(c.x)), c.x);
+  }
+}
+
 TEST(VbNumber, CStrReadsBackWithVal) {
   const double values[] = {0.1, 12.5, -3, 1e20, 1.5e-7, 123456.789};
   for (double v : values) EXPECT_DOUBLE_EQ(Val(CStr(v)), v) << v;
