@@ -158,7 +158,7 @@ double DateSerial(int year, int month, int day) {
   const qint64 months = static_cast<qint64>(year) * 12 + (month - 1);
   const int y = static_cast<int>(FloorDiv(months, 12));
   const int m = static_cast<int>(months - static_cast<qint64>(y) * 12) + 1;
-  if (y < 100 - 1 || y > 9999 + 1) RaiseError(kErrInvalidCall);
+  if (y < 1 || y > 10000) RaiseError(kErrInvalidCall);  // far outside: no QDate to roll from
   return CheckedYear(QDate(y, m, 1).addDays(static_cast<qint64>(day) - 1));
 }
 

@@ -592,7 +592,7 @@ QString NamedPattern(Named n) {
   }
 }
 
-QString FormatNamed(double v, Named n, bool isDate) {
+QString FormatNamed(double v, Named n) {
   switch (n) {
     case Named::GeneralNumber: return CStr(v);
     case Named::YesNo: return v != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -601,7 +601,6 @@ QString FormatNamed(double v, Named n, bool isDate) {
     case Named::GeneralDate: return GeneralDate(v);
     default: break;
   }
-  Q_UNUSED(isDate);
   const QString p = NamedPattern(n);
   return IsDateNamed(n) ? FormatDateWith(v, p, vbSunday, vbFirstJan1) : FormatNumber(v, p);
 }
@@ -620,7 +619,7 @@ QString FormatNull(const QString& pattern) {
 QString FormatDateValue(double date, const QString& pattern, int fdow, int fwoy) {
   if (pattern.isEmpty()) return GeneralDate(date);
   const Named n = NamedOf(pattern);
-  if (n != Named::None) return FormatNamed(date, n, true);
+  if (n != Named::None) return FormatNamed(date, n);
   if (IsDatePattern(pattern)) return FormatDateWith(date, pattern, fdow, fwoy);
   if (IsTextPattern(pattern)) return FormatText(GeneralDate(date), pattern);
   return FormatNumber(date, pattern);
@@ -631,7 +630,7 @@ QString FormatDateValue(double date, const QString& pattern, int fdow, int fwoy)
 QString Format(double value, const QString& pattern, int firstDayOfWeek, int firstWeekOfYear) {
   if (pattern.isEmpty()) return CStr(value);
   const Named n = NamedOf(pattern);
-  if (n != Named::None) return FormatNamed(value, n, false);
+  if (n != Named::None) return FormatNamed(value, n);
   if (IsDatePattern(pattern)) return FormatDateWith(value, pattern, firstDayOfWeek, firstWeekOfYear);
   if (IsTextPattern(pattern)) return FormatText(CStr(value), pattern);
   return FormatNumber(value, pattern);

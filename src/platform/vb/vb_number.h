@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <concepts>
 #include <string>
 
 // Number conversions with the original language's semantics, independent of the
@@ -64,6 +65,29 @@ QString Hex(double x);
 QString Oct(int x);
 QString Oct(qint64 x);
 QString Oct(double x);
+
+// Other integer types (qsizetype, unsigned, ...) take the 64-bit forms, so that
+// CStr(list.size()) is not ambiguous.
+template <std::integral T>
+  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
+QString CStr(T x) {
+  return CStr(static_cast<qint64>(x));
+}
+template <std::integral T>
+  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
+QString Str(T x) {
+  return Str(static_cast<qint64>(x));
+}
+template <std::integral T>
+  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
+QString Hex(T x) {
+  return Hex(static_cast<qint64>(x));
+}
+template <std::integral T>
+  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
+QString Oct(T x) {
+  return Oct(static_cast<qint64>(x));
+}
 
 // The decimal digits of |x| rounded to precision significant digits (0: the
 // shortest that read back exactly), without trailing zeros, and the decimal

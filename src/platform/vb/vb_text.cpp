@@ -278,6 +278,8 @@ QString String(int count, QChar ch) {
   return QString(count, ch);
 }
 
+QString String(int count, char16_t ch) { return String(count, QChar(ch)); }
+
 QString String(int count, const QString& ch) {
   if (ch.isEmpty()) RaiseError(kErrInvalidCall);
   return String(count, ch[0]);

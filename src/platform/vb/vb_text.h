@@ -69,6 +69,7 @@ bool Like(const QString& text, const QString& pattern,
 
 QString Space(int count);
 QString String(int count, QChar ch);
+QString String(int count, char16_t ch);  // u'x' is the character, not a code for Chr
 QString String(int count, const QString& ch);  // first character of ch; empty raises 5
 QString String(int count, int charCode);       // the character Chr(charCode)
 

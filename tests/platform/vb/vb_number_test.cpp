@@ -3,6 +3,8 @@
 #include "error_of.h"
 
 #include <cmath>
+#include <QStringList>
+
 #include <functional>
 
 #include "platform/vb/vb_error.h"
@@ -156,6 +158,10 @@ TEST(VbNumber, CStrOfDoubles) {
   EXPECT_EQ(CStr(false), "False");
   EXPECT_EQ(CStr(-7), "-7");
   EXPECT_EQ(CStr(qint64(1) << 40), "1099511627776");
+  EXPECT_EQ(CStr(QStringList{"a", "b"}.size()), "2");  // qsizetype picks the 64-bit form
+  EXPECT_EQ(Str(qsizetype(-4)), "-4");
+  EXPECT_EQ(Hex(qsizetype(-1)), "FFFFFFFF");
+  EXPECT_EQ(CStr(7u), "7");
 }
 
 TEST(VbNumber, CStrExactKeepsEveryBit) {

@@ -208,6 +208,7 @@ TEST(VbText, SpaceAndString) {
   EXPECT_EQ(String(3, QChar(u'x')), "xxx");
   EXPECT_EQ(String(2, QString("yz")), "yy");
   EXPECT_EQ(String(2, 65), "AA");
+  EXPECT_EQ(String(2, u'\u20AC'), QString::fromUtf8("€€"));  // a character, not a code
 }
 
 TEST(VbText, ChrAndAscAreExactInversesOverBytes) {
