@@ -8,3 +8,19 @@ QString RunActionStr(const QString& action, RecordData*, QWidget*, const QString
     ReportEvent(QStringLiteral("RunActionStr is not available yet: ") + action, QStringLiteral("error"));
     return QString();
 }
+
+#include "actions/record_change.h"
+
+std::function<bool(const QString&)>& BeginRecordsChangeHook()
+{
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
+bool BeginRecordsChange(const QString& ids)
+{
+    if (BeginRecordsChangeHook())
+        return BeginRecordsChangeHook()(ids);
+    ReportEvent(QStringLiteral("BeginRecordsChange is not available yet"), QStringLiteral("warning"));
+    return false;
+}

@@ -339,6 +339,9 @@ struct ModelState {
     int32_t GroupIndexNow = -1;
     int16_t NetMode = kNetStandAlone;
     bool ImportSourceOpen = false;  // a foreign database is switched in as an import source
+    // True while work mode is prepared for a just-loaded database: element and record
+    // look-ups answer although no database counts as open yet.
+    bool PreparingWorkMode = false;
 };
 
 // The one model instance.

@@ -15,3 +15,10 @@ void MakeDefaultButtonScript(ToolbarButton& button)
     ReportEvent(QStringLiteral("MakeDefaultButtonScript is not available yet"), QStringLiteral("warning"));
     button = ToolbarButton();
 }
+
+#include "engine/head_element.h"
+
+void SaveHeadEl(DatabaseDef&)
+{
+    ReportEvent(QStringLiteral("SaveHeadEl is not available yet"), QStringLiteral("warning"));
+}

@@ -21,3 +21,17 @@ void RecordDialogAnswer(const QString& key, const QString&, const QString&)
     ReportEvent(QStringLiteral("RecordDialogAnswer is not available yet (") + key + QStringLiteral(")"),
                 QStringLiteral("log"));
 }
+
+#include "exchange/date_time_text.h"
+
+void NormalizeDateText(const QString&, QString& result)
+{
+    ReportEvent(QStringLiteral("NormalizeDateText is not available yet"), QStringLiteral("warning"));
+    result.clear();
+}
+
+void NormalizeTimeText(const QString&, QString& result)
+{
+    ReportEvent(QStringLiteral("NormalizeTimeText is not available yet"), QStringLiteral("warning"));
+    result.clear();
+}

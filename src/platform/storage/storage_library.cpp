@@ -4,9 +4,11 @@
 #include "platform/storage/storage_internal.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 
 #include <array>
+#include <cmath>
 
 namespace storage {
 
@@ -143,6 +145,68 @@ bool IsStoredFileTag(int32_t tag)
 bool IsRecordTag(int32_t tag)
 {
     return tag >= 0x30000001 && tag <= 0x30000003;
+}
+
+// Record bodies: tag, ID, form, folder (Longs), value count N (Integer), N field IDs
+// ascending, N value end offsets, then the values' bytes back to back.
+constexpr int kRecordHeadSize = 18;
+constexpr int32_t kOwnerField = -200;
+constexpr int32_t kOwnLevelsField = -201;
+constexpr int32_t kGroupLevelBase = -100000;
+
+// The bytes of one value of a record body; empty when absent or when the body is damaged.
+QByteArray RecordValue(const QByteArray& body, int32_t fieldID)
+{
+    if (body.size() < kRecordHeadSize) return QByteArray();
+    const char* p = body.constData();
+    const int32_t n = qFromLittleEndian<qint16>(p + 16);
+    if (n <= 0 || body.size() < kRecordHeadSize + qsizetype(n) * 8) return QByteArray();
+    const char* ids = p + kRecordHeadSize;
+    int32_t lo = 0, hi = n - 1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const int32_t id = qFromLittleEndian<qint32>(ids + mid * 4);
+        if (id < fieldID) {
+            lo = mid + 1;
+        } else if (id > fieldID) {
+            hi = mid - 1;
+        } else {
+            const char* ends = ids + qsizetype(n) * 4;
+            const int32_t end = qFromLittleEndian<qint32>(ends + mid * 4);
+            const int32_t start = mid == 0 ? 0 : qFromLittleEndian<qint32>(ends + (mid - 1) * 4);
+            const qsizetype values = kRecordHeadSize + qsizetype(n) * 8;
+            if (start < 0 || end < start || values + end > body.size()) return QByteArray();
+            return body.mid(values + start, end - start);
+        }
+    }
+    return QByteArray();
+}
+
+// The number at the start of a value, as the engine reads numbers: blanks, a sign, digits
+// and a decimal point; 0 when there is none. Rounded half to even.
+int64_t LeadingNumber(const QByteArray& value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+    qsizetype j = i;
+    if (j < value.size() && (value[j] == '-' || value[j] == '+')) ++j;
+    while (j < value.size() && ((value[j] >= '0' && value[j] <= '9') || value[j] == '.')) ++j;
+    bool ok = false;
+    const double d = value.mid(i, j - i).toDouble(&ok);
+    if (!ok || d > 2147483647.0 || d < -2147483648.0) return 0;
+    return static_cast<int64_t>(std::nearbyint(d));
+}
+
+// Whether a record may be seen by a user at the record's own level: the owner sees it; a
+// record without its own group levels leaves the decision to its folder; otherwise its level
+// for the user's group must be 1 or more. Zero group and user IDs stand for full access.
+bool RecordVisibleFor(const QByteArray& body, int32_t groupID, int32_t userID)
+{
+    if (groupID == 0 && userID == 0) return true;
+    const QByteArray owner = RecordValue(body, kOwnerField);
+    if (!owner.isEmpty() && LeadingNumber(owner) == userID) return true;
+    if (RecordValue(body, kOwnLevelsField) != "1") return true;
+    return LeadingNumber(RecordValue(body, kGroupLevelBase - groupID)) >= 1;
 }
 
 }  // namespace
@@ -400,12 +464,15 @@ void ffReadElBegin(int32_t id, int32_t& found)
     }
 }
 
-void ffReadRecBegin(int32_t id, int32_t& state, int32_t /*groupID*/, int32_t /*userID*/)
+void ffReadRecBegin(int32_t id, int32_t& state, int32_t groupID, int32_t userID)
 {
-    // Every existing record is readable for every user until record access is decided here.
     int32_t found = 0;
     ffReadElBegin(id, found);
     state = found != 0 ? 2 : 0;
+    if (state == 2) {
+        const QByteArray& body = State().reader.Body();
+        if (IsRecordTag(BodyTag(body)) && !RecordVisibleFor(body, groupID, userID)) state = 1;
+    }
 }
 
 void ffIn4(int32_t& value)
@@ -588,17 +655,27 @@ void ffProGetElType(int32_t id, int32_t& tag)
     if (s.Step() == SQLITE_ROW) tag = static_cast<int32_t>(s.Int(0));
 }
 
-void ffProGetRecInfo(int32_t id, int32_t& info, int32_t /*groupID*/, int32_t /*userID*/)
+void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
 {
-    // The record body holds ID, form and folder after its tag; every user sees every record
-    // until record access is decided here.
+    // The record body holds ID, form and folder after its tag; the answer is the folder when
+    // the record is there for that user.
     info = 0;
     if (State().db == nullptr || State().layout != kStorageLayoutCurrent) return;
-    Cached s(kSelectTag);
+    if (groupID == 0 && userID == 0) {
+        Cached s(kSelectTag);
+        s.Bind(1, id);
+        if (s.Step() != SQLITE_ROW || !IsRecordTag(static_cast<int32_t>(s.Int(0)))) return;
+        const QByteArray folder = s.Blob(2);
+        if (folder.size() == 4) info = BodyTag(folder);
+        return;
+    }
+    Cached s(kSelectBody);
     s.Bind(1, id);
-    if (s.Step() != SQLITE_ROW || !IsRecordTag(static_cast<int32_t>(s.Int(0)))) return;
-    const QByteArray folder = s.Blob(2);
-    if (folder.size() == 4) info = BodyTag(folder);
+    if (s.Step() != SQLITE_ROW) return;
+    const QByteArray body = s.Blob(0);
+    if (body.size() < kRecordHeadSize || !IsRecordTag(BodyTag(body))) return;
+    if (!RecordVisibleFor(body, groupID, userID)) return;
+    info = qFromLittleEndian<qint32>(body.constData() + 12);
 }
 
 // ---- Our own additions ----

@@ -1,0 +1,133 @@
+#include "engine/edit_locks.h"
+
+#include "engine/model_types.h"
+#include "net/net_messages.h"
+#include "startup/param_string.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+EditLockState& State()
+{
+    static EditLockState state;
+    return state;
+}
+
+// The held list is a text of blank-separated IDs; these keep it as whole items.
+bool IdListHas(const QString& list, const QString& id)
+{
+    return (QLatin1Char(' ') + list + QLatin1Char(' '))
+        .contains(QLatin1Char(' ') + id + QLatin1Char(' '));
+}
+
+void IdListAppend(QString& list, const QString& id)
+{
+    if (id.isEmpty() || IdListHas(list, id))
+        return;
+    list = list.isEmpty() ? id : list + QLatin1Char(' ') + id;
+}
+
+bool IdListDrop(QString& list, const QString& id)
+{
+    QStringList items = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool found = items.removeOne(id);
+    if (found)
+        list = items.join(QLatin1Char(' '));
+    return found;
+}
+
+}  // namespace
+
+EditLockState& EditLockModule()
+{
+    return State();
+}
+
+void ResetEditLocks()
+{
+    State() = EditLockState{};
+}
+
+void ClearRecordLocks()
+{
+    State().RecordLocks.clear();
+    State().RecordLockCount = 0;
+}
+
+int32_t GetEditLockOwner(int32_t recordID)
+{
+    const EditLockState& s = State();
+    for (int32_t i = 0; i < s.RecordLockCount; ++i)
+        if (s.RecordLocks[static_cast<size_t>(i)].RecordID == recordID)
+            return s.RecordLocks[static_cast<size_t>(i)].OwnerID;
+    return -1;
+}
+
+bool AddEditLock(int32_t ownerID, int32_t recordID)
+{
+    if (recordID < 1 || GetEditLockOwner(recordID) != -1)
+        return false;
+    EditLockState& s = State();
+    if (static_cast<int32_t>(s.RecordLocks.size()) <= s.RecordLockCount)
+        s.RecordLocks.resize(static_cast<size_t>(s.RecordLockCount + 1));
+    s.RecordLocks[static_cast<size_t>(s.RecordLockCount)] = {recordID, ownerID};
+    ++s.RecordLockCount;
+    RefreshLockView();
+    return true;
+}
+
+bool RemoveEditLock(int32_t recordID)
+{
+    if (recordID < 1)
+        return false;
+    EditLockState& s = State();
+    for (int32_t i = 0; i < s.RecordLockCount; ++i) {
+        if (s.RecordLocks[static_cast<size_t>(i)].RecordID != recordID)
+            continue;
+        s.RecordLocks[static_cast<size_t>(i)] = s.RecordLocks[static_cast<size_t>(s.RecordLockCount - 1)];
+        --s.RecordLockCount;
+        RefreshLockView();
+        return true;
+    }
+    return false;
+}
+
+void RefreshLockView()
+{
+    UpdateClientsList(true);
+}
+
+void IdListAddAll(QString& idList, const QString& ids)
+{
+    for (const QString& id : ids.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        IdListAppend(idList, id);
+}
+
+bool IsHeldForEdit(int32_t recordID)
+{
+    return IdListHas(State().HeldForEdit, QString::number(recordID));
+}
+
+bool ReleaseHeldForEdit(int32_t recordID)
+{
+    return IdListDrop(State().HeldForEdit, QString::number(recordID));
+}
+
+void AddActivityLog(int32_t userIndex, const QString& text)
+{
+    ModelState& m = Model();
+    QString login;
+    if (userIndex >= 0 && userIndex < static_cast<int32_t>(m.Users.size()))
+        login = m.Users[static_cast<size_t>(userIndex)].Login;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    const QString line = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                         locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" \t") +
+                         login + QStringLiteral(" \t") + text + QStringLiteral("\r\n");
+    const QString alog = QStringLiteral("alog");
+    SetPar(m.DatabaseNow.Params, alog, GetPar(m.DatabaseNow.Params, alog) + line);
+    aLogTextRefresh();
+}

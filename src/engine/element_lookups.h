@@ -1,0 +1,46 @@
+#pragma once
+// Small questions asked of the open database many times: files, element types, record
+// visibility, forms, queries and fields, and references to text-output templates. Element
+// types and record visibility are cached per ID.
+#include "engine/model_types.h"
+
+#include <QString>
+
+#include <cstdint>
+
+bool FileExists(const QString& path);
+bool FolderExists(const QString& path);
+bool CheckFileAccess(const QString& path, bool quiet, bool forReading, bool forWriting);
+QString ReadTextFile(const QString& path);
+
+int32_t GetElType(int32_t id);
+bool ElTypeIs(int32_t id, int32_t tag);
+bool IsRootEl(int32_t id);
+bool IsFileEl(int32_t id);
+bool IsRecAvailable(int32_t recordID);
+// Forget cached visibility: of one record, or of all (a folder's access options changed).
+void ForgetRecordVisibility(int32_t recordID);
+void ClearRecordVisibility();
+
+bool QueryExists(int32_t queryID);
+bool FormExists(int32_t formID);
+bool FormHasField(int32_t formID, int32_t fieldID);
+bool FieldKeepsValue(const ElementDef& element, bool ownValueOnly);
+
+QString MakeFormItemRef(int32_t formID, int32_t templateID);
+void ParseFormItemRef(const QString& ref, int32_t& formID, int16_t& templateIndex);
+int16_t GetFormItemRefIndex(const QString& ref);
+int16_t GetFormItemRefFormIndex(const QString& ref);
+bool IsValidFormItemRef(const QString& ref);
+bool StrToBoolEx(const QString& text);
+
+// The engine's ID caches, by element ID: the slot in the folder or packed-record cache
+// (-1 none), the type tag (-1 not looked up) and record visibility (-1 not looked up,
+// 1 available, other values not available).
+int32_t ElementSlotOf(int32_t id);
+void SetElementSlot(int32_t id, int32_t slot);
+int32_t ElementTypeOf(int32_t id);
+void SetElementType(int32_t id, int32_t tag);
+int32_t RecordInfoOf(int32_t id);
+void SetRecordInfo(int32_t id, int32_t info);
+void ClearRecordInfoMap();

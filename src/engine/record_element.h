@@ -1,0 +1,17 @@
+#pragma once
+// The record element body: ID, form, folder, the field count, the field IDs, the end offset
+// of each value, then the values' bytes back to back (UTF-8, no count before each).
+#include "engine/model_types.h"
+
+#include <cstdint>
+
+// Moves the body after its type tag in the serializer's direction (reading true). With an
+// expected ID of 1 or more, a body of another record stops after its ID. True when the
+// whole body was moved.
+bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID);
+
+// An empty record: ID 0, folder 3, form 0, no values, no cache entry.
+void InitRecordData(RecordData& record);
+
+// True when both hold the same ID, folder, form and values (case counts).
+bool RecordsEqual(const RecordData& a, const RecordData& b);

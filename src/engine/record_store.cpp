@@ -1,0 +1,282 @@
+#include "engine/record_store.h"
+
+#include "common/record_cache.h"
+#include "data/access_levels.h"
+#include "data/record_fields.h"
+#include "engine/edit_locks.h"
+#include "engine/element_lookups.h"
+#include "engine/record_element.h"
+#include "engine/record_wire.h"
+#include "engine/serializer.h"
+#include "formula/number_text.h"
+#include "net/net_messages.h"
+#include "platform/storage/storage_library.h"
+#include "render/record_views.h"
+#include "startup/event_report.h"
+
+#include <QDateTime>
+
+namespace {
+
+RecordStoreState& State()
+{
+    static RecordStoreState state;
+    return state;
+}
+
+// The packed slot of a record, or -1; a slot that holds another record does not count.
+int32_t PackedSlotOf(int32_t id)
+{
+    const RecordStoreState& s = State();
+    const int32_t slot = ElementSlotOf(id);
+    if (slot < 0 || slot >= s.PackedCount)
+        return -1;
+    return WireRecordID(s.PackedRecordCache[static_cast<size_t>(slot)]) == id ? slot : -1;
+}
+
+void StoreNewImage(int32_t id, QByteArray image)
+{
+    RecordStoreState& s = State();
+    if (s.PackedBytes < kPackedCacheLimit) {
+        if (static_cast<int32_t>(s.PackedRecordCache.size()) - s.PackedCount <= 10)
+            s.PackedRecordCache.resize(s.PackedRecordCache.size() + 8192);
+        s.PackedBytes += image.size();
+        s.PackedRecordCache[static_cast<size_t>(s.PackedCount)] = std::move(image);
+        SetElementSlot(id, s.PackedCount);
+        ++s.PackedCount;
+        return;
+    }
+    if (++s.ReplacePosition >= s.PackedCount)
+        s.ReplacePosition = 0;
+    QByteArray& old = s.PackedRecordCache[static_cast<size_t>(s.ReplacePosition)];
+    SetElementSlot(WireRecordID(old), -1);
+    old = std::move(image);
+    SetElementSlot(id, s.ReplacePosition);
+}
+
+void MakeEmpty(RecordData& record, int32_t id)
+{
+    InitRecordData(record);
+    record.ID = id;
+}
+
+// Whether the current user's group sees everything: then the storage asks no levels.
+bool FullAccessUser()
+{
+    const ModelState& m = Model();
+    if (m.UserIndexNow < 0 || m.UserIndexNow >= static_cast<int32_t>(m.Users.size()))
+        return true;
+    const int16_t g = m.Users[static_cast<size_t>(m.UserIndexNow)].GroupIndex;
+    return g >= 0 && g < static_cast<int16_t>(m.Groups.size()) &&
+           m.Groups[static_cast<size_t>(g)].AccessLevel == 3;
+}
+
+bool FolderRefuses(const RecordData& record)
+{
+    return !FullAccessUser() && GetRootAccess(record.RootID, -1, 0) < 1;
+}
+
+}  // namespace
+
+RecordStoreState& RecordStoreModule()
+{
+    return State();
+}
+
+void ResetRecordStore()
+{
+    State() = RecordStoreState{};
+}
+
+int32_t CurrentUserID()
+{
+    const ModelState& m = Model();
+    if (m.UserIndexNow < 0 || m.UserIndexNow >= static_cast<int32_t>(m.Users.size()))
+        return 0;
+    return m.Users[static_cast<size_t>(m.UserIndexNow)].ID;
+}
+
+void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
+{
+    RecordStoreState& s = State();
+    ModelState& m = Model();
+    s.LastReadFailed = false;
+    const bool foreign = m.ImportSourceOpen;
+    if (!reload && !foreign) {
+        const int32_t slot = FindCachedRecord(id);
+        if (slot >= 0) {
+            const RecordData& cached = RecordCacheModule().RecordCache[static_cast<size_t>(slot)].Record;
+            if (copy) {
+                record = cached;
+            } else {
+                record.CacheIndex = slot;
+                record.ID = cached.ID;
+                record.RootID = cached.RootID;
+                record.FormID = cached.FormID;
+            }
+            return;
+        }
+    }
+    record.Hidden = false;
+    record.Changed = false;
+    record.CacheIndex = -1;
+    record.CacheSlot = -1;
+    WriteLog(QStringLiteral("neLoadZqRec. ID=") + QString::number(id));
+
+    if (!reload && !foreign) {
+        const int32_t slot = PackedSlotOf(id);
+        if (slot >= 0) {
+            netDataToRecord(record, s.PackedRecordCache[static_cast<size_t>(slot)]);
+            record.CacheIndex = -1;
+            record.CacheSlot = -1;
+            // A folder's options may have changed since the image was kept.
+            if (FolderRefuses(record)) {
+                MakeEmpty(record, id);
+                record.Hidden = true;
+            }
+            return;
+        }
+    }
+
+    int32_t state = 0;
+    const bool full = FullAccessUser();
+    int32_t groupID = 0;
+    if (!full) {
+        const int16_t g = m.Users[static_cast<size_t>(m.UserIndexNow)].GroupIndex;
+        groupID = (g >= 0 && g < static_cast<int16_t>(m.Groups.size()))
+                      ? m.Groups[static_cast<size_t>(g)].ID
+                      : -1;
+    }
+    const int32_t userID = full ? 0 : CurrentUserID();
+    ffReadRecBegin(id, state, groupID, userID);
+    if (state == 0) {
+        MakeEmpty(record, id);
+        s.LastReadFailed = true;
+        ffReadElEnd();
+        return;
+    }
+    if (state == 1) {
+        MakeEmpty(record, id);
+        record.Hidden = true;
+        ffReadElEnd();
+        return;
+    }
+    int32_t tag = 0;
+    ffIn4(tag);
+    const bool whole = SerializeRecord(true, record, id);
+    ffReadElEnd();
+    if (!whole) {
+        MakeEmpty(record, id);
+        s.LastReadFailed = true;
+        return;
+    }
+    // The folder check comes before the image is kept, so a refused record is never
+    // handed out from the packed cache and is refused again on the next read.
+    if (FolderRefuses(record)) {
+        MakeEmpty(record, id);
+        record.Hidden = true;
+        return;
+    }
+    if (!foreign)
+        UpdatePackedRecord(record, false, -1);
+}
+
+void StampRecordChange(RecordData& record, int32_t userID)
+{
+    if (userID == -1)
+        return;
+    PutFieldData(record, kFieldUpdated,
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), -2);
+    PutFieldData(record, kFieldUpdatedBy, QString::number(userID), -2);
+}
+
+bool UpdatePackedRecord(RecordData& record, bool compare, int32_t userID)
+{
+    if (record.Hidden)
+        return false;
+    RecordStoreState& s = State();
+    const int32_t slot = PackedSlotOf(record.ID);
+    if (slot < 0) {
+        StampRecordChange(record, userID);
+        StoreNewImage(record.ID, RecordToWire(record));
+        return true;
+    }
+    QByteArray& image = s.PackedRecordCache[static_cast<size_t>(slot)];
+    if (compare) {
+        RecordData stored;
+        netDataToRecord(stored, image);
+        if (RecordsEqual(stored, record))
+            return false;
+        StampRecordChange(record, userID);
+    }
+    QByteArray fresh = RecordToWire(record);
+    s.PackedBytes += fresh.size() - image.size();
+    image = std::move(fresh);
+    return true;
+}
+
+void SaveRecEl(RecordData& record, int32_t userID)
+{
+    if (record.CacheIndex >= 0) {
+        RecordData& cached = RecordTarget(record);
+        if (&cached != &record) {
+            SaveRecEl(cached, userID);
+            return;
+        }
+    }
+    if (userID == -1)
+        userID = CurrentUserID();
+    if (!UpdatePackedRecord(record, true, userID))
+        return;
+    ffUpdateElBegin();
+    int32_t tag = kRecordTag;
+    ffOut4(tag);
+    SerializeRecord(false, record, 0);
+    ffUpdateElEnd(record.ID);
+}
+
+void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
+{
+    if (record.ID < 3 || record.Hidden || record.CacheIndex != -1 || !IsHeldForEdit(record.ID))
+        return;
+    ModelState& m = Model();
+    ReleaseHeldForEdit(record.ID);
+    RemoveEditLock(record.ID);
+    if (ValD(zqGetData(record, kFieldCreatorMark)) > 0)
+        RemoveFieldData(record, kFieldCreatorMark);
+    const QChar sep(8);
+    if (record.Changed) {
+        const QString notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) +
+                               sep + QStringLiteral("False") + sep + RecordToWireText(record);
+        if (m.NetMode != kNetClient) {
+            if (m.NetMode == kNetServer && !noNotice)
+                NetToOther(0, QStringLiteral("DBCH"), notice);
+            SaveRecEl(record, -1);
+        } else {
+            RequestRecordLock(notice, false, false);
+            UpdatePackedRecord(record, true, CurrentUserID());
+        }
+        if (!noRefresh)
+            RefreshRecordViews(record, false);
+        record.Changed = false;
+    } else if (m.NetMode == kNetClient) {
+        RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep +
+                              QStringLiteral("False"),
+                          false, false);
+    }
+}
+
+void RefreshCachedRecord(RecordData& record)
+{
+    RecordCacheState& cache = RecordCacheModule();
+    for (int32_t i = 0; i < cache.RecordCacheCount; ++i) {
+        RecordCacheEntry& e = cache.RecordCache[static_cast<size_t>(i)];
+        if (!e.InUse || e.Record.ID != record.ID)
+            continue;
+        e.Record = record;
+        record.CacheIndex = i;
+        e.Record.CacheIndex = -1;
+        e.Record.CacheSlot = i;
+    }
+    RefreshRecordViews(record, true);
+}

@@ -1,0 +1,89 @@
+#include "engine/record_wire.h"
+
+#include "common/record_cache.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kHeadSize = 14;
+
+void Put4(QByteArray& out, int32_t v)
+{
+    const qint32 le = qToLittleEndian<qint32>(v);
+    out.append(reinterpret_cast<const char*>(&le), 4);
+}
+
+int32_t Get4(const char* p)
+{
+    return qFromLittleEndian<qint32>(p);
+}
+
+}  // namespace
+
+QByteArray RecordToWire(const RecordData& record)
+{
+    const int32_t n = record.FieldCount;
+    QByteArray out;
+    out.reserve(kHeadSize + n * 8 + n * 8);
+    Put4(out, record.ID);
+    Put4(out, record.RootID);
+    Put4(out, record.FormID);
+    const qint16 count = qToLittleEndian<qint16>(static_cast<int16_t>(n));
+    out.append(reinterpret_cast<const char*>(&count), 2);
+    for (int32_t i = 0; i < n; ++i)
+        Put4(out, record.FieldIDs[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < n; ++i) {
+        const QByteArray bytes = record.Values[static_cast<size_t>(i)].toUtf8();
+        Put4(out, static_cast<int32_t>(bytes.size()));
+        out.append(bytes);
+    }
+    return out;
+}
+
+QString RecordToWireText(const RecordData& record)
+{
+    return QString::fromLatin1(RecordToWire(record));
+}
+
+int32_t WireRecordID(const QByteArray& data)
+{
+    return data.size() < 4 ? 0 : Get4(data.constData());
+}
+
+bool netDataToRecord(RecordData& record, const QByteArray& data)
+{
+    const char* p = data.constData();
+    const qsizetype size = data.size();
+    auto fail = [&record]() {
+        const int32_t cacheIndex = record.CacheIndex;
+        record = RecordData{};
+        record.CacheIndex = cacheIndex;
+        return false;
+    };
+    if (size < kHeadSize)
+        return fail();
+    const int32_t n = qFromLittleEndian<qint16>(p + 12);
+    if (n < 0 || n > kMaxRecordFields || size < kHeadSize + qsizetype(n) * 4)
+        return fail();
+    record.ID = Get4(p);
+    record.RootID = Get4(p + 4);
+    record.FormID = Get4(p + 8);
+    ResizeListRec(record, n);
+    qsizetype pos = kHeadSize;
+    for (int32_t i = 0; i < n; ++i, pos += 4)
+        record.FieldIDs[static_cast<size_t>(i)] = Get4(p + pos);
+    for (int32_t i = 0; i < n; ++i) {
+        if (size - pos < 4)
+            return fail();
+        const int32_t len = Get4(p + pos);
+        pos += 4;
+        if (len < 0 || size - pos < len)
+            return fail();
+        record.Values[static_cast<size_t>(i)] = QString::fromUtf8(p + pos, len);
+        pos += len;
+    }
+    return true;
+}

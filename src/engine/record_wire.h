@@ -1,0 +1,16 @@
+#pragma once
+// The wire form of a record: what peers send each other and what the packed-record cache
+// keeps. A 14-byte head (ID, folder ID, form ID as Longs, field count as Integer), the field
+// IDs as Longs, then per value a Long byte count and its UTF-8 bytes; little-endian.
+#include "engine/model_types.h"
+
+#include <QByteArray>
+#include <QString>
+
+QByteArray RecordToWire(const RecordData& record);
+// The same bytes, one character per byte (Latin-1), for a text message.
+QString RecordToWireText(const RecordData& record);
+// Unpacks a wire form into record; false (record emptied) for a damaged buffer.
+bool netDataToRecord(RecordData& record, const QByteArray& data);
+// The record ID at the head of a wire form, 0 when the buffer is too short.
+int32_t WireRecordID(const QByteArray& data);

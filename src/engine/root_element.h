@@ -1,0 +1,36 @@
+#pragma once
+// Folder ("root") elements: the body, the run-long folder cache that saves compare with,
+// the change notice sent to peers, and the creation of new elements.
+#include "engine/model_types.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct RootElementState {
+    std::vector<RootData> RootCache;  // every folder read or saved in this run
+};
+
+RootElementState& RootElementModule();
+void ResetRootCache();
+
+// The folder body both ways (reading true); storedTag is the body's tag when reading.
+void SerializeRoot(bool reading, RootData& root, int32_t storedTag = kRootTag);
+// The folder as the current user may see it.
+void LoadRootEl(int32_t id, RootData& root, int32_t ignored, bool reload);
+// The folder as stored (cached copy or file), without the current user's access check;
+// false when the element is missing.
+bool LoadRootData(int32_t id, RootData& root);
+// Writes the folder under id when it differs from the cached copy, and tells peers.
+void SaveRootEl(int32_t id, RootData& root, bool noNotice);
+bool UpdateRootCache(const RootData& root, bool compare);
+bool RootsEqual(const RootData& a, const RootData& b);
+// The values of a new folder, owned by the user at userIndex (text); takes a creation number.
+void InitRootRec(RootData& root, const QString& userIndex);
+// Creates an element holding only its tag and a placeholder until its first save.
+void CreateEl(int32_t& newID, int32_t tag);
+// The text of a folder's access options (`!o`, `!c` and every `!g` pair), to tell changes.
+QString RootAccessOptions(const QString& params);
+// The cached copy of a folder, or nullptr.
+const RootData* CachedRoot(int32_t id);

@@ -1,0 +1,18 @@
+#pragma once
+// Messages between copies of the program sharing a database.
+#include <QString>
+
+#include <cstdint>
+
+// Sends the code and body to every connected client except clientToSkip.
+void NetToOther(int32_t clientToSkip, const QString& code, const QString& body);
+// Sends a request to the server; with wait, waits for its answer. True when accepted.
+bool RequestRecordLock(const QString& request, bool wait, bool quiet);
+// The network window rebuilds its list of clients and record locks.
+void UpdateClientsList(bool locksToo);
+// The network window shows the current activity log.
+void aLogTextRefresh();
+
+// A stored-file operation on the server (1 add, 2 replace, 3 delete): negative answers are
+// the progress in percent, negated; an answer above 0 is the element ID; 0 is a failure.
+int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id);

@@ -1,0 +1,26 @@
+// Networking operations called before they are built: each reports that it is not available
+// yet and returns its failure value.
+#include "net/net_messages.h"
+#include "startup/event_report.h"
+
+namespace {
+void NotYet(const char* name)
+{
+    ReportEvent(QString::fromLatin1(name) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
+}
+}  // namespace
+
+void NetToOther(int32_t, const QString&, const QString&) { NotYet("NetToOther"); }
+bool RequestRecordLock(const QString&, bool, bool)
+{
+    NotYet("RequestRecordLock");
+    return false;
+}
+void UpdateClientsList(bool) { NotYet("UpdateClientsList"); }
+void aLogTextRefresh() { NotYet("aLogTextRefresh"); }
+
+int32_t ffnFileOperation(int32_t, const QString&, int32_t)
+{
+    NotYet("ffnFileOperation");
+    return 0;
+}

@@ -1,0 +1,21 @@
+// Rendering operations called before they are built: each reports that it is not available
+// yet and returns its failure value. With no window built yet there is no view to refresh.
+#include "render/record_views.h"
+#include "startup/event_report.h"
+
+namespace {
+void NotYet(const char* name)
+{
+    ReportEvent(QString::fromLatin1(name) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
+}
+}  // namespace
+
+void RefreshFieldViews(RecordData&, int32_t, bool) { NotYet("RefreshFieldViews"); }
+void RefreshRecordViews(RecordData&, bool) { NotYet("RefreshRecordViews"); }
+void ApplyRootLayout() { NotYet("ApplyRootLayout"); }
+void frSetRoot(int32_t, int32_t, bool) { NotYet("frSetRoot"); }
+QString GetRecordTitleByID(int32_t)
+{
+    NotYet("GetRecordTitleByID");
+    return QString();
+}

@@ -1,0 +1,166 @@
+#pragma once
+// A fresh database file for one test, with the model, the caches and the locks emptied,
+// and small helpers to put folders and records into it through the engine itself.
+#include "actions/record_change.h"
+#include "common/record_cache.h"
+#include "data/access_levels.h"
+#include "data/record_fields.h"
+#include "engine/edit_locks.h"
+#include "engine/element_id_maps.h"
+#include "engine/opened_files.h"
+#include "engine/model_types.h"
+#include "engine/record_element.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "engine/serializer.h"
+#include "platform/storage/storage_library.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/param_string.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+inline void ResetRecordsWorld()
+{
+    ResetStorageLibrary();
+    ResetSerializerState();
+    ResetElementIdMaps();
+    ResetOpenedFiles();
+    ResetModelState();
+    ResetRecordCache();
+    ResetRecordStore();
+    ResetRootCache();
+    ResetEditLocks();
+    ResetAccessLevels();
+    ResetFieldValuesState();
+    BeginRecordsChangeHook() = nullptr;
+    ResetMessageBoxHooks();
+}
+
+class RecordDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetRecordsWorld();
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("test.zym"));
+        ffCreate(path_);
+        ASSERT_TRUE(StorageIsOpen());
+        Globals().NoDatabase = false;
+        // The five fixed elements, and a top folder holding the single folder and the bin.
+        for (int32_t want = 1; want <= 5; ++want) {
+            int32_t id = 0;
+            CreateEl(id, want == 3 || want >= 4 ? kRootTag : kHeadTag);
+            ASSERT_EQ(id, want);
+        }
+        for (int32_t id = 3; id <= 5; ++id) {
+            RootData root;
+            root.ID = id;
+            root.ParentID = id == 3 ? -2 : 3;
+            root.Name = QStringLiteral("Fixed %1").arg(id);
+            if (id == 3) {
+                root.SubRootCount = 2;
+                root.SubRootID[0] = 4;
+                root.SubRootID[1] = 5;
+            }
+            SaveRootEl(id, root, true);
+        }
+        // Message boxes answer themselves and are kept for the test to look at.
+        MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
+            messages_ << text;
+            return static_cast<int32_t>(kMsgNo);
+        };
+        // Change requests pass and hold the records, as they would for a stand-alone user.
+        BeginRecordsChangeHook() = [](const QString& ids) {
+            IdListAddAll(EditLockModule().HeldForEdit, ids);
+            return true;
+        };
+    }
+
+    void TearDown() override
+    {
+        ffClose();
+        Globals().NoDatabase = true;
+        ResetRecordsWorld();
+    }
+
+    // A folder element under the top folder, written through the engine.
+    int32_t NewFolder(const QString& params = QString(), int32_t parent = kTopRootID)
+    {
+        int32_t id = 0;
+        CreateEl(id, kRootTag);
+        RootData root;
+        root.ID = id;
+        root.ParentID = parent;
+        root.Name = QStringLiteral("Folder %1").arg(id);
+        root.Params = params;
+        SaveRootEl(id, root, true);
+        return id;
+    }
+
+    // A record element written straight to the file, not kept in the packed cache.
+    int32_t NewRecord(int32_t rootID, const std::vector<std::pair<int32_t, QString>>& fields,
+                      int32_t formID = 7)
+    {
+        int32_t id = 0;
+        CreateEl(id, kRecordTag);
+        RecordData r;
+        r.ID = id;
+        r.RootID = rootID;
+        r.FormID = formID;
+        for (const auto& [field, value] : fields)
+            PutFieldData(r, field, value, -1);
+        WriteRecordBody(r);
+        return id;
+    }
+
+    static void WriteRecordBody(RecordData& r)
+    {
+        ffUpdateElBegin();
+        ffOut4(kRecordTag);
+        SerializeRecord(false, r, 0);
+        ffUpdateElEnd(r.ID);
+    }
+
+    // The stored body of an element, tag included.
+    static QByteArray Body(int32_t id)
+    {
+        int32_t found = 0;
+        ffReadElBegin(id, found);
+        QByteArray bytes(static_cast<qsizetype>(StorageReadRemaining()), '\0');
+        ffInArr(bytes.data(), static_cast<int32_t>(bytes.size()));
+        ffReadElEnd();
+        return found ? bytes : QByteArray();
+    }
+
+    // Logs in a user of a group with the given level (1..3).
+    static void LogInUser(int32_t userID, int32_t groupID, int16_t groupLevel)
+    {
+        ModelState& m = Model();
+        GroupDef g;
+        g.ID = groupID;
+        g.AccessLevel = groupLevel;
+        m.Groups = {g};
+        m.GroupCount = 1;
+        UserDef u;
+        u.ID = userID;
+        u.GroupID = groupID;
+        u.GroupIndex = 0;
+        u.Login = QStringLiteral("tester");
+        m.Users = {u};
+        m.UserCount = 1;
+        m.UserIndexNow = 0;
+        m.GroupIndexNow = 0;
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    QStringList messages_;
+};

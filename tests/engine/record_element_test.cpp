@@ -1,0 +1,148 @@
+#include "engine/record_db_fixture.h"
+
+#include "engine/record_element.h"
+#include "platform/vb/vb_text.h"
+
+#include <QtEndian>
+
+namespace {
+
+class RecordElementTest : public RecordDbTest {};
+
+RecordData ReadFromFile(int32_t id)
+{
+    ResetRecordStore();
+    RecordData r;
+    neLoadZqRec(id, r, true, false);
+    return r;
+}
+
+TEST_F(RecordElementTest, RoundTripIsByteExact)
+{
+    const int32_t root = NewFolder();
+    const int32_t id = NewRecord(root, {{-252, "2026-01-02 03:04:05"}, {1, "alpha"}, {5, "-"},
+                                        {9, QString::fromUtf8("grüße €")}, {12, "x\ny"}});
+    {
+        // An entry holding the empty text is kept as such.
+        RecordData r = ReadFromFile(id);
+        PutFieldData(r, 5, "", -2);
+        WriteRecordBody(r);
+    }
+    const QByteArray first = Body(id);
+    RecordData r = ReadFromFile(id);
+    ASSERT_FALSE(RecordStoreModule().LastReadFailed);
+    EXPECT_EQ(r.FieldCount, 5);
+    EXPECT_EQ(FindFieldIndex(r, 5), 2);
+    EXPECT_EQ(zqGetData(r, 5), "");
+    EXPECT_EQ(zqGetData(r, 9), QString::fromUtf8("grüße €"));
+    EXPECT_EQ(zqGetData(r, 12), "x\ny");
+    WriteRecordBody(r);
+    EXPECT_EQ(Body(id), first);
+}
+
+TEST_F(RecordElementTest, RecordWithoutValuesIsHeadAndZeroCount)
+{
+    const int32_t id = NewRecord(4, {}, 9);
+    const QByteArray body = Body(id);
+    ASSERT_EQ(body.size(), 4 + 12 + 2);
+    EXPECT_EQ(qFromLittleEndian<qint32>(body.constData()), kRecordTag);
+    EXPECT_EQ(qFromLittleEndian<qint32>(body.constData() + 4), id);
+    EXPECT_EQ(qFromLittleEndian<qint32>(body.constData() + 8), 9);
+    EXPECT_EQ(qFromLittleEndian<qint32>(body.constData() + 12), 4);
+    EXPECT_EQ(qFromLittleEndian<qint16>(body.constData() + 16), 0);
+}
+
+// The count is 16-bit but the blocks are sized in 32 bits: 8,192 values and more must move.
+TEST_F(RecordElementTest, RecordsUpToTenThousandValuesRoundTrip)
+{
+    struct Case {
+        int values;
+        bool readable;
+    };
+    const Case cases[] = {{8191, true}, {8192, true}, {10000, true}, {10001, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        std::vector<std::pair<int32_t, QString>> fields;
+        for (int i = 0; i < c.values; ++i)
+            fields.push_back({i + 1, QStringLiteral("v%1").arg(i)});
+        const int32_t id = NewRecord(4, fields);
+        RecordData r = ReadFromFile(id);
+        EXPECT_EQ(RecordStoreModule().LastReadFailed, !c.readable);
+        if (!c.readable) {
+            EXPECT_EQ(r.FieldCount, 0);
+            continue;
+        }
+        ASSERT_EQ(r.FieldCount, c.values);
+        EXPECT_EQ(zqGetData(r, 1), "v0");
+        EXPECT_EQ(zqGetData(r, c.values), QStringLiteral("v%1").arg(c.values - 1));
+    }
+}
+
+// Record links pack IDs one character per byte: every byte value must come back.
+TEST_F(RecordElementTest, LinkValueWithEveryByteValueRoundTrips)
+{
+    QString packed;
+    for (int b = 0; b <= 255; ++b)
+        packed += vb::Chr(b);
+    const int32_t id = NewRecord(4, {{kFieldLinks, packed}, {3, QString(QChar(0))}});
+    RecordData r = ReadFromFile(id);
+    ASSERT_FALSE(RecordStoreModule().LastReadFailed);
+    const QString back = zqGetData(r, kFieldLinks);
+    ASSERT_EQ(back.size(), 256);
+    for (int b = 0; b <= 255; ++b)
+        EXPECT_EQ(vb::Asc(back.mid(b, 1)), b) << b;
+    EXPECT_EQ(zqGetData(r, 3), QString(QChar(0)));
+    // The packed image kept on the way gives the same bytes.
+    RecordData again;
+    neLoadZqRec(id, again, false, false);
+    EXPECT_EQ(zqGetData(again, kFieldLinks), packed);
+}
+
+// Bodies made by hand: a wrong ID, a count out of range, an end offset going backwards.
+TEST_F(RecordElementTest, DamagedBodiesAreRefused)
+{
+    auto body = [](int32_t id, int16_t n, std::vector<int32_t> ids, std::vector<int32_t> ends,
+                   QByteArray values) {
+        QByteArray b;
+        auto put4 = [&b](int32_t v) {
+            const qint32 le = qToLittleEndian<qint32>(v);
+            b.append(reinterpret_cast<const char*>(&le), 4);
+        };
+        put4(id);
+        put4(7);
+        put4(4);
+        const qint16 c = qToLittleEndian<qint16>(n);
+        b.append(reinterpret_cast<const char*>(&c), 2);
+        for (int32_t v : ids)
+            put4(v);
+        for (int32_t v : ends)
+            put4(v);
+        return b + values;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int32_t expected;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"good", body(50, 2, {1, 2}, {2, 5}, "abcde"), 50, true},
+        {"any ID accepted", body(50, 1, {1}, {1}, "a"), 0, true},
+        {"other ID", body(51, 1, {1}, {1}, "a"), 50, false},
+        {"negative count", body(50, -1, {}, {}, ""), 50, false},
+        {"count above limit", body(50, 10001, {}, {}, ""), 50, false},
+        {"offset backwards", body(50, 2, {1, 2}, {3, 1}, "abc"), 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorageReadFromBuffer(c.bytes);
+        RecordData r;
+        EXPECT_EQ(SerializeRecord(true, r, c.expected), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(r.ID, 50);
+            EXPECT_EQ(r.RootID, 4);
+        }
+    }
+}
+
+}  // namespace

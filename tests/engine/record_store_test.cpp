@@ -1,0 +1,247 @@
+#include "engine/record_db_fixture.h"
+
+#include "engine/element_lookups.h"
+#include "engine/record_wire.h"
+
+#include <QDateTime>
+#include <QtEndian>
+
+namespace {
+
+class RecordStoreTest : public RecordDbTest {
+protected:
+    // Reads the record and takes it for editing, as a holder that changes it would.
+    RecordData Edit(int32_t id, int32_t field, const QString& value)
+    {
+        RecordData r;
+        neLoadZqRec(id, r, false, false);
+        EXPECT_TRUE(SetFieldData(r, field, value, true, false));
+        return r;
+    }
+
+    static void Scribble(int32_t id)
+    {
+        ffUpdateElBegin();
+        ffOut4(0x7777);
+        ffUpdateElEnd(id);
+    }
+
+    static int32_t StoredTag(int32_t id)
+    {
+        return qFromLittleEndian<qint32>(Body(id).constData());
+    }
+};
+
+TEST_F(RecordStoreTest, SavingTwiceWithoutChangeWritesOnce)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData r = Edit(id, 1, "b");
+    SaveRecord(r, false, true);
+    EXPECT_FALSE(r.Changed);
+    EXPECT_EQ(StoredTag(id), kRecordTag);
+    Scribble(id);
+    // Held again and marked changed, but equal to the image: nothing is written.
+    IdListAddAll(EditLockModule().HeldForEdit, QString::number(id));
+    r.Changed = true;
+    SaveRecord(r, false, true);
+    EXPECT_EQ(StoredTag(id), 0x7777);
+}
+
+TEST_F(RecordStoreTest, SaveStampsTimeAndUserAndDropsCreatorMark)
+{
+    LogInUser(31, 1, 3);
+    const int32_t id = NewRecord(4, {{1, "a"}, {kFieldCreatorMark, "31"}});
+    RecordData r = Edit(id, 1, "b");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    SaveRecord(r, false, true);
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(id, back, true, false);
+    EXPECT_EQ(zqGetData(back, 1), "b");
+    EXPECT_EQ(FindFieldIndex(back, kFieldCreatorMark), -1);
+    EXPECT_EQ(zqGetData(back, kFieldUpdatedBy), "31");
+    const QDateTime stamped =
+        QDateTime::fromString(zqGetData(back, kFieldUpdated), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    ASSERT_TRUE(stamped.isValid()) << zqGetData(back, kFieldUpdated).toStdString();
+    EXPECT_GE(stamped, before);
+}
+
+TEST_F(RecordStoreTest, SaveNeedsTheRecordHeldForEditing)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData r;
+    neLoadZqRec(id, r, false, false);
+    PutFieldData(r, 1, "changed", -2);
+    r.Changed = true;
+    Scribble(id);
+    SaveRecord(r, false, true);   // never taken for editing: not written
+    EXPECT_EQ(StoredTag(id), 0x7777);
+    EXPECT_TRUE(r.Changed);
+}
+
+TEST_F(RecordStoreTest, SecondReadTakesThePackedImage)
+{
+    const int32_t id = NewRecord(4, {{1, "kept"}});
+    RecordData first;
+    neLoadZqRec(id, first, false, false);
+    ffDeleteEl(id);     // behind the engine's back: the image must answer
+    RecordData second;
+    neLoadZqRec(id, second, false, false);
+    EXPECT_FALSE(RecordStoreModule().LastReadFailed);
+    EXPECT_EQ(zqGetData(second, 1), "kept");
+    RecordData reloaded;
+    neLoadZqRec(id, reloaded, true, false);
+    EXPECT_TRUE(RecordStoreModule().LastReadFailed);
+}
+
+TEST_F(RecordStoreTest, CachedRecordAnswersWithAHandleOrACopy)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData held;
+    neLoadZqRec(id, held, false, false);
+    RecordCacheGet(held, SplashHost());
+    PutFieldData(held, 1, "in cache", -2);
+    RecordData handle;
+    neLoadZqRec(id, handle, false, false);
+    EXPECT_EQ(handle.CacheIndex, held.CacheIndex);
+    EXPECT_EQ(handle.FieldCount, 0);   // no copy of the values
+    EXPECT_EQ(zqGetData(handle, 1), "in cache");
+    RecordData copy;
+    neLoadZqRec(id, copy, false, true);
+    EXPECT_EQ(copy.CacheIndex, -1);
+    EXPECT_EQ(zqGetData(copy, 1), "in cache");
+}
+
+TEST_F(RecordStoreTest, MissingRecordIsEmptyWithTheFailedFlag)
+{
+    RecordData r;
+    r.FormID = 5;
+    neLoadZqRec(4242, r, false, false);
+    EXPECT_TRUE(RecordStoreModule().LastReadFailed);
+    EXPECT_EQ(r.ID, 4242);
+    EXPECT_EQ(r.FormID, 0);
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+// A record the folder check refused never reaches the packed cache, so the next read asks
+// again and refuses again; an image kept before the folder was closed is refused too.
+TEST_F(RecordStoreTest, PackedCacheNeverHandsOutARefusedRecord)
+{
+    LogInUser(20, 2, 2);
+    const int32_t closed = NewFolder(QStringLiteral("\x07\x06!c\x07" "1\x07"));
+    const int32_t id = NewRecord(closed, {{1, "secret"}});
+    for (int read = 0; read < 2; ++read) {
+        RecordData r;
+        neLoadZqRec(id, r, false, false);
+        EXPECT_TRUE(r.Hidden) << read;
+        EXPECT_EQ(zqGetData(r, 1), "") << read;
+        EXPECT_EQ(RecordStoreModule().PackedCount, 0) << read;
+    }
+    const int32_t open = NewFolder();
+    const int32_t other = NewRecord(open, {{1, "visible"}});
+    RecordData seen;
+    neLoadZqRec(other, seen, false, false);
+    ASSERT_EQ(zqGetData(seen, 1), "visible");
+    ASSERT_EQ(RecordStoreModule().PackedCount, 1);
+    RootData root;
+    LoadRootEl(open, root, 0, true);
+    SetPar(root.Params, "!c", "1");
+    SaveRootEl(open, root, true);
+    RecordData again;
+    neLoadZqRec(other, again, false, false);
+    EXPECT_TRUE(again.Hidden);
+    EXPECT_EQ(zqGetData(again, 1), "");
+}
+
+// Record-level options hide a record from a group before the folder is asked.
+TEST_F(RecordStoreTest, RecordOwnLevelsHideItFromAGroup)
+{
+    LogInUser(20, 2, 2);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, QString>> fields;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"folder level", {{1, "x"}}, false},
+        {"own level 0", {{1, "x"}, {kFieldOwnLevels, "1"}, {kFieldGroupLevelBase - 2, "0"}}, true},
+        {"own level missing", {{1, "x"}, {kFieldOwnLevels, "1"}}, true},
+        {"own level 1", {{1, "x"}, {kFieldOwnLevels, "1"}, {kFieldGroupLevelBase - 2, "1"}}, false},
+        {"owner", {{1, "x"}, {kFieldOwnLevels, "1"}, {kFieldOwner, "20"}}, false},
+        {"levels not switched on", {{1, "x"}, {kFieldGroupLevelBase - 2, "0"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t id = NewRecord(4, c.fields);
+        RecordData r;
+        neLoadZqRec(id, r, false, false);
+        EXPECT_EQ(r.Hidden, c.hidden);
+        EXPECT_EQ(IsRecAvailable(id), !c.hidden);
+    }
+}
+
+TEST_F(RecordStoreTest, HiddenRecordIsNeverWritten)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData r;
+    neLoadZqRec(id, r, false, false);
+    r.Hidden = true;
+    r.Changed = true;
+    IdListAddAll(EditLockModule().HeldForEdit, QString::number(id));
+    Scribble(id);
+    SaveRecord(r, false, true);
+    SaveRecEl(r, -1);
+    EXPECT_EQ(StoredTag(id), 0x7777);
+}
+
+TEST_F(RecordStoreTest, ClientSavesNothingLocally)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData r = Edit(id, 1, "b");
+    Scribble(id);
+    Model().NetMode = kNetClient;
+    SaveRecord(r, false, true);
+    EXPECT_EQ(StoredTag(id), 0x7777);
+    EXPECT_FALSE(r.Changed);
+    EXPECT_FALSE(IsHeldForEdit(id));
+}
+
+TEST_F(RecordStoreTest, PeerChangeReplacesEveryCachedCopy)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData held;
+    neLoadZqRec(id, held, false, false);
+    RecordCacheGet(held, SplashHost());
+    RecordData incoming;
+    incoming.ID = id;
+    incoming.RootID = 4;
+    PutFieldData(incoming, 1, "from peer", -1);
+    RefreshCachedRecord(incoming);
+    EXPECT_EQ(incoming.CacheIndex, held.CacheIndex);
+    EXPECT_EQ(zqGetData(held, 1), "from peer");
+    const RecordData& copy = RecordCacheModule().RecordCache[size_t(held.CacheIndex)].Record;
+    EXPECT_EQ(copy.CacheIndex, -1);
+    EXPECT_EQ(copy.CacheSlot, held.CacheIndex);
+}
+
+TEST(RecordWire, DamagedBuffersAreRefused)
+{
+    RecordData r;
+    r.ID = 9;
+    r.RootID = 4;
+    r.FormID = 2;
+    PutFieldData(r, 3, "abc", -1);
+    PutFieldData(r, 8, "", -1);
+    const QByteArray wire = RecordToWire(r);
+    RecordData back;
+    ASSERT_TRUE(netDataToRecord(back, wire));
+    EXPECT_EQ(back.ID, 9);
+    EXPECT_EQ(back.FormID, 2);
+    EXPECT_EQ(zqGetData(back, 3), "abc");
+    for (int cut = 0; cut < wire.size(); ++cut) {
+        RecordData broken;
+        EXPECT_FALSE(netDataToRecord(broken, wire.left(cut))) << cut;
+    }
+}
+
+}  // namespace
