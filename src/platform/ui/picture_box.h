@@ -1,0 +1,50 @@
+#pragma once
+// The picture box: a container and a drawing surface. What is drawn stays in its image;
+// its coordinates follow its ScaleMode (twips or pixels), also for the controls inside it
+// and for its mouse events.
+#include "platform/ui/control.h"
+#include "platform/ui/surface.h"
+
+#include <QFrame>
+
+namespace ui {
+
+class PictureBox : public Control, public Container, public Surface {
+ public:
+  PictureBox(Container* parent, const QString& name = {}, int index = -1);
+  QString Kind() const override { return QStringLiteral("PictureBox"); }
+
+  // The picture shown in the box (Cls restores it); AutoSize fits the box to it.
+  void SetPicture(const QImage& picture);
+  bool AutoSize() const { return m_autoSize; }
+  void SetAutoSize(bool v);
+  void SetBorderStyle(int v) override;
+  void SetBackColor(Color c) override;
+  void SetForeColor(Color c) override;
+  void Move(double left, double top, double width, double height) override;
+  using Control::Move;
+  void CopyFrom(const Control& other) override;
+
+  std::function<void()> Resize;
+  std::function<void()> Paint;
+
+  // Container.
+  QWidget* ClientWidget() const override { return Canvas(); }
+  Window* ParentWindow() override { return Control::ParentWindow(); }
+  double UnitTwipsX() const override { return ScaleMode() == vbPixels ? TwipsPerPixelX : 1.0; }
+  double UnitTwipsY() const override { return ScaleMode() == vbPixels ? TwipsPerPixelY : 1.0; }
+
+ protected:
+  QFont SurfaceFont() const override { return Font(); }
+  Color SurfaceForeColor() const override { return ForeColor(); }
+  Color SurfaceBackColor() const override { return BackColor(); }
+  double ScaleX(double px) const override;
+  double ScaleY(double px) const override;
+
+ private:
+  void LayoutCanvas();
+  QFrame* m_frame;
+  bool m_autoSize = false;
+};
+
+}  // namespace ui

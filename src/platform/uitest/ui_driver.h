@@ -1,0 +1,107 @@
+#pragma once
+// Test helpers: drive windows as a user would (real Qt mouse and key events sent to the
+// controls' widgets), answer modal boxes with given answers, and capture windows to PNG.
+//
+//   uitest::MessageBoxAnswers answers({ui::vbYes});
+//   uitest::Click(form.OkButt);
+//   EXPECT_EQ(answers.Asked().size(), 1u);
+#include "platform/ui/control.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace uitest {
+
+// Mouse: a click at the middle of the control (or at a point in twips from its top-left).
+void Click(ui::Control& control);
+void ClickAt(ui::Control& control, double x, double y, int button = ui::vbLeftButton,
+             int shift = 0);
+void DblClick(ui::Control& control);
+void MouseDown(ui::Control& control, int button, int shift, double x, double y);
+void MouseMove(ui::Control& control, int button, int shift, double x, double y);
+void MouseUp(ui::Control& control, int button, int shift, double x, double y);
+// The same on a window's own surface (client twips).
+void MouseDown(ui::Window& window, int button, int shift, double x, double y);
+void MouseMove(ui::Window& window, int button, int shift, double x, double y);
+void MouseUp(ui::Window& window, int button, int shift, double x, double y);
+void Click(ui::Window& window, double x, double y);
+
+// Keys: text typed character by character into the control, one key by its key code.
+void Type(ui::Control& control, const QString& text);
+void PressKey(ui::Control& control, int keyCode, int shift = 0);
+void PressKey(ui::Window& window, int keyCode, int shift = 0);
+
+// Lists: the user picks an item.
+void ChooseItem(ui::ComboBox& combo, int index);
+void ChooseItem(ui::ListBox& list, int index);
+
+// Menus: the user clicks an item (its parents open first, firing their Click).
+void Click(ui::Menu& menu);
+
+// The user closes the window with its close box.
+void CloseBox(ui::Window& window);
+
+// Runs f once the event loop runs next (inside a modal Show, for example).
+void Later(std::function<void()> f, int ms = 0);
+// Lets pending events run.
+void Pump(int times = 3);
+
+// Message boxes are answered from a queue while this object lives; past the end of the
+// queue each box takes its default answer. Every box asked is kept.
+class MessageBoxAnswers {
+ public:
+  explicit MessageBoxAnswers(std::vector<int> answers = {});
+  ~MessageBoxAnswers();
+  const std::vector<ui::MessageBoxRequest>& Asked() const { return m_asked; }
+
+ private:
+  std::deque<int> m_answers;
+  std::vector<ui::MessageBoxRequest> m_asked;
+};
+
+// File dialogs are answered with the given paths; "cancel" (or an empty queue) cancels.
+// A path may hold several files separated by "|" for a multi-select dialog.
+class FileDialogAnswers {
+ public:
+  explicit FileDialogAnswers(QStringList answers = {});
+  ~FileDialogAnswers();
+  const std::vector<ui::FileDialogRequest>& Asked() const { return m_asked; }
+
+ private:
+  std::deque<QString> m_answers;
+  std::vector<ui::FileDialogRequest> m_asked;
+};
+
+// Pop-up menus are answered by choosing the item with the given name (and index), or
+// nothing for an empty name.
+class PopupAnswers {
+ public:
+  explicit PopupAnswers(std::vector<std::pair<QString, int>> choices = {});
+  ~PopupAnswers();
+  const std::vector<QString>& Shown() const { return m_shown; }
+
+ private:
+  std::deque<std::pair<QString, int>> m_choices;
+  std::vector<QString> m_shown;
+};
+
+// Saves a picture of the window (shown first if it is not) to a PNG file; returns the
+// path, empty on failure.
+QString CaptureTo(ui::Window& window, const QString& path);
+QString CaptureTo(QWidget* widget, const QString& path);
+
+#ifdef ZYM_TEST_OUTPUT_DIR
+inline QString Capture(ui::Window& window, const QString& name) {
+  return CaptureTo(window, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
+}
+#endif
+
+}  // namespace uitest
