@@ -6,7 +6,6 @@
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/message_hook.h"
 #include "startup/monitor_report.h"
 #include "startup/options_file.h"
 #include "startup/product_definition.h"
@@ -25,8 +24,6 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     g.StartTime = vb::Timer();
     g.TestResultText.clear();
     g.NoDatabase = true;
-    // Messages of the logic modules go through the one message box from now on.
-    SetMessageHook([](const QString& text, int style) { return ShowMessage(text, style); });
     ParseCommandLine(commandLine);
     g.NoDatabase = true;
     GetTempFolder();
