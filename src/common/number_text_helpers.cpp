@@ -28,8 +28,16 @@ double LimitValue(const QString& value, double lower, double upper) {
   return LimitValue(ValD(value, false), lower, upper);
 }
 
+// Plain ASCII is the same in every ANSI code page: skip the code-page machinery for it, as
+// nearly every number text is.
+static QByteArray AnsiBytesOf(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) return vb::ToAnsi(text);
+  return text.toLatin1();
+}
+
 QString ExtractNumber(const QString& text, bool strict) {
-  const QByteArray b = vb::ToAnsi(text);
+  const QByteArray b = AnsiBytesOf(text);
   const qsizetype n = b.size();
   qsizetype first = 0;
   qsizetype last = n - 1;
@@ -121,7 +129,7 @@ int32_t CountOccurrencesNoCase(const QString& text, const QString& find) {
 }
 
 int32_t TextChecksum(const QString& text, int mode) {
-  const QByteArray b = vb::ToAnsi(text);
+  const QByteArray b = AnsiBytesOf(text);
   uint32_t sum = 0;  // unsigned, so long texts wrap instead of overflowing
   for (qsizetype i = 0; i < b.size(); ++i) {
     const uint32_t code = uint8_t(b.at(i));

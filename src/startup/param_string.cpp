@@ -180,6 +180,48 @@ void SplitPars(const QString& pars, QStringList& names, QStringList& values, int
   values.append(QString());
 }
 
+namespace {
+
+// True when splitting the string and writing its pairs again would give the very string: it
+// starts a pair right away, ends with the closing separator and every pair has its separator.
+bool IsCanonicalCurrentForm(QStringView s) {
+  if (s.isEmpty() || s.front() != kSep) return false;
+  if (s.size() == 1) return true;
+  if (s.at(1) != kPairMark || s.back() != kSep) return false;
+  const QString pairStart = QString(kSep) + kPairMark;
+  qsizetype cut = 0;
+  while (cut >= 0) {
+    const qsizetype next = s.indexOf(pairStart, cut + 2);
+    const qsizetype end = next < 0 ? s.size() - 1 : next;
+    const qsizetype sep = s.indexOf(kSep, cut + 2);
+    if (sep < 0 || sep >= end) return false;
+    cut = next;
+  }
+  return true;
+}
+
+// SetPar on a canonical current-form string without taking it apart: the value is replaced,
+// or the pair appended, in one pass. The result is what the rebuild would write.
+bool SetParInPlace(QString& pars, const QString& name, const QString& value) {
+  if (!IsCanonicalCurrentForm(pars)) return false;
+  QString pattern;
+  pattern.reserve(name.size() + 3);
+  pattern.append(kSep).append(kPairMark).append(name).append(kSep);
+  const qsizetype at = pars.indexOf(pattern);
+  if (at < 0) {
+    pars.insert(pars.size() - 1, QStringView(pattern).sliced(0, pattern.size()));
+    pars.insert(pars.size() - 1, value);
+    return true;
+  }
+  const qsizetype start = at + pattern.size();
+  qsizetype end = pars.indexOf(QString(kSep) + kPairMark, start);
+  if (end < 0) end = pars.size() - 1;
+  pars.replace(start, end - start, value);
+  return true;
+}
+
+}  // namespace
+
 void SetPar(QString& pars, const QString& name, const QString& value) {
   // A value starting with character 6 would read back as the start of another pair.
   if (name.contains(kSep) || value.contains(kSep) ||
@@ -190,6 +232,7 @@ void SetPar(QString& pars, const QString& name, const QString& value) {
     return;
   }
   if (name.isEmpty()) return;
+  if (SetParInPlace(pars, name, value)) return;
   QStringList names;
   QStringList values;
   int count = 0;

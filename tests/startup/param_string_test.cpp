@@ -232,3 +232,51 @@ TEST(MessageHook, WithoutAHookTheMessageBoxShowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What SetPar must write: the pairs of the string, the first one named so changed (or a new
+// one at the end), in the current form.
+QString RebuiltWith(const QString& pars, const QString& name, const QString& value) {
+  QStringList names, values;
+  int count = 0;
+  SplitPars(pars, names, values, count);
+  int i = 0;
+  while (i < count && names.at(i) != name) ++i;
+  if (i == count) {
+    names[count] = name;
+    ++count;
+  }
+  values[i] = value;
+  QString out;
+  for (int k = 0; k < count; ++k)
+    out += QString(QChar(7)) + QChar(6) + names.at(k) + QChar(7) + values.at(k);
+  return out + QChar(7);
+}
+
+// Every string over the separators and two letters, up to six characters: well-formed ones
+// take the quick path, the rest the full rebuild, and both must agree with the rule.
+TEST(SetPar, AgreesWithTheRebuildOnEveryShortString) {
+  const QChar alphabet[] = {QChar(7), QChar(6), QChar('a'), QChar('b')};
+  SetMessageHook([](const QString&, int) { return 1; });
+  QStringList strings{QString()};
+  for (int len = 1; len <= 6; ++len) {
+    QStringList longer;
+    for (const QString& s : strings)
+      if (s.size() == len - 1)
+        for (QChar c : alphabet) longer.append(s + c);
+    strings += longer;
+  }
+  for (const QString& s : strings) {
+    for (const char* name : {"a", "b", "ab"}) {
+      for (const char* value : {"", "x", "a"}) {
+        QString got = s;
+        SetPar(got, name, value);
+        ASSERT_EQ(got, RebuiltWith(s, name, value)) << s.toUtf8().toHex().constData();
+      }
+    }
+  }
+  ResetMessageHook();
+}
+
+}  // namespace
