@@ -172,6 +172,7 @@ bool RopUsesPattern(unsigned int rop) {
 class DC::Scope {
  public:
   explicit Scope(const DC& dc, bool useRop2 = false) : m_dc(dc) {
+    if (!dc.m_painter && !dc.m_image && dc.m_beginHook) dc.m_beginHook();
     if (dc.m_painter) {
       m_p = dc.m_painter;
       m_p->save();

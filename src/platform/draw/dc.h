@@ -93,6 +93,9 @@ class DC {
   void SelectPainter(QPainter* painter, QSize size, double dpiX, double dpiY,
                      QPoint offset = QPoint(), QSize physical = QSize());
   QPainter* Painter() const { return m_painter; }
+  // Called when something is about to be drawn and there is no picture or painter yet:
+  // the printer starts its document there, so that measuring alone never starts one.
+  void SetBeginHook(std::function<void()> hook) { m_beginHook = std::move(hook); }
   void SetRecording(Recording* recording) { m_recording = recording; }
   Recording* GetRecording() const { return m_recording; }
   // Drawable size in pixels (the picture's size, or the page's).
@@ -205,6 +208,7 @@ class DC {
   QSize m_physical;
   QSize m_nominal;
   Recording* m_recording = nullptr;
+  std::function<void()> m_beginHook;
   double m_dpiX = kScreenDpi, m_dpiY = kScreenDpi;
 
   Pen m_pen;
