@@ -118,6 +118,14 @@ TEST_F(ProductDef, NewDatabaseCancelledCopiesNothing)
     EXPECT_EQ(EngineCommand(QStringLiteral("newdb")), QStringLiteral("True"));
     EXPECT_EQ(ReadFile(target), QByteArray("empty"));
     EXPECT_EQ(EngineCommand(QStringLiteral("start")), QString());
+
+    // Without the engine's empty database the chosen file stays as it was.
+    QFile::remove(prog + QStringLiteral("KRX_QV_ENGINE/empty.zym"));
+    WriteFile(target, "the user's data");
+    FileDialogs().Save = [&](const QString&, const QString&, const QString&) { return target; };
+    answers = {kMsgYes};
+    EXPECT_EQ(EngineCommand(QStringLiteral("newdb")), QStringLiteral("False"));
+    EXPECT_EQ(ReadFile(target), QByteArray("the user's data"));
 }
 
 TEST_F(ProductDef, OpenDbCopiesThePackagedDatabaseOnce)
