@@ -81,10 +81,12 @@ void ffProMakeCopy(const QString& target, const StorageProgressCallBack& progres
     Report(progress, 0);
     sqlite3_backup* backup = sqlite3_backup_init(dst, "main", OpenDatabase(), "main");
     int rc = backup != nullptr ? SQLITE_OK : SQLITE_ERROR;
+    int pagesPerStep = 16;
     while (rc == SQLITE_OK) {
-        // A few hundred pages a step keeps the call-back coming on a large file.
-        rc = sqlite3_backup_step(backup, 256);
+        // About fifty steps whatever the size, so the call-back keeps coming.
+        rc = sqlite3_backup_step(backup, pagesPerStep);
         const int total = sqlite3_backup_pagecount(backup);
+        pagesPerStep = std::max(16, total / 50);
         const int left = sqlite3_backup_remaining(backup);
         if (total > 0 && rc == SQLITE_OK) Report(progress, static_cast<int32_t>(100LL * (total - left) / total));
     }
