@@ -1,0 +1,69 @@
+// Feeds random element bodies to the element reader and the serializer's read side, and
+// random streams to the stream of Longs and texts. Bad input must never crash or read
+// outside the body; AddressSanitizer checks the second.
+//
+// The input: its first byte says how many of the following bytes are the read program
+// (one operation each); the rest is the body they read.
+#include "engine/serializer.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/text_stream.h"
+#include "startup/message_hook.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void RunProgram(const uint8_t* ops, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        switch (ops[i] % 8) {
+        case 0: { int16_t v = 0; SerializeInt(v); break; }
+        case 1: { int32_t v = 0; SerializeLong(v); break; }
+        case 2: { bool v = false; SerializeBool(v); break; }
+        case 3: { QString s; SerializeStr(s); break; }
+        case 4: {
+            // A block whose size comes from the body, as counts of stored lists do.
+            int32_t count = 0;
+            SerializeLong(count);
+            if (count >= 0 && count <= 1 << 20) {
+                std::vector<char> block(static_cast<size_t>(count));
+                SerializeBytes(block.data(), count);
+            } else {
+                SerializeBytes(nullptr, count);
+            }
+            break;
+        }
+        case 5: { char b[32]; xffInS(b, ops[i] >> 3); break; }
+        case 6: { QString s; StreamStr(s); break; }
+        case 7: { int32_t v = 0; InStream4(v); break; }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool once = [] {
+        SetMessageHook([](const QString&, int) { return 1; });  // no boxes while fuzzing
+        return true;
+    }();
+    (void)once;
+    if (size == 0) return 0;
+    const size_t nOps = std::min<size_t>(data[0], size - 1);
+    const uint8_t* ops = data + 1;
+    const QByteArray body(reinterpret_cast<const char*>(data + 1 + nOps), static_cast<qsizetype>(size - 1 - nOps));
+
+    BeginSerialize(true);
+    StorageReadFromBuffer(body);
+    ChooseStreamDirection(1);
+    LoadStreamFromBuffer(body);
+    RunProgram(ops, nOps);
+    ffReadElEnd();
+    return 0;
+}
