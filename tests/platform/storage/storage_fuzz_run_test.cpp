@@ -11,7 +11,7 @@ namespace {
 TEST(StorageFuzzing, RandomBodiesNeverCrashTheReader)
 {
 #ifndef ZYM_STORAGE_FUZZER
-    GTEST_SKIP() << "clang with libFuzzer was not found; the fuzz target is not built";
+    GTEST_SKIP() << "the fuzz target is not built (no clang with libFuzzer, or ZYM_BUILD_FUZZ is off)";
 #else
     QTemporaryDir corpus;
     ASSERT_TRUE(corpus.isValid());

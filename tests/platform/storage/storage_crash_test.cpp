@@ -1,0 +1,169 @@
+// A writer is killed with SIGKILL at random moments; after every kill the file must open
+// (saying it was not closed properly), every element must be whole, and every write whose
+// call had returned must be there.
+#include "platform/storage/storage_library.h"
+#include "platform/storage_crash_child/crash_bodies.h"
+#include "storage_test_files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <signal.h>
+
+#include <map>
+#include <random>
+
+namespace {
+
+using Sums = std::map<int32_t, uint32_t>;  // element ID -> checksum of its body
+
+// The write that was under way when the child died, if any.
+struct InFlight {
+    char op = 0;  // 'C', 'U', 'D', 'B' or 0
+    std::vector<std::pair<int32_t, uint32_t>> targets;  // ID (0 for a create) and new checksum
+};
+
+QByteArray ReadJournal(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Applies the journal's finished writes to expected and returns the one left unfinished.
+InFlight ApplyJournal(const QByteArray& journal, Sums& expected, int32_t& highestID)
+{
+    InFlight pending;
+    for (const QByteArray& line : journal.split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.size() < 2) continue;
+        if (w[0] == "I") {
+            pending = InFlight{};
+            pending.op = w[1].at(0);
+            if (pending.op == 'C') pending.targets.emplace_back(0, w[2].toUInt());
+            if (pending.op == 'U') pending.targets.emplace_back(w[2].toInt(), w[3].toUInt());
+            if (pending.op == 'D') pending.targets.emplace_back(w[2].toInt(), 0);
+            if (pending.op == 'B')
+                for (int i = 2; i + 1 < w.size(); i += 2) pending.targets.emplace_back(w[i].toInt(), w[i + 1].toUInt());
+            continue;
+        }
+        pending = InFlight{};
+        if (w[0] == "C") {
+            const int32_t id = w[1].toInt();
+            EXPECT_GT(id, highestID) << "an ID was given out twice";
+            highestID = std::max(highestID, id);
+            expected[id] = w[2].toUInt();
+        } else if (w[0] == "U") {
+            expected[w[1].toInt()] = w[2].toUInt();
+        } else if (w[0] == "D") {
+            expected.erase(w[1].toInt());
+        } else if (w[0] == "B") {
+            for (int i = 1; i + 1 < w.size(); i += 2) expected[w[i].toInt()] = w[i + 1].toUInt();
+        }
+    }
+    return pending;
+}
+
+// Reads every element of the open file; each must be whole.
+Sums ReadAll()
+{
+    Sums found;
+    int32_t n = 0;
+    ffProGetElN(n);
+    for (int32_t id = kStorageFirstFreeID; id < n; ++id) {
+        const QByteArray body = ReadBody(id);
+        if (body == "missing") continue;
+        EXPECT_TRUE(crash::BodyWhole(body)) << "element " << id << " is not whole";
+        found[id] = crash::BodySum(body);
+    }
+    return found;
+}
+
+// The file holds what the finished writes left, changed at most by the unfinished write,
+// which is there whole or not at all.
+void ExpectState(const Sums& expected, const InFlight& pending, const Sums& found)
+{
+    Sums after = expected;
+    for (const auto& [id, sum] : pending.targets) {
+        if (pending.op == 'U' || pending.op == 'B') after[id] = sum;
+        if (pending.op == 'D') after.erase(id);
+    }
+    if (pending.op == 'C') {
+        // At most one element more, holding the body being created.
+        Sums extra;
+        for (const auto& [id, sum] : found)
+            if (!expected.count(id)) extra[id] = sum;
+        ASSERT_LE(extra.size(), 1u);
+        if (!extra.empty()) {
+            EXPECT_EQ(extra.begin()->second, pending.targets[0].second);
+            after[extra.begin()->first] = extra.begin()->second;
+        }
+    }
+    EXPECT_TRUE(found == expected || found == after)
+        << "found " << found.size() << " elements, expected " << expected.size() << " (op '"
+        << (pending.op ? pending.op : '-') << "')";
+}
+
+TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
+{
+    const QString dir = QStringLiteral(ZYM_TEST_OUTPUT_DIR) + QStringLiteral("/storage-crash");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString db = dir + QStringLiteral("/crash.zym");
+    const QString journal = dir + QStringLiteral("/journal.txt");
+    ResetStorageLibrary();
+    ffCreate(db);
+    for (int i = 1; i <= 5; ++i) WriteBody(0, Longs({0x40000002, i}));
+    ffClose();
+
+    std::mt19937 rng(20261221);
+    Sums expected;
+    int32_t highestID = 5;
+    int kills = 0;
+    int writesSeen = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 32; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(journal);
+        QProcess child;
+        child.start(QStringLiteral(ZYM_STORAGE_CRASH_CHILD),
+                    {db, journal, QString::number(static_cast<int>(rng() % 100000))});
+        ASSERT_TRUE(child.waitForStarted());
+        // Kill only once the child has the file open, at a random moment of its writing.
+        QElapsedTimer wait;
+        wait.start();
+        while (!ReadJournal(journal).startsWith("O ") && wait.elapsed() < 10000) {
+            ASSERT_NE(child.state(), QProcess::NotRunning) << child.readAllStandardError().toStdString();
+            QThread::msleep(1);
+        }
+        QThread::msleep(5 + rng() % 120);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child stopped by itself: " << child.exitCode();
+        ++kills;
+
+        const QByteArray lines = ReadJournal(journal);
+        writesSeen += static_cast<int>(lines.count('\n'));
+        const InFlight pending = ApplyJournal(lines, expected, highestID);
+        int32_t layout = 0, count = 0, status = 0;
+        ffOpen(db, layout, count, status);
+        ASSERT_EQ(status, kOpenStatusNotClosed);
+        const Sums found = ReadAll();
+        ExpectState(expected, pending, found);
+        for (int32_t id = 1; id <= 5; ++id) EXPECT_EQ(ReadBody(id), Longs({0x40000002, id}));
+        ffClose();
+        // The file is the truth for the next round.
+        expected = found;
+        for (const auto& [id, sum] : found) highestID = std::max(highestID, id);
+        if (HasFatalFailure() || HasFailure()) break;
+    }
+    EXPECT_GE(kills, 30);
+    EXPECT_GT(writesSeen, 100);  // the kills came while writing, not before
+    std::printf("crash test: %d kills, %d journal lines, %lld ms\n", kills, writesSeen,
+                static_cast<long long>(clock.elapsed()));
+}
+
+}  // namespace
