@@ -18,3 +18,11 @@ void ShowProgress(const QString& value, const QString& text, bool)
     ReportEvent(QStringLiteral("ShowProgress is not available yet: ") + value + QLatin1Char(' ') + text,
                 QStringLiteral("log"));
 }
+
+#include "dialogs/safe_focus.h"
+
+void SafeSetFocus(ui::Control& control)
+{
+    ReportEvent(QStringLiteral("SafeSetFocus is not available yet: ") + control.Name(),
+                QStringLiteral("log"));
+}
