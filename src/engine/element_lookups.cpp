@@ -12,6 +12,7 @@
 #include "startup/text_table.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -286,10 +287,9 @@ bool IsValidFormItemRef(const QString& ref)
 
 bool StrToBoolEx(const QString& text)
 {
-    if (text == QLatin1String("0") || text.trimmed().isEmpty() && !text.contains(QLatin1Char('\t')) ||
-        text == QLatin1String("-") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    return true;
+    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    return !(blank || text == QLatin1String("0") || text == QLatin1String("-") ||
+             text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
 int32_t ElementSlotOf(int32_t id)
