@@ -209,6 +209,7 @@ double Compute(FormulaContext& ctx, int number, const double* a) {
       if (a[1] > 0) {
         const double d = std::clamp(std::floor(a[1]), 1.0, 10.0);
         const double scale = std::pow(10.0, d);
+        // On binary doubles: 1.005 lies below itself and rounds to 1.00.
         return std::floor(x * scale + 0.5) / scale;
       }
       return std::floor(x + 0.5);
