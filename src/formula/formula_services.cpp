@@ -1,5 +1,6 @@
 #include "formula/formula_services.h"
 
+#include "engine/model_types.h"
 #include "startup/event_report.h"
 #include "startup/message_hook.h"
 #include "platform/vb/vb_random.h"
@@ -14,13 +15,18 @@ void NotAvailable(const char* what) {
               QStringLiteral("warning"));
 }
 
+// The form of an ID in the open database's form table.
+const FormDef* FindForm(int32_t formId) {
+  const ModelState& m = Model();
+  for (int i = 0; i < m.DatabaseNow.FormCount && i < kFormSlots - 1; ++i)
+    if (m.Forms[i].ID == formId) return &m.Forms[i];
+  return nullptr;
+}
+
 FormulaServices MakeDefaults() {
   FormulaServices s;
-  s.RecordId = [](const RecordData*) -> int32_t { return -1; };
-  s.RecordFolderId = [](const RecordData*) -> int32_t {
-    NotAvailable("GetRecordRootID");
-    return 0;
-  };
+  s.RecordId = [](const RecordData* r) -> int32_t { return r ? r->ID : -1; };
+  s.RecordFolderId = [](const RecordData* r) -> int32_t { return r ? r->RootID : 0; };
   s.FieldText = [](const RecordData*, int32_t, bool) {
     NotAvailable("GetFieldText");
     return QString();
@@ -66,6 +72,30 @@ FormulaServices MakeDefaults() {
   };
   s.NoteCalcDependency = [](const RecordData*, int32_t, int32_t) {};
   s.NoteDataDependency = [](int32_t, int32_t) {};
+  s.FormIndex = [](int32_t formId) -> int16_t {
+    const FormDef* f = FindForm(formId);
+    return f ? static_cast<int16_t>(f - &Model().Forms[0]) : -1;
+  };
+  s.FolderName = [](const RecordData*) {
+    NotAvailable("LoadRootEl");
+    return QString();
+  };
+  s.RecordPosition = [](const RecordData*) -> int32_t {
+    NotAvailable("FindRecordInRoot");
+    return 0;
+  };
+  s.FormName = [](int32_t formId) {
+    const FormDef* f = FindForm(formId);
+    return f ? f->Name : QStringLiteral("???");
+  };
+  s.FieldName = [](int32_t formId, int32_t fieldId) {
+    if (const FormDef* f = FindForm(formId)) {
+      for (const ElementDef& e : f->Elements)
+        if (e.ID == fieldId) return e.Name;
+    }
+    return QStringLiteral("???");
+  };
+  s.ErrorIndicator = [](bool, const QString&) {};
   s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
   s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };
   s.ShowProgress = [](const QString&, const QString&) {};

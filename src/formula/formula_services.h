@@ -56,6 +56,15 @@ struct FormulaServices {
       NoteCalcDependency;
   std::function<void(int32_t recordId, int32_t fieldId)> NoteDataDependency;
 
+  // For calculated fields: the form index of a form ID, the names in the message about a
+  // field that depends on itself, and the main window's calculation-error indicator.
+  std::function<int16_t(int32_t formId)> FormIndex;
+  std::function<QString(const RecordData*)> FolderName;
+  std::function<int32_t(const RecordData*)> RecordPosition;  // 0-based in its folder
+  std::function<QString(int32_t formId)> FormName;
+  std::function<QString(int32_t formId, int32_t fieldId)> FieldName;
+  std::function<void(bool visible, const QString& message)> ErrorIndicator;
+
   std::function<void(const QString& text, int style)> ShowMessage;
   std::function<void(const QString& text, const QString& kind)> ReportEvent;
   std::function<void(const QString& percentage, const QString& text)> ShowProgress;

@@ -1,7 +1,10 @@
 #include "formula/function_table.h"
 
+#include "formula/calc_fields.h"
 #include "formula/compiled_formula.h"
 #include "startup/event_report.h"
+#include "startup/globals.h"
+#include "startup/options_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +140,10 @@ bool LoadFunctionTableText(const QByteArray& bytes) {
   return true;
 }
 
+void LoadFunctionTable() { LoadFunctionTableFrom(Globals().AppPath, Options().LangCode); }
+
 bool LoadFunctionTableFrom(const QString& programFolder, const QString& langCode) {
+  ResetCalcBookkeeping();
   QString folder = programFolder;
   if (!folder.endsWith(u'/')) folder += u'/';
   QString path = folder + QStringLiteral("data/math_") + langCode + QStringLiteral(".dat");

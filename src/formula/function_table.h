@@ -35,6 +35,9 @@ const FunctionDef& FunctionEntry(int code);
 // The lowest code whose name equals the text ignoring case; 0 when there is none.
 int16_t FindFunctionCode(const QString& name);
 
+// At start-up, from the program folder in the interface language; also empties the
+// calculated-field guard and cache.
+void LoadFunctionTable();
 // Reads the language variant "data/math_<lang>.dat" of the program folder when it can be
 // read, else "data/math.dat".
 bool LoadFunctionTableFrom(const QString& programFolder, const QString& langCode);

@@ -72,7 +72,7 @@ TEST_F(FormulaCheckTest, FaultTextsNameWhatIsWrong) {
       {"Sin(1,2)", GetText(1155, 4) + "Sin"},
       {"(1,2)", GetText(1155, 3) + QString::number(CommaToken)},
       // The part of the text up to the character after the "," in error.
-      {"Pow(1,,2)", ReplaceStar(GetText(1156, 0), "Pow(1,,")},
+      {"Pow(1,,2)", ReplaceStar(GetText(1156, 0), "Pow(1,,2")},
       {"1234567890123456789012345678901234567", ReplaceStar(GetText(1156, 1),
                                                           "1234567890123456789012345678901234567")},
   };

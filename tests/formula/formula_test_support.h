@@ -5,7 +5,15 @@
 #include "formula/formula_services.h"
 #include "formula/function_table.h"
 
+#include "startup/text_table.h"
+
 #include <gtest/gtest.h>
+
+// The program's English texts, so that messages are compared with their real wording.
+inline void LoadProgramTexts() {
+  ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+  ASSERT_FALSE(GetText(1155, 2).isEmpty());
+}
 
 inline void LoadProgramFunctionTable() {
   ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
@@ -14,6 +22,7 @@ inline void LoadProgramFunctionTable() {
 class FormulaTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    LoadProgramTexts();
     LoadProgramFunctionTable();
     ResetFormulaServices();
     ResetBuiltinState();
