@@ -469,6 +469,7 @@ double RunPlan(FormulaContext& ctx, const Plan& plan, const CompiledFormula& f) 
 struct EvalState {
   static constexpr size_t kCacheSize = 64;
   std::array<std::unique_ptr<Plan>, kCacheSize> Cache;
+  const Plan* Last = nullptr;
 };
 EvalState g_eval;
 
@@ -481,10 +482,17 @@ uint64_t TokenHash(const CompiledFormula& f) {
   return h ^ (static_cast<uint64_t>(static_cast<uint16_t>(f.NumberCount)) << 40);
 }
 
+bool SameTokens(const Plan& p, const CompiledFormula& f) {
+  return p.TokenCount == f.TokenCount && p.NumberCount == f.NumberCount &&
+         std::memcmp(&p.Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount) == 0;
+}
+
 const Plan& PlanFor(const CompiledFormula& f) {
+  // A grid evaluates one field's formula row after row: try the last plan first.
+  if (g_eval.Last && SameTokens(*g_eval.Last, f)) return *g_eval.Last;
   auto& slot = g_eval.Cache[TokenHash(f) % EvalState::kCacheSize];
-  if (slot && slot->TokenCount == f.TokenCount && slot->NumberCount == f.NumberCount &&
-      std::memcmp(&slot->Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount) == 0) {
+  if (slot && SameTokens(*slot, f)) {
+    g_eval.Last = slot.get();
     return *slot;
   }
   auto plan = std::make_unique<Plan>();
@@ -493,6 +501,7 @@ const Plan& PlanFor(const CompiledFormula& f) {
   std::memcpy(&plan->Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount);
   plan->Usable = PlanBuilder(f, *plan).Build();
   slot = std::move(plan);
+  g_eval.Last = slot.get();
   return *slot;
 }
 

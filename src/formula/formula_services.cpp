@@ -95,6 +95,7 @@ FormulaServices MakeDefaults() {
     }
     return QStringLiteral("???");
   };
+  // The main window shows the indicator; until it exists the message box carries the news.
   s.ErrorIndicator = [](bool, const QString&) {};
   s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
   s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };

@@ -47,3 +47,39 @@ TEST(SafeMid, NeverShortensAPart) {
 }
 
 }  // namespace
+
+#include "common/number_text_helpers.h"
+#include "platform/vb/vb_error.h"
+#include "platform/vb/vb_number.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// ValD reads short texts on a direct road; it must agree with cleaning and reading in full.
+TEST(ValD, DirectReadingAgreesWithCleaningAndReading) {
+  const QString alphabet = QStringLiteral("0123456789-+ .,Ee\tD\nx&H");
+  QRandomGenerator rng(11);
+  for (int round = 0; round < 20000; ++round) {
+    QString text;
+    const int n = rng.bounded(0, 14);
+    for (int i = 0; i < n; ++i) text += alphabet.at(rng.bounded(alphabet.size()));
+    double expected = 0;
+    try {
+      expected = vb::Val(ExtractNumber(text, false));
+    } catch (const vb::VbError&) {
+      expected = 0;
+    }
+    EXPECT_EQ(ValD(text), expected) << text.toStdString();
+  }
+  for (const char* text : {"1E999", "1E-999", "+5", "E+5", "- 5", "1.5E3", "12,5 kg"}) {
+    double expected = 0;
+    try {
+      expected = vb::Val(ExtractNumber(text, false));
+    } catch (const vb::VbError&) {
+    }
+    EXPECT_EQ(ValD(text), expected) << text;
+  }
+}
+
+}  // namespace
