@@ -64,61 +64,53 @@ Fixture& F() {
   return fixture;
 }
 
-void BM_FormulaEvaluate(benchmark::State& state) {
+// Runs one row computation per iteration over changing field values.
+template <typename Compute>
+void RunRows(benchmark::State& state, Compute compute) {
   Fixture& fx = F();
   double sum = 0;
   int i = 0;
   for (auto _ : state) {
     fx.current = i++ & (kValueSets - 1);
+    sum += compute(fx);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormulaEvaluate(benchmark::State& state) {
+  RunRows(state, [](Fixture& fx) {
     FormulaContext ctx;
     ctx.Rec = &fx.record;
-    sum += EvaluateFormula(ctx, fx.formula);
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations());
+    return EvaluateFormula(ctx, fx.formula);
+  });
 }
 
 // The step-by-step passes on a copy, as the evaluation did before its faster road.
 void BM_FormulaPasses(benchmark::State& state) {
-  Fixture& fx = F();
-  double sum = 0;
-  int i = 0;
-  for (auto _ : state) {
-    fx.current = i++ & (kValueSets - 1);
+  RunRows(state, [](Fixture& fx) {
     FormulaContext ctx;
     ctx.Rec = &fx.record;
     CompiledFormula copy = fx.formula;
-    sum += ReduceFormula(ctx, copy);
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations());
+    return ReduceFormula(ctx, copy);
+  });
 }
 
 // Direct C++ as one would write this calculated field: each field's text read once as a
 // number (ValD), then the arithmetic.
 void BM_DirectFromFieldTexts(benchmark::State& state) {
-  Fixture& fx = F();
-  double sum = 0;
-  int i = 0;
-  for (auto _ : state) {
-    const auto& t = fx.texts[i++ & (kValueSets - 1)];
-    sum += Direct(ValD(t[1]), ValD(t[2]), ValD(t[3]), ValD(t[4]));
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunRows(state, [](Fixture& fx) {
+    const auto& t = fx.texts[fx.current];
+    return Direct(ValD(t[1]), ValD(t[2]), ValD(t[3]), ValD(t[4]));
+  });
 }
 
 // Direct C++ on numbers already in memory: the arithmetic alone.
 void BM_DirectArithmetic(benchmark::State& state) {
-  Fixture& fx = F();
-  double sum = 0;
-  int i = 0;
-  for (auto _ : state) {
-    const auto& n = fx.numbers[i++ & (kValueSets - 1)];
-    sum += Direct(n[1], n[2], n[3], n[4]);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunRows(state, [](Fixture& fx) {
+    const auto& n = fx.numbers[fx.current];
+    return Direct(n[1], n[2], n[3], n[4]);
+  });
 }
 
 BENCHMARK(BM_FormulaEvaluate)->Iterations(1000000);
