@@ -32,8 +32,16 @@ qint64 FloorDiv(qint64 a, qint64 b) {
   return q;
 }
 
-// Whole seconds since the epoch in linear time.
-qint64 LinearSeconds(double date) { return std::llround(ToLinear(date) * kSecondsPerDay); }
+// The original's date range: 100-01-01 .. 9999-12-31.
+constexpr double kFirstDate = -657434.0;
+constexpr double kLastDate = 2958465.99999;
+
+// Whole seconds since the epoch in linear time; outside the date range the
+// original raised Overflow.
+qint64 LinearSeconds(double date) {
+  if (!(date >= kFirstDate - 1 && date <= kLastDate + 1)) RaiseError(kErrOverflow);
+  return std::llround(ToLinear(date) * kSecondsPerDay);
+}
 
 double FromLinearSeconds(qint64 seconds) {
   return FromLinear(static_cast<double>(seconds) / kSecondsPerDay);
@@ -177,6 +185,7 @@ int Second(double date) { return SecondOfDay(date) % 60; }
 int Weekday(double date, int firstDayOfWeek) { return WeekdayOfDay(DayNumber(date), firstDayOfWeek); }
 
 double DateAdd(const QString& interval, double number, double date) {
+  if (!(std::fabs(number) < 1e12)) RaiseError(kErrOverflow);  // far past any date
   const qint64 n = static_cast<qint64>(std::trunc(number));
   switch (ParseInterval(interval)) {
     case Interval::Year: return AddMonths(date, n * 12);

@@ -188,7 +188,7 @@ void Open(const QString& path, OpenMode mode, int fileNumber, const OpenOptions&
   f->codePage = options.codePage.isEmpty() ? AnsiCodePage() : options.codePage;
   if (options.recordLength < 0) RaiseError(kErrBadRecordLength);
   f->recordLength = options.recordLength > 0 ? options.recordLength : 128;
-  if (!f->file.open(qtMode)) RaiseError(info.exists() ? kErrPermissionDenied : kErrPathFileAccess);
+  if (!f->file.open(qtMode)) RaiseError(kErrPathFileAccess);
   State().files.emplace(fileNumber, std::move(f));
 }
 

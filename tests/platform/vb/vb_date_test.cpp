@@ -85,6 +85,12 @@ TEST(VbDate, DateAdd) {
   };
   for (const auto& c : cases) EXPECT_EQ(Iso(DateAdd(c.interval, c.n, c.date)), QString(c.want)) << c.interval << c.n;
   EXPECT_EQ(ErrorOf([] { DateAdd("x", 1, 0); }), 5);
+  EXPECT_EQ(ErrorOf([] { DateAdd("d", 1e300, 0); }), 6);
+  EXPECT_EQ(ErrorOf([] { DateAdd("d", 1, 1e300); }), 6);
+  EXPECT_EQ(ErrorOf([] { DateAdd("yyyy", 1, DateSerial(9999, 6, 1)); }), 5);
+  EXPECT_EQ(ErrorOf([] { Year(1e10); }), 6);  // outside the years 100..9999
+  EXPECT_EQ(Year(DateSerial(9999, 12, 31) + 0.5), 9999);
+  EXPECT_EQ(Year(DateSerial(100, 1, 1)), 100);
 }
 
 TEST(VbDate, DateDiffCountsBoundaries) {
