@@ -1,12 +1,16 @@
 // Builds the program's generated resource files from their readable sources:
 //   zym_make_resources main_dat <source.txt> <main.dat>     the product definition stream
 //   zym_make_resources options  <source.txt> <options.ini>  the default options file
+//   zym_make_resources icon     <size> <file.png>           the program's window icon
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "startup/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +41,26 @@ bool ReadSettings(const QString& path, QString& pars)
     return true;
 }
 
+// A blue tile with a white Z, drawn with lines only so no font is needed at build time.
+QImage MakeIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 90, 170));
+    p.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+    QPen pen(Qt::white, size / 8.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    p.setPen(pen);
+    const double a = size * 0.28;
+    const double b = size * 0.72;
+    const QPointF zig[] = {{a, a}, {b, a}, {a, b}, {b, b}};
+    p.drawPolyline(zig, 4);
+    p.end();
+    return image;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -49,12 +73,21 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output> | icon <size> <file.png>\n", argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const QString source = QString::fromLocal8Bit(argv[2]);
     const QString output = QString::fromLocal8Bit(argv[3]);
+    if (kind == QLatin1String("icon")) {
+        QDir().mkpath(QFileInfo(output).absolutePath());
+        const int size = source.toInt();
+        if (size < 8 || !MakeIcon(size).save(output, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     QString pars;
     if (!ReadSettings(source, pars)) {
         std::fprintf(stderr, "cannot read %s\n", argv[2]);

@@ -1,6 +1,7 @@
 #include "startup/globals.h"
 
 #include "engine/model_types.h"
+#include "platform/storage/storage_library.h"
 #include "startup/product_definition.h"
 
 #include <QCoreApplication>
@@ -72,4 +73,5 @@ void InitGlobals()
     g.BuiltinVarNames.clear();
     for (const char* name : kBuiltinVarNames) g.BuiltinVarNames << QString::fromLatin1(name);
     g.BuiltinVarCount = static_cast<int32_t>(g.BuiltinVarNames.size());
+    ffSetMaxFreeSpaceAfterEl(400);
 }

@@ -124,3 +124,23 @@ TEST(SystemHelpers, CopyDataFrameOfTheEmptyText)
     EXPECT_EQ(frame[12], '\0');
 }
 }  // namespace
+
+#include "startup/globals.h"
+
+namespace {
+TEST(SystemHelpers, WindowIconsFromTheProgramFolder)
+{
+    ResetGlobals();
+    Globals().AppPathOverride = QStringLiteral(ZYM_PROGRAM_DIR) + QLatin1Char('/');
+    InitGlobals();
+    QWidget owner;
+    QWidget child(&owner);
+    const qint64 ownerIcon = owner.windowIcon().cacheKey();
+    SetWindowIcon(&child, QStringLiteral("ML"), false);
+    EXPECT_FALSE(child.windowIcon().isNull());
+    EXPECT_EQ(owner.windowIcon().cacheKey(), ownerIcon);  // only the given window
+    SetWindowIcon(&child, QStringLiteral("M"), true);
+    EXPECT_FALSE(owner.windowIcon().isNull());
+    ResetGlobals();
+}
+}  // namespace
