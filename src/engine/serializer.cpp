@@ -4,7 +4,8 @@
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
 #include "startup/event_report.h"
-#include "startup/message_hook.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
 
 #include <QByteArray>
 
@@ -104,7 +105,7 @@ void ReadStr(QString& text)
     text.clear();
     if (n < 0 || n > kMaxStoredText) {
         // The bytes of such a count are left where they are.
-        ShowHookedMessage(QStringLiteral("Too large string: %1 bytes").arg(n), 48);
+        ShowMessage(QStringLiteral("Too large string: %1 bytes").arg(n) + GetText(535, 0), kMsgExclamation, QString());
         return;
     }
     if (n < 1) return;

@@ -3,7 +3,8 @@
 #include "engine/element_id_maps.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
-#include "startup/message_hook.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -37,18 +38,18 @@ protected:
         ResetSerializerState();
         ResetElementIdMaps();
         messages_.clear();
-        SetMessageHook([this](const QString& text, int style) {
+        MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {
             messages_.push_back(text);
             styles_.push_back(style);
             return 1;
-        });
+        };
         ASSERT_TRUE(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("s.zym"));
         ffCreate(path_);
     }
     void TearDown() override
     {
-        ResetMessageHook();
+        ResetMessageBoxHooks();
         ResetStorageLibrary();
         ResetSerializerState();
     }
@@ -161,7 +162,7 @@ TEST_F(Serializing, StoredCountsDecideWhatAReadTextIs)
         ASSERT_EQ(messages_.size(), c.message ? 1u : 0u);
         if (c.message) {
             const int32_t n = c.body.startsWith(Long(-1)) ? -1 : 64000001;
-            EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Too large string: %1 bytes").arg(n)));
+            EXPECT_EQ(messages_[0], QStringLiteral("Too large string: %1 bytes").arg(n) + GetText(535, 0));
             EXPECT_EQ(styles_[0], 48);
         }
     }

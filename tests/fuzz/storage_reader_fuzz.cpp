@@ -7,7 +7,7 @@
 #include "engine/serializer.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
-#include "startup/message_hook.h"
+#include "startup/message_box.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,7 +50,7 @@ void RunProgram(const uint8_t* ops, size_t n)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool once = [] {
-        SetMessageHook([](const QString&, int) { return 1; });  // no boxes while fuzzing
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return 1; };  // no boxes while fuzzing
         return true;
     }();
     (void)once;
