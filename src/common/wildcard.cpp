@@ -1,6 +1,7 @@
 #include "common/wildcard.h"
 
 #include "common/number_text_helpers.h"
+#include "platform/vb/vb_text.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
@@ -44,7 +45,7 @@ std::vector<WildcardPart> CompilePattern(const QString& pattern) {
 
 bool MatchWildcard(const QString& text, const QString& pattern, bool blankMatchesAll) {
   if (text == pattern) return true;
-  if (blankMatchesAll && pattern.trimmed().isEmpty()) return true;
+  if (blankMatchesAll && vb::Trim(pattern).isEmpty()) return true;
   if (pattern.isEmpty()) return false;
   const std::vector<WildcardPart> parts = CompilePattern(pattern);
   const qsizetype n = text.size();

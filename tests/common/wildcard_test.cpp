@@ -42,6 +42,7 @@ TEST(MatchWildcard, Patterns) {
       {"anything", "  ", true, true},
       {"anything", "  ", false, false},
       {"  ", "  ", false, true},
+      {"x", "\t", true, false},              // only blanks make a blank pattern
       {"a|b", "a|b", false, true},            // "|" is an ordinary character
       {"a", "a|b", false, false},
       {"abb", "a?b", false, true},            // the "b" that the "?" covers is passed over
