@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "platform/vb/vb_date.h"
+#include "platform/vb/vb_file.h"
 #include "platform/vb/vb_format.h"
 #include "platform/vb/vb_number.h"
 #include "platform/vb/vb_text.h"
@@ -65,6 +69,27 @@ void BM_CDate(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(vb::CDate("2024-03-05 14:07:09"));
 }
 BENCHMARK(BM_CDate);
+
+// Reading a text file of 100,000 lines of about 60 bytes with Line Input.
+void BM_LineInput(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lines.txt");
+  {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    for (int i = 0; i < 100000; ++i) f.write("some text of a line, with a number " + QByteArray::number(i) + " and more\r\n");
+  }
+  const qint64 size = QFile(path).size();
+  for (auto _ : state) {
+    vb::Open(path, vb::OpenMode::Input, 1);
+    qint64 n = 0;
+    while (!vb::Eof(1)) n += vb::LineInput(1).size();
+    vb::Close(1);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_LineInput)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -348,7 +348,7 @@ bool ParseDatePart(const QString& text, ParsedDate& out) {
   }
   if (numbers.isEmpty() && !month) return true;  // a time alone
   int y = 0, mo = 0, d = 0, yDigits = 4;
-  const int today = QDate::currentDate().year();
+  const int today = Year(Now());  // the replaceable clock
   if (month) {
     mo = month;
     if (numbers.size() == 1) {

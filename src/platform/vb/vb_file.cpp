@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -201,16 +202,23 @@ bool IsOpen(int fileNumber) { return State().files.count(fileNumber) != 0; }
 QString LineInput(int fileNumber) {
   OpenFile& f = ForTextRead(fileNumber);
   if (f.file.atEnd()) RaiseError(kErrInputPastEnd);
+  // Looks ahead a block at a time rather than a byte at a time.
   QByteArray line;
-  char c = 0;
-  while (ReadByte(f, c)) {
-    if (c == '\n') break;
-    if (c == '\r') {
-      char next = 0;
-      if (f.file.peek(&next, 1) == 1 && next == '\n') f.file.getChar(&next);
-      break;
+  char block[4096];
+  for (;;) {
+    const qint64 n = f.file.peek(block, sizeof block);
+    if (n <= 0) break;
+    const char* end = std::find_if(block, block + n, [](char c) { return c == '\r' || c == '\n'; });
+    const qint64 take = end - block;
+    line.append(block, take);
+    if (take == n) {
+      f.file.skip(n);
+      continue;
     }
-    line += c;
+    f.file.skip(take + 1);
+    char next = 0;
+    if (*end == '\r' && f.file.peek(&next, 1) == 1 && next == '\n') f.file.skip(1);
+    break;
   }
   return DecodeText(line, f.codePage);
 }

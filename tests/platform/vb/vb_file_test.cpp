@@ -62,10 +62,15 @@ TEST_F(VbFile, LineInputReadsEveryLineEnd) {
       {"last without end", {"last without end"}},
       {"", {}},
       {"\r\n", {""}},
+      // Lines longer than the read-ahead block, and a CR LF split across blocks.
+      {QByteArray(5000, 'x') + "\r\ny", {QString(5000, u'x'), "y"}},
+      {QByteArray(4095, 'x') + "\r\ny", {QString(4095, u'x'), "y"}},
+      {QByteArray(4096, 'x') + "\r\ny", {QString(4096, u'x'), "y"}},
+      {QByteArray(4095, 'x') + "\r", {QString(4095, u'x')}},
   };
   for (const auto& c : cases) {
     WriteBytes("t.txt", c.bytes);
-    EXPECT_EQ(AllLines("t.txt"), c.want) << c.bytes.toStdString();
+    EXPECT_EQ(AllLines("t.txt"), c.want) << c.bytes.left(40).toStdString();
   }
 }
 
