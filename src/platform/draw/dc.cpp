@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace draw {
 
@@ -714,16 +716,22 @@ int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format) {
 // ---------------------------------------------------------------------------------------
 // Block transfers
 
+namespace {
+// Above this many destination pixels a stretched picture is not made whole: only the part
+// that can show is drawn, so a huge zoom costs no huge image.
+constexpr qint64 kWholeScaleLimit = 4 * 1024 * 1024;
+}  // namespace
+
 bool DC::StretchImage(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw,
                       int sh, unsigned int rop) {
-  if (w == 0 || h == 0 || (RopUsesSource(rop) && (sw == 0 || sh == 0 || source.isNull())))
-    return false;
+  const bool usesSource = RopUsesSource(rop);
+  if (w == 0 || h == 0 || (usesSource && (sw == 0 || sh == 0 || source.isNull()))) return false;
   bool flipX = false, flipY = false;
   if (w < 0) { x += w; w = -w; flipX = !flipX; }
   if (h < 0) { y += h; h = -h; flipY = !flipY; }
   if (sw < 0) { sx += sw; sw = -sw; flipX = !flipX; }
   if (sh < 0) { sy += sh; sh = -sh; flipY = !flipY; }
-  const QRect dest(x, y, w, h);
+  QRect dest(x, y, w, h);
 
   Primitive rec;
   rec.kind = Prim::Picture;
@@ -733,52 +741,89 @@ bool DC::StretchImage(int x, int y, int w, int h, const QImage& source, int sx, 
   rec.rop = rop;
   Record(std::move(rec));
 
-  QImage scaled;
-  if (RopUsesSource(rop)) {
-    QImage part = source.copy(QRect(sx, sy, sw, sh));
-    if (part.size() != dest.size())
-      part = part.scaled(dest.size(), Qt::IgnoreAspectRatio,
-                         m_stretchMode == HALFTONE ? Qt::SmoothTransformation
-                                                   : Qt::FastTransformation);
-    if (flipX || flipY)
-      part = part.mirrored(flipX, flipY);
-    scaled = std::move(part);
+  // The part of the source that exists, and the part of the destination it covers.
+  QImage part;
+  if (usesSource) {
+    const QRect want(sx, sy, sw, sh);
+    const QRect have = want & source.rect();
+    if (have.isEmpty()) return true;
+    double fx0 = double(have.left() - want.left()) / sw, fx1 = double(have.right() + 1 - want.left()) / sw;
+    double fy0 = double(have.top() - want.top()) / sh, fy1 = double(have.bottom() + 1 - want.top()) / sh;
+    if (flipX) std::tie(fx0, fx1) = std::pair(1 - fx1, 1 - fx0);
+    if (flipY) std::tie(fy0, fy1) = std::pair(1 - fy1, 1 - fy0);
+    const int x0 = x + int(std::lround(fx0 * w)), x1 = x + int(std::lround(fx1 * w));
+    const int y0 = y + int(std::lround(fy0 * h)), y1 = y + int(std::lround(fy1 * h));
+    dest = QRect(x0, y0, x1 - x0, y1 - y0);
+    if (dest.isEmpty()) return true;
+    part = source.copy(have);
+    if (flipX || flipY) part = part.mirrored(flipX, flipY);
   }
+  const bool smooth = m_stretchMode == HALFTONE;
+  const bool whole = qint64(dest.width()) * dest.height() <= kWholeScaleLimit;
+  // The stretched source pixels of `vis` (a part of dest), in vis's own coordinates.
+  auto stretched = [&](const QRect& vis) {
+    if (whole) {
+      QImage full = part.size() == dest.size()
+                        ? part
+                        : part.scaled(dest.size(), Qt::IgnoreAspectRatio,
+                                      smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+      full = full.convertToFormat(QImage::Format_ARGB32);
+      return vis == dest ? full : full.copy(vis.translated(-dest.topLeft()));
+    }
+    QImage out(vis.size(), QImage::Format_ARGB32);
+    out.fill(0);
+    QPainter q(&out);
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    q.drawImage(QRectF(dest.translated(-vis.topLeft())), part, QRectF(part.rect()));
+    return out;
+  };
 
   if (rop == SRCCOPY) {
     Scope p(*this);
-    if (p) p->drawImage(dest.topLeft(), scaled);
+    if (!p) return true;
+    if (whole) {
+      p->drawImage(dest.topLeft(), stretched(dest));
+    } else {
+      p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+      p->drawImage(QRectF(dest), part, QRectF(part.rect()));
+    }
     return true;
   }
   const unsigned int pattern = ToQRgb(m_brush.style == BS_NULL ? 0 : m_brush.color);
-  if (scaled.isNull() == false && !IsThirtyTwoBit(scaled.format()))
-    scaled = scaled.convertToFormat(QImage::Format_ARGB32);
   if (IsRaster()) {
     if (!IsThirtyTwoBit(m_image->format())) SelectImage(m_image);
     QRegion area = QRegion(dest) & QRegion(m_image->rect());
     if (m_clipOn) area &= m_clip.Q();
+    if (area.isEmpty()) return true;
+    const QRect vis = area.boundingRect();
+    const QImage src = usesSource ? stretched(vis) : QImage();
     for (const QRect& r : area) {
       for (int yy = r.top(); yy <= r.bottom(); ++yy) {
         auto* d = reinterpret_cast<unsigned int*>(m_image->scanLine(yy));
         const unsigned int* s =
-            scaled.isNull() ? nullptr
-                            : reinterpret_cast<const unsigned int*>(scaled.constScanLine(yy - y));
+            src.isNull() ? nullptr : reinterpret_cast<const unsigned int*>(src.constScanLine(yy - vis.y()));
         for (int xx = r.left(); xx <= r.right(); ++xx)
-          d[xx] = ApplyRop3(rop, pattern, s ? s[xx - x] : 0u, d[xx]);
+          d[xx] = ApplyRop3(rop, pattern, s ? s[xx - vis.x()] : 0u, d[xx]);
       }
     }
     return true;
   }
   // Paper cannot be read back: combine with white paper and lay the result on the page.
-  QImage out(dest.size(), QImage::Format_RGB32);
-  for (int yy = 0; yy < h; ++yy) {
+  const QSize page = Size();
+  const QRect vis = page.isEmpty() ? dest : dest & QRect(QPoint(0, 0), page);
+  if (vis.isEmpty()) return true;
+  const QImage src = usesSource ? stretched(vis) : QImage();
+  QImage out(vis.size(), QImage::Format_RGB32);
+  for (int yy = 0; yy < vis.height(); ++yy) {
     auto* o = reinterpret_cast<unsigned int*>(out.scanLine(yy));
     const unsigned int* s =
-        scaled.isNull() ? nullptr : reinterpret_cast<const unsigned int*>(scaled.constScanLine(yy));
-    for (int xx = 0; xx < w; ++xx) o[xx] = ApplyRop3(rop, pattern, s ? s[xx] : 0u, 0xFFFFFFFFu);
+        src.isNull() ? nullptr : reinterpret_cast<const unsigned int*>(src.constScanLine(yy));
+    for (int xx = 0; xx < vis.width(); ++xx)
+      o[xx] = ApplyRop3(rop, pattern, s ? s[xx] : 0u, 0xFFFFFFFFu);
   }
   Scope p(*this);
-  if (p) p->drawImage(dest.topLeft(), out);
+  if (p) p->drawImage(vis.topLeft(), out);
   return true;
 }
 

@@ -101,12 +101,21 @@ bool EqualRgn(const Region& a, const Region& b) { return a.Q() == b.Q(); }
 
 Region RegionFrameBand(const Region& r, int width, int height) {
   if (width <= 0 && height <= 0) return Region();
-  // Erode by a rectangle: first sideways, then up and down; the band is what erosion took.
-  QRegion inner = r.Q();
-  for (int d = 1; d <= width; ++d) inner &= r.Q().translated(d, 0) & r.Q().translated(-d, 0);
-  const QRegion across = inner;
-  for (int d = 1; d <= height; ++d)
-    inner &= across.translated(0, d) & across.translated(0, -d);
+  const QRect box = r.Q().boundingRect();
+  width = std::clamp(width, 0, box.width());
+  height = std::clamp(height, 0, box.height());
+  // Erode by a rectangle, sideways then up and down, each in doubling steps: a region
+  // eroded by radius k and shifted by up to k + 1 either way covers radius 2k + 1.
+  auto erode = [](QRegion e, int radius, bool across) {
+    for (int done = 0; done < radius;) {
+      const int step = std::min(done + 1, radius - done);
+      const QPoint d = across ? QPoint(step, 0) : QPoint(0, step);
+      e &= e.translated(d) & e.translated(-d);
+      done += step;
+    }
+    return e;
+  };
+  const QRegion inner = erode(erode(r.Q(), width, true), height, false);
   return Region(r.Q() - inner);
 }
 

@@ -327,3 +327,55 @@ TEST(DcRegions, FillAndFramePaintTheRightPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcBlit, HugeStretchDrawsOnlyWhatShows) {
+  // A two-colour picture blown up far beyond the target still lands right, without making
+  // the whole stretched picture.
+  QImage src(2, 1, QImage::Format_RGB32);
+  src.setPixel(0, 0, ToQRgb(kRed));
+  src.setPixel(1, 0, ToQRgb(kBlue));
+  for (const unsigned int rop : {SRCCOPY, SRCAND}) {
+    QImage dst = White(20, 20);
+    DC dc(&dst);
+    ASSERT_TRUE(dc.StretchImage(-99990, 0, 200000, 100000, src, 0, 0, 2, 1, rop)) << rop;
+    EXPECT_EQ(At(dst, 5, 5), kRed) << rop;     // left half ends at x = 10
+    EXPECT_EQ(At(dst, 15, 5), kBlue) << rop;
+  }
+}
+
+TEST(DcBlit, SourceBeyondThePictureMapsProportionally) {
+  QImage src(2, 1, QImage::Format_RGB32);
+  src.fill(Qt::red);
+  QImage dst = White(8, 1);
+  DC dc(&dst);
+  // Asking for four source pixels of which two exist: they fill half the destination.
+  ASSERT_TRUE(dc.StretchImage(0, 0, 8, 1, src, 0, 0, 4, 1));
+  EXPECT_EQ(At(dst, 3, 0), kRed);
+  EXPECT_EQ(At(dst, 4, 0), kWhite);
+  // Nothing of the source exists: nothing is drawn.
+  EXPECT_TRUE(dc.StretchImage(0, 0, 8, 1, src, 5, 0, 4, 1));
+  EXPECT_EQ(At(dst, 7, 0), kWhite);
+}
+
+TEST(DcBlit, HalftoneAveragesWhenShrinking) {
+  // A fine black and white checker shrunk to a quarter is grey with halftone, but only
+  // black or white taking the nearest pixel.
+  QImage src(64, 64, QImage::Format_RGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) src.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
+  for (const int mode : {HALFTONE, COLORONCOLOR}) {
+    QImage dst = White(16, 16);
+    DC dc(&dst);
+    dc.SetStretchBltMode(mode);
+    ASSERT_TRUE(dc.StretchImage(0, 0, 16, 16, src, 0, 0, 64, 64));
+    const int grey = GetRValue(At(dst, 8, 8));
+    if (mode == HALFTONE)
+      EXPECT_NEAR(grey, 128, 30);
+    else
+      EXPECT_TRUE(grey == 0 || grey == 255) << grey;
+  }
+}
+
+}  // namespace

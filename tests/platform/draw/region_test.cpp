@@ -100,3 +100,27 @@ TEST(Regions, OffsetAndFrameBand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The band equals the plain definition: pixels of r with some pixel outside r within
+// (width, height).
+TEST(Regions, FrameBandMatchesItsDefinitionOnAnIrregularShape) {
+  Region shape;
+  CombineRgn(shape, CreateEllipticRgn(0, 0, 40, 30), CreateRectRgn(30, 10, 60, 20), RGN_OR);
+  CombineRgn(shape, shape, CreateRectRgn(10, 12, 16, 18), RGN_DIFF);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {5, 1}, {7, 7}}) {
+    const Region band = RegionFrameBand(shape, w, h);
+    for (int y = -2; y < 34; ++y)
+      for (int x = -2; x < 64; ++x) {
+        bool nearEdge = false;
+        if (PtInRegion(shape, x, y))
+          for (int dy = -h; dy <= h && !nearEdge; ++dy)
+            for (int dx = -w; dx <= w && !nearEdge; ++dx)
+              nearEdge = !PtInRegion(shape, x + dx, y + dy);
+        ASSERT_EQ(PtInRegion(band, x, y), nearEdge) << w << "x" << h << " at " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
