@@ -214,6 +214,13 @@ DC::DC(QImage* image) { SelectImage(image); }
 
 DC::~DC() = default;
 
+struct DC::FontCache {
+  Font font;
+  double dpi;
+  QFont qfont;
+  QFontMetrics metrics;
+};
+
 void DC::SelectImage(QImage* image) {
   m_painter = nullptr;
   m_image = image;
@@ -263,6 +270,20 @@ int DC::GetDeviceCaps(int index) const {
     case PHYSICALOFFSETY: return m_painter ? m_offset.y() : 0;
     default: return 0;
   }
+}
+
+// The selected font as Qt draws it, made once per font and resolution.
+const QFont& DC::QtFont() const {
+  if (!m_fontCache || m_fontCache->font != m_font || m_fontCache->dpi != m_dpiY) {
+    const QFont q = ToQFont(m_font, m_dpiY);
+    m_fontCache.reset(new FontCache{m_font, m_dpiY, q, QFontMetrics(q)});
+  }
+  return m_fontCache->qfont;
+}
+
+const QFontMetrics& DC::Metrics() const {
+  QtFont();
+  return m_fontCache->metrics;
 }
 
 Pen DC::SelectPen(const Pen& pen) { return std::exchange(m_pen, pen); }
@@ -574,17 +595,17 @@ bool DC::GetClipRgn(Region& out) const {
 // Text
 
 QSize DC::GetTextExtent(const QString& text) const {
-  const QFontMetrics fm(ToQFont(m_font, m_dpiY));
+  const QFontMetrics& fm = Metrics();
   return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
 TextMetric DC::GetTextMetrics() const {
-  const QFontMetrics fm(ToQFont(m_font, m_dpiY));
+  const QFontMetrics& fm = Metrics();
   TextMetric t;
   t.height = fm.height();
   t.ascent = fm.ascent();
   t.descent = fm.descent();
-  t.internalLeading = std::max(0, fm.height() - ToQFont(m_font, m_dpiY).pixelSize());
+  t.internalLeading = std::max(0, fm.height() - QtFont().pixelSize());
   t.externalLeading = std::max(0, fm.leading());
   t.aveCharWidth = fm.averageCharWidth();
   t.maxCharWidth = fm.maxWidth();
@@ -592,8 +613,8 @@ TextMetric DC::GetTextMetrics() const {
 }
 
 bool DC::TextOut(int x, int y, const QString& text) {
-  const QFont qf = ToQFont(m_font, m_dpiY);
-  const QFontMetrics fm(qf);
+  const QFont& qf = QtFont();
+  const QFontMetrics& fm = Metrics();
   const int w = fm.horizontalAdvance(text), h = fm.height();
   const bool updateCp = (m_textAlign & TA_UPDATECP) != 0;
   const QPoint ref = updateCp ? m_pos : QPoint(x, y);
@@ -618,8 +639,8 @@ bool DC::TextOut(int x, int y, const QString& text) {
 // turned by the font's escapement when asked.
 void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate,
                    const QRect* clip) {
-  const QFont qf = ToQFont(m_font, m_dpiY);
-  const QFontMetrics fm(qf);
+  const QFont& qf = QtFont();
+  const QFontMetrics& fm = Metrics();
   const QRect cell(offset, QSize(fm.horizontalAdvance(text), fm.height()));
   Primitive rec;
   rec.kind = Prim::Text;
@@ -642,7 +663,7 @@ void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate,
 }
 
 int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format) {
-  const QFontMetrics fm(ToQFont(m_font, m_dpiY));
+  const QFontMetrics& fm = Metrics();
   QString text = (format & DT_NOPREFIX) ? rawText : StripPrefix(rawText);
   if (format & DT_EXPANDTABS) text.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' ')));
   const int width = rect.Width();
@@ -663,19 +684,29 @@ int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format) {
         lines << para;
         continue;
       }
+      // Widths add up (no kerning), so each word is measured once. A break drops the
+      // blanks before it; blanks at the start of a paragraph stay.
       const QStringList words = para.split(QLatin1Char(' '));
+      const int blank = fm.horizontalAdvance(QLatin1Char(' '));
       QString line;
+      int lineW = 0;
+      bool started = false;
       for (const QString& word : words) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+        const int wordW = fm.horizontalAdvance(word);
+        if (!started) {
+          line = word;
+          lineW = wordW;
+          started = true;
+        } else if (!line.trimmed().isEmpty() && lineW + blank + wordW > width) {
+          while (line.endsWith(QLatin1Char(' '))) line.chop(1);
           lines << line;
           line = word;
+          lineW = wordW;
         } else {
-          line = candidate;
+          line += QLatin1Char(' ') + word;
+          lineW += blank + wordW;
         }
       }
-      // Trailing blanks do not take room at a break.
-      while (line.endsWith(QLatin1Char(' ')) && lines.size() > 0) line.chop(1);
       lines << line;
     }
   }

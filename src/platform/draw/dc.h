@@ -15,8 +15,11 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
+class QFont;
+class QFontMetrics;
 
 namespace draw {
 
@@ -195,6 +198,9 @@ class DC {
  private:
   class Scope;
   friend class Scope;
+  struct FontCache;
+  const QFont& QtFont() const;
+  const QFontMetrics& Metrics() const;
   void Record(Primitive&& p) const;
   Primitive Shape(int kind) const;
   bool ShapeOp(int kind, const QRect& box, const std::function<void(QPainter&)>& paint);
@@ -222,6 +228,7 @@ class DC {
   int m_polyFillMode = ALTERNATE;
   unsigned int m_textAlign = TA_LEFT | TA_TOP;
   QPoint m_pos;
+  mutable std::shared_ptr<FontCache> m_fontCache;
   bool m_clipOn = false;
   Region m_clip;
 };

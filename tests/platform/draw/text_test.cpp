@@ -150,6 +150,8 @@ TEST(DcDrawText, LinesBreaksAndAlignment) {
       {"word break at blanks", "word word word", DT_WORDBREAK, wWord + 2, {"word", "word", "word"}},
       {"two words a line", "word word word", DT_WORDBREAK, wWord * 2 + 20, {"word word", "word"}},
       {"no break without the flag", "word word word", DT_LEFT, wWord, {"word word word"}},
+      {"blanks at a break go, leading blanks stay", "  word word", DT_WORDBREAK, wWord * 2,
+       {"  word", "word"}},
       {"a long word overflows whole", "wordwordword x", DT_WORDBREAK, wWord, {"wordwordword", "x"}},
       {"prefix marks dropped", "&File && more", DT_LEFT, 500, {"File & more"}},
       {"prefix kept with the flag", "&File", DT_NOPREFIX, 500, {"&File"}},
