@@ -2,8 +2,10 @@
 
 #include "common/record_cache.h"
 #include "engine/serializer.h"
+#include "platform/storage/storage_library.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
 
 #include <vector>
 
@@ -34,34 +36,48 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
     SerializeBytes(record.FieldIDs.data(), count * 4);
 
     std::vector<int32_t> ends(static_cast<size_t>(count));
-    std::vector<QByteArray> bytes;
     if (!reading) {
-        bytes.resize(static_cast<size_t>(count));
-        int32_t end = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            bytes[static_cast<size_t>(i)] = record.Values[static_cast<size_t>(i)].toUtf8();
-            end += static_cast<int32_t>(bytes[static_cast<size_t>(i)].size());
-            ends[static_cast<size_t>(i)] = end;
-        }
-    }
-    SerializeBytes(ends.data(), count * 4);
-    if (!reading) {
+        // All values encoded into one block, the end offsets counted on the way.
+        size_t worst = 0;
         for (int32_t i = 0; i < count; ++i)
-            SerializeBytes(bytes[static_cast<size_t>(i)].data(),
-                           static_cast<int32_t>(bytes[static_cast<size_t>(i)].size()));
+            worst += size_t(record.Values[static_cast<size_t>(i)].size()) * 3;
+        QByteArray block(static_cast<qsizetype>(worst), Qt::Uninitialized);
+        char* const begin = block.data();
+        char* p = begin;
+        for (int32_t i = 0; i < count; ++i) {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            p = utf8.appendToBuffer(p, record.Values[static_cast<size_t>(i)]);
+            ends[static_cast<size_t>(i)] = static_cast<int32_t>(p - begin);
+        }
+        SerializeBytes(ends.data(), count * 4);
+        SerializeBytes(begin, static_cast<int32_t>(p - begin));
         return true;
     }
+    SerializeBytes(ends.data(), count * 4);
+    // Offsets must not go backwards; the values are read up to the first that does.
+    int32_t usable = count;
     int32_t previous = 0;
-    QByteArray buffer;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t length = ends[static_cast<size_t>(i)] - previous;
-        if (length < 0)
-            return false;
-        buffer.resize(length);
-        SerializeBytes(buffer.data(), length);
-        record.Values[static_cast<size_t>(i)] = QString::fromUtf8(buffer);
+        if (ends[static_cast<size_t>(i)] < previous) {
+            usable = i;
+            break;
+        }
         previous = ends[static_cast<size_t>(i)];
     }
+    const int32_t total = usable > 0 ? ends[static_cast<size_t>(usable - 1)] : 0;
+    // A damaged body may announce more than it holds: refuse it before allocating.
+    if (total > StorageReadRemaining())
+        return false;
+    QByteArray buffer(total, Qt::Uninitialized);
+    SerializeBytes(buffer.data(), total);
+    int32_t start = 0;
+    for (int32_t i = 0; i < usable; ++i) {
+        const int32_t end = ends[static_cast<size_t>(i)];
+        record.Values[static_cast<size_t>(i)] = QString::fromUtf8(buffer.constData() + start, end - start);
+        start = end;
+    }
+    if (usable < count)
+        return false;
     return !SerializeDamaged();
 }
 

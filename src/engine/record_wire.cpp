@@ -2,9 +2,11 @@
 
 #include "common/record_cache.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -25,22 +27,35 @@ int32_t Get4(const char* p)
 
 QByteArray RecordToWire(const RecordData& record)
 {
+    // Encoded once into a scratch buffer big enough for the worst case, then copied out at
+    // its exact size: the packed cache counts image sizes, so no slack may hide in them.
     const int32_t n = record.FieldCount;
-    QByteArray out;
-    out.reserve(kHeadSize + n * 8 + n * 8);
-    Put4(out, record.ID);
-    Put4(out, record.RootID);
-    Put4(out, record.FormID);
-    const qint16 count = qToLittleEndian<qint16>(static_cast<int16_t>(n));
-    out.append(reinterpret_cast<const char*>(&count), 2);
+    size_t worst = kHeadSize + size_t(n) * 8;
     for (int32_t i = 0; i < n; ++i)
-        Put4(out, record.FieldIDs[static_cast<size_t>(i)]);
+        worst += size_t(record.Values[static_cast<size_t>(i)].size()) * 3;
+    static thread_local std::vector<char> scratch;
+    if (scratch.size() < worst)
+        scratch.resize(worst);
+    char* p = scratch.data();
+    auto put4 = [&p](int32_t v) {
+        qToLittleEndian<qint32>(v, p);
+        p += 4;
+    };
+    put4(record.ID);
+    put4(record.RootID);
+    put4(record.FormID);
+    qToLittleEndian<qint16>(static_cast<int16_t>(n), p);
+    p += 2;
+    for (int32_t i = 0; i < n; ++i)
+        put4(record.FieldIDs[static_cast<size_t>(i)]);
     for (int32_t i = 0; i < n; ++i) {
-        const QByteArray bytes = record.Values[static_cast<size_t>(i)].toUtf8();
-        Put4(out, static_cast<int32_t>(bytes.size()));
-        out.append(bytes);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        char* text = p + 4;
+        char* end = utf8.appendToBuffer(text, record.Values[static_cast<size_t>(i)]);
+        put4(static_cast<int32_t>(end - text));
+        p = end;
     }
-    return out;
+    return QByteArray(scratch.data(), p - scratch.data());
 }
 
 QString RecordToWireText(const RecordData& record)
