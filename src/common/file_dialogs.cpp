@@ -1,27 +1,36 @@
 #include "common/file_dialogs.h"
 
 #include "common/number_text_helpers.h"
+#include "platform/ui/dialogs.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 QStringList SystemOpen(const QString& filter, const QString& title, bool multi, const QString& start)
 {
-    const QString qtFilter = DialogFilterOf(filter);
-    if (multi) return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title, start, qtFilter);
-    const QString one = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, start, qtFilter);
-    return one.isEmpty() ? QStringList() : QStringList{one};
+    ui::FileDialogRequest request;
+    request.kind = ui::OpenFileDialog;
+    request.filter = filter;
+    request.title = title;
+    request.fileName = start;
+    request.multiSelect = multi;
+    const ui::FileDialogResult result = ui::ShowFileDialog(request);
+    return result.cancelled ? QStringList() : result.files;
 }
 
 QString SystemSave(const QString& filter, const QString& title, const QString& start)
 {
+    ui::FileDialogRequest request;
+    request.kind = ui::SaveFileDialog;
+    request.filter = filter;
+    request.title = title;
+    request.fileName = start;
     // The replace question is ours, asked after the dialog.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start, DialogFilterOf(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    request.overwritePrompt = false;
+    const ui::FileDialogResult result = ui::ShowFileDialog(request);
+    return result.cancelled || result.files.isEmpty() ? QString() : result.files.front();
 }
 
 struct FileDialogState {
@@ -54,18 +63,6 @@ void ResetFileDialogs()
 bool SaveDialogCancelled()
 {
     return Instance().SaveDialogCancelled;
-}
-
-QString DialogFilterOf(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return out.join(QStringLiteral(";;"));
 }
 
 QString AskOpenFile(const QString& filter, const QString& title, bool multiSelect, const QString& startFile)

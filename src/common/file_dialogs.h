@@ -14,9 +14,6 @@ QString AskOpenFile(const QString& filter, const QString& title, bool multiSelec
 // Asks before replacing an existing file unless noConfirm.
 QString AskSaveFile(const QString& filter, const QString& title, const QString& startFile, bool noConfirm);
 
-// The filter in the form of the dialogs on this system: "desc (patterns);;...".
-QString DialogFilterOf(const QString& filter);
-
 // The system dialogs; an empty answer is a cancel. Tests answer the dialogs through these.
 struct FileDialogHooks {
     std::function<QStringList(const QString& filter, const QString& title, bool multi, const QString& start)> Open;

@@ -1,5 +1,6 @@
 #include "common/system_helpers.h"
 
+#include "platform/ui/dialogs.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/globals.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocalSocket>
-#include <QMessageBox>
 #include <QWidget>
 #include <QtEndian>
 
@@ -61,8 +61,9 @@ void SetWindowIcon(QWidget* window, const QString& name, bool alsoOwner)
     QIcon icon;
     if (QFileInfo::exists(path)) icon = QIcon(path);
     if (icon.isNull()) {
-        QMessageBox::warning(window, QString(), QStringLiteral("Error in SetIcon calling LoadImage for large icon, ") +
-                                                    LastDllErrorText(ENOENT));
+        // Shown directly: the message wrapper may be silenced, a missing icon must be seen.
+        ui::MsgBox(QStringLiteral("Error in SetIcon calling LoadImage for large icon, ") + LastDllErrorText(ENOENT),
+                   ui::vbExclamation);
     }
     window->setWindowIcon(icon);
     if (alsoOwner && window->window() != window) window->window()->setWindowIcon(icon);

@@ -4,12 +4,11 @@
 #include "startup/options_file.h"
 #include "startup/param_string.h"
 #include "formula/number_text.h"
+#include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 
-#include <QColorDialog>
 #include <QFile>
 #include <QFont>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextStream>
@@ -20,12 +19,10 @@
 namespace {
 bool SystemFontDialog(FontDef& font)
 {
-    QFont preset(font.Name, font.Size);
-    preset.setBold(font.Bold);
-    preset.setItalic(font.Italic);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, preset, nullptr);
-    if (!ok) return false;
+    QFont chosen(font.Name, font.Size);
+    chosen.setBold(font.Bold);
+    chosen.setItalic(font.Italic);
+    if (!ui::ShowFontDialog(chosen)) return false;
     font.Name = chosen.family();
     font.Bold = chosen.bold();
     font.Italic = chosen.italic();
@@ -33,15 +30,11 @@ bool SystemFontDialog(FontDef& font)
     return true;
 }
 
-// Colours are kept as red in the lowest byte, then green, then blue.
 bool SystemColourDialog(uint32_t& colour)
 {
-    const QColor preset(static_cast<int>(colour & 255), static_cast<int>((colour >> 8) & 255),
-                        static_cast<int>((colour >> 16) & 255));
-    const QColor chosen = QColorDialog::getColor(preset);
-    if (!chosen.isValid()) return false;
-    colour = static_cast<uint32_t>(chosen.red()) | (static_cast<uint32_t>(chosen.green()) << 8) |
-             (static_cast<uint32_t>(chosen.blue()) << 16);
+    ui::Color chosen = colour;
+    if (!ui::ShowColorDialog(chosen)) return false;
+    colour = chosen;
     return true;
 }
 

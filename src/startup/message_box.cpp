@@ -10,67 +10,19 @@
 #include "startup/small_launchers.h"
 #include "startup/text_table.h"
 
+#include "platform/ui/dialogs.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cmath>
 
 namespace {
-struct ButtonSet {
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaults[3];
-};
-
-// By the lowest four bits of the style.
-const ButtonSet kButtonSets[] = {
-    {QMessageBox::Ok, {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok}},
-    {QMessageBox::Ok | QMessageBox::Cancel, {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Cancel}},
-    {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-     {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}},
-    {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}},
-    {QMessageBox::Yes | QMessageBox::No, {QMessageBox::Yes, QMessageBox::No, QMessageBox::No}},
-    {QMessageBox::Retry | QMessageBox::Cancel, {QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::Cancel}},
-};
-
-int32_t AnswerOf(QMessageBox::StandardButton button)
-{
-    switch (button) {
-    case QMessageBox::Ok: return kMsgOk;
-    case QMessageBox::Abort: return kMsgAbort;
-    case QMessageBox::Retry: return kMsgRetry;
-    case QMessageBox::Ignore: return kMsgIgnore;
-    case QMessageBox::Yes: return kMsgYes;
-    case QMessageBox::No: return kMsgNo;
-    default: return kMsgCancel;
-    }
-}
-
-int32_t SystemMessageBox(const QString& text, int32_t style, const QString& caption)
-{
-    const int set = style & 15;
-    const ButtonSet& b = kButtonSets[set <= 5 ? set : 0];
-    QMessageBox box;
-    box.setText(text);
-    box.setWindowTitle(caption);
-    box.setStandardButtons(b.buttons);
-    const int defaultIndex = (style & kMsgDefault3) ? 2 : (style & kMsgDefault2) ? 1 : 0;
-    box.setDefaultButton(b.defaults[defaultIndex]);
-    switch (style & 112) {
-    case kMsgCritical: box.setIcon(QMessageBox::Critical); break;
-    case kMsgQuestion: box.setIcon(QMessageBox::Question); break;
-    case kMsgExclamation: box.setIcon(QMessageBox::Warning); break;
-    case kMsgInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    if (!clicked) return (b.buttons & QMessageBox::Cancel) ? kMsgCancel : AnswerOf(b.defaults[0]);
-    return AnswerOf(box.standardButton(clicked));
-}
-
 MessageBoxHooks DefaultHooks()
 {
-    return MessageBoxHooks{SystemMessageBox, [] { QApplication::beep(); }};
+    return MessageBoxHooks{[](const QString& text, int32_t style, const QString& caption) {
+                               return static_cast<int32_t>(ui::MsgBox(text, style, caption));
+                           },
+                           [] { QApplication::beep(); }};
 }
 
 MessageBoxHooks& Instance()

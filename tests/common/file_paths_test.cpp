@@ -201,8 +201,6 @@ TEST_F(FileDialogsTest, OpenTitlesAndSelections)
     replies = {QStringLiteral("/d/a.zym"), QStringLiteral("/d/b.zym")};
     EXPECT_EQ(AskOpenFile(QString(), QStringLiteral("Pick"), true, QString()),
               QStringLiteral("/d") + QChar(0) + QStringLiteral("a.zym") + QChar(0) + QStringLiteral("b.zym"));
-    EXPECT_EQ(DialogFilterOf(QStringLiteral("Zym Files (*.zym)|*.zym|All Files|*.*;*")),
-              QStringLiteral("Zym Files (*.zym) (*.zym);;All Files (*.* *)"));
     ResetTextTable();
 }
 }  // namespace
