@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -25,6 +28,7 @@ constexpr int kPrintZone = 14;
 
 struct OpenFile {
   QFile file;
+  QString path;  // as resolved; a file opened through a descriptor has no name
   OpenMode mode = OpenMode::Input;
   bool writable = false;
   QString codePage;
@@ -87,6 +91,16 @@ void WriteText(OpenFile& f, const QString& text) {
 }
 
 bool ReadByte(OpenFile& f, char& c) { return f.file.getChar(&c); }
+
+// QFile's WriteOnly always truncates; a Binary file opened for writing only
+// must keep what it holds, so it is opened through a descriptor.
+bool OpenWriteOnlyKeeping(QFile& file, const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+  ::close(fd);
+  return false;
+}
 
 // Text compared for the same file: case is ignored where the original ignored it.
 QString Canonical(const QString& path) {
@@ -180,16 +194,28 @@ void Open(const QString& path, OpenMode mode, int fileNumber, const OpenOptions&
   // A file being written is open once; readers may share it with each other.
   const QString canonical = Canonical(resolved);
   for (const auto& [n, f] : State().files)
-    if ((write || f->writable) && Canonical(f->file.fileName()) == canonical) RaiseError(kErrFileAlreadyOpen);
+    if ((write || f->writable) && Canonical(f->path) == canonical) RaiseError(kErrFileAlreadyOpen);
 
   auto f = std::make_unique<OpenFile>();
   f->file.setFileName(resolved);
+  f->path = resolved;
   f->mode = mode;
   f->writable = write;
   f->codePage = options.codePage.isEmpty() ? AnsiCodePage() : options.codePage;
   if (options.recordLength < 0) RaiseError(kErrBadRecordLength);
   f->recordLength = options.recordLength > 0 ? options.recordLength : 128;
-  if (!f->file.open(qtMode)) RaiseError(kErrPathFileAccess);
+  const bool byPosition = mode == OpenMode::Binary || mode == OpenMode::Random;
+  bool opened = byPosition && write && !read ? OpenWriteOnlyKeeping(f->file, resolved) : f->file.open(qtMode);
+  // Without an access clause the original tried read-write, then write-only,
+  // then read-only, so read-only files (installed resources) still open.
+  if (!opened && byPosition && options.access == OpenAccess::Default && info.exists()) {
+    opened = OpenWriteOnlyKeeping(f->file, resolved);
+    if (!opened) {
+      opened = f->file.open(QIODevice::ReadOnly);
+      f->writable = false;
+    }
+  }
+  if (!opened) RaiseError(kErrPathFileAccess);
   State().files.emplace(fileNumber, std::move(f));
 }
 

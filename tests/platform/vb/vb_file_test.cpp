@@ -224,6 +224,20 @@ TEST_F(VbFile, BinaryGetAndPut) {
   EXPECT_EQ(ReadBytes("b.bin").mid(9, 8), QByteArray("\x00\x00\x00\x00\x00\x00\x04\x40", 8));  // 2.5 little-endian
 }
 
+TEST_F(VbFile, BinaryAccessWriteKeepsTheContent) {
+  WriteBytes("w.bin", "abcdef");
+  Open(PathOf("w.bin"), OpenMode::Binary, 1, OpenOptions().Access(OpenAccess::Write));
+  PutBytes(1, "XY", 3);
+  EXPECT_EQ(ErrorOf([] { GetBytes(1, 1); }), 54);  // opened for writing only
+  EXPECT_EQ(ErrorOf([&] { Open(PathOf("w.bin"), OpenMode::Input, 2); }), 55);
+  Close(1);
+  EXPECT_EQ(ReadBytes("w.bin"), QByteArray("abXYef"));
+  Open(PathOf("new.bin"), OpenMode::Binary, 1, OpenOptions().Access(OpenAccess::Write));
+  PutBytes(1, "n");
+  Close(1);
+  EXPECT_EQ(ReadBytes("new.bin"), QByteArray("n"));
+}
+
 TEST_F(VbFile, LineInputWorksOnBinaryFiles) {
   WriteBytes("m.txt", "one\r\ntwo");
   Open(PathOf("m.txt"), OpenMode::Binary, 1);
