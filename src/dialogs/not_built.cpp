@@ -26,3 +26,19 @@ void SafeSetFocus(ui::Control& control)
     ReportEvent(QStringLiteral("SafeSetFocus is not available yet: ") + control.Name(),
                 QStringLiteral("log"));
 }
+
+#include "dialogs/pickers.h"
+
+RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& ok)
+{
+    ReportEvent(QStringLiteral("The condition editor is not available yet"), QStringLiteral("warning"));
+    ok = false;
+    return condition;
+}
+
+QString InputText(const QString& prompt, const QString&, bool, bool& ok)
+{
+    ReportEvent(QStringLiteral("The input dialog is not available yet: ") + prompt, QStringLiteral("warning"));
+    ok = false;
+    return QString();
+}

@@ -19,3 +19,15 @@ void ResetModelState()
     // No record is current until a folder shows one.
     Instance().RecordNow.ID = -1;
 }
+
+void LongListAdd(LongList& list, int32_t value)
+{
+    if (!list.Initialised) {
+        list.Items.assign(8, 0);
+        list.Count = 0;
+        list.Initialised = true;
+    }
+    if (list.Count >= static_cast<int32_t>(list.Items.size())) list.Items.resize(list.Items.size() * 2 + 1);
+    list.Items[static_cast<size_t>(list.Count)] = value;
+    ++list.Count;
+}

@@ -180,6 +180,14 @@ struct TextOutTemplate {
     QString Settings;
 };
 
+// A growable list of Longs with its count, created on first append.
+struct LongList {
+    bool Initialised = false;
+    std::vector<int32_t> Items;
+    int32_t Count = 0;
+};
+void LongListAdd(LongList& list, int32_t value);
+
 // One element of a form. Its ID is also the field ID of its values in records.
 struct ElementDef {
     int32_t ID = 0;
@@ -201,6 +209,16 @@ struct ElementDef {
     int16_t VerticalFit = 0;
     QString Params;
     bool ElementFlag2 = false;
+
+    // Derived after every load and change of the forms (PrepareAllElements); never stored.
+    int16_t ValueType = 0;       // "ttype"
+    int16_t ActionKind = 0;      // "doing"
+    QString ValueFormat;         // "tformat"
+    int16_t StaticFormula = 0;   // "mathstatic"
+    bool RuleWatched = false;    // some element's edit or visibility rule tests this field
+    LongList RuleDependents;     // indexes of those elements, duplicates kept
+    bool IsSystem = false;
+    int16_t ControlIndex = 0;    // elements of the same kind before this one
 };
 
 // One form (record type).
@@ -263,9 +281,11 @@ struct FormDef {
     QString Params;
     int32_t MemLong1 = 0;       // in memory only
     int32_t MemLong2 = 0;
-    int32_t RelationCount = 0;  // derived after loading
-    std::vector<int32_t> RelationIDs;
-    std::vector<int32_t> RelationForms;
+    // Relation elements (multi-record lists and related-record buttons), derived after
+    // loading: their element indexes and relation keys.
+    int32_t RelationCount = 0;
+    std::vector<int32_t> RelationElements;
+    std::vector<int32_t> RelationKeys;
     QString LoadNote;
 };
 

@@ -16,9 +16,10 @@ void MakeDefaultButtonScript(ToolbarButton& button)
     button = ToolbarButton();
 }
 
-#include "engine/head_element.h"
+#include "engine/login_form.h"
 
-void SaveHeadEl(DatabaseDef&)
+bool ShowLoginWindow(LoginWindowRequest&)
 {
-    ReportEvent(QStringLiteral("SaveHeadEl is not available yet"), QStringLiteral("warning"));
+    ReportEvent(QStringLiteral("The login window is not available yet"), QStringLiteral("warning"));
+    return false;
 }

@@ -35,3 +35,11 @@ void NormalizeTimeText(const QString&, QString& result)
     ReportEvent(QStringLiteral("NormalizeTimeText is not available yet"), QStringLiteral("warning"));
     result.clear();
 }
+
+#include "exchange/script_scan.h"
+
+void ForEachScript(const QString& operation)
+{
+    ReportEvent(QStringLiteral("Converting scripts (") + operation + QStringLiteral(") is not available yet"),
+                QStringLiteral("warning"));
+}

@@ -7,3 +7,11 @@ void CloseSoftware()
 {
     ReportEvent(QStringLiteral("CloseSoftware is not available yet"), QStringLiteral("error"));
 }
+
+#include "mainwin/view_state.h"
+
+void CollectExpandedRoots(DatabaseDef&)
+{
+    // Without the folder tree the list read from the head stays as it is.
+    ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("debug"));
+}

@@ -19,3 +19,11 @@ QString GetRecordTitleByID(int32_t)
     NotYet("GetRecordTitleByID");
     return QString();
 }
+
+#include "render/record_title.h"
+
+QString GetRecordTitle(const RecordData&)
+{
+    NotYet("GetRecordTitle");
+    return QString();
+}

@@ -15,3 +15,15 @@ QString IntroBuildLabelCaption()
     ReportEvent(QStringLiteral("IntroBuildLabelCaption is not available yet"), QStringLiteral("log"));
     return QString();
 }
+
+#include "startup/user_rights.h"
+
+void ApplyRightsToMenus(bool)
+{
+    ReportEvent(QStringLiteral("Applying rights to the menus is not available yet"), QStringLiteral("log"));
+}
+
+void ApplyUserRights()
+{
+    ReportEvent(QStringLiteral("Applying user rights is not available yet"), QStringLiteral("log"));
+}

@@ -1,0 +1,9 @@
+// Shared helpers called before they are built: each reports that it is not available yet
+// and returns its failure value.
+#include "common/help.h"
+#include "startup/event_report.h"
+
+void ShowHelp(const QString& page)
+{
+    ReportEvent(QStringLiteral("The help is not available yet: ") + page, QStringLiteral("warning"));
+}

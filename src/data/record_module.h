@@ -1,0 +1,26 @@
+#pragma once
+// Small services of the record-data subsystem: its start-up reset, the disk-space guard,
+// the size of the open file, and the timer and user-function tables of the database head.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Free space below this asks the user before more data is added.
+inline constexpr int64_t kDiskGuardBytes = 50000000;
+
+void InitRecordModule();
+// True when the caller may go on adding data.
+bool CheckDiskSpace(bool quiet);
+double GetDBFileSize();
+// A 32-bit size of the storage library read as unsigned.
+double UnsignedFileSize(int32_t size);
+int16_t FindTimerIndex(int32_t timerID);
+int32_t AddTimer();
+void AddUserFunction();
+
+// Free bytes available to the user in the folder of path; nothing when the system can't
+// tell. Tests replace it.
+std::function<std::optional<int64_t>(const QString& path)>& FreeSpaceQuery();
+void ResetFreeSpaceQuery();

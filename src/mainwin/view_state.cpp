@@ -1,0 +1,8 @@
+#include "mainwin/view_state.h"
+
+namespace {
+MainViewState g_view;
+}
+
+MainViewState& MainView() { return g_view; }
+void ResetMainView() { g_view = MainViewState{}; }

@@ -1,0 +1,11 @@
+#pragma once
+// Facts derived once from the form definitions after every load and change of the forms:
+// per-element settings, rule dependents, control indexes and the relation elements.
+#include <cstdint>
+
+inline constexpr int kElementKindSlots = 21;  // kinds 0..20
+
+void PrepareAllElements();
+
+// The form for which the per-element caches of evaluated rules were built; 0 forces a rebuild.
+int32_t& RuleCacheFormID();

@@ -1,0 +1,237 @@
+#include "engine/password_hash.h"
+#include "engine/users_login.h"
+
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/param_string.h"
+#include "startup/text_table.h"
+
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GroupDef Group(int32_t id, const QString& name, int16_t level) {
+    GroupDef g;
+    g.ID = id;
+    g.Name = name;
+    g.AccessLevel = level;
+    return g;
+}
+
+// A scripted login window: each pass answers with the next entry (user, password), or
+// cancels when the script is used up.
+struct LoginTest : ::testing::Test {
+    std::vector<std::pair<QString, QString>> script;
+    std::vector<LoginWindowRequest> shown;
+    QStringList messages;
+
+    void SetUp() override {
+        ResetModelState();
+        ResetLoginState();
+        ResetOptions();
+        PasswordHashRounds() = 10;
+        MessageBoxes().Show = [this](const QString& t, int32_t, const QString&) {
+            messages << t;
+            return int32_t{kMsgOk};
+        };
+        MessageBoxes().Beep = [] {};
+        LoginWindow() = [this](LoginWindowRequest& r) {
+            shown.push_back(r);
+            if (shown.size() > script.size()) return false;
+            r.User = script[shown.size() - 1].first;
+            r.Password = script[shown.size() - 1].second;
+            return true;
+        };
+        ModelState& m = Model();
+        m.Groups = {Group(1, "Admins", 3), Group(2, "Staff", 1), Group(3, "Locked", 0)};
+        m.GroupCount = 3;
+    }
+    void TearDown() override {
+        ResetMessageBoxHooks();
+        ResetLoginWindow();
+        ResetPasswordHashRounds();
+        ResetModelState();
+        ResetLoginState();
+        ResetOptions();
+    }
+    void AddUser(int32_t id, const QString& login, const QString& password, int32_t group, int32_t active = 1) {
+        UserDef u;
+        u.ID = id;
+        u.Login = login;
+        u.Active = active;
+        u.GroupID = group;
+        SetUserPassword(u, password);
+        Model().Users.push_back(u);
+        Model().UserCount = static_cast<int32_t>(Model().Users.size());
+        RelinkUserGroups();
+    }
+};
+
+}  // namespace
+
+TEST(PasswordHash, StoresNoClearTextAndMatchesIgnoringCase) {
+    PasswordHashRounds() = 10;
+    const QString stored = HashPassword("Secret");
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_FALSE(stored.contains("ecret", Qt::CaseInsensitive));
+    EXPECT_NE(stored, HashPassword("Secret"));  // salted
+    EXPECT_TRUE(PasswordMatches(stored, "SECRET"));
+    EXPECT_FALSE(PasswordMatches(stored, "Secret2"));
+    EXPECT_FALSE(PasswordMatches(stored, ""));
+    EXPECT_TRUE(HashPassword("").isEmpty());
+    // A plain password from an older file still matches, ignoring case.
+    EXPECT_TRUE(PasswordMatches("oldpass", "OLDPASS"));
+    // The cost is read from the stored value, so raising it later keeps old hashes valid.
+    PasswordHashRounds() = 20;
+    EXPECT_TRUE(PasswordMatches(stored, "secret"));
+    ResetPasswordHashRounds();
+}
+
+TEST_F(LoginTest, FirstUserWithoutPasswordLogsInWithoutAWindow) {
+    AddUser(1, "admin", "", 1);
+    QString user, pass;
+    EXPECT_TRUE(DoLogin("/db/a.zym", user, pass));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Model().UserIndexNow, 0);
+    EXPECT_EQ(Model().GroupIndexNow, 0);
+    EXPECT_TRUE(Model().Users[0].LoggedIn);
+}
+
+TEST_F(LoginTest, WindowIsShownWhenAskedOrForced) {
+    for (int variant = 0; variant < 2; ++variant) {
+        SetUp();
+        AddUser(1, "admin", "", 1);
+        if (variant == 0) SetPar(Model().DatabaseNow.Params, "login_show_always", "1");
+        else Logins().LoginForced = true;
+        script = {{"admin", ""}};
+        QString user, pass;
+        EXPECT_TRUE(DoLogin("/db/a.zym", user, pass));
+        EXPECT_EQ(shown.size(), 1u) << variant;
+        shown.clear();
+    }
+}
+
+TEST_F(LoginTest, NamesAndPasswordsMatchIgnoringCaseAndBlanks) {
+    AddUser(1, "admin", "first", 1);
+    AddUser(2, "anna", "secret", 2);
+    script = {{"  ANNA ", " SECRET  "}};
+    QString user, pass;
+    EXPECT_TRUE(DoLogin("/db/a.zym", user, pass));
+    EXPECT_EQ(Model().UserIndexNow, 1);
+    EXPECT_EQ(user, "ANNA");
+    EXPECT_EQ(GetPar(OptionsModule().OptionsParams, "*log/db/a.zym"), "anna");
+}
+
+TEST_F(LoginTest, DecisionTable) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> script;
+        QString cmdUser, cmdPass;
+        bool want;
+        int32_t wantIndex;
+        int windows;
+        int messages;
+    };
+    const std::vector<Case> cases = {
+        {"wrong then right", {{"anna", "x"}, {"anna", "secret"}}, "", "", true, 1, 2, 1},
+        {"cancel", {}, "", "", false, -1, 1, 0},
+        {"disabled user", {{"bob", "pw"}}, "", "", false, -1, 2, 1},
+        {"locked group", {{"lock", "pw"}}, "", "", false, -1, 1, 1},
+        {"command line right", {}, "anna", "secret", true, 1, 0, 0},
+        {"command line wrong then window", {{"anna", "secret"}}, "anna", "bad", true, 1, 1, 1},
+        {"duplicate name picks the first active", {{"twin", "pw"}}, "", "", true, 4, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        AddUser(1, "admin", "first", 1);
+        AddUser(2, "anna", "secret", 2);
+        AddUser(3, "bob", "pw", 2, 0);
+        AddUser(4, "lock", "pw", 3);
+        AddUser(5, "twin", "pw", 2);
+        AddUser(6, "twin", "pw", 1);
+        script = c.script;
+        QString user = c.cmdUser, pass = c.cmdPass;
+        EXPECT_EQ(DoLogin("/db/a.zym", user, pass), c.want) << c.what;
+        EXPECT_EQ(Model().UserIndexNow, c.wantIndex) << c.what;
+        EXPECT_EQ(static_cast<int>(shown.size()), c.windows) << c.what;
+        EXPECT_EQ(messages.size(), c.messages) << c.what;
+        shown.clear();
+        messages.clear();
+    }
+}
+
+TEST_F(LoginTest, AUserLoggedInCannotLogInTwice) {
+    AddUser(1, "admin", "first", 1);
+    Model().Users[0].LoggedIn = true;
+    script = {{"admin", "first"}};
+    QString user, pass;
+    EXPECT_FALSE(DoLogin("/db/a.zym", user, pass));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(LoginTest, HiddenListAndRememberedName) {
+    AddUser(1, "admin", "first", 1);
+    SetPar(Model().DatabaseNow.Params, "login_hide_list", "1");
+    SetPar(OptionsModule().OptionsParams, "*log/db/a.zym", "admin");
+    QString user, pass;
+    EXPECT_FALSE(DoLogin("/db/a.zym", user, pass));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Users.isEmpty());
+    EXPECT_EQ(shown[0].User, "admin");
+}
+
+TEST_F(LoginTest, ImportSourceAsksOnlyOnce) {
+    AddUser(1, "admin", "first", 1);
+    AddUser(2, "anna", "secret", 2);
+    Model().ImportSourceOpen = true;
+    script = {{"anna", "secret"}};
+    QString user, pass;
+    EXPECT_TRUE(DoLogin("/src.zym", user, pass));
+    Model().Users[1].LoggedIn = false;
+    EXPECT_TRUE(DoLogin("/src.zym", user, pass));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Model().UserIndexNow, 1);
+}
+
+TEST_F(LoginTest, GroupTests) {
+    AddUser(1, "admin", "", 1);
+    AddUser(2, "anna", "", 2);
+    EXPECT_EQ(GroupNamesFromList("2 9 1"), "Staff, Admins");
+
+    RootData hidden;
+    SetPar(hidden.Params, "!hide", "3 2");
+    RootData sdk;
+    SetPar(sdk.Params, "root_hide_sdk", "1");
+    Model().UserIndexNow = 1;
+    Model().GroupIndexNow = 1;  // Staff, level 1
+    EXPECT_FALSE(IsRootVisible(hidden));
+    EXPECT_FALSE(IsRootVisible(sdk));
+    EXPECT_FALSE(CheckFullAccess(true));
+    EXPECT_EQ(messages.size(), 1);
+    Model().GroupIndexNow = 0;  // Admins, level 3
+    EXPECT_TRUE(IsRootVisible(hidden));
+    EXPECT_FALSE(IsRootVisible(sdk));
+
+    QString item;
+    SetPar(item, "only_for_groups", "1");
+    EXPECT_TRUE(IsAllowedForGroups(item, false));
+    EXPECT_FALSE(IsAllowedForGroups(item, true));
+    SetPar(item, "groups", "1");
+    Model().UserIndexNow = 0;
+    EXPECT_TRUE(IsAllowedForGroups(item, true));
+}
+
+TEST_F(LoginTest, AbilitiesOfTheGroup) {
+    AddUser(1, "admin", "", 1);
+    QString& params = Model().Groups[0].Params;
+    SetPar(params, "ability5", "1");
+    SetPar(params, "ability6", "0");
+    Logins().GroupAbilities[100] = 7;
+    QString user, pass;
+    ASSERT_TRUE(DoLogin("/db", user, pass));
+    EXPECT_EQ(Logins().GroupAbilities[5], 1);
+    EXPECT_EQ(Logins().GroupAbilities[6], 0);
+    EXPECT_EQ(Logins().GroupAbilities[100], 7);  // never loaded from a group
+}
