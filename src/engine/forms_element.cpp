@@ -6,6 +6,7 @@
 #include "engine/password_hash.h"
 #include "engine/record_sort.h"
 #include "engine/serializer.h"
+#include "engine/versioned_stream.h"
 #include "formula/number_text.h"
 #include "grids/table_styles.h"
 #include "platform/storage/storage_library.h"
@@ -22,36 +23,9 @@ namespace {
 const QString kPasswordHashKey = QStringLiteral("db_password_hash");
 constexpr int kOldKindGroups = 7;  // kinds 0..6 in the oldest files
 
-struct FormsStream {
-    bool reading;
-    int32_t v;
-    bool damaged = false;
-    bool From(int32_t tag) const { return !reading || v >= tag; }
-    void I(int16_t& x) { SerializeInt(x); }
-    void L(int32_t& x) { SerializeLong(x); }
-    void B(bool& x) { SerializeBool(x); }
-    void S(QString& x) { SerializeStr(x); }
-    void F(FontDef& f) { SerializeFont(reading, f); }
-    template <typename T>
-    bool Count(T& n, int32_t limit) {
-        if (reading && (n < 0 || n > limit || SerializeDamaged())) {
-            damaged = true;
-            n = 0;
-            return false;
-        }
-        return true;
-    }
-};
-
 int32_t ToLong(const QString& s) { return static_cast<int32_t>(ClampToLong(ValD(s))); }
 
-// Reading sizes the tables to what the body holds; writing only makes sure they are there.
-template <typename T>
-void Size(bool reading, std::vector<T>& table, int count) {
-    if (reading || static_cast<int>(table.size()) < count) table.resize(static_cast<size_t>(count));
-}
-
-void SerializeElementFields(FormsStream& h, ElementDef& e) {
+void SerializeElementFields(VersionedStream& h, ElementDef& e) {
     h.B(e.ElementFlag2);
     h.I(e.Alignment);
     h.L(e.BackColor);
@@ -82,7 +56,7 @@ void SerializeElementFields(FormsStream& h, ElementDef& e) {
 }
 
 // The oldest files keep the elements grouped by kind, with a few kind-specific values.
-bool ReadOldElements(FormsStream& h, FormDef& f) {
+bool ReadOldElements(VersionedStream& h, FormDef& f) {
     f.Elements.clear();
     for (int kind = 0; kind <= kOldKindGroups; ++kind) {
         int16_t n = 0;
@@ -119,15 +93,15 @@ bool ReadOldElements(FormsStream& h, FormDef& f) {
     return !h.damaged;
 }
 
-bool SerializeForm(FormsStream& h, FormDef& f) {
+bool SerializeForm(VersionedStream& h, FormDef& f) {
     h.L(f.FormBackColor);
     h.S(f.BackPicture);
     h.L(f.TextListRecordID);
     if (h.From(kHeadV4)) {
         h.I(f.ListCount);
         if (!h.Count(f.ListCount, 32767)) return false;
-        Size(h.reading, f.ListIDs, f.ListCount + 1);
-        Size(h.reading, f.ListTexts, f.ListCount + 1);
+        SizeTable(h.reading, f.ListIDs, f.ListCount + 1);
+        SizeTable(h.reading, f.ListTexts, f.ListCount + 1);
         for (int k = 0; k < f.ListCount; ++k) {
             h.L(f.ListIDs[static_cast<size_t>(k)]);
             h.S(f.ListTexts[static_cast<size_t>(k)]);
@@ -182,7 +156,7 @@ bool SerializeForm(FormsStream& h, FormDef& f) {
         h.I(f.SheetCount);
         h.L(f.NextSheetID);
         if (!h.Count(f.SheetCount, 32767)) return false;
-        Size(h.reading, f.Sheets, f.SheetCount + 3);
+        SizeTable(h.reading, f.Sheets, f.SheetCount + 3);
         for (int k = 0; k < f.SheetCount; ++k) {
             SheetDef& s = f.Sheets[static_cast<size_t>(k)];
             h.S(s.Params);
@@ -198,7 +172,7 @@ bool SerializeForm(FormsStream& h, FormDef& f) {
         h.I(f.TemplateCount);
         h.L(f.NextTemplateID);
         if (!h.Count(f.TemplateCount, 32767)) return false;
-        Size(h.reading, f.Templates, f.TemplateCount);
+        SizeTable(h.reading, f.Templates, f.TemplateCount);
         for (int k = 0; k < f.TemplateCount; ++k) {
             TextOutTemplate& t = f.Templates[static_cast<size_t>(k)];
             h.L(t.ID);
@@ -217,7 +191,7 @@ bool SerializeForm(FormsStream& h, FormDef& f) {
     if (h.From(kHeadV3)) {
         h.I(f.ElementCount);
         if (!h.Count(f.ElementCount, 32767)) return false;
-        Size(h.reading, f.Elements, f.ElementCount);
+        SizeTable(h.reading, f.Elements, f.ElementCount);
         for (int k = 0; k < f.ElementCount; ++k) {
             ElementDef& e = f.Elements[static_cast<size_t>(k)];
             h.I(e.Kind);
@@ -232,7 +206,7 @@ bool SerializeForm(FormsStream& h, FormDef& f) {
     return !h.damaged;
 }
 
-void SerializeTextTable(FormsStream& h, int32_t& nextID, int16_t& count, std::vector<QString>& table) {
+void SerializeTextTable(VersionedStream& h, int32_t& nextID, int16_t& count, std::vector<QString>& table) {
     h.L(nextID);
     h.I(count);
     // The entries 0..count are stored, so the table holds count + 1 of its 257 slots.
@@ -361,7 +335,7 @@ bool SerializeForms(bool reading, bool quiet) {
     ModelState& m = Model();
     DatabaseDef& db = m.DatabaseNow;
     BeginSerialize(reading);
-    FormsStream h{reading, reading ? HeadElement().HeadVersion : kHeadTag};
+    VersionedStream h{reading, reading ? HeadElement().HeadVersion : kHeadTag};
 
     if (db.PasswordSet && db.Password.isEmpty()) {
         bool ok = false;

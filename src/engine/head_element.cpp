@@ -5,6 +5,7 @@
 #include "data/rule_sets.h"
 #include "engine/password_hash.h"
 #include "engine/serializer.h"
+#include "engine/versioned_stream.h"
 #include "engine/users_login.h"
 #include "exchange/script_scan.h"
 #include "mainwin/view_state.h"
@@ -20,37 +21,6 @@ HeadElementState g_head;
 
 // Damaged counts are refused instead of being followed.
 constexpr int32_t kMaxDynamicRows = 1000000;
-
-struct HeadStream {
-    bool reading;
-    int32_t v;
-    bool damaged = false;
-
-    bool From(int32_t tag) const { return !reading || v >= tag; }
-    void I(int16_t& x) { SerializeInt(x); }
-    void L(int32_t& x) { SerializeLong(x); }
-    void B(bool& x) { SerializeBool(x); }
-    void S(QString& x) { SerializeStr(x); }
-    void SkipI(int16_t written = 0) { int16_t x = written; I(x); }
-    void SkipL(int32_t written = 0) { int32_t x = written; L(x); }
-    void SkipB(bool written = false) { bool x = written; B(x); }
-    void SkipS() { QString x; S(x); }
-    // A count read from the body: false (and damaged) when it does not fit its table.
-    template <typename T>
-    bool Count(T& n, int32_t limit) {
-        if (reading && (n < 0 || n > limit || SerializeDamaged())) {
-            damaged = true;
-            n = 0;
-            return false;
-        }
-        return true;
-    }
-};
-
-template <typename T>
-void SizeForRead(bool reading, std::vector<T>& table, int32_t count) {
-    if (reading || static_cast<int32_t>(table.size()) < count) table.resize(static_cast<size_t>(count));
-}
 
 QString BoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -77,7 +47,7 @@ void TakeViewFlags(DatabaseDef& db) {
         if (GetPar(db.Params, QLatin1String(key)).isEmpty()) SetPar(db.Params, QLatin1String(key), MakeScriptActionStr());
 }
 
-void SerializeButton(HeadStream& h, ToolbarButton& b) {
+void SerializeButton(VersionedStream& h, ToolbarButton& b) {
     h.S(b.ActionText);
     h.S(b.Caption);
     h.I(b.HotKey);
@@ -87,12 +57,12 @@ void SerializeButton(HeadStream& h, ToolbarButton& b) {
     if (h.From(kHeadV12)) h.S(b.ItemParams);
 }
 
-void SerializeReportTables(HeadStream& h) {
+void SerializeReportTables(VersionedStream& h) {
     ReportTablesState& rt = ReportTables();
     h.L(rt.AreaCount);
     h.L(rt.NextAreaID);
     if (!h.Count(rt.AreaCount, kMaxDynamicRows)) return;
-    SizeForRead(h.reading, rt.Areas, rt.AreaCount);
+    SizeTable(h.reading, rt.Areas, rt.AreaCount);
     if (h.reading) rt.AreaSideLongs.assign(static_cast<size_t>(rt.AreaCount) + 10, 0);
     for (int32_t a = 0; a < rt.AreaCount; ++a) {
         ReportArea& area = rt.Areas[static_cast<size_t>(a)];
@@ -103,11 +73,11 @@ void SerializeReportTables(HeadStream& h) {
         h.L(area.ID);
         h.S(area.Name);
         h.S(area.Pars);
-        int32_t side = h.reading ? 0 : 0;
+        int32_t side = 0;
         h.L(side);
         if (h.reading) rt.AreaSideLongs[static_cast<size_t>(a)] = side;
         if (!h.Count(area.ElementCount, 32767)) return;
-        SizeForRead(h.reading, area.Elements, area.ElementCount);
+        SizeTable(h.reading, area.Elements, area.ElementCount);
         for (int e = 0; e < area.ElementCount; ++e) {
             ReportElement& el = area.Elements[static_cast<size_t>(e)];
             h.I(el.Kind);
@@ -123,7 +93,7 @@ void SerializeReportTables(HeadStream& h) {
     h.L(rt.StyleCount);
     h.L(rt.NextStyleID);
     if (!h.Count(rt.StyleCount, kMaxDynamicRows)) return;
-    SizeForRead(h.reading, rt.Styles, rt.StyleCount);
+    SizeTable(h.reading, rt.Styles, rt.StyleCount);
     for (int32_t s = 0; s < rt.StyleCount; ++s) {
         ReportStyle& st = rt.Styles[static_cast<size_t>(s)];
         for (int32_t& id : st.AreaIDs) h.L(id);
@@ -133,7 +103,7 @@ void SerializeReportTables(HeadStream& h) {
     }
 }
 
-void SerializeQueries(HeadStream& h, DatabaseDef& db) {
+void SerializeQueries(VersionedStream& h, DatabaseDef& db) {
     RuleSetState& rs = RuleSetTable();
     if (h.reading && h.v < kHeadV7) {
         rs.RuleSetCount = 0;
@@ -194,7 +164,7 @@ void SerializeQueries(HeadStream& h, DatabaseDef& db) {
     }
 }
 
-void SerializeRuleSets(HeadStream& h) {
+void SerializeRuleSets(VersionedStream& h) {
     RuleSetState& rs = RuleSetTable();
     if (!h.From(kHeadV7)) return;
     h.I(rs.RuleSetCount);
@@ -226,7 +196,7 @@ void SerializeRuleSets(HeadStream& h) {
     }
 }
 
-void SerializeUsers(HeadStream& h, DatabaseDef& db) {
+void SerializeUsers(VersionedStream& h, DatabaseDef& db) {
     ModelState& m = Model();
     if (!h.From(kHeadV12)) {
         MakeDefaultUsers(db);
@@ -234,7 +204,7 @@ void SerializeUsers(HeadStream& h, DatabaseDef& db) {
     }
     h.L(m.GroupCount);
     if (!h.Count(m.GroupCount, kMaxDynamicRows)) return;
-    SizeForRead(h.reading, m.Groups, m.GroupCount);
+    SizeTable(h.reading, m.Groups, m.GroupCount);
     for (int32_t i = 0; i < m.GroupCount; ++i) {
         GroupDef& g = m.Groups[static_cast<size_t>(i)];
         h.S(g.Description);
@@ -245,7 +215,7 @@ void SerializeUsers(HeadStream& h, DatabaseDef& db) {
     }
     h.L(m.UserCount);
     if (!h.Count(m.UserCount, kMaxDynamicRows)) return;
-    SizeForRead(h.reading, m.Users, m.UserCount);
+    SizeTable(h.reading, m.Users, m.UserCount);
     for (int32_t i = 0; i < m.UserCount; ++i) {
         UserDef& u = m.Users[static_cast<size_t>(i)];
         // A plain password from an older file is stored hashed from now on.
@@ -313,7 +283,7 @@ void MakeDefaultUsers(DatabaseDef& db) {
 
 bool SerializeHead(bool reading, DatabaseDef& db) {
     BeginSerialize(reading);
-    HeadStream h{reading, reading ? g_head.HeadVersion : kHeadTag};
+    VersionedStream h{reading, reading ? g_head.HeadVersion : kHeadTag};
     ModelState& m = Model();
 
     h.L(db.PaneSize1);
@@ -349,7 +319,10 @@ bool SerializeHead(bool reading, DatabaseDef& db) {
         db.ImExCount = 0;
         db.NextImExID = 1;
     }
-    if (h.From(kHeadV4)) h.SkipS();
+    if (h.From(kHeadV4)) {
+        QString unused;
+        h.S(unused);
+    }
 
     if (h.From(kHeadV2)) {
         h.L(db.NextQueryID);
@@ -388,7 +361,7 @@ bool SerializeHead(bool reading, DatabaseDef& db) {
         h.I(m.TimerCount);
         h.L(m.TimerLastID);
         if (!h.Count(m.TimerCount, 32767)) return false;
-        SizeForRead(reading, m.Timers, m.TimerCount);
+        SizeTable(reading, m.Timers, m.TimerCount);
         for (int i = 0; i < m.TimerCount; ++i) {
             TimerDef& t = m.Timers[static_cast<size_t>(i)];
             h.S(t.Script);
@@ -407,7 +380,7 @@ bool SerializeHead(bool reading, DatabaseDef& db) {
         h.I(m.UserFunctionCount);
         h.L(m.UserFunctionNextID);
         if (!h.Count(m.UserFunctionCount, 32767)) return false;
-        SizeForRead(reading, m.UserFunctions, m.UserFunctionCount);
+        SizeTable(reading, m.UserFunctions, m.UserFunctionCount);
         for (int i = 0; i < m.UserFunctionCount; ++i) {
             UserFunction& f = m.UserFunctions[static_cast<size_t>(i)];
             h.S(f.Script);
