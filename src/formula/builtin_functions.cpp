@@ -4,6 +4,7 @@
 #include "formula/function_table.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
+#include "engine/model_types.h"
 #include "formula/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
@@ -71,18 +72,15 @@ double OwnFieldValue(FormulaContext& ctx, double field) {
 }
 
 bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value) {
-  QString text;
-  if (!Services().ReadRecordField(recordId, fieldId, formId, text)) return false;
-  value = ValueOfText(text);
+  RecordData record;
+  if (!Services().LoadRecord(recordId, record)) return false;
+  formId = record.FormID;
+  value = ValueOfText(Services().FieldText(&record, fieldId, true));
   return true;
 }
 
 std::vector<int32_t> VariableIds(const FormulaContext& ctx, double digest) {
-  const QString list = Services().SystemValue(ctx.Context, DigestText(digest), true, false);
-  std::vector<int32_t> ids;
-  for (const QString& part : list.split(u' ', Qt::SkipEmptyParts))
-    ids.push_back(static_cast<int32_t>(ClampToLong(ValD(part, false))));
-  return ids;
+  return IdListFromText(Services().SystemValue(ctx.Context, DigestText(digest), true, false));
 }
 
 double Aggregate(FormulaContext& ctx, const std::vector<int32_t>& ids, int32_t formId,
@@ -247,6 +245,13 @@ double Compute(FormulaContext& ctx, int number, const double* a) {
 }  // namespace
 
 BuiltinState& Builtins() { return g_builtins; }
+
+std::vector<int32_t> IdListFromText(const QString& text) {
+  std::vector<int32_t> ids;
+  for (const QString& part : text.split(u' ', Qt::SkipEmptyParts))
+    ids.push_back(static_cast<int32_t>(ClampToLong(ValD(part, false))));
+  return ids;
+}
 void ResetBuiltinState() { g_builtins = BuiltinState{}; }
 
 void SetRuntimeError(FormulaContext& context, int number, const QString& description) {

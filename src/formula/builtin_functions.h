@@ -27,6 +27,9 @@ double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t
 double AggregateField(FormulaContext& context, int32_t n, const std::vector<int32_t>& ids,
                       int32_t s, int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf);
 
+// The record IDs of a blank-separated list, in list order.
+std::vector<int32_t> IdListFromText(const QString& text);
+
 // Ends the evaluation with a run-time error: number 1, text 1157/0 filled with the error's
 // number and description.
 void SetRuntimeError(FormulaContext& context, int number, const QString& description);

@@ -1,11 +1,23 @@
 #include "formula/formula_services.h"
 
+#include "data/record_fields.h"
+#include "engine/element_lookups.h"
 #include "engine/model_types.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "exchange/date_time_text.h"
+#include "startup/product_definition.h"
 #include "startup/event_report.h"
 #include "startup/message_hook.h"
 #include "platform/vb/vb_random.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
+
+// From "startup/system_fields.h", whose field constants clash with those of
+// "data/record_fields.h" in one translation unit.
+int32_t ParseSystemFieldName(int16_t formIndex, const QString& reference);
 
 namespace {
 
@@ -26,22 +38,27 @@ const FormDef* FindForm(int32_t formId) {
 FormulaServices MakeDefaults() {
   FormulaServices s;
   s.RecordId = [](const RecordData* r) -> int32_t { return r ? r->ID : -1; };
-  s.RecordFolderId = [](const RecordData* r) -> int32_t { return r ? r->RootID : 0; };
+  s.RecordFolderId = [](const RecordData* r) -> int32_t {
+    return r ? GetRecordRootID(const_cast<RecordData&>(*r)) : 0;
+  };
   s.FieldText = [](const RecordData*, int32_t, bool) {
     NotAvailable("GetFieldText");
     return QString();
   };
-  s.RecordAvailable = [](int32_t) {
-    NotAvailable("IsRecAvailable");
-    return false;
+  s.RecordAvailable = [](int32_t id) { return IsRecAvailable(id); };
+  s.LoadRecord = [](int32_t id, RecordData& record) {
+    record = RecordData{};
+    neLoadZqRec(id, record, false, false);
+    return record.ID == id && !RecordStoreModule().LastReadFailed;
   };
-  s.ReadRecordField = [](int32_t, int32_t, int32_t&, QString&) {
-    NotAvailable("neLoadZqRec");
-    return false;
-  };
-  s.FolderRecordIds = [](int32_t, std::vector<int32_t>&) {
-    NotAvailable("LoadRootEl");
-    return false;
+  s.FolderRecordIds = [](int32_t id, std::vector<int32_t>& ids) {
+    if (!IsRootEl(id)) return false;
+    RootData root;
+    LoadRootEl(id, root, 0, false);
+    const auto n = std::min<size_t>(static_cast<size_t>(std::max(root.RecordCount, 0)),
+                                    root.RecordIDs.size());
+    ids.assign(root.RecordIDs.begin(), root.RecordIDs.begin() + static_cast<std::ptrdiff_t>(n));
+    return true;
   };
   s.QueryRecordIds = [](int32_t, double, double, const ActionContext*, std::vector<int32_t>&) {
     NotAvailable("GetQueryRecords");
@@ -71,14 +88,19 @@ FormulaServices MakeDefaults() {
     return QString();
   };
   s.NoteCalcDependency = [](const RecordData*, int32_t, int32_t) {};
-  s.NoteDataDependency = [](int32_t, int32_t) {};
+  s.NoteDataDependency = [](int32_t recordId, int32_t fieldId) {
+    RecordData record;
+    record.ID = recordId;
+    NoteDataDependency(record, fieldId);
+  };
   s.FormIndex = [](int32_t formId) -> int16_t {
     const FormDef* f = FindForm(formId);
     return f ? static_cast<int16_t>(f - &Model().Forms[0]) : -1;
   };
-  s.FolderName = [](const RecordData*) {
-    NotAvailable("LoadRootEl");
-    return QString();
+  s.FolderName = [](const RecordData* r) {
+    RootData root;
+    LoadRootEl(GetRecordRootID(const_cast<RecordData&>(*r)), root, 0, false);
+    return root.Name;
   };
   s.RecordPosition = [](const RecordData*) -> int32_t {
     NotAvailable("FindRecordInRoot");
@@ -96,6 +118,20 @@ FormulaServices MakeDefaults() {
     return QStringLiteral("???");
   };
   // The main window shows the indicator; until it exists the message box carries the news.
+  s.NormalizeDate = [](const QString& text) {
+    QString out;
+    NormalizeDateText(text, out);
+    return out;
+  };
+  s.NormalizeTime = [](const QString& text) {
+    QString out;
+    NormalizeTimeText(text, out);
+    return out;
+  };
+  s.FieldIdOfName = [](int16_t formIndex, const QString& name) {
+    return ParseSystemFieldName(formIndex, name);
+  };
+  s.EngineSetting = [](const QString& name) { return GetEngineSetting(name); };
   s.ErrorIndicator = [](bool, const QString&) {};
   s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
   s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };

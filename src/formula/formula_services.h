@@ -19,11 +19,9 @@ struct FormulaServices {
   // Display text of a field (or negative system field) of the record.
   std::function<QString(const RecordData*, int32_t fieldId, bool forCalc)> FieldText;
 
-  // Other records by ID: visible to the current user; loaded, with their form and the display
-  // text of one field (false when the record cannot be loaded).
+  // Other records by ID: visible to the current user; loaded (false when it cannot be).
   std::function<bool(int32_t recordId)> RecordAvailable;
-  std::function<bool(int32_t recordId, int32_t fieldId, int32_t& formId, QString& text)>
-      ReadRecordField;
+  std::function<bool(int32_t recordId, RecordData& record)> LoadRecord;
 
   // The record IDs of a folder (false when the ID is no folder), of a query run with two
   // parameter values (false when there is no such query), and of the records linked to the
@@ -64,6 +62,13 @@ struct FormulaServices {
   std::function<QString(int32_t formId)> FormName;
   std::function<QString(int32_t formId, int32_t fieldId)> FieldName;
   std::function<void(bool visible, const QString& message)> ErrorIndicator;
+
+  // Value formats: a text as "YYYY-MM-DD" / "hh:mm:ss" (empty when it is none), the field
+  // ID of a field or system field name of a form, and the product settings.
+  std::function<QString(const QString&)> NormalizeDate;
+  std::function<QString(const QString&)> NormalizeTime;
+  std::function<int32_t(int16_t formIndex, const QString& name)> FieldIdOfName;
+  std::function<QString(const QString& name)> EngineSetting;
 
   std::function<void(const QString& text, int style)> ShowMessage;
   std::function<void(const QString& text, const QString& kind)> ReportEvent;

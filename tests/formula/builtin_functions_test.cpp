@@ -39,16 +39,17 @@ class BuiltinTest : public FormulaTest {
       reads.push_back(field);
       return records[r->ID].fields[field];
     };
+    s.LoadRecord = [this](int32_t id, RecordData& r) {
+      auto it = records.find(id);
+      if (it == records.end()) return false;
+      r = RecordData{};
+      r.ID = id;
+      r.FormID = it->second.form;
+      return true;
+    };
     s.RecordAvailable = [this](int32_t id) {
       auto it = records.find(id);
       return it != records.end() && it->second.visible;
-    };
-    s.ReadRecordField = [this](int32_t id, int32_t field, int32_t& form, QString& text) {
-      auto it = records.find(id);
-      if (it == records.end()) return false;
-      form = it->second.form;
-      text = it->second.fields[field];
-      return true;
     };
     s.FolderRecordIds = [this](int32_t id, std::vector<int32_t>& ids) {
       auto it = folders.find(id);
