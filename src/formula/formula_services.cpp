@@ -132,6 +132,10 @@ FormulaServices MakeDefaults() {
     return ParseSystemFieldName(formIndex, name);
   };
   s.EngineSetting = [](const QString& name) { return GetEngineSetting(name); };
+  s.FillTemplate = [](const QString& templ) {
+    NotAvailable("FillOutputTemplate");
+    return templ;
+  };
   s.ErrorIndicator = [](bool, const QString&) {};
   s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
   s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };

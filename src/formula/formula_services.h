@@ -69,6 +69,8 @@ struct FormulaServices {
   std::function<QString(const QString&)> NormalizeTime;
   std::function<int32_t(int16_t formIndex, const QString& name)> FieldIdOfName;
   std::function<QString(const QString& name)> EngineSetting;
+  // A number layout's "[$" placeholders filled for the current record.
+  std::function<QString(const QString& templ)> FillTemplate;
 
   std::function<void(const QString& text, int style)> ShowMessage;
   std::function<void(const QString& text, const QString& kind)> ReportEvent;

@@ -1,79 +1,164 @@
 #include "formula/value_format.h"
 
+#include "common/number_text_helpers.h"
+#include "engine/element_lookups.h"
+#include "engine/model_types.h"
+#include "formula/builtin_functions.h"
+#include "formula/formula_services.h"
+#include "formula/number_layout.h"
+#include "formula/text_operations.h"
+#include "platform/vb/vb_date.h"
+#include "platform/vb/vb_error.h"
+#include "platform/vb/vb_format.h"
+#include "platform/vb/vb_number.h"
+
 #include <QStringList>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
-struct TextOperation {
-  const char* word;
-  // Applied to the text with the operation's text argument (its written form).
-  std::function<QString(const QString& text, const QString& arg)> apply;
-};
-
-// Tried in this order; a longer word must come before any word it begins with.
-const TextOperation kTextOperations[] = {
-    {"FROM",
-     [](const QString& t, const QString& a) {
-       if (a.isEmpty()) return t;
-       const qsizetype at = t.indexOf(a, 0, Qt::CaseSensitive);
-       return at < 0 ? QString() : t.mid(at + a.size());
-     }},
-    {"UPTO",
-     [](const QString& t, const QString& a) {
-       if (a.isEmpty()) return QString();
-       const qsizetype at = t.indexOf(a, 0, Qt::CaseSensitive);
-       return at < 0 ? QString() : t.left(at);
-     }},
-};
-
-QString RemoveBlanksUpper(const QString& s) {
-  QString out;
-  out.reserve(s.size());
-  for (QChar c : s)
-    if (c != QLatin1Char(' ')) out.append(c);
-  return out.toUpper();
+// The general value formatter of "main", "time" and "date": weeks start on Sunday, week 1
+// holds 1 January; NUL characters of the result become ",".
+QString FormatMain(const QString& value, const QString& pattern) {
+  try {
+    return NullsToCommas(vb::Format(QVariant(value), pattern, vb::vbSunday, vb::vbFirstJan1));
+  } catch (const vb::VbError&) {
+    return value;  // a value the formatter refuses stays as it was
+  }
 }
 
-QString ApplyTextOperations(const QString& value, const QString& argument) {
-  // Only blanks are trimmed: a line break from [BR] may be an argument.
-  qsizetype from = 0, to = argument.size();
-  while (from < to && argument.at(from) == QLatin1Char(' ')) ++from;
-  while (to > from && argument.at(to - 1) == QLatin1Char(' ')) --to;
-  const QString ops = argument.mid(from, to - from);
-  if (ops.isEmpty()) return value;
-  QString text = value;
-  for (const QString& written : ops.split(QLatin1Char(';'))) {
-    if (text.isEmpty()) break;  // only the fill operations act on an empty text; none here
-    const QString normal = RemoveBlanksUpper(written);
-    for (const TextOperation& op : kTextOperations) {
-      if (!normal.startsWith(QLatin1String(op.word))) continue;
-      // The text argument keeps its blanks and case: the written form less its word.
-      qsizetype lead = 0;
-      while (lead < written.size() && written.at(lead) == QLatin1Char(' ')) ++lead;
-      text = op.apply(text, written.mid(lead + 4));
-      break;
+QString FormatRandomElement(const QString& value) {
+  if (value.isEmpty()) return QString();
+  const QStringList elements = value.split(u' ');
+  const double r = Services().Random();
+  const auto index = static_cast<qsizetype>(std::floor(r * elements.size()));
+  return index >= 0 && index < elements.size() ? elements[index] : QString();
+}
+
+QString FormatDateKind(const QString& value, const QString& argument) {
+  const QString arg = argument.trimmed();
+  if (arg.isEmpty()) {
+    const QString iso = Services().NormalizeDate(value);
+    if (iso.size() < 10) return QString();
+    try {
+      const double date = vb::DateSerial(iso.left(4).toInt(), iso.mid(5, 2).toInt(),
+                                         iso.mid(8, 2).toInt());
+      return vb::FormatDate(date, QStringLiteral("Short Date"));
+    } catch (const vb::VbError&) {
+      return QString();
     }
   }
-  return text;
+  if (arg == QLatin1String("numb")) {
+    try {
+      return QString::number(static_cast<qint64>(vb::Fix(vb::CDate(value))));
+    } catch (const vb::VbError&) {
+      return QStringLiteral("0");
+    }
+  }
+  return FormatMain(value, argument);
 }
+
+QString FormatBool(const QString& value, const QString& argument) {
+  const bool truth = StrToBoolEx(value);
+  const qsizetype slash = argument.indexOf(u'/');
+  if (slash < 0) return truth ? argument : QString();
+  return truth ? argument.left(slash) : argument.mid(slash + 1);
+}
+
+// One text built from a list of record IDs: the template's odd parts between "|" are field
+// names, the rest stands between them; the text after the last field of the last record
+// is cut.
+QString FormatRecordSet(const QString& value, QString argument) {
+  ReplaceNoCase(argument, QStringLiteral("|NO_LAST|"), QString(), false);
+  if (!argument.contains(u'|')) return QString();
+  const QStringList parts = argument.split(u'|');
+  const qsizetype p = parts.size() - 1;
+  if (p % 2 == 1) return QStringLiteral("Error in format string. Incorrect number of |");
+  const qsizetype fields = p / 2;
+  FormulaServices& s = Services();
+  std::vector<int32_t> fieldIds;
+  QString result;
+  bool loadedAny = false;
+  for (const int32_t id : IdListFromText(value)) {
+    if (!s.RecordAvailable(id)) continue;
+    RecordData record;
+    if (!s.LoadRecord(id, record)) continue;
+    if (!loadedAny) {
+      // The names are resolved once, against the form of the first record.
+      loadedAny = true;
+      const int16_t formIndex = s.FormIndex(record.FormID);
+      for (qsizetype k = 0; k < fields; ++k) {
+        const QString& name = parts[2 * k + 1];
+        fieldIds.push_back(name == QLatin1String("_id") ? -7 : s.FieldIdOfName(formIndex, name));
+      }
+    }
+    result += parts[0];
+    for (qsizetype k = 0; k < fields; ++k)
+      result += s.FieldText(&record, fieldIds[static_cast<size_t>(k)], false) + parts[2 * k + 2];
+  }
+  if (!loadedAny) return QString();
+  result.chop(parts[p].size());
+  return result;
+}
+
+struct FormatKind {
+  const char* word;
+  std::function<QString(const QString& value, const QString& argument, const QString& format)>
+      apply;
+};
+
+const FormatKind kKinds[] = {
+    {"rrec", [](const QString& v, const QString&, const QString&) { return FormatRandomElement(v); }},
+    // No product setting name begins with "spfr", so this gives the empty text.
+    {"spfr",
+     [](const QString& v, const QString&, const QString& f) {
+       return Services().EngineSetting(f + v);
+     }},
+    {"main", [](const QString& v, const QString& a, const QString&) { return FormatMain(v, a); }},
+    {"time",
+     [](const QString& v, const QString& a, const QString&) {
+       return FormatMain(Services().NormalizeTime(v), a);
+     }},
+    {"date", [](const QString& v, const QString& a, const QString&) { return FormatDateKind(v, a); }},
+    {"text",
+     [](const QString& v, const QString& a, const QString&) { return ApplyTextOperations(v, a); }},
+    {"rset", [](const QString& v, const QString& a, const QString&) { return FormatRecordSet(v, a); }},
+    {"bool", [](const QString& v, const QString& a, const QString&) { return FormatBool(v, a); }},
+    {"math", [](const QString& v, const QString& a, const QString&) { return LayoutNumber(v, a); }},
+};
 
 }  // namespace
 
 QString FormatByFormatString(const QString& value, const QString& format) {
   qsizetype lead = 0;
-  while (lead < format.size() && format.at(lead) == QLatin1Char(' ')) ++lead;
+  while (lead < format.size() && format.at(lead) == u' ') ++lead;
   QString f = format.mid(lead);
   if (f.isEmpty()) return value;
-  if (f.contains(QLatin1Char('^'))) {
+  if (f.contains(u'^')) {
     QString text = value;
-    for (const QString& piece : f.split(QLatin1Char('^'))) text = FormatByFormatString(text, piece);
+    for (const QString& piece : f.split(u'^')) text = FormatByFormatString(text, piece);
     return text;
   }
   const QString kind = f.left(4);
   f.replace(QLatin1String("[BR]"), QLatin1String("\r\n"), Qt::CaseInsensitive);
   const QString argument = f.mid(5);
-  if (kind == QLatin1String("text")) return ApplyTextOperations(value, argument);
+  for (const FormatKind& k : kKinds)
+    if (kind == QLatin1String(k.word)) return k.apply(value, argument, f);
   return value;
+}
+
+void FormatEscape(QString& text, bool encode) {
+  static const char* const kPairs[][2] = {
+      {";", ":':"}, {"[", ":{:"}, {"]", ":}:"}, {"->", ":>:"}, {"^", ":/\\:"}};
+  if (encode) {
+    for (const auto& pair : kPairs)
+      ReplaceNoCase(text, QLatin1String(pair[0]), QLatin1String(pair[1]), false);
+    return;
+  }
+  for (const auto& pair : kPairs)
+    ReplaceNoCase(text, QLatin1String(pair[1]), QLatin1String(pair[0]), false);
+  ReplaceNoCase(text, QStringLiteral(":>>:"), QStringLiteral("\t"), false);
 }
