@@ -85,6 +85,11 @@ int WeekOfYear(qint64 day, int firstDayOfWeek, int firstWeekOfYear) {
   int year = DateOfDayNumber(day).year();
   qint64 start = FirstWeekStart(year, firstDayOfWeek, firstWeekOfYear);
   if (day < start) start = FirstWeekStart(year - 1, firstDayOfWeek, firstWeekOfYear);
+  // With four-day weeks the last days of December can open the next year's
+  // week 1 (2024-12-31 is in week 1 of 2025); the original said 53 there.
+  if (firstWeekOfYear == vbFirstFourDays && year < 9999 &&
+      WeekStart(day, firstDayOfWeek) >= FirstWeekStart(year + 1, firstDayOfWeek, firstWeekOfYear))
+    return 1;
   return static_cast<int>((WeekStart(day, firstDayOfWeek) - start) / 7 + 1);
 }
 

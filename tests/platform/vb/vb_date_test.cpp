@@ -133,6 +133,14 @@ TEST(VbDate, DatePart) {
   EXPECT_EQ(DatePart("ww", DateSerial(2021, 1, 4), vbMonday, vbFirstFourDays), 1);
   EXPECT_EQ(DatePart("ww", DateSerial(2021, 1, 3), vbMonday, vbFirstFourDays), 53);
   EXPECT_EQ(DatePart("ww", DateSerial(2024, 1, 1), vbMonday, vbFirstFullWeek), 1);
+  // ISO weeks across the turn of the year, checked against Qt's ISO week numbers.
+  for (int y = 2019; y <= 2027; ++y)
+    for (int m : {1, 12})
+      for (int d = (m == 1 ? 1 : 25); d <= (m == 1 ? 7 : 31); ++d) {
+        const QDate q(y, m, d);
+        EXPECT_EQ(DatePart("ww", ToAutomationDate(q), vbMonday, vbFirstFourDays), q.weekNumber())
+            << q.toString(Qt::ISODate).toStdString();
+      }
 }
 
 TEST(VbDate, ClockCanBeReplaced) {
