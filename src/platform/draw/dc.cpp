@@ -875,6 +875,23 @@ bool DC::DrawImage(int x, int y, const QImage& source) {
                       source.height(), SRCCOPY);
 }
 
+bool DC::TransparentBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw,
+                        int sh, ColorRef transparent) {
+  if (source.isNull()) return false;
+  QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
+  const unsigned int key = ToQRgb(transparent) & 0x00FFFFFFu;
+  for (int yy = 0; yy < keyed.height(); ++yy) {
+    auto* line = reinterpret_cast<unsigned int*>(keyed.scanLine(yy));
+    for (int xx = 0; xx < keyed.width(); ++xx)
+      if ((line[xx] & 0x00FFFFFFu) == key) line[xx] = 0;
+  }
+  // The key must not bleed into its neighbours, so the copy takes the nearest pixel.
+  const int mode = std::exchange(m_stretchMode, COLORONCOLOR);
+  const bool ok = StretchImage(x, y, w, h, keyed, sx, sy, sw, sh, SRCCOPY);
+  m_stretchMode = mode;
+  return ok;
+}
+
 bool DC::PatBlt(int x, int y, int w, int h, unsigned int rop) {
   if (RopUsesSource(rop)) return false;
   if (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS) {

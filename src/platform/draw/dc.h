@@ -188,6 +188,9 @@ class DC {
   bool StretchImage(int x, int y, int width, int height, const QImage& source, int sx, int sy,
                     int sWidth, int sHeight, unsigned int rop = SRCCOPY);
   bool DrawImage(int x, int y, const QImage& source);
+  // Copies the picture leaving out the pixels of the key colour (icons on magenta).
+  bool TransparentBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy,
+                      int sWidth, int sHeight, ColorRef transparent);
   // Fills with the brush combined with the destination by a raster operation.
   bool PatBlt(int x, int y, int width, int height, unsigned int rop);
 

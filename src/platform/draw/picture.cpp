@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace draw {
 
 namespace {
@@ -41,6 +43,22 @@ QImage LoadPictureFromMemory(const QByteArray& bytes) {
   if (!buffer.open(QIODevice::ReadOnly)) return QImage();
   QImageReader reader(&buffer);
   return ReadFrom(reader);
+}
+
+int PictureFrameCount(const QString& path) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return 0;
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) return 0;
+  return std::max(1, reader.imageCount());
+}
+
+QImage LoadPictureFrame(const QString& path, int index) {
+  if (index < 0 || index >= PictureFrameCount(path)) return QImage();
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  if (index > 0 && !reader.jumpToImage(index)) return QImage();
+  return reader.read();
 }
 
 QImage FlattenOnBackground(const QImage& picture, ColorRef background) {

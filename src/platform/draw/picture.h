@@ -13,6 +13,10 @@ namespace draw {
 // Reads the picture by its content, whatever the file is called.
 QImage LoadPicture(const QString& path);
 QImage LoadPictureFromMemory(const QByteArray& bytes);
+// Files holding several pictures (icon files with several sizes, animated GIFs): how many,
+// and one of them by its number from 0; a null picture when there is no such one.
+int PictureFrameCount(const QString& path);
+QImage LoadPictureFrame(const QString& path, int index);
 // The picture laid on a background colour, so that transparent parts show that colour;
 // a width or height of -1 keeps the picture's own size, others scale it to that size.
 QImage LoadPictureOnBackground(const QString& path, ColorRef background, int width = -1,

@@ -379,3 +379,48 @@ TEST(DcBlit, HalftoneAveragesWhenShrinking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcBlit, TransparentBltLeavesTheKeyColourOut) {
+  QImage icon(4, 4, QImage::Format_RGB32);
+  icon.fill(QColor(255, 0, 255));
+  icon.setPixel(1, 1, ToQRgb(kBlue));
+  QImage dst = White(8, 8);
+  dst.setPixel(0, 0, ToQRgb(kRed));
+  DC dc(&dst);
+  dc.SetStretchBltMode(HALFTONE);  // the key must not smear even so
+  ASSERT_TRUE(dc.TransparentBlt(0, 0, 8, 8, icon, 0, 0, 4, 4, RGB(255, 0, 255)));
+  EXPECT_EQ(At(dst, 0, 0), kRed);
+  EXPECT_EQ(At(dst, 7, 7), kWhite);
+  EXPECT_EQ(At(dst, 2, 2), kBlue);
+  EXPECT_EQ(At(dst, 3, 3), kBlue);
+  EXPECT_EQ(At(dst, 4, 4), kWhite);
+  EXPECT_EQ(dc.GetStretchBltMode(), HALFTONE);
+}
+
+TEST(DcShapes, ArcRunsCounterClockwiseFromStartToEnd) {
+  QImage img = White(41, 41);
+  DC dc(&img);
+  // From the right end round through the top to the left end: the upper half only.
+  dc.Arc(0, 0, 41, 41, 40, 20, 0, 20);
+  bool upper = false, lower = false;
+  for (int x = 0; x < 41; ++x) {
+    upper |= At(img, x, 1) == kBlack || At(img, x, 0) == kBlack;
+    lower |= At(img, x, 39) == kBlack || At(img, x, 40) == kBlack;
+  }
+  EXPECT_TRUE(upper);
+  EXPECT_FALSE(lower);
+}
+
+TEST(DcShapes, RoundRectCutsItsCorners) {
+  QImage img = White(40, 40);
+  DC dc(&img);
+  dc.SelectBrush(CreateSolidBrush(kRed));
+  dc.RoundRect(0, 0, 40, 40, 20, 20);
+  EXPECT_EQ(At(img, 0, 0), kWhite);
+  EXPECT_EQ(At(img, 20, 0), kBlack);
+  EXPECT_EQ(At(img, 20, 20), kRed);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,57 @@ TEST(Pictures, TransparentPartsTakeTheBackground) {
   const QImage grey = LoadPictureOnBackground(path, RGB(220, 220, 220));
   EXPECT_EQ(FromQRgb(grey.pixel(3, 3)), RGB(220, 220, 220));
   EXPECT_EQ(LoadPictureOnBackground(path, 0, 8, 2).size(), QSize(8, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// One icon file of several pictures, made from the one-picture files Qt's writer makes:
+// the header and directory entries are joined and the offsets moved.
+QByteArray IconOf(const std::vector<QImage>& pictures) {
+  std::vector<QByteArray> singles;
+  for (const QImage& p : pictures) {
+    QByteArray one;
+    QBuffer buf(&one);
+    buf.open(QIODevice::WriteOnly);
+    if (!p.save(&buf, "ICO")) return QByteArray();
+    singles.push_back(one);
+  }
+  const int n = int(singles.size());
+  QByteArray head("\0\0\1\0", 4), dirs, data;
+  head.append(char(n & 255)).append(char(n >> 8));
+  int offset = 6 + 16 * n;
+  for (const QByteArray& one : singles) {
+    QByteArray entry = one.mid(6, 16);
+    const QByteArray body = one.mid(6 + 16);
+    for (int i = 0; i < 4; ++i) entry[12 + i] = char((offset >> (8 * i)) & 255);
+    dirs += entry;
+    data += body;
+    offset += int(body.size());
+  }
+  return head + dirs + data;
+}
+
+TEST(Pictures, IconFilesWithSeveralSizes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("two.ico");
+  QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+  small.fill(qRgba(255, 0, 0, 255));
+  large.fill(qRgba(0, 255, 0, 255));
+  const QByteArray ico = IconOf({small, large});
+  ASSERT_FALSE(ico.isEmpty());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(ico);
+  f.close();
+  EXPECT_EQ(PictureFrameCount(path), 2);
+  EXPECT_EQ(LoadPictureFrame(path, 0).size(), QSize(16, 16));
+  EXPECT_EQ(LoadPictureFrame(path, 1).size(), QSize(32, 32));
+  EXPECT_EQ(FromQRgb(LoadPictureFrame(path, 1).pixel(5, 5)), RGB(0, 255, 0));
+  EXPECT_TRUE(LoadPictureFrame(path, 2).isNull());
+  EXPECT_TRUE(LoadPictureFrame(path, -1).isNull());
+  EXPECT_EQ(PictureFrameCount(dir.filePath("none.ico")), 0);
 }
 
 }  // namespace
