@@ -268,6 +268,8 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
 
 void RefreshCachedRecord(RecordData& record)
 {
+    // The peer may have changed who may see the record.
+    ForgetRecordVisibility(record.ID);
     RecordCacheState& cache = RecordCacheModule();
     for (int32_t i = 0; i < cache.RecordCacheCount; ++i) {
         RecordCacheEntry& e = cache.RecordCache[static_cast<size_t>(i)];
