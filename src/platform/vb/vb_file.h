@@ -47,8 +47,10 @@ int FreeFile(int range = 0);
 
 // Open path For mode As #fileNumber. Input needs the file (53; 76 when its
 // folder is missing); Output truncates, Append adds, Binary and Random open
-// for reading and writing and create the file (with Access Read they need it).
-// A file open for writing cannot be opened again (55).
+// for reading and writing and create the file (with Access Read they need it;
+// without an access clause a file that cannot be written opens read-only, and
+// Access Write never truncates). A file open for writing cannot be opened
+// again (55).
 void Open(const QString& path, OpenMode mode, int fileNumber, const OpenOptions& options = OpenOptions());
 void Close(int fileNumber);  // a number that is not open is ignored, as the original did
 void Close();                // every open file (the original's Close / Reset)
