@@ -1,6 +1,14 @@
 #include "common/url_helpers.h"
 
+#include "formula/number_text.h"
+#include "platform/ui/control.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+#include "startup/globals.h"
+
 #include <QDateTime>
+#include <QImageReader>
+#include <QPainter>
 #include <QFileInfo>
 #include <QTimeZone>
 #include <QWidget>
@@ -78,6 +86,17 @@ int16_t IntToBool(int16_t value)
     return value != 0 ? 1 : 0;
 }
 
+bool DrawIconFromFile(const QString& file, int32_t index, QPainter& dc, int32_t x, int32_t y)
+{
+    QImageReader reader(file);
+    if (index < 0 || !reader.canRead()) return false;
+    if (index > 0 && !reader.jumpToImage(index)) return false;
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    dc.drawImage(QPoint(x, y), image);
+    return true;
+}
+
 QString GetShortPath(const QString& path)
 {
     return path;
@@ -95,6 +114,26 @@ bool SetTopMost(QWidget* window, bool forceOff, bool forceOn)
     // Changing the flags hides a window; it comes back where it was.
     if (visible) window->show();
     return true;
+}
+
+void PopupMenuUnderControl(ui::Window& host, ui::Menu& menu, const ui::Control& control)
+{
+    const ui::Control* back = host.FindControl(QStringLiteral("BackPic"));
+    const ui::Control* main = host.FindControl(QStringLiteral("MainPic"));
+    const double x = (back ? back->Left() : 0) + (main ? main->Left() : 0) + control.Left() + 5 * Globals().TwipsX;
+    const double y = (back ? back->Top() : 0) + (main ? main->Top() : 0) + control.Top() + 5 * Globals().TwipsY;
+    host.PopupMenu(menu, x, y);
+}
+
+void PopupMenuAt(ui::Window& form, ui::Menu& menu, const QString& position)
+{
+    const qsizetype blank = position.indexOf(QLatin1Char(' '));
+    if (blank <= 0) {
+        form.PopupMenu(menu);
+        return;
+    }
+    const QStringList pieces = position.split(QLatin1Char(' '));
+    form.PopupMenu(menu, ValD(pieces.value(0)), ValD(pieces.value(1)));
 }
 
 FileInfoRec GetFileInfoRec(const QString& path)

@@ -6,7 +6,13 @@
 #include <cstdint>
 #include <stdexcept>
 
+class QPainter;
 class QWidget;
+namespace ui {
+class Control;
+class Menu;
+class Window;
+}  // namespace ui
 
 // Raised by URLEncode; number and description as callers expect them.
 struct UrlEncodeError : std::runtime_error {
@@ -23,11 +29,22 @@ QString BoolToStr(bool value);
 bool StrToBool(const QString& text);   // true only for exactly "True"
 int16_t IntToBool(int16_t value);      // 1 for non-zero
 
+// Draws image number index of an icon or picture file at (x, y) pixels; false when the file has
+// no such image.
+bool DrawIconFromFile(const QString& file, int32_t index, QPainter& dc, int32_t x, int32_t y);
+
 // The short form of a path; this system has one form only.
 QString GetShortPath(const QString& path);
 
 // Toggles the window's stay-on-top state, or forces it off or on (on wins).
 bool SetTopMost(QWidget* window, bool forceOff, bool forceOn);
+
+// Pops the menu up 5 pixels right of and below the control's corner; the control lies on the
+// host's record canvas (MainPic inside BackPic).
+void PopupMenuUnderControl(ui::Window& host, ui::Menu& menu, const ui::Control& control);
+// "x y" in the form's units pops the menu up there; without a blank after the first character
+// it pops up at the mouse.
+void PopupMenuAt(ui::Window& form, ui::Menu& menu, const QString& position);
 
 // A file's size and times (Windows file times: 100 ns since 1601-01-01 UTC).
 struct FileInfoRec {

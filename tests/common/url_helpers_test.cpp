@@ -144,3 +144,63 @@ TEST(SystemHelpers, WindowIconsFromTheProgramFolder)
     ResetGlobals();
 }
 }  // namespace
+
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+
+#include <QCursor>
+
+namespace {
+class PopupForm : public ui::Window {
+public:
+    PopupForm() : ui::Window(QStringLiteral("PopupForm")) {}
+};
+
+TEST(UrlHelpers, PopupMenuAtAPlaceOrAtTheMouse)
+{
+    PopupForm form;
+    form.Move(0, 0, 6000, 6000);
+    ui::Menu top(&form, QStringLiteral("mnuPop"), QStringLiteral("Pop"));
+    ui::Menu item(&top, QStringLiteral("mnuItem"), QStringLiteral("Item"));
+    std::vector<QPoint> at;
+    ui::SetPopupChooser([&](ui::Menu&, const QPoint& p) -> ui::Menu* {
+        at.push_back(p);
+        return nullptr;
+    });
+    const QPoint client = form.ClientWidget()->mapToGlobal(QPoint(0, 0));
+    struct Case {
+        const char* position;
+        bool atMouse;
+        QPoint pixels;
+    } cases[] = {{"1500 3000", false, {100, 200}}, {"1500", true, {}}, {" 1500 3000", true, {}}, {"", true, {}}};
+    for (const Case& c : cases) {
+        at.clear();
+        PopupMenuAt(form, top, QString::fromLatin1(c.position));
+        ASSERT_EQ(at.size(), 1u) << c.position;
+        EXPECT_EQ(at[0], c.atMouse ? QCursor::pos() : client + c.pixels) << c.position;
+    }
+    ui::SetPopupChooser(nullptr);
+}
+}  // namespace
+
+#include <QPainter>
+
+namespace {
+TEST(UrlHelpers, DrawIconFromFile)
+{
+    QTemporaryDir tmp;
+    const QString icon = tmp.path() + QStringLiteral("/red.png");
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(icon));
+    QImage target(20, 20, QImage::Format_ARGB32);
+    target.fill(Qt::white);
+    QPainter p(&target);
+    EXPECT_TRUE(DrawIconFromFile(icon, 0, p, 10, 10));
+    EXPECT_FALSE(DrawIconFromFile(icon, 1, p, 0, 0));
+    EXPECT_FALSE(DrawIconFromFile(tmp.path() + QStringLiteral("/missing.ico"), 0, p, 0, 0));
+    p.end();
+    EXPECT_EQ(target.pixelColor(11, 11), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(1, 1), QColor(Qt::white));
+}
+}  // namespace
