@@ -181,7 +181,8 @@ class DC::Scope {
       m_saved = true;
     } else if (dc.m_image && !dc.m_image->isNull()) {
       m_own.emplace(dc.m_image);
-      m_p = &*m_own;
+      // Another painter busy on the picture refuses ours: draw nothing then.
+      if (m_own->isActive()) m_p = &*m_own;
     }
     if (!m_p) return;
     m_p->setRenderHint(QPainter::Antialiasing, false);
@@ -212,7 +213,47 @@ DC::DC() = default;
 
 DC::DC(QImage* image) { SelectImage(image); }
 
+struct DC::Saved {
+  Pen pen;
+  Brush brush;
+  Font font;
+  ColorRef textColor, bkColor;
+  int bkMode, rop2, stretchMode, polyFillMode;
+  unsigned int textAlign;
+  QPoint pos;
+  bool clipOn;
+  Region clip;
+};
+
 DC::~DC() = default;
+
+int DC::SaveDC() {
+  m_saved.push_back(Saved{m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_rop2,
+                          m_stretchMode, m_polyFillMode, m_textAlign, m_pos, m_clipOn, m_clip});
+  return int(m_saved.size());
+}
+
+bool DC::RestoreDC(int saved) {
+  const int depth = int(m_saved.size());
+  const int target = saved < 0 ? depth + saved + 1 : saved;  // -1 is the last one
+  if (target < 1 || target > depth) return false;
+  const Saved s = m_saved[std::size_t(target - 1)];
+  m_saved.resize(std::size_t(target - 1));
+  m_pen = s.pen;
+  m_brush = s.brush;
+  m_font = s.font;
+  m_textColor = s.textColor;
+  m_bkColor = s.bkColor;
+  m_bkMode = s.bkMode;
+  m_rop2 = s.rop2;
+  m_stretchMode = s.stretchMode;
+  m_polyFillMode = s.polyFillMode;
+  m_textAlign = s.textAlign;
+  m_pos = s.pos;
+  m_clipOn = s.clipOn;
+  m_clip = s.clip;
+  return true;
+}
 
 struct DC::FontCache {
   Font font;

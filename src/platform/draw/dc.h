@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QFont;
@@ -135,6 +136,12 @@ class DC {
   unsigned int SetTextAlign(unsigned int align);
   unsigned int GetTextAlign() const { return m_textAlign; }
 
+  // Keeps the objects, modes, colours, position and clip on a stack; RestoreDC(-1) takes
+  // back the last saved, a positive number goes back to that SaveDC's state. Answers the
+  // depth (SaveDC) or false when there is no such state (RestoreDC).
+  int SaveDC();
+  bool RestoreDC(int saved);
+
   // --- lines and shapes (pen outlines, brush fills) ---
   QPoint MoveTo(int x, int y);
   QPoint GetCurrentPosition() const { return m_pos; }
@@ -202,6 +209,7 @@ class DC {
   class Scope;
   friend class Scope;
   struct FontCache;
+  struct Saved;
   const QFont& QtFont() const;
   const QFontMetrics& Metrics() const;
   void Record(Primitive&& p) const;
@@ -234,6 +242,7 @@ class DC {
   mutable std::shared_ptr<FontCache> m_fontCache;
   bool m_clipOn = false;
   Region m_clip;
+  std::vector<Saved> m_saved;
 };
 
 // Applies a ternary raster operation to one pixel (0xAARRGGBB words; alpha comes out

@@ -2,6 +2,7 @@
 #include "platform/draw/recording.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,52 @@ TEST(DcShapes, RoundRectCutsItsCorners) {
   EXPECT_EQ(At(img, 0, 0), kWhite);
   EXPECT_EQ(At(img, 20, 0), kBlack);
   EXPECT_EQ(At(img, 20, 20), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DcState, SaveAndRestoreTakeBackObjectsModesAndClip) {
+  QImage img = White(10, 10);
+  DC dc(&img);
+  EXPECT_EQ(dc.SaveDC(), 1);
+  dc.SelectPen(CreatePen(PS_DOT, 3, kRed));
+  dc.SetTextColor(kBlue);
+  dc.SetROP2(R2_XORPEN);
+  dc.MoveTo(4, 4);
+  dc.IntersectClipRect(0, 0, 2, 2);
+  EXPECT_EQ(dc.SaveDC(), 2);
+  dc.SetBkMode(TRANSPARENT);
+  EXPECT_TRUE(dc.RestoreDC(-1));
+  EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+  EXPECT_EQ(dc.GetPen().color, kRed);
+  EXPECT_TRUE(dc.RestoreDC(1));
+  EXPECT_EQ(dc.GetPen(), Pen());
+  EXPECT_EQ(dc.GetTextColor(), kBlack);
+  EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+  EXPECT_EQ(dc.GetCurrentPosition(), QPoint(0, 0));
+  Region clip;
+  EXPECT_FALSE(dc.GetClipRgn(clip));
+  EXPECT_FALSE(dc.RestoreDC(-1));
+  EXPECT_FALSE(dc.RestoreDC(3));
+}
+
+TEST(DcTargets, IndexedPicturesAreMadePaintableAndABusyPictureIsLeftAlone) {
+  QImage indexed(4, 4, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  indexed.fill(0);
+  DC dc(&indexed);
+  dc.FillRect(Rect{0, 0, 2, 2}, CreateSolidBrush(kRed));
+  EXPECT_EQ(At(indexed, 1, 1), kRed);
+  EXPECT_EQ(At(indexed, 3, 3), kWhite);
+
+  QImage busy = White(4, 4);
+  QPainter other(&busy);
+  DC second(&busy);
+  second.FillRect(Rect{0, 0, 4, 4}, CreateSolidBrush(kRed));  // refused, and no crash
+  other.end();
+  EXPECT_EQ(At(busy, 1, 1), kWhite);
 }
 
 }  // namespace
