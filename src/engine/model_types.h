@@ -6,6 +6,8 @@
 //
 // Names are stable: add members, never rename them, since the whole program uses them.
 // Booleans are bool here and -1/0 only in the element stream.
+#include "formula/compiled_formula.h"
+
 #include <QString>
 
 #include <array>
@@ -215,6 +217,7 @@ struct ElementDef {
     int16_t ActionKind = 0;      // "doing"
     QString ValueFormat;         // "tformat"
     int16_t StaticFormula = 0;   // "mathstatic"
+    CompiledFormula Compiled;    // of "mathformula", when StaticFormula is 1
     bool RuleWatched = false;    // some element's edit or visibility rule tests this field
     LongList RuleDependents;     // indexes of those elements, duplicates kept
     bool IsSystem = false;

@@ -3,9 +3,11 @@
 #include "data/condition_eval.h"
 #include "data/rule_sets.h"
 #include "engine/element_lookups.h"
+#include "engine/math_value.h"
 #include "engine/model_types.h"
 #include "render/form_lookups.h"
 #include "startup/param_string.h"
+#include "startup/text_services.h"
 
 #include <array>
 #include <limits>
@@ -71,6 +73,7 @@ void PrepareAllElements() {
             }
             el.ValueFormat = GetPar(el.Params, QStringLiteral("tformat"));
             el.StaticFormula = static_cast<int16_t>(GetParLong(el.Params, QStringLiteral("mathstatic")));
+            if (el.StaticFormula == 1) el.Compiled = GetFieldMath(DecodeText(GetPar(el.Params, QStringLiteral("mathformula"))));
             el.IsSystem = FieldKeepsValue(el, false) ? GetParLong(el.Params, QStringLiteral("is_system")) == 1 : true;
             if (GetParLong(el.Params, QStringLiteral("edit_i")) == 2)
                 WatchRuleFields(form, static_cast<int16_t>(i), GetPar(el.Params, QStringLiteral("edit_rule")));

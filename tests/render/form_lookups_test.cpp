@@ -1,7 +1,9 @@
 #include "render/element_prep.h"
 #include "render/form_lookups.h"
 
+#include "engine/math_value.h"
 #include "startup/param_string.h"
+#include "startup/text_services.h"
 
 #include "support/qt_printers.h"
 
@@ -123,4 +125,21 @@ TEST_F(FormsTest, PreparationRefusesBadKindsAndOverflowingKeys) {
     ResetModelState();
     AddForm(1, {El(1, 9, "list", Pars({{"link_id", "100000"}}))});
     EXPECT_THROW(PrepareAllElements(), std::overflow_error);
+}
+
+TEST_F(FormsTest, OnlyAStaticFormulaIsCompiled) {
+    CompiledFormula seven;
+    seven.TokenCount = 1;
+    seven.NumberCount = 1;
+    seven.Numbers[1] = 7;
+    const QString stored = EncodeText(MakeMathValue("7", seven));
+    FormDef& f = AddForm(1, {El(1, 2, "static", Pars({{"mathstatic", "1"}})),
+                             El(2, 2, "live", Pars({{"mathstatic", "2"}}))});
+    SetPar(f.Elements[0].Params, "mathformula", stored);
+    SetPar(f.Elements[1].Params, "mathformula", stored);
+    f.Elements[1].Compiled.TokenCount = 99;
+    PrepareAllElements();
+    EXPECT_EQ(f.Elements[0].Compiled.TokenCount, 1);
+    EXPECT_EQ(f.Elements[0].Compiled.Numbers[1], 7);
+    EXPECT_EQ(f.Elements[1].Compiled.TokenCount, 99);
 }
