@@ -20,7 +20,7 @@ enum CachedSql { kSelectBody, kUpdateBody, kInsertBody, kDeleteElement, kSelectT
 constexpr std::array<const char*, kCachedCount> kCachedText = {
     "SELECT body FROM zym_elements WHERE id = ?1",
     "UPDATE zym_elements SET tag = ?2, body = ?3 WHERE id = ?1",
-    "INSERT INTO zym_elements (tag, body) VALUES (?1, ?2)",
+    "INSERT INTO zym_elements (id, tag, body) VALUES (?1, ?2, ?3)",
     "DELETE FROM zym_elements WHERE id = ?1",
     "SELECT tag, length(body), substr(body, 13, 4) FROM zym_elements WHERE id = ?1",
 };
@@ -29,6 +29,7 @@ struct StorageState {
     sqlite3* db = nullptr;
     QString path;
     int32_t layout = 0;
+    int32_t nextID = 1;  // the ID the next new element gets
     uint32_t session = 0;
     int batchDepth = 0;
     ElementReader reader;
@@ -110,11 +111,26 @@ void CloseConnection(bool markClosed)
     ++st.session;
 }
 
-int32_t NextElementID()
+// One past the highest ID the file ever gave out: its highest element, or the mark that
+// deleting the highest elements left.
+int32_t NextElementID(sqlite3* db)
 {
-    Statement s(State().db, "SELECT seq FROM sqlite_sequence WHERE name = 'zym_elements'");
-    if (s.Step() == SQLITE_ROW) return static_cast<int32_t>(s.Int(0) + 1);
-    return 1;
+    Statement s(db, "SELECT max(coalesce((SELECT max(id) FROM zym_elements), 0) + 1, "
+                    "coalesce((SELECT value FROM zym_meta WHERE key = 'next_floor'), 1))");
+    return s.Step() == SQLITE_ROW ? static_cast<int32_t>(s.Int(0)) : 1;
+}
+
+// Adds an element under the next ID; 0 when it cannot be written.
+int32_t InsertElement(int32_t tag, const QByteArray& body, const char* what)
+{
+    StorageState& st = State();
+    Cached s(kInsertBody);
+    s.Bind(1, st.nextID).Bind(2, tag).BindNoCopy(3, body);
+    if (s.Step() != SQLITE_DONE) {
+        SetLastError(SqliteError(what));
+        return 0;
+    }
+    return st.nextID++;
 }
 
 bool ReadFileBytes(const QString& path, QByteArray& bytes)
@@ -234,8 +250,13 @@ bool CreateCurrentLayout(sqlite3* db)
     if (!Exec(db, "BEGIN")) return false;
     const bool ok =
         Exec(db, "CREATE TABLE zym_meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID")
-        && Exec(db, "CREATE TABLE zym_elements (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                    "tag INTEGER NOT NULL, body BLOB NOT NULL)")
+        && Exec(db, "CREATE TABLE zym_elements (id INTEGER PRIMARY KEY, tag INTEGER NOT NULL, "
+                    "body BLOB NOT NULL)")
+        // IDs are never given out twice while the file lives: deleting an element keeps its
+        // ID given out, in the same statement as the delete.
+        && Exec(db, "CREATE TRIGGER zym_ids_stay_given AFTER DELETE ON zym_elements BEGIN "
+                    "INSERT OR REPLACE INTO zym_meta (key, value) VALUES ('next_floor', max(old.id + 1, "
+                    "coalesce((SELECT value FROM zym_meta WHERE key = 'next_floor'), 1))); END")
         && Exec(db, "PRAGMA application_id = 1515801905")  // kApplicationID
         && Exec(db, "PRAGMA user_version = 2");              // kStorageLayoutCurrent
     if (!ok) {
@@ -322,6 +343,7 @@ void ffCreate(const QString& path)
     st.db = db;
     st.path = path;
     st.layout = kStorageLayoutCurrent;
+    st.nextID = 1;
     st.lastError.clear();
 }
 
@@ -401,7 +423,8 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
     st.layout = kStorageLayoutCurrent;
     st.lastError.clear();
     layout = kStorageLayoutCurrent;
-    count = NextElementID();
+    st.nextID = NextElementID(db);
+    count = st.nextID;
     status = mark != 0 ? kOpenStatusNotClosed : kOpenStatusNormal;
 }
 
@@ -549,13 +572,7 @@ void ffCreateElEnd(int32_t& newID)
     newID = 0;
     if (!Writable("ffCreateElEnd")) return;
     const QByteArray& body = State().writer.Body();
-    Cached s(kInsertBody);
-    s.Bind(1, BodyTag(body)).BindNoCopy(2, body);
-    if (s.Step() != SQLITE_DONE) {
-        SetLastError(SqliteError("ffCreateElEnd"));
-        return;
-    }
-    newID = static_cast<int32_t>(sqlite3_last_insert_rowid(State().db));
+    newID = InsertElement(BodyTag(body), body, "ffCreateElEnd");
 }
 
 void ffDeleteEl(int32_t id)
@@ -574,14 +591,7 @@ void ffOutFile(int32_t& newID, const QString& path)
     if (!Writable("ffOutFile")) return;
     QByteArray content;
     if (!ReadFileBytes(path, content)) return;
-    const QByteArray body = StoredFileBody(content);
-    Cached s(kInsertBody);
-    s.Bind(1, kStorageFileTag).BindNoCopy(2, body);
-    if (s.Step() != SQLITE_DONE) {
-        SetLastError(SqliteError("ffOutFile"));
-        return;
-    }
-    newID = static_cast<int32_t>(sqlite3_last_insert_rowid(State().db));
+    newID = InsertElement(kStorageFileTag, StoredFileBody(content), "ffOutFile");
 }
 
 void ffUpdateFile(int32_t id, const QString& path)
@@ -611,15 +621,16 @@ void ffCloneEl(int32_t id, int32_t& newID)
 {
     newID = 0;
     if (!Writable("ffCloneEl")) return;
-    Statement s(State().db,
-                "INSERT INTO zym_elements (tag, body) SELECT tag, body FROM zym_elements WHERE id = ?1");
-    s.Bind(1, id);
+    StorageState& st = State();
+    Statement s(st.db, "INSERT INTO zym_elements (id, tag, body) SELECT ?2, tag, body FROM zym_elements "
+                       "WHERE id = ?1");
+    s.Bind(1, id).Bind(2, st.nextID);
     if (s.Step() != SQLITE_DONE) {
         SetLastError(SqliteError("ffCloneEl"));
         return;
     }
-    if (sqlite3_changes(State().db) == 1)
-        newID = static_cast<int32_t>(sqlite3_last_insert_rowid(State().db));
+    if (sqlite3_changes(st.db) == 1)
+        newID = st.nextID++;
     else
         SetLastError(QStringLiteral("ffCloneEl: element %1 does not exist").arg(id));
 }
@@ -630,7 +641,7 @@ void ffProGetElN(int32_t& count)
 {
     count = 0;
     if (State().db == nullptr || State().layout != kStorageLayoutCurrent) return;
-    count = NextElementID();
+    count = State().nextID;
 }
 
 void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSlot,

@@ -199,10 +199,8 @@ void ffConvertToV9(const QString& target, const StorageProgressCallBack& progres
         }
         ok = ok && rc == SQLITE_DONE;
         // IDs the old file gave out stay given out.
-        Statement clearSeq(dst, "DELETE FROM sqlite_sequence WHERE name = 'zym_elements'");
-        Statement seq(dst, "INSERT INTO sqlite_sequence (name, seq) VALUES ('zym_elements', ?1)");
-        seq.Bind(1, nextID - 1);
-        ok = ok && clearSeq.Step() == SQLITE_DONE;
+        Statement seq(dst, "INSERT OR REPLACE INTO zym_meta (key, value) VALUES ('next_floor', ?1)");
+        seq.Bind(1, nextID);
         Statement hb(dst, "INSERT INTO zym_meta (key, value) VALUES ('head1', ?1), ('head2', ?2), "
                           "('head3', ?3), ('head4', ?4), ('open_mark', 0)");
         for (int i = 0; i < 4; ++i) hb.Bind(i + 1, head[i]);
