@@ -89,21 +89,26 @@ sqlite3* RawOpen(const QString& path)
     return db;
 }
 
-// Raw: the same bodies into a plain table in one transaction.
-sqlite3* RawWriteFile(const QString& path)
+void RawInsert(sqlite3* db, int n)
 {
-    RemoveFiles(path);
-    sqlite3* db = RawOpen(path);
-    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL); BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO el (body) VALUES (?1)", -1, &ins, nullptr);
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < n; ++i) {
         const QByteArray body = RawRecord(i);
         sqlite3_bind_blob(ins, 1, body.constData(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
         sqlite3_step(ins);
         sqlite3_reset(ins);
     }
     sqlite3_finalize(ins);
+}
+
+// Raw: the same bodies into a plain table in one transaction.
+sqlite3* RawWriteFile(const QString& path)
+{
+    RemoveFiles(path);
+    sqlite3* db = RawOpen(path);
+    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL); BEGIN", nullptr, nullptr, nullptr);
+    RawInsert(db, kRecords);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return db;
 }
@@ -201,15 +206,7 @@ void BM_UpdateSingles_RawSqlite(benchmark::State& state)
     RemoveFiles(path);
     sqlite3* db = RawOpen(path);
     sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr, nullptr);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO el (body) VALUES (?1)", -1, &ins, nullptr);
-    for (int i = 0; i < kUpdates; ++i) {
-        const QByteArray body = RawRecord(i);
-        sqlite3_bind_blob(ins, 1, body.constData(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
+    RawInsert(db, kUpdates);
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(db, "UPDATE el SET body = ?2 WHERE id = ?1", -1, &upd, nullptr);
     for (auto _ : state) {
