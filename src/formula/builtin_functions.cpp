@@ -306,22 +306,23 @@ double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>
   int32_t counted = 0;
   for (int32_t k = s; k < s + n; ++k) {
     const int32_t id = ids[k];
-    // Records the current user may not see never count: a formula must not reveal them.
-    if (sv.RecordAvailable(id)) {
-      int32_t form = 0;
-      double value = 0;
-      if (ReadOther(id, fieldId, form, value) && form == formId &&
-          !(skipSelf && id == own && fieldId == ctx.FieldID)) {
-        if (counted == 0) kept = value;
-        ++counted;
+    RecordData record;
+    // Records the current user may not see never count: a formula must not reveal them. The
+    // field is read only from records that count, since reading it may calculate.
+    if (sv.RecordAvailable(id) && sv.LoadRecord(id, record) && record.FormID == formId &&
+        !(skipSelf && id == own && fieldId == ctx.FieldID)) {
+      ++counted;
+      if (kind == 3) {
+        sv.NoteDataDependency(id, -2);  // counting reads the record as a whole
+      } else {
+        const double value = ValueOfText(sv.FieldText(&record, fieldId, true));
+        if (counted == 1) kept = value;
         switch (kind) {
           case 0:
           case 2: sum = AddClamped(sum, value); break;
           case 1: sum = AddClamped(sum, ClampResult(value * value)); break;
-          case 3: sv.NoteDataDependency(id, -2); break;
           case 4: kept = std::min(kept, value); break;
-          case 5: kept = std::max(kept, value); break;
-          default: break;
+          default: kept = std::max(kept, value); break;
         }
       }
     }

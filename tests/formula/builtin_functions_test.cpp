@@ -289,3 +289,21 @@ TEST_F(BuiltinTest, NumbersWithoutAFunctionComputeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading a field may calculate it: aggregates read only the records that count.
+TEST_F(BuiltinTest, AggregatesReadFieldsOnlyOfRecordsThatCount) {
+  std::vector<int32_t> readFrom;
+  Services().FieldText = [&](const RecordData* r, int32_t field, bool) {
+    readFrom.push_back(r->ID);
+    return records[r->ID].fields[field];
+  };
+  EXPECT_EQ(Eval("FolderCalc(100,1,5,0)"), 12);
+  EXPECT_EQ(readFrom, (std::vector<int32_t>{10, 11, 12}));
+  readFrom.clear();
+  EXPECT_EQ(Eval("FolderCalc(100,1,5,3)"), 3);
+  EXPECT_TRUE(readFrom.empty());
+}
+
+}  // namespace

@@ -83,3 +83,66 @@ TEST(ValD, DirectReadingAgreesWithCleaningAndReading) {
 }
 
 }  // namespace
+
+#include "formula/formula_check.h"
+#include "formula_test_support.h"
+#include "platform/vb/vb_date.h"
+
+namespace {
+
+TEST(NumberText, NumberTextsAndCharacterClasses) {
+  const struct {
+    const char* text;
+    bool noPoint;
+    bool out;
+  } numbers[] = {
+      {"1,000.5", false, true}, {"-5", false, true},   {"5-", false, false},
+      {"1.2.3", false, false},  {"", false, true},     {"1.5", true, false},
+      {"--5", false, false},    {".-5", false, false}, {"1,,2", true, true},
+      {"1a", false, false},
+  };
+  for (const auto& c : numbers) EXPECT_EQ(IsNumberText(c.text, c.noPoint), c.out) << c.text;
+  EXPECT_TRUE(IsValidNumberText("12345678901234567890123456789012345"));
+  EXPECT_FALSE(IsValidNumberText("123456789012345678901234567890123456"));
+  EXPECT_TRUE(IsNameChar(u'a'));
+  EXPECT_TRUE(IsNameChar(u' '));
+  EXPECT_FALSE(IsNameChar(QChar()));
+  for (QChar c : QStringLiteral("0.,-+/*%()")) EXPECT_FALSE(IsNameChar(c)) << int(c.unicode());
+  for (QChar c : QStringLiteral(",-+/*()")) EXPECT_TRUE(IsSeparatorChar(c));
+  EXPECT_FALSE(IsSeparatorChar(u'%'));
+  EXPECT_TRUE(IsPipeQuoted(" |a| "));
+  EXPECT_TRUE(IsPipeQuoted("|"));
+  EXPECT_FALSE(IsPipeQuoted("|a"));
+}
+
+TEST(NumberText, RangeGuardsAndDates) {
+  EXPECT_EQ(ClampToInteger(2.5), 2);
+  EXPECT_EQ(ClampToInteger(3.5), 4);
+  EXPECT_EQ(ClampToInteger(-2.5), -2);
+  EXPECT_EQ(ClampToInteger(40000), 0);
+  EXPECT_EQ(ClampToInteger(32767.6), 0);
+  EXPECT_EQ(ClampToLong(3e9), 0);
+  EXPECT_EQ(MakeDateValue(2024, 14, 1), vb::DateSerial(2025, 2, 1));
+  EXPECT_EQ(MakeDateValue(2024, 3, 0), vb::DateSerial(2024, 2, 29));
+  EXPECT_EQ(MakeDateValue(2024.5, 1, 1), vb::DateSerial(2024, 1, 1));  // ties to even
+  EXPECT_EQ(MakeDateValue(99999, 1, 1), 0);
+  EXPECT_EQ(StripTime(vb::DateSerial(2024, 3, 1) + 0.75), vb::DateSerial(2024, 3, 1));
+  const double d = vb::DateSerial(2024, 3, 1);
+  EXPECT_EQ(YearOf(d), 2024);
+  EXPECT_EQ(MonthOf(d), 3);
+  EXPECT_EQ(DayOf(d), 1);
+}
+
+class ConstantFormulaTest : public FormulaTest {};
+
+TEST_F(ConstantFormulaTest, ShowsConstantsWithoutEvaluating) {
+  CompiledFormula f;
+  ASSERT_EQ(CheckFormula("12.5", f).Number, -1);
+  EXPECT_EQ(ConstantFormulaText(f, "x"), "12.5");
+  ASSERT_EQ(CheckFormula("-3", f).Number, -1);
+  EXPECT_EQ(ConstantFormulaText(f, "x"), "-3");
+  ASSERT_EQ(CheckFormula("1+2", f).Number, -1);
+  EXPECT_EQ(ConstantFormulaText(f, "x"), "x");
+}
+
+}  // namespace
