@@ -131,3 +131,20 @@ TEST_F(FunctionTableTest, ShippedTableNamesOnlyFunctionsThatCompute) {
 }
 
 }  // namespace
+
+#include "startup/globals.h"
+#include "startup/options_file.h"
+
+namespace {
+
+TEST_F(FunctionTableTest, StartUpLoadReadsTheProgramFolderInTheInterfaceLanguage) {
+  Globals().AppPath = QStringLiteral(ZYM_PROGRAM_DIR "/");
+  Options().LangCode = QStringLiteral("eng");
+  LoadFunctionTable();
+  EXPECT_EQ(FindFunctionCode("sin"), -32700);
+  EXPECT_TRUE(FunctionTable().LoadedPath.endsWith("data/math.dat"));
+  ResetGlobals();
+  ResetOptions();
+}
+
+}  // namespace
