@@ -2,19 +2,15 @@
 
 #include "startup/globals.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
 #include "formula/number_text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 
 #include <QFile>
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextStream>
 #include <QWidget>
 
-#include <cmath>
 
 namespace {
 bool SystemFontDialog(FontDef& font)

@@ -7,10 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
-#include <cmath>
 
 namespace {
 StartupGlobals& Instance()

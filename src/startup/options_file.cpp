@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTextStream>
 
@@ -188,10 +189,9 @@ void SaveOptionsIni()
     setNum("net_ipn", n.NetAddressCount);
     for (int i = 0; i < 10; ++i) set(QStringLiteral("net_ip") + QString::number(i), n.NetAddresses[static_cast<size_t>(i)]);
 
-    QFile file(GetOptionsIniPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written whole or not at all: a crash while writing never leaves a damaged file behind.
+    QSaveFile file(GetOptionsIniPath());
+    const QByteArray line = QByteArray("\"") + EncodeText(p).toLatin1() + QByteArray("\"\r\n");
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
         ReportEvent(QStringLiteral("The options file could not be written: ") + file.fileName(), QStringLiteral("error"));
-        return;
-    }
-    file.write(QByteArray("\"") + EncodeText(p).toLatin1() + QByteArray("\"\r\n"));
 }

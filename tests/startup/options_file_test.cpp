@@ -196,3 +196,18 @@ TEST_F(OptionsIni, BuiltDefaultFileStartsWithAnEmptyRecentList)
     EXPECT_EQ(Options().WindowState, 2);  // no firstrun yet: a first start
 }
 }  // namespace
+
+namespace {
+TEST_F(OptionsIni, WriteFailureIsReportedAndNothingHalfWritten)
+{
+    const QString path = GetOptionsIniPath();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder where the file should be
+    SaveOptionsIni();
+    bool reported = false;
+    for (const auto& e : events) reported |= e.first == QLatin1String("error") && e.second.contains(QStringLiteral("options"));
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(GetUserDataFolder()).entryList(QDir::Files).filter(QStringLiteral("options")).size(), 0);
+}
+}  // namespace
