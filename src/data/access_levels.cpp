@@ -39,12 +39,6 @@ void StoreLevel(int32_t rootID, int16_t level)
         c.insert(it, {rootID, level});
 }
 
-bool ListHasID(const QString& list, int32_t id)
-{
-    return (QLatin1Char(' ') + list + QLatin1Char(' '))
-        .contains(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));
-}
-
 const UserDef* UserAt(int32_t index)
 {
     const ModelState& m = Model();
@@ -70,7 +64,7 @@ int16_t ComputeRootLevel(RootData& root, int32_t userIndex, int depth)
     const GroupDef* group = user != nullptr ? GroupOf(*user) : nullptr;
     if (user == nullptr || group == nullptr)
         return 0;
-    if (ListHasID(GetPar(root.Params, QStringLiteral("!o")), user->ID) || group->AccessLevel == 3)
+    if (IdListHasID(GetPar(root.Params, QStringLiteral("!o")), user->ID) || group->AccessLevel == 3)
         return 3;
     if (root.ID == kTopRootID)
         return group->AccessLevel;

@@ -106,6 +106,11 @@ void IdListAddAll(QString& idList, const QString& ids)
         IdListAppend(idList, id);
 }
 
+bool IdListHasID(const QString& idList, int32_t id)
+{
+    return IdListHas(idList, QString::number(id));
+}
+
 bool IsHeldForEdit(int32_t recordID)
 {
     return IdListHas(State().HeldForEdit, QString::number(recordID));

@@ -13,6 +13,7 @@
 #include "platform/storage/storage_library.h"
 #include "render/record_views.h"
 #include "startup/event_report.h"
+#include "startup/product_definition.h"
 
 #include <QDateTime>
 
@@ -237,6 +238,9 @@ void SaveRecEl(RecordData& record, int32_t userID)
 
 void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
 {
+    // A read-only product never writes back to its database.
+    if (Product().ProductLockSaving)
+        return;
     if (record.ID < 3 || record.Hidden || record.CacheIndex != -1 || !IsHeldForEdit(record.ID))
         return;
     ModelState& m = Model();

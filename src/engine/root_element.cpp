@@ -8,6 +8,7 @@
 #include "render/record_views.h"
 #include "startup/message_box.h"
 #include "startup/param_string.h"
+#include "startup/product_definition.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 
@@ -245,7 +246,7 @@ QString RootAccessOptions(const QString& params)
 
 void SaveRootEl(int32_t id, RootData& root, bool noNotice)
 {
-    if (id < 1 || root.LoadState != 0)
+    if (id < 1 || root.LoadState != 0 || Product().ProductLockSaving)
         return;
     ModelState& m = Model();
     // Record visibility and folder levels follow the access options: forget them on change.

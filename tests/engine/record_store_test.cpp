@@ -2,6 +2,7 @@
 
 #include "engine/element_lookups.h"
 #include "engine/record_wire.h"
+#include "startup/product_definition.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -242,6 +243,36 @@ TEST(RecordWire, DamagedBuffersAreRefused)
         RecordData broken;
         EXPECT_FALSE(netDataToRecord(broken, wire.left(cut))) << cut;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class ReadOnlyProductTest : public RecordStoreTest {
+protected:
+    void TearDown() override
+    {
+        Product().ProductLockSaving = false;
+        RecordStoreTest::TearDown();
+    }
+};
+
+TEST_F(ReadOnlyProductTest, NothingIsWrittenBack)
+{
+    const int32_t folder = NewFolder();
+    const int32_t id = NewRecord(folder, {{1, "a"}});
+    RecordData r = Edit(id, 1, "b");
+    RootData root;
+    LoadRootEl(folder, root, 0, true);
+    Scribble(id);
+    Scribble(folder);
+    Product().ProductLockSaving = true;
+    SaveRecord(r, false, true);
+    root.Name = "changed";
+    SaveRootEl(folder, root, true);
+    EXPECT_EQ(StoredTag(id), 0x7777);
+    EXPECT_EQ(StoredTag(folder), 0x7777);
 }
 
 }  // namespace
