@@ -38,7 +38,7 @@ int32_t PackedSlotOf(int32_t id)
 void StoreNewImage(int32_t id, QByteArray image)
 {
     RecordStoreState& s = State();
-    if (s.PackedBytes < kPackedCacheLimit) {
+    if (s.PackedBytes < s.PackedLimit) {
         if (static_cast<int32_t>(s.PackedRecordCache.size()) - s.PackedCount <= 10)
             s.PackedRecordCache.resize(s.PackedRecordCache.size() + 8192);
         s.PackedBytes += image.size();

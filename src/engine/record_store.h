@@ -15,13 +15,12 @@ struct RecordStoreState {
     int64_t PackedBytes = 0;                    // running total of the images' sizes
     int32_t ReplacePosition = 0;
     bool LastReadFailed = false;                // the last neLoadZqRec found nothing readable
+    // From this total on, old images are replaced in turn instead of adding new ones.
+    int64_t PackedLimit = 128000000;
 };
 
 RecordStoreState& RecordStoreModule();
 void ResetRecordStore();
-
-// The bound of the packed images' total size; from it on, old images are replaced in turn.
-inline constexpr int64_t kPackedCacheLimit = 128000000;
 
 // The record as the current user may see it.
 void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy);

@@ -276,3 +276,39 @@ TEST_F(ReadOnlyProductTest, NothingIsWrittenBack)
 }
 
 }  // namespace
+
+namespace {
+
+class PackedLimitTest : public RecordStoreTest {};
+
+// Past the bound, each new image takes the place of an old one in turn.
+TEST_F(PackedLimitTest, OldImagesAreReplacedInTurnPastTheBound)
+{
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(NewRecord(4, {{1, QStringLiteral("r%1").arg(i)}}));
+    RecordStoreState& s = RecordStoreModule();
+    RecordData r;
+    neLoadZqRec(ids[0], r, false, false);
+    neLoadZqRec(ids[1], r, false, false);
+    ASSERT_EQ(s.PackedCount, 2);
+    s.PackedLimit = s.PackedBytes;     // full from here on
+    const int64_t total = s.PackedBytes;
+    neLoadZqRec(ids[2], r, false, false);   // replaces slot 1 (the position moves on first)
+    EXPECT_EQ(s.PackedCount, 2);
+    EXPECT_EQ(s.PackedBytes, total);
+    EXPECT_EQ(ElementSlotOf(ids[1]), -1);
+    EXPECT_EQ(ElementSlotOf(ids[2]), 1);
+    neLoadZqRec(ids[3], r, false, false);   // then slot 0
+    EXPECT_EQ(ElementSlotOf(ids[0]), -1);
+    EXPECT_EQ(ElementSlotOf(ids[3]), 0);
+    // Replaced records come from the file again, kept ones from their images.
+    ffDeleteEl(ids[0]);
+    ffDeleteEl(ids[3]);
+    neLoadZqRec(ids[3], r, false, false);
+    EXPECT_EQ(zqGetData(r, 1), "r3");
+    neLoadZqRec(ids[0], r, false, false);
+    EXPECT_TRUE(RecordStoreModule().LastReadFailed);
+}
+
+}  // namespace
