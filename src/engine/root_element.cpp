@@ -178,7 +178,11 @@ bool ReadRoot(int32_t id, RootData& root, bool reload, bool foreign)
     ffIn4(tag);
     root = RootData{};
     SerializeRoot(true, root, tag);
+    // A body shorter than it says is damaged: it is neither cached nor shown.
+    const bool whole = !SerializeDamaged() && root.ID == id;
     ffReadElEnd();
+    if (!whole)
+        return false;
     if (!foreign)
         UpdateRootCache(root, false);
     return true;

@@ -196,3 +196,37 @@ TEST_F(RootElementTest, VisibilityCacheIsClearedWhenAccessOptionsChange)
 }
 
 }  // namespace
+
+namespace {
+
+class DamagedRootTest : public RootElementTest {};
+
+TEST_F(DamagedRootTest, CutOrForeignBodiesAreReportedDamaged)
+{
+    const int32_t id = NewFolder();
+    const QByteArray body = Body(id);
+    const int32_t other = NewFolder();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"cut short", body.left(body.size() - 3)},
+        {"tag only", body.left(4)},
+        {"another folder's body", Body(other)},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        ffUpdateElBegin();
+        ffOutArr(c.bytes.constData(), static_cast<int32_t>(c.bytes.size()));
+        ffUpdateElEnd(id);
+        RootData root;
+        LoadRootEl(id, root, 0, true);
+        EXPECT_EQ(root.LoadState, 2) << c.what;
+        EXPECT_EQ(root.ID, id) << c.what;
+        ASSERT_FALSE(messages_.isEmpty()) << c.what;
+        EXPECT_EQ(messages_.back(), QStringLiteral("ERROR: Database Root with ID:%1is damaged").arg(id));
+    }
+}
+
+}  // namespace
