@@ -1,9 +1,13 @@
-// Feeds random element bodies to the element reader and the serializer's read side, and
-// random streams to the stream of Longs and texts. Bad input must never crash or read
-// outside the body; AddressSanitizer checks the second.
+// Feeds random element bodies to the element reader, the serializer's read side and the
+// folder and record body readers, and random streams to the stream of Longs and texts. Bad
+// input must never crash or read outside the body; AddressSanitizer checks the second.
 //
-// The input: its first byte says how many of the following bytes are the read program
-// (one operation each); the rest is the body they read.
+// The input: its first byte chooses the reader. For the primitives, the second byte says how
+// many of the following bytes are the read program (one operation each); the rest is the
+// body they read. For a folder or a record, the rest is the body after its tag.
+#include "engine/model_types.h"
+#include "engine/record_element.h"
+#include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
@@ -54,7 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)once;
-    if (size == 0) return 0;
+    if (size < 2) return 0;
+    const uint8_t mode = data[0] % 4;
+    data += 1;
+    size -= 1;
+    if (mode == 2 || mode == 3) {
+        const QByteArray body(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        StorageReadFromBuffer(body);
+        if (mode == 2) {
+            RecordData record;
+            SerializeRecord(true, record, 0);
+        } else {
+            RootData root;
+            SerializeRoot(true, root, (data[0] & 1) != 0 ? kRootTag : kRootTagOld);
+        }
+        ffReadElEnd();
+        return 0;
+    }
     const size_t nOps = std::min<size_t>(data[0], size - 1);
     const uint8_t* ops = data + 1;
     const QByteArray body(reinterpret_cast<const char*>(data + 1 + nOps), static_cast<qsizetype>(size - 1 - nOps));

@@ -1,4 +1,5 @@
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_internal.h"
 #include "storage_test_files.h"
 
 #include <QFile>
@@ -433,6 +434,34 @@ TEST_F(StorageLibrary, FileSizeIsThatOfTheFile)
     EXPECT_GT(after, before + 150000);
     ffSetMaxFreeSpaceAfterEl(400);
     EXPECT_EQ(StorageMaxFreeSpaceAfterEl(), 400);
+}
+
+}  // namespace
+
+namespace {
+
+// A write is on disk when its call returns only with the journal and sync settings that
+// every connection of the library must keep.
+TEST_F(StorageLibrary, EveryOpenFileIsKeptWithFullSyncInWal)
+{
+    const QString path = NewDatabase();
+    ffClose();
+    for (bool created : {true, false}) {
+        SCOPED_TRACE(created);
+        if (created) {
+            ffCreate(Path("b.zym"));
+        } else {
+            int32_t layout = 0, count = 0, status = 0;
+            ffOpen(path, layout, count, status);
+        }
+        storage::Statement mode(storage::OpenDatabase(), "PRAGMA journal_mode");
+        storage::Statement sync(storage::OpenDatabase(), "PRAGMA synchronous");
+        ASSERT_EQ(mode.Step(), SQLITE_ROW);
+        ASSERT_EQ(sync.Step(), SQLITE_ROW);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(mode.Get(), 0))), "wal");
+        EXPECT_EQ(sync.Int(0), 2);  // FULL
+        ffClose();
+    }
 }
 
 }  // namespace
