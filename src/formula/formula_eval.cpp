@@ -507,15 +507,6 @@ const Plan& PlanFor(const CompiledFormula& f) {
 
 }  // namespace
 
-double ClampResult(double x) {
-  if (x > 1e100) return 1e100;
-  if (x < -1e100) return -1e100;
-  return x;
-}
-double MulClamped(double a, double b) { return ClampResult(a * b); }
-double DivClamped(double a, double b) { return ClampResult(a / b); }
-double AddClamped(double a, double b) { return ClampResult(a + b); }
-
 double ReduceFormula(FormulaContext& context, CompiledFormula& formula) {
   return Reducer{context, formula}.Run();
 }

@@ -21,10 +21,10 @@ struct FormulaContext {
 };
 
 // Values beyond ±1e100 are limited to it.
-double ClampResult(double x);
-double MulClamped(double a, double b);
-double DivClamped(double a, double b);
-double AddClamped(double a, double b);
+inline double ClampResult(double x) { return x > 1e100 ? 1e100 : (x < -1e100 ? -1e100 : x); }
+inline double MulClamped(double a, double b) { return ClampResult(a * b); }
+inline double DivClamped(double a, double b) { return ClampResult(a / b); }
+inline double AddClamped(double a, double b) { return ClampResult(a + b); }
 
 // Computes the formula's value; the caller's formula is never changed. Error.Number above 0
 // afterwards means the evaluation failed (the result is then 0).

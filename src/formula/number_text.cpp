@@ -100,19 +100,44 @@ bool FastValD(const QString& text, double& out) {
 
 }  // namespace
 
+// The commonest stored number: an optional "-", up to 15 digits and at most one point.
+bool PlainDecimal(const QString& text, double& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const qsizetype n = text.size();
+  if (n == 0 || n > 16) return false;
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  qsizetype i = 0;
+  const bool negative = p[0] == u'-';
+  if (negative) ++i;
+  int64_t mantissa = 0;
+  int digits = 0, fraction = -1;
+  for (; i < n; ++i) {
+    const char16_t c = p[i];
+    if (c >= u'0' && c <= u'9') {
+      mantissa = mantissa * 10 + (c - u'0');
+      ++digits;
+      if (fraction >= 0) ++fraction;
+    } else if (c == u'.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const double v = static_cast<double>(mantissa) / kPow10[fraction < 0 ? 0 : fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
 double ValD(const QString& text, bool strict) {
   double fast = 0;
-  if (!strict && FastValD(text, fast)) return fast;
+  if (!strict && (PlainDecimal(text, fast) || FastValD(text, fast))) return fast;
   try {
     return vb::Val(ExtractNumber(text, strict));
   } catch (const vb::VbError&) {
     return 0;  // an overflowing exponent and the like read as no number
   }
-}
-
-double ClampToLong(double value) {
-  if (value >= -2147483648.0 && value <= 2147483647.0) return value;
-  return 0;
 }
 
 QString SafeMid(const QString& text, int start, int length) {

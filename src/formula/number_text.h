@@ -12,7 +12,9 @@
 double ValD(const QString& text, bool strict = false);
 
 // The number itself when it lies within -2147483648..2147483647, else 0.
-double ClampToLong(double value);
+inline double ClampToLong(double value) {
+  return value >= -2147483648.0 && value <= 2147483647.0 ? value : 0;
+}
 
 // The part of text from start (1-based) of exactly length characters; empty when start is
 // below 1, length is not positive or the part would run past the end (never shortened).
