@@ -235,3 +235,29 @@ TEST_F(LoginTest, AbilitiesOfTheGroup) {
     EXPECT_EQ(Logins().GroupAbilities[6], 0);
     EXPECT_EQ(Logins().GroupAbilities[100], 7);  // never loaded from a group
 }
+
+TEST_F(LoginTest, AbilityGridFollowsTheTextsAndStopsAtTheEndMark) {
+    ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+    const QStringList sections = FillAbilitySections();
+    ASSERT_EQ(sections.size(), 6);
+    EXPECT_FALSE(sections[0].isEmpty());
+    QString group;
+    SetPar(group, "ability1", "1");
+    std::vector<AbilityRow> rows = FillAbilitiesGrid(0, group);
+    ASSERT_FALSE(rows.empty());
+    bool sawImport = false;
+    for (const AbilityRow& r : rows) {
+        EXPECT_LT(r.Key, 53);  // nothing past the end mark
+        EXPECT_FALSE(r.Name.startsWith('*'));
+        if (r.Key == 1) {
+            sawImport = true;
+            EXPECT_EQ(r.Check, 1);
+        }
+        if (r.Key == 40 || r.Key == 41) EXPECT_TRUE(r.Hidden);
+    }
+    EXPECT_TRUE(sawImport);
+    rows[0].Check = rows[0].Check ? 0 : 1;
+    StoreAbilitiesGrid(rows, group);
+    EXPECT_EQ(GetParLong(group, "ability" + QString::number(rows[0].Key)), rows[0].Check);
+    ResetTextTable();
+}
