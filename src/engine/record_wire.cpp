@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kHeadSize = 14;
 
-void Put4(QByteArray& out, int32_t v)
-{
-    const qint32 le = qToLittleEndian<qint32>(v);
-    out.append(reinterpret_cast<const char*>(&le), 4);
-}
-
 int32_t Get4(const char* p)
 {
     return qFromLittleEndian<qint32>(p);
