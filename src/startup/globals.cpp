@@ -1,6 +1,7 @@
 #include "startup/globals.h"
 
 #include "engine/model_types.h"
+#include "formula/name_digest.h"
 #include "platform/storage/storage_library.h"
 #include "startup/product_definition.h"
 
@@ -70,5 +71,12 @@ void InitGlobals()
     g.BuiltinVarNames.clear();
     for (const char* name : kBuiltinVarNames) g.BuiltinVarNames << QString::fromLatin1(name);
     g.BuiltinVarCount = static_cast<int32_t>(g.BuiltinVarNames.size());
+    g.BuiltinVarTable.assign(static_cast<size_t>(g.BuiltinVarCount) + 1, ContextEntry{});
+    for (int i = 0; i < g.BuiltinVarCount; ++i) {
+        ContextEntry& e = g.BuiltinVarTable[static_cast<size_t>(i)];
+        e.Name = QLatin1Char('_') + g.BuiltinVarNames[i];
+        e.Digits = HashNameDigits(e.Name.toLower());
+        e.Bytes = HashNameBytes(e.Name.toLower());
+    }
     ffSetMaxFreeSpaceAfterEl(400);
 }

@@ -2,10 +2,13 @@
 // Process-wide values of the start-up: the program folder, the screen's twips per pixel,
 // layout sizes, the engine folder name, the database file filter and the built-in variable
 // names that scripts and formulas know.
+#include "actions/context_entry.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 struct StartupGlobals {
     QString AppPath;          // program folder with its closing "/"
@@ -28,6 +31,9 @@ struct StartupGlobals {
     int16_t HookTableCount = 0;
     QStringList BuiltinVarNames;
     int32_t BuiltinVarCount = 0;
+    // Entries 0..BuiltinVarCount (one more than the names): "_" + name and its two digests;
+    // the values are produced on demand by the system-value lookup.
+    std::vector<ContextEntry> BuiltinVarTable;
     // A test may pin the program folder; InitGlobals then keeps it.
     QString AppPathOverride;
 };

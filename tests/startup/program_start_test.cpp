@@ -1,5 +1,6 @@
 #include "startup_fixture.h"
 
+#include "formula/name_digest.h"
 #include "startup/param_string.h"
 #include "startup/program_start.h"
 #include "startup/text_services.h"
@@ -69,6 +70,12 @@ TEST_F(ProgramStart, GlobalDefaults)
     EXPECT_EQ(g.BuiltinVarCount, 23);
     EXPECT_EQ(g.BuiltinVarNames.back(), QStringLiteral("hwnd"));
     EXPECT_EQ(g.BuiltinVarNames.front(), QStringLiteral("date"));
+    ASSERT_EQ(g.BuiltinVarTable.size(), 24u);
+    EXPECT_EQ(g.BuiltinVarTable[4].Name, QStringLiteral("_user name"));
+    EXPECT_EQ(g.BuiltinVarTable[4].Bytes, HashNameBytes(QStringLiteral("_user name")));
+    EXPECT_FALSE(g.BuiltinVarTable[22].Digits.isEmpty());
+    EXPECT_TRUE(g.BuiltinVarTable[23].Name.isEmpty());
+    EXPECT_TRUE(g.BuiltinVarTable[4].Value.isEmpty());
     EXPECT_TRUE(g.NoDatabase);
     EXPECT_TRUE(g.OpenFileFilter.startsWith(SoftNamePlain() + QStringLiteral(" Files (*") + Product().DbExt + ")"));
     EndProgram();
