@@ -125,7 +125,8 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             throw FileOpError(-1, QStringLiteral("Directory doesn't exists: ") + folder);
         const QDir dir(folder);
-        const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        // Ordinary files only: hidden ones are left alone, as the listing always did.
+        const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
         for (const QString& name : files) {
             const float elapsed = SecondsSinceMidnight() - s.FileOpStartTime;
             if (elapsed > 1) {
@@ -144,7 +145,7 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
             }
         }
         if (subfolders) {
-            const QStringList dirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+            const QStringList dirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
             for (const QString& name : dirs) {
                 // Folders with a dot in their name are never entered.
                 if (name.contains(QLatin1Char('.'))) continue;

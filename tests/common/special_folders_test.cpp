@@ -41,6 +41,7 @@ TEST_F(FileOps, ListKillAndCopyByMask)
     Make("src/b.doc");
     Make("src/sub/c.txt");
     Make("src/old.data/d.txt");
+    Make("src/.hidden.txt");
     FileOperations().FileListResult.clear();
     EXPECT_TRUE(DoFileOperation(root + "/src/", QString(), "*.txt", "listfiles", false));
     EXPECT_EQ(FileOperations().FileListResult, root + "/src/a.txt");
@@ -61,6 +62,7 @@ TEST_F(FileOps, ListKillAndCopyByMask)
     EXPECT_TRUE(Exists("src/b.doc"));
     EXPECT_FALSE(Exists("src/sub"));            // emptied and removed
     EXPECT_TRUE(Exists("src/old.data/d.txt"));  // folders with a dot are never entered
+    EXPECT_TRUE(Exists("src/.hidden.txt"));      // hidden files are not touched
     EXPECT_TRUE(errors.empty());
 }
 
