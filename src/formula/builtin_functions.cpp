@@ -4,6 +4,7 @@
 #include "formula/function_table.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
+#include "common/record_cache.h"
 #include "engine/model_types.h"
 #include "formula/number_text.h"
 #include "platform/vb/vb_date.h"
@@ -245,6 +246,28 @@ double Compute(FormulaContext& ctx, int number, const double* a) {
 }  // namespace
 
 BuiltinState& Builtins() { return g_builtins; }
+
+void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId) {
+  const int32_t slot = record.CacheIndex >= 0 ? record.CacheIndex : record.CacheSlot;
+  auto& cache = RecordCacheModule().RecordCache;
+  if (slot < 0 || slot >= static_cast<int32_t>(cache.size()) || !cache[slot].InUse) return;
+  RecordCacheEntry& entry = cache[slot];
+  const int count = std::clamp<int>(entry.DependencyCellCount, 0,
+                                    static_cast<int>(entry.DependencyCells.size()));
+  for (int i = 0; i < count; ++i) {
+    DependencyCell& cell = entry.DependencyCells[i];
+    if (cell.FieldID != readFieldId) continue;
+    if (std::find(cell.DependentIDs.begin(), cell.DependentIDs.end(), calcFieldId) ==
+        cell.DependentIDs.end())
+      cell.DependentIDs.push_back(calcFieldId);
+    return;
+  }
+  // The table grows in steps of 15 once the count comes near its end.
+  if (count + 2 > static_cast<int>(entry.DependencyCells.size()) - 1)
+    entry.DependencyCells.resize(static_cast<size_t>(count) + 16);
+  entry.DependencyCells[count] = DependencyCell{readFieldId, {calcFieldId}};
+  entry.DependencyCellCount = static_cast<int16_t>(count + 1);
+}
 
 std::vector<int32_t> IdListFromText(const QString& text) {
   std::vector<int32_t> ids;

@@ -27,6 +27,10 @@ double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t
 double AggregateField(FormulaContext& context, int32_t n, const std::vector<int32_t>& ids,
                       int32_t s, int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf);
 
+// Notes in the record cache entry of the record (when it is cached) that calculated field
+// calcFieldId reads field readFieldId, so that a change of the one recalculates the other.
+void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId);
+
 // The record IDs of a blank-separated list, in list order.
 std::vector<int32_t> IdListFromText(const QString& text);
 

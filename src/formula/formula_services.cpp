@@ -3,6 +3,7 @@
 #include "data/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
+#include "formula/builtin_functions.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "exchange/date_time_text.h"
@@ -87,7 +88,9 @@ FormulaServices MakeDefaults() {
     cancelled = true;
     return QString();
   };
-  s.NoteCalcDependency = [](const RecordData*, int32_t, int32_t) {};
+  s.NoteCalcDependency = [](const RecordData* r, int32_t read, int32_t calc) {
+    if (r) NoteCalcDependency(*r, read, calc);
+  };
   s.NoteDataDependency = [](int32_t recordId, int32_t fieldId) {
     RecordData record;
     record.ID = recordId;
