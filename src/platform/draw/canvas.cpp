@@ -203,9 +203,14 @@ void Canvas::Circle(double x, double y, double radius, long long color, double s
     return QPoint(Round(cx + rx * std::cos(std::abs(ang))), Round(cy - ry * std::sin(std::abs(ang))));
   };
   const QPoint p0 = at(s), p1 = at(e);
+  // Both angles negative: a pie slice, filled by the fill style. One negative: the arc and
+  // the radius to that end.
+  if (s < 0 && e < 0) {
+    m_dc->Pie(l, t, rr, b, p0.x(), p0.y(), p1.x(), p1.y());
+    return;
+  }
   m_dc->SelectBrush(NullBrush());
   m_dc->Arc(l, t, rr, b, p0.x(), p0.y(), p1.x(), p1.y());
-  // A negative angle also draws the radius to it (a pie slice).
   const QPoint centre(Round(cx), Round(cy));
   for (const auto& [ang, p] : {std::pair{s, p0}, std::pair{e, p1}})
     if (ang < 0) {

@@ -94,7 +94,8 @@ class Canvas {
   void Line(double x1, double y1, double x2, double y2, long long color = -1,
             LineKind kind = LineKind::Plain);
   // Circle, ellipse (aspect = height / width) or arc; start and end in radians, a
-  // negative one also draws its radius, and both absent (-10) draw the whole shape.
+  // negative one also draws its radius (both negative: a pie slice, filled by the fill
+  // style), and both absent (-10) draw the whole shape.
   void Circle(double x, double y, double radius, long long color = -1, double start = -10,
               double end = -10, double aspect = 1.0);
   void PSet(double x, double y, long long color = -1);

@@ -288,6 +288,11 @@ QSize DC::Size() const {
   return m_nominal;
 }
 
+void DC::SetPhysicalPage(QPoint offset, QSize physical) {
+  m_offset = offset;
+  m_physical = physical;
+}
+
 void DC::SetResolution(double dpiX, double dpiY) {
   m_dpiX = dpiX > 0 ? dpiX : kScreenDpi;
   m_dpiY = dpiY > 0 ? dpiY : kScreenDpi;
@@ -295,7 +300,7 @@ void DC::SetResolution(double dpiX, double dpiY) {
 
 int DC::GetDeviceCaps(int index) const {
   const QSize s = Size();
-  const QSize phys = m_painter ? m_physical : s;
+  const QSize phys = m_physical.isValid() ? m_physical : s;
   switch (index) {
     case HORZRES: return s.width();
     case VERTRES: return s.height();
@@ -307,8 +312,8 @@ int DC::GetDeviceCaps(int index) const {
     case PLANES: return 1;
     case PHYSICALWIDTH: return phys.width();
     case PHYSICALHEIGHT: return phys.height();
-    case PHYSICALOFFSETX: return m_painter ? m_offset.x() : 0;
-    case PHYSICALOFFSETY: return m_painter ? m_offset.y() : 0;
+    case PHYSICALOFFSETX: return m_offset.x();
+    case PHYSICALOFFSETY: return m_offset.y();
     default: return 0;
   }
 }
@@ -481,11 +486,21 @@ bool DC::Ellipse(int left, int top, int right, int bottom) {
 }
 
 bool DC::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  return ArcShape(false, left, top, right, bottom, xs, ys, xe, ye);
+}
+
+bool DC::Pie(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  return ArcShape(true, left, top, right, bottom, xs, ys, xe, ye);
+}
+
+// An arc, or a pie slice closed through the centre and filled with the brush.
+bool DC::ArcShape(bool pie, int left, int top, int right, int bottom, int xs, int ys, int xe,
+                  int ye) {
   const QRect r = EdgeRect(left, top, right, bottom);
-  Primitive rec = Shape(int(Prim::Arc));
+  Primitive rec = Shape(int(pie ? Prim::Pie : Prim::Arc));
   rec.rect = r;
   rec.points = {QPoint(xs, ys), QPoint(xe, ye)};
-  rec.filled = false;
+  if (!pie) rec.filled = false;
   Record(std::move(rec));
   if (r.isEmpty()) return true;
   const QPointF c = QRectF(r).center();
@@ -495,9 +510,14 @@ bool DC::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, i
   const double a0 = angle(xs, ys);
   double span = angle(xe, ye) - a0;
   while (span <= 0) span += 360.0;
+  const int start = int(std::lround(a0 * 16)), extent = int(std::lround(span * 16));
   return ShapeOp(int(Prim::Arc), r, [&](QPainter& p) {
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(r.adjusted(0, 0, -1, -1), int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+    if (pie) {
+      p.drawPie(r.adjusted(0, 0, -1, -1), start, extent);
+    } else {
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(r.adjusted(0, 0, -1, -1), start, extent);
+    }
   });
 }
 

@@ -110,6 +110,9 @@ class DC {
   void SetResolution(double dpiX, double dpiY);
   // The size a context without picture or page reports (a recording of a page).
   void SetNominalSize(QSize size) { m_nominal = size; }
+  // The sheet around the drawable area: where the area starts and the whole sheet's size,
+  // in pixels (a printer's unprintable margin); what GetDeviceCaps answers for them.
+  void SetPhysicalPage(QPoint offset, QSize physical);
   int GetDeviceCaps(int index) const;
   // True when pixels can be read back (a picture is selected).
   bool IsRaster() const { return m_image != nullptr && !m_image->isNull(); }
@@ -155,6 +158,8 @@ class DC {
   // The arc of the ellipse in the box, counter-clockwise from the radial through
   // (xStart, yStart) to the radial through (xEnd, yEnd).
   bool Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+  // The same closed through the centre and filled with the brush.
+  bool Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
   bool FillRect(const Rect& r, const Brush& brush);
   bool FrameRect(const Rect& r, const Brush& brush);
   bool InvertRect(const Rect& r);
@@ -217,6 +222,7 @@ class DC {
   bool ShapeOp(int kind, const QRect& box, const std::function<void(QPainter&)>& paint);
   void PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, const QRect* clip);
   bool FillRegionWith(const Region& rgn, const Brush& brush);
+  bool ArcShape(bool pie, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
 
   QImage* m_image = nullptr;
   QPainter* m_painter = nullptr;

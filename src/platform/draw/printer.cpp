@@ -239,6 +239,7 @@ void Printer::UpdateDcGeometry() {
   const QSize paper = m_printer->paperRect(QPrinter::DevicePixel).size().toSize();
   m_dc.SetResolution(m_printer->resolution(), m_printer->resolution());
   m_dc.SetNominalSize(page);
+  m_dc.SetPhysicalPage(PhysicalOffset(), paper);
   if (m_painter)
     m_dc.SelectPainter(m_painter.get(), page, m_printer->resolution(), m_printer->resolution(),
                        PhysicalOffset(), paper);

@@ -10,7 +10,8 @@ const char* PrimName(Prim kind) {
   static const char* const kNames[] = {"text",       "line",       "polyline",     "polygon",
                                        "rectangle",  "roundrect",  "ellipse",      "arc",
                                        "fillrect",   "framerect",  "fillregion",   "frameregion",
-                                       "invertregion", "picture",  "patblt",       "pixel"};
+                                       "invertregion", "picture",  "patblt",       "pixel",
+                                       "pie"};
   const auto i = std::size_t(kind);
   return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -82,7 +83,7 @@ QString Recording::Dump() const {
       default:
         s << ' ' << Box(p.rect);
         if (p.kind == Prim::Rectangle || p.kind == Prim::RoundRect || p.kind == Prim::Ellipse ||
-            p.kind == Prim::Arc)
+            p.kind == Prim::Arc || p.kind == Prim::Pie)
           s << " color=" << Hex(p.color) << " width=" << p.penWidth << " style=" << p.penStyle;
         if (p.filled) s << " fill=" << Hex(p.fill);
         if (p.kind == Prim::FrameRegion) s << " frame=" << p.penWidth;

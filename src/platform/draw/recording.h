@@ -33,6 +33,7 @@ enum class Prim {
   Picture,      // rect = destination, source = source rect, pictureSize, rop
   PatBlt,       // rect, fill, rop
   Pixel,        // points: the pixel; color
+  Pie,          // rect and points as Arc; filled with the brush
 };
 
 struct Primitive {

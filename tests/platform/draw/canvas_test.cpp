@@ -121,6 +121,22 @@ TEST(Canvas, LineBoxesAndPoints) {
          c.Circle(50, 50, 20, -1, -10, -10, 0.5);
        },
        {{50, 40, kBlack}, {50, 30, kWhite}, {70, 50, kBlack}}},
+      {"pie slice of the upper right quarter, filled",
+       [](Canvas& c) {
+         c.SetScaleMode(vbPixels);
+         c.SetFillStyle(vbFSSolid);
+         c.SetFillColor(kRed);
+         c.Circle(50, 50, 30, -1, -0.0001, -M_PI / 2);
+       },
+       {{60, 40, kRed}, {40, 40, kWhite}, {60, 60, kWhite}, {40, 60, kWhite}}},
+      {"arc with one radius",
+       [](Canvas& c) {
+         c.SetScaleMode(vbPixels);
+         c.SetFillStyle(vbFSSolid);
+         c.SetFillColor(kRed);
+         c.Circle(50, 50, 30, -1, 0, -M_PI / 2);
+       },
+       {{50, 35, kBlack}, {60, 40, kWhite}, {65, 50, kWhite}}},
       {"point set and wide point",
        [](Canvas& c) {
          c.SetScaleMode(vbPixels);

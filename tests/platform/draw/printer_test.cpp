@@ -177,6 +177,9 @@ TEST_F(PrinterTest, MeasuringDoesNotStartADocument) {
   EXPECT_GT(prn.TextHeight("Some text"), 0);
   EXPECT_GT(prn.hDC().GetTextExtent("Some text").width(), 0);
   EXPECT_EQ(prn.hDC().GetDeviceCaps(LOGPIXELSX), 720);
+  // The sheet is known before anything is printed (a file has no unprintable margin).
+  EXPECT_NEAR(prn.hDC().GetDeviceCaps(PHYSICALWIDTH), prn.Width() / 2, 1);
+  EXPECT_EQ(prn.hDC().GetDeviceCaps(PHYSICALOFFSETX), 0);
   EXPECT_FALSE(prn.Printing());
   // Drawing through the context starts it.
   prn.hDC().TextOut(0, 0, "now");
