@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -223,6 +224,58 @@ void BM_UpdateSingles_RawSqlite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kUpdates);
 }
 
+// The single updates of both in turns of 50, in the same run: the disk's ups and downs
+// hit both alike, and the ratio (ours / raw) is the figure that counts.
+void BM_UpdateSingles_Alternating(benchmark::State& state)
+{
+    const QString ours = BenchPath("bench_storage_ours.zym");
+    const QString raw = BenchPath("bench_storage_raw.db");
+    RemoveFiles(ours);
+    RemoveFiles(raw);
+    ffCreate(ours);
+    for (int i = 0; i < kUpdates; ++i) {
+        int32_t id = 0;
+        ffCreateElBegin();
+        PutRecord(i);
+        ffCreateElEnd(id);
+    }
+    sqlite3* db = RawOpen(raw);
+    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr, nullptr);
+    RawInsert(db, kUpdates);
+    sqlite3_stmt* upd = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE el SET body = ?2 WHERE id = ?1", -1, &upd, nullptr);
+    double oursSeconds = 0;
+    double rawSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (int32_t first = 1; first <= kUpdates; first += 50) {
+            auto t0 = Clock::now();
+            for (int32_t id = first; id < first + 50; ++id) {
+                const QByteArray body = RawRecord(id);
+                sqlite3_bind_int64(upd, 1, id);
+                sqlite3_bind_blob(upd, 2, body.constData(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+                sqlite3_step(upd);
+                sqlite3_reset(upd);
+            }
+            auto t1 = Clock::now();
+            for (int32_t id = first; id < first + 50; ++id) {
+                ffUpdateElBegin();
+                PutRecord(id);
+                ffUpdateElEnd(id);
+            }
+            auto t2 = Clock::now();
+            rawSeconds += std::chrono::duration<double>(t1 - t0).count();
+            oursSeconds += std::chrono::duration<double>(t2 - t1).count();
+        }
+    }
+    sqlite3_finalize(upd);
+    sqlite3_close_v2(db);
+    ffClose();
+    state.counters["raw_ms"] = 1000 * rawSeconds / static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = 1000 * oursSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = rawSeconds > 0 ? oursSeconds / rawSeconds : 0;
+}
+
 // Raw and ours alternate, so that a drift of the disk hits both alike.
 BENCHMARK(BM_WriteBatch_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteBatch_Storage)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -230,6 +283,7 @@ BENCHMARK(BM_ReadAllByID_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5
 BENCHMARK(BM_ReadAllByID_Storage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_UpdateSingles_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UpdateSingles_Storage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateSingles_Alternating)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
