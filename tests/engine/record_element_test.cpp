@@ -1,9 +1,12 @@
 #include "engine/record_db_fixture.h"
 
 #include "engine/record_element.h"
+#include "engine/record_wire.h"
 #include "platform/vb/vb_text.h"
 
 #include <QtEndian>
+
+#include <random>
 
 namespace {
 
@@ -143,6 +146,44 @@ TEST_F(RecordElementTest, DamagedBodiesAreRefused)
             EXPECT_EQ(r.RootID, 4);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes from outside never crash a reader: random and cut bodies read as whatever they hold.
+TEST(RecordBodies, RandomBytesNeverCrashTheReaders)
+{
+    ResetStorageLibrary();
+    int messages = 0;
+    MessageBoxes().Show = [&messages](const QString&, int32_t, const QString&) {
+        ++messages;
+        return int32_t(kMsgOk);
+    };
+    std::mt19937 random(7);
+    RecordData good;
+    good.ID = 12;
+    for (int i = 1; i <= 30; ++i)
+        PutFieldData(good, i, QStringLiteral("value %1").arg(i), -1);
+    const QByteArray wire = RecordToWire(good);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = wire.left(static_cast<qsizetype>(random() % (wire.size() + 1)));
+        for (int flips = random() % 4; flips > 0 && !bytes.isEmpty(); --flips)
+            bytes[static_cast<qsizetype>(random() % bytes.size())] = static_cast<char>(random());
+        RecordData r;
+        netDataToRecord(r, bytes);
+        StorageReadFromBuffer(bytes.mid(4));
+        SerializeRecord(true, r, 0);
+        StorageReadFromBuffer(bytes);
+        RootData root;
+        SerializeRoot(true, root, kRootTag);
+        EXPECT_GE(root.SubRootCount, 0);
+        EXPECT_LE(root.SubRootCount, kMaxSubRoots);
+        EXPECT_LE(r.FieldCount, kMaxRecordFields);
+    }
+    EXPECT_GT(messages, 0);     // some bodies did carry counts out of range
+    ResetMessageBoxHooks();
 }
 
 }  // namespace
