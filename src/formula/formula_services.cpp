@@ -7,6 +7,7 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "exchange/date_time_text.h"
+#include "render/form_lookups.h"
 #include "startup/product_definition.h"
 #include "startup/event_report.h"
 #include "startup/message_hook.h"
@@ -26,14 +27,6 @@ void NotAvailable(const char* what) {
   ReportEvent(QStringLiteral("Formula engine: ") + QLatin1String(what) +
                   QStringLiteral(" is not available yet"),
               QStringLiteral("warning"));
-}
-
-// The form of an ID in the open database's form table.
-const FormDef* FindForm(int32_t formId) {
-  const ModelState& m = Model();
-  for (int i = 0; i < m.DatabaseNow.FormCount && i < kFormSlots - 1; ++i)
-    if (m.Forms[i].ID == formId) return &m.Forms[i];
-  return nullptr;
 }
 
 FormulaServices MakeDefaults() {
@@ -97,8 +90,7 @@ FormulaServices MakeDefaults() {
     NoteDataDependency(record, fieldId);
   };
   s.FormIndex = [](int32_t formId) -> int16_t {
-    const FormDef* f = FindForm(formId);
-    return f ? static_cast<int16_t>(f - &Model().Forms[0]) : -1;
+    return static_cast<int16_t>(GetFormIndex(formId));
   };
   s.FolderName = [](const RecordData* r) {
     RootData root;
@@ -110,17 +102,10 @@ FormulaServices MakeDefaults() {
     return 0;
   };
   s.FormName = [](int32_t formId) {
-    const FormDef* f = FindForm(formId);
-    return f ? f->Name : QStringLiteral("???");
+    const int32_t index = GetFormIndex(formId);
+    return index >= 0 ? Model().Forms[index].Name : QStringLiteral("???");
   };
-  s.FieldName = [](int32_t formId, int32_t fieldId) {
-    if (const FormDef* f = FindForm(formId)) {
-      for (const ElementDef& e : f->Elements)
-        if (e.ID == fieldId) return e.Name;
-    }
-    return QStringLiteral("???");
-  };
-  // The main window shows the indicator; until it exists the message box carries the news.
+  s.FieldName = [](int32_t formId, int32_t fieldId) { return GetElementName(fieldId, formId); };
   s.NormalizeDate = [](const QString& text) {
     QString out;
     NormalizeDateText(text, out);
