@@ -24,7 +24,15 @@ void CanvasWidget::resizeEvent(QResizeEvent* e) {
   if (m_surface) m_surface->CanvasResized();
 }
 
-Surface::Surface() = default;
+Surface::Surface() {
+  // System colours drawn through the device context come from the application palette.
+  static const bool resolverSet = [] {
+    draw::SetSystemColorResolver([](draw::ColorRef c) { return ToQColor(Color(c)); });
+    return true;
+  }();
+  (void)resolverSet;
+  m_dc.SelectImage(&m_image);
+}
 Surface::~Surface() {
   if (m_canvas) m_canvas->Detach();
 }
@@ -72,26 +80,23 @@ void Surface::CanvasResized() {
     p.drawImage(0, 0, m_picture);
   p.end();
   m_image = grown;
+  m_dc.SelectImage(&m_image);
 }
 
 void Surface::SetPicture(const QImage& picture) {
   m_picture = picture;
-  if (m_image.isNull()) CanvasResized();
+  EnsureImage();
   if (m_image.isNull()) return;
-  QPainter p(&m_image);
-  if (!m_picture.isNull()) p.drawImage(0, 0, m_picture);
-  p.end();
+  if (!m_picture.isNull()) m_dc.DrawImage(0, 0, m_picture);
   Changed();
 }
 
 void Surface::Cls() {
-  if (m_image.isNull()) CanvasResized();
+  EnsureImage();
   if (!m_image.isNull()) {
-    m_image.fill(ToQColor(SurfaceBackColor()));
-    if (!m_picture.isNull()) {
-      QPainter p(&m_image);
-      p.drawImage(0, 0, m_picture);
-    }
+    m_dc.FillRect(draw::Rect{0, 0, m_image.width(), m_image.height()},
+                  draw::CreateSolidBrush(draw::FromQColor(ToQColor(SurfaceBackColor()))));
+    if (!m_picture.isNull()) m_dc.DrawImage(0, 0, m_picture);
   }
   m_currentX = 0;
   m_currentY = 0;
@@ -102,49 +107,52 @@ QColor Surface::ResolveColor(long long color) const {
   return ToQColor(color < 0 ? SurfaceForeColor() : Color(color));
 }
 
+draw::DC& Surface::hDC() {
+  EnsureImage();
+  return m_dc;
+}
+
+void Surface::EnsureImage() {
+  if (m_image.isNull()) CanvasResized();
+}
+
 namespace {
-Qt::PenStyle PenStyleFor(int drawStyle) {
-  static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
-                                        Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
-                                        Qt::SolidLine};
-  return drawStyle >= 0 && drawStyle < 7 ? styles[drawStyle] : Qt::SolidLine;
-}
-QPainter::CompositionMode ModeFor(int drawMode) {
-  if (drawMode == vbInvert || drawMode == vbXorPen) return QPainter::RasterOp_SourceXorDestination;
-  return QPainter::CompositionMode_SourceOver;
-}
+draw::ColorRef Resolved(const QColor& c) { return draw::FromQColor(c); }
 }  // namespace
 
+draw::Pen Surface::CurrentPen(long long color) const {
+  // The draw styles are the pen styles of the device context, number for number.
+  const int style = m_drawStyle >= draw::PS_SOLID && m_drawStyle <= draw::PS_INSIDEFRAME
+                        ? m_drawStyle
+                        : draw::PS_SOLID;
+  return draw::CreatePen(style, m_drawWidth, Resolved(ResolveColor(color)));
+}
+
 void Surface::Line(double x1, double y1, double x2, double y2, long long color, LineKind kind) {
-  if (m_image.isNull()) CanvasResized();
-  if (m_image.isNull()) return;
-  QPainter p(&m_image);
-  p.setCompositionMode(ModeFor(m_drawMode));
-  QColor c = ResolveColor(color);
-  if (m_drawMode == vbInvert) c = Qt::white;
-  QPen pen(c, m_drawWidth, PenStyleFor(m_drawStyle));
-  pen.setCapStyle(Qt::SquareCap);
-  pen.setJoinStyle(Qt::MiterJoin);
-  const double px1 = ToPixelX(x1), py1 = ToPixelY(y1), px2 = ToPixelX(x2), py2 = ToPixelY(y2);
-  if (kind == LinePlain) {
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    if (m_drawWidth == 1 && px1 == px2 && py1 == py2)
-      p.drawPoint(QPointF(px1, py1));
-    else
-      p.drawLine(QPointF(px1, py1), QPointF(px2, py2));
+  EnsureImage();
+  const int px1 = int(std::lround(ToPixelX(x1))), py1 = int(std::lround(ToPixelY(y1)));
+  const int px2 = int(std::lround(ToPixelX(x2))), py2 = int(std::lround(ToPixelY(y2)));
+  // The draw modes are the binary raster operations, number for number.
+  m_dc.SetROP2(m_drawMode);
+  if (kind == LineBoxFilled) {
+    // A filled box covers both corners.
+    m_dc.FillRect(draw::Rect{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1,
+                             std::max(py1, py2) + 1},
+                  draw::CreateSolidBrush(Resolved(ResolveColor(color))));
+  } else if (kind == LineBox) {
+    m_dc.SelectPen(CurrentPen(color));
+    m_dc.SelectBrush(m_fillStyle == 0 ? draw::CreateSolidBrush(Resolved(ToQColor(m_fillColor)))
+                                      : draw::NullBrush());
+    m_dc.Rectangle(std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1,
+                   std::max(py1, py2) + 1);
+  } else if (px1 == px2 && py1 == py2) {
+    m_dc.SetPixel(px1, py1, Resolved(ResolveColor(color)));
   } else {
-    const QRectF r = QRectF(QPointF(px1, py1), QPointF(px2, py2)).normalized();
-    if (kind == LineBoxFilled) {
-      // A filled box covers both corners, as the original's BF does.
-      p.fillRect(QRectF(r.left(), r.top(), r.width() + 1, r.height() + 1), c);
-    } else {
-      p.setPen(pen);
-      p.setBrush(m_fillStyle == 0 ? QBrush(ToQColor(m_fillColor)) : QBrush(Qt::NoBrush));
-      p.drawRect(r);
-    }
+    m_dc.SelectPen(CurrentPen(color));
+    m_dc.MoveTo(px1, py1);
+    m_dc.LineTo(px2, py2);
   }
-  p.end();
+  m_dc.SetROP2(draw::R2_COPYPEN);
   m_currentX = x2;
   m_currentY = y2;
   Changed();
@@ -155,34 +163,36 @@ void Surface::LineTo(double x2, double y2, long long color, LineKind kind) {
 }
 
 void Surface::Circle(double x, double y, double radius, long long color, double aspect) {
-  if (m_image.isNull()) CanvasResized();
-  if (m_image.isNull()) return;
-  QPainter p(&m_image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ResolveColor(color), m_drawWidth, PenStyleFor(m_drawStyle)));
-  p.setBrush(m_fillStyle == 0 ? QBrush(ToQColor(m_fillColor)) : QBrush(Qt::NoBrush));
+  EnsureImage();
   // The radius follows the longer axis: with an aspect above 1 it is the vertical one.
   double rx = ToPixelX(radius), ry = ToPixelY(radius);
   if (aspect > 1.0)
     rx = ry / aspect;
   else
     ry = rx * aspect;
-  p.drawEllipse(QPointF(ToPixelX(x), ToPixelY(y)), rx, ry);
-  p.end();
+  const double cx = ToPixelX(x), cy = ToPixelY(y);
+  m_dc.SetROP2(m_drawMode);
+  m_dc.SelectPen(CurrentPen(color));
+  m_dc.SelectBrush(m_fillStyle == 0 ? draw::CreateSolidBrush(Resolved(ToQColor(m_fillColor)))
+                                    : draw::NullBrush());
+  m_dc.Ellipse(int(std::lround(cx - rx)), int(std::lround(cy - ry)), int(std::lround(cx + rx)) + 1,
+               int(std::lround(cy + ry)) + 1);
+  m_dc.SetROP2(draw::R2_COPYPEN);
   m_currentX = x;
   m_currentY = y;
   Changed();
 }
 
 void Surface::PSet(double x, double y, long long color) {
-  if (m_image.isNull()) CanvasResized();
+  EnsureImage();
   const int px = int(std::floor(ToPixelX(x))), py = int(std::floor(ToPixelY(y)));
+  const draw::ColorRef c = Resolved(ResolveColor(color));
   if (m_drawWidth <= 1) {
-    if (m_image.valid(px, py)) m_image.setPixelColor(px, py, ResolveColor(color));
+    m_dc.SetPixel(px, py, c);
   } else {
-    QPainter p(&m_image);
-    p.fillRect(QRectF(px - m_drawWidth / 2.0, py - m_drawWidth / 2.0, m_drawWidth, m_drawWidth),
-               ResolveColor(color));
+    const int half = m_drawWidth / 2;
+    m_dc.FillRect(draw::Rect{px - half, py - half, px - half + m_drawWidth, py - half + m_drawWidth},
+                  draw::CreateSolidBrush(c));
   }
   m_currentX = x;
   m_currentY = y;
@@ -191,70 +201,63 @@ void Surface::PSet(double x, double y, long long color) {
 
 Color Surface::Point(double x, double y) const {
   const int px = int(std::floor(ToPixelX(x))), py = int(std::floor(ToPixelY(y)));
-  if (m_image.isNull() || !m_image.valid(px, py)) return Color(0xFFFFFFFFu);  // -1: outside
-  return FromQColor(m_image.pixelColor(px, py));
+  return m_dc.GetPixel(px, py);  // CLR_INVALID (-1) outside
 }
 
 void Surface::Print(const QString& text, bool newline) {
-  if (m_image.isNull()) CanvasResized();
-  const QFont font = SurfaceFont();
-  QFontMetricsF fm(font);
+  EnsureImage();
+  m_dc.SelectFont(draw::FromQFont(SurfaceFont()));
+  m_dc.SetTextColor(Resolved(ToQColor(SurfaceForeColor())));
+  m_dc.SetBkColor(Resolved(ToQColor(SurfaceBackColor())));
+  m_dc.SetBkMode(m_fontTransparent ? draw::TRANSPARENT : draw::OPAQUE);
+  m_dc.SetTextAlign(draw::TA_LEFT | draw::TA_TOP);
+  const int lineHeight = m_dc.GetTextMetrics().height;
   const QStringList lines = text.split(QLatin1Char('\n'));
-  QPainter p;
-  if (!m_image.isNull()) {
-    p.begin(&m_image);
-    p.setFont(font);
-    p.setPen(ToQColor(SurfaceForeColor()));
-  }
   for (int i = 0; i < lines.size(); ++i) {
     QString line = lines[i];
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    const double px = ToPixelX(m_currentX), py = ToPixelY(m_currentY);
-    if (p.isActive()) {
-      if (!m_fontTransparent)
-        p.fillRect(QRectF(px, py, fm.horizontalAdvance(line), fm.height()),
-                   ToQColor(SurfaceBackColor()));
-      p.drawText(QPointF(px, py + fm.ascent()), line);
-    }
+    const int px = int(std::lround(ToPixelX(m_currentX)));
+    const int py = int(std::lround(ToPixelY(m_currentY)));
+    if (!line.isEmpty()) m_dc.TextOut(px, py, line);
     const bool last = i == lines.size() - 1;
     if (last && !newline) {
-      m_currentX += FromPixelX(fm.horizontalAdvance(line));
+      m_currentX += FromPixelX(m_dc.GetTextExtent(line).width());
     } else {
       m_currentX = 0;
-      m_currentY += FromPixelY(fm.height());
+      m_currentY += FromPixelY(lineHeight);
     }
   }
-  if (p.isActive()) p.end();
   Changed();
 }
 
 double Surface::TextWidth(const QString& text) const {
-  QFontMetricsF fm(SurfaceFont());
-  double widest = 0;
+  draw::DC measure;
+  measure.SelectFont(draw::FromQFont(SurfaceFont()));
+  int widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n')))
-    widest = std::max(widest, fm.horizontalAdvance(line));
+    widest = std::max(widest, measure.GetTextExtent(line).width());
   return FromPixelX(widest);
 }
 
 double Surface::TextHeight(const QString& text) const {
-  QFontMetricsF fm(SurfaceFont());
-  return FromPixelY(fm.height() * (text.count(QLatin1Char('\n')) + 1));
+  draw::DC measure;
+  measure.SelectFont(draw::FromQFont(SurfaceFont()));
+  return FromPixelY(measure.GetTextMetrics().height * (text.count(QLatin1Char('\n')) + 1));
 }
 
 void Surface::PaintPicture(const QImage& picture, double x, double y, double width, double height,
                            double srcX, double srcY, double srcWidth, double srcHeight,
-                           bool smooth) {
+                           unsigned int rop) {
   if (picture.isNull()) return;
-  if (m_image.isNull()) CanvasResized();
-  if (m_image.isNull()) return;
-  const QRectF src(srcX, srcY, srcWidth < 0 ? picture.width() - srcX : srcWidth,
-                   srcHeight < 0 ? picture.height() - srcY : srcHeight);
-  const QRectF dst(ToPixelX(x), ToPixelY(y), width < 0 ? src.width() : ToPixelX(width),
-                   height < 0 ? src.height() : ToPixelY(height));
-  QPainter p(&m_image);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  p.drawImage(dst, picture, src);
-  p.end();
+  EnsureImage();
+  const int sx = int(srcX), sy = int(srcY);
+  const int sw = srcWidth < 0 ? picture.width() - sx : int(srcWidth);
+  const int sh = srcHeight < 0 ? picture.height() - sy : int(srcHeight);
+  const int dw = width < 0 ? sw : int(std::lround(ToPixelX(width)));
+  const int dh = height < 0 ? sh : int(std::lround(ToPixelY(height)));
+  m_dc.SetStretchBltMode(draw::HALFTONE);
+  m_dc.StretchImage(int(std::lround(ToPixelX(x))), int(std::lround(ToPixelY(y))), dw, dh, picture,
+                    sx, sy, sw, sh, rop);
   Changed();
 }
 

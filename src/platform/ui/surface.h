@@ -3,6 +3,7 @@
 // drawn is kept in an image (the original's AutoRedraw), so it survives covering and can
 // be read back with Point or captured. Coordinates are in the surface's ScaleMode:
 // twips (1, the default) or pixels (3).
+#include "platform/draw/dc.h"
 #include "platform/ui/ui_core.h"
 
 #include <QFont>
@@ -95,7 +96,11 @@ class Surface {
   // picture's own size. Source rectangle in pixels of the picture (-1: whole picture).
   void PaintPicture(const QImage& picture, double x, double y, double width = -1,
                     double height = -1, double srcX = 0, double srcY = 0, double srcWidth = -1,
-                    double srcHeight = -1, bool smooth = true);
+                    double srcHeight = -1, unsigned int rop = draw::SRCCOPY);
+
+  // The device context over the surface's image, for the drawing layer's calls. It stays
+  // the same object for the surface's life; its picture grows with the surface.
+  draw::DC& hDC();
 
   // Conversions between scale units and pixels of the image.
   double ToPixelX(double v) const;
@@ -120,8 +125,12 @@ class Surface {
   QColor ResolveColor(long long color) const;
   void Changed();
 
+  draw::Pen CurrentPen(long long color) const;
+  void EnsureImage();
+
   CanvasWidget* m_canvas = nullptr;
   QImage m_image;
+  draw::DC m_dc;
   QImage m_picture;
   int m_scaleMode = vbTwips;
   bool m_autoRedraw = false;

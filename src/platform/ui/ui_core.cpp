@@ -74,7 +74,6 @@ QColor ToQColor(Color c) {
   return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-Color FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 void SetErrorHook(ErrorHook hook) { S().errorHook = std::move(hook); }
 

@@ -2,6 +2,8 @@
 // The ground floor of the window layer: twips, colours, the event boundary, DoEvents and
 // the screen. Every control and window fires its events through Raise(), so no exception
 // ever leaves a handler and the error hook sees every failure once.
+#include "platform/draw/color.h"
+
 #include <QColor>
 #include <QString>
 
@@ -24,12 +26,10 @@ inline double PixelsToTwipsY(double px) { return px * TwipsPerPixelY; }
 
 // Colours are kept as the original's 32-bit values: 0x00BBGGRR, or 0x800000nn for the
 // system colour nn, resolved against the application palette when drawn.
-using Color = unsigned int;
-inline constexpr Color RGB(int r, int g, int b) {
-  return Color(r & 255) | (Color(g & 255) << 8) | (Color(b & 255) << 16);
-}
+using Color = draw::ColorRef;
+using draw::RGB;
 QColor ToQColor(Color c);
-Color FromQColor(const QColor& c);
+using draw::FromQColor;
 bool IsSystemColor(Color c);
 
 // System colour numbers the program uses by name.
