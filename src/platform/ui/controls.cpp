@@ -19,13 +19,14 @@
 #include <stdexcept>
 
 namespace ui {
-namespace {
 
 [[noreturn]] void InvalidValue(const Control& c, const char* what) {
   throw std::runtime_error(QStringLiteral("Invalid property value: %1.%2")
                                .arg(c.Name(), QLatin1String(what))
                                .toStdString());
 }
+
+namespace {
 
 // Positions in the program's CR LF text and in the editor's LF text.
 int CrlfToLf(const QString& crlf, int pos) {
@@ -909,13 +910,12 @@ void Frame::CopyFrom(const Control& other) {
   SetBorderStyle(o.BorderStyle());
 }
 
-// ---- ScrollBar
+// ---- Scroll bars and sliders
 
-ScrollBar::ScrollBar(Container* parent, Qt::Orientation orientation, const QString& name, int index)
-    : Control(parent, name, index, new QScrollBar(orientation)),
-      m_bar(static_cast<QScrollBar*>(m_widget.data())) {
+RangeControl::RangeControl(Container* parent, QAbstractSlider* bar, const QString& name, int index)
+    : Control(parent, name, index, bar), m_bar(bar) {
   ApplyRange();
-  QObject::connect(m_bar, &QScrollBar::valueChanged, this, [this](int v) {
+  QObject::connect(m_bar, &QAbstractSlider::valueChanged, this, [this](int v) {
     if (m_programmatic || v == m_value) return;
     m_value = v;
     if (m_bar->isSliderDown())
@@ -923,20 +923,18 @@ ScrollBar::ScrollBar(Container* parent, Qt::Orientation orientation, const QStri
     else
       Fire("Change", Change);
   });
-  QObject::connect(m_bar, &QScrollBar::sliderPressed, this, [this] {
-    m_bar->setProperty("ui_press_value", m_value);
-  });
-  QObject::connect(m_bar, &QScrollBar::sliderReleased, this, [this] {
-    if (m_bar->property("ui_press_value").toInt() != m_value) Fire("Change", Change);
+  QObject::connect(m_bar, &QAbstractSlider::sliderPressed, this, [this] { m_pressValue = m_value; });
+  QObject::connect(m_bar, &QAbstractSlider::sliderReleased, this, [this] {
+    if (m_pressValue != m_value) Fire("Change", Change);
   });
 }
 
-QString ScrollBar::Kind() const {
-  return m_bar->orientation() == Qt::Horizontal ? QStringLiteral("HScrollBar")
-                                                : QStringLiteral("VScrollBar");
-}
+HScrollBar::HScrollBar(Container* parent, const QString& name, int index)
+    : RangeControl(parent, new QScrollBar(Qt::Horizontal), name, index) {}
+VScrollBar::VScrollBar(Container* parent, const QString& name, int index)
+    : RangeControl(parent, new QScrollBar(Qt::Vertical), name, index) {}
 
-void ScrollBar::ApplyRange() {
+void RangeControl::ApplyRange() {
   ProgrammaticChange guard(m_programmatic);
   // A Min above Max runs the bar the other way, as the original allows.
   m_bar->setRange(std::min(m_min, m_max), std::max(m_min, m_max));
@@ -947,7 +945,7 @@ void ScrollBar::ApplyRange() {
   m_bar->setValue(m_value);
 }
 
-void ScrollBar::SetMin(int v) {
+void RangeControl::SetMin(int v) {
   m_min = v;
   const int before = m_value;
   m_value = std::clamp(m_value, std::min(m_min, m_max), std::max(m_min, m_max));
@@ -955,7 +953,7 @@ void ScrollBar::SetMin(int v) {
   if (m_value != before) Fire("Change", Change);
 }
 
-void ScrollBar::SetMax(int v) {
+void RangeControl::SetMax(int v) {
   m_max = v;
   const int before = m_value;
   m_value = std::clamp(m_value, std::min(m_min, m_max), std::max(m_min, m_max));
@@ -963,7 +961,7 @@ void ScrollBar::SetMax(int v) {
   if (m_value != before) Fire("Change", Change);
 }
 
-void ScrollBar::SetValue(int v) {
+void RangeControl::SetValue(int v) {
   if (v < std::min(m_min, m_max) || v > std::max(m_min, m_max)) InvalidValue(*this, "Value");
   if (v == m_value) return;
   m_value = v;
@@ -974,19 +972,19 @@ void ScrollBar::SetValue(int v) {
   Fire("Change", Change);
 }
 
-void ScrollBar::SetSmallChange(int v) {
+void RangeControl::SetSmallChange(int v) {
   m_small = std::max(1, v);
   m_bar->setSingleStep(m_small);
 }
 
-void ScrollBar::SetLargeChange(int v) {
+void RangeControl::SetLargeChange(int v) {
   m_large = std::max(1, v);
   m_bar->setPageStep(m_large);
 }
 
-void ScrollBar::CopyFrom(const Control& other) {
+void RangeControl::CopyFrom(const Control& other) {
   Control::CopyFrom(other);
-  const auto& o = static_cast<const ScrollBar&>(other);
+  const auto& o = static_cast<const RangeControl&>(other);
   m_min = o.m_min;
   m_max = o.m_max;
   m_value = o.m_value;

@@ -20,7 +20,7 @@ class QRadioButton;
 class QComboBox;
 class QListWidget;
 class QGroupBox;
-class QScrollBar;
+class QAbstractSlider;
 
 namespace ui {
 
@@ -35,6 +35,9 @@ class ProgrammaticChange {
   bool& m_flag;
   bool m_old;
 };
+
+// Raises the original's "Invalid property value" error for a property of the control.
+[[noreturn]] void InvalidValue(const Control& c, const char* what);
 
 // Caption text as shown: "&" marks the access key and "&&" is a literal ampersand.
 QString StripAccessKey(const QString& caption);
@@ -305,10 +308,11 @@ class Frame : public Control, public Container {
   QString m_caption;
 };
 
-class ScrollBar : public Control {
+// Scroll bars and sliders: a value in a range; Change after a step or at the end of a
+// drag, Scroll while the thumb is dragged.
+class RangeControl : public Control {
  public:
-  ScrollBar(Container* parent, Qt::Orientation orientation, const QString& name, int index);
-  QString Kind() const override;
+  RangeControl(Container* parent, QAbstractSlider* bar, const QString& name, int index);
   int Min() const { return m_min; }
   void SetMin(int v);
   int Max() const { return m_max; }
@@ -322,27 +326,28 @@ class ScrollBar : public Control {
   void CopyFrom(const Control& other) override;
   std::function<void()> Change;
   std::function<void()> Scroll;
-  QScrollBar* Bar() const { return m_bar; }
+  QAbstractSlider* Bar() const { return m_bar; }
 
  protected:
   bool ClicksOnRelease() const override { return false; }
 
  private:
   void ApplyRange();
-  QScrollBar* m_bar;
+  QAbstractSlider* m_bar;
   int m_min = 0, m_max = 32767, m_value = 0, m_small = 1, m_large = 1;
+  int m_pressValue = 0;
   bool m_programmatic = false;
 };
 
-class HScrollBar : public ScrollBar {
+class HScrollBar : public RangeControl {
  public:
-  HScrollBar(Container* parent, const QString& name = {}, int index = -1)
-      : ScrollBar(parent, Qt::Horizontal, name, index) {}
+  HScrollBar(Container* parent, const QString& name = {}, int index = -1);
+  QString Kind() const override { return QStringLiteral("HScrollBar"); }
 };
-class VScrollBar : public ScrollBar {
+class VScrollBar : public RangeControl {
  public:
-  VScrollBar(Container* parent, const QString& name = {}, int index = -1)
-      : ScrollBar(parent, Qt::Vertical, name, index) {}
+  VScrollBar(Container* parent, const QString& name = {}, int index = -1);
+  QString Kind() const override { return QStringLiteral("VScrollBar"); }
 };
 
 // Image control: shows a picture at its size, or stretched to the control.
