@@ -418,15 +418,18 @@ bool Control::HandleKey(QWidget* w, QEvent* event) {
   const int shift = ShiftBitsFromQt(ke->modifiers());
   if (event->type() == QEvent::KeyRelease) {
     if (ke->isAutoRepeat()) return false;
-    int code = KeyCodeFromQt(ke->key());
-    if (m_window && m_window->PreviewKeyUp(code, shift)) return true;
+    const int before = KeyCodeFromQt(ke->key());
+    int code = before;
+    if (m_window && m_window->PreviewKeyUp(code, shift) && before != 0) return true;
     Fire("KeyUp", KeyUp, code, shift);
-    return code == 0;
+    return before != 0 && code == 0;
   }
-  int code = KeyCodeFromQt(ke->key());
-  if (m_window && m_window->PreviewKeyDown(code, shift)) return true;
+  // A handler swallows a key by zeroing its code; keys without a code pass as they are.
+  const int before = KeyCodeFromQt(ke->key());
+  int code = before;
+  if (m_window && m_window->PreviewKeyDown(code, shift) && before != 0) return true;
   Fire("KeyDown", KeyDown, code, shift);
-  if (code == 0) return true;
+  if (before != 0 && code == 0) return true;
   const QString text = ke->text();
   if (text.size() != 1 || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
   const int original = text.at(0).unicode();

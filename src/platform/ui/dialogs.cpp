@@ -99,6 +99,13 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
   const MessageBoxRequest request{prompt, style, title};
   if (S().messageBox) return S().messageBox(request);
   if (Headless()) return MsgBoxDefaultAnswer(style);
+  return detail::ShowQtMessageBox(request);
+}
+
+int detail::ShowQtMessageBox(const MessageBoxRequest& request) {
+  const QString& prompt = request.prompt;
+  const QString& title = request.title;
+  const int style = request.style;
   QMessageBox box(DialogParent());
   box.setText(prompt);
   box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);

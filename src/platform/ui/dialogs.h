@@ -39,6 +39,10 @@ int MsgBoxDefaultAnswer(int style);
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {});
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
+namespace detail {
+// Shows the box itself, whatever the platform (MsgBox skips it offscreen).
+int ShowQtMessageBox(const MessageBoxRequest& request);
+}  // namespace detail
 
 // Open and save dialogs. The filter is the original's "Name|*.ext|All|*.*"; several
 // patterns of one entry are separated by ";".

@@ -35,7 +35,10 @@ PictureBox::PictureBox(Container* parent, const QString& name, int index)
 }
 
 void PictureBox::LayoutCanvas() {
-  if (Canvas()) Canvas()->setGeometry(m_frame->contentsRect());
+  if (!Canvas()) return;
+  Canvas()->setGeometry(m_frame->contentsRect());
+  // A hidden widget gets its resize event only when shown; drawing may come before that.
+  CanvasResized();
 }
 
 void PictureBox::SetBorderStyle(int v) {

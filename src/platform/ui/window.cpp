@@ -226,6 +226,7 @@ void Window::LayoutClient() {
     top = h;
   }
   m_client->setGeometry(0, top, m_widget->width(), std::max(0, m_widget->height() - top));
+  CanvasResized();
 }
 
 void Window::GeometryFromQt() {
