@@ -107,7 +107,9 @@ Control::Control(Container* parent, const QString& name, int index, QWidget* wid
     m_widget->setObjectName(index >= 0 ? name + QString::number(index) : name);
     WatchWidget(m_widget);
     ApplyGeometry();
-    m_widget->setVisible(true);
+    // A member loaded into an array starts hidden; showing it first would cost a polish
+    // and a layout for nothing.
+    if (detail::LoadingArrayMember() == 0) m_widget->setVisible(true);
   }
   if (m_window) m_window->AddControl(this);
 }
@@ -311,32 +313,39 @@ void Control::Drag(int action) {
 }
 
 void Control::CopyFrom(const Control& o) {
+  // New members of a control array start hidden, as in the original.
+  SetVisible(false);
+  // Only what differs from a new control is applied: loading hundreds of members is the
+  // record pane's daily work.
   m_tag = o.m_tag;
-  SetToolTipText(o.m_toolTip);
-  SetEnabled(o.m_enabled);
-  SetTabStop(o.m_tabStop);
+  if (o.m_toolTip != m_toolTip) SetToolTipText(o.m_toolTip);
+  if (o.m_enabled != m_enabled) SetEnabled(o.m_enabled);
+  if (o.m_tabStop != m_tabStop) SetTabStop(o.m_tabStop);
   m_causesValidation = o.m_causesValidation;
-  SetFont(o.m_font);
+  if (!(o.m_font == m_font)) SetFont(o.m_font);
   m_charset = o.m_charset;
   m_foreColor = o.m_foreColor;
   m_backColor = o.m_backColor;
   m_colorsSet = o.m_colorsSet;
   m_backStyle = o.m_backStyle;
   ApplyColors();
-  SetBorderStyle(o.m_borderStyle);
-  SetAppearance(o.m_appearance);
-  SetAlignment(o.m_alignment);
-  SetMousePointer(o.m_mousePointer);
-  SetOLEDropMode(o.m_oleDropMode);
+  if (o.m_borderStyle != m_borderStyle) SetBorderStyle(o.m_borderStyle);
+  if (o.m_appearance != m_appearance) SetAppearance(o.m_appearance);
+  if (o.m_alignment != m_alignment) SetAlignment(o.m_alignment);
+  if (o.m_mousePointer != m_mousePointer) SetMousePointer(o.m_mousePointer);
+  if (o.m_oleDropMode != m_oleDropMode) SetOLEDropMode(o.m_oleDropMode);
   SetContainer(o.m_container);
-  m_left = o.m_left;
-  m_top = o.m_top;
-  m_width = o.m_width;
-  m_height = o.m_height;
-  ApplyGeometry();
-  // New members of a control array start hidden, as in the original.
-  SetVisible(false);
+  Move(o.m_left, o.m_top, o.m_width, o.m_height);
 }
+
+namespace detail {
+namespace {
+int g_loadingArrayMember = 0;
+}
+int LoadingArrayMember() { return g_loadingArrayMember; }
+ArrayMemberScope::ArrayMemberScope() { ++g_loadingArrayMember; }
+ArrayMemberScope::~ArrayMemberScope() { --g_loadingArrayMember; }
+}  // namespace detail
 
 namespace {
 Control* ControlOfWidget(QWidget* w) {

@@ -232,6 +232,12 @@ Control* FindControlByHwnd(long hwnd);
 
 namespace detail {
 long NextHwnd();
-}
+// While a control array loads a member, the member's widget is made hidden.
+int LoadingArrayMember();
+struct ArrayMemberScope {
+  ArrayMemberScope();
+  ~ArrayMemberScope();
+};
+}  // namespace detail
 
 }  // namespace ui

@@ -50,7 +50,11 @@ class ControlArray {
       throw std::runtime_error(
           QStringLiteral("Object already loaded: %1(%2)").arg(m_name).arg(index).toStdString());
     const T& design = Design();
-    auto m = std::make_unique<T>(design.GetContainer(), m_name, index);
+    std::unique_ptr<T> m;
+    {
+      detail::ArrayMemberScope hidden;
+      m = std::make_unique<T>(design.GetContainer(), m_name, index);
+    }
     m->CopyFrom(design);
     for (auto& bind : m_binders) bind(*m, index);
     T& ref = *m;

@@ -1,0 +1,95 @@
+// A designed form as the record pane uses it: controls of mixed kinds loaded into arrays,
+// shown, moved, filled with values and unloaded again.
+#include "platform/ui/control_array.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+class PaneForm : public ui::Window {
+ public:
+  PaneForm() : ui::Window("PaneForm") {
+    Move(0, 0, 15000, 12000);
+    SomeCombo(32000).AddItem("one");
+    SomeCombo(32000).AddItem("two");
+    SomeText.On(&ui::TextBox::Change, [this](int) { ++changes; });
+  }
+  int changes = 0;
+  ui::ControlArray<ui::TextBox> SomeText{this, "SomeText", 32000};
+  ui::ControlArray<ui::Label> SomeLabel{this, "SomeLabel", 32000};
+  ui::ControlArray<ui::CheckBox> SomeCheck{this, "SomeCheck", 32000};
+  ui::ControlArray<ui::ComboBox> SomeCombo{this, "SomeCombo", 32000};
+  ui::ControlArray<ui::CommandButton> SomeButt{this, "SomeButt", 32000};
+};
+
+void LoadShowMoveSetUnload(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const int perKind = count / 5;
+  for (auto _ : state) {
+    auto* form = new PaneForm;
+    form->Load();
+    for (int i = 1; i <= perKind; ++i) {
+      form->SomeText.Load(i).SetVisible(true);
+      form->SomeLabel.Load(i).SetVisible(true);
+      form->SomeCheck.Load(i).SetVisible(true);
+      form->SomeCombo.Load(i).SetVisible(true);
+      form->SomeButt.Load(i).SetVisible(true);
+    }
+    form->Show();
+    QCoreApplication::processEvents();
+    // Each control in its own cell of a 25 x 50 grid, as the elements of a form lie.
+    auto cell = [](int k, double& left, double& top) {
+      left = (k % 25) * 600.0;
+      top = (k / 25) * 240.0;
+    };
+    for (int i = 1; i <= perKind; ++i) {
+      double left, top;
+      const int k = (i - 1) * 5;
+      cell(k, left, top);
+      form->SomeText(i).Move(left, top, 580, 225);
+      cell(k + 1, left, top);
+      form->SomeLabel(i).Move(left, top, 580, 225);
+      cell(k + 2, left, top);
+      form->SomeCheck(i).Move(left, top, 580, 225);
+      cell(k + 3, left, top);
+      form->SomeCombo(i).Move(left, top, 580, 225);
+      cell(k + 4, left, top);
+      form->SomeButt(i).Move(left, top, 580, 225);
+    }
+    for (int i = 1; i <= perKind; ++i) {
+      form->SomeText(i).SetText(QStringLiteral("value %1").arg(i));
+      form->SomeLabel(i).SetCaption(QStringLiteral("Label %1").arg(i));
+      form->SomeCheck(i).SetValue(i % 2);
+      form->SomeCombo(i).SetListIndex(i % 2);
+      form->SomeButt(i).SetCaption(QStringLiteral("Button %1").arg(i));
+    }
+    QCoreApplication::processEvents();
+    form->SomeText.UnloadAll();
+    form->SomeLabel.UnloadAll();
+    form->SomeCheck.UnloadAll();
+    form->SomeCombo.UnloadAll();
+    form->SomeButt.UnloadAll();
+    form->Unload();
+    delete form;
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(LoadShowMoveSetUnload)
+    ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
