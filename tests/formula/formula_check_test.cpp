@@ -52,6 +52,7 @@ TEST_F(FormulaCheckTest, FaultNumbersOfTheCheck) {
       {"/5", 5},          {"2**3", 5},      {"sin(90)", -1},  {"SIN(90)", -1}, {"Now()", -1},
       {"Now()+1", -1},    {"Sin()", 1},     {"Sin(1,2)", 0},  {"Pow(2)", 0},  {"Sin(1,,2)", 1},
       {"Pow(1,)", 1},     {"Pow(,1)", 1},   {"(1,2)", 0},     {"(-2)", -1},   {"1%2", -1},
+      {"Pow(1,+2)", 1},
   };
   for (const Case& c : cases) {
     CompiledFormula f;

@@ -148,3 +148,27 @@ TEST_F(FunctionTableTest, StartUpLoadReadsTheProgramFolderInTheInterfaceLanguage
 }
 
 }  // namespace
+
+#include <QRandomGenerator>
+
+namespace {
+
+// The table file is outside input: any bytes load without harm and leave sane entries.
+TEST_F(FunctionTableTest, RandomFilesNeverBreakTheTable) {
+  QRandomGenerator rng(5);
+  const QByteArray pieces[] = {"***\n", ",", "\n", "\"", "-32700", "-32650", "99999", "9",
+                               "12", "x", "*", " ", "\r\n", "300", "-1", "Name"};
+  for (int round = 0; round < 2000; ++round) {
+    QByteArray text;
+    const int n = rng.bounded(0, 80);
+    for (int i = 0; i < n; ++i) text += pieces[rng.bounded(static_cast<int>(std::size(pieces)))];
+    LoadFunctionTableText(text);
+    for (int code = FirstFunctionCode; code <= LastFunctionCode; ++code) {
+      const FunctionDef& def = FunctionEntry(code);
+      ASSERT_LE(def.MaxArgs, 9);
+      ASSERT_GE(def.MinArgs, 0);
+    }
+  }
+}
+
+}  // namespace
