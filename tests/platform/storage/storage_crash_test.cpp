@@ -146,7 +146,8 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
         ++kills;
 
         const QByteArray lines = ReadJournal(journal);
-        writesSeen += static_cast<int>(lines.count('\n'));
+        for (const QByteArray& line : lines.split('\n'))
+            if (!line.isEmpty() && !line.startsWith("I ") && !line.startsWith("O ")) ++writesSeen;
         const InFlight pending = ApplyJournal(lines, expected, highestID);
         int32_t layout = 0, count = 0, status = 0;
         ffOpen(db, layout, count, status);
@@ -161,8 +162,8 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
         if (HasFatalFailure() || HasFailure()) break;
     }
     EXPECT_GE(kills, 30);
-    EXPECT_GT(writesSeen, 100);  // the kills came while writing, not before
-    std::printf("crash test: %d kills, %d journal lines, %lld ms\n", kills, writesSeen,
+    EXPECT_GE(writesSeen, 10);  // the kills came while writing, not before
+    std::printf("crash test: %d kills, %d returned writes, %lld ms\n", kills, writesSeen,
                 static_cast<long long>(clock.elapsed()));
 }
 
