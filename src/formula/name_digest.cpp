@@ -66,5 +66,9 @@ QString HashNameDigits(const QString& name) {
   QString t = vb::CStr(total);
   const int ePos = static_cast<int>(t.indexOf(u'E'));
   if (ePos >= 0) t = t.left(ePos);
-  return ExtractNumber(t, false);
+  t = ExtractNumber(t, false);
+  // The variable look-up tells the two digests apart by length (13 is the bytes digest), so
+  // this one must never be 13 characters long.
+  if (t.size() == 13) t += u'1';
+  return t;
 }

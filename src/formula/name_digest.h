@@ -5,5 +5,5 @@
 
 // 13 digits from the lower-cased name's bytes, each weighted by its position.
 QString HashNameBytes(const QString& name);
-// Digits from the name read in blocks of 8 bytes as doubles.
+// Digits from the name read in blocks of 8 bytes as doubles; never 13 characters long.
 QString HashNameDigits(const QString& name);

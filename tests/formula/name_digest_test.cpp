@@ -49,3 +49,16 @@ TEST(NameDigest, NamesOfEightCharactersUseTheirBlockTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The variable look-up takes a 13-character reference for a bytes digest: a digits digest
+// that came out 13 characters long would never be found.
+TEST(NameDigest, DigitsDigestIsNeverThirteenCharactersLong) {
+  EXPECT_EQ(HashNameDigits("h4be9"), "45131831631061");
+  EXPECT_EQ(HashNameDigits("7g3wre"), "45194315441161");
+  for (const char* n : {"a", "total", "h4be9", "x8d2p", "da 8r"})
+    EXPECT_NE(HashNameDigits(n).size(), 13) << n;
+}
+
+}  // namespace
