@@ -1,5 +1,6 @@
 #include "data/access_levels.h"
 
+#include "actions/id_list.h"
 #include "data/record_fields.h"
 #include "common/number_text_helpers.h"
 #include "engine/edit_locks.h"
@@ -64,7 +65,7 @@ int16_t ComputeRootLevel(RootData& root, int32_t userIndex, int depth)
     const GroupDef* group = user != nullptr ? GroupOf(*user) : nullptr;
     if (user == nullptr || group == nullptr)
         return 0;
-    if (IdListHasID(GetPar(root.Params, QStringLiteral("!o")), user->ID) || group->AccessLevel == 3)
+    if (IdListContains(GetPar(root.Params, QStringLiteral("!o")), user->ID) || group->AccessLevel == 3)
         return 3;
     if (root.ID == kTopRootID)
         return group->AccessLevel;

@@ -1,5 +1,7 @@
 #include "data/record_fields.h"
 
+#include "render/form_lookups.h"
+
 #include "actions/record_change.h"
 #include "common/record_cache.h"
 #include "engine/element_lookups.h"
@@ -73,19 +75,14 @@ int16_t TypeFromOption(const TypeByOption* table, size_t n, int32_t option, int1
 
 const ElementDef* FindElement(const FormDef& form, int32_t id)
 {
-    for (int i = 0; i < form.ElementCount && i < static_cast<int>(form.Elements.size()); ++i)
-        if (form.Elements[static_cast<size_t>(i)].ID == id)
-            return &form.Elements[static_cast<size_t>(i)];
-    return nullptr;
+    const int16_t i = GetElementIndex(id, form);
+    return i < 0 ? nullptr : &form.Elements[static_cast<size_t>(i)];
 }
 
 const FormDef* FindFormByID(int32_t formID)
 {
-    ModelState& m = Model();
-    for (int i = 0; i < m.DatabaseNow.FormCount && i < kFormSlots - 1; ++i)
-        if (m.Forms[i].ID == formID)
-            return &m.Forms[i];
-    return nullptr;
+    const int32_t i = GetFormIndex(formID);
+    return i < 0 ? nullptr : &Model().Forms[i];
 }
 
 QString NumberText(const QString& value)

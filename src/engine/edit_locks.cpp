@@ -1,5 +1,6 @@
 #include "engine/edit_locks.h"
 
+#include "actions/id_list.h"
 #include "engine/model_types.h"
 #include "net/net_messages.h"
 #include "startup/param_string.h"
@@ -14,29 +15,6 @@ EditLockState& State()
 {
     static EditLockState state;
     return state;
-}
-
-// The held list is a text of blank-separated IDs; these keep it as whole items.
-bool IdListHas(const QString& list, const QString& id)
-{
-    return (QLatin1Char(' ') + list + QLatin1Char(' '))
-        .contains(QLatin1Char(' ') + id + QLatin1Char(' '));
-}
-
-void IdListAppend(QString& list, const QString& id)
-{
-    if (id.isEmpty() || IdListHas(list, id))
-        return;
-    list = list.isEmpty() ? id : list + QLatin1Char(' ') + id;
-}
-
-bool IdListDrop(QString& list, const QString& id)
-{
-    QStringList items = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const bool found = items.removeOne(id);
-    if (found)
-        list = items.join(QLatin1Char(' '));
-    return found;
 }
 
 }  // namespace
@@ -103,22 +81,17 @@ void RefreshLockView()
 void IdListAddAll(QString& idList, const QString& ids)
 {
     for (const QString& id : ids.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        IdListAppend(idList, id);
-}
-
-bool IdListHasID(const QString& idList, int32_t id)
-{
-    return IdListHas(idList, QString::number(id));
+        IdListAdd(idList, static_cast<int32_t>(id.toLongLong()));
 }
 
 bool IsHeldForEdit(int32_t recordID)
 {
-    return IdListHas(State().HeldForEdit, QString::number(recordID));
+    return IdListContains(State().HeldForEdit, recordID);
 }
 
 bool ReleaseHeldForEdit(int32_t recordID)
 {
-    return IdListDrop(State().HeldForEdit, QString::number(recordID));
+    return IdListRemove(State().HeldForEdit, recordID);
 }
 
 void AddActivityLog(int32_t userIndex, const QString& text)

@@ -27,7 +27,6 @@ int32_t GetEditLockOwner(int32_t recordID);
 void RefreshLockView();
 void IdListAddAll(QString& idList, const QString& ids);
 // True when the ID is a whole item of the blank-separated list.
-bool IdListHasID(const QString& idList, int32_t id);
 bool IsHeldForEdit(int32_t recordID);
 // Takes the record out of the held list; true when it was there.
 bool ReleaseHeldForEdit(int32_t recordID);

@@ -1,5 +1,7 @@
 #include "engine/element_lookups.h"
 
+#include "render/form_lookups.h"
+
 #include "common/number_text_helpers.h"
 #include "data/access_levels.h"
 #include "engine/element_id_maps.h"
@@ -47,11 +49,7 @@ bool PathFound(const QString& path, bool foldersToo)
 
 int16_t FormIndexByID(int32_t formID)
 {
-    const ModelState& m = Model();
-    for (int i = 0; i < m.DatabaseNow.FormCount && i < kFormSlots - 1; ++i)
-        if (m.Forms[i].ID == formID)
-            return static_cast<int16_t>(i);
-    return -1;
+    return static_cast<int16_t>(GetFormIndex(formID));
 }
 
 int32_t CurrentGroupLevel(int32_t& groupID, int32_t& userID)
