@@ -24,3 +24,8 @@ bool BeginRecordsChange(const QString& ids)
     ReportEvent(QStringLiteral("BeginRecordsChange is not available yet"), QStringLiteral("warning"));
     return false;
 }
+
+void RunAction(const QString& script, RecordData*, QWidget*, QString&)
+{
+    ReportEvent(QStringLiteral("RunAction is not available yet: ") + script, QStringLiteral("error"));
+}

@@ -7,3 +7,15 @@ void ShowHelp(const QString& page)
 {
     ReportEvent(QStringLiteral("The help is not available yet: ") + page, QStringLiteral("warning"));
 }
+
+#include "common/system_helpers.h"
+
+void HookCopyDataWindow()
+{
+    ReportEvent(QStringLiteral("Receiving copied data is not available yet"), QStringLiteral("debug"));
+}
+
+void UnhookCopyDataWindow()
+{
+    ReportEvent(QStringLiteral("Receiving copied data is not available yet"), QStringLiteral("debug"));
+}

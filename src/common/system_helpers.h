@@ -25,3 +25,8 @@ void SetWindowIcon(QWidget* window, const QString& name, bool alsoOwner);
 // "" when the system has no text for it.
 QString LastDllErrorText();
 QString LastDllErrorText(int code);
+
+// Subclasses the main-window control that receives copied data, after a database is loaded.
+void HookCopyDataWindow();
+// Gives that control its procedure back and frees the libraries of library-call actions.
+void UnhookCopyDataWindow();

@@ -1,6 +1,32 @@
 #pragma once
-// Defaults the engine gives new databases and their parts.
+// Defaults the engine gives new databases and their parts, and the creation of a new
+// database file from nothing.
 #include "engine/model_types.h"
 
+#include <QString>
+
+#include <cstdint>
+
+// Colours of new forms and elements (red in the low byte).
+inline constexpr int32_t kColorWhite = 0xFFFFFF;
+inline constexpr int32_t kColorWindowBack = static_cast<int32_t>(0x80000005u);
+inline constexpr int32_t kColorWindowText = static_cast<int32_t>(0x80000008u);
+
+// Writes a new database file at path and leaves it open in work mode.
+void CreateNewDB(QString& path);
+// The values of a new database, with one default query.
+void InitDatabaseDefaults(DatabaseDef& db);
+// Form i (in slot i + 1) becomes a new form with one text element.
+void CreateDefaultForms(int32_t& formIndex);
+// Element e of form f becomes a new element of kind k; the table grows when needed.
+void InitFormFields(int32_t& formIndex, int16_t elementIndex, int16_t kind);
+// Sheet s of the form becomes a new sheet.
+void InitSheetEntry(FormDef& form, int16_t sheetIndex);
+// Query slot q of db becomes the default query of the form.
+void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID);
 // Fills the button with the default user button ("Show Message" showing a short message).
 void MakeDefaultButtonScript(ToolbarButton& button);
+// True when the text is at least 6 characters and starts with character 8 and "ACT".
+bool IsActionRef(const QString& text);
+// Stores the picture file as a file element and adds it to the picture library.
+void AddPictureToLibrary(const QString& path, const QString& name = QString(), const QString& title = QString());

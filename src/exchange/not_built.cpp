@@ -43,3 +43,20 @@ void ForEachScript(const QString& operation)
     ReportEvent(QStringLiteral("Converting scripts (") + operation + QStringLiteral(") is not available yet"),
                 QStringLiteral("warning"));
 }
+
+#include "exchange/database_import.h"
+
+void ConvertToVersion6()
+{
+    ReportEvent(QStringLiteral("Converting the data of an older version is not available yet"), QStringLiteral("warning"));
+}
+
+void ConvertOldRecords()
+{
+    ReportEvent(QStringLiteral("Converting the records of an older version is not available yet"), QStringLiteral("warning"));
+}
+
+void ImportToolbar(const QString& sourcePath, bool)
+{
+    ReportEvent(QStringLiteral("Importing a button bar is not available yet: ") + sourcePath, QStringLiteral("log"));
+}

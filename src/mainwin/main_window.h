@@ -3,3 +3,8 @@
 
 // Closes the program through the main window's closing sequence.
 void CloseSoftware();
+
+// Prepares the main window for the database just loaded and clears NoDatabase.
+void PrepareWorkMode(bool flag);
+// Removes every row of the main record grid.
+void ClearMainRecordGrid();

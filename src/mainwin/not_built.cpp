@@ -15,3 +15,14 @@ void CollectExpandedRoots(DatabaseDef&)
     // Without the folder tree the list read from the head stays as it is.
     ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("debug"));
 }
+
+void PrepareWorkMode(bool)
+{
+    // Without the main window no database reaches work mode: NoDatabase stays set.
+    ReportEvent(QStringLiteral("Work mode is not available yet"), QStringLiteral("error"));
+}
+
+void ClearMainRecordGrid()
+{
+    ReportEvent(QStringLiteral("The main record grid is not available yet"), QStringLiteral("debug"));
+}

@@ -16,3 +16,9 @@ void aLogTextRefresh();
 // A stored-file operation on the server (1 add, 2 replace, 3 delete): negative answers are
 // the progress in percent, negated; an answer above 0 is the element ID; 0 is a failure.
 int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id);
+
+// Stops sharing (asking first when clients are connected) or disconnects from the server;
+// false when the user refused.
+bool StopNetworking();
+// Connects to the sharing server at host and port, logging in with user and password.
+void ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password, bool flag);

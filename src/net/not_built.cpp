@@ -24,3 +24,19 @@ int32_t ffnFileOperation(int32_t, const QString&, int32_t)
     NotYet("ffnFileOperation");
     return 0;
 }
+
+#include "engine/model_types.h"
+
+bool StopNetworking()
+{
+    // A stand-alone copy has no networking to stop; anything else needs the network window.
+    if (Model().NetMode == kNetStandAlone) return true;
+    NotYet("StopNetworking");
+    return false;
+}
+
+void ConnectToServer(const QString& host, int32_t, const QString&, const QString&, bool)
+{
+    NotYet("ConnectToServer");
+    (void)host;
+}

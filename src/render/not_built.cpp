@@ -27,3 +27,13 @@ QString GetRecordTitle(const RecordData&)
     NotYet("GetRecordTitle");
     return QString();
 }
+
+bool ConfirmCurrentRecord(bool)
+{
+    // Nothing is shown, so nothing can refuse to be left; a shown record needs the record pane.
+    if (Model().RecordNow.ID < 1) return true;
+    NotYet("ConfirmCurrentRecord");
+    return false;
+}
+
+void SetMainCaption() { NotYet("SetMainCaption"); }

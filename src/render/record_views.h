@@ -16,3 +16,9 @@ void ApplyRootLayout();
 void frSetRoot(int32_t rootID, int32_t recordID, bool flag);
 // The title text of a record.
 QString GetRecordTitleByID(int32_t recordID);
+
+// Confirms the current record before it is left (unique and mandatory checks, form events)
+// and writes it when it changed; false when it refused to be left.
+bool ConfirmCurrentRecord(bool saving);
+// Sets the main window's title from the open database.
+void SetMainCaption();

@@ -49,3 +49,7 @@ struct ReportTablesState {
 
 ReportTablesState& ReportTables();
 void ResetReportTables();
+
+// The class of element e of a report area: 2 image, figure or chart; 3 a field element of
+// a multi-record list; 4 a field element of rich text; 0 otherwise.
+int16_t GetElementValue(const ReportArea& area, int elementIndex);

@@ -27,3 +27,14 @@ void ApplyUserRights()
 {
     ReportEvent(QStringLiteral("Applying user rights is not available yet"), QStringLiteral("log"));
 }
+
+void HideWelcomePage()
+{
+    ReportEvent(QStringLiteral("The welcome page is not available yet"), QStringLiteral("debug"));
+}
+
+int32_t LoadIconToList(const QString& iconName)
+{
+    ReportEvent(QStringLiteral("The icon list is not available yet: ") + iconName, QStringLiteral("debug"));
+    return -1;
+}

@@ -1,5 +1,14 @@
 #pragma once
 // Small launchers of the start-up module that other windows call.
+#include <QString>
+
+#include <cstdint>
 
 // Shows the network window over the main window.
 void ShowNetForm();
+
+// Hides the welcome page once a database is open.
+void HideWelcomePage();
+// Makes sure the named record or folder icon is in the main window's icon list; its index,
+// -1 when it is not there.
+int32_t LoadIconToList(const QString& iconName);

@@ -1,0 +1,173 @@
+#include "engine/database_close.h"
+
+#include "actions/action_executor.h"
+#include "common/file_paths.h"
+#include "common/record_cache.h"
+#include "common/system_helpers.h"
+#include "common/url_helpers.h"
+#include "data/access_levels.h"
+#include "dialogs/progress_line.h"
+#include "engine/database_load.h"
+#include "engine/edit_locks.h"
+#include "engine/element_id_maps.h"
+#include "engine/forms_element.h"
+#include "engine/head_element.h"
+#include "engine/model_types.h"
+#include "engine/opened_files.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "engine/serializer.h"
+#include "engine/users_login.h"
+#include "mainwin/main_window.h"
+#include "net/net_messages.h"
+#include "platform/storage/storage_tools.h"
+#include "render/record_views.h"
+#include "startup/globals.h"
+#include "startup/param_string.h"
+#include "startup/text_table.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+DatabaseCloseState g_close;
+
+CloseHooks DefaultCloseHooks()
+{
+    CloseHooks h;
+    h.RunCloseTimer = [](const QString& script, QString& context) {
+        RunAction(script, &Model().RecordNow, nullptr, context);
+    };
+    h.StopNetworking = [] { return StopNetworking(); };
+    h.ConfirmCurrentRecord = [](bool saving) { return ConfirmCurrentRecord(saving); };
+    // The sound action plays through Qt, which closes its device with the player; only the
+    // flag is left to clear.
+    h.CloseSoundDevice = [] {};
+    return h;
+}
+
+CloseHooks g_hooks = DefaultCloseHooks();
+
+// The close timers: any may set "cancel" to "1", which keeps the database open.
+bool RunCloseTimers()
+{
+    ModelState& m = Model();
+    QString context;
+    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
+        TimerDef& t = m.Timers[static_cast<size_t>(i)];
+        if (GetParLong(t.Params, QStringLiteral("per")) != 4 || !t.Enabled) continue;
+        if (!IsAllowedForGroups(t.Params, false)) continue;
+        t.LastRun.clear();
+        SetPar(context, QStringLiteral("cancel"), QStringLiteral("0"));
+        g_hooks.RunCloseTimer(t.Script, context);
+        if (GetPar(context, QStringLiteral("cancel")) == QLatin1String("1")) return false;
+    }
+    return true;
+}
+
+void EndClose()
+{
+    ShowProgress(QStringLiteral("200"), QString());
+    --g_close.ClosingDepth;
+}
+
+}  // namespace
+
+DatabaseCloseState& DatabaseClose() { return g_close; }
+void ResetDatabaseCloseState() { g_close = DatabaseCloseState{}; }
+CloseHooks& CloseCalls() { return g_hooks; }
+void ResetCloseHooks() { g_hooks = DefaultCloseHooks(); }
+
+bool SaveDB()
+{
+    ModelState& m = Model();
+    if (Globals().NoDatabase || m.NetMode == kNetClient) return true;
+    SaveRootEl(m.RootNow.ID, m.RootNow, false);
+    SaveHeadEl(m.DatabaseNow);
+    SaveFormsEl();
+    return g_hooks.ConfirmCurrentRecord(true);
+}
+
+bool CloseDB()
+{
+    ++g_close.ClosingDepth;
+    ModelState& m = Model();
+    const bool wasOpen = !Globals().NoDatabase;
+    if (wasOpen) {
+        if (!RunCloseTimers()) {
+            EndClose();
+            return false;
+        }
+        AddActivityLog(0, GetText(6220, 1));
+        SaveDB();
+    }
+    // Asked before anything is torn down, so that a refusal leaves the database as it was:
+    // the sound device, the scan and the copied-data window still in place.
+    ShowProgress(QStringLiteral("10"), GetText(2903, 1), m.NetMode != kNetStandAlone);
+    if (!g_hooks.StopNetworking()) {
+        EndClose();
+        return false;
+    }
+    if (g_close.SoundOpen) {
+        g_hooks.CloseSoundDevice();
+        g_close.SoundOpen = false;
+    }
+    UnhookCopyDataWindow();
+    ResetOpenedFiles();
+    ClearMainRecordGrid();
+    ResetDBState();
+    ResetEditLocks();
+    DatabaseLoad().RecordWindowsStale = true;
+    if (!Globals().NoDatabase) {
+        CloseDBFile();
+        Globals().NoDatabase = true;
+        m.DatabaseNow.Password.clear();
+        DeleteTempCopy();
+    }
+    EndClose();
+    return true;
+}
+
+void ResetDBState()
+{
+    DatabaseLoadState& load = DatabaseLoad();
+    load.SavedVarsLoaded = false;
+    load.CalendarHeaderText.clear();
+    ResetRecordStore();
+    ResetRootCache();
+    load.GlobalVars.clear();
+    ResetElementIdMaps();
+    ResetAccessLevels();
+    ResetRecordCache();
+}
+
+QString TempCopyName(const QString& path)
+{
+    const QString folder = GetFolder(path);
+    const QString name = GetFileName(path);
+    for (int n = 1;; ++n) {
+        const QString candidate = folder + QString::number(n) + QLatin1Char('~') + name;
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+}
+
+void MakeTempCopy()
+{
+    if (Model().NetMode != kNetStandAlone) return;
+    DeleteTempCopy();
+    ShowProgress(QStringLiteral("0"), GetText(815, 1));
+    const QString copy = TempCopyName(Model().DatabaseNow.FilePath);
+    int32_t result = 0;
+    ffProMakeCopy(copy, [](int32_t, int32_t percent) { ShowProgress(QString::number(percent), GetText(815, 1)); },
+                  result);
+    if (result == 0) g_close.TempCopyPath = copy;
+    ShowProgress(QStringLiteral("200"), QString());
+}
+
+void DeleteTempCopy()
+{
+    if (g_close.TempCopyPath.isEmpty()) return;
+    QFile::remove(g_close.TempCopyPath);
+    g_close.TempCopyPath.clear();
+}

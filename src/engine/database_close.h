@@ -1,0 +1,39 @@
+#pragma once
+// Saving the open database, closing it and emptying the engine's per-database state, and
+// the working copy kept beside the file while a database that asks for one is open.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct DatabaseCloseState {
+    int32_t ClosingDepth = 0;   // above 0 exactly while a CloseDB runs
+    QString TempCopyPath;       // the working copy made at open; empty when none
+    bool SoundOpen = false;     // the sound action opened its device
+};
+DatabaseCloseState& DatabaseClose();
+void ResetDatabaseCloseState();
+
+// What closing asks of parts that are not the engine's. Each defaults to the real call;
+// tests replace them and put them back with ResetCloseHooks.
+struct CloseHooks {
+    // Runs a timer's script in the action context shared by the close timers (a parameter
+    // string of its variables, which the script may change).
+    std::function<void(const QString& script, QString& context)> RunCloseTimer;
+    std::function<bool()> StopNetworking;
+    std::function<bool(bool)> ConfirmCurrentRecord;
+    std::function<void()> CloseSoundDevice;
+};
+CloseHooks& CloseCalls();
+void ResetCloseHooks();
+
+// Writes the current folder, head, forms and current record; false when the current record
+// refused to be left. A network client writes nothing.
+bool SaveDB();
+// Runs the close timers, saves, stops networking and closes; false keeps the database open.
+bool CloseDB();
+void ResetDBState();
+void MakeTempCopy();
+void DeleteTempCopy();
+// The name of the working copy of path: "n~" before the file name, the first n free.
+QString TempCopyName(const QString& path);

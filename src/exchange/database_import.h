@@ -1,0 +1,10 @@
+#pragma once
+// Bringing data of other and older databases into the open one.
+#include <QString>
+
+// Converts the data of a database of format versions 101 to 116 to version 6.
+void ConvertToVersion6();
+// Converts the records of databases older than the current head version while they open.
+void ConvertOldRecords();
+// Replaces the database's user button bar by that of the database at sourcePath.
+void ImportToolbar(const QString& sourcePath, bool silent);

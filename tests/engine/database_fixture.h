@@ -1,0 +1,168 @@
+#pragma once
+// A world for whole-database tests: a program folder with the default icons and picture, a
+// private user data folder, message boxes answered from a queue, and work mode standing in
+// for the main window. Databases are made through the engine itself.
+#include "common/record_cache.h"
+#include "data/access_levels.h"
+#include "data/rule_sets.h"
+#include "engine/database_close.h"
+#include "engine/database_defaults.h"
+#include "engine/database_load.h"
+#include "engine/database_open.h"
+#include "engine/edit_locks.h"
+#include "engine/element_id_maps.h"
+#include "engine/head_element.h"
+#include "engine/opened_files.h"
+#include "engine/password_hash.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "engine/serializer.h"
+#include "engine/users_login.h"
+#include "mainwin/view_state.h"
+#include "platform/storage/storage_library.h"
+#include "reports/report_model.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/program_folders.h"
+#include "startup/recent_files.h"
+#include "startup/text_table.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+inline void ResetDatabaseWorld()
+{
+    ResetStorageLibrary();
+    ResetSerializerState();
+    ResetElementIdMaps();
+    ResetOpenedFiles();
+    ResetModelState();
+    ResetRuleSetState();
+    ResetReportTables();
+    ResetHeadElementState();
+    ResetMainView();
+    ResetRecordCache();
+    ResetRecordStore();
+    ResetRootCache();
+    ResetEditLocks();
+    ResetAccessLevels();
+    ResetLoginState();
+    ResetLoginWindow();
+    ResetDatabaseCloseState();
+    ResetDatabaseLoadState();
+    ResetDatabaseOpenState();
+    ResetCloseHooks();
+    ResetLoadHooks();
+    ResetOpenHooks();
+    ResetMessageBoxHooks();
+    ResetRecentFiles();
+    ResetOptions();
+    ResetProgramFolders();
+    ResetGlobals();
+    ResetPasswordHashRounds();
+}
+
+struct ShownMessage {
+    QString Text;
+    int32_t Style;
+};
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("xdg-data")).toUtf8());
+        qputenv("XDG_STATE_HOME", dir_.filePath(QStringLiteral("xdg-state")).toUtf8());
+        ResetDatabaseWorld();
+        PasswordHashRounds() = 10;
+        const QString prog = dir_.filePath(QStringLiteral("prog")) + QLatin1Char('/');
+        QDir().mkpath(prog + QStringLiteral("icons/default"));
+        QDir().mkpath(prog + QStringLiteral("data"));
+        for (const char* name : {"root", "record", "noico", "recycle"}) {
+            QImage icon(16, 16, QImage::Format_RGB32);
+            icon.fill(qRgb(10, 120, 200));
+            icon.save(prog + QStringLiteral("icons/default/") + QLatin1String(name) + QStringLiteral(".bmp"));
+        }
+        QImage picture(32, 24, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 200, 40));
+        picture.save(prog + QStringLiteral("data/simple.jpg"));
+        Globals().AppPath = prog;
+        Globals().EngineDir = QStringLiteral("KRX_QV_ENGINE/");
+        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {
+            shown_.push_back({text, style});
+            if (answers_.empty()) return static_cast<int32_t>(kMsgOk);
+            const int32_t a = answers_.front();
+            answers_.pop_front();
+            return a;
+        };
+        MessageBoxes().Beep = [this] { ++beeps_; };
+        // No main window here: reaching work mode is what makes the database open.
+        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+    }
+
+    void TearDown() override
+    {
+        ffClose();
+        ResetDatabaseWorld();
+        ResetTextTable();
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // A new database at name, open in work mode, with nobody logged in.
+    QString NewDatabase(const QString& name = QStringLiteral("db.zym"))
+    {
+        QString path = Path(name);
+        CreateNewDB(path);
+        EXPECT_FALSE(Globals().NoDatabase);
+        return path;
+    }
+
+    // The stored body of an element, tag included.
+    static QByteArray Body(int32_t id)
+    {
+        int32_t found = 0;
+        ffReadElBegin(id, found);
+        if (!found) return {};
+        QByteArray bytes(static_cast<qsizetype>(StorageReadRemaining()), '\0');
+        ffInArr(bytes.data(), static_cast<int32_t>(bytes.size()));
+        ffReadElEnd();
+        return bytes;
+    }
+
+    static int32_t Tag(int32_t id)
+    {
+        const QByteArray b = Body(id);
+        if (b.size() < 4) return 0;
+        int32_t tag = 0;
+        memcpy(&tag, b.constData(), 4);
+        return tag;
+    }
+
+    static std::array<int32_t, 4> HeadBytes()
+    {
+        std::array<int32_t, 4> b{};
+        ffReadHeadBytes(b[0], b[1], b[2], b[3]);
+        return b;
+    }
+
+    QStringList Texts() const
+    {
+        QStringList t;
+        for (const ShownMessage& m : shown_) t << m.Text;
+        return t;
+    }
+
+    QTemporaryDir dir_;
+    std::vector<ShownMessage> shown_;
+    std::deque<int32_t> answers_;
+    int beeps_ = 0;
+};
