@@ -10,3 +10,11 @@ RuleEvalState EvalQueryConditions(const RuleSet&, const RecordData&, const QStri
     state.Failed = true;
     return state;
 }
+
+#include "data/field_text.h"
+
+QString GetFieldText(RecordData&, int32_t, bool, bool, const QString&)
+{
+    ReportEvent(QStringLiteral("GetFieldText is not available yet"), QStringLiteral("warning"));
+    return QString();
+}

@@ -1,5 +1,6 @@
 #include "formula/formula_services.h"
 
+#include "data/field_text.h"
 #include "data/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
@@ -35,9 +36,9 @@ FormulaServices MakeDefaults() {
   s.RecordFolderId = [](const RecordData* r) -> int32_t {
     return r ? GetRecordRootID(const_cast<RecordData&>(*r)) : 0;
   };
-  s.FieldText = [](const RecordData*, int32_t, bool) {
-    NotAvailable("GetFieldText");
-    return QString();
+  s.FieldText = [](const RecordData* r, int32_t field, bool forCalc) {
+    return r ? GetFieldText(const_cast<RecordData&>(*r), field, forCalc, false, QString())
+             : QString();
   };
   s.RecordAvailable = [](int32_t id) { return IsRecAvailable(id); };
   s.LoadRecord = [](int32_t id, RecordData& record) {
