@@ -4,6 +4,7 @@
 #include "formula/function_table.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
+#include "actions/id_list.h"
 #include "common/record_cache.h"
 #include "engine/model_types.h"
 #include "formula/number_text.h"
@@ -81,7 +82,7 @@ bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value
 }
 
 std::vector<int32_t> VariableIds(const FormulaContext& ctx, double digest) {
-  return IdListFromText(Services().SystemValue(ctx.Context, DigestText(digest), true, false));
+  return SplitIdList(Services().SystemValue(ctx.Context, DigestText(digest), true, false));
 }
 
 double Aggregate(FormulaContext& ctx, const std::vector<int32_t>& ids, int32_t formId,
@@ -269,12 +270,7 @@ void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t c
   entry.DependencyCellCount = static_cast<int16_t>(count + 1);
 }
 
-std::vector<int32_t> IdListFromText(const QString& text) {
-  std::vector<int32_t> ids;
-  for (const QString& part : text.split(u' ', Qt::SkipEmptyParts))
-    ids.push_back(static_cast<int32_t>(ClampToLong(ValD(part, false))));
-  return ids;
-}
+
 void ResetBuiltinState() { g_builtins = BuiltinState{}; }
 
 void SetRuntimeError(FormulaContext& context, int number, const QString& description) {

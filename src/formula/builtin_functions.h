@@ -31,9 +31,6 @@ double AggregateField(FormulaContext& context, int32_t n, const std::vector<int3
 // calcFieldId reads field readFieldId, so that a change of the one recalculates the other.
 void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId);
 
-// The record IDs of a blank-separated list, in list order.
-std::vector<int32_t> IdListFromText(const QString& text);
-
 // Ends the evaluation with a run-time error: number 1, text 1157/0 filled with the error's
 // number and description.
 void SetRuntimeError(FormulaContext& context, int number, const QString& description);

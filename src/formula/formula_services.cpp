@@ -2,6 +2,8 @@
 
 #include "data/field_text.h"
 #include "data/record_fields.h"
+#include "dialogs/pickers.h"
+#include "dialogs/progress_line.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "formula/builtin_functions.h"
@@ -77,10 +79,11 @@ FormulaServices MakeDefaults() {
     NotAvailable("GetSystemValue");
     return QString();
   };
-  s.InputNumber = [](const QString&, const QString&, bool& cancelled) {
-    NotAvailable("InputText");
-    cancelled = true;
-    return QString();
+  s.InputNumber = [](const QString& prompt, const QString& proposed, bool& cancelled) {
+    bool ok = false;
+    const QString entry = InputText(prompt, proposed, false, ok);
+    cancelled = !ok;
+    return entry;
   };
   s.NoteCalcDependency = [](const RecordData* r, int32_t read, int32_t calc) {
     if (r) NoteCalcDependency(*r, read, calc);
@@ -128,7 +131,9 @@ FormulaServices MakeDefaults() {
   s.ErrorIndicator = [](bool, const QString&) {};
   s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
   s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };
-  s.ShowProgress = [](const QString&, const QString&) {};
+  s.ShowProgress = [](const QString& percentage, const QString& text) {
+    ShowProgress(percentage, text, false);
+  };
   s.Random = [] { return static_cast<double>(vb::Rnd()); };
   s.Seconds = [] {
     static QElapsedTimer clock = [] {

@@ -1,5 +1,6 @@
 #include "formula/value_format.h"
 
+#include "actions/id_list.h"
 #include "common/number_text_helpers.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
@@ -82,7 +83,7 @@ QString FormatRecordSet(const QString& value, QString argument) {
   std::vector<int32_t> fieldIds;
   QString result;
   bool loadedAny = false;
-  for (const int32_t id : IdListFromText(value)) {
+  for (const int32_t id : SplitIdList(value)) {
     if (!s.RecordAvailable(id)) continue;
     RecordData record;
     if (!s.LoadRecord(id, record)) continue;
