@@ -7,6 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -82,6 +87,52 @@ BENCHMARK(LoadShowMoveSetUnload)
     ->Arg(100)->Arg(250)->Arg(500)->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The same work on bare Qt widgets, to show what the layer adds over Qt itself.
+void BareQtWidgets(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const int perKind = count / 5;
+  for (auto _ : state) {
+    auto* top = new QWidget;
+    top->resize(1000, 800);
+    std::vector<QLineEdit*> texts;
+    std::vector<QLabel*> labels;
+    std::vector<QCheckBox*> checks;
+    std::vector<QComboBox*> combos;
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < perKind; ++i) {
+      texts.push_back(new QLineEdit(top));
+      labels.push_back(new QLabel(top));
+      checks.push_back(new QCheckBox(top));
+      auto* c = new QComboBox(top);
+      c->setEditable(true);
+      c->addItems({"one", "two"});
+      combos.push_back(c);
+      buttons.push_back(new QPushButton(top));
+    }
+    top->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < perKind; ++i) {
+      const int k = i * 5;
+      texts[i]->setGeometry((k % 25) * 40, (k / 25) * 16, 38, 15);
+      labels[i]->setGeometry(((k + 1) % 25) * 40, ((k + 1) / 25) * 16, 38, 15);
+      checks[i]->setGeometry(((k + 2) % 25) * 40, ((k + 2) / 25) * 16, 38, 15);
+      combos[i]->setGeometry(((k + 3) % 25) * 40, ((k + 3) / 25) * 16, 38, 15);
+      buttons[i]->setGeometry(((k + 4) % 25) * 40, ((k + 4) / 25) * 16, 38, 15);
+    }
+    for (int i = 0; i < perKind; ++i) {
+      texts[i]->setText(QStringLiteral("value %1").arg(i));
+      labels[i]->setText(QStringLiteral("Label %1").arg(i));
+      checks[i]->setChecked(i % 2);
+      combos[i]->setCurrentIndex(i % 2);
+      buttons[i]->setText(QStringLiteral("Button %1").arg(i));
+    }
+    QCoreApplication::processEvents();
+    delete top;
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BareQtWidgets)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
