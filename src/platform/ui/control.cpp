@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <stdexcept>
 #include <unordered_map>
 
 namespace ui {
@@ -179,7 +180,13 @@ void Control::SetEnabled(bool v) {
   if (m_widget) m_widget->setEnabled(v);
 }
 
-void Control::SetTabIndex(int v) { m_tabIndex = v; }
+void Control::SetTabIndex(int v) {
+  if (v < 0) throw std::runtime_error("Invalid property value: TabIndex");
+  if (m_window)
+    m_window->MoveInTabOrder(this, v);
+  else
+    m_tabIndex = v;
+}
 
 void Control::SetTabStop(bool v) {
   if (v == m_tabStop) return;
@@ -302,14 +309,21 @@ void Control::Drag(int action) {
     s.dragOver = nullptr;
     return;
   }
+  if (action == 2)
+    EndDrag(QPointF(QCursor::pos()));
+  else if (s.dragSource == this)
+    s.dragSource = s.dragOver = nullptr;
+}
+
+void Control::EndDrag(const QPointF& global) {
+  ControlState& s = S();
   if (s.dragSource != this) return;
   s.dragSource = nullptr;
   Control* target = s.dragOver;
   s.dragOver = nullptr;
-  if (action == 2 && target) {
-    const QPointF p = target->m_widget->mapFromGlobal(QPointF(QCursor::pos()));
-    target->Fire("DragDrop", target->DragDrop, this, target->ScaleX(p.x()), target->ScaleY(p.y()));
-  }
+  if (!target) return;
+  const QPointF p = target->m_widget->mapFromGlobal(global);
+  target->Fire("DragDrop", target->DragDrop, this, target->ScaleX(p.x()), target->ScaleY(p.y()));
 }
 
 void Control::CopyFrom(const Control& o) {
@@ -400,7 +414,7 @@ bool Control::HandleMouse(QWidget* /*w*/, QEvent* event) {
     case QEvent::MouseButtonRelease: {
       const int button = ButtonBitsFromQt(me->button());
       if (S().dragSource == this) {
-        Drag(2);
+        EndDrag(me->globalPosition());
         m_pressed = false;
         return true;
       }

@@ -207,6 +207,7 @@ class Control : public QObject {
   bool HandleKey(QWidget* w, QEvent* event);
   bool HandleMouse(QWidget* w, QEvent* event);
   void HandleDragMove(QWidget* w, QEvent* event);
+  void EndDrag(const QPointF& global);
 
   Container* m_container;
   Window* m_window;

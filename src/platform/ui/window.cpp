@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -193,7 +194,40 @@ Window::~Window() {
 QWidget* Window::Widget() const { return m_widget; }
 QWidget* Window::ClientWidget() const { return m_client; }
 
-void Window::AddControl(Control* c) { m_controls.push_back(c); }
+void Window::AddControl(Control* c) {
+  c->m_tabIndex = int(m_controls.size());
+  m_controls.push_back(c);
+}
+
+void Window::MoveInTabOrder(Control* c, int index) {
+  std::vector<Control*> order = m_controls;
+  std::stable_sort(order.begin(), order.end(),
+                   [](Control* a, Control* b) { return a->m_tabIndex < b->m_tabIndex; });
+  order.erase(std::remove(order.begin(), order.end(), c), order.end());
+  index = std::clamp(index, 0, int(order.size()));
+  order.insert(order.begin() + index, c);
+  for (size_t i = 0; i < order.size(); ++i) order[i]->m_tabIndex = int(i);
+  // Qt's focus chain follows once, however many indexes the program sets in a row.
+  if (!m_tabOrderPending) {
+    m_tabOrderPending = true;
+    QTimer::singleShot(0, m_widget, [this] { ApplyTabOrder(); });
+  }
+}
+
+void Window::ApplyTabOrder() {
+  m_tabOrderPending = false;
+  std::vector<Control*> order = m_controls;
+  std::stable_sort(order.begin(), order.end(),
+                   [](Control* a, Control* b) { return a->m_tabIndex < b->m_tabIndex; });
+  QWidget* previous = nullptr;
+  for (Control* c : order) {
+    QWidget* w = c->Widget();
+    while (w && w->focusProxy()) w = w->focusProxy();
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
 void Window::RemoveControl(Control* c) {
   m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), c), m_controls.end());
 }

@@ -170,6 +170,9 @@ class Window : public Container, public Surface {
   friend void detail::ResetWindowState();
   void AddControl(Control* c);
   void RemoveControl(Control* c);
+  // Puts a control at a place of the tab order, renumbering the others as the original.
+  void MoveInTabOrder(Control* c, int index);
+  void ApplyTabOrder();
   void LayoutClient();
   void GeometryFromQt();
   void Activated();
@@ -196,6 +199,7 @@ class Window : public Container, public Surface {
   QEventLoop* m_modalLoop = nullptr;
   Window* m_owner = nullptr;
   bool m_settingGeometry = false;
+  bool m_tabOrderPending = false;
 
  public:
   // Owned windows are deleted by the layer after they are unloaded.

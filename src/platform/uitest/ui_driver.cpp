@@ -7,6 +7,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -230,6 +234,29 @@ void ChooseItem(ui::ListBox& list, int index) {
                         Qt::NoButton, {});
     QApplication::sendEvent(vp, &release);
   }
+  Pump(1);
+}
+
+void DropFiles(ui::Control& c, const QStringList& files, double x, double y) {
+  QWidget* base = BaseWidget(c);
+  const Target t = TargetAt(base, ControlPoint(c, x, y));
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  mime.setUrls(urls);
+  QDragEnterEvent enter(t.local.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(t.widget, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent drop(t.local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(t.widget, &drop);
+  Pump(1);
+}
+
+void Focus(ui::Control& c) {
+  if (QWidget* top = c.Widget()->window()) top->activateWindow();
+  Pump(1);
+  QWidget* w = KeyWidget(c);
+  w->setFocus(Qt::TabFocusReason);
   Pump(1);
 }
 

@@ -43,6 +43,11 @@ void PressKey(ui::Window& window, int keyCode, int shift = 0);
 void ChooseItem(ui::ComboBox& combo, int index);
 void ChooseItem(ui::ListBox& list, int index);
 
+// Files dropped onto the control from another program, at a point in twips.
+void DropFiles(ui::Control& control, const QStringList& files, double x, double y);
+// The user moves the focus to the control (with the Tab key or a click).
+void Focus(ui::Control& control);
+
 // Menus: the user clicks an item (its parents open first, firing their Click).
 void Click(ui::Menu& menu);
 

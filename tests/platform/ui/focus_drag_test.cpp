@@ -1,0 +1,124 @@
+// Focus, validation, tab order, dragging controls and dropped files.
+#include "platform/ui/controls.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/window.h"
+#include "platform/uitest/ui_driver.h"
+#include "platform/ui/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+class FocusForm : public ui::Window {
+ public:
+  FocusForm() : ui::Window("FocusForm") {
+    Move(0, 0, 9000, 6000);
+    Text1.Move(120, 120, 2000, 315);
+    Text2.Move(120, 600, 2000, 315);
+    Text3.Move(120, 1100, 2000, 315);
+    Source.Move(3000, 120, 1500, 600);
+    Target.Move(3000, 2000, 3000, 1500);
+    for (ui::TextBox* t : {&Text1, &Text2}) {
+      t->GotFocus = [this, t] { log << t->Name() + "_GotFocus"; };
+      t->LostFocus = [this, t] { log << t->Name() + "_LostFocus"; };
+    }
+    Text1.Validate = [this](bool& cancel) {
+      log << "Text1_Validate";
+      cancel = Text1.Text().isEmpty();
+    };
+  }
+  QStringList log;
+  ui::TextBox Text1{this, "Text1"};
+  ui::TextBox Text2{this, "Text2"};
+  ui::TextBox Text3{this, "Text3"};
+  ui::Label Source{this, "Source"};
+  ui::PictureBox Target{this, "Target"};
+};
+
+class FocusDrag : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Load();
+    form.Show();
+    uitest::Pump();
+  }
+  void TearDown() override { ui::ResetUiState(); }
+  FocusForm form;
+};
+
+TEST_F(FocusDrag, ValidateCanKeepTheFocus) {
+  uitest::Focus(form.Text1);
+  ASSERT_TRUE(form.Text1.HasFocus());
+  form.log.clear();
+  uitest::Focus(form.Text2);  // Text1 is empty: refused
+  uitest::Pump();
+  EXPECT_TRUE(form.Text1.HasFocus());
+  EXPECT_EQ(form.log.first(), "Text1_Validate");
+  EXPECT_FALSE(form.log.contains("Text1_LostFocus"));
+  form.Text1.SetText("ok");
+  form.log.clear();
+  uitest::Focus(form.Text2);
+  EXPECT_EQ(form.log, (QStringList{"Text1_Validate", "Text1_LostFocus", "Text2_GotFocus"}));
+  EXPECT_TRUE(form.Text2.HasFocus());
+}
+
+TEST_F(FocusDrag, TabIndexRenumbersAndOrdersTheFocusChain) {
+  EXPECT_EQ(form.Text1.TabIndex(), 0);
+  EXPECT_EQ(form.Text3.TabIndex(), 2);
+  form.Text3.SetTabIndex(0);
+  EXPECT_EQ(form.Text3.TabIndex(), 0);
+  EXPECT_EQ(form.Text1.TabIndex(), 1);
+  EXPECT_EQ(form.Text2.TabIndex(), 2);
+  uitest::Pump();
+  // Tab from Text3 goes to Text1, from Text1 to Text2.
+  auto next = [](QWidget* w) {
+    do w = w->nextInFocusChain();
+    while (w && w->focusPolicy() == Qt::NoFocus);
+    return w;
+  };
+  EXPECT_EQ(next(form.Text3.Editor()), form.Text1.Editor());
+  EXPECT_EQ(next(form.Text1.Editor()), form.Text2.Editor());
+}
+
+TEST_F(FocusDrag, ManualDragDropsTheSourceOnTheControlUnderThePointer) {
+  QStringList log;
+  form.Source.MouseDown = [&](int, int, double, double) { form.Source.Drag(1); };
+  form.Target.DragOver = [&](ui::Control* src, double, double, int state) {
+    log << QStringLiteral("DragOver:%1:%2").arg(src->Name()).arg(state);
+  };
+  form.Target.DragDrop = [&](ui::Control* src, double x, double y) {
+    log << QStringLiteral("DragDrop:%1:%2,%3").arg(src->Name()).arg(x).arg(y);
+  };
+  form.Source.Click = [&] { log << "Source_Click"; };
+  // Press on the source, move over the target (points are in the source's twips).
+  uitest::MouseDown(form.Source, ui::vbLeftButton, 0, 150, 150);
+  uitest::MouseMove(form.Source, ui::vbLeftButton, 0, 450, 2250);
+  uitest::MouseMove(form.Source, ui::vbLeftButton, 0, 600, 2250);
+  uitest::MouseUp(form.Source, ui::vbLeftButton, 0, 600, 2250);
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_EQ(log.first(), "DragOver:Source:0");
+  // In the target's own twips, inside its one-pixel border: the pointer is at window
+  // pixel (240, 158), the target's client area starts at (201, 134).
+  EXPECT_EQ(log.last(), "DragDrop:Source:585,360");
+  EXPECT_FALSE(log.contains("Source_Click"));
+}
+
+TEST_F(FocusDrag, DroppedFilesReachOnlyControlsThatAcceptThem) {
+  QStringList got;
+  double gx = -1;
+  form.Target.OLEDragDrop = [&](const QStringList& files, int, int, double x, double) {
+    got = files;
+    gx = x;
+  };
+  uitest::DropFiles(form.Target, {"/tmp/a.txt"}, 300, 300);
+  EXPECT_TRUE(got.isEmpty());  // drop mode 0: refused
+  form.Target.SetOLEDropMode(1);
+  uitest::DropFiles(form.Target, {"/tmp/a.txt", "/tmp/b c.png"}, 300, 300);
+  EXPECT_EQ(got, (QStringList{"/tmp/a.txt", "/tmp/b c.png"}));
+  EXPECT_EQ(gx, 300);
+}
+
+}  // namespace
