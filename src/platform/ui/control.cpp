@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
@@ -269,8 +270,16 @@ void Control::SetMousePointer(int v) {
   if (!m_widget) return;
   if (v == vbDefault)
     m_widget->unsetCursor();
-  else
+  else if (v != vbCustom)
     m_widget->setCursor(QCursor(Qt::CursorShape(CursorShapeFor(v))));
+}
+
+bool Control::SetMouseIcon(const QString& file) {
+  const QPixmap pm(file);
+  if (pm.isNull() || !m_widget) return false;
+  m_mousePointer = vbCustom;
+  m_widget->setCursor(QCursor(pm));
+  return true;
 }
 
 void Control::SetOLEDropMode(int v) {

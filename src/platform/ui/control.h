@@ -137,6 +137,8 @@ class Control : public QObject {
   virtual void SetAlignment(int v) { m_alignment = v; }
   int MousePointer() const { return m_mousePointer; }
   void SetMousePointer(int v);
+  // A custom pointer (MousePointer 99) from an icon or picture file; false when unreadable.
+  bool SetMouseIcon(const QString& file);
   // 0 none, 1 manual: accept dropped files (OLEDragDrop).
   int OLEDropMode() const { return m_oleDropMode; }
   void SetOLEDropMode(int v);

@@ -277,6 +277,35 @@ TEST_F(WindowLife, ActivateFiresWhenAnotherWindowWasActive) {
   EXPECT_EQ(Log(), (QStringList{"Form_Activate", "Form_Activate"}));
 }
 
+TEST_F(WindowLife, HiddenTriggerBoxPreparesTheWindowBeforeItIsShown) {
+  // The pattern of the program's windows: a hidden text box whose every new text makes
+  // the window arrange itself, before the window is shown at all.
+  struct TriggerForm : ui::Window {
+    TriggerForm() : ui::Window("TriggerForm") {
+      actText.SetVisible(false);
+      actText.Change = [this] { arranged << actText.Text(); };
+    }
+    QStringList arranged;
+    ui::TextBox actText{this, "actText"};
+  };
+  TriggerForm& f = ui::Default<TriggerForm>();
+  f.actText.SetText("5");
+  f.actText.SetText("5");  // the same text: nothing to arrange
+  f.actText.SetText("2");
+  EXPECT_EQ(f.arranged, (QStringList{"5", "2"}));
+  EXPECT_FALSE(f.Visible());
+}
+
+TEST_F(WindowLife, FixedBorderKeepsTheSizeTheProgramSets) {
+  LifeForm f;
+  f.SetBorderStyle(ui::vbFixedDialog);
+  f.Move(0, 0, 3000, 1500);
+  EXPECT_EQ(f.Widget()->minimumSize(), QSize(200, 100));
+  EXPECT_EQ(f.Widget()->maximumSize(), QSize(200, 100));
+  f.SetBorderStyle(ui::vbSizable);
+  EXPECT_EQ(f.Widget()->minimumSize(), QSize(0, 0));
+}
+
 TEST_F(WindowLife, WindowGeometryIsInTwips) {
   LifeForm f;
   f.Move(1500, 750, 6000, 4500);
