@@ -15,6 +15,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -101,147 +102,203 @@ double Linked(FormulaContext& ctx, double linkField, double field, double kind) 
   return Aggregate(ctx, ids, relatedForm, AsId(field), kind, false);
 }
 
-double Compute(FormulaContext& ctx, int number, const double* a) {
-  constexpr double kDegree = 57.29577952;
-  switch (number) {
-    case 0: return Checked(std::sin(a[0] / kDegree));
-    case 1: return Checked(std::cos(a[0] / kDegree));
-    case 2: {
-      const double x = a[0], op = a[1], b = a[2];
-      if (op == 0) return x == b ? 1 : 0;
-      if (op == 1) return x > b ? 1 : 0;
-      if (op == 2) return x < b ? 1 : 0;
-      if (op == 3) return x >= b ? 1 : 0;
-      if (op == 4) return x <= b ? 1 : 0;
-      return 0;
-    }
-    case 7: {
-      const QDate d = DateFromValue(a[0]);
-      switch (ClampToInteger(a[1])) {
-        case 0: return d.day();
-        case 1: return d.month();
-        case 2: return d.year();
-        default: return 0;
-      }
-    }
-    case 8:
-      ctx.IsDateResult = true;
-      return vb::Now();
-    case 9:
-      ctx.IsDateResult = true;
-      return MakeDateValue(a[0], a[1], a[2]);
-    case 10: {
-      const QDate d1 = DateFromValue(a[0]), d2 = DateFromValue(a[1]);
-      switch (ClampToInteger(a[2])) {
-        case 0: return static_cast<double>(d2.daysTo(d1));
-        case 1: return (d1.year() * 12 + d1.month()) - (d2.year() * 12 + d2.month());
-        case 2: return d1.year() - d2.year();
-        default: return 0;
-      }
-    }
-    case 11: {
-      ctx.IsDateResult = true;
-      static const char* const kUnits[] = {"d", "m", "yyyy"};
-      const int unit = ClampToInteger(a[2]);
-      if (unit < 0 || unit > 2) return 0;
-      DateFromValue(a[0]);
-      return vb::DateAdd(QLatin1String(kUnits[unit]), a[1], StripTime(a[0]));
-    }
-    case 13: return std::floor(a[0]);
-    case 14: return OwnFieldValue(ctx, a[0]);
-    case 15: {
-      if (g_builtins.CalcInputCancelled) return 0;
-      QString prompt = Services().SystemValue(ctx.Context, DigestText(a[1]), true, false);
-      if (prompt.isEmpty()) prompt = GetText(1358, 0);
-      bool cancelled = false;
-      const QString entry = Services().InputNumber(prompt, DigestText(a[0]), cancelled);
-      if (cancelled) g_builtins.CalcInputCancelled = true;
-      return ValueOfText(entry);
-    }
-    case 16: {
-      std::vector<int32_t> ids;
-      if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0;
-      return static_cast<double>(ids.size());
-    }
-    case 17: {
-      const int32_t record = AsId(a[0]);
-      if (!Services().RecordAvailable(record)) return 0;
-      int32_t form = 0;
-      double value = 0;
-      return ReadOther(record, AsId(a[1]), form, value) ? value : 0;
-    }
-    case 18: return Services().RecordFolderId(ctx.Rec);
-    case 19: {
-      std::vector<int32_t> ids;
-      if (!Services().QueryRecordIds(ToLong(a[0]), a[1], a[2], ctx.Context, ids)) return 0;
-      return static_cast<double>(ids.size());
-    }
-    case 20:
-    case 23:
-    case 39:
-    case 40: {
-      std::vector<int32_t> ids;
-      int32_t form = 0, first = 0, last = -1;
-      Services().ReportRun(ids, form, first, last);
-      if (number == 20) return static_cast<double>(ids.size());
-      if (number == 39) return last - first + 1;
-      if (number == 23) return Aggregate(ctx, ids, form, AsId(a[0]), a[1], false);
-      first = std::max(first, 0);
-      last = std::min<int32_t>(last, static_cast<int32_t>(ids.size()) - 1);
-      if (last < first) return 0;
-      return AggregateField(ctx, last - first + 1, ids, first, form, AsId(a[0]),
-                            ClampToInteger(a[1]), false);
-    }
-    case 21: {
-      std::vector<int32_t> ids;
-      if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0;
-      return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], true);
-    }
-    case 22: {
-      std::vector<int32_t> ids;
-      if (!Services().QueryRecordIds(AsId(a[0]), a[4], a[5], ctx.Context, ids)) return 0;
-      return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], false);
-    }
-    case 24: return Linked(ctx, a[0], a[1], a[2]);
-    case 25: return Linked(ctx, a[0], a[1], 3);
-    case 28: {
-      const double x = a[0];
-      if (a[1] > 0) {
-        const double d = std::clamp(std::floor(a[1]), 1.0, 10.0);
-        const double scale = std::pow(10.0, d);
-        // On binary doubles: 1.005 lies below itself and rounds to 1.00.
-        return std::floor(x * scale + 0.5) / scale;
-      }
-      return std::floor(x + 0.5);
-    }
-    case 29: return a[0] > 0 ? std::sqrt(a[0]) : 0;
-    case 30: return std::fabs(a[0]);
-    case 31: return a[0] > 0 ? std::log(a[0]) : 0;
-    case 32: return Checked(std::exp(a[0]));
-    case 33: return Checked(std::pow(a[0], a[1]));
-    case 34: {
-      const int32_t id = AsId(a[0]);
-      NoteDependency(ctx, id);
-      return Services().FieldText(ctx.Rec, id, false).size();
-    }
-    case 35: return a[0] > 0 ? 1 : (a[0] < 0 ? -1 : 0);
-    case 36:
-    case 37: {
-      std::vector<int32_t> ids;
-      int32_t form = 0;
-      Services().OutputRun(ids, form);
-      if (number == 36) return static_cast<double>(ids.size());
-      return Aggregate(ctx, ids, form, AsId(a[0]), a[1], false);
-    }
-    case 38:
-      return ValueOfText(Services().SystemValue(ctx.Context, DigestText(a[0]), true, true));
-    case 101: return static_cast<double>(VariableIds(ctx, a[0]).size());
-    case 102: return Aggregate(ctx, VariableIds(ctx, a[0]), AsId(a[1]), AsId(a[2]), a[3], false);
-    case 103: return a[0] * Services().Random();
-    default:
-      // Numbers without a function compute nothing; the table file names none of them.
-      return 0;
+struct ReportList {
+  std::vector<int32_t> ids;
+  int32_t form = 0, first = 0, last = -1;
+};
+ReportList RunningReport() {
+  ReportList r;
+  Services().ReportRun(r.ids, r.form, r.first, r.last);
+  return r;
+}
+
+struct OutputList {
+  std::vector<int32_t> ids;
+  int32_t form = 0;
+};
+OutputList RunningOutput() {
+  OutputList o;
+  Services().OutputRun(o.ids, o.form);
+  return o;
+}
+
+double DatePartOf(double date, double part) {
+  const QDate d = DateFromValue(date);
+  switch (ClampToInteger(part)) {
+    case 0: return d.day();
+    case 1: return d.month();
+    case 2: return d.year();
+    default: return 0;
   }
+}
+
+double DateDifference(double date1, double date2, double unit) {
+  const QDate d1 = DateFromValue(date1), d2 = DateFromValue(date2);
+  switch (ClampToInteger(unit)) {
+    case 0: return static_cast<double>(d2.daysTo(d1));
+    case 1: return (d1.year() * 12 + d1.month()) - (d2.year() * 12 + d2.month());
+    case 2: return d1.year() - d2.year();
+    default: return 0;
+  }
+}
+
+double DatePlus(FormulaContext& ctx, double date, double n, double unit) {
+  ctx.IsDateResult = true;
+  static const char* const kUnits[] = {"d", "m", "yyyy"};
+  const int u = ClampToInteger(unit);
+  if (u < 0 || u > 2) return 0;
+  DateFromValue(date);  // a date outside the platform's range is an overflow
+  return vb::DateAdd(QLatin1String(kUnits[u]), n, StripTime(date));
+}
+
+double Compare(double x, double op, double b) {
+  if (op == 0) return x == b ? 1 : 0;
+  if (op == 1) return x > b ? 1 : 0;
+  if (op == 2) return x < b ? 1 : 0;
+  if (op == 3) return x >= b ? 1 : 0;
+  if (op == 4) return x <= b ? 1 : 0;
+  return 0;
+}
+
+double Prompt(FormulaContext& ctx, double proposed, double promptVariable) {
+  if (g_builtins.CalcInputCancelled) return 0;
+  QString prompt = Services().SystemValue(ctx.Context, DigestText(promptVariable), true, false);
+  if (prompt.isEmpty()) prompt = GetText(1358, 0);
+  bool cancelled = false;
+  const QString entry = Services().InputNumber(prompt, DigestText(proposed), cancelled);
+  if (cancelled) g_builtins.CalcInputCancelled = true;
+  return ValueOfText(entry);
+}
+
+double RoundHalfUp(double x, double places) {
+  if (places > 0) {
+    const double d = std::clamp(std::floor(places), 1.0, 10.0);
+    const double scale = std::pow(10.0, d);
+    // On binary doubles: 1.005 lies below itself and rounds to 1.00.
+    return std::floor(x * scale + 0.5) / scale;
+  }
+  return std::floor(x + 0.5);
+}
+
+double GroupAggregate(FormulaContext& ctx, double field, double kind) {
+  ReportList r = RunningReport();
+  const int32_t first = std::max(r.first, 0);
+  const int32_t last = std::min<int32_t>(r.last, static_cast<int32_t>(r.ids.size()) - 1);
+  if (last < first) return 0;
+  return AggregateField(ctx, last - first + 1, r.ids, first, r.form, AsId(field),
+                        ClampToInteger(kind), false);
+}
+
+using Compute = double (*)(FormulaContext& ctx, const double* a);
+
+struct BuiltinDef {
+  int Number;
+  Compute Function;
+};
+
+// What each function number computes; numbers missing here compute nothing (0), and the
+// table file names none of them.
+const BuiltinDef kBuiltins[] = {
+    {0, [](FormulaContext&, const double* a) { return Checked(std::sin(a[0] / 57.29577952)); }},
+    {1, [](FormulaContext&, const double* a) { return Checked(std::cos(a[0] / 57.29577952)); }},
+    {2, [](FormulaContext&, const double* a) { return Compare(a[0], a[1], a[2]); }},
+    {7, [](FormulaContext&, const double* a) { return DatePartOf(a[0], a[1]); }},
+    {8, [](FormulaContext& ctx, const double*) {
+       ctx.IsDateResult = true;
+       return vb::Now();
+     }},
+    {9, [](FormulaContext& ctx, const double* a) {
+       ctx.IsDateResult = true;
+       return MakeDateValue(a[0], a[1], a[2]);
+     }},
+    {10, [](FormulaContext&, const double* a) { return DateDifference(a[0], a[1], a[2]); }},
+    {11, [](FormulaContext& ctx, const double* a) { return DatePlus(ctx, a[0], a[1], a[2]); }},
+    {13, [](FormulaContext&, const double* a) { return std::floor(a[0]); }},
+    {14, [](FormulaContext& ctx, const double* a) { return OwnFieldValue(ctx, a[0]); }},
+    {15, [](FormulaContext& ctx, const double* a) { return Prompt(ctx, a[0], a[1]); }},
+    {16, [](FormulaContext&, const double* a) {
+       std::vector<int32_t> ids;
+       if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0.0;
+       return static_cast<double>(ids.size());
+     }},
+    {17, [](FormulaContext&, const double* a) {
+       const int32_t record = AsId(a[0]);
+       if (!Services().RecordAvailable(record)) return 0.0;
+       int32_t form = 0;
+       double value = 0;
+       return ReadOther(record, AsId(a[1]), form, value) ? value : 0.0;
+     }},
+    {18, [](FormulaContext& ctx, const double*) {
+       return static_cast<double>(Services().RecordFolderId(ctx.Rec));
+     }},
+    {19, [](FormulaContext& ctx, const double* a) {
+       std::vector<int32_t> ids;
+       if (!Services().QueryRecordIds(ToLong(a[0]), a[1], a[2], ctx.Context, ids)) return 0.0;
+       return static_cast<double>(ids.size());
+     }},
+    {20, [](FormulaContext&, const double*) {
+       return static_cast<double>(RunningReport().ids.size());
+     }},
+    {21, [](FormulaContext& ctx, const double* a) {
+       std::vector<int32_t> ids;
+       if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0.0;
+       return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], true);
+     }},
+    {22, [](FormulaContext& ctx, const double* a) {
+       std::vector<int32_t> ids;
+       if (!Services().QueryRecordIds(AsId(a[0]), a[4], a[5], ctx.Context, ids)) return 0.0;
+       return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], false);
+     }},
+    {23, [](FormulaContext& ctx, const double* a) {
+       const ReportList r = RunningReport();
+       return Aggregate(ctx, r.ids, r.form, AsId(a[0]), a[1], false);
+     }},
+    {24, [](FormulaContext& ctx, const double* a) { return Linked(ctx, a[0], a[1], a[2]); }},
+    {25, [](FormulaContext& ctx, const double* a) { return Linked(ctx, a[0], a[1], 3); }},
+    {28, [](FormulaContext&, const double* a) { return RoundHalfUp(a[0], a[1]); }},
+    {29, [](FormulaContext&, const double* a) { return a[0] > 0 ? std::sqrt(a[0]) : 0.0; }},
+    {30, [](FormulaContext&, const double* a) { return std::fabs(a[0]); }},
+    {31, [](FormulaContext&, const double* a) { return a[0] > 0 ? std::log(a[0]) : 0.0; }},
+    {32, [](FormulaContext&, const double* a) { return Checked(std::exp(a[0])); }},
+    {33, [](FormulaContext&, const double* a) { return Checked(std::pow(a[0], a[1])); }},
+    {34, [](FormulaContext& ctx, const double* a) {
+       const int32_t id = AsId(a[0]);
+       NoteDependency(ctx, id);
+       return static_cast<double>(Services().FieldText(ctx.Rec, id, false).size());
+     }},
+    {35, [](FormulaContext&, const double* a) { return a[0] > 0 ? 1.0 : (a[0] < 0 ? -1.0 : 0.0); }},
+    {36, [](FormulaContext&, const double*) {
+       return static_cast<double>(RunningOutput().ids.size());
+     }},
+    {37, [](FormulaContext& ctx, const double* a) {
+       const OutputList o = RunningOutput();
+       return Aggregate(ctx, o.ids, o.form, AsId(a[0]), a[1], false);
+     }},
+    {38, [](FormulaContext& ctx, const double* a) {
+       return ValueOfText(Services().SystemValue(ctx.Context, DigestText(a[0]), true, true));
+     }},
+    {39, [](FormulaContext&, const double*) {
+       const ReportList r = RunningReport();
+       return static_cast<double>(r.last - r.first + 1);
+     }},
+    {40, [](FormulaContext& ctx, const double* a) { return GroupAggregate(ctx, a[0], a[1]); }},
+    {101, [](FormulaContext& ctx, const double* a) {
+       return static_cast<double>(VariableIds(ctx, a[0]).size());
+     }},
+    {102, [](FormulaContext& ctx, const double* a) {
+       return Aggregate(ctx, VariableIds(ctx, a[0]), AsId(a[1]), AsId(a[2]), a[3], false);
+     }},
+    {103, [](FormulaContext&, const double* a) { return a[0] * Services().Random(); }},
+};
+
+// The table indexed by function number for the evaluator's calls.
+const std::array<Compute, FunctionTableSize>& ComputeByNumber() {
+  static const std::array<Compute, FunctionTableSize> byNumber = [] {
+    std::array<Compute, FunctionTableSize> t{};
+    for (const BuiltinDef& d : kBuiltins) t[static_cast<size_t>(d.Number + 1)] = d.Function;
+    return t;
+  }();
+  return byNumber;
 }
 
 }  // namespace
@@ -291,8 +348,12 @@ double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t
   for (int k = std::max<int>(count, 0); k < std::min<int>(def.MaxArgs, MaxFunctionArgs); ++k)
     args[k] = 0;
   context.IsDateResult = false;
+  const int number = code + 32700;
+  if (number < -1 || number >= FunctionTableSize - 1) return 0;
+  const Compute compute = ComputeByNumber()[static_cast<size_t>(number + 1)];
+  if (!compute) return 0;
   try {
-    return Compute(context, code + 32700, args);
+    return compute(context, args);
   } catch (const FunctionError& e) {
     SetRuntimeError(context, e.Number, QString::fromLatin1(e.Description));
     return 0;
