@@ -1,8 +1,10 @@
 #include "platform/ui/control.h"
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -20,6 +22,7 @@ namespace ui {
 namespace {
 
 struct ControlState {
+  DragPerformer dragPerformer;
   long nextHwnd = 0x1000;
   std::unordered_map<long, Control*> byHwnd;
   Control* dragSource = nullptr;
@@ -87,6 +90,60 @@ int QtKeyFromKeyCode(int code) {
   for (const KeyRow& r : kKeys)
     if (r.code == code) return r.qt;
   return Qt::Key_unknown;
+}
+
+void SetDragPerformer(DragPerformer performer) { S().dragPerformer = std::move(performer); }
+
+void DataObject::Clear() { m_mime->clear(); }
+void DataObject::SetText(const QString& text) { m_mime->setText(text); }
+QString DataObject::GetText() const { return m_mime->text(); }
+void DataObject::SetFiles(const QStringList& files) {
+  QList<QUrl> urls;
+  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  m_mime->setUrls(urls);
+}
+QStringList DataObject::Files() const {
+  QStringList files;
+  for (const QUrl& u : m_mime->urls()) files << (u.isLocalFile() ? u.toLocalFile() : u.toString());
+  return files;
+}
+void DataObject::SetData(const QString& format, const QByteArray& data) {
+  m_mime->setData(clipboard::MimeForFormat(format), data);
+}
+QByteArray DataObject::GetData(const QString& format) const {
+  return m_mime->data(clipboard::MimeForFormat(format));
+}
+bool DataObject::GetFormat(const QString& format) const {
+  return m_mime->hasFormat(clipboard::MimeForFormat(format));
+}
+
+void Control::OLEDrag() {
+  if (!m_widget) return;
+  auto* mime = new QMimeData;
+  DataObject data(mime);
+  int allowed = vbDropEffectCopy | vbDropEffectMove;
+  Fire("OLEStartDrag", OLEStartDrag, data, allowed);
+  int effect = vbDropEffectNone;
+  if (allowed != vbDropEffectNone && !mime->formats().isEmpty()) {
+    if (S().dragPerformer) {
+      effect = S().dragPerformer(*mime, allowed);
+      delete mime;
+    } else if (Headless()) {
+      delete mime;
+    } else {
+      QDrag* drag = new QDrag(m_widget);
+      drag->setMimeData(mime);
+      Qt::DropActions actions;
+      if (allowed & vbDropEffectCopy) actions |= Qt::CopyAction;
+      if (allowed & vbDropEffectMove) actions |= Qt::MoveAction;
+      const Qt::DropAction done = drag->exec(actions);
+      effect = done == Qt::CopyAction ? vbDropEffectCopy
+                                      : (done == Qt::MoveAction ? vbDropEffectMove : vbDropEffectNone);
+    }
+  } else {
+    delete mime;
+  }
+  Fire("OLECompleteDrag", OLECompleteDrag, effect);
 }
 
 Control* FindControlByHwnd(long hwnd) {

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_core.h"
 
 #include <QFont>
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -34,6 +35,30 @@ namespace ui {
 
 class Window;
 class Control;
+
+// What a drag out of a control carries: text, files and the program's own formats.
+class DataObject {
+ public:
+  explicit DataObject(QMimeData* mime) : m_mime(mime) {}
+  void Clear();
+  void SetText(const QString& text);
+  QString GetText() const;
+  void SetFiles(const QStringList& files);
+  QStringList Files() const;
+  void SetData(const QString& format, const QByteArray& data);
+  QByteArray GetData(const QString& format) const;
+  bool GetFormat(const QString& format) const;
+  QMimeData* Mime() const { return m_mime; }
+
+ private:
+  QMimeData* m_mime;
+};
+enum DropEffectBits { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
+
+// The test seam for drags out of the program: answers the effect the drop had. Unset, a
+// drag runs through Qt (and offscreen, where nothing can receive it, ends with none).
+using DragPerformer = std::function<int(const QMimeData& data, int allowedEffects)>;
+void SetDragPerformer(DragPerformer performer);
 
 // Anything that holds controls: a window's client area, a frame, a picture box.
 class Container {
@@ -151,6 +176,9 @@ class Control : public QObject {
   void ZOrder(int position = 0);
   // 1 begins a drag of this control, 2 ends it with a drop where the pointer is, 0 cancels.
   void Drag(int action = 1);
+  // Starts a drag of data out of the control: OLEStartDrag fills the data and the allowed
+  // effects, OLECompleteDrag hears the effect of the drop.
+  void OLEDrag();
 
   // What kind of control this is ("CommandButton", "TextBox", ...).
   virtual QString Kind() const = 0;
@@ -173,6 +201,8 @@ class Control : public QObject {
   std::function<void(const QStringList& files, int button, int shift, double x, double y)>
       OLEDragDrop;
   std::function<void(bool& cancel)> Validate;
+  std::function<void(DataObject& data, int& allowedEffects)> OLEStartDrag;
+  std::function<void(int& effect)> OLECompleteDrag;
 
   // Fires an event through the boundary, named for the error hook.
   template <class F, class... A>

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_core.h"
 
+#include "platform/ui/control.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -157,6 +159,7 @@ void ResetDialogState();  // dialogs.cpp
 
 void ResetUiState() {
   detail::ResetWindowState();
+  SetDragPerformer(nullptr);
   detail::ResetDialogState();
   SetScreenMousePointer(vbDefault);
   S().errorHook = nullptr;

@@ -217,8 +217,9 @@ class Window : public Container, public Surface {
 // The loaded windows, in the order they were loaded (the original's Forms collection).
 const std::vector<Window*>& Forms();
 Window* FindForm(const QString& name);
-// Unloads every loaded window, last loaded first; false when one refused.
-bool UnloadAll(int unloadMode = vbAppWindows);
+// Unloads every loaded window, last loaded first, as the program's own loop over its
+// windows does (so QueryUnload hears "by code"); false when one refused.
+bool UnloadAll(int unloadMode = vbFormCode);
 // The window that is active now, or nullptr.
 Window* ActiveForm();
 

@@ -121,4 +121,45 @@ TEST_F(FocusDrag, DroppedFilesReachOnlyControlsThatAcceptThem) {
   EXPECT_EQ(gx, 300);
 }
 
+TEST_F(FocusDrag, DragOutOfTheProgramCarriesWhatStartDragPuts) {
+  struct Case {
+    int allowed;     // what OLEStartDrag allows
+    int dropEffect;  // what the receiver did
+    int completed;   // what OLECompleteDrag hears
+    bool performed;
+  };
+  const std::vector<Case> cases = {
+      {ui::vbDropEffectCopy, ui::vbDropEffectCopy, ui::vbDropEffectCopy, true},
+      {ui::vbDropEffectCopy | ui::vbDropEffectMove, ui::vbDropEffectMove, ui::vbDropEffectMove, true},
+      {ui::vbDropEffectNone, ui::vbDropEffectCopy, ui::vbDropEffectNone, false},  // refused
+  };
+  for (const Case& c : cases) {
+    QStringList files;
+    QByteArray records;
+    bool performed = false;
+    ui::SetDragPerformer([&](const QMimeData& mime, int allowed) {
+      performed = true;
+      ui::DataObject seen(const_cast<QMimeData*>(&mime));
+      files = seen.Files();
+      records = seen.GetData("zym_records");
+      EXPECT_EQ(allowed, c.allowed);
+      return c.dropEffect;
+    });
+    form.Target.OLEStartDrag = [&](ui::DataObject& data, int& allowed) {
+      data.SetFiles({"/tmp/r1.txt"});
+      data.SetData("zym_records", "1 2 3");
+      allowed = c.allowed;
+    };
+    int completed = -1;
+    form.Target.OLECompleteDrag = [&](int& effect) { completed = effect; };
+    form.Target.OLEDrag();
+    EXPECT_EQ(performed, c.performed);
+    EXPECT_EQ(completed, c.completed);
+    if (c.performed) {
+      EXPECT_EQ(files, QStringList{"/tmp/r1.txt"});
+      EXPECT_EQ(records, QByteArray("1 2 3"));
+    }
+  }
+}
+
 }  // namespace

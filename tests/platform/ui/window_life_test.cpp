@@ -254,7 +254,7 @@ TEST_F(WindowLife, UnloadAllAsksEveryWindowLastFirst) {
   b.queryCancel = 1;
   Log().clear();
   EXPECT_FALSE(ui::UnloadAll());
-  EXPECT_EQ(Log(), (QStringList{"Form_QueryUnload:2", "Form_QueryUnload:2", "Form_Unload"}));
+  EXPECT_EQ(Log(), (QStringList{"Form_QueryUnload:1", "Form_QueryUnload:1", "Form_Unload"}));
   EXPECT_EQ(ui::Forms(), (std::vector<ui::Window*>{&b}));
 }
 
