@@ -74,7 +74,7 @@ struct ShownMessage {
 };
 
 class DatabaseTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
