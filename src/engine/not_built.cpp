@@ -2,14 +2,6 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
-#include "engine/login_form.h"
-
-bool ShowLoginWindow(LoginWindowRequest&)
-{
-    ReportEvent(QStringLiteral("The login window is not available yet"), QStringLiteral("warning"));
-    return false;
-}
-
 #include "engine/old_upgrades.h"
 
 void BuildDefaultReportStyles()
