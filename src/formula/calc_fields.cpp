@@ -20,11 +20,19 @@ QString DateText(double value) {
          TwoDigits(vb::Day(value));
 }
 
+quint64 CacheKey(int32_t recordId, int32_t fieldId) {
+  return (static_cast<quint64>(static_cast<uint32_t>(recordId)) << 32) |
+         static_cast<uint32_t>(fieldId);
+}
+
 void StoreInCache(int32_t recordId, int32_t fieldId, double value, bool isDate) {
   auto& cache = g_calc.CalcCache;
   if (g_calc.CalcCacheCount > static_cast<int32_t>(cache.size()) - 1 - 2)
     cache.resize(static_cast<size_t>(g_calc.CalcCacheCount) + 11);
   cache[static_cast<size_t>(g_calc.CalcCacheCount)] = {recordId, fieldId, value, isDate};
+  // A look-up finds the first entry of a pair, as a search from the start would.
+  const quint64 key = CacheKey(recordId, fieldId);
+  if (!g_calc.CacheIndex.contains(key)) g_calc.CacheIndex.insert(key, g_calc.CalcCacheCount);
   ++g_calc.CalcCacheCount;
 }
 
@@ -47,6 +55,7 @@ void ResetCalcBookkeeping() {
   g_calc.CalcGuardCount = 0;
   g_calc.CalcCache.assign(4, CalcCacheEntry{});
   g_calc.CalcCacheCount = 0;
+  g_calc.CacheIndex.clear();
 }
 
 QString CalcFieldValue(const RecordData& record, int32_t fieldId, const CompiledFormula& formula,
@@ -94,18 +103,17 @@ void CalcCacheBegin() { ++g_calc.CalcBatchDepth; }
 
 void CalcCacheEnd() {
   if (g_calc.CalcBatchDepth <= 0) return;
-  if (--g_calc.CalcBatchDepth == 0) g_calc.CalcCacheCount = 0;
+  if (--g_calc.CalcBatchDepth == 0) {
+    g_calc.CalcCacheCount = 0;
+    g_calc.CacheIndex.clear();
+  }
 }
 
 bool FindCalcCache(int32_t recordId, int32_t fieldId, CalcCacheEntry& entry) {
-  for (int32_t i = 0; i < g_calc.CalcCacheCount; ++i) {
-    const CalcCacheEntry& e = g_calc.CalcCache[static_cast<size_t>(i)];
-    if (e.RecordID == recordId && e.FieldID == fieldId) {
-      entry = e;
-      return true;
-    }
-  }
-  return false;
+  const auto it = g_calc.CacheIndex.constFind(CacheKey(recordId, fieldId));
+  if (it == g_calc.CacheIndex.constEnd() || it.value() >= g_calc.CalcCacheCount) return false;
+  entry = g_calc.CalcCache[static_cast<size_t>(it.value())];
+  return true;
 }
 
 QString ReportCalcError(const QString& message, int32_t recordId) {

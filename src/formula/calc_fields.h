@@ -4,6 +4,7 @@
 // pending error that stops all calculation until the user has seen it.
 #include "formula/compiled_formula.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct CalcFieldState {
   int32_t CalcErrorRecordID = -1;
   bool DateResultOfLastCalc = false;
   QString CalcErrorMessage;  // the message the error indicator shows again
+  // (record ID, field ID) -> first cache index, so a grid's look-ups stay cheap.
+  QHash<quint64, int32_t> CacheIndex;
 };
 CalcFieldState& CalcFields();
 void ResetCalcFieldState();

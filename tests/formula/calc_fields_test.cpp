@@ -162,3 +162,23 @@ TEST_F(CalcFieldTest, LoadingTheFunctionTableEmptiesGuardAndCache) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalcFieldTest, CacheAnswersWithTheFirstResultOfAPair) {
+  SetFormula(1, "Rnd(8)");
+  double r = 0;
+  Services().Random = [&] { return r += 0.25; };
+  CalcCacheBegin();
+  EXPECT_EQ(Calc(1), "2");
+  EXPECT_EQ(Calc(1), "4");  // computed again on purpose: the cache keeps the first
+  CalcCacheEntry hit;
+  ASSERT_TRUE(FindCalcCache(42, 1, hit));
+  EXPECT_EQ(hit.Value, 2);
+  EXPECT_FALSE(FindCalcCache(42, 2, hit));
+  EXPECT_FALSE(FindCalcCache(43, 1, hit));
+  CalcCacheEnd();
+  EXPECT_FALSE(FindCalcCache(42, 1, hit));
+}
+
+}  // namespace
