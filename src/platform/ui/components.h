@@ -225,6 +225,9 @@ class ProgressBar : public Control {
   void CopyFrom(const Control& other) override;
   QProgressBar* Bar() const { return m_bar; }
 
+ protected:
+  bool KeepsMouse() const override { return true; }
+
  private:
   void Apply();
   QProgressBar* m_bar;

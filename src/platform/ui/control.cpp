@@ -549,7 +549,7 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
       if (!m_enabled) return false;
-      return HandleMouse(w, event);
+      return HandleMouse(w, event) || KeepsMouse();
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       if (m_reinjecting) return false;

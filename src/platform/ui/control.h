@@ -218,6 +218,9 @@ class Control : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Labels, images and the like click on a release; buttons leave it to Qt's signal.
   virtual bool ClicksOnRelease() const { return true; }
+  // Controls that Qt's widget does nothing with keep their mouse events, so that a press
+  // on a label inside a picture box is the label's and not the box's as well.
+  virtual bool KeepsMouse() const { return false; }
   // Coordinates of the mouse events, in the unit the control reports.
   virtual double ScaleX(double px) const;
   virtual double ScaleY(double px) const;

@@ -61,6 +61,7 @@ class Label : public Control {
 
  protected:
   void FontChanged() override;
+  bool KeepsMouse() const override { return true; }
 
  private:
   void Fit();
@@ -303,6 +304,9 @@ class Frame : public Control, public Container {
   QWidget* ClientWidget() const override { return m_widget; }
   Window* ParentWindow() override { return Control::ParentWindow(); }
 
+ protected:
+  bool KeepsMouse() const override { return true; }
+
  private:
   QGroupBox* m_group;
   QString m_caption;
@@ -360,6 +364,9 @@ class Image : public Control {
   bool Stretch() const { return m_stretch; }
   void SetStretch(bool v);
   void CopyFrom(const Control& other) override;
+
+ protected:
+  bool KeepsMouse() const override { return true; }
 
  private:
   friend class ImageWidget;

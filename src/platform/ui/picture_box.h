@@ -38,6 +38,7 @@ class PictureBox : public Control, public Container, public Surface {
   QFont SurfaceFont() const override { return Font(); }
   Color SurfaceForeColor() const override { return ForeColor(); }
   Color SurfaceBackColor() const override { return BackColor(); }
+  bool KeepsMouse() const override { return true; }
   double ScaleX(double px) const override;
   double ScaleY(double px) const override;
 

@@ -106,6 +106,20 @@ TEST_F(FocusDrag, ManualDragDropsTheSourceOnTheControlUnderThePointer) {
   EXPECT_FALSE(log.contains("Source_Click"));
 }
 
+TEST_F(FocusDrag, APressOnAControlInsideAContainerIsThatControlsOnly) {
+  ui::Label inner{&form.Target, "Inner"};
+  inner.Move(300, 300, 1200, 300);
+  inner.SetCaption("inside");
+  QStringList log;
+  inner.MouseDown = [&](int, int, double, double) { log << "Inner_MouseDown"; };
+  inner.Click = [&] { log << "Inner_Click"; };
+  form.Target.MouseDown = [&](int, int, double, double) { log << "Target_MouseDown"; };
+  form.Target.Click = [&] { log << "Target_Click"; };
+  uitest::Click(inner);
+  uitest::ClickAt(form.Target, 2000, 1200);
+  EXPECT_EQ(log, (QStringList{"Inner_MouseDown", "Inner_Click", "Target_MouseDown", "Target_Click"}));
+}
+
 TEST_F(FocusDrag, DroppedFilesReachOnlyControlsThatAcceptThem) {
   QStringList got;
   double gx = -1;
