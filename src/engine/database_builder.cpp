@@ -1,0 +1,52 @@
+#include "engine/database_builder.h"
+
+#include "data/record_fields.h"
+#include "engine/model_types.h"
+#include "engine/record_element.h"
+#include "engine/root_element.h"
+#include "platform/storage/storage_library.h"
+
+int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon)
+{
+    RootData parent;
+    if (!LoadRootData(parentID, parent) || parent.SubRootCount >= kMaxSubRoots) return 0;
+    int32_t id = 0;
+    CreateEl(id, kRootTag);
+    RootData root;
+    InitRootRec(root, QString::number(Model().UserIndexNow));
+    root.ID = id;
+    root.ParentID = parentID;
+    root.Name = name;
+    if (!icon.isEmpty()) root.Icon = icon;
+    SaveRootEl(id, root, true);
+    parent.SubRootID[static_cast<size_t>(parent.SubRootCount++)] = id;
+    SaveRootEl(parentID, parent, true);
+    return id;
+}
+
+std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vector<FieldValues>& rows)
+{
+    std::vector<int32_t> ids;
+    RootData root;
+    if (!LoadRootData(folderID, root) || root.RecordCount + static_cast<int64_t>(rows.size()) > kMaxRootRecords) return ids;
+    ids.reserve(rows.size());
+    for (const FieldValues& fields : rows) {
+        int32_t id = 0;
+        CreateEl(id, kRecordTag);
+        RecordData r;
+        r.ID = id;
+        r.RootID = folderID;
+        r.FormID = formID;
+        for (const auto& [field, value] : fields) PutFieldData(r, field, value, -1);
+        ffUpdateElBegin();
+        ffOut4(kRecordTag);
+        SerializeRecord(false, r, 0);
+        ffUpdateElEnd(id);
+        ids.push_back(id);
+    }
+    root.RecordIDs.resize(static_cast<size_t>(root.RecordCount));
+    root.RecordIDs.insert(root.RecordIDs.end(), ids.begin(), ids.end());
+    root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
+    SaveRootEl(folderID, root, true);
+    return ids;
+}

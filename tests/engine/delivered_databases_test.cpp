@@ -1,0 +1,100 @@
+#include "database_fixture.h"
+
+#include "startup/param_string.h"
+
+#include <QFile>
+
+namespace {
+
+using DeliveredDatabasesTest = DatabaseTest;
+
+// A copy, since opening writes to the file.
+QString CopyOf(DatabaseTest& t, const QString& source)
+{
+    const QString path = t.Path(QFileInfo(source).fileName());
+    EXPECT_TRUE(QFile::copy(source, path)) << source.toStdString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+TEST_F(DeliveredDatabasesTest, EngineFolderDatabasesOpenWithoutALogin)
+{
+    struct Case {
+        const char* file;
+        int forms;
+        int minRecords;  // in the folders under the single folder
+    };
+    const std::vector<Case> cases = {
+        {"empty.zym", 1, 0}, {"example.zym", 1, 10}, {"ex.krx", 1, 10}, {"demo.zym", 2, 50}, {"templates.dat", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LoginWindow() = [](LoginWindowRequest&) {
+            ADD_FAILURE() << "asked for a login";
+            return false;
+        };
+        const QString path = CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/") + QLatin1String(c.file));
+        ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+        const ModelState& m = Model();
+        EXPECT_EQ(m.DatabaseNow.FormCount, c.forms);
+        RootData single;
+        ASSERT_TRUE(LoadRootData(kSingleRootID, single));
+        int records = 0;
+        for (int s = 0; s < single.SubRootCount; ++s) {
+            RootData sub;
+            ASSERT_TRUE(LoadRootData(single.SubRootID[static_cast<size_t>(s)], sub));
+            records += sub.RecordCount;
+        }
+        EXPECT_GE(records, c.minRecords);
+        EXPECT_GE(m.DatabaseNow.IconCount, 4);
+        ASSERT_TRUE(CloseDB());
+    }
+}
+
+TEST_F(DeliveredDatabasesTest, TemplatesHoldFormsWithIconsSheetsAndTableStyles)
+{
+    ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/templates.dat")), false, QString(), QString()));
+    const ModelState& m = Model();
+    EXPECT_EQ(m.DatabaseNow.TableStyleCount, 3);
+    for (int f = 0; f < m.DatabaseNow.FormCount; ++f) {
+        const FormDef& form = m.Forms[f];
+        EXPECT_EQ(form.SheetCount, 2) << f;
+        bool iconStored = false;
+        for (int i = 0; i < m.DatabaseNow.IconCount; ++i) iconStored |= m.DatabaseNow.IconNames[static_cast<size_t>(i)] == form.Icon;
+        EXPECT_TRUE(iconStored) << form.Icon.toStdString();
+        int onSecond = 0;
+        for (int e = 0; e < form.ElementCount; ++e) onSecond += form.Elements[static_cast<size_t>(e)].SheetID == form.Sheets[1].ID;
+        EXPECT_GT(onSecond, 0) << f;
+    }
+    // The example's button bar is the one new databases take.
+    ASSERT_TRUE(CloseDB());
+    ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/ex.krx")), false, QString(), QString()));
+    EXPECT_EQ(Model().DatabaseNow.Toolbar.ButtonCount, 1);
+    EXPECT_EQ(Model().DatabaseNow.Toolbar.Buttons[0].Caption, QStringLiteral("Show Message"));
+}
+
+TEST_F(DeliveredDatabasesTest, FixturesAskForTheLoginAndUpgrade)
+{
+    const QString fixtures = QStringLiteral(ZYM_TEST_OUTPUT_DIR "/fixtures/");
+    int windows = 0;
+    LoginWindow() = [&](LoginWindowRequest& r) {
+        ++windows;
+        r.User = r.Users.value(0);
+        r.Password = QStringLiteral("admin");
+        return true;
+    };
+    ASSERT_TRUE(OpenDatabase(CopyOf(*this, fixtures + QStringLiteral("login.zym")), false, QString(), QString()));
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(Model().UserIndexNow, 0);
+    ASSERT_TRUE(CloseDB());
+    for (const char* name : {"v110.zym", "v120.zym"}) {
+        answers_ = {kMsgYes};
+        const QString path = CopyOf(*this, fixtures + QLatin1String(name));
+        ASSERT_TRUE(OpenDatabase(path, false, QString(), QString())) << name;
+        EXPECT_EQ(HeadBytes()[3], kFormatVersion);
+        EXPECT_TRUE(QFileInfo::exists(PrevVersionBackupName(path)));
+        ASSERT_TRUE(CloseDB());
+    }
+}
+
+}  // namespace
