@@ -161,3 +161,44 @@ TEST(Colors, OriginalValuesAndSystemColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlColors, BackAndForeColoursShowOnTheControls) {
+  struct ColorForm : ui::Window {
+    ColorForm() : ui::Window("ColorForm") {
+      Move(0, 0, 6000, 3000);
+      Lab.Move(0, 0, 1500, 450);
+      Text.Move(1500, 0, 1500, 450);
+      List.Move(3000, 0, 1500, 900);
+      Butt.Move(0, 1500, 1500, 450);
+    }
+    ui::Label Lab{this, "Lab"};
+    ui::TextBox Text{this, "Text"};
+    ui::ListBox List{this, "List"};
+    ui::CommandButton Butt{this, "Butt"};
+  } f;
+  f.Show();
+  uitest::Pump();
+  struct Case {
+    ui::Control* control;
+    ui::Color back;
+  };
+  const std::vector<Case> cases = {{&f.Lab, ui::RGB(255, 0, 0)},
+                                   {&f.Text, ui::RGB(255, 255, 0)},
+                                   {&f.List, ui::RGB(0, 255, 255)},
+                                   {&f.Butt, ui::RGB(0, 0, 255)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->Name().toStdString());
+    c.control->SetBackColor(c.back);
+    const QImage shot = c.control->Widget()->grab().toImage();
+    const QPoint mid(shot.width() / 2, shot.height() / 2);
+    // The style may shade a button's face: the hue is what must be the program's.
+    const QColor got = shot.pixelColor(mid), want = ui::ToQColor(c.back);
+    EXPECT_NEAR(got.hsvHue(), want.hsvHue(), 10) << got.name().toStdString();
+    EXPECT_GT(got.hsvSaturation(), 100) << got.name().toStdString();
+  }
+  ui::ResetUiState();
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace {
@@ -206,6 +207,18 @@ TEST_F(EventSemantics, UserActionsFireTheSameEvents) {
     EXPECT_EQ(form.log, c.expected);
   }
   EXPECT_EQ(form.Text1.Text(), "");
+}
+
+TEST_F(EventSemantics, DraggingTheThumbScrollsAndTheReleaseChanges) {
+  form.HScroll1.Scroll = [this] { form.log << "HScroll1_Scroll:" + QString::number(form.HScroll1.Value()); };
+  QAbstractSlider* bar = form.HScroll1.Bar();
+  bar->setSliderDown(true);  // the user holds the thumb
+  bar->setSliderPosition(10);
+  bar->setSliderPosition(20);
+  bar->setSliderDown(false);  // and lets go
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // an arrow click
+  EXPECT_EQ(form.log, (QStringList{"HScroll1_Scroll:10", "HScroll1_Scroll:20", "HScroll1_Change:20",
+                                   "HScroll1_Change:21"}));
 }
 
 TEST_F(EventSemantics, ClickOnAButtonComesAfterMouseDownAndUp) {
