@@ -40,6 +40,9 @@ OpenHooks DefaultOpenHooks()
         return result == 0;
     };
     h.SetCaption = [](const QString& caption) { ReportEvent(caption, QStringLiteral("log")); };
+    h.Connect = [](const QString& host, int32_t port, const QString& user, const QString& password) {
+        ConnectToServer(host, port, user, password, false);
+    };
     return h;
 }
 
@@ -191,7 +194,7 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
         const QStringList parts = path.split(QStringLiteral("::"));
         const QString host = parts.value(0);
         const auto port = static_cast<int32_t>(std::lround(ClampToLong(ValD(parts.value(1)))));
-        ConnectToServer(host, port, user, password, false);
+        g_hooks.Connect(host, port, user, password);
         if (!Product().ProductMode && !Globals().NoDatabase) HideWelcomePage();
         return true;
     }

@@ -170,6 +170,34 @@ TEST_F(DatabaseOpenTest, OpenRefusesWithoutTouchingTheOpenDatabase)
     ResetFileDialogs();
 }
 
+TEST_F(DatabaseOpenTest, AServerAddressConnectsInsteadOfOpening)
+{
+    struct Case {
+        QString address;
+        QString host;
+        int32_t port;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("server.lan::6420"), QStringLiteral("server.lan"), 6420},
+        {QStringLiteral("10.0.0.2::6420::extra"), QStringLiteral("10.0.0.2"), 6420},
+        {QStringLiteral("host::6420.6"), QStringLiteral("host"), 6421},
+    };
+    for (const Case& c : cases) {
+        QString host, user;
+        int32_t port = 0;
+        OpenCalls().Connect = [&](const QString& h, int32_t p, const QString& u, const QString&) {
+            host = h;
+            port = p;
+            user = u;
+        };
+        EXPECT_TRUE(OpenDatabase(c.address, false, QStringLiteral("ann"), QStringLiteral("pw")));
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(port, c.port);
+        EXPECT_EQ(user, QStringLiteral("ann"));
+        EXPECT_FALSE(StorageIsOpen());
+    }
+}
+
 // The head bytes and the answers decide: go on (1), refused (0) or not opened (-1).
 TEST_F(DatabaseOpenTest, HeadBytesDecideWhetherTheFileOpens)
 {
