@@ -1,6 +1,7 @@
 #include "engine/database_defaults.h"
 
 #include "actions/action_string.h"
+#include "common/number_text_helpers.h"
 #include "data/rule_sets.h"
 #include "dialogs/pickers.h"
 #include "engine/database_close.h"
@@ -336,7 +337,7 @@ void CreateNewDB(QString& path)
     s.DBFilePath = path;
     s.OpenStatus = kOpenStatusNormal;
     if (OpenAndConvertDB(false, path) != 1) {
-        ShowMessage(GetText(1066, 0) + QStringLiteral("\r\n\r\n"), kMsgCritical, QString());
+        ShowMessage(ReplaceStar(GetText(1066, 0), path) + QStringLiteral("\r\n\r\n"), kMsgCritical, QString());
         CloseDBFile();
         CloseDB();
         ApplyUserRights();
