@@ -88,6 +88,46 @@ BENCHMARK(LoadShowMoveSetUnload)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// What the record pane does on every record: move and refill the loaded members.
+void MoveAndRefill(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const int perKind = count / 5;
+  PaneForm form;
+  form.Load();
+  for (int i = 1; i <= perKind; ++i) {
+    form.SomeText.Load(i).SetVisible(true);
+    form.SomeLabel.Load(i).SetVisible(true);
+    form.SomeCheck.Load(i).SetVisible(true);
+    form.SomeCombo.Load(i).SetVisible(true);
+    form.SomeButt.Load(i).SetVisible(true);
+  }
+  form.Show();
+  QCoreApplication::processEvents();
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    const double shift = (round % 2) * 15.0;
+    for (int i = 1; i <= perKind; ++i) {
+      const int k = (i - 1) * 5;
+      const double left = (k % 25) * 600.0 + shift, top = (k / 25) * 240.0;
+      form.SomeText(i).Move(left, top, 580, 225);
+      form.SomeLabel(i).Move(left + 120, top, 460, 225);
+      form.SomeCheck(i).Move(left + 240, top, 340, 225);
+      form.SomeCombo(i).Move(left + 360, top, 220, 225);
+      form.SomeButt(i).Move(left + 480, top, 100, 225);
+      form.SomeText(i).SetText(QStringLiteral("record %1 value %2").arg(round).arg(i));
+      form.SomeLabel(i).SetCaption(QStringLiteral("Label %1").arg(round));
+      form.SomeCheck(i).SetValue(round % 2);
+      form.SomeCombo(i).SetListIndex(round % 2);
+      form.SomeButt(i).SetCaption(QStringLiteral("B%1").arg(round));
+    }
+    QCoreApplication::processEvents();
+  }
+  state.SetComplexityN(count);
+  form.Unload();
+}
+BENCHMARK(MoveAndRefill)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // The same work on bare Qt widgets, to show what the layer adds over Qt itself.
 void BareQtWidgets(benchmark::State& state) {
   const int count = int(state.range(0));
@@ -132,7 +172,7 @@ void BareQtWidgets(benchmark::State& state) {
   }
   state.SetComplexityN(count);
 }
-BENCHMARK(BareQtWidgets)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareQtWidgets)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -100,6 +101,15 @@ class ComboWidget : public QComboBox {
  private:
   ComboBox* m_owner;
 };
+
+// Qt looks for a button's siblings among all children of its parent whenever it is
+// unchecked, unless the button has a group; a group of its own keeps that search away,
+// which matters with hundreds of controls on one window.
+void OwnGroup(QAbstractButton* button) {
+  auto* group = new QButtonGroup(button);
+  group->setExclusive(false);
+  group->addButton(button);
+}
 
 int SortedPosition(const QStringList& items, const QString& item) {
   int i = 0;
@@ -458,6 +468,7 @@ void CommandButton::CopyFrom(const Control& other) {
 CheckBox::CheckBox(Container* parent, const QString& name, int index)
     : Control(parent, name, index, new CheckWidget),
       m_box(static_cast<QCheckBox*>(m_widget.data())) {
+  OwnGroup(m_box);
   QObject::connect(m_box, &QCheckBox::clicked, this, [this] {
     if (m_programmatic) return;
     const int v = m_box->checkState() == Qt::Checked ? vbChecked : vbUnchecked;
@@ -502,6 +513,7 @@ OptionButton::OptionButton(Container* parent, const QString& name, int index)
     : Control(parent, name, index, new RadioWidget),
       m_radio(static_cast<QRadioButton*>(m_widget.data())) {
   m_radio->setAutoExclusive(false);
+  OwnGroup(m_radio);
   QObject::connect(m_radio, &QRadioButton::clicked, this, [this] {
     if (!m_programmatic) SetValue(true);
   });
