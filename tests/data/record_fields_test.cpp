@@ -216,6 +216,40 @@ TEST_F(RecordFieldsTest, ConvertToFieldTypeNormalisesByType)
     }
 }
 
+// A link keeps only the ID of a record that is there and visible; a file field only a text
+// that describes a stored file.
+TEST_F(RecordFieldsTest, ConvertToFieldTypeKeepsOnlyLiveLinksAndStoredFiles)
+{
+    const int32_t folder = NewFolder();
+    const int32_t record = NewRecord(folder, {{1, "x"}});
+    const FormDef f = FormWith({El(1, 3, Pars({{"doing", "3"}})), El(2, 0)});
+    QString file;
+    SetPar(file, "file_id", "12");
+    SetPar(file, "file_addedfrom", "/home/u/a.txt");
+    QString noSource;
+    SetPar(noSource, "file_id", "12");
+    struct Case {
+        int32_t field;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {1, QString::number(record), QString::number(record)},
+        {1, QString::number(record) + ".4", QString::number(record) + ".4"},  // read as its rounded ID
+        {1, "999999", ""},                                                    // no such record
+        {1, QString::number(folder), ""},                                     // a folder is no record
+        {1, "", ""},
+        {2, file, file},
+        {2, noSource, ""},
+        {2, "12", ""},
+    };
+    for (const Case& c : cases) {
+        QString v = c.in;
+        ConvertToFieldType(f, c.field, v);
+        EXPECT_EQ(v, c.out) << c.field << " '" << c.in.toStdString() << "'";
+    }
+}
+
 TEST_F(RecordFieldsTest, CompareDataTypes)
 {
     EXPECT_EQ(CompareDataTypes(kTypeText, kTypeText), 0);
