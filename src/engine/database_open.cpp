@@ -55,7 +55,8 @@ void ReadHead(int32_t (&b)[4]) { ffReadHeadBytes(b[0], b[1], b[2], b[3]); }
 bool ConvertOldStorage(const QString& path)
 {
     if (ShowMessage(GetText(501, 0), kMsgYesNo + kMsgQuestion, QString()) != kMsgYes) return false;
-    CloseDBFile();
+    // The file stays the loader's open file: only the storage library lets go of it.
+    ffClose();
     const QString backup = OldFormatBackupName(path);
     if (!QFile::rename(path, backup)) {
         ShowMessage(QStringLiteral("Cant open the file"), 0, QString());

@@ -310,7 +310,45 @@ TEST_F(DatabaseOpenTest, OlderStorageFormatIsConvertedAndTheOriginalKept)
     ASSERT_EQ(shown_.size(), 2u);
     EXPECT_TRUE(shown_[1].Text.endsWith(Path(QStringLiteral("old.zyo_1"))));
     EXPECT_FALSE(QFileInfo::exists(PrevVersionBackupName(path)));
+    // The converted file is the loader's open file, closed the loader's way.
+    EXPECT_TRUE(Serializer().DBFileOpen);
     CloseDBFile();
+    EXPECT_FALSE(StorageIsOpen());
+}
+
+// The elements of a database of ours, written into a file of the older storage layout.
+void CopyToOldLayout(const QString& source, const QString& target)
+{
+    WriteOldLayoutFile(target);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(target.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = QStringLiteral("ATTACH '%1' AS cur; DELETE FROM zym_store;"
+                                          "INSERT INTO zym_store SELECT id, body FROM cur.zym_elements;"
+                                          "UPDATE zym_counter SET next_id = (SELECT max(id) + 1 FROM zym_store);")
+                               .arg(source)
+                               .toUtf8();
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(DatabaseOpenTest, OpeningAFileOfTheOlderStorageFormatConvertsAndLoadsIt)
+{
+    const QString made = NewDatabase(QStringLiteral("made.zym"));
+    Model().Forms[0].Name = QStringLiteral("Kept form");
+    ASSERT_TRUE(CloseDB());
+    const QString path = Path(QStringLiteral("older.zym"));
+    CopyToOldLayout(made, path);
+    answers_ = {kMsgYes};
+    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    EXPECT_EQ(Model().Forms[0].Name, QStringLiteral("Kept form"));
+    EXPECT_EQ(Model().DatabaseNow.FilePath, path);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("older.zyo"))));
+    ASSERT_TRUE(CloseDB());
+    // Converted for good: the next open asks nothing.
+    answers_.clear();
+    shown_.clear();
+    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(DatabaseOpenTest, ConversionRefusedLeavesTheFileAlone)
