@@ -95,10 +95,12 @@ void ReportHandlerError(const QString& source, const QString& message) {
 int HandlerDepth() { return S().handlerDepth; }
 
 namespace detail {
-void FlushPendingWindowDeletes();  // window.cpp
+void ScheduleWindowDeletes();  // window.cpp
 HandlerScope::HandlerScope() { ++S().handlerDepth; }
 HandlerScope::~HandlerScope() {
-  if (--S().handlerDepth == 0) FlushPendingWindowDeletes();
+  // The widget whose signal ran the handler may belong to a window unloaded in it: the
+  // window goes once Qt is done with that widget.
+  if (--S().handlerDepth == 0) ScheduleWindowDeletes();
 }
 }  // namespace detail
 

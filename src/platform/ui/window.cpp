@@ -70,6 +70,7 @@ namespace {
 struct FormsState {
   std::vector<Window*> forms;
   std::vector<Window*> pendingDelete;
+  bool deleteScheduled = false;
   Window* lastActive = nullptr;
   int modalDepth = 0;
 };
@@ -541,6 +542,17 @@ bool UnloadAll(int unloadMode) {
 Window* ActiveForm() { return S().lastActive; }
 
 namespace detail {
+
+void ScheduleWindowDeletes() {
+  FormsState& s = S();
+  if (s.pendingDelete.empty() || s.deleteScheduled) return;
+  s.deleteScheduled = true;
+  QTimer::singleShot(0, qApp, [] {
+    S().deleteScheduled = false;
+    FlushPendingWindowDeletes();
+    ScheduleWindowDeletes();  // still held by a handler or a modal loop: try again later
+  });
+}
 
 void FlushPendingWindowDeletes() {
   FormsState& s = S();

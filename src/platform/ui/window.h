@@ -224,7 +224,10 @@ bool UnloadAll(int unloadMode = vbFormCode);
 Window* ActiveForm();
 
 namespace detail {
+// Deletes unloaded layer-owned windows when no handler and no modal loop runs; the second
+// does it from the event loop's next turn.
 void FlushPendingWindowDeletes();
+void ScheduleWindowDeletes();
 }
 
 // The shared instance of a window class, created and loaded on first use.

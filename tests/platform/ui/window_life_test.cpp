@@ -152,6 +152,21 @@ TEST_F(WindowLife, UnloadEndsAModalShowAndTheInstanceGoesAfterTheCaller) {
   EXPECT_EQ(Log(), (QStringList{"Form_QueryUnload:1", "Form_Unload", "destroy", "returned"}));
 }
 
+TEST_F(WindowLife, AWindowUnloadedFromItsOwnButtonGoesAfterTheClick) {
+  struct SelfClosing : LifeForm {
+    SelfClosing() { OkButt.Click = [this] { Unload(); Log() << "after unload"; }; }
+    ui::CommandButton OkButt{this, "OkButt"};
+  };
+  SelfClosing* w = ui::New<SelfClosing>();
+  w->Show();
+  uitest::Pump();
+  Log().clear();
+  uitest::Click(w->OkButt);  // the button's own click unloads its window
+  uitest::Pump();
+  EXPECT_EQ(Log(), (QStringList{"Form_QueryUnload:1", "Form_Unload", "after unload", "destroy"}));
+  EXPECT_TRUE(ui::Forms().empty());
+}
+
 TEST_F(WindowLife, NestedModalWindowsReturnInOrder) {
   LifeForm outer, inner;
   outer.Load();
