@@ -19,14 +19,6 @@ void ShowProgress(const QString& value, const QString& text, bool)
                 QStringLiteral("log"));
 }
 
-#include "dialogs/safe_focus.h"
-
-void SafeSetFocus(ui::Control& control)
-{
-    ReportEvent(QStringLiteral("SafeSetFocus is not available yet: ") + control.Name(),
-                QStringLiteral("log"));
-}
-
 #include "dialogs/pickers.h"
 
 RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& ok)

@@ -54,6 +54,13 @@ TEST_F(ListAndTextControls, TextGoesOverTheSelectionOrAtTheCaret) {
   form.Text1.SetSelLength(0);
   InsertTextAtCursor(form.Text1, ",");
   EXPECT_EQ(form.Text1.Text(), "Hello, there");
+  // The text box the text went into gets the focus.
+  form.List1.SetFocus();
+  uitest::Pump();
+  ASSERT_FALSE(form.Text1.HasFocus());
+  InsertTextAtCursor(form.Text1, "!");
+  uitest::Pump();
+  EXPECT_TRUE(form.Text1.HasFocus());
 }
 
 }  // namespace
