@@ -214,8 +214,10 @@ void Control::ApplyGeometry() {
   const double ux = m_container ? m_container->UnitTwipsX() : 1.0;
   const double uy = m_container ? m_container->UnitTwipsY() : 1.0;
   const int x = TwipsToPixelsX(m_left * ux), y = TwipsToPixelsY(m_top * uy);
-  const int w = std::max(0, TwipsToPixelsX(m_width * ux));
-  const int h = std::max(0, TwipsToPixelsY(m_height * uy));
+  // Anything wider or higher than nothing shows at least one pixel: the designer's guide
+  // lines are one twip thick.
+  const int w = m_width > 0 ? std::max(1, TwipsToPixelsX(m_width * ux)) : 0;
+  const int h = m_height > 0 ? std::max(1, TwipsToPixelsY(m_height * uy)) : 0;
   m_widget->setGeometry(x, y, w, h);
 }
 

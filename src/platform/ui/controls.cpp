@@ -193,7 +193,24 @@ void Label::SetAlignment(int v) {
 
 void Label::SetBorderStyle(int v) {
   Control::SetBorderStyle(v);
-  m_label->setFrameStyle(v == 1 ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+  ApplyFrame();
+}
+
+void Label::SetAppearance(int v) {
+  Control::SetAppearance(v);
+  ApplyFrame();
+}
+
+void Label::ApplyFrame() {
+  if (BorderStyle() == 0) {
+    m_label->setFrameStyle(QFrame::NoFrame);
+  } else if (Appearance() == 0) {
+    m_label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_label->setLineWidth(1);
+  } else {
+    m_label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_label->setLineWidth(2);
+  }
 }
 
 void Label::CopyFrom(const Control& other) {

@@ -56,6 +56,7 @@ class Label : public Control {
   void SetUseMnemonic(bool v);
   void SetAlignment(int v) override;
   void SetBorderStyle(int v) override;
+  void SetAppearance(int v) override;
   void CopyFrom(const Control& other) override;
   std::function<void()> Change;
 
@@ -65,6 +66,7 @@ class Label : public Control {
 
  private:
   void Fit();
+  void ApplyFrame();
   QLabel* m_label;
   QString m_caption;
   bool m_autoSize = false, m_wordWrap = false, m_useMnemonic = true;

@@ -43,10 +43,25 @@ void PictureBox::LayoutCanvas() {
 
 void PictureBox::SetBorderStyle(int v) {
   Control::SetBorderStyle(v);
-  if (v == 0)
+  ApplyFrame();
+}
+
+void PictureBox::SetAppearance(int v) {
+  Control::SetAppearance(v);
+  ApplyFrame();
+}
+
+void PictureBox::ApplyFrame() {
+  // No border; a flat one-pixel line; or the sunken two-pixel border of the 3-D look.
+  if (BorderStyle() == 0) {
     m_frame->setFrameStyle(QFrame::NoFrame);
-  else
-    m_frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  } else if (Appearance() == 0) {
+    m_frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_frame->setLineWidth(1);
+  } else {
+    m_frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_frame->setLineWidth(2);
+  }
   LayoutCanvas();
 }
 

@@ -19,6 +19,7 @@ class PictureBox : public Control, public Container, public Surface {
   bool AutoSize() const { return m_autoSize; }
   void SetAutoSize(bool v);
   void SetBorderStyle(int v) override;
+  void SetAppearance(int v) override;
   void SetBackColor(Color c) override;
   void SetForeColor(Color c) override;
   void Move(double left, double top, double width, double height) override;
@@ -44,6 +45,7 @@ class PictureBox : public Control, public Container, public Surface {
 
  private:
   void LayoutCanvas();
+  void ApplyFrame();
   QFrame* m_frame;
   bool m_autoSize = false;
 };

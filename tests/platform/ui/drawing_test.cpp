@@ -127,6 +127,21 @@ TEST_F(Drawing, DrawingSurvivesResizeAndShowsOnScreen) {
   EXPECT_EQ(QColor(shot.pixel(50, 25)), QColor(255, 0, 0));
 }
 
+TEST_F(Drawing, BorderStyleAndAppearanceSetTheClientArea) {
+  struct Case {
+    int border, appearance;
+    int inset;  // pixels of border on each side
+  };
+  const std::vector<Case> cases = {{0, 1, 0}, {1, 0, 1}, {1, 1, 2}};
+  ui::PictureBox& p = form.Pic;
+  for (const Case& c : cases) {
+    p.SetBorderStyle(c.border);
+    p.SetAppearance(c.appearance);
+    EXPECT_EQ(p.Canvas()->geometry(), QRect(c.inset, c.inset, 200 - 2 * c.inset, 100 - 2 * c.inset));
+    EXPECT_EQ(p.ScaleWidth(), (200 - 2 * c.inset) * 15);
+  }
+}
+
 TEST_F(Drawing, WindowSurfaceDrawsTooAndReadsBack) {
   form.SetBackColor(ui::RGB(10, 20, 30));
   EXPECT_EQ(form.Point(4500, 3000), ui::RGB(10, 20, 30));

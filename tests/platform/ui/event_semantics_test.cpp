@@ -354,6 +354,18 @@ TEST_F(EventSemantics, GeometryIsKeptInTwips) {
   EXPECT_EQ(form.Text1.Left(), 100);
   EXPECT_EQ(form.Text1.Width(), 1000);
   EXPECT_EQ(form.Text1.Widget()->geometry(), QRect(7, 13, 67, 20));
+  struct Case {
+    double width, height;
+    QSize pixels;
+  };
+  const std::vector<Case> cases = {{1, 3000, {1, 200}}, {3000, 1, {200, 1}}, {0, 0, {0, 0}},
+                                   {22, 8, {1, 1}}, {23, 30, {2, 2}}};
+  ui::PictureBox line{&form, "HLinePic"};
+  for (const Case& c : cases) {
+    line.Move(0, 0, c.width, c.height);
+    EXPECT_EQ(line.Widget()->size(), c.pixels) << c.width << "x" << c.height;
+    EXPECT_EQ(line.Width(), c.width);
+  }
   ui::PictureBox pic{&form, "Pic1"};
   pic.SetScaleMode(ui::vbPixels);
   ui::Label inPic{&pic, "InPic"};

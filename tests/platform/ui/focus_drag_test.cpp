@@ -100,9 +100,9 @@ TEST_F(FocusDrag, ManualDragDropsTheSourceOnTheControlUnderThePointer) {
   uitest::MouseUp(form.Source, ui::vbLeftButton, 0, 600, 2250);
   ASSERT_FALSE(log.isEmpty());
   EXPECT_EQ(log.first(), "DragOver:Source:0");
-  // In the target's own twips, inside its one-pixel border: the pointer is at window
-  // pixel (240, 158), the target's client area starts at (201, 134).
-  EXPECT_EQ(log.last(), "DragDrop:Source:585,360");
+  // In the target's own twips, inside its two-pixel 3-D border: the pointer is at window
+  // pixel (240, 158), the target's client area starts at (202, 135).
+  EXPECT_EQ(log.last(), "DragDrop:Source:570,345");
   EXPECT_FALSE(log.contains("Source_Click"));
 }
 
