@@ -149,6 +149,34 @@ TEST_F(RecordCacheTest, StaleHandleDoesNotTouchAnotherRecordsSlot)
     EXPECT_EQ(Slot(b.CacheIndex).UseCount, 1);
 }
 
+// Only a real window is asked to show its record again; holders that pass the splash window
+// (grid editor, scripts) are not. A slot that is filled again starts with empty dependencies.
+TEST_F(RecordCacheTest, OnlyRealWindowsAreMarkedAsShowingTheRecord)
+{
+    WindowHost window;
+    struct Case {
+        int32_t id;
+        RecordCacheHost* owner;
+        bool shown;
+    };
+    const Case cases[] = {{40, &window, true}, {41, SplashHost(), false}};
+    for (const Case& c : cases) {
+        RecordData r = Rec(c.id);
+        RecordCacheGet(r, c.owner);
+        ASSERT_GE(r.CacheIndex, 0);
+        EXPECT_EQ(Slot(r.CacheIndex).ShownByOwner, c.shown) << c.id;
+        Slot(r.CacheIndex).DependencyCells[0].DependentIDs.push_back(9);
+        Slot(r.CacheIndex).DependencyCellCount = 1;
+        RecordCacheRelease(r, false, true);
+    }
+    RecordData again = Rec(42);
+    RecordCacheGet(again, SplashHost());
+    const RecordCacheEntry& e = Slot(again.CacheIndex);
+    EXPECT_EQ(e.DependencyCellCount, 0);
+    ASSERT_EQ(e.DependencyCells.size(), 17u);
+    EXPECT_TRUE(e.DependencyCells[0].DependentIDs.empty());
+}
+
 TEST_F(RecordCacheTest, ResetRenewsElevenFreeSlots)
 {
     RecordData a = Rec(30);
