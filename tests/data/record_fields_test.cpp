@@ -42,6 +42,44 @@ TEST_F(RecordFieldsTest, SortedInsertKeepsFieldIdsAscending)
     }
 }
 
+// Reads nested more than five deep (calculated fields reading each other) are refused with a
+// message, and the counter is back where it was after every read; a handle's read counts the
+// read of its cached copy as one more level.
+TEST_F(RecordFieldsTest, ReadsNestedTooDeepAreRefused)
+{
+    RecordData plain = WithFields({5});
+    RecordData owner = WithFields({5});
+    owner.ID = 51;
+    RecordCacheGet(owner, SplashHost());
+    RecordData handle;
+    handle.ID = owner.ID;
+    RecordCacheGet(handle, SplashHost());
+    struct Case {
+        int32_t depthBefore;
+        bool throughHandle;
+        QString value;
+        int messages;
+    };
+    const Case cases[] = {
+        {0, false, "v5", 0}, {4, false, "v5", 0}, {5, false, "", 1},
+        {3, true, "v5", 0},  {4, true, "", 1},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        FieldValuesModule().ReadDepth = c.depthBefore;
+        EXPECT_EQ(zqGetData(c.throughHandle ? handle : plain, 5), c.value)
+            << c.depthBefore << " " << c.throughHandle;
+        EXPECT_EQ(messages_.size(), c.messages) << c.depthBefore << " " << c.throughHandle;
+        if (c.messages > 0) {
+            EXPECT_EQ(messages_.front(), "zqGetData Recursion");
+        }
+        EXPECT_EQ(FieldValuesModule().ReadDepth, c.depthBefore);
+    }
+    FieldValuesModule().ReadDepth = 0;
+    RecordCacheRelease(handle, false, true);
+    RecordCacheRelease(owner, false, true);
+}
+
 TEST_F(RecordFieldsTest, PutFieldDataByPosition)
 {
     RecordData r = WithFields({5, 9});
@@ -170,6 +208,19 @@ TEST_F(RecordFieldsTest, DataTypeFollowsTheElement)
         EXPECT_EQ(GetFieldDataType(f, 4, false), c.type) << c.kind << " " << c.params.toStdString();
     }
     EXPECT_EQ(GetFieldDataType(FormWith({El(4, 2)}), 99, false), kTypeNone);
+}
+
+// Type look-ups nested more than ten deep give no type; the counter is restored either way.
+TEST_F(RecordFieldsTest, TypeLookupsNestedTooDeepGiveNoType)
+{
+    const FormDef f = FormWith({El(4, 5)});
+    const std::pair<int16_t, int16_t> cases[] = {{0, kTypeFlag}, {9, kTypeFlag}, {10, kTypeNone}};
+    for (const auto& [depth, type] : cases) {
+        FieldValuesModule().TypeDepth = depth;
+        EXPECT_EQ(GetFieldDataType(f, 4, false), type) << depth;
+        EXPECT_EQ(FieldValuesModule().TypeDepth, depth);
+    }
+    FieldValuesModule().TypeDepth = 0;
 }
 
 // Following relations looks through exactly one relation.
