@@ -72,6 +72,7 @@ TEST_F(ElementLookupsTest, FormItemReferences)
         EXPECT_EQ(form, c.form) << c.ref;
         EXPECT_EQ(index, c.index) << c.ref;
         EXPECT_EQ(IsValidFormItemRef(c.ref), c.index >= 0) << c.ref;
+        EXPECT_EQ(GetFormItemRefIndex(c.ref), c.index) << c.ref;
     }
     EXPECT_EQ(GetFormItemRefFormIndex("12*5"), 0);
     EXPECT_EQ(GetFormItemRefFormIndex("40*5"), -1);
