@@ -280,3 +280,56 @@ TEST(SetPar, AgreesWithTheRebuildOnEveryShortString) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value of the first pair named N, read by cutting the string at every character 7 and
+// taking the pieces two by two (an unpaired last piece is no pair); the current form, after
+// its opening character 7, is cut at character 7 followed by 6.
+struct PairRead {
+  QString value;
+  bool found = false;
+};
+
+PairRead ReadByPairs(const QString& s, const QString& name) {
+  if (s.isEmpty()) return {};
+  if (s.front() == QChar(7)) {
+    const QString pattern = QString(QChar(7)) + QChar(6) + name + QChar(7);
+    const qsizetype at = s.indexOf(pattern);
+    if (at < 0) return {};
+    const qsizetype start = at + pattern.size();
+    const qsizetype end = s.indexOf(QChar(7), start);
+    return {end < 0 ? QString() : s.mid(start, end - start), true};
+  }
+  if (name.isEmpty()) return {};  // the older form never finds the empty name
+  const QStringList pieces = s.split(QChar(7));
+  for (qsizetype i = 0; i + 1 < pieces.size(); i += 2)
+    if (pieces[i] == name) return {pieces[i + 1], true};
+  return {};
+}
+
+}  // namespace
+
+// Every string over the separators and two letters, up to seven characters, read in both
+// forms, twice in a row (the second older-form read comes from the cache).
+TEST(GetPar, AgreesWithThePairRuleOnEveryShortString) {
+  ResetParamStringState();
+  const QChar alphabet[] = {QChar(7), QChar(6), QChar('a'), QChar('b')};
+  QStringList strings{QString()};
+  for (int len = 1; len <= 7; ++len) {
+    QStringList longer;
+    for (const QString& s : strings)
+      if (s.size() == len - 1)
+        for (QChar c : alphabet) longer.append(s + c);
+    strings += longer;
+  }
+  for (const QString& s : strings) {
+    for (const char* name : {"a", "b", "ab", "ba", ""}) {
+      const PairRead want = ReadByPairs(s, name);
+      for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(GetPar(s, name), want.value) << s.toUtf8().toHex().constData() << " " << name;
+        ASSERT_EQ(ParFound(), want.found) << s.toUtf8().toHex().constData() << " " << name;
+      }
+    }
+  }
+}
