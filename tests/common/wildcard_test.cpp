@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(MatchWildcard, Patterns) {
@@ -93,6 +95,50 @@ TEST(MatchWildcard, PatternsOfAnyNumberOfRuns) {
   for (int i = 0; i < 40; ++i) stars += "*a";
   EXPECT_FALSE(MatchWildcard(QString(5000, 'a') + "b", stars + "*c"));
   EXPECT_TRUE(MatchWildcard(QString(5000, 'a'), stars));
+}
+
+// Plain glob matching: "*" takes any run of characters, "?" exactly one, others themselves.
+bool GlobMatches(const QString& text, const QString& pattern) {
+  std::vector<bool> reach(text.size() + 1, false);
+  reach[0] = true;
+  for (QChar p : pattern) {
+    std::vector<bool> next(text.size() + 1, false);
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+      if (!reach[i]) continue;
+      if (p == QLatin1Char('*')) {
+        for (qsizetype j = i; j <= text.size(); ++j) next[j] = true;
+        break;
+      }
+      if (i < text.size() && (p == QLatin1Char('?') || p == text[i])) next[i + 1] = true;
+    }
+    reach = std::move(next);
+  }
+  return reach[text.size()];
+}
+
+QStringList AllStrings(const QString& alphabet, int maxLength) {
+  QStringList all{QString()};
+  for (int len = 1; len <= maxLength; ++len)
+    for (const QString& s : QStringList(all))
+      if (s.size() == len - 1)
+        for (QChar c : alphabet) all.append(s + c);
+  return all;
+}
+
+// Every pattern over two letters and both wildcards, against every text over the two letters
+// (and the wildcard characters themselves, which a text may hold): the match is plain glob
+// matching, except that a text equal to its pattern always matches.
+TEST(MatchWildcard, AgreesWithGlobMatchingOnEveryShortPattern) {
+  const QStringList patterns = AllStrings("ab*?", 5);
+  const QStringList texts = AllStrings("ab*", 5);
+  for (const QString& pattern : patterns) {
+    for (const QString& text : texts) {
+      const bool want = text == pattern || (!pattern.isEmpty() && GlobMatches(text, pattern)) ||
+                        (pattern.isEmpty() && text.isEmpty());
+      ASSERT_EQ(MatchWildcard(text, pattern), want)
+          << '"' << text.toStdString() << "\" ~ \"" << pattern.toStdString() << '"';
+    }
+  }
 }
 
 }  // namespace
