@@ -254,19 +254,25 @@ QString RebuiltWith(const QString& pars, const QString& name, const QString& val
   return out + QChar(7);
 }
 
-// Every string over the separators and two letters, up to six characters: well-formed ones
-// take the quick path, the rest the full rebuild, and both must agree with the rule.
-TEST(SetPar, AgreesWithTheRebuildOnEveryShortString) {
+// Every string over the characters 7 and 6 and the letters a and b, up to maxLength long.
+QStringList ShortParStrings(int maxLength) {
   const QChar alphabet[] = {QChar(7), QChar(6), QChar('a'), QChar('b')};
-  SetMessageHook([](const QString&, int) { return 1; });
   QStringList strings{QString()};
-  for (int len = 1; len <= 6; ++len) {
+  for (int len = 1; len <= maxLength; ++len) {
     QStringList longer;
     for (const QString& s : strings)
       if (s.size() == len - 1)
         for (QChar c : alphabet) longer.append(s + c);
     strings += longer;
   }
+  return strings;
+}
+
+// Every string over the separators and two letters, up to six characters: well-formed ones
+// take the quick path, the rest the full rebuild, and both must agree with the rule.
+TEST(SetPar, AgreesWithTheRebuildOnEveryShortString) {
+  SetMessageHook([](const QString&, int) { return 1; });
+  const QStringList strings = ShortParStrings(6);
   for (const QString& s : strings) {
     for (const char* name : {"a", "b", "ab"}) {
       for (const char* value : {"", "x", "a"}) {
@@ -314,15 +320,7 @@ PairRead ReadByPairs(const QString& s, const QString& name) {
 // forms, twice in a row (the second older-form read comes from the cache).
 TEST(GetPar, AgreesWithThePairRuleOnEveryShortString) {
   ResetParamStringState();
-  const QChar alphabet[] = {QChar(7), QChar(6), QChar('a'), QChar('b')};
-  QStringList strings{QString()};
-  for (int len = 1; len <= 7; ++len) {
-    QStringList longer;
-    for (const QString& s : strings)
-      if (s.size() == len - 1)
-        for (QChar c : alphabet) longer.append(s + c);
-    strings += longer;
-  }
+  const QStringList strings = ShortParStrings(7);
   for (const QString& s : strings) {
     for (const char* name : {"a", "b", "ab", "ba", ""}) {
       const PairRead want = ReadByPairs(s, name);
