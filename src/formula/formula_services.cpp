@@ -13,16 +13,13 @@
 #include "render/form_lookups.h"
 #include "startup/product_definition.h"
 #include "startup/event_report.h"
+#include "startup/system_fields.h"
 #include "startup/message_hook.h"
 #include "platform/vb/vb_random.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
-
-// From "startup/system_fields.h", whose field constants clash with those of
-// "data/record_fields.h" in one translation unit.
-int32_t ParseSystemFieldName(int16_t formIndex, const QString& reference);
 
 namespace {
 

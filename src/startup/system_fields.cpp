@@ -16,9 +16,9 @@ struct SystemFieldName {
 constexpr SystemFieldName kSystemFields[] = {
     {"_id", kFieldRecordId},          {"_root id", kFieldFolderId},
     {"_folder_id", kFieldFolderId},   {"_root", kFieldFolder},
-    {"_folder", kFieldFolder},        {"_created_dt", kFieldCreatedAt},
-    {"_created_user", kFieldCreatedBy}, {"_updated_dt", kFieldUpdatedAt},
-    {"_updated_user", kFieldUpdatedBy}, {"_owner", kFieldOwner},
+    {"_folder", kFieldFolder},        {"_created_dt", kFieldCreated},
+    {"_created_user", kFieldCreatedBy}, {"_updated_dt", kFieldUpdated},
+    {"_updated_user", kFieldUpdatedBy}, {"_owner", kFieldOwnerLogin},
     {"_position", kFieldPosition},    {"_access", kFieldAccess},
     {"_file_n", kFieldFileCount},     {"_link_n", kFieldLinkCount},
     {"_find", kFieldSearch},

@@ -1,19 +1,18 @@
 #pragma once
 // Field references by name: the fixed system fields every record has, and the fields of a form.
+#include "data/record_fields.h"
+
 #include <QString>
 
 #include <cstdint>
 
-// Fixed ids of the system fields.
+// Fixed ids of the system fields. The stamps of creation and change are the stored fields of
+// the record data (kFieldCreated .. kFieldUpdatedBy); the others are computed when read.
 enum SystemFieldId : int32_t {
   kFieldRecordId = -7,
   kFieldFolderId = -8,
   kFieldFolder = -5,
-  kFieldCreatedAt = -250,
-  kFieldCreatedBy = -251,
-  kFieldUpdatedAt = -252,
-  kFieldUpdatedBy = -253,
-  kFieldOwner = -26,
+  kFieldOwnerLogin = -26,  // the login of the owner stored in kFieldOwner
   kFieldPosition = -256,
   kFieldAccess = -25,
   kFieldFileCount = -41,
