@@ -1,5 +1,7 @@
 #include "startup/program_start.h"
 
+#include "data/record_module.h"
+#include "formula/function_table.h"
 #include "platform/vb/vb_date.h"
 #include "startup/command_line.h"
 #include "startup/event_report.h"
@@ -36,6 +38,9 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     ApplyFontSettings(false);
     LoadCharSetMenu();
     RefreshRecentFilesMenu();
+    // The subsystem initialisers built so far, in their start-up order.
+    LoadFunctionTable();
+    InitRecordModule();
 }
 
 void FinishStart()

@@ -1,5 +1,6 @@
 #include "startup_fixture.h"
 
+#include "formula/function_table.h"
 #include "formula/name_digest.h"
 #include "startup/param_string.h"
 #include "startup/program_start.h"
@@ -13,7 +14,7 @@ protected:
     {
         StartupFixture::SetUp();
         const QString built = QStringLiteral(ZYM_PROGRAM_DIR) + QLatin1Char('/');
-        for (const char* rel : {"Texts/main_eng.txt", "data/options.ini", "data/charsets.ini", "KRX_QV_ENGINE/main.dat"}) {
+        for (const char* rel : {"Texts/main_eng.txt", "data/options.ini", "data/charsets.ini", "data/math.dat", "KRX_QV_ENGINE/main.dat"}) {
             QFile::remove(prog + QString::fromLatin1(rel));
             ASSERT_TRUE(QFile::copy(built + QString::fromLatin1(rel), prog + QString::fromLatin1(rel))) << rel;
         }
@@ -33,6 +34,7 @@ TEST_F(ProgramStart, TextsOptionsAndLogAtStartAndEnd)
     const QString temp = ProgramFolders().TempFolder;
     EXPECT_TRUE(QFileInfo(temp).isDir());
     EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(FunctionTable().LoadedPath.endsWith(QStringLiteral("data/math.dat")));
 
     Options().GridX = 345;
     AddRecentFile(QStringLiteral("/data/Shop.zym"));
