@@ -65,6 +65,27 @@ TEST_F(FocusDrag, ValidateCanKeepTheFocus) {
   EXPECT_TRUE(form.Text2.HasFocus());
 }
 
+TEST_F(FocusDrag, FocusEventsComeOnceForControlsMadeOfSeveralWidgets) {
+  ui::ComboBox combo{&form, "Combo"};
+  ui::ListBox list{&form, "List"};
+  ui::TextBox multi{&form, "Multi"};
+  combo.Move(120, 1600, 2000, 315);
+  list.Move(120, 2000, 2000, 900);
+  multi.SetMultiLine(true);
+  multi.Move(120, 3000, 2000, 900);
+  QStringList log;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&combo, &list, &multi}) {
+    c->GotFocus = [&log, c] { log << c->Name() + "_GotFocus"; };
+    c->LostFocus = [&log, c] { log << c->Name() + "_LostFocus"; };
+  }
+  uitest::Focus(combo);
+  uitest::Focus(list);
+  uitest::Focus(multi);
+  uitest::Focus(form.Text3);
+  EXPECT_EQ(log, (QStringList{"Combo_GotFocus", "Combo_LostFocus", "List_GotFocus", "List_LostFocus",
+                              "Multi_GotFocus", "Multi_LostFocus"}));
+}
+
 TEST_F(FocusDrag, TabIndexRenumbersAndOrdersTheFocusChain) {
   EXPECT_EQ(form.Text1.TabIndex(), 0);
   EXPECT_EQ(form.Text3.TabIndex(), 2);
