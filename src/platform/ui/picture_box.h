@@ -32,8 +32,9 @@ class PictureBox : public Control, public Container, public Surface {
   // Container.
   QWidget* ClientWidget() const override { return Canvas(); }
   Window* ParentWindow() override { return Control::ParentWindow(); }
-  double UnitTwipsX() const override { return ScaleMode() == vbPixels ? TwipsPerPixelX : 1.0; }
-  double UnitTwipsY() const override { return ScaleMode() == vbPixels ? TwipsPerPixelY : 1.0; }
+  // Controls inside are placed in the surface's scale units (its origin is not applied).
+  double UnitTwipsX() const override { return Surface::ScaleX(1, ScaleMode(), vbTwips); }
+  double UnitTwipsY() const override { return Surface::ScaleY(1, ScaleMode(), vbTwips); }
 
  protected:
   QFont SurfaceFont() const override { return Font(); }

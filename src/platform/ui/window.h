@@ -130,8 +130,9 @@ class Window : public Container, public Surface {
   // Container.
   QWidget* ClientWidget() const override;
   Window* ParentWindow() override { return this; }
-  double UnitTwipsX() const override { return ScaleMode() == vbPixels ? TwipsPerPixelX : 1.0; }
-  double UnitTwipsY() const override { return ScaleMode() == vbPixels ? TwipsPerPixelY : 1.0; }
+  // Controls inside are placed in the surface's scale units (its origin is not applied).
+  double UnitTwipsX() const override { return Surface::ScaleX(1, ScaleMode(), vbTwips); }
+  double UnitTwipsY() const override { return Surface::ScaleY(1, ScaleMode(), vbTwips); }
 
   // Window events.
   virtual void Form_Load() {}

@@ -68,8 +68,7 @@ QPointF ControlPoint(ui::Control& c, double x, double y) {
   // x and y are in the unit the control reports its mouse events in.
   double ux = 1.0, uy = 1.0;
   if (auto* pic = dynamic_cast<ui::PictureBox*>(&c)) {
-    ux = pic->ScaleMode() == ui::vbPixels ? ui::TwipsPerPixelX : 1.0;
-    uy = pic->ScaleMode() == ui::vbPixels ? ui::TwipsPerPixelY : 1.0;
+    return QPointF(pic->ToPixelX(x), pic->ToPixelY(y));
   } else if (ui::Container* k = c.GetContainer()) {
     ux = k->UnitTwipsX();
     uy = k->UnitTwipsY();

@@ -71,6 +71,26 @@ TEST_F(Drawing, LinesBoxesAndPointsLandOnThePixelsTheTwipsName) {
   }
 }
 
+TEST_F(Drawing, UserScaleAndOtherModesMapToThePixels) {
+  ui::PictureBox& p = form.Pic;  // 200 x 100 pixels inside, no border
+  p.Scale(0, 0, 100, 50);        // 2 pixels a unit both ways
+  EXPECT_EQ(p.ScaleMode(), ui::vbUser);
+  EXPECT_EQ(p.ScaleWidth(), 100);
+  EXPECT_EQ(p.ToPixelX(50), 100);
+  p.Cls();
+  p.PSet(25, 10, ui::RGB(255, 0, 0));
+  p.SetScaleMode(ui::vbPixels);
+  EXPECT_EQ(p.Point(50, 20), ui::RGB(255, 0, 0));
+  p.SetScaleMode(ui::vbInches);
+  EXPECT_DOUBLE_EQ(p.ScaleWidth(), 200.0 * 15 / 1440);
+  // Controls inside follow the box's unit.
+  p.SetScaleMode(ui::vbPoints);  // 20 twips a point
+  ui::Label inner{&p, "Inner"};
+  inner.Move(30, 15, 60, 30);
+  EXPECT_EQ(inner.Widget()->geometry(), QRect(40, 20, 80, 40));
+  p.SetScaleMode(ui::vbTwips);
+}
+
 TEST_F(Drawing, PrintAdvancesCurrentPosition) {
   ui::PictureBox& p = form.Pic;
   p.Cls();
@@ -78,7 +98,7 @@ TEST_F(Drawing, PrintAdvancesCurrentPosition) {
   const double w = p.TextWidth("abc");
   EXPECT_GT(h, 0);
   EXPECT_GT(w, 0);
-  EXPECT_EQ(p.TextHeight("a\nb"), 2 * h);
+  EXPECT_EQ(p.TextHeight("a\r\nb"), 2 * h);
   p.SetCurrentX(150);
   p.SetCurrentY(300);
   p.Print("abc", false);
