@@ -267,36 +267,28 @@ void Control::SetFont(const QFont& f) {
   if (m_widget) m_widget->setFont(f);
   FontChanged();
 }
+namespace {
+// One font part changed, the others kept.
+template <class F>
+QFont With(QFont f, F change) {
+  change(f);
+  return f;
+}
+}  // namespace
+
 void Control::SetFontName(const QString& v) {
-  QFont f = m_font;
-  f.setFamily(v);
-  SetFont(f);
+  SetFont(With(m_font, [&](QFont& f) { f.setFamily(v); }));
 }
 void Control::SetFontSize(double v) {
-  if (v <= 0) return;
-  QFont f = m_font;
-  f.setPointSizeF(v);
-  SetFont(f);
+  if (v > 0) SetFont(With(m_font, [&](QFont& f) { f.setPointSizeF(v); }));
 }
-void Control::SetFontBold(bool v) {
-  QFont f = m_font;
-  f.setBold(v);
-  SetFont(f);
-}
-void Control::SetFontItalic(bool v) {
-  QFont f = m_font;
-  f.setItalic(v);
-  SetFont(f);
-}
+void Control::SetFontBold(bool v) { SetFont(With(m_font, [&](QFont& f) { f.setBold(v); })); }
+void Control::SetFontItalic(bool v) { SetFont(With(m_font, [&](QFont& f) { f.setItalic(v); })); }
 void Control::SetFontUnderline(bool v) {
-  QFont f = m_font;
-  f.setUnderline(v);
-  SetFont(f);
+  SetFont(With(m_font, [&](QFont& f) { f.setUnderline(v); }));
 }
 void Control::SetFontStrikethru(bool v) {
-  QFont f = m_font;
-  f.setStrikeOut(v);
-  SetFont(f);
+  SetFont(With(m_font, [&](QFont& f) { f.setStrikeOut(v); }));
 }
 
 void Control::SetForeColor(Color c) {

@@ -482,10 +482,20 @@ void CommandButton::CopyFrom(const Control& other) {
 
 // ---- CheckBox
 
+ToggleButton::ToggleButton(Container* parent, const QString& name, int index,
+                           QAbstractButton* button)
+    : Control(parent, name, index, button), m_toggle(button) {
+  OwnGroup(button);
+}
+
+void ToggleButton::SetCaption(const QString& v) {
+  m_caption = v;
+  m_toggle->setText(v);
+}
+
 CheckBox::CheckBox(Container* parent, const QString& name, int index)
-    : Control(parent, name, index, new CheckWidget),
+    : ToggleButton(parent, name, index, new CheckWidget),
       m_box(static_cast<QCheckBox*>(m_widget.data())) {
-  OwnGroup(m_box);
   QObject::connect(m_box, &QCheckBox::clicked, this, [this] {
     if (m_programmatic) return;
     const int v = m_box->checkState() == Qt::Checked ? vbChecked : vbUnchecked;
@@ -494,11 +504,6 @@ CheckBox::CheckBox(Container* parent, const QString& name, int index)
     m_box->setTristate(false);
     Fire("Click", Click);
   });
-}
-
-void CheckBox::SetCaption(const QString& v) {
-  m_caption = v;
-  m_box->setText(v);
 }
 
 void CheckBox::ShowValue() {
@@ -519,7 +524,7 @@ void CheckBox::SetValue(int v) {
 void CheckBox::CopyFrom(const Control& other) {
   Control::CopyFrom(other);
   const auto& o = static_cast<const CheckBox&>(other);
-  SetCaption(o.m_caption);
+  CopyCaption(o);
   m_value = o.m_value;
   ShowValue();
 }
@@ -527,18 +532,12 @@ void CheckBox::CopyFrom(const Control& other) {
 // ---- OptionButton
 
 OptionButton::OptionButton(Container* parent, const QString& name, int index)
-    : Control(parent, name, index, new RadioWidget),
+    : ToggleButton(parent, name, index, new RadioWidget),
       m_radio(static_cast<QRadioButton*>(m_widget.data())) {
   m_radio->setAutoExclusive(false);
-  OwnGroup(m_radio);
   QObject::connect(m_radio, &QRadioButton::clicked, this, [this] {
     if (!m_programmatic) SetValue(true);
   });
-}
-
-void OptionButton::SetCaption(const QString& v) {
-  m_caption = v;
-  m_radio->setText(v);
 }
 
 void OptionButton::ShowValue() {
@@ -569,7 +568,7 @@ void OptionButton::SetValue(bool v) {
 
 void OptionButton::CopyFrom(const Control& other) {
   Control::CopyFrom(other);
-  SetCaption(static_cast<const OptionButton&>(other).m_caption);
+  CopyCaption(static_cast<const OptionButton&>(other));
   // A new member is not selected: only one of the container may be.
   m_value = false;
   ShowValue();

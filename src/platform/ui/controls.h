@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QAbstractButton;
 class QCheckBox;
 class QRadioButton;
 class QComboBox;
@@ -155,48 +156,51 @@ class CommandButton : public Control {
 
 enum CheckValue { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 
-class CheckBox : public Control {
+// Check and option buttons: a caption, and a value the control keeps and shows itself.
+class ToggleButton : public Control {
+ public:
+  QString Caption() const { return m_caption; }
+  void SetCaption(const QString& v);
+
+ protected:
+  ToggleButton(Container* parent, const QString& name, int index, QAbstractButton* button);
+  bool ClicksOnRelease() const override { return false; }
+  void CopyCaption(const ToggleButton& other) { SetCaption(other.m_caption); }
+  QAbstractButton* m_toggle;
+  bool m_programmatic = false;
+
+ private:
+  QString m_caption;
+};
+
+class CheckBox : public ToggleButton {
  public:
   CheckBox(Container* parent, const QString& name = {}, int index = -1);
   QString Kind() const override { return QStringLiteral("CheckBox"); }
-  QString Caption() const { return m_caption; }
-  void SetCaption(const QString& v);
   int Value() const { return m_value; }
   void SetValue(int v);
   void CopyFrom(const Control& other) override;
   QCheckBox* Box() const { return m_box; }
 
- protected:
-  bool ClicksOnRelease() const override { return false; }
-
  private:
   void ShowValue();
   QCheckBox* m_box;
-  QString m_caption;
   int m_value = vbUnchecked;
-  bool m_programmatic = false;
 };
 
-class OptionButton : public Control {
+class OptionButton : public ToggleButton {
  public:
   OptionButton(Container* parent, const QString& name = {}, int index = -1);
   QString Kind() const override { return QStringLiteral("OptionButton"); }
-  QString Caption() const { return m_caption; }
-  void SetCaption(const QString& v);
   bool Value() const { return m_value; }
   void SetValue(bool v);
   void CopyFrom(const Control& other) override;
   QRadioButton* Radio() const { return m_radio; }
 
- protected:
-  bool ClicksOnRelease() const override { return false; }
-
  private:
   void ShowValue();
   QRadioButton* m_radio;
-  QString m_caption;
   bool m_value = false;
-  bool m_programmatic = false;
 };
 
 // Shared list behaviour of combo and list boxes: items with ItemData, Sorted insertion.
