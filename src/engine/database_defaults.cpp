@@ -343,6 +343,8 @@ void CreateNewDB(QString& path)
         ApplyUserRights();
         return;
     }
+    // The new file's elements reach the disk together, so a crash never leaves half a database.
+    StorageBatch batch;
     // Nothing of the database closed before may leak into the new file.
     const int16_t netMode = m.NetMode;
     ResetModelState();
@@ -389,6 +391,7 @@ void CreateNewDB(QString& path)
     for (const char* name : {"root", "record", "noico", "recycle"})
         StorePictureFile(icons + QLatin1String(name) + QStringLiteral(".bmp"), QStringLiteral("<ico>") + QLatin1String(name));
     AddPictureToLibrary(Globals().AppPath + QStringLiteral("data/simple.jpg"));
+    batch.Commit();
 
     AddRecentFile(path);
     m.PreparingWorkMode = true;
