@@ -418,26 +418,20 @@ int TabStrip::Add(int index, const QString& key, const QString& caption) {
   if (!key.isEmpty() && IndexOf(key) != 0) Fail(QStringLiteral("Key is not unique in collection"));
   if (index < 0 || index > m_bar->count() + 1) InvalidValue(*this, "Tabs index");
   const int pos = index == 0 ? m_bar->count() : index - 1;
-  const bool first = m_bar->count() == 0;
   int at;
   {
     ProgrammaticChange guard(m_programmatic);
     at = m_bar->insertTab(pos, caption);
   }
   m_bar->setTabData(at, QStringList{key, QString()});
-  // The first tab is selected as it comes, as in the original, which reports it.
-  if (first) Fire("Click", Click);
+  // The first tab comes selected; building the strip reports nothing.
   return at + 1;
 }
 
 void TabStrip::Remove(int index) {
   CheckIndex(index);
-  const int before = m_bar->currentIndex();
-  {
-    ProgrammaticChange guard(m_programmatic);
-    m_bar->removeTab(index - 1);
-  }
-  if (before == index - 1 && m_bar->count() > 0) Fire("Click", Click);
+  ProgrammaticChange guard(m_programmatic);
+  m_bar->removeTab(index - 1);
 }
 
 void TabStrip::Clear() {

@@ -181,7 +181,8 @@ class TreeView : public Control {
   QTreeWidgetItem* m_lastClicked = nullptr;
 };
 
-// Tab strip: tabs with key, caption and tag; Click when the selected tab changes.
+// Tab strip: tabs with key, caption and tag; Click when the selected tab changes (by the
+// user or SelectedItem), not while tabs are added or removed.
 class TabStrip : public Control {
  public:
   TabStrip(Container* parent, const QString& name = {}, int index = -1);

@@ -507,6 +507,7 @@ bool Control::HandleKey(QWidget* w, QEvent* event) {
     Fire("KeyUp", KeyUp, code, shift);
     return before != 0 && code == 0;
   }
+  if (WindowTakesKey(ke)) return true;
   // A handler swallows a key by zeroing its code; keys without a code pass as they are.
   const int before = KeyCodeFromQt(ke->key());
   int code = before;

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_core.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QObject>
 #include <QPointer>
@@ -221,6 +222,8 @@ class Control : public QObject {
   // Controls that Qt's widget does nothing with keep their mouse events, so that a press
   // on a label inside a picture box is the label's and not the box's as well.
   virtual bool KeepsMouse() const { return false; }
+  // A key the control's window takes before the control sees it; true when taken.
+  virtual bool WindowTakesKey(QKeyEvent* /*event*/) { return false; }
   // Coordinates of the mouse events, in the unit the control reports.
   virtual double ScaleX(double px) const;
   virtual double ScaleY(double px) const;

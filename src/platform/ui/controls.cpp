@@ -353,6 +353,17 @@ void TextBox::SetSelText(const QString& v) {
   }
 }
 
+bool TextBox::WindowTakesKey(QKeyEvent* event) {
+  if (!m_plain || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)) return false;
+  if (event->modifiers() & Qt::ControlModifier) {
+    // Qt would take Ctrl+Enter for nothing: it is the new line here.
+    if (m_locked) return true;
+    m_plain->textCursor().insertText(QStringLiteral("\n"));
+    return true;
+  }
+  return ParentWindow() && ParentWindow()->PressDefaultButton(false);
+}
+
 void TextBox::SetMultiLine(bool v) {
   if (v == m_multiLine) return;
   m_multiLine = v;

@@ -112,7 +112,9 @@ class TextBox : public Control {
  protected:
   QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
   QPalette::ColorRole BackRole() const override { return QPalette::Base; }
-  void ApplyEditorColors();
+  // In a multi-line box Enter presses the window's default button when there is one;
+  // Ctrl+Enter then starts a new line.
+  bool WindowTakesKey(QKeyEvent* event) override;
 
  private:
   void BuildEditor();

@@ -96,6 +96,14 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
   if (!m_window) return;
   // Enter and Escape reach the window when the focused control does not use them: they
   // press the default and the cancel button.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // A button with the focus takes Enter itself, as the default button would.
+    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        focused && focused->window() == this && focused->isEnabled()) {
+      focused->click();
+      return;
+    }
+  }
   if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     if (QPushButton* b = FindButton(m_window, e->key() != Qt::Key_Escape)) {
       b->click();
@@ -502,6 +510,13 @@ void Window::PopupMenu(Menu& menu) { menu.Popup(QCursor::pos()); }
 
 void Window::PopupMenu(Menu& menu, double x, double y) {
   menu.Popup(m_client->mapToGlobal(QPoint(int(ToPixelX(x)), int(ToPixelY(y)))));
+}
+
+bool Window::PressDefaultButton(bool cancel) {
+  QPushButton* b = FindButton(this, !cancel);
+  if (!b) return false;
+  b->click();
+  return true;
 }
 
 bool Window::PreviewKeyDown(int& keyCode, int shift) {

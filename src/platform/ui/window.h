@@ -154,6 +154,9 @@ class Window : public Container, public Surface {
 
   // Runs one of the window's own events through the boundary.
   void FireForm(const char* event, const std::function<void()>& body);
+  // Presses the default (Enter) or the cancel (Escape) button when there is one, visible and
+  // enabled; false when there is none.
+  bool PressDefaultButton(bool cancel);
   // Key events as the focused control passes them on under KeyPreview; true to swallow.
   bool PreviewKeyDown(int& keyCode, int shift);
   bool PreviewKeyPress(int& keyAscii);

@@ -205,7 +205,7 @@ TEST_F(Components, TabStripClickFiresOnEveryChangeOfSelection) {
   tabs.SetTabTag(2, "t");
   EXPECT_EQ(tabs.TabTag(2), "t");
   EXPECT_EQ(tabs.IndexOf("ADV"), 3);
-  EXPECT_EQ(form.log, (QStringList{"Tabs_Click:1", "Tabs_Click:3", "Tabs_Click:1"}));
+  EXPECT_EQ(form.log, (QStringList{"Tabs_Click:3", "Tabs_Click:1"}));
   EXPECT_ANY_THROW(tabs.SetSelectedItem(4));
 }
 

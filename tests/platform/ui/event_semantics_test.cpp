@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStringList>
@@ -245,6 +246,36 @@ TEST_F(EventSemantics, MultiLineTextUsesCrLfForTheProgram) {
   form.Text1.SetSelText("2");
   EXPECT_EQ(form.Text1.Text(), "one\r\n2");
   EXPECT_EQ(form.log, QStringList{"Text1_Change"});
+}
+
+TEST_F(EventSemantics, EnterInAMultiLineBoxPressesTheDefaultButtonIfThereIsOne) {
+  form.Text1.SetMultiLine(true);
+  form.Text1.SetText("a");
+  form.Text1.PlainEdit()->moveCursor(QTextCursor::End);
+  uitest::PressKey(form.Text1, 13);  // no default button: a new line
+  EXPECT_EQ(form.Text1.Text(), "a\r\n");
+  form.Command1.SetDefault(true);
+  form.log.clear();
+  uitest::PressKey(form.Text1, 13);
+  EXPECT_EQ(form.log, QStringList{"Command1_Click"});
+  EXPECT_EQ(form.Text1.Text(), "a\r\n");
+  uitest::PressKey(form.Text1, 13, ui::vbCtrlMask);  // Ctrl+Enter: the new line
+  EXPECT_EQ(form.Text1.Text(), "a\r\n\r\n");
+}
+
+TEST_F(EventSemantics, EnterAndEscapePressTheRightButton) {
+  ui::CommandButton cancel{&form, "CancelButt"};
+  cancel.SetCancel(true);
+  cancel.Click = [this] { form.log << "CancelButt_Click"; };
+  form.Command1.SetDefault(true);
+  ui::CommandButton other{&form, "Other"};
+  other.Click = [this] { form.log << "Other_Click"; };
+  form.log.clear();
+  uitest::PressKey(form.Text1, 13);   // Enter in a text box: the default button
+  uitest::PressKey(form.Text1, 27);   // Escape: the cancel button
+  uitest::Focus(other);
+  uitest::PressKey(other, 13);        // Enter on a focused button: that button
+  EXPECT_EQ(form.log, (QStringList{"Command1_Click", "CancelButt_Click", "Other_Click"}));
 }
 
 TEST_F(EventSemantics, SortedListsInsertInPlaceIgnoringCase) {
