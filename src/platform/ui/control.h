@@ -19,6 +19,9 @@
 //   };
 //
 // A handler may throw; the layer catches it at the event boundary (ui::Raise).
+// A control is placed on its container when made: declare frames and picture boxes before
+// the controls they hold (`ui::Label Lab{&AboutFrame, "Lab"}`), or move a control later
+// with SetContainer.
 #include "platform/ui/ui_core.h"
 
 #include <QFont>

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -78,7 +79,7 @@ QPointF ControlPoint(ui::Control& c, double x, double y) {
 
 void SendMouse(QWidget* base, QEvent::Type type, QPointF px, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
-  static QWidget* grabbed = nullptr;
+  static QPointer<QWidget> grabbed;
   // While a button is held, the pressed widget gets the moves and the release, as Qt does.
   Target t = TargetAt(base, px);
   if ((type == QEvent::MouseMove && buttons) || type == QEvent::MouseButtonRelease) {
