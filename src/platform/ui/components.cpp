@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -696,5 +697,135 @@ void DropDownButton::CopyFrom(const Control& other) {
   m_button->setIcon(o.m_button->icon());
   for (QAction* a : o.m_menu->actions()) AddItem(a->text(), a->data().toString());
 }
+
+// ---- Toolbar
+
+Toolbar::Toolbar(Container* parent, const QString& name, int index)
+    : Control(parent, name, index, new QToolBar), m_bar(static_cast<QToolBar*>(m_widget.data())) {
+  m_bar->setMovable(false);
+  m_bar->setFloatable(false);
+  m_bar->setIconSize(QSize(16, 16));
+}
+
+Toolbar::~Toolbar() {
+  // The actions go with the bar's widget; the buttons must not outlive their actions' use.
+  m_buttons.clear();
+}
+
+ToolbarButton* Toolbar::Add(int index, const QString& key, const QString& caption, int style,
+                            const QString& image) {
+  if (!key.isEmpty() && Button(key)) Fail(QStringLiteral("Key is not unique in collection"));
+  if (index < 0 || index > Count() + 1) InvalidValue(*this, "Buttons index");
+  const int pos = index == 0 ? Count() : index - 1;
+  auto* action = new QAction(m_bar);
+  if (style == tbrSeparator) action->setSeparator(true);
+  action->setCheckable(style == tbrCheck || style == tbrButtonGroup);
+  QAction* before = pos < Count() ? m_buttons[size_t(pos)]->m_action : nullptr;
+  m_bar->insertAction(before, action);
+  auto button = std::unique_ptr<ToolbarButton>(new ToolbarButton(this, action, key, style));
+  ToolbarButton* b = button.get();
+  m_buttons.insert(m_buttons.begin() + pos, std::move(button));
+  b->m_caption = caption;
+  b->m_image = image;
+  b->ApplyLook();
+  QObject::connect(action, &QAction::triggered, this, [this, b] { Clicked(b); });
+  return b;
+}
+
+void Toolbar::Clicked(ToolbarButton* button) {
+  if (button->m_style == tbrButtonGroup) {
+    // A group is a run of group buttons side by side: one of them is down.
+    const int at = button->Index() - 1;
+    button->m_action->setChecked(true);
+    for (int i = at - 1; i >= 0 && m_buttons[size_t(i)]->m_style == tbrButtonGroup; --i)
+      m_buttons[size_t(i)]->m_action->setChecked(false);
+    for (int i = at + 1; i < Count() && m_buttons[size_t(i)]->m_style == tbrButtonGroup; ++i)
+      m_buttons[size_t(i)]->m_action->setChecked(false);
+  }
+  Fire("ButtonClick", ButtonClick, button);
+}
+
+void Toolbar::Remove(int index) {
+  if (index < 1 || index > Count()) InvalidValue(*this, "Buttons index");
+  auto it = m_buttons.begin() + (index - 1);
+  QAction* action = (*it)->m_action;
+  m_buttons.erase(it);
+  m_bar->removeAction(action);
+  delete action;
+}
+
+void Toolbar::Clear() {
+  while (Count()) Remove(Count());
+}
+
+ToolbarButton* Toolbar::Button(int index) const {
+  return index >= 1 && index <= Count() ? m_buttons[size_t(index - 1)].get() : nullptr;
+}
+
+ToolbarButton* Toolbar::Button(const QString& key) const {
+  for (const auto& b : m_buttons)
+    if (!b->m_key.isEmpty() && b->m_key.compare(key, Qt::CaseInsensitive) == 0) return b.get();
+  return nullptr;
+}
+
+void Toolbar::SetImageList(const ImageList* images) {
+  m_images = images;
+  if (images && images->ImageWidth() > 0)
+    m_bar->setIconSize(QSize(images->ImageWidth(), images->ImageHeight()));
+  for (const auto& b : m_buttons) b->ApplyLook();
+}
+
+void Toolbar::CopyFrom(const Control& other) {
+  Control::CopyFrom(other);
+  const auto& o = static_cast<const Toolbar&>(other);
+  SetImageList(o.m_images);
+  for (const auto& b : o.m_buttons) {
+    ToolbarButton* n = Add(0, b->m_key, b->m_caption, b->m_style, b->m_image);
+    n->SetToolTipText(b->ToolTipText());
+    n->m_tag = b->m_tag;
+  }
+}
+
+int ToolbarButton::Index() const {
+  for (int i = 0; i < m_bar->Count(); ++i)
+    if (m_bar->m_buttons[size_t(i)].get() == this) return i + 1;
+  return 0;
+}
+
+void ToolbarButton::ApplyLook() {
+  const bool hasImage = m_bar->m_images && !m_image.isEmpty();
+  m_action->setIcon(hasImage ? m_bar->m_images->Icon(m_image) : QIcon());
+  m_action->setText(m_caption);
+  if (auto* tb = qobject_cast<QToolButton*>(m_bar->m_bar->widgetForAction(m_action))) {
+    // A picture with a caption shows the caption under it; a caption alone stands as text.
+    tb->setToolButtonStyle(!hasImage ? Qt::ToolButtonTextOnly
+                                     : (m_caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                                            : Qt::ToolButtonTextUnderIcon));
+  }
+}
+
+QString ToolbarButton::Caption() const { return m_caption; }
+void ToolbarButton::SetCaption(const QString& v) {
+  m_caption = v;
+  ApplyLook();
+}
+QString ToolbarButton::ToolTipText() const { return m_toolTip; }
+void ToolbarButton::SetToolTipText(const QString& v) {
+  m_toolTip = v;
+  m_action->setToolTip(v.isEmpty() ? m_caption : v);
+}
+void ToolbarButton::SetImage(const QString& keyOrIndex) {
+  m_image = keyOrIndex;
+  ApplyLook();
+}
+int ToolbarButton::Value() const { return m_action->isChecked() ? 1 : 0; }
+void ToolbarButton::SetValue(int v) {
+  if (!m_action->isCheckable()) m_action->setCheckable(true);
+  m_action->setChecked(v != 0);
+}
+bool ToolbarButton::Enabled() const { return m_action->isEnabled(); }
+void ToolbarButton::SetEnabled(bool v) { m_action->setEnabled(v); }
+bool ToolbarButton::Visible() const { return m_action->isVisible(); }
+void ToolbarButton::SetVisible(bool v) { m_action->setVisible(v); }
 
 }  // namespace ui

@@ -19,6 +19,8 @@ class QProgressBar;
 class QSlider;
 class QToolButton;
 class QMenu;
+class QToolBar;
+class QAction;
 
 namespace ui {
 
@@ -314,6 +316,79 @@ class DropDownButton : public Control {
  private:
   QToolButton* m_button;
   QMenu* m_menu;
+};
+
+enum ToolbarButtonStyle { tbrDefault = 0, tbrCheck = 1, tbrButtonGroup = 2, tbrSeparator = 3,
+                          tbrPlaceholder = 4, tbrDropdown = 5 };
+
+class Toolbar;
+
+// A button of a toolbar; it lives as long as it is on the bar.
+class ToolbarButton {
+ public:
+  const QString& Key() const { return m_key; }
+  // 1-based position on the bar.
+  int Index() const;
+  int Style() const { return m_style; }
+  QString Caption() const;
+  void SetCaption(const QString& v);
+  QString ToolTipText() const;
+  void SetToolTipText(const QString& v);
+  const QString& Image() const { return m_image; }
+  void SetImage(const QString& keyOrIndex);
+  // 1 pressed, 0 not; set from code it fires nothing, as in the original.
+  int Value() const;
+  void SetValue(int v);
+  bool Enabled() const;
+  void SetEnabled(bool v);
+  bool Visible() const;
+  void SetVisible(bool v);
+  const QString& Tag() const { return m_tag; }
+  void SetTag(const QString& v) { m_tag = v; }
+  QAction* Action() const { return m_action; }
+
+ private:
+  friend class Toolbar;
+  ToolbarButton(Toolbar* bar, QAction* action, const QString& key, int style)
+      : m_bar(bar), m_action(action), m_key(key), m_style(style) {}
+  void ApplyLook();
+  Toolbar* m_bar;
+  QAction* m_action;
+  QString m_key, m_image, m_tag, m_caption, m_toolTip;
+  int m_style;
+};
+
+// Toolbar: buttons with keys, pictures from an image list, push, check, group and
+// separator styles; ButtonClick with the button clicked.
+class Toolbar : public Control {
+ public:
+  Toolbar(Container* parent, const QString& name = {}, int index = -1);
+  ~Toolbar() override;
+  QString Kind() const override { return QStringLiteral("Toolbar"); }
+  // Adds a button at a 1-based index (0: at the end). Errors: a key already used.
+  ToolbarButton* Add(int index, const QString& key, const QString& caption = {},
+                     int style = tbrDefault, const QString& image = {});
+  void Remove(int index);
+  void Clear();
+  int Count() const { return int(m_buttons.size()); }
+  // By 1-based position, or by key; nullptr when absent.
+  ToolbarButton* Button(int index) const;
+  ToolbarButton* Button(const QString& key) const;
+  void SetImageList(const ImageList* images);
+  const ImageList* Images() const { return m_images; }
+  void CopyFrom(const Control& other) override;
+  std::function<void(ToolbarButton* button)> ButtonClick;
+  QToolBar* Bar() const { return m_bar; }
+
+ protected:
+  bool ClicksOnRelease() const override { return false; }
+
+ private:
+  friend class ToolbarButton;
+  void Clicked(ToolbarButton* button);
+  QToolBar* m_bar;
+  const ImageList* m_images = nullptr;
+  std::vector<std::unique_ptr<ToolbarButton>> m_buttons;
 };
 
 }  // namespace ui

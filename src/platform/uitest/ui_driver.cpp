@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -257,6 +259,18 @@ void Focus(ui::Control& c) {
   Pump(1);
   QWidget* w = KeyWidget(c);
   w->setFocus(Qt::TabFocusReason);
+  Pump(1);
+}
+
+void Click(ui::ToolbarButton& button) {
+  // Through the bar's own tool button when it is laid out, as a click would go.
+  QAction* a = button.Action();
+  if (!a->isEnabled() || !a->isVisible()) return;
+  auto* bar = qobject_cast<QToolBar*>(a->parent());
+  if (auto* tb = bar ? qobject_cast<QToolButton*>(bar->widgetForAction(a)) : nullptr)
+    tb->click();
+  else
+    a->trigger();
   Pump(1);
 }
 

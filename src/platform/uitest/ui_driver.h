@@ -5,6 +5,7 @@
 //   uitest::MessageBoxAnswers answers({ui::vbYes});
 //   uitest::Click(form.OkButt);
 //   EXPECT_EQ(answers.Asked().size(), 1u);
+#include "platform/ui/components.h"
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
@@ -47,6 +48,9 @@ void ChooseItem(ui::ListBox& list, int index);
 void DropFiles(ui::Control& control, const QStringList& files, double x, double y);
 // The user moves the focus to the control (with the Tab key or a click).
 void Focus(ui::Control& control);
+
+// Toolbars: the user clicks a button of the bar.
+void Click(ui::ToolbarButton& button);
 
 // Menus: the user clicks an item (its parents open first, firing their Click).
 void Click(ui::Menu& menu);

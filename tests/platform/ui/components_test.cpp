@@ -251,6 +251,48 @@ TEST_F(Components, DropDownButtonItemsAndMainButton) {
   EXPECT_EQ(d.ItemKey(2), "fold");
 }
 
+TEST_F(Components, ToolbarButtonsByKeyAndPositionWithTheirStyles) {
+  ui::Toolbar bar{&form, "EditorBar", 0};
+  bar.Move(0, 5000, 6000, 500);
+  form.Images.Add("addtext", Solid(16, 16, Qt::red));
+  form.Images.Add("addnumb", Solid(16, 16, Qt::blue));
+  bar.SetImageList(&form.Images);
+  bar.Add(0, "elma0", "", ui::tbrButtonGroup, "addtext");
+  bar.Add(0, "elma1", "", ui::tbrButtonGroup, "addnumb");
+  bar.Add(0, "sep", "", ui::tbrSeparator);
+  bar.Add(0, "lock", "Lock", ui::tbrCheck);
+  bar.Add(1, "first", "First");
+  EXPECT_EQ(bar.Count(), 5);
+  EXPECT_EQ(bar.Button(1)->Key(), "first");
+  EXPECT_EQ(bar.Button("ELMA1")->Index(), 3);
+  EXPECT_EQ(bar.Button("none"), nullptr);
+  EXPECT_ANY_THROW(bar.Add(0, "lock", "again"));
+  bar.Button(2)->SetToolTipText("Text field");
+  EXPECT_EQ(bar.Button("elma0")->ToolTipText(), "Text field");
+  EXPECT_FALSE(bar.Button("elma0")->Action()->icon().isNull());
+  form.Show();
+  uitest::Pump();
+
+  QStringList log;
+  bar.ButtonClick = [&](ui::ToolbarButton* b) {
+    log << b->Key() + ":" + QString::number(b->Value());
+  };
+  uitest::Click(*bar.Button("elma0"));
+  uitest::Click(*bar.Button("elma1"));  // the group: elma0 goes up
+  uitest::Click(*bar.Button("lock"));
+  uitest::Click(*bar.Button("lock"));
+  uitest::Click(*bar.Button("first"));
+  bar.Button("lock")->SetValue(1);  // from code: no event
+  bar.Button("first")->SetEnabled(false);
+  uitest::Click(*bar.Button("first"));
+  EXPECT_EQ(log, (QStringList{"elma0:1", "elma1:1", "lock:1", "lock:0", "first:0"}));
+  EXPECT_EQ(bar.Button("elma0")->Value(), 0);
+  EXPECT_EQ(bar.Button("lock")->Value(), 1);
+  bar.Remove(1);
+  EXPECT_EQ(bar.Button(1)->Key(), "elma0");
+  uitest::CaptureTo(form, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/toolbar.png"));
+}
+
 TEST_F(Components, SliderAndProgressBar) {
   form.log.clear();
   form.Slide.SetValue(7);
