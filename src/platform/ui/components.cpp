@@ -828,4 +828,202 @@ void ToolbarButton::SetEnabled(bool v) { m_action->setEnabled(v); }
 bool ToolbarButton::Visible() const { return m_action->isVisible(); }
 void ToolbarButton::SetVisible(bool v) { m_action->setVisible(v); }
 
+// ---- ListView
+
+ListView::ListView(Container* parent, const QString& name, int index)
+    : Control(parent, name, index, new QTreeWidget),
+      m_tree(static_cast<QTreeWidget*>(m_widget.data())) {
+  InitColors(vbWindowText, vbWindowBackground);
+  m_tree->setRootIsDecorated(false);
+  m_tree->setColumnCount(1);
+  m_tree->setUniformRowHeights(true);
+  m_tree->setAllColumnsShowFocus(true);
+  m_tree->setHeaderHidden(true);
+  WatchWidget(m_tree->viewport());
+  QObject::connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+    if (!m_programmatic) Fire("ItemClick", ItemClick, ItemOf(item));
+  });
+  QObject::connect(m_tree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    int c = column + 1;
+    Fire("ColumnClick", ColumnClick, c);
+  });
+}
+
+ListView::~ListView() {
+  m_programmatic = true;
+  if (m_tree) m_tree->disconnect(this);
+}
+
+ListItem* ListView::ItemOf(QTreeWidgetItem* item) const {
+  for (const auto& i : m_items)
+    if (i->m_item == item) return i.get();
+  return nullptr;
+}
+
+ListItem* ListView::Add(int index, const QString& key, const QString& text, const QString& icon,
+                        const QString& smallIcon) {
+  if (!key.isEmpty() && Item(key)) Fail(QStringLiteral("Key is not unique in collection"));
+  if (index < 0 || index > Count() + 1) InvalidValue(*this, "ListItems index");
+  const int pos = index == 0 ? Count() : index - 1;
+  ProgrammaticChange guard(m_programmatic);
+  auto* qi = new QTreeWidgetItem(QStringList{text});
+  m_tree->insertTopLevelItem(pos, qi);
+  auto item = std::unique_ptr<ListItem>(new ListItem(this, qi, key));
+  ListItem* li = item.get();
+  m_items.insert(m_items.begin() + pos, std::move(item));
+  li->m_icon = icon;
+  li->m_smallIcon = smallIcon;
+  li->ApplyIcon();
+  return li;
+}
+
+void ListView::Remove(int index) {
+  if (index < 1 || index > Count()) InvalidValue(*this, "ListItems index");
+  ProgrammaticChange guard(m_programmatic);
+  auto it = m_items.begin() + (index - 1);
+  QTreeWidgetItem* qi = (*it)->m_item;
+  m_items.erase(it);
+  delete qi;
+}
+
+void ListView::Remove(const QString& key) {
+  ListItem* li = Item(key);
+  if (!li) Fail(QStringLiteral("Element not found: %1").arg(key));
+  Remove(li->Index());
+}
+
+void ListView::Clear() {
+  ProgrammaticChange guard(m_programmatic);
+  m_items.clear();
+  m_tree->clear();
+}
+
+ListItem* ListView::Item(int index) const {
+  return index >= 1 && index <= Count() ? m_items[size_t(index - 1)].get() : nullptr;
+}
+
+ListItem* ListView::Item(const QString& key) const {
+  for (const auto& i : m_items)
+    if (!i->m_key.isEmpty() && i->m_key.compare(key, Qt::CaseInsensitive) == 0) return i.get();
+  return nullptr;
+}
+
+ListItem* ListView::SelectedItem() const { return ItemOf(m_tree->currentItem()); }
+
+void ListView::SetSelectedItem(ListItem* item) {
+  ProgrammaticChange guard(m_programmatic);
+  if (!item) {
+    m_tree->clearSelection();
+    m_tree->setCurrentItem(nullptr);
+    return;
+  }
+  m_tree->setCurrentItem(item->m_item);
+  item->m_item->setSelected(true);
+}
+
+int ListView::AddColumn(const QString& text, double width) {
+  m_columns << text;
+  m_tree->setColumnCount(std::max(1, int(m_columns.size())));
+  m_tree->setHeaderLabels(m_columns);
+  m_tree->setColumnWidth(int(m_columns.size()) - 1, TwipsToPixelsX(width));
+  return int(m_columns.size());
+}
+
+void ListView::ClearColumns() {
+  m_columns.clear();
+  m_tree->setColumnCount(1);
+  m_tree->setHeaderLabels({QString()});
+}
+
+int ListView::ColumnCount() const { return int(m_columns.size()); }
+
+void ListView::SetView(int v) {
+  m_view = v;
+  m_tree->setHeaderHidden(v != lvwReport || m_tree->property("ui_hide_headers").toBool());
+  for (const auto& i : m_items) i->ApplyIcon();
+}
+
+bool ListView::HideColumnHeaders() const { return m_tree->property("ui_hide_headers").toBool(); }
+
+void ListView::SetHideColumnHeaders(bool v) {
+  m_tree->setProperty("ui_hide_headers", v);
+  SetView(m_view);
+}
+
+bool ListView::MultiSelect() const {
+  return m_tree->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void ListView::SetMultiSelect(bool v) {
+  m_tree->setSelectionMode(v ? QAbstractItemView::ExtendedSelection
+                             : QAbstractItemView::SingleSelection);
+}
+
+void ListView::SetIcons(const ImageList* images) {
+  m_icons = images;
+  for (const auto& i : m_items) i->ApplyIcon();
+}
+
+void ListView::SetSmallIcons(const ImageList* images) {
+  m_smallIcons = images;
+  if (images && images->ImageWidth() > 0)
+    m_tree->setIconSize(QSize(images->ImageWidth(), images->ImageHeight()));
+  for (const auto& i : m_items) i->ApplyIcon();
+}
+
+void ListView::CopyFrom(const Control& other) {
+  Control::CopyFrom(other);
+  const auto& o = static_cast<const ListView&>(other);
+  SetIcons(o.m_icons);
+  SetSmallIcons(o.m_smallIcons);
+  SetView(o.m_view);
+}
+
+int ListItem::Index() const {
+  for (int i = 0; i < m_list->Count(); ++i)
+    if (m_list->m_items[size_t(i)].get() == this) return i + 1;
+  return 0;
+}
+
+QString ListItem::Text() const { return m_item->text(0); }
+void ListItem::SetText(const QString& v) { m_item->setText(0, v); }
+QString ListItem::SubItem(int column) const { return m_item->text(column); }
+void ListItem::SetSubItem(int column, const QString& v) {
+  if (column < 1) return;
+  m_item->setText(column, v);
+}
+
+void ListItem::ApplyIcon() {
+  // The report and list views show the small icons, the icon view the large ones.
+  const bool large = m_list->m_view == lvwIcon;
+  const ImageList* images = large ? m_list->m_icons : m_list->m_smallIcons;
+  const QString& key = large ? m_icon : m_smallIcon;
+  m_item->setIcon(0, images && !key.isEmpty() ? images->Icon(key) : QIcon());
+}
+
+void ListItem::SetIcon(const QString& keyOrIndex) {
+  m_icon = keyOrIndex;
+  ApplyIcon();
+}
+void ListItem::SetSmallIcon(const QString& keyOrIndex) {
+  m_smallIcon = keyOrIndex;
+  ApplyIcon();
+}
+
+void ListItem::SetGhosted(bool v) {
+  m_ghosted = v;
+  const QPalette pal = m_list->m_tree->palette();
+  const QBrush brush = v ? pal.brush(QPalette::Disabled, QPalette::Text)
+                         : pal.brush(QPalette::Active, QPalette::Text);
+  for (int c = 0; c < m_list->m_tree->columnCount(); ++c) m_item->setForeground(c, brush);
+}
+
+bool ListItem::Selected() const { return m_item->isSelected(); }
+
+void ListItem::SetSelected(bool v) {
+  ProgrammaticChange guard(m_list->m_programmatic);
+  if (v && !m_list->MultiSelect()) m_list->m_tree->setCurrentItem(m_item);
+  m_item->setSelected(v);
+}
+
 }  // namespace ui

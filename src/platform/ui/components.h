@@ -391,4 +391,93 @@ class Toolbar : public Control {
   std::vector<std::unique_ptr<ToolbarButton>> m_buttons;
 };
 
+enum ListViewKind { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
+
+class ListView;
+
+// An item of a list view; it lives as long as it is in the list.
+class ListItem {
+ public:
+  const QString& Key() const { return m_key; }
+  int Index() const;  // 1-based
+  QString Text() const;
+  void SetText(const QString& v);
+  // Texts of the report view's further columns, 1-based as the original's SubItems.
+  QString SubItem(int column) const;
+  void SetSubItem(int column, const QString& v);
+  const QString& Icon() const { return m_icon; }
+  void SetIcon(const QString& keyOrIndex);
+  const QString& SmallIcon() const { return m_smallIcon; }
+  void SetSmallIcon(const QString& keyOrIndex);
+  bool Ghosted() const { return m_ghosted; }
+  void SetGhosted(bool v);
+  bool Selected() const;
+  void SetSelected(bool v);
+  const QString& Tag() const { return m_tag; }
+  void SetTag(const QString& v) { m_tag = v; }
+  QTreeWidgetItem* Item() const { return m_item; }
+
+ private:
+  friend class ListView;
+  ListItem(ListView* list, QTreeWidgetItem* item, const QString& key)
+      : m_list(list), m_item(item), m_key(key) {}
+  void ApplyIcon();
+  ListView* m_list;
+  QTreeWidgetItem* m_item;
+  QString m_key, m_icon, m_smallIcon, m_tag;
+  bool m_ghosted = false;
+};
+
+// List view: keyed items with icons and, in the report view, columns. Selecting an item
+// from code fires nothing; ItemClick is the user's.
+class ListView : public Control {
+ public:
+  ListView(Container* parent, const QString& name = {}, int index = -1);
+  ~ListView() override;
+  QString Kind() const override { return QStringLiteral("ListView"); }
+  // Adds an item at a 1-based index (0: at the end). Errors: a key already used.
+  ListItem* Add(int index, const QString& key, const QString& text, const QString& icon = {},
+                const QString& smallIcon = {});
+  void Remove(int index);
+  void Remove(const QString& key);
+  void Clear();
+  int Count() const { return int(m_items.size()); }
+  ListItem* Item(int index) const;
+  ListItem* Item(const QString& key) const;
+  ListItem* SelectedItem() const;
+  void SetSelectedItem(ListItem* item);
+  // Column headers of the report view, widths in twips.
+  int AddColumn(const QString& text, double width = 1440);
+  void ClearColumns();
+  int ColumnCount() const;
+  int View() const { return m_view; }
+  void SetView(int v);
+  bool HideColumnHeaders() const;
+  void SetHideColumnHeaders(bool v);
+  bool MultiSelect() const;
+  void SetMultiSelect(bool v);
+  void SetIcons(const ImageList* images);
+  void SetSmallIcons(const ImageList* images);
+  void CopyFrom(const Control& other) override;
+  std::function<void(ListItem* item)> ItemClick;
+  std::function<void(int column)> ColumnClick;
+  QTreeWidget* Tree() const { return m_tree; }
+  ListItem* ItemOf(QTreeWidgetItem* item) const;
+
+ protected:
+  bool ClicksOnRelease() const override { return false; }
+  QPalette::ColorRole ForeRole() const override { return QPalette::Text; }
+  QPalette::ColorRole BackRole() const override { return QPalette::Base; }
+
+ private:
+  friend class ListItem;
+  QTreeWidget* m_tree;
+  const ImageList* m_icons = nullptr;
+  const ImageList* m_smallIcons = nullptr;
+  std::vector<std::unique_ptr<ListItem>> m_items;
+  QStringList m_columns;
+  int m_view = lvwIcon;
+  bool m_programmatic = false;
+};
+
 }  // namespace ui

@@ -293,6 +293,49 @@ TEST_F(Components, ToolbarButtonsByKeyAndPositionWithTheirStyles) {
   uitest::CaptureTo(form, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/toolbar.png"));
 }
 
+TEST_F(Components, ListViewItemsKeysSelectionAndColumns) {
+  ui::ListView lv{&form, "ElPropList"};
+  lv.Move(0, 5000, 4000, 1500);
+  form.Images.Add("prop", Solid(16, 16, Qt::green));
+  lv.SetIcons(&form.Images);
+  lv.SetSmallIcons(&form.Images);
+  for (const char* k : {"spec", "comm", "scal"}) lv.Add(0, QString::fromLatin1(k), QString::fromLatin1(k).toUpper(), "prop", "prop");
+  lv.Add(2, "first2", "Second place");
+  EXPECT_EQ(lv.Count(), 4);
+  EXPECT_EQ(lv.Item(2)->Key(), "first2");
+  EXPECT_EQ(lv.Item("SCAL")->Index(), 4);
+  EXPECT_ANY_THROW(lv.Add(0, "spec", "again"));
+  EXPECT_FALSE(lv.Item("spec")->Item()->icon(0).isNull());
+  lv.Item("comm")->SetGhosted(true);
+  EXPECT_TRUE(lv.Item("comm")->Ghosted());
+
+  QStringList log;
+  lv.ItemClick = [&](ui::ListItem* item) { log << "ItemClick:" + item->Key(); };
+  lv.SetSelectedItem(lv.Item("spec"));  // from code: no event
+  EXPECT_EQ(lv.SelectedItem(), lv.Item("spec"));
+  form.Show();
+  uitest::Pump();
+  lv.Tree()->doItemsLayout();
+  const QRect r = lv.Tree()->visualItemRect(lv.Item("scal")->Item());
+  ASSERT_FALSE(r.isEmpty());
+  const QPoint p = lv.Tree()->viewport()->mapTo(lv.Tree(), r.center());
+  uitest::ClickAt(lv, ui::PixelsToTwipsX(p.x()), ui::PixelsToTwipsY(p.y()));
+  EXPECT_EQ(log, QStringList{"ItemClick:scal"});
+  EXPECT_EQ(lv.SelectedItem(), lv.Item("scal"));
+
+  lv.SetView(ui::lvwReport);
+  EXPECT_EQ(lv.AddColumn("Name", 1500), 1);
+  EXPECT_EQ(lv.AddColumn("Size", 900), 2);
+  lv.Item("spec")->SetSubItem(1, "12 KB");
+  EXPECT_EQ(lv.Item("spec")->SubItem(1), "12 KB");
+  EXPECT_EQ(lv.Tree()->columnWidth(0), 100);
+  EXPECT_FALSE(lv.Tree()->isHeaderHidden());
+  lv.Remove("first2");
+  EXPECT_EQ(lv.Item(2)->Key(), "comm");
+  lv.Clear();
+  EXPECT_EQ(lv.Count(), 0);
+}
+
 TEST_F(Components, SliderAndProgressBar) {
   form.log.clear();
   form.Slide.SetValue(7);
