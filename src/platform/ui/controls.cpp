@@ -1037,7 +1037,6 @@ void RangeControl::CopyFrom(const Control& other) {
 class ImageWidget : public QWidget {
  public:
   explicit ImageWidget(Image* owner) : m_owner(owner) {}
-  void Detach() { m_owner = nullptr; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -1089,7 +1088,6 @@ class ShapeWidget : public QWidget {
   explicit ShapeWidget(Shape* owner) : m_owner(owner) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
-  void Detach() { m_owner = nullptr; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
