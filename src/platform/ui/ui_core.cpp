@@ -10,12 +10,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace ui {
 namespace {
 
 struct CoreState {
   ErrorHook errorHook;
+  std::vector<std::function<void()>> resets;
   int handlerDepth = 0;
   int screenPointer = vbDefault;
 };
@@ -159,7 +161,10 @@ void ResetWindowState();  // window.cpp
 void ResetDialogState();  // dialogs.cpp
 }  // namespace detail
 
+void OnResetUiState(std::function<void()> reset) { S().resets.push_back(std::move(reset)); }
+
 void ResetUiState() {
+  for (const auto& reset : S().resets) reset();
   detail::ResetWindowState();
   SetDragPerformer(nullptr);
   detail::ResetDialogState();

@@ -103,5 +103,7 @@ bool Headless();
 
 // Module state of the layer, for tests.
 void ResetUiState();
+// Something more to reset with the layer (the test driver's pending calls).
+void OnResetUiState(std::function<void()> reset);
 
 }  // namespace ui

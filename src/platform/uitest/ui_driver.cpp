@@ -292,8 +292,24 @@ void CloseBox(ui::Window& window) {
   Pump(1);
 }
 
+namespace {
+// Owner of the pending calls: a reset of the layer drops those a test left behind, so
+// they never run into the next test.
+QObject*& LaterOwner() {
+  static QObject* owner = [] {
+    ui::OnResetUiState([] {
+      delete LaterOwner();
+      LaterOwner() = new QObject;
+    });
+    return new QObject;
+  }();
+  return owner;
+}
+}  // namespace
+
 void Later(std::function<void()> f, int ms) {
-  QTimer::singleShot(ms, qApp, [f = std::move(f)] { ui::Guarded(QStringLiteral("uitest.Later"), f); });
+  QTimer::singleShot(ms, LaterOwner(),
+                     [f = std::move(f)] { ui::Guarded(QStringLiteral("uitest.Later"), f); });
 }
 
 MessageBoxAnswers::MessageBoxAnswers(std::vector<int> answers)

@@ -191,7 +191,9 @@ TEST(Colors, OriginalValuesAndSystemColours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(ui::ToQColor(c.value), c.expected);
-    if (!ui::IsSystemColor(c.value)) EXPECT_EQ(ui::FromQColor(c.expected), c.value);
+    if (!ui::IsSystemColor(c.value)) {
+      EXPECT_EQ(ui::FromQColor(c.expected), c.value);
+    }
   }
 }
 

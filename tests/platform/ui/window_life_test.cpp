@@ -321,6 +321,17 @@ TEST_F(WindowLife, FixedBorderKeepsTheSizeTheProgramSets) {
   EXPECT_EQ(f.Widget()->minimumSize(), QSize(0, 0));
 }
 
+TEST_F(WindowLife, AResetDropsCallsATestLeftPending) {
+  bool ran = false;
+  uitest::Later([&] { ran = true; }, 0);
+  ui::ResetUiState();
+  uitest::Pump();
+  EXPECT_FALSE(ran);
+  uitest::Later([&] { ran = true; }, 0);
+  uitest::Pump();
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(WindowLife, WindowGeometryIsInTwips) {
   LifeForm f;
   f.Move(1500, 750, 6000, 4500);
