@@ -125,8 +125,12 @@ TEST_F(WindowLife, ModalShowRunsANestedLoopWhileOtherTimersFire) {
   other.Load();
   LifeForm modal;
   ui::TimerControl closer{&modal, "Closer"};
-  closer.SetInterval(60);
+  closer.SetInterval(20);
+  QElapsedTimer waited;
+  waited.start();
   closer.Timer = [&] {
+    // Hides the window once the other window's timer has fired a few times meanwhile.
+    if (other.ticks <= 2 && waited.elapsed() < 5000) return;
     Log() << "closer:" + QString::number(other.ticks > 2);
     modal.Hide();
   };
