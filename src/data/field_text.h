@@ -1,13 +1,33 @@
 #pragma once
-// The display text of a field of a record: related records, attachments, images and the
-// field's format resolved; calculated fields computed (or taken from the batch cache).
+// The text of a field of a record: the text users see, or a comparable value. Computed
+// system fields, related records, attachments, images and the field's format resolved;
+// calculated fields computed (or taken from the batch cache).
 #include "engine/model_types.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
-// raw: True, False and an empty format give a plain number text for numeric and calculated
-// fields (how formulas read values); False, False and an empty format the text users see.
-QString GetFieldText(RecordData& record, int32_t fieldID, bool raw, bool keepOwnFormat,
-                     const QString& format);
+struct FieldTextState {
+    // (record ID, field ID) of the calls in progress: a relation that shows itself ends here.
+    std::vector<std::pair<int32_t, int32_t>> DisplayGuard;
+    int16_t DisplayGuardCount = 0;
+    int32_t PositionHint = 0;          // where GetRecordPosition looks first
+    bool MaskNextPassword = false;     // the next password text comes out as "*"
+    bool ConditionEvaluation = false;  // raised by the evaluator: dates keep "YYYY-MM-DD"
+};
+FieldTextState& FieldTextModule();
+void ResetFieldTextState();
+// Empties the display guard (when the record module is set up).
+void ClearDisplayGuard();
+
+// valueForm: the comparable value (dates and times as numbers, folders as IDs, numbers
+// cleaned and bounded), else the display text. noFormat: the display text without the
+// element's format string and without the short date. outputTemplate: non-empty while text
+// output is rendered (pictures give a marker, related-record lists a table).
+QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool noFormat,
+                     const QString& outputTemplate);
+// 1-based position of the record in the current folder's list; 0 when it is not there.
+int32_t GetRecordPosition(RecordData& record);

@@ -11,10 +11,3 @@ RuleEvalState EvalQueryConditions(const RuleSet&, const RecordData&, const QStri
     return state;
 }
 
-#include "data/field_text.h"
-
-QString GetFieldText(RecordData&, int32_t, bool, bool, const QString&)
-{
-    ReportEvent(QStringLiteral("GetFieldText is not available yet"), QStringLiteral("warning"));
-    return QString();
-}

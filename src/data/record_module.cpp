@@ -1,6 +1,7 @@
 #include "data/record_module.h"
 
 #include "common/number_text_helpers.h"
+#include "data/field_text.h"
 #include "data/rule_sets.h"
 #include "engine/model_types.h"
 #include "platform/storage/storage_library.h"
@@ -29,6 +30,7 @@ void ResetFreeSpaceQuery() { g_freeSpace = SystemFreeSpace; }
 void InitRecordModule() {
     // Only the entries: count and ID counter belong to the database head.
     RuleSetTable().RuleSets.assign(3, RuleSet{});
+    ClearDisplayGuard();
 }
 
 bool CheckDiskSpace(bool /*quiet*/) {

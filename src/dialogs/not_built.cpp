@@ -34,3 +34,9 @@ QString InputText(const QString& prompt, const QString&, bool, bool& ok)
     ok = false;
     return QString();
 }
+
+QString FindResultText(int32_t)
+{
+    ReportEvent(QStringLiteral("The find dialog's results are not available yet"), QStringLiteral("log"));
+    return QString();
+}

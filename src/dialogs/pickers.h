@@ -13,3 +13,6 @@ QString InputText(const QString& prompt, const QString& defaultText, bool passwo
 
 // The action string of code with five empty parameters.
 QString ActionStrFromCode(const QString& code);
+
+// The text the find dialog's last search matched in the record; empty when none.
+QString FindResultText(int32_t recordID);

@@ -18,3 +18,11 @@ void UpgradeReportStyles()
 {
     ReportEvent(QStringLiteral("UpgradeReportStyles is not available yet"), QStringLiteral("debug"));
 }
+
+#include "engine/record_sort.h"
+
+QString GetRelatedRecordsText(RecordData&, int32_t, const QString&, bool, int32_t, int32_t, bool)
+{
+    ReportEvent(QStringLiteral("GetRelatedRecordsText is not available yet"), QStringLiteral("warning"));
+    return QString();
+}

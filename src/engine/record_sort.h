@@ -6,3 +6,11 @@
 
 // Sets key to a one-field sort ("form;field" and "z" when descending) when params lacks it.
 void CombineSortSetting(QString& params, const QString& key, int32_t formID, int32_t fieldID, bool descending);
+
+struct RecordData;
+
+// The text of a related-records field: the linked records of relation relationNumber with the
+// form relatedFormID, joined into one line (plainList) or as a table by tableOptions. fieldID
+// -1 takes the list's own columns. Empty when there are no linked records.
+QString GetRelatedRecordsText(RecordData& record, int32_t relatedFormID, const QString& tableOptions, bool plainList,
+                              int32_t fieldID, int32_t relationNumber, bool valueForm);

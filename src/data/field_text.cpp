@@ -1,0 +1,402 @@
+#include "data/field_text.h"
+
+#include "actions/id_list.h"
+#include "common/number_text_helpers.h"
+#include "data/access_levels.h"
+#include "data/record_fields.h"
+#include "dialogs/pickers.h"
+#include "engine/element_lookups.h"
+#include "engine/math_value.h"
+#include "engine/record_sort.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "engine/stored_files.h"
+#include "engine/users_login.h"
+#include "formula/calc_fields.h"
+#include "formula/number_text.h"
+#include "formula/value_format.h"
+#include "platform/vb/vb_date.h"
+#include "platform/vb/vb_error.h"
+#include "platform/vb/vb_format.h"
+#include "platform/vb/vb_number.h"
+#include "render/form_lookups.h"
+#include "render/record_title.h"
+#include "startup/param_string.h"
+#include "startup/small_launchers.h"
+#include "startup/text_services.h"
+#include "startup/text_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+FieldTextState g_state;
+
+constexpr double kValueBound = 1e100;
+
+enum ElementKinds : int16_t {
+    kKindImage = 0,
+    kKindText = 2,
+    kKindFunction = 3,
+    kKindRelationList = 9,
+    kKindRichText = 13,
+};
+enum FunctionFieldActions : int32_t { kDoRelation = 3, kDoRelationLookup = 4, kDoFolder = 6, kDoFile = 7 };
+enum TextBoxTypes : int16_t { kTextPassword = 1, kTextFormula = 2, kTextDate = 3, kTextTime = 4 };
+
+// The display guard's slot of a call in progress, -1 when none.
+int FindGuardPair(int32_t recordID, int32_t fieldID)
+{
+    for (int i = 0; i < g_state.DisplayGuardCount; ++i) {
+        const auto& pair = g_state.DisplayGuard[static_cast<size_t>(i)];
+        if (pair.first == recordID && pair.second == fieldID) return i;
+    }
+    return -1;
+}
+
+// Takes the pair out again on every way out of GetFieldText.
+class GuardEntry {
+public:
+    GuardEntry(int32_t recordID, int32_t fieldID) : recordID_(recordID), fieldID_(fieldID)
+    {
+        auto& guard = g_state.DisplayGuard;
+        if (guard.size() < static_cast<size_t>(g_state.DisplayGuardCount) + 5)
+            guard.resize(static_cast<size_t>(g_state.DisplayGuardCount) + 15);
+        guard[static_cast<size_t>(g_state.DisplayGuardCount)] = {recordID, fieldID};
+        ++g_state.DisplayGuardCount;
+    }
+    ~GuardEntry()
+    {
+        // Inner calls have taken their pairs out already; look ours up all the same, so a
+        // reset in between can't make us drop someone else's.
+        int i = g_state.DisplayGuardCount - 1;
+        if (i < 0) return;
+        const auto& last = g_state.DisplayGuard[static_cast<size_t>(i)];
+        if (last.first != recordID_ || last.second != fieldID_) i = FindGuardPair(recordID_, fieldID_);
+        if (i < 0) return;
+        g_state.DisplayGuard[static_cast<size_t>(i)] =
+            g_state.DisplayGuard[static_cast<size_t>(g_state.DisplayGuardCount - 1)];
+        --g_state.DisplayGuardCount;
+    }
+    GuardEntry(const GuardEntry&) = delete;
+    GuardEntry& operator=(const GuardEntry&) = delete;
+
+private:
+    int32_t recordID_;
+    int32_t fieldID_;
+};
+
+QString NumberText(double value) { return vb::CStr(value); }
+
+int32_t RoundedID(const QString& text) { return DoubleToLong(ValD(text)); }
+
+// The part after the last "\" or "/".
+QString FileNamePart(const QString& path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+QString AttachedFileName(const QString& value)
+{
+    return IsFileRecord(value) ? FileNamePart(GetPar(value, QStringLiteral("file_addedfrom"))) : value;
+}
+
+QString UserLogin(int32_t userID)
+{
+    const int16_t i = FindUserIndex(userID);
+    const auto& users = Model().Users;
+    if (i < 0 || static_cast<size_t>(i) >= users.size()) return QString();
+    return users[static_cast<size_t>(i)].Login;
+}
+
+// "YYYY-MM-DD": exactly ten characters with "-" at the fifth and the eighth.
+bool IsStoredDate(const QString& text)
+{
+    return text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+}
+
+// The date serial of a stored date; false when its parts make no date.
+bool StoredDateSerial(const QString& text, double& serial)
+{
+    try {
+        serial = vb::DateSerial(static_cast<int>(ValD(text.mid(0, 4))), static_cast<int>(ValD(text.mid(5, 2))),
+                                static_cast<int>(ValD(text.mid(8, 2))));
+        return true;
+    } catch (const vb::VbError&) {
+        return false;
+    }
+}
+
+QString ShortDate(double serial) { return vb::FormatDate(std::floor(serial), QStringLiteral("Short Date")); }
+
+// A linked record the user may see, loaded; false when there is none.
+bool LoadLinkedRecord(int32_t id, RecordData& linked)
+{
+    if (!IsRecAvailable(id)) return false;
+    linked = RecordData{};
+    neLoadZqRec(id, linked, false, false);
+    return linked.ID == id && !RecordStoreModule().LastReadFailed;
+}
+
+QString LinkedFieldText(int32_t recordID, int32_t fieldID, bool valueForm, bool noFormat, const QString& outputTemplate)
+{
+    RecordData linked;
+    if (!LoadLinkedRecord(recordID, linked)) return QString();
+    return GetFieldText(linked, fieldID, valueForm, noFormat, outputTemplate);
+}
+
+QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form)
+{
+    switch (fieldID) {
+    case -2:
+        return GetRecordTitle(record);
+    case -3:
+        if (!form || form->Icon.isEmpty()) return QStringLiteral("1");
+        return QString::number(LoadIconToList(form->Icon));
+    case -5: {
+        const int32_t rootID = GetRecordRootID(record);
+        if (rootID == Model().RootNow.ID) return Model().RootNow.Name;
+        if (!IsRootEl(rootID)) return QString();
+        RootData root;
+        LoadRootEl(rootID, root, 0, false);
+        return root.Name;
+    }
+    case -6:
+        return FindResultText(record.ID);
+    case -7:
+        return QString::number(record.ID);
+    case -8:
+        return QString::number(GetRecordRootID(record));
+    case -25:
+        return GetText(2472, GetRecordAccessLevel(record, false, Model().UserIndexNow, -1));
+    case -26:
+        return UserLogin(GetFieldDataLong(record, kFieldOwner));
+    case -41:
+        return NumberText(ValD(GetPar(zqGetData(record, kFieldAttachments), QStringLiteral("filen"))));
+    case -51:
+        return QString::number(CountListItems(zqGetData(record, kFieldLinks)));
+    case kFieldCreated:
+    case kFieldUpdated:
+        return zqGetData(record, fieldID);
+    case kFieldCreatedBy:
+    case kFieldUpdatedBy:
+        return UserLogin(GetFieldDataLong(record, fieldID));
+    case -256:
+        return QString::number(GetRecordPosition(record));
+    default:
+        return QString();
+    }
+}
+
+struct StoredText {
+    QString Text;
+    bool Date = false;  // "YYYY-MM-DD", turned into a date serial or a short date later
+};
+
+StoredText FunctionFieldText(RecordData& record, int32_t fieldID, const FormDef& form, const ElementDef& el,
+                             bool valueForm, bool noFormat, const QString& outputTemplate)
+{
+    const QString value = zqGetData(record, fieldID);
+    switch (GetParLong(el.Params, QStringLiteral("doing"))) {
+    case kDoRelation:
+        return {LinkedFieldText(RoundedID(value), GetParLong(el.Params, QStringLiteral("rel_recfield")), valueForm,
+                                noFormat, outputTemplate)};
+    case kDoRelationLookup: {
+        const int32_t relationID = GetParLong(el.Params, QStringLiteral("rel2_rel"));
+        if (!FormHasField(form.ID, relationID)) return {};
+        const ElementDef relation = GetElementDef(relationID, form);
+        const int32_t lookedUp = GetParLong(el.Params, QStringLiteral("rel2_field"));
+        if (relation.Kind == kKindRelationList)
+            return {GetRelatedRecordsText(record, GetParLong(relation.Params, QStringLiteral("rel_rectype")), QString(),
+                                          true, lookedUp, GetParLong(relation.Params, QStringLiteral("link_id")),
+                                          valueForm)};
+        return {LinkedFieldText(RoundedID(zqGetData(record, relationID)), lookedUp, valueForm, noFormat,
+                                outputTemplate)};
+    }
+    case kDoFolder: {
+        const int32_t rootID = RoundedID(value);
+        if (!IsRootEl(rootID)) return {QStringLiteral("-")};
+        if (valueForm) return {QString::number(rootID)};
+        RootData root;
+        LoadRootEl(rootID, root, 0, false);
+        return {root.Name};
+    }
+    case kDoFile:
+        return {AttachedFileName(value)};
+    default:
+        return {value};
+    }
+}
+
+StoredText TextBoxText(RecordData& record, int32_t fieldID, const ElementDef& el, bool valueForm)
+{
+    StoredText out{zqGetData(record, fieldID)};
+    switch (el.ValueType) {
+    case kTextPassword:
+        if (g_state.MaskNextPassword) {
+            out.Text = QString(out.Text.size(), QLatin1Char('*'));
+            g_state.MaskNextPassword = false;
+        }
+        return out;
+    case kTextFormula:
+        if (el.StaticFormula == 1) return {CalcFieldText(record, fieldID, el.Compiled)};
+        if (IsMathField(out.Text)) out.Text = CalcFieldText(record, fieldID, GetFieldMath(out.Text));
+        break;
+    case kTextDate:
+        break;
+    case kTextTime:
+        if (valueForm && out.Text.size() == 8 && out.Text.at(2) == QLatin1Char(':') &&
+            out.Text.at(5) == QLatin1Char(':')) {
+            out.Text = NumberText(ValD(out.Text.mid(0, 2)) + ValD(out.Text.mid(3, 2)) / 60 +
+                                  ValD(out.Text.mid(6, 2)) / 3600);
+        }
+        return out;
+    default:
+        return out;
+    }
+    out.Date = IsStoredDate(out.Text);
+    return out;
+}
+
+StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* form, const ElementDef* el,
+                           bool valueForm, bool noFormat, const QString& outputTemplate)
+{
+    if (!form || !el) return {zqGetData(record, fieldID)};
+    switch (el->Kind) {
+    case kKindRichText: {
+        // Plain text, character 8, rich text.
+        const QString value = zqGetData(record, fieldID);
+        const int mark = value.indexOf(QChar(8));
+        return {mark >= 1 ? value.left(mark) : QString()};
+    }
+    case kKindFunction:
+        return FunctionFieldText(record, fieldID, *form, *el, valueForm, noFormat, outputTemplate);
+    case kKindRelationList: {
+        const bool plain = outputTemplate.isEmpty();
+        return {GetRelatedRecordsText(record, GetParLong(el->Params, QStringLiteral("rel_rectype")),
+                                      plain ? el->Params : outputTemplate, plain, -1,
+                                      GetParLong(el->Params, QStringLiteral("link_id")), false)};
+    }
+    case kKindImage: {
+        const QString value = zqGetData(record, fieldID);
+        if (!outputTemplate.isEmpty()) return {QStringLiteral("{IMAGE}") + EncodeText(value)};
+        return {AttachedFileName(value)};
+    }
+    case kKindText:
+        return TextBoxText(record, fieldID, *el, valueForm);
+    default:
+        return {zqGetData(record, fieldID)};
+    }
+}
+
+// A text the date parser reads, that is no plain number and really names a year: its date
+// serial. A day and month alone, which the parser puts in the current year, is no date here.
+bool ParsedDateSerial(const QString& text, double& serial)
+{
+    if (IsNumberText(text, false) || !vb::IsDate(text)) return false;
+    double date = 0;
+    try {
+        date = vb::CDate(text);
+    } catch (const vb::VbError&) {
+        return false;
+    }
+    const int thisYear = vb::Year(vb::Now());
+    const QString year4 = QString::number(thisYear);
+    const int year = vb::Year(date);
+    if (!text.contains(year4.right(2)) && year == thisYear && !text.contains(year4)) return false;
+    try {
+        serial = vb::DateSerial(year, vb::Month(date), vb::Day(date));
+    } catch (const vb::VbError&) {
+        return false;
+    }
+    return true;
+}
+
+QString ValueFormText(const StoredText& stored)
+{
+    double serial = 0;
+    if (stored.Date && StoredDateSerial(stored.Text, serial)) return NumberText(serial);
+    if (ParsedDateSerial(stored.Text, serial)) return NumberText(serial);
+    QString number = ExtractNumber(stored.Text, false);
+    const double value = ValD(number);
+    if (value > kValueBound) return NumberText(kValueBound);
+    if (value < -kValueBound) return NumberText(-kValueBound);
+    return number;
+}
+
+QString DisplayFormText(const StoredText& stored, const ElementDef& el)
+{
+    if (!el.ValueFormat.isEmpty()) return FormatByFormatString(stored.Text, el.ValueFormat);
+    double serial = 0;
+    if (stored.Date && !g_state.ConditionEvaluation && StoredDateSerial(stored.Text, serial))
+        return ShortDate(serial);
+    return stored.Text;
+}
+
+}  // namespace
+
+FieldTextState& FieldTextModule() { return g_state; }
+void ResetFieldTextState() { g_state = FieldTextState{}; }
+
+void ClearDisplayGuard()
+{
+    g_state.DisplayGuard.clear();
+    g_state.DisplayGuardCount = 0;
+}
+
+QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool noFormat, const QString& outputTemplate)
+{
+    if (IsRecordHidden(record)) return QString();
+
+    const int32_t formIndex = GetFormIndex(record.FormID);
+    const FormDef* form = formIndex >= 0 ? &Model().Forms[formIndex] : nullptr;
+    const int16_t elementIndex = form ? GetElementIndex(fieldID, *form) : -1;
+    const ElementDef* el = elementIndex >= 0 ? &form->Elements[static_cast<size_t>(elementIndex)] : nullptr;
+
+    StoredText stored;
+    CalcCacheEntry cached;
+    std::optional<GuardEntry> guard;
+    if (FindCalcCache(record.ID, fieldID, cached)) {
+        stored.Text = cached.IsDate && !valueForm ? ShortDate(cached.Value) : NumberText(cached.Value);
+    } else {
+        // A field being produced further up is asked again: a cycle through relations. The
+        // display form names it; the value form ends it with an empty text.
+        if (FindGuardPair(record.ID, fieldID) >= 0) return valueForm ? QString() : GetText(1062, 2);
+        guard.emplace(record.ID, fieldID);
+        if (fieldID < 0)
+            stored.Text = SystemFieldText(record, fieldID, form);
+        else
+            stored = StoredFieldText(record, fieldID, form, el, valueForm, noFormat, outputTemplate);
+    }
+
+    if (valueForm) return ValueFormText(stored);
+    if (!noFormat && fieldID > 0 && el) return DisplayFormText(stored, *el);
+    return stored.Text;
+}
+
+int32_t GetRecordPosition(RecordData& record)
+{
+    const RootData& root = Model().RootNow;
+    if (GetRecordRootID(record) != root.ID) return 0;
+    const int count = std::min<int>(std::max(root.RecordCount, 0), static_cast<int>(root.RecordIDs.size()));
+    if (count == 0) return 0;
+    const auto at = [&](int i) { return i >= 0 && i < count && root.RecordIDs[static_cast<size_t>(i)] == record.ID; };
+    int hint = std::clamp(g_state.PositionHint, 0, count - 1);
+    // Grids ask for consecutive records: the hint and its neighbours first.
+    for (const int i : {hint, hint + 1, hint - 1, count - 1}) {
+        if (at(i)) {
+            g_state.PositionHint = i;
+            return i + 1;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (at(i)) {
+            g_state.PositionHint = i;
+            return i + 1;
+        }
+    }
+    return 0;
+}
