@@ -299,20 +299,20 @@ TEST_F(Components, ListViewItemsKeysSelectionAndColumns) {
   form.Images.Add("prop", Solid(16, 16, Qt::green));
   lv.SetIcons(&form.Images);
   lv.SetSmallIcons(&form.Images);
-  for (const char* k : {"spec", "comm", "scal"}) lv.Add(0, QString::fromLatin1(k), QString::fromLatin1(k).toUpper(), "prop", "prop");
+  for (const char* k : {"plan", "comm", "scal"}) lv.Add(0, QString::fromLatin1(k), QString::fromLatin1(k).toUpper(), "prop", "prop");
   lv.Add(2, "first2", "Second place");
   EXPECT_EQ(lv.Count(), 4);
   EXPECT_EQ(lv.Item(2)->Key(), "first2");
   EXPECT_EQ(lv.Item("SCAL")->Index(), 4);
-  EXPECT_ANY_THROW(lv.Add(0, "spec", "again"));
-  EXPECT_FALSE(lv.Item("spec")->Item()->icon(0).isNull());
+  EXPECT_ANY_THROW(lv.Add(0, "plan", "again"));
+  EXPECT_FALSE(lv.Item("plan")->Item()->icon(0).isNull());
   lv.Item("comm")->SetGhosted(true);
   EXPECT_TRUE(lv.Item("comm")->Ghosted());
 
   QStringList log;
   lv.ItemClick = [&](ui::ListItem* item) { log << "ItemClick:" + item->Key(); };
-  lv.SetSelectedItem(lv.Item("spec"));  // from code: no event
-  EXPECT_EQ(lv.SelectedItem(), lv.Item("spec"));
+  lv.SetSelectedItem(lv.Item("plan"));  // from code: no event
+  EXPECT_EQ(lv.SelectedItem(), lv.Item("plan"));
   form.Show();
   uitest::Pump();
   lv.Tree()->doItemsLayout();
@@ -326,8 +326,8 @@ TEST_F(Components, ListViewItemsKeysSelectionAndColumns) {
   lv.SetView(ui::lvwReport);
   EXPECT_EQ(lv.AddColumn("Name", 1500), 1);
   EXPECT_EQ(lv.AddColumn("Size", 900), 2);
-  lv.Item("spec")->SetSubItem(1, "12 KB");
-  EXPECT_EQ(lv.Item("spec")->SubItem(1), "12 KB");
+  lv.Item("plan")->SetSubItem(1, "12 KB");
+  EXPECT_EQ(lv.Item("plan")->SubItem(1), "12 KB");
   EXPECT_EQ(lv.Tree()->columnWidth(0), 100);
   EXPECT_FALSE(lv.Tree()->isHeaderHidden());
   lv.Remove("first2");
