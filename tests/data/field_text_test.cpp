@@ -1,8 +1,11 @@
 #include "data/field_text.h"
 
 #include "../engine/record_db_fixture.h"
+#include "common/number_text_helpers.h"
 #include "data/record_fields.h"
+#include "engine/math_value.h"
 #include "formula/calc_fields.h"
+#include "formula/formula_compiler.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 #include "platform/vb/vb_number.h"
@@ -18,7 +21,7 @@ namespace {
 // Fields of form 7.
 enum : int32_t {
     kName = 1, kRich = 2, kPassword = 3, kDate = 4, kTime = 5, kPrice = 6, kLink = 7, kFolder = 8,
-    kFile = 9, kPicture = 10, kLookup = 11, kPlain = 12,
+    kFile = 9, kPicture = 10, kLookup = 11, kPlain = 12, kOwnFormula = 13, kRecordFormula = 14,
 };
 
 void AddElement(FormDef& form, int32_t id, int16_t kind, const QString& params, int16_t valueType = 0,
@@ -66,6 +69,13 @@ protected:
         AddElement(form, kLookup, 3, Pars({{"doing", "4"}, {"rel2_rel", QString::number(kLink)},
                                            {"rel2_field", QString::number(kName)}}));
         AddElement(form, kPlain, 4, QString());
+        AddElement(form, kOwnFormula, 2, QString(), 2);
+        AddElement(form, kRecordFormula, 2, QString(), 2);
+        FormDef& f = Model().Forms[0];
+        ElementDef& withFormula = f.Elements[f.Elements.size() - 2];
+        withFormula.StaticFormula = 1;
+        NamedLong error;
+        CompileFormula(QStringLiteral("2+3"), withFormula.Compiled, error);
     }
 
     static RecordData Record(const std::vector<std::pair<int32_t, QString>>& fields, int32_t id = 500)
@@ -250,6 +260,38 @@ TEST_F(FieldTextTest, CalculatedValuesComeFromTheCache)
     EXPECT_EQ(GetFieldText(r, kPrice, false, false, QString()), QStringLiteral("2.50"));
     EXPECT_EQ(GetFieldText(r, kPrice, true, false, QString()), QStringLiteral("2.5"));
     EXPECT_EQ(GetFieldText(r, kName, false, false, QString()), QStringLiteral("5/6/2024"));
+}
+
+TEST_F(FieldTextTest, FormulasOfTheElementAndOfTheRecord)
+{
+    CompiledFormula compiled;
+    NamedLong error;
+    CompileFormula(QStringLiteral("4*2"), compiled, error);
+    RecordData r = Record({{kOwnFormula, "ignored"}, {kRecordFormula, MakeMathValue(QStringLiteral("4*2"), compiled)}});
+    EXPECT_EQ(GetFieldText(r, kOwnFormula, false, false, QString()), QStringLiteral("5"));
+    EXPECT_EQ(GetFieldText(r, kRecordFormula, false, false, QString()), QStringLiteral("8"));
+    EXPECT_EQ(GetFieldText(r, kRecordFormula, true, false, QString()), QStringLiteral("8"));
+    RecordData plain = Record({{kRecordFormula, "2024-02-29"}});
+    EXPECT_EQ(GetFieldText(plain, kRecordFormula, false, false, QString()), QStringLiteral("2/29/2024"));
+}
+
+TEST_F(FieldTextTest, ParsedDatesNeedAYear)
+{
+    vb::SetClock([] { return QDateTime(QDate(2026, 6, 1), QTime(9, 0)); });
+    struct Case { QString stored; QString expected; };
+    const std::vector<Case> cases = {
+        {"3/1/2024", Serial(2024, 3, 1)},
+        {"1 March 2026", Serial(2026, 3, 1)},
+        {"1-Mar-26", Serial(2026, 3, 1)},
+        {"Mar 1", ExtractNumber(QStringLiteral("Mar 1"), false)},
+        {"-12.5", "-12.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        RecordData r = Record({{kName, c.stored}});
+        EXPECT_EQ(GetFieldText(r, kName, true, false, QString()), c.expected);
+    }
+    vb::SetClock(nullptr);
 }
 
 TEST_F(FieldTextTest, PositionInTheCurrentFolder)

@@ -1,0 +1,77 @@
+// Field texts as a grid asks for them: row after row of one folder.
+#include "data/field_text.h"
+#include "data/record_fields.h"
+#include "engine/model_types.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void SetUpFolder(int count)
+{
+    ResetModelState();
+    ResetFieldTextState();
+    RootData& root = Model().RootNow;
+    root.ID = 4;
+    root.RecordIDs.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) root.RecordIDs[static_cast<size_t>(i)] = 1000 + i;
+    root.RecordCount = count;
+    Model().DatabaseNow.FormCount = 1;
+    FormDef& form = Model().Forms[0];
+    form.ID = 7;
+    ElementDef date;
+    date.ID = 1;
+    date.Kind = 2;
+    date.ValueType = 3;
+    form.Elements = {date};
+    form.ElementCount = 1;
+}
+
+void BM_PositionInOrder(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    SetUpFolder(count);
+    RecordData r;
+    r.RootID = 4;
+    int i = 0;
+    for (auto _ : state) {
+        r.ID = 1000 + i;
+        benchmark::DoNotOptimize(GetRecordPosition(r));
+        i = (i + 1) % count;
+    }
+}
+BENCHMARK(BM_PositionInOrder)->Arg(100000);
+
+void BM_PositionScattered(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    SetUpFolder(count);
+    RecordData r;
+    r.RootID = 4;
+    int i = 0;
+    for (auto _ : state) {
+        r.ID = 1000 + (i * 7919) % count;
+        benchmark::DoNotOptimize(GetRecordPosition(r));
+        ++i;
+    }
+}
+BENCHMARK(BM_PositionScattered)->Arg(100000);
+
+void BM_DateFieldDisplayAndValue(benchmark::State& state)
+{
+    SetUpFolder(1);
+    RecordData r;
+    r.ID = 1000;
+    r.FormID = 7;
+    r.RootID = 4;
+    PutFieldData(r, 1, QStringLiteral("2024-02-29"), -1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GetFieldText(r, 1, false, false, QString()));
+        benchmark::DoNotOptimize(GetFieldText(r, 1, true, false, QString()));
+    }
+}
+BENCHMARK(BM_DateFieldDisplayAndValue);
+
+}  // namespace
+
+BENCHMARK_MAIN();
