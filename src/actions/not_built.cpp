@@ -29,3 +29,11 @@ void RunAction(const QString& script, RecordData*, QWidget*, QString&)
 {
     ReportEvent(QStringLiteral("RunAction is not available yet: ") + script, QStringLiteral("error"));
 }
+
+#include "actions/action_context.h"
+
+QString GetSystemValue(const ActionContext*, const QString& name)
+{
+    ReportEvent(QStringLiteral("GetSystemValue is not available yet: ") + name, QStringLiteral("warning"));
+    return QString();
+}

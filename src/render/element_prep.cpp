@@ -21,7 +21,7 @@ int32_t g_ruleCacheFormID = 0;
 void WatchRuleFields(FormDef& form, int16_t i, const QString& ruleText) {
     const RuleSet rule = ConditionsFromString(ruleText, false);
     bool ofThisRecord = true;
-    const RuleEvalState state = EvalQueryConditions(rule, Model().RecordNow, QStringList(), false, ofThisRecord);
+    const RuleEvalState state = EvalQueryConditions(rule, Model().RecordNow, QStringList(), false, nullptr, ofThisRecord);
     for (int k = 0; k < state.ReferencedFieldCount && k < static_cast<int>(state.ReferencedFields.size()); ++k) {
         const int16_t j = GetElementIndex(state.ReferencedFields[static_cast<size_t>(k)], form);
         if (j < 0) continue;

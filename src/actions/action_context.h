@@ -1,0 +1,12 @@
+#pragma once
+// The script context handed from a caller through a query run or a condition list to every
+// action, system value and template.
+#include <QString>
+
+struct ActionContext {
+    QString Variables;  // parameter string of the script variables, name -> value
+};
+
+// The text of a system value or script variable (date, time, user name, current folder...).
+// context may be null: then only the system values answer.
+QString GetSystemValue(const ActionContext* context, const QString& name);

@@ -1,0 +1,407 @@
+#include "data/condition_eval.h"
+
+#include "common/colours.h"
+#include "data/record_fields.h"
+#include "data/value_prompts.h"
+#include "engine/model_types.h"
+#include "startup/param_string.h"
+#include "startup/text_table.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kForm = 7;
+// Fields of the test form: 1 text, 2 number, 3 date, 8 number, 11..13 flags tested as "1".
+constexpr int32_t kText = 1, kNumber = 2, kDate = 3, kNumber2 = 8, kA = 11, kB = 12, kC = 13;
+
+RuleCondition Cond(int32_t field, int16_t op, const QString& value, const QString& params = QString())
+{
+    RuleCondition c;
+    c.FieldID = field;
+    c.Operator = op;
+    c.Value = value;
+    c.Params = params;
+    return c;
+}
+
+QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    QString p;
+    for (const auto& [k, v] : pairs) SetPar(p, QString::fromLatin1(k), QString::fromLatin1(v));
+    return p;
+}
+
+// A list with its head entry (carrying headParams) and the given conditions.
+RuleSet ListOf(std::vector<RuleCondition> conds, const QString& headParams = QString())
+{
+    RuleSet s;
+    s.ID = -1;
+    s.FormID = kForm;
+    RuleCondition head;
+    head.Params = headParams;
+    conds.insert(conds.begin(), head);
+    s.Count = static_cast<int16_t>(conds.size());
+    s.Conditions = conds;
+    s.Conditions.resize(conds.size() + 1);
+    return s;
+}
+
+RecordData Rec(std::vector<std::pair<int32_t, QString>> fields, int32_t formID = kForm, int32_t id = 50)
+{
+    RecordData r;
+    r.ID = id;
+    r.FormID = formID;
+    for (const auto& [f, v] : fields) PutFieldData(r, f, v, -2);
+    return r;
+}
+
+class ConditionEvalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetModelState();
+        ResetValuePromptsState();
+        ResetParamStringState();
+        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        PromptAsker() = [this](const QString& title, bool& ok) {
+            asked_ << title;
+            ok = !cancel_;
+            return reply_;
+        };
+        Model().DatabaseNow.FormCount = 2;
+        AddForm(0, kForm);
+        AddForm(1, 9);
+    }
+    void TearDown() override
+    {
+        ResetPromptAsker();
+        ResetModelState();
+    }
+
+    static void AddForm(int index, int32_t id)
+    {
+        FormDef& form = Model().Forms[index];
+        form.ID = id;
+        struct El {
+            int32_t id;
+            int16_t kind;
+            const char* ttype;
+        };
+        const std::vector<El> els = {{kText, 2, "0"}, {kNumber, 2, "5"}, {kDate, 2, "3"}, {kNumber2, 2, "5"},
+                                     {kA, 2, "0"},   {kB, 2, "0"},      {kC, 2, "0"}};
+        for (const El& e : els) {
+            ElementDef def;
+            def.ID = e.id;
+            def.Kind = e.kind;
+            def.Params = Pars({{"ttype", e.ttype}});
+            form.Elements.push_back(def);
+        }
+        form.ElementCount = static_cast<int16_t>(form.Elements.size());
+    }
+
+    RuleEvalState Compile(const RuleSet& list, bool ofThisRecord = false, const QStringList& answers = {},
+                          bool ask = false)
+    {
+        bool flag = ofThisRecord;
+        return EvalQueryConditions(list, current_, answers, ask, nullptr, flag);
+    }
+
+    bool Matches(const RuleSet& list, RecordData record, bool ofThisRecord = false)
+    {
+        RuleEvalState state = Compile(list, ofThisRecord);
+        return RecordMatchesFilter(record, state, nullptr);
+    }
+
+    RecordData current_ = Rec({{kText, "Current"}, {kNumber, "42"}}, kForm, 5);
+    QStringList asked_;
+    bool cancel_ = false;
+    QString reply_;
+};
+
+TEST_F(ConditionEvalTest, ComparesByOperatorAndMode)
+{
+    struct Case {
+        int32_t field;
+        const char* stored;
+        int16_t op;
+        const char* value;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {kText, "Apple", 3, "1apple", true},        // equality ignores case
+        {kText, "apple", 1, "1Banana", true},       // order is binary: lower case after upper case
+        {kText, "Apple", 1, "1apple", false},
+        {kText, "Apple", 2, "1banana", true},
+        {kNumber, "10", 1, "19", true},             // numbers as numbers, not as texts
+        {kNumber, "10", 2, "19", false},
+        {kNumber, "10.0", 3, "110", true},
+        {kText, "Hello World", 4, "1WORLD", true},
+        {kText, "Hello", 5, "1HE", true},
+        {kText, "hello", 5, "1hello world", false},  // a shorter text does not start with a longer one
+        {kText, "Hello", 6, "1LO", true},
+        {kText, "", -4, "1x", true},                // negated contains on an empty field
+        {kText, "", 4, "1x", false},
+        {kText, "abc", -3, "1ABC", false},
+        {kText, "abc", 7, "1abc", false},           // unknown operators never match...
+        {kText, "abc", -7, "1abc", true},           // ...and their negation always does
+        {kText, "abc", 0, "1abc", false},
+        {kDate, "2024-03-01", 1, "12024-02-29", true},
+        {kDate, "2024-03-01", 2, "12024-02-29", false},
+        {kDate, "2024-03-01", 3, "12024-03-01", true},
+        // A number-like constant against a date field compares as a text, not as a year.
+        {kDate, "2024-03-01", 1, "12024", true},
+    };
+    for (const Case& c : cases) {
+        const RuleSet list = ListOf({Cond(c.field, c.op, QString::fromUtf8(c.value))});
+        EXPECT_EQ(Matches(list, Rec({{c.field, QString::fromUtf8(c.stored)}})), c.expected)
+            << c.stored << " op " << c.op << " " << c.value;
+    }
+}
+
+TEST_F(ConditionEvalTest, FieldAgainstFieldOfTheTestedRecord)
+{
+    const RuleSet list = ListOf({Cond(kNumber, 1, "38")});
+    EXPECT_TRUE(Matches(list, Rec({{kNumber, "10"}, {kNumber2, "9"}})));
+    EXPECT_FALSE(Matches(list, Rec({{kNumber, "9"}, {kNumber2, "10"}})));
+}
+
+TEST_F(ConditionEvalTest, LinksAndBracketsFormTheRightTree)
+{
+    struct Case {
+        const char* name;
+        QString head;
+        std::vector<QString> params;  // of A, B, C
+        std::function<bool(bool, bool, bool)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"A OR B AND C", {}, {Pars({{"isor", "1"}}), Pars({{"isor", "0"}}), Pars({{"isor", "1"}})},
+         [](bool a, bool b, bool c) { return a || (b && c); }},
+        // The last condition usually has no link after it: the AND still binds first.
+        {"A OR B AND C, last unlinked", {}, {Pars({{"isor", "1"}}), {}, {}},
+         [](bool a, bool b, bool c) { return a || (b && c); }},
+        {"A AND B OR C", {}, {{}, Pars({{"isor", "1"}}), {}}, [](bool a, bool b, bool c) { return (a && b) || c; }},
+        {"A AND B AND C", {}, {{}, {}, {}}, [](bool a, bool b, bool c) { return a && b && c; }},
+        {"A OR B OR C", {}, {Pars({{"isor", "1"}}), Pars({{"isor", "1"}}), {}},
+         [](bool a, bool b, bool c) { return a || b || c; }},
+        {"(A OR B) AND C", Pars({{"br_o", "1"}}), {Pars({{"isor", "1"}}), Pars({{"br_c", "1"}}), {}},
+         [](bool a, bool b, bool c) { return (a || b) && c; }},
+        {"A AND (B OR C)", {}, {Pars({{"br_o", "1"}}), Pars({{"isor", "1"}}), Pars({{"br_c", "1"}})},
+         [](bool a, bool b, bool c) { return a && (b || c); }},
+        {"((A OR B) AND C)", Pars({{"br_o", "2"}}), {Pars({{"isor", "1"}}), Pars({{"br_c", "1"}}), Pars({{"br_c", "1"}})},
+         [](bool a, bool b, bool c) { return (a || b) && c; }},
+        {"A OR (B AND C)", {}, {Pars({{"isor", "1"}, {"br_o", "1"}}), {}, Pars({{"br_c", "1"}})},
+         [](bool a, bool b, bool c) { return a || (b && c); }},
+        {"(A) OR (B) AND C", Pars({{"br_o", "1"}}),
+         {Pars({{"br_c", "1"}, {"br_o", "1"}, {"isor", "1"}}), Pars({{"br_c", "1"}}), {}},
+         [](bool a, bool b, bool c) { return a || (b && c); }},
+    };
+    for (const Case& c : cases) {
+        const RuleSet list = ListOf({Cond(kA, 3, "11", c.params[0]), Cond(kB, 3, "11", c.params[1]),
+                                     Cond(kC, 3, "11", c.params[2])},
+                                    c.head);
+        RuleEvalState state = Compile(list);
+        ASSERT_FALSE(state.Failed) << c.name;
+        for (int bits = 0; bits < 8; ++bits) {
+            const bool a = bits & 1, b = bits & 2, c3 = bits & 4;
+            RecordData r = Rec({{kA, a ? "1" : "0"}, {kB, b ? "1" : "0"}, {kC, c3 ? "1" : "0"}});
+            EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), c.expected(a, b, c3))
+                << c.name << " with " << a << b << c3;
+        }
+    }
+}
+
+TEST_F(ConditionEvalTest, UnbalancedBracketsFailWithTheirText)
+{
+    const std::vector<RuleSet> lists = {
+        ListOf({Cond(kA, 3, "11", Pars({{"br_c", "1"}})), Cond(kB, 3, "11", Pars({{"br_o", "1"}}))}),
+        ListOf({Cond(kA, 3, "11"), Cond(kB, 3, "11")}, Pars({{"br_o", "1"}})),
+        ListOf({Cond(kA, 3, "11", Pars({{"br_o", "2"}})), Cond(kB, 3, "11", Pars({{"br_c", "1"}}))}),
+    };
+    for (const RuleSet& list : lists) {
+        RuleEvalState state = Compile(list);
+        EXPECT_TRUE(state.Failed);
+        EXPECT_FALSE(state.Ready);
+        EXPECT_EQ(state.ErrorText, GetText(1290, 2));
+        RecordData r = Rec({{kA, "1"}, {kB, "1"}});
+        EXPECT_FALSE(RecordMatchesFilter(r, state, nullptr));
+        int32_t colour = 0;
+        EXPECT_EQ(GetRuleStateText(list, colour), GetText(1290, 2));
+        EXPECT_EQ(colour, RGBColor(255, 120, 120));
+    }
+}
+
+TEST_F(ConditionEvalTest, HeadOnlyListPassesEveryRecordOfItsForm)
+{
+    const RuleSet list = ListOf({});
+    RuleEvalState state = Compile(list);
+    EXPECT_TRUE(state.Ready);
+    EXPECT_EQ(state.Groups[0].ItemCount, 0);
+    RecordData mine = Rec({});
+    RecordData other = Rec({}, 9);
+    EXPECT_TRUE(RecordMatchesFilter(mine, state, nullptr));
+    EXPECT_FALSE(RecordMatchesFilter(other, state, nullptr));
+    int32_t colour = 0;
+    EXPECT_EQ(GetRuleStateText(list, colour), GetText(1290, 0));
+    EXPECT_EQ(colour, RGBColor(200, 200, 200));
+}
+
+TEST_F(ConditionEvalTest, ListOfAMissingFormTestsRecordsOfAnyForm)
+{
+    RuleSet list = ListOf({Cond(kA, 3, "11")});
+    list.FormID = 1234;
+    RuleEvalState state = Compile(list);
+    EXPECT_EQ(state.FormIndex, -1);
+    RecordData r = Rec({{kA, "1"}}, 9);
+    EXPECT_TRUE(RecordMatchesFilter(r, state, nullptr));
+}
+
+// Constants on both sides are decided once: a system value that is no variable reads as empty.
+TEST_F(ConditionEvalTest, ConstantConditionsAreFolded)
+{
+    RuleCondition alwaysTrue = Cond(kCondVariableField, 2, "1x");  // "" < "x"
+    alwaysTrue.FieldText = QStringLiteral("zz_no_such_value");
+    RuleCondition alwaysFalse = Cond(kCondVariableField, 3, "1x");
+    alwaysFalse.FieldText = QStringLiteral("zz_no_such_value");
+    struct Case {
+        const char* name;
+        std::vector<RuleCondition> conds;
+        int16_t rootItems;
+        int stateText;  // item of group 1295
+        bool passesOne, passesZero;
+    };
+    const std::vector<Case> cases = {
+        {"true AND A", {alwaysTrue, Cond(kA, 3, "11")}, 1, 0, true, false},
+        {"A AND false", {Cond(kA, 3, "11"), alwaysFalse}, 1, 2, false, false},
+        {"true OR A", {[&] { auto c = alwaysTrue; c.Params = Pars({{"isor", "1"}}); return c; }(), Cond(kA, 3, "11")}, 1, 3,
+         true, true},
+        {"A OR false", {Cond(kA, 3, "11", Pars({{"isor", "1"}})), alwaysFalse}, 1, 0, true, false},
+        {"(false OR false) AND A",
+         {[&] { auto c = alwaysFalse; c.Params = Pars({{"isor", "1"}}); return c; }(),
+          [&] { auto c = alwaysFalse; c.Params = Pars({{"br_c", "1"}}); return c; }(), Cond(kA, 3, "11")},
+         1, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        RuleSet list = ListOf(c.conds, std::string(c.name).front() == '(' ? Pars({{"br_o", "1"}}) : QString());
+        RuleEvalState state = Compile(list);
+        ASSERT_TRUE(state.Ready) << c.name;
+        EXPECT_EQ(state.GroupCount, 1) << c.name;
+        EXPECT_EQ(state.Groups[0].ItemCount, c.rootItems) << c.name;
+        RecordData one = Rec({{kA, "1"}});
+        RecordData zero = Rec({{kA, "0"}});
+        EXPECT_EQ(RecordMatchesFilter(one, state, nullptr), c.passesOne) << c.name;
+        EXPECT_EQ(RecordMatchesFilter(zero, state, nullptr), c.passesZero) << c.name;
+        int32_t colour = 0;
+        EXPECT_EQ(GetRuleStateText(list, colour), GetText(1295, c.stateText)) << c.name;
+    }
+}
+
+// The reference that takes the place of an AND run must not carry what was known of the run's
+// first condition: here B is always true, so the list means A OR C.
+TEST_F(ConditionEvalTest, AndRunReferenceDoesNotInheritItsFirstItemsResult)
+{
+    RuleCondition b = Cond(kCondVariableField, 2, "1x", Pars({{"isor", "0"}}));
+    b.FieldText = QStringLiteral("zz_no_such_value");
+    const RuleSet list = ListOf({Cond(kA, 3, "11", Pars({{"isor", "1"}})), b, Cond(kC, 3, "11", Pars({{"isor", "1"}}))});
+    RuleEvalState state = Compile(list);
+    for (int bits = 0; bits < 4; ++bits) {
+        const bool a = bits & 1, c = bits & 2;
+        RecordData r = Rec({{kA, a ? "1" : "0"}, {kC, c ? "1" : "0"}});
+        EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), a || c) << a << c;
+    }
+}
+
+TEST_F(ConditionEvalTest, PromptsSkipIfEmptyAndCancel)
+{
+    const QString skip = Pars({{"skip_if_empty", "1"}});
+    struct Case {
+        const char* name;
+        RuleCondition cond;
+        QStringList answers;
+        const char* stored;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty answer skipped", Cond(kText, 3, "2Name", skip), {""}, "anything", true},
+        {"empty answer compared", Cond(kText, 3, "2Name"), {""}, "anything", false},
+        {"answer compared", Cond(kText, 3, "2Name", skip), {"Bob"}, "bob", true},
+        {"answer not matching", Cond(kText, 3, "2Name", skip), {"Bob"}, "Ann", false},
+        {"template prompt", Cond(kText, 4, "0<#Part#>"), {"nn"}, "Anna", true},
+    };
+    for (const Case& c : cases) {
+        RuleEvalState state = Compile(ListOf({c.cond}), false, c.answers);
+        RecordData r = Rec({{kText, QString::fromUtf8(c.stored)}});
+        EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), c.expected) << c.name;
+    }
+    EXPECT_TRUE(asked_.isEmpty());
+
+    // Asked once per title within one compilation; a cancel fails the compilation quietly.
+    reply_ = QStringLiteral("x");
+    RuleEvalState asked = Compile(ListOf({Cond(kText, 4, "2Who"), Cond(kText, 4, "2 who ")}), false, {}, true);
+    EXPECT_TRUE(asked.Ready);
+    EXPECT_EQ(asked_, QStringList{QStringLiteral("Who")});
+    EXPECT_TRUE(ValuePromptsModule().QueryPromptAsked);
+    cancel_ = true;
+    RuleEvalState cancelled = Compile(ListOf({Cond(kText, 4, "2Who")}), false, {}, true);
+    EXPECT_TRUE(cancelled.Failed);
+    EXPECT_TRUE(cancelled.ErrorText.isEmpty());
+}
+
+TEST_F(ConditionEvalTest, FieldOfTheCurrentRecord)
+{
+    // "7&2": field 2 of the current record when it is of form 7.
+    const RuleSet list = ListOf({Cond(kNumber2, 3, "47&2")});
+    RecordData same = Rec({{kNumber, "1"}, {kNumber2, "42"}});
+    RecordData differs = Rec({{kNumber, "42"}, {kNumber2, "41"}});
+    EXPECT_TRUE(Matches(list, same));
+    EXPECT_FALSE(Matches(list, differs));
+    // As a rule of the tested record: field 2 of that record.
+    EXPECT_FALSE(Matches(list, same, true));
+    RecordData own = Rec({{kNumber, "41"}, {kNumber2, "41"}});
+    EXPECT_TRUE(Matches(list, own, true));
+
+    struct Case {
+        const char* name;
+        RecordData current;
+        const char* value;
+    };
+    const std::vector<Case> unresolved = {
+        {"current record of another form", Rec({{kNumber, "42"}}, 9, 5), "47&2"},
+        {"current record not saved", Rec({{kNumber, "42"}}, kForm, -1), "47&2"},
+        {"too few parts", Rec({{kNumber, "42"}}, kForm, 5), "47"},
+        {"record reference with too few parts", Rec({{kNumber, "42"}}, kForm, 5), "55&7"},
+    };
+    for (const Case& c : unresolved) {
+        current_ = c.current;
+        RuleEvalState state = Compile(ListOf({Cond(kNumber2, -3, QString::fromUtf8(c.value))}));
+        RecordData r = Rec({{kNumber2, "1"}});
+        EXPECT_FALSE(RecordMatchesFilter(r, state, nullptr)) << c.name;  // always false, negation included
+    }
+}
+
+TEST_F(ConditionEvalTest, ReferencedFieldsAreTheFormsFieldsOnce)
+{
+    const RuleSet list = ListOf({Cond(kText, 3, "1a"), Cond(kNumber, 3, "38"), Cond(kText, 4, "1b"), Cond(99, 3, "1c")});
+    const RuleEvalState state = Compile(list);
+    ASSERT_EQ(state.ReferencedFieldCount, 3);
+    EXPECT_EQ(state.ReferencedFields[0], kText);
+    EXPECT_EQ(state.ReferencedFields[1], kNumber);
+    EXPECT_EQ(state.ReferencedFields[2], kNumber2);
+}
+
+TEST_F(ConditionEvalTest, RuleStateOfPlainConditions)
+{
+    int32_t colour = 0;
+    EXPECT_EQ(GetRuleStateText(ListOf({Cond(kText, 3, "1a"), Cond(kNumber, 1, "38")}), colour), GetText(1295, 0));
+    EXPECT_EQ(colour, RGBColor(120, 255, 120));
+    // An unresolved template keeps the condition to the program.
+    EXPECT_EQ(GetRuleStateText(ListOf({Cond(kText, 3, "0[$x]")}), colour), GetText(1295, 1));
+    EXPECT_EQ(colour, RGBColor(255, 255, 100));
+}
+
+}  // namespace
