@@ -1,5 +1,7 @@
 #include "data/condition_eval.h"
 
+#include "condition_builders.h"
+
 #include "common/colours.h"
 #include "data/record_fields.h"
 #include "data/value_prompts.h"
@@ -20,16 +22,6 @@ constexpr int32_t kForm = 7;
 // Fields of the test form: 1 text, 2 number, 3 date, 8 number, 11..13 flags tested as "1".
 constexpr int32_t kText = 1, kNumber = 2, kDate = 3, kNumber2 = 8, kA = 11, kB = 12, kC = 13;
 
-RuleCondition Cond(int32_t field, int16_t op, const QString& value, const QString& params = QString())
-{
-    RuleCondition c;
-    c.FieldID = field;
-    c.Operator = op;
-    c.Value = value;
-    c.Params = params;
-    return c;
-}
-
 QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
 {
     QString p;
@@ -37,19 +29,9 @@ QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
     return p;
 }
 
-// A list with its head entry (carrying headParams) and the given conditions.
 RuleSet ListOf(std::vector<RuleCondition> conds, const QString& headParams = QString())
 {
-    RuleSet s;
-    s.ID = -1;
-    s.FormID = kForm;
-    RuleCondition head;
-    head.Params = headParams;
-    conds.insert(conds.begin(), head);
-    s.Count = static_cast<int16_t>(conds.size());
-    s.Conditions = conds;
-    s.Conditions.resize(conds.size() + 1);
-    return s;
+    return ListOfForm(kForm, std::move(conds), headParams);
 }
 
 RecordData Rec(std::vector<std::pair<int32_t, QString>> fields, int32_t formID = kForm, int32_t id = 50)

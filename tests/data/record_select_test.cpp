@@ -1,5 +1,7 @@
 #include "engine/record_db_fixture.h"
 
+#include "condition_builders.h"
+
 #include "common/number_text_helpers.h"
 #include "data/condition_eval.h"
 #include "data/record_select.h"
@@ -68,26 +70,7 @@ protected:
         return id;
     }
 
-    static RuleSet ListOf(std::vector<RuleCondition> conds)
-    {
-        RuleSet s;
-        s.ID = -1;
-        s.FormID = kForm;
-        conds.insert(conds.begin(), RuleCondition{});
-        s.Count = static_cast<int16_t>(conds.size());
-        s.Conditions = conds;
-        s.Conditions.resize(conds.size() + 1);
-        return s;
-    }
-    static RuleCondition Cond(int32_t field, int16_t op, const QString& value, const QString& params = QString())
-    {
-        RuleCondition c;
-        c.FieldID = field;
-        c.Operator = op;
-        c.Value = value;
-        c.Params = params;
-        return c;
-    }
+    static RuleSet ListOf(std::vector<RuleCondition> conds) { return ListOfForm(kForm, std::move(conds)); }
 
     // The names of the selected records, in result order.
     QStringList Names(int32_t count, const std::vector<int32_t>& ids)
