@@ -3,6 +3,9 @@
 // action, system value and template.
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 struct ActionContext {
     QString Variables;  // parameter string of the script variables, name -> value
 };
@@ -10,3 +13,9 @@ struct ActionContext {
 // The text of a system value or script variable (date, time, user name, current folder...).
 // context may be null: then only the system values answer.
 QString GetSystemValue(const ActionContext* context, const QString& name);
+
+// The folder a folder text names: a number, or "vari" and the name of a variable of the context
+// holding the number. With fallback, the current folder when the number names no folder.
+int32_t ResolveFolderId(const QString& folderText, const ActionContext* context, bool& fallback);
+// Tests stand in for the resolution while it is not built.
+std::function<int32_t(const QString&, const ActionContext*, bool)>& ResolveFolderIdHook();

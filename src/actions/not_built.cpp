@@ -37,3 +37,17 @@ QString GetSystemValue(const ActionContext*, const QString& name)
     ReportEvent(QStringLiteral("GetSystemValue is not available yet: ") + name, QStringLiteral("warning"));
     return QString();
 }
+
+std::function<int32_t(const QString&, const ActionContext*, bool)>& ResolveFolderIdHook()
+{
+    static std::function<int32_t(const QString&, const ActionContext*, bool)> hook;
+    return hook;
+}
+
+int32_t ResolveFolderId(const QString& folderText, const ActionContext* context, bool& fallback)
+{
+    if (ResolveFolderIdHook())
+        return ResolveFolderIdHook()(folderText, context, fallback);
+    ReportEvent(QStringLiteral("ResolveFolderId is not available yet: ") + folderText, QStringLiteral("warning"));
+    return 0;
+}

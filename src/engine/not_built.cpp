@@ -2,6 +2,8 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
+#include <algorithm>
+
 #include "engine/old_upgrades.h"
 
 void BuildDefaultReportStyles()
@@ -25,4 +27,14 @@ QString GetRelatedRecordsText(RecordData&, int32_t, const QString&, bool, int32_
 {
     ReportEvent(QStringLiteral("GetRelatedRecordsText is not available yet"), QStringLiteral("warning"));
     return QString();
+}
+
+void SortRecs(std::vector<int32_t>&, int32_t count, const QString& sort, std::vector<int32_t>& order, bool&)
+{
+    // Unsorted: the records keep the order they were collected in.
+    if (!sort.isEmpty())
+        ReportEvent(QStringLiteral("SortRecs is not available yet"), QStringLiteral("warning"));
+    order.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    for (int32_t i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
 }

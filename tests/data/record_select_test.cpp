@@ -60,6 +60,7 @@ protected:
         SaveRootEl(parent, up, true);
         RootData root;
         LoadRootEl(id, root, 0, true);
+        root.RecordIDs.clear();
         for (const auto& [name, amount] : records) {
             const int32_t rec = NewRecord(id, {{kName, name}, {kAmount, amount}});
             root.RecordIDs.push_back(rec);
