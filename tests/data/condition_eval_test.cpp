@@ -5,7 +5,10 @@
 #include "common/colours.h"
 #include "data/record_fields.h"
 #include "data/value_prompts.h"
+#include "engine/math_value.h"
 #include "engine/model_types.h"
+#include "formula/formula_compiler.h"
+#include "startup/text_services.h"
 #include "startup/param_string.h"
 #include "startup/text_table.h"
 
@@ -384,6 +387,44 @@ TEST_F(ConditionEvalTest, RuleStateOfPlainConditions)
     // An unresolved template keeps the condition to the program.
     EXPECT_EQ(GetRuleStateText(ListOf({Cond(kText, 3, "0[$x]")}), colour), GetText(1295, 1));
     EXPECT_EQ(colour, RGBColor(255, 255, 100));
+}
+
+// A formula value as conditions keep it: encoded.
+QString EncodedFormula(const QString& text)
+{
+    CompiledFormula compiled;
+    NamedLong error{QString(), 0};
+    CompileFormula(text, compiled, error);
+    EXPECT_EQ(error.Number, 0) << text.toStdString();
+    return EncodeText(MakeMathValue(text, compiled));
+}
+
+TEST_F(ConditionEvalTest, FormulaOperandsCompareAsNumbers)
+{
+    RuleCondition left = Cond(kCondFormulaField, 3, "18.0");  // 8 = 8.0 only as numbers
+    left.FieldText = EncodedFormula(QStringLiteral("4*2"));
+    RuleCondition leftGreater = Cond(kCondFormulaField, 1, "17");
+    leftGreater.FieldText = left.FieldText;
+    const RuleCondition right = Cond(kNumber, 1, QStringLiteral("6") + EncodedFormula(QStringLiteral("4*2")));
+    struct Case {
+        const char* name;
+        RuleCondition cond;
+        const char* number;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"formula equals a number text", left, "0", true},
+        {"formula greater than a constant", leftGreater, "0", true},
+        {"field greater than a formula", right, "10", true},
+        {"field not greater than a formula", right, "5", false},
+    };
+    for (const Case& c : cases) {
+        RuleEvalState state = Compile(ListOf({c.cond}));
+        ASSERT_TRUE(state.Ready) << c.name;
+        RecordData r = Rec({{kNumber, QString::fromUtf8(c.number)}});
+        EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), c.expected) << c.name;
+        EXPECT_FALSE(state.Groups[0].Items[0].EngineFlag) << c.name;  // formulas need the program
+    }
 }
 
 }  // namespace

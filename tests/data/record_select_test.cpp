@@ -228,4 +228,25 @@ TEST_F(RecordSelectTest, PreparedQueryTestsOnlyFieldsThatHoldValues)
         EXPECT_EQ(set.Conditions[i].FieldID, expected[i]) << i;
 }
 
+TEST_F(RecordSelectTest, FieldOfAGivenRecord)
+{
+    const int32_t folder = FolderWith({{"a", "5"}, {"b", "6"}, {"c", "5"}});
+    const QString a = QString::number(ids_["a"]);
+    struct Case {
+        const char* name;
+        QString value;
+        int16_t op;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"that record's field", "5" + a + "&7&2", 3, {"a", "c"}},
+        {"record of another form", "5" + a + "&9&2", 3, {}},
+        {"another form, negated: still always false", "5" + a + "&9&2", -3, {}},
+        {"a record that does not exist", "599999&7&2", -3, {}},
+        {"too few parts", "5" + a + "&7", -3, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Select(folder, false, ListOf({Cond(kAmount, c.op, c.value)})), c.expected) << c.name;
+}
+
 }  // namespace
