@@ -215,8 +215,11 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
             plain = plain && (IsConstant(item.Kind[side]) || (item.Kind[side] == kOperandField && !item.Derived[side]));
         if (plain) {
             item.EngineFlag = true;
-            for (int side = 0; side < 2; ++side)
-                if (item.Kind[side] == kOperandNumber) ExtractNumberInPlace(item.Text[side]);
+            // Only a numeric comparison may see the cleaned number: "contains 1,5" must
+            // still look for "1,5".
+            if (item.CompareMode == kCompareNumeric)
+                for (int side = 0; side < 2; ++side)
+                    if (item.Kind[side] == kOperandNumber) ExtractNumberInPlace(item.Text[side]);
         }
     }
     return true;

@@ -130,6 +130,8 @@ TEST_F(ConditionEvalTest, ComparesByOperatorAndMode)
         {kText, "Hello", 5, "1HE", true},
         {kText, "hello", 5, "1hello world", false},  // a shorter text does not start with a longer one
         {kText, "Hello", 6, "1LO", true},
+        {kText, "Price 1,5 EUR", 4, "11,5", true},  // a number as text is looked for as typed
+        {kNumber, "1.5", 3, "11,5", true},
         {kText, "", -4, "1x", true},                // negated contains on an empty field
         {kText, "", 4, "1x", false},
         {kText, "abc", -3, "1ABC", false},

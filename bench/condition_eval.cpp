@@ -1,0 +1,94 @@
+// Condition lists as a selection uses them: compiled once, then tested on record after record.
+#include "data/condition_eval.h"
+#include "data/record_fields.h"
+#include "engine/model_types.h"
+#include "startup/param_string.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+void SetUpForm()
+{
+    ResetModelState();
+    Model().DatabaseNow.FormCount = 1;
+    FormDef& form = Model().Forms[0];
+    form.ID = 7;
+    for (int32_t id = 1; id <= 3; ++id) {
+        ElementDef el;
+        el.ID = id;
+        el.Kind = 2;
+        SetPar(el.Params, QStringLiteral("ttype"), id == 2 ? QStringLiteral("5") : QStringLiteral("0"));
+        form.Elements.push_back(el);
+    }
+    form.ElementCount = 3;
+}
+
+RuleCondition Cond(int32_t field, int16_t op, const QString& value, bool isOr)
+{
+    RuleCondition c;
+    c.FieldID = field;
+    c.Operator = op;
+    c.Value = value;
+    if (isOr) SetPar(c.Params, QStringLiteral("isor"), QStringLiteral("1"));
+    return c;
+}
+
+// name contains "an" AND amount > 50, OR name starts with "z".
+RuleSet List()
+{
+    RuleSet s;
+    s.FormID = 7;
+    s.Conditions = {RuleCondition{}, Cond(1, 4, QStringLiteral("1an"), false), Cond(2, 1, QStringLiteral("150"), true),
+                    Cond(1, 5, QStringLiteral("1z"), false), RuleCondition{}};
+    s.Count = 4;
+    return s;
+}
+
+std::vector<RecordData> Records(int count)
+{
+    std::vector<RecordData> records(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        RecordData& r = records[static_cast<size_t>(i)];
+        r.ID = 100 + i;
+        r.FormID = 7;
+        PutFieldData(r, 1, i % 3 == 0 ? QStringLiteral("Hannah") : QStringLiteral("Zoe"), -1);
+        PutFieldData(r, 2, QString::number(i % 100), -1);
+    }
+    return records;
+}
+
+void BM_CompileList(benchmark::State& state)
+{
+    SetUpForm();
+    const RuleSet list = List();
+    RecordData current;
+    for (auto _ : state) {
+        bool own = false;
+        benchmark::DoNotOptimize(EvalQueryConditions(list, current, QStringList(), false, nullptr, own));
+    }
+}
+BENCHMARK(BM_CompileList);
+
+void BM_TestRecords(benchmark::State& state)
+{
+    SetUpForm();
+    const RuleSet list = List();
+    RecordData current;
+    bool own = false;
+    RuleEvalState compiled = EvalQueryConditions(list, current, QStringList(), false, nullptr, own);
+    std::vector<RecordData> records = Records(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        int matches = 0;
+        for (RecordData& r : records) matches += RecordMatchesFilter(r, compiled, nullptr) ? 1 : 0;
+        benchmark::DoNotOptimize(matches);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TestRecords)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
