@@ -91,14 +91,20 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
     // The storage library offers no query of its own here, so the program tests every
     // record, whatever the size of the folders.
     QString distinctList;
+    QString shownPercent;
     bool full = false;
     const double folderShare = 1.0 / static_cast<double>(folders.size());
     for (size_t f = 0; f < folders.size() && !full; ++f) {
         if (f > 0) LoadRootEl(folders[f], root, 0, false);
         const int32_t n = RecordsOf(root);
         for (int32_t j = 0; j < n; ++j) {
-            if (!noProgress)
-                ShowProgress(Percent(folderShare * (static_cast<double>(f) + static_cast<double>(j) / n)), QString());
+            if (!noProgress) {
+                // The line moves by whole percents: asked once per record it would be
+                // redrawn for every record of a large folder.
+                const QString percent = Percent(folderShare * (static_cast<double>(f) + static_cast<double>(j) / n));
+                if (percent != shownPercent) ShowProgress(percent, QString());
+                shownPercent = percent;
+            }
             const int32_t id = root.RecordIDs[static_cast<size_t>(j)];
             RecordData record;
             neLoadZqRec(id, record, false, false);
