@@ -1,6 +1,8 @@
 #include "formula/formula_services.h"
 
 #include "data/field_text.h"
+#include "data/query_run.h"
+#include "data/rule_sets.h"
 #include "data/record_fields.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
@@ -15,6 +17,7 @@
 #include "startup/event_report.h"
 #include "startup/system_fields.h"
 #include "startup/message_hook.h"
+#include "platform/vb/vb_number.h"
 #include "platform/vb/vb_random.h"
 
 #include <QElapsedTimer>
@@ -54,9 +57,16 @@ FormulaServices MakeDefaults() {
     ids.assign(root.RecordIDs.begin(), root.RecordIDs.begin() + static_cast<std::ptrdiff_t>(n));
     return true;
   };
-  s.QueryRecordIds = [](int32_t, double, double, const ActionContext*, std::vector<int32_t>&) {
-    NotAvailable("GetQueryRecords");
-    return false;
+  s.QueryRecordIds = [](int32_t queryId, double p1, double p2, const ActionContext* context,
+                        std::vector<int32_t>& ids) {
+    const int16_t slot = FindQueryIndex(queryId, true);
+    if (slot < 0) return false;
+    int32_t count = 0;
+    std::vector<int32_t> order;
+    RecordData record = Model().RecordNow;
+    GetQueryRecords(slot, count, ids, order, context, record, vb::CStr(p1), vb::CStr(p2));
+    ids.resize(static_cast<size_t>(std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()))));
+    return true;
   };
   s.LinkedRecordIds = [](const RecordData*, int32_t, std::vector<int32_t>&, int32_t&) {
     NotAvailable("GetLinkedRecIds");

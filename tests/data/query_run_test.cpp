@@ -7,6 +7,7 @@
 #include "data/record_select.h"
 #include "data/rule_sets.h"
 #include "data/value_prompts.h"
+#include "formula/formula_services.h"
 
 namespace {
 
@@ -206,6 +207,20 @@ TEST_F(QueryRunTest, GivenAnswersFillPromptsAndOnlyMissingOnesAreAsked)
         EXPECT_EQ(count, c.expected) << c.first.toStdString() << "/" << c.second.toStdString();
         EXPECT_EQ(asked.size(), c.askedCount) << c.first.toStdString() << "/" << c.second.toStdString();
     }
+}
+
+TEST_F(QueryRunTest, FormulasCountAndCollectTheRecordsOfAQuery)
+{
+    const int32_t folder = FolderOf({"5", "7", "1", "7"});
+    ResolveFolderIdHook() = [folder](const QString&, const ActionContext*, bool) { return folder; };
+    QueryWith({Cond(kAmount, 3, "2Amount")}).ID = 40;
+    std::vector<int32_t> ids;
+    // The formula's first parameter answers the query's prompt.
+    ASSERT_TRUE(Services().QueryRecordIds(40, 7, 0, nullptr, ids));
+    EXPECT_EQ(ids.size(), 2u);
+    ASSERT_TRUE(Services().QueryRecordIds(40, 3, 0, nullptr, ids));
+    EXPECT_TRUE(ids.empty());
+    EXPECT_FALSE(Services().QueryRecordIds(41, 7, 0, nullptr, ids));
 }
 
 }  // namespace
