@@ -1,6 +1,6 @@
 #include "platform/draw/printer.h"
 #include "platform/draw/recording.h"
-#include "qt_print.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFileInfo>

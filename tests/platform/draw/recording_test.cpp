@@ -1,6 +1,6 @@
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
-#include "qt_print.h"
+#include "support/qt_printers.h"
 
 #include <QImage>
 

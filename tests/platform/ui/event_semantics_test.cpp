@@ -6,7 +6,7 @@
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
 
-#include "platform/ui/qt_print.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

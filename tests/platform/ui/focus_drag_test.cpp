@@ -3,7 +3,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
-#include "platform/ui/qt_print.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qt_printers.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,4 +20,3 @@ inline int ErrorOf(const std::function<void()>& f) {
 }
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
