@@ -1,6 +1,6 @@
 #include "common/file_paths.h"
 
-#include "common/special_folders.h"
+#include "common/known_folders.h"
 #include "startup/text_table.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "startup/program_folders.h"
 
-#include "common/special_folders.h"
+#include "common/known_folders.h"
 #include "dialogs/wizard_launcher.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"

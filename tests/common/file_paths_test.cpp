@@ -1,6 +1,6 @@
 #include "common/file_dialogs.h"
 #include "common/file_paths.h"
-#include "common/special_folders.h"
+#include "common/known_folders.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
