@@ -32,7 +32,8 @@ RuleCondition Cond(int32_t field, int16_t op, const QString& value, bool isOr)
     c.FieldID = field;
     c.Operator = op;
     c.Value = value;
-    if (isOr) SetPar(c.Params, QStringLiteral("isor"), QStringLiteral("1"));
+    if (isOr)
+        SetPar(c.Params, QStringLiteral("isor"), QStringLiteral("1"));
     return c;
 }
 
@@ -41,8 +42,9 @@ RuleSet List()
 {
     RuleSet s;
     s.FormID = 7;
-    s.Conditions = {RuleCondition{}, Cond(1, 4, QStringLiteral("1an"), false), Cond(2, 1, QStringLiteral("150"), true),
-                    Cond(1, 5, QStringLiteral("1z"), false), RuleCondition{}};
+    s.Conditions = {RuleCondition{}, Cond(1, 4, QStringLiteral("1an"), false),
+                    Cond(2, 1, QStringLiteral("150"), true), Cond(1, 5, QStringLiteral("1z"), false),
+                    RuleCondition{}};
     s.Count = 4;
     return s;
 }
@@ -82,7 +84,8 @@ void BM_TestRecords(benchmark::State& state)
     std::vector<RecordData> records = Records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         int matches = 0;
-        for (RecordData& r : records) matches += RecordMatchesFilter(r, compiled, nullptr) ? 1 : 0;
+        for (RecordData& r : records)
+            matches += RecordMatchesFilter(r, compiled, nullptr) ? 1 : 0;
         benchmark::DoNotOptimize(matches);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

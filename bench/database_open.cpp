@@ -35,7 +35,9 @@ struct Fixture {
     {
         qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_STATE_HOME", (dir.path() + QStringLiteral("/state")).toUtf8());
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return static_cast<int32_t>(kMsgOk); };
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
+            return static_cast<int32_t>(kMsgOk);
+        };
         EventHooks().AddLine = [](const QString&, const QString&) {};
         LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
         path = dir.filePath(QStringLiteral("big.zym"));
@@ -47,7 +49,8 @@ struct Fixture {
                 std::vector<FieldValues> rows(kRecordsPerFolder);
                 for (int r = 0; r < kRecordsPerFolder; ++r)
                     for (int field = 1; field <= kFields; ++field)
-                        rows[static_cast<size_t>(r)].emplace_back(field, QStringLiteral("value %1 %2 %3").arg(f).arg(r).arg(field));
+                        rows[static_cast<size_t>(r)].emplace_back(
+                            field, QStringLiteral("value %1 %2 %3").arg(f).arg(r).arg(field));
                 AddRecords(folder, Model().Forms[0].ID, rows);
             }
             batch.Commit();
@@ -66,7 +69,8 @@ void BM_OpenToLoadedState(benchmark::State& state)
 {
     Fixture& w = World();
     for (auto _ : state) {
-        if (!OpenDatabase(w.path, true, QString(), QString())) state.SkipWithError("not opened");
+        if (!OpenDatabase(w.path, true, QString(), QString()))
+            state.SkipWithError("not opened");
         ModelState& m = Model();
         LoadRootEl(kSingleRootID, m.RootNow, 0, true);
         RootData first;

@@ -14,7 +14,8 @@ void SetUpFolder(int count)
     RootData& root = Model().RootNow;
     root.ID = 4;
     root.RecordIDs.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) root.RecordIDs[static_cast<size_t>(i)] = 1000 + i;
+    for (int i = 0; i < count; ++i)
+        root.RecordIDs[static_cast<size_t>(i)] = 1000 + i;
     root.RecordCount = count;
     Model().DatabaseNow.FormCount = 1;
     FormDef& form = Model().Forms[0];

@@ -24,12 +24,14 @@ constexpr int kTextBytes = 182;  // with ID, form, folder, count and the tag: ab
 QString BenchPath(const char* name)
 {
     const QByteArray dir = qgetenv("ZYM_BENCH_DIR");
-    return QDir(dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name));
+    return QDir(dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir))
+        .filePath(QString::fromLatin1(name));
 }
 
 void RemoveFiles(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QString::fromLatin1(suffix));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QString::fromLatin1(suffix));
 }
 
 const QByteArray& Text()
@@ -54,7 +56,8 @@ QByteArray RawRecord(int32_t id)
 {
     QByteArray b;
     auto put = [&](int32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.append(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
+        for (int i = 0; i < n; ++i)
+            b.append(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
     };
     put(0x30000003, 4);
     put(id, 4);
@@ -108,7 +111,8 @@ sqlite3* RawWriteFile(const QString& path)
 {
     RemoveFiles(path);
     sqlite3* db = RawOpen(path);
-    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL); BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL); BEGIN", nullptr, nullptr,
+                 nullptr);
     RawInsert(db, kRecords);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return db;
@@ -117,7 +121,8 @@ sqlite3* RawWriteFile(const QString& path)
 void BM_WriteBatch_Storage(benchmark::State& state)
 {
     const QString path = BenchPath("bench_storage_ours.zym");
-    for (auto _ : state) OursWriteFile(path);
+    for (auto _ : state)
+        OursWriteFile(path);
     ffClose();
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -125,7 +130,8 @@ void BM_WriteBatch_Storage(benchmark::State& state)
 void BM_WriteBatch_RawSqlite(benchmark::State& state)
 {
     const QString path = BenchPath("bench_storage_raw.db");
-    for (auto _ : state) sqlite3_close_v2(RawWriteFile(path));
+    for (auto _ : state)
+        sqlite3_close_v2(RawWriteFile(path));
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
@@ -167,7 +173,8 @@ void BM_ReadAllByID_RawSqlite(benchmark::State& state)
             sqlite3_bind_int64(sel, 1, id);
             if (sqlite3_step(sel) == SQLITE_ROW) {
                 // Taken out of SQLite the way the engine would hold it.
-                const QByteArray body(static_cast<const char*>(sqlite3_column_blob(sel, 0)), sqlite3_column_bytes(sel, 0));
+                const QByteArray body(static_cast<const char*>(sqlite3_column_blob(sel, 0)),
+                                      sqlite3_column_bytes(sel, 0));
                 sum += body.size();
             }
             sqlite3_reset(sel);
@@ -206,7 +213,8 @@ void BM_UpdateSingles_RawSqlite(benchmark::State& state)
     const QString path = BenchPath("bench_storage_raw.db");
     RemoveFiles(path);
     sqlite3* db = RawOpen(path);
-    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr,
+                 nullptr);
     RawInsert(db, kUpdates);
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(db, "UPDATE el SET body = ?2 WHERE id = ?1", -1, &upd, nullptr);
@@ -240,7 +248,8 @@ void BM_UpdateSingles_Alternating(benchmark::State& state)
         ffCreateElEnd(id);
     }
     sqlite3* db = RawOpen(raw);
-    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr,
+                 nullptr);
     RawInsert(db, kUpdates);
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(db, "UPDATE el SET body = ?2 WHERE id = ?1", -1, &upd, nullptr);
@@ -292,6 +301,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* name : {"bench_storage_ours.zym", "bench_storage_raw.db"}) RemoveFiles(BenchPath(name));
+    for (const char* name : {"bench_storage_ours.zym", "bench_storage_raw.db"})
+        RemoveFiles(BenchPath(name));
     return 0;
 }

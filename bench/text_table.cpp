@@ -30,7 +30,8 @@ void BM_txtLoad(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = MakeLanguageFile(dir, static_cast<int>(state.range(0)) / 5, 5);
-    for (auto _ : state) benchmark::DoNotOptimize(txtLoad(path, 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(txtLoad(path, 0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -51,7 +52,8 @@ void BM_ApplyFontTextCached(benchmark::State& state)
     QFont font;
     int target = 0;
     const QString text = FontToText(FontDef{QStringLiteral("Arial"), 10, true, false});
-    for (auto _ : state) ApplyFontTextCached(text, font, &target, sameKey ? 7 : -1);
+    for (auto _ : state)
+        ApplyFontTextCached(text, font, &target, sameKey ? 7 : -1);
 }
 }  // namespace
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 std::vector<int32_t> SplitIdList(const QString& text, QChar separator = QLatin1Char(' '));
-QString JoinIdList(const std::vector<int32_t>& ids, int count, const QString& separator = QStringLiteral(" "));
+QString JoinIdList(const std::vector<int32_t>& ids, int count,
+                   const QString& separator = QStringLiteral(" "));
 // True when id is a whole item of the list.
 bool IdListContains(const QString& list, int32_t id);
 void IdListAdd(QString& list, int32_t id);

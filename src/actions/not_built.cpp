@@ -48,6 +48,7 @@ int32_t ResolveFolderId(const QString& folderText, const ActionContext* context,
 {
     if (ResolveFolderIdHook())
         return ResolveFolderIdHook()(folderText, context, fallback);
-    ReportEvent(QStringLiteral("ResolveFolderId is not available yet: ") + folderText, QStringLiteral("warning"));
+    ReportEvent(QStringLiteral("ResolveFolderId is not available yet: ") + folderText,
+                QStringLiteral("warning"));
     return 0;
 }

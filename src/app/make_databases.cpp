@@ -49,10 +49,18 @@ QImage Tile(int size, QColor colour, int mark)
     p.setBrush(colour);
     const double m = size / 8.0;
     switch (mark) {
-    case 0: p.drawRect(QRectF(m, 2 * m, size - 2 * m, size - 3 * m)); break;            // folder
-    case 1: p.drawRect(QRectF(2 * m, m, size - 4 * m, size - 2 * m)); break;            // record
-    case 2: p.drawEllipse(QRectF(m, m, size - 2 * m, size - 2 * m)); break;             // no icon
-    default: p.drawRect(QRectF(2 * m, 2 * m, size - 4 * m, size - 2.5 * m)); break;     // bin
+    case 0:
+        p.drawRect(QRectF(m, 2 * m, size - 2 * m, size - 3 * m));
+        break;  // folder
+    case 1:
+        p.drawRect(QRectF(2 * m, m, size - 4 * m, size - 2 * m));
+        break;  // record
+    case 2:
+        p.drawEllipse(QRectF(m, m, size - 2 * m, size - 2 * m));
+        break;  // no icon
+    default:
+        p.drawRect(QRectF(2 * m, 2 * m, size - 4 * m, size - 2.5 * m));
+        break;  // bin
     }
     return image;
 }
@@ -62,9 +70,13 @@ bool WriteProgramPictures()
     QDir().mkpath(g_prog + QStringLiteral("icons/default"));
     QDir().mkpath(g_prog + QStringLiteral("data"));
     const char* names[] = {"root", "record", "noico", "recycle"};
-    const QColor colours[] = {QColor(230, 190, 60), QColor(90, 140, 210), QColor(180, 180, 180), QColor(120, 160, 120)};
+    const QColor colours[] = {QColor(230, 190, 60), QColor(90, 140, 210), QColor(180, 180, 180),
+                              QColor(120, 160, 120)};
     for (int i = 0; i < 4; ++i)
-        if (!Tile(16, colours[i], i).save(g_prog + QStringLiteral("icons/default/") + QLatin1String(names[i]) + QStringLiteral(".bmp"), "BMP"))
+        if (!Tile(16, colours[i], i)
+                 .save(g_prog + QStringLiteral("icons/default/") + QLatin1String(names[i]) +
+                           QStringLiteral(".bmp"),
+                       "BMP"))
             return false;
     QImage picture(160, 120, QImage::Format_RGB32);
     QPainter p(&picture);
@@ -79,7 +91,10 @@ bool WriteProgramPictures()
     return picture.save(g_prog + QStringLiteral("data/simple.jpg"), "JPG");
 }
 
-int32_t FormID(int f) { return Model().Forms[f].ID; }
+int32_t FormID(int f)
+{
+    return Model().Forms[f].ID;
+}
 
 // Adds an element of the kind to form f below the ones it has; its field ID.
 int32_t AddElement(int32_t f, int16_t kind, const QString& name, int32_t sheetID = 0)
@@ -103,7 +118,8 @@ int32_t AddForm(const QString& name, const QString& icon)
     CreateDefaultForms(f);
     m.Forms[f].Name = name;
     m.Forms[f].Elements[0].Name = QStringLiteral("Name");
-    if (!icon.isEmpty()) m.Forms[f].Icon = icon;
+    if (!icon.isEmpty())
+        m.Forms[f].Icon = icon;
     int16_t q = m.DatabaseNow.QueryCount++;
     CreateDefaultQuery(m.DatabaseNow, q, m.Forms[f].ID);
     return f;
@@ -132,12 +148,13 @@ void StoreIcon(const QString& name, QColor colour, int mark)
 
 std::vector<FieldValues> People(int32_t nameField, int32_t phoneField, int count, int first)
 {
-    static const char* names[] = {"Ann Baker", "Bob Carter", "Cleo Dunn", "Dan Evans", "Eva Frost",
-                                  "Finn Grant", "Gina Hale", "Hugo Irwin", "Iris Jones", "Jack Kent"};
+    static const char* names[] = {"Ann Baker",  "Bob Carter", "Cleo Dunn",  "Dan Evans",  "Eva Frost",
+                                  "Finn Grant", "Gina Hale",  "Hugo Irwin", "Iris Jones", "Jack Kent"};
     std::vector<FieldValues> rows;
     for (int i = 0; i < count; ++i) {
         const int n = first + i;
-        rows.push_back({{nameField, QString::fromLatin1(names[n % 10]) + (n >= 10 ? QStringLiteral(" %1").arg(n / 10) : QString())},
+        rows.push_back({{nameField, QString::fromLatin1(names[n % 10]) +
+                                        (n >= 10 ? QStringLiteral(" %1").arg(n / 10) : QString())},
                         {phoneField, QStringLiteral("555-%1").arg(1000 + n)}});
     }
     return rows;
@@ -148,9 +165,12 @@ bool Make(const QString& path, const std::function<void()>& fill)
     QFile::remove(path);
     QString p = path;
     CreateNewDB(p);
-    if (Globals().NoDatabase) return false;
-    if (fill) fill();
-    if (!SaveDB()) return false;
+    if (Globals().NoDatabase)
+        return false;
+    if (fill)
+        fill();
+    if (!SaveDB())
+        return false;
     return CloseDB();
 }
 
@@ -183,7 +203,8 @@ void FillDemo()
     const int32_t tasks = AddFolder(kSingleRootID, QStringLiteral("Tasks"));
     std::vector<FieldValues> rows;
     for (int i = 0; i < 40; ++i)
-        rows.push_back({{1, QStringLiteral("Task %1").arg(i + 1)}, {due, QStringLiteral("2024-%1-15").arg(1 + i % 12, 2, 10, QLatin1Char('0'))}});
+        rows.push_back({{1, QStringLiteral("Task %1").arg(i + 1)},
+                        {due, QStringLiteral("2024-%1-15").arg(1 + i % 12, 2, 10, QLatin1Char('0'))}});
     AddRecords(tasks, FormID(f), rows);
 }
 
@@ -197,9 +218,17 @@ void FillTemplates()
         std::vector<std::pair<int16_t, const char*>> first, second;  // elements of each sheet
     };
     const std::vector<Template> templates = {
-        {"Contact", "<ico>contact", QColor(90, 140, 210), {{2, "Phone"}, {3, "E-mail"}}, {{6, "Notes"}, {5, "Friend"}}},
+        {"Contact",
+         "<ico>contact",
+         QColor(90, 140, 210),
+         {{2, "Phone"}, {3, "E-mail"}},
+         {{6, "Notes"}, {5, "Friend"}}},
         {"Task", "<ico>task", QColor(210, 120, 60), {{2, "Due"}, {5, "Done"}}, {{6, "Details"}}},
-        {"Book", "<ico>book", QColor(110, 170, 90), {{2, "Author"}, {4, "Genre"}}, {{6, "Summary"}, {0, "Cover"}}},
+        {"Book",
+         "<ico>book",
+         QColor(110, 170, 90),
+         {{2, "Author"}, {4, "Genre"}},
+         {{6, "Summary"}, {0, "Cover"}}},
     };
     for (size_t t = 0; t < templates.size(); ++t) {
         const Template& tp = templates[t];
@@ -211,8 +240,10 @@ void FillTemplates()
         form.Elements[0].Name = QStringLiteral("Name");
         InitSheetEntry(form, form.SheetCount);
         ++form.SheetCount;
-        for (const auto& [kind, name] : tp.first) AddElement(f, kind, QLatin1String(name), form.Sheets[0].ID);
-        for (const auto& [kind, name] : tp.second) AddElement(f, kind, QLatin1String(name), form.Sheets[1].ID);
+        for (const auto& [kind, name] : tp.first)
+            AddElement(f, kind, QLatin1String(name), form.Sheets[0].ID);
+        for (const auto& [kind, name] : tp.second)
+            AddElement(f, kind, QLatin1String(name), form.Sheets[1].ID);
         AddTableStyle(form.ID, QLatin1String(tp.name) + QStringLiteral(" list"), 1);
     }
 }
@@ -228,7 +259,8 @@ void FillLogin()
 
 bool MakeOlderVersion(const QString& path, int32_t version)
 {
-    if (!Make(path, FillExample)) return false;
+    if (!Make(path, FillExample))
+        return false;
     DllOpenFile(path);
     ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, kFileTypeNew, version);
     ffClose();
@@ -267,7 +299,8 @@ int main(int argc, char** argv)
     };
     // Only what went wrong is worth a line in the build's output.
     EventHooks().AddLine = [](const QString& text, const QString& kind) {
-        if (kind == QLatin1String("error")) std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        if (kind == QLatin1String("error"))
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     };
     // This tool has no main window: a database that reaches work mode is open.
     LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
@@ -277,14 +310,22 @@ int main(int argc, char** argv)
         std::function<bool()> make;
     };
     const std::vector<Output> outputs = {
-        {engine + QStringLiteral("empty.zym"), [&] { return Make(engine + QStringLiteral("empty.zym"), nullptr); }},
-        {engine + QStringLiteral("example.zym"), [&] { return Make(engine + QStringLiteral("example.zym"), FillExample); }},
-        {engine + QStringLiteral("ex.krx"), [&] { return Make(engine + QStringLiteral("ex.krx"), FillExample); }},
-        {engine + QStringLiteral("demo.zym"), [&] { return Make(engine + QStringLiteral("demo.zym"), FillDemo); }},
-        {engine + QStringLiteral("templates.dat"), [&] { return Make(engine + QStringLiteral("templates.dat"), FillTemplates); }},
-        {fixtures + QStringLiteral("login.zym"), [&] { return Make(fixtures + QStringLiteral("login.zym"), FillLogin); }},
-        {fixtures + QStringLiteral("v110.zym"), [&] { return MakeOlderVersion(fixtures + QStringLiteral("v110.zym"), 110); }},
-        {fixtures + QStringLiteral("v120.zym"), [&] { return MakeOlderVersion(fixtures + QStringLiteral("v120.zym"), 120); }},
+        {engine + QStringLiteral("empty.zym"),
+         [&] { return Make(engine + QStringLiteral("empty.zym"), nullptr); }},
+        {engine + QStringLiteral("example.zym"),
+         [&] { return Make(engine + QStringLiteral("example.zym"), FillExample); }},
+        {engine + QStringLiteral("ex.krx"),
+         [&] { return Make(engine + QStringLiteral("ex.krx"), FillExample); }},
+        {engine + QStringLiteral("demo.zym"),
+         [&] { return Make(engine + QStringLiteral("demo.zym"), FillDemo); }},
+        {engine + QStringLiteral("templates.dat"),
+         [&] { return Make(engine + QStringLiteral("templates.dat"), FillTemplates); }},
+        {fixtures + QStringLiteral("login.zym"),
+         [&] { return Make(fixtures + QStringLiteral("login.zym"), FillLogin); }},
+        {fixtures + QStringLiteral("v110.zym"),
+         [&] { return MakeOlderVersion(fixtures + QStringLiteral("v110.zym"), 110); }},
+        {fixtures + QStringLiteral("v120.zym"),
+         [&] { return MakeOlderVersion(fixtures + QStringLiteral("v120.zym"), 120); }},
     };
     if (!WriteProgramPictures()) {
         std::fprintf(stderr, "cannot write the default pictures into %s\n", g_prog.toUtf8().constData());

@@ -23,14 +23,16 @@ namespace {
 bool ReadSettings(const QString& path, QString& pars)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     int lineNumber = 0;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         ++lineNumber;
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0) {
             std::fprintf(stderr, "%s:%d: expected key = value\n", path.toUtf8().constData(), lineNumber);
@@ -65,7 +67,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
     return file.write(bytes) == bytes.size();
 }
 }  // namespace
@@ -73,7 +76,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output> | icon <size> <file.png>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output> | icon <size> <file.png>\n",
+                     argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);

@@ -3,8 +3,9 @@
 // blue, the top byte 0.
 #include <cstdint>
 
-constexpr int32_t RGBColor(int red, int green, int blue) {
-  return int32_t(uint32_t(red & 0xFF) | (uint32_t(green & 0xFF) << 8) | (uint32_t(blue & 0xFF) << 16));
+constexpr int32_t RGBColor(int red, int green, int blue)
+{
+    return int32_t(uint32_t(red & 0xFF) | (uint32_t(green & 0xFF) << 8) | (uint32_t(blue & 0xFF) << 16));
 }
 
 int16_t ColorRed(int32_t color);

@@ -68,10 +68,13 @@ bool SaveDialogCancelled()
 QString AskOpenFile(const QString& filter, const QString& title, bool multiSelect, const QString& startFile)
 {
     const QStringList chosen = Instance().Hooks.Open(filter, TitleOr(title), multiSelect, startFile);
-    if (chosen.isEmpty()) return QStringLiteral("cancel");
-    if (chosen.size() == 1) return chosen.front();
+    if (chosen.isEmpty())
+        return QStringLiteral("cancel");
+    if (chosen.size() == 1)
+        return chosen.front();
     QStringList pieces{QFileInfo(chosen.front()).absolutePath()};
-    for (const QString& path : chosen) pieces << QFileInfo(path).fileName();
+    for (const QString& path : chosen)
+        pieces << QFileInfo(path).fileName();
     return pieces.join(QChar(0));
 }
 
@@ -86,7 +89,8 @@ QString AskSaveFile(const QString& filter, const QString& title, const QString& 
             return QStringLiteral("cancel");
         }
         if (!noConfirm && QFileInfo(chosen).isFile()) {
-            const int32_t answer = ShowMessage(ReplaceStar(GetText(515, 0), chosen), kMsgYesNoCancel + kMsgQuestion);
+            const int32_t answer =
+                ShowMessage(ReplaceStar(GetText(515, 0), chosen), kMsgYesNoCancel + kMsgQuestion);
             if (answer == kMsgNo) {
                 start = chosen;
                 continue;

@@ -16,7 +16,8 @@ QString AskSaveFile(const QString& filter, const QString& title, const QString& 
 
 // The system dialogs; an empty answer is a cancel. Tests answer the dialogs through these.
 struct FileDialogHooks {
-    std::function<QStringList(const QString& filter, const QString& title, bool multi, const QString& start)> Open;
+    std::function<QStringList(const QString& filter, const QString& title, bool multi, const QString& start)>
+        Open;
     std::function<QString(const QString& filter, const QString& title, const QString& start)> Save;
 };
 FileDialogHooks& FileDialogs();

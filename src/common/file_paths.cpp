@@ -14,7 +14,8 @@ qsizetype LastSeparator(const QString& path)
 
 QString GetFileName(const QString& path)
 {
-    if (path == GetText(12, 0)) return path;
+    if (path == GetText(12, 0))
+        return path;
     return path.mid(LastSeparator(path) + 1);
 }
 
@@ -40,13 +41,15 @@ QString GetFullExtension(const QString& path)
 QString InsertBeforeExtension(const QString& path, const QString& suffix)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return path + suffix;
+    if (dot < 0)
+        return path + suffix;
     return path.left(dot) + suffix + path.mid(dot);
 }
 
 QString ShortenPath(const QString& path, int maxLen)
 {
-    if (path.isEmpty()) return QString();
+    if (path.isEmpty())
+        return QString();
     QString p = path;
     const QString docs = GetSpecialFolder(5);
     if (!docs.isEmpty() && p.startsWith(docs, Qt::CaseInsensitive))
@@ -63,22 +66,26 @@ QString ShortenPath(const QString& path, int maxLen)
             // from length - maxLen + 7 on).
             qsizetype found = -1;
             for (qsizetype i = p.size() - 1; i >= p.size() - maxLen + 6 && i >= 0; --i) {
-                if (p.at(i) == QLatin1Char('\\') || p.at(i) == QLatin1Char('/')) found = i;
+                if (p.at(i) == QLatin1Char('\\') || p.at(i) == QLatin1Char('/'))
+                    found = i;
             }
             if (found < 0)
-                result = p.left(3) + QStringLiteral("...") + QLatin1Char(p.contains(QLatin1Char('\\')) ? '\\' : '/') + name;
+                result = p.left(3) + QStringLiteral("...") +
+                         QLatin1Char(p.contains(QLatin1Char('\\')) ? '\\' : '/') + name;
             else
                 result = p.left(3) + QStringLiteral("...") + p.mid(found);
         }
     }
-    if (!result.isEmpty()) result[0] = result.at(0).toUpper();
+    if (!result.isEmpty())
+        result[0] = result.at(0).toUpper();
     return result;
 }
 
 bool CanReadFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     file.close();
     return true;
 }

@@ -27,11 +27,11 @@ struct SpecialFolder {
 
 // The shell folder codes the program uses, by their meaning on this system.
 const SpecialFolder kSpecialFolders[] = {
-    {0, QStandardPaths::DesktopLocation},       {5, QStandardPaths::DocumentsLocation},
-    {13, QStandardPaths::MusicLocation},        {14, QStandardPaths::MoviesLocation},
-    {16, QStandardPaths::DesktopLocation},      {26, QStandardPaths::GenericDataLocation},
-    {28, QStandardPaths::GenericDataLocation},  {32, QStandardPaths::GenericCacheLocation},
-    {39, QStandardPaths::PicturesLocation},     {40, QStandardPaths::HomeLocation},
+    {0, QStandardPaths::DesktopLocation},      {5, QStandardPaths::DocumentsLocation},
+    {13, QStandardPaths::MusicLocation},       {14, QStandardPaths::MoviesLocation},
+    {16, QStandardPaths::DesktopLocation},     {26, QStandardPaths::GenericDataLocation},
+    {28, QStandardPaths::GenericDataLocation}, {32, QStandardPaths::GenericCacheLocation},
+    {39, QStandardPaths::PicturesLocation},    {40, QStandardPaths::HomeLocation},
 };
 
 float SecondsSinceMidnight()
@@ -46,19 +46,23 @@ struct FileOpError : std::runtime_error {
 
 QString StripTrailingSeparator(const QString& path)
 {
-    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) return path.left(path.size() - 1);
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path.left(path.size() - 1);
     return path;
 }
 
 void CloseProgressIfLong(bool nested)
 {
-    if (!nested && SecondsSinceMidnight() - Instance().FileOpStartTime > 2) ShowProgress(QStringLiteral("200"), QString());
+    if (!nested && SecondsSinceMidnight() - Instance().FileOpStartTime > 2)
+        ShowProgress(QStringLiteral("200"), QString());
 }
 
 int ProgressTextItem(const QString& operation)
 {
-    if (operation == QLatin1String("copy")) return 0;
-    if (operation == QLatin1String("listfiles")) return 1;
+    if (operation == QLatin1String("copy"))
+        return 0;
+    if (operation == QLatin1String("listfiles"))
+        return 1;
     return 2;
 }
 
@@ -69,8 +73,10 @@ bool MatchesMask(const QString& name, const QString& mask)
 
 void Replace(const QString& from, const QString& to)
 {
-    if (QFileInfo::exists(to) && !QFile::remove(to)) throw FileOpError(70, QStringLiteral("Permission denied: ") + to);
-    if (!QFile::copy(from, to)) throw FileOpError(75, QStringLiteral("Path/File access error: ") + to);
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        throw FileOpError(70, QStringLiteral("Permission denied: ") + to);
+    if (!QFile::copy(from, to))
+        throw FileOpError(75, QStringLiteral("Path/File access error: ") + to);
 }
 }  // namespace
 
@@ -87,7 +93,8 @@ void ResetFileOperations()
 QString GetSpecialFolder(int32_t code)
 {
     for (const SpecialFolder& f : kSpecialFolders) {
-        if (f.code != code) continue;
+        if (f.code != code)
+            continue;
         const QString path = QStandardPaths::writableLocation(f.location);
         return path.isEmpty() ? QString() : path + QLatin1Char('/');
     }
@@ -97,7 +104,8 @@ QString GetSpecialFolder(int32_t code)
 bool CanListPath(const QString& path)
 {
     QString p = path;
-    if (p.endsWith(QLatin1String("/*"))) p.chop(2);
+    if (p.endsWith(QLatin1String("/*")))
+        p.chop(2);
     return QFileInfo(p).isDir() && QFileInfo(p).isReadable();
 }
 
@@ -105,7 +113,8 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
                      const QString& operation, bool subfolders, bool nested)
 {
     FileOperationState& s = Instance();
-    if (!nested) s.FileOpStartTime = SecondsSinceMidnight();
+    if (!nested)
+        s.FileOpStartTime = SecondsSinceMidnight();
     if (operation == QLatin1String("kill") && folderIn.isEmpty()) {
         ReportEvent(QStringLiteral("Can not delete files in root directory"), QStringLiteral("error"));
         return false;
@@ -131,16 +140,20 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
             const float elapsed = SecondsSinceMidnight() - s.FileOpStartTime;
             if (elapsed > 1) {
                 const int moving = (static_cast<int>(elapsed * 10) % 90) + 5;
-                ShowProgress(QStringLiteral("?") + QString::number(moving), GetText(2710, ProgressTextItem(operation)));
+                ShowProgress(QStringLiteral("?") + QString::number(moving),
+                             GetText(2710, ProgressTextItem(operation)));
             }
-            if (!MatchesMask(name, mask)) continue;
+            if (!MatchesMask(name, mask))
+                continue;
             const QString path = folder + QLatin1Char('/') + name;
             if (operation == QLatin1String("kill")) {
-                if (!QFile::remove(path)) throw FileOpError(70, QStringLiteral("Permission denied: ") + path);
+                if (!QFile::remove(path))
+                    throw FileOpError(70, QStringLiteral("Permission denied: ") + path);
             } else if (operation == QLatin1String("copy")) {
                 Replace(path, target + QLatin1Char('/') + name);
             } else if (operation == QLatin1String("listfiles")) {
-                if (!s.FileListResult.isEmpty()) s.FileListResult += QStringLiteral("\r\n");
+                if (!s.FileListResult.isEmpty())
+                    s.FileListResult += QStringLiteral("\r\n");
                 s.FileListResult += path;
             }
         }
@@ -148,18 +161,22 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
             const QStringList dirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
             for (const QString& name : dirs) {
                 // Folders with a dot in their name are never entered.
-                if (name.contains(QLatin1Char('.'))) continue;
+                if (name.contains(QLatin1Char('.')))
+                    continue;
                 const QString sub = folder + QLatin1Char('/') + name;
                 // A linked folder may lead anywhere: the walk stays inside the folder given.
-                if (QFileInfo(sub).isSymLink()) continue;
-                if (!CanListPath(sub + QStringLiteral("/*"))) continue;
+                if (QFileInfo(sub).isSymLink())
+                    continue;
+                if (!CanListPath(sub + QStringLiteral("/*")))
+                    continue;
                 DoFileOperation(sub, target + QLatin1Char('/') + name, mask, operation, true, true);
-                if (operation == QLatin1String("kill")) QDir().rmdir(sub);
+                if (operation == QLatin1String("kill"))
+                    QDir().rmdir(sub);
             }
         }
     } catch (const FileOpError& e) {
-        ReportEvent(QStringLiteral("Error during working with files: ") + QString::number(e.number) + QLatin1Char(' ') +
-                        QString::fromStdString(e.what()),
+        ReportEvent(QStringLiteral("Error during working with files: ") + QString::number(e.number) +
+                        QLatin1Char(' ') + QString::fromStdString(e.what()),
                     QStringLiteral("error"));
         CloseProgressIfLong(nested);
         return false;

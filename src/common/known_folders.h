@@ -12,8 +12,8 @@ QString GetSpecialFolder(int32_t code);
 bool CanListPath(const QString& path);
 
 struct FileOperationState {
-    QString FileListResult;       // lines collected by "listfiles"
-    float FileOpStartTime = 0;    // seconds since midnight of the outermost call
+    QString FileListResult;     // lines collected by "listfiles"
+    float FileOpStartTime = 0;  // seconds since midnight of the outermost call
 };
 FileOperationState& FileOperations();
 void ResetFileOperations();

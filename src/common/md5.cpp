@@ -4,7 +4,8 @@
 
 #include <QCryptographicHash>
 
-QString MD5String(const QString& text) {
-  const QByteArray digest = QCryptographicHash::hash(vb::ToAnsi(text), QCryptographicHash::Md5);
-  return QString::fromLatin1(digest.toHex().toUpper());
+QString MD5String(const QString& text)
+{
+    const QByteArray digest = QCryptographicHash::hash(vb::ToAnsi(text), QCryptographicHash::Md5);
+    return QString::fromLatin1(digest.toHex().toUpper());
 }

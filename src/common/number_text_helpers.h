@@ -25,8 +25,7 @@ QString ReplaceStar(const QString& templ, double value);
 
 // Replaces occurrences found without regard to case; true when at least one was replaced.
 // The search goes on after the inserted text, so a replacement is never searched again.
-bool ReplaceNoCase(QString& text, const QString& find, const QString& replacement,
-                   bool firstOnly = false);
+bool ReplaceNoCase(QString& text, const QString& find, const QString& replacement, bool firstOnly = false);
 // Non-overlapping occurrences found without regard to case; 0 for an empty find.
 int32_t CountOccurrencesNoCase(const QString& text, const QString& find);
 

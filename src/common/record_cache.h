@@ -28,7 +28,7 @@ struct DependencyCell {
 
 struct RecordCacheEntry {
     bool InUse = false;
-    RecordData Record;          // CacheIndex -1, CacheSlot = this slot
+    RecordData Record;  // CacheIndex -1, CacheSlot = this slot
     bool ShownByOwner = false;
     RecordCacheHost* Owner = nullptr;
     int32_t UseCount = 0;
@@ -38,7 +38,7 @@ struct RecordCacheEntry {
 
 struct RecordCacheState {
     std::vector<RecordCacheEntry> RecordCache = std::vector<RecordCacheEntry>(11);
-    int32_t RecordCacheCount = 0;   // high-water mark: slots below it are searched
+    int32_t RecordCacheCount = 0;  // high-water mark: slots below it are searched
 };
 
 RecordCacheState& RecordCacheModule();

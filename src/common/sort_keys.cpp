@@ -15,118 +15,151 @@
 
 namespace {
 
-QString Padded(const QString& digits, int width) {
-  return digits.size() >= width ? digits : QString(width - digits.size(), QLatin1Char('0')) + digits;
+QString Padded(const QString& digits, int width)
+{
+    return digits.size() >= width ? digits : QString(width - digits.size(), QLatin1Char('0')) + digits;
 }
 
-QString Padded(int value, int width) { return Padded(QString::number(value), width); }
+QString Padded(int value, int width)
+{
+    return Padded(QString::number(value), width);
+}
 
 // The exact decimal digits of a whole number held in a double.
-QString WholeDigits(double whole) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.0f", std::fabs(whole));
-  return QString::fromLatin1(buf);
+QString WholeDigits(double whole)
+{
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(whole));
+    return QString::fromLatin1(buf);
 }
 
-QString NinesComplement(const QString& digits) {
-  QString out = digits;
-  for (QChar& c : out) c = QChar('9' - c.toLatin1() + '0');
-  return out;
+QString NinesComplement(const QString& digits)
+{
+    QString out = digits;
+    for (QChar& c : out)
+        c = QChar('9' - c.toLatin1() + '0');
+    return out;
 }
 
-QString NumberKey(const QString& value) {
-  QString reduced = value;
-  ExtractNumberInPlace(reduced);
-  const double v = ValD(reduced, false);
-  // Decided by the value, so that "-0" and " -5" land where their numbers belong.
-  const double scaled = v * 1000000.0;
-  if (v >= 0) {
-    if (scaled < 1e30) return QLatin1Char('1') + Padded(WholeDigits(std::floor(scaled)), 30);
-    // Beyond 30 digits: a digit count first, so longer numbers sort after shorter ones.
-    const QString d = std::isfinite(scaled) ? WholeDigits(std::floor(scaled)) : WholeDigits(v);
-    return QLatin1Char(std::isfinite(scaled) ? '2' : '3') + Padded(int(d.size()), 3) + d;
-  }
-  const double whole = std::floor(scaled);
-  if (whole >= -1e14) return QLatin1Char('0') + Padded(WholeDigits(whole + 1e14), 30);
-  // Below -10^8: before every other key ('-' and '+' sort before '0'); more digits first,
-  // and among equal lengths the complement puts the larger magnitude first.
-  const bool finite = std::isfinite(scaled);
-  const QString d = finite ? WholeDigits(whole) : WholeDigits(v);
-  return QLatin1Char(finite ? '-' : '+') + Padded(999 - int(d.size()), 3) + NinesComplement(d);
+QString NumberKey(const QString& value)
+{
+    QString reduced = value;
+    ExtractNumberInPlace(reduced);
+    const double v = ValD(reduced, false);
+    // Decided by the value, so that "-0" and " -5" land where their numbers belong.
+    const double scaled = v * 1000000.0;
+    if (v >= 0) {
+        if (scaled < 1e30)
+            return QLatin1Char('1') + Padded(WholeDigits(std::floor(scaled)), 30);
+        // Beyond 30 digits: a digit count first, so longer numbers sort after shorter ones.
+        const QString d = std::isfinite(scaled) ? WholeDigits(std::floor(scaled)) : WholeDigits(v);
+        return QLatin1Char(std::isfinite(scaled) ? '2' : '3') + Padded(int(d.size()), 3) + d;
+    }
+    const double whole = std::floor(scaled);
+    if (whole >= -1e14)
+        return QLatin1Char('0') + Padded(WholeDigits(whole + 1e14), 30);
+    // Below -10^8: before every other key ('-' and '+' sort before '0'); more digits first,
+    // and among equal lengths the complement puts the larger magnitude first.
+    const bool finite = std::isfinite(scaled);
+    const QString d = finite ? WholeDigits(whole) : WholeDigits(v);
+    return QLatin1Char(finite ? '-' : '+') + Padded(999 - int(d.size()), 3) + NinesComplement(d);
 }
 
 }  // namespace
 
-bool IsTimeText(const QString& text) {
-  try {
-    vb::TimeValue(text);
-    return true;
-  } catch (const vb::VbError&) {
-    return false;
-  }
+bool IsTimeText(const QString& text)
+{
+    try {
+        vb::TimeValue(text);
+        return true;
+    } catch (const vb::VbError&) {
+        return false;
+    }
 }
 
-QString MakeSortKey(const QString& value, int16_t kind) {
-  switch (kind) {
+QString MakeSortKey(const QString& value, int16_t kind)
+{
+    switch (kind) {
     case kSortText:
-      return value.toLower();
+        return value.toLower();
     case kSortNumber:
-      return NumberKey(value);
+        return NumberKey(value);
     case kSortDate: {
-      if (!vb::IsDate(value)) return value;
-      const QDate d = vb::DatePartOf(vb::CDate(value));
-      return Padded(d.year(), 5) + Padded(d.month(), 3) + Padded(d.day(), 3);
+        if (!vb::IsDate(value))
+            return value;
+        const QDate d = vb::DatePartOf(vb::CDate(value));
+        return Padded(d.year(), 5) + Padded(d.month(), 3) + Padded(d.day(), 3);
     }
     case kSortTime: {
-      if (!IsTimeText(value)) return value;
-      const QTime t = vb::TimePartOf(vb::TimeValue(value));
-      return Padded(t.hour(), 5) + Padded(t.minute(), 3) + Padded(t.second(), 3);
+        if (!IsTimeText(value))
+            return value;
+        const QTime t = vb::TimePartOf(vb::TimeValue(value));
+        return Padded(t.hour(), 5) + Padded(t.minute(), 3) + Padded(t.second(), 3);
     }
     default:
-      return QString();
-  }
+        return QString();
+    }
 }
 
-int16_t FieldSortKind(int16_t formIndex, int32_t fieldId) {
-  if (fieldId < 0) return fieldId == -101 ? kSortNumber : kSortText;
-  switch (GetFieldDataType(Model().Forms[formIndex], fieldId, false)) {
+int16_t FieldSortKind(int16_t formIndex, int32_t fieldId)
+{
+    if (fieldId < 0)
+        return fieldId == -101 ? kSortNumber : kSortText;
+    switch (GetFieldDataType(Model().Forms[formIndex], fieldId, false)) {
     case 3:
-      return kSortDate;
+        return kSortDate;
     case 7:
-      return kSortTime;
+        return kSortTime;
     case 8:
     case 109:
-      return kSortNumber;
+        return kSortNumber;
     default:
-      return kSortText;
-  }
+        return kSortText;
+    }
 }
 
-QString TextAfterPos(const QString& text, int32_t n) {
-  if (qint64(n) + 1 > text.size()) return QString();
-  return n < 0 ? text : text.mid(n);
+QString TextAfterPos(const QString& text, int32_t n)
+{
+    if (qint64(n) + 1 > text.size())
+        return QString();
+    return n < 0 ? text : text.mid(n);
 }
 
-QString SafeLeft(const QString& text, int32_t n) {
-  if (n < 1) return QString();
-  return n < text.size() ? text.left(n) : text;
+QString SafeLeft(const QString& text, int32_t n)
+{
+    if (n < 1)
+        return QString();
+    return n < text.size() ? text.left(n) : text;
 }
 
-QString SafeRight(const QString& text, int32_t n) {
-  if (n < 1) return QString();
-  return n < text.size() ? text.right(n) : text;
+QString SafeRight(const QString& text, int32_t n)
+{
+    if (n < 1)
+        return QString();
+    return n < text.size() ? text.right(n) : text;
 }
 
-int32_t TwipsPerUnit(bool inches) { return inches ? 1440 : 567; }
-
-QString TwipsToUnitText(double twips, bool withUnitName) {
-  const double per = TwipsPerUnit(Options().MeasureUnit != 0);
-  QString s = vb::CStr(std::floor(twips * 1000 / per) / 1000);
-  ExtractNumberInPlace(s);
-  if (withUnitName) s += QLatin1Char(' ') + GetUnitName();
-  return s;
+int32_t TwipsPerUnit(bool inches)
+{
+    return inches ? 1440 : 567;
 }
 
-double UnitsToTwips(double length) { return length * TwipsPerUnit(Options().MeasureUnit != 0); }
+QString TwipsToUnitText(double twips, bool withUnitName)
+{
+    const double per = TwipsPerUnit(Options().MeasureUnit != 0);
+    QString s = vb::CStr(std::floor(twips * 1000 / per) / 1000);
+    ExtractNumberInPlace(s);
+    if (withUnitName)
+        s += QLatin1Char(' ') + GetUnitName();
+    return s;
+}
 
-QString GetUnitName() { return GetText(1661, Options().MeasureUnit); }
+double UnitsToTwips(double length)
+{
+    return length * TwipsPerUnit(Options().MeasureUnit != 0);
+}
+
+QString GetUnitName()
+{
+    return GetText(1661, Options().MeasureUnit);
+}

@@ -29,12 +29,14 @@ QString SafeRight(const QString& text, int32_t n);
 
 // The lesser / greater value; on equal values the second. Texts compare by character code.
 template <class T>
-T MinVar(const T& a, const T& b) {
-  return a < b ? a : b;
+T MinVar(const T& a, const T& b)
+{
+    return a < b ? a : b;
 }
 template <class T>
-T MaxVar(const T& a, const T& b) {
-  return a > b ? a : b;
+T MaxVar(const T& a, const T& b)
+{
+    return a > b ? a : b;
 }
 
 // Lengths in the user's measuring unit (the option "dim": 0 centimetres, else inches).

@@ -18,7 +18,8 @@
 QString GetDefaultCharset()
 {
     const QString page = vb::AnsiCodePage().toLower();
-    if (page == QLatin1String("windows-1251") || page == QLatin1String("1251") || page == QLatin1String("cp1251"))
+    if (page == QLatin1String("windows-1251") || page == QLatin1String("1251") ||
+        page == QLatin1String("cp1251"))
         return QStringLiteral("WINDOWS-1251");
     return QStringLiteral("ISO-8859-1");
 }
@@ -44,37 +45,45 @@ QByteArray CopyDataFrame(int32_t number, const QByteArray& bytes)
 
 void SendCopyData(const QString& target, int32_t number, const QString& text)
 {
-    if (target.isEmpty()) return;
+    if (target.isEmpty())
+        return;
     QLocalSocket socket;
     socket.connectToServer(target);
-    if (!socket.waitForConnected(500)) return;
+    if (!socket.waitForConnected(500))
+        return;
     socket.write(CopyDataFrame(number, vb::ToAnsi(text)));
     socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(500);
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(500);
 }
 
 void SetWindowIcon(QWidget* window, const QString& name, bool alsoOwner)
 {
-    if (!window) return;
+    if (!window)
+        return;
     const QString path = Globals().AppPath + QStringLiteral("icons/") + name + QStringLiteral(".png");
     QIcon icon;
-    if (QFileInfo::exists(path)) icon = QIcon(path);
+    if (QFileInfo::exists(path))
+        icon = QIcon(path);
     if (icon.isNull()) {
         // Shown directly: the message wrapper may be silenced, a missing icon must be seen.
-        ui::MsgBox(QStringLiteral("Error in SetIcon calling LoadImage for large icon, ") + LastDllErrorText(ENOENT),
+        ui::MsgBox(QStringLiteral("Error in SetIcon calling LoadImage for large icon, ") +
+                       LastDllErrorText(ENOENT),
                    ui::vbExclamation);
     }
     window->setWindowIcon(icon);
-    if (alsoOwner && window->window() != window) window->window()->setWindowIcon(icon);
+    if (alsoOwner && window->window() != window)
+        window->window()->setWindowIcon(icon);
 }
 
 QString LastDllErrorText(int code)
 {
     const char* text = std::strerror(code);
-    if (!text || !*text) return QString();
-    return QStringLiteral("Error Number: ") + QString::number(code) + QStringLiteral("\r\nError Description: ") +
-           QString::fromLocal8Bit(text);
+    if (!text || !*text)
+        return QString();
+    return QStringLiteral("Error Number: ") + QString::number(code) +
+           QStringLiteral("\r\nError Description: ") + QString::fromLocal8Bit(text);
 }
 
 QString LastDllErrorText()

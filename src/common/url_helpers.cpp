@@ -31,7 +31,8 @@ TopMostState& TopMost()
 bool IsUrlSafe(char c)
 {
     const auto b = static_cast<unsigned char>(c);
-    if (b <= 32 || b >= 127) return false;
+    if (b <= 32 || b >= 127)
+        return false;
     return QByteArrayView("<>\"#%{}|\\^~[]`").indexOf(c) < 0;
 }
 
@@ -39,7 +40,8 @@ constexpr int64_t kFileTimeOffsetMs = 11644473600000LL;  // 1601-01-01 to 1970-0
 
 int64_t ToFileTime(const QDateTime& t)
 {
-    if (!t.isValid()) return 0;
+    if (!t.isValid())
+        return 0;
     return (t.toMSecsSinceEpoch() + kFileTimeOffsetMs) * 10000;
 }
 
@@ -51,7 +53,8 @@ QDateTime FromFileTime(int64_t ft)
 
 QString URLEncode(const QString& text, bool plusForm)
 {
-    if (text.size() > 2048) throw UrlEncodeError(0x8004D700u, "URL parameter too long");
+    if (text.size() > 2048)
+        throw UrlEncodeError(0x8004D700u, "URL parameter too long");
     static const char kHex[] = "0123456789ABCDEF";
     QString out;
     for (char c : text.toUtf8()) {
@@ -89,10 +92,13 @@ int16_t IntToBool(int16_t value)
 bool DrawIconFromFile(const QString& file, int32_t index, QPainter& dc, int32_t x, int32_t y)
 {
     QImageReader reader(file);
-    if (index < 0 || !reader.canRead()) return false;
-    if (index > 0 && !reader.jumpToImage(index)) return false;
+    if (index < 0 || !reader.canRead())
+        return false;
+    if (index > 0 && !reader.jumpToImage(index))
+        return false;
     const QImage image = reader.read();
-    if (image.isNull()) return false;
+    if (image.isNull())
+        return false;
     dc.drawImage(QPoint(x, y), image);
     return true;
 }
@@ -106,13 +112,17 @@ bool SetTopMost(QWidget* window, bool forceOff, bool forceOn)
 {
     TopMostState& s = TopMost();
     s.On = !s.On;
-    if (forceOff) s.On = false;
-    if (forceOn) s.On = true;
-    if (!window) return false;
+    if (forceOff)
+        s.On = false;
+    if (forceOn)
+        s.On = true;
+    if (!window)
+        return false;
     const bool visible = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, s.On);
     // Changing the flags hides a window; it comes back where it was.
-    if (visible) window->show();
+    if (visible)
+        window->show();
     return true;
 }
 
@@ -120,8 +130,10 @@ void PopupMenuUnderControl(ui::Window& host, ui::Menu& menu, const ui::Control& 
 {
     const ui::Control* back = host.FindControl(QStringLiteral("BackPic"));
     const ui::Control* main = host.FindControl(QStringLiteral("MainPic"));
-    const double x = (back ? back->Left() : 0) + (main ? main->Left() : 0) + control.Left() + 5 * Globals().TwipsX;
-    const double y = (back ? back->Top() : 0) + (main ? main->Top() : 0) + control.Top() + 5 * Globals().TwipsY;
+    const double x =
+        (back ? back->Left() : 0) + (main ? main->Left() : 0) + control.Left() + 5 * Globals().TwipsX;
+    const double y =
+        (back ? back->Top() : 0) + (main ? main->Top() : 0) + control.Top() + 5 * Globals().TwipsY;
     host.PopupMenu(menu, x, y);
 }
 
@@ -140,7 +152,8 @@ FileInfoRec GetFileInfoRec(const QString& path)
 {
     FileInfoRec rec;
     const QFileInfo info(path);
-    if (!info.isFile()) return rec;
+    if (!info.isFile())
+        return rec;
     rec.Exists = true;
     rec.Size = info.isReadable() ? info.size() : -1;
     rec.CreationTime = ToFileTime(info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime());

@@ -26,8 +26,8 @@ struct UrlEncodeError : std::runtime_error {
 QString URLEncode(const QString& text, bool plusForm);
 
 QString BoolToStr(bool value);
-bool StrToBool(const QString& text);   // true only for exactly "True"
-int16_t IntToBool(int16_t value);      // 1 for non-zero
+bool StrToBool(const QString& text);  // true only for exactly "True"
+int16_t IntToBool(int16_t value);     // 1 for non-zero
 
 // Draws image number index of an icon or picture file at (x, y) pixels; false when the file has
 // no such image.

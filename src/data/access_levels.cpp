@@ -130,8 +130,7 @@ void ResetRootAccess(int32_t rootID)
         frSetRoot(rootID, 0, false);
 }
 
-int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex,
-                             int16_t folderLevel)
+int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel)
 {
     const ModelState& m = Model();
     const int32_t index = userIndex == -1 ? m.UserIndexNow : userIndex;
@@ -150,15 +149,13 @@ int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userI
         } else {
             if (record.FormID < 0)
                 neLoadZqRec(record.ID, record, false, false);
-            if (GetFieldDataLong(record, kFieldOwner) == user->ID && !zqGetData(record, kFieldOwner).isEmpty()) {
+            if (GetFieldDataLong(record, kFieldOwner) == user->ID &&
+                !zqGetData(record, kFieldOwner).isEmpty()) {
                 level = 3;
             } else if (zqGetData(record, kFieldOwnLevels) != QLatin1String("1")) {
-                level = folderLevel != -1
-                            ? folderLevel
-                            : GetRootAccess(GetRecordRootID(record), index, 0);
+                level = folderLevel != -1 ? folderLevel : GetRootAccess(GetRecordRootID(record), index, 0);
             } else if (group != nullptr) {
-                level = static_cast<int16_t>(
-                    GetFieldDataLong(record, kFieldGroupLevelBase - group->ID));
+                level = static_cast<int16_t>(GetFieldDataLong(record, kFieldGroupLevelBase - group->ID));
             }
         }
         const int32_t owner = GetEditLockOwner(record.ID);

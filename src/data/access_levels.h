@@ -12,8 +12,7 @@ int16_t GetRootAccess(int32_t rootID, int32_t userIndex, int16_t askedLevel);
 // Recomputes a folder's level after its access options changed, and its sub-folders'.
 void ResetRootAccess(int32_t rootID);
 // folderLevel -1 = compute the level of the record's folder.
-int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex,
-                             int16_t folderLevel);
+int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel);
 int16_t GetRecordAccessLevelByID(int32_t recordID, bool showMessage, int32_t userIndex);
 bool CanEditRecord(RecordData& record, bool quiet);
 

@@ -25,11 +25,20 @@ namespace {
 
 const QString kIsOr = QStringLiteral("isor");
 
-bool IsOr(const QString& options) { return GetPar(options, kIsOr) == QLatin1String("1"); }
+bool IsOr(const QString& options)
+{
+    return GetPar(options, kIsOr) == QLatin1String("1");
+}
 
-void SetIsOr(QString& options, bool isOr) { SetPar(options, kIsOr, isOr ? QStringLiteral("1") : QStringLiteral("0")); }
+void SetIsOr(QString& options, bool isOr)
+{
+    SetPar(options, kIsOr, isOr ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
-bool IsConstant(int16_t kind) { return kind == kOperandNumber || kind == kOperandText; }
+bool IsConstant(int16_t kind)
+{
+    return kind == kOperandNumber || kind == kOperandText;
+}
 
 bool IsOrderOrEqual(int16_t op)
 {
@@ -44,7 +53,8 @@ int16_t KindByContent(const QString& text)
 
 const FormDef* FormAt(int16_t formIndex)
 {
-    if (formIndex < 0 || formIndex >= kFormSlots - 1) return nullptr;
+    if (formIndex < 0 || formIndex >= kFormSlots - 1)
+        return nullptr;
     return &Model().Forms[formIndex];
 }
 
@@ -87,7 +97,10 @@ void SetRecordFieldConstant(RuleItem& item, RecordData& record, int32_t fieldID)
     item.AlwaysFalse = false;
 }
 
-int32_t ToID(const QString& text) { return DoubleToLong(ValD(text)); }
+int32_t ToID(const QString& text)
+{
+    return DoubleToLong(ValD(text));
+}
 
 // The right operand from its kind digit. False when the user cancelled a prompt.
 bool CompileRightOperand(RuleEvalState& state, RuleItem& item, const RuleCondition& cond, RecordData& current,
@@ -96,9 +109,11 @@ bool CompileRightOperand(RuleEvalState& state, RuleItem& item, const RuleConditi
     const QString digit = cond.Value.left(1);
     const QString rest = cond.Value.mid(1);
     if (digit == QLatin1String("0") || digit == QLatin1String("2")) {
-        QString text = digit == QLatin1String("2") ? QStringLiteral("<#") + rest + QStringLiteral("#>") : rest;
+        QString text =
+            digit == QLatin1String("2") ? QStringLiteral("<#") + rest + QStringLiteral("#>") : rest;
         bool filled = false;
-        if (!ExpandValuePrompts(text, answers, answerMemory, filled, ask, 0)) return false;
+        if (!ExpandValuePrompts(text, answers, answerMemory, filled, ask, 0))
+            return false;
         item.Text[1] = text;
         if (digit == QLatin1String("0") && text.contains(QLatin1String("[$")))
             item.Kind[1] = kOperandTemplate;
@@ -160,7 +175,8 @@ bool BracketsBalance(const RuleSet& list)
     for (int i = 0; i < list.Count && i < static_cast<int>(list.Conditions.size()); ++i) {
         const QString& options = list.Conditions[static_cast<size_t>(i)].Params;
         depth -= GetParLong(options, QStringLiteral("br_c"));
-        if (depth < 0) return false;
+        if (depth < 0)
+            return false;
         depth += GetParLong(options, QStringLiteral("br_o"));
     }
     return depth == 0;
@@ -174,7 +190,8 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
     item.Operator = cond.Operator;
     if (cond.FieldID > 0) {
         SetFieldOperand(state, item, 0, cond.FieldID);
-        if (IsDateField(state.FormIndex, cond.FieldID)) item.DateFlag = true;
+        if (IsDateField(state.FormIndex, cond.FieldID))
+            item.DateFlag = true;
     } else if (cond.FieldID == kCondFormulaField) {
         SetFormulaOperand(item, 0, cond.FieldText);
     } else if (cond.FieldID == kCondVariableField) {
@@ -189,19 +206,23 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
         typeCode[side] = item.Kind[side] == kOperandField ? GetSortMode(state.FormIndex, item.FieldID[side])
                                                           : item.Kind[side];
     item.CompareMode = kCompareText;
-    if (IsOrderOrEqual(item.Operator) && (typeCode[0] == 1 || typeCode[1] == 1 || typeCode[0] == 3 || typeCode[1] == 3))
+    if (IsOrderOrEqual(item.Operator) &&
+        (typeCode[0] == 1 || typeCode[1] == 1 || typeCode[0] == 3 || typeCode[1] == 3))
         item.CompareMode = kCompareNumeric;
 
-    if (item.Kind[1] == kOperandField && IsDateField(state.FormIndex, item.FieldID[1])) item.DateFlag = true;
+    if (item.Kind[1] == kOperandField && IsDateField(state.FormIndex, item.FieldID[1]))
+        item.DateFlag = true;
     if (item.DateFlag && IsOrderOrEqual(item.Operator)) {
         bool normalised = false;
         for (int side = 0; side < 2; ++side) {
-            if (!IsConstant(item.Kind[side])) continue;
+            if (!IsConstant(item.Kind[side]))
+                continue;
             item.Text[side] = AsStoredDate(item.Text[side]);
             normalised = true;
         }
         // Dates in the stored form compare as texts; read as numbers they would only be years.
-        if (normalised) item.CompareMode = kCompareText;
+        if (normalised)
+            item.CompareMode = kCompareText;
     }
 
     if (!item.AlwaysTrue && !item.AlwaysFalse) {
@@ -212,25 +233,31 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
         }
         bool plain = true;
         for (int side = 0; side < 2; ++side)
-            plain = plain && (IsConstant(item.Kind[side]) || (item.Kind[side] == kOperandField && !item.Derived[side]));
+            plain = plain && (IsConstant(item.Kind[side]) ||
+                              (item.Kind[side] == kOperandField && !item.Derived[side]));
         if (plain) {
             item.EngineFlag = true;
             // Only a numeric comparison may see the cleaned number: "contains 1,5" must
             // still look for "1,5".
             if (item.CompareMode == kCompareNumeric)
                 for (int side = 0; side < 2; ++side)
-                    if (item.Kind[side] == kOperandNumber) ExtractNumberInPlace(item.Text[side]);
+                    if (item.Kind[side] == kOperandNumber)
+                        ExtractNumberInPlace(item.Text[side]);
         }
     }
     return true;
 }
 
-RuleGroup& GroupAt(RuleEvalState& state, int32_t group) { return state.Groups[static_cast<size_t>(group)]; }
+RuleGroup& GroupAt(RuleEvalState& state, int32_t group)
+{
+    return state.Groups[static_cast<size_t>(group)];
+}
 
 int32_t NewGroup(RuleEvalState& state)
 {
     const int32_t index = state.GroupCount++;
-    if (static_cast<int32_t>(state.Groups.size()) < state.GroupCount) state.Groups.resize(static_cast<size_t>(state.GroupCount));
+    if (static_cast<int32_t>(state.Groups.size()) < state.GroupCount)
+        state.Groups.resize(static_cast<size_t>(state.GroupCount));
     state.Groups[static_cast<size_t>(index)] = RuleGroup{};
     return index;
 }
@@ -290,19 +317,23 @@ bool InlineOneGroup(RuleEvalState& state)
             break;
         }
     }
-    if (single < 0) return false;
+    if (single < 0)
+        return false;
     const RuleItem only = GroupAt(state, single).Items[0];
     for (int32_t g = 0; g < state.GroupCount; ++g) {
-        if (g == single) continue;
+        if (g == single)
+            continue;
         for (RuleItem& item : GroupAt(state, g).Items) {
             if (item.GroupRef == single)
                 item = only;
         }
     }
     for (int32_t g = 0; g < state.GroupCount; ++g) {
-        if (g == single) continue;
+        if (g == single)
+            continue;
         for (RuleItem& item : GroupAt(state, g).Items)
-            if (item.GroupRef > single) --item.GroupRef;
+            if (item.GroupRef > single)
+                --item.GroupRef;
     }
     state.Groups.erase(state.Groups.begin() + single);
     --state.GroupCount;
@@ -315,10 +346,13 @@ ConditionEvalFlag::ConditionEvalFlag() : before_(FieldTextModule().ConditionEval
 {
     FieldTextModule().ConditionEvaluation = true;
 }
-ConditionEvalFlag::~ConditionEvalFlag() { FieldTextModule().ConditionEvaluation = before_; }
+ConditionEvalFlag::~ConditionEvalFlag()
+{
+    FieldTextModule().ConditionEvaluation = before_;
+}
 
-RuleEvalState EvalQueryConditions(const RuleSet& conditions, RecordData& current, const QStringList& answers, bool ask,
-                                  const ActionContext* context, bool& fieldsOfThisRecord)
+RuleEvalState EvalQueryConditions(const RuleSet& conditions, RecordData& current, const QStringList& answers,
+                                  bool ask, const ActionContext* context, bool& fieldsOfThisRecord)
 {
     RuleEvalState state;
     state.FormIndex = static_cast<int16_t>(GetFormIndex(conditions.FormID));
@@ -340,7 +374,8 @@ RuleEvalState EvalQueryConditions(const RuleSet& conditions, RecordData& current
             continue;
         }
         RuleItem item;
-        if (!CompileItem(state, item, cond, current, answers, answerMemory, ask, context, fieldsOfThisRecord)) {
+        if (!CompileItem(state, item, cond, current, answers, answerMemory, ask, context,
+                         fieldsOfThisRecord)) {
             state.Failed = true;
             return state;
         }
@@ -366,7 +401,8 @@ void BuildRuleGroups(RuleEvalState& state, int32_t group)
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
             const int16_t mark = items[static_cast<size_t>(i)].BracketMark;
             if (mark == 1) {
-                if (depth == 0 && open < 0) open = i;
+                if (depth == 0 && open < 0)
+                    open = i;
                 ++depth;
             } else if (mark == -1) {
                 --depth;
@@ -376,7 +412,8 @@ void BuildRuleGroups(RuleEvalState& state, int32_t group)
                 }
             }
         }
-        if (open < 0 || close < 0) break;
+        if (open < 0 || close < 0)
+            break;
         const bool closingIsOr = IsOr(items[static_cast<size_t>(close)].Options);
         // The closing item goes with the moved ones and is dropped from the new group.
         const int32_t inner = MoveIntoNewGroup(state, group, open, close);
@@ -417,7 +454,8 @@ void BuildRuleGroups(RuleEvalState& state, int32_t group)
                 }
             }
         }
-        if (start < 0 || end <= start || (start == 0 && end == n - 1)) break;
+        if (start < 0 || end <= start || (start == 0 && end == n - 1))
+            break;
         const int32_t inner = MoveIntoNewGroup(state, group, start, end);
         GroupAt(state, inner).Mode = 0;
         RuleItem& ref = GroupAt(state, group).Items[static_cast<size_t>(start)];
@@ -437,7 +475,8 @@ void BuildRuleGroups(RuleEvalState& state, int32_t group)
 
 void RemoveRuleItem(RuleGroup& group, int32_t index)
 {
-    if (index < 0 || index >= static_cast<int32_t>(group.Items.size())) return;
+    if (index < 0 || index >= static_cast<int32_t>(group.Items.size()))
+        return;
     group.Items.erase(group.Items.begin() + index);
     group.ItemCount = static_cast<int16_t>(group.Items.size());
 }
@@ -450,7 +489,8 @@ bool SimplifyRuleGroups(RuleEvalState& state)
         for (int32_t g = 0; g < state.GroupCount; ++g)
             changed = FoldGroup(GroupAt(state, g)) || changed;
         changed = InlineOneGroup(state) || changed;
-        if (!changed) break;
+        if (!changed)
+            break;
         any = true;
     }
     return any;
@@ -459,31 +499,39 @@ bool SimplifyRuleGroups(RuleEvalState& state)
 bool RecordMatchesFilter(RecordData& record, RuleEvalState& state, const ActionContext* context)
 {
     // A list that did not compile selects nothing.
-    if (state.Failed || !state.Ready) return false;
+    if (state.Failed || !state.Ready)
+        return false;
     const FormDef* form = FormAt(state.FormIndex);
-    if (form && record.FormID != form->ID) return false;
+    if (form && record.FormID != form->ID)
+        return false;
     return EvalRuleGroup(record, state, 0, context);
 }
 
 bool EvalRuleGroup(RecordData& record, RuleEvalState& state, int32_t group, const ActionContext* context)
 {
-    if (group < 0 || group >= state.GroupCount) return false;
+    if (group < 0 || group >= state.GroupCount)
+        return false;
     const bool isOr = GroupAt(state, group).Mode == 1;
     const int n = GroupAt(state, group).ItemCount;
     for (int i = 0; i < n; ++i) {
         RuleItem& item = GroupAt(state, group).Items[static_cast<size_t>(i)];
         const bool result = EvalRuleItem(record, state, item, context);
-        if (isOr && result) return true;
-        if (!isOr && !result) return false;
+        if (isOr && result)
+            return true;
+        if (!isOr && !result)
+            return false;
     }
     return !isOr;
 }
 
 bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, const ActionContext* context)
 {
-    if (item.GroupRef > 0) return EvalRuleGroup(record, state, item.GroupRef, context);
-    if (item.AlwaysFalse) return false;
-    if (item.AlwaysTrue) return true;
+    if (item.GroupRef > 0)
+        return EvalRuleGroup(record, state, item.GroupRef, context);
+    if (item.AlwaysFalse)
+        return false;
+    if (item.AlwaysTrue)
+        return true;
 
     ConditionEvalFlag evaluating;
     int16_t mode = item.CompareMode;
@@ -495,7 +543,8 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
             if (CalcFields().DateResultOfLastCalc) {
                 mode = kCompareText;
                 item.DateFlag = true;
-                if (side == 1) text[0] = AsStoredDate(text[0]);
+                if (side == 1)
+                    text[0] = AsStoredDate(text[0]);
             }
             break;
         case kOperandField:
@@ -503,8 +552,10 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
                                             : zqGetData(record, item.FieldID[side]);
             break;
         case kOperandTemplate:
-            text[side] = FillOutputTemplate(item.Text[side], record, QString(), QString(), QString(), 0, 0, 0);
-            if (item.DateFlag) text[side] = AsStoredDate(text[side]);
+            text[side] =
+                FillOutputTemplate(item.Text[side], record, QString(), QString(), QString(), 0, 0, 0);
+            if (item.DateFlag)
+                text[side] = AsStoredDate(text[side]);
             break;
         default:
             text[side] = item.Text[side];
@@ -548,7 +599,8 @@ QString GetRuleStateText(const RuleSet& conditions, int32_t& colour)
         return GetText(1290, 0);
     }
     bool ofThisRecord = false;
-    RuleEvalState state = EvalQueryConditions(conditions, Model().RecordNow, QStringList(), false, nullptr, ofThisRecord);
+    RuleEvalState state =
+        EvalQueryConditions(conditions, Model().RecordNow, QStringList(), false, nullptr, ofThisRecord);
     if (state.Failed) {
         colour = RGBColor(255, 120, 120);
         return state.ErrorText;
@@ -564,7 +616,8 @@ QString GetRuleStateText(const RuleSet& conditions, int32_t& colour)
     // decides in the same way what the storage library could test.
     for (int32_t g = 0; g < state.GroupCount; ++g) {
         for (const RuleItem& item : state.Groups[static_cast<size_t>(g)].Items) {
-            if (item.GroupRef > 0) continue;
+            if (item.GroupRef > 0)
+                continue;
             if (!item.EngineFlag) {
                 colour = RGBColor(255, 255, 100);
                 return GetText(1295, 1);

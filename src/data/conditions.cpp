@@ -25,16 +25,25 @@ const QChar kFieldSep(5);
 const QChar kSkipMark(8);
 constexpr int kCurrentFormat = -10;
 
-int32_t ToLong(const QString& s) { return static_cast<int32_t>(ClampToLong(ValD(s))); }
-
-void EnsureCapacity(RuleSet& set, int size) {
-    if (static_cast<int>(set.Conditions.size()) < size) set.Conditions.resize(static_cast<size_t>(size));
+int32_t ToLong(const QString& s)
+{
+    return static_cast<int32_t>(ClampToLong(ValD(s)));
 }
 
-RuleCondition& At(RuleSet& set, int i) { return set.Conditions[static_cast<size_t>(i)]; }
+void EnsureCapacity(RuleSet& set, int size)
+{
+    if (static_cast<int>(set.Conditions.size()) < size)
+        set.Conditions.resize(static_cast<size_t>(size));
+}
+
+RuleCondition& At(RuleSet& set, int i)
+{
+    return set.Conditions[static_cast<size_t>(i)];
+}
 
 // Fills placeholders in one pass, so that a filled-in text is never searched again.
-QString FillPlaceholders(const QString& templ, const std::vector<std::pair<QString, QString>>& fills) {
+QString FillPlaceholders(const QString& templ, const std::vector<std::pair<QString, QString>>& fills)
+{
     QString out;
     out.reserve(templ.size());
     int i = 0;
@@ -50,14 +59,16 @@ QString FillPlaceholders(const QString& templ, const std::vector<std::pair<QStri
                 }
             }
         }
-        if (!matched) out += templ[i++];
+        if (!matched)
+            out += templ[i++];
     }
     return out;
 }
 
 }  // namespace
 
-QString ConditionsToString(const RuleSet& set) {
+QString ConditionsToString(const RuleSet& set)
+{
     QStringList f;
     f << QString::number(kCurrentFormat) << QString::number(set.FormID) << QString::number(set.ID)
       << (set.Flag ? QStringLiteral("True") : QStringLiteral("False")) << set.Name << QStringLiteral("0")
@@ -71,16 +82,19 @@ QString ConditionsToString(const RuleSet& set) {
     return f.join(kFieldSep);
 }
 
-RuleSet ConditionsFromString(const QString& text, bool innerList) {
+RuleSet ConditionsFromString(const QString& text, bool innerList)
+{
     const int format = static_cast<int>(std::floor(ValD(text)));
     QString body = text;
-    if (format > kCurrentFormat) body = QStringLiteral("0") + kFieldSep + body;
+    if (format > kCurrentFormat)
+        body = QStringLiteral("0") + kFieldSep + body;
     const QStringList f = body.split(kFieldSep);
     RuleSet set;
     if (f.size() < 8) {
         // Too short to hold a header: an empty set. (A text of three to seven fields reads
         // what it has.)
-        if (f.size() < 3) return set;
+        if (f.size() < 3)
+            return set;
     }
     auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
     set.FormID = ToLong(field(1));
@@ -103,39 +117,50 @@ RuleSet ConditionsFromString(const QString& text, bool innerList) {
         c.Operator = static_cast<int16_t>(std::clamp(ToLong(f[b + 1]), -32768, 32767));
         c.FieldText = DecodeText(f[b + 2]);
         c.Value = DecodeText(f[b + 3]);
-        if (stride == 5) c.Params = DecodeText(f[b + 4]);
+        if (stride == 5)
+            c.Params = DecodeText(f[b + 4]);
     }
-    if (format > kCurrentFormat) ConvertOldConditions(set, orFlag, innerList);
+    if (format > kCurrentFormat)
+        ConvertOldConditions(set, orFlag, innerList);
     return set;
 }
 
-void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList) {
+void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList)
+{
     EnsureCapacity(set, set.Count + 2);
     for (int k = 0; k < set.Count; ++k) {
         RuleCondition& c = At(set, k);
         c.Params.clear();
-        if (orFlag) SetPar(c.Params, QStringLiteral("isor"), QStringLiteral("1"));
+        if (orFlag)
+            SetPar(c.Params, QStringLiteral("isor"), QStringLiteral("1"));
         if (c.Value.endsWith(kSkipMark)) {
             c.Value.chop(1);
             SetPar(c.Params, QStringLiteral("skip_if_empty"), QStringLiteral("1"));
         }
         bool renumbered = true;
         switch (c.Operator) {
-            case 50:
-                c.Operator = 4;
-                if (c.Value.startsWith(QLatin1Char('0')) || c.Value.startsWith(QLatin1Char('1')))
-                    c.Value += QLatin1Char('-');
-                break;
-            case 51: c.Operator = 5; break;
-            case 52: c.Operator = 6; break;
-            default: renumbered = false;
+        case 50:
+            c.Operator = 4;
+            if (c.Value.startsWith(QLatin1Char('0')) || c.Value.startsWith(QLatin1Char('1')))
+                c.Value += QLatin1Char('-');
+            break;
+        case 51:
+            c.Operator = 5;
+            break;
+        case 52:
+            c.Operator = 6;
+            break;
+        default:
+            renumbered = false;
         }
-        if (renumbered) ShowMessage(GetText(2597, 0), kMsgExclamation, QString());
+        if (renumbered)
+            ShowMessage(GetText(2597, 0), kMsgExclamation, QString());
     }
 
     if (!innerList) {
         EnsureCapacity(set, set.Count + 2);
-        for (int k = set.Count; k >= 1; --k) At(set, k) = At(set, k - 1);
+        for (int k = set.Count; k >= 1; --k)
+            At(set, k) = At(set, k - 1);
         RuleCondition head = set.Count > 0 ? At(set, 1) : RuleCondition{};
         head.FieldID = kCondHeadField;
         SetPar(head.Params, QStringLiteral("comment"), QStringLiteral("1"));
@@ -144,15 +169,20 @@ void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList) {
     }
 
     for (int k = 0; k < set.Count; ++k) {
-        if (At(set, k).FieldID != kCondNestedList) continue;
+        if (At(set, k).FieldID != kCondNestedList)
+            continue;
         EnsureCapacity(set, kMaxConvertedConditions);
         RuleSet nested = ConditionsFromString(At(set, k).FieldText, true);
         const int n = nested.Count;
         // The expanded list must keep one spare entry within the conversion's room.
-        if (n <= 0 || set.Count + n - 1 > kMaxConvertedConditions - 1) continue;
-        for (int j = set.Count - 1; j > k; --j) At(set, j + n - 1) = At(set, j);
-        if (k > 0) SetPar(At(set, k - 1).Params, QStringLiteral("br_o"), QStringLiteral("1"));
-        for (int j = 0; j < n; ++j) At(set, k + j) = nested.Conditions[static_cast<size_t>(j)];
+        if (n <= 0 || set.Count + n - 1 > kMaxConvertedConditions - 1)
+            continue;
+        for (int j = set.Count - 1; j > k; --j)
+            At(set, j + n - 1) = At(set, j);
+        if (k > 0)
+            SetPar(At(set, k - 1).Params, QStringLiteral("br_o"), QStringLiteral("1"));
+        for (int j = 0; j < n; ++j)
+            At(set, k + j) = nested.Conditions[static_cast<size_t>(j)];
         set.Count = static_cast<int16_t>(set.Count + n - 1);
         RuleCondition& last = At(set, k + n - 1);
         SetPar(last.Params, QStringLiteral("br_c"), QStringLiteral("1"));
@@ -162,7 +192,8 @@ void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList) {
 }
 
 bool InsertCondition(RuleSet& set, int16_t& editorMode, int32_t& templateIndex, int32_t& position,
-                     bool noEdit) {
+                     bool noEdit)
+{
     if (set.Count >= kMaxEditedConditions) {
         ShowMessage(ReplaceStar(GetText(1212, 4), QString::number(kMaxEditedConditions)), kMsgExclamation,
                     QString());
@@ -177,90 +208,109 @@ bool InsertCondition(RuleSet& set, int16_t& editorMode, int32_t& templateIndex, 
     if (!noEdit) {
         bool ok = false;
         RuleCondition edited = EditRule(added, GetFormIndex(set.FormID), editorMode, ok);
-        if (!ok) return false;
+        if (!ok)
+            return false;
         added = std::move(edited);
     }
-    if (position > set.Count - 1) position = set.Count - 1;
-    if (position < -1) position = -1;
-    for (int j = set.Count - 1; j > position; --j) At(set, j + 1) = At(set, j);
+    if (position > set.Count - 1)
+        position = set.Count - 1;
+    if (position < -1)
+        position = -1;
+    for (int j = set.Count - 1; j > position; --j)
+        At(set, j + 1) = At(set, j);
     At(set, position + 1) = added;
     ++set.Count;
     return true;
 }
 
-bool DeleteCondition(RuleSet& set, int16_t index) {
-    if (set.Count <= 0) return false;
+bool DeleteCondition(RuleSet& set, int16_t index)
+{
+    if (set.Count <= 0)
+        return false;
     if (index >= 0)
-        for (int j = index; j < set.Count - 1; ++j) At(set, j) = At(set, j + 1);
+        for (int j = index; j < set.Count - 1; ++j)
+            At(set, j) = At(set, j + 1);
     --set.Count;
     return true;
 }
 
-QString GetIndent(int32_t level, int32_t repeatCount, const QString& piece) {
+QString GetIndent(int32_t level, int32_t repeatCount, const QString& piece)
+{
     if (repeatCount > 0) {
         QString s = GetIndent(level, 0, QString());
-        for (int i = 0; i < repeatCount; ++i) s += piece + QStringLiteral("  ");
+        for (int i = 0; i < repeatCount; ++i)
+            s += piece + QStringLiteral("  ");
         return s;
     }
     return level > 0 ? QString(3 * level, QLatin1Char(' ')) : QString();
 }
 
-QString OperatorText(int16_t op) {
+QString OperatorText(int16_t op)
+{
     QString s;
-    if (op < 0) s = GetText(1250, 1) + QLatin1Char(' ');
+    if (op < 0)
+        s = GetText(1250, 1) + QLatin1Char(' ');
     const int a = std::abs(static_cast<int>(op));
     s += a >= 50 ? GetText(1225, a - 50) : GetText(1210, a - 1);
     return s;
 }
 
-QString ValueRefText(int32_t formID, const QString& value) {
+QString ValueRefText(int32_t formID, const QString& value)
+{
     const int kind = value.isEmpty() ? 0 : static_cast<int>(ValD(value.left(1)));
     const QString rest = value.mid(1);
     QString display;
     QString second;
     switch (kind) {
-        case 0:
-        case 1:
-        case 2: display = rest; break;
-        case 3: display = GetElementName(ToLong(rest), formID); break;
-        case 4: {
-            const int amp = static_cast<int>(rest.indexOf(QLatin1Char('&')));
-            if (amp >= 0) {
-                const int32_t form = ToLong(rest.left(amp));
-                display = GetElementName(ToLong(rest.mid(amp + 1)), form);
-                const int32_t fi = GetFormIndex(form);
-                second = fi >= 0 ? Model().Forms[fi].Name : QString();
-            }
-            break;
+    case 0:
+    case 1:
+    case 2:
+        display = rest;
+        break;
+    case 3:
+        display = GetElementName(ToLong(rest), formID);
+        break;
+    case 4: {
+        const int amp = static_cast<int>(rest.indexOf(QLatin1Char('&')));
+        if (amp >= 0) {
+            const int32_t form = ToLong(rest.left(amp));
+            display = GetElementName(ToLong(rest.mid(amp + 1)), form);
+            const int32_t fi = GetFormIndex(form);
+            second = fi >= 0 ? Model().Forms[fi].Name : QString();
         }
-        case 5: {
-            const QStringList p = rest.split(QLatin1Char('&'));
-            if (p.size() >= 3) {
-                const int32_t rec = ToLong(p[0]);
-                const int32_t form = ToLong(p[1]);
-                const int32_t fieldId = ToLong(p.mid(2).join(QLatin1Char('&')));
-                if (IsRecAvailable(rec) && fieldId > 0) {
-                    RecordData r;
-                    neLoadZqRec(rec, r, false, false);
-                    display = GetElementName(fieldId, form);
-                    second = GetRecordTitle(r);
-                }
-            }
-            break;
-        }
-        case 6:
-            try {
-                display = GetMathSourceText(DecodeText(rest));
-            } catch (...) {
-                display.clear();
-            }
-            break;
-        default: break;
+        break;
     }
-    return FillPlaceholders(GetText(1271, kind), {{QStringLiteral("[*]"), display}, {QStringLiteral("[*2]"), second}});
+    case 5: {
+        const QStringList p = rest.split(QLatin1Char('&'));
+        if (p.size() >= 3) {
+            const int32_t rec = ToLong(p[0]);
+            const int32_t form = ToLong(p[1]);
+            const int32_t fieldId = ToLong(p.mid(2).join(QLatin1Char('&')));
+            if (IsRecAvailable(rec) && fieldId > 0) {
+                RecordData r;
+                neLoadZqRec(rec, r, false, false);
+                display = GetElementName(fieldId, form);
+                second = GetRecordTitle(r);
+            }
+        }
+        break;
+    }
+    case 6:
+        try {
+            display = GetMathSourceText(DecodeText(rest));
+        } catch (...) {
+            display.clear();
+        }
+        break;
+    default:
+        break;
+    }
+    return FillPlaceholders(GetText(1271, kind),
+                            {{QStringLiteral("[*]"), display}, {QStringLiteral("[*2]"), second}});
 }
 
-QString ConditionText(int32_t formID, const RuleCondition& condition) {
+QString ConditionText(int32_t formID, const RuleCondition& condition)
+{
     QString fieldPart;
     if (condition.FieldID >= 1)
         fieldPart = QLatin1Char('[') + GetElementName(condition.FieldID, formID) + QLatin1Char(']');
@@ -268,7 +318,8 @@ QString ConditionText(int32_t formID, const RuleCondition& condition) {
         fieldPart = VarRef(condition.FieldText);
     else if (condition.FieldID == kCondFormulaField)
         fieldPart = GetMathSourceText(DecodeText(condition.FieldText));
-    return FillPlaceholders(GetText(1270, 0), {{QStringLiteral("[*1]"), fieldPart},
-                                                {QStringLiteral("[*2]"), OperatorText(condition.Operator)},
-                                                {QStringLiteral("[*3]"), ValueRefText(formID, condition.Value)}});
+    return FillPlaceholders(GetText(1270, 0),
+                            {{QStringLiteral("[*1]"), fieldPart},
+                             {QStringLiteral("[*2]"), OperatorText(condition.Operator)},
+                             {QStringLiteral("[*3]"), ValueRefText(formID, condition.Value)}});
 }

@@ -51,7 +51,8 @@ int FindGuardPair(int32_t recordID, int32_t fieldID)
 {
     for (int i = 0; i < g_state.DisplayGuardCount; ++i) {
         const auto& pair = g_state.DisplayGuard[static_cast<size_t>(i)];
-        if (pair.first == recordID && pair.second == fieldID) return i;
+        if (pair.first == recordID && pair.second == fieldID)
+            return i;
     }
     return -1;
 }
@@ -72,10 +73,13 @@ public:
         // Inner calls have taken their pairs out already; look ours up all the same, so a
         // reset in between can't make us drop someone else's.
         int i = g_state.DisplayGuardCount - 1;
-        if (i < 0) return;
+        if (i < 0)
+            return;
         const auto& last = g_state.DisplayGuard[static_cast<size_t>(i)];
-        if (last.first != recordID_ || last.second != fieldID_) i = FindGuardPair(recordID_, fieldID_);
-        if (i < 0) return;
+        if (last.first != recordID_ || last.second != fieldID_)
+            i = FindGuardPair(recordID_, fieldID_);
+        if (i < 0)
+            return;
         g_state.DisplayGuard[static_cast<size_t>(i)] =
             g_state.DisplayGuard[static_cast<size_t>(g_state.DisplayGuardCount - 1)];
         --g_state.DisplayGuardCount;
@@ -88,9 +92,15 @@ private:
     int32_t fieldID_;
 };
 
-QString NumberText(double value) { return vb::CStr(value); }
+QString NumberText(double value)
+{
+    return vb::CStr(value);
+}
 
-int32_t RoundedID(const QString& text) { return DoubleToLong(ValD(text)); }
+int32_t RoundedID(const QString& text)
+{
+    return DoubleToLong(ValD(text));
+}
 
 // The part after the last "\" or "/".
 QString FileNamePart(const QString& path)
@@ -108,7 +118,8 @@ QString UserLogin(int32_t userID)
 {
     const int16_t i = FindUserIndex(userID);
     const auto& users = Model().Users;
-    if (i < 0 || static_cast<size_t>(i) >= users.size()) return QString();
+    if (i < 0 || static_cast<size_t>(i) >= users.size())
+        return QString();
     return users[static_cast<size_t>(i)].Login;
 }
 
@@ -122,29 +133,36 @@ bool IsStoredDate(const QString& text)
 bool StoredDateSerial(const QString& text, double& serial)
 {
     try {
-        serial = vb::DateSerial(static_cast<int>(ValD(text.mid(0, 4))), static_cast<int>(ValD(text.mid(5, 2))),
-                                static_cast<int>(ValD(text.mid(8, 2))));
+        serial =
+            vb::DateSerial(static_cast<int>(ValD(text.mid(0, 4))), static_cast<int>(ValD(text.mid(5, 2))),
+                           static_cast<int>(ValD(text.mid(8, 2))));
         return true;
     } catch (const vb::VbError&) {
         return false;
     }
 }
 
-QString ShortDate(double serial) { return vb::FormatDate(std::floor(serial), QStringLiteral("Short Date")); }
+QString ShortDate(double serial)
+{
+    return vb::FormatDate(std::floor(serial), QStringLiteral("Short Date"));
+}
 
 // A linked record the user may see, loaded; false when there is none.
 bool LoadLinkedRecord(int32_t id, RecordData& linked)
 {
-    if (!IsRecAvailable(id)) return false;
+    if (!IsRecAvailable(id))
+        return false;
     linked = RecordData{};
     neLoadZqRec(id, linked, false, false);
     return linked.ID == id && !RecordStoreModule().LastReadFailed;
 }
 
-QString LinkedFieldText(int32_t recordID, int32_t fieldID, bool valueForm, bool noFormat, const QString& outputTemplate)
+QString LinkedFieldText(int32_t recordID, int32_t fieldID, bool valueForm, bool noFormat,
+                        const QString& outputTemplate)
 {
     RecordData linked;
-    if (!LoadLinkedRecord(recordID, linked)) return QString();
+    if (!LoadLinkedRecord(recordID, linked))
+        return QString();
     return GetFieldText(linked, fieldID, valueForm, noFormat, outputTemplate);
 }
 
@@ -154,12 +172,15 @@ QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form
     case -2:
         return GetRecordTitle(record);
     case -3:
-        if (!form || form->Icon.isEmpty()) return QStringLiteral("1");
+        if (!form || form->Icon.isEmpty())
+            return QStringLiteral("1");
         return QString::number(LoadIconToList(form->Icon));
     case -5: {
         const int32_t rootID = GetRecordRootID(record);
-        if (rootID == Model().RootNow.ID) return Model().RootNow.Name;
-        if (!IsRootEl(rootID)) return QString();
+        if (rootID == Model().RootNow.ID)
+            return Model().RootNow.Name;
+        if (!IsRootEl(rootID))
+            return QString();
         RootData root;
         LoadRootEl(rootID, root, 0, false);
         return root.Name;
@@ -202,24 +223,27 @@ StoredText FunctionFieldText(RecordData& record, int32_t fieldID, const FormDef&
     const QString value = zqGetData(record, fieldID);
     switch (GetParLong(el.Params, QStringLiteral("doing"))) {
     case kDoRelation:
-        return {LinkedFieldText(RoundedID(value), GetParLong(el.Params, QStringLiteral("rel_recfield")), valueForm,
-                                noFormat, outputTemplate)};
+        return {LinkedFieldText(RoundedID(value), GetParLong(el.Params, QStringLiteral("rel_recfield")),
+                                valueForm, noFormat, outputTemplate)};
     case kDoRelationLookup: {
         const int32_t relationID = GetParLong(el.Params, QStringLiteral("rel2_rel"));
-        if (!FormHasField(form.ID, relationID)) return {};
+        if (!FormHasField(form.ID, relationID))
+            return {};
         const ElementDef relation = GetElementDef(relationID, form);
         const int32_t lookedUp = GetParLong(el.Params, QStringLiteral("rel2_field"));
         if (relation.Kind == kKindRelationList)
-            return {GetRelatedRecordsText(record, GetParLong(relation.Params, QStringLiteral("rel_rectype")), QString(),
-                                          true, lookedUp, GetParLong(relation.Params, QStringLiteral("link_id")),
-                                          valueForm)};
+            return {GetRelatedRecordsText(record, GetParLong(relation.Params, QStringLiteral("rel_rectype")),
+                                          QString(), true, lookedUp,
+                                          GetParLong(relation.Params, QStringLiteral("link_id")), valueForm)};
         return {LinkedFieldText(RoundedID(zqGetData(record, relationID)), lookedUp, valueForm, noFormat,
                                 outputTemplate)};
     }
     case kDoFolder: {
         const int32_t rootID = RoundedID(value);
-        if (!IsRootEl(rootID)) return {QStringLiteral("-")};
-        if (valueForm) return {QString::number(rootID)};
+        if (!IsRootEl(rootID))
+            return {QStringLiteral("-")};
+        if (valueForm)
+            return {QString::number(rootID)};
         RootData root;
         LoadRootEl(rootID, root, 0, false);
         return {root.Name};
@@ -242,8 +266,10 @@ StoredText TextBoxText(RecordData& record, int32_t fieldID, const ElementDef& el
         }
         return out;
     case kTextFormula:
-        if (el.StaticFormula == 1) return {CalcFieldText(record, fieldID, el.Compiled)};
-        if (IsMathField(out.Text)) out.Text = CalcFieldText(record, fieldID, GetFieldMath(out.Text));
+        if (el.StaticFormula == 1)
+            return {CalcFieldText(record, fieldID, el.Compiled)};
+        if (IsMathField(out.Text))
+            out.Text = CalcFieldText(record, fieldID, GetFieldMath(out.Text));
         break;
     case kTextDate:
         break;
@@ -264,7 +290,8 @@ StoredText TextBoxText(RecordData& record, int32_t fieldID, const ElementDef& el
 StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* form, const ElementDef* el,
                            bool valueForm, bool noFormat, const QString& outputTemplate)
 {
-    if (!form || !el) return {zqGetData(record, fieldID)};
+    if (!form || !el)
+        return {zqGetData(record, fieldID)};
     switch (el->Kind) {
     case kKindRichText: {
         // Plain text, character 8, rich text.
@@ -282,7 +309,8 @@ StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* f
     }
     case kKindImage: {
         const QString value = zqGetData(record, fieldID);
-        if (!outputTemplate.isEmpty()) return {QStringLiteral("{IMAGE}") + EncodeText(value)};
+        if (!outputTemplate.isEmpty())
+            return {QStringLiteral("{IMAGE}") + EncodeText(value)};
         return {AttachedFileName(value)};
     }
     case kKindText:
@@ -296,7 +324,8 @@ StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* f
 // serial. A day and month alone, which the parser puts in the current year, is no date here.
 bool ParsedDateSerial(const QString& text, double& serial)
 {
-    if (IsNumberText(text, false) || !vb::IsDate(text)) return false;
+    if (IsNumberText(text, false) || !vb::IsDate(text))
+        return false;
     double date = 0;
     try {
         date = vb::CDate(text);
@@ -306,7 +335,8 @@ bool ParsedDateSerial(const QString& text, double& serial)
     const int thisYear = vb::Year(vb::Now());
     const QString year4 = QString::number(thisYear);
     const int year = vb::Year(date);
-    if (!text.contains(year4.right(2)) && year == thisYear && !text.contains(year4)) return false;
+    if (!text.contains(year4.right(2)) && year == thisYear && !text.contains(year4))
+        return false;
     try {
         serial = vb::DateSerial(year, vb::Month(date), vb::Day(date));
     } catch (const vb::VbError&) {
@@ -318,18 +348,23 @@ bool ParsedDateSerial(const QString& text, double& serial)
 QString ValueFormText(const StoredText& stored)
 {
     double serial = 0;
-    if (stored.Date && StoredDateSerial(stored.Text, serial)) return NumberText(serial);
-    if (ParsedDateSerial(stored.Text, serial)) return NumberText(serial);
+    if (stored.Date && StoredDateSerial(stored.Text, serial))
+        return NumberText(serial);
+    if (ParsedDateSerial(stored.Text, serial))
+        return NumberText(serial);
     QString number = ExtractNumber(stored.Text, false);
     const double value = ValD(number);
-    if (value > kValueBound) return NumberText(kValueBound);
-    if (value < -kValueBound) return NumberText(-kValueBound);
+    if (value > kValueBound)
+        return NumberText(kValueBound);
+    if (value < -kValueBound)
+        return NumberText(-kValueBound);
     return number;
 }
 
 QString DisplayFormText(const StoredText& stored, const ElementDef& el)
 {
-    if (!el.ValueFormat.isEmpty()) return FormatByFormatString(stored.Text, el.ValueFormat);
+    if (!el.ValueFormat.isEmpty())
+        return FormatByFormatString(stored.Text, el.ValueFormat);
     double serial = 0;
     if (stored.Date && !g_state.ConditionEvaluation && StoredDateSerial(stored.Text, serial))
         return ShortDate(serial);
@@ -338,8 +373,14 @@ QString DisplayFormText(const StoredText& stored, const ElementDef& el)
 
 }  // namespace
 
-FieldTextState& FieldTextModule() { return g_state; }
-void ResetFieldTextState() { g_state = FieldTextState{}; }
+FieldTextState& FieldTextModule()
+{
+    return g_state;
+}
+void ResetFieldTextState()
+{
+    g_state = FieldTextState{};
+}
 
 void ClearDisplayGuard()
 {
@@ -347,9 +388,11 @@ void ClearDisplayGuard()
     g_state.DisplayGuardCount = 0;
 }
 
-QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool noFormat, const QString& outputTemplate)
+QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool noFormat,
+                     const QString& outputTemplate)
 {
-    if (IsRecordHidden(record)) return QString();
+    if (IsRecordHidden(record))
+        return QString();
 
     const int32_t formIndex = GetFormIndex(record.FormID);
     const FormDef* form = formIndex >= 0 ? &Model().Forms[formIndex] : nullptr;
@@ -364,7 +407,8 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
     } else {
         // A field being produced further up is asked again: a cycle through relations. The
         // display form names it; the value form ends it with an empty text.
-        if (FindGuardPair(record.ID, fieldID) >= 0) return valueForm ? QString() : GetText(1062, 2);
+        if (FindGuardPair(record.ID, fieldID) >= 0)
+            return valueForm ? QString() : GetText(1062, 2);
         guard.emplace(record.ID, fieldID);
         if (fieldID < 0)
             stored.Text = SystemFieldText(record, fieldID, form);
@@ -372,18 +416,24 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
             stored = StoredFieldText(record, fieldID, form, el, valueForm, noFormat, outputTemplate);
     }
 
-    if (valueForm) return ValueFormText(stored);
-    if (!noFormat && fieldID > 0 && el) return DisplayFormText(stored, *el);
+    if (valueForm)
+        return ValueFormText(stored);
+    if (!noFormat && fieldID > 0 && el)
+        return DisplayFormText(stored, *el);
     return stored.Text;
 }
 
 int32_t GetRecordPosition(RecordData& record)
 {
     const RootData& root = Model().RootNow;
-    if (GetRecordRootID(record) != root.ID) return 0;
+    if (GetRecordRootID(record) != root.ID)
+        return 0;
     const int count = std::min<int>(std::max(root.RecordCount, 0), static_cast<int>(root.RecordIDs.size()));
-    if (count == 0) return 0;
-    const auto at = [&](int i) { return i >= 0 && i < count && root.RecordIDs[static_cast<size_t>(i)] == record.ID; };
+    if (count == 0)
+        return 0;
+    const auto at = [&](int i) {
+        return i >= 0 && i < count && root.RecordIDs[static_cast<size_t>(i)] == record.ID;
+    };
     int hint = std::clamp(g_state.PositionHint, 0, count - 1);
     // Grids ask for consecutive records: the hint and its neighbours first.
     for (const int i : {hint, hint + 1, hint - 1, count - 1}) {

@@ -23,10 +23,12 @@ QString CalcKey(int32_t level, const char* part, int k)
 QString FieldFormat(int32_t formID, int32_t fieldID)
 {
     const int32_t formIndex = GetFormIndex(formID);
-    if (formIndex < 0) return QString();
+    if (formIndex < 0)
+        return QString();
     const FormDef& form = Model().Forms[formIndex];
     const int16_t element = GetElementIndex(fieldID, form);
-    if (element < 0) return QString();
+    if (element < 0)
+        return QString();
     return GetPar(form.Elements[static_cast<size_t>(element)].Params, QStringLiteral("tformat"));
 }
 
@@ -43,7 +45,8 @@ void ReadTotalsCalcs(const QString& params, int32_t level, TotalsCalcSet& set)
         const int32_t fieldID = GetParLong(params, CalcKey(level, "f", k));
         const auto at = static_cast<size_t>(set.Count);
         set.FieldIDs[at] = fieldID;
-        if (fieldID <= 0) continue;
+        if (fieldID <= 0)
+            continue;
         set.Values[at] = 0;
         set.Ops[at] = static_cast<int16_t>(GetParLong(params, CalcKey(level, "o", k)));
         set.Labels[at] = GetPar(params, CalcKey(level, "t", k));
@@ -54,7 +57,8 @@ void ReadTotalsCalcs(const QString& params, int32_t level, TotalsCalcSet& set)
 QString ComputeTotalsText(int32_t count, const std::vector<int32_t>& ids, TotalsCalcSet& set)
 {
     const int calcs = std::clamp<int>(set.Count, 0, static_cast<int>(set.Values.size()));
-    for (int k = 0; k < calcs; ++k) set.Values[static_cast<size_t>(k)] = 0;
+    for (int k = 0; k < calcs; ++k)
+        set.Values[static_cast<size_t>(k)] = 0;
     const int32_t n = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
     int32_t formID = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -74,10 +78,12 @@ QString ComputeTotalsText(int32_t count, const std::vector<int32_t>& ids, Totals
                 value += 1;
                 break;
             case kTotalMin:
-                if (i == 0 || v < value) value = v;
+                if (i == 0 || v < value)
+                    value = v;
                 break;
             case kTotalMax:
-                if (i == 0 || v > value) value = v;
+                if (i == 0 || v > value)
+                    value = v;
                 break;
             default:
                 break;
@@ -88,8 +94,10 @@ QString ComputeTotalsText(int32_t count, const std::vector<int32_t>& ids, Totals
     for (int k = 0; k < calcs; ++k) {
         const auto at = static_cast<size_t>(k);
         // An average over no records stays 0 rather than dividing by zero.
-        if (set.Ops[at] == kTotalAverage && n > 0) set.Values[at] /= n;
-        text += set.Labels[at] + FormatByFormatString(vb::CStr(set.Values[at]), FieldFormat(formID, set.FieldIDs[at]));
+        if (set.Ops[at] == kTotalAverage && n > 0)
+            set.Values[at] /= n;
+        text += set.Labels[at] +
+                FormatByFormatString(vb::CStr(set.Values[at]), FieldFormat(formID, set.FieldIDs[at]));
     }
     return text;
 }
@@ -104,20 +112,23 @@ void GetQueryRecords(int32_t slot, int32_t& count, std::vector<int32_t>& ids, st
     }
     const QueryDef query = Model().DatabaseNow.Queries[static_cast<size_t>(slot)];
     QStringList answers;
-    if (firstAnswer != kManualEnterAnswer) answers << firstAnswer;
+    if (firstAnswer != kManualEnterAnswer)
+        answers << firstAnswer;
     if (secondAnswer != kManualEnterAnswer) {
-        if (answers.isEmpty()) answers << QString();
+        if (answers.isEmpty())
+            answers << QString();
         answers << secondAnswer;
     }
     bool fallback = true;
     const int32_t folder = ResolveFolderId(GetPar(query.Params, QStringLiteral("folder")), context, fallback);
     const int32_t distinct = GetParLong(query.Params, QStringLiteral("distinct"));
-    SelectRuleSetRecords(folder, query.SubFolders, query.RuleSetID, record, answers, count, ids, context, true,
-                         answers.isEmpty(), distinct);
+    SelectRuleSetRecords(folder, query.SubFolders, query.RuleSetID, record, answers, count, ids, context,
+                         true, answers.isEmpty(), distinct);
     bool progress = false;
     SortRecs(ids, count, GetPar(query.Params, QStringLiteral("sort")), order, progress);
     if (GetParLong(query.Params, QStringLiteral("limitrec")) == 1) {
         const int32_t limit = GetParLong(query.Params, QStringLiteral("limitrecn"));
-        if (count > limit) count = std::max(limit, 0);
+        if (count > limit)
+            count = std::max(limit, 0);
     }
 }

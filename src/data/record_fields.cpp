@@ -38,12 +38,14 @@ struct TypeByOption {
     int16_t type;
 };
 constexpr TypeByOption kTextBoxTypes[] = {
-    {0, kTypeText}, {1, kTypeText}, {2, kTypeFormula}, {3, kTypeDate}, {4, kTypeTime},
-    {5, kTypeNumber},
+    {0, kTypeText}, {1, kTypeText}, {2, kTypeFormula}, {3, kTypeDate}, {4, kTypeTime}, {5, kTypeNumber},
 };
 // Data type of a function field by its `doing`; any other value holds text.
 constexpr TypeByOption kFunctionFieldTypes[] = {
-    {7, kTypeFile}, {3, kTypeLink}, {4, kTypeRelationList}, {5, kTypeNumber},
+    {7, kTypeFile},
+    {3, kTypeLink},
+    {4, kTypeRelationList},
+    {5, kTypeNumber},
 };
 
 // Data type of each element kind 0..14; -1 marks the kinds decided by an option.
@@ -112,8 +114,8 @@ int32_t FindFieldIndex(RecordData& record, int32_t fieldID)
 {
     RecordData& r = RecordTarget(record);
     const auto begin = r.FieldIDs.begin();
-    const auto end = begin + std::min<size_t>(static_cast<size_t>(std::max(r.FieldCount, 0)),
-                                              r.FieldIDs.size());
+    const auto end =
+        begin + std::min<size_t>(static_cast<size_t>(std::max(r.FieldCount, 0)), r.FieldIDs.size());
     const auto it = std::lower_bound(begin, end, fieldID);
     if (it == end || *it != fieldID)
         return -1;
@@ -166,18 +168,15 @@ int16_t GetFieldDataType(const FormDef& form, int32_t fieldID, bool followRelati
     if (followRelations && doing == 3) {
         const FormDef* other = FindFormByID(GetParLong(el->Params, QStringLiteral("rel_rectype")));
         if (other != nullptr)
-            return GetFieldDataType(*other, GetParLong(el->Params, QStringLiteral("rel_recfield")),
-                                    false);
+            return GetFieldDataType(*other, GetParLong(el->Params, QStringLiteral("rel_recfield")), false);
         return kTypeLink;
     }
     if (followRelations && doing == 4) {
         const ElementDef* rel = FindElement(form, GetParLong(el->Params, QStringLiteral("rel2_rel")));
         if (rel != nullptr) {
-            const FormDef* other =
-                FindFormByID(GetParLong(rel->Params, QStringLiteral("rel_rectype")));
+            const FormDef* other = FindFormByID(GetParLong(rel->Params, QStringLiteral("rel_rectype")));
             if (other != nullptr)
-                return GetFieldDataType(
-                    *other, GetParLong(el->Params, QStringLiteral("rel2_field")), false);
+                return GetFieldDataType(*other, GetParLong(el->Params, QStringLiteral("rel2_field")), false);
         }
         return kTypeRelationList;
     }

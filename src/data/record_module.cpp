@@ -14,9 +14,11 @@
 
 namespace {
 
-std::optional<int64_t> SystemFreeSpace(const QString& path) {
+std::optional<int64_t> SystemFreeSpace(const QString& path)
+{
     QStorageInfo info(QFileInfo(path).absolutePath());
-    if (!info.isValid() || !info.isReady()) return std::nullopt;
+    if (!info.isValid() || !info.isReady())
+        return std::nullopt;
     return info.bytesAvailable();
 }
 
@@ -24,46 +26,63 @@ std::function<std::optional<int64_t>(const QString&)> g_freeSpace = SystemFreeSp
 
 }  // namespace
 
-std::function<std::optional<int64_t>(const QString&)>& FreeSpaceQuery() { return g_freeSpace; }
-void ResetFreeSpaceQuery() { g_freeSpace = SystemFreeSpace; }
+std::function<std::optional<int64_t>(const QString&)>& FreeSpaceQuery()
+{
+    return g_freeSpace;
+}
+void ResetFreeSpaceQuery()
+{
+    g_freeSpace = SystemFreeSpace;
+}
 
-void InitRecordModule() {
+void InitRecordModule()
+{
     // Only the entries: count and ID counter belong to the database head.
     RuleSetTable().RuleSets.assign(3, RuleSet{});
     ClearDisplayGuard();
 }
 
-bool CheckDiskSpace(bool /*quiet*/) {
-    if (Model().NetMode == kNetClient) return true;
+bool CheckDiskSpace(bool /*quiet*/)
+{
+    if (Model().NetMode == kNetClient)
+        return true;
     const std::optional<int64_t> free = g_freeSpace(Model().DatabaseNow.FilePath);
-    if (!free) return true;
-    if (*free >= kDiskGuardBytes) return true;
+    if (!free)
+        return true;
+    if (*free >= kDiskGuardBytes)
+        return true;
     const QString text = ReplaceStar(GetText(525, 1), QString::number(kDiskGuardBytes / 1000000));
     return ShowMessage(text, kMsgYesNoCancel + kMsgExclamation, QString()) == kMsgYes;
 }
 
-double UnsignedFileSize(int32_t size) {
+double UnsignedFileSize(int32_t size)
+{
     // The library's count is 32 bits; files past 2 GiB come back negative.
     return size < 0 ? static_cast<double>(size) + 4294967296.0 : static_cast<double>(size);
 }
 
-double GetDBFileSize() {
+double GetDBFileSize()
+{
     int32_t size = 0;
     ffProGetFileSize(size);
     return UnsignedFileSize(size);
 }
 
-int16_t FindTimerIndex(int32_t timerID) {
+int16_t FindTimerIndex(int32_t timerID)
+{
     const ModelState& m = Model();
     const int n = std::min<int>(m.TimerCount, static_cast<int>(m.Timers.size()));
     for (int i = 0; i < n; ++i)
-        if (m.Timers[static_cast<size_t>(i)].ID == timerID) return static_cast<int16_t>(i);
+        if (m.Timers[static_cast<size_t>(i)].ID == timerID)
+            return static_cast<int16_t>(i);
     return -1;
 }
 
-int32_t AddTimer() {
+int32_t AddTimer()
+{
     ModelState& m = Model();
-    if (m.Timers.size() < static_cast<size_t>(m.TimerCount) + 2) m.Timers.resize(static_cast<size_t>(m.TimerCount) + 2);
+    if (m.Timers.size() < static_cast<size_t>(m.TimerCount) + 2)
+        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 2);
     ++m.TimerLastID;
     TimerDef& t = m.Timers[static_cast<size_t>(m.TimerCount)];
     t.ID = m.TimerLastID;
@@ -77,7 +96,8 @@ int32_t AddTimer() {
     return t.ID;
 }
 
-void AddUserFunction() {
+void AddUserFunction()
+{
     ModelState& m = Model();
     // Grow in steps, keeping spare entries.
     if (static_cast<int>(m.UserFunctions.size()) - 1 < m.UserFunctionCount + 3)

@@ -43,18 +43,29 @@ int32_t RecordsOf(const RootData& root)
     return std::clamp<int32_t>(root.RecordCount, 0, static_cast<int32_t>(root.RecordIDs.size()));
 }
 
-QString Percent(double share) { return QString::number(static_cast<int>(share * 100.0)); }
+QString Percent(double share)
+{
+    return QString::number(static_cast<int>(share * 100.0));
+}
 
 }  // namespace
 
-RecordSelectState& RecordSelectModule() { return g_select; }
-void ResetRecordSelectState() { g_select = RecordSelectState{}; }
+RecordSelectState& RecordSelectModule()
+{
+    return g_select;
+}
+void ResetRecordSelectState()
+{
+    g_select = RecordSelectState{};
+}
 
 bool IsDistinctDuplicate(QString& list, RecordData& record, int32_t fieldID)
 {
-    if (fieldID <= 0) return false;
+    if (fieldID <= 0)
+        return false;
     const QString key = QChar(8) + GetFieldText(record, fieldID, true, false, QString()) + QChar(8);
-    if (list.contains(key)) return true;
+    if (list.contains(key))
+        return true;
     list += key;
     return false;
 }
@@ -67,7 +78,8 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
     count = 0;
     bool ofThisRecord = false;
     RuleEvalState state = EvalQueryConditions(conditions, current, answers, ask, context, ofThisRecord);
-    if (state.Failed) return false;
+    if (state.Failed)
+        return false;
 
     std::vector<int32_t> folders{folderID};
     RootData root;
@@ -81,10 +93,13 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
             int32_t next = 0;
             RootWalkNextGlobal(next);
             RootData& below = RootAlt();
-            if (below.ID == -1) break;
-            if (GetRootAccessLevel(below, -1, 0) < 1) continue;
+            if (below.ID == -1)
+                break;
+            if (GetRootAccessLevel(below, -1, 0) < 1)
+                continue;
             folders.push_back(below.ID);
-            if (below.ID == currentFolder) currentInScope = true;
+            if (below.ID == currentFolder)
+                currentInScope = true;
         }
     }
 
@@ -95,23 +110,30 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
     bool full = false;
     const double folderShare = 1.0 / static_cast<double>(folders.size());
     for (size_t f = 0; f < folders.size() && !full; ++f) {
-        if (f > 0) LoadRootEl(folders[f], root, 0, false);
+        if (f > 0)
+            LoadRootEl(folders[f], root, 0, false);
         const int32_t n = RecordsOf(root);
         for (int32_t j = 0; j < n; ++j) {
             if (!noProgress) {
                 // The line moves by whole percents: asked once per record it would be
                 // redrawn for every record of a large folder.
-                const QString percent = Percent(folderShare * (static_cast<double>(f) + static_cast<double>(j) / n));
-                if (percent != shownPercent) ShowProgress(percent, QString());
+                const QString percent =
+                    Percent(folderShare * (static_cast<double>(f) + static_cast<double>(j) / n));
+                if (percent != shownPercent)
+                    ShowProgress(percent, QString());
                 shownPercent = percent;
             }
             const int32_t id = root.RecordIDs[static_cast<size_t>(j)];
             RecordData record;
             neLoadZqRec(id, record, false, false);
-            if (RecordStoreModule().LastReadFailed || record.ID != id) continue;
-            if (GetRecordAccessLevel(record, false, -1, -1) < 1) continue;
-            if (!RecordMatchesFilter(record, state, context)) continue;
-            if (IsDistinctDuplicate(distinctList, record, distinctField)) continue;
+            if (RecordStoreModule().LastReadFailed || record.ID != id)
+                continue;
+            if (GetRecordAccessLevel(record, false, -1, -1) < 1)
+                continue;
+            if (!RecordMatchesFilter(record, state, context))
+                continue;
+            if (IsDistinctDuplicate(distinctList, record, distinctField))
+                continue;
             if (count >= kMaxSelectedRecords) {
                 ShowMessage(ReplaceStar(GetText(600, 2), static_cast<double>(kMaxSelectedRecords)));
                 full = true;
@@ -134,17 +156,18 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
             AppendResult(ids, count, current.ID);
         }
     }
-    if (!noProgress) ShowProgress(QStringLiteral("200"), QString());
+    if (!noProgress)
+        ShowProgress(QStringLiteral("200"), QString());
     return true;
 }
 
-bool SelectRootRecords(int32_t folderID, bool includeSubFolders, const RuleSet& conditions, RecordData& current,
-                       int32_t& count, std::vector<int32_t>& ids, const ActionContext* context,
-                       int32_t distinctField)
+bool SelectRootRecords(int32_t folderID, bool includeSubFolders, const RuleSet& conditions,
+                       RecordData& current, int32_t& count, std::vector<int32_t>& ids,
+                       const ActionContext* context, int32_t distinctField)
 {
     const QStringList none(11, QString());
-    return SelectRecords(folderID, includeSubFolders, conditions, current, none, count, ids, context, false, false,
-                         distinctField);
+    return SelectRecords(folderID, includeSubFolders, conditions, current, none, count, ids, context, false,
+                         false, distinctField);
 }
 
 bool SelectRuleSetRecords(int32_t folderID, bool includeSubFolders, int32_t ruleSetID, RecordData& current,
@@ -184,23 +207,29 @@ void RepairRuleSetFields(int16_t ruleSetIndex)
         return;
     RuleSet& set = table.RuleSets[static_cast<size_t>(ruleSetIndex)];
     const int32_t formIndex = GetFormIndex(set.FormID);
-    if (formIndex < 0) return;
+    if (formIndex < 0)
+        return;
     const FormDef& form = Model().Forms[formIndex];
     const int count = std::min<int>(set.Count, static_cast<int>(set.Conditions.size()));
     for (int i = 0; i < count; ++i) {
         RuleCondition& cond = set.Conditions[static_cast<size_t>(i)];
-        if (cond.FieldID <= 0) continue;
+        if (cond.FieldID <= 0)
+            continue;
         // A field that is gone holds no value either.
         const bool exists = GetElementIndex(cond.FieldID, form) >= 0;
-        if (!exists || !FieldKeepsValue(GetElementDef(cond.FieldID, form), false)) cond.FieldID = form.TitleFieldID;
+        if (!exists || !FieldKeepsValue(GetElementDef(cond.FieldID, form), false))
+            cond.FieldID = form.TitleFieldID;
     }
 }
 
 void PrepareQuery(int16_t slot)
 {
-    if (slot < 0 || slot >= kQuerySlots) return;
+    if (slot < 0 || slot >= kQuerySlots)
+        return;
     QueryDef& query = Model().DatabaseNow.Queries[static_cast<size_t>(slot)];
-    if (!FormExists(query.FormID) && Model().DatabaseNow.FormCount > 0) query.FormID = Model().Forms[0].ID;
+    if (!FormExists(query.FormID) && Model().DatabaseNow.FormCount > 0)
+        query.FormID = Model().Forms[0].ID;
     const int16_t index = FindRuleSetIndex(query.RuleSetID);
-    if (index >= 0) RepairRuleSetFields(index);
+    if (index >= 0)
+        RepairRuleSetFields(index);
 }

@@ -31,9 +31,9 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
                    const QStringList& answers, int32_t& count, std::vector<int32_t>& ids,
                    const ActionContext* context, bool noProgress, bool ask, int32_t distinctField);
 // No given answers, prompts not asked, progress shown.
-bool SelectRootRecords(int32_t folderID, bool includeSubFolders, const RuleSet& conditions, RecordData& current,
-                       int32_t& count, std::vector<int32_t>& ids, const ActionContext* context,
-                       int32_t distinctField);
+bool SelectRootRecords(int32_t folderID, bool includeSubFolders, const RuleSet& conditions,
+                       RecordData& current, int32_t& count, std::vector<int32_t>& ids,
+                       const ActionContext* context, int32_t distinctField);
 bool SelectRuleSetRecords(int32_t folderID, bool includeSubFolders, int32_t ruleSetID, RecordData& current,
                           const QStringList& answers, int32_t& count, std::vector<int32_t>& ids,
                           const ActionContext* context, bool noProgress, bool ask, int32_t distinctField);

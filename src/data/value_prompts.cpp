@@ -65,17 +65,30 @@ bool FindRememberedAnswer(const QString& memory, const QString& title, QString& 
 
 const FormDef* FormAt(int16_t formIndex)
 {
-    if (formIndex < -1 || formIndex >= kFormSlots - 1) return nullptr;
+    if (formIndex < -1 || formIndex >= kFormSlots - 1)
+        return nullptr;
     return &Model().Forms[formIndex];
 }
 
 }  // namespace
 
-ValuePromptsState& ValuePromptsModule() { return g_state; }
-void ResetValuePromptsState() { g_state = ValuePromptsState{}; }
+ValuePromptsState& ValuePromptsModule()
+{
+    return g_state;
+}
+void ResetValuePromptsState()
+{
+    g_state = ValuePromptsState{};
+}
 
-std::function<QString(const QString&, bool&)>& PromptAsker() { return g_asker; }
-void ResetPromptAsker() { g_asker = DefaultAsker(); }
+std::function<QString(const QString&, bool&)>& PromptAsker()
+{
+    return g_asker;
+}
+void ResetPromptAsker()
+{
+    g_asker = DefaultAsker();
+}
 
 bool ExpandValuePrompts(QString& value, const QStringList& givenAnswers, QString& answerMemory, bool& filled,
                         bool ask, int32_t templateOption)
@@ -93,9 +106,11 @@ bool ExpandValuePrompts(QString& value, const QStringList& givenAnswers, QString
                 bool ok = false;
                 const QString reply = g_asker ? g_asker(title, ok) : QString();
                 SetPar(answerMemory, QStringLiteral("val") + index, reply);
-                if (!ok) return false;
+                if (!ok)
+                    return false;
             } else {
-                const QString given = i < givenAnswers.size() && i < kMaxGivenAnswers ? givenAnswers[i] : QString();
+                const QString given =
+                    i < givenAnswers.size() && i < kMaxGivenAnswers ? givenAnswers[i] : QString();
                 SetPar(answerMemory, QStringLiteral("val") + index, given);
             }
             SetPar(answerMemory, QStringLiteral("titless") + index, title);
@@ -113,14 +128,16 @@ bool ExpandValuePrompts(QString& value, const QStringList& givenAnswers, QString
     }
     // Without a bracket there is no placeholder to fill.
     if (value.contains(QLatin1Char('[')))
-        value = FillOutputTemplate(value, Model().RecordNow, QString(), QString(), QString(), 0, 0, templateOption);
+        value = FillOutputTemplate(value, Model().RecordNow, QString(), QString(), QString(), 0, 0,
+                                   templateOption);
     return true;
 }
 
 bool IsDerivedType(int16_t formIndex, int32_t fieldID)
 {
     const FormDef* form = FormAt(formIndex);
-    if (!form) return false;
+    if (!form)
+        return false;
     switch (GetFieldDataType(*form, fieldID, false)) {
     case kTypeFile:
     case kTypeLink:
@@ -135,7 +152,8 @@ bool IsDerivedType(int16_t formIndex, int32_t fieldID)
 int16_t GetSortMode(int16_t formIndex, int32_t fieldID)
 {
     const FormDef* form = FormAt(formIndex);
-    if (!form) return kCompareText;
+    if (!form)
+        return kCompareText;
     const int16_t type = GetFieldDataType(*form, fieldID, false);
     return type == kTypeNumber || type == kTypeFormula ? kCompareNumeric : kCompareText;
 }
@@ -147,13 +165,17 @@ int16_t GetValueCompareMode(const QString& value)
 
 void AddUsedField(RuleEvalState& state, int32_t fieldID)
 {
-    const int count = std::clamp<int>(state.ReferencedFieldCount, 0, static_cast<int>(state.ReferencedFields.size()));
+    const int count =
+        std::clamp<int>(state.ReferencedFieldCount, 0, static_cast<int>(state.ReferencedFields.size()));
     const auto end = state.ReferencedFields.begin() + count;
-    if (std::find(state.ReferencedFields.begin(), end, fieldID) != end) return;
+    if (std::find(state.ReferencedFields.begin(), end, fieldID) != end)
+        return;
     const FormDef* form = FormAt(state.FormIndex);
-    if (!form || !FormHasField(form->ID, fieldID)) return;
+    if (!form || !FormHasField(form->ID, fieldID))
+        return;
     // A list that is full keeps its fields; the evaluator reads only the first ones anyway.
-    if (count >= kMaxReferencedFields) return;
+    if (count >= kMaxReferencedFields)
+        return;
     if (state.ReferencedFields.size() > static_cast<size_t>(count))
         state.ReferencedFields[static_cast<size_t>(count)] = fieldID;
     else

@@ -30,7 +30,8 @@ RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& 
 
 QString InputText(const QString& prompt, const QString&, bool, bool& ok)
 {
-    ReportEvent(QStringLiteral("The input dialog is not available yet: ") + prompt, QStringLiteral("warning"));
+    ReportEvent(QStringLiteral("The input dialog is not available yet: ") + prompt,
+                QStringLiteral("warning"));
     ok = false;
     return QString();
 }

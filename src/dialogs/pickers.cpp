@@ -2,7 +2,8 @@
 
 #include "actions/action_string.h"
 
-QString ActionStrFromCode(const QString& code) {
+QString ActionStrFromCode(const QString& code)
+{
     ActionCall call;
     call.Code = code;
     return BuildActionStr(call);

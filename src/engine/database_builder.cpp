@@ -9,7 +9,8 @@
 int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon)
 {
     RootData parent;
-    if (!LoadRootData(parentID, parent) || parent.SubRootCount >= kMaxSubRoots) return 0;
+    if (!LoadRootData(parentID, parent) || parent.SubRootCount >= kMaxSubRoots)
+        return 0;
     int32_t id = 0;
     CreateEl(id, kRootTag);
     RootData root;
@@ -17,7 +18,8 @@ int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon)
     root.ID = id;
     root.ParentID = parentID;
     root.Name = name;
-    if (!icon.isEmpty()) root.Icon = icon;
+    if (!icon.isEmpty())
+        root.Icon = icon;
     SaveRootEl(id, root, true);
     parent.SubRootID[static_cast<size_t>(parent.SubRootCount++)] = id;
     SaveRootEl(parentID, parent, true);
@@ -28,7 +30,9 @@ std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vec
 {
     std::vector<int32_t> ids;
     RootData root;
-    if (!LoadRootData(folderID, root) || root.RecordCount + static_cast<int64_t>(rows.size()) > kMaxRootRecords) return ids;
+    if (!LoadRootData(folderID, root) ||
+        root.RecordCount + static_cast<int64_t>(rows.size()) > kMaxRootRecords)
+        return ids;
     ids.reserve(rows.size());
     for (const FieldValues& fields : rows) {
         int32_t id = 0;
@@ -37,7 +41,8 @@ std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vec
         r.ID = id;
         r.RootID = folderID;
         r.FormID = formID;
-        for (const auto& [field, value] : fields) PutFieldData(r, field, value, -1);
+        for (const auto& [field, value] : fields)
+            PutFieldData(r, field, value, -1);
         ffUpdateElBegin();
         ffOut4(kRecordTag);
         SerializeRecord(false, r, 0);

@@ -56,12 +56,15 @@ bool RunCloseTimers()
     QString context;
     for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
         TimerDef& t = m.Timers[static_cast<size_t>(i)];
-        if (GetParLong(t.Params, QStringLiteral("per")) != 4 || !t.Enabled) continue;
-        if (!IsAllowedForGroups(t.Params, false)) continue;
+        if (GetParLong(t.Params, QStringLiteral("per")) != 4 || !t.Enabled)
+            continue;
+        if (!IsAllowedForGroups(t.Params, false))
+            continue;
         t.LastRun.clear();
         SetPar(context, QStringLiteral("cancel"), QStringLiteral("0"));
         g_hooks.RunCloseTimer(t.Script, context);
-        if (GetPar(context, QStringLiteral("cancel")) == QLatin1String("1")) return false;
+        if (GetPar(context, QStringLiteral("cancel")) == QLatin1String("1"))
+            return false;
     }
     return true;
 }
@@ -74,15 +77,28 @@ void EndClose()
 
 }  // namespace
 
-DatabaseCloseState& DatabaseClose() { return g_close; }
-void ResetDatabaseCloseState() { g_close = DatabaseCloseState{}; }
-CloseHooks& CloseCalls() { return g_hooks; }
-void ResetCloseHooks() { g_hooks = DefaultCloseHooks(); }
+DatabaseCloseState& DatabaseClose()
+{
+    return g_close;
+}
+void ResetDatabaseCloseState()
+{
+    g_close = DatabaseCloseState{};
+}
+CloseHooks& CloseCalls()
+{
+    return g_hooks;
+}
+void ResetCloseHooks()
+{
+    g_hooks = DefaultCloseHooks();
+}
 
 bool SaveDB()
 {
     ModelState& m = Model();
-    if (Globals().NoDatabase || m.NetMode == kNetClient) return true;
+    if (Globals().NoDatabase || m.NetMode == kNetClient)
+        return true;
     SaveRootEl(m.RootNow.ID, m.RootNow, false);
     SaveHeadEl(m.DatabaseNow);
     SaveFormsEl();
@@ -148,26 +164,31 @@ QString TempCopyName(const QString& path)
     const QString name = GetFileName(path);
     for (int n = 1;; ++n) {
         const QString candidate = folder + QString::number(n) + QLatin1Char('~') + name;
-        if (!QFileInfo::exists(candidate)) return candidate;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
     }
 }
 
 void MakeTempCopy()
 {
-    if (Model().NetMode != kNetStandAlone) return;
+    if (Model().NetMode != kNetStandAlone)
+        return;
     DeleteTempCopy();
     ShowProgress(QStringLiteral("0"), GetText(815, 1));
     const QString copy = TempCopyName(Model().DatabaseNow.FilePath);
     int32_t result = 0;
-    ffProMakeCopy(copy, [](int32_t, int32_t percent) { ShowProgress(QString::number(percent), GetText(815, 1)); },
-                  result);
-    if (result == 0) g_close.TempCopyPath = copy;
+    ffProMakeCopy(
+        copy, [](int32_t, int32_t percent) { ShowProgress(QString::number(percent), GetText(815, 1)); },
+        result);
+    if (result == 0)
+        g_close.TempCopyPath = copy;
     ShowProgress(QStringLiteral("200"), QString());
 }
 
 void DeleteTempCopy()
 {
-    if (g_close.TempCopyPath.isEmpty()) return;
+    if (g_close.TempCopyPath.isEmpty())
+        return;
     QFile::remove(g_close.TempCopyPath);
     g_close.TempCopyPath.clear();
 }

@@ -7,9 +7,9 @@
 #include <functional>
 
 struct DatabaseCloseState {
-    int32_t ClosingDepth = 0;   // above 0 exactly while a CloseDB runs
-    QString TempCopyPath;       // the working copy made at open; empty when none
-    bool SoundOpen = false;     // the sound action opened its device
+    int32_t ClosingDepth = 0;  // above 0 exactly while a CloseDB runs
+    QString TempCopyPath;      // the working copy made at open; empty when none
+    bool SoundOpen = false;    // the sound action opened its device
 };
 DatabaseCloseState& DatabaseClose();
 void ResetDatabaseCloseState();

@@ -31,7 +31,10 @@
 
 namespace {
 
-constexpr int32_t Rgb(int r, int g, int b) { return r + g * 256 + b * 65536; }
+constexpr int32_t Rgb(int r, int g, int b)
+{
+    return r + g * 256 + b * 65536;
+}
 
 // What each element kind gets beyond the common values; firstThree is true for the first
 // three elements of a form.
@@ -47,22 +50,26 @@ const QString kListValues = QStringLiteral("Value A\r\nValue B");
 const std::vector<KindDefaults>& KindTable()
 {
     static const std::vector<KindDefaults> table = {
-        {0, 1000, 1000, [](ElementDef& e, const FormDef&, bool) {
+        {0, 1000, 1000,
+         [](ElementDef& e, const FormDef&, bool) {
              e.BackColor = kColorWhite;
              SetPar(e.Params, QStringLiteral("imsize"), QStringLiteral("1"));
          }},
-        {1, 2000, 250, [](ElementDef& e, const FormDef&, bool) {
+        {1, 2000, 250,
+         [](ElementDef& e, const FormDef&, bool) {
              e.BorderStyle = 0;
              e.Left = 100;
              e.Transparent = true;
          }},
-        {2, 3000, 250, [](ElementDef& e, const FormDef&, bool first) {
+        {2, 3000, 250,
+         [](ElementDef& e, const FormDef&, bool first) {
              SetPar(e.Params, QStringLiteral("ttype"), QStringLiteral("0"));
              e.Left = 800;
              e.ElementFlag1 = first;
              e.ElementFlag2 = true;
          }},
-        {3, 1500, 250, [](ElementDef& e, const FormDef& f, bool first) {
+        {3, 1500, 250,
+         [](ElementDef& e, const FormDef& f, bool first) {
              SetPar(e.Params, QStringLiteral("doing"), QStringLiteral("1"));
              e.ForeColor = Rgb(0, 0, 200);
              e.BackColor = f.FormBackColor;
@@ -72,24 +79,28 @@ const std::vector<KindDefaults>& KindTable()
              e.ElementFlag2 = true;
              e.BorderStyle = 0;
          }},
-        {4, 1000, 300, [](ElementDef& e, const FormDef&, bool first) {
+        {4, 1000, 300,
+         [](ElementDef& e, const FormDef&, bool first) {
              SetPar(e.Params, QStringLiteral("canedit"), QStringLiteral("1"));
              SetPar(e.Params, QStringLiteral("liststr"), kListValues);
              e.ElementFlag1 = first;
          }},
-        {5, 1000, 300, [](ElementDef& e, const FormDef& f, bool first) {
+        {5, 1000, 300,
+         [](ElementDef& e, const FormDef& f, bool first) {
              e.BackColor = f.FormBackColor;
              SetPar(e.Params, QStringLiteral("boxalign"), QStringLiteral("0"));
              SetPar(e.Params, QStringLiteral("fstyle"), QStringLiteral("1"));
              e.ElementFlag1 = first;
          }},
-        {6, 3000, 500, [](ElementDef& e, const FormDef&, bool first) {
+        {6, 3000, 500,
+         [](ElementDef& e, const FormDef&, bool first) {
              e.Left = 800;
              SetPar(e.Params, QStringLiteral("tlimit"), QStringLiteral("32767"));
              e.ElementFlag1 = first;
              e.ElementFlag2 = true;
          }},
-        {7, 2000, 500, [](ElementDef& e, const FormDef&, bool first) {
+        {7, 2000, 500,
+         [](ElementDef& e, const FormDef&, bool first) {
              SetPar(e.Params, QStringLiteral("liststr"), kListValues);
              SetPar(e.Params, QStringLiteral("selcol"), QStringLiteral("255"));
              SetPar(e.Params, QStringLiteral("fstyle"), QStringLiteral("0"));
@@ -98,14 +109,16 @@ const std::vector<KindDefaults>& KindTable()
         {8, 1500, 400, [](ElementDef& e, const FormDef&, bool) { e.ElementFlag1 = false; }},
         {9, 1500, 1000, [](ElementDef& e, const FormDef&, bool) { e.ElementFlag2 = false; }},
         {10, 2000, 250, [](ElementDef& e, const FormDef&, bool) { e.ElementFlag1 = false; }},
-        {11, 1000, 500, [](ElementDef& e, const FormDef&, bool) {
+        {11, 1000, 500,
+         [](ElementDef& e, const FormDef&, bool) {
              e.Name = QStringLiteral("shape") + QString::number(e.ID);
              e.BorderStyle = 1;
              SetPar(e.Params, QStringLiteral("gr_shape"), QStringLiteral("4"));
              SetPar(e.Params, QStringLiteral("gr_borderwidth"), QStringLiteral("0"));
              SetPar(e.Params, QStringLiteral("gr_borderstyle"), QStringLiteral("1"));
          }},
-        {12, 1000, 1000, [](ElementDef& e, const FormDef&, bool) {
+        {12, 1000, 1000,
+         [](ElementDef& e, const FormDef&, bool) {
              e.Name = QStringLiteral("image") + QString::number(e.ID);
              e.BorderStyle = 0;
          }},
@@ -122,10 +135,12 @@ int32_t DefaultRootOfForm(int32_t formID)
     const ModelState& m = Model();
     for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
         const FormDef& f = m.Forms[i];
-        if (f.ID != formID) continue;
+        if (f.ID != formID)
+            continue;
         if (GetParLong(f.Params, QStringLiteral("root_default_use")) == 1) {
             const int32_t id = GetParLong(f.Params, QStringLiteral("root_default_id"));
-            if (IsRootEl(id)) return id;
+            if (IsRootEl(id))
+                return id;
         }
         break;
     }
@@ -243,7 +258,8 @@ void InitFormFields(int32_t& formIndex, int16_t elementIndex, int16_t kind)
 {
     FormDef& f = Model().Forms[formIndex];
     const auto e = static_cast<size_t>(elementIndex);
-    if (f.Elements.empty() || f.Elements.size() - 1 <= e) f.Elements.resize(e + 3);
+    if (f.Elements.empty() || f.Elements.size() - 1 <= e)
+        f.Elements.resize(e + 3);
     ElementDef& el = f.Elements[e];
     el = ElementDef{};
     el.ID = f.NextElementID++;
@@ -258,7 +274,8 @@ void InitFormFields(int32_t& formIndex, int16_t elementIndex, int16_t kind)
     el.HorizontalFit = 4;
     el.VerticalFit = 4;
     for (const KindDefaults& k : KindTable()) {
-        if (k.Kind != kind) continue;
+        if (k.Kind != kind)
+            continue;
         el.Width = k.Width;
         el.Height = k.Height;
         k.Apply(el, f, elementIndex < 3);
@@ -269,7 +286,8 @@ void InitFormFields(int32_t& formIndex, int16_t elementIndex, int16_t kind)
 void InitSheetEntry(FormDef& form, int16_t sheetIndex)
 {
     const auto s = static_cast<size_t>(sheetIndex);
-    if (form.Sheets.size() <= s) form.Sheets.resize(s + 1);
+    if (form.Sheets.size() <= s)
+        form.Sheets.resize(s + 1);
     SheetDef& sheet = form.Sheets[s];
     sheet.Params.clear();
     sheet.Name = QStringLiteral("Sheet ") + QString::number(form.NextSheetID);
@@ -302,7 +320,8 @@ void MakeDefaultButtonScript(ToolbarButton& button)
     button.ItemKind = 0;
     ActionCall call;
     call.Code = QStringLiteral("show");
-    call.Params[0] = QStringLiteral("This is a simple button. You can create your own buttons with single actions or scripts.");
+    call.Params[0] = QStringLiteral(
+        "This is a simple button. You can create your own buttons with single actions or scripts.");
     call.Params[1] = QStringLiteral("Message Box");
     button.ActionText = BuildActionStr(call);
 }
@@ -315,9 +334,11 @@ bool IsActionRef(const QString& text)
 void AddPictureToLibrary(const QString& path, const QString& name, const QString& title)
 {
     DatabaseDef& db = Model().DatabaseNow;
-    if (db.PictureCount < 0 || db.PictureCount >= kFixedTableSlots - 1) return;
+    if (db.PictureCount < 0 || db.PictureCount >= kFixedTableSlots - 1)
+        return;
     int32_t id = 0;
-    if (!StoreFileEl(kStoreFileAdd, path, id, false)) return;
+    if (!StoreFileEl(kStoreFileAdd, path, id, false))
+        return;
     const auto at = static_cast<size_t>(db.PictureCount);
     db.PictureIds[at] = id;
     db.PictureNames[at] = name;
@@ -328,7 +349,8 @@ void AddPictureToLibrary(const QString& path, const QString& name, const QString
 
 void CreateNewDB(QString& path)
 {
-    if (!CloseDB()) return;
+    if (!CloseDB())
+        return;
     ModelState& m = Model();
     ffCreate(path);
     ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, kFileTypeNew, kFormatVersion);
@@ -337,7 +359,8 @@ void CreateNewDB(QString& path)
     s.DBFilePath = path;
     s.OpenStatus = kOpenStatusNormal;
     if (OpenAndConvertDB(false, path) != 1) {
-        ShowMessage(ReplaceStar(GetText(1066, 0), path) + QStringLiteral("\r\n\r\n"), kMsgCritical, QString());
+        ShowMessage(ReplaceStar(GetText(1066, 0), path) + QStringLiteral("\r\n\r\n"), kMsgCritical,
+                    QString());
         CloseDBFile();
         CloseDB();
         ApplyUserRights();
@@ -389,7 +412,8 @@ void CreateNewDB(QString& path)
 
     const QString icons = Globals().AppPath + QStringLiteral("icons/default/");
     for (const char* name : {"root", "record", "noico", "recycle"})
-        StorePictureFile(icons + QLatin1String(name) + QStringLiteral(".bmp"), QStringLiteral("<ico>") + QLatin1String(name));
+        StorePictureFile(icons + QLatin1String(name) + QStringLiteral(".bmp"),
+                         QStringLiteral("<ico>") + QLatin1String(name));
     AddPictureToLibrary(Globals().AppPath + QStringLiteral("data/simple.jpg"));
     batch.Commit();
 

@@ -29,4 +29,5 @@ void MakeDefaultButtonScript(ToolbarButton& button);
 // True when the text is at least 6 characters and starts with character 8 and "ACT".
 bool IsActionRef(const QString& text);
 // Stores the picture file as a file element and adds it to the picture library.
-void AddPictureToLibrary(const QString& path, const QString& name = QString(), const QString& title = QString());
+void AddPictureToLibrary(const QString& path, const QString& name = QString(),
+                         const QString& title = QString());

@@ -54,7 +54,10 @@ LoadHooks DefaultLoadHooks()
 
 LoadHooks g_hooks = DefaultLoadHooks();
 
-int32_t ToLong(const QString& text) { return static_cast<int32_t>(ClampToLong(ValD(text))); }
+int32_t ToLong(const QString& text)
+{
+    return static_cast<int32_t>(ClampToLong(ValD(text)));
+}
 
 void SetVariable(VariableList& context, const QString& name, const QString& value)
 {
@@ -80,9 +83,11 @@ void UpgradeSortSettings(int32_t headVersion)
     for (int32_t a = 0; a < rt.AreaCount && a < static_cast<int32_t>(rt.Areas.size()); ++a) {
         ReportArea& area = rt.Areas[static_cast<size_t>(a)];
         for (int e = 0; e < area.ElementCount && e < static_cast<int>(area.Elements.size()); ++e) {
-            if (GetElementValue(area, e) != 3) continue;
+            if (GetElementValue(area, e) != 3)
+                continue;
             QString& pars = area.Elements[static_cast<size_t>(e)].Pars;
-            CombineSortSetting(pars, QStringLiteral("ts_sort"), ToLong(GetPar(pars, QStringLiteral("ts_form_id"))),
+            CombineSortSetting(pars, QStringLiteral("ts_sort"),
+                               ToLong(GetPar(pars, QStringLiteral("ts_form_id"))),
                                ToLong(GetPar(pars, QStringLiteral("ts_sort_id"))),
                                ValD(GetPar(pars, QStringLiteral("ts_sort_za"))) != 0);
         }
@@ -95,7 +100,8 @@ void UpgradeSortSettings(int32_t headVersion)
             CombineSortSetting(pars, QStringLiteral("sort"), query.FormID,
                                ToLong(GetPar(pars, QStringLiteral("sort_by_id"))),
                                ValD(GetPar(pars, QStringLiteral("sort_za"))) != 0);
-        if (!GetPar(pars, QStringLiteral("ts_form_id")).isEmpty()) continue;
+        if (!GetPar(pars, QStringLiteral("ts_form_id")).isEmpty())
+            continue;
         const int32_t shown = ToLong(GetPar(pars, QStringLiteral("show_by_id")));
         const int32_t sorted = ToLong(GetPar(pars, QStringLiteral("sort_by_id")));
         InitTableStyle(pars, query.FormID, 0, 1, QStringLiteral("N-N-M"));
@@ -122,31 +128,50 @@ void BringIconsIntoPlace(int32_t headVersion)
     for (int32_t i = 0; i < db.IconCount && i < kFixedTableSlots; ++i) {
         const QString& name = db.IconNames[static_cast<size_t>(i)];
         if (name == QLatin1String("<ico>record") && headVersion < kHeadV9)
-            ffUpdateFile(db.IconIDs[static_cast<size_t>(i)], Globals().AppPath + QStringLiteral("icons/default/record.bmp"));
+            ffUpdateFile(db.IconIDs[static_cast<size_t>(i)],
+                         Globals().AppPath + QStringLiteral("icons/default/record.bmp"));
         LoadIconToList(name);
     }
 }
 
 }  // namespace
 
-DatabaseLoadState& DatabaseLoad() { return g_load; }
-void ResetDatabaseLoadState() { g_load = DatabaseLoadState{}; }
-LoadHooks& LoadCalls() { return g_hooks; }
-void ResetLoadHooks() { g_hooks = DefaultLoadHooks(); }
+DatabaseLoadState& DatabaseLoad()
+{
+    return g_load;
+}
+void ResetDatabaseLoadState()
+{
+    g_load = DatabaseLoadState{};
+}
+LoadHooks& LoadCalls()
+{
+    return g_hooks;
+}
+void ResetLoadHooks()
+{
+    g_hooks = DefaultLoadHooks();
+}
 
-QString RunOnceMarkerPath() { return GetUserDataFolder() + QStringLiteral("/runn.txt"); }
+QString RunOnceMarkerPath()
+{
+    return GetUserDataFolder() + QStringLiteral("/runn.txt");
+}
 
 void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)
 {
-    if (!CloseDB()) return;
+    if (!CloseDB())
+        return;
     ModelState& m = Model();
     g_load.RecordWindowsStale = true;
     m.RootNow.ID = -1;
     m.RecordNow.ID = -1;
 
     QString path = givenPath;
-    if (path.startsWith(QLatin1Char('"'))) path.remove(0, 1);
-    if (path.endsWith(QLatin1Char('"'))) path.chop(1);
+    if (path.startsWith(QLatin1Char('"')))
+        path.remove(0, 1);
+    if (path.endsWith(QLatin1Char('"')))
+        path.chop(1);
     WriteLog(QStringLiteral("neLoadDB"), QString());
 
     if (!CheckFileAccess(path, false, true, true)) {
@@ -172,7 +197,8 @@ void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, co
     }
 
     WriteLog(QStringLiteral("Opening DB ") + path + QStringLiteral(" Head..."), QString());
-    if (!LoadHeadEl(m.DatabaseNow)) return LoadFailure();
+    if (!LoadHeadEl(m.DatabaseNow))
+        return LoadFailure();
     m.DatabaseNow.FilePath = path;
     const int32_t headVersion = HeadElement().HeadVersion;
     if (GetParLong(m.DatabaseNow.Params, QStringLiteral("update_is")) == 1 && !m.ImportSourceOpen) {
@@ -180,15 +206,18 @@ void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, co
         return LoadFailure();
     }
     WriteLog(QStringLiteral("Opening Forms..."), QString());
-    if (!neLoadAllFR(false, true)) return LoadFailure();
+    if (!neLoadAllFR(false, true))
+        return LoadFailure();
     HookCopyDataWindow();
 
     QString user = givenUser;
     QString password = givenPassword;
-    if (!DoLogin(m.DatabaseNow.FilePath, user, password)) return LoadFailure();
+    if (!DoLogin(m.DatabaseNow.FilePath, user, password))
+        return LoadFailure();
 
     if (GetParLong(m.DatabaseNow.Params, QStringLiteral("dontdisablescripts")) == 0) {
-        const bool fullGroup = m.GroupIndexNow >= 0 && m.GroupIndexNow < static_cast<int32_t>(m.Groups.size()) &&
+        const bool fullGroup = m.GroupIndexNow >= 0 &&
+                               m.GroupIndexNow < static_cast<int32_t>(m.Groups.size()) &&
                                m.Groups[static_cast<size_t>(m.GroupIndexNow)].AccessLevel == 3;
         g_load.ScriptsDisabled = Globals().CommandLine.contains(QLatin1String("-noscripts ")) && fullGroup;
     } else {
@@ -200,22 +229,28 @@ void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, co
         ConvertToVersion6();
         StampHeadBytes();
     }
-    if (headVersion < kHeadTag) ConvertOldRecords();
+    if (headVersion < kHeadTag)
+        ConvertOldRecords();
 
     WriteLog(QStringLiteral("Converting Pictures..."), QString());
-    if (m.DatabaseNow.PictureCount == 0) AddPictureToLibrary(Globals().AppPath + QStringLiteral("data/simple.jpg"));
+    if (m.DatabaseNow.PictureCount == 0)
+        AddPictureToLibrary(Globals().AppPath + QStringLiteral("data/simple.jpg"));
 
     WriteLog(QStringLiteral("Updating icons..."), QString());
-    if (headVersion == 0x10000001) BuildDefaultReportStyles();
-    if (headVersion < kHeadV4) MoveFormTextLists();
+    if (headVersion == 0x10000001)
+        BuildDefaultReportStyles();
+    if (headVersion < kHeadV4)
+        MoveFormTextLists();
     UpgradeReportStyles();
     BringIconsIntoPlace(headVersion);
-    if (headVersion < kHeadV13) UpgradeSortSettings(headVersion);
+    if (headVersion < kHeadV13)
+        UpgradeSortSettings(headVersion);
 
     WriteLog(QStringLiteral("Checking icons..."), QString());
     for (const char* icon : {"<ico>root", "<ico>record", "<ico>recycle", "<ico>noico"})
         LoadIconToList(QLatin1String(icon));
-    for (int f = 0; f < m.DatabaseNow.FormCount; ++f) LoadIconToList(m.Forms[f].Icon);
+    for (int f = 0; f < m.DatabaseNow.FormCount; ++f)
+        LoadIconToList(m.Forms[f].Icon);
     AddRecentFile(path);
     if (headVersion < kHeadTag) {
         SaveHeadEl(m.DatabaseNow);
@@ -224,25 +259,29 @@ void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, co
 
     WriteLog(QStringLiteral("Preparing work mode..."), QString());
     EngineCommand(QStringLiteral("DB_JUST_LOADED"), QString());
-    if (!Product().ProductMode) HideWelcomePage();
+    if (!Product().ProductMode)
+        HideWelcomePage();
     PrepareGlobalVars();
     LoadSavedVars();
     m.PreparingWorkMode = true;
     g_hooks.PrepareWorkMode(false);
     m.PreparingWorkMode = false;
     // Without work mode the database does not count as open: leave nothing half open.
-    if (Globals().NoDatabase) return LoadFailure();
+    if (Globals().NoDatabase)
+        return LoadFailure();
     EngineCommand(QStringLiteral("DB_JUST_LOADED_WORKMODE"), QString());
 
     const QString setup = GetPar(Product().EngineSettings, QStringLiteral("sdk_soft_setup_script"));
     if (!setup.isEmpty() && !QFileInfo::exists(RunOnceMarkerPath())) {
         QFile marker(RunOnceMarkerPath());
-        if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) marker.write("\"1\"\r\n");
+        if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            marker.write("\"1\"\r\n");
         marker.close();
         g_hooks.RunScript(setup);
     }
     WriteLog(QStringLiteral("Backing up..."), QString());
-    if (m.DatabaseNow.BackupAtOpen == 1) MakeTempCopy();
+    if (m.DatabaseNow.BackupAtOpen == 1)
+        MakeTempCopy();
     RunOpenTimers();
     if (GetParLong(m.DatabaseNow.Params, QStringLiteral("treeview_wb")) == 1)
         ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("debug"));
@@ -258,7 +297,8 @@ void PrepareGlobalVars()
 
 void LoadSavedVars()
 {
-    if (g_load.SavedVarsLoaded) return;
+    if (g_load.SavedVarsLoaded)
+        return;
     g_load.SavedVarValues.clear();
     const DatabaseDef& db = Model().DatabaseNow;
     for (const QString& name : db.SavedVars.split(QStringLiteral("\r\n")))
@@ -268,12 +308,15 @@ void LoadSavedVars()
 
 void RunOpenTimers()
 {
-    if (g_load.ScriptsDisabled) return;
+    if (g_load.ScriptsDisabled)
+        return;
     ModelState& m = Model();
     for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
         TimerDef& t = m.Timers[static_cast<size_t>(i)];
-        if (GetParLong(t.Params, QStringLiteral("per")) != 0 || !t.Enabled) continue;
-        if (!IsAllowedForGroups(t.Params, false)) continue;
+        if (GetParLong(t.Params, QStringLiteral("per")) != 0 || !t.Enabled)
+            continue;
+        if (!IsAllowedForGroups(t.Params, false))
+            continue;
         t.LastRun.clear();
         g_hooks.RunScript(t.Script);
     }

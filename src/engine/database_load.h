@@ -11,7 +11,7 @@
 using VariableList = std::vector<std::pair<QString, QString>>;  // name, value
 
 struct DatabaseLoadState {
-    bool ScriptsDisabled = false;     // neither open timers nor window timers run scripts
+    bool ScriptsDisabled = false;  // neither open timers nor window timers run scripts
     bool SavedVarsLoaded = false;
     bool RecordWindowsStale = false;  // the record windows are rebuilt on next use
     VariableList GlobalVars;          // the database's global script variables

@@ -36,7 +36,8 @@ OpenHooks DefaultOpenHooks()
     OpenHooks h;
     h.BackupCopy = [](const QString& path) {
         int32_t result = 1;
-        ffProMakeCopy(path, [](int32_t, int32_t) {}, result);
+        ffProMakeCopy(
+            path, [](int32_t, int32_t) {}, result);
         return result == 0;
     };
     h.SetCaption = [](const QString& caption) { ReportEvent(caption, QStringLiteral("log")); };
@@ -48,13 +49,17 @@ OpenHooks DefaultOpenHooks()
 
 OpenHooks g_hooks = DefaultOpenHooks();
 
-void ReadHead(int32_t (&b)[4]) { ffReadHeadBytes(b[0], b[1], b[2], b[3]); }
+void ReadHead(int32_t (&b)[4])
+{
+    ffReadHeadBytes(b[0], b[1], b[2], b[3]);
+}
 
 // The older storage format: the file moves to its backup name and is converted back under
 // its own. False when the user said No or the file could not be moved or converted.
 bool ConvertOldStorage(const QString& path)
 {
-    if (ShowMessage(GetText(501, 0), kMsgYesNo + kMsgQuestion, QString()) != kMsgYes) return false;
+    if (ShowMessage(GetText(501, 0), kMsgYesNo + kMsgQuestion, QString()) != kMsgYes)
+        return false;
     // The file stays the loader's open file: only the storage library lets go of it.
     ffClose();
     const QString backup = OldFormatBackupName(path);
@@ -84,22 +89,37 @@ bool ConvertOldStorage(const QString& path)
 
 }  // namespace
 
-DatabaseOpenState& DatabaseOpen() { return g_open; }
-void ResetDatabaseOpenState() { g_open = DatabaseOpenState{}; }
-OpenHooks& OpenCalls() { return g_hooks; }
-void ResetOpenHooks() { g_hooks = DefaultOpenHooks(); }
+DatabaseOpenState& DatabaseOpen()
+{
+    return g_open;
+}
+void ResetDatabaseOpenState()
+{
+    g_open = DatabaseOpenState{};
+}
+OpenHooks& OpenCalls()
+{
+    return g_hooks;
+}
+void ResetOpenHooks()
+{
+    g_hooks = DefaultOpenHooks();
+}
 
 QString OldFormatBackupName(const QString& path)
 {
     const QString base = path.left(path.size() - 1) + QLatin1Char('o');
     auto usable = [&path](const QString& name) {
-        return QFileInfo(name).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(), Qt::CaseInsensitive) != 0 &&
+        return QFileInfo(name).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(),
+                                                          Qt::CaseInsensitive) != 0 &&
                !QFileInfo::exists(name);
     };
-    if (usable(base)) return base;
+    if (usable(base))
+        return base;
     for (int n = 1;; ++n) {
         const QString candidate = base + QLatin1Char('_') + QString::number(n);
-        if (usable(candidate)) return candidate;
+        if (usable(candidate))
+            return candidate;
     }
 }
 
@@ -113,7 +133,9 @@ QString PrevVersionBackupName(const QString& path)
 void ConversionProgress(int32_t, int32_t percent)
 {
     const double now = vb::Timer();
-    if (g_open.LastProgressTime >= 0 && now - g_open.LastProgressTime <= 0.3 && now >= g_open.LastProgressTime) return;
+    if (g_open.LastProgressTime >= 0 && now - g_open.LastProgressTime <= 0.3 &&
+        now >= g_open.LastProgressTime)
+        return;
     ShowProgress(QString::number(percent), QStringLiteral("Conversion"));
     g_hooks.SetCaption(QStringLiteral("Conversion: ") + QString::number(percent) +
                        QStringLiteral("% Complete. Please wait."));
@@ -124,7 +146,8 @@ void StampHeadBytes()
 {
     int32_t b[4] = {};
     ReadHead(b);
-    ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, b[2] == kFileTypeNew ? kFileTypeStamped : b[2], kFormatVersion);
+    ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, b[2] == kFileTypeNew ? kFileTypeStamped : b[2],
+                     kFormatVersion);
 }
 
 int16_t OpenAndConvertDB(bool quiet, const QString& path)
@@ -156,15 +179,19 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         break;
     }
     ReadHead(b);
-    if (b[0] != kHeadSignature1 || b[1] != kHeadSignature2) return result;
-    if (!IsKnownHeadCode(b[2])) return 0;
+    if (b[0] != kHeadSignature1 || b[1] != kHeadSignature2)
+        return result;
+    if (!IsKnownHeadCode(b[2]))
+        return 0;
     const int32_t version = b[3];
     if (quiet) {
-        if (version == kFormatVersion) return 1;
+        if (version == kFormatVersion)
+            return 1;
         g_open.ImportSourceOld = 1;
         return 0;
     }
-    if (version == kFormatVersion) return 1;
+    if (version == kFormatVersion)
+        return 1;
     if (version < kOldestFormatVersion || version > kFormatVersion) {
         ShowMessage(GetText(1068, 2), kMsgExclamation, QString());
         return result;
@@ -182,31 +209,39 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         CloseDBFile();
         return -1;
     }
-    if (version < kFirstStampedVersion) g_open.ConvertAfterLoad = true;
-    else StampHeadBytes();
+    if (version < kFirstStampedVersion)
+        g_open.ConvertAfterLoad = true;
+    else
+        StampHeadBytes();
     return 1;
 }
 
 bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, const QString& password)
 {
-    if (!SaveDB()) return false;
+    if (!SaveDB())
+        return false;
     QString path = givenPath;
     if (path.contains(QLatin1String("::"))) {
         const QStringList parts = path.split(QStringLiteral("::"));
         const QString host = parts.value(0);
         const auto port = static_cast<int32_t>(std::lround(ClampToLong(ValD(parts.value(1)))));
         g_hooks.Connect(host, port, user, password);
-        if (!Product().ProductMode && !Globals().NoDatabase) HideWelcomePage();
+        if (!Product().ProductMode && !Globals().NoDatabase)
+            HideWelcomePage();
         return true;
     }
-    if (path.isEmpty()) path = AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
+    if (path.isEmpty())
+        path = AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
     if (!Globals().NoDatabase &&
         path.trimmed().toLower() == Model().DatabaseNow.FilePath.trimmed().toLower()) {
-        if (MessageBoxes().Beep) MessageBoxes().Beep();
+        if (MessageBoxes().Beep)
+            MessageBoxes().Beep();
         return false;
     }
-    if (path == QLatin1String("cancel")) return false;
-    if (!CheckFileAccess(path, false, true, true)) return false;
+    if (path == QLatin1String("cancel"))
+        return false;
+    if (!CheckFileAccess(path, false, true, true))
+        return false;
     neLoadDB(path, quiet, user, password);
     return !Globals().NoDatabase;
 }

@@ -17,9 +17,9 @@ inline constexpr int32_t kOldestFormatVersion = 101;
 inline constexpr int32_t kFirstStampedVersion = 117;  // from here on an upgrade only stamps
 
 struct DatabaseOpenState {
-    bool ConvertAfterLoad = false;   // the loader converts the data to version 6
-    int16_t ImportSourceOld = 0;     // 1: a quiet check found an older version
-    double LastProgressTime = -1;    // seconds since midnight of the last progress report
+    bool ConvertAfterLoad = false;  // the loader converts the data to version 6
+    int16_t ImportSourceOld = 0;    // 1: a quiet check found an older version
+    double LastProgressTime = -1;   // seconds since midnight of the last progress report
 };
 DatabaseOpenState& DatabaseOpen();
 void ResetDatabaseOpenState();
@@ -29,7 +29,8 @@ struct OpenHooks {
     std::function<bool(const QString& path)> BackupCopy;
     // Shown for the conversion of the older storage format (the main window's caption).
     std::function<void(const QString& caption)> SetCaption;
-    std::function<void(const QString& host, int32_t port, const QString& user, const QString& password)> Connect;
+    std::function<void(const QString& host, int32_t port, const QString& user, const QString& password)>
+        Connect;
 };
 OpenHooks& OpenCalls();
 void ResetOpenHooks();

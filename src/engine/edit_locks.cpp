@@ -103,8 +103,8 @@ void AddActivityLog(int32_t userIndex, const QString& text)
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                         locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" \t") +
-                         login + QStringLiteral(" \t") + text + QStringLiteral("\r\n");
+                         locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" \t") + login +
+                         QStringLiteral(" \t") + text + QStringLiteral("\r\n");
     const QString alog = QStringLiteral("alog");
     SetPar(m.DatabaseNow.Params, alog, GetPar(m.DatabaseNow.Params, alog) + line);
     aLogTextRefresh();

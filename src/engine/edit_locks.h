@@ -14,12 +14,12 @@ struct RecordLock {
 struct EditLockState {
     std::vector<RecordLock> RecordLocks;  // first RecordLockCount in use, order meaningless
     int32_t RecordLockCount = 0;
-    QString HeldForEdit;                  // record IDs, single blanks between them
+    QString HeldForEdit;  // record IDs, single blanks between them
 };
 
 EditLockState& EditLockModule();
-void ResetEditLocks();          // both lists emptied (database closed)
-void ClearRecordLocks();        // only the lock list (sharing starts, client connects)
+void ResetEditLocks();    // both lists emptied (database closed)
+void ClearRecordLocks();  // only the lock list (sharing starts, client connects)
 
 bool AddEditLock(int32_t ownerID, int32_t recordID);
 bool RemoveEditLock(int32_t recordID);

@@ -98,8 +98,8 @@ bool CheckFileAccess(const QString& path, bool quiet, bool forReading, bool forW
     const bool opened = file.open(forWriting ? (QIODevice::ReadWrite) : QIODevice::ReadOnly);
     if (!opened) {
         if (!quiet)
-            ShowMessage(ReplaceStar(GetText(509, 1), path) + QLatin1Char(' ') + file.errorString(),
-                        48, QString());
+            ShowMessage(ReplaceStar(GetText(509, 1), path) + QLatin1Char(' ') + file.errorString(), 48,
+                        QString());
         return false;
     }
     file.close();
@@ -225,7 +225,11 @@ bool FormHasField(int32_t formID, int32_t fieldID)
 bool FieldKeepsValue(const ElementDef& element, bool ownValueOnly)
 {
     switch (element.Kind) {
-    case 1: case 8: case 10: case 11: case 12:
+    case 1:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
         return false;
     case 3:
         return !(ownValueOnly && GetParLong(element.Params, QStringLiteral("doing")) == 4);

@@ -23,9 +23,13 @@ namespace {
 const QString kPasswordHashKey = QStringLiteral("db_password_hash");
 constexpr int kOldKindGroups = 7;  // kinds 0..6 in the oldest files
 
-int32_t ToLong(const QString& s) { return static_cast<int32_t>(ClampToLong(ValD(s))); }
+int32_t ToLong(const QString& s)
+{
+    return static_cast<int32_t>(ClampToLong(ValD(s)));
+}
 
-void SerializeElementFields(VersionedStream& h, ElementDef& e) {
+void SerializeElementFields(VersionedStream& h, ElementDef& e)
+{
     h.B(e.ElementFlag2);
     h.I(e.Alignment);
     h.L(e.BackColor);
@@ -56,13 +60,16 @@ void SerializeElementFields(VersionedStream& h, ElementDef& e) {
 }
 
 // The oldest files keep the elements grouped by kind, with a few kind-specific values.
-bool ReadOldElements(VersionedStream& h, FormDef& f) {
+bool ReadOldElements(VersionedStream& h, FormDef& f)
+{
     f.Elements.clear();
     for (int kind = 0; kind <= kOldKindGroups; ++kind) {
         int16_t n = 0;
         h.I(n);
-        if (kind == kOldKindGroups) break;  // the count after the last group ends the list
-        if (!h.Count(n, kMaxOldElements - static_cast<int>(f.Elements.size()))) return false;
+        if (kind == kOldKindGroups)
+            break;  // the count after the last group ends the list
+        if (!h.Count(n, kMaxOldElements - static_cast<int>(f.Elements.size())))
+            return false;
         for (int k = 0; k < n; ++k) {
             ElementDef e;
             e.Kind = static_cast<int16_t>(kind);
@@ -70,15 +77,43 @@ bool ReadOldElements(VersionedStream& h, FormDef& f) {
             e.Params.clear();
             int16_t a = 0, b = 0;
             QString s;
-            auto setNum = [&e](const char* key, int16_t v) { SetPar(e.Params, QLatin1String(key), QString::number(v)); };
+            auto setNum = [&e](const char* key, int16_t v) {
+                SetPar(e.Params, QLatin1String(key), QString::number(v));
+            };
             switch (kind) {
-                case 0: h.I(a); h.I(b); setNum("imsize", a); break;
-                case 1: h.S(s); SetPar(e.Params, QStringLiteral("tip"), s); break;
-                case 2: h.I(a); setNum("ttype", a); break;
-                case 3: h.I(a); setNum("doing", a); break;
-                case 4: h.S(s); h.I(a); SetPar(e.Params, QStringLiteral("liststr"), s); setNum("canedit", a); break;
-                case 5: h.I(a); h.I(b); setNum("boxalign", a); setNum("fstyle", b); break;
-                case 6: h.I(a); setNum("tlimit", a); break;
+            case 0:
+                h.I(a);
+                h.I(b);
+                setNum("imsize", a);
+                break;
+            case 1:
+                h.S(s);
+                SetPar(e.Params, QStringLiteral("tip"), s);
+                break;
+            case 2:
+                h.I(a);
+                setNum("ttype", a);
+                break;
+            case 3:
+                h.I(a);
+                setNum("doing", a);
+                break;
+            case 4:
+                h.S(s);
+                h.I(a);
+                SetPar(e.Params, QStringLiteral("liststr"), s);
+                setNum("canedit", a);
+                break;
+            case 5:
+                h.I(a);
+                h.I(b);
+                setNum("boxalign", a);
+                setNum("fstyle", b);
+                break;
+            case 6:
+                h.I(a);
+                setNum("tlimit", a);
+                break;
             }
             f.Elements.push_back(e);
         }
@@ -93,13 +128,15 @@ bool ReadOldElements(VersionedStream& h, FormDef& f) {
     return !h.damaged;
 }
 
-bool SerializeForm(VersionedStream& h, FormDef& f) {
+bool SerializeForm(VersionedStream& h, FormDef& f)
+{
     h.L(f.FormBackColor);
     h.S(f.BackPicture);
     h.L(f.TextListRecordID);
     if (h.From(kHeadV4)) {
         h.I(f.ListCount);
-        if (!h.Count(f.ListCount, 32767)) return false;
+        if (!h.Count(f.ListCount, 32767))
+            return false;
         SizeTable(h.reading, f.ListIDs, f.ListCount + 1);
         SizeTable(h.reading, f.ListTexts, f.ListCount + 1);
         for (int k = 0; k < f.ListCount; ++k) {
@@ -115,7 +152,8 @@ bool SerializeForm(VersionedStream& h, FormDef& f) {
     h.S(f.Icon);
     h.L(f.ID);
     h.I(f.ColumnCount);
-    if (!h.Count(f.ColumnCount, kMaxColumns)) return false;
+    if (!h.Count(f.ColumnCount, kMaxColumns))
+        return false;
     for (int k = 0; k < f.ColumnCount; ++k) {
         h.S(f.ColumnKeys[static_cast<size_t>(k)]);
         h.L(f.ColumnValues[static_cast<size_t>(k)]);
@@ -155,7 +193,8 @@ bool SerializeForm(VersionedStream& h, FormDef& f) {
     if (h.From(kHeadV3)) {
         h.I(f.SheetCount);
         h.L(f.NextSheetID);
-        if (!h.Count(f.SheetCount, 32767)) return false;
+        if (!h.Count(f.SheetCount, 32767))
+            return false;
         SizeTable(h.reading, f.Sheets, f.SheetCount + 3);
         for (int k = 0; k < f.SheetCount; ++k) {
             SheetDef& s = f.Sheets[static_cast<size_t>(k)];
@@ -171,7 +210,8 @@ bool SerializeForm(VersionedStream& h, FormDef& f) {
     if (h.From(kHeadV5)) {
         h.I(f.TemplateCount);
         h.L(f.NextTemplateID);
-        if (!h.Count(f.TemplateCount, 32767)) return false;
+        if (!h.Count(f.TemplateCount, 32767))
+            return false;
         SizeTable(h.reading, f.Templates, f.TemplateCount);
         for (int k = 0; k < f.TemplateCount; ++k) {
             TextOutTemplate& t = f.Templates[static_cast<size_t>(k)];
@@ -179,18 +219,22 @@ bool SerializeForm(VersionedStream& h, FormDef& f) {
             h.S(t.Name);
             h.S(t.Settings);
             h.I(t.Kind);
-            for (int a = 0; a < 5; ++a) h.S(t.Areas[static_cast<size_t>(a)]);
+            for (int a = 0; a < 5; ++a)
+                h.S(t.Areas[static_cast<size_t>(a)]);
         }
     } else {
         f.Templates.clear();
         f.TemplateCount = 0;
         f.NextTemplateID = 1;
     }
-    if (h.From(kHeadV6)) h.S(f.Params);
-    else f.Params.clear();
+    if (h.From(kHeadV6))
+        h.S(f.Params);
+    else
+        f.Params.clear();
     if (h.From(kHeadV3)) {
         h.I(f.ElementCount);
-        if (!h.Count(f.ElementCount, 32767)) return false;
+        if (!h.Count(f.ElementCount, 32767))
+            return false;
         SizeTable(h.reading, f.Elements, f.ElementCount);
         for (int k = 0; k < f.ElementCount; ++k) {
             ElementDef& e = f.Elements[static_cast<size_t>(k)];
@@ -202,27 +246,34 @@ bool SerializeForm(VersionedStream& h, FormDef& f) {
     } else if (!ReadOldElements(h, f)) {
         return false;
     }
-    if (h.reading) f.LoadNote.clear();
+    if (h.reading)
+        f.LoadNote.clear();
     return !h.damaged;
 }
 
-void SerializeTextTable(VersionedStream& h, int32_t& nextID, int16_t& count, std::vector<QString>& table) {
+void SerializeTextTable(VersionedStream& h, int32_t& nextID, int16_t& count, std::vector<QString>& table)
+{
     h.L(nextID);
     h.I(count);
     // The entries 0..count are stored, so the table holds count + 1 of its 257 slots.
-    if (!h.Count(count, kFixedTableSlots - 1)) return;
-    for (int k = 0; k <= count; ++k) h.S(table[static_cast<size_t>(k)]);
+    if (!h.Count(count, kFixedTableSlots - 1))
+        return;
+    for (int k = 0; k <= count; ++k)
+        h.S(table[static_cast<size_t>(k)]);
 }
 
-bool RefuseOpen(bool quiet) {
+bool RefuseOpen(bool quiet)
+{
     CloseDBFile();
-    if (!quiet) ApplyUserRights();
+    if (!quiet)
+        ApplyUserRights();
     ShowMessage(GetText(730, 0), kMsgCritical, QString());
     return false;
 }
 
 // The conversions that files of older versions need once their forms are read.
-void UpgradeOldForms(int32_t v) {
+void UpgradeOldForms(int32_t v)
+{
     ModelState& m = Model();
     DatabaseDef& db = m.DatabaseNow;
     for (int fi = 0; fi < db.FormCount; ++fi) {
@@ -232,7 +283,8 @@ void UpgradeOldForms(int32_t v) {
             if (v < kHeadV14 && GetParLong(e.Params, QStringLiteral("matheldisable")) == 1)
                 SetPar(e.Params, QStringLiteral("edit_i"), QStringLiteral("1"));
             if (e.Kind == 9)
-                CombineSortSetting(e.Params, QStringLiteral("ts_sort"), ToLong(GetPar(e.Params, QStringLiteral("ts_form_id"))),
+                CombineSortSetting(e.Params, QStringLiteral("ts_sort"),
+                                   ToLong(GetPar(e.Params, QStringLiteral("ts_form_id"))),
                                    ToLong(GetPar(e.Params, QStringLiteral("ts_sort_id"))),
                                    ToLong(GetPar(e.Params, QStringLiteral("ts_sort_za"))) != 0);
         }
@@ -240,7 +292,8 @@ void UpgradeOldForms(int32_t v) {
     if (v < kHeadV9) {
         for (int q = 0; q < db.QueryCount; ++q) {
             SetPar(db.Queries[static_cast<size_t>(q)].Params, QStringLiteral("action"), QStringLiteral("0"));
-            SetPar(db.Queries[static_cast<size_t>(q)].Params, QStringLiteral("actionss"), ActionStrFromCode(QStringLiteral("addrec")));
+            SetPar(db.Queries[static_cast<size_t>(q)].Params, QStringLiteral("actionss"),
+                   ActionStrFromCode(QStringLiteral("addrec")));
         }
         const int32_t firstForm = db.FormCount > 0 ? m.Forms[0].ID : 0;
         db.TableStyles[0].clear();
@@ -258,11 +311,16 @@ void UpgradeOldForms(int32_t v) {
             for (int c = 0; c < f.ColumnCount; ++c) {
                 const QString key = f.ColumnKeys[static_cast<size_t>(c)];
                 int32_t id = 0;
-                if (key == QLatin1String("main")) id = -2;
-                else if (key == QLatin1String("atta")) id = -41;
-                else if (key == QLatin1String("rlnk")) id = -51;
-                else if (key.startsWith(QLatin1String("frel"))) id = ToLong(key.mid(4));
-                else continue;
+                if (key == QLatin1String("main"))
+                    id = -2;
+                else if (key == QLatin1String("atta"))
+                    id = -41;
+                else if (key == QLatin1String("rlnk"))
+                    id = -51;
+                else if (key.startsWith(QLatin1String("frel")))
+                    id = ToLong(key.mid(4));
+                else
+                    continue;
                 SetPar(style, QStringLiteral("ts_col_id") + QString::number(n), QString::number(id));
                 SetPar(style, QStringLiteral("ts_col_width") + QString::number(n),
                        QString::number(f.ColumnValues[static_cast<size_t>(c)]));
@@ -285,8 +343,10 @@ void UpgradeOldForms(int32_t v) {
     if (v < kHeadVB) {
         for (int fi = 0; fi < db.FormCount; ++fi) {
             FormDef& f = m.Forms[fi];
-            if (f.SheetCount > 0) continue;
-            if (f.Sheets.empty()) f.Sheets.resize(1);
+            if (f.SheetCount > 0)
+                continue;
+            if (f.Sheets.empty())
+                f.Sheets.resize(1);
             f.Sheets[0] = SheetDef{f.NextSheetID++, QStringLiteral("Sheet A"), QString()};
             f.SheetCount = 1;
         }
@@ -295,33 +355,39 @@ void UpgradeOldForms(int32_t v) {
     if (v < kHeadV14) {
         for (int p = 0; p < db.ParserCount; ++p) {
             QString& parser = db.Parsers[static_cast<size_t>(p)];
-            if (GetParLong(parser, QStringLiteral("no_records")) == 2) SetPar(parser, QStringLiteral("new_rec"), QStringLiteral("2"));
+            if (GetParLong(parser, QStringLiteral("no_records")) == 2)
+                SetPar(parser, QStringLiteral("new_rec"), QStringLiteral("2"));
         }
     }
 }
 
 }  // namespace
 
-void SetDatabasePassword(DatabaseDef& db, const QString& clear) {
+void SetDatabasePassword(DatabaseDef& db, const QString& clear)
+{
     db.PasswordSet = !clear.isEmpty();
     db.Password = clear;
     db.PasswordCheck = 0;
     SetPar(db.Params, kPasswordHashKey, HashSecret(clear));
 }
 
-bool DatabasePasswordMatches(const DatabaseDef& db, const QString& typed) {
+bool DatabasePasswordMatches(const DatabaseDef& db, const QString& typed)
+{
     const QString hash = GetPar(db.Params, kPasswordHashKey);
-    if (!hash.isEmpty()) return SecretMatches(hash, typed);
+    if (!hash.isEmpty())
+        return SecretMatches(hash, typed);
     // A file from before the hash: its checksum verifier.
     return TextChecksum(typed, 0) == db.PasswordCheck;
 }
 
-void ConvertRelationToTableStyle(QString& params, int32_t formID) {
+void ConvertRelationToTableStyle(QString& params, int32_t formID)
+{
     InitTableStyle(params, formID, 0, 1, QStringLiteral("N-N-M"));
     SetPar(params, QStringLiteral("ts_sort_id"), GetPar(params, QStringLiteral("rel_sort")));
     const int32_t n = ToLong(GetPar(params, QStringLiteral("rel_fn")));
     SetPar(params, QStringLiteral("ts_col_n"), QString::number(n));
-    SetPar(params, QStringLiteral("ts_header"), QString::number(1 - ToLong(GetPar(params, QStringLiteral("rel_hide_header")))));
+    SetPar(params, QStringLiteral("ts_header"),
+           QString::number(1 - ToLong(GetPar(params, QStringLiteral("rel_hide_header")))));
     for (int32_t c = 0; c < n; ++c) {
         const int32_t field = ToLong(GetPar(params, QStringLiteral("rel_f") + QString::number(c)));
         SetPar(params, QStringLiteral("ts_col_id") + QString::number(c), QString::number(field));
@@ -331,7 +397,8 @@ void ConvertRelationToTableStyle(QString& params, int32_t formID) {
     }
 }
 
-bool SerializeForms(bool reading, bool quiet) {
+bool SerializeForms(bool reading, bool quiet)
+{
     ModelState& m = Model();
     DatabaseDef& db = m.DatabaseNow;
     BeginSerialize(reading);
@@ -340,12 +407,14 @@ bool SerializeForms(bool reading, bool quiet) {
     if (db.PasswordSet && db.Password.isEmpty()) {
         bool ok = false;
         const QString entry = InputText(GetText(680, 0), QString(), true, ok);
-        if (!ok || !DatabasePasswordMatches(db, entry)) return RefuseOpen(quiet);
+        if (!ok || !DatabasePasswordMatches(db, entry))
+            return RefuseOpen(quiet);
         db.Password = entry;
     }
     const bool hashed = !GetPar(db.Params, kPasswordHashKey).isEmpty();
     // A password given beforehand (the command line, a reopen) is checked like a typed one.
-    if (reading && db.PasswordSet && hashed && !DatabasePasswordMatches(db, db.Password)) return RefuseOpen(quiet);
+    if (reading && db.PasswordSet && hashed && !DatabasePasswordMatches(db, db.Password))
+        return RefuseOpen(quiet);
 
     QString unused;
     h.S(unused);
@@ -353,7 +422,8 @@ bool SerializeForms(bool reading, bool quiet) {
     h.L(formCount);  // the head's count holds
     int32_t verifier = hashed ? 0 : TextChecksum(db.Password, 1);
     h.L(verifier);
-    if (reading && db.PasswordSet && !hashed && verifier != TextChecksum(db.Password, 1)) return RefuseOpen(quiet);
+    if (reading && db.PasswordSet && !hashed && verifier != TextChecksum(db.Password, 1))
+        return RefuseOpen(quiet);
     if (h.From(kHeadVD)) {
         bool b = false;
         int32_t l1 = 0, l2 = 0;
@@ -361,9 +431,11 @@ bool SerializeForms(bool reading, bool quiet) {
         h.L(l1);
         h.L(l2);
     }
-    if (db.FormCount < 0 || db.FormCount > kFormSlots - 1) return false;
+    if (db.FormCount < 0 || db.FormCount > kFormSlots - 1)
+        return false;
     for (int fi = 0; fi < db.FormCount; ++fi)
-        if (!SerializeForm(h, m.Forms[fi])) return false;
+        if (!SerializeForm(h, m.Forms[fi]))
+            return false;
 
     if (h.From(kHeadV9)) {
         SerializeTextTable(h, db.NextTableStyleID, db.TableStyleCount, db.TableStyles);
@@ -376,18 +448,22 @@ bool SerializeForms(bool reading, bool quiet) {
     }
     QString last;
     h.S(last);
-    if (h.damaged || (reading && SerializeDamaged())) return false;
+    if (h.damaged || (reading && SerializeDamaged()))
+        return false;
     // Files of older versions kept the database password here in plain text.
-    if (reading && db.PasswordSet && !last.isEmpty() && last != db.Password) return RefuseOpen(quiet);
+    if (reading && db.PasswordSet && !last.isEmpty() && last != db.Password)
+        return RefuseOpen(quiet);
     if (reading) {
         UpgradeOldForms(h.v);
         // The checksum verifier of an older file gives way to the hash from now on.
-        if (db.PasswordSet && !hashed && !db.Password.isEmpty()) SetDatabasePassword(db, db.Password);
+        if (db.PasswordSet && !hashed && !db.Password.isEmpty())
+            SetDatabasePassword(db, db.Password);
     }
     return true;
 }
 
-bool neLoadAllFR(bool quiet, bool noPrepare) {
+bool neLoadAllFR(bool quiet, bool noPrepare)
+{
     WriteLog(QStringLiteral("neLoadAllFR - begin"), QString());
     int32_t found = 0;
     ffReadElBegin(kFormsElementID, found);
@@ -402,18 +478,23 @@ bool neLoadAllFR(bool quiet, bool noPrepare) {
     WriteLog(QStringLiteral("Somever readed"), QString());
     const bool ok = SerializeForms(true, quiet);
     WriteLog(QStringLiteral("All forms readed"), QString());
-    if (Serializer().DBFileOpen) ffReadElEnd();
+    if (Serializer().DBFileOpen)
+        ffReadElEnd();
     if (!ok) {
-        if (Serializer().DBFileOpen) ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
+        if (Serializer().DBFileOpen)
+            ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
         return false;
     }
-    if (!noPrepare) PrepareAllElements();
+    if (!noPrepare)
+        PrepareAllElements();
     WriteLog(QStringLiteral("neLoadAllFR - done"), QString());
     return true;
 }
 
-void SaveFormsEl() {
-    if (Model().NetMode == kNetClient) return;
+void SaveFormsEl()
+{
+    if (Model().NetMode == kNetClient)
+        return;
     ffUpdateElBegin();
     ffOut4(kFormsTag);
     SerializeForms(false, false);

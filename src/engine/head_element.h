@@ -26,7 +26,7 @@ inline constexpr int32_t kHeadV13 = 0x10000013;
 inline constexpr int32_t kHeadV14 = 0x10000014;
 
 struct HeadElementState {
-    int32_t HeadVersion = kHeadTag;         // the version the forms element branches on too
+    int32_t HeadVersion = kHeadTag;  // the version the forms element branches on too
     int32_t LastElementVersion = 0;
 };
 HeadElementState& HeadElement();

@@ -47,7 +47,8 @@ public:
     {
         lLab[2].SetCaption(request.Greeting);
         UserCombo.Clear();
-        for (const QString& user : request.Users) UserCombo.AddItem(user);
+        for (const QString& user : request.Users)
+            UserCombo.AddItem(user);
         PassText.SetText(QString());
         CancelButt.SetTag(kCancelMark);
     }
@@ -55,7 +56,8 @@ public:
     bool Cancelled() const { return CancelButt.Tag() == kCancelMark; }
 
     ui::Image Picture{this, QStringLiteral("Picture")};
-    std::array<ui::Label, 3> lLab{ui::Label{this, QStringLiteral("lLab"), 0}, ui::Label{this, QStringLiteral("lLab"), 1},
+    std::array<ui::Label, 3> lLab{ui::Label{this, QStringLiteral("lLab"), 0},
+                                  ui::Label{this, QStringLiteral("lLab"), 1},
                                   ui::Label{this, QStringLiteral("lLab"), 2}};
     ui::ComboBox UserCombo{this, QStringLiteral("UserCombo")};
     ui::TextBox PassText{this, QStringLiteral("PassText")};
@@ -89,8 +91,10 @@ protected:
 
     void Form_Activate() override
     {
-        if (UserCombo.Text().isEmpty()) UserCombo.SetFocus();
-        else PassText.SetFocus();
+        if (UserCombo.Text().isEmpty())
+            UserCombo.SetFocus();
+        else
+            PassText.SetFocus();
     }
 
     // The close box counts as cancelling; the program itself may close the window.
@@ -105,7 +109,8 @@ protected:
 private:
     void EnterActsAsOk(int& key)
     {
-        if (key != kEnterKey) return;
+        if (key != kEnterKey)
+            return;
         key = 0;
         OkButt_Click();
     }
@@ -119,7 +124,10 @@ private:
 
 }  // namespace
 
-ui::Window& LoginFormWindow() { return ui::Default<LoginForm>(); }
+ui::Window& LoginFormWindow()
+{
+    return ui::Default<LoginForm>();
+}
 
 bool ShowLoginWindow(LoginWindowRequest& request)
 {
@@ -128,7 +136,8 @@ bool ShowLoginWindow(LoginWindowRequest& request)
     form.UserCombo.SetText(request.User);
     form.PassText.SetText(request.Password);
     form.Show(ui::vbModal);
-    if (form.Cancelled()) return false;
+    if (form.Cancelled())
+        return false;
     request.User = form.UserCombo.Text();
     request.Password = form.PassText.Text();
     return true;

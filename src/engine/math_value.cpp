@@ -49,7 +49,7 @@ CompiledFormula GetFieldMath(const QString& value)
         return UnpackFormula(value.mid(value.indexOf(OptMark()) + OptMark().size()));
     CompiledFormula f;
     f.TokenCount = 1;
-    f.Tokens[1] = 0;    // operand 0 reads Numbers[1]
+    f.Tokens[1] = 0;  // operand 0 reads Numbers[1]
     f.NumberCount = 1;
     f.Numbers[1] = ValD(value);
     return f;

@@ -27,7 +27,8 @@ void LongListAdd(LongList& list, int32_t value)
         list.Count = 0;
         list.Initialised = true;
     }
-    if (list.Count >= static_cast<int32_t>(list.Items.size())) list.Items.resize(list.Items.size() * 2 + 1);
+    if (list.Count >= static_cast<int32_t>(list.Items.size()))
+        list.Items.resize(list.Items.size() * 2 + 1);
     list.Items[static_cast<size_t>(list.Count)] = value;
     ++list.Count;
 }

@@ -34,12 +34,12 @@ inline constexpr int32_t kStoredFileTag2 = 0x50000002;
 inline constexpr int32_t kInputRecordID = -88;
 
 // Limits of the model.
-inline constexpr int kMaxSubRoots = 512;           // sub-folders of one folder
-inline constexpr int kMaxRootRecords = 2000000;    // records of one folder
-inline constexpr int kMaxRecordFields = 10000;     // values of one record
-inline constexpr int kFixedTableSlots = 257;       // icons, pictures, styles... (0..256)
-inline constexpr int kQuerySlots = 1025;           // queries (0..1024)
-inline constexpr int kFormSlots = 258;             // forms (-1..256)
+inline constexpr int kMaxSubRoots = 512;         // sub-folders of one folder
+inline constexpr int kMaxRootRecords = 2000000;  // records of one folder
+inline constexpr int kMaxRecordFields = 10000;   // values of one record
+inline constexpr int kFixedTableSlots = 257;     // icons, pictures, styles... (0..256)
+inline constexpr int kQuerySlots = 1025;         // queries (0..1024)
+inline constexpr int kFormSlots = 258;           // forms (-1..256)
 
 // One font: face name, whole points, bold, italic. An empty text form means Arial 12.
 struct FontDef {
@@ -54,8 +54,8 @@ struct ToolbarButton {
     QString Caption;
     QString HintText;
     QString IconName;
-    int16_t HotKey = 0;     // key code in the low byte, +256 Shift, +2048 Ctrl
-    int16_t ItemKind = 0;   // 0 button, 1 item of a sub-menu, 2 separator
+    int16_t HotKey = 0;    // key code in the low byte, +256 Shift, +2048 Ctrl
+    int16_t ItemKind = 0;  // 0 button, 1 item of a sub-menu, 2 separator
     QString ActionText;
     QString ItemParams;
 };
@@ -64,7 +64,7 @@ struct ToolbarButton {
 struct ToolbarDef {
     int16_t ButtonCount = 0;
     std::array<ToolbarButton, 129> Buttons{};
-    bool Shown = false;     // in memory only
+    bool Shown = false;  // in memory only
 };
 
 // One saved query.
@@ -80,13 +80,13 @@ struct QueryDef {
 // One database user. Password holds the stored one-way form, never the clear text.
 struct UserDef {
     int32_t ID = 0;
-    int32_t Active = 0;     // 1 = may log in
+    int32_t Active = 0;  // 1 = may log in
     int32_t GroupID = 0;
     QString Login;
     QString Password;
     QString Description;
     QString Params;
-    bool LoggedIn = false;  // not stored
+    bool LoggedIn = false;    // not stored
     int16_t GroupIndex = -1;  // not stored, recomputed after loading
 };
 
@@ -106,7 +106,7 @@ struct TimerDef {
     bool Enabled = false;
     QString Params;
     QString Script;
-    QString LastRun;        // "yyyy-mm-dd hh:mm:ss"
+    QString LastRun;  // "yyyy-mm-dd hh:mm:ss"
 };
 
 // One user function: a named action string.
@@ -128,9 +128,9 @@ struct DatabaseDef {
     int32_t PaneSize2 = 0;
     int32_t PaneSize3 = 0;
     FontDef Font1;
-    int32_t PaneSize4 = 0;      // stored
+    int32_t PaneSize4 = 0;  // stored
     int32_t PaneSize5 = 0;
-    int32_t FormWidth = 0;      // stored as view_formwidth
+    int32_t FormWidth = 0;  // stored as view_formwidth
     int32_t PaneSize6 = 0;
     FontDef Font2;
     QString GlobalVarNames;
@@ -193,15 +193,15 @@ void LongListAdd(LongList& list, int32_t value);
 // One element of a form. Its ID is also the field ID of its values in records.
 struct ElementDef {
     int32_t ID = 0;
-    int32_t SheetID = 0;        // 0 = every sheet
-    int16_t Kind = 0;           // element kind 0..14, -1 the form itself
+    int32_t SheetID = 0;  // 0 = every sheet
+    int16_t Kind = 0;     // element kind 0..14, -1 the form itself
     QString Name;
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Width = 0;
     int32_t Height = 0;
     FontDef Font;
-    int16_t BorderStyle = 0;    // 0 none, 1 flat, 2 three-dimensional
+    int16_t BorderStyle = 0;  // 0 none, 1 flat, 2 three-dimensional
     int32_t BackColor = 0;
     int32_t ForeColor = 0;
     bool Transparent = false;
@@ -213,15 +213,15 @@ struct ElementDef {
     bool ElementFlag2 = false;
 
     // Derived after every load and change of the forms (PrepareAllElements); never stored.
-    int16_t ValueType = 0;       // "ttype"
-    int16_t ActionKind = 0;      // "doing"
-    QString ValueFormat;         // "tformat"
-    int16_t StaticFormula = 0;   // "mathstatic"
-    CompiledFormula Compiled;    // of "mathformula", when StaticFormula is 1
-    bool RuleWatched = false;    // some element's edit or visibility rule tests this field
-    LongList RuleDependents;     // indexes of those elements, duplicates kept
+    int16_t ValueType = 0;      // "ttype"
+    int16_t ActionKind = 0;     // "doing"
+    QString ValueFormat;        // "tformat"
+    int16_t StaticFormula = 0;  // "mathstatic"
+    CompiledFormula Compiled;   // of "mathformula", when StaticFormula is 1
+    bool RuleWatched = false;   // some element's edit or visibility rule tests this field
+    LongList RuleDependents;    // indexes of those elements, duplicates kept
     bool IsSystem = false;
-    int16_t ControlIndex = 0;    // elements of the same kind before this one
+    int16_t ControlIndex = 0;  // elements of the same kind before this one
 };
 
 // One form (record type).
@@ -232,7 +232,7 @@ struct FormDef {
     QString Icon;
     int32_t Width = 0;
     int32_t Height = 0;
-    int16_t LayoutMode = 0;     // 1 centred, 2 fit to the window, else top-left
+    int16_t LayoutMode = 0;  // 1 centred, 2 fit to the window, else top-left
     int32_t FormBackColor = 0;
     int16_t FormInt1 = 0;
     bool FormFlag1 = false;
@@ -282,7 +282,7 @@ struct FormDef {
     int32_t NextTemplateID = 1;
     std::vector<TextOutTemplate> Templates;
     QString Params;
-    int32_t MemLong1 = 0;       // in memory only
+    int32_t MemLong1 = 0;  // in memory only
     int32_t MemLong2 = 0;
     // Relation elements (multi-record lists and related-record buttons), derived after
     // loading: their element indexes and relation keys.
@@ -297,16 +297,16 @@ struct RootData {
     int32_t ID = 0;
     int32_t CreationNumber = 0;
     int32_t Color = 0;
-    int32_t ParentID = 0;       // the top folder holds -1 after loading
-    int32_t SubRootCount = 0;   // 0..512
-    int32_t RecordCount = 0;    // 0..2,000,000
+    int32_t ParentID = 0;      // the top folder holds -1 after loading
+    int32_t SubRootCount = 0;  // 0..512
+    int32_t RecordCount = 0;   // 0..2,000,000
     int32_t TableStyleID = 0;
-    int16_t ListState = 0;      // in memory only
+    int16_t ListState = 0;  // in memory only
     QString Name;
     QString Icon;
     std::array<int32_t, kMaxSubRoots + 1> SubRootID{};  // the first SubRootCount are used
-    std::vector<int32_t> RecordIDs;                       // the first RecordCount are used
-    int16_t LoadState = 0;      // 0 read, 1 hidden from the current user, 2 missing or damaged
+    std::vector<int32_t> RecordIDs;                     // the first RecordCount are used
+    int16_t LoadState = 0;  // 0 read, 1 hidden from the current user, 2 missing or damaged
     QString Params;
     // Run-time flags of the folder view, never stored.
     bool PageOnly = false;
@@ -325,10 +325,10 @@ struct RecordData {
     int32_t FieldCount = 0;
     std::vector<int32_t> FieldIDs;
     std::vector<QString> Values;
-    int32_t CacheIndex = -1;    // the record-cache entry this copy stands for
-    int32_t CacheSlot = -1;     // on the copy held by the cache: its own entry
+    int32_t CacheIndex = -1;  // the record-cache entry this copy stands for
+    int32_t CacheSlot = -1;   // on the copy held by the cache: its own entry
     bool Changed = false;
-    bool Hidden = false;        // the current user may not see it; it holds only its ID
+    bool Hidden = false;  // the current user may not see it; it holds only its ID
 };
 
 // The forms table: 258 slots, form i (from 0) in slot i + 1, so indexes run -1..256.

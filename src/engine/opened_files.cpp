@@ -24,8 +24,8 @@ void RefreshTempCopy(int32_t id, const QString& sourcePath)
         temp.remove(name);
     if (sourcePath.isEmpty())
         return;
-    const QString name = sourcePath.mid(std::max(sourcePath.lastIndexOf(QLatin1Char('/')),
-                                                 sourcePath.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const QString name = sourcePath.mid(
+        std::max(sourcePath.lastIndexOf(QLatin1Char('/')), sourcePath.lastIndexOf(QLatin1Char('\\'))) + 1);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot >= 0 ? name.mid(dot + 1) : QString();
     QFile::copy(sourcePath, temp.filePath(stem + QLatin1Char('.') + ext));

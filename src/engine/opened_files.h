@@ -18,7 +18,7 @@ struct OpenedFileEntry {
 struct OpenedFilesState {
     std::array<OpenedFileEntry, 128> OpenedFileTable{};
     int32_t OpenedFileCount = 0;
-    int32_t OpenedFileNext = 0;     // next write position
+    int32_t OpenedFileNext = 0;  // next write position
 };
 
 OpenedFilesState& OpenedFiles();

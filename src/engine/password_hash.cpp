@@ -14,27 +14,43 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 int32_t g_rounds = kDefaultRounds;
 
-QByteArray Derive(const QString& clear, const QByteArray& salt, int rounds) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, clear.toUtf8(), salt, rounds, kKeyBytes);
+QByteArray Derive(const QString& clear, const QByteArray& salt, int rounds)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, clear.toUtf8(), salt, rounds,
+                                              kKeyBytes);
 }
 
 // Same time whatever the first differing byte.
-bool SameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size()) return false;
+bool SameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
     unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
 
 }  // namespace
 
-int32_t& PasswordHashRounds() { return g_rounds; }
-void ResetPasswordHashRounds() { g_rounds = kDefaultRounds; }
+int32_t& PasswordHashRounds()
+{
+    return g_rounds;
+}
+void ResetPasswordHashRounds()
+{
+    g_rounds = kDefaultRounds;
+}
 
-QString HashPassword(const QString& clear) { return HashSecret(clear.toLower()); }
+QString HashPassword(const QString& clear)
+{
+    return HashSecret(clear.toLower());
+}
 
-QString HashSecret(const QString& clear) {
-    if (clear.isEmpty()) return QString();
+QString HashSecret(const QString& clear)
+{
+    if (clear.isEmpty())
+        return QString();
     QByteArray salt(kSaltBytes, '\0');
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(salt.data()),
                                          reinterpret_cast<quint32*>(salt.data() + salt.size()));
@@ -43,23 +59,30 @@ QString HashSecret(const QString& clear) {
            QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
 }
 
-bool IsPasswordHash(const QString& stored) {
+bool IsPasswordHash(const QString& stored)
+{
     return stored.startsWith(kScheme + QLatin1Char('$')) && stored.count(QLatin1Char('$')) == 3;
 }
 
-bool PasswordMatches(const QString& stored, const QString& typed) {
-    if (!IsPasswordHash(stored)) return stored.compare(typed, Qt::CaseInsensitive) == 0;
+bool PasswordMatches(const QString& stored, const QString& typed)
+{
+    if (!IsPasswordHash(stored))
+        return stored.compare(typed, Qt::CaseInsensitive) == 0;
     return SecretMatches(stored, typed.toLower());
 }
 
-bool SecretMatches(const QString& stored, const QString& typed) {
-    if (!IsPasswordHash(stored)) return false;
+bool SecretMatches(const QString& stored, const QString& typed)
+{
+    if (!IsPasswordHash(stored))
+        return false;
     const QStringList parts = stored.split(QLatin1Char('$'));
     bool ok = false;
     const int rounds = parts[1].toInt(&ok);
-    if (!ok || rounds <= 0) return false;
+    if (!ok || rounds <= 0)
+        return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
-    if (typed.isEmpty()) return false;
+    if (typed.isEmpty())
+        return false;
     return SameBytes(Derive(typed, salt, rounds), key);
 }

@@ -83,8 +83,7 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
 
 bool RecordsEqual(const RecordData& a, const RecordData& b)
 {
-    if (a.FieldCount != b.FieldCount || a.FormID != b.FormID || a.ID != b.ID ||
-        a.RootID != b.RootID)
+    if (a.FieldCount != b.FieldCount || a.FormID != b.FormID || a.ID != b.ID || a.RootID != b.RootID)
         return false;
     for (int32_t i = 0; i < a.FieldCount; ++i) {
         if (a.FieldIDs[static_cast<size_t>(i)] != b.FieldIDs[static_cast<size_t>(i)] ||

@@ -144,9 +144,8 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     int32_t groupID = 0;
     if (!full) {
         const int16_t g = m.Users[static_cast<size_t>(m.UserIndexNow)].GroupIndex;
-        groupID = (g >= 0 && g < static_cast<int16_t>(m.Groups.size()))
-                      ? m.Groups[static_cast<size_t>(g)].ID
-                      : -1;
+        groupID =
+            (g >= 0 && g < static_cast<int16_t>(m.Groups.size())) ? m.Groups[static_cast<size_t>(g)].ID : -1;
     }
     const int32_t userID = full ? 0 : CurrentUserID();
     ffReadRecBegin(id, state, groupID, userID);
@@ -250,8 +249,8 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
         RemoveFieldData(record, kFieldCreatorMark);
     const QChar sep(8);
     if (record.Changed) {
-        const QString notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) +
-                               sep + QStringLiteral("False") + sep + RecordToWireText(record);
+        const QString notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) + sep +
+                               QStringLiteral("False") + sep + RecordToWireText(record);
         if (m.NetMode != kNetClient) {
             if (m.NetMode == kNetServer && !noNotice)
                 NetToOther(0, QStringLiteral("DBCH"), notice);

@@ -124,10 +124,9 @@ void SerializeRoot(bool reading, RootData& root, int32_t storedTag)
 
 bool RootsEqual(const RootData& a, const RootData& b)
 {
-    if (a.Icon != b.Icon || a.Color != b.Color || a.ID != b.ID || a.Name != b.Name ||
-        a.Params != b.Params || a.CreationNumber != b.CreationNumber ||
-        a.RecordCount != b.RecordCount || a.SubRootCount != b.SubRootCount ||
-        a.ParentID != b.ParentID || a.TableStyleID != b.TableStyleID)
+    if (a.Icon != b.Icon || a.Color != b.Color || a.ID != b.ID || a.Name != b.Name || a.Params != b.Params ||
+        a.CreationNumber != b.CreationNumber || a.RecordCount != b.RecordCount ||
+        a.SubRootCount != b.SubRootCount || a.ParentID != b.ParentID || a.TableStyleID != b.TableStyleID)
         return false;
     for (int32_t i = 0; i < a.RecordCount; ++i)
         if (a.RecordIDs[static_cast<size_t>(i)] != b.RecordIDs[static_cast<size_t>(i)])
@@ -262,8 +261,8 @@ void SaveRootEl(int32_t id, RootData& root, bool noNotice)
     if (accessChanged && before != nullptr)
         ClearRecordVisibility();
     const QChar sep(8);
-    const QString notice = QStringLiteral("root_changed") + sep + QString::number(id) + sep +
-                           root.Name + sep + QString::number(root.Color) + sep + root.Icon + sep +
+    const QString notice = QStringLiteral("root_changed") + sep + QString::number(id) + sep + root.Name +
+                           sep + QString::number(root.Color) + sep + root.Icon + sep +
                            EncodeText(root.Params);
     if (m.NetMode != kNetClient) {
         ffUpdateElBegin();

@@ -47,7 +47,8 @@ void ResetSerializerState()
 void BeginSerialize(bool reading)
 {
     Instance().SerializeReading = reading;
-    if (reading) ReportEvent(QStringLiteral("ff Start Reading"), QStringLiteral("debug"));
+    if (reading)
+        ReportEvent(QStringLiteral("ff Start Reading"), QStringLiteral("debug"));
 }
 
 void SerializeInt(int16_t& value)
@@ -95,7 +96,8 @@ void WriteStr(const QString& text)
     const QByteArray bytes = text.toUtf8();
     const auto n = static_cast<int32_t>(bytes.size());
     ffOut4(n);
-    if (n != 0) xffOutS(bytes.constData(), n);
+    if (n != 0)
+        xffOutS(bytes.constData(), n);
 }
 
 void ReadStr(QString& text)
@@ -105,10 +107,12 @@ void ReadStr(QString& text)
     text.clear();
     if (n < 0 || n > kMaxStoredText) {
         // The bytes of such a count are left where they are.
-        ShowMessage(QStringLiteral("Too large string: %1 bytes").arg(n) + GetText(535, 0), kMsgExclamation, QString());
+        ShowMessage(QStringLiteral("Too large string: %1 bytes").arg(n) + GetText(535, 0), kMsgExclamation,
+                    QString());
         return;
     }
-    if (n < 1) return;
+    if (n < 1)
+        return;
     text = ReadUtf8(n, StorageReadRemaining(), xffInS);
 }
 
@@ -146,7 +150,8 @@ void OpenDBFile(const QString& path)
 void CloseDBFile()
 {
     SerializerState& s = Instance();
-    if (!s.DBFileOpen) return;
+    if (!s.DBFileOpen)
+        return;
     s.DBFileOpen = false;
     ffClose();
 }
@@ -188,5 +193,6 @@ void StreamStr(QString& text)
         InStreamS(nullptr, n);  // marks the stream damaged
         return;
     }
-    if (n > 0) text = ReadUtf8(n, StreamRemaining(), InStreamS);
+    if (n > 0)
+        text = ReadUtf8(n, StreamRemaining(), InStreamS);
 }

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 struct SerializerState {
-    bool DBFileOpen = false;     // True while OpenDBFile holds a database file open
-    QString DBFilePath;          // the path given to OpenDBFile
-    int32_t OpenLayout = 0;      // the three Longs of ffOpen
+    bool DBFileOpen = false;  // True while OpenDBFile holds a database file open
+    QString DBFilePath;       // the path given to OpenDBFile
+    int32_t OpenLayout = 0;   // the three Longs of ffOpen
     int32_t OpenCount = 0;
-    int32_t OpenStatus = 0;      // 2 cannot open, 3 unknown format, 4 older storage, 5 not closed
+    int32_t OpenStatus = 0;         // 2 cannot open, 3 unknown format, 4 older storage, 5 not closed
     bool SerializeReading = false;  // True = reading
     int16_t StreamDirection = 0;    // 0 = writing, any other value = reading
 };

@@ -184,8 +184,7 @@ bool IsFileRecord(const QString& propertyText)
            GetParLong(propertyText, QStringLiteral("file_id")) > 0;
 }
 
-QString FormatFileTime(int16_t year, int16_t day, int16_t month, int16_t hour, int16_t minute,
-                       int16_t second)
+QString FormatFileTime(int16_t year, int16_t day, int16_t month, int16_t hour, int16_t minute, int16_t second)
 {
     return QStringLiteral("%1-%2-%3 %4:%5:%6")
         .arg(year, 4, 10, QLatin1Char('0'))
@@ -206,7 +205,8 @@ QString SetFileRecordInfo(const QString& sourcePath, int32_t id)
         SetPar(pars, QStringLiteral("file_modified"),
                FormatFileTime(static_cast<int16_t>(t.date().year()), static_cast<int16_t>(t.date().day()),
                               static_cast<int16_t>(t.date().month()), static_cast<int16_t>(t.time().hour()),
-                              static_cast<int16_t>(t.time().minute()), static_cast<int16_t>(t.time().second())));
+                              static_cast<int16_t>(t.time().minute()),
+                              static_cast<int16_t>(t.time().second())));
     }
     return pars;
 }
@@ -224,8 +224,7 @@ QString GetAttachedFile(const QString& propertyText, int32_t fileNumber, const Q
     return ExtractFileEl(id, GetPar(propertyText, fromKey), folder, policy);
 }
 
-QString ExtractFileEl(int32_t id, const QString& sourceOrTarget, const QString& folder,
-                      const QString& policy)
+QString ExtractFileEl(int32_t id, const QString& sourceOrTarget, const QString& folder, const QString& policy)
 {
     const QString dir = folder.size() >= 2 ? WithSeparator(folder) : WithSeparator(GetTempFolder());
     if (policy.isEmpty()) {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr int kAbilitySlots = 101;   // abilities 0..100
+inline constexpr int kAbilitySlots = 101;  // abilities 0..100
 
 struct LoginState {
     std::array<uint8_t, kAbilitySlots> GroupAbilities{};
@@ -42,7 +42,7 @@ void SetUserPassword(UserDef& user, const QString& clear);
 struct AbilityRow {
     int32_t Check = 0;  // 1 allowed, 0 not
     QString Name;
-    int32_t Key = 0;    // the ability number
+    int32_t Key = 0;  // the ability number
     bool Hidden = false;
 };
 // The six section titles, after the tag.

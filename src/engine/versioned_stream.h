@@ -22,7 +22,8 @@ struct VersionedStream {
     void F(FontDef& f) { SerializeFont(reading, f); }
     // A count read from the body: false (and damaged) when it does not fit its table.
     template <typename T>
-    bool Count(T& n, int32_t limit) {
+    bool Count(T& n, int32_t limit)
+    {
         if (reading && (n < 0 || n > limit || SerializeDamaged())) {
             damaged = true;
             n = 0;
@@ -34,6 +35,8 @@ struct VersionedStream {
 
 // Reading sizes a table to what the body holds; writing only makes sure the rows are there.
 template <typename T>
-void SizeTable(bool reading, std::vector<T>& table, int count) {
-    if (reading || static_cast<int>(table.size()) < count) table.resize(static_cast<size_t>(count));
+void SizeTable(bool reading, std::vector<T>& table, int count)
+{
+    if (reading || static_cast<int>(table.size()) < count)
+        table.resize(static_cast<size_t>(count));
 }

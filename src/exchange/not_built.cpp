@@ -48,17 +48,20 @@ void ForEachScript(const QString& operation)
 
 void ConvertToVersion6()
 {
-    ReportEvent(QStringLiteral("Converting the data of an older version is not available yet"), QStringLiteral("warning"));
+    ReportEvent(QStringLiteral("Converting the data of an older version is not available yet"),
+                QStringLiteral("warning"));
 }
 
 void ConvertOldRecords()
 {
-    ReportEvent(QStringLiteral("Converting the records of an older version is not available yet"), QStringLiteral("warning"));
+    ReportEvent(QStringLiteral("Converting the records of an older version is not available yet"),
+                QStringLiteral("warning"));
 }
 
 void ImportToolbar(const QString& sourcePath, bool)
 {
-    ReportEvent(QStringLiteral("Importing a button bar is not available yet: ") + sourcePath, QStringLiteral("log"));
+    ReportEvent(QStringLiteral("Importing a button bar is not available yet: ") + sourcePath,
+                QStringLiteral("log"));
 }
 
 #include "exchange/output_template.h"

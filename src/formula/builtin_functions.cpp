@@ -25,175 +25,235 @@ BuiltinState g_builtins;
 // A run-time error inside a function: caught by CallFunction, which turns it into the
 // formula's error result.
 struct FunctionError {
-  int Number;
-  const char* Description;
+    int Number;
+    const char* Description;
 };
 
-[[noreturn]] void Overflow() { throw FunctionError{6, "Overflow"}; }
-[[noreturn]] void InvalidCall() { throw FunctionError{5, "Invalid procedure call or argument"}; }
-
-// Round to a 32-bit integer, ties to even; beyond the range is an overflow.
-int32_t ToLong(double x) {
-  const double r = std::nearbyint(x);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) Overflow();
-  return static_cast<int32_t>(r);
+[[noreturn]] void Overflow()
+{
+    throw FunctionError{6, "Overflow"};
+}
+[[noreturn]] void InvalidCall()
+{
+    throw FunctionError{5, "Invalid procedure call or argument"};
 }
 
-int32_t AsId(double x) { return ToLong(ClampToLong(x)); }
+// Round to a 32-bit integer, ties to even; beyond the range is an overflow.
+int32_t ToLong(double x)
+{
+    const double r = std::nearbyint(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        Overflow();
+    return static_cast<int32_t>(r);
+}
 
-double Checked(double x) {
-  if (std::isnan(x)) InvalidCall();
-  if (std::isinf(x)) Overflow();
-  return x;
+int32_t AsId(double x)
+{
+    return ToLong(ClampToLong(x));
+}
+
+double Checked(double x)
+{
+    if (std::isnan(x))
+        InvalidCall();
+    if (std::isinf(x))
+        Overflow();
+    return x;
 }
 
 // Day numbers the platform's dates cover: 1 January 100 to 31 December 9999.
 constexpr double kFirstDate = -657434.0;
 constexpr double kLastDate = 2958465.999999;
 
-QDate DateFromValue(double v) {
-  if (!(v >= kFirstDate && v <= kLastDate)) Overflow();
-  return vb::DatePartOf(v);
+QDate DateFromValue(double v)
+{
+    if (!(v >= kFirstDate && v <= kLastDate))
+        Overflow();
+    return vb::DatePartOf(v);
 }
 
 // The number-to-text form under which a variable's digest travels.
-QString DigestText(double x) { return vb::CStr(x); }
-
-double ValueOfText(const QString& text) { return ValD(text, false); }
-
-int32_t OwnRecordId(const FormulaContext& ctx) { return Services().RecordId(ctx.Rec); }
-
-void NoteDependency(const FormulaContext& ctx, int32_t readField) {
-  if (g_builtins.CalcDependencyTracking)
-    Services().NoteCalcDependency(ctx.Rec, readField, ctx.FieldID);
+QString DigestText(double x)
+{
+    return vb::CStr(x);
 }
 
-double OwnFieldValue(FormulaContext& ctx, double field) {
-  const int32_t id = AsId(field);
-  NoteDependency(ctx, id);
-  return ValueOfText(Services().FieldText(ctx.Rec, id, true));
+double ValueOfText(const QString& text)
+{
+    return ValD(text, false);
 }
 
-bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value) {
-  RecordData record;
-  if (!Services().LoadRecord(recordId, record)) return false;
-  formId = record.FormID;
-  value = ValueOfText(Services().FieldText(&record, fieldId, true));
-  return true;
+int32_t OwnRecordId(const FormulaContext& ctx)
+{
+    return Services().RecordId(ctx.Rec);
 }
 
-std::vector<int32_t> VariableIds(const FormulaContext& ctx, double digest) {
-  return SplitIdList(Services().SystemValue(ctx.Context, DigestText(digest), true, false));
+void NoteDependency(const FormulaContext& ctx, int32_t readField)
+{
+    if (g_builtins.CalcDependencyTracking)
+        Services().NoteCalcDependency(ctx.Rec, readField, ctx.FieldID);
 }
 
-double Aggregate(FormulaContext& ctx, const std::vector<int32_t>& ids, int32_t formId,
-                 int32_t fieldId, double kind, bool skipSelf) {
-  return AggregateField(ctx, static_cast<int32_t>(ids.size()), ids, 0, formId, fieldId,
-                        ClampToInteger(kind), skipSelf);
+double OwnFieldValue(FormulaContext& ctx, double field)
+{
+    const int32_t id = AsId(field);
+    NoteDependency(ctx, id);
+    return ValueOfText(Services().FieldText(ctx.Rec, id, true));
 }
 
-double Linked(FormulaContext& ctx, double linkField, double field, double kind) {
-  std::vector<int32_t> ids;
-  int32_t relatedForm = 0;
-  const int32_t link = AsId(linkField);
-  if (!Services().LinkedRecordIds(ctx.Rec, link, ids, relatedForm)) return 0;
-  NoteDependency(ctx, link);
-  Services().NoteDataDependency(OwnRecordId(ctx), link);
-  return Aggregate(ctx, ids, relatedForm, AsId(field), kind, false);
+bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value)
+{
+    RecordData record;
+    if (!Services().LoadRecord(recordId, record))
+        return false;
+    formId = record.FormID;
+    value = ValueOfText(Services().FieldText(&record, fieldId, true));
+    return true;
+}
+
+std::vector<int32_t> VariableIds(const FormulaContext& ctx, double digest)
+{
+    return SplitIdList(Services().SystemValue(ctx.Context, DigestText(digest), true, false));
+}
+
+double Aggregate(FormulaContext& ctx, const std::vector<int32_t>& ids, int32_t formId, int32_t fieldId,
+                 double kind, bool skipSelf)
+{
+    return AggregateField(ctx, static_cast<int32_t>(ids.size()), ids, 0, formId, fieldId,
+                          ClampToInteger(kind), skipSelf);
+}
+
+double Linked(FormulaContext& ctx, double linkField, double field, double kind)
+{
+    std::vector<int32_t> ids;
+    int32_t relatedForm = 0;
+    const int32_t link = AsId(linkField);
+    if (!Services().LinkedRecordIds(ctx.Rec, link, ids, relatedForm))
+        return 0;
+    NoteDependency(ctx, link);
+    Services().NoteDataDependency(OwnRecordId(ctx), link);
+    return Aggregate(ctx, ids, relatedForm, AsId(field), kind, false);
 }
 
 struct ReportList {
-  std::vector<int32_t> ids;
-  int32_t form = 0, first = 0, last = -1;
+    std::vector<int32_t> ids;
+    int32_t form = 0, first = 0, last = -1;
 };
-ReportList RunningReport() {
-  ReportList r;
-  Services().ReportRun(r.ids, r.form, r.first, r.last);
-  return r;
+ReportList RunningReport()
+{
+    ReportList r;
+    Services().ReportRun(r.ids, r.form, r.first, r.last);
+    return r;
 }
 
 struct OutputList {
-  std::vector<int32_t> ids;
-  int32_t form = 0;
+    std::vector<int32_t> ids;
+    int32_t form = 0;
 };
-OutputList RunningOutput() {
-  OutputList o;
-  Services().OutputRun(o.ids, o.form);
-  return o;
+OutputList RunningOutput()
+{
+    OutputList o;
+    Services().OutputRun(o.ids, o.form);
+    return o;
 }
 
-double DatePartOf(double date, double part) {
-  const QDate d = DateFromValue(date);
-  switch (ClampToInteger(part)) {
-    case 0: return d.day();
-    case 1: return d.month();
-    case 2: return d.year();
-    default: return 0;
-  }
+double DatePartOf(double date, double part)
+{
+    const QDate d = DateFromValue(date);
+    switch (ClampToInteger(part)) {
+    case 0:
+        return d.day();
+    case 1:
+        return d.month();
+    case 2:
+        return d.year();
+    default:
+        return 0;
+    }
 }
 
-double DateDifference(double date1, double date2, double unit) {
-  const QDate d1 = DateFromValue(date1), d2 = DateFromValue(date2);
-  switch (ClampToInteger(unit)) {
-    case 0: return static_cast<double>(d2.daysTo(d1));
-    case 1: return (d1.year() * 12 + d1.month()) - (d2.year() * 12 + d2.month());
-    case 2: return d1.year() - d2.year();
-    default: return 0;
-  }
+double DateDifference(double date1, double date2, double unit)
+{
+    const QDate d1 = DateFromValue(date1), d2 = DateFromValue(date2);
+    switch (ClampToInteger(unit)) {
+    case 0:
+        return static_cast<double>(d2.daysTo(d1));
+    case 1:
+        return (d1.year() * 12 + d1.month()) - (d2.year() * 12 + d2.month());
+    case 2:
+        return d1.year() - d2.year();
+    default:
+        return 0;
+    }
 }
 
-double DatePlus(FormulaContext& ctx, double date, double n, double unit) {
-  ctx.IsDateResult = true;
-  static const char* const kUnits[] = {"d", "m", "yyyy"};
-  const int u = ClampToInteger(unit);
-  if (u < 0 || u > 2) return 0;
-  DateFromValue(date);  // a date outside the platform's range is an overflow
-  return vb::DateAdd(QLatin1String(kUnits[u]), n, StripTime(date));
+double DatePlus(FormulaContext& ctx, double date, double n, double unit)
+{
+    ctx.IsDateResult = true;
+    static const char* const kUnits[] = {"d", "m", "yyyy"};
+    const int u = ClampToInteger(unit);
+    if (u < 0 || u > 2)
+        return 0;
+    DateFromValue(date);  // a date outside the platform's range is an overflow
+    return vb::DateAdd(QLatin1String(kUnits[u]), n, StripTime(date));
 }
 
-double Compare(double x, double op, double b) {
-  if (op == 0) return x == b ? 1 : 0;
-  if (op == 1) return x > b ? 1 : 0;
-  if (op == 2) return x < b ? 1 : 0;
-  if (op == 3) return x >= b ? 1 : 0;
-  if (op == 4) return x <= b ? 1 : 0;
-  return 0;
+double Compare(double x, double op, double b)
+{
+    if (op == 0)
+        return x == b ? 1 : 0;
+    if (op == 1)
+        return x > b ? 1 : 0;
+    if (op == 2)
+        return x < b ? 1 : 0;
+    if (op == 3)
+        return x >= b ? 1 : 0;
+    if (op == 4)
+        return x <= b ? 1 : 0;
+    return 0;
 }
 
-double Prompt(FormulaContext& ctx, double proposed, double promptVariable) {
-  if (g_builtins.CalcInputCancelled) return 0;
-  QString prompt = Services().SystemValue(ctx.Context, DigestText(promptVariable), true, false);
-  if (prompt.isEmpty()) prompt = GetText(1358, 0);
-  bool cancelled = false;
-  const QString entry = Services().InputNumber(prompt, DigestText(proposed), cancelled);
-  if (cancelled) g_builtins.CalcInputCancelled = true;
-  return ValueOfText(entry);
+double Prompt(FormulaContext& ctx, double proposed, double promptVariable)
+{
+    if (g_builtins.CalcInputCancelled)
+        return 0;
+    QString prompt = Services().SystemValue(ctx.Context, DigestText(promptVariable), true, false);
+    if (prompt.isEmpty())
+        prompt = GetText(1358, 0);
+    bool cancelled = false;
+    const QString entry = Services().InputNumber(prompt, DigestText(proposed), cancelled);
+    if (cancelled)
+        g_builtins.CalcInputCancelled = true;
+    return ValueOfText(entry);
 }
 
-double RoundHalfUp(double x, double places) {
-  if (places > 0) {
-    const double d = std::clamp(std::floor(places), 1.0, 10.0);
-    const double scale = std::pow(10.0, d);
-    // On binary doubles: 1.005 lies below itself and rounds to 1.00.
-    return std::floor(x * scale + 0.5) / scale;
-  }
-  return std::floor(x + 0.5);
+double RoundHalfUp(double x, double places)
+{
+    if (places > 0) {
+        const double d = std::clamp(std::floor(places), 1.0, 10.0);
+        const double scale = std::pow(10.0, d);
+        // On binary doubles: 1.005 lies below itself and rounds to 1.00.
+        return std::floor(x * scale + 0.5) / scale;
+    }
+    return std::floor(x + 0.5);
 }
 
-double GroupAggregate(FormulaContext& ctx, double field, double kind) {
-  ReportList r = RunningReport();
-  const int32_t first = std::max(r.first, 0);
-  const int32_t last = std::min<int32_t>(r.last, static_cast<int32_t>(r.ids.size()) - 1);
-  if (last < first) return 0;
-  return AggregateField(ctx, last - first + 1, r.ids, first, r.form, AsId(field),
-                        ClampToInteger(kind), false);
+double GroupAggregate(FormulaContext& ctx, double field, double kind)
+{
+    ReportList r = RunningReport();
+    const int32_t first = std::max(r.first, 0);
+    const int32_t last = std::min<int32_t>(r.last, static_cast<int32_t>(r.ids.size()) - 1);
+    if (last < first)
+        return 0;
+    return AggregateField(ctx, last - first + 1, r.ids, first, r.form, AsId(field), ClampToInteger(kind),
+                          false);
 }
 
 using Compute = double (*)(FormulaContext& ctx, const double* a);
 
 struct BuiltinDef {
-  int Number;
-  Compute Function;
+    int Number;
+    Compute Function;
 };
 
 // What each function number computes; numbers missing here compute nothing (0), and the
@@ -203,55 +263,65 @@ const BuiltinDef kBuiltins[] = {
     {1, [](FormulaContext&, const double* a) { return Checked(std::cos(a[0] / 57.29577952)); }},
     {2, [](FormulaContext&, const double* a) { return Compare(a[0], a[1], a[2]); }},
     {7, [](FormulaContext&, const double* a) { return DatePartOf(a[0], a[1]); }},
-    {8, [](FormulaContext& ctx, const double*) {
-       ctx.IsDateResult = true;
-       return vb::Now();
+    {8,
+     [](FormulaContext& ctx, const double*) {
+         ctx.IsDateResult = true;
+         return vb::Now();
      }},
-    {9, [](FormulaContext& ctx, const double* a) {
-       ctx.IsDateResult = true;
-       return MakeDateValue(a[0], a[1], a[2]);
+    {9,
+     [](FormulaContext& ctx, const double* a) {
+         ctx.IsDateResult = true;
+         return MakeDateValue(a[0], a[1], a[2]);
      }},
     {10, [](FormulaContext&, const double* a) { return DateDifference(a[0], a[1], a[2]); }},
     {11, [](FormulaContext& ctx, const double* a) { return DatePlus(ctx, a[0], a[1], a[2]); }},
     {13, [](FormulaContext&, const double* a) { return std::floor(a[0]); }},
     {14, [](FormulaContext& ctx, const double* a) { return OwnFieldValue(ctx, a[0]); }},
     {15, [](FormulaContext& ctx, const double* a) { return Prompt(ctx, a[0], a[1]); }},
-    {16, [](FormulaContext&, const double* a) {
-       std::vector<int32_t> ids;
-       if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0.0;
-       return static_cast<double>(ids.size());
+    {16,
+     [](FormulaContext&, const double* a) {
+         std::vector<int32_t> ids;
+         if (!Services().FolderRecordIds(AsId(a[0]), ids))
+             return 0.0;
+         return static_cast<double>(ids.size());
      }},
-    {17, [](FormulaContext&, const double* a) {
-       const int32_t record = AsId(a[0]);
-       if (!Services().RecordAvailable(record)) return 0.0;
-       int32_t form = 0;
-       double value = 0;
-       return ReadOther(record, AsId(a[1]), form, value) ? value : 0.0;
+    {17,
+     [](FormulaContext&, const double* a) {
+         const int32_t record = AsId(a[0]);
+         if (!Services().RecordAvailable(record))
+             return 0.0;
+         int32_t form = 0;
+         double value = 0;
+         return ReadOther(record, AsId(a[1]), form, value) ? value : 0.0;
      }},
-    {18, [](FormulaContext& ctx, const double*) {
-       return static_cast<double>(Services().RecordFolderId(ctx.Rec));
+    {18, [](FormulaContext& ctx,
+            const double*) { return static_cast<double>(Services().RecordFolderId(ctx.Rec)); }},
+    {19,
+     [](FormulaContext& ctx, const double* a) {
+         std::vector<int32_t> ids;
+         if (!Services().QueryRecordIds(ToLong(a[0]), a[1], a[2], ctx.Context, ids))
+             return 0.0;
+         return static_cast<double>(ids.size());
      }},
-    {19, [](FormulaContext& ctx, const double* a) {
-       std::vector<int32_t> ids;
-       if (!Services().QueryRecordIds(ToLong(a[0]), a[1], a[2], ctx.Context, ids)) return 0.0;
-       return static_cast<double>(ids.size());
+    {20, [](FormulaContext&, const double*) { return static_cast<double>(RunningReport().ids.size()); }},
+    {21,
+     [](FormulaContext& ctx, const double* a) {
+         std::vector<int32_t> ids;
+         if (!Services().FolderRecordIds(AsId(a[0]), ids))
+             return 0.0;
+         return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], true);
      }},
-    {20, [](FormulaContext&, const double*) {
-       return static_cast<double>(RunningReport().ids.size());
+    {22,
+     [](FormulaContext& ctx, const double* a) {
+         std::vector<int32_t> ids;
+         if (!Services().QueryRecordIds(AsId(a[0]), a[4], a[5], ctx.Context, ids))
+             return 0.0;
+         return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], false);
      }},
-    {21, [](FormulaContext& ctx, const double* a) {
-       std::vector<int32_t> ids;
-       if (!Services().FolderRecordIds(AsId(a[0]), ids)) return 0.0;
-       return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], true);
-     }},
-    {22, [](FormulaContext& ctx, const double* a) {
-       std::vector<int32_t> ids;
-       if (!Services().QueryRecordIds(AsId(a[0]), a[4], a[5], ctx.Context, ids)) return 0.0;
-       return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], false);
-     }},
-    {23, [](FormulaContext& ctx, const double* a) {
-       const ReportList r = RunningReport();
-       return Aggregate(ctx, r.ids, r.form, AsId(a[0]), a[1], false);
+    {23,
+     [](FormulaContext& ctx, const double* a) {
+         const ReportList r = RunningReport();
+         return Aggregate(ctx, r.ids, r.form, AsId(a[0]), a[1], false);
      }},
     {24, [](FormulaContext& ctx, const double* a) { return Linked(ctx, a[0], a[1], a[2]); }},
     {25, [](FormulaContext& ctx, const double* a) { return Linked(ctx, a[0], a[1], 3); }},
@@ -261,162 +331,197 @@ const BuiltinDef kBuiltins[] = {
     {31, [](FormulaContext&, const double* a) { return a[0] > 0 ? std::log(a[0]) : 0.0; }},
     {32, [](FormulaContext&, const double* a) { return Checked(std::exp(a[0])); }},
     {33, [](FormulaContext&, const double* a) { return Checked(std::pow(a[0], a[1])); }},
-    {34, [](FormulaContext& ctx, const double* a) {
-       const int32_t id = AsId(a[0]);
-       NoteDependency(ctx, id);
-       return static_cast<double>(Services().FieldText(ctx.Rec, id, false).size());
+    {34,
+     [](FormulaContext& ctx, const double* a) {
+         const int32_t id = AsId(a[0]);
+         NoteDependency(ctx, id);
+         return static_cast<double>(Services().FieldText(ctx.Rec, id, false).size());
      }},
     {35, [](FormulaContext&, const double* a) { return a[0] > 0 ? 1.0 : (a[0] < 0 ? -1.0 : 0.0); }},
-    {36, [](FormulaContext&, const double*) {
-       return static_cast<double>(RunningOutput().ids.size());
+    {36, [](FormulaContext&, const double*) { return static_cast<double>(RunningOutput().ids.size()); }},
+    {37,
+     [](FormulaContext& ctx, const double* a) {
+         const OutputList o = RunningOutput();
+         return Aggregate(ctx, o.ids, o.form, AsId(a[0]), a[1], false);
      }},
-    {37, [](FormulaContext& ctx, const double* a) {
-       const OutputList o = RunningOutput();
-       return Aggregate(ctx, o.ids, o.form, AsId(a[0]), a[1], false);
+    {38,
+     [](FormulaContext& ctx, const double* a) {
+         return ValueOfText(Services().SystemValue(ctx.Context, DigestText(a[0]), true, true));
      }},
-    {38, [](FormulaContext& ctx, const double* a) {
-       return ValueOfText(Services().SystemValue(ctx.Context, DigestText(a[0]), true, true));
-     }},
-    {39, [](FormulaContext&, const double*) {
-       const ReportList r = RunningReport();
-       return static_cast<double>(r.last - r.first + 1);
+    {39,
+     [](FormulaContext&, const double*) {
+         const ReportList r = RunningReport();
+         return static_cast<double>(r.last - r.first + 1);
      }},
     {40, [](FormulaContext& ctx, const double* a) { return GroupAggregate(ctx, a[0], a[1]); }},
-    {101, [](FormulaContext& ctx, const double* a) {
-       return static_cast<double>(VariableIds(ctx, a[0]).size());
-     }},
-    {102, [](FormulaContext& ctx, const double* a) {
-       return Aggregate(ctx, VariableIds(ctx, a[0]), AsId(a[1]), AsId(a[2]), a[3], false);
+    {101,
+     [](FormulaContext& ctx, const double* a) { return static_cast<double>(VariableIds(ctx, a[0]).size()); }},
+    {102,
+     [](FormulaContext& ctx, const double* a) {
+         return Aggregate(ctx, VariableIds(ctx, a[0]), AsId(a[1]), AsId(a[2]), a[3], false);
      }},
     {103, [](FormulaContext&, const double* a) { return a[0] * Services().Random(); }},
 };
 
 // The table indexed by function number for the evaluator's calls.
-const std::array<Compute, FunctionTableSize>& ComputeByNumber() {
-  static const std::array<Compute, FunctionTableSize> byNumber = [] {
-    std::array<Compute, FunctionTableSize> t{};
-    for (const BuiltinDef& d : kBuiltins) t[static_cast<size_t>(d.Number + 1)] = d.Function;
-    return t;
-  }();
-  return byNumber;
+const std::array<Compute, FunctionTableSize>& ComputeByNumber()
+{
+    static const std::array<Compute, FunctionTableSize> byNumber = [] {
+        std::array<Compute, FunctionTableSize> t{};
+        for (const BuiltinDef& d : kBuiltins)
+            t[static_cast<size_t>(d.Number + 1)] = d.Function;
+        return t;
+    }();
+    return byNumber;
 }
 
 }  // namespace
 
-BuiltinState& Builtins() { return g_builtins; }
-
-void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId) {
-  const int32_t slot = record.CacheIndex >= 0 ? record.CacheIndex : record.CacheSlot;
-  auto& cache = RecordCacheModule().RecordCache;
-  if (slot < 0 || slot >= static_cast<int32_t>(cache.size()) || !cache[slot].InUse) return;
-  RecordCacheEntry& entry = cache[slot];
-  const int count = std::clamp<int>(entry.DependencyCellCount, 0,
-                                    static_cast<int>(entry.DependencyCells.size()));
-  for (int i = 0; i < count; ++i) {
-    DependencyCell& cell = entry.DependencyCells[i];
-    if (cell.FieldID != readFieldId) continue;
-    if (std::find(cell.DependentIDs.begin(), cell.DependentIDs.end(), calcFieldId) ==
-        cell.DependentIDs.end())
-      cell.DependentIDs.push_back(calcFieldId);
-    return;
-  }
-  // The table grows in steps of 15 once the count comes near its end.
-  if (count + 2 > static_cast<int>(entry.DependencyCells.size()) - 1)
-    entry.DependencyCells.resize(static_cast<size_t>(count) + 16);
-  entry.DependencyCells[count] = DependencyCell{readFieldId, {calcFieldId}};
-  entry.DependencyCellCount = static_cast<int16_t>(count + 1);
+BuiltinState& Builtins()
+{
+    return g_builtins;
 }
 
-
-void ResetBuiltinState() { g_builtins = BuiltinState{}; }
-
-void SetRuntimeError(FormulaContext& context, int number, const QString& description) {
-  context.Error.Number = 1;
-  context.Error.Text =
-      ReplaceStar(GetText(1157, 0), QString::number(number) + QStringLiteral(": ") + description);
-}
-
-double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t count) {
-  const FunctionDef& def = FunctionEntry(code);
-  if (context.CheckOnly) {
-    if (count < def.MinArgs || count > def.MaxArgs) {
-      context.Error.Number = 0;
-      context.Error.Text = GetText(1155, 4) + def.Name;
+void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId)
+{
+    const int32_t slot = record.CacheIndex >= 0 ? record.CacheIndex : record.CacheSlot;
+    auto& cache = RecordCacheModule().RecordCache;
+    if (slot < 0 || slot >= static_cast<int32_t>(cache.size()) || !cache[slot].InUse)
+        return;
+    RecordCacheEntry& entry = cache[slot];
+    const int count =
+        std::clamp<int>(entry.DependencyCellCount, 0, static_cast<int>(entry.DependencyCells.size()));
+    for (int i = 0; i < count; ++i) {
+        DependencyCell& cell = entry.DependencyCells[i];
+        if (cell.FieldID != readFieldId)
+            continue;
+        if (std::find(cell.DependentIDs.begin(), cell.DependentIDs.end(), calcFieldId) ==
+            cell.DependentIDs.end())
+            cell.DependentIDs.push_back(calcFieldId);
+        return;
     }
-    return 1;
-  }
-  for (int k = std::max<int>(count, 0); k < std::min<int>(def.MaxArgs, MaxFunctionArgs); ++k)
-    args[k] = 0;
-  context.IsDateResult = false;
-  const int number = code + 32700;
-  if (number < -1 || number >= FunctionTableSize - 1) return 0;
-  const Compute compute = ComputeByNumber()[static_cast<size_t>(number + 1)];
-  if (!compute) return 0;
-  try {
-    return compute(context, args);
-  } catch (const FunctionError& e) {
-    SetRuntimeError(context, e.Number, QString::fromLatin1(e.Description));
-    return 0;
-  } catch (const vb::VbError& e) {
-    SetRuntimeError(context, e.Number(), e.Description());
-    return 0;
-  }
+    // The table grows in steps of 15 once the count comes near its end.
+    if (count + 2 > static_cast<int>(entry.DependencyCells.size()) - 1)
+        entry.DependencyCells.resize(static_cast<size_t>(count) + 16);
+    entry.DependencyCells[count] = DependencyCell{readFieldId, {calcFieldId}};
+    entry.DependencyCellCount = static_cast<int16_t>(count + 1);
 }
 
-double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>& ids,
-                      int32_t s, int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf) {
-  if (n <= 0 || s < 0 || s + n > static_cast<int32_t>(ids.size())) return 0;
-  FormulaServices& sv = Services();
-  if (kind == 6 || kind == 7) {
-    // The first (last) record of the list that the user may see.
-    for (int32_t k = 0; k < n; ++k) {
-      const int32_t id = ids[kind == 6 ? s + k : s + n - 1 - k];
-      if (!sv.RecordAvailable(id)) continue;
-      int32_t form = 0;
-      double value = 0;
-      if (ReadOther(id, fieldId, form, value)) return value;
-    }
-    return 0;
-  }
-  if (kind < 0 || kind > 5) return 0;
-  const int32_t own = OwnRecordId(ctx);
-  const double started = sv.Seconds();
-  bool progress = false;
-  double sum = 0, kept = 0;
-  int32_t counted = 0;
-  for (int32_t k = s; k < s + n; ++k) {
-    const int32_t id = ids[k];
-    RecordData record;
-    // Records the current user may not see never count: a formula must not reveal them. The
-    // field is read only from records that count, since reading it may calculate.
-    if (sv.RecordAvailable(id) && sv.LoadRecord(id, record) && record.FormID == formId &&
-        !(skipSelf && id == own && fieldId == ctx.FieldID)) {
-      ++counted;
-      if (kind == 3) {
-        sv.NoteDataDependency(id, -2);  // counting reads the record as a whole
-      } else {
-        const double value = ValueOfText(sv.FieldText(&record, fieldId, true));
-        if (counted == 1) kept = value;
-        switch (kind) {
-          case 0:
-          case 2: sum = AddClamped(sum, value); break;
-          case 1: sum = AddClamped(sum, ClampResult(value * value)); break;
-          case 4: kept = std::min(kept, value); break;
-          default: kept = std::max(kept, value); break;
+void ResetBuiltinState()
+{
+    g_builtins = BuiltinState{};
+}
+
+void SetRuntimeError(FormulaContext& context, int number, const QString& description)
+{
+    context.Error.Number = 1;
+    context.Error.Text =
+        ReplaceStar(GetText(1157, 0), QString::number(number) + QStringLiteral(": ") + description);
+}
+
+double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t count)
+{
+    const FunctionDef& def = FunctionEntry(code);
+    if (context.CheckOnly) {
+        if (count < def.MinArgs || count > def.MaxArgs) {
+            context.Error.Number = 0;
+            context.Error.Text = GetText(1155, 4) + def.Name;
         }
-      }
+        return 1;
     }
-    if (sv.Seconds() - started > 2) {
-      sv.ShowProgress(QStringLiteral("?"), QStringLiteral("12Calculating Array..."));
-      progress = true;
+    for (int k = std::max<int>(count, 0); k < std::min<int>(def.MaxArgs, MaxFunctionArgs); ++k)
+        args[k] = 0;
+    context.IsDateResult = false;
+    const int number = code + 32700;
+    if (number < -1 || number >= FunctionTableSize - 1)
+        return 0;
+    const Compute compute = ComputeByNumber()[static_cast<size_t>(number + 1)];
+    if (!compute)
+        return 0;
+    try {
+        return compute(context, args);
+    } catch (const FunctionError& e) {
+        SetRuntimeError(context, e.Number, QString::fromLatin1(e.Description));
+        return 0;
+    } catch (const vb::VbError& e) {
+        SetRuntimeError(context, e.Number(), e.Description());
+        return 0;
     }
-  }
-  if (progress) sv.ShowProgress(QStringLiteral("200"), QString());
-  switch (kind) {
-    case 2: return counted > 0 ? sum / counted : 0;
-    case 3: return counted;
+}
+
+double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>& ids, int32_t s,
+                      int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf)
+{
+    if (n <= 0 || s < 0 || s + n > static_cast<int32_t>(ids.size()))
+        return 0;
+    FormulaServices& sv = Services();
+    if (kind == 6 || kind == 7) {
+        // The first (last) record of the list that the user may see.
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t id = ids[kind == 6 ? s + k : s + n - 1 - k];
+            if (!sv.RecordAvailable(id))
+                continue;
+            int32_t form = 0;
+            double value = 0;
+            if (ReadOther(id, fieldId, form, value))
+                return value;
+        }
+        return 0;
+    }
+    if (kind < 0 || kind > 5)
+        return 0;
+    const int32_t own = OwnRecordId(ctx);
+    const double started = sv.Seconds();
+    bool progress = false;
+    double sum = 0, kept = 0;
+    int32_t counted = 0;
+    for (int32_t k = s; k < s + n; ++k) {
+        const int32_t id = ids[k];
+        RecordData record;
+        // Records the current user may not see never count: a formula must not reveal them. The
+        // field is read only from records that count, since reading it may calculate.
+        if (sv.RecordAvailable(id) && sv.LoadRecord(id, record) && record.FormID == formId &&
+            !(skipSelf && id == own && fieldId == ctx.FieldID)) {
+            ++counted;
+            if (kind == 3) {
+                sv.NoteDataDependency(id, -2);  // counting reads the record as a whole
+            } else {
+                const double value = ValueOfText(sv.FieldText(&record, fieldId, true));
+                if (counted == 1)
+                    kept = value;
+                switch (kind) {
+                case 0:
+                case 2:
+                    sum = AddClamped(sum, value);
+                    break;
+                case 1:
+                    sum = AddClamped(sum, ClampResult(value * value));
+                    break;
+                case 4:
+                    kept = std::min(kept, value);
+                    break;
+                default:
+                    kept = std::max(kept, value);
+                    break;
+                }
+            }
+        }
+        if (sv.Seconds() - started > 2) {
+            sv.ShowProgress(QStringLiteral("?"), QStringLiteral("12Calculating Array..."));
+            progress = true;
+        }
+    }
+    if (progress)
+        sv.ShowProgress(QStringLiteral("200"), QString());
+    switch (kind) {
+    case 2:
+        return counted > 0 ? sum / counted : 0;
+    case 3:
+        return counted;
     case 4:
-    case 5: return kept;
-    default: return sum;
-  }
+    case 5:
+        return kept;
+    default:
+        return sum;
+    }
 }

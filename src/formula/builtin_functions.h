@@ -9,10 +9,10 @@
 #include <vector>
 
 struct BuiltinState {
-  // The user cancelled a number prompt during the current field calculation.
-  bool CalcInputCancelled = false;
-  // Switched on by the views while they record which fields a calculation reads.
-  bool CalcDependencyTracking = false;
+    // The user cancelled a number prompt during the current field calculation.
+    bool CalcInputCancelled = false;
+    // Switched on by the views while they record which fields a calculation reads.
+    bool CalcDependencyTracking = false;
 };
 BuiltinState& Builtins();
 void ResetBuiltinState();
@@ -24,8 +24,8 @@ double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t
 // The aggregate of a field over ids[s .. s+n-1]; kinds 0 sum, 1 sum of squares, 2 average,
 // 3 count, 4 smallest, 5 largest, 6 first, 7 last. Records the current user may not see
 // are skipped.
-double AggregateField(FormulaContext& context, int32_t n, const std::vector<int32_t>& ids,
-                      int32_t s, int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf);
+double AggregateField(FormulaContext& context, int32_t n, const std::vector<int32_t>& ids, int32_t s,
+                      int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf);
 
 // Notes in the record cache entry of the record (when it is cached) that calculated field
 // calcFieldId reads field readFieldId, so that a change of the one recalculates the other.

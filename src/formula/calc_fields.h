@@ -14,31 +14,31 @@ struct RecordData;
 struct ActionContext;
 
 struct CalcCacheEntry {
-  int32_t RecordID = 0;
-  int32_t FieldID = 0;
-  double Value = 0;
-  bool IsDate = false;
+    int32_t RecordID = 0;
+    int32_t FieldID = 0;
+    double Value = 0;
+    bool IsDate = false;
 };
 
 struct CalcGuardEntry {
-  int32_t RecordID = 0;
-  int32_t FieldID = 0;
+    int32_t RecordID = 0;
+    int32_t FieldID = 0;
 };
 
 constexpr int CalcGuardSize = 513;
 
 struct CalcFieldState {
-  std::vector<CalcGuardEntry> CalcGuard = std::vector<CalcGuardEntry>(CalcGuardSize);
-  int16_t CalcGuardCount = 0;
-  std::vector<CalcCacheEntry> CalcCache = std::vector<CalcCacheEntry>(4);
-  int32_t CalcCacheCount = 0;
-  int32_t CalcBatchDepth = 0;
-  bool CalcErrorPending = false;
-  int32_t CalcErrorRecordID = -1;
-  bool DateResultOfLastCalc = false;
-  QString CalcErrorMessage;  // the message the error indicator shows again
-  // (record ID, field ID) -> first cache index, so a grid's look-ups stay cheap.
-  QHash<quint64, int32_t> CacheIndex;
+    std::vector<CalcGuardEntry> CalcGuard = std::vector<CalcGuardEntry>(CalcGuardSize);
+    int16_t CalcGuardCount = 0;
+    std::vector<CalcCacheEntry> CalcCache = std::vector<CalcCacheEntry>(4);
+    int32_t CalcCacheCount = 0;
+    int32_t CalcBatchDepth = 0;
+    bool CalcErrorPending = false;
+    int32_t CalcErrorRecordID = -1;
+    bool DateResultOfLastCalc = false;
+    QString CalcErrorMessage;  // the message the error indicator shows again
+    // (record ID, field ID) -> first cache index, so a grid's look-ups stay cheap.
+    QHash<quint64, int32_t> CacheIndex;
 };
 CalcFieldState& CalcFields();
 void ResetCalcFieldState();

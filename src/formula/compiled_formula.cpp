@@ -5,62 +5,78 @@
 
 namespace {
 
-void PutByte(QString& out, unsigned v) { out.append(QChar(static_cast<char16_t>(v & 0xFF))); }
+void PutByte(QString& out, unsigned v)
+{
+    out.append(QChar(static_cast<char16_t>(v & 0xFF)));
+}
 
-void PutInt16(QString& out, int16_t v) {
-  const auto u = static_cast<uint16_t>(v);
-  PutByte(out, u & 0xFF);
-  PutByte(out, u >> 8);
+void PutInt16(QString& out, int16_t v)
+{
+    const auto u = static_cast<uint16_t>(v);
+    PutByte(out, u & 0xFF);
+    PutByte(out, u >> 8);
 }
 
 // A character above 255 cannot come from PackFormula; read its low byte as the codec would
 // have no byte for it.
-unsigned ByteAt(const QString& s, int i) { return s.at(i).unicode() & 0xFF; }
+unsigned ByteAt(const QString& s, int i)
+{
+    return s.at(i).unicode() & 0xFF;
+}
 
-int16_t Int16At(const QString& s, int i) {
-  return static_cast<int16_t>(ByteAt(s, i) | (ByteAt(s, i + 1) << 8));
+int16_t Int16At(const QString& s, int i)
+{
+    return static_cast<int16_t>(ByteAt(s, i) | (ByteAt(s, i + 1) << 8));
 }
 
 }  // namespace
 
-QString PackFormula(const CompiledFormula& f) {
-  QString out;
-  const int tokens = std::clamp<int>(f.TokenCount, 0, MaxFormulaTokens);
-  const int numbers = std::clamp<int>(f.NumberCount, 0, MaxFormulaNumbers);
-  out.reserve(4 + 2 * tokens + 8 * numbers);
-  PutInt16(out, f.TokenCount);
-  PutInt16(out, f.NumberCount);
-  for (int i = 1; i <= tokens; ++i) PutInt16(out, f.Tokens[i]);
-  for (int i = 1; i <= numbers; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, &f.Numbers[i], sizeof bits);
-    for (int b = 0; b < 8; ++b) PutByte(out, static_cast<unsigned>(bits >> (8 * b)));
-  }
-  return out;
+QString PackFormula(const CompiledFormula& f)
+{
+    QString out;
+    const int tokens = std::clamp<int>(f.TokenCount, 0, MaxFormulaTokens);
+    const int numbers = std::clamp<int>(f.NumberCount, 0, MaxFormulaNumbers);
+    out.reserve(4 + 2 * tokens + 8 * numbers);
+    PutInt16(out, f.TokenCount);
+    PutInt16(out, f.NumberCount);
+    for (int i = 1; i <= tokens; ++i)
+        PutInt16(out, f.Tokens[i]);
+    for (int i = 1; i <= numbers; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, &f.Numbers[i], sizeof bits);
+        for (int b = 0; b < 8; ++b)
+            PutByte(out, static_cast<unsigned>(bits >> (8 * b)));
+    }
+    return out;
 }
 
-CompiledFormula UnpackFormula(const QString& packed) {
-  CompiledFormula f;
-  if (packed.size() < 4) return f;
-  const int tokens = Int16At(packed, 0);
-  const int numbers = Int16At(packed, 2);
-  if (tokens < 0 || tokens > MaxFormulaTokens || numbers < 0 || numbers > MaxFormulaNumbers)
+CompiledFormula UnpackFormula(const QString& packed)
+{
+    CompiledFormula f;
+    if (packed.size() < 4)
+        return f;
+    const int tokens = Int16At(packed, 0);
+    const int numbers = Int16At(packed, 2);
+    if (tokens < 0 || tokens > MaxFormulaTokens || numbers < 0 || numbers > MaxFormulaNumbers)
+        return f;
+    if (packed.size() < 4 + 2 * tokens + 8 * numbers)
+        return f;
+    f.TokenCount = static_cast<int16_t>(tokens);
+    f.NumberCount = static_cast<int16_t>(numbers);
+    int pos = 4;
+    for (int i = 1; i <= tokens; ++i, pos += 2)
+        f.Tokens[i] = Int16At(packed, pos);
+    for (int i = 1; i <= numbers; ++i) {
+        uint64_t bits = 0;
+        for (int b = 0; b < 8; ++b)
+            bits |= static_cast<uint64_t>(ByteAt(packed, pos++)) << (8 * b);
+        std::memcpy(&f.Numbers[i], &bits, sizeof bits);
+    }
     return f;
-  if (packed.size() < 4 + 2 * tokens + 8 * numbers) return f;
-  f.TokenCount = static_cast<int16_t>(tokens);
-  f.NumberCount = static_cast<int16_t>(numbers);
-  int pos = 4;
-  for (int i = 1; i <= tokens; ++i, pos += 2) f.Tokens[i] = Int16At(packed, pos);
-  for (int i = 1; i <= numbers; ++i) {
-    uint64_t bits = 0;
-    for (int b = 0; b < 8; ++b) bits |= static_cast<uint64_t>(ByteAt(packed, pos++)) << (8 * b);
-    std::memcpy(&f.Numbers[i], &bits, sizeof bits);
-  }
-  return f;
 }
 
-bool operator==(const CompiledFormula& a, const CompiledFormula& b) {
-  return a.TokenCount == b.TokenCount && a.NumberCount == b.NumberCount &&
-         a.Tokens == b.Tokens &&
-         std::memcmp(a.Numbers.data(), b.Numbers.data(), sizeof a.Numbers) == 0;
+bool operator==(const CompiledFormula& a, const CompiledFormula& b)
+{
+    return a.TokenCount == b.TokenCount && a.NumberCount == b.NumberCount && a.Tokens == b.Tokens &&
+           std::memcmp(a.Numbers.data(), b.Numbers.data(), sizeof a.Numbers) == 0;
 }

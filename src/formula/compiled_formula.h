@@ -26,17 +26,24 @@ constexpr int MaxFormulaTokens = 257;
 constexpr int MaxFormulaNumbers = 257;
 
 struct CompiledFormula {
-  int16_t TokenCount = 0;
-  std::array<int16_t, FormulaSlots> Tokens{};
-  int16_t NumberCount = 0;
-  std::array<double, FormulaSlots> Numbers{};
+    int16_t TokenCount = 0;
+    std::array<int16_t, FormulaSlots> Tokens{};
+    int16_t NumberCount = 0;
+    std::array<double, FormulaSlots> Numbers{};
 };
 
-inline bool IsOperandToken(int t) { return t >= 0 && t <= 1000; }
-inline bool IsOperatorToken(int t) {
-  return t == PlusToken || t == MinusToken || t == MulToken || t == DivToken || t == ModToken;
+inline bool IsOperandToken(int t)
+{
+    return t >= 0 && t <= 1000;
 }
-inline bool IsFunctionToken(int t) { return t >= FirstFunctionCode && t <= LastFunctionCode; }
+inline bool IsOperatorToken(int t)
+{
+    return t == PlusToken || t == MinusToken || t == MulToken || t == DivToken || t == ModToken;
+}
+inline bool IsFunctionToken(int t)
+{
+    return t >= FirstFunctionCode && t <= LastFunctionCode;
+}
 
 // Packed form: counts, tokens and numbers little-endian, one character per byte (Latin-1, so
 // that every byte value 0..255 comes back unchanged). Stored in databases: never change it.

@@ -8,8 +8,8 @@
 
 // A message for the user with the kind of fault: -1 valid, 0..12 the fault.
 struct NamedLong {
-  QString Text;
-  int16_t Number = -1;
+    QString Text;
+    int16_t Number = -1;
 };
 
 // Compiles a text that has passed the character and order checks of CheckFormula. The error

@@ -19,237 +19,269 @@ namespace {
 constexpr int kMaxPasses = 50;
 constexpr int kMaxArgs = 9;
 
-double OperandValueOr0(const CompiledFormula& f, int t) {
-  return IsOperandToken(t) && t + 1 < FormulaSlots ? f.Numbers[t + 1] : 0;
+double OperandValueOr0(const CompiledFormula& f, int t)
+{
+    return IsOperandToken(t) && t + 1 < FormulaSlots ? f.Numbers[t + 1] : 0;
 }
 
 // Round to a 32-bit integer, ties to even; false when it does not fit.
-bool ToLong(double x, int64_t& out) {
-  const double r = std::nearbyint(x);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
-  out = static_cast<int64_t>(r);
-  return true;
+bool ToLong(double x, int64_t& out)
+{
+    const double r = std::nearbyint(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        return false;
+    out = static_cast<int64_t>(r);
+    return true;
 }
 
 // The remainder of two values rounded to 32-bit integers, with the sign of the dividend.
 // A divisor of 0 gives 0; one that only rounds to 0, or a value beyond the 32-bit range, is
 // the formula's error.
-double Remainder(FormulaContext& ctx, double a, double b) {
-  if (b == 0) return 0;
-  int64_t x = 0, y = 0;
-  if (!ToLong(a, x) || !ToLong(b, y)) {
-    SetRuntimeError(ctx, 6, QStringLiteral("Overflow"));
-    return 0;
-  }
-  if (y == 0) {
-    SetRuntimeError(ctx, 11, QStringLiteral("Division by zero"));
-    return 0;
-  }
-  return static_cast<double>(x % y);
+double Remainder(FormulaContext& ctx, double a, double b)
+{
+    if (b == 0)
+        return 0;
+    int64_t x = 0, y = 0;
+    if (!ToLong(a, x) || !ToLong(b, y)) {
+        SetRuntimeError(ctx, 6, QStringLiteral("Overflow"));
+        return 0;
+    }
+    if (y == 0) {
+        SetRuntimeError(ctx, 11, QStringLiteral("Division by zero"));
+        return 0;
+    }
+    return static_cast<double>(x % y);
 }
 
 // Multiplicative operators fold into their right operand, as the segment reduction does.
-double ApplyMultiplicative(FormulaContext& ctx, int op, double l, double r) {
-  switch (op) {
-    case MulToken: return MulClamped(l, r);
-    case DivToken: return r == 0 ? 0 : DivClamped(l, r);
-    default: return Remainder(ctx, l, r);
-  }
+double ApplyMultiplicative(FormulaContext& ctx, int op, double l, double r)
+{
+    switch (op) {
+    case MulToken:
+        return MulClamped(l, r);
+    case DivToken:
+        return r == 0 ? 0 : DivClamped(l, r);
+    default:
+        return Remainder(ctx, l, r);
+    }
 }
 
-bool IsMultiplicative(int t) { return t == MulToken || t == DivToken || t == ModToken; }
+bool IsMultiplicative(int t)
+{
+    return t == MulToken || t == DivToken || t == ModToken;
+}
 
 // ---- The step-by-step reduction -------------------------------------------------------
 
 struct Reducer {
-  FormulaContext& ctx;
-  CompiledFormula& f;
-  bool ccDoShown = false;
+    FormulaContext& ctx;
+    CompiledFormula& f;
+    bool ccDoShown = false;
 
-  double& Slot(int t) { return f.Numbers[t + 1]; }
-  bool ValidOperand(int pos) const {
-    if (pos < 1 || pos > f.TokenCount) return false;
-    const int t = f.Tokens[pos];
-    return IsOperandToken(t) && t + 1 < FormulaSlots;
-  }
-  double Value(int pos) const {
-    return pos >= 1 && pos <= f.TokenCount ? OperandValueOr0(f, f.Tokens[pos]) : 0;
-  }
-  void Store(int pos, double v) {
-    if (ValidOperand(pos)) Slot(f.Tokens[pos]) = v;
-  }
-  void Remove(int from, int to) {
-    from = std::max(from, 1);
-    to = std::min<int>(to, f.TokenCount);
-    if (to < from) return;
-    const int n = to - from + 1;
-    std::memmove(&f.Tokens[from], &f.Tokens[to + 1],
-                 sizeof(int16_t) * static_cast<size_t>(f.TokenCount - to));
-    for (int k = f.TokenCount - n + 1; k <= f.TokenCount; ++k) f.Tokens[k] = 0;
-    f.TokenCount = static_cast<int16_t>(f.TokenCount - n);
-  }
-  void CopyToken(int from, int to) {
-    if (from >= 1 && from <= f.TokenCount && to >= 1 && to <= f.TokenCount)
-      f.Tokens[to] = f.Tokens[from];
-  }
-
-  // Evaluates first..last and collapses it; returns the segment's value.
-  double ReduceSegment(int first, int last, int mode) {
-    double value = 0;
-    if (ctx.CheckOnly) {
-      if (first != last) {
-        for (int k = std::max(first, 1); k <= std::min<int>(last, f.TokenCount); ++k) {
-          const int t = f.Tokens[k];
-          if (!IsOperandToken(t) && !IsOperatorToken(t)) {
-            ctx.Error.Number = 0;
-            ctx.Error.Text = GetText(1155, 3) + QString::number(t);
-          }
-        }
-      }
-    } else if (first == last) {
-      value = Value(first);
-    } else {
-      for (int k = first + 1; k <= last - 1; k += 2) {
-        const int op = f.Tokens[k];
-        if (!IsMultiplicative(op)) continue;
-        const double r = ApplyMultiplicative(ctx, op, Value(k - 1), Value(k + 1));
-        Store(k + 1, r);
-        Store(k - 1, 0);
-        f.Tokens[k] = k == first + 1 ? PlusToken : f.Tokens[k - 2];
-      }
-      if (!ValidOperand(first)) {
-        // The segment stays as it is; later passes meet it again, but the user hears of it
-        // once per evaluation.
-        if (!ccDoShown) {
-          ccDoShown = true;
-          Services().ShowMessage(QStringLiteral("Error: ccDo"), 0);
-        }
-        return 0;
-      }
-      value = Value(first);
-      for (int k = first + 1; k <= last - 1; k += 2) {
-        const int op = f.Tokens[k];
-        if (op == PlusToken) value = AddClamped(value, Value(k + 1));
-        else if (op == MinusToken) value = AddClamped(value, -Value(k + 1));
-      }
+    double& Slot(int t) { return f.Numbers[t + 1]; }
+    bool ValidOperand(int pos) const
+    {
+        if (pos < 1 || pos > f.TokenCount)
+            return false;
+        const int t = f.Tokens[pos];
+        return IsOperandToken(t) && t + 1 < FormulaSlots;
     }
-    switch (mode) {
-      case 0:
-        Store(first, value);
-        CopyToken(first, first - 1);
-        Remove(first, last + 1);
-        break;
-      case 1:
-        Store(first, value);
-        CopyToken(first, first - 2);
-        Remove(first - 1, last + 1);
-        break;
-      default:
-        Remove(first + 1, last + 2);
-        break;
+    double Value(int pos) const
+    {
+        return pos >= 1 && pos <= f.TokenCount ? OperandValueOr0(f, f.Tokens[pos]) : 0;
     }
-    return value;
-  }
+    void Store(int pos, double v)
+    {
+        if (ValidOperand(pos))
+            Slot(f.Tokens[pos]) = v;
+    }
+    void Remove(int from, int to)
+    {
+        from = std::max(from, 1);
+        to = std::min<int>(to, f.TokenCount);
+        if (to < from)
+            return;
+        const int n = to - from + 1;
+        std::memmove(&f.Tokens[from], &f.Tokens[to + 1],
+                     sizeof(int16_t) * static_cast<size_t>(f.TokenCount - to));
+        for (int k = f.TokenCount - n + 1; k <= f.TokenCount; ++k)
+            f.Tokens[k] = 0;
+        f.TokenCount = static_cast<int16_t>(f.TokenCount - n);
+    }
+    void CopyToken(int from, int to)
+    {
+        if (from >= 1 && from <= f.TokenCount && to >= 1 && to <= f.TokenCount)
+            f.Tokens[to] = f.Tokens[from];
+    }
 
-  // The call whose code stands before the "(" at j; commas from right to left.
-  void ReduceCall(int j, int last, const std::vector<int>& commas) {
-    const int p = j - 1;
-    const int code = f.Tokens[p];
-    const int first = j + 1;
-    std::array<double, kMaxArgs> args{};
-    int count = 0;
-    const int m = static_cast<int>(commas.size());
-    if (first > last) {
-      if (f.NumberCount + 1 >= FormulaSlots) {
-        // No value slot left for the result.
+    // Evaluates first..last and collapses it; returns the segment's value.
+    double ReduceSegment(int first, int last, int mode)
+    {
+        double value = 0;
         if (ctx.CheckOnly) {
-          ctx.Error.Number = 0;
-          ctx.Error.Text = GetText(1156, 2);
+            if (first != last) {
+                for (int k = std::max(first, 1); k <= std::min<int>(last, f.TokenCount); ++k) {
+                    const int t = f.Tokens[k];
+                    if (!IsOperandToken(t) && !IsOperatorToken(t)) {
+                        ctx.Error.Number = 0;
+                        ctx.Error.Text = GetText(1155, 3) + QString::number(t);
+                    }
+                }
+            }
+        } else if (first == last) {
+            value = Value(first);
         } else {
-          SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+            for (int k = first + 1; k <= last - 1; k += 2) {
+                const int op = f.Tokens[k];
+                if (!IsMultiplicative(op))
+                    continue;
+                const double r = ApplyMultiplicative(ctx, op, Value(k - 1), Value(k + 1));
+                Store(k + 1, r);
+                Store(k - 1, 0);
+                f.Tokens[k] = k == first + 1 ? PlusToken : f.Tokens[k - 2];
+            }
+            if (!ValidOperand(first)) {
+                // The segment stays as it is; later passes meet it again, but the user hears of it
+                // once per evaluation.
+                if (!ccDoShown) {
+                    ccDoShown = true;
+                    Services().ShowMessage(QStringLiteral("Error: ccDo"), 0);
+                }
+                return 0;
+            }
+            value = Value(first);
+            for (int k = first + 1; k <= last - 1; k += 2) {
+                const int op = f.Tokens[k];
+                if (op == PlusToken)
+                    value = AddClamped(value, Value(k + 1));
+                else if (op == MinusToken)
+                    value = AddClamped(value, -Value(k + 1));
+            }
         }
-        return;
-      }
-      f.Tokens[p] = f.NumberCount;
-      ++f.NumberCount;
-      f.Numbers[f.NumberCount] = 0;
-      ReduceSegment(p, p, -1);
-    } else if (m == 0) {
-      args[0] = ReduceSegment(first, last, 1);
-      count = 1;
-    } else {
-      // commas[0] is the rightmost.
-      double v = ReduceSegment(commas[0] + 1, last, 0);
-      if (m < kMaxArgs) args[m] = v;
-      for (int k = 1; k < m; ++k) {
-        v = ReduceSegment(commas[k] + 1, commas[k - 1] - 1, 0);
-        if (m - k < kMaxArgs) args[m - k] = v;
-      }
-      args[0] = ReduceSegment(first, commas[m - 1] - 1, 1);
-      count = m + 1;
+        switch (mode) {
+        case 0:
+            Store(first, value);
+            CopyToken(first, first - 1);
+            Remove(first, last + 1);
+            break;
+        case 1:
+            Store(first, value);
+            CopyToken(first, first - 2);
+            Remove(first - 1, last + 1);
+            break;
+        default:
+            Remove(first + 1, last + 2);
+            break;
+        }
+        return value;
     }
-    if (count > kMaxArgs) {
-      // The argument list holds nine values.
-      if (ctx.CheckOnly) {
-        ctx.Error.Number = 0;
-        ctx.Error.Text = GetText(1155, 4) + FunctionEntry(code).Name;
-      } else {
-        SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
-      }
-      return;
-    }
-    const double result = CallFunction(ctx, static_cast<int16_t>(code), args.data(),
-                                       static_cast<int16_t>(count));
-    Store(p, result);
-  }
 
-  double Run() {
-    if (f.TokenCount <= 0) return 0;
-    if (f.TokenCount > MaxFormulaTokens || f.NumberCount < 0 ||
-        f.NumberCount > MaxFormulaNumbers) {
-      SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
-      return 0;
-    }
-    for (int k = 1; k <= f.TokenCount; ++k) {
-      const int t = f.Tokens[k];
-      if (IsOperandToken(t) && t + 1 >= FormulaSlots) {
-        SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
-        return 0;
-      }
-    }
-    int passes = 0;
-    std::vector<int> commas;
-    commas.reserve(16);
-    while (f.TokenCount != 1) {
-      ++passes;
-      bool inside = false;
-      int last = 0;
-      const int start = f.TokenCount;
-      for (int j = start; j >= 1; --j) {
-        const int t = j <= f.TokenCount ? f.Tokens[j] : 0;
-        if (t == CloseToken) {
-          inside = true;
-          commas.clear();
-          last = j - 1;
-        } else if (inside && t == CommaToken) {
-          commas.push_back(j);
-        } else if (inside && t == OpenToken) {
-          if (j > 1 && IsFunctionToken(f.Tokens[j - 1])) ReduceCall(j, last, commas);
-          else ReduceSegment(j + 1, last, 0);
-          inside = false;
+    // The call whose code stands before the "(" at j; commas from right to left.
+    void ReduceCall(int j, int last, const std::vector<int>& commas)
+    {
+        const int p = j - 1;
+        const int code = f.Tokens[p];
+        const int first = j + 1;
+        std::array<double, kMaxArgs> args{};
+        int count = 0;
+        const int m = static_cast<int>(commas.size());
+        if (first > last) {
+            if (f.NumberCount + 1 >= FormulaSlots) {
+                // No value slot left for the result.
+                if (ctx.CheckOnly) {
+                    ctx.Error.Number = 0;
+                    ctx.Error.Text = GetText(1156, 2);
+                } else {
+                    SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+                }
+                return;
+            }
+            f.Tokens[p] = f.NumberCount;
+            ++f.NumberCount;
+            f.Numbers[f.NumberCount] = 0;
+            ReduceSegment(p, p, -1);
+        } else if (m == 0) {
+            args[0] = ReduceSegment(first, last, 1);
+            count = 1;
+        } else {
+            // commas[0] is the rightmost.
+            double v = ReduceSegment(commas[0] + 1, last, 0);
+            if (m < kMaxArgs)
+                args[m] = v;
+            for (int k = 1; k < m; ++k) {
+                v = ReduceSegment(commas[k] + 1, commas[k - 1] - 1, 0);
+                if (m - k < kMaxArgs)
+                    args[m - k] = v;
+            }
+            args[0] = ReduceSegment(first, commas[m - 1] - 1, 1);
+            count = m + 1;
         }
-        if (ctx.Error.Number > 0) return 0;
-      }
-      if (passes > kMaxPasses) {
-        Services().ReportEvent(
-            QStringLiteral("Claculation Error. ccCalculate2 - too many iterations. Rec ID: ") +
-                QString::number(Services().RecordId(ctx.Rec)),
-            QStringLiteral("error"));
-        return 0;
-      }
+        if (count > kMaxArgs) {
+            // The argument list holds nine values.
+            if (ctx.CheckOnly) {
+                ctx.Error.Number = 0;
+                ctx.Error.Text = GetText(1155, 4) + FunctionEntry(code).Name;
+            } else {
+                SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+            }
+            return;
+        }
+        const double result =
+            CallFunction(ctx, static_cast<int16_t>(code), args.data(), static_cast<int16_t>(count));
+        Store(p, result);
     }
-    return Value(1);
-  }
+
+    double Run()
+    {
+        if (f.TokenCount <= 0)
+            return 0;
+        if (f.TokenCount > MaxFormulaTokens || f.NumberCount < 0 || f.NumberCount > MaxFormulaNumbers) {
+            SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+            return 0;
+        }
+        for (int k = 1; k <= f.TokenCount; ++k) {
+            const int t = f.Tokens[k];
+            if (IsOperandToken(t) && t + 1 >= FormulaSlots) {
+                SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+                return 0;
+            }
+        }
+        int passes = 0;
+        std::vector<int> commas;
+        commas.reserve(16);
+        while (f.TokenCount != 1) {
+            ++passes;
+            bool inside = false;
+            int last = 0;
+            const int start = f.TokenCount;
+            for (int j = start; j >= 1; --j) {
+                const int t = j <= f.TokenCount ? f.Tokens[j] : 0;
+                if (t == CloseToken) {
+                    inside = true;
+                    commas.clear();
+                    last = j - 1;
+                } else if (inside && t == CommaToken) {
+                    commas.push_back(j);
+                } else if (inside && t == OpenToken) {
+                    if (j > 1 && IsFunctionToken(f.Tokens[j - 1]))
+                        ReduceCall(j, last, commas);
+                    else
+                        ReduceSegment(j + 1, last, 0);
+                    inside = false;
+                }
+                if (ctx.Error.Number > 0)
+                    return 0;
+            }
+            if (passes > kMaxPasses) {
+                Services().ReportEvent(
+                    QStringLiteral("Claculation Error. ccCalculate2 - too many iterations. Rec ID: ") +
+                        QString::number(Services().RecordId(ctx.Rec)),
+                    QStringLiteral("error"));
+                return 0;
+            }
+        }
+        return Value(1);
+    }
 };
 
 // ---- The faster road --------------------------------------------------------------------
@@ -259,266 +291,308 @@ struct Reducer {
 // functions in the same order and stops at the same errors, without moving tokens.
 
 struct PlanOperand {
-  bool IsGroup;
-  int16_t Index;  // value slot, or group number
+    bool IsGroup;
+    int16_t Index;  // value slot, or group number
 };
 
 struct PlanSegment {
-  int16_t First;  // into Operands / Operators
-  int16_t Count;  // operands
+    int16_t First;  // into Operands / Operators
+    int16_t Count;  // operands
 };
 
 struct PlanGroup {
-  int16_t Function = 0;  // 0 for a plain bracket group
-  int16_t FirstSegment = 0;
-  int16_t SegmentCount = 0;
-  int16_t Height = 0;
-  int16_t OpenPos = 0;
+    int16_t Function = 0;  // 0 for a plain bracket group
+    int16_t FirstSegment = 0;
+    int16_t SegmentCount = 0;
+    int16_t Height = 0;
+    int16_t OpenPos = 0;
 };
 
 struct Plan {
-  int16_t TokenCount = 0;
-  int16_t NumberCount = 0;
-  std::array<int16_t, FormulaSlots> Tokens{};
-  bool Usable = false;
-  std::vector<PlanOperand> Operands;
-  std::vector<int16_t> Operators;  // Operators[First + k] between operand k and k + 1
-  std::vector<PlanSegment> Segments;
-  std::vector<PlanGroup> Groups;   // in evaluation order
-  int16_t Outer = 0;               // the outermost group, as index into Groups
+    int16_t TokenCount = 0;
+    int16_t NumberCount = 0;
+    std::array<int16_t, FormulaSlots> Tokens{};
+    bool Usable = false;
+    std::vector<PlanOperand> Operands;
+    std::vector<int16_t> Operators;  // Operators[First + k] between operand k and k + 1
+    std::vector<PlanSegment> Segments;
+    std::vector<PlanGroup> Groups;  // in evaluation order
+    int16_t Outer = 0;              // the outermost group, as index into Groups
 };
 
 class PlanBuilder {
- public:
-  PlanBuilder(const CompiledFormula& f, Plan& plan) : f_(f), plan_(plan) {}
+public:
+    PlanBuilder(const CompiledFormula& f, Plan& plan) : f_(f), plan_(plan) {}
 
-  bool Build() {
-    const int n = f_.TokenCount;
-    if (n < 2 || f_.Tokens[1] != OpenToken) return false;
-    int pos = 1;
-    int outer = -1;
-    if (!Group(pos, 0, outer) || pos != n + 1) return false;
-    if (f_.NumberCount + zeroArgCalls_ > MaxFormulaNumbers) return false;
-    // Evaluation order: by height, then right to left.
-    std::vector<int> order(groups_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      if (groups_[a].Height != groups_[b].Height) return groups_[a].Height < groups_[b].Height;
-      return groups_[a].OpenPos > groups_[b].OpenPos;
-    });
-    if (groups_[outer].Height > kMaxPasses) return false;
-    std::vector<int16_t> rank(groups_.size());
-    for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = static_cast<int16_t>(i);
-    for (auto& op : operands_)
-      if (op.IsGroup) op.Index = rank[op.Index];
-    plan_.Groups.clear();
-    for (int g : order) plan_.Groups.push_back(groups_[g]);
-    plan_.Operands = std::move(operands_);
-    plan_.Operators = std::move(operators_);
-    plan_.Segments = std::move(segments_);
-    plan_.Outer = rank[outer];
-    return true;
-  }
-
- private:
-  // A bracket group starting at pos (the "("); code is the function before it or 0.
-  bool Group(int& pos, int16_t code, int& id) {
-    const int n = f_.TokenCount;
-    PlanGroup g;
-    g.Function = code;
-    g.OpenPos = static_cast<int16_t>(pos);
-    ++pos;  // "("
-    int height = 1;
-    std::vector<PlanSegment> segs;
-    if (pos <= n && f_.Tokens[pos] == CloseToken) {
-      if (code == 0) return false;  // "()" only follows a function
-      ++zeroArgCalls_;
-    } else {
-      for (;;) {
-        PlanSegment seg;
-        int h = 0;
-        if (!Segment(pos, seg, h)) return false;
-        segs.push_back(seg);
-        height = std::max(height, h + 1);
-        if (pos > n) return false;
-        if (f_.Tokens[pos] == CloseToken) break;
-        if (f_.Tokens[pos] != CommaToken || code == 0) return false;
-        ++pos;
-      }
-      if (static_cast<int>(segs.size()) > kMaxArgs) return false;
+    bool Build()
+    {
+        const int n = f_.TokenCount;
+        if (n < 2 || f_.Tokens[1] != OpenToken)
+            return false;
+        int pos = 1;
+        int outer = -1;
+        if (!Group(pos, 0, outer) || pos != n + 1)
+            return false;
+        if (f_.NumberCount + zeroArgCalls_ > MaxFormulaNumbers)
+            return false;
+        // Evaluation order: by height, then right to left.
+        std::vector<int> order(groups_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (groups_[a].Height != groups_[b].Height)
+                return groups_[a].Height < groups_[b].Height;
+            return groups_[a].OpenPos > groups_[b].OpenPos;
+        });
+        if (groups_[outer].Height > kMaxPasses)
+            return false;
+        std::vector<int16_t> rank(groups_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            rank[order[i]] = static_cast<int16_t>(i);
+        for (auto& op : operands_)
+            if (op.IsGroup)
+                op.Index = rank[op.Index];
+        plan_.Groups.clear();
+        for (int g : order)
+            plan_.Groups.push_back(groups_[g]);
+        plan_.Operands = std::move(operands_);
+        plan_.Operators = std::move(operators_);
+        plan_.Segments = std::move(segments_);
+        plan_.Outer = rank[outer];
+        return true;
     }
-    ++pos;  // ")"
-    g.Height = static_cast<int16_t>(height);
-    g.FirstSegment = static_cast<int16_t>(segments_.size());
-    g.SegmentCount = static_cast<int16_t>(segs.size());
-    segments_.insert(segments_.end(), segs.begin(), segs.end());
-    id = static_cast<int>(groups_.size());
-    groups_.push_back(g);
-    return true;
-  }
 
-  // operand (operator operand)*; height is the tallest group inside.
-  bool Segment(int& pos, PlanSegment& seg, int& height) {
-    std::vector<PlanOperand> ops;
-    std::vector<int16_t> opers;
-    for (;;) {
-      PlanOperand o{};
-      if (!Operand(pos, o, height)) return false;
-      ops.push_back(o);
-      if (pos > f_.TokenCount) return false;
-      const int t = f_.Tokens[pos];
-      if (!IsOperatorToken(t)) break;
-      opers.push_back(static_cast<int16_t>(t));
-      ++pos;
+private:
+    // A bracket group starting at pos (the "("); code is the function before it or 0.
+    bool Group(int& pos, int16_t code, int& id)
+    {
+        const int n = f_.TokenCount;
+        PlanGroup g;
+        g.Function = code;
+        g.OpenPos = static_cast<int16_t>(pos);
+        ++pos;  // "("
+        int height = 1;
+        std::vector<PlanSegment> segs;
+        if (pos <= n && f_.Tokens[pos] == CloseToken) {
+            if (code == 0)
+                return false;  // "()" only follows a function
+            ++zeroArgCalls_;
+        } else {
+            for (;;) {
+                PlanSegment seg;
+                int h = 0;
+                if (!Segment(pos, seg, h))
+                    return false;
+                segs.push_back(seg);
+                height = std::max(height, h + 1);
+                if (pos > n)
+                    return false;
+                if (f_.Tokens[pos] == CloseToken)
+                    break;
+                if (f_.Tokens[pos] != CommaToken || code == 0)
+                    return false;
+                ++pos;
+            }
+            if (static_cast<int>(segs.size()) > kMaxArgs)
+                return false;
+        }
+        ++pos;  // ")"
+        g.Height = static_cast<int16_t>(height);
+        g.FirstSegment = static_cast<int16_t>(segments_.size());
+        g.SegmentCount = static_cast<int16_t>(segs.size());
+        segments_.insert(segments_.end(), segs.begin(), segs.end());
+        id = static_cast<int>(groups_.size());
+        groups_.push_back(g);
+        return true;
     }
-    seg.First = static_cast<int16_t>(operands_.size());
-    seg.Count = static_cast<int16_t>(ops.size());
-    // Operands and operators of one segment sit side by side; nested groups were appended
-    // while reading, so copy this segment's lists now.
-    operands_.insert(operands_.end(), ops.begin(), ops.end());
-    operators_.resize(operands_.size());
-    std::copy(opers.begin(), opers.end(), operators_.begin() + seg.First);
-    return true;
-  }
 
-  bool Operand(int& pos, PlanOperand& o, int& height) {
-    if (pos > f_.TokenCount) return false;
-    const int t = f_.Tokens[pos];
-    if (IsOperandToken(t)) {
-      // Each value slot read once, and only those the compiler filled.
-      if (t >= f_.NumberCount || used_.test(static_cast<size_t>(t))) return false;
-      used_.set(static_cast<size_t>(t));
-      o = {false, static_cast<int16_t>(t + 1)};
-      ++pos;
-      return true;
+    // operand (operator operand)*; height is the tallest group inside.
+    bool Segment(int& pos, PlanSegment& seg, int& height)
+    {
+        std::vector<PlanOperand> ops;
+        std::vector<int16_t> opers;
+        for (;;) {
+            PlanOperand o{};
+            if (!Operand(pos, o, height))
+                return false;
+            ops.push_back(o);
+            if (pos > f_.TokenCount)
+                return false;
+            const int t = f_.Tokens[pos];
+            if (!IsOperatorToken(t))
+                break;
+            opers.push_back(static_cast<int16_t>(t));
+            ++pos;
+        }
+        seg.First = static_cast<int16_t>(operands_.size());
+        seg.Count = static_cast<int16_t>(ops.size());
+        // Operands and operators of one segment sit side by side; nested groups were appended
+        // while reading, so copy this segment's lists now.
+        operands_.insert(operands_.end(), ops.begin(), ops.end());
+        operators_.resize(operands_.size());
+        std::copy(opers.begin(), opers.end(), operators_.begin() + seg.First);
+        return true;
     }
-    int16_t code = 0;
-    if (IsFunctionToken(t)) {
-      code = static_cast<int16_t>(t);
-      ++pos;
-      if (pos > f_.TokenCount || f_.Tokens[pos] != OpenToken) return false;
-    } else if (t != OpenToken) {
-      return false;
-    }
-    int id = -1;
-    if (!Group(pos, code, id)) return false;
-    height = std::max<int>(height, groups_[id].Height);
-    o = {true, static_cast<int16_t>(id)};
-    return true;
-  }
 
-  const CompiledFormula& f_;
-  Plan& plan_;
-  std::vector<PlanOperand> operands_;
-  std::vector<int16_t> operators_;
-  std::vector<PlanSegment> segments_;
-  std::vector<PlanGroup> groups_;
-  std::bitset<FormulaSlots> used_;
-  int zeroArgCalls_ = 0;
+    bool Operand(int& pos, PlanOperand& o, int& height)
+    {
+        if (pos > f_.TokenCount)
+            return false;
+        const int t = f_.Tokens[pos];
+        if (IsOperandToken(t)) {
+            // Each value slot read once, and only those the compiler filled.
+            if (t >= f_.NumberCount || used_.test(static_cast<size_t>(t)))
+                return false;
+            used_.set(static_cast<size_t>(t));
+            o = {false, static_cast<int16_t>(t + 1)};
+            ++pos;
+            return true;
+        }
+        int16_t code = 0;
+        if (IsFunctionToken(t)) {
+            code = static_cast<int16_t>(t);
+            ++pos;
+            if (pos > f_.TokenCount || f_.Tokens[pos] != OpenToken)
+                return false;
+        } else if (t != OpenToken) {
+            return false;
+        }
+        int id = -1;
+        if (!Group(pos, code, id))
+            return false;
+        height = std::max<int>(height, groups_[id].Height);
+        o = {true, static_cast<int16_t>(id)};
+        return true;
+    }
+
+    const CompiledFormula& f_;
+    Plan& plan_;
+    std::vector<PlanOperand> operands_;
+    std::vector<int16_t> operators_;
+    std::vector<PlanSegment> segments_;
+    std::vector<PlanGroup> groups_;
+    std::bitset<FormulaSlots> used_;
+    int zeroArgCalls_ = 0;
 };
 
 // The exact two passes of a segment over local copies.
-double RunSegment(FormulaContext& ctx, const Plan& plan, const PlanSegment& seg,
-                  const CompiledFormula& f, const double* results) {
-  const int n = seg.Count;
-  auto operand = [&](int k) {
-    const PlanOperand& o = plan.Operands[seg.First + k];
-    return o.IsGroup ? results[o.Index] : f.Numbers[o.Index];
-  };
-  const double v0 = operand(0);
-  if (n == 1) return v0;
-  // A segment holds at most 129 operands between its 257 tokens.
-  std::array<double, 130> vals;
-  std::array<int16_t, 130> ops;
-  vals[0] = v0;
-  for (int k = 1; k < n; ++k) vals[k] = operand(k);
-  for (int k = 0; k + 1 < n; ++k) ops[k] = plan.Operators[seg.First + k];
-  for (int k = 0; k + 1 < n; ++k) {
-    if (!IsMultiplicative(ops[k])) continue;
-    vals[k + 1] = ApplyMultiplicative(ctx, ops[k], vals[k], vals[k + 1]);
-    vals[k] = 0;
-    ops[k] = k == 0 ? PlusToken : ops[k - 1];
-  }
-  double v = vals[0];
-  for (int k = 0; k + 1 < n; ++k)
-    v = AddClamped(v, ops[k] == PlusToken ? vals[k + 1] : -vals[k + 1]);
-  return v;
+double RunSegment(FormulaContext& ctx, const Plan& plan, const PlanSegment& seg, const CompiledFormula& f,
+                  const double* results)
+{
+    const int n = seg.Count;
+    auto operand = [&](int k) {
+        const PlanOperand& o = plan.Operands[seg.First + k];
+        return o.IsGroup ? results[o.Index] : f.Numbers[o.Index];
+    };
+    const double v0 = operand(0);
+    if (n == 1)
+        return v0;
+    // A segment holds at most 129 operands between its 257 tokens.
+    std::array<double, 130> vals;
+    std::array<int16_t, 130> ops;
+    vals[0] = v0;
+    for (int k = 1; k < n; ++k)
+        vals[k] = operand(k);
+    for (int k = 0; k + 1 < n; ++k)
+        ops[k] = plan.Operators[seg.First + k];
+    for (int k = 0; k + 1 < n; ++k) {
+        if (!IsMultiplicative(ops[k]))
+            continue;
+        vals[k + 1] = ApplyMultiplicative(ctx, ops[k], vals[k], vals[k + 1]);
+        vals[k] = 0;
+        ops[k] = k == 0 ? PlusToken : ops[k - 1];
+    }
+    double v = vals[0];
+    for (int k = 0; k + 1 < n; ++k)
+        v = AddClamped(v, ops[k] == PlusToken ? vals[k + 1] : -vals[k + 1]);
+    return v;
 }
 
-double RunPlan(FormulaContext& ctx, const Plan& plan, const CompiledFormula& f) {
-  std::array<double, MaxFormulaTokens> results;
-  for (size_t g = 0; g < plan.Groups.size(); ++g) {
-    const PlanGroup& group = plan.Groups[g];
-    double value = 0;
-    if (group.Function == 0) {
-      value = RunSegment(ctx, plan, plan.Segments[group.FirstSegment], f, results.data());
-    } else {
-      // Arguments are reduced from the last to the first, as the passes do.
-      std::array<double, kMaxArgs> args{};
-      for (int k = group.SegmentCount - 1; k >= 0; --k)
-        args[k] = RunSegment(ctx, plan, plan.Segments[group.FirstSegment + k], f,
-                             results.data());
-      value = CallFunction(ctx, group.Function, args.data(), group.SegmentCount);
+double RunPlan(FormulaContext& ctx, const Plan& plan, const CompiledFormula& f)
+{
+    std::array<double, MaxFormulaTokens> results;
+    for (size_t g = 0; g < plan.Groups.size(); ++g) {
+        const PlanGroup& group = plan.Groups[g];
+        double value = 0;
+        if (group.Function == 0) {
+            value = RunSegment(ctx, plan, plan.Segments[group.FirstSegment], f, results.data());
+        } else {
+            // Arguments are reduced from the last to the first, as the passes do.
+            std::array<double, kMaxArgs> args{};
+            for (int k = group.SegmentCount - 1; k >= 0; --k)
+                args[k] = RunSegment(ctx, plan, plan.Segments[group.FirstSegment + k], f, results.data());
+            value = CallFunction(ctx, group.Function, args.data(), group.SegmentCount);
+        }
+        if (ctx.Error.Number > 0)
+            return 0;
+        results[g] = value;
     }
-    if (ctx.Error.Number > 0) return 0;
-    results[g] = value;
-  }
-  return results[plan.Outer];
+    return results[plan.Outer];
 }
 
 struct EvalState {
-  static constexpr size_t kCacheSize = 64;
-  std::array<std::unique_ptr<Plan>, kCacheSize> Cache;
-  const Plan* Last = nullptr;
+    static constexpr size_t kCacheSize = 64;
+    std::array<std::unique_ptr<Plan>, kCacheSize> Cache;
+    const Plan* Last = nullptr;
 };
 EvalState g_eval;
 
-uint64_t TokenHash(const CompiledFormula& f) {
-  uint64_t h = 1469598103934665603ull ^ static_cast<uint16_t>(f.TokenCount);
-  for (int i = 1; i <= f.TokenCount; ++i) {
-    h ^= static_cast<uint16_t>(f.Tokens[i]);
-    h *= 1099511628211ull;
-  }
-  return h ^ (static_cast<uint64_t>(static_cast<uint16_t>(f.NumberCount)) << 40);
+uint64_t TokenHash(const CompiledFormula& f)
+{
+    uint64_t h = 1469598103934665603ull ^ static_cast<uint16_t>(f.TokenCount);
+    for (int i = 1; i <= f.TokenCount; ++i) {
+        h ^= static_cast<uint16_t>(f.Tokens[i]);
+        h *= 1099511628211ull;
+    }
+    return h ^ (static_cast<uint64_t>(static_cast<uint16_t>(f.NumberCount)) << 40);
 }
 
-bool SameTokens(const Plan& p, const CompiledFormula& f) {
-  return p.TokenCount == f.TokenCount && p.NumberCount == f.NumberCount &&
-         std::memcmp(&p.Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount) == 0;
+bool SameTokens(const Plan& p, const CompiledFormula& f)
+{
+    return p.TokenCount == f.TokenCount && p.NumberCount == f.NumberCount &&
+           std::memcmp(&p.Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount) == 0;
 }
 
-const Plan& PlanFor(const CompiledFormula& f) {
-  // A grid evaluates one field's formula row after row: try the last plan first.
-  if (g_eval.Last && SameTokens(*g_eval.Last, f)) return *g_eval.Last;
-  auto& slot = g_eval.Cache[TokenHash(f) % EvalState::kCacheSize];
-  if (slot && SameTokens(*slot, f)) {
+const Plan& PlanFor(const CompiledFormula& f)
+{
+    // A grid evaluates one field's formula row after row: try the last plan first.
+    if (g_eval.Last && SameTokens(*g_eval.Last, f))
+        return *g_eval.Last;
+    auto& slot = g_eval.Cache[TokenHash(f) % EvalState::kCacheSize];
+    if (slot && SameTokens(*slot, f)) {
+        g_eval.Last = slot.get();
+        return *slot;
+    }
+    auto plan = std::make_unique<Plan>();
+    plan->TokenCount = f.TokenCount;
+    plan->NumberCount = f.NumberCount;
+    std::memcpy(&plan->Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount);
+    plan->Usable = PlanBuilder(f, *plan).Build();
+    slot = std::move(plan);
     g_eval.Last = slot.get();
     return *slot;
-  }
-  auto plan = std::make_unique<Plan>();
-  plan->TokenCount = f.TokenCount;
-  plan->NumberCount = f.NumberCount;
-  std::memcpy(&plan->Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount);
-  plan->Usable = PlanBuilder(f, *plan).Build();
-  slot = std::move(plan);
-  g_eval.Last = slot.get();
-  return *slot;
 }
 
 }  // namespace
 
-double ReduceFormula(FormulaContext& context, CompiledFormula& formula) {
-  return Reducer{context, formula}.Run();
+double ReduceFormula(FormulaContext& context, CompiledFormula& formula)
+{
+    return Reducer{context, formula}.Run();
 }
 
-double EvaluateFormula(FormulaContext& context, const CompiledFormula& formula) {
-  if (!context.CheckOnly && formula.TokenCount > 0 && formula.TokenCount <= MaxFormulaTokens &&
-      formula.NumberCount >= 0 && formula.NumberCount <= MaxFormulaNumbers) {
-    const Plan& plan = PlanFor(formula);
-    if (plan.Usable) return RunPlan(context, plan, formula);
-  }
-  CompiledFormula copy = formula;
-  return ReduceFormula(context, copy);
+double EvaluateFormula(FormulaContext& context, const CompiledFormula& formula)
+{
+    if (!context.CheckOnly && formula.TokenCount > 0 && formula.TokenCount <= MaxFormulaTokens &&
+        formula.NumberCount >= 0 && formula.NumberCount <= MaxFormulaNumbers) {
+        const Plan& plan = PlanFor(formula);
+        if (plan.Usable)
+            return RunPlan(context, plan, formula);
+    }
+    CompiledFormula copy = formula;
+    return ReduceFormula(context, copy);
 }
 
-void ResetFormulaEvalState() { g_eval = EvalState{}; }
+void ResetFormulaEvalState()
+{
+    g_eval = EvalState{};
+}

@@ -13,70 +13,66 @@ struct RecordData;
 struct ActionContext;
 
 struct FormulaServices {
-  // The formula's own record.
-  std::function<int32_t(const RecordData*)> RecordId;
-  std::function<int32_t(const RecordData*)> RecordFolderId;
-  // Display text of a field (or negative system field) of the record.
-  std::function<QString(const RecordData*, int32_t fieldId, bool forCalc)> FieldText;
+    // The formula's own record.
+    std::function<int32_t(const RecordData*)> RecordId;
+    std::function<int32_t(const RecordData*)> RecordFolderId;
+    // Display text of a field (or negative system field) of the record.
+    std::function<QString(const RecordData*, int32_t fieldId, bool forCalc)> FieldText;
 
-  // Other records by ID: visible to the current user; loaded (false when it cannot be).
-  std::function<bool(int32_t recordId)> RecordAvailable;
-  std::function<bool(int32_t recordId, RecordData& record)> LoadRecord;
+    // Other records by ID: visible to the current user; loaded (false when it cannot be).
+    std::function<bool(int32_t recordId)> RecordAvailable;
+    std::function<bool(int32_t recordId, RecordData& record)> LoadRecord;
 
-  // The record IDs of a folder (false when the ID is no folder), of a query run with two
-  // parameter values (false when there is no such query), and of the records linked to the
-  // record through a relation field (false when the field is none; relatedForm is set).
-  std::function<bool(int32_t folderId, std::vector<int32_t>& ids)> FolderRecordIds;
-  std::function<bool(int32_t queryId, double p1, double p2, const ActionContext*,
-                     std::vector<int32_t>& ids)>
-      QueryRecordIds;
-  std::function<bool(const RecordData*, int32_t linkFieldId, std::vector<int32_t>& ids,
-                     int32_t& relatedForm)>
-      LinkedRecordIds;
+    // The record IDs of a folder (false when the ID is no folder), of a query run with two
+    // parameter values (false when there is no such query), and of the records linked to the
+    // record through a relation field (false when the field is none; relatedForm is set).
+    std::function<bool(int32_t folderId, std::vector<int32_t>& ids)> FolderRecordIds;
+    std::function<bool(int32_t queryId, double p1, double p2, const ActionContext*,
+                       std::vector<int32_t>& ids)>
+        QueryRecordIds;
+    std::function<bool(const RecordData*, int32_t linkFieldId, std::vector<int32_t>& ids,
+                       int32_t& relatedForm)>
+        LinkedRecordIds;
 
-  // The running report: its record IDs, its "formid" form, the current group's first and
-  // last list index. The running text output: its record IDs and form.
-  std::function<void(std::vector<int32_t>& ids, int32_t& formId, int32_t& groupFirst,
-                     int32_t& groupLast)>
-      ReportRun;
-  std::function<void(std::vector<int32_t>& ids, int32_t& formId)> OutputRun;
+    // The running report: its record IDs, its "formid" form, the current group's first and
+    // last list index. The running text output: its record IDs and form.
+    std::function<void(std::vector<int32_t>& ids, int32_t& formId, int32_t& groupFirst, int32_t& groupLast)>
+        ReportRun;
+    std::function<void(std::vector<int32_t>& ids, int32_t& formId)> OutputRun;
 
-  // A script variable or system value; the name is a digest when byDigest is set.
-  std::function<QString(const ActionContext*, const QString& name, bool byDigest,
-                        bool option2)>
-      SystemValue;
-  // Asks the user for a number; cancelled is set when the user cancelled.
-  std::function<QString(const QString& prompt, const QString& proposed, bool& cancelled)>
-      InputNumber;
+    // A script variable or system value; the name is a digest when byDigest is set.
+    std::function<QString(const ActionContext*, const QString& name, bool byDigest, bool option2)>
+        SystemValue;
+    // Asks the user for a number; cancelled is set when the user cancelled.
+    std::function<QString(const QString& prompt, const QString& proposed, bool& cancelled)> InputNumber;
 
-  // Dependency notes while the views track them.
-  std::function<void(const RecordData*, int32_t readFieldId, int32_t calcFieldId)>
-      NoteCalcDependency;
-  std::function<void(int32_t recordId, int32_t fieldId)> NoteDataDependency;
+    // Dependency notes while the views track them.
+    std::function<void(const RecordData*, int32_t readFieldId, int32_t calcFieldId)> NoteCalcDependency;
+    std::function<void(int32_t recordId, int32_t fieldId)> NoteDataDependency;
 
-  // For calculated fields: the form index of a form ID, the names in the message about a
-  // field that depends on itself, and the main window's calculation-error indicator.
-  std::function<int16_t(int32_t formId)> FormIndex;
-  std::function<QString(const RecordData*)> FolderName;
-  std::function<int32_t(const RecordData*)> RecordPosition;  // 0-based in its folder
-  std::function<QString(int32_t formId)> FormName;
-  std::function<QString(int32_t formId, int32_t fieldId)> FieldName;
-  std::function<void(bool visible, const QString& message)> ErrorIndicator;
+    // For calculated fields: the form index of a form ID, the names in the message about a
+    // field that depends on itself, and the main window's calculation-error indicator.
+    std::function<int16_t(int32_t formId)> FormIndex;
+    std::function<QString(const RecordData*)> FolderName;
+    std::function<int32_t(const RecordData*)> RecordPosition;  // 0-based in its folder
+    std::function<QString(int32_t formId)> FormName;
+    std::function<QString(int32_t formId, int32_t fieldId)> FieldName;
+    std::function<void(bool visible, const QString& message)> ErrorIndicator;
 
-  // Value formats: a text as "YYYY-MM-DD" / "hh:mm:ss" (empty when it is none), the field
-  // ID of a field or system field name of a form, and the product settings.
-  std::function<QString(const QString&)> NormalizeDate;
-  std::function<QString(const QString&)> NormalizeTime;
-  std::function<int32_t(int16_t formIndex, const QString& name)> FieldIdOfName;
-  std::function<QString(const QString& name)> EngineSetting;
-  // A number layout's "[$" placeholders filled for the current record.
-  std::function<QString(const QString& templ)> FillTemplate;
+    // Value formats: a text as "YYYY-MM-DD" / "hh:mm:ss" (empty when it is none), the field
+    // ID of a field or system field name of a form, and the product settings.
+    std::function<QString(const QString&)> NormalizeDate;
+    std::function<QString(const QString&)> NormalizeTime;
+    std::function<int32_t(int16_t formIndex, const QString& name)> FieldIdOfName;
+    std::function<QString(const QString& name)> EngineSetting;
+    // A number layout's "[$" placeholders filled for the current record.
+    std::function<QString(const QString& templ)> FillTemplate;
 
-  std::function<void(const QString& text, int style)> ShowMessage;
-  std::function<void(const QString& text, const QString& kind)> ReportEvent;
-  std::function<void(const QString& percentage, const QString& text)> ShowProgress;
-  std::function<double()> Random;   // the program's generator, 0 <= r < 1
-  std::function<double()> Seconds;  // a running clock for the progress line
+    std::function<void(const QString& text, int style)> ShowMessage;
+    std::function<void(const QString& text, const QString& kind)> ReportEvent;
+    std::function<void(const QString& percentage, const QString& text)> ShowProgress;
+    std::function<double()> Random;   // the program's generator, 0 <= r < 1
+    std::function<double()> Seconds;  // a running clock for the progress line
 };
 
 FormulaServices& Services();

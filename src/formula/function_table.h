@@ -8,15 +8,15 @@
 #include <cstdint>
 
 struct FunctionDef {
-  QString Name;
-  int16_t MinArgs = 0;
-  int16_t MaxArgs = 0;
-  QString Caption;
-  QString Description;
-  int16_t Group = 0;
-  std::array<uint8_t, 11> ArgKinds{};
-  QString ArgHelp;
-  bool Marked = false;
+    QString Name;
+    int16_t MinArgs = 0;
+    int16_t MaxArgs = 0;
+    QString Caption;
+    QString Description;
+    int16_t Group = 0;
+    std::array<uint8_t, 11> ArgKinds{};
+    QString ArgHelp;
+    bool Marked = false;
 };
 
 constexpr int FunctionTableSize = 202;
@@ -24,8 +24,8 @@ constexpr int FunctionTableSize = 202;
 constexpr int MaxFunctionArgs = 9;
 
 struct FunctionTableState {
-  std::array<FunctionDef, FunctionTableSize> Entries;
-  QString LoadedPath;
+    std::array<FunctionDef, FunctionTableSize> Entries;
+    QString LoadedPath;
 };
 FunctionTableState& FunctionTable();
 void ResetFunctionTable();

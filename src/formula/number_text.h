@@ -12,8 +12,9 @@
 double ValD(const QString& text, bool strict = false);
 
 // The number itself when it lies within -2147483648..2147483647, else 0.
-inline double ClampToLong(double value) {
-  return value >= -2147483648.0 && value <= 2147483647.0 ? value : 0;
+inline double ClampToLong(double value)
+{
+    return value >= -2147483648.0 && value <= 2147483647.0 ? value : 0;
 }
 
 // The part of text from start (1-based) of exactly length characters; empty when start is

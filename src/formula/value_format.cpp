@@ -23,109 +23,116 @@ namespace {
 
 // The general value formatter of "main", "time" and "date": weeks start on Sunday, week 1
 // holds 1 January; NUL characters of the result become ",".
-QString FormatMain(const QString& value, const QString& pattern) {
-  try {
-    return NullsToCommas(vb::Format(QVariant(value), pattern, vb::vbSunday, vb::vbFirstJan1));
-  } catch (const vb::VbError&) {
-    return value;  // a value the formatter refuses stays as it was
-  }
-}
-
-QString FormatRandomElement(const QString& value) {
-  if (value.isEmpty()) return QString();
-  const QStringList elements = value.split(u' ');
-  const double r = Services().Random();
-  const auto index = static_cast<qsizetype>(std::floor(r * elements.size()));
-  return index >= 0 && index < elements.size() ? elements[index] : QString();
-}
-
-QString FormatDateKind(const QString& value, const QString& argument) {
-  const QString arg = argument.trimmed();
-  if (arg.isEmpty()) {
-    const QString iso = Services().NormalizeDate(value);
-    if (iso.size() < 10) return QString();
+QString FormatMain(const QString& value, const QString& pattern)
+{
     try {
-      const double date = vb::DateSerial(iso.left(4).toInt(), iso.mid(5, 2).toInt(),
-                                         iso.mid(8, 2).toInt());
-      return vb::FormatDate(date, QStringLiteral("Short Date"));
+        return NullsToCommas(vb::Format(QVariant(value), pattern, vb::vbSunday, vb::vbFirstJan1));
     } catch (const vb::VbError&) {
-      return QString();
+        return value;  // a value the formatter refuses stays as it was
     }
-  }
-  if (arg == QLatin1String("numb")) {
-    try {
-      return QString::number(static_cast<qint64>(vb::Fix(vb::CDate(value))));
-    } catch (const vb::VbError&) {
-      return QStringLiteral("0");
-    }
-  }
-  return FormatMain(value, argument);
 }
 
-QString FormatBool(const QString& value, const QString& argument) {
-  const bool truth = StrToBoolEx(value);
-  const qsizetype slash = argument.indexOf(u'/');
-  if (slash < 0) return truth ? argument : QString();
-  return truth ? argument.left(slash) : argument.mid(slash + 1);
+QString FormatRandomElement(const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    const QStringList elements = value.split(u' ');
+    const double r = Services().Random();
+    const auto index = static_cast<qsizetype>(std::floor(r * elements.size()));
+    return index >= 0 && index < elements.size() ? elements[index] : QString();
+}
+
+QString FormatDateKind(const QString& value, const QString& argument)
+{
+    const QString arg = argument.trimmed();
+    if (arg.isEmpty()) {
+        const QString iso = Services().NormalizeDate(value);
+        if (iso.size() < 10)
+            return QString();
+        try {
+            const double date =
+                vb::DateSerial(iso.left(4).toInt(), iso.mid(5, 2).toInt(), iso.mid(8, 2).toInt());
+            return vb::FormatDate(date, QStringLiteral("Short Date"));
+        } catch (const vb::VbError&) {
+            return QString();
+        }
+    }
+    if (arg == QLatin1String("numb")) {
+        try {
+            return QString::number(static_cast<qint64>(vb::Fix(vb::CDate(value))));
+        } catch (const vb::VbError&) {
+            return QStringLiteral("0");
+        }
+    }
+    return FormatMain(value, argument);
+}
+
+QString FormatBool(const QString& value, const QString& argument)
+{
+    const bool truth = StrToBoolEx(value);
+    const qsizetype slash = argument.indexOf(u'/');
+    if (slash < 0)
+        return truth ? argument : QString();
+    return truth ? argument.left(slash) : argument.mid(slash + 1);
 }
 
 // One text built from a list of record IDs: the template's odd parts between "|" are field
 // names, the rest stands between them; the text after the last field of the last record
 // is cut.
-QString FormatRecordSet(const QString& value, QString argument) {
-  ReplaceNoCase(argument, QStringLiteral("|NO_LAST|"), QString(), false);
-  if (!argument.contains(u'|')) return QString();
-  const QStringList parts = argument.split(u'|');
-  const qsizetype p = parts.size() - 1;
-  if (p % 2 == 1) return QStringLiteral("Error in format string. Incorrect number of |");
-  const qsizetype fields = p / 2;
-  FormulaServices& s = Services();
-  std::vector<int32_t> fieldIds;
-  QString result;
-  bool loadedAny = false;
-  for (const int32_t id : SplitIdList(value)) {
-    if (!s.RecordAvailable(id)) continue;
-    RecordData record;
-    if (!s.LoadRecord(id, record)) continue;
-    if (!loadedAny) {
-      // The names are resolved once, against the form of the first record.
-      loadedAny = true;
-      const int16_t formIndex = s.FormIndex(record.FormID);
-      for (qsizetype k = 0; k < fields; ++k) {
-        const QString& name = parts[2 * k + 1];
-        fieldIds.push_back(name == QLatin1String("_id") ? -7 : s.FieldIdOfName(formIndex, name));
-      }
+QString FormatRecordSet(const QString& value, QString argument)
+{
+    ReplaceNoCase(argument, QStringLiteral("|NO_LAST|"), QString(), false);
+    if (!argument.contains(u'|'))
+        return QString();
+    const QStringList parts = argument.split(u'|');
+    const qsizetype p = parts.size() - 1;
+    if (p % 2 == 1)
+        return QStringLiteral("Error in format string. Incorrect number of |");
+    const qsizetype fields = p / 2;
+    FormulaServices& s = Services();
+    std::vector<int32_t> fieldIds;
+    QString result;
+    bool loadedAny = false;
+    for (const int32_t id : SplitIdList(value)) {
+        if (!s.RecordAvailable(id))
+            continue;
+        RecordData record;
+        if (!s.LoadRecord(id, record))
+            continue;
+        if (!loadedAny) {
+            // The names are resolved once, against the form of the first record.
+            loadedAny = true;
+            const int16_t formIndex = s.FormIndex(record.FormID);
+            for (qsizetype k = 0; k < fields; ++k) {
+                const QString& name = parts[2 * k + 1];
+                fieldIds.push_back(name == QLatin1String("_id") ? -7 : s.FieldIdOfName(formIndex, name));
+            }
+        }
+        result += parts[0];
+        for (qsizetype k = 0; k < fields; ++k)
+            result += s.FieldText(&record, fieldIds[static_cast<size_t>(k)], false) + parts[2 * k + 2];
     }
-    result += parts[0];
-    for (qsizetype k = 0; k < fields; ++k)
-      result += s.FieldText(&record, fieldIds[static_cast<size_t>(k)], false) + parts[2 * k + 2];
-  }
-  if (!loadedAny) return QString();
-  result.chop(parts[p].size());
-  return result;
+    if (!loadedAny)
+        return QString();
+    result.chop(parts[p].size());
+    return result;
 }
 
 struct FormatKind {
-  const char* word;
-  std::function<QString(const QString& value, const QString& argument, const QString& format)>
-      apply;
+    const char* word;
+    std::function<QString(const QString& value, const QString& argument, const QString& format)> apply;
 };
 
 const FormatKind kKinds[] = {
     {"rrec", [](const QString& v, const QString&, const QString&) { return FormatRandomElement(v); }},
     // No product setting name begins with "spfr", so this gives the empty text.
     {"spfr",
-     [](const QString& v, const QString&, const QString& f) {
-       return Services().EngineSetting(f + v);
-     }},
+     [](const QString& v, const QString&, const QString& f) { return Services().EngineSetting(f + v); }},
     {"main", [](const QString& v, const QString& a, const QString&) { return FormatMain(v, a); }},
-    {"time",
-     [](const QString& v, const QString& a, const QString&) {
-       return FormatMain(Services().NormalizeTime(v), a);
-     }},
+    {"time", [](const QString& v, const QString& a,
+                const QString&) { return FormatMain(Services().NormalizeTime(v), a); }},
     {"date", [](const QString& v, const QString& a, const QString&) { return FormatDateKind(v, a); }},
-    {"text",
-     [](const QString& v, const QString& a, const QString&) { return ApplyTextOperations(v, a); }},
+    {"text", [](const QString& v, const QString& a, const QString&) { return ApplyTextOperations(v, a); }},
     {"rset", [](const QString& v, const QString& a, const QString&) { return FormatRecordSet(v, a); }},
     {"bool", [](const QString& v, const QString& a, const QString&) { return FormatBool(v, a); }},
     {"math", [](const QString& v, const QString& a, const QString&) { return LayoutNumber(v, a); }},
@@ -133,33 +140,39 @@ const FormatKind kKinds[] = {
 
 }  // namespace
 
-QString FormatByFormatString(const QString& value, const QString& format) {
-  qsizetype lead = 0;
-  while (lead < format.size() && format.at(lead) == u' ') ++lead;
-  QString f = format.mid(lead);
-  if (f.isEmpty()) return value;
-  if (f.contains(u'^')) {
-    QString text = value;
-    for (const QString& piece : f.split(u'^')) text = FormatByFormatString(text, piece);
-    return text;
-  }
-  const QString kind = f.left(4);
-  f.replace(QLatin1String("[BR]"), QLatin1String("\r\n"), Qt::CaseInsensitive);
-  const QString argument = f.mid(5);
-  for (const FormatKind& k : kKinds)
-    if (kind == QLatin1String(k.word)) return k.apply(value, argument, f);
-  return value;
+QString FormatByFormatString(const QString& value, const QString& format)
+{
+    qsizetype lead = 0;
+    while (lead < format.size() && format.at(lead) == u' ')
+        ++lead;
+    QString f = format.mid(lead);
+    if (f.isEmpty())
+        return value;
+    if (f.contains(u'^')) {
+        QString text = value;
+        for (const QString& piece : f.split(u'^'))
+            text = FormatByFormatString(text, piece);
+        return text;
+    }
+    const QString kind = f.left(4);
+    f.replace(QLatin1String("[BR]"), QLatin1String("\r\n"), Qt::CaseInsensitive);
+    const QString argument = f.mid(5);
+    for (const FormatKind& k : kKinds)
+        if (kind == QLatin1String(k.word))
+            return k.apply(value, argument, f);
+    return value;
 }
 
-void FormatEscape(QString& text, bool encode) {
-  static const char* const kPairs[][2] = {
-      {";", ":':"}, {"[", ":{:"}, {"]", ":}:"}, {"->", ":>:"}, {"^", ":/\\:"}};
-  if (encode) {
+void FormatEscape(QString& text, bool encode)
+{
+    static const char* const kPairs[][2] = {
+        {";", ":':"}, {"[", ":{:"}, {"]", ":}:"}, {"->", ":>:"}, {"^", ":/\\:"}};
+    if (encode) {
+        for (const auto& pair : kPairs)
+            ReplaceNoCase(text, QLatin1String(pair[0]), QLatin1String(pair[1]), false);
+        return;
+    }
     for (const auto& pair : kPairs)
-      ReplaceNoCase(text, QLatin1String(pair[0]), QLatin1String(pair[1]), false);
-    return;
-  }
-  for (const auto& pair : kPairs)
-    ReplaceNoCase(text, QLatin1String(pair[1]), QLatin1String(pair[0]), false);
-  ReplaceNoCase(text, QStringLiteral(":>>:"), QStringLiteral("\t"), false);
+        ReplaceNoCase(text, QLatin1String(pair[1]), QLatin1String(pair[0]), false);
+    ReplaceNoCase(text, QStringLiteral(":>>:"), QStringLiteral("\t"), false);
 }

@@ -4,5 +4,11 @@ namespace {
 MainViewState g_view;
 }
 
-MainViewState& MainView() { return g_view; }
-void ResetMainView() { g_view = MainViewState{}; }
+MainViewState& MainView()
+{
+    return g_view;
+}
+void ResetMainView()
+{
+    g_view = MainViewState{};
+}

@@ -21,4 +21,5 @@ int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id);
 // false when the user refused.
 bool StopNetworking();
 // Connects to the sharing server at host and port, logging in with user and password.
-void ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password, bool flag);
+void ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
+                     bool flag);

@@ -10,14 +10,23 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-void NetToOther(int32_t, const QString&, const QString&) { NotYet("NetToOther"); }
+void NetToOther(int32_t, const QString&, const QString&)
+{
+    NotYet("NetToOther");
+}
 bool RequestRecordLock(const QString&, bool, bool)
 {
     NotYet("RequestRecordLock");
     return false;
 }
-void UpdateClientsList(bool) { NotYet("UpdateClientsList"); }
-void aLogTextRefresh() { NotYet("aLogTextRefresh"); }
+void UpdateClientsList(bool)
+{
+    NotYet("UpdateClientsList");
+}
+void aLogTextRefresh()
+{
+    NotYet("aLogTextRefresh");
+}
 
 int32_t ffnFileOperation(int32_t, const QString&, int32_t)
 {
@@ -30,7 +39,8 @@ int32_t ffnFileOperation(int32_t, const QString&, int32_t)
 bool StopNetworking()
 {
     // A stand-alone copy has no networking to stop; anything else needs the network window.
-    if (Model().NetMode == kNetStandAlone) return true;
+    if (Model().NetMode == kNetStandAlone)
+        return true;
     NotYet("StopNetworking");
     return false;
 }

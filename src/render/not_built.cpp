@@ -10,10 +10,22 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-void RefreshFieldViews(RecordData&, int32_t, bool) { NotYet("RefreshFieldViews"); }
-void RefreshRecordViews(RecordData&, bool) { NotYet("RefreshRecordViews"); }
-void ApplyRootLayout() { NotYet("ApplyRootLayout"); }
-void frSetRoot(int32_t, int32_t, bool) { NotYet("frSetRoot"); }
+void RefreshFieldViews(RecordData&, int32_t, bool)
+{
+    NotYet("RefreshFieldViews");
+}
+void RefreshRecordViews(RecordData&, bool)
+{
+    NotYet("RefreshRecordViews");
+}
+void ApplyRootLayout()
+{
+    NotYet("ApplyRootLayout");
+}
+void frSetRoot(int32_t, int32_t, bool)
+{
+    NotYet("frSetRoot");
+}
 QString GetRecordTitleByID(int32_t)
 {
     NotYet("GetRecordTitleByID");
@@ -31,9 +43,13 @@ QString GetRecordTitle(const RecordData&)
 bool ConfirmCurrentRecord(bool)
 {
     // Nothing is shown, so nothing can refuse to be left; a shown record needs the record pane.
-    if (Model().RecordNow.ID < 1) return true;
+    if (Model().RecordNow.ID < 1)
+        return true;
     NotYet("ConfirmCurrentRecord");
     return false;
 }
 
-void SetMainCaption() { NotYet("SetMainCaption"); }
+void SetMainCaption()
+{
+    NotYet("SetMainCaption");
+}

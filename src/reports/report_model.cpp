@@ -4,5 +4,11 @@ namespace {
 ReportTablesState g_tables;
 }
 
-ReportTablesState& ReportTables() { return g_tables; }
-void ResetReportTables() { g_tables = ReportTablesState{}; }
+ReportTablesState& ReportTables()
+{
+    return g_tables;
+}
+void ResetReportTables()
+{
+    g_tables = ReportTablesState{};
+}

@@ -26,10 +26,12 @@ CommandLineState& Instance()
 QString ValueBetween(const QString& text, const QString& marker, const QString& terminator)
 {
     const qsizetype start = text.indexOf(marker);
-    if (start < 0) return QString();
+    if (start < 0)
+        return QString();
     const qsizetype from = start + marker.size();
     const qsizetype end = text.indexOf(terminator, from);
-    if (end < 0) return QString();
+    if (end < 0)
+        return QString();
     return text.mid(from, end - from);
 }
 
@@ -41,7 +43,8 @@ void RemoveNoCase(QString& text, const QString& what)
 // A numeric switch: read up to the next blank, then cut out as the number is written.
 int32_t TakeNumber(QString& text, const QString& marker)
 {
-    const int32_t value = vb::CLng(vb::RoundHalfEven(ClampToLong(ValD(ValueBetween(text, marker, QStringLiteral(" "))))));
+    const int32_t value =
+        vb::CLng(vb::RoundHalfEven(ClampToLong(ValD(ValueBetween(text, marker, QStringLiteral(" "))))));
     RemoveNoCase(text, marker + QString::number(value) + QLatin1Char(' '));
     return value;
 }
@@ -51,7 +54,8 @@ int32_t TakeNumber(QString& text, const QString& marker)
 void CutUnclosedPassword(QString& text)
 {
     const qsizetype at = text.indexOf(QLatin1String("-password:"));
-    if (at >= 0 && text.indexOf(QLatin1Char('#'), at) < 0) text.truncate(at);
+    if (at >= 0 && text.indexOf(QLatin1Char('#'), at) < 0)
+        text.truncate(at);
 }
 
 void EmptyOpenDatabase()
@@ -68,7 +72,8 @@ void RunTest()
     const double startupTime = vb::Timer() - g.StartTime;
     const ToolbarDef& bar = Model().DatabaseNow.Toolbar;
     const double actionStart = vb::Timer();
-    if (bar.ButtonCount > 0) RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
+    if (bar.ButtonCount > 0)
+        RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
     const double actionTime = vb::Timer() - actionStart;
     QDir().mkpath(LogFolder());
     QFile file(TestResultFilePath());
@@ -95,7 +100,8 @@ void ResetCommandLine()
 QString ProgramCommandLine()
 {
     QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty()) args.removeFirst();
+    if (!args.isEmpty())
+        args.removeFirst();
     return args.join(QLatin1Char(' '));
 }
 
@@ -111,7 +117,8 @@ void ParseCommandLine(const QString& line)
     QString command = line;
     command.remove(QLatin1Char('"'));
     QString path = command;
-    for (const char* flag : {"-empty ", "-close ", "-test ", "-log ", "-log", "-convert ", "-noscripts ", "-noscripts"})
+    for (const char* flag :
+         {"-empty ", "-close ", "-test ", "-log ", "-log", "-convert ", "-noscripts ", "-noscripts"})
         RemoveNoCase(path, QString::fromLatin1(flag));
     c.CmdUser = ValueBetween(path, QStringLiteral("-user:"), QStringLiteral("#"));
     RemoveNoCase(path, QStringLiteral("-user:") + c.CmdUser + QLatin1Char('#'));
@@ -122,7 +129,8 @@ void ParseCommandLine(const QString& line)
     CutUnclosedPassword(path);
     CutUnclosedPassword(command);
     c.CmdPort = TakeNumber(path, QStringLiteral("-port:"));
-    if (c.CmdPort == 0) c.CmdPort = 6420;
+    if (c.CmdPort == 0)
+        c.CmdPort = 6420;
     c.MonitorId = TakeNumber(path, QStringLiteral("-mon_id:"));
     c.MonitorHwnd = TakeNumber(path, QStringLiteral("-mon_hwnd:"));
     c.CmdShare = path.contains(QLatin1String("-share "));
@@ -135,12 +143,14 @@ void RunCommandLineActions()
 {
     const QString& command = Globals().CommandLine;
     if (command.contains(QLatin1String("-empty "))) {
-        if (Globals().NoDatabase) return;
+        if (Globals().NoDatabase)
+            return;
         EmptyOpenDatabase();
     }
     if (command.contains(QLatin1String("-test "))) {
         RunTest();
         return;
     }
-    if (command.contains(QLatin1String("-close "))) CloseSoftware();
+    if (command.contains(QLatin1String("-close ")))
+        CloseSoftware();
 }

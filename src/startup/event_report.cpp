@@ -50,14 +50,16 @@ EventReportHooks& EventHooks()
 void ResetEventReport()
 {
     EventReportState& s = Instance();
-    if (s.LogFile) s.LogFile->close();
+    if (s.LogFile)
+        s.LogFile->close();
     s = EventReportState{};
 }
 
 QString LogFolder()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/state");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/state");
     return base + QStringLiteral("/zym/");
 }
 
@@ -74,14 +76,17 @@ bool LogOn()
 void StartLog()
 {
     EventReportState& s = Instance();
-    if (s.LogOn) return;
+    if (s.LogOn)
+        return;
     const QString folder = LogFolder();
-    if (!QDir().mkpath(folder)) return;
+    if (!QDir().mkpath(folder))
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     s.LogPath = folder + QStringLiteral("zym_log_") + now.toString(QStringLiteral("yyyy-MM-dd HH_mm_ss")) +
                 QStringLiteral(".txt");
     auto file = std::make_unique<QFile>(s.LogPath);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
     // The log names files and users of this machine: for the user's eyes only.
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s.LogFile = std::move(file);
@@ -91,14 +96,16 @@ void StartLog()
 
 void WriteLog(const QString& text, const QString& tag)
 {
-    if (!Instance().LogOn) return;
+    if (!Instance().LogOn)
+        return;
     WriteLine(text, tag);
 }
 
 void CloseLog()
 {
     EventReportState& s = Instance();
-    if (!s.LogOn) return;
+    if (!s.LogOn)
+        return;
     WriteLine(QStringLiteral("***LOG CLOSE"), QString());
     s.LogOn = false;
     s.LogFile->close();
@@ -107,9 +114,11 @@ void CloseLog()
 
 void ReportEvent(const QString& text, const QString& kind, bool quiet)
 {
-    if (kind == QLatin1String("debug")) return;
+    if (kind == QLatin1String("debug"))
+        return;
     EventReportState& s = Instance();
-    if (s.Hooks.AddLine) s.Hooks.AddLine(text, kind);
+    if (s.Hooks.AddLine)
+        s.Hooks.AddLine(text, kind);
     if ((kind == QLatin1String("error") || kind == QLatin1String("warning")) && !quiet &&
         s.Hooks.ShowNotification)
         s.Hooks.ShowNotification(text, QStringLiteral("log"), GetText(4920, 0), QStringLiteral("log"), true);

@@ -24,8 +24,8 @@ QString LogFolder();
 // and the folder view its notification; until then events go to standard error.
 struct EventReportHooks {
     std::function<void(const QString& text, const QString& kind)> AddLine;
-    std::function<void(const QString& text, const QString& kind, const QString& title,
-                       const QString& tag, bool quiet)>
+    std::function<void(const QString& text, const QString& kind, const QString& title, const QString& tag,
+                       bool quiet)>
         ShowNotification;
 };
 EventReportHooks& EventHooks();

@@ -11,14 +11,14 @@
 #include <QTextStream>
 #include <QWidget>
 
-
 namespace {
 bool SystemFontDialog(FontDef& font)
 {
     QFont chosen(font.Name, font.Size);
     chosen.setBold(font.Bold);
     chosen.setItalic(font.Italic);
-    if (!ui::ShowFontDialog(chosen)) return false;
+    if (!ui::ShowFontDialog(chosen))
+        return false;
     font.Name = chosen.family();
     font.Bold = chosen.bold();
     font.Italic = chosen.italic();
@@ -29,7 +29,8 @@ bool SystemFontDialog(FontDef& font)
 bool SystemColourDialog(uint32_t& colour)
 {
     ui::Color chosen = colour;
-    if (!ui::ShowColorDialog(chosen)) return false;
+    if (!ui::ShowColorDialog(chosen))
+        return false;
     colour = chosen;
     return true;
 }
@@ -56,7 +57,8 @@ void GiveCharSet(QFont& font, const void* targetKey)
     const QString marker = QLatin1Char('*') + QString::number(reinterpret_cast<quintptr>(targetKey)) +
                            QLatin1Char(':') + QString::number(Options().CharSet) + QLatin1Char('^') +
                            font.family() + QLatin1Char('*');
-    if (s.CharSetMemo.contains(marker)) return;
+    if (s.CharSetMemo.contains(marker))
+        return;
     s.CharSetMemo += marker;
     ++s.CharSetApplications;
 }
@@ -82,7 +84,8 @@ QString FontToText(const FontDef& font)
 
 FontDef TextToFont(const QString& text)
 {
-    if (text.isEmpty()) return FontDef{};
+    if (text.isEmpty())
+        return FontDef{};
     FontDef font;
     font.Name.clear();
     font.Size = 0;
@@ -100,13 +103,15 @@ void ApplyFontDescription(const FontDef& font, QFont& target, const void* target
     target.setFamily(font.Name);
     target.setBold(font.Bold);
     target.setItalic(font.Italic);
-    if (font.Size > 0) target.setPointSize(font.Size);
+    if (font.Size > 0)
+        target.setPointSize(font.Size);
     GiveCharSet(target, targetKey);
 }
 
 void ApplyFontDescription(const FontDef& font, QWidget* target, const QString& /*tag*/)
 {
-    if (!target) return;
+    if (!target)
+        return;
     QFont f = target->font();
     ApplyFontDescription(font, f, target);
     target->setFont(f);
@@ -114,7 +119,8 @@ void ApplyFontDescription(const FontDef& font, QWidget* target, const QString& /
 
 void ApplyCharSet(QWidget* target)
 {
-    if (!target) return;
+    if (!target)
+        return;
     QFont f = target->font();
     GiveCharSet(f, target);
 }
@@ -123,7 +129,8 @@ void ApplyFontTextCached(const QString& fontText, QFont& target, const void* tar
 {
     FontSettingsState& s = Instance();
     if (fontText == s.LastFontText) {
-        if (key == s.LastFontKey && key >= 0) return;
+        if (key == s.LastFontKey && key >= 0)
+            return;
     } else {
         s.LastFontText = fontText;
     }
@@ -134,12 +141,14 @@ void ApplyFontTextCached(const QString& fontText, QFont& target, const void* tar
 
 void ApplyFontTextCached(const QString& fontText, QWidget* target, const QString& /*tag*/, int32_t key)
 {
-    if (!target) return;
+    if (!target)
+        return;
     QFont f = target->font();
     FontSettingsState& s = Instance();
     const bool skip = fontText == s.LastFontText && key == s.LastFontKey && key >= 0;
     ApplyFontTextCached(fontText, f, target, key);
-    if (!skip) target->setFont(f);
+    if (!skip)
+        target->setFont(f);
 }
 
 void ApplyFontSettings(bool fontsOnly)
@@ -149,15 +158,19 @@ void ApplyFontSettings(bool fontsOnly)
     QWidget* w = s.MainWindow;
     if (w && !fontsOnly && !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         const ScreenTwips screen = ScreenSizeTwips();
-        if (o.Left > screen.Width) o.Left = screen.Width / 2;
-        if (o.Top > screen.Height) o.Top = screen.Height / 2;
+        if (o.Left > screen.Width)
+            o.Left = screen.Width / 2;
+        if (o.Top > screen.Height)
+            o.Top = screen.Height / 2;
         const int tx = Globals().TwipsX;
         const int ty = Globals().TwipsY;
         w->setGeometry(o.Left / tx, o.Top / ty, o.Width / tx, o.Height / ty);
         const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-        w->setWindowState(o.WindowState >= 0 && o.WindowState <= 2 ? states[o.WindowState] : Qt::WindowNoState);
+        w->setWindowState(o.WindowState >= 0 && o.WindowState <= 2 ? states[o.WindowState]
+                                                                   : Qt::WindowNoState);
     }
-    if (s.ApplyMainWindowFonts) s.ApplyMainWindowFonts();
+    if (s.ApplyMainWindowFonts)
+        s.ApplyMainWindowFonts();
 }
 
 void LoadCharSetMenu()
@@ -165,12 +178,14 @@ void LoadCharSetMenu()
     FontSettingsState& s = Instance();
     s.CharSetMenu.clear();
     QFile file(Globals().AppPath + QStringLiteral("data/charsets.ini"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd()) {
         const QString name = in.readLine().trimmed();
-        if (in.atEnd() && name.isEmpty()) break;
+        if (in.atEnd() && name.isEmpty())
+            break;
         const QString number = in.readLine().trimmed();
         s.CharSetMenu.push_back({name, number, false});
     }
@@ -188,7 +203,8 @@ FontDef ChooseFont(const FontDef& font)
     FontSettingsState& s = Instance();
     s.FontDialogCancelled.clear();
     FontDef chosen = font;
-    if (s.FontDialog && s.FontDialog(chosen)) return chosen;
+    if (s.FontDialog && s.FontDialog(chosen))
+        return chosen;
     s.FontDialogCancelled = QStringLiteral("1");
     return font;
 }

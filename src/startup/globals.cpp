@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace {
 StartupGlobals& Instance()
 {
@@ -17,11 +16,29 @@ StartupGlobals& Instance()
     return state;
 }
 
-const char* const kBuiltinVarNames[] = {
-    "date", "time", "server time", "server date", "user name", "user password", "users",
-    "user group name", "software path", "database path", "myfiles", "temp", "mydocs",
-    "cur folder name", "cur folder id", "cur folder path", "parent folder id", "rec write",
-    "timer", "main window", "command line", "clipboard", "hwnd"};
+const char* const kBuiltinVarNames[] = {"date",
+                                        "time",
+                                        "server time",
+                                        "server date",
+                                        "user name",
+                                        "user password",
+                                        "users",
+                                        "user group name",
+                                        "software path",
+                                        "database path",
+                                        "myfiles",
+                                        "temp",
+                                        "mydocs",
+                                        "cur folder name",
+                                        "cur folder id",
+                                        "cur folder path",
+                                        "parent folder id",
+                                        "rec write",
+                                        "timer",
+                                        "main window",
+                                        "command line",
+                                        "clipboard",
+                                        "hwnd"};
 }  // namespace
 
 StartupGlobals& Globals()
@@ -39,7 +56,8 @@ QString DefaultProgramFolder()
     QString bin = QCoreApplication::applicationDirPath();
     // A build keeps the resources beside the binary; an installed program keeps them under
     // share/zym next to bin/.
-    if (QFileInfo::exists(bin + QStringLiteral("/Texts")) || !QFileInfo::exists(bin + QStringLiteral("/../share/zym")))
+    if (QFileInfo::exists(bin + QStringLiteral("/Texts")) ||
+        !QFileInfo::exists(bin + QStringLiteral("/../share/zym")))
         return QDir::cleanPath(bin) + QLatin1Char('/');
     return QDir::cleanPath(bin + QStringLiteral("/../share/zym")) + QLatin1Char('/');
 }
@@ -48,7 +66,8 @@ void InitGlobals()
 {
     StartupGlobals& g = Instance();
     g.AppPath = g.AppPathOverride.isEmpty() ? DefaultProgramFolder() : g.AppPathOverride;
-    if (!g.AppPath.endsWith(QLatin1Char('/'))) g.AppPath += QLatin1Char('/');
+    if (!g.AppPath.endsWith(QLatin1Char('/')))
+        g.AppPath += QLatin1Char('/');
     Model().Groups.assign(1, GroupDef{});
     Model().GroupCount = 0;
     g.HookTableCount = 0;
@@ -67,9 +86,11 @@ void InitGlobals()
     g.OpenFileFilter = SoftNamePlain() + QStringLiteral(" Files (*") + ext + QStringLiteral(")|*") + ext +
                        QStringLiteral("|All Files|*.*");
     Product().EngineAbilities.fill(0);
-    for (int i = 0; i < 100; ++i) Product().EngineAbilities[static_cast<size_t>(i)] = 1;
+    for (int i = 0; i < 100; ++i)
+        Product().EngineAbilities[static_cast<size_t>(i)] = 1;
     g.BuiltinVarNames.clear();
-    for (const char* name : kBuiltinVarNames) g.BuiltinVarNames << QString::fromLatin1(name);
+    for (const char* name : kBuiltinVarNames)
+        g.BuiltinVarNames << QString::fromLatin1(name);
     g.BuiltinVarCount = static_cast<int32_t>(g.BuiltinVarNames.size());
     g.BuiltinVarTable.assign(static_cast<size_t>(g.BuiltinVarCount) + 1, ContextEntry{});
     for (int i = 0; i < g.BuiltinVarCount; ++i) {

@@ -11,14 +11,14 @@
 #include <vector>
 
 struct StartupGlobals {
-    QString AppPath;          // program folder with its closing "/"
-    QString EngineDir;        // "KRX_QV_ENGINE/", appended to AppPath
-    QString OpenFileFilter;   // file-dialog filter of database files
-    QString CommandLine;      // without quotes and without the password switch
+    QString AppPath;         // program folder with its closing "/"
+    QString EngineDir;       // "KRX_QV_ENGINE/", appended to AppPath
+    QString OpenFileFilter;  // file-dialog filter of database files
+    QString CommandLine;     // without quotes and without the password switch
     QString TestResultText;
     bool NoDatabase = true;
     bool DebugMode = false;
-    double StartTime = 0;     // seconds since midnight at start
+    double StartTime = 0;  // seconds since midnight at start
     int16_t TwipsX = 15;
     int16_t TwipsY = 15;
     int16_t LayoutSize22 = 330;

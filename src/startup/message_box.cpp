@@ -45,8 +45,10 @@ struct AutoReply {
 AutoReply AutoReplyFor(int32_t style)
 {
     const int set = style & 15;
-    if (set == kMsgOkOnly) return {kMsgOk, "OK"};
-    if (set == kMsgYesNo || set == kMsgYesNoCancel) return {kMsgNo, "NO"};
+    if (set == kMsgOkOnly)
+        return {kMsgOk, "OK"};
+    if (set == kMsgYesNo || set == kMsgYesNoCancel)
+        return {kMsgNo, "NO"};
     return {kMsgCancel, "CANCEL"};
 }
 }  // namespace
@@ -78,7 +80,8 @@ int32_t ShowMessage(const QString& text, int32_t buttons, const QString& title, 
                         QString::fromLatin1(reply.word),
                     QStringLiteral("msg_cancel"));
         ShowNetForm();
-        if (Instance().Beep) Instance().Beep();
+        if (Instance().Beep)
+            Instance().Beep();
     }
     RecordDialogAnswer(QStringLiteral("msgbox"), text, QString::number(answer));
     return answer;
@@ -86,6 +89,7 @@ int32_t ShowMessage(const QString& text, int32_t buttons, const QString& title, 
 
 void ShowNoMessagesNotice()
 {
-    if (NoMessagesSetting() != 1) return;
+    if (NoMessagesSetting() != 1)
+        return;
     Instance().Show(GetText(2806, 0), kMsgInformation, SoftNamePlain());
 }

@@ -8,7 +8,13 @@
 
 // Answers of a message box.
 enum MsgAnswer : int32_t {
-    kMsgOk = 1, kMsgCancel = 2, kMsgAbort = 3, kMsgRetry = 4, kMsgIgnore = 5, kMsgYes = 6, kMsgNo = 7
+    kMsgOk = 1,
+    kMsgCancel = 2,
+    kMsgAbort = 3,
+    kMsgRetry = 4,
+    kMsgIgnore = 5,
+    kMsgYes = 6,
+    kMsgNo = 7
 };
 // Style bits: the button set in the lowest four bits, icons and default buttons above.
 inline constexpr int32_t kMsgOkOnly = 0, kMsgOkCancel = 1, kMsgAbortRetryIgnore = 2, kMsgYesNoCancel = 3,

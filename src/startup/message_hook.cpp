@@ -5,21 +5,30 @@
 namespace {
 
 struct MessageHookState {
-  MessageHookFn hook;
+    MessageHookFn hook;
 };
 
-MessageHookState& State() {
-  static MessageHookState state;
-  return state;
+MessageHookState& State()
+{
+    static MessageHookState state;
+    return state;
 }
 
 }  // namespace
 
-int ShowHookedMessage(const QString& text, int style) {
-  if (State().hook) return State().hook(text, style);
-  return ShowMessage(text, style);
+int ShowHookedMessage(const QString& text, int style)
+{
+    if (State().hook)
+        return State().hook(text, style);
+    return ShowMessage(text, style);
 }
 
-void SetMessageHook(MessageHookFn hook) { State().hook = std::move(hook); }
+void SetMessageHook(MessageHookFn hook)
+{
+    State().hook = std::move(hook);
+}
 
-void ResetMessageHook() { State().hook = nullptr; }
+void ResetMessageHook()
+{
+    State().hook = nullptr;
+}

@@ -13,9 +13,11 @@ QString MonitorSocketName()
 void SendToMonitor(int16_t code, const QString& text)
 {
     const QString name = MonitorSocketName();
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     // The monitor reads at most 254 bytes and the closing zero.
     QString cut = text;
-    while (vb::ToAnsi(cut).size() > 254) cut.chop(1);
+    while (vb::ToAnsi(cut).size() > 254)
+        cut.chop(1);
     SendCopyData(name, code, cut);
 }

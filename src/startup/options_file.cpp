@@ -35,12 +35,15 @@ const char* const kFontKeys[4] = {"font1", "font2", "font4", "font5"};
 std::optional<QString> ReadQuotedFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     const QString all = QString::fromUtf8(file.readAll());
     const qsizetype open = all.indexOf(QLatin1Char('"'));
-    if (open < 0) return std::nullopt;
+    if (open < 0)
+        return std::nullopt;
     const qsizetype close = all.indexOf(QLatin1Char('"'), open + 1);
-    if (close < 0) return std::nullopt;
+    if (close < 0)
+        return std::nullopt;
     return all.mid(open + 1, close - open - 1);
 }
 
@@ -57,12 +60,15 @@ int16_t ToInt16(int32_t v)
 QString SetupLanguage()
 {
     QFile file(Globals().AppPath + QStringLiteral("Texts/setup_lang.ini"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
     QTextStream in(&file);
     in.readLine();
-    if (in.atEnd()) return QString();
+    if (in.atEnd())
+        return QString();
     QString line = in.readLine();
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
     return line.right(3);
 }
 }  // namespace
@@ -85,7 +91,8 @@ void ResetOptions()
 ScreenTwips ScreenSizeTwips()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
+    if (!screen)
+        return {};
     return {screen->size().width() * Globals().TwipsX, screen->size().height() * Globals().TwipsY};
 }
 
@@ -100,8 +107,8 @@ void ReadOptionsIni()
     const QString path = GetOptionsIniPath();
     std::optional<QString> stored = ReadQuotedFile(path);
     if (!stored) {
-        ShowMessage(QStringLiteral("INI file is damaged. It will be restored automatically."), kMsgInformation,
-                    QString());
+        ShowMessage(QStringLiteral("INI file is damaged. It will be restored automatically."),
+                    kMsgInformation, QString());
         const QString source = Globals().AppPath + QStringLiteral("data/options.ini");
         QFile::remove(path);
         QFile::copy(source, path);
@@ -110,13 +117,15 @@ void ReadOptionsIni()
     }
     s.OptionsParams = DecodeText(stored.value_or(QString()));
     const QString iniData = GetEngineRaw(QStringLiteral("ini_data"));
-    if (!iniData.isEmpty()) MergePars(DecodeText(iniData), s.OptionsParams);
+    if (!iniData.isEmpty())
+        MergePars(DecodeText(iniData), s.OptionsParams);
 
     const QString& p = s.OptionsParams;
     ProgramOptions& o = s.Options;
     NetOptions& n = s.Net;
     o.LangCode = GetPar(p, QStringLiteral("lang"));
-    for (int i = 0; i < 32; ++i) o.RecentFiles[static_cast<size_t>(i)] = GetPar(p, QStringLiteral("file") + QString::number(i));
+    for (int i = 0; i < 32; ++i)
+        o.RecentFiles[static_cast<size_t>(i)] = GetPar(p, QStringLiteral("file") + QString::number(i));
     o.ShowStatusBar = ReadBool(p, "status");
     o.GridSnap = ReadBool(p, "grid");
     o.GridX = GetParLong(p, QStringLiteral("gridx"));
@@ -126,7 +135,8 @@ void ReadOptionsIni()
     o.Left = GetParLong(p, QStringLiteral("x"));
     o.Top = GetParLong(p, QStringLiteral("y"));
     o.FirstStart = GetPar(p, QStringLiteral("firstrun"));
-    for (int i = 0; i < 4; ++i) o.Fonts[static_cast<size_t>(i)] = TextToFont(GetPar(p, QString::fromLatin1(kFontKeys[i])));
+    for (int i = 0; i < 4; ++i)
+        o.Fonts[static_cast<size_t>(i)] = TextToFont(GetPar(p, QString::fromLatin1(kFontKeys[i])));
     o.ReportFont = TextToFont(GetPar(p, QStringLiteral("areafont")));
     o.DefaultFont = TextToFont(GetPar(p, QStringLiteral("standfont")));
     o.MeasureUnit = ToInt16(GetParLong(p, QStringLiteral("dim")));
@@ -136,9 +146,11 @@ void ReadOptionsIni()
     o.ReportGridShown = ReadBool(p, "isgrid");
     n.NetUser = GetPar(p, QStringLiteral("net_user"));
     n.NetAddressCount = ToInt16(GetParLong(p, QStringLiteral("net_ipn")));
-    for (int i = 0; i < 10; ++i) n.NetAddresses[static_cast<size_t>(i)] = GetPar(p, QStringLiteral("net_ip") + QString::number(i));
+    for (int i = 0; i < 10; ++i)
+        n.NetAddresses[static_cast<size_t>(i)] = GetPar(p, QStringLiteral("net_ip") + QString::number(i));
 
-    if (o.WindowState == 1) o.WindowState = 0;
+    if (o.WindowState == 1)
+        o.WindowState = 0;
     if (!vb::IsDate(o.FirstStart)) {
         o.FirstStart = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const ScreenTwips screen = ScreenSizeTwips();
@@ -152,7 +164,9 @@ void ReadOptionsIni()
     if (o.LangCode == QLatin1String("???")) {
         const QString productLang = GetEngineSetting(QStringLiteral("lang"));
         const QString setupLang = productLang.isEmpty() ? SetupLanguage() : QString();
-        o.LangCode = !productLang.isEmpty() ? productLang : !setupLang.isEmpty() ? setupLang : QStringLiteral("eng");
+        o.LangCode = !productLang.isEmpty() ? productLang
+                     : !setupLang.isEmpty() ? setupLang
+                                            : QStringLiteral("eng");
     }
 }
 
@@ -163,10 +177,13 @@ void SaveOptionsIni()
     const ProgramOptions& o = s.Options;
     const NetOptions& n = s.Net;
     auto set = [&p](const QString& key, const QString& value) { SetPar(p, key, value); };
-    auto setBool = [&set](const char* key, bool v) { set(QString::fromLatin1(key), v ? QStringLiteral("True") : QStringLiteral("False")); };
+    auto setBool = [&set](const char* key, bool v) {
+        set(QString::fromLatin1(key), v ? QStringLiteral("True") : QStringLiteral("False"));
+    };
     auto setNum = [&set](const char* key, qint64 v) { set(QString::fromLatin1(key), QString::number(v)); };
     set(QStringLiteral("lang"), o.LangCode);
-    for (int i = 0; i < 32; ++i) set(QStringLiteral("file") + QString::number(i), o.RecentFiles[static_cast<size_t>(i)]);
+    for (int i = 0; i < 32; ++i)
+        set(QStringLiteral("file") + QString::number(i), o.RecentFiles[static_cast<size_t>(i)]);
     setBool("status", o.ShowStatusBar);
     setBool("grid", o.GridSnap);
     setNum("gridx", o.GridX);
@@ -178,7 +195,8 @@ void SaveOptionsIni()
     setNum("winstate", o.WindowState);
     set(QStringLiteral("firstrun"), o.FirstStart);
     set(QStringLiteral("standfont"), FontToText(o.DefaultFont));
-    for (int i = 0; i < 4; ++i) set(QString::fromLatin1(kFontKeys[i]), FontToText(o.Fonts[static_cast<size_t>(i)]));
+    for (int i = 0; i < 4; ++i)
+        set(QString::fromLatin1(kFontKeys[i]), FontToText(o.Fonts[static_cast<size_t>(i)]));
     setNum("dim", o.MeasureUnit);
     setNum("charset", o.CharSet);
     // Written with a point whatever the locale; the reader takes either separator.
@@ -187,11 +205,13 @@ void SaveOptionsIni()
     set(QStringLiteral("areafont"), FontToText(o.ReportFont));
     set(QStringLiteral("net_user"), n.NetUser);
     setNum("net_ipn", n.NetAddressCount);
-    for (int i = 0; i < 10; ++i) set(QStringLiteral("net_ip") + QString::number(i), n.NetAddresses[static_cast<size_t>(i)]);
+    for (int i = 0; i < 10; ++i)
+        set(QStringLiteral("net_ip") + QString::number(i), n.NetAddresses[static_cast<size_t>(i)]);
 
     // Written whole or not at all: a crash while writing never leaves a damaged file behind.
     QSaveFile file(GetOptionsIniPath());
     const QByteArray line = QByteArray("\"") + EncodeText(p).toLatin1() + QByteArray("\"\r\n");
     if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
-        ReportEvent(QStringLiteral("The options file could not be written: ") + file.fileName(), QStringLiteral("error"));
+        ReportEvent(QStringLiteral("The options file could not be written: ") + file.fileName(),
+                    QStringLiteral("error"));
 }

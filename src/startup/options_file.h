@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int kRecentSlots = 33;   // 0..32; 0..31 are kept
+inline constexpr int kRecentSlots = 33;  // 0..32; 0..31 are kept
 inline constexpr int kNetAddressSlots = 17;
 
 struct ProgramOptions {
@@ -30,7 +30,7 @@ struct ProgramOptions {
     int16_t CharSet = 0;
     double ReportGrid = 0;
     bool ReportGridShown = false;
-    QString LangCode;              // "???" while not chosen
+    QString LangCode;  // "???" while not chosen
 };
 
 // The networking values kept in the same file.

@@ -33,8 +33,10 @@ bool CopyEmptyDatabase(const QString& path)
 {
     const QString source = EngineFolder() + QStringLiteral("empty") + Instance().DbExt;
     // Without the empty database the user's file stays untouched.
-    if (!QFileInfo::exists(source)) return false;
-    if (QFileInfo::exists(path)) QFile::remove(path);
+    if (!QFileInfo::exists(source))
+        return false;
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
     return QFile::copy(source, path);
 }
 }  // namespace
@@ -84,7 +86,8 @@ void LoadEngineSettings()
     QFile file(EngineFolder() + QStringLiteral("main.dat"));
     QByteArray bytes;
     // A missing file reads as an empty definition: every ability off, no message.
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
     p.EngineSettings = ReadEngineSettingsStream(bytes);
     p.EngineSettingsCopy = p.EngineSettings;
     const QString& s = p.EngineSettings;
@@ -93,10 +96,17 @@ void LoadEngineSettings()
     p.DbExt = QStringLiteral(".") + GetPar(s, QStringLiteral("db_ext"));
     InitGlobals();
     switch (static_cast<int>(ValD(GetPar(s, QStringLiteral("powered_by"))))) {
-    case 0: p.PoweredByText = QStringLiteral("Vantrel Database"); break;
-    case 1: p.PoweredByText = QStringLiteral("Zym Engine"); break;
-    case 2: p.PoweredByText.clear(); break;
-    default: break;
+    case 0:
+        p.PoweredByText = QStringLiteral("Vantrel Database");
+        break;
+    case 1:
+        p.PoweredByText = QStringLiteral("Zym Engine");
+        break;
+    case 2:
+        p.PoweredByText.clear();
+        break;
+    default:
+        break;
     }
     for (int i = 0; i < 100; ++i) {
         const QString n = QString::number(i);
@@ -108,7 +118,8 @@ void LoadEngineSettings()
     if (ValD(GetPar(s, QStringLiteral("softtype"))) > 2) {
         p.ProductLockRecords = p.ProductLockFolders = p.ProductLockFonts = p.ProductLockSaving = true;
     }
-    if (p.EngineAbilities[25] != 0) p.EngineMode = true;
+    if (p.EngineAbilities[25] != 0)
+        p.EngineMode = true;
     p.ShareAllowed = p.EngineAbilities[14] != 0;
     p.AbilityOff21 = p.EngineAbilities[21] == 0;
     p.AbilityOff15 = p.EngineAbilities[15] == 0;
@@ -123,7 +134,8 @@ QString GetEngineSetting(const QString& name)
 {
     static const char* const kPassed[] = {"soft_uid", "softinfo", "softtype", "dbsize", "lang"};
     for (const char* key : kPassed)
-        if (name == QLatin1String(key)) return GetEngineRaw(name);
+        if (name == QLatin1String(key))
+            return GetEngineRaw(name);
     if (name == QLatin1String("options_file"))
         return Globals().AppPath + EngineOptionsFileName(GetEngineRaw(QStringLiteral("softuid")));
     return QString();
@@ -144,26 +156,31 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
     ProductDefinition& p = Instance();
     if (command == QLatin1String("newdb")) {
         const QString path = AskSaveFile(Globals().OpenFileFilter, QString(), QString(), false);
-        if (path == QLatin1String("cancel")) return QStringLiteral("False");
-        if (!CopyEmptyDatabase(path)) return QStringLiteral("False");
+        if (path == QLatin1String("cancel"))
+            return QStringLiteral("False");
+        if (!CopyEmptyDatabase(path))
+            return QStringLiteral("False");
         OpenDatabase(path, false, QString(), QString());
         return QStringLiteral("True");
     }
     if (command == QLatin1String("opendb")) {
         const QString path = GetUserDataFolder() + QStringLiteral("db") + p.DbExt;
-        if (!QFileInfo::exists(path)) CopyEmptyDatabase(path);
+        if (!QFileInfo::exists(path))
+            CopyEmptyDatabase(path);
         OpenDatabase(path, false, QString(), QString());
         return QString();
     }
     if (command == QLatin1String("help")) {
         const QString name = GetFileName(GetEngineRaw(QStringLiteral("helpfile")));
         const QString path = EngineFolder() + name;
-        if (!name.isEmpty() && QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (!name.isEmpty() && QFileInfo::exists(path))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return QString();
     }
     if (command == QLatin1String("web")) {
         const QString url = GetEngineRaw(QStringLiteral("softurl"));
-        if (!url.isEmpty()) QDesktopServices::openUrl(QUrl(url));
+        if (!url.isEmpty())
+            QDesktopServices::openUrl(QUrl(url));
         return QString();
     }
     return QString();

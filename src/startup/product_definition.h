@@ -7,16 +7,16 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int16_t kProductTextKey = 27;  // the scrambling key of the product texts
+inline constexpr int16_t kProductTextKey = 27;   // the scrambling key of the product texts
 inline constexpr int kEngineAbilitySlots = 101;  // 0..100
 
 struct ProductDefinition {
     QString EngineSettings;      // the parameter string read from main.dat
     QString EngineSettingsCopy;  // the copy other readers use
     bool ProductMode = false;
-    QString SoftName;            // scrambled with kProductTextKey
-    QString ProductUrl;          // scrambled with kProductTextKey
-    QString DbExt;               // with its point
+    QString SoftName;    // scrambled with kProductTextKey
+    QString ProductUrl;  // scrambled with kProductTextKey
+    QString DbExt;       // with its point
     QString PoweredByText;
     std::array<uint8_t, kEngineAbilitySlots> EngineAbilities{};
     bool EngineMode = false;

@@ -67,8 +67,8 @@ QString GetUserDataFolder()
         CopyDefaultOptions(folder);
         const QString engine = Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/");
         const QString ext = Product().DbExt;
-        for (const QString& name : {QStringLiteral("example") + ext, QStringLiteral("demo") + ext,
-                                    QStringLiteral("templates.dat")})
+        for (const QString& name :
+             {QStringLiteral("example") + ext, QStringLiteral("demo") + ext, QStringLiteral("templates.dat")})
             QFile::copy(engine + name, folder + name);
     } else if (!QFileInfo::exists(folder + QStringLiteral("options.ini"))) {
         CopyDefaultOptions(folder);
@@ -79,7 +79,8 @@ QString GetUserDataFolder()
 QString GetTempFolder()
 {
     ProgramFoldersState& s = Instance();
-    if (!s.TempFolder.isEmpty()) return s.TempFolder;
+    if (!s.TempFolder.isEmpty())
+        return s.TempFolder;
     // mkdtemp picks the name and creates the folder in one step, mode 0700.
     QByteArray templ = QFile::encodeName(QDir::tempPath() + QStringLiteral("/zym_tempXXXXXX"));
     if (!mkdtemp(templ.data())) {
@@ -94,7 +95,8 @@ QString GetTempFolder()
 void RemoveTempFolder()
 {
     ProgramFoldersState& s = Instance();
-    if (s.TempFolder.isEmpty()) return;
+    if (s.TempFolder.isEmpty())
+        return;
     QDir(s.TempFolder).removeRecursively();
     s.TempFolder.clear();
 }
@@ -102,23 +104,28 @@ void RemoveTempFolder()
 bool OpenNetworkLinkFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     QString line = in.readLine();
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
     file.close();
-    if (line.contains(QLatin1String("network"))) ShowWizard(6, line, QString());
+    if (line.contains(QLatin1String("network")))
+        ShowWizard(6, line, QString());
     return false;
 }
 
 int32_t GetSystemVolumeSerial()
 {
     ProgramFoldersState& s = Instance();
-    if (s.VolumeSerial != 0) return s.VolumeSerial;
+    if (s.VolumeSerial != 0)
+        return s.VolumeSerial;
     // The machine id identifies this computer as the system disk's serial did.
     const QByteArray id = QSysInfo::machineUniqueId();
-    if (id.isEmpty()) return 0;
+    if (id.isEmpty())
+        return 0;
     const QByteArray digest = QCryptographicHash::hash(id, QCryptographicHash::Sha1);
     s.VolumeSerial = qFromLittleEndian<qint32>(digest.constData());
     return s.VolumeSerial;
@@ -126,7 +133,8 @@ int32_t GetSystemVolumeSerial()
 
 int16_t CountOccurrences(const QString& text, const QString& find)
 {
-    if (find.isEmpty()) return 0;
+    if (find.isEmpty())
+        return 0;
     int16_t count = 0;
     qsizetype at = text.indexOf(find, 0, Qt::CaseSensitive);
     while (at >= 0) {

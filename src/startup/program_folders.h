@@ -8,7 +8,7 @@
 struct ProgramFoldersState {
     QString UserDataFolder;  // with its closing "/"; computed once
     QString ProductName;
-    QString TempFolder;      // with its closing "/"; made once
+    QString TempFolder;  // with its closing "/"; made once
     int32_t VolumeSerial = 0;
 };
 

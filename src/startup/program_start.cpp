@@ -22,7 +22,8 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     StartupGlobals& g = Globals();
     g.AppPathOverride = programFolder;
     InitGlobals();
-    if (commandLine.contains(QLatin1String("-log")) || g.AppPath.contains(QLatin1String("Zym Main"))) StartLog();
+    if (commandLine.contains(QLatin1String("-log")) || g.AppPath.contains(QLatin1String("Zym Main")))
+        StartLog();
     g.StartTime = vb::Timer();
     g.TestResultText.clear();
     g.NoDatabase = true;

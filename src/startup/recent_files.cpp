@@ -26,7 +26,8 @@ void ResetRecentFiles()
 
 void AddRecentFile(const QString& path)
 {
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     auto& files = Options().RecentFiles;
     // Names on this system differ by case: only the same spelling is the same file.
     int match = -1;
@@ -37,7 +38,8 @@ void AddRecentFile(const QString& path)
         }
     }
     for (int i = 30; i >= 0; --i) {
-        if (match < 0 || i < match) files[static_cast<size_t>(i + 1)] = files[static_cast<size_t>(i)];
+        if (match < 0 || i < match)
+            files[static_cast<size_t>(i + 1)] = files[static_cast<size_t>(i)];
     }
     // Slot 32 is never used.
     files[32].clear();
@@ -48,8 +50,10 @@ void AddRecentFile(const QString& path)
 
 void ClearRecentFiles()
 {
-    if (ShowMessage(GetText(2965, 1), kMsgYesNoCancel + kMsgQuestion, QString()) != kMsgYes) return;
-    for (int i = 0; i < 32; ++i) Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("-");
+    if (ShowMessage(GetText(2965, 1), kMsgYesNoCancel + kMsgQuestion, QString()) != kMsgYes)
+        return;
+    for (int i = 0; i < 32; ++i)
+        Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("-");
     RefreshRecentFilesMenu();
 }
 
@@ -62,10 +66,12 @@ void RefreshRecentFilesMenu()
         const bool visible = entry != QLatin1String("-") && !Product().EngineMode;
         m.EntryVisible[static_cast<size_t>(i)] = visible;
         m.EntryCaption[static_cast<size_t>(i)] =
-            visible ? QLatin1Char('&') + QString::number(i + 1) + QLatin1Char(' ') + ShortenPath(entry, 50) : QString();
+            visible ? QLatin1Char('&') + QString::number(i + 1) + QLatin1Char(' ') + ShortenPath(entry, 50)
+                    : QString();
     }
     m.Line1Visible = true;
     m.QuitSeparatorVisible = s.Quit0Visible || s.Quit1Visible;
     m.Line2Visible = m.EntryVisible[0];
-    if (s.OnMenuChanged) s.OnMenuChanged(m);
+    if (s.OnMenuChanged)
+        s.OnMenuChanged(m);
 }

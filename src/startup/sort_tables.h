@@ -17,19 +17,18 @@ void SortStringArray(QStringList& list, bool descending);
 // Reads count texts from slot first on (count -1: to the end) as whole numbers, halves to
 // even; longs is made anew with count + 1 slots. A text without a number, or one out of the
 // 32-bit range, reads as 0.
-void StrArrayToLongArray(const QStringList& texts, std::vector<int32_t>& longs, int32_t first,
-                         int32_t count);
+void StrArrayToLongArray(const QStringList& texts, std::vector<int32_t>& longs, int32_t first, int32_t count);
 
 struct SortedIdEntry {
-  int32_t id = 0;
-  int32_t value = 0;
+    int32_t id = 0;
+    int32_t value = 0;
 };
 
 // The sorted id map: every id of block b is larger than every id of block b - 1.
 struct SortedIdSet {
-  uint8_t started = 0;
-  std::vector<SortedIdEntry> maxima;               // one per block: its largest id
-  std::vector<std::vector<SortedIdEntry>> blocks;  // each sorted by id, no id twice
+    uint8_t started = 0;
+    std::vector<SortedIdEntry> maxima;               // one per block: its largest id
+    std::vector<std::vector<SortedIdEntry>> blocks;  // each sorted by id, no id twice
 };
 
 // Resets the map to one block holding only (0, 0), not started.

@@ -2,7 +2,8 @@
 
 #include "dialogs/safe_focus.h"
 
-void InsertTextAtCursor(ui::TextBox& box, const QString& text) {
-  box.SetSelText(text);
-  SafeSetFocus(box);
+void InsertTextAtCursor(ui::TextBox& box, const QString& text)
+{
+    box.SetSelText(text);
+    SafeSetFocus(box);
 }

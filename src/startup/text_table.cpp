@@ -23,7 +23,8 @@ TextTableState& Instance()
 // Language files are our own files: UTF-8, lines ending CR LF or LF.
 bool OpenTextForReading(QFile& file, const QString& callerTag)
 {
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) return true;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
     ReportEvent(QStringLiteral("Can not open file ") + file.fileName() + QStringLiteral(" (") + callerTag +
                     QStringLiteral(")"),
                 QStringLiteral("error"));
@@ -33,7 +34,8 @@ bool OpenTextForReading(QFile& file, const QString& callerTag)
 QString ReadLine(QTextStream& in)
 {
     QString line = in.readLine();
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
     return line;
 }
 }  // namespace
@@ -51,9 +53,12 @@ void ResetTextTable()
 QString GetText(int group, int item)
 {
     const TextTableState& t = Instance();
-    if (group < -kTextGroupLimit || group > kTextGroupLimit) return QString();
-    const long slot = static_cast<long>(t.TextGroupStart[static_cast<size_t>(group + kTextGroupLimit)]) + item;
-    if (slot < 0 || slot >= kTextSlots) return QString();
+    if (group < -kTextGroupLimit || group > kTextGroupLimit)
+        return QString();
+    const long slot =
+        static_cast<long>(t.TextGroupStart[static_cast<size_t>(group + kTextGroupLimit)]) + item;
+    if (slot < 0 || slot >= kTextSlots)
+        return QString();
     return t.TextTable[static_cast<size_t>(slot)];
 }
 
@@ -61,29 +66,37 @@ bool txtLoad(const QString& path, int mode)
 {
     TextTableState& t = Instance();
     QFile file(path);
-    if (!OpenTextForReading(file, QStringLiteral("txtLoad"))) return false;
+    if (!OpenTextForReading(file, QStringLiteral("txtLoad")))
+        return false;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
-    if (mode == 0) t.TextCount = 0;
+    if (mode == 0)
+        t.TextCount = 0;
     // Lines after a group number outside the table, or once the table is full, are not stored;
     // everything stored before them stays.
     bool skipping = false;
     while (!in.atEnd()) {
         QString line = ReadLine(in);
-        if (line.size() <= 4) continue;
+        if (line.size() <= 4)
+            continue;
         line.replace(QStringLiteral("[br]"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
         line.replace(QStringLiteral("##TRANSLATE##"), QString(), Qt::CaseInsensitive);
-        if (line.isEmpty()) continue;
+        if (line.isEmpty())
+            continue;
         const QChar first = line.at(0);
-        if (first == QLatin1Char('[')) continue;
+        if (first == QLatin1Char('['))
+            continue;
         if (first != QLatin1Char(' ')) {
             double value = std::nearbyint(ValD(line.left(5)));
-            if (mode == -1) value = -value;
+            if (mode == -1)
+                value = -value;
             skipping = value < -kTextGroupLimit || value > kTextGroupLimit;
             if (!skipping)
-                t.TextGroupStart[static_cast<size_t>(static_cast<int>(value) + kTextGroupLimit)] = t.TextCount;
+                t.TextGroupStart[static_cast<size_t>(static_cast<int>(value) + kTextGroupLimit)] =
+                    t.TextCount;
         }
-        if (skipping || t.TextCount >= kTextSlots - 1) continue;
+        if (skipping || t.TextCount >= kTextSlots - 1)
+            continue;
         t.TextTable[static_cast<size_t>(t.TextCount)] = line.mid(7);
         ++t.TextCount;
     }
@@ -95,14 +108,17 @@ namespace {
 QString LanguageNameOf(const QString& path)
 {
     QFile file(path);
-    if (!OpenTextForReading(file, QStringLiteral("LoadCurrentLang2"))) return QStringLiteral("???");
+    if (!OpenTextForReading(file, QStringLiteral("LoadCurrentLang2")))
+        return QStringLiteral("???");
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     for (int n = 0; n < 11 && !in.atEnd(); ++n) {
         const QString line = ReadLine(in);
-        if (!line.startsWith(QLatin1Char('['))) continue;
+        if (!line.startsWith(QLatin1Char('[')))
+            continue;
         const QString trimmed = line.trimmed();
-        if (trimmed.left(5).trimmed().toLower() != QLatin1String("[lang")) continue;
+        if (trimmed.left(5).trimmed().toLower() != QLatin1String("[lang"))
+            continue;
         return trimmed.mid(6, trimmed.size() - 7).trimmed();
     }
     return QStringLiteral("???");
@@ -119,28 +135,36 @@ void LoadCurrentLang()
         QDir(textsDir).entryList({QStringLiteral("main_???.txt")}, QDir::Files, QDir::Name);
     QString& code = Options().LangCode;
     for (int i = 0; i < files.size(); ++i) {
-        if (static_cast<int>(t.LanguageMenu.size()) <= i) t.LanguageMenu.emplace_back();
+        if (static_cast<int>(t.LanguageMenu.size()) <= i)
+            t.LanguageMenu.emplace_back();
         LanguageMenuItem& item = t.LanguageMenu[static_cast<size_t>(i)];
         item.Caption = LanguageNameOf(textsDir + files[i]);
         item.Tag = files[i].mid(5, 3);
         item.Checked = code.toLower() == item.Tag;
     }
-    if (t.OnLanguageMenuChanged) t.OnLanguageMenuChanged(t.LanguageMenu);
+    if (t.OnLanguageMenuChanged)
+        t.OnLanguageMenuChanged(t.LanguageMenu);
     if (!QFileInfo::exists(textsDir + QStringLiteral("main_") + code + QStringLiteral(".txt"))) {
         // No language file at all leaves the table as it was.
-        if (t.LanguageMenu.empty()) return;
+        if (t.LanguageMenu.empty())
+            return;
         // The language files were found without regard to case: "ENG" is main_eng.txt.
         QString found = t.LanguageMenu.front().Tag;
         for (const LanguageMenuItem& item : t.LanguageMenu)
-            if (item.Tag.compare(code, Qt::CaseInsensitive) == 0) found = item.Tag;
+            if (item.Tag.compare(code, Qt::CaseInsensitive) == 0)
+                found = item.Tag;
         code = found;
         // The menu ticks the language that is really loaded.
-        for (LanguageMenuItem& item : t.LanguageMenu) item.Checked = item.Tag == code;
-        if (t.OnLanguageMenuChanged) t.OnLanguageMenuChanged(t.LanguageMenu);
+        for (LanguageMenuItem& item : t.LanguageMenu)
+            item.Checked = item.Tag == code;
+        if (t.OnLanguageMenuChanged)
+            t.OnLanguageMenuChanged(t.LanguageMenu);
     }
     txtLoad(textsDir + QStringLiteral("main_") + code + QStringLiteral(".txt"), 0);
-    const QString product = Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/soft_") + code + QStringLiteral(".txt");
-    if (QFileInfo::exists(product)) txtLoad(product, -1);
+    const QString product =
+        Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/soft_") + code + QStringLiteral(".txt");
+    if (QFileInfo::exists(product))
+        txtLoad(product, -1);
 }
 
 QString GetDictionaryPath()

@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
-inline constexpr int kTextSlots = 10001;      // slots 0..10000
-inline constexpr int kTextGroupLimit = 10000; // groups -10000..10000
+inline constexpr int kTextSlots = 10001;       // slots 0..10000
+inline constexpr int kTextGroupLimit = 10000;  // groups -10000..10000
 
 // One entry of the main window's language menu.
 struct LanguageMenuItem {
     QString Caption;
-    QString Tag;      // the three-letter language code
+    QString Tag;  // the three-letter language code
     bool Checked = false;
 };
 

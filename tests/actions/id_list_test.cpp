@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(IdList, WholeItemsOnly) {
+TEST(IdList, WholeItemsOnly)
+{
     EXPECT_TRUE(IdListContains("3 12", 12));
     EXPECT_FALSE(IdListContains("3 12", 1));
     EXPECT_FALSE(IdListContains("", 0));
@@ -25,7 +26,8 @@ TEST(IdList, WholeItemsOnly) {
     EXPECT_EQ(empty, "5");
 }
 
-TEST(IdList, SplitJoinCount) {
+TEST(IdList, SplitJoinCount)
+{
     EXPECT_TRUE(SplitIdList("").empty());
     EXPECT_EQ(SplitIdList("2 9 1"), (std::vector<int32_t>{2, 9, 1}));
     EXPECT_EQ(JoinIdList({2, 9, 1}, 2, ","), "2,9");
@@ -34,12 +36,14 @@ TEST(IdList, SplitJoinCount) {
     EXPECT_EQ(VarRef("x"), "[$x]");
 }
 
-TEST(ActionString, WorkedExampleAndRoundTrip) {
+TEST(ActionString, WorkedExampleAndRoundTrip)
+{
     ActionCall c;
     c.Code = "show";
     c.Params = {"Hello", "", "okc", "", ""};
     const QString s = BuildActionStr(c);
-    EXPECT_EQ(s, QString(QChar(8)) + "ACTshow" + QChar(8) + "Hello" + QChar(8) + QChar(8) + "okc" + QChar(8) + QChar(8));
+    EXPECT_EQ(s, QString(QChar(8)) + "ACTshow" + QChar(8) + "Hello" + QChar(8) + QChar(8) + "okc" + QChar(8) +
+                     QChar(8));
     EXPECT_EQ(s.count(QChar(8)), 6);
     const ActionCall back = ParseActionStr(s);
     EXPECT_EQ(back.Code, "show");

@@ -48,7 +48,8 @@ TEST(FilePaths, InsertBeforeExtensionLooksAtTheWholePath)
         {"/a/x.tar.gz", "/a/x.tar-c.gz"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(InsertBeforeExtension(QString::fromUtf8(c.path), QStringLiteral("-c")), QString::fromUtf8(c.result));
+        EXPECT_EQ(InsertBeforeExtension(QString::fromUtf8(c.path), QStringLiteral("-c")),
+                  QString::fromUtf8(c.result));
 }
 
 TEST(FilePaths, ShortenPath)
@@ -112,13 +113,15 @@ protected:
             titles.push_back(title);
             starts.push_back(start);
             const QString r = replies.empty() ? QString() : replies.front();
-            if (!replies.empty()) replies.erase(replies.begin());
+            if (!replies.empty())
+                replies.erase(replies.begin());
             return r;
         };
         FileDialogs().Open = [this](const QString&, const QString& title, bool, const QString&) {
             titles.push_back(title);
             QStringList r;
-            for (const QString& s : replies) r << s;
+            for (const QString& s : replies)
+                r << s;
             return r;
         };
         MessageBoxes().Show = [this](const QString&, int32_t style, const QString&) {
@@ -161,7 +164,8 @@ TEST_F(FileDialogsTest, SaveAsksBeforeReplacing)
         starts.clear();
         replies = {existing, existing};
         boxAnswers = c.answers;
-        const QString r = AskSaveFile(QStringLiteral("Zym Files|*.zym"), QStringLiteral("Save"), QString(), false);
+        const QString r =
+            AskSaveFile(QStringLiteral("Zym Files|*.zym"), QStringLiteral("Save"), QString(), false);
         EXPECT_EQ(r, QLatin1String(c.expect) == QLatin1String("path") ? existing : QStringLiteral("cancel"));
         EXPECT_EQ(static_cast<int>(titles.size()), c.dialogs);
         EXPECT_EQ(SaveDialogCancelled(), c.cancelled);

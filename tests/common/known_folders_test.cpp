@@ -20,7 +20,8 @@ protected:
         root = tmp.path();
         ResetFileOperations();
         EventHooks().AddLine = [this](const QString& text, const QString& kind) {
-            if (kind == QLatin1String("error")) errors.push_back(text);
+            if (kind == QLatin1String("error"))
+                errors.push_back(text);
         };
     }
     void TearDown() override { ResetEventReport(); }
@@ -62,7 +63,7 @@ TEST_F(FileOps, ListKillAndCopyByMask)
     EXPECT_TRUE(Exists("src/b.doc"));
     EXPECT_FALSE(Exists("src/sub"));            // emptied and removed
     EXPECT_TRUE(Exists("src/old.data/d.txt"));  // folders with a dot are never entered
-    EXPECT_TRUE(Exists("src/.hidden.txt"));      // hidden files are not touched
+    EXPECT_TRUE(Exists("src/.hidden.txt"));     // hidden files are not touched
     EXPECT_TRUE(errors.empty());
 }
 
@@ -87,7 +88,8 @@ TEST_F(FileOps, RefusalsAndErrors)
         if (c.error) {
             EXPECT_EQ(errors[0], QString::fromLatin1(c.error));
         } else {
-            EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error during working with files: "))) << errors[0].toStdString();
+            EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error during working with files: ")))
+                << errors[0].toStdString();
         }
     }
     EXPECT_TRUE(errors.back().contains(QStringLiteral("dst")));

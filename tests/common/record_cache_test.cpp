@@ -33,7 +33,7 @@ TEST_F(RecordCacheTest, TwoHoldersShareOneSlotAndTheLastReleaseSaves)
     ASSERT_EQ(first.CacheIndex, second.CacheIndex);
     RecordCacheEntry& e = Slot(first.CacheIndex);
     EXPECT_EQ(e.UseCount, 2);
-    EXPECT_EQ(e.Owner, &window);          // the second holder's owner is not kept
+    EXPECT_EQ(e.Owner, &window);  // the second holder's owner is not kept
     EXPECT_TRUE(e.ShownByOwner);
     EXPECT_EQ(e.Record.CacheSlot, first.CacheIndex);
     EXPECT_EQ(e.Record.CacheIndex, -1);
@@ -42,7 +42,7 @@ TEST_F(RecordCacheTest, TwoHoldersShareOneSlotAndTheLastReleaseSaves)
     RecordCacheRelease(first, false, false);
     EXPECT_EQ(first.CacheIndex, e.Record.CacheSlot);  // still a handle
     EXPECT_EQ(e.UseCount, 1);
-    EXPECT_TRUE(e.Record.Changed);                    // not saved yet
+    EXPECT_TRUE(e.Record.Changed);  // not saved yet
 
     RecordCacheRelease(second, false, false);
     EXPECT_EQ(second.CacheIndex, -1);
@@ -131,7 +131,7 @@ TEST_F(RecordCacheTest, IdsThatCannotBeCachedAreIgnored)
         EXPECT_EQ(r.CacheIndex, -1) << c.id;
     }
     RecordData none = Rec(7);
-    RecordCacheRelease(none, false, false);   // never taken: nothing happens
+    RecordCacheRelease(none, false, false);  // never taken: nothing happens
     EXPECT_EQ(none.ID, 7);
 }
 

@@ -28,7 +28,8 @@ TEST(UrlHelpers, Escaping)
         {"\xc3\xa4", false, "%C3%A4"},
         {"", false, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(URLEncode(QString::fromUtf8(c.text), c.plus), QString::fromUtf8(c.result)) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(URLEncode(QString::fromUtf8(c.text), c.plus), QString::fromUtf8(c.result)) << c.text;
     EXPECT_NO_THROW(URLEncode(QString(2048, QLatin1Char('a')), false));
     try {
         URLEncode(QString(2049, QLatin1Char('a')), false);
@@ -43,8 +44,10 @@ TEST(UrlHelpers, TrueAndFalse)
 {
     EXPECT_EQ(BoolToStr(true), QStringLiteral("True"));
     EXPECT_EQ(BoolToStr(false), QStringLiteral("False"));
-    const std::pair<const char*, bool> texts[] = {{"True", true}, {"TRUE", false}, {"true", false}, {"1", false}};
-    for (const auto& [t, v] : texts) EXPECT_EQ(StrToBool(QString::fromLatin1(t)), v) << t;
+    const std::pair<const char*, bool> texts[] = {
+        {"True", true}, {"TRUE", false}, {"true", false}, {"1", false}};
+    for (const auto& [t, v] : texts)
+        EXPECT_EQ(StrToBool(QString::fromLatin1(t)), v) << t;
     EXPECT_EQ(IntToBool(-1), 1);
     EXPECT_EQ(IntToBool(0), 0);
 }
@@ -92,13 +95,15 @@ TEST(UrlHelpers, WriteTimeInUtcDayBeforeMonth)
     const QString path = tmp.path() + QStringLiteral("/t.txt");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC),
+                              QFileDevice::FileModificationTime));
     f.close();
     int16_t y, d, m, h, mi, s;
     GetFileDateTime(path, y, d, m, h, mi, s);
     const int16_t got[] = {y, d, m, h, mi, s};
     const int16_t want[] = {2024, 5, 3, 14, 7, 9};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(got[i], want[i]) << i;
     EXPECT_GT(GetFileCreationDate(path), 40000.0);
 }
 
@@ -106,12 +111,14 @@ TEST(SystemHelpers, CharsetThemeAndErrorTexts)
 {
     vb::ResetCodePageState();
     EXPECT_EQ(GetDefaultCharset(), QStringLiteral("ISO-8859-1"));
-    if (vb::SetAnsiCodePage(QStringLiteral("windows-1251"))) EXPECT_EQ(GetDefaultCharset(), QStringLiteral("WINDOWS-1251"));
+    if (vb::SetAnsiCodePage(QStringLiteral("windows-1251")))
+        EXPECT_EQ(GetDefaultCharset(), QStringLiteral("WINDOWS-1251"));
     vb::ResetCodePageState();
     EXPECT_FALSE(IsThemed());
     EXPECT_EQ(ThemedBackColor(), 0x8000000Fu);
     const QString text = LastDllErrorText(ENOENT);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Error Number: 2\r\nError Description: "))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Error Number: 2\r\nError Description: ")))
+        << text.toStdString();
     EXPECT_GT(text.size(), 40);
 }
 
@@ -172,7 +179,8 @@ TEST(UrlHelpers, PopupMenuAtAPlaceOrAtTheMouse)
         const char* position;
         bool atMouse;
         QPoint pixels;
-    } cases[] = {{"1500 3000", false, {100, 200}}, {"1500", true, {}}, {" 1500 3000", true, {}}, {"", true, {}}};
+    } cases[] = {
+        {"1500 3000", false, {100, 200}}, {"1500", true, {}}, {" 1500 3000", true, {}}, {"", true, {}}};
     for (const Case& c : cases) {
         at.clear();
         PopupMenuAt(form, top, QString::fromLatin1(c.position));

@@ -54,7 +54,7 @@ TEST_F(AccessLevelsTest, TooLowALevelTellsTheUserWhenAsked)
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(GetRootAccessLevel(root, -1, 2), 1);
     EXPECT_EQ(messages_.size(), 1);
-    EXPECT_EQ(GetRootAccessLevel(root, -1, 4), 1);   // above 3: no message
+    EXPECT_EQ(GetRootAccessLevel(root, -1, 4), 1);  // above 3: no message
     EXPECT_EQ(messages_.size(), 1);
 }
 
@@ -112,7 +112,7 @@ TEST_F(AccessLevelsTest, ResetRootAccessOnlyForComputedFolders)
 {
     LogInUser(20, 2, 2);
     const int32_t folder = NewFolder();
-    ResetRootAccess(folder);      // never computed: nothing happens
+    ResetRootAccess(folder);  // never computed: nothing happens
     EXPECT_TRUE(AccessLevelModule().LevelCache.empty() ||
                 std::none_of(AccessLevelModule().LevelCache.begin(), AccessLevelModule().LevelCache.end(),
                              [folder](const auto& e) { return e.first == folder; }));
@@ -120,10 +120,10 @@ TEST_F(AccessLevelsTest, ResetRootAccessOnlyForComputedFolders)
     RootData root;
     LoadRootEl(folder, root, 0, true);
     SetPar(root.Params, "!c", "1");
-    SaveRootEl(folder, root, true);     // resets the folder's level
+    SaveRootEl(folder, root, true);  // resets the folder's level
     const auto& cache = AccessLevelModule().LevelCache;
-    const auto it = std::find_if(cache.begin(), cache.end(),
-                                 [folder](const auto& e) { return e.first == folder; });
+    const auto it =
+        std::find_if(cache.begin(), cache.end(), [folder](const auto& e) { return e.first == folder; });
     ASSERT_NE(it, cache.end());
     EXPECT_EQ(it->second, 0);
 }

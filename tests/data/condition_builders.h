@@ -17,7 +17,8 @@ inline RuleCondition Cond(int32_t field, int16_t op, const QString& value, const
 }
 
 // A scratch list of form formID: a head entry carrying headParams, then the conditions.
-inline RuleSet ListOfForm(int32_t formID, std::vector<RuleCondition> conds, const QString& headParams = QString())
+inline RuleSet ListOfForm(int32_t formID, std::vector<RuleCondition> conds,
+                          const QString& headParams = QString())
 {
     RuleSet s;
     s.ID = -1;

@@ -28,7 +28,8 @@ constexpr int32_t kText = 1, kNumber = 2, kDate = 3, kNumber2 = 8, kA = 11, kB =
 QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
 {
     QString p;
-    for (const auto& [k, v] : pairs) SetPar(p, QString::fromLatin1(k), QString::fromLatin1(v));
+    for (const auto& [k, v] : pairs)
+        SetPar(p, QString::fromLatin1(k), QString::fromLatin1(v));
     return p;
 }
 
@@ -42,7 +43,8 @@ RecordData Rec(std::vector<std::pair<int32_t, QString>> fields, int32_t formID =
     RecordData r;
     r.ID = id;
     r.FormID = formID;
-    for (const auto& [f, v] : fields) PutFieldData(r, f, v, -2);
+    for (const auto& [f, v] : fields)
+        PutFieldData(r, f, v, -2);
     return r;
 }
 
@@ -79,7 +81,7 @@ protected:
             const char* ttype;
         };
         const std::vector<El> els = {{kText, 2, "0"}, {kNumber, 2, "5"}, {kDate, 2, "3"}, {kNumber2, 2, "5"},
-                                     {kA, 2, "0"},   {kB, 2, "0"},      {kC, 2, "0"}};
+                                     {kA, 2, "0"},    {kB, 2, "0"},      {kC, 2, "0"}};
         for (const El& e : els) {
             ElementDef def;
             def.ID = e.id;
@@ -119,11 +121,11 @@ TEST_F(ConditionEvalTest, ComparesByOperatorAndMode)
         bool expected;
     };
     const std::vector<Case> cases = {
-        {kText, "Apple", 3, "1apple", true},        // equality ignores case
-        {kText, "apple", 1, "1Banana", true},       // order is binary: lower case after upper case
+        {kText, "Apple", 3, "1apple", true},   // equality ignores case
+        {kText, "apple", 1, "1Banana", true},  // order is binary: lower case after upper case
         {kText, "Apple", 1, "1apple", false},
         {kText, "Apple", 2, "1banana", true},
-        {kNumber, "10", 1, "19", true},             // numbers as numbers, not as texts
+        {kNumber, "10", 1, "19", true},  // numbers as numbers, not as texts
         {kNumber, "10", 2, "19", false},
         {kNumber, "10.0", 3, "110", true},
         {kText, "Hello World", 4, "1WORLD", true},
@@ -132,11 +134,11 @@ TEST_F(ConditionEvalTest, ComparesByOperatorAndMode)
         {kText, "Hello", 6, "1LO", true},
         {kText, "Price 1,5 EUR", 4, "11,5", true},  // a number as text is looked for as typed
         {kNumber, "1.5", 3, "11,5", true},
-        {kText, "", -4, "1x", true},                // negated contains on an empty field
+        {kText, "", -4, "1x", true},  // negated contains on an empty field
         {kText, "", 4, "1x", false},
         {kText, "abc", -3, "1ABC", false},
-        {kText, "abc", 7, "1abc", false},           // unknown operators never match...
-        {kText, "abc", -7, "1abc", true},           // ...and their negation always does
+        {kText, "abc", 7, "1abc", false},  // unknown operators never match...
+        {kText, "abc", -7, "1abc", true},  // ...and their negation always does
         {kText, "abc", 0, "1abc", false},
         {kDate, "2024-03-01", 1, "12024-02-29", true},
         {kDate, "2024-03-01", 2, "12024-02-29", false},
@@ -167,31 +169,49 @@ TEST_F(ConditionEvalTest, LinksAndBracketsFormTheRightTree)
         std::function<bool(bool, bool, bool)> expected;
     };
     const std::vector<Case> cases = {
-        {"A OR B AND C", {}, {Pars({{"isor", "1"}}), Pars({{"isor", "0"}}), Pars({{"isor", "1"}})},
+        {"A OR B AND C",
+         {},
+         {Pars({{"isor", "1"}}), Pars({{"isor", "0"}}), Pars({{"isor", "1"}})},
          [](bool a, bool b, bool c) { return a || (b && c); }},
         // The last condition usually has no link after it: the AND still binds first.
-        {"A OR B AND C, last unlinked", {}, {Pars({{"isor", "1"}}), {}, {}},
+        {"A OR B AND C, last unlinked",
+         {},
+         {Pars({{"isor", "1"}}), {}, {}},
          [](bool a, bool b, bool c) { return a || (b && c); }},
-        {"A AND B OR C", {}, {{}, Pars({{"isor", "1"}}), {}}, [](bool a, bool b, bool c) { return (a && b) || c; }},
+        {"A AND B OR C",
+         {},
+         {{}, Pars({{"isor", "1"}}), {}},
+         [](bool a, bool b, bool c) { return (a && b) || c; }},
         {"A AND B AND C", {}, {{}, {}, {}}, [](bool a, bool b, bool c) { return a && b && c; }},
-        {"A OR B OR C", {}, {Pars({{"isor", "1"}}), Pars({{"isor", "1"}}), {}},
+        {"A OR B OR C",
+         {},
+         {Pars({{"isor", "1"}}), Pars({{"isor", "1"}}), {}},
          [](bool a, bool b, bool c) { return a || b || c; }},
-        {"(A OR B) AND C", Pars({{"br_o", "1"}}), {Pars({{"isor", "1"}}), Pars({{"br_c", "1"}}), {}},
+        {"(A OR B) AND C",
+         Pars({{"br_o", "1"}}),
+         {Pars({{"isor", "1"}}), Pars({{"br_c", "1"}}), {}},
          [](bool a, bool b, bool c) { return (a || b) && c; }},
-        {"A AND (B OR C)", {}, {Pars({{"br_o", "1"}}), Pars({{"isor", "1"}}), Pars({{"br_c", "1"}})},
+        {"A AND (B OR C)",
+         {},
+         {Pars({{"br_o", "1"}}), Pars({{"isor", "1"}}), Pars({{"br_c", "1"}})},
          [](bool a, bool b, bool c) { return a && (b || c); }},
-        {"((A OR B) AND C)", Pars({{"br_o", "2"}}), {Pars({{"isor", "1"}}), Pars({{"br_c", "1"}}), Pars({{"br_c", "1"}})},
+        {"((A OR B) AND C)",
+         Pars({{"br_o", "2"}}),
+         {Pars({{"isor", "1"}}), Pars({{"br_c", "1"}}), Pars({{"br_c", "1"}})},
          [](bool a, bool b, bool c) { return (a || b) && c; }},
-        {"A OR (B AND C)", {}, {Pars({{"isor", "1"}, {"br_o", "1"}}), {}, Pars({{"br_c", "1"}})},
+        {"A OR (B AND C)",
+         {},
+         {Pars({{"isor", "1"}, {"br_o", "1"}}), {}, Pars({{"br_c", "1"}})},
          [](bool a, bool b, bool c) { return a || (b && c); }},
-        {"(A) OR (B) AND C", Pars({{"br_o", "1"}}),
+        {"(A) OR (B) AND C",
+         Pars({{"br_o", "1"}}),
          {Pars({{"br_c", "1"}, {"br_o", "1"}, {"isor", "1"}}), Pars({{"br_c", "1"}}), {}},
          [](bool a, bool b, bool c) { return a || (b && c); }},
     };
     for (const Case& c : cases) {
-        const RuleSet list = ListOf({Cond(kA, 3, "11", c.params[0]), Cond(kB, 3, "11", c.params[1]),
-                                     Cond(kC, 3, "11", c.params[2])},
-                                    c.head);
+        const RuleSet list = ListOf(
+            {Cond(kA, 3, "11", c.params[0]), Cond(kB, 3, "11", c.params[1]), Cond(kC, 3, "11", c.params[2])},
+            c.head);
         RuleEvalState state = Compile(list);
         ASSERT_FALSE(state.Failed) << c.name;
         for (int bits = 0; bits < 8; ++bits) {
@@ -265,16 +285,38 @@ TEST_F(ConditionEvalTest, ConstantConditionsAreFolded)
     const std::vector<Case> cases = {
         {"true AND A", {alwaysTrue, Cond(kA, 3, "11")}, 1, 0, true, false},
         {"A AND false", {Cond(kA, 3, "11"), alwaysFalse}, 1, 2, false, false},
-        {"true OR A", {[&] { auto c = alwaysTrue; c.Params = Pars({{"isor", "1"}}); return c; }(), Cond(kA, 3, "11")}, 1, 3,
-         true, true},
+        {"true OR A",
+         {[&] {
+              auto c = alwaysTrue;
+              c.Params = Pars({{"isor", "1"}});
+              return c;
+          }(),
+          Cond(kA, 3, "11")},
+         1,
+         3,
+         true,
+         true},
         {"A OR false", {Cond(kA, 3, "11", Pars({{"isor", "1"}})), alwaysFalse}, 1, 0, true, false},
         {"(false OR false) AND A",
-         {[&] { auto c = alwaysFalse; c.Params = Pars({{"isor", "1"}}); return c; }(),
-          [&] { auto c = alwaysFalse; c.Params = Pars({{"br_c", "1"}}); return c; }(), Cond(kA, 3, "11")},
-         1, 2, false, false},
+         {[&] {
+              auto c = alwaysFalse;
+              c.Params = Pars({{"isor", "1"}});
+              return c;
+          }(),
+          [&] {
+              auto c = alwaysFalse;
+              c.Params = Pars({{"br_c", "1"}});
+              return c;
+          }(),
+          Cond(kA, 3, "11")},
+         1,
+         2,
+         false,
+         false},
     };
     for (const Case& c : cases) {
-        RuleSet list = ListOf(c.conds, std::string(c.name).front() == '(' ? Pars({{"br_o", "1"}}) : QString());
+        RuleSet list =
+            ListOf(c.conds, std::string(c.name).front() == '(' ? Pars({{"br_o", "1"}}) : QString());
         RuleEvalState state = Compile(list);
         ASSERT_TRUE(state.Ready) << c.name;
         EXPECT_EQ(state.GroupCount, 1) << c.name;
@@ -294,7 +336,8 @@ TEST_F(ConditionEvalTest, AndRunReferenceDoesNotInheritItsFirstItemsResult)
 {
     RuleCondition b = Cond(kCondVariableField, 2, "1x", Pars({{"isor", "0"}}));
     b.FieldText = QStringLiteral("zz_no_such_value");
-    const RuleSet list = ListOf({Cond(kA, 3, "11", Pars({{"isor", "1"}})), b, Cond(kC, 3, "11", Pars({{"isor", "1"}}))});
+    const RuleSet list =
+        ListOf({Cond(kA, 3, "11", Pars({{"isor", "1"}})), b, Cond(kC, 3, "11", Pars({{"isor", "1"}}))});
     RuleEvalState state = Compile(list);
     for (int bits = 0; bits < 4; ++bits) {
         const bool a = bits & 1, c = bits & 2;
@@ -329,7 +372,8 @@ TEST_F(ConditionEvalTest, PromptsSkipIfEmptyAndCancel)
 
     // Asked once per title within one compilation; a cancel fails the compilation quietly.
     reply_ = QStringLiteral("x");
-    RuleEvalState asked = Compile(ListOf({Cond(kText, 4, "2Who"), Cond(kText, 4, "2 who ")}), false, {}, true);
+    RuleEvalState asked =
+        Compile(ListOf({Cond(kText, 4, "2Who"), Cond(kText, 4, "2 who ")}), false, {}, true);
     EXPECT_TRUE(asked.Ready);
     EXPECT_EQ(asked_, QStringList{QStringLiteral("Who")});
     EXPECT_TRUE(ValuePromptsModule().QueryPromptAsked);
@@ -373,7 +417,8 @@ TEST_F(ConditionEvalTest, FieldOfTheCurrentRecord)
 
 TEST_F(ConditionEvalTest, ReferencedFieldsAreTheFormsFieldsOnce)
 {
-    const RuleSet list = ListOf({Cond(kText, 3, "1a"), Cond(kNumber, 3, "38"), Cond(kText, 4, "1b"), Cond(99, 3, "1c")});
+    const RuleSet list =
+        ListOf({Cond(kText, 3, "1a"), Cond(kNumber, 3, "38"), Cond(kText, 4, "1b"), Cond(99, 3, "1c")});
     const RuleEvalState state = Compile(list);
     ASSERT_EQ(state.ReferencedFieldCount, 3);
     EXPECT_EQ(state.ReferencedFields[0], kText);
@@ -384,7 +429,8 @@ TEST_F(ConditionEvalTest, ReferencedFieldsAreTheFormsFieldsOnce)
 TEST_F(ConditionEvalTest, RuleStateOfPlainConditions)
 {
     int32_t colour = 0;
-    EXPECT_EQ(GetRuleStateText(ListOf({Cond(kText, 3, "1a"), Cond(kNumber, 1, "38")}), colour), GetText(1295, 0));
+    EXPECT_EQ(GetRuleStateText(ListOf({Cond(kText, 3, "1a"), Cond(kNumber, 1, "38")}), colour),
+              GetText(1295, 0));
     EXPECT_EQ(colour, RGBColor(120, 255, 120));
     // An unresolved template keeps the condition to the program.
     EXPECT_EQ(GetRuleStateText(ListOf({Cond(kText, 3, "0[$x]")}), colour), GetText(1295, 1));

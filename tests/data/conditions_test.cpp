@@ -17,7 +17,8 @@ const QChar kSep(5);
 struct MessageCounter {
     int count = 0;
     QStringList texts;
-    MessageCounter() {
+    MessageCounter()
+    {
         MessageBoxes().Show = [this](const QString& t, int32_t, const QString&) {
             ++count;
             texts << t;
@@ -28,7 +29,8 @@ struct MessageCounter {
     ~MessageCounter() { ResetMessageBoxHooks(); }
 };
 
-RuleCondition Cond(int32_t field, int16_t op, const QString& value, const QString& params = QString()) {
+RuleCondition Cond(int32_t field, int16_t op, const QString& value, const QString& params = QString())
+{
     RuleCondition c;
     c.FieldID = field;
     c.Operator = op;
@@ -37,7 +39,8 @@ RuleCondition Cond(int32_t field, int16_t op, const QString& value, const QStrin
     return c;
 }
 
-RuleSet SetOf(std::vector<RuleCondition> conds) {
+RuleSet SetOf(std::vector<RuleCondition> conds)
+{
     RuleSet s;
     s.ID = 12;
     s.FormID = 3;
@@ -49,15 +52,18 @@ RuleSet SetOf(std::vector<RuleCondition> conds) {
 }
 
 // The old form: FormID, ID, Flag, Name, OR flag, Params, Count, then four fields each.
-QString OldText(bool orFlag, const std::vector<std::array<QString, 4>>& conds) {
+QString OldText(bool orFlag, const std::vector<std::array<QString, 4>>& conds)
+{
     QStringList f{"3", "12", "False", "T", orFlag ? "True" : "False", "", QString::number(conds.size())};
-    for (const auto& c : conds) f << c[0] << c[1] << EncodeText(c[2]) << EncodeText(c[3]);
+    for (const auto& c : conds)
+        f << c[0] << c[1] << EncodeText(c[2]) << EncodeText(c[3]);
     return f.join(kSep);
 }
 
 }  // namespace
 
-TEST(ConditionText, WritesTheDocumentedThirteenFields) {
+TEST(ConditionText, WritesTheDocumentedThirteenFields)
+{
     RuleSet s = SetOf({Cond(7, 1, "0abc")});
     const QStringList f = ConditionsToString(s).split(kSep);
     ASSERT_EQ(f.size(), 13);
@@ -69,8 +75,14 @@ TEST(ConditionText, WritesTheDocumentedThirteenFields) {
     EXPECT_EQ(f[12], "");
 }
 
-TEST(ConditionText, RoundTripsEveryMember) {
-    RuleSet s = SetOf({Cond(0, 0, "", "x"), Cond(7, -4, "1a\x05" "b", "y"), Cond(-101, 3, "2Title")});
+TEST(ConditionText, RoundTripsEveryMember)
+{
+    RuleSet s = SetOf({Cond(0, 0, "", "x"),
+                       Cond(7, -4,
+                            "1a\x05"
+                            "b",
+                            "y"),
+                       Cond(-101, 3, "2Title")});
     s.Flag = true;
     s.Params = "p\x07q";
     s.Conditions[2].FieldText = "a formula\twith tab";
@@ -81,11 +93,13 @@ TEST(ConditionText, RoundTripsEveryMember) {
     EXPECT_EQ(back.Name, "Test");
     EXPECT_EQ(back.Params, s.Params);
     ASSERT_EQ(back.Count, 3);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(back.Conditions[static_cast<size_t>(k)], s.Conditions[static_cast<size_t>(k)]) << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(back.Conditions[static_cast<size_t>(k)], s.Conditions[static_cast<size_t>(k)]) << k;
     EXPECT_GE(back.Conditions.size(), 4u);
 }
 
-TEST(ConditionText, ShortOrEmptyTextsReadAsEmptySets) {
+TEST(ConditionText, ShortOrEmptyTextsReadAsEmptySets)
+{
     for (const QString& t : {QString(), QString("-10"), QString("-10") + kSep + "3"}) {
         const RuleSet s = ConditionsFromString(t, false);
         EXPECT_EQ(s.Count, 0) << t.toStdString();
@@ -95,7 +109,8 @@ TEST(ConditionText, ShortOrEmptyTextsReadAsEmptySets) {
     }
 }
 
-TEST(ConditionText, MinusElevenIsReadAsTheCurrentForm) {
+TEST(ConditionText, MinusElevenIsReadAsTheCurrentForm)
+{
     MessageCounter boxes;
     QString t = ConditionsToString(SetOf({Cond(7, 50, "05")}));
     t.replace(0, 3, "-11");
@@ -105,7 +120,8 @@ TEST(ConditionText, MinusElevenIsReadAsTheCurrentForm) {
     EXPECT_EQ(boxes.count, 0);
 }
 
-TEST(ConditionText, DamagedTextReadsTheWholeConditionsOnly) {
+TEST(ConditionText, DamagedTextReadsTheWholeConditionsOnly)
+{
     QString t = ConditionsToString(SetOf({Cond(7, 1, "0a"), Cond(8, 2, "0b")}));
     t.chop(t.size() - t.lastIndexOf(kSep));  // cut the last field of the second condition away
     t.chop(t.size() - t.lastIndexOf(kSep));
@@ -114,7 +130,8 @@ TEST(ConditionText, DamagedTextReadsTheWholeConditionsOnly) {
     EXPECT_EQ(s.Conditions[0].FieldID, 7);
 }
 
-TEST(OldConditions, ConvertsOperatorAndAddsHead) {
+TEST(OldConditions, ConvertsOperatorAndAddsHead)
+{
     MessageCounter boxes;
     const RuleSet s = ConditionsFromString(OldText(true, {{"7", "50", "", "05"}}), false);
     ASSERT_EQ(s.Count, 2);
@@ -132,8 +149,14 @@ TEST(OldConditions, ConvertsOperatorAndAddsHead) {
     EXPECT_EQ(boxes.count, 1);
 }
 
-TEST(OldConditions, OperatorRenumbering) {
-    struct Case { QString op, value; int16_t wantOp; QString wantValue; int boxes; };
+TEST(OldConditions, OperatorRenumbering)
+{
+    struct Case {
+        QString op, value;
+        int16_t wantOp;
+        QString wantValue;
+        int boxes;
+    };
     const std::vector<Case> cases = {
         {"50", "1x", 4, "1x-", 1}, {"50", "3x", 4, "3x", 1}, {"51", "0x", 5, "0x", 1},
         {"52", "0x", 6, "0x", 1},  {"3", "0x", 3, "0x", 0},
@@ -148,22 +171,29 @@ TEST(OldConditions, OperatorRenumbering) {
     }
 }
 
-TEST(OldConditions, SkipMarkBecomesAnOption) {
-    const RuleSet s = ConditionsFromString(OldText(false, {{"7", "3", "", QString("2Title") + QChar(8)}}), true);
+TEST(OldConditions, SkipMarkBecomesAnOption)
+{
+    const RuleSet s =
+        ConditionsFromString(OldText(false, {{"7", "3", "", QString("2Title") + QChar(8)}}), true);
     ASSERT_EQ(s.Count, 1);
     EXPECT_EQ(s.Conditions[0].Value, "2Title");
     EXPECT_EQ(GetPar(s.Conditions[0].Params, "skip_if_empty"), "1");
     EXPECT_FALSE(ParFound() && GetPar(s.Conditions[0].Params, "isor") == "1");
 }
 
-TEST(OldConditions, NestedListsAreExpandedWithBrackets) {
-    const QString nested = OldText(false, {{"21", "3", "", "1a"}, {"22", "3", "", "1b"}, {"23", "3", "", "1c"}});
+TEST(OldConditions, NestedListsAreExpandedWithBrackets)
+{
+    const QString nested =
+        OldText(false, {{"21", "3", "", "1a"}, {"22", "3", "", "1b"}, {"23", "3", "", "1c"}});
     const QString nested2 = OldText(false, {{"31", "1", "", "1d"}});
-    const RuleSet s = ConditionsFromString(
-        OldText(false, {{"7", "3", "", "1x"}, {"-103", "0", nested, ""}, {"8", "3", "", "1y"}, {"-103", "0", nested2, ""}}),
-        false);
+    const RuleSet s = ConditionsFromString(OldText(false, {{"7", "3", "", "1x"},
+                                                           {"-103", "0", nested, ""},
+                                                           {"8", "3", "", "1y"},
+                                                           {"-103", "0", nested2, ""}}),
+                                           false);
     std::vector<int32_t> fields;
-    for (int k = 0; k < s.Count; ++k) fields.push_back(s.Conditions[static_cast<size_t>(k)].FieldID);
+    for (int k = 0; k < s.Count; ++k)
+        fields.push_back(s.Conditions[static_cast<size_t>(k)].FieldID);
     EXPECT_EQ(fields, (std::vector<int32_t>{0, 7, 21, 22, 23, 8, 31}));
     EXPECT_EQ(GetPar(s.Conditions[1].Params, "br_o"), "1");
     EXPECT_EQ(GetPar(s.Conditions[4].Params, "br_c"), "1");
@@ -172,7 +202,8 @@ TEST(OldConditions, NestedListsAreExpandedWithBrackets) {
     EXPECT_EQ(GetPar(s.Conditions[6].Params, "br_c"), "1");
 }
 
-TEST(EditConditions, InsertRespectsTheLimitAndClampsThePosition) {
+TEST(EditConditions, InsertRespectsTheLimitAndClampsThePosition)
+{
     MessageCounter boxes;
     int16_t mode = 0;
     int32_t templ = -1;
@@ -196,7 +227,8 @@ TEST(EditConditions, InsertRespectsTheLimitAndClampsThePosition) {
     EXPECT_EQ(three.Conditions[1].FieldID, 0);
 }
 
-TEST(EditConditions, CancelledEditorInsertsNothing) {
+TEST(EditConditions, CancelledEditorInsertsNothing)
+{
     int16_t mode = 0;
     int32_t templ = -1, pos = 0;
     RuleSet s = SetOf({Cond(0, 0, "")});
@@ -205,7 +237,8 @@ TEST(EditConditions, CancelledEditorInsertsNothing) {
     EXPECT_EQ(s.Count, 1);
 }
 
-TEST(EditConditions, Delete) {
+TEST(EditConditions, Delete)
+{
     RuleSet empty = SetOf({});
     EXPECT_FALSE(DeleteCondition(empty, 0));
     EXPECT_EQ(empty.Count, 0);
@@ -218,7 +251,8 @@ TEST(EditConditions, Delete) {
     EXPECT_EQ(s.Conditions[0].FieldID, 2);
 }
 
-TEST(ConditionDisplay, Indent) {
+TEST(ConditionDisplay, Indent)
+{
     EXPECT_EQ(GetIndent(2, 0, ""), "      ");
     EXPECT_EQ(GetIndent(0, 0, ""), "");
     EXPECT_EQ(GetIndent(1, 2, "|"), "   |  |  ");
@@ -226,7 +260,8 @@ TEST(ConditionDisplay, Indent) {
 
 namespace {
 struct DisplayTest : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetModelState();
         ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
         FormDef& f = Model().Forms[0];
@@ -239,20 +274,23 @@ struct DisplayTest : ::testing::Test {
         f.ElementCount = 1;
         Model().DatabaseNow.FormCount = 1;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ResetModelState();
         ResetTextTable();
     }
 };
 }  // namespace
 
-TEST_F(DisplayTest, OperatorWords) {
+TEST_F(DisplayTest, OperatorWords)
+{
     EXPECT_EQ(OperatorText(-51), GetText(1250, 1) + " " + GetText(1225, 1));
     EXPECT_EQ(OperatorText(3), GetText(1210, 2));
     EXPECT_FALSE(OperatorText(3).isEmpty());
 }
 
-TEST_F(DisplayTest, ConditionInWords) {
+TEST_F(DisplayTest, ConditionInWords)
+{
     RuleCondition c = Cond(7, -4, "1Paris");
     EXPECT_EQ(ConditionText(3, c), "[City] not contains \"Paris\"");
     c.Value = "37";

@@ -20,8 +20,20 @@ namespace {
 
 // Fields of form 7.
 enum : int32_t {
-    kName = 1, kRich = 2, kPassword = 3, kDate = 4, kTime = 5, kPrice = 6, kLink = 7, kFolder = 8,
-    kFile = 9, kPicture = 10, kLookup = 11, kPlain = 12, kOwnFormula = 13, kRecordFormula = 14,
+    kName = 1,
+    kRich = 2,
+    kPassword = 3,
+    kDate = 4,
+    kTime = 5,
+    kPrice = 6,
+    kLink = 7,
+    kFolder = 8,
+    kFile = 9,
+    kPicture = 10,
+    kLookup = 11,
+    kPlain = 12,
+    kOwnFormula = 13,
+    kRecordFormula = 14,
 };
 
 void AddElement(FormDef& form, int32_t id, int16_t kind, const QString& params, int16_t valueType = 0,
@@ -40,7 +52,8 @@ void AddElement(FormDef& form, int32_t id, int16_t kind, const QString& params, 
 QString Pars(std::initializer_list<std::pair<const char*, QString>> pairs)
 {
     QString out;
-    for (const auto& [name, value] : pairs) SetPar(out, QString::fromLatin1(name), value);
+    for (const auto& [name, value] : pairs)
+        SetPar(out, QString::fromLatin1(name), value);
     return out;
 }
 
@@ -52,7 +65,8 @@ protected:
         ResetFieldTextState();
         ResetCalcFieldState();
         vb::ResetFormatSettings();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_TESTS_SOURCE_DIR) + QStringLiteral("/../resources/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(txtLoad(
+            QStringLiteral(ZYM_TESTS_SOURCE_DIR) + QStringLiteral("/../resources/Texts/main_eng.txt"), 0));
         Model().DatabaseNow.FormCount = 1;
         FormDef& form = Model().Forms[0];
         form.ID = 7;
@@ -66,8 +80,10 @@ protected:
         AddElement(form, kFolder, 3, Pars({{"doing", "6"}}));
         AddElement(form, kFile, 3, Pars({{"doing", "7"}}));
         AddElement(form, kPicture, 0, QString());
-        AddElement(form, kLookup, 3, Pars({{"doing", "4"}, {"rel2_rel", QString::number(kLink)},
-                                           {"rel2_field", QString::number(kName)}}));
+        AddElement(form, kLookup, 3,
+                   Pars({{"doing", "4"},
+                         {"rel2_rel", QString::number(kLink)},
+                         {"rel2_field", QString::number(kName)}}));
         AddElement(form, kPlain, 4, QString());
         AddElement(form, kOwnFormula, 2, QString(), 2);
         AddElement(form, kRecordFormula, 2, QString(), 2);
@@ -84,22 +100,39 @@ protected:
         r.ID = id;
         r.FormID = 7;
         r.RootID = 4;
-        for (const auto& [field, value] : fields) PutFieldData(r, field, value, -1);
+        for (const auto& [field, value] : fields)
+            PutFieldData(r, field, value, -1);
         return r;
     }
 };
 
-QString Serial(int y, int m, int d) { return vb::CStr(vb::DateSerial(y, m, d)); }
+QString Serial(int y, int m, int d)
+{
+    return vb::CStr(vb::DateSerial(y, m, d));
+}
 
 TEST_F(FieldTextTest, StoredValuesInBothForms)
 {
     const QString file = Pars({{"file_addedfrom", "C:\\docs\\report.pdf"}, {"file_id", "44"}});
     RecordData r = Record({
-        {kName, "Smith 42"}, {kRich, QStringLiteral("plain") + QChar(8) + "{\\rtf1}"}, {kPassword, "secret"},
-        {kDate, "2024-02-29"}, {kTime, "12:30:00"}, {kPrice, "3.14159"}, {kFile, file},
-        {kPicture, "not a file"}, {kPlain, "1E200"}, {99, "orphan"}, {-250, "2024-03-01 10:00:00"},
+        {kName, "Smith 42"},
+        {kRich, QStringLiteral("plain") + QChar(8) + "{\\rtf1}"},
+        {kPassword, "secret"},
+        {kDate, "2024-02-29"},
+        {kTime, "12:30:00"},
+        {kPrice, "3.14159"},
+        {kFile, file},
+        {kPicture, "not a file"},
+        {kPlain, "1E200"},
+        {99, "orphan"},
+        {-250, "2024-03-01 10:00:00"},
     });
-    struct Case { int32_t field; bool valueForm; bool noFormat; QString expected; };
+    struct Case {
+        int32_t field;
+        bool valueForm;
+        bool noFormat;
+        QString expected;
+    };
     const std::vector<Case> cases = {
         {kName, false, false, "Smith 42"},
         {kRich, false, false, "plain"},
@@ -133,7 +166,12 @@ TEST_F(FieldTextTest, StoredValuesInBothForms)
 
 TEST_F(FieldTextTest, EdgesOfStoredTexts)
 {
-    struct Case { int32_t field; QString stored; bool valueForm; QString expected; };
+    struct Case {
+        int32_t field;
+        QString stored;
+        bool valueForm;
+        QString expected;
+    };
     const std::vector<Case> cases = {
         {kRich, QChar(8) + QStringLiteral("{\\rtf1}"), false, ""},
         {kRich, "no mark", false, ""},
@@ -180,7 +218,8 @@ TEST_F(FieldTextTest, HiddenRecordShowsNothing)
 TEST_F(FieldTextTest, PictureMarkerOnlyWithOutputTemplate)
 {
     RecordData r = Record({{kPicture, "pic"}});
-    EXPECT_EQ(GetFieldText(r, kPicture, false, false, QStringLiteral("[x]")), QStringLiteral("{IMAGE}") + EncodeText("pic"));
+    EXPECT_EQ(GetFieldText(r, kPicture, false, false, QStringLiteral("[x]")),
+              QStringLiteral("{IMAGE}") + EncodeText("pic"));
     EXPECT_EQ(GetFieldText(r, kPicture, false, false, QString()), QStringLiteral("pic"));
 }
 
@@ -217,7 +256,11 @@ TEST_F(FieldTextTest, RelationCycleEndsWithItsMarker)
 TEST_F(FieldTextTest, FolderFieldNamesTheFolder)
 {
     const int32_t folder = NewFolder();
-    struct Case { QString stored; bool valueForm; QString expected; };
+    struct Case {
+        QString stored;
+        bool valueForm;
+        QString expected;
+    };
     const std::vector<Case> cases = {
         {QString::number(folder), false, QStringLiteral("Folder %1").arg(folder)},
         {QString::number(folder), true, QString::number(folder)},
@@ -234,12 +277,19 @@ TEST_F(FieldTextTest, FolderFieldNamesTheFolder)
 TEST_F(FieldTextTest, SystemFieldsOfUsersLinksAndFiles)
 {
     LogInUser(31, 2, 3);
-    RecordData r = Record({{kFieldOwner, "31"}, {kFieldCreatedBy, "31"}, {kFieldUpdatedBy, "77"},
-                           {kFieldLinks, "1 2 3"}, {kFieldAttachments, Pars({{"filen", "2"}})}});
-    struct Case { int32_t field; QString expected; };
+    RecordData r = Record({{kFieldOwner, "31"},
+                           {kFieldCreatedBy, "31"},
+                           {kFieldUpdatedBy, "77"},
+                           {kFieldLinks, "1 2 3"},
+                           {kFieldAttachments, Pars({{"filen", "2"}})}});
+    struct Case {
+        int32_t field;
+        QString expected;
+    };
     const std::vector<Case> cases = {
-        {-26, "tester"}, {-251, "tester"}, {-253, ""}, {-51, "3"}, {-41, "2"},
-        {-25, GetText(2472, GetRecordAccessLevel(r, false, 0, -1))}, {-5, "Fixed 4"}, {-3, "1"},
+        {-26, "tester"}, {-251, "tester"}, {-253, ""},
+        {-51, "3"},      {-41, "2"},       {-25, GetText(2472, GetRecordAccessLevel(r, false, 0, -1))},
+        {-5, "Fixed 4"}, {-3, "1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetFieldText(r, c.field, false, false, QString()), c.expected) << c.field;
@@ -267,7 +317,8 @@ TEST_F(FieldTextTest, FormulasOfTheElementAndOfTheRecord)
     CompiledFormula compiled;
     NamedLong error;
     CompileFormula(QStringLiteral("4*2"), compiled, error);
-    RecordData r = Record({{kOwnFormula, "ignored"}, {kRecordFormula, MakeMathValue(QStringLiteral("4*2"), compiled)}});
+    RecordData r =
+        Record({{kOwnFormula, "ignored"}, {kRecordFormula, MakeMathValue(QStringLiteral("4*2"), compiled)}});
     EXPECT_EQ(GetFieldText(r, kOwnFormula, false, false, QString()), QStringLiteral("5"));
     EXPECT_EQ(GetFieldText(r, kRecordFormula, false, false, QString()), QStringLiteral("8"));
     EXPECT_EQ(GetFieldText(r, kRecordFormula, true, false, QString()), QStringLiteral("8"));
@@ -278,7 +329,10 @@ TEST_F(FieldTextTest, FormulasOfTheElementAndOfTheRecord)
 TEST_F(FieldTextTest, ParsedDatesNeedAYear)
 {
     vb::SetClock([] { return QDateTime(QDate(2026, 6, 1), QTime(9, 0)); });
-    struct Case { QString stored; QString expected; };
+    struct Case {
+        QString stored;
+        QString expected;
+    };
     const std::vector<Case> cases = {
         {"3/1/2024", Serial(2024, 3, 1)},
         {"1 March 2026", Serial(2026, 3, 1)},

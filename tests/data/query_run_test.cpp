@@ -20,7 +20,8 @@ void AddCalc(QString& params, int k, const char* field, const char* op, const ch
     const QString n = QString::number(k);
     SetPar(params, "ts_grcalc77f" + n, field);
     SetPar(params, "ts_grcalc77o" + n, op);
-    if (label) SetPar(params, "ts_grcalc77t" + n, label);
+    if (label)
+        SetPar(params, "ts_grcalc77t" + n, label);
 }
 
 class QueryRunTest : public RecordDbTest {
@@ -121,10 +122,10 @@ TEST_F(QueryRunTest, TotalsOverTheFirstRecordsInTheFieldsFormat)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {kTotalSum, 3, "=15.00"},     {kTotalAverage, 3, "=5.00"}, {kTotalCount, 3, "=3.00"},
-        {kTotalMin, 3, "=2.00"},      {kTotalMax, 3, "=9.00"},     {kTotalMax, 4, "=100.00"},
+        {kTotalSum, 3, "=15.00"}, {kTotalAverage, 3, "=5.00"}, {kTotalCount, 3, "=3.00"},
+        {kTotalMin, 3, "=2.00"},  {kTotalMax, 3, "=9.00"},     {kTotalMax, 4, "=100.00"},
         {kTotalAverage, 0, "=0"},  // no record: no form whose format to use
-        {9, 3, "=0.00"},          // unknown operations stay 0
+        {9, 3, "=0.00"},           // unknown operations stay 0
     };
     for (const Case& c : cases) {
         TotalsCalcSet set;
@@ -192,10 +193,10 @@ TEST_F(QueryRunTest, GivenAnswersFillPromptsAndOnlyMissingOnesAreAsked)
         int askedCount;
     };
     const std::vector<Case> cases = {
-        {"5", "1", 2, 0},                                  // both given: nobody is asked
-        {"5", kManualEnterAnswer, 1, 0},                   // one given: the other is empty
-        {kManualEnterAnswer, "1", 1, 0},                   // only the second: the first is empty
-        {kManualEnterAnswer, kManualEnterAnswer, 1, 2},    // none given: both are asked
+        {"5", "1", 2, 0},                                // both given: nobody is asked
+        {"5", kManualEnterAnswer, 1, 0},                 // one given: the other is empty
+        {kManualEnterAnswer, "1", 1, 0},                 // only the second: the first is empty
+        {kManualEnterAnswer, kManualEnterAnswer, 1, 2},  // none given: both are asked
     };
     for (const Case& c : cases) {
         asked.clear();

@@ -14,7 +14,8 @@ namespace {
 struct QueryTableTest : ::testing::Test {
     int boxes = 0;
     int32_t answer = kMsgYes;
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetModelState();
         ResetRuleSetState();
         MessageBoxes().Show = [this](const QString&, int32_t, const QString&) {
@@ -25,13 +26,15 @@ struct QueryTableTest : ::testing::Test {
         Model().DatabaseNow.FormCount = 1;
         Model().Forms[0].ID = 40;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ResetMessageBoxHooks();
         ResetFreeSpaceQuery();
         ResetModelState();
         ResetRuleSetState();
     }
-    void AddQuery(int32_t id) {
+    void AddQuery(int32_t id)
+    {
         DatabaseDef& db = Model().DatabaseNow;
         QueryDef& q = db.Queries[static_cast<size_t>(db.QueryCount++)];
         q.ID = id;
@@ -41,7 +44,8 @@ struct QueryTableTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(QueryTableTest, DeletingSlotZeroShiftsAndDropsOnlyItsRuleSet) {
+TEST_F(QueryTableTest, DeletingSlotZeroShiftsAndDropsOnlyItsRuleSet)
+{
     AddQuery(100);
     AddQuery(200);
     const int32_t keptSet = Model().DatabaseNow.Queries[1].RuleSetID;
@@ -52,7 +56,8 @@ TEST_F(QueryTableTest, DeletingSlotZeroShiftsAndDropsOnlyItsRuleSet) {
     EXPECT_GE(FindRuleSetIndex(keptSet), 0);
 }
 
-TEST_F(QueryTableTest, TheLastQueryIsKeptUnlessForced) {
+TEST_F(QueryTableTest, TheLastQueryIsKeptUnlessForced)
+{
     AddQuery(100);
     DeleteQuery(0, false);
     EXPECT_EQ(boxes, 1);
@@ -62,7 +67,8 @@ TEST_F(QueryTableTest, TheLastQueryIsKeptUnlessForced) {
     EXPECT_EQ(RuleSetTable().RuleSetCount, 0);
 }
 
-TEST_F(QueryTableTest, FindQueryIndexFallsBackAsAsked) {
+TEST_F(QueryTableTest, FindQueryIndexFallsBackAsAsked)
+{
     AddQuery(100);
     AddQuery(200);
     EXPECT_EQ(FindQueryIndex(200, true), 1);
@@ -70,7 +76,8 @@ TEST_F(QueryTableTest, FindQueryIndexFallsBackAsAsked) {
     EXPECT_EQ(FindQueryIndex(999, false), 0);
 }
 
-TEST_F(QueryTableTest, RuleSetIdsAreNeverReused) {
+TEST_F(QueryTableTest, RuleSetIdsAreNeverReused)
+{
     RuleSetTable().RuleSetNextID = 7;
     EXPECT_EQ(AddRuleSet(40), 7);
     EXPECT_EQ(AddRuleSet(40), 8);
@@ -86,7 +93,8 @@ TEST_F(QueryTableTest, RuleSetIdsAreNeverReused) {
     EXPECT_EQ(RuleSetTable().RuleSetCount, 2);
 }
 
-TEST_F(QueryTableTest, InitRuleSetFallsBackToTheFirstFormExceptForScratchSets) {
+TEST_F(QueryTableTest, InitRuleSetFallsBackToTheFirstFormExceptForScratchSets)
+{
     RuleSet s;
     InitRuleSet(s, 999, 12);
     EXPECT_EQ(s.FormID, 40);
@@ -95,7 +103,8 @@ TEST_F(QueryTableTest, InitRuleSetFallsBackToTheFirstFormExceptForScratchSets) {
     EXPECT_EQ(s.FormID, 999);
 }
 
-TEST_F(QueryTableTest, DeleteTableStyleShiftsDown) {
+TEST_F(QueryTableTest, DeleteTableStyleShiftsDown)
+{
     DatabaseDef& db = Model().DatabaseNow;
     db.TableStyles[0] = "a";
     db.TableStyles[1] = "b";
@@ -107,15 +116,19 @@ TEST_F(QueryTableTest, DeleteTableStyleShiftsDown) {
     EXPECT_EQ(db.TableStyles[1], "c");
 }
 
-TEST_F(QueryTableTest, DiskGuardAsksBelowTheThresholdOnly) {
-    struct Case { std::optional<int64_t> free; int16_t netMode; int32_t answer; bool want; int boxes; };
+TEST_F(QueryTableTest, DiskGuardAsksBelowTheThresholdOnly)
+{
+    struct Case {
+        std::optional<int64_t> free;
+        int16_t netMode;
+        int32_t answer;
+        bool want;
+        int boxes;
+    };
     const std::vector<Case> cases = {
-        {49999999, kNetStandAlone, kMsgYes, true, 1},
-        {49999999, kNetStandAlone, kMsgNo, false, 1},
-        {49999999, kNetStandAlone, kMsgCancel, false, 1},
-        {50000000, kNetStandAlone, kMsgNo, true, 0},
-        {std::nullopt, kNetStandAlone, kMsgNo, true, 0},
-        {10, kNetClient, kMsgNo, true, 0},
+        {49999999, kNetStandAlone, kMsgYes, true, 1},     {49999999, kNetStandAlone, kMsgNo, false, 1},
+        {49999999, kNetStandAlone, kMsgCancel, false, 1}, {50000000, kNetStandAlone, kMsgNo, true, 0},
+        {std::nullopt, kNetStandAlone, kMsgNo, true, 0},  {10, kNetClient, kMsgNo, true, 0},
     };
     for (const Case& c : cases) {
         boxes = 0;
@@ -127,7 +140,8 @@ TEST_F(QueryTableTest, DiskGuardAsksBelowTheThresholdOnly) {
     }
 }
 
-TEST_F(QueryTableTest, TimersAndUserFunctionsCountTheirIds) {
+TEST_F(QueryTableTest, TimersAndUserFunctionsCountTheirIds)
+{
     ModelState& m = Model();
     m.TimerLastID = 4;
     EXPECT_EQ(AddTimer(), 5);
@@ -148,7 +162,8 @@ TEST_F(QueryTableTest, TimersAndUserFunctionsCountTheirIds) {
     EXPECT_EQ(m.UserFunctionCount, 1);
 }
 
-TEST(DatabaseFileSize, NegativeLibrarySizesAreUnsigned) {
+TEST(DatabaseFileSize, NegativeLibrarySizesAreUnsigned)
+{
     EXPECT_EQ(UnsignedFileSize(static_cast<int32_t>(static_cast<uint32_t>(3000000000u))), 3000000000.0);
     EXPECT_EQ(UnsignedFileSize(1234), 1234.0);
 }

@@ -61,8 +61,7 @@ TEST_F(RecordFieldsTest, ReadsNestedTooDeepAreRefused)
         int messages;
     };
     const Case cases[] = {
-        {0, false, "v5", 0}, {4, false, "v5", 0}, {5, false, "", 1},
-        {3, true, "v5", 0},  {4, true, "", 1},
+        {0, false, "v5", 0}, {4, false, "v5", 0}, {5, false, "", 1}, {3, true, "v5", 0}, {4, true, "", 1},
     };
     for (const Case& c : cases) {
         messages_.clear();
@@ -83,14 +82,14 @@ TEST_F(RecordFieldsTest, ReadsNestedTooDeepAreRefused)
 TEST_F(RecordFieldsTest, PutFieldDataByPosition)
 {
     RecordData r = WithFields({5, 9});
-    PutFieldData(r, 9, "", 1);          // replace at index, also with empty
+    PutFieldData(r, 9, "", 1);  // replace at index, also with empty
     EXPECT_EQ(r.FieldCount, 2);
     EXPECT_EQ(zqGetData(r, 9), "");
-    PutFieldData(r, 7, "", -1);         // empty value for an absent field stores nothing
+    PutFieldData(r, 7, "", -1);  // empty value for an absent field stores nothing
     EXPECT_EQ(r.FieldCount, 2);
     PutFieldData(r, 5, "looked up", -2);
     EXPECT_EQ(zqGetData(r, 5), "looked up");
-    PutFieldData(r, 6, "x", -3);        // other negative positions do nothing
+    PutFieldData(r, 6, "x", -3);  // other negative positions do nothing
     EXPECT_EQ(r.FieldCount, 2);
 }
 
@@ -118,7 +117,7 @@ TEST_F(RecordFieldsTest, SetFieldDataAsksOnlyForRealChanges)
     EXPECT_TRUE(SetFieldData(r, 5, "v5", true, false));
     EXPECT_EQ(changeRequests_, 0);
     EXPECT_FALSE(r.Changed);
-    EXPECT_TRUE(SetFieldData(r, 8, "", true, false));   // nothing stored, still a change
+    EXPECT_TRUE(SetFieldData(r, 8, "", true, false));  // nothing stored, still a change
     EXPECT_EQ(changeRequests_, 1);
     EXPECT_TRUE(r.Changed);
     EXPECT_EQ(r.FieldCount, 1);
@@ -137,7 +136,7 @@ TEST_F(RecordFieldsTest, HandleReadsAndWritesTheCachedCopy)
     handle.ID = owner.ID;
     RecordCacheGet(handle, SplashHost());
     ASSERT_TRUE(SetFieldData(handle, 6, "through handle", true, false));
-    EXPECT_EQ(handle.FieldCount, 0);    // its own lists are never touched
+    EXPECT_EQ(handle.FieldCount, 0);  // its own lists are never touched
     EXPECT_EQ(zqGetData(owner, 6), "through handle");
     EXPECT_TRUE(IsRecordChanged(owner));
     SetRecordRootID(handle, 77);
@@ -190,18 +189,32 @@ TEST_F(RecordFieldsTest, DataTypeFollowsTheElement)
         int16_t type;
     };
     const Case cases[] = {
-        {0, {}, kTypeFile},          {1, {}, kTypeNone},
-        {2, Pars({{"ttype", "0"}}), kTypeText},   {2, Pars({{"ttype", "1"}}), kTypeText},
-        {2, Pars({{"ttype", "2"}}), kTypeFormula}, {2, Pars({{"ttype", "3"}}), kTypeDate},
-        {2, Pars({{"ttype", "4"}}), kTypeTime},   {2, Pars({{"ttype", "5"}}), kTypeNumber},
+        {0, {}, kTypeFile},
+        {1, {}, kTypeNone},
+        {2, Pars({{"ttype", "0"}}), kTypeText},
+        {2, Pars({{"ttype", "1"}}), kTypeText},
+        {2, Pars({{"ttype", "2"}}), kTypeFormula},
+        {2, Pars({{"ttype", "3"}}), kTypeDate},
+        {2, Pars({{"ttype", "4"}}), kTypeTime},
+        {2, Pars({{"ttype", "5"}}), kTypeNumber},
         {2, Pars({{"ttype", "6"}}), kTypeNone},
-        {3, Pars({{"doing", "7"}}), kTypeFile},   {3, Pars({{"doing", "3"}}), kTypeLink},
-        {3, Pars({{"doing", "4"}}), kTypeRelationList}, {3, Pars({{"doing", "5"}}), kTypeNumber},
-        {3, Pars({{"doing", "0"}}), kTypeText},   {4, {}, kTypeText},
-        {5, {}, kTypeFlag},          {6, {}, kTypeText},  {7, {}, kTypeText},
-        {8, {}, kTypeNone},          {9, {}, kTypeRelationList}, {10, {}, kTypeNone},
-        {11, {}, kTypeNone},         {12, {}, kTypeNone}, {13, {}, kTypeText},
-        {14, {}, kTypeNone},         {15, {}, kTypeNone},
+        {3, Pars({{"doing", "7"}}), kTypeFile},
+        {3, Pars({{"doing", "3"}}), kTypeLink},
+        {3, Pars({{"doing", "4"}}), kTypeRelationList},
+        {3, Pars({{"doing", "5"}}), kTypeNumber},
+        {3, Pars({{"doing", "0"}}), kTypeText},
+        {4, {}, kTypeText},
+        {5, {}, kTypeFlag},
+        {6, {}, kTypeText},
+        {7, {}, kTypeText},
+        {8, {}, kTypeNone},
+        {9, {}, kTypeRelationList},
+        {10, {}, kTypeNone},
+        {11, {}, kTypeNone},
+        {12, {}, kTypeNone},
+        {13, {}, kTypeText},
+        {14, {}, kTypeNone},
+        {15, {}, kTypeNone},
     };
     for (const Case& c : cases) {
         const FormDef f = FormWith({El(4, c.kind, c.params)});
@@ -234,7 +247,7 @@ TEST_F(RecordFieldsTest, DataTypeLooksThroughOneRelation)
     m.Forms[1] = FormWith({El(1, 3, Pars({{"doing", "3"}, {"rel_rectype", "1"}, {"rel_recfield", "1"}})),
                            El(2, 2, Pars({{"ttype", "3"}}))},
                           2);
-    EXPECT_EQ(GetFieldDataType(m.Forms[0], 1, true), kTypeLink);   // form 2's field 1 is a link
+    EXPECT_EQ(GetFieldDataType(m.Forms[0], 1, true), kTypeLink);  // form 2's field 1 is a link
     EXPECT_EQ(GetFieldDataType(m.Forms[0], 1, false), kTypeLink);
     EXPECT_EQ(GetFieldDataType(m.Forms[0], 2, true), kTypeDate);
     EXPECT_EQ(GetFieldDataType(m.Forms[0], 2, false), kTypeRelationList);
@@ -251,13 +264,11 @@ TEST_F(RecordFieldsTest, ConvertToFieldTypeNormalisesByType)
     };
     const QString math = QChar(8) + QStringLiteral("*math:1+2*opt:xx");
     const Case cases[] = {
-        {1, "0", ""}, {1, "-", ""}, {1, "FALSE", ""}, {1, "   ", ""}, {1, "", ""},
-        {1, "no", "1"}, {1, "true", "1"}, {1, " 0", "1"},
-        {2, "12.50 kg", "12.5"}, {2, "abc", "0"},
-        {3, "label text", ""},
-        {4, math, math}, {4, "3.0", "3"},
-        {5, "not a file", ""},
-        {6, "Any Text", "Any Text"},
+        {1, "0", ""},     {1, "-", ""},          {1, "FALSE", ""},
+        {1, "   ", ""},   {1, "", ""},           {1, "no", "1"},
+        {1, "true", "1"}, {1, " 0", "1"},        {2, "12.50 kg", "12.5"},
+        {2, "abc", "0"},  {3, "label text", ""}, {4, math, math},
+        {4, "3.0", "3"},  {5, "not a file", ""}, {6, "Any Text", "Any Text"},
         {99, "gone", ""},
     };
     for (const Case& c : cases) {

@@ -31,12 +31,14 @@ protected:
         FormDef& form = Model().Forms[0];
         form.ID = kForm;
         form.TitleFieldID = kTitle;
-        const std::vector<std::pair<int32_t, int16_t>> els = {{kName, 2}, {kAmount, 2}, {kLabel, 1}, {kTitle, 2}};
+        const std::vector<std::pair<int32_t, int16_t>> els = {
+            {kName, 2}, {kAmount, 2}, {kLabel, 1}, {kTitle, 2}};
         for (const auto& [id, kind] : els) {
             ElementDef def;
             def.ID = id;
             def.Kind = kind;
-            if (id == kAmount) SetPar(def.Params, "ttype", "5");
+            if (id == kAmount)
+                SetPar(def.Params, "ttype", "5");
             form.Elements.push_back(def);
         }
         form.ElementCount = static_cast<int16_t>(form.Elements.size());
@@ -50,8 +52,8 @@ protected:
 
     // A folder under parent, listed among its sub-folders, holding records of the given names
     // and amounts in that order.
-    int32_t FolderWith(const std::vector<std::pair<const char*, const char*>>& records, int32_t parent = kTopRootID,
-                       const QString& params = QString())
+    int32_t FolderWith(const std::vector<std::pair<const char*, const char*>>& records,
+                       int32_t parent = kTopRootID, const QString& params = QString())
     {
         const int32_t id = NewFolder(params, parent);
         RootData up;
@@ -80,7 +82,8 @@ protected:
         for (int32_t i = 0; i < count; ++i) {
             const int32_t id = ids[static_cast<size_t>(i)];
             for (auto it = ids_.cbegin(); it != ids_.cend(); ++it)
-                if (it.value() == id) out << it.key();
+                if (it.value() == id)
+                    out << it.key();
         }
         return out;
     }
@@ -91,7 +94,8 @@ protected:
         std::vector<int32_t> ids;
         RecordData none;
         none.ID = -1;
-        EXPECT_TRUE(SelectRecords(folder, sub, list, none, QStringList(), count, ids, nullptr, true, false, distinct));
+        EXPECT_TRUE(SelectRecords(folder, sub, list, none, QStringList(), count, ids, nullptr, true, false,
+                                  distinct));
         return Names(count, ids);
     }
 
@@ -178,8 +182,8 @@ TEST_F(RecordSelectTest, FailedCompilationSelectsNothing)
     int32_t count = 7;
     std::vector<int32_t> ids;
     RecordData none;
-    EXPECT_FALSE(SelectRecords(folder, false, ListOf({Cond(kAmount, 3, "11", open)}), none, {}, count, ids, nullptr,
-                               true, false, 0));
+    EXPECT_FALSE(SelectRecords(folder, false, ListOf({Cond(kAmount, 3, "11", open)}), none, {}, count, ids,
+                               nullptr, true, false, 0));
     EXPECT_EQ(count, 0);
 }
 
@@ -205,7 +209,8 @@ TEST_F(RecordSelectTest, RuleSetSelectingThroughItselfIsStopped)
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_EQ(messages_[0], ReplaceStar(GetText(600, 1), set.Name));
 
-    EXPECT_FALSE(SelectRuleSetRecords(folder, false, id + 100, none, {}, count, ids, nullptr, true, false, 0));
+    EXPECT_FALSE(
+        SelectRuleSetRecords(folder, false, id + 100, none, {}, count, ids, nullptr, true, false, 0));
 }
 
 TEST_F(RecordSelectTest, PreparedQueryTestsOnlyFieldsThatHoldValues)

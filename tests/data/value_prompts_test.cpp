@@ -28,10 +28,26 @@ protected:
         Model().DatabaseNow.FormCount = 1;
         FormDef& form = Model().Forms[0];
         form.ID = 7;
-        struct El { int32_t id; int16_t kind; const char* params; };
+        struct El {
+            int32_t id;
+            int16_t kind;
+            const char* params;
+        };
         const std::vector<El> els = {
-            {1, 2, ""}, {2, 2, "ttype\x07" "5"}, {3, 2, "ttype\x07" "2"},
-            {4, 0, ""}, {5, 3, "doing\x07" "3"}, {6, 2, "ttype\x07" "3"},
+            {1, 2, ""},
+            {2, 2,
+             "ttype\x07"
+             "5"},
+            {3, 2,
+             "ttype\x07"
+             "2"},
+            {4, 0, ""},
+            {5, 3,
+             "doing\x07"
+             "3"},
+            {6, 2,
+             "ttype\x07"
+             "3"},
         };
         for (const El& e : els) {
             ElementDef def;
@@ -137,10 +153,14 @@ TEST_F(ValuePromptsTest, AnswerHoldingItsOwnPromptEnds)
 
 TEST_F(ValuePromptsTest, CompareModesByFieldType)
 {
-    struct Case { int32_t field; bool derived; int16_t sortMode; };
+    struct Case {
+        int32_t field;
+        bool derived;
+        int16_t sortMode;
+    };
     const std::vector<Case> cases = {
-        {1, false, kCompareText}, {2, false, kCompareNumeric}, {3, true, kCompareNumeric},
-        {4, true, kCompareText},  {5, true, kCompareText},     {6, false, kCompareText},
+        {1, false, kCompareText},  {2, false, kCompareNumeric}, {3, true, kCompareNumeric},
+        {4, true, kCompareText},   {5, true, kCompareText},     {6, false, kCompareText},
         {99, false, kCompareText},
     };
     for (const Case& c : cases) {
@@ -155,7 +175,7 @@ TEST_F(ValuePromptsTest, CompareModesByFieldType)
 TEST_F(ValuePromptsTest, ValueCompareMode)
 {
     const std::vector<std::pair<const char*, int16_t>> cases = {
-        {"12.5", kCompareNumeric}, {"", kCompareText}, {"12a", kCompareText},
+        {"12.5", kCompareNumeric}, {"", kCompareText},      {"12a", kCompareText},
         {"-3", kCompareNumeric},   {"1.2.3", kCompareText},
     };
     for (const auto& [text, mode] : cases)

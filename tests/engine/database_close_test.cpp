@@ -54,7 +54,8 @@ TEST_F(DatabaseCloseTest, ACloseTimerThatCancelsStopsTheLaterOnesAndTheSave)
     CloseCalls().RunCloseTimer = [&](const QString& script, QString& context) {
         ran << script;
         EXPECT_EQ(GetPar(context, QStringLiteral("cancel")), QStringLiteral("0"));
-        if (script == QLatin1String("first")) SetPar(context, QStringLiteral("cancel"), QStringLiteral("1"));
+        if (script == QLatin1String("first"))
+            SetPar(context, QStringLiteral("cancel"), QStringLiteral("1"));
     };
     EXPECT_FALSE(CloseDB());
     EXPECT_EQ(ran, QStringList{QStringLiteral("first")});

@@ -17,12 +17,12 @@ TEST_F(DatabaseDefaultsTest, EveryElementKindGetsItsSizeAndKeys)
         bool flag1FirstThree;
     };
     const std::vector<Case> cases = {
-        {0, 1000, 1000, "imsize", "1", false},  {1, 2000, 250, nullptr, nullptr, false},
-        {2, 3000, 250, "ttype", "0", true},     {3, 1500, 250, "doing", "1", true},
-        {4, 1000, 300, "canedit", "1", true},   {5, 1000, 300, "fstyle", "1", true},
-        {6, 3000, 500, "tlimit", "32767", true}, {7, 2000, 500, "selcol", "255", true},
-        {8, 1500, 400, nullptr, nullptr, false}, {9, 1500, 1000, nullptr, nullptr, false},
-        {10, 2000, 250, nullptr, nullptr, false}, {11, 1000, 500, "gr_shape", "4", false},
+        {0, 1000, 1000, "imsize", "1", false},     {1, 2000, 250, nullptr, nullptr, false},
+        {2, 3000, 250, "ttype", "0", true},        {3, 1500, 250, "doing", "1", true},
+        {4, 1000, 300, "canedit", "1", true},      {5, 1000, 300, "fstyle", "1", true},
+        {6, 3000, 500, "tlimit", "32767", true},   {7, 2000, 500, "selcol", "255", true},
+        {8, 1500, 400, nullptr, nullptr, false},   {9, 1500, 1000, nullptr, nullptr, false},
+        {10, 2000, 250, nullptr, nullptr, false},  {11, 1000, 500, "gr_shape", "4", false},
         {12, 1000, 1000, nullptr, nullptr, false}, {13, 3000, 1000, nullptr, nullptr, false},
         {14, 3000, 2000, nullptr, nullptr, false},
     };
@@ -40,12 +40,17 @@ TEST_F(DatabaseDefaultsTest, EveryElementKindGetsItsSizeAndKeys)
             EXPECT_EQ(el.Kind, c.kind);
             EXPECT_EQ(el.Width, c.width);
             EXPECT_EQ(el.Height, c.height);
-            if (c.key) EXPECT_EQ(GetPar(el.Params, QLatin1String(c.key)), QLatin1String(c.value));
+            if (c.key)
+                EXPECT_EQ(GetPar(el.Params, QLatin1String(c.key)), QLatin1String(c.value));
             EXPECT_EQ(el.ElementFlag1, c.flag1FirstThree && e < 3);
-            if (c.kind == 3 || c.kind == 5) EXPECT_EQ(el.BackColor, 0x123456);
-            if (c.kind == 11) EXPECT_EQ(el.Name, QStringLiteral("shape") + QString::number(el.ID));
-            if (c.kind == 12) EXPECT_EQ(el.Name, QStringLiteral("image") + QString::number(el.ID));
-            if (c.kind != 11 && c.kind != 12) EXPECT_TRUE(el.Name.isEmpty());
+            if (c.kind == 3 || c.kind == 5)
+                EXPECT_EQ(el.BackColor, 0x123456);
+            if (c.kind == 11)
+                EXPECT_EQ(el.Name, QStringLiteral("shape") + QString::number(el.ID));
+            if (c.kind == 12)
+                EXPECT_EQ(el.Name, QStringLiteral("image") + QString::number(el.ID));
+            if (c.kind != 11 && c.kind != 12)
+                EXPECT_TRUE(el.Name.isEmpty());
         }
     }
     // IDs come from the form's counter, never reused.

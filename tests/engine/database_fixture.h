@@ -98,7 +98,8 @@ public:
         txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
         MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {
             shown_.push_back({text, style});
-            if (answers_.empty()) return static_cast<int32_t>(kMsgOk);
+            if (answers_.empty())
+                return static_cast<int32_t>(kMsgOk);
             const int32_t a = answers_.front();
             answers_.pop_front();
             return a;
@@ -131,7 +132,8 @@ public:
     {
         int32_t found = 0;
         ffReadElBegin(id, found);
-        if (!found) return {};
+        if (!found)
+            return {};
         QByteArray bytes(static_cast<qsizetype>(StorageReadRemaining()), '\0');
         ffInArr(bytes.data(), static_cast<int32_t>(bytes.size()));
         ffReadElEnd();
@@ -141,7 +143,8 @@ public:
     static int32_t Tag(int32_t id)
     {
         const QByteArray b = Body(id);
-        if (b.size() < 4) return 0;
+        if (b.size() < 4)
+            return 0;
         int32_t tag = 0;
         memcpy(&tag, b.constData(), 4);
         return tag;
@@ -157,7 +160,8 @@ public:
     QStringList Texts() const
     {
         QStringList t;
-        for (const ShownMessage& m : shown_) t << m.Text;
+        for (const ShownMessage& m : shown_)
+            t << m.Text;
         return t;
     }
 

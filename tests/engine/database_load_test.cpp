@@ -31,19 +31,32 @@ TEST_F(DatabaseLoadTest, LoginDecidesWhetherTheDatabaseOpens)
     const QString path = DatabaseWithPasswords(*this);
     struct Case {
         const char* name;
-        QString user, password;                   // given on the command line
+        QString user, password;                          // given on the command line
         std::vector<std::pair<QString, QString>> typed;  // window answers; empty pair = cancel
         bool opens;
         int32_t userIndex;
-        int windows;                              // how often the window was shown
+        int windows;  // how often the window was shown
         int wrongMessages;
     };
     const std::vector<Case> cases = {
         {"command line login", GetText(2477, 0), QStringLiteral("PW0"), {}, true, 0, 0, 0},
-        {"typed after a wrong command-line password", GetText(2477, 0), QStringLiteral("bad"),
-         {{QStringLiteral("  ") + GetText(2477, 0).toUpper(), QStringLiteral(" pw0 ")}}, true, 0, 1, 1},
+        {"typed after a wrong command-line password",
+         GetText(2477, 0),
+         QStringLiteral("bad"),
+         {{QStringLiteral("  ") + GetText(2477, 0).toUpper(), QStringLiteral(" pw0 ")}},
+         true,
+         0,
+         1,
+         1},
         {"cancelled window", QString(), QString(), {{QString(), QString()}}, false, -1, 1, 0},
-        {"group without access", QString(), QString(), {{GetText(2477, 1) + QStringLiteral(" 2"), QStringLiteral("pw2")}}, false, -1, 1, 0},
+        {"group without access",
+         QString(),
+         QString(),
+         {{GetText(2477, 1) + QStringLiteral(" 2"), QStringLiteral("pw2")}},
+         false,
+         -1,
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +65,8 @@ TEST_F(DatabaseLoadTest, LoginDecidesWhetherTheDatabaseOpens)
         size_t next = 0;
         LoginWindow() = [&](LoginWindowRequest& request) {
             ++windows;
-            if (next >= c.typed.size() || c.typed[next].first.isEmpty()) return false;
+            if (next >= c.typed.size() || c.typed[next].first.isEmpty())
+                return false;
             request.User = c.typed[next].first;
             request.Password = c.typed[next].second;
             ++next;
@@ -63,9 +77,11 @@ TEST_F(DatabaseLoadTest, LoginDecidesWhetherTheDatabaseOpens)
         EXPECT_EQ(Texts().count(GetText(2479, 0)), c.wrongMessages);
         EXPECT_EQ(Globals().NoDatabase, !c.opens);
         EXPECT_EQ(StorageIsOpen(), c.opens);
-        if (c.opens) EXPECT_EQ(Model().UserIndexNow, c.userIndex);
+        if (c.opens)
+            EXPECT_EQ(Model().UserIndexNow, c.userIndex);
         EXPECT_TRUE(CloseDB());
-        for (UserDef& u : Model().Users) u.LoggedIn = false;
+        for (UserDef& u : Model().Users)
+            u.LoggedIn = false;
     }
 }
 
@@ -119,7 +135,7 @@ TEST_F(DatabaseLoadTest, AQuotedPathOpensAndScriptsAreDisabledOnlyForFullAccess)
     ASSERT_TRUE(CloseDB());
     struct Case {
         QString commandLine;
-        QString dont;        // "dontdisablescripts"
+        QString dont;  // "dontdisablescripts"
         bool disabled;
     };
     const std::vector<Case> cases = {
@@ -135,7 +151,8 @@ TEST_F(DatabaseLoadTest, AQuotedPathOpensAndScriptsAreDisabledOnlyForFullAccess)
         neLoadDB(QLatin1Char('"') + path + QLatin1Char('"'), false, QString(), QString());
         ASSERT_FALSE(Globals().NoDatabase);
         EXPECT_EQ(Model().DatabaseNow.FilePath, path);
-        EXPECT_EQ(DatabaseLoad().ScriptsDisabled, c.disabled) << c.commandLine.toStdString() << c.dont.toStdString();
+        EXPECT_EQ(DatabaseLoad().ScriptsDisabled, c.disabled)
+            << c.commandLine.toStdString() << c.dont.toStdString();
         ASSERT_TRUE(CloseDB());
     }
 }
@@ -251,7 +268,8 @@ TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsWrittenBackAtOnce)
     l = 0;
     SerializeLong(l);  // password check
     SerializeLong(l);  // no forms
-    for (int k = 0; k < 4; ++k) SerializeLong(l);
+    for (int k = 0; k < 4; ++k)
+        SerializeLong(l);
     SerializeInt(i);
     SerializeInt(i);
     i = 1;

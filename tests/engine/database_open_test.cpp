@@ -18,10 +18,12 @@ void FirstDifference(const QByteArray& a, const QByteArray& b)
 {
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
         if (a[i] != b[i]) {
-            ADD_FAILURE() << "at " << i << ": " << a.mid(i - 40, 80).toHex().toStdString() << " / " << b.mid(i - 40, 80).toHex().toStdString();
+            ADD_FAILURE() << "at " << i << ": " << a.mid(i - 40, 80).toHex().toStdString() << " / "
+                          << b.mid(i - 40, 80).toHex().toStdString();
             return;
         }
-    if (a.size() != b.size()) ADD_FAILURE() << "sizes " << a.size() << " " << b.size();
+    if (a.size() != b.size())
+        ADD_FAILURE() << "sizes " << a.size() << " " << b.size();
 }
 
 // Every kind of element, a second sheet, a timer, a user function, a button and settings:
@@ -38,7 +40,8 @@ void FillDatabase()
     InitSheetEntry(form, form.SheetCount);
     ++form.SheetCount;
     m.DatabaseNow.TableStyleCount = 1;
-    m.DatabaseNow.TableStyles[0] = QStringLiteral("ts_id\x07" "1");
+    m.DatabaseNow.TableStyles[0] = QStringLiteral("ts_id\x07"
+                                                  "1");
     m.Timers.resize(1);
     m.TimerCount = 1;
     m.Timers[0].ID = 1;
@@ -75,7 +78,8 @@ TEST_F(DatabaseOpenTest, ANewFileHoldsTheFiveFixedElements)
     ModelState& m = Model();
     EXPECT_EQ(Tag(1), kHeadTag);
     EXPECT_EQ(Tag(2), kFormsTag);
-    for (int32_t id = 3; id <= 5; ++id) EXPECT_EQ(Tag(id), kRootTag) << id;
+    for (int32_t id = 3; id <= 5; ++id)
+        EXPECT_EQ(Tag(id), kRootTag) << id;
     RootData top, single, bin;
     ASSERT_TRUE(LoadRootData(3, top));
     ASSERT_TRUE(LoadRootData(4, single));
@@ -149,7 +153,11 @@ TEST_F(DatabaseOpenTest, OpenRefusesWithoutTouchingTheOpenDatabase)
         bool messageShown;
     };
     const std::vector<Case> cases = {
-        {"same file, other case and blanks", QStringLiteral("  ") + path.toUpper() + QStringLiteral(" "), {}, 1, false},
+        {"same file, other case and blanks",
+         QStringLiteral("  ") + path.toUpper() + QStringLiteral(" "),
+         {},
+         1,
+         false},
         {"cancel given", QStringLiteral("cancel"), {}, 0, false},
         {"dialog cancelled", QString(), {QStringLiteral("cancel")}, 0, false},
         {"missing file", Path(QStringLiteral("nothing.zym")), {}, 0, true},
@@ -158,7 +166,9 @@ TEST_F(DatabaseOpenTest, OpenRefusesWithoutTouchingTheOpenDatabase)
         SCOPED_TRACE(c.name);
         beeps_ = 0;
         shown_.clear();
-        FileDialogs().Open = [&](const QString&, const QString&, bool, const QString&) { return c.dialogAnswers; };
+        FileDialogs().Open = [&](const QString&, const QString&, bool, const QString&) {
+            return c.dialogAnswers;
+        };
         // A path in upper case is another file here; the comparison itself ignores case.
         EXPECT_FALSE(OpenDatabase(c.path, false, QString(), QString()));
         EXPECT_EQ(beeps_, c.beeps);
@@ -220,9 +230,27 @@ TEST_F(DatabaseOpenTest, HeadBytesDecideWhetherTheFileOpens)
         {"too old", {200, 101, 100, 100}, false, {}, {}, -1, {200, 101, 100, 100}, false, false, 0},
         {"too new", {200, 101, 100, 124}, false, {}, {}, -1, {200, 101, 100, 124}, false, false, 0},
         {"117 upgraded", {200, 101, 100, 117}, false, {}, {kMsgYes}, 1, {200, 101, 300, 123}, false, true, 0},
-        {"116 left for the loader", {200, 101, 50, 116}, false, {}, {kMsgYes}, 1, {200, 101, 50, 116}, true, true, 0},
+        {"116 left for the loader",
+         {200, 101, 50, 116},
+         false,
+         {},
+         {kMsgYes},
+         1,
+         {200, 101, 50, 116},
+         true,
+         true,
+         0},
         {"upgrade refused", {200, 101, 100, 118}, false, {}, {kMsgNo}, -1, {0, 0, 0, 0}, false, false, 0},
-        {"-convert asks nothing", {200, 101, 100, 122}, false, QStringLiteral("x -convert "), {}, 1, {200, 101, 300, 123}, false, false, 0},
+        {"-convert asks nothing",
+         {200, 101, 100, 122},
+         false,
+         QStringLiteral("x -convert "),
+         {},
+         1,
+         {200, 101, 300, 123},
+         false,
+         false,
+         0},
         {"quiet current", {200, 101, 300, 123}, true, {}, {}, 1, {200, 101, 300, 123}, false, false, 0},
         {"quiet older", {200, 101, 100, 110}, true, {}, {}, 0, {200, 101, 100, 110}, false, false, 1},
     };
@@ -262,7 +290,8 @@ TEST_F(DatabaseOpenTest, AFailedBackupCopyStopsTheUpgrade)
 
 TEST_F(DatabaseOpenTest, StampKeepsOtherFileTypes)
 {
-    for (const auto& [type, stamped] : std::vector<std::pair<int32_t, int32_t>>{{100, 300}, {50, 50}, {300, 300}}) {
+    for (const auto& [type, stamped] :
+         std::vector<std::pair<int32_t, int32_t>>{{100, 300}, {50, 50}, {300, 300}}) {
         ffCreate(Path(QStringLiteral("s.zym")));
         ffWriteHeadBytes(200, 101, type, 119);
         StampHeadBytes();
@@ -283,7 +312,8 @@ TEST_F(DatabaseOpenTest, BackupNamesNeverHitTheFileOrAnExistingOne)
         {Path(QStringLiteral("db.zyo")), Path(QStringLiteral("db.zyo_1"))},
         {Path(QStringLiteral("taken.zym")), Path(QStringLiteral("taken.zyo_1"))},
     };
-    for (const Case& c : cases) EXPECT_EQ(OldFormatBackupName(c.path), c.backup) << c.path.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(OldFormatBackupName(c.path), c.backup) << c.path.toStdString();
     EXPECT_EQ(PrevVersionBackupName(QStringLiteral("/a.b/db.zym")), QStringLiteral("/a.b/db-prev_ver.zym"));
     EXPECT_EQ(PrevVersionBackupName(QStringLiteral("/a.b/db")), QStringLiteral("/a.b/db-prev_ver"));
 }
@@ -322,11 +352,12 @@ void CopyToOldLayout(const QString& source, const QString& target)
     WriteOldLayoutFile(target);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(target.toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql = QStringLiteral("ATTACH '%1' AS cur; DELETE FROM zym_store;"
-                                          "INSERT INTO zym_store SELECT id, body FROM cur.zym_elements;"
-                                          "UPDATE zym_counter SET next_id = (SELECT max(id) + 1 FROM zym_store);")
-                               .arg(source)
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("ATTACH '%1' AS cur; DELETE FROM zym_store;"
+                       "INSERT INTO zym_store SELECT id, body FROM cur.zym_elements;"
+                       "UPDATE zym_counter SET next_id = (SELECT max(id) + 1 FROM zym_store);")
+            .arg(source)
+            .toUtf8();
     ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }

@@ -25,7 +25,8 @@ TEST_F(DeliveredDatabasesTest, EngineFolderDatabasesOpenWithoutALogin)
         int minRecords;  // in the folders under the single folder
     };
     const std::vector<Case> cases = {
-        {"empty.zym", 1, 0}, {"example.zym", 1, 10}, {"ex.krx", 1, 10}, {"demo.zym", 2, 50}, {"templates.dat", 3, 0},
+        {"empty.zym", 1, 0}, {"example.zym", 1, 10},  {"ex.krx", 1, 10},
+        {"demo.zym", 2, 50}, {"templates.dat", 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -33,7 +34,8 @@ TEST_F(DeliveredDatabasesTest, EngineFolderDatabasesOpenWithoutALogin)
             ADD_FAILURE() << "asked for a login";
             return false;
         };
-        const QString path = CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/") + QLatin1String(c.file));
+        const QString path =
+            CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/") + QLatin1String(c.file));
         ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
         const ModelState& m = Model();
         EXPECT_EQ(m.DatabaseNow.FormCount, c.forms);
@@ -53,22 +55,26 @@ TEST_F(DeliveredDatabasesTest, EngineFolderDatabasesOpenWithoutALogin)
 
 TEST_F(DeliveredDatabasesTest, TemplatesHoldFormsWithIconsSheetsAndTableStyles)
 {
-    ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/templates.dat")), false, QString(), QString()));
+    ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/templates.dat")),
+                             false, QString(), QString()));
     const ModelState& m = Model();
     EXPECT_EQ(m.DatabaseNow.TableStyleCount, 3);
     for (int f = 0; f < m.DatabaseNow.FormCount; ++f) {
         const FormDef& form = m.Forms[f];
         EXPECT_EQ(form.SheetCount, 2) << f;
         bool iconStored = false;
-        for (int i = 0; i < m.DatabaseNow.IconCount; ++i) iconStored |= m.DatabaseNow.IconNames[static_cast<size_t>(i)] == form.Icon;
+        for (int i = 0; i < m.DatabaseNow.IconCount; ++i)
+            iconStored |= m.DatabaseNow.IconNames[static_cast<size_t>(i)] == form.Icon;
         EXPECT_TRUE(iconStored) << form.Icon.toStdString();
         int onSecond = 0;
-        for (int e = 0; e < form.ElementCount; ++e) onSecond += form.Elements[static_cast<size_t>(e)].SheetID == form.Sheets[1].ID;
+        for (int e = 0; e < form.ElementCount; ++e)
+            onSecond += form.Elements[static_cast<size_t>(e)].SheetID == form.Sheets[1].ID;
         EXPECT_GT(onSecond, 0) << f;
     }
     // The example's button bar is the one new databases take.
     ASSERT_TRUE(CloseDB());
-    ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/ex.krx")), false, QString(), QString()));
+    ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/ex.krx")), false,
+                             QString(), QString()));
     EXPECT_EQ(Model().DatabaseNow.Toolbar.ButtonCount, 1);
     EXPECT_EQ(Model().DatabaseNow.Toolbar.Buttons[0].Caption, QStringLiteral("Show Message"));
 }
@@ -83,7 +89,8 @@ TEST_F(DeliveredDatabasesTest, FixturesAskForTheLoginAndUpgrade)
         r.Password = QStringLiteral("admin");
         return true;
     };
-    ASSERT_TRUE(OpenDatabase(CopyOf(*this, fixtures + QStringLiteral("login.zym")), false, QString(), QString()));
+    ASSERT_TRUE(
+        OpenDatabase(CopyOf(*this, fixtures + QStringLiteral("login.zym")), false, QString(), QString()));
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(Model().UserIndexNow, 0);
     ASSERT_TRUE(CloseDB());

@@ -67,7 +67,7 @@ TEST_F(EditLocksTest, ActivityLogLinesHaveBothTabs)
     m.Users.resize(2);
     m.Users[1].Login = "anna";
     AddActivityLog(1, "opened");
-    AddActivityLog(0, "closed");     // a user without a login name
+    AddActivityLog(0, "closed");  // a user without a login name
     const QString log = GetPar(m.DatabaseNow.Params, "alog");
     const QStringList lines = log.split("\r\n");
     ASSERT_EQ(lines.size(), 3);

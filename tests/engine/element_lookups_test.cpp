@@ -16,10 +16,10 @@ TEST(ElementLookups, StrToBoolEx)
         const char* text;
         bool value;
     };
-    const Case cases[] = {{"0", false}, {"", false}, {"   ", false}, {"-", false},
-                          {"false", false}, {"FALSE", false}, {"FaLsE", false},
-                          {" 0", true}, {"false ", true}, {"no", true}, {"1", true},
-                          {"\t", true}, {"x", true}};
+    const Case cases[] = {{"0", false},     {"", false},      {"   ", false},   {"-", false},
+                          {"false", false}, {"FALSE", false}, {"FaLsE", false}, {" 0", true},
+                          {"false ", true}, {"no", true},     {"1", true},      {"\t", true},
+                          {"x", true}};
     for (const Case& c : cases)
         EXPECT_EQ(StrToBoolEx(c.text), c.value) << "'" << c.text << "'";
 }
@@ -34,10 +34,9 @@ TEST(ElementLookups, FieldKeepsValueByKind)
         bool plain, ownOnly;
     };
     const Case cases[] = {
-        {0, {}, true, true},   {1, {}, false, false}, {2, {}, true, true},
-        {3, {}, true, true},   {3, doing4, true, false}, {8, {}, false, false},
-        {9, {}, true, false},  {10, {}, false, false}, {11, {}, false, false},
-        {12, {}, false, false}, {13, {}, true, true},
+        {0, {}, true, true},      {1, {}, false, false},  {2, {}, true, true},  {3, {}, true, true},
+        {3, doing4, true, false}, {8, {}, false, false},  {9, {}, true, false}, {10, {}, false, false},
+        {11, {}, false, false},   {12, {}, false, false}, {13, {}, true, true},
     };
     for (const Case& c : cases) {
         ElementDef e;
@@ -85,12 +84,12 @@ TEST_F(ElementLookupsTest, ElementTypesAreCachedAndForgotten)
     EXPECT_TRUE(ElTypeIs(rec, kRecordTag));
     EXPECT_FALSE(IsRootEl(rec));
     EXPECT_TRUE(IsRootEl(kTopRootID));
-    EXPECT_EQ(GetElType(rec + 1), 0);          // not in use yet: 0, and 0 is kept
+    EXPECT_EQ(GetElType(rec + 1), 0);  // not in use yet: 0, and 0 is kept
     EXPECT_EQ(ElementTypeOf(rec + 1), 0);
     int32_t next = 0;
-    CreateEl(next, kRootTagOld);               // creating it forgets the kept 0
+    CreateEl(next, kRootTagOld);  // creating it forgets the kept 0
     ASSERT_EQ(next, rec + 1);
-    EXPECT_TRUE(IsRootEl(next));               // the older folder tag counts as a folder
+    EXPECT_TRUE(IsRootEl(next));  // the older folder tag counts as a folder
     DeleteEl(next);
     EXPECT_EQ(GetElType(next), 0);
     Globals().NoDatabase = true;
@@ -102,7 +101,8 @@ TEST_F(ElementLookupsTest, ElementTypesAreCachedAndForgotten)
 TEST_F(ElementLookupsTest, RecordVisibilityIsCachedUntilForgotten)
 {
     LogInUser(20, 2, 2);
-    const int32_t closed = NewFolder(QStringLiteral("\x07\x06!c\x07" "1\x07"));
+    const int32_t closed = NewFolder(QStringLiteral("\x07\x06!c\x07"
+                                                    "1\x07"));
     const int32_t rec = NewRecord(closed, {{1, "x"}});
     EXPECT_FALSE(IsRecAvailable(rec));
     EXPECT_FALSE(IsRecAvailable(0));
@@ -152,7 +152,7 @@ TEST_F(ElementLookupsTest, FormsQueriesAndFields)
     m.Forms[0].Elements.resize(1);
     m.Forms[0].Elements[0].ID = 33;
     m.Forms[0].ElementCount = 1;
-    m.Forms[1].ID = 9;     // beyond the form count: not a form
+    m.Forms[1].ID = 9;  // beyond the form count: not a form
     m.DatabaseNow.QueryCount = 1;
     m.DatabaseNow.Queries[0].ID = 1001;
     m.DatabaseNow.Queries[1].ID = 1002;

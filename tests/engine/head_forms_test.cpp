@@ -24,7 +24,8 @@ struct HeadFormsTest : ::testing::Test {
     QStringList messages;
     QString path;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetAll();
         PasswordHashRounds() = 10;
         MessageBoxes().Show = [this](const QString& t, int32_t, const QString&) {
@@ -44,13 +45,15 @@ struct HeadFormsTest : ::testing::Test {
             ASSERT_EQ(id, want);
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ffClose();
         ResetAll();
         ResetMessageBoxHooks();
         ResetPasswordHashRounds();
     }
-    static void ResetAll() {
+    static void ResetAll()
+    {
         ResetModelState();
         ResetRuleSetState();
         ResetReportTables();
@@ -59,12 +62,14 @@ struct HeadFormsTest : ::testing::Test {
         ResetSerializerState();
     }
 
-    static QByteArray Body(int32_t id) {
+    static QByteArray Body(int32_t id)
+    {
         int32_t size = 0, spare = 0, freeSlot = 0, kind = 0, present = 0;
         ffProGetLayoutEl(id, size, spare, freeSlot, kind, present);
         int32_t found = 0;
         ffReadElBegin(id, found);
-        if (!found) return {};
+        if (!found)
+            return {};
         QByteArray b(size, '\0');
         ffInArr(b.data(), size);
         ffReadElEnd();
@@ -72,7 +77,8 @@ struct HeadFormsTest : ::testing::Test {
     }
 
     // A database that touches every table of the head and the forms.
-    static void FillModel() {
+    static void FillModel()
+    {
         ModelState& m = Model();
         DatabaseDef& db = m.DatabaseNow;
         db.PaneSize1 = 1111;
@@ -82,7 +88,8 @@ struct HeadFormsTest : ::testing::Test {
         db.FormWidth = 3100;
         db.SavedVars = "a b";
         db.GlobalVarNames = "g1 g2";
-        for (const char* key : {"notify_script", "ipcmsg_script", "netmsg_script"}) SetPar(db.Params, key, MakeScriptActionStr());
+        for (const char* key : {"notify_script", "ipcmsg_script", "netmsg_script"})
+            SetPar(db.Params, key, MakeScriptActionStr());
         SetPar(db.Params, "nomessages", "0");
         db.NextFormID = 3;
         db.NextRootID = 17;
@@ -217,7 +224,8 @@ struct HeadFormsTest : ::testing::Test {
         db.Parsers[0] = "parser";
     }
 
-    void SaveBoth() {
+    void SaveBoth()
+    {
         SaveHeadEl(Model().DatabaseNow);
         SaveFormsEl();
     }
@@ -226,7 +234,8 @@ struct HeadFormsTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(HeadFormsTest, SavingTwiceGivesIdenticalBodies) {
+TEST_F(HeadFormsTest, SavingTwiceGivesIdenticalBodies)
+{
     FillModel();
     SaveBoth();
     const QByteArray head1 = Body(kHeadElementID);
@@ -239,12 +248,18 @@ TEST_F(HeadFormsTest, SavingTwiceGivesIdenticalBodies) {
     SaveBoth();
     const QByteArray head2 = Body(kHeadElementID);
     for (int k = 0; k < std::min(head1.size(), head2.size()); ++k)
-        if (head1[k] != head2[k]) { ADD_FAILURE() << "head differs at " << k << " of " << head1.size() << ": " << head1.mid(k - 20, 60).toHex().toStdString() << " vs " << head2.mid(k - 20, 60).toHex().toStdString(); break; }
+        if (head1[k] != head2[k]) {
+            ADD_FAILURE() << "head differs at " << k << " of " << head1.size() << ": "
+                          << head1.mid(k - 20, 60).toHex().toStdString() << " vs "
+                          << head2.mid(k - 20, 60).toHex().toStdString();
+            break;
+        }
     EXPECT_EQ(head2.size(), head1.size());
     EXPECT_EQ(Body(kFormsElementID), forms1);
 }
 
-TEST_F(HeadFormsTest, ValuesComeBack) {
+TEST_F(HeadFormsTest, ValuesComeBack)
+{
     FillModel();
     MainView().RecordsShown = false;
     SaveBoth();
@@ -283,7 +298,8 @@ TEST_F(HeadFormsTest, ValuesComeBack) {
     EXPECT_EQ(db.Parsers[0], "parser");
 }
 
-TEST_F(HeadFormsTest, PlainPasswordsOfOlderFilesAreStoredHashed) {
+TEST_F(HeadFormsTest, PlainPasswordsOfOlderFilesAreStoredHashed)
+{
     FillModel();
     Model().Users[0].Password = "oldplain";
     SaveBoth();
@@ -294,7 +310,8 @@ TEST_F(HeadFormsTest, PlainPasswordsOfOlderFilesAreStoredHashed) {
     EXPECT_TRUE(PasswordMatches(stored, "OLDPLAIN"));
 }
 
-TEST_F(HeadFormsTest, DatabasePasswordIsCheckedAgainstItsHash) {
+TEST_F(HeadFormsTest, DatabasePasswordIsCheckedAgainstItsHash)
+{
     FillModel();
     SetDatabasePassword(Model().DatabaseNow, "Sesame");
     SaveBoth();
@@ -317,7 +334,8 @@ TEST_F(HeadFormsTest, DatabasePasswordIsCheckedAgainstItsHash) {
     EXPECT_FALSE(StorageIsOpen());
 }
 
-TEST_F(HeadFormsTest, GroupsWithoutTheLastAbilityGetThemAll) {
+TEST_F(HeadFormsTest, GroupsWithoutTheLastAbilityGetThemAll)
+{
     FillModel();
     Model().Groups[0].Params = "";
     SetPar(Model().Groups[0].Params, "ability3", "0");
@@ -335,7 +353,8 @@ TEST_F(HeadFormsTest, GroupsWithoutTheLastAbilityGetThemAll) {
     EXPECT_EQ(GetPar(Model().Groups[1].Params, "ability3"), "0");
 }
 
-TEST_F(HeadFormsTest, AnEmptyNoticeScriptIsWrittenEmptyAndReadAsTheEmptyScript) {
+TEST_F(HeadFormsTest, AnEmptyNoticeScriptIsWrittenEmptyAndReadAsTheEmptyScript)
+{
     FillModel();
     SetPar(Model().DatabaseNow.Params, "notify_script", "");
     SaveBoth();
@@ -344,15 +363,18 @@ TEST_F(HeadFormsTest, AnEmptyNoticeScriptIsWrittenEmptyAndReadAsTheEmptyScript) 
     EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "notify_script"), MakeScriptActionStr());
 }
 
-TEST_F(HeadFormsTest, MissingElementsAreReportedDamaged) {
+TEST_F(HeadFormsTest, MissingElementsAreReportedDamaged)
+{
     ffDeleteEl(kHeadElementID);
     ffDeleteEl(kFormsElementID);
     EXPECT_FALSE(LoadHeadEl(Model().DatabaseNow));
     EXPECT_FALSE(neLoadAllFR(true, true));
-    EXPECT_EQ(messages, (QStringList{"ERROR: Database Head is damaged.", "ERROR: Database Forms is damaged."}));
+    EXPECT_EQ(messages,
+              (QStringList{"ERROR: Database Head is damaged.", "ERROR: Database Forms is damaged."}));
 }
 
-TEST_F(HeadFormsTest, CountsBeyondTheTablesAreRefused) {
+TEST_F(HeadFormsTest, CountsBeyondTheTablesAreRefused)
+{
     ffUpdateElBegin();
     ffOut4(kHeadTag);
     BeginSerialize(false);
@@ -360,11 +382,19 @@ TEST_F(HeadFormsTest, CountsBeyondTheTablesAreRefused) {
     int16_t i = 0;
     bool b = false;
     QString s;
-    SerializeLong(l);                                        // PaneSize1
-    SerializeBool(b); SerializeBool(b); SerializeStr(s); SerializeInt(i);  // Font1
+    SerializeLong(l);  // PaneSize1
+    SerializeBool(b);
+    SerializeBool(b);
+    SerializeStr(s);
+    SerializeInt(i);  // Font1
     SerializeLong(l);
-    SerializeBool(b); SerializeBool(b); SerializeStr(s); SerializeInt(i);  // Font2
-    SerializeLong(l); SerializeBool(b); SerializeLong(l);
+    SerializeBool(b);
+    SerializeBool(b);
+    SerializeStr(s);
+    SerializeInt(i);  // Font2
+    SerializeLong(l);
+    SerializeBool(b);
+    SerializeLong(l);
     l = 9999;
     SerializeLong(l);  // FormCount far beyond the forms table
     ffUpdateElEnd(kHeadElementID);
@@ -372,7 +402,8 @@ TEST_F(HeadFormsTest, CountsBeyondTheTablesAreRefused) {
     EXPECT_EQ(messages, QStringList{"ERROR: Database Head is damaged."});
 }
 
-TEST_F(HeadFormsTest, OldestHeadGetsItsDefaults) {
+TEST_F(HeadFormsTest, OldestHeadGetsItsDefaults)
+{
     // A head of the first version: no settings, no pictures, queries without IDs, the old
     // condition list inside each query, and no users.
     ffUpdateElBegin();
@@ -382,41 +413,50 @@ TEST_F(HeadFormsTest, OldestHeadGetsItsDefaults) {
     int16_t i = 0;
     bool b = false;
     QString s = "Arial";
-    auto font = [&] { bool x = false; SerializeBool(x); SerializeBool(x); QString n = "Arial"; SerializeStr(n); int16_t sz = 12; SerializeInt(sz); };
+    auto font = [&] {
+        bool x = false;
+        SerializeBool(x);
+        SerializeBool(x);
+        QString n = "Arial";
+        SerializeStr(n);
+        int16_t sz = 12;
+        SerializeInt(sz);
+    };
     SerializeLong(l);
     font();
     SerializeLong(l);
     font();
     l = 5;
-    SerializeLong(l);                        // recycle bin
+    SerializeLong(l);  // recycle bin
     SerializeBool(b);
     l = 0;
-    SerializeLong(l);                        // password check
-    SerializeLong(l);                        // form count 0
-    for (int k = 0; k < 4; ++k) SerializeLong(l);  // next form, reserved, next root, icons 0
-    SerializeInt(i);                         // backup at open
-    SerializeInt(i);                         // reserved
+    SerializeLong(l);  // password check
+    SerializeLong(l);  // form count 0
+    for (int k = 0; k < 4; ++k)
+        SerializeLong(l);  // next form, reserved, next root, icons 0
+    SerializeInt(i);       // backup at open
+    SerializeInt(i);       // reserved
     i = 2;
-    SerializeInt(i);                         // two queries
+    SerializeInt(i);  // two queries
     for (int q = 0; q < 2; ++q) {
         b = q == 0;
-        SerializeBool(b);                    // auto_print
+        SerializeBool(b);  // auto_print
         l = 3;
-        SerializeLong(l);                    // folder
+        SerializeLong(l);  // folder
         l = 1;
-        SerializeLong(l);                    // form
+        SerializeLong(l);  // form
         QString name = QString("Q%1").arg(q);
         SerializeStr(name);
         b = true;
-        SerializeBool(b);                    // old OR flag
+        SerializeBool(b);  // old OR flag
         b = false;
-        SerializeBool(b);                    // sub-folders
+        SerializeBool(b);  // sub-folders
         l = 0;
         SerializeLong(l);
         SerializeLong(l);
         SerializeBool(b);
         i = 1;
-        SerializeInt(i);                     // one condition
+        SerializeInt(i);  // one condition
         l = 7;
         SerializeLong(l);
         i = 3;

@@ -42,7 +42,8 @@ struct LoginFormTest : ::testing::Test {
             m.Users.push_back(u);
         }
         m.UserCount = 3;
-        SetPar(m.DatabaseNow.Params, QStringLiteral("login_greeting"), QStringLiteral("Welcome to the test database"));
+        SetPar(m.DatabaseNow.Params, QStringLiteral("login_greeting"),
+               QStringLiteral("Welcome to the test database"));
         MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
             messages << text;
             return static_cast<int32_t>(kMsgOk);
@@ -112,25 +113,30 @@ TEST_F(LoginFormTest, TypedNameAndPasswordLogInAndEnterConfirms)
 TEST_F(LoginFormTest, TheWindowListsActiveUsersAndGreets)
 {
     for (const bool hidden : {false, true}) {
-        SetPar(Model().DatabaseNow.Params, QStringLiteral("login_hide_list"), hidden ? QStringLiteral("1") : QString());
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("login_hide_list"),
+               hidden ? QStringLiteral("1") : QString());
         QStringList listed;
         QString greeting;
         bool userFocused = false;
         uitest::Later([&] {
             uitest::Pump(5);  // the window's activation
             auto& combo = Control<ui::ComboBox>("UserCombo");
-            for (int i = 0; i < combo.ListCount(); ++i) listed << combo.List(i);
+            for (int i = 0; i < combo.ListCount(); ++i)
+                listed << combo.List(i);
             greeting = Control<ui::Label>("lLab", 2).Caption();
             userFocused = combo.HasFocus();
-            if (!hidden) uitest::Capture(LoginFormWindow(), QStringLiteral("login_form"));
+            if (!hidden)
+                uitest::Capture(LoginFormWindow(), QStringLiteral("login_form"));
             uitest::Click(Control<ui::CommandButton>("CancelButt"));
         });
         QString user, password;
         bool skip = false;
         EXPECT_FALSE(ShowLoginForm(user, password, skip));
-        EXPECT_EQ(listed, hidden ? QStringList() : QStringList({QStringLiteral("anna"), QStringLiteral("carl")}));
+        EXPECT_EQ(listed,
+                  hidden ? QStringList() : QStringList({QStringLiteral("anna"), QStringLiteral("carl")}));
         EXPECT_EQ(greeting, QStringLiteral("Welcome to the test database"));
-        if (!hidden) EXPECT_TRUE(userFocused);
+        if (!hidden)
+            EXPECT_TRUE(userFocused);
     }
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/login_form.png")));
 }

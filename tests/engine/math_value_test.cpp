@@ -22,12 +22,9 @@ TEST(MathValue, OnlyMarkedValuesAreFormulas)
         bool math;
     };
     const Case cases[] = {
-        {kMark + "1+2*opt:xx", true},
-        {"prefix" + kMark + "1*opt:", true},
-        {"1+2*opt:xx", false},
-        {"*math:1+2*opt:xx", false},
-        {kMark + "1+2", false},
-        {"", false},
+        {kMark + "1+2*opt:xx", true}, {"prefix" + kMark + "1*opt:", true},
+        {"1+2*opt:xx", false},        {"*math:1+2*opt:xx", false},
+        {kMark + "1+2", false},       {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsMathField(c.value), c.math) << c.value.toStdString();
@@ -54,8 +51,7 @@ TEST(MathValue, PlainValuesAreTheirLeadingNumber)
         double number;
     };
     const Case cases[] = {
-        {"12.50 kg", "12.5", 12.5}, {"", "0", 0}, {"abc", "0", 0}, {"-3", "-3", -3},
-        {"7", "7", 7},
+        {"12.50 kg", "12.5", 12.5}, {"", "0", 0}, {"abc", "0", 0}, {"-3", "-3", -3}, {"7", "7", 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetMathSourceText(c.value), c.source) << c.value;

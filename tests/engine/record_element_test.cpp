@@ -23,8 +23,11 @@ RecordData ReadFromFile(int32_t id)
 TEST_F(RecordElementTest, RoundTripIsByteExact)
 {
     const int32_t root = NewFolder();
-    const int32_t id = NewRecord(root, {{-252, "2026-01-02 03:04:05"}, {1, "alpha"}, {5, "-"},
-                                        {9, QString::fromUtf8("grüße €")}, {12, "x\ny"}});
+    const int32_t id = NewRecord(root, {{-252, "2026-01-02 03:04:05"},
+                                        {1, "alpha"},
+                                        {5, "-"},
+                                        {9, QString::fromUtf8("grüße €")},
+                                        {12, "x\ny"}});
     {
         // An entry holding the empty text is kept as such.
         RecordData r = ReadFromFile(id);
@@ -182,7 +185,7 @@ TEST(RecordBodies, RandomBytesNeverCrashTheReaders)
         EXPECT_LE(root.SubRootCount, kMaxSubRoots);
         EXPECT_LE(r.FieldCount, kMaxRecordFields);
     }
-    EXPECT_GT(messages, 0);     // some bodies did carry counts out of range
+    EXPECT_GT(messages, 0);  // some bodies did carry counts out of range
     ResetMessageBoxHooks();
 }
 

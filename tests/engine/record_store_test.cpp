@@ -27,10 +27,7 @@ protected:
         ffUpdateElEnd(id);
     }
 
-    static int32_t StoredTag(int32_t id)
-    {
-        return qFromLittleEndian<qint32>(Body(id).constData());
-    }
+    static int32_t StoredTag(int32_t id) { return qFromLittleEndian<qint32>(Body(id).constData()); }
 };
 
 TEST_F(RecordStoreTest, SavingTwiceWithoutChangeWritesOnce)
@@ -75,7 +72,7 @@ TEST_F(RecordStoreTest, SaveNeedsTheRecordHeldForEditing)
     PutFieldData(r, 1, "changed", -2);
     r.Changed = true;
     Scribble(id);
-    SaveRecord(r, false, true);   // never taken for editing: not written
+    SaveRecord(r, false, true);  // never taken for editing: not written
     EXPECT_EQ(StoredTag(id), 0x7777);
     EXPECT_TRUE(r.Changed);
 }
@@ -85,7 +82,7 @@ TEST_F(RecordStoreTest, SecondReadTakesThePackedImage)
     const int32_t id = NewRecord(4, {{1, "kept"}});
     RecordData first;
     neLoadZqRec(id, first, false, false);
-    ffDeleteEl(id);     // behind the engine's back: the image must answer
+    ffDeleteEl(id);  // behind the engine's back: the image must answer
     RecordData second;
     neLoadZqRec(id, second, false, false);
     EXPECT_FALSE(RecordStoreModule().LastReadFailed);
@@ -105,7 +102,7 @@ TEST_F(RecordStoreTest, CachedRecordAnswersWithAHandleOrACopy)
     RecordData handle;
     neLoadZqRec(id, handle, false, false);
     EXPECT_EQ(handle.CacheIndex, held.CacheIndex);
-    EXPECT_EQ(handle.FieldCount, 0);   // no copy of the values
+    EXPECT_EQ(handle.FieldCount, 0);  // no copy of the values
     EXPECT_EQ(zqGetData(handle, 1), "in cache");
     RecordData copy;
     neLoadZqRec(id, copy, false, true);
@@ -129,7 +126,8 @@ TEST_F(RecordStoreTest, MissingRecordIsEmptyWithTheFailedFlag)
 TEST_F(RecordStoreTest, PackedCacheNeverHandsOutARefusedRecord)
 {
     LogInUser(20, 2, 2);
-    const int32_t closed = NewFolder(QStringLiteral("\x07\x06!c\x07" "1\x07"));
+    const int32_t closed = NewFolder(QStringLiteral("\x07\x06!c\x07"
+                                                    "1\x07"));
     const int32_t id = NewRecord(closed, {{1, "secret"}});
     for (int read = 0; read < 2; ++read) {
         RecordData r;
@@ -292,14 +290,14 @@ TEST_F(PackedLimitTest, OldImagesAreReplacedInTurnPastTheBound)
     neLoadZqRec(ids[0], r, false, false);
     neLoadZqRec(ids[1], r, false, false);
     ASSERT_EQ(s.PackedCount, 2);
-    s.PackedLimit = s.PackedBytes;     // full from here on
+    s.PackedLimit = s.PackedBytes;  // full from here on
     const int64_t total = s.PackedBytes;
-    neLoadZqRec(ids[2], r, false, false);   // replaces slot 1 (the position moves on first)
+    neLoadZqRec(ids[2], r, false, false);  // replaces slot 1 (the position moves on first)
     EXPECT_EQ(s.PackedCount, 2);
     EXPECT_EQ(s.PackedBytes, total);
     EXPECT_EQ(ElementSlotOf(ids[1]), -1);
     EXPECT_EQ(ElementSlotOf(ids[2]), 1);
-    neLoadZqRec(ids[3], r, false, false);   // then slot 0
+    neLoadZqRec(ids[3], r, false, false);  // then slot 0
     EXPECT_EQ(ElementSlotOf(ids[0]), -1);
     EXPECT_EQ(ElementSlotOf(ids[3]), 0);
     // Replaced records come from the file again, kept ones from their images.

@@ -42,7 +42,8 @@ protected:
 
 TEST_F(RootElementTest, RoundTripIsByteExact)
 {
-    const int32_t id = NewFolder(QStringLiteral("\x07\x06root_layout\x07" "1\x07"));
+    const int32_t id = NewFolder(QStringLiteral("\x07\x06root_layout\x07"
+                                                "1\x07"));
     RootData root;
     LoadRootEl(id, root, 0, true);
     root.RecordCount = 3;
@@ -81,7 +82,8 @@ TEST_F(RootElementTest, OldFolderReadsEmptyParamsAndIsWrittenInNewForm)
     EXPECT_EQ(root.Name, "Old");
     EXPECT_EQ(root.Color, 123);
     EXPECT_TRUE(root.Params.isEmpty());
-    root.Params = QStringLiteral("\x07\x06x\x07" "1\x07");
+    root.Params = QStringLiteral("\x07\x06x\x07"
+                                 "1\x07");
     SaveRootEl(id, root, true);
     const QByteArray body = Body(id);
     EXPECT_EQ(qFromLittleEndian<qint32>(body.constData()), kRootTag);
@@ -170,7 +172,8 @@ TEST_F(RootElementTest, NewElementHoldsTagAndThirtyTwoBlanks)
 TEST_F(RootElementTest, FolderHiddenFromUserShowsNoContents)
 {
     LogInUser(20, 2, 2);
-    const int32_t id = NewFolder(QStringLiteral("\x07\x06!c\x07" "1\x07"));
+    const int32_t id = NewFolder(QStringLiteral("\x07\x06!c\x07"
+                                                "1\x07"));
     RootData root;
     LoadRootEl(id, root, 0, true);
     EXPECT_EQ(root.LoadState, 1);
@@ -186,10 +189,10 @@ TEST_F(RootElementTest, VisibilityCacheIsClearedWhenAccessOptionsChange)
     ASSERT_TRUE(IsRecAvailable(rec));
     RootData root;
     LoadRootEl(folder, root, 0, true);
-    SetPar(root.Params, "!c", "1");     // custom levels, none for group 2: hidden
+    SetPar(root.Params, "!c", "1");  // custom levels, none for group 2: hidden
     SaveRootEl(folder, root, true);
     EXPECT_FALSE(IsRecAvailable(rec));
-    SetPar(root.Params, "!g2", "1");    // read-only for group 2: visible again
+    SetPar(root.Params, "!g2", "1");  // read-only for group 2: visible again
     SaveRootEl(folder, root, true);
     EXPECT_EQ(GetRootAccess(folder, -1, 0), 1) << root.Params.toStdString();
     EXPECT_TRUE(IsRecAvailable(rec));

@@ -20,7 +20,8 @@ QByteArray Long(int32_t v)
 {
     QByteArray b;
     const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((u >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        b.append(static_cast<char>((u >> (8 * i)) & 0xff));
     return b;
 }
 
@@ -96,8 +97,8 @@ TEST_F(Serializing, OneBodyRoutineWritesAndReadsTheSameValues)
     Values out{-3, 70000, true, QStringLiteral("Grüße €"), QString(), {7, 8, 9}};
     const QByteArray raw = WriteBody([&] { body(out); });
     const QByteArray utf8 = QStringLiteral("Grüße €").toUtf8();
-    EXPECT_EQ(raw, Int(-3) + Long(70000) + Int(-1) + Long(static_cast<int32_t>(utf8.size())) + utf8
-                       + QByteArray("\x07\x08\x09") + Long(0));
+    EXPECT_EQ(raw, Int(-3) + Long(70000) + Int(-1) + Long(static_cast<int32_t>(utf8.size())) + utf8 +
+                       QByteArray("\x07\x08\x09") + Long(0));
 
     Values in;
     BeginSerialize(true);
@@ -117,7 +118,8 @@ TEST_F(Serializing, EveryCharacterOfATextSurvives)
 {
     // Record links keep IDs as characters 0..255; other texts hold any character.
     QString text;
-    for (int c = 0; c < 256; ++c) text.append(QChar(c));
+    for (int c = 0; c < 256; ++c)
+        text.append(QChar(c));
     text += QStringLiteral("\u4e2d\U0001F600");
     const QByteArray raw = WriteBody([&] { WriteStr(text); });
     QString back;
@@ -181,7 +183,11 @@ TEST_F(Serializing, ATextOfExactlyTheLimitIsRead)
 
 TEST_F(Serializing, BooleansAreMinusOneOrZeroAndAnyNonZeroReadsTrue)
 {
-    EXPECT_EQ(WriteBody([] { WriteBool(true); WriteBool(false); }), Int(-1) + Int(0));
+    EXPECT_EQ(WriteBody([] {
+                  WriteBool(true);
+                  WriteBool(false);
+              }),
+              Int(-1) + Int(0));
     for (int16_t stored : {int16_t(1), int16_t(-1), int16_t(2), int16_t(0)}) {
         StorageReadFromBuffer(Int(stored));
         bool b = stored == 0;
@@ -243,11 +249,14 @@ TEST_F(Serializing, CreatingAndDeletingResetTheIDMaps)
 
 TEST_F(Serializing, StreamStrRoundTripsThroughAFile)
 {
-    const std::vector<QString> texts = {QStringLiteral("settings\x07" "a\x07" "b"), QString(),
-                                        QStringLiteral("Ünïcode ✓")};
+    const std::vector<QString> texts = {QStringLiteral("settings\x07"
+                                                       "a\x07"
+                                                       "b"),
+                                        QString(), QStringLiteral("Ünïcode ✓")};
     ChooseStreamDirection(0);
     ClearStream();
-    for (QString t : texts) StreamStr(t);
+    for (QString t : texts)
+        StreamStr(t);
     // The empty text is its Long 0 alone.
     EXPECT_EQ(StreamBytes().mid(4 + texts[0].toUtf8().size(), 4), Long(0));
     const QString file = dir_.filePath(QStringLiteral("main.dat"));

@@ -67,7 +67,7 @@ TEST_F(StoredFilesTest, ReplacingRenewsTheTemporaryCopyUnlessKept)
     opened.OpenedFileNext = 1;
     const QString second = WriteFile("b.pdf", "second");
     ASSERT_TRUE(StoreFileEl(kStoreFileReplace, second, id, true));
-    EXPECT_EQ(ReadFileBytes(copy), "first");        // kept: copy and table untouched
+    EXPECT_EQ(ReadFileBytes(copy), "first");  // kept: copy and table untouched
     EXPECT_EQ(opened.OpenedFileCount, 1);
     ASSERT_TRUE(StoreFileEl(kStoreFileReplace, second, id, false));
     EXPECT_EQ(ReadFileBytes(copy), "second");
@@ -166,7 +166,7 @@ TEST_F(StoredFilesTest, IconAndPictureLibraries)
     ASSERT_EQ(d.IconCount, 2);
     EXPECT_EQ(d.IconNames[1], "named");
     const int32_t second = d.IconIDs[1];
-    DeleteIcon(1);                       // the last one: only the count drops
+    DeleteIcon(1);  // the last one: only the count drops
     EXPECT_EQ(d.IconCount, 1);
     EXPECT_FALSE(IsFileEl(second));
     d.IconCount = 254;

@@ -12,7 +12,8 @@
 
 namespace {
 
-GroupDef Group(int32_t id, const QString& name, int16_t level) {
+GroupDef Group(int32_t id, const QString& name, int16_t level)
+{
     GroupDef g;
     g.ID = id;
     g.Name = name;
@@ -27,7 +28,8 @@ struct LoginTest : ::testing::Test {
     std::vector<LoginWindowRequest> shown;
     QStringList messages;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetModelState();
         ResetLoginState();
         ResetOptions();
@@ -39,7 +41,8 @@ struct LoginTest : ::testing::Test {
         MessageBoxes().Beep = [] {};
         LoginWindow() = [this](LoginWindowRequest& r) {
             shown.push_back(r);
-            if (shown.size() > script.size()) return false;
+            if (shown.size() > script.size())
+                return false;
             r.User = script[shown.size() - 1].first;
             r.Password = script[shown.size() - 1].second;
             return true;
@@ -48,7 +51,8 @@ struct LoginTest : ::testing::Test {
         m.Groups = {Group(1, "Admins", 3), Group(2, "Staff", 1), Group(3, "Locked", 0)};
         m.GroupCount = 3;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ResetMessageBoxHooks();
         ResetLoginWindow();
         ResetPasswordHashRounds();
@@ -56,7 +60,8 @@ struct LoginTest : ::testing::Test {
         ResetLoginState();
         ResetOptions();
     }
-    void AddUser(int32_t id, const QString& login, const QString& password, int32_t group, int32_t active = 1) {
+    void AddUser(int32_t id, const QString& login, const QString& password, int32_t group, int32_t active = 1)
+    {
         UserDef u;
         u.ID = id;
         u.Login = login;
@@ -71,7 +76,8 @@ struct LoginTest : ::testing::Test {
 
 }  // namespace
 
-TEST(PasswordHash, StoresNoClearTextAndMatchesIgnoringCase) {
+TEST(PasswordHash, StoresNoClearTextAndMatchesIgnoringCase)
+{
     PasswordHashRounds() = 10;
     const QString stored = HashPassword("Secret");
     EXPECT_TRUE(IsPasswordHash(stored));
@@ -89,7 +95,8 @@ TEST(PasswordHash, StoresNoClearTextAndMatchesIgnoringCase) {
     ResetPasswordHashRounds();
 }
 
-TEST_F(LoginTest, FirstUserWithoutPasswordLogsInWithoutAWindow) {
+TEST_F(LoginTest, FirstUserWithoutPasswordLogsInWithoutAWindow)
+{
     AddUser(1, "admin", "", 1);
     QString user, pass;
     EXPECT_TRUE(DoLogin("/db/a.zym", user, pass));
@@ -99,12 +106,15 @@ TEST_F(LoginTest, FirstUserWithoutPasswordLogsInWithoutAWindow) {
     EXPECT_TRUE(Model().Users[0].LoggedIn);
 }
 
-TEST_F(LoginTest, WindowIsShownWhenAskedOrForced) {
+TEST_F(LoginTest, WindowIsShownWhenAskedOrForced)
+{
     for (int variant = 0; variant < 2; ++variant) {
         SetUp();
         AddUser(1, "admin", "", 1);
-        if (variant == 0) SetPar(Model().DatabaseNow.Params, "login_show_always", "1");
-        else Logins().LoginForced = true;
+        if (variant == 0)
+            SetPar(Model().DatabaseNow.Params, "login_show_always", "1");
+        else
+            Logins().LoginForced = true;
         script = {{"admin", ""}};
         QString user, pass;
         EXPECT_TRUE(DoLogin("/db/a.zym", user, pass));
@@ -113,7 +123,8 @@ TEST_F(LoginTest, WindowIsShownWhenAskedOrForced) {
     }
 }
 
-TEST_F(LoginTest, NamesAndPasswordsMatchIgnoringCaseAndBlanks) {
+TEST_F(LoginTest, NamesAndPasswordsMatchIgnoringCaseAndBlanks)
+{
     AddUser(1, "admin", "first", 1);
     AddUser(2, "anna", "secret", 2);
     script = {{"  ANNA ", " SECRET  "}};
@@ -124,7 +135,8 @@ TEST_F(LoginTest, NamesAndPasswordsMatchIgnoringCaseAndBlanks) {
     EXPECT_EQ(GetPar(OptionsModule().OptionsParams, "*log/db/a.zym"), "anna");
 }
 
-TEST_F(LoginTest, DecisionTable) {
+TEST_F(LoginTest, DecisionTable)
+{
     struct Case {
         const char* what;
         std::vector<std::pair<QString, QString>> script;
@@ -162,7 +174,8 @@ TEST_F(LoginTest, DecisionTable) {
     }
 }
 
-TEST_F(LoginTest, AUserLoggedInCannotLogInTwice) {
+TEST_F(LoginTest, AUserLoggedInCannotLogInTwice)
+{
     AddUser(1, "admin", "first", 1);
     Model().Users[0].LoggedIn = true;
     script = {{"admin", "first"}};
@@ -171,7 +184,8 @@ TEST_F(LoginTest, AUserLoggedInCannotLogInTwice) {
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(LoginTest, HiddenListAndRememberedName) {
+TEST_F(LoginTest, HiddenListAndRememberedName)
+{
     AddUser(1, "admin", "first", 1);
     SetPar(Model().DatabaseNow.Params, "login_hide_list", "1");
     SetPar(OptionsModule().OptionsParams, "*log/db/a.zym", "admin");
@@ -182,7 +196,8 @@ TEST_F(LoginTest, HiddenListAndRememberedName) {
     EXPECT_EQ(shown[0].User, "admin");
 }
 
-TEST_F(LoginTest, ImportSourceAsksOnlyOnce) {
+TEST_F(LoginTest, ImportSourceAsksOnlyOnce)
+{
     AddUser(1, "admin", "first", 1);
     AddUser(2, "anna", "secret", 2);
     Model().ImportSourceOpen = true;
@@ -195,7 +210,8 @@ TEST_F(LoginTest, ImportSourceAsksOnlyOnce) {
     EXPECT_EQ(Model().UserIndexNow, 1);
 }
 
-TEST_F(LoginTest, GroupTests) {
+TEST_F(LoginTest, GroupTests)
+{
     AddUser(1, "admin", "", 1);
     AddUser(2, "anna", "", 2);
     EXPECT_EQ(GroupNamesFromList("2 9 1"), "Staff, Admins");
@@ -223,7 +239,8 @@ TEST_F(LoginTest, GroupTests) {
     EXPECT_TRUE(IsAllowedForGroups(item, true));
 }
 
-TEST_F(LoginTest, AbilitiesOfTheGroup) {
+TEST_F(LoginTest, AbilitiesOfTheGroup)
+{
     AddUser(1, "admin", "", 1);
     QString& params = Model().Groups[0].Params;
     SetPar(params, "ability5", "1");
@@ -236,7 +253,8 @@ TEST_F(LoginTest, AbilitiesOfTheGroup) {
     EXPECT_EQ(Logins().GroupAbilities[100], 7);  // never loaded from a group
 }
 
-TEST_F(LoginTest, AbilityGridFollowsTheTextsAndStopsAtTheEndMark) {
+TEST_F(LoginTest, AbilityGridFollowsTheTextsAndStopsAtTheEndMark)
+{
     ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
     const QStringList sections = FillAbilitySections();
     ASSERT_EQ(sections.size(), 6);
@@ -253,7 +271,8 @@ TEST_F(LoginTest, AbilityGridFollowsTheTextsAndStopsAtTheEndMark) {
             sawImport = true;
             EXPECT_EQ(r.Check, 1);
         }
-        if (r.Key == 40 || r.Key == 41) EXPECT_TRUE(r.Hidden);
+        if (r.Key == 40 || r.Key == 41)
+            EXPECT_TRUE(r.Hidden);
     }
     EXPECT_TRUE(sawImport);
     rows[0].Check = rows[0].Check ? 0 : 1;

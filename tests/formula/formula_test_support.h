@@ -10,27 +10,31 @@
 #include <gtest/gtest.h>
 
 // The program's English texts, so that messages are compared with their real wording.
-inline void LoadProgramTexts() {
-  ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
-  ASSERT_FALSE(GetText(1155, 2).isEmpty());
+inline void LoadProgramTexts()
+{
+    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_FALSE(GetText(1155, 2).isEmpty());
 }
 
-inline void LoadProgramFunctionTable() {
-  ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+inline void LoadProgramFunctionTable()
+{
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
 }
 
 class FormulaTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    LoadProgramTexts();
-    LoadProgramFunctionTable();
-    ResetFormulaServices();
-    ResetBuiltinState();
-    ResetFormulaEvalState();
-  }
-  void TearDown() override {
-    ResetFormulaServices();
-    ResetBuiltinState();
-    ResetFormulaEvalState();
-  }
+protected:
+    void SetUp() override
+    {
+        LoadProgramTexts();
+        LoadProgramFunctionTable();
+        ResetFormulaServices();
+        ResetBuiltinState();
+        ResetFormulaEvalState();
+    }
+    void TearDown() override
+    {
+        ResetFormulaServices();
+        ResetBuiltinState();
+        ResetFormulaEvalState();
+    }
 };

@@ -26,10 +26,26 @@ void RunProgram(const uint8_t* ops, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
         switch (ops[i] % 8) {
-        case 0: { int16_t v = 0; SerializeInt(v); break; }
-        case 1: { int32_t v = 0; SerializeLong(v); break; }
-        case 2: { bool v = false; SerializeBool(v); break; }
-        case 3: { QString s; SerializeStr(s); break; }
+        case 0: {
+            int16_t v = 0;
+            SerializeInt(v);
+            break;
+        }
+        case 1: {
+            int32_t v = 0;
+            SerializeLong(v);
+            break;
+        }
+        case 2: {
+            bool v = false;
+            SerializeBool(v);
+            break;
+        }
+        case 3: {
+            QString s;
+            SerializeStr(s);
+            break;
+        }
         case 4: {
             // A block whose size comes from the body, as counts of stored lists do.
             int32_t count = 0;
@@ -42,9 +58,21 @@ void RunProgram(const uint8_t* ops, size_t n)
             }
             break;
         }
-        case 5: { char b[32]; xffInS(b, ops[i] >> 3); break; }
-        case 6: { QString s; StreamStr(s); break; }
-        case 7: { int32_t v = 0; InStream4(v); break; }
+        case 5: {
+            char b[32];
+            xffInS(b, ops[i] >> 3);
+            break;
+        }
+        case 6: {
+            QString s;
+            StreamStr(s);
+            break;
+        }
+        case 7: {
+            int32_t v = 0;
+            InStream4(v);
+            break;
+        }
         }
     }
 }
@@ -54,11 +82,14 @@ void RunProgram(const uint8_t* ops, size_t n)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool once = [] {
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return 1; };  // no boxes while fuzzing
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
+            return 1;
+        };  // no boxes while fuzzing
         return true;
     }();
     (void)once;
-    if (size < 2) return 0;
+    if (size < 2)
+        return 0;
     const uint8_t mode = data[0] % 4;
     data += 1;
     size -= 1;
@@ -77,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const size_t nOps = std::min<size_t>(data[0], size - 1);
     const uint8_t* ops = data + 1;
-    const QByteArray body(reinterpret_cast<const char*>(data + 1 + nOps), static_cast<qsizetype>(size - 1 - nOps));
+    const QByteArray body(reinterpret_cast<const char*>(data + 1 + nOps),
+                          static_cast<qsizetype>(size - 1 - nOps));
 
     BeginSerialize(true);
     StorageReadFromBuffer(body);

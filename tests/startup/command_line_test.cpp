@@ -22,7 +22,8 @@ TEST_F(CommandLine, SwitchesAndPath)
         bool share;
         int32_t monitor;
     } cases[] = {
-        {"\"/data/my shop.zym\" -user:Ann Lee# -port:7000 -share ", "/data/my shop.zym", "Ann Lee", 7000, true, 0},
+        {"\"/data/my shop.zym\" -user:Ann Lee# -port:7000 -share ", "/data/my shop.zym", "Ann Lee", 7000,
+         true, 0},
         // Switches go without regard to case, values are read in exact case.
         {"/a.zym -LOG -Share -NOSCRIPTS -USER:x#", "/a.zym  -USER:x#", "", 6420, false, 0},
         {"/a.zym -user:nobody", "/a.zym -user:nobody", "", 6420, false, 0},
@@ -94,7 +95,8 @@ TEST_F(CommandLine, TestWritesItsResultFile)
         Globals().TestResultText = QString::fromUtf8(c.result);
         RunCommandLineActions();
         EXPECT_TRUE(TestResultFilePath().startsWith(tmp.path() + QStringLiteral("/state/zym/")));
-        const QStringList lines = QString::fromUtf8(ReadFile(TestResultFilePath())).split(QStringLiteral("\r\n"));
+        const QStringList lines =
+            QString::fromUtf8(ReadFile(TestResultFilePath())).split(QStringLiteral("\r\n"));
         ASSERT_EQ(lines.size(), 6);
         EXPECT_EQ(lines[0], QStringLiteral("/a.zym"));
         EXPECT_EQ(lines[3], QStringLiteral("TEST RESULT"));
@@ -130,7 +132,10 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
     }
-    static int32_t Field(const QByteArray& frame, int at) { return qFromLittleEndian<qint32>(frame.constData() + at); }
+    static int32_t Field(const QByteArray& frame, int at)
+    {
+        return qFromLittleEndian<qint32>(frame.constData() + at);
+    }
 };
 
 TEST_F(Monitor, ReportsReachTheMonitorInOrder)

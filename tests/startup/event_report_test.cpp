@@ -21,7 +21,8 @@ protected:
     {
         const QString text = QString::fromUtf8(ReadFile(LogFilePath()));
         QStringList lines = text.split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
         return lines;
     }
 };
@@ -34,13 +35,10 @@ TEST_F(EventReport, KindsDecideGridAndNotification)
         bool inGrid;
         bool notifies;
     } cases[] = {
-        {"debug", false, false, false},
-        {"error", false, true, true},
-        {"Error", false, true, false},   // compared exactly
-        {"warning", false, true, true},
-        {"warning", true, true, false},
-        {"log", false, true, false},
-        {"msg_cancel", false, true, false},
+        {"debug", false, false, false}, {"error", false, true, true},
+        {"Error", false, true, false},  // compared exactly
+        {"warning", false, true, true}, {"warning", true, true, false},
+        {"log", false, true, false},    {"msg_cancel", false, true, false},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -60,9 +58,10 @@ TEST_F(EventReport, LogFileNameLinesAndClose)
     StartLog();
     ASSERT_TRUE(LogOn());
     const QString name = QFileInfo(LogFilePath()).fileName();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^zym_log_\\d{4}-\\d\\d-\\d\\d \\d\\d_\\d\\d_\\d\\d\\.txt$"))
-                    .match(name)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^zym_log_\\d{4}-\\d\\d-\\d\\d \\d\\d_\\d\\d_\\d\\d\\.txt$"))
+            .match(name)
+            .hasMatch())
         << name.toStdString();
     EXPECT_TRUE(LogFilePath().startsWith(tmp.path() + QStringLiteral("/state/zym/")));
     WriteLog(QStringLiteral("plain"));
@@ -79,11 +78,8 @@ TEST_F(EventReport, LogFileNameLinesAndClose)
         int line;
         const char* tail;  // everything after the time
     } cases[] = {
-        {0, "              ***LOG START"},
-        {1, "              plain"},
-        {2, " MSGBOX       boxed"},
-        {3, " TWELVE_CHARS long"},
-        {4, "              ***LOG CLOSE"},
+        {0, "              ***LOG START"}, {1, "              plain"},        {2, " MSGBOX       boxed"},
+        {3, " TWELVE_CHARS long"},         {4, "              ***LOG CLOSE"},
     };
     const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
     for (const Case& c : cases) {

@@ -20,19 +20,17 @@ TEST_F(MessageBoxes_, SilencedBoxesAnswerByTheirButtons)
         int32_t answer;
         const char* word;
     } cases[] = {
-        {kMsgYesNo + kMsgQuestion, kMsgNo, "NO"},
-        {kMsgYesNoCancel, kMsgNo, "NO"},
-        {kMsgOkCancel, kMsgCancel, "CANCEL"},
-        {kMsgRetryCancel, kMsgCancel, "CANCEL"},
-        {kMsgAbortRetryIgnore, kMsgCancel, "CANCEL"},
-        {kMsgInformation, kMsgOk, "OK"},
+        {kMsgYesNo + kMsgQuestion, kMsgNo, "NO"},     {kMsgYesNoCancel, kMsgNo, "NO"},
+        {kMsgOkCancel, kMsgCancel, "CANCEL"},         {kMsgRetryCancel, kMsgCancel, "CANCEL"},
+        {kMsgAbortRetryIgnore, kMsgCancel, "CANCEL"}, {kMsgInformation, kMsgOk, "OK"},
     };
     for (const Case& c : cases) {
         events.clear();
         const int before = beeps;
         EXPECT_EQ(ShowMessage(QStringLiteral("Delete it?"), c.style), c.answer) << c.style;
-        EXPECT_TRUE(HasEvent(QStringLiteral("msg_cancel"),
-                             QStringLiteral("Message: Delete it?. Autoreply: ") + QString::fromLatin1(c.word)))
+        EXPECT_TRUE(
+            HasEvent(QStringLiteral("msg_cancel"),
+                     QStringLiteral("Message: Delete it?. Autoreply: ") + QString::fromLatin1(c.word)))
             << c.style;
         EXPECT_EQ(beeps, before + 1);
     }
@@ -59,7 +57,8 @@ TEST_F(MessageBoxes_, SettingTwoShowsOnlyForcedBoxesAndNoDatabaseShowsAll)
         const int32_t answer = ShowMessage(QStringLiteral("12Sure?"), kMsgYesNo, QString(), c.force);
         EXPECT_EQ(!boxes.empty(), c.shown) << c.database << c.setting << c.force;
         EXPECT_EQ(answer, c.shown ? kMsgYes : kMsgNo);
-        if (c.shown) EXPECT_EQ(boxes[0].text, QStringLiteral("12Sure?"));  // shown exactly as given
+        if (c.shown)
+            EXPECT_EQ(boxes[0].text, QStringLiteral("12Sure?"));  // shown exactly as given
     }
 }
 
@@ -139,13 +138,15 @@ TEST_F(MessageBoxes_, DefaultFileAndFontDialogsAreTheWindowLayers)
     ui::SetFileDialogAnswerer([](const ui::FileDialogRequest& r) {
         ui::FileDialogResult result;
         result.cancelled = r.kind != ui::SaveFileDialog;
-        if (r.kind == ui::SaveFileDialog) EXPECT_FALSE(r.overwritePrompt);  // the program asks its own question
+        if (r.kind == ui::SaveFileDialog)
+            EXPECT_FALSE(r.overwritePrompt);  // the program asks its own question
         result.files = {QStringLiteral("/tmp/chosen.zym")};
         return result;
     });
     EXPECT_EQ(AskSaveFile(QStringLiteral("Zym|*.zym"), QStringLiteral("Save as"), QString(), true),
               QStringLiteral("/tmp/chosen.zym"));
-    EXPECT_EQ(AskOpenFile(QStringLiteral("Zym|*.zym"), QStringLiteral("Open"), false, QString()), QStringLiteral("cancel"));
+    EXPECT_EQ(AskOpenFile(QStringLiteral("Zym|*.zym"), QStringLiteral("Open"), false, QString()),
+              QStringLiteral("cancel"));
     ui::SetFileDialogAnswerer(nullptr);
 
     ui::SetFontDialogAnswerer([](QFont& f) {

@@ -12,10 +12,14 @@ protected:
     static QString Pars(const std::vector<std::pair<const char*, const char*>>& pairs)
     {
         QString pars;
-        for (const auto& [k, v] : pairs) SetPar(pars, QString::fromLatin1(k), QString::fromUtf8(v));
+        for (const auto& [k, v] : pairs)
+            SetPar(pars, QString::fromLatin1(k), QString::fromUtf8(v));
         return pars;
     }
-    QString StoredPars() { return DecodeText(QString::fromLatin1(ReadFile(userFile())).section(QLatin1Char('"'), 1, 1)); }
+    QString StoredPars()
+    {
+        return DecodeText(QString::fromLatin1(ReadFile(userFile())).section(QLatin1Char('"'), 1, 1));
+    }
 };
 
 TEST_F(OptionsIni, MissingUserFileIsRestoredFromTheDefault)
@@ -124,7 +128,8 @@ TEST_F(OptionsIni, FirstStartPlacesTheWindowAndChoosesTheLanguage)
         LoadEngineSettings();
         QFile::remove(prog + QStringLiteral("Texts/setup_lang.ini"));
         if (c.setupLang)
-            WriteFile(prog + QStringLiteral("Texts/setup_lang.ini"), QByteArray("[setup]\r\n") + c.setupLang + "\r\n");
+            WriteFile(prog + QStringLiteral("Texts/setup_lang.ini"),
+                      QByteArray("[setup]\r\n") + c.setupLang + "\r\n");
         WriteUser(QString());
         ReadOptionsIni();
         EXPECT_EQ(Options().LangCode, QString::fromLatin1(c.chosen)) << c.chosen;
@@ -192,7 +197,8 @@ TEST_F(OptionsIni, BuiltDefaultFileStartsWithAnEmptyRecentList)
     GetUserDataFolder();
     ReadOptionsIni();
     EXPECT_TRUE(boxes.empty());
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(Options().RecentFiles[static_cast<size_t>(i)], QStringLiteral("-")) << i;
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(Options().RecentFiles[static_cast<size_t>(i)], QStringLiteral("-")) << i;
     EXPECT_EQ(Options().WindowState, 2);  // no firstrun yet: a first start
 }
 }  // namespace
@@ -205,7 +211,8 @@ TEST_F(OptionsIni, WriteFailureIsReportedAndNothingHalfWritten)
     ASSERT_TRUE(QDir().mkpath(path));  // a folder where the file should be
     SaveOptionsIni();
     bool reported = false;
-    for (const auto& e : events) reported |= e.first == QLatin1String("error") && e.second.contains(QStringLiteral("options"));
+    for (const auto& e : events)
+        reported |= e.first == QLatin1String("error") && e.second.contains(QStringLiteral("options"));
     EXPECT_TRUE(reported);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QDir(GetUserDataFolder()).entryList(QDir::Files).filter(QStringLiteral("options")).size(), 0);

@@ -8,7 +8,8 @@ protected:
     void Define(const std::vector<std::pair<const char*, const char*>>& pairs)
     {
         QString pars;
-        for (const auto& [k, v] : pairs) SetPar(pars, QString::fromLatin1(k), QString::fromUtf8(v));
+        for (const auto& [k, v] : pairs)
+            SetPar(pars, QString::fromLatin1(k), QString::fromUtf8(v));
         WriteFile(prog + QStringLiteral("KRX_QV_ENGINE/main.dat"), WriteEngineSettingsStream(pars));
         LoadEngineSettings();
     }
@@ -16,14 +17,20 @@ protected:
 
 TEST_F(ProductDef, AbilityFlagsAndTheirDerivedValues)
 {
-    Define({{"ability7", "1"}, {"abilityx7", "1"}, {"ability8", "1"}, {"ability14", "1"}, {"ability15", "1"},
-            {"ability25", "1"}, {"ability21", "0"}});
+    Define({{"ability7", "1"},
+            {"abilityx7", "1"},
+            {"ability8", "1"},
+            {"ability14", "1"},
+            {"ability15", "1"},
+            {"ability25", "1"},
+            {"ability21", "0"}});
     const ProductDefinition& p = Product();
     struct Case {
         int ability;
         uint8_t on;
     } cases[] = {{7, 0}, {8, 1}, {9, 0}, {14, 1}, {15, 1}, {21, 0}, {25, 1}, {100, 0}};
-    for (const Case& c : cases) EXPECT_EQ(p.EngineAbilities[static_cast<size_t>(c.ability)], c.on) << c.ability;
+    for (const Case& c : cases)
+        EXPECT_EQ(p.EngineAbilities[static_cast<size_t>(c.ability)], c.on) << c.ability;
     EXPECT_TRUE(p.ProductMode);
     EXPECT_TRUE(p.EngineMode);
     EXPECT_TRUE(p.ShareAllowed);
@@ -40,7 +47,10 @@ TEST_F(ProductDef, NamesExtensionFilterAndLocks)
     } cases[] = {{"3", true}, {"2", false}, {"abc", false}, {"", false}};
     for (const Case& c : cases) {
         ResetProductDefinition();
-        Define({{"softname", "Sample"}, {"db_ext", "abc"}, {"softtype", c.softtype}, {"softurl", "https://example.org/a"}});
+        Define({{"softname", "Sample"},
+                {"db_ext", "abc"},
+                {"softtype", c.softtype},
+                {"softurl", "https://example.org/a"}});
         EXPECT_EQ(Product().ProductLockSaving, c.locked) << c.softtype;
         EXPECT_EQ(Product().ProductLockRecords, c.locked);
         EXPECT_EQ(Product().ProductLockFolders, c.locked);
@@ -59,7 +69,11 @@ TEST_F(ProductDef, PoweredByText)
     struct Case {
         const char* value;
         const char* text;
-    } cases[] = {{"0", "Vantrel Database"}, {"", "Vantrel Database"}, {"1", "Zym Engine"}, {"2", ""}, {"7", "unchanged"}};
+    } cases[] = {{"0", "Vantrel Database"},
+                 {"", "Vantrel Database"},
+                 {"1", "Zym Engine"},
+                 {"2", ""},
+                 {"7", "unchanged"}};
     for (const Case& c : cases) {
         ResetProductDefinition();
         Product().PoweredByText = QStringLiteral("unchanged");
@@ -70,13 +84,18 @@ TEST_F(ProductDef, PoweredByText)
 
 TEST_F(ProductDef, MissingOrDamagedFileTurnsEverythingOff)
 {
-    const QByteArray damaged[] = {QByteArray(), QByteArray("\x10\x00\x00\x00" "abc", 7), QByteArray("\xff\xff\xff\xff", 4)};
+    const QByteArray damaged[] = {QByteArray(),
+                                  QByteArray("\x10\x00\x00\x00"
+                                             "abc",
+                                             7),
+                                  QByteArray("\xff\xff\xff\xff", 4)};
     for (const QByteArray& bytes : damaged) {
         ResetProductDefinition();
         WriteFile(prog + QStringLiteral("KRX_QV_ENGINE/main.dat"), bytes);
         LoadEngineSettings();
         EXPECT_TRUE(Product().EngineSettings.isEmpty());
-        for (int i = 0; i < 100; ++i) ASSERT_EQ(Product().EngineAbilities[static_cast<size_t>(i)], 0) << i;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(Product().EngineAbilities[static_cast<size_t>(i)], 0) << i;
         EXPECT_EQ(Product().PoweredByText, QStringLiteral("Vantrel Database"));
     }
     QFile::remove(prog + QStringLiteral("KRX_QV_ENGINE/main.dat"));
@@ -87,20 +106,22 @@ TEST_F(ProductDef, MissingOrDamagedFileTurnsEverythingOff)
 
 TEST_F(ProductDef, SettingsByName)
 {
-    Define({{"soft_uid", "U1"}, {"softuid", "U2"}, {"softinfo", "info"}, {"lang", "deu"}, {"dbsize", "9"},
+    Define({{"soft_uid", "U1"},
+            {"softuid", "U2"},
+            {"softinfo", "info"},
+            {"lang", "deu"},
+            {"dbsize", "9"},
             {"project_path", "/x"}});
     struct Case {
         const char* name;
         QString value;
     } cases[] = {
-        {"soft_uid", "U1"},
-        {"options_file", prog + "krx_qv_engine10_optionsU2.txt"},
-        {"softinfo", "info"},
-        {"lang", "deu"},
-        {"dbsize", "9"},
-        {"project_path", ""},
+        {"soft_uid", "U1"},   {"options_file", prog + "krx_qv_engine10_optionsU2.txt"},
+        {"softinfo", "info"}, {"lang", "deu"},
+        {"dbsize", "9"},      {"project_path", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetEngineSetting(QString::fromLatin1(c.name)), c.value) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetEngineSetting(QString::fromLatin1(c.name)), c.value) << c.name;
     EXPECT_EQ(GetEngineRaw(QStringLiteral("project_path")), QStringLiteral("/x"));
     EXPECT_TRUE(IsKnownHeadCode(50) && IsKnownHeadCode(100) && IsKnownHeadCode(300));
     EXPECT_FALSE(IsKnownHeadCode(200));

@@ -48,7 +48,8 @@ TEST_F(Folders, MissingDefaultsAreReportedNotFatal)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("example.abc")));
     bool reported = false;
-    for (const auto& e : events) reported |= e.first == QLatin1String("warning");
+    for (const auto& e : events)
+        reported |= e.first == QLatin1String("warning");
     EXPECT_TRUE(reported);
 }
 
@@ -88,7 +89,8 @@ TEST_F(Folders, LinkFilesOpenTheConnectionWizard)
         WriteFile(path, c.content);
         EXPECT_FALSE(OpenNetworkLinkFile(path));
         bool asked = false;
-        for (const auto& e : events) asked |= e.second.contains(QStringLiteral("ShowWizard"));
+        for (const auto& e : events)
+            asked |= e.second.contains(QStringLiteral("ShowWizard"));
         EXPECT_EQ(asked, c.wizard) << c.content;
     }
     EXPECT_FALSE(OpenNetworkLinkFile(tmp.path() + QStringLiteral("/missing")));
@@ -106,6 +108,7 @@ TEST_F(Folders, VolumeSerialIsKeptAndOccurrencesOverlap)
         int16_t count;
     } cases[] = {{"aaaa", "aa", 3}, {"abcabc", "abc", 2}, {"abc", "ABC", 0}, {"abc", "", 0}, {"", "a", 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(CountOccurrences(QString::fromLatin1(c.text), QString::fromLatin1(c.find)), c.count) << c.text;
+        EXPECT_EQ(CountOccurrences(QString::fromLatin1(c.text), QString::fromLatin1(c.find)), c.count)
+            << c.text;
 }
 }  // namespace

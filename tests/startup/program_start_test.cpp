@@ -14,9 +14,11 @@ protected:
     {
         StartupFixture::SetUp();
         const QString built = QStringLiteral(ZYM_PROGRAM_DIR) + QLatin1Char('/');
-        for (const char* rel : {"Texts/main_eng.txt", "data/options.ini", "data/charsets.ini", "data/math.dat", "KRX_QV_ENGINE/main.dat"}) {
+        for (const char* rel : {"Texts/main_eng.txt", "data/options.ini", "data/charsets.ini",
+                                "data/math.dat", "KRX_QV_ENGINE/main.dat"}) {
             QFile::remove(prog + QString::fromLatin1(rel));
-            ASSERT_TRUE(QFile::copy(built + QString::fromLatin1(rel), prog + QString::fromLatin1(rel))) << rel;
+            ASSERT_TRUE(QFile::copy(built + QString::fromLatin1(rel), prog + QString::fromLatin1(rel)))
+                << rel;
         }
     }
 };
@@ -42,7 +44,8 @@ TEST_F(ProgramStart, TextsOptionsAndLogAtStartAndEnd)
     EndProgram();
     EXPECT_FALSE(LogOn());
     EXPECT_FALSE(QFileInfo::exists(temp));
-    const QString stored = DecodeText(QString::fromLatin1(ReadFile(GetOptionsIniPath())).section(QLatin1Char('"'), 1, 1));
+    const QString stored =
+        DecodeText(QString::fromLatin1(ReadFile(GetOptionsIniPath())).section(QLatin1Char('"'), 1, 1));
     EXPECT_EQ(GetPar(stored, QStringLiteral("gridx")), QStringLiteral("345"));
     EXPECT_EQ(GetPar(stored, QStringLiteral("file0")), QStringLiteral("/data/Shop.zym"));
     EXPECT_FALSE(GetPar(stored, QStringLiteral("firstrun")).isEmpty());
@@ -79,7 +82,8 @@ TEST_F(ProgramStart, GlobalDefaults)
     EXPECT_TRUE(g.BuiltinVarTable[23].Name.isEmpty());
     EXPECT_TRUE(g.BuiltinVarTable[4].Value.isEmpty());
     EXPECT_TRUE(g.NoDatabase);
-    EXPECT_TRUE(g.OpenFileFilter.startsWith(SoftNamePlain() + QStringLiteral(" Files (*") + Product().DbExt + ")"));
+    EXPECT_TRUE(
+        g.OpenFileFilter.startsWith(SoftNamePlain() + QStringLiteral(" Files (*") + Product().DbExt + ")"));
     EndProgram();
 }
 }  // namespace

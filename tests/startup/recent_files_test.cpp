@@ -6,12 +6,14 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        for (int i = 0; i < 33; ++i) Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("-");
+        for (int i = 0; i < 33; ++i)
+            Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("-");
     }
     QString slot(int i) { return Options().RecentFiles[static_cast<size_t>(i)]; }
     void Fill(int n)
     {
-        for (int i = 0; i < n; ++i) Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("/db/") + QString::number(i);
+        for (int i = 0; i < n; ++i)
+            Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("/db/") + QString::number(i);
     }
 };
 
@@ -20,7 +22,8 @@ TEST_F(Recent, AddingKeepsCaseAndMovesTheSameFileUp)
     Fill(8);
     AddRecentFile(QStringLiteral("/db/5"));
     EXPECT_EQ(slot(0), QStringLiteral("/db/5"));
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(slot(i), QStringLiteral("/db/") + QString::number(i - 1)) << i;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(slot(i), QStringLiteral("/db/") + QString::number(i - 1)) << i;
     EXPECT_EQ(slot(6), QStringLiteral("/db/6"));
     EXPECT_EQ(slot(8), QStringLiteral("-"));
 
@@ -57,13 +60,15 @@ TEST_F(Recent, MenuShowsFourEntries)
         bool line2;
     } cases[] = {{0, false, 0, false}, {2, false, 2, true}, {6, false, 4, true}, {6, true, 0, false}};
     for (const Case& c : cases) {
-        for (int i = 0; i < 32; ++i) Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("-");
+        for (int i = 0; i < 32; ++i)
+            Options().RecentFiles[static_cast<size_t>(i)] = QStringLiteral("-");
         Fill(c.filled);
         Product().EngineMode = c.engineMode;
         RefreshRecentFilesMenu();
         const RecentFilesMenu& m = RecentFiles().Menu;
         int shown = 0;
-        for (bool v : m.EntryVisible) shown += v ? 1 : 0;
+        for (bool v : m.EntryVisible)
+            shown += v ? 1 : 0;
         EXPECT_EQ(shown, c.visible) << c.filled << c.engineMode;
         EXPECT_EQ(m.Line2Visible, c.line2);
         EXPECT_TRUE(m.Line1Visible);
@@ -92,7 +97,8 @@ TEST_F(Recent, ClearingAsksFirst)
     }
     answers = {kMsgYes};
     ClearRecentFiles();
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(slot(i), QStringLiteral("-"));
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(slot(i), QStringLiteral("-"));
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Clear the list?"));
     EXPECT_EQ(boxes[0].style, 35);

@@ -34,7 +34,7 @@ struct ShownBox {
 class StartupFixture : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    QString prog;   // the program folder, with its closing "/"
+    QString prog;  // the program folder, with its closing "/"
     std::vector<ShownBox> boxes;
     std::vector<int32_t> answers;  // answers given to the boxes, in order (then OK)
     std::vector<std::pair<QString, QString>> events;
@@ -54,13 +54,16 @@ protected:
         InitGlobals();
         MessageBoxes().Show = [this](const QString& text, int32_t style, const QString& caption) {
             boxes.push_back({text, style, caption});
-            if (answers.empty()) return static_cast<int32_t>(kMsgOk);
+            if (answers.empty())
+                return static_cast<int32_t>(kMsgOk);
             const int32_t a = answers.front();
             answers.erase(answers.begin());
             return a;
         };
         MessageBoxes().Beep = [this] { ++beeps; };
-        EventHooks().AddLine = [this](const QString& text, const QString& kind) { events.emplace_back(kind, text); };
+        EventHooks().AddLine = [this](const QString& text, const QString& kind) {
+            events.emplace_back(kind, text);
+        };
     }
 
     void TearDown() override { ResetAll(); }
@@ -92,14 +95,16 @@ protected:
     static QByteArray ReadFile(const QString& path)
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return {};
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
         return f.readAll();
     }
 
     bool HasEvent(const QString& kind, const QString& text) const
     {
         for (const auto& e : events)
-            if (e.first == kind && e.second == text) return true;
+            if (e.first == kind && e.second == text)
+                return true;
         return false;
     }
 };

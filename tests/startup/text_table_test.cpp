@@ -3,21 +3,24 @@
 namespace {
 class TextTable : public StartupFixture {
 protected:
-    QString lang(const QString& code) { return prog + QStringLiteral("Texts/main_") + code + QStringLiteral(".txt"); }
+    QString lang(const QString& code)
+    {
+        return prog + QStringLiteral("Texts/main_") + code + QStringLiteral(".txt");
+    }
 };
 
 TEST_F(TextTable, LineGrammar)
 {
     WriteFile(lang("eng"),
               "[lang English]\r\n"
-              "0012\r\n"                      // four characters: skipped, opens no group
+              "0012\r\n"  // four characters: skipped, opens no group
               "00012  x\r\n"
               "       second [BR]line\r\n"
               "00013  a ##translate##b\r\n"
-              "      \r\n"                    // six characters: an empty item that takes a slot
+              "      \r\n"  // six characters: an empty item that takes a slot
               "       after empty\r\n"
               "[section]\r\n"
-              "00014  last\n");               // a line ending without CR reads the same
+              "00014  last\n");  // a line ending without CR reads the same
     ASSERT_TRUE(txtLoad(lang("eng"), 0));
     struct Case {
         int group, item;
@@ -42,8 +45,10 @@ TEST_F(TextTable, OutsideTheTableIsEmptyNeverACrash)
 {
     WriteFile(lang("eng"), "00001  one\r\n");
     txtLoad(lang("eng"), 0);
-    const int cases[][2] = {{10001, 0}, {-10001, 0}, {1, 10001}, {1, -5}, {32767, 32767}, {-32768, -32768}, {99999, 1}};
-    for (const auto& c : cases) EXPECT_EQ(GetText(c[0], c[1]), QString()) << c[0] << "/" << c[1];
+    const int cases[][2] = {{10001, 0},     {-10001, 0},      {1, 10001}, {1, -5},
+                            {32767, 32767}, {-32768, -32768}, {99999, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetText(c[0], c[1]), QString()) << c[0] << "/" << c[1];
     // A group no file opened counts from slot 0.
     EXPECT_EQ(GetText(500, 0), QStringLiteral("one"));
 }
@@ -72,7 +77,8 @@ TEST_F(TextTable, GroupOutOfRangeAndFullTableKeepWhatCameBefore)
     EXPECT_EQ(GetText(2, 0), QStringLiteral("two"));
 
     QByteArray big = "00001  first\r\n";
-    for (int i = 0; i < 10100; ++i) big += "       filler\r\n";
+    for (int i = 0; i < 10100; ++i)
+        big += "       filler\r\n";
     big += "00002  too late\r\n";
     WriteFile(lang("eng"), big);
     EXPECT_TRUE(txtLoad(lang("eng"), 0));
@@ -84,7 +90,8 @@ TEST_F(TextTable, LanguageChoiceAndMenu)
 {
     WriteFile(lang("deu"), "[lang Deutsch]\r\n00001  Eins\r\n");
     QByteArray late;
-    for (int i = 0; i < 11; ++i) late += "; filler line\r\n";
+    for (int i = 0; i < 11; ++i)
+        late += "; filler line\r\n";
     late += "[lang Too Late]\r\n00001  One\r\n";
     WriteFile(lang("eng"), late);
     WriteFile(prog + QStringLiteral("Texts/main_toolong.txt"), "[lang X]\r\n");

@@ -13,8 +13,8 @@ TEST_F(TextWording, EveryGetTextInTheCodeHasEnglishWording)
     ASSERT_TRUE(txtLoad(root + QStringLiteral("/resources/Texts/main_eng.txt"), 0));
     const QRegularExpression call(QStringLiteral("GetText\\(\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*\\)"));
     int found = 0;
-    QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
@@ -36,9 +36,11 @@ TEST_F(TextWording, EnglishFileNamesItsLanguage)
 {
     const QString root = QStringLiteral(ZYM_TESTS_SOURCE_DIR) + QStringLiteral("/..");
     QDir().rmdir(prog + QStringLiteral("Texts"));
-    ASSERT_TRUE(QFile::copy(root + QStringLiteral("/resources/Texts/main_eng.txt"), prog + QStringLiteral("Texts/main_eng.txt")) ||
+    ASSERT_TRUE(QFile::copy(root + QStringLiteral("/resources/Texts/main_eng.txt"),
+                            prog + QStringLiteral("Texts/main_eng.txt")) ||
                 (QDir().mkpath(prog + QStringLiteral("Texts")) &&
-                 QFile::copy(root + QStringLiteral("/resources/Texts/main_eng.txt"), prog + QStringLiteral("Texts/main_eng.txt"))));
+                 QFile::copy(root + QStringLiteral("/resources/Texts/main_eng.txt"),
+                             prog + QStringLiteral("Texts/main_eng.txt"))));
     Options().LangCode = QStringLiteral("eng");
     LoadCurrentLang();
     ASSERT_EQ(TextTables().LanguageMenu.size(), 1u);

@@ -17,23 +17,32 @@ namespace draw {
 
 namespace {
 
-QRect ToQRect(const Rect& r) { return EdgeRect(r.left, r.top, r.right, r.bottom); }
+QRect ToQRect(const Rect& r)
+{
+    return EdgeRect(r.left, r.top, r.right, r.bottom);
+}
 
 // The original's dash patterns, in pixels of a one-pixel pen.
-QVector<qreal> DashPattern(int style) {
-  switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-  }
+QVector<qreal> DashPattern(int style)
+{
+    switch (style) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
 }
 
 struct Rop2Entry {
-  int code;
-  QPainter::CompositionMode mode;
-  int colour;  // 0 the pen's own, 1 black, 2 white, 3 inverted
+    int code;
+    QPainter::CompositionMode mode;
+    int colour;  // 0 the pen's own, 1 black, 2 white, 3 inverted
 };
 // How each binary raster operation is drawn on a picture.
 const Rop2Entry kRop2[] = {
@@ -54,47 +63,57 @@ const Rop2Entry kRop2[] = {
     {R2_WHITE, QPainter::CompositionMode_SourceOver, 2},
 };
 
-const Rop2Entry& Rop2(int code) {
-  for (const auto& e : kRop2)
-    if (e.code == code) return e;
-  return kRop2[11];  // copy
+const Rop2Entry& Rop2(int code)
+{
+    for (const auto& e : kRop2)
+        if (e.code == code)
+            return e;
+    return kRop2[11];  // copy
 }
 
-ColorRef Rop2Colour(const Rop2Entry& e, ColorRef c) {
-  switch (e.colour) {
-    case 1: return RGB(0, 0, 0);
-    case 2: return RGB(255, 255, 255);
-    case 3: return (~c) & 0xFFFFFFu;
-    default: return c;
-  }
+ColorRef Rop2Colour(const Rop2Entry& e, ColorRef c)
+{
+    switch (e.colour) {
+    case 1:
+        return RGB(0, 0, 0);
+    case 2:
+        return RGB(255, 255, 255);
+    case 3:
+        return (~c) & 0xFFFFFFu;
+    default:
+        return c;
+    }
 }
 
-Qt::BrushStyle HatchPattern(int hatch) {
-  static const Qt::BrushStyle kHatch[] = {Qt::HorPattern,   Qt::VerPattern,  Qt::FDiagPattern,
-                                          Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-  return hatch >= 0 && hatch < 6 ? kHatch[hatch] : Qt::HorPattern;
+Qt::BrushStyle HatchPattern(int hatch)
+{
+    static const Qt::BrushStyle kHatch[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                            Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    return hatch >= 0 && hatch < 6 ? kHatch[hatch] : Qt::HorPattern;
 }
 
-bool IsThirtyTwoBit(QImage::Format f) {
-  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
-         f == QImage::Format_ARGB32_Premultiplied;
+bool IsThirtyTwoBit(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
 }
 
 // Drops the "&" marks of DrawText: "&&" is one "&", a lone "&" marks the next letter.
-QString StripPrefix(const QString& s) {
-  QString out;
-  out.reserve(s.size());
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    if (s[i] == QLatin1Char('&')) {
-      if (i + 1 < s.size() && s[i + 1] == QLatin1Char('&')) {
-        out += QLatin1Char('&');
-        ++i;
-      }
-      continue;
+QString StripPrefix(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('&')) {
+            if (i + 1 < s.size() && s[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += s[i];
     }
-    out += s[i];
-  }
-  return out;
+    return out;
 }
 
 }  // namespace
@@ -102,69 +121,96 @@ QString StripPrefix(const QString& s) {
 // ---------------------------------------------------------------------------------------
 // Fonts
 
-QFont ToQFont(const Font& f, double dpi) {
-  QFont q(f.name.isEmpty() ? QStringLiteral("DejaVu Sans") : f.name);
-  q.setPixelSize(std::max(1, int(std::lround(f.size * dpi / 72.0))));
-  q.setWeight(QFont::Weight(std::clamp(f.weight <= 0 ? FW_NORMAL : f.weight, 100, 900)));
-  q.setItalic(f.italic);
-  q.setUnderline(f.underline);
-  q.setStrikeOut(f.strikethrough);
-  // Widths add up word by word as the original measured them.
-  q.setKerning(false);
-  return q;
+QFont ToQFont(const Font& f, double dpi)
+{
+    QFont q(f.name.isEmpty() ? QStringLiteral("DejaVu Sans") : f.name);
+    q.setPixelSize(std::max(1, int(std::lround(f.size * dpi / 72.0))));
+    q.setWeight(QFont::Weight(std::clamp(f.weight <= 0 ? FW_NORMAL : f.weight, 100, 900)));
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStrikeOut(f.strikethrough);
+    // Widths add up word by word as the original measured them.
+    q.setKerning(false);
+    return q;
 }
 
-Font FromQFont(const QFont& q) {
-  Font f;
-  f.name = q.family();
-  f.size = q.pointSizeF() > 0 ? q.pointSizeF() : q.pixelSize() * 72.0 / kScreenDpi;
-  f.weight = q.weight();
-  f.italic = q.italic();
-  f.underline = q.underline();
-  f.strikethrough = q.strikeOut();
-  return f;
+Font FromQFont(const QFont& q)
+{
+    Font f;
+    f.name = q.family();
+    f.size = q.pointSizeF() > 0 ? q.pointSizeF() : q.pixelSize() * 72.0 / kScreenDpi;
+    f.weight = q.weight();
+    f.italic = q.italic();
+    f.underline = q.underline();
+    f.strikethrough = q.strikeOut();
+    return f;
 }
 
 // ---------------------------------------------------------------------------------------
 // Raster operations
 
-unsigned int ApplyRop3(unsigned int rop, unsigned int p, unsigned int s, unsigned int d) {
-  const unsigned int code = (rop >> 16) & 0xFF;
-  unsigned int r;
-  switch (code) {
-    case 0x00: r = 0; break;
-    case 0xFF: r = 0xFFFFFFFFu; break;
-    case 0xCC: r = s; break;
-    case 0x88: r = s & d; break;
-    case 0xEE: r = s | d; break;
-    case 0x66: r = s ^ d; break;
-    case 0x33: r = ~s; break;
-    case 0x55: r = ~d; break;
-    case 0xBB: r = ~s | d; break;
-    case 0xF0: r = p; break;
+unsigned int ApplyRop3(unsigned int rop, unsigned int p, unsigned int s, unsigned int d)
+{
+    const unsigned int code = (rop >> 16) & 0xFF;
+    unsigned int r;
+    switch (code) {
+    case 0x00:
+        r = 0;
+        break;
+    case 0xFF:
+        r = 0xFFFFFFFFu;
+        break;
+    case 0xCC:
+        r = s;
+        break;
+    case 0x88:
+        r = s & d;
+        break;
+    case 0xEE:
+        r = s | d;
+        break;
+    case 0x66:
+        r = s ^ d;
+        break;
+    case 0x33:
+        r = ~s;
+        break;
+    case 0x55:
+        r = ~d;
+        break;
+    case 0xBB:
+        r = ~s | d;
+        break;
+    case 0xF0:
+        r = p;
+        break;
     default: {
-      // Every operation is a truth table over (pattern, source, destination) bits.
-      r = 0;
-      for (unsigned int i = 0; i < 8; ++i) {
-        if (!((code >> i) & 1)) continue;
-        r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
-      }
+        // Every operation is a truth table over (pattern, source, destination) bits.
+        r = 0;
+        for (unsigned int i = 0; i < 8; ++i) {
+            if (!((code >> i) & 1))
+                continue;
+            r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        }
     }
-  }
-  return (r & 0x00FFFFFFu) | 0xFF000000u;
+    }
+    return (r & 0x00FFFFFFu) | 0xFF000000u;
 }
 
-bool RopUsesDest(unsigned int rop) {
-  const unsigned int c = (rop >> 16) & 0xFF;
-  return ((c >> 1) & 0x55) != (c & 0x55);
+bool RopUsesDest(unsigned int rop)
+{
+    const unsigned int c = (rop >> 16) & 0xFF;
+    return ((c >> 1) & 0x55) != (c & 0x55);
 }
-bool RopUsesSource(unsigned int rop) {
-  const unsigned int c = (rop >> 16) & 0xFF;
-  return ((c >> 2) & 0x33) != (c & 0x33);
+bool RopUsesSource(unsigned int rop)
+{
+    const unsigned int c = (rop >> 16) & 0xFF;
+    return ((c >> 2) & 0x33) != (c & 0x33);
 }
-bool RopUsesPattern(unsigned int rop) {
-  const unsigned int c = (rop >> 16) & 0xFF;
-  return ((c >> 4) & 0x0F) != (c & 0x0F);
+bool RopUsesPattern(unsigned int rop)
+{
+    const unsigned int c = (rop >> 16) & 0xFF;
+    return ((c >> 4) & 0x0F) != (c & 0x0F);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -172,637 +218,777 @@ bool RopUsesPattern(unsigned int rop) {
 // one on the picture. Clip and raster mode are set up as the context says.
 
 class DC::Scope {
- public:
-  explicit Scope(const DC& dc, bool useRop2 = false) : m_dc(dc) {
-    if (!dc.m_painter && !dc.m_image && dc.m_beginHook) dc.m_beginHook();
-    if (dc.m_painter) {
-      m_p = dc.m_painter;
-      m_p->save();
-      m_saved = true;
-    } else if (dc.m_image && !dc.m_image->isNull()) {
-      m_own.emplace(dc.m_image);
-      // Another painter busy on the picture refuses ours: draw nothing then.
-      if (m_own->isActive()) m_p = &*m_own;
+public:
+    explicit Scope(const DC& dc, bool useRop2 = false) : m_dc(dc)
+    {
+        if (!dc.m_painter && !dc.m_image && dc.m_beginHook)
+            dc.m_beginHook();
+        if (dc.m_painter) {
+            m_p = dc.m_painter;
+            m_p->save();
+            m_saved = true;
+        } else if (dc.m_image && !dc.m_image->isNull()) {
+            m_own.emplace(dc.m_image);
+            // Another painter busy on the picture refuses ours: draw nothing then.
+            if (m_own->isActive())
+                m_p = &*m_own;
+        }
+        if (!m_p)
+            return;
+        m_p->setRenderHint(QPainter::Antialiasing, false);
+        m_p->setRenderHint(QPainter::TextAntialiasing, true);
+        if (dc.m_clipOn)
+            m_p->setClipRegion(dc.m_clip.Q());
+        else
+            m_p->setClipping(false);
+        if (useRop2 && dc.IsRaster())
+            m_p->setCompositionMode(Rop2(dc.m_rop2).mode);
     }
-    if (!m_p) return;
-    m_p->setRenderHint(QPainter::Antialiasing, false);
-    m_p->setRenderHint(QPainter::TextAntialiasing, true);
-    if (dc.m_clipOn)
-      m_p->setClipRegion(dc.m_clip.Q());
-    else
-      m_p->setClipping(false);
-    if (useRop2 && dc.IsRaster()) m_p->setCompositionMode(Rop2(dc.m_rop2).mode);
-  }
-  ~Scope() {
-    if (m_saved) m_p->restore();
-  }
-  QPainter* operator->() const { return m_p; }
-  QPainter& operator*() const { return *m_p; }
-  explicit operator bool() const { return m_p != nullptr; }
+    ~Scope()
+    {
+        if (m_saved)
+            m_p->restore();
+    }
+    QPainter* operator->() const { return m_p; }
+    QPainter& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
 
- private:
-  const DC& m_dc;
-  QPainter* m_p = nullptr;
-  std::optional<QPainter> m_own;
-  bool m_saved = false;
+private:
+    const DC& m_dc;
+    QPainter* m_p = nullptr;
+    std::optional<QPainter> m_own;
+    bool m_saved = false;
 };
 
 // ---------------------------------------------------------------------------------------
 
 DC::DC() = default;
 
-DC::DC(QImage* image) { SelectImage(image); }
+DC::DC(QImage* image)
+{
+    SelectImage(image);
+}
 
 struct DC::Saved {
-  Pen pen;
-  Brush brush;
-  Font font;
-  ColorRef textColor, bkColor;
-  int bkMode, rop2, stretchMode, polyFillMode;
-  unsigned int textAlign;
-  QPoint pos;
-  bool clipOn;
-  Region clip;
+    Pen pen;
+    Brush brush;
+    Font font;
+    ColorRef textColor, bkColor;
+    int bkMode, rop2, stretchMode, polyFillMode;
+    unsigned int textAlign;
+    QPoint pos;
+    bool clipOn;
+    Region clip;
 };
 
 DC::~DC() = default;
 
-int DC::SaveDC() {
-  m_saved.push_back(Saved{m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_rop2,
-                          m_stretchMode, m_polyFillMode, m_textAlign, m_pos, m_clipOn, m_clip});
-  return int(m_saved.size());
+int DC::SaveDC()
+{
+    m_saved.push_back(Saved{m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_rop2, m_stretchMode,
+                            m_polyFillMode, m_textAlign, m_pos, m_clipOn, m_clip});
+    return int(m_saved.size());
 }
 
-bool DC::RestoreDC(int saved) {
-  const int depth = int(m_saved.size());
-  const int target = saved < 0 ? depth + saved + 1 : saved;  // -1 is the last one
-  if (target < 1 || target > depth) return false;
-  const Saved s = m_saved[std::size_t(target - 1)];
-  m_saved.resize(std::size_t(target - 1));
-  m_pen = s.pen;
-  m_brush = s.brush;
-  m_font = s.font;
-  m_textColor = s.textColor;
-  m_bkColor = s.bkColor;
-  m_bkMode = s.bkMode;
-  m_rop2 = s.rop2;
-  m_stretchMode = s.stretchMode;
-  m_polyFillMode = s.polyFillMode;
-  m_textAlign = s.textAlign;
-  m_pos = s.pos;
-  m_clipOn = s.clipOn;
-  m_clip = s.clip;
-  return true;
+bool DC::RestoreDC(int saved)
+{
+    const int depth = int(m_saved.size());
+    const int target = saved < 0 ? depth + saved + 1 : saved;  // -1 is the last one
+    if (target < 1 || target > depth)
+        return false;
+    const Saved s = m_saved[std::size_t(target - 1)];
+    m_saved.resize(std::size_t(target - 1));
+    m_pen = s.pen;
+    m_brush = s.brush;
+    m_font = s.font;
+    m_textColor = s.textColor;
+    m_bkColor = s.bkColor;
+    m_bkMode = s.bkMode;
+    m_rop2 = s.rop2;
+    m_stretchMode = s.stretchMode;
+    m_polyFillMode = s.polyFillMode;
+    m_textAlign = s.textAlign;
+    m_pos = s.pos;
+    m_clipOn = s.clipOn;
+    m_clip = s.clip;
+    return true;
 }
 
 struct DC::FontCache {
-  Font font;
-  double dpi;
-  QFont qfont;
-  QFontMetrics metrics;
+    Font font;
+    double dpi;
+    QFont qfont;
+    QFontMetrics metrics;
 };
 
-void DC::SelectImage(QImage* image) {
-  m_painter = nullptr;
-  m_image = image;
-  if (m_image && !m_image->isNull() && !IsThirtyTwoBit(m_image->format()))
-    *m_image = m_image->convertToFormat(m_image->hasAlphaChannel()
-                                            ? QImage::Format_ARGB32_Premultiplied
-                                            : QImage::Format_RGB32);
+void DC::SelectImage(QImage* image)
+{
+    m_painter = nullptr;
+    m_image = image;
+    if (m_image && !m_image->isNull() && !IsThirtyTwoBit(m_image->format()))
+        *m_image = m_image->convertToFormat(m_image->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                       : QImage::Format_RGB32);
 }
 
-void DC::SelectPainter(QPainter* painter, QSize size, double dpiX, double dpiY, QPoint offset,
-                       QSize physical) {
-  m_image = nullptr;
-  m_painter = painter;
-  m_painterSize = size;
-  m_dpiX = dpiX;
-  m_dpiY = dpiY;
-  m_offset = offset;
-  m_physical = physical.isValid() ? physical : size;
+void DC::SelectPainter(QPainter* painter, QSize size, double dpiX, double dpiY, QPoint offset, QSize physical)
+{
+    m_image = nullptr;
+    m_painter = painter;
+    m_painterSize = size;
+    m_dpiX = dpiX;
+    m_dpiY = dpiY;
+    m_offset = offset;
+    m_physical = physical.isValid() ? physical : size;
 }
 
-QSize DC::Size() const {
-  if (m_painter) return m_painterSize;
-  if (m_image) return m_image->size();
-  return m_nominal;
+QSize DC::Size() const
+{
+    if (m_painter)
+        return m_painterSize;
+    if (m_image)
+        return m_image->size();
+    return m_nominal;
 }
 
-void DC::SetPhysicalPage(QPoint offset, QSize physical) {
-  m_offset = offset;
-  m_physical = physical;
+void DC::SetPhysicalPage(QPoint offset, QSize physical)
+{
+    m_offset = offset;
+    m_physical = physical;
 }
 
-void DC::SetResolution(double dpiX, double dpiY) {
-  m_dpiX = dpiX > 0 ? dpiX : kScreenDpi;
-  m_dpiY = dpiY > 0 ? dpiY : kScreenDpi;
+void DC::SetResolution(double dpiX, double dpiY)
+{
+    m_dpiX = dpiX > 0 ? dpiX : kScreenDpi;
+    m_dpiY = dpiY > 0 ? dpiY : kScreenDpi;
 }
 
-int DC::GetDeviceCaps(int index) const {
-  const QSize s = Size();
-  const QSize phys = m_physical.isValid() ? m_physical : s;
-  switch (index) {
-    case HORZRES: return s.width();
-    case VERTRES: return s.height();
-    case LOGPIXELSX: return int(std::lround(m_dpiX));
-    case LOGPIXELSY: return int(std::lround(m_dpiY));
-    case HORZSIZE: return int(std::lround(s.width() * 25.4 / m_dpiX));
-    case VERTSIZE: return int(std::lround(s.height() * 25.4 / m_dpiY));
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case PHYSICALWIDTH: return phys.width();
-    case PHYSICALHEIGHT: return phys.height();
-    case PHYSICALOFFSETX: return m_offset.x();
-    case PHYSICALOFFSETY: return m_offset.y();
-    default: return 0;
-  }
+int DC::GetDeviceCaps(int index) const
+{
+    const QSize s = Size();
+    const QSize phys = m_physical.isValid() ? m_physical : s;
+    switch (index) {
+    case HORZRES:
+        return s.width();
+    case VERTRES:
+        return s.height();
+    case LOGPIXELSX:
+        return int(std::lround(m_dpiX));
+    case LOGPIXELSY:
+        return int(std::lround(m_dpiY));
+    case HORZSIZE:
+        return int(std::lround(s.width() * 25.4 / m_dpiX));
+    case VERTSIZE:
+        return int(std::lround(s.height() * 25.4 / m_dpiY));
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case PHYSICALWIDTH:
+        return phys.width();
+    case PHYSICALHEIGHT:
+        return phys.height();
+    case PHYSICALOFFSETX:
+        return m_offset.x();
+    case PHYSICALOFFSETY:
+        return m_offset.y();
+    default:
+        return 0;
+    }
 }
 
 // The selected font as Qt draws it, made once per font and resolution.
-const QFont& DC::QtFont() const {
-  if (!m_fontCache || m_fontCache->font != m_font || m_fontCache->dpi != m_dpiY) {
-    const QFont q = ToQFont(m_font, m_dpiY);
-    m_fontCache.reset(new FontCache{m_font, m_dpiY, q, QFontMetrics(q)});
-  }
-  return m_fontCache->qfont;
+const QFont& DC::QtFont() const
+{
+    if (!m_fontCache || m_fontCache->font != m_font || m_fontCache->dpi != m_dpiY) {
+        const QFont q = ToQFont(m_font, m_dpiY);
+        m_fontCache.reset(new FontCache{m_font, m_dpiY, q, QFontMetrics(q)});
+    }
+    return m_fontCache->qfont;
 }
 
-const QFontMetrics& DC::Metrics() const {
-  QtFont();
-  return m_fontCache->metrics;
+const QFontMetrics& DC::Metrics() const
+{
+    QtFont();
+    return m_fontCache->metrics;
 }
 
-Pen DC::SelectPen(const Pen& pen) { return std::exchange(m_pen, pen); }
-Brush DC::SelectBrush(const Brush& brush) { return std::exchange(m_brush, brush); }
-Font DC::SelectFont(const Font& font) { return std::exchange(m_font, font); }
-ColorRef DC::SetTextColor(ColorRef c) { return std::exchange(m_textColor, c); }
-ColorRef DC::SetBkColor(ColorRef c) { return std::exchange(m_bkColor, c); }
-int DC::SetBkMode(int mode) {
-  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-  return std::exchange(m_bkMode, mode);
+Pen DC::SelectPen(const Pen& pen)
+{
+    return std::exchange(m_pen, pen);
 }
-int DC::SetROP2(int mode) {
-  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
-  return std::exchange(m_rop2, mode);
+Brush DC::SelectBrush(const Brush& brush)
+{
+    return std::exchange(m_brush, brush);
 }
-int DC::SetStretchBltMode(int mode) {
-  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  return std::exchange(m_stretchMode, mode);
+Font DC::SelectFont(const Font& font)
+{
+    return std::exchange(m_font, font);
 }
-int DC::SetPolyFillMode(int mode) {
-  if (mode != ALTERNATE && mode != WINDING) return 0;
-  return std::exchange(m_polyFillMode, mode);
+ColorRef DC::SetTextColor(ColorRef c)
+{
+    return std::exchange(m_textColor, c);
 }
-unsigned int DC::SetTextAlign(unsigned int align) { return std::exchange(m_textAlign, align); }
+ColorRef DC::SetBkColor(ColorRef c)
+{
+    return std::exchange(m_bkColor, c);
+}
+int DC::SetBkMode(int mode)
+{
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
+    return std::exchange(m_bkMode, mode);
+}
+int DC::SetROP2(int mode)
+{
+    if (mode < R2_BLACK || mode > R2_WHITE)
+        return 0;
+    return std::exchange(m_rop2, mode);
+}
+int DC::SetStretchBltMode(int mode)
+{
+    if (mode < BLACKONWHITE || mode > HALFTONE)
+        return 0;
+    return std::exchange(m_stretchMode, mode);
+}
+int DC::SetPolyFillMode(int mode)
+{
+    if (mode != ALTERNATE && mode != WINDING)
+        return 0;
+    return std::exchange(m_polyFillMode, mode);
+}
+unsigned int DC::SetTextAlign(unsigned int align)
+{
+    return std::exchange(m_textAlign, align);
+}
 
-void DC::Record(Primitive&& p) const {
-  if (m_recording) m_recording->Add(std::move(p));
+void DC::Record(Primitive&& p) const
+{
+    if (m_recording)
+        m_recording->Add(std::move(p));
 }
 
 // A primitive carrying the current pen and brush.
-Primitive DC::Shape(int kind) const {
-  Primitive p;
-  p.kind = Prim(kind);
-  p.color = m_pen.color;
-  p.penStyle = m_pen.style;
-  p.penWidth = m_pen.width;
-  p.fill = m_brush.color;
-  p.filled = m_brush.style != BS_NULL;
-  p.rop = unsigned(m_rop2);
-  return p;
+Primitive DC::Shape(int kind) const
+{
+    Primitive p;
+    p.kind = Prim(kind);
+    p.color = m_pen.color;
+    p.penStyle = m_pen.style;
+    p.penWidth = m_pen.width;
+    p.fill = m_brush.color;
+    p.filled = m_brush.style != BS_NULL;
+    p.rop = unsigned(m_rop2);
+    return p;
 }
 
 // Draws a shape with the current pen and brush in the current binary raster mode.
-bool DC::ShapeOp(int, const QRect&, const std::function<void(QPainter&)>& paint) {
-  if (m_rop2 == R2_NOP) return true;
-  Scope p(*this, true);
-  if (!p) return true;
-  const Rop2Entry& e = Rop2(m_rop2);
-  // Hatch gaps take the background colour in opaque mode.
-  if (m_brush.style == BS_HATCHED && m_bkMode == OPAQUE) {
-    p->setPen(Qt::NoPen);
-    p->setBrush(ToQColor(Rop2Colour(e, m_bkColor)));
+bool DC::ShapeOp(int, const QRect&, const std::function<void(QPainter&)>& paint)
+{
+    if (m_rop2 == R2_NOP)
+        return true;
+    Scope p(*this, true);
+    if (!p)
+        return true;
+    const Rop2Entry& e = Rop2(m_rop2);
+    // Hatch gaps take the background colour in opaque mode.
+    if (m_brush.style == BS_HATCHED && m_bkMode == OPAQUE) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(ToQColor(Rop2Colour(e, m_bkColor)));
+        paint(*p);
+    }
+    QBrush brush(Qt::NoBrush);
+    if (m_brush.style == BS_SOLID)
+        brush = QBrush(ToQColor(Rop2Colour(e, m_brush.color)));
+    else if (m_brush.style == BS_HATCHED)
+        brush = QBrush(ToQColor(Rop2Colour(e, m_brush.color)), HatchPattern(m_brush.hatch));
+    QPen pen(Qt::NoPen);
+    if (m_pen.style != PS_NULL) {
+        const int w = std::max(1, m_pen.width);
+        pen = QPen(ToQColor(Rop2Colour(e, m_pen.color)));
+        pen.setWidth(w);
+        // Wide pens draw solid and round, as the original's did.
+        if (w == 1) {
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            const QVector<qreal> dash = DashPattern(m_pen.style);
+            if (!dash.isEmpty())
+                pen.setDashPattern(dash);
+        } else {
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+        }
+    }
+    p->setPen(pen);
+    p->setBrush(brush);
     paint(*p);
-  }
-  QBrush brush(Qt::NoBrush);
-  if (m_brush.style == BS_SOLID)
-    brush = QBrush(ToQColor(Rop2Colour(e, m_brush.color)));
-  else if (m_brush.style == BS_HATCHED)
-    brush = QBrush(ToQColor(Rop2Colour(e, m_brush.color)), HatchPattern(m_brush.hatch));
-  QPen pen(Qt::NoPen);
-  if (m_pen.style != PS_NULL) {
-    const int w = std::max(1, m_pen.width);
-    pen = QPen(ToQColor(Rop2Colour(e, m_pen.color)));
-    pen.setWidth(w);
-    // Wide pens draw solid and round, as the original's did.
-    if (w == 1) {
-      pen.setCapStyle(Qt::FlatCap);
-      pen.setJoinStyle(Qt::MiterJoin);
-      const QVector<qreal> dash = DashPattern(m_pen.style);
-      if (!dash.isEmpty()) pen.setDashPattern(dash);
-    } else {
-      pen.setCapStyle(Qt::RoundCap);
-      pen.setJoinStyle(Qt::RoundJoin);
-    }
-  }
-  p->setPen(pen);
-  p->setBrush(brush);
-  paint(*p);
-  return true;
+    return true;
 }
 
-QPoint DC::MoveTo(int x, int y) { return std::exchange(m_pos, QPoint(x, y)); }
-
-bool DC::LineTo(int x, int y) {
-  const QPoint from = m_pos, to(x, y);
-  m_pos = to;
-  Primitive rec = Shape(int(Prim::Line));
-  rec.points = {from, to};
-  rec.filled = false;
-  Record(std::move(rec));
-  if (m_pen.style == PS_NULL || from == to) return true;
-  // A one-pixel pen with flat caps leaves the end point out, as the original's lines do.
-  return ShapeOp(int(Prim::Line), QRect(), [&](QPainter& p) { p.drawLine(from, to); });
+QPoint DC::MoveTo(int x, int y)
+{
+    return std::exchange(m_pos, QPoint(x, y));
 }
 
-bool DC::Polyline(const QVector<QPoint>& points) {
-  if (points.size() < 2) return false;
-  Primitive rec = Shape(int(Prim::Polyline));
-  rec.points = points;
-  rec.filled = false;
-  Record(std::move(rec));
-  return ShapeOp(int(Prim::Polyline), QRect(), [&](QPainter& p) {
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygon(points));
-  });
+bool DC::LineTo(int x, int y)
+{
+    const QPoint from = m_pos, to(x, y);
+    m_pos = to;
+    Primitive rec = Shape(int(Prim::Line));
+    rec.points = {from, to};
+    rec.filled = false;
+    Record(std::move(rec));
+    if (m_pen.style == PS_NULL || from == to)
+        return true;
+    // A one-pixel pen with flat caps leaves the end point out, as the original's lines do.
+    return ShapeOp(int(Prim::Line), QRect(), [&](QPainter& p) { p.drawLine(from, to); });
 }
 
-bool DC::Polygon(const QVector<QPoint>& points) {
-  if (points.size() < 2) return false;
-  Primitive rec = Shape(int(Prim::Polygon));
-  rec.points = points;
-  Record(std::move(rec));
-  const Qt::FillRule rule = m_polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-  return ShapeOp(int(Prim::Polygon), QRect(),
-                 [&](QPainter& p) { p.drawPolygon(QPolygon(points), rule); });
+bool DC::Polyline(const QVector<QPoint>& points)
+{
+    if (points.size() < 2)
+        return false;
+    Primitive rec = Shape(int(Prim::Polyline));
+    rec.points = points;
+    rec.filled = false;
+    Record(std::move(rec));
+    return ShapeOp(int(Prim::Polyline), QRect(), [&](QPainter& p) {
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygon(points));
+    });
 }
 
-bool DC::Rectangle(int left, int top, int right, int bottom) {
-  const QRect r = EdgeRect(left, top, right, bottom);
-  Primitive rec = Shape(int(Prim::Rectangle));
-  rec.rect = r;
-  Record(std::move(rec));
-  if (r.isEmpty()) return true;
-  return ShapeOp(int(Prim::Rectangle), r, [&](QPainter& p) {
-    // Fill exactly the box, then outline on its outer pixels.
-    const QPen pen = p.pen();
-    if (p.brush().style() != Qt::NoBrush) p.fillRect(r, p.brush());
-    if (pen.style() != Qt::NoPen) {
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
-  });
+bool DC::Polygon(const QVector<QPoint>& points)
+{
+    if (points.size() < 2)
+        return false;
+    Primitive rec = Shape(int(Prim::Polygon));
+    rec.points = points;
+    Record(std::move(rec));
+    const Qt::FillRule rule = m_polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    return ShapeOp(int(Prim::Polygon), QRect(), [&](QPainter& p) { p.drawPolygon(QPolygon(points), rule); });
 }
 
-bool DC::RoundRect(int left, int top, int right, int bottom, int ew, int eh) {
-  const QRect r = EdgeRect(left, top, right, bottom);
-  Primitive rec = Shape(int(Prim::RoundRect));
-  rec.rect = r;
-  Record(std::move(rec));
-  if (r.isEmpty()) return true;
-  return ShapeOp(int(Prim::RoundRect), r, [&](QPainter& p) {
-    p.drawRoundedRect(r.adjusted(0, 0, -1, -1), ew / 2.0, eh / 2.0);
-  });
+bool DC::Rectangle(int left, int top, int right, int bottom)
+{
+    const QRect r = EdgeRect(left, top, right, bottom);
+    Primitive rec = Shape(int(Prim::Rectangle));
+    rec.rect = r;
+    Record(std::move(rec));
+    if (r.isEmpty())
+        return true;
+    return ShapeOp(int(Prim::Rectangle), r, [&](QPainter& p) {
+        // Fill exactly the box, then outline on its outer pixels.
+        const QPen pen = p.pen();
+        if (p.brush().style() != Qt::NoBrush)
+            p.fillRect(r, p.brush());
+        if (pen.style() != Qt::NoPen) {
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    });
 }
 
-bool DC::Ellipse(int left, int top, int right, int bottom) {
-  const QRect r = EdgeRect(left, top, right, bottom);
-  Primitive rec = Shape(int(Prim::Ellipse));
-  rec.rect = r;
-  Record(std::move(rec));
-  if (r.isEmpty()) return true;
-  return ShapeOp(int(Prim::Ellipse), r,
-                 [&](QPainter& p) { p.drawEllipse(r.adjusted(0, 0, -1, -1)); });
+bool DC::RoundRect(int left, int top, int right, int bottom, int ew, int eh)
+{
+    const QRect r = EdgeRect(left, top, right, bottom);
+    Primitive rec = Shape(int(Prim::RoundRect));
+    rec.rect = r;
+    Record(std::move(rec));
+    if (r.isEmpty())
+        return true;
+    return ShapeOp(int(Prim::RoundRect), r,
+                   [&](QPainter& p) { p.drawRoundedRect(r.adjusted(0, 0, -1, -1), ew / 2.0, eh / 2.0); });
 }
 
-bool DC::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
-  return ArcShape(false, left, top, right, bottom, xs, ys, xe, ye);
+bool DC::Ellipse(int left, int top, int right, int bottom)
+{
+    const QRect r = EdgeRect(left, top, right, bottom);
+    Primitive rec = Shape(int(Prim::Ellipse));
+    rec.rect = r;
+    Record(std::move(rec));
+    if (r.isEmpty())
+        return true;
+    return ShapeOp(int(Prim::Ellipse), r, [&](QPainter& p) { p.drawEllipse(r.adjusted(0, 0, -1, -1)); });
 }
 
-bool DC::Pie(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
-  return ArcShape(true, left, top, right, bottom, xs, ys, xe, ye);
+bool DC::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+{
+    return ArcShape(false, left, top, right, bottom, xs, ys, xe, ye);
+}
+
+bool DC::Pie(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+{
+    return ArcShape(true, left, top, right, bottom, xs, ys, xe, ye);
 }
 
 // An arc, or a pie slice closed through the centre and filled with the brush.
-bool DC::ArcShape(bool pie, int left, int top, int right, int bottom, int xs, int ys, int xe,
-                  int ye) {
-  const QRect r = EdgeRect(left, top, right, bottom);
-  Primitive rec = Shape(int(pie ? Prim::Pie : Prim::Arc));
-  rec.rect = r;
-  rec.points = {QPoint(xs, ys), QPoint(xe, ye)};
-  if (!pie) rec.filled = false;
-  Record(std::move(rec));
-  if (r.isEmpty()) return true;
-  const QPointF c = QRectF(r).center();
-  auto angle = [&](int x, int y) {
-    return std::atan2(-(y - c.y()) * r.width(), (x - c.x()) * r.height()) * 180.0 / M_PI;
-  };
-  const double a0 = angle(xs, ys);
-  double span = angle(xe, ye) - a0;
-  while (span <= 0) span += 360.0;
-  const int start = int(std::lround(a0 * 16)), extent = int(std::lround(span * 16));
-  return ShapeOp(int(Prim::Arc), r, [&](QPainter& p) {
-    if (pie) {
-      p.drawPie(r.adjusted(0, 0, -1, -1), start, extent);
-    } else {
-      p.setBrush(Qt::NoBrush);
-      p.drawArc(r.adjusted(0, 0, -1, -1), start, extent);
-    }
-  });
+bool DC::ArcShape(bool pie, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+{
+    const QRect r = EdgeRect(left, top, right, bottom);
+    Primitive rec = Shape(int(pie ? Prim::Pie : Prim::Arc));
+    rec.rect = r;
+    rec.points = {QPoint(xs, ys), QPoint(xe, ye)};
+    if (!pie)
+        rec.filled = false;
+    Record(std::move(rec));
+    if (r.isEmpty())
+        return true;
+    const QPointF c = QRectF(r).center();
+    auto angle = [&](int x, int y) {
+        return std::atan2(-(y - c.y()) * r.width(), (x - c.x()) * r.height()) * 180.0 / M_PI;
+    };
+    const double a0 = angle(xs, ys);
+    double span = angle(xe, ye) - a0;
+    while (span <= 0)
+        span += 360.0;
+    const int start = int(std::lround(a0 * 16)), extent = int(std::lround(span * 16));
+    return ShapeOp(int(Prim::Arc), r, [&](QPainter& p) {
+        if (pie) {
+            p.drawPie(r.adjusted(0, 0, -1, -1), start, extent);
+        } else {
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(r.adjusted(0, 0, -1, -1), start, extent);
+        }
+    });
 }
 
-bool DC::FillRegionWith(const Region& rgn, const Brush& brush) {
-  if (brush.style == BS_NULL) return true;
-  Scope p(*this);
-  if (!p) return true;
-  if (brush.style == BS_HATCHED && m_bkMode == OPAQUE)
-    for (const QRect& r : rgn.Q()) p->fillRect(r, ToQColor(m_bkColor));
-  const QBrush b = brush.style == BS_HATCHED
-                       ? QBrush(ToQColor(brush.color), HatchPattern(brush.hatch))
-                       : QBrush(ToQColor(brush.color));
-  for (const QRect& r : rgn.Q()) p->fillRect(r, b);
-  return true;
+bool DC::FillRegionWith(const Region& rgn, const Brush& brush)
+{
+    if (brush.style == BS_NULL)
+        return true;
+    Scope p(*this);
+    if (!p)
+        return true;
+    if (brush.style == BS_HATCHED && m_bkMode == OPAQUE)
+        for (const QRect& r : rgn.Q())
+            p->fillRect(r, ToQColor(m_bkColor));
+    const QBrush b = brush.style == BS_HATCHED ? QBrush(ToQColor(brush.color), HatchPattern(brush.hatch))
+                                               : QBrush(ToQColor(brush.color));
+    for (const QRect& r : rgn.Q())
+        p->fillRect(r, b);
+    return true;
 }
 
 namespace {
 // A primitive that paints an area with a brush.
-Primitive AreaPrim(Prim kind, const QRect& box, const Brush& brush) {
-  Primitive rec;
-  rec.kind = kind;
-  rec.rect = box;
-  rec.fill = brush.color;
-  rec.filled = brush.style != BS_NULL;
-  return rec;
+Primitive AreaPrim(Prim kind, const QRect& box, const Brush& brush)
+{
+    Primitive rec;
+    rec.kind = kind;
+    rec.rect = box;
+    rec.fill = brush.color;
+    rec.filled = brush.style != BS_NULL;
+    return rec;
 }
 }  // namespace
 
-bool DC::FillRect(const Rect& r, const Brush& brush) {
-  const QRect q = ToQRect(r);
-  Record(AreaPrim(Prim::FillRect, q, brush));
-  return FillRegionWith(Region(QRegion(q)), brush);
+bool DC::FillRect(const Rect& r, const Brush& brush)
+{
+    const QRect q = ToQRect(r);
+    Record(AreaPrim(Prim::FillRect, q, brush));
+    return FillRegionWith(Region(QRegion(q)), brush);
 }
 
-bool DC::FrameRect(const Rect& r, const Brush& brush) {
-  const QRect q = ToQRect(r);
-  Record(AreaPrim(Prim::FrameRect, q, brush));
-  if (q.isEmpty()) return true;
-  return FillRegionWith(RegionFrameBand(Region(QRegion(q)), 1, 1), brush);
+bool DC::FrameRect(const Rect& r, const Brush& brush)
+{
+    const QRect q = ToQRect(r);
+    Record(AreaPrim(Prim::FrameRect, q, brush));
+    if (q.isEmpty())
+        return true;
+    return FillRegionWith(RegionFrameBand(Region(QRegion(q)), 1, 1), brush);
 }
 
 namespace {
 // Inverts the pixels of the region on a picture, inside the clip.
-void InvertPixels(QImage& img, const QRegion& area) {
-  const QRegion inside = area & QRegion(img.rect());
-  for (const QRect& r : inside) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      auto* line = reinterpret_cast<unsigned int*>(img.scanLine(y));
-      for (int x = r.left(); x <= r.right(); ++x) line[x] = (~line[x] & 0x00FFFFFFu) | 0xFF000000u;
+void InvertPixels(QImage& img, const QRegion& area)
+{
+    const QRegion inside = area & QRegion(img.rect());
+    for (const QRect& r : inside) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<unsigned int*>(img.scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x)
+                line[x] = (~line[x] & 0x00FFFFFFu) | 0xFF000000u;
+        }
     }
-  }
 }
 }  // namespace
 
-bool DC::InvertRect(const Rect& r) { return InvertRgn(Region(QRegion(ToQRect(r)))); }
+bool DC::InvertRect(const Rect& r)
+{
+    return InvertRgn(Region(QRegion(ToQRect(r))));
+}
 
-ColorRef DC::SetPixel(int x, int y, ColorRef c) {
-  Primitive rec;
-  rec.kind = Prim::Pixel;
-  rec.points = {QPoint(x, y)};
-  rec.color = c;
-  Record(std::move(rec));
-  if (m_clipOn && !m_clip.Q().contains(QPoint(x, y))) return CLR_INVALID;
-  if (IsRaster()) {
-    if (!m_image->rect().contains(x, y)) return CLR_INVALID;
-    m_image->setPixel(x, y, ToQColor(c).rgb());
+ColorRef DC::SetPixel(int x, int y, ColorRef c)
+{
+    Primitive rec;
+    rec.kind = Prim::Pixel;
+    rec.points = {QPoint(x, y)};
+    rec.color = c;
+    Record(std::move(rec));
+    if (m_clipOn && !m_clip.Q().contains(QPoint(x, y)))
+        return CLR_INVALID;
+    if (IsRaster()) {
+        if (!m_image->rect().contains(x, y))
+            return CLR_INVALID;
+        m_image->setPixel(x, y, ToQColor(c).rgb());
+        return FromQRgb(m_image->pixel(x, y));
+    }
+    Scope p(*this);
+    if (p)
+        p->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+    return c & 0xFFFFFFu;
+}
+
+ColorRef DC::GetPixel(int x, int y) const
+{
+    if (!IsRaster() || !m_image->rect().contains(x, y))
+        return CLR_INVALID;
+    if (m_clipOn && !m_clip.Q().contains(QPoint(x, y)))
+        return CLR_INVALID;
     return FromQRgb(m_image->pixel(x, y));
-  }
-  Scope p(*this);
-  if (p) p->fillRect(QRect(x, y, 1, 1), ToQColor(c));
-  return c & 0xFFFFFFu;
 }
 
-ColorRef DC::GetPixel(int x, int y) const {
-  if (!IsRaster() || !m_image->rect().contains(x, y)) return CLR_INVALID;
-  if (m_clipOn && !m_clip.Q().contains(QPoint(x, y))) return CLR_INVALID;
-  return FromQRgb(m_image->pixel(x, y));
+bool DC::FillRgn(const Region& rgn, const Brush& brush)
+{
+    Record(AreaPrim(Prim::FillRegion, rgn.Q().boundingRect(), brush));
+    return FillRegionWith(rgn, brush);
 }
 
-bool DC::FillRgn(const Region& rgn, const Brush& brush) {
-  Record(AreaPrim(Prim::FillRegion, rgn.Q().boundingRect(), brush));
-  return FillRegionWith(rgn, brush);
+bool DC::FrameRgn(const Region& rgn, const Brush& brush, int width, int height)
+{
+    Primitive rec = AreaPrim(Prim::FrameRegion, rgn.Q().boundingRect(), brush);
+    rec.penWidth = width;
+    Record(std::move(rec));
+    return FillRegionWith(RegionFrameBand(rgn, width, height), brush);
 }
 
-bool DC::FrameRgn(const Region& rgn, const Brush& brush, int width, int height) {
-  Primitive rec = AreaPrim(Prim::FrameRegion, rgn.Q().boundingRect(), brush);
-  rec.penWidth = width;
-  Record(std::move(rec));
-  return FillRegionWith(RegionFrameBand(rgn, width, height), brush);
+bool DC::PaintRgn(const Region& rgn)
+{
+    return FillRgn(rgn, m_brush);
 }
 
-bool DC::PaintRgn(const Region& rgn) { return FillRgn(rgn, m_brush); }
-
-bool DC::InvertRgn(const Region& rgn) {
-  Primitive rec;
-  rec.kind = Prim::InvertRegion;
-  rec.rect = rgn.Q().boundingRect();
-  Record(std::move(rec));
-  if (!IsRaster()) return true;  // paper cannot be read back
-  InvertPixels(*m_image, m_clipOn ? rgn.Q() & m_clip.Q() : rgn.Q());
-  return true;
+bool DC::InvertRgn(const Region& rgn)
+{
+    Primitive rec;
+    rec.kind = Prim::InvertRegion;
+    rec.rect = rgn.Q().boundingRect();
+    Record(std::move(rec));
+    if (!IsRaster())
+        return true;  // paper cannot be read back
+    InvertPixels(*m_image, m_clipOn ? rgn.Q() & m_clip.Q() : rgn.Q());
+    return true;
 }
 
-int DC::SelectClipRgn(const Region* rgn) {
-  if (!rgn) {
-    m_clipOn = false;
-    m_clip = Region();
-    return SIMPLEREGION;
-  }
-  m_clipOn = true;
-  m_clip = *rgn;
-  return RegionKind(m_clip);
+int DC::SelectClipRgn(const Region* rgn)
+{
+    if (!rgn) {
+        m_clipOn = false;
+        m_clip = Region();
+        return SIMPLEREGION;
+    }
+    m_clipOn = true;
+    m_clip = *rgn;
+    return RegionKind(m_clip);
 }
 
-int DC::IntersectClipRect(int left, int top, int right, int bottom) {
-  const QRegion r(EdgeRect(left, top, right, bottom));
-  m_clip.Q() = m_clipOn ? m_clip.Q() & r : r;
-  m_clipOn = true;
-  return RegionKind(m_clip);
+int DC::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    const QRegion r(EdgeRect(left, top, right, bottom));
+    m_clip.Q() = m_clipOn ? m_clip.Q() & r : r;
+    m_clipOn = true;
+    return RegionKind(m_clip);
 }
 
-int DC::ExcludeClipRect(int left, int top, int right, int bottom) {
-  const QRegion base = m_clipOn ? m_clip.Q() : QRegion(QRect(QPoint(0, 0), Size()));
-  m_clip.Q() = base - QRegion(EdgeRect(left, top, right, bottom));
-  m_clipOn = true;
-  return RegionKind(m_clip);
+int DC::ExcludeClipRect(int left, int top, int right, int bottom)
+{
+    const QRegion base = m_clipOn ? m_clip.Q() : QRegion(QRect(QPoint(0, 0), Size()));
+    m_clip.Q() = base - QRegion(EdgeRect(left, top, right, bottom));
+    m_clipOn = true;
+    return RegionKind(m_clip);
 }
 
-bool DC::GetClipRgn(Region& out) const {
-  if (!m_clipOn) return false;
-  out = m_clip;
-  return true;
+bool DC::GetClipRgn(Region& out) const
+{
+    if (!m_clipOn)
+        return false;
+    out = m_clip;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Text
 
-QSize DC::GetTextExtent(const QString& text) const {
-  const QFontMetrics& fm = Metrics();
-  return QSize(fm.horizontalAdvance(text), fm.height());
+QSize DC::GetTextExtent(const QString& text) const
+{
+    const QFontMetrics& fm = Metrics();
+    return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
-TextMetric DC::GetTextMetrics() const {
-  const QFontMetrics& fm = Metrics();
-  TextMetric t;
-  t.height = fm.height();
-  t.ascent = fm.ascent();
-  t.descent = fm.descent();
-  t.internalLeading = std::max(0, fm.height() - QtFont().pixelSize());
-  t.externalLeading = std::max(0, fm.leading());
-  t.aveCharWidth = fm.averageCharWidth();
-  t.maxCharWidth = fm.maxWidth();
-  return t;
+TextMetric DC::GetTextMetrics() const
+{
+    const QFontMetrics& fm = Metrics();
+    TextMetric t;
+    t.height = fm.height();
+    t.ascent = fm.ascent();
+    t.descent = fm.descent();
+    t.internalLeading = std::max(0, fm.height() - QtFont().pixelSize());
+    t.externalLeading = std::max(0, fm.leading());
+    t.aveCharWidth = fm.averageCharWidth();
+    t.maxCharWidth = fm.maxWidth();
+    return t;
 }
 
-bool DC::TextOut(int x, int y, const QString& text) {
-  const QFont& qf = QtFont();
-  const QFontMetrics& fm = Metrics();
-  const int w = fm.horizontalAdvance(text), h = fm.height();
-  const bool updateCp = (m_textAlign & TA_UPDATECP) != 0;
-  const QPoint ref = updateCp ? m_pos : QPoint(x, y);
-  int dx = 0, dy = 0;
-  switch (m_textAlign & TA_CENTER) {
-    case TA_CENTER: dx = -w / 2; break;
-    case TA_RIGHT: dx = -w; break;
-    default: break;
-  }
-  switch (m_textAlign & TA_BASELINE) {
-    case TA_BASELINE: dy = -fm.ascent(); break;
-    case TA_BOTTOM: dy = -h; break;
-    default: break;
-  }
-  if (updateCp) m_pos.rx() += (m_textAlign & TA_CENTER) == TA_RIGHT ? -w : w;
+bool DC::TextOut(int x, int y, const QString& text)
+{
+    const QFont& qf = QtFont();
+    const QFontMetrics& fm = Metrics();
+    const int w = fm.horizontalAdvance(text), h = fm.height();
+    const bool updateCp = (m_textAlign & TA_UPDATECP) != 0;
+    const QPoint ref = updateCp ? m_pos : QPoint(x, y);
+    int dx = 0, dy = 0;
+    switch (m_textAlign & TA_CENTER) {
+    case TA_CENTER:
+        dx = -w / 2;
+        break;
+    case TA_RIGHT:
+        dx = -w;
+        break;
+    default:
+        break;
+    }
+    switch (m_textAlign & TA_BASELINE) {
+    case TA_BASELINE:
+        dy = -fm.ascent();
+        break;
+    case TA_BOTTOM:
+        dy = -h;
+        break;
+    default:
+        break;
+    }
+    if (updateCp)
+        m_pos.rx() += (m_textAlign & TA_CENTER) == TA_RIGHT ? -w : w;
 
-  PaintText(ref, QPoint(dx, dy), text, true, nullptr);
-  return true;
+    PaintText(ref, QPoint(dx, dy), text, true, nullptr);
+    return true;
 }
 
 // Records and paints one text cell whose top left is `offset` from the reference point,
 // turned by the font's escapement when asked.
-void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate,
-                   const QRect* clip) {
-  const QFont& qf = QtFont();
-  const QFontMetrics& fm = Metrics();
-  const QRect cell(offset, QSize(fm.horizontalAdvance(text), fm.height()));
-  Primitive rec;
-  rec.kind = Prim::Text;
-  rec.rect = cell.translated(ref);
-  rec.text = text;
-  rec.font = m_font;
-  rec.color = m_textColor;
-  rec.fill = m_bkColor;
-  rec.filled = m_bkMode == OPAQUE;
-  Record(std::move(rec));
-  Scope p(*this);
-  if (!p || text.isEmpty()) return;
-  if (clip) p->setClipRect(*clip, m_clipOn ? Qt::IntersectClip : Qt::ReplaceClip);
-  p->translate(ref);
-  if (rotate && m_font.escapement != 0) p->rotate(-m_font.escapement / 10.0);
-  if (m_bkMode == OPAQUE) p->fillRect(cell, ToQColor(m_bkColor));
-  p->setFont(qf);
-  p->setPen(ToQColor(m_textColor));
-  p->drawText(cell.left(), cell.top() + fm.ascent(), text);
+void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, const QRect* clip)
+{
+    const QFont& qf = QtFont();
+    const QFontMetrics& fm = Metrics();
+    const QRect cell(offset, QSize(fm.horizontalAdvance(text), fm.height()));
+    Primitive rec;
+    rec.kind = Prim::Text;
+    rec.rect = cell.translated(ref);
+    rec.text = text;
+    rec.font = m_font;
+    rec.color = m_textColor;
+    rec.fill = m_bkColor;
+    rec.filled = m_bkMode == OPAQUE;
+    Record(std::move(rec));
+    Scope p(*this);
+    if (!p || text.isEmpty())
+        return;
+    if (clip)
+        p->setClipRect(*clip, m_clipOn ? Qt::IntersectClip : Qt::ReplaceClip);
+    p->translate(ref);
+    if (rotate && m_font.escapement != 0)
+        p->rotate(-m_font.escapement / 10.0);
+    if (m_bkMode == OPAQUE)
+        p->fillRect(cell, ToQColor(m_bkColor));
+    p->setFont(qf);
+    p->setPen(ToQColor(m_textColor));
+    p->drawText(cell.left(), cell.top() + fm.ascent(), text);
 }
 
-int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format) {
-  const QFontMetrics& fm = Metrics();
-  QString text = (format & DT_NOPREFIX) ? rawText : StripPrefix(rawText);
-  if (format & DT_EXPANDTABS) text.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' ')));
-  const int width = rect.Width();
+int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format)
+{
+    const QFontMetrics& fm = Metrics();
+    QString text = (format & DT_NOPREFIX) ? rawText : StripPrefix(rawText);
+    if (format & DT_EXPANDTABS)
+        text.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' ')));
+    const int width = rect.Width();
 
-  // Lines: paragraphs at CR LF, CR or LF, each broken at blanks to the width.
-  QStringList lines;
-  if (format & DT_SINGLELINE) {
-    QString one = text;
-    one.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    lines << one;
-  } else {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList paragraphs = t.split(QLatin1Char('\n'));
-    for (const QString& para : paragraphs) {
-      if (!(format & DT_WORDBREAK)) {
-        lines << para;
-        continue;
-      }
-      // Widths add up (no kerning), so each word is measured once. A break drops the
-      // blanks before it; blanks at the start of a paragraph stay.
-      const QStringList words = para.split(QLatin1Char(' '));
-      const int blank = fm.horizontalAdvance(QLatin1Char(' '));
-      QString line;
-      int lineW = 0;
-      bool started = false;
-      for (const QString& word : words) {
-        const int wordW = fm.horizontalAdvance(word);
-        if (!started) {
-          line = word;
-          lineW = wordW;
-          started = true;
-        } else if (!line.trimmed().isEmpty() && lineW + blank + wordW > width) {
-          while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-          lines << line;
-          line = word;
-          lineW = wordW;
-        } else {
-          line += QLatin1Char(' ') + word;
-          lineW += blank + wordW;
+    // Lines: paragraphs at CR LF, CR or LF, each broken at blanks to the width.
+    QStringList lines;
+    if (format & DT_SINGLELINE) {
+        QString one = text;
+        one.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines << one;
+    } else {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QStringList paragraphs = t.split(QLatin1Char('\n'));
+        for (const QString& para : paragraphs) {
+            if (!(format & DT_WORDBREAK)) {
+                lines << para;
+                continue;
+            }
+            // Widths add up (no kerning), so each word is measured once. A break drops the
+            // blanks before it; blanks at the start of a paragraph stay.
+            const QStringList words = para.split(QLatin1Char(' '));
+            const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+            QString line;
+            int lineW = 0;
+            bool started = false;
+            for (const QString& word : words) {
+                const int wordW = fm.horizontalAdvance(word);
+                if (!started) {
+                    line = word;
+                    lineW = wordW;
+                    started = true;
+                } else if (!line.trimmed().isEmpty() && lineW + blank + wordW > width) {
+                    while (line.endsWith(QLatin1Char(' ')))
+                        line.chop(1);
+                    lines << line;
+                    line = word;
+                    lineW = wordW;
+                } else {
+                    line += QLatin1Char(' ') + word;
+                    lineW += blank + wordW;
+                }
+            }
+            lines << line;
         }
-      }
-      lines << line;
     }
-  }
-  if (format & DT_END_ELLIPSIS)
-    for (QString& l : lines) l = fm.elidedText(l, Qt::ElideRight, std::max(0, width));
+    if (format & DT_END_ELLIPSIS)
+        for (QString& l : lines)
+            l = fm.elidedText(l, Qt::ElideRight, std::max(0, width));
 
-  const int lineH = fm.height();
-  const int totalH = lineH * int(lines.size());
-  int widest = 0;
-  for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+    const int lineH = fm.height();
+    const int totalH = lineH * int(lines.size());
+    int widest = 0;
+    for (const QString& l : lines)
+        widest = std::max(widest, fm.horizontalAdvance(l));
 
-  if (format & DT_CALCRECT) {
-    rect.right = rect.left + widest;
-    rect.bottom = rect.top + totalH;
+    if (format & DT_CALCRECT) {
+        rect.right = rect.left + widest;
+        rect.bottom = rect.top + totalH;
+        return totalH;
+    }
+    int y = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = rect.top + (rect.Height() - lineH) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - lineH;
+    }
+    const QRect clip = ToQRect(rect);
+    for (const QString& l : lines) {
+        const int w = fm.horizontalAdvance(l);
+        int x = rect.left;
+        if (format & DT_CENTER)
+            x = rect.left + (width - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect.right - w;
+        PaintText(QPoint(x, y), QPoint(), l, false, (format & DT_NOCLIP) ? nullptr : &clip);
+        y += lineH;
+    }
     return totalH;
-  }
-  int y = rect.top;
-  if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER)
-      y = rect.top + (rect.Height() - lineH) / 2;
-    else if (format & DT_BOTTOM)
-      y = rect.bottom - lineH;
-  }
-  const QRect clip = ToQRect(rect);
-  for (const QString& l : lines) {
-    const int w = fm.horizontalAdvance(l);
-    int x = rect.left;
-    if (format & DT_CENTER)
-      x = rect.left + (width - w) / 2;
-    else if (format & DT_RIGHT)
-      x = rect.right - w;
-    PaintText(QPoint(x, y), QPoint(), l, false, (format & DT_NOCLIP) ? nullptr : &clip);
-    y += lineH;
-  }
-  return totalH;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -814,176 +1000,217 @@ namespace {
 constexpr qint64 kWholeScaleLimit = 4 * 1024 * 1024;
 }  // namespace
 
-bool DC::StretchImage(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw,
-                      int sh, unsigned int rop) {
-  const bool usesSource = RopUsesSource(rop);
-  if (w == 0 || h == 0 || (usesSource && (sw == 0 || sh == 0 || source.isNull()))) return false;
-  bool flipX = false, flipY = false;
-  if (w < 0) { x += w; w = -w; flipX = !flipX; }
-  if (h < 0) { y += h; h = -h; flipY = !flipY; }
-  if (sw < 0) { sx += sw; sw = -sw; flipX = !flipX; }
-  if (sh < 0) { sy += sh; sh = -sh; flipY = !flipY; }
-  QRect dest(x, y, w, h);
-
-  Primitive rec;
-  rec.kind = Prim::Picture;
-  rec.rect = dest;
-  rec.source = QRect(sx, sy, sw, sh);
-  rec.pictureSize = source.size();
-  rec.rop = rop;
-  Record(std::move(rec));
-
-  // The part of the source that exists, and the part of the destination it covers.
-  QImage part;
-  if (usesSource) {
-    const QRect want(sx, sy, sw, sh);
-    const QRect have = want & source.rect();
-    if (have.isEmpty()) return true;
-    double fx0 = double(have.left() - want.left()) / sw, fx1 = double(have.right() + 1 - want.left()) / sw;
-    double fy0 = double(have.top() - want.top()) / sh, fy1 = double(have.bottom() + 1 - want.top()) / sh;
-    if (flipX) std::tie(fx0, fx1) = std::pair(1 - fx1, 1 - fx0);
-    if (flipY) std::tie(fy0, fy1) = std::pair(1 - fy1, 1 - fy0);
-    const int x0 = x + int(std::lround(fx0 * w)), x1 = x + int(std::lround(fx1 * w));
-    const int y0 = y + int(std::lround(fy0 * h)), y1 = y + int(std::lround(fy1 * h));
-    dest = QRect(x0, y0, x1 - x0, y1 - y0);
-    if (dest.isEmpty()) return true;
-    part = source.copy(have);
-    if (flipX || flipY) part = part.mirrored(flipX, flipY);
-  }
-  const bool smooth = m_stretchMode == HALFTONE;
-  const bool whole = qint64(dest.width()) * dest.height() <= kWholeScaleLimit;
-  // The stretched source pixels of `vis` (a part of dest), in vis's own coordinates.
-  auto stretched = [&](const QRect& vis) {
-    if (whole) {
-      QImage full = part.size() == dest.size()
-                        ? part
-                        : part.scaled(dest.size(), Qt::IgnoreAspectRatio,
-                                      smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-      full = full.convertToFormat(QImage::Format_ARGB32);
-      return vis == dest ? full : full.copy(vis.translated(-dest.topLeft()));
+bool DC::StretchImage(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw, int sh,
+                      unsigned int rop)
+{
+    const bool usesSource = RopUsesSource(rop);
+    if (w == 0 || h == 0 || (usesSource && (sw == 0 || sh == 0 || source.isNull())))
+        return false;
+    bool flipX = false, flipY = false;
+    if (w < 0) {
+        x += w;
+        w = -w;
+        flipX = !flipX;
     }
-    QImage out(vis.size(), QImage::Format_ARGB32);
-    out.fill(0);
-    QPainter q(&out);
-    q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    q.drawImage(QRectF(dest.translated(-vis.topLeft())), part, QRectF(part.rect()));
-    return out;
-  };
-
-  if (rop == SRCCOPY) {
-    Scope p(*this);
-    if (!p) return true;
-    if (whole) {
-      p->drawImage(dest.topLeft(), stretched(dest));
-    } else {
-      p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-      p->drawImage(QRectF(dest), part, QRectF(part.rect()));
+    if (h < 0) {
+        y += h;
+        h = -h;
+        flipY = !flipY;
     }
-    return true;
-  }
-  const unsigned int pattern = ToQRgb(m_brush.style == BS_NULL ? 0 : m_brush.color);
-  if (IsRaster()) {
-    if (!IsThirtyTwoBit(m_image->format())) SelectImage(m_image);
-    QRegion area = QRegion(dest) & QRegion(m_image->rect());
-    if (m_clipOn) area &= m_clip.Q();
-    if (area.isEmpty()) return true;
-    const QRect vis = area.boundingRect();
+    if (sw < 0) {
+        sx += sw;
+        sw = -sw;
+        flipX = !flipX;
+    }
+    if (sh < 0) {
+        sy += sh;
+        sh = -sh;
+        flipY = !flipY;
+    }
+    QRect dest(x, y, w, h);
+
+    Primitive rec;
+    rec.kind = Prim::Picture;
+    rec.rect = dest;
+    rec.source = QRect(sx, sy, sw, sh);
+    rec.pictureSize = source.size();
+    rec.rop = rop;
+    Record(std::move(rec));
+
+    // The part of the source that exists, and the part of the destination it covers.
+    QImage part;
+    if (usesSource) {
+        const QRect want(sx, sy, sw, sh);
+        const QRect have = want & source.rect();
+        if (have.isEmpty())
+            return true;
+        double fx0 = double(have.left() - want.left()) / sw,
+               fx1 = double(have.right() + 1 - want.left()) / sw;
+        double fy0 = double(have.top() - want.top()) / sh, fy1 = double(have.bottom() + 1 - want.top()) / sh;
+        if (flipX)
+            std::tie(fx0, fx1) = std::pair(1 - fx1, 1 - fx0);
+        if (flipY)
+            std::tie(fy0, fy1) = std::pair(1 - fy1, 1 - fy0);
+        const int x0 = x + int(std::lround(fx0 * w)), x1 = x + int(std::lround(fx1 * w));
+        const int y0 = y + int(std::lround(fy0 * h)), y1 = y + int(std::lround(fy1 * h));
+        dest = QRect(x0, y0, x1 - x0, y1 - y0);
+        if (dest.isEmpty())
+            return true;
+        part = source.copy(have);
+        if (flipX || flipY)
+            part = part.mirrored(flipX, flipY);
+    }
+    const bool smooth = m_stretchMode == HALFTONE;
+    const bool whole = qint64(dest.width()) * dest.height() <= kWholeScaleLimit;
+    // The stretched source pixels of `vis` (a part of dest), in vis's own coordinates.
+    auto stretched = [&](const QRect& vis) {
+        if (whole) {
+            QImage full = part.size() == dest.size()
+                              ? part
+                              : part.scaled(dest.size(), Qt::IgnoreAspectRatio,
+                                            smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+            full = full.convertToFormat(QImage::Format_ARGB32);
+            return vis == dest ? full : full.copy(vis.translated(-dest.topLeft()));
+        }
+        QImage out(vis.size(), QImage::Format_ARGB32);
+        out.fill(0);
+        QPainter q(&out);
+        q.setCompositionMode(QPainter::CompositionMode_Source);
+        q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        q.drawImage(QRectF(dest.translated(-vis.topLeft())), part, QRectF(part.rect()));
+        return out;
+    };
+
+    if (rop == SRCCOPY) {
+        Scope p(*this);
+        if (!p)
+            return true;
+        if (whole) {
+            p->drawImage(dest.topLeft(), stretched(dest));
+        } else {
+            p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            p->drawImage(QRectF(dest), part, QRectF(part.rect()));
+        }
+        return true;
+    }
+    const unsigned int pattern = ToQRgb(m_brush.style == BS_NULL ? 0 : m_brush.color);
+    if (IsRaster()) {
+        if (!IsThirtyTwoBit(m_image->format()))
+            SelectImage(m_image);
+        QRegion area = QRegion(dest) & QRegion(m_image->rect());
+        if (m_clipOn)
+            area &= m_clip.Q();
+        if (area.isEmpty())
+            return true;
+        const QRect vis = area.boundingRect();
+        const QImage src = usesSource ? stretched(vis) : QImage();
+        for (const QRect& r : area) {
+            for (int yy = r.top(); yy <= r.bottom(); ++yy) {
+                auto* d = reinterpret_cast<unsigned int*>(m_image->scanLine(yy));
+                const unsigned int* s =
+                    src.isNull() ? nullptr
+                                 : reinterpret_cast<const unsigned int*>(src.constScanLine(yy - vis.y()));
+                for (int xx = r.left(); xx <= r.right(); ++xx)
+                    d[xx] = ApplyRop3(rop, pattern, s ? s[xx - vis.x()] : 0u, d[xx]);
+            }
+        }
+        return true;
+    }
+    // Paper cannot be read back: combine with white paper and lay the result on the page.
+    const QSize page = Size();
+    const QRect vis = page.isEmpty() ? dest : dest & QRect(QPoint(0, 0), page);
+    if (vis.isEmpty())
+        return true;
     const QImage src = usesSource ? stretched(vis) : QImage();
-    for (const QRect& r : area) {
-      for (int yy = r.top(); yy <= r.bottom(); ++yy) {
-        auto* d = reinterpret_cast<unsigned int*>(m_image->scanLine(yy));
+    QImage out(vis.size(), QImage::Format_RGB32);
+    for (int yy = 0; yy < vis.height(); ++yy) {
+        auto* o = reinterpret_cast<unsigned int*>(out.scanLine(yy));
         const unsigned int* s =
-            src.isNull() ? nullptr : reinterpret_cast<const unsigned int*>(src.constScanLine(yy - vis.y()));
-        for (int xx = r.left(); xx <= r.right(); ++xx)
-          d[xx] = ApplyRop3(rop, pattern, s ? s[xx - vis.x()] : 0u, d[xx]);
-      }
+            src.isNull() ? nullptr : reinterpret_cast<const unsigned int*>(src.constScanLine(yy));
+        for (int xx = 0; xx < vis.width(); ++xx)
+            o[xx] = ApplyRop3(rop, pattern, s ? s[xx] : 0u, 0xFFFFFFFFu);
     }
+    Scope p(*this);
+    if (p)
+        p->drawImage(vis.topLeft(), out);
     return true;
-  }
-  // Paper cannot be read back: combine with white paper and lay the result on the page.
-  const QSize page = Size();
-  const QRect vis = page.isEmpty() ? dest : dest & QRect(QPoint(0, 0), page);
-  if (vis.isEmpty()) return true;
-  const QImage src = usesSource ? stretched(vis) : QImage();
-  QImage out(vis.size(), QImage::Format_RGB32);
-  for (int yy = 0; yy < vis.height(); ++yy) {
-    auto* o = reinterpret_cast<unsigned int*>(out.scanLine(yy));
-    const unsigned int* s =
-        src.isNull() ? nullptr : reinterpret_cast<const unsigned int*>(src.constScanLine(yy));
-    for (int xx = 0; xx < vis.width(); ++xx)
-      o[xx] = ApplyRop3(rop, pattern, s ? s[xx] : 0u, 0xFFFFFFFFu);
-  }
-  Scope p(*this);
-  if (p) p->drawImage(vis.topLeft(), out);
-  return true;
 }
 
 bool DC::StretchBlt(int x, int y, int w, int h, const DC& source, int sx, int sy, int sw, int sh,
-                    unsigned int rop) {
-  if (RopUsesSource(rop) && !source.IsRaster()) return false;
-  static const QImage kNone;
-  return StretchImage(x, y, w, h, source.IsRaster() ? *source.m_image : kNone, sx, sy, sw, sh,
-                      rop);
+                    unsigned int rop)
+{
+    if (RopUsesSource(rop) && !source.IsRaster())
+        return false;
+    static const QImage kNone;
+    return StretchImage(x, y, w, h, source.IsRaster() ? *source.m_image : kNone, sx, sy, sw, sh, rop);
 }
 
-bool DC::BitBlt(int x, int y, int w, int h, const DC& source, int sx, int sy, unsigned int rop) {
-  return StretchBlt(x, y, w, h, source, sx, sy, w, h, rop);
+bool DC::BitBlt(int x, int y, int w, int h, const DC& source, int sx, int sy, unsigned int rop)
+{
+    return StretchBlt(x, y, w, h, source, sx, sy, w, h, rop);
 }
 
-bool DC::DrawImage(int x, int y, const QImage& source) {
-  return StretchImage(x, y, source.width(), source.height(), source, 0, 0, source.width(),
-                      source.height(), SRCCOPY);
+bool DC::DrawImage(int x, int y, const QImage& source)
+{
+    return StretchImage(x, y, source.width(), source.height(), source, 0, 0, source.width(), source.height(),
+                        SRCCOPY);
 }
 
-bool DC::TransparentBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw,
-                        int sh, ColorRef transparent) {
-  if (source.isNull()) return false;
-  QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
-  const unsigned int key = ToQRgb(transparent) & 0x00FFFFFFu;
-  for (int yy = 0; yy < keyed.height(); ++yy) {
-    auto* line = reinterpret_cast<unsigned int*>(keyed.scanLine(yy));
-    for (int xx = 0; xx < keyed.width(); ++xx)
-      if ((line[xx] & 0x00FFFFFFu) == key) line[xx] = 0;
-  }
-  // The key must not bleed into its neighbours, so the copy takes the nearest pixel.
-  const int mode = std::exchange(m_stretchMode, COLORONCOLOR);
-  const bool ok = StretchImage(x, y, w, h, keyed, sx, sy, sw, sh, SRCCOPY);
-  m_stretchMode = mode;
-  return ok;
+bool DC::TransparentBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw, int sh,
+                        ColorRef transparent)
+{
+    if (source.isNull())
+        return false;
+    QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
+    const unsigned int key = ToQRgb(transparent) & 0x00FFFFFFu;
+    for (int yy = 0; yy < keyed.height(); ++yy) {
+        auto* line = reinterpret_cast<unsigned int*>(keyed.scanLine(yy));
+        for (int xx = 0; xx < keyed.width(); ++xx)
+            if ((line[xx] & 0x00FFFFFFu) == key)
+                line[xx] = 0;
+    }
+    // The key must not bleed into its neighbours, so the copy takes the nearest pixel.
+    const int mode = std::exchange(m_stretchMode, COLORONCOLOR);
+    const bool ok = StretchImage(x, y, w, h, keyed, sx, sy, sw, sh, SRCCOPY);
+    m_stretchMode = mode;
+    return ok;
 }
 
-bool DC::PatBlt(int x, int y, int w, int h, unsigned int rop) {
-  if (RopUsesSource(rop)) return false;
-  if (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS) {
+bool DC::PatBlt(int x, int y, int w, int h, unsigned int rop)
+{
+    if (RopUsesSource(rop))
+        return false;
+    if (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS) {
+        Primitive rec;
+        rec.kind = Prim::PatBlt;
+        rec.rect = EdgeRect(x, y, x + w, y + h);
+        rec.fill = rop == PATCOPY ? m_brush.color : rop == BLACKNESS ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        rec.filled = true;
+        rec.rop = rop;
+        Record(std::move(rec));
+        const Brush b = rop == PATCOPY ? m_brush : CreateSolidBrush(rec.fill);
+        return FillRegionWith(Region(QRegion(EdgeRect(x, y, x + w, y + h))), b);
+    }
+    static const QImage kNone;
+    Recording* keep = m_recording;
     Primitive rec;
     rec.kind = Prim::PatBlt;
     rec.rect = EdgeRect(x, y, x + w, y + h);
-    rec.fill = rop == PATCOPY ? m_brush.color : rop == BLACKNESS ? RGB(0, 0, 0) : RGB(255, 255, 255);
-    rec.filled = true;
+    rec.fill = m_brush.color;
+    rec.filled = m_brush.style != BS_NULL;
     rec.rop = rop;
     Record(std::move(rec));
-    const Brush b = rop == PATCOPY ? m_brush : CreateSolidBrush(rec.fill);
-    return FillRegionWith(Region(QRegion(EdgeRect(x, y, x + w, y + h))), b);
-  }
-  static const QImage kNone;
-  Recording* keep = m_recording;
-  Primitive rec;
-  rec.kind = Prim::PatBlt;
-  rec.rect = EdgeRect(x, y, x + w, y + h);
-  rec.fill = m_brush.color;
-  rec.filled = m_brush.style != BS_NULL;
-  rec.rop = rop;
-  Record(std::move(rec));
-  m_recording = nullptr;  // recorded above as what it is
-  const bool ok = StretchImage(x, y, w, h, kNone, 0, 0, 0, 0, rop);
-  m_recording = keep;
-  return ok;
+    m_recording = nullptr;  // recorded above as what it is
+    const bool ok = StretchImage(x, y, w, h, kNone, 0, 0, 0, 0, rop);
+    m_recording = keep;
+    return ok;
 }
 
-void DC::WithPainter(const std::function<void(QPainter&)>& paint) {
-  Scope p(*this);
-  if (p) paint(*p);
+void DC::WithPainter(const std::function<void(QPainter&)>& paint)
+{
+    Scope p(*this);
+    if (p)
+        paint(*p);
 }
 
 }  // namespace draw

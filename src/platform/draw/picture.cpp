@@ -13,109 +13,139 @@
 namespace draw {
 
 namespace {
-QImage ReadFrom(QImageReader& reader) {
-  // The content decides, not the name: files renamed by users still load.
-  reader.setDecideFormatFromContent(true);
-  reader.setAutoTransform(true);
-  QImage img = reader.read();
-  return img;
+QImage ReadFrom(QImageReader& reader)
+{
+    // The content decides, not the name: files renamed by users still load.
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    QImage img = reader.read();
+    return img;
 }
 
-const char* FormatName(PictureFormat f) {
-  switch (f) {
-    case PictureFormat::Jpeg: return "JPEG";
-    case PictureFormat::Png: return "PNG";
-    default: return "BMP";
-  }
+const char* FormatName(PictureFormat f)
+{
+    switch (f) {
+    case PictureFormat::Jpeg:
+        return "JPEG";
+    case PictureFormat::Png:
+        return "PNG";
+    default:
+        return "BMP";
+    }
 }
 }  // namespace
 
-QImage LoadPicture(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return QImage();
-  QImageReader reader(path);
-  return ReadFrom(reader);
+QImage LoadPicture(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QImage();
+    QImageReader reader(path);
+    return ReadFrom(reader);
 }
 
-QImage LoadPictureFromMemory(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return QImage();
-  QBuffer buffer;
-  buffer.setData(bytes);
-  if (!buffer.open(QIODevice::ReadOnly)) return QImage();
-  QImageReader reader(&buffer);
-  return ReadFrom(reader);
+QImage LoadPictureFromMemory(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer);
+    return ReadFrom(reader);
 }
 
-int PictureFrameCount(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return 0;
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  if (!reader.canRead()) return 0;
-  return std::max(1, reader.imageCount());
+int PictureFrameCount(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return 0;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead())
+        return 0;
+    return std::max(1, reader.imageCount());
 }
 
-QImage LoadPictureFrame(const QString& path, int index) {
-  if (index < 0 || index >= PictureFrameCount(path)) return QImage();
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  if (index > 0 && !reader.jumpToImage(index)) return QImage();
-  return reader.read();
+QImage LoadPictureFrame(const QString& path, int index)
+{
+    if (index < 0 || index >= PictureFrameCount(path))
+        return QImage();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (index > 0 && !reader.jumpToImage(index))
+        return QImage();
+    return reader.read();
 }
 
-QImage FlattenOnBackground(const QImage& picture, ColorRef background) {
-  if (picture.isNull()) return QImage();
-  QImage out(picture.size(), QImage::Format_RGB32);
-  out.fill(ToQColor(background));
-  QPainter p(&out);
-  p.drawImage(0, 0, picture);
-  return out;
+QImage FlattenOnBackground(const QImage& picture, ColorRef background)
+{
+    if (picture.isNull())
+        return QImage();
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(ToQColor(background));
+    QPainter p(&out);
+    p.drawImage(0, 0, picture);
+    return out;
 }
 
-QImage LoadPictureOnBackground(const QString& path, ColorRef background, int width, int height) {
-  QImage img = LoadPicture(path);
-  if (img.isNull()) return img;
-  if (width > 0 && height > 0 && img.size() != QSize(width, height))
-    img = img.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return FlattenOnBackground(img, background);
+QImage LoadPictureOnBackground(const QString& path, ColorRef background, int width, int height)
+{
+    QImage img = LoadPicture(path);
+    if (img.isNull())
+        return img;
+    if (width > 0 && height > 0 && img.size() != QSize(width, height))
+        img = img.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return FlattenOnBackground(img, background);
 }
 
-PictureFormat PictureFormatOfPath(const QString& path) {
-  const QString ext = QFileInfo(path).suffix().toLower();
-  if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpe"))
-    return PictureFormat::Jpeg;
-  if (ext == QLatin1String("png")) return PictureFormat::Png;
-  return PictureFormat::Bmp;
+PictureFormat PictureFormatOfPath(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpe"))
+        return PictureFormat::Jpeg;
+    if (ext == QLatin1String("png"))
+        return PictureFormat::Png;
+    return PictureFormat::Bmp;
 }
 
-QByteArray EncodePicture(const QImage& picture, PictureFormat format, int quality) {
-  if (picture.isNull()) return QByteArray();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, FormatName(format));
-  if (format == PictureFormat::Jpeg && quality >= 0) writer.setQuality(std::min(quality, 100));
-  // JPEG and BMP hold no transparency: lay it on white as the original's pictures were.
-  const QImage img = format == PictureFormat::Png || !picture.hasAlphaChannel()
-                         ? picture
-                         : FlattenOnBackground(picture, RGB(255, 255, 255));
-  if (!writer.write(img)) return QByteArray();
-  return bytes;
+QByteArray EncodePicture(const QImage& picture, PictureFormat format, int quality)
+{
+    if (picture.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, FormatName(format));
+    if (format == PictureFormat::Jpeg && quality >= 0)
+        writer.setQuality(std::min(quality, 100));
+    // JPEG and BMP hold no transparency: lay it on white as the original's pictures were.
+    const QImage img = format == PictureFormat::Png || !picture.hasAlphaChannel()
+                           ? picture
+                           : FlattenOnBackground(picture, RGB(255, 255, 255));
+    if (!writer.write(img))
+        return QByteArray();
+    return bytes;
 }
 
-bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, int quality) {
-  const QByteArray bytes = EncodePicture(picture, format, quality);
-  if (bytes.isEmpty()) return false;
-  // Written whole or not at all, so a full disk never leaves half a picture.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, int quality)
+{
+    const QByteArray bytes = EncodePicture(picture, format, quality);
+    if (bytes.isEmpty())
+        return false;
+    // Written whole or not at all, so a full disk never leaves half a picture.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
-bool SavePicture(const QImage& picture, const QString& path) {
-  return SavePicture(picture, path, PictureFormatOfPath(path));
+bool SavePicture(const QImage& picture, const QString& path)
+{
+    return SavePicture(picture, path, PictureFormatOfPath(path));
 }
 
 }  // namespace draw

@@ -19,16 +19,14 @@ int PictureFrameCount(const QString& path);
 QImage LoadPictureFrame(const QString& path, int index);
 // The picture laid on a background colour, so that transparent parts show that colour;
 // a width or height of -1 keeps the picture's own size, others scale it to that size.
-QImage LoadPictureOnBackground(const QString& path, ColorRef background, int width = -1,
-                               int height = -1);
+QImage LoadPictureOnBackground(const QString& path, ColorRef background, int width = -1, int height = -1);
 QImage FlattenOnBackground(const QImage& picture, ColorRef background);
 
 enum class PictureFormat { Bmp, Jpeg, Png };
 // The format a file name asks for by its extension; BMP for anything else.
 PictureFormat PictureFormatOfPath(const QString& path);
 // Quality 0..100 applies to JPEG; -1 takes the encoder's default.
-bool SavePicture(const QImage& picture, const QString& path, PictureFormat format,
-                 int quality = -1);
+bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, int quality = -1);
 // Saves in the format the extension names.
 bool SavePicture(const QImage& picture, const QString& path);
 QByteArray EncodePicture(const QImage& picture, PictureFormat format, int quality = -1);

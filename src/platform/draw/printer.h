@@ -24,86 +24,85 @@ inline constexpr int vbPRORPortrait = 1, vbPRORLandscape = 2;
 inline constexpr int vbPRDPSimplex = 1, vbPRDPVertical = 2, vbPRDPHorizontal = 3;
 inline constexpr int vbPRCMMonochrome = 1, vbPRCMColor = 2;
 // Paper size codes the program uses by name.
-inline constexpr int vbPRPSLetter = 1, vbPRPSLegal = 5, vbPRPSA3 = 8, vbPRPSA4 = 9,
-                     vbPRPSA5 = 11;
+inline constexpr int vbPRPSLetter = 1, vbPRPSLegal = 5, vbPRPSA3 = 8, vbPRPSA4 = 9, vbPRPSA5 = 11;
 
 // The resolution the printer draws at: 2 twips to a pixel.
 inline constexpr double kPrinterDpi = 720.0;
 
 class Printer : public Canvas {
- public:
-  Printer();
-  ~Printer() override;
+public:
+    Printer();
+    ~Printer() override;
 
-  // --- which printer ---
-  // The system's printers, in the order the system lists them.
-  static QStringList PrinterNames();
-  // Makes the named printer current (exact name); false when there is none such. Not while
-  // a document is open.
-  bool SetCurrentPrinter(const QString& deviceName);
-  // Sends the output to a PDF file instead; an empty path goes back to the printer.
-  void SetOutputFile(const QString& pdfPath);
-  QString OutputFile() const;
-  // True when there is somewhere to print: a system printer or a PDF file.
-  bool Available() const;
-  QString DeviceName() const;
-  QString DriverName() const;
-  QString Port() const;
+    // --- which printer ---
+    // The system's printers, in the order the system lists them.
+    static QStringList PrinterNames();
+    // Makes the named printer current (exact name); false when there is none such. Not while
+    // a document is open.
+    bool SetCurrentPrinter(const QString& deviceName);
+    // Sends the output to a PDF file instead; an empty path goes back to the printer.
+    void SetOutputFile(const QString& pdfPath);
+    QString OutputFile() const;
+    // True when there is somewhere to print: a system printer or a PDF file.
+    bool Available() const;
+    QString DeviceName() const;
+    QString DriverName() const;
+    QString Port() const;
 
-  // --- settings; each setter answers false when the printer refuses the value ---
-  int Orientation() const;
-  bool SetOrientation(int v);
-  int Copies() const;
-  bool SetCopies(int v);
-  int Duplex() const;
-  bool SetDuplex(int v);
-  int ColorMode() const;
-  bool SetColorMode(int v);
-  int PrintQuality() const;
-  bool SetPrintQuality(int v);
-  int PaperSize() const;
-  bool SetPaperSize(int code);
-  int PaperBin() const;
-  bool SetPaperBin(int code);
+    // --- settings; each setter answers false when the printer refuses the value ---
+    int Orientation() const;
+    bool SetOrientation(int v);
+    int Copies() const;
+    bool SetCopies(int v);
+    int Duplex() const;
+    bool SetDuplex(int v);
+    int ColorMode() const;
+    bool SetColorMode(int v);
+    int PrintQuality() const;
+    bool SetPrintQuality(int v);
+    int PaperSize() const;
+    bool SetPaperSize(int code);
+    int PaperBin() const;
+    bool SetPaperBin(int code);
 
-  // --- page ---
-  // The sheet's size in twips.
-  double Width() const;
-  double Height() const;
-  // The printable area's offset from the sheet's corner, in printer pixels.
-  QPoint PhysicalOffset() const;
-  // The page being drawn, from 1.
-  int Page() const;
-  // True while a document is open.
-  bool Printing() const;
+    // --- page ---
+    // The sheet's size in twips.
+    double Width() const;
+    double Height() const;
+    // The printable area's offset from the sheet's corner, in printer pixels.
+    QPoint PhysicalOffset() const;
+    // The page being drawn, from 1.
+    int Page() const;
+    // True while a document is open.
+    bool Printing() const;
 
-  // The device context; the document starts here if it has not yet. The printer's font,
-  // fore colour and transparency are selected into it, as the original's was.
-  DC& hDC();
-  void SetRecording(Recording* recording);
+    // The device context; the document starts here if it has not yet. The printer's font,
+    // fore colour and transparency are selected into it, as the original's was.
+    DC& hDC();
+    void SetRecording(Recording* recording);
 
-  // Starts a new page (the document first, if none is open yet).
-  bool NewPage();
-  // Ends the document and sends it; nothing happens when nothing was drawn.
-  bool EndDoc();
-  // Throws the open document away; a PDF file being written is removed.
-  bool KillDoc();
+    // Starts a new page (the document first, if none is open yet).
+    bool NewPage();
+    // Ends the document and sends it; nothing happens when nothing was drawn.
+    bool EndDoc();
+    // Throws the open document away; a PDF file being written is removed.
+    bool KillDoc();
 
- protected:
-  void BeforeDrawing() override;
+protected:
+    void BeforeDrawing() override;
 
- private:
-  bool BeginDoc();
-  void AfterDoc();
-  void UpdateDcGeometry();
+private:
+    bool BeginDoc();
+    void AfterDoc();
+    void UpdateDcGeometry();
 
-  std::unique_ptr<QPrinter> m_printer;
-  std::unique_ptr<QPainter> m_painter;
-  DC m_dc;
-  Recording* m_recording = nullptr;
-  int m_page = 1;
-  int m_quality = -4;
-  int m_paperBin = 7;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    DC m_dc;
+    Recording* m_recording = nullptr;
+    int m_page = 1;
+    int m_quality = -4;
+    int m_paperBin = 7;
 };
 
 // The program's one printer object, and a fresh one for tests.

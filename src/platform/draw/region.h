@@ -17,16 +17,16 @@ inline constexpr int RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREG
 inline constexpr int ALTERNATE = 1, WINDING = 2;
 
 class Region {
- public:
-  Region() = default;
-  explicit Region(const QRegion& r) : m_region(r) {}
-  const QRegion& Q() const { return m_region; }
-  QRegion& Q() { return m_region; }
-  bool IsEmpty() const { return m_region.isEmpty(); }
-  bool operator==(const Region& o) const { return m_region == o.m_region; }
+public:
+    Region() = default;
+    explicit Region(const QRegion& r) : m_region(r) {}
+    const QRegion& Q() const { return m_region; }
+    QRegion& Q() { return m_region; }
+    bool IsEmpty() const { return m_region.isEmpty(); }
+    bool operator==(const Region& o) const { return m_region == o.m_region; }
 
- private:
-  QRegion m_region;
+private:
+    QRegion m_region;
 };
 
 // The rectangle of the original's corners (right and bottom outside), in any order.
@@ -34,8 +34,7 @@ QRect EdgeRect(int left, int top, int right, int bottom);
 
 Region CreateRectRgn(int left, int top, int right, int bottom);
 Region CreateEllipticRgn(int left, int top, int right, int bottom);
-Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
-                          int ellipseHeight);
+Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
 Region CreatePolygonRgn(const QVector<QPoint>& points, int fillMode = ALTERNATE);
 
 // dest = a (mode) b; RGN_COPY copies a. Answers the kind of the result.

@@ -8,8 +8,8 @@ namespace {
 
 int32_t Decode4(const unsigned char* p)
 {
-    const uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16)
-                       | (uint32_t(p[3]) << 24);
+    const uint32_t v =
+        uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
     return static_cast<int32_t>(v);
 }
 
@@ -60,15 +60,15 @@ void ElementReader::InBytes(void* dest, int32_t count)
         damaged_ = true;
         return;
     }
-    if (count == 0) return;
+    if (count == 0)
+        return;
     Take(dest, count);
 }
 
 void ElementWriter::Out4(int32_t value)
 {
     const uint32_t v = static_cast<uint32_t>(value);
-    const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
-                       char((v >> 24) & 0xff)};
+    const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
     body_.append(b, 4);
 }
 
@@ -81,13 +81,15 @@ void ElementWriter::Out2(int16_t value)
 
 void ElementWriter::OutBytes(const void* src, int32_t count)
 {
-    if (count <= 0 || src == nullptr) return;
+    if (count <= 0 || src == nullptr)
+        return;
     body_.append(static_cast<const char*>(src), count);
 }
 
 int32_t BodyTag(const QByteArray& body)
 {
-    if (body.size() < 4) return 0;
+    if (body.size() < 4)
+        return 0;
     return Decode4(reinterpret_cast<const unsigned char*>(body.constData()));
 }
 

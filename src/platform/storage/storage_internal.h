@@ -25,15 +25,13 @@ public:
     }
     StatementView& Bind(int i, const QByteArray& v)
     {
-        sqlite3_bind_blob64(stmt_, i, v.constData(), static_cast<sqlite3_uint64>(v.size()),
-                            SQLITE_TRANSIENT);
+        sqlite3_bind_blob64(stmt_, i, v.constData(), static_cast<sqlite3_uint64>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
     // Without a copy: v must stay unchanged until the statement is reset.
     StatementView& BindNoCopy(int i, const QByteArray& v)
     {
-        sqlite3_bind_blob64(stmt_, i, v.constData(), static_cast<sqlite3_uint64>(v.size()),
-                            SQLITE_STATIC);
+        sqlite3_bind_blob64(stmt_, i, v.constData(), static_cast<sqlite3_uint64>(v.size()), SQLITE_STATIC);
         return *this;
     }
     StatementView& Bind(int i, const char* text)
@@ -60,7 +58,8 @@ class Statement : public StatementView {
 public:
     Statement(sqlite3* db, const char* sql)
     {
-        if (db != nullptr) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (db != nullptr)
+            sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;

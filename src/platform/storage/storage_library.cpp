@@ -52,8 +52,7 @@ public:
     {
         auto& slot = State().cached[which];
         if (slot == nullptr && State().db != nullptr)
-            sqlite3_prepare_v3(State().db, kCachedText[which], -1, SQLITE_PREPARE_PERSISTENT, &slot,
-                               nullptr);
+            sqlite3_prepare_v3(State().db, kCachedText[which], -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
         stmt_ = slot;
     }
     ~Cached()
@@ -77,8 +76,8 @@ QString SqliteError(const char* what)
 bool Writable(const char* what)
 {
     if (State().db == nullptr || State().layout != kStorageLayoutCurrent) {
-        SetLastError(QStringLiteral("%1: no database file of the current layout is open")
-                         .arg(QLatin1String(what)));
+        SetLastError(
+            QStringLiteral("%1: no database file of the current layout is open").arg(QLatin1String(what)));
         return false;
     }
     return true;
@@ -95,13 +94,15 @@ void FinalizeCached()
 void CloseConnection(bool markClosed)
 {
     StorageState& st = State();
-    if (st.db == nullptr) return;
+    if (st.db == nullptr)
+        return;
     if (st.batchDepth > 0) {
         // A batch left open at close was never committed: its writes are dropped.
         Exec(st.db, "ROLLBACK");
         st.batchDepth = 0;
     }
-    if (markClosed && st.layout == kStorageLayoutCurrent) SetMeta(st.db, "open_mark", 0);
+    if (markClosed && st.layout == kStorageLayoutCurrent)
+        SetMeta(st.db, "open_mark", 0);
     FinalizeCached();
     sqlite3_close_v2(st.db);
     st.db = nullptr;
@@ -173,10 +174,12 @@ constexpr int32_t kGroupLevelBase = -100000;
 // The bytes of one value of a record body; empty when absent or when the body is damaged.
 QByteArray RecordValue(const QByteArray& body, int32_t fieldID)
 {
-    if (body.size() < kRecordHeadSize) return QByteArray();
+    if (body.size() < kRecordHeadSize)
+        return QByteArray();
     const char* p = body.constData();
     const int32_t n = qFromLittleEndian<qint16>(p + 16);
-    if (n <= 0 || body.size() < kRecordHeadSize + qsizetype(n) * 8) return QByteArray();
+    if (n <= 0 || body.size() < kRecordHeadSize + qsizetype(n) * 8)
+        return QByteArray();
     const char* ids = p + kRecordHeadSize;
     int32_t lo = 0, hi = n - 1;
     while (lo <= hi) {
@@ -191,7 +194,8 @@ QByteArray RecordValue(const QByteArray& body, int32_t fieldID)
             const int32_t end = qFromLittleEndian<qint32>(ends + mid * 4);
             const int32_t start = mid == 0 ? 0 : qFromLittleEndian<qint32>(ends + (mid - 1) * 4);
             const qsizetype values = kRecordHeadSize + qsizetype(n) * 8;
-            if (start < 0 || end < start || values + end > body.size()) return QByteArray();
+            if (start < 0 || end < start || values + end > body.size())
+                return QByteArray();
             return body.mid(values + start, end - start);
         }
     }
@@ -203,13 +207,17 @@ QByteArray RecordValue(const QByteArray& body, int32_t fieldID)
 int64_t LeadingNumber(const QByteArray& value)
 {
     qsizetype i = 0;
-    while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
+        ++i;
     qsizetype j = i;
-    if (j < value.size() && (value[j] == '-' || value[j] == '+')) ++j;
-    while (j < value.size() && ((value[j] >= '0' && value[j] <= '9') || value[j] == '.')) ++j;
+    if (j < value.size() && (value[j] == '-' || value[j] == '+'))
+        ++j;
+    while (j < value.size() && ((value[j] >= '0' && value[j] <= '9') || value[j] == '.'))
+        ++j;
     bool ok = false;
     const double d = value.mid(i, j - i).toDouble(&ok);
-    if (!ok || d > 2147483647.0 || d < -2147483648.0) return 0;
+    if (!ok || d > 2147483647.0 || d < -2147483648.0)
+        return 0;
     return static_cast<int64_t>(std::nearbyint(d));
 }
 
@@ -218,10 +226,13 @@ int64_t LeadingNumber(const QByteArray& value)
 // for the user's group must be 1 or more. Zero group and user IDs stand for full access.
 bool RecordVisibleFor(const QByteArray& body, int32_t groupID, int32_t userID)
 {
-    if (groupID == 0 && userID == 0) return true;
+    if (groupID == 0 && userID == 0)
+        return true;
     const QByteArray owner = RecordValue(body, kOwnerField);
-    if (!owner.isEmpty() && LeadingNumber(owner) == userID) return true;
-    if (RecordValue(body, kOwnLevelsField) != "1") return true;
+    if (!owner.isEmpty() && LeadingNumber(owner) == userID)
+        return true;
+    if (RecordValue(body, kOwnLevelsField) != "1")
+        return true;
     return LeadingNumber(RecordValue(body, kGroupLevelBase - groupID)) >= 1;
 }
 
@@ -238,27 +249,29 @@ bool ConfigureConnection(sqlite3* db)
     // crash leaves either the old body or the new one. The exclusive lock keeps a second
     // program from writing the same file behind our back (and needs no shared-memory file).
     Statement wal(db, "PRAGMA journal_mode = WAL");
-    if (wal.Step() != SQLITE_ROW) return false;
-    if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(wal.Get(), 0)))
-        != QLatin1String("wal"))
+    if (wal.Step() != SQLITE_ROW)
+        return false;
+    if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(wal.Get(), 0))) !=
+        QLatin1String("wal"))
         return false;
     return Exec(db, "PRAGMA synchronous = FULL");
 }
 
 bool CreateCurrentLayout(sqlite3* db)
 {
-    if (!Exec(db, "BEGIN")) return false;
+    if (!Exec(db, "BEGIN"))
+        return false;
     const bool ok =
-        Exec(db, "CREATE TABLE zym_meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID")
-        && Exec(db, "CREATE TABLE zym_elements (id INTEGER PRIMARY KEY, tag INTEGER NOT NULL, "
-                    "body BLOB NOT NULL)")
+        Exec(db, "CREATE TABLE zym_meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID") &&
+        Exec(db, "CREATE TABLE zym_elements (id INTEGER PRIMARY KEY, tag INTEGER NOT NULL, "
+                 "body BLOB NOT NULL)")
         // IDs are never given out twice while the file lives: deleting an element keeps its
         // ID given out, in the same statement as the delete.
         && Exec(db, "CREATE TRIGGER zym_ids_stay_given AFTER DELETE ON zym_elements BEGIN "
                     "INSERT OR REPLACE INTO zym_meta (key, value) VALUES ('next_floor', max(old.id + 1, "
-                    "coalesce((SELECT value FROM zym_meta WHERE key = 'next_floor'), 1))); END")
-        && Exec(db, "PRAGMA application_id = 1515801905")  // kApplicationID
-        && Exec(db, "PRAGMA user_version = 2");              // kStorageLayoutCurrent
+                    "coalesce((SELECT value FROM zym_meta WHERE key = 'next_floor'), 1))); END") &&
+        Exec(db, "PRAGMA application_id = 1515801905")  // kApplicationID
+        && Exec(db, "PRAGMA user_version = 2");         // kStorageLayoutCurrent
     if (!ok) {
         Exec(db, "ROLLBACK");
         return false;
@@ -283,10 +296,9 @@ int64_t GetMeta(sqlite3* db, const char* key, int64_t missing)
 bool ClearOpenMarkOfFile(const QString& path)
 {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-              == SQLITE_OK;
-    ok = ok && Exec(db, "PRAGMA locking_mode = EXCLUSIVE") && ConfigureConnection(db)
-         && SetMeta(db, "open_mark", 0);
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    ok = ok && Exec(db, "PRAGMA locking_mode = EXCLUSIVE") && ConfigureConnection(db) &&
+         SetMeta(db, "open_mark", 0);
     sqlite3_close_v2(db);
     return ok;
 }
@@ -331,10 +343,10 @@ void ffCreate(const QString& path)
     StorageState& st = State();
     RemoveDatabaseFiles(path);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK || !Exec(db, "PRAGMA locking_mode = EXCLUSIVE") || !CreateCurrentLayout(db)
-        || !ConfigureConnection(db) || !SetMeta(db, "open_mark", 1)) {
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK || !Exec(db, "PRAGMA locking_mode = EXCLUSIVE") || !CreateCurrentLayout(db) ||
+        !ConfigureConnection(db) || !SetMeta(db, "open_mark", 1)) {
         SetLastError(QStringLiteral("cannot create %1: %2")
                          .arg(path, QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "")));
         sqlite3_close_v2(db);
@@ -359,8 +371,8 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         return;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || !Exec(db, "PRAGMA locking_mode = EXCLUSIVE")) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        !Exec(db, "PRAGMA locking_mode = EXCLUSIVE")) {
         SetLastError(QStringLiteral("cannot open %1: %2")
                          .arg(path, QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "")));
         sqlite3_close_v2(db);
@@ -384,7 +396,8 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         }
         appID = s.Int(0);
         Statement v(db, "PRAGMA user_version");
-        if (v.Step() == SQLITE_ROW) version = v.Int(0);
+        if (v.Step() == SQLITE_ROW)
+            version = v.Int(0);
     }
     if (appID != kApplicationID) {
         fail(kOpenStatusUnknownFormat, QStringLiteral("not a database of this program"));
@@ -436,7 +449,8 @@ void ffClose()
 void ffReadHeadBytes(int32_t& b1, int32_t& b2, int32_t& b3, int32_t& b4)
 {
     b1 = b2 = b3 = b4 = 0;
-    if (State().layout != kStorageLayoutCurrent) return;
+    if (State().layout != kStorageLayoutCurrent)
+        return;
     sqlite3* db = State().db;
     b1 = static_cast<int32_t>(GetMeta(db, "head1"));
     b2 = static_cast<int32_t>(GetMeta(db, "head2"));
@@ -446,12 +460,14 @@ void ffReadHeadBytes(int32_t& b1, int32_t& b2, int32_t& b3, int32_t& b4)
 
 void ffWriteHeadBytes(int32_t b1, int32_t b2, int32_t b3, int32_t b4)
 {
-    if (!Writable("ffWriteHeadBytes")) return;
+    if (!Writable("ffWriteHeadBytes"))
+        return;
     // One statement, so the four values change together.
     Statement s(State().db, "INSERT OR REPLACE INTO zym_meta (key, value) VALUES "
                             "('head1', ?1), ('head2', ?2), ('head3', ?3), ('head4', ?4)");
     s.Bind(1, b1).Bind(2, b2).Bind(3, b3).Bind(4, b4);
-    if (s.Step() != SQLITE_DONE) SetLastError(SqliteError("ffWriteHeadBytes"));
+    if (s.Step() != SQLITE_DONE)
+        SetLastError(SqliteError("ffWriteHeadBytes"));
 }
 
 void ffSetMaxFreeSpaceAfterEl(int32_t amount)
@@ -463,10 +479,12 @@ void ffProGetFileSize(int32_t& size)
 {
     size = 0;
     sqlite3* db = State().db;
-    if (db == nullptr) return;
+    if (db == nullptr)
+        return;
     Statement pages(db, "PRAGMA page_count");
     Statement pageSize(db, "PRAGMA page_size");
-    if (pages.Step() != SQLITE_ROW || pageSize.Step() != SQLITE_ROW) return;
+    if (pages.Step() != SQLITE_ROW || pageSize.Step() != SQLITE_ROW)
+        return;
     const uint64_t bytes = static_cast<uint64_t>(pages.Int(0)) * static_cast<uint64_t>(pageSize.Int(0));
     size = static_cast<int32_t>(static_cast<uint32_t>(bytes & 0xffffffffu));
 }
@@ -478,7 +496,8 @@ void ffReadElBegin(int32_t id, int32_t& found)
     StorageState& st = State();
     st.reader.Clear();
     found = 0;
-    if (st.db == nullptr || st.layout != kStorageLayoutCurrent) return;
+    if (st.db == nullptr || st.layout != kStorageLayoutCurrent)
+        return;
     Cached s(kSelectBody);
     s.Bind(1, id);
     if (s.Step() == SQLITE_ROW) {
@@ -494,7 +513,8 @@ void ffReadRecBegin(int32_t id, int32_t& state, int32_t groupID, int32_t userID)
     state = found != 0 ? 2 : 0;
     if (state == 2) {
         const QByteArray& body = State().reader.Body();
-        if (IsRecordTag(BodyTag(body)) && !RecordVisibleFor(body, groupID, userID)) state = 1;
+        if (IsRecordTag(BodyTag(body)) && !RecordVisibleFor(body, groupID, userID))
+            state = 1;
     }
 }
 
@@ -552,7 +572,8 @@ void xffOutS(const char* buffer, int32_t count)
 
 void ffUpdateElEnd(int32_t id)
 {
-    if (!Writable("ffUpdateElEnd")) return;
+    if (!Writable("ffUpdateElEnd"))
+        return;
     const QByteArray& body = State().writer.Body();
     Cached s(kUpdateBody);
     s.Bind(1, id).Bind(2, BodyTag(body)).BindNoCopy(3, body);
@@ -570,17 +591,20 @@ void ffCreateElBegin()
 void ffCreateElEnd(int32_t& newID)
 {
     newID = 0;
-    if (!Writable("ffCreateElEnd")) return;
+    if (!Writable("ffCreateElEnd"))
+        return;
     const QByteArray& body = State().writer.Body();
     newID = InsertElement(BodyTag(body), body, "ffCreateElEnd");
 }
 
 void ffDeleteEl(int32_t id)
 {
-    if (!Writable("ffDeleteEl")) return;
+    if (!Writable("ffDeleteEl"))
+        return;
     Cached s(kDeleteElement);
     s.Bind(1, id);
-    if (s.Step() != SQLITE_DONE) SetLastError(SqliteError("ffDeleteEl"));
+    if (s.Step() != SQLITE_DONE)
+        SetLastError(SqliteError("ffDeleteEl"));
 }
 
 // ---- Stored files ----
@@ -588,17 +612,21 @@ void ffDeleteEl(int32_t id)
 void ffOutFile(int32_t& newID, const QString& path)
 {
     newID = 0;
-    if (!Writable("ffOutFile")) return;
+    if (!Writable("ffOutFile"))
+        return;
     QByteArray content;
-    if (!ReadFileBytes(path, content)) return;
+    if (!ReadFileBytes(path, content))
+        return;
     newID = InsertElement(kStorageFileTag, StoredFileBody(content), "ffOutFile");
 }
 
 void ffUpdateFile(int32_t id, const QString& path)
 {
-    if (!Writable("ffUpdateFile")) return;
+    if (!Writable("ffUpdateFile"))
+        return;
     QByteArray content;
-    if (!ReadFileBytes(path, content)) return;
+    if (!ReadFileBytes(path, content))
+        return;
     const QByteArray body = StoredFileBody(content);
     Cached s(kUpdateBody);
     s.Bind(1, id).Bind(2, kStorageFileTag).BindNoCopy(3, body);
@@ -611,7 +639,8 @@ void ffUpdateFile(int32_t id, const QString& path)
 void ffInFile(int32_t id, const QString& path)
 {
     QByteArray content;
-    if (!StorageReadStoredFile(id, content)) return;
+    if (!StorageReadStoredFile(id, content))
+        return;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
         SetLastError(QStringLiteral("ffInFile: cannot write %1: %2").arg(path, f.errorString()));
@@ -620,7 +649,8 @@ void ffInFile(int32_t id, const QString& path)
 void ffCloneEl(int32_t id, int32_t& newID)
 {
     newID = 0;
-    if (!Writable("ffCloneEl")) return;
+    if (!Writable("ffCloneEl"))
+        return;
     StorageState& st = State();
     Statement s(st.db, "INSERT INTO zym_elements (id, tag, body) SELECT ?2, tag, body FROM zym_elements "
                        "WHERE id = ?1");
@@ -640,15 +670,17 @@ void ffCloneEl(int32_t id, int32_t& newID)
 void ffProGetElN(int32_t& count)
 {
     count = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent) return;
+    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+        return;
     count = State().nextID;
 }
 
-void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSlot,
-                      int32_t& freeKind, int32_t& present)
+void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSlot, int32_t& freeKind,
+                      int32_t& present)
 {
     size = spare = freeSlot = freeKind = present = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent) return;
+    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+        return;
     Cached s(kSelectTag);
     s.Bind(1, id);
     if (s.Step() == SQLITE_ROW) {
@@ -660,10 +692,12 @@ void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSl
 void ffProGetElType(int32_t id, int32_t& tag)
 {
     tag = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent) return;
+    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+        return;
     Cached s(kSelectTag);
     s.Bind(1, id);
-    if (s.Step() == SQLITE_ROW) tag = static_cast<int32_t>(s.Int(0));
+    if (s.Step() == SQLITE_ROW)
+        tag = static_cast<int32_t>(s.Int(0));
 }
 
 void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
@@ -671,21 +705,27 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
     // The record body holds ID, form and folder after its tag; the answer is the folder when
     // the record is there for that user.
     info = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent) return;
+    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+        return;
     if (groupID == 0 && userID == 0) {
         Cached s(kSelectTag);
         s.Bind(1, id);
-        if (s.Step() != SQLITE_ROW || !IsRecordTag(static_cast<int32_t>(s.Int(0)))) return;
+        if (s.Step() != SQLITE_ROW || !IsRecordTag(static_cast<int32_t>(s.Int(0))))
+            return;
         const QByteArray folder = s.Blob(2);
-        if (folder.size() == 4) info = BodyTag(folder);
+        if (folder.size() == 4)
+            info = BodyTag(folder);
         return;
     }
     Cached s(kSelectBody);
     s.Bind(1, id);
-    if (s.Step() != SQLITE_ROW) return;
+    if (s.Step() != SQLITE_ROW)
+        return;
     const QByteArray body = s.Blob(0);
-    if (body.size() < kRecordHeadSize || !IsRecordTag(BodyTag(body))) return;
-    if (!RecordVisibleFor(body, groupID, userID)) return;
+    if (body.size() < kRecordHeadSize || !IsRecordTag(BodyTag(body)))
+        return;
+    if (!RecordVisibleFor(body, groupID, userID))
+        return;
     info = qFromLittleEndian<qint32>(body.constData() + 12);
 }
 
@@ -694,7 +734,8 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
 StorageBatch::StorageBatch()
 {
     StorageState& st = State();
-    if (st.db == nullptr || st.layout != kStorageLayoutCurrent) return;
+    if (st.db == nullptr || st.layout != kStorageLayoutCurrent)
+        return;
     const QByteArray sql = "SAVEPOINT zym_batch_" + QByteArray::number(st.batchDepth + 1);
     if (!Exec(st.db, sql.constData())) {
         SetLastError(SqliteError("StorageBatch"));
@@ -707,7 +748,8 @@ StorageBatch::StorageBatch()
 StorageBatch::~StorageBatch()
 {
     StorageState& st = State();
-    if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_) return;
+    if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_)
+        return;
     const QByteArray name = "zym_batch_" + QByteArray::number(level_);
     Exec(st.db, ("ROLLBACK TO " + name).constData());
     Exec(st.db, ("RELEASE " + name).constData());
@@ -717,7 +759,8 @@ StorageBatch::~StorageBatch()
 bool StorageBatch::Commit()
 {
     StorageState& st = State();
-    if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_) return false;
+    if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_)
+        return false;
     const QByteArray name = "zym_batch_" + QByteArray::number(level_);
     if (!Exec(st.db, ("RELEASE " + name).constData())) {
         SetLastError(SqliteError("StorageBatch::Commit"));
@@ -746,7 +789,8 @@ int64_t StorageReadRemaining()
 bool StorageReadStoredFile(int32_t id, QByteArray& content)
 {
     content.clear();
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent) return false;
+    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+        return false;
     Cached s(kSelectBody);
     s.Bind(1, id);
     if (s.Step() != SQLITE_ROW) {

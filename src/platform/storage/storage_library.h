@@ -96,8 +96,8 @@ void ffProGetElN(int32_t& count);
 // The layout of slot id: size of the body in bytes, spare space after it, free flag, free
 // kind and present flag. A live element has present not 0 and free 0; a deleted or never
 // used ID reads all zeros (no space is held for it).
-void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSlot,
-                      int32_t& freeKind, int32_t& present);
+void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSlot, int32_t& freeKind,
+                      int32_t& present);
 // The type tag (first Long of the body) of element id, 0 when it does not exist.
 void ffProGetElType(int32_t id, int32_t& tag);
 // A record's existence and visibility for a user: the ID of its folder when it is there for
@@ -119,8 +119,8 @@ public:
     bool Commit();
 
 private:
-    int level_ = 0;          // 0: no file was open, the batch does nothing
-    uint32_t session_ = 0;   // the open file it belongs to
+    int level_ = 0;         // 0: no file was open, the batch does nothing
+    uint32_t session_ = 0;  // the open file it belongs to
     bool done_ = false;
 };
 

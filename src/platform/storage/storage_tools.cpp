@@ -19,8 +19,8 @@ bool UsableTarget(const QString& target, const char* what)
         SetLastError(QStringLiteral("%1: no database file is open").arg(QLatin1String(what)));
         return false;
     }
-    if (target.isEmpty()
-        || QFileInfo(target).absoluteFilePath() == QFileInfo(StorageOpenPath()).absoluteFilePath()) {
+    if (target.isEmpty() ||
+        QFileInfo(target).absoluteFilePath() == QFileInfo(StorageOpenPath()).absoluteFilePath()) {
         SetLastError(QStringLiteral("%1: unusable target '%2'").arg(QLatin1String(what), target));
         return false;
     }
@@ -29,7 +29,8 @@ bool UsableTarget(const QString& target, const char* what)
 
 void Report(const StorageProgressCallBack& progress, int32_t percent)
 {
-    if (progress) progress(0, percent);
+    if (progress)
+        progress(0, percent);
 }
 
 struct DefragWatch {
@@ -50,8 +51,10 @@ int DefragTick(void* context)
     percent = std::clamp(percent, watch->lastPercent, 99);
     watch->lastPercent = percent;
     int32_t stop = 0;
-    if (*watch->progress) (*watch->progress)(stop, percent);
-    if (stop == 1) watch->stopped = true;
+    if (*watch->progress)
+        (*watch->progress)(stop, percent);
+    if (stop == 1)
+        watch->stopped = true;
     return watch->stopped ? 1 : 0;
 }
 
@@ -59,7 +62,8 @@ double SourceBytes(sqlite3* db)
 {
     Statement pages(db, "PRAGMA page_count");
     Statement size(db, "PRAGMA page_size");
-    if (pages.Step() != SQLITE_ROW || size.Step() != SQLITE_ROW) return 1;
+    if (pages.Step() != SQLITE_ROW || size.Step() != SQLITE_ROW)
+        return 1;
     return std::max(1.0, static_cast<double>(pages.Int(0)) * static_cast<double>(size.Int(0)));
 }
 
@@ -68,12 +72,12 @@ double SourceBytes(sqlite3* db)
 void ffProMakeCopy(const QString& target, const StorageProgressCallBack& progress, int32_t& result)
 {
     result = 1;
-    if (!UsableTarget(target, "ffProMakeCopy")) return;
+    if (!UsableTarget(target, "ffProMakeCopy"))
+        return;
     RemoveDatabaseFiles(target);
     sqlite3* dst = nullptr;
     if (sqlite3_open_v2(target.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr)
-        != SQLITE_OK) {
+                        nullptr) != SQLITE_OK) {
         SetLastError(QStringLiteral("ffProMakeCopy: cannot create %1").arg(target));
         sqlite3_close_v2(dst);
         return;
@@ -88,11 +92,13 @@ void ffProMakeCopy(const QString& target, const StorageProgressCallBack& progres
         const int total = sqlite3_backup_pagecount(backup);
         pagesPerStep = std::max(16, total / 50);
         const int left = sqlite3_backup_remaining(backup);
-        if (total > 0 && rc == SQLITE_OK) Report(progress, static_cast<int32_t>(100LL * (total - left) / total));
+        if (total > 0 && rc == SQLITE_OK)
+            Report(progress, static_cast<int32_t>(100LL * (total - left) / total));
     }
     sqlite3_backup_finish(backup);
     const bool copied = rc == SQLITE_DONE;
-    if (!copied) SetLastError(QStringLiteral("ffProMakeCopy: %1").arg(QString::fromUtf8(sqlite3_errmsg(dst))));
+    if (!copied)
+        SetLastError(QStringLiteral("ffProMakeCopy: %1").arg(QString::fromUtf8(sqlite3_errmsg(dst))));
     sqlite3_close_v2(dst);
     if (!copied || (OpenLayout() == kStorageLayoutCurrent && !ClearOpenMarkOfFile(target))) {
         RemoveDatabaseFiles(target);
@@ -105,7 +111,8 @@ void ffProMakeCopy(const QString& target, const StorageProgressCallBack& progres
 void ffProDefragment2(const QString& target, const StorageDefragCallBack& progress, int32_t& result)
 {
     result = 1;
-    if (!UsableTarget(target, "ffProDefragment2")) return;
+    if (!UsableTarget(target, "ffProDefragment2"))
+        return;
     if (OpenLayout() != kStorageLayoutCurrent || BatchOpen()) {
         SetLastError(QStringLiteral("ffProDefragment2: the open file cannot be rewritten now"));
         return;
@@ -118,7 +125,8 @@ void ffProDefragment2(const QString& target, const StorageDefragCallBack& progre
     watch.sourceBytes = SourceBytes(db);
     int32_t stop = 0;
     int32_t percent = 0;
-    if (progress) progress(stop, percent);
+    if (progress)
+        progress(stop, percent);
     if (stop == 1) {
         result = 2;
         return;
@@ -129,7 +137,8 @@ void ffProDefragment2(const QString& target, const StorageDefragCallBack& progre
     const int rc = vacuum.Step();
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     if (watch.stopped || rc != SQLITE_DONE) {
-        if (!watch.stopped) SetLastError(QStringLiteral("ffProDefragment2: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        if (!watch.stopped)
+            SetLastError(QStringLiteral("ffProDefragment2: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
         RemoveDatabaseFiles(target);
         result = watch.stopped ? 2 : 1;
         return;
@@ -140,7 +149,8 @@ void ffProDefragment2(const QString& target, const StorageDefragCallBack& progre
         return;
     }
     percent = 100;
-    if (progress) progress(stop, percent);
+    if (progress)
+        progress(stop, percent);
     result = 0;
 }
 
@@ -149,7 +159,8 @@ void ffProDefragment2(const QString& target, const StorageDefragCallBack& progre
 void ffConvertToV9(const QString& target, const StorageProgressCallBack& progress, int32_t& result)
 {
     result = 1;
-    if (!UsableTarget(target, "ffConvertToV9")) return;
+    if (!UsableTarget(target, "ffConvertToV9"))
+        return;
     sqlite3* src = OpenDatabase();
     if (OpenLayout() != kStorageLayoutOld) {
         SetLastError(QStringLiteral("ffConvertToV9: the open file is not of the older layout"));
@@ -167,17 +178,18 @@ void ffConvertToV9(const QString& target, const StorageProgressCallBack& progres
             return;
         }
         total = count.Int(0);
-        if (next.Step() == SQLITE_ROW) nextID = next.Int(0);
+        if (next.Step() == SQLITE_ROW)
+            nextID = next.Int(0);
         if (hb.Step() == SQLITE_ROW)
-            for (int i = 0; i < 4; ++i) head[i] = hb.Int(i);
+            for (int i = 0; i < 4; ++i)
+                head[i] = hb.Int(i);
     }
     RemoveDatabaseFiles(target);
     sqlite3* dst = nullptr;
     bool ok = sqlite3_open_v2(target.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr)
-                  == SQLITE_OK
-              && Exec(dst, "PRAGMA locking_mode = EXCLUSIVE") && CreateCurrentLayout(dst)
-              && ConfigureConnection(dst) && Exec(dst, "BEGIN");
+                              nullptr) == SQLITE_OK &&
+              Exec(dst, "PRAGMA locking_mode = EXCLUSIVE") && CreateCurrentLayout(dst) &&
+              ConfigureConnection(dst) && Exec(dst, "BEGIN");
     Report(progress, 0);
     if (ok) {
         Statement rows(src, "SELECT id, body FROM zym_store ORDER BY id");
@@ -203,7 +215,8 @@ void ffConvertToV9(const QString& target, const StorageProgressCallBack& progres
         seq.Bind(1, nextID);
         Statement hb(dst, "INSERT INTO zym_meta (key, value) VALUES ('head1', ?1), ('head2', ?2), "
                           "('head3', ?3), ('head4', ?4), ('open_mark', 0)");
-        for (int i = 0; i < 4; ++i) hb.Bind(i + 1, head[i]);
+        for (int i = 0; i < 4; ++i)
+            hb.Bind(i + 1, head[i]);
         ok = ok && seq.Step() == SQLITE_DONE && hb.Step() == SQLITE_DONE && Exec(dst, "COMMIT");
     }
     if (!ok)

@@ -31,8 +31,7 @@ void ffLoadEltoHDC2(int32_t id, draw::DC& dc, int32_t width, int32_t height)
         dc.StretchImage(0, 0, width, height, picture, 0, 0, picture.width(), picture.height());
 }
 
-void ffLoadEltoHDCStretch(int32_t id, draw::DC& dc, int32_t& x, int32_t& y, int32_t& width,
-                          int32_t& height)
+void ffLoadEltoHDCStretch(int32_t id, draw::DC& dc, int32_t& x, int32_t& y, int32_t& width, int32_t& height)
 {
     const QImage picture = StoredPicture(id);
     if (picture.isNull() || width <= 0 || height <= 0) {
@@ -43,8 +42,8 @@ void ffLoadEltoHDCStretch(int32_t id, draw::DC& dc, int32_t& x, int32_t& y, int3
     dc.StretchImage(x, y, width, height, picture, 0, 0, picture.width(), picture.height());
 }
 
-void ffLoadEltoHDCFill(int32_t id, draw::DC& dc, int32_t x, int32_t y, int32_t width,
-                       int32_t height, int32_t scaleX, int32_t scaleY)
+void ffLoadEltoHDCFill(int32_t id, draw::DC& dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t scaleX, int32_t scaleY)
 {
     const QImage picture = StoredPicture(id);
     if (picture.isNull() || width <= 0 || height <= 0 || scaleX <= 0 || scaleY <= 0)

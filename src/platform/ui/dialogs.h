@@ -17,19 +17,27 @@ namespace ui {
 
 // Message box styles: a button set, an icon and the default button, added together.
 enum MsgBoxStyle {
-  vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
-  vbRetryCancel = 5,
-  vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-  vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
 };
 // Answers.
-enum MsgBoxAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
-                    vbNo = 7 };
+enum MsgBoxAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 struct MessageBoxRequest {
-  QString prompt;
-  int style = 0;
-  QString title;
+    QString prompt;
+    int style = 0;
+    QString title;
 };
 // The answers a style offers, in button order.
 std::vector<int> MsgBoxButtons(int style);
@@ -48,21 +56,21 @@ int ShowQtMessageBox(const MessageBoxRequest& request);
 // patterns of one entry are separated by ";".
 enum FileDialogKind { OpenFileDialog = 0, SaveFileDialog = 1 };
 struct FileDialogRequest {
-  int kind = OpenFileDialog;
-  QString title;
-  QString filter;
-  int filterIndex = 1;  // 1-based, as in the original
-  QString initDir;
-  QString fileName;
-  QString defaultExt;
-  bool multiSelect = false;
-  bool fileMustExist = false;
-  bool overwritePrompt = true;
+    int kind = OpenFileDialog;
+    QString title;
+    QString filter;
+    int filterIndex = 1;  // 1-based, as in the original
+    QString initDir;
+    QString fileName;
+    QString defaultExt;
+    bool multiSelect = false;
+    bool fileMustExist = false;
+    bool overwritePrompt = true;
 };
 struct FileDialogResult {
-  bool cancelled = true;
-  QStringList files;
-  int filterIndex = 1;
+    bool cancelled = true;
+    QStringList files;
+    int filterIndex = 1;
 };
 // Qt's filter text for the original's filter.
 QString QtFilterFromFilter(const QString& filter);
@@ -85,12 +93,12 @@ void SetColorDialogAnswerer(ColorDialogAnswerer answerer);
 
 // The print dialog: which printer, how many copies, which pages.
 struct PrintDialogRequest {
-  QString printerName;
-  int copies = 1;
-  int fromPage = 0, toPage = 0;  // 0: all pages
-  int minPage = 1, maxPage = 9999;
-  bool printToFile = false;
-  QString outputFile;
+    QString printerName;
+    int copies = 1;
+    int fromPage = 0, toPage = 0;  // 0: all pages
+    int minPage = 1, maxPage = 9999;
+    bool printToFile = false;
+    QString outputFile;
 };
 bool ShowPrintDialog(PrintDialogRequest& request);
 using PrintDialogAnswerer = std::function<bool(PrintDialogRequest& request)>;

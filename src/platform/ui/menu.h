@@ -21,98 +21,97 @@
 #include <memory>
 #include <vector>
 
-
 namespace ui {
 
 class MenuArray;
 
 class Menu {
- public:
-  // A top menu on the menu bar of the window.
-  Menu(Window* window, const QString& name, const QString& caption = {});
-  // An item (or sub-menu) of another menu.
-  Menu(Menu* parent, const QString& name, const QString& caption = {}, int index = -1);
-  ~Menu();
-  Menu(const Menu&) = delete;
-  Menu& operator=(const Menu&) = delete;
+public:
+    // A top menu on the menu bar of the window.
+    Menu(Window* window, const QString& name, const QString& caption = {});
+    // An item (or sub-menu) of another menu.
+    Menu(Menu* parent, const QString& name, const QString& caption = {}, int index = -1);
+    ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
 
-  const QString& Name() const { return m_name; }
-  int Index() const { return m_index; }
-  Menu* Parent() const { return m_parent; }
-  Window* ParentWindow() const { return m_window; }
+    const QString& Name() const { return m_name; }
+    int Index() const { return m_index; }
+    Menu* Parent() const { return m_parent; }
+    Window* ParentWindow() const { return m_window; }
 
-  QString Caption() const { return m_caption; }
-  void SetCaption(const QString& caption);
-  bool Checked() const { return m_checked; }
-  void SetChecked(bool v);
-  bool Enabled() const { return m_enabled; }
-  void SetEnabled(bool v);
-  bool Visible() const { return m_visible; }
-  void SetVisible(bool v);
-  const QString& Tag() const { return m_tag; }
-  void SetTag(const QString& v) { m_tag = v; }
-  bool IsSeparator() const { return m_caption == QLatin1String("-"); }
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString& caption);
+    bool Checked() const { return m_checked; }
+    void SetChecked(bool v);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool v);
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool v);
+    const QString& Tag() const { return m_tag; }
+    void SetTag(const QString& v) { m_tag = v; }
+    bool IsSeparator() const { return m_caption == QLatin1String("-"); }
 
-  std::function<void()> Click;
+    std::function<void()> Click;
 
-  // Shows the menu's items as a pop-up at a global point; returns after it closed.
-  void Popup(const QPoint& globalPos);
+    // Shows the menu's items as a pop-up at a global point; returns after it closed.
+    void Popup(const QPoint& globalPos);
 
-  // Qt side, for the test helpers.
-  QAction* Action() const { return m_action; }
-  QMenu* SubMenu() const { return m_submenu; }
-  const std::vector<Menu*>& Items() const { return m_items; }
-  // Runs the item as a user's choice would (through Qt's triggered signal).
-  void Trigger();
-  void FireClick();
-  void CopyFrom(const Menu& other);
+    // Qt side, for the test helpers.
+    QAction* Action() const { return m_action; }
+    QMenu* SubMenu() const { return m_submenu; }
+    const std::vector<Menu*>& Items() const { return m_items; }
+    // Runs the item as a user's choice would (through Qt's triggered signal).
+    void Trigger();
+    void FireClick();
+    void CopyFrom(const Menu& other);
 
- private:
-  friend class MenuArray;
-  void EnsureSubMenu();
-  void InsertItem(Menu* item, Menu* after);
-  void RemoveItem(Menu* item);
-  void ApplyCaption();
-  void Init();
+private:
+    friend class MenuArray;
+    void EnsureSubMenu();
+    void InsertItem(Menu* item, Menu* after);
+    void RemoveItem(Menu* item);
+    void ApplyCaption();
+    void Init();
 
-  Window* m_window = nullptr;
-  Menu* m_parent = nullptr;
-  QString m_name;
-  int m_index = -1;
-  QString m_caption;
-  bool m_checked = false, m_enabled = true, m_visible = true;
-  QString m_tag;
-  QPointer<QAction> m_action;
-  QPointer<QMenu> m_submenu;
-  std::vector<Menu*> m_items;
+    Window* m_window = nullptr;
+    Menu* m_parent = nullptr;
+    QString m_name;
+    int m_index = -1;
+    QString m_caption;
+    bool m_checked = false, m_enabled = true, m_visible = true;
+    QString m_tag;
+    QPointer<QAction> m_action;
+    QPointer<QMenu> m_submenu;
+    std::vector<Menu*> m_items;
 };
 
 // A menu array: members under one name with indexes, loaded and unloaded at run time.
 // New members come right after the last member of the array and copy the first member.
 class MenuArray {
- public:
-  MenuArray(Menu* parent, const QString& name, const QString& caption = {}, int firstIndex = 0);
-  ~MenuArray();
+public:
+    MenuArray(Menu* parent, const QString& name, const QString& caption = {}, int firstIndex = 0);
+    ~MenuArray();
 
-  Menu& operator()(int index) const;
-  bool Exists(int index) const { return m_members.count(index) != 0; }
-  void Load(int index);
-  void Unload(int index);
-  int LBound() const;
-  int UBound() const;
-  int Count() const { return int(m_members.size()); }
-  std::vector<int> Indexes() const;
-  const QString& Name() const { return m_name; }
+    Menu& operator()(int index) const;
+    bool Exists(int index) const { return m_members.count(index) != 0; }
+    void Load(int index);
+    void Unload(int index);
+    int LBound() const;
+    int UBound() const;
+    int Count() const { return int(m_members.size()); }
+    std::vector<int> Indexes() const;
+    const QString& Name() const { return m_name; }
 
-  // Click of any member, with its index.
-  std::function<void(int index)> Click;
+    // Click of any member, with its index.
+    std::function<void(int index)> Click;
 
- private:
-  void Wire(int index, Menu& m);
-  Menu* m_parent;
-  QString m_name;
-  int m_firstIndex;
-  std::map<int, std::unique_ptr<Menu>> m_members;
+private:
+    void Wire(int index, Menu& m);
+    Menu* m_parent;
+    QString m_name;
+    int m_firstIndex;
+    std::map<int, std::unique_ptr<Menu>> m_members;
 };
 
 // The test seam for pop-up menus: when set, Popup asks it which item to choose (nullptr:

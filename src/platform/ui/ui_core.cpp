@@ -16,20 +16,21 @@ namespace ui {
 namespace {
 
 struct CoreState {
-  ErrorHook errorHook;
-  std::vector<std::function<void()>> resets;
-  int handlerDepth = 0;
-  int screenPointer = vbDefault;
+    ErrorHook errorHook;
+    std::vector<std::function<void()>> resets;
+    int handlerDepth = 0;
+    int screenPointer = vbDefault;
 };
-CoreState& S() {
-  static CoreState s;
-  return s;
+CoreState& S()
+{
+    static CoreState s;
+    return s;
 }
 
 // The system colour numbers (low byte of 0x800000nn) and the palette entry that stands in.
 struct SystemColorRow {
-  QPalette::ColorGroup group;
-  QPalette::ColorRole role;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
 };
 const SystemColorRow kSystemColors[] = {
     {QPalette::Active, QPalette::Mid},              // 0 scroll bars
@@ -61,115 +62,155 @@ const SystemColorRow kSystemColors[] = {
 
 }  // namespace
 
-int TwipsToPixelsX(double twips) { return int(std::lround(twips / TwipsPerPixelX)); }
-int TwipsToPixelsY(double twips) { return int(std::lround(twips / TwipsPerPixelY)); }
-
-bool IsSystemColor(Color c) { return (c & 0xFF000000u) == 0x80000000u; }
-
-QColor ToQColor(Color c) {
-  if (IsSystemColor(c)) {
-    const unsigned n = c & 0xFFu;
-    if (n < std::size(kSystemColors)) {
-      const QPalette pal = QGuiApplication::palette();
-      return pal.color(kSystemColors[n].group, kSystemColors[n].role);
-    }
-    return QColor(Qt::black);
-  }
-  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+int TwipsToPixelsX(double twips)
+{
+    return int(std::lround(twips / TwipsPerPixelX));
+}
+int TwipsToPixelsY(double twips)
+{
+    return int(std::lround(twips / TwipsPerPixelY));
 }
 
-
-void SetErrorHook(ErrorHook hook) { S().errorHook = std::move(hook); }
-
-void ReportHandlerError(const QString& source, const QString& message) {
-  // The hook itself must not throw out of the boundary either.
-  if (S().errorHook) {
-    try {
-      S().errorHook(source, message);
-      return;
-    } catch (...) {
-    }
-  }
-  std::fprintf(stderr, "[error] %s: %s\n", source.toUtf8().constData(),
-               message.toUtf8().constData());
+bool IsSystemColor(Color c)
+{
+    return (c & 0xFF000000u) == 0x80000000u;
 }
 
-int HandlerDepth() { return S().handlerDepth; }
+QColor ToQColor(Color c)
+{
+    if (IsSystemColor(c)) {
+        const unsigned n = c & 0xFFu;
+        if (n < std::size(kSystemColors)) {
+            const QPalette pal = QGuiApplication::palette();
+            return pal.color(kSystemColors[n].group, kSystemColors[n].role);
+        }
+        return QColor(Qt::black);
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void SetErrorHook(ErrorHook hook)
+{
+    S().errorHook = std::move(hook);
+}
+
+void ReportHandlerError(const QString& source, const QString& message)
+{
+    // The hook itself must not throw out of the boundary either.
+    if (S().errorHook) {
+        try {
+            S().errorHook(source, message);
+            return;
+        } catch (...) {
+        }
+    }
+    std::fprintf(stderr, "[error] %s: %s\n", source.toUtf8().constData(), message.toUtf8().constData());
+}
+
+int HandlerDepth()
+{
+    return S().handlerDepth;
+}
 
 namespace detail {
 void ScheduleWindowDeletes();  // window.cpp
-HandlerScope::HandlerScope() { ++S().handlerDepth; }
-HandlerScope::~HandlerScope() {
-  // The widget whose signal ran the handler may belong to a window unloaded in it: the
-  // window goes once Qt is done with that widget.
-  if (--S().handlerDepth == 0) ScheduleWindowDeletes();
+HandlerScope::HandlerScope()
+{
+    ++S().handlerDepth;
+}
+HandlerScope::~HandlerScope()
+{
+    // The widget whose signal ran the handler may belong to a window unloaded in it: the
+    // window goes once Qt is done with that widget.
+    if (--S().handlerDepth == 0)
+        ScheduleWindowDeletes();
 }
 }  // namespace detail
 
-void Guarded(const QString& source, const std::function<void()>& body) {
-  auto f = body;
-  Raise(source, f);
+void Guarded(const QString& source, const std::function<void()>& body)
+{
+    auto f = body;
+    Raise(source, f);
 }
 
-void DoEvents() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+void DoEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-double ScreenWidth() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? PixelsToTwipsX(s->geometry().width()) : 0;
+double ScreenWidth()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwipsX(s->geometry().width()) : 0;
 }
-double ScreenHeight() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? PixelsToTwipsY(s->geometry().height()) : 0;
-}
-
-int CursorShapeFor(int pointer) {
-  struct Row {
-    int pointer;
-    Qt::CursorShape shape;
-  };
-  static const Row rows[] = {
-      {vbDefault, Qt::ArrowCursor},      {vbArrow, Qt::ArrowCursor},
-      {vbCrosshair, Qt::CrossCursor},    {vbIbeam, Qt::IBeamCursor},
-      {vbSizePointer, Qt::SizeAllCursor}, {vbSizeNESW, Qt::SizeBDiagCursor},
-      {vbSizeNS, Qt::SizeVerCursor},     {vbSizeNWSE, Qt::SizeFDiagCursor},
-      {vbSizeWE, Qt::SizeHorCursor},     {vbUpArrow, Qt::UpArrowCursor},
-      {vbHourglass, Qt::WaitCursor},     {vbNoDrop, Qt::ForbiddenCursor},
-      {vbArrowHourglass, Qt::BusyCursor}, {vbArrowQuestion, Qt::WhatsThisCursor},
-      {vbSizeAll, Qt::SizeAllCursor},
-  };
-  for (const Row& r : rows)
-    if (r.pointer == pointer) return r.shape;
-  return Qt::ArrowCursor;
+double ScreenHeight()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? PixelsToTwipsY(s->geometry().height()) : 0;
 }
 
-void SetScreenMousePointer(int pointer) {
-  if (S().screenPointer == pointer) return;
-  if (S().screenPointer != vbDefault) QGuiApplication::restoreOverrideCursor();
-  S().screenPointer = pointer;
-  if (pointer != vbDefault)
-    QGuiApplication::setOverrideCursor(QCursor(Qt::CursorShape(CursorShapeFor(pointer))));
+int CursorShapeFor(int pointer)
+{
+    struct Row {
+        int pointer;
+        Qt::CursorShape shape;
+    };
+    static const Row rows[] = {
+        {vbDefault, Qt::ArrowCursor},       {vbArrow, Qt::ArrowCursor},
+        {vbCrosshair, Qt::CrossCursor},     {vbIbeam, Qt::IBeamCursor},
+        {vbSizePointer, Qt::SizeAllCursor}, {vbSizeNESW, Qt::SizeBDiagCursor},
+        {vbSizeNS, Qt::SizeVerCursor},      {vbSizeNWSE, Qt::SizeFDiagCursor},
+        {vbSizeWE, Qt::SizeHorCursor},      {vbUpArrow, Qt::UpArrowCursor},
+        {vbHourglass, Qt::WaitCursor},      {vbNoDrop, Qt::ForbiddenCursor},
+        {vbArrowHourglass, Qt::BusyCursor}, {vbArrowQuestion, Qt::WhatsThisCursor},
+        {vbSizeAll, Qt::SizeAllCursor},
+    };
+    for (const Row& r : rows)
+        if (r.pointer == pointer)
+            return r.shape;
+    return Qt::ArrowCursor;
 }
-int ScreenMousePointer() { return S().screenPointer; }
 
-bool Headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+void SetScreenMousePointer(int pointer)
+{
+    if (S().screenPointer == pointer)
+        return;
+    if (S().screenPointer != vbDefault)
+        QGuiApplication::restoreOverrideCursor();
+    S().screenPointer = pointer;
+    if (pointer != vbDefault)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::CursorShape(CursorShapeFor(pointer))));
+}
+int ScreenMousePointer()
+{
+    return S().screenPointer;
+}
+
+bool Headless()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
 
 namespace detail {
 void ResetWindowState();  // window.cpp
 void ResetDialogState();  // dialogs.cpp
 }  // namespace detail
 
-void OnResetUiState(std::function<void()> reset) { S().resets.push_back(std::move(reset)); }
+void OnResetUiState(std::function<void()> reset)
+{
+    S().resets.push_back(std::move(reset));
+}
 
-void ResetUiState() {
-  for (const auto& reset : S().resets) reset();
-  detail::ResetWindowState();
-  SetDragPerformer(nullptr);
-  detail::ResetDialogState();
-  SetScreenMousePointer(vbDefault);
-  S().errorHook = nullptr;
+void ResetUiState()
+{
+    for (const auto& reset : S().resets)
+        reset();
+    detail::ResetWindowState();
+    SetDragPerformer(nullptr);
+    detail::ResetDialogState();
+    SetScreenMousePointer(vbDefault);
+    S().errorHook = nullptr;
 }
 
 }  // namespace ui

@@ -21,8 +21,14 @@ inline constexpr int TwipsPerPixelY = 15;
 
 int TwipsToPixelsX(double twips);
 int TwipsToPixelsY(double twips);
-inline double PixelsToTwipsX(double px) { return px * TwipsPerPixelX; }
-inline double PixelsToTwipsY(double px) { return px * TwipsPerPixelY; }
+inline double PixelsToTwipsX(double px)
+{
+    return px * TwipsPerPixelX;
+}
+inline double PixelsToTwipsY(double px)
+{
+    return px * TwipsPerPixelY;
+}
 
 // Colours are kept as the original's 32-bit values: 0x00BBGGRR, or 0x800000nn for the
 // system colour nn, resolved against the application palette when drawn.
@@ -33,18 +39,15 @@ using draw::FromQColor;
 bool IsSystemColor(Color c);
 
 // System colour numbers the program uses by name.
-inline constexpr Color vbScrollBars = 0x80000000, vbDesktop = 0x80000001,
-                       vbActiveTitleBar = 0x80000002, vbInactiveTitleBar = 0x80000003,
-                       vbMenuBar = 0x80000004, vbWindowBackground = 0x80000005,
-                       vbWindowFrame = 0x80000006, vbMenuText = 0x80000007,
-                       vbWindowText = 0x80000008, vbTitleBarText = 0x80000009,
-                       vbActiveBorder = 0x8000000A, vbInactiveBorder = 0x8000000B,
-                       vbApplicationWorkspace = 0x8000000C, vbHighlight = 0x8000000D,
-                       vbHighlightText = 0x8000000E, vbButtonFace = 0x8000000F,
-                       vbButtonShadow = 0x80000010, vbGrayText = 0x80000011,
-                       vbButtonText = 0x80000012, vbInactiveCaptionText = 0x80000013,
-                       vb3DHighlight = 0x80000014, vb3DDKShadow = 0x80000015,
-                       vb3DLight = 0x80000016, vbInfoText = 0x80000017,
+inline constexpr Color vbScrollBars = 0x80000000, vbDesktop = 0x80000001, vbActiveTitleBar = 0x80000002,
+                       vbInactiveTitleBar = 0x80000003, vbMenuBar = 0x80000004,
+                       vbWindowBackground = 0x80000005, vbWindowFrame = 0x80000006, vbMenuText = 0x80000007,
+                       vbWindowText = 0x80000008, vbTitleBarText = 0x80000009, vbActiveBorder = 0x8000000A,
+                       vbInactiveBorder = 0x8000000B, vbApplicationWorkspace = 0x8000000C,
+                       vbHighlight = 0x8000000D, vbHighlightText = 0x8000000E, vbButtonFace = 0x8000000F,
+                       vbButtonShadow = 0x80000010, vbGrayText = 0x80000011, vbButtonText = 0x80000012,
+                       vbInactiveCaptionText = 0x80000013, vb3DHighlight = 0x80000014,
+                       vb3DDKShadow = 0x80000015, vb3DLight = 0x80000016, vbInfoText = 0x80000017,
                        vbInfoBackground = 0x80000018;
 
 // Where an exception from a handler goes. The start-up code sets it to the central error
@@ -58,25 +61,27 @@ int HandlerDepth();
 
 namespace detail {
 struct HandlerScope {
-  HandlerScope();
-  ~HandlerScope();
-  HandlerScope(const HandlerScope&) = delete;
-  HandlerScope& operator=(const HandlerScope&) = delete;
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
 };
 }  // namespace detail
 
 // Runs a handler at the event boundary. An empty handler is not an error.
 template <class F, class... A>
-void Raise(const QString& source, F& handler, A&&... args) {
-  if (!handler) return;
-  detail::HandlerScope scope;
-  try {
-    handler(std::forward<A>(args)...);
-  } catch (const std::exception& e) {
-    ReportHandlerError(source, QString::fromUtf8(e.what()));
-  } catch (...) {
-    ReportHandlerError(source, QStringLiteral("unknown error"));
-  }
+void Raise(const QString& source, F& handler, A&&... args)
+{
+    if (!handler)
+        return;
+    detail::HandlerScope scope;
+    try {
+        handler(std::forward<A>(args)...);
+    } catch (const std::exception& e) {
+        ReportHandlerError(source, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ReportHandlerError(source, QStringLiteral("unknown error"));
+    }
 }
 
 // The same boundary around any piece of the layer's own code that calls user code.
@@ -88,11 +93,24 @@ void DoEvents();
 // The screen in twips, and the mouse pointer for the whole program.
 double ScreenWidth();
 double ScreenHeight();
-enum MousePointerKind { vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3,
-                        vbSizePointer = 5, vbSizeNESW = 6, vbSizeNS = 7, vbSizeNWSE = 8,
-                        vbSizeWE = 9, vbUpArrow = 10, vbHourglass = 11, vbNoDrop = 12,
-                        vbArrowHourglass = 13, vbArrowQuestion = 14, vbSizeAll = 15,
-                        vbCustom = 99 };
+enum MousePointerKind {
+    vbDefault = 0,
+    vbArrow = 1,
+    vbCrosshair = 2,
+    vbIbeam = 3,
+    vbSizePointer = 5,
+    vbSizeNESW = 6,
+    vbSizeNS = 7,
+    vbSizeNWSE = 8,
+    vbSizeWE = 9,
+    vbUpArrow = 10,
+    vbHourglass = 11,
+    vbNoDrop = 12,
+    vbArrowHourglass = 13,
+    vbArrowQuestion = 14,
+    vbSizeAll = 15,
+    vbCustom = 99
+};
 void SetScreenMousePointer(int pointer);
 int ScreenMousePointer();
 // Qt cursor shape for one of the numbers above.

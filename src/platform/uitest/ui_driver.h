@@ -23,8 +23,7 @@ namespace uitest {
 
 // Mouse: a click at the middle of the control (or at a point in twips from its top-left).
 void Click(ui::Control& control);
-void ClickAt(ui::Control& control, double x, double y, int button = ui::vbLeftButton,
-             int shift = 0);
+void ClickAt(ui::Control& control, double x, double y, int button = ui::vbLeftButton, int shift = 0);
 void DblClick(ui::Control& control);
 void MouseDown(ui::Control& control, int button, int shift, double x, double y);
 void MouseMove(ui::Control& control, int button, int shift, double x, double y);
@@ -66,40 +65,40 @@ void Pump(int times = 3);
 // Message boxes are answered from a queue while this object lives; past the end of the
 // queue each box takes its default answer. Every box asked is kept.
 class MessageBoxAnswers {
- public:
-  explicit MessageBoxAnswers(std::vector<int> answers = {});
-  ~MessageBoxAnswers();
-  const std::vector<ui::MessageBoxRequest>& Asked() const { return m_asked; }
+public:
+    explicit MessageBoxAnswers(std::vector<int> answers = {});
+    ~MessageBoxAnswers();
+    const std::vector<ui::MessageBoxRequest>& Asked() const { return m_asked; }
 
- private:
-  std::deque<int> m_answers;
-  std::vector<ui::MessageBoxRequest> m_asked;
+private:
+    std::deque<int> m_answers;
+    std::vector<ui::MessageBoxRequest> m_asked;
 };
 
 // File dialogs are answered with the given paths; "cancel" (or an empty queue) cancels.
 // A path may hold several files separated by "|" for a multi-select dialog.
 class FileDialogAnswers {
- public:
-  explicit FileDialogAnswers(QStringList answers = {});
-  ~FileDialogAnswers();
-  const std::vector<ui::FileDialogRequest>& Asked() const { return m_asked; }
+public:
+    explicit FileDialogAnswers(QStringList answers = {});
+    ~FileDialogAnswers();
+    const std::vector<ui::FileDialogRequest>& Asked() const { return m_asked; }
 
- private:
-  std::deque<QString> m_answers;
-  std::vector<ui::FileDialogRequest> m_asked;
+private:
+    std::deque<QString> m_answers;
+    std::vector<ui::FileDialogRequest> m_asked;
 };
 
 // Pop-up menus are answered by choosing the item with the given name (and index), or
 // nothing for an empty name.
 class PopupAnswers {
- public:
-  explicit PopupAnswers(std::vector<std::pair<QString, int>> choices = {});
-  ~PopupAnswers();
-  const std::vector<QString>& Shown() const { return m_shown; }
+public:
+    explicit PopupAnswers(std::vector<std::pair<QString, int>> choices = {});
+    ~PopupAnswers();
+    const std::vector<QString>& Shown() const { return m_shown; }
 
- private:
-  std::deque<std::pair<QString, int>> m_choices;
-  std::vector<QString> m_shown;
+private:
+    std::deque<std::pair<QString, int>> m_choices;
+    std::vector<QString> m_shown;
 };
 
 // Saves a picture of the window (shown first if it is not) to a PNG file; returns the
@@ -108,8 +107,9 @@ QString CaptureTo(ui::Window& window, const QString& path);
 QString CaptureTo(QWidget* widget, const QString& path);
 
 #ifdef ZYM_TEST_OUTPUT_DIR
-inline QString Capture(ui::Window& window, const QString& name) {
-  return CaptureTo(window, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
+inline QString Capture(ui::Window& window, const QString& name)
+{
+    return CaptureTo(window, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
 }
 #endif
 

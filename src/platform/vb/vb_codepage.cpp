@@ -9,133 +9,175 @@ namespace {
 
 // 0x80..0x9F of windows-1252; the unassigned bytes keep their own value.
 constexpr char16_t k1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 struct CodePageState {
-  QString ansi = QStringLiteral("windows-1252");
+    QString ansi = QStringLiteral("windows-1252");
 };
 
-CodePageState& State() {
-  static CodePageState state;
-  return state;
+CodePageState& State()
+{
+    static CodePageState state;
+    return state;
 }
 
-bool Is1252(const QString& name) {
-  const QString n = name.trimmed().toLower();
-  return n == u"windows-1252" || n == u"cp1252" || n == u"1252" || n == u"ansi";
+bool Is1252(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    return n == u"windows-1252" || n == u"cp1252" || n == u"1252" || n == u"ansi";
 }
 
-QString Decode1252(const QByteArray& bytes) {
-  QString out(bytes.size(), Qt::Uninitialized);
-  QChar* d = out.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = Windows1252ToChar(static_cast<unsigned char>(bytes[i]));
-  return out;
+QString Decode1252(const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = Windows1252ToChar(static_cast<unsigned char>(bytes[i]));
+    return out;
 }
 
-QByteArray Encode1252(const QString& text) {
-  QByteArray out(text.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const int b = CharToWindows1252(text[i]);
-    out[i] = static_cast<char>(b < 0 ? '?' : b);
-  }
-  return out;
+QByteArray Encode1252(const QString& text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = CharToWindows1252(text[i]);
+        out[i] = static_cast<char>(b < 0 ? '?' : b);
+    }
+    return out;
 }
 
-QByteArray QtName(const QString& name) {
-  const QString n = name.trimmed();
-  bool numeric = false;
-  const int number = n.toInt(&numeric);
-  if (numeric) {
-    if (number == 65001) return "UTF-8";
-    if (number >= 1250 && number <= 1258) return "windows-" + QByteArray::number(number);
-    if (number == 28591) return "ISO-8859-1";
-    return "cp" + QByteArray::number(number);
-  }
-  return n.toLatin1();
+QByteArray QtName(const QString& name)
+{
+    const QString n = name.trimmed();
+    bool numeric = false;
+    const int number = n.toInt(&numeric);
+    if (numeric) {
+        if (number == 65001)
+            return "UTF-8";
+        if (number >= 1250 && number <= 1258)
+            return "windows-" + QByteArray::number(number);
+        if (number == 28591)
+            return "ISO-8859-1";
+        return "cp" + QByteArray::number(number);
+    }
+    return n.toLatin1();
 }
 
 }  // namespace
 
-QChar Windows1252ToChar(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return QChar(k1252High[byte - 0x80]);
-  return QChar(byte);
+QChar Windows1252ToChar(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return QChar(k1252High[byte - 0x80]);
+    return QChar(byte);
 }
 
-int CharToWindows1252(QChar ch) {
-  const char16_t u = ch.unicode();
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-  for (int i = 0; i < 32; ++i)
-    if (k1252High[i] == u) return 0x80 + i;
-  return -1;
+int CharToWindows1252(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (k1252High[i] == u)
+            return 0x80 + i;
+    return -1;
 }
 
-QString AnsiCodePage() { return State().ansi; }
-
-bool IsCodePageAvailable(const QString& name) {
-  if (Is1252(name)) return true;
-  QStringDecoder decoder(QtName(name).constData());
-  return decoder.isValid();
+QString AnsiCodePage()
+{
+    return State().ansi;
 }
 
-bool SetAnsiCodePage(const QString& name) {
-  if (!IsCodePageAvailable(name)) return false;
-  State().ansi = Is1252(name) ? QStringLiteral("windows-1252") : name.trimmed();
-  return true;
+bool IsCodePageAvailable(const QString& name)
+{
+    if (Is1252(name))
+        return true;
+    QStringDecoder decoder(QtName(name).constData());
+    return decoder.isValid();
 }
 
-void ResetCodePageState() { State() = CodePageState(); }
-
-QString DecodeText(const QByteArray& bytes, const QString& codePage) {
-  const QString name = IsCodePageAvailable(codePage) ? codePage : State().ansi;
-  if (Is1252(name)) return Decode1252(bytes);
-  QStringDecoder decoder(QtName(name).constData());
-  return decoder.decode(bytes);
+bool SetAnsiCodePage(const QString& name)
+{
+    if (!IsCodePageAvailable(name))
+        return false;
+    State().ansi = Is1252(name) ? QStringLiteral("windows-1252") : name.trimmed();
+    return true;
 }
 
-QByteArray EncodeText(const QString& text, const QString& codePage) {
-  const QString name = IsCodePageAvailable(codePage) ? codePage : State().ansi;
-  if (Is1252(name)) return Encode1252(text);
-  // Qt's encoders write unmappable characters in their own way; go one
-  // character at a time only when the fast path reports a failure.
-  QStringEncoder encoder(QtName(name).constData(), QStringConverter::Flag::Stateless);
-  QByteArray out = encoder.encode(text);
-  if (!encoder.hasError()) return out;
-  out.clear();
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-    QStringEncoder one(QtName(name).constData(), QStringConverter::Flag::Stateless);
-    const QByteArray part = one.encode(QStringView(text).mid(i, n));
-    out += one.hasError() ? QByteArray("?") : part;
-    i += n - 1;
-  }
-  return out;
+void ResetCodePageState()
+{
+    State() = CodePageState();
 }
 
-QString FromAnsi(const QByteArray& bytes) { return DecodeText(bytes, State().ansi); }
-
-QByteArray ToAnsi(const QString& text) { return EncodeText(text, State().ansi); }
-
-int AnsiByteOf(QChar ch) {
-  if (Is1252(State().ansi)) return CharToWindows1252(ch);
-  const QByteArray b = EncodeText(QString(ch), State().ansi);
-  if (b.size() != 1) return -1;
-  if (b[0] == '?' && ch != u'?') return -1;
-  return static_cast<unsigned char>(b[0]);
+QString DecodeText(const QByteArray& bytes, const QString& codePage)
+{
+    const QString name = IsCodePageAvailable(codePage) ? codePage : State().ansi;
+    if (Is1252(name))
+        return Decode1252(bytes);
+    QStringDecoder decoder(QtName(name).constData());
+    return decoder.decode(bytes);
 }
 
-StreamDecoder::StreamDecoder(const QString& codePage) {
-  const QString name = IsCodePageAvailable(codePage) ? codePage : State().ansi;
-  builtIn1252_ = Is1252(name);
-  if (!builtIn1252_) decoder_ = QStringDecoder(QtName(name).constData());
+QByteArray EncodeText(const QString& text, const QString& codePage)
+{
+    const QString name = IsCodePageAvailable(codePage) ? codePage : State().ansi;
+    if (Is1252(name))
+        return Encode1252(text);
+    // Qt's encoders write unmappable characters in their own way; go one
+    // character at a time only when the fast path reports a failure.
+    QStringEncoder encoder(QtName(name).constData(), QStringConverter::Flag::Stateless);
+    QByteArray out = encoder.encode(text);
+    if (!encoder.hasError())
+        return out;
+    out.clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        QStringEncoder one(QtName(name).constData(), QStringConverter::Flag::Stateless);
+        const QByteArray part = one.encode(QStringView(text).mid(i, n));
+        out += one.hasError() ? QByteArray("?") : part;
+        i += n - 1;
+    }
+    return out;
 }
 
-QString StreamDecoder::Decode(QByteArrayView bytes) {
-  if (builtIn1252_) return Decode1252(bytes.toByteArray());
-  return decoder_.decode(bytes);
+QString FromAnsi(const QByteArray& bytes)
+{
+    return DecodeText(bytes, State().ansi);
+}
+
+QByteArray ToAnsi(const QString& text)
+{
+    return EncodeText(text, State().ansi);
+}
+
+int AnsiByteOf(QChar ch)
+{
+    if (Is1252(State().ansi))
+        return CharToWindows1252(ch);
+    const QByteArray b = EncodeText(QString(ch), State().ansi);
+    if (b.size() != 1)
+        return -1;
+    if (b[0] == '?' && ch != u'?')
+        return -1;
+    return static_cast<unsigned char>(b[0]);
+}
+
+StreamDecoder::StreamDecoder(const QString& codePage)
+{
+    const QString name = IsCodePageAvailable(codePage) ? codePage : State().ansi;
+    builtIn1252_ = Is1252(name);
+    if (!builtIn1252_)
+        decoder_ = QStringDecoder(QtName(name).constData());
+}
+
+QString StreamDecoder::Decode(QByteArrayView bytes)
+{
+    if (builtIn1252_)
+        return Decode1252(bytes.toByteArray());
+    return decoder_.decode(bytes);
 }
 
 }  // namespace vb

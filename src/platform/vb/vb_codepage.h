@@ -39,13 +39,13 @@ int CharToWindows1252(QChar ch);  // -1 when not in the code page
 // Decodes a byte stream piece by piece: a character split between two pieces
 // comes out whole with the second.
 class StreamDecoder {
- public:
-  explicit StreamDecoder(const QString& codePage);
-  QString Decode(QByteArrayView bytes);
+public:
+    explicit StreamDecoder(const QString& codePage);
+    QString Decode(QByteArrayView bytes);
 
- private:
-  bool builtIn1252_ = false;
-  QStringDecoder decoder_;
+private:
+    bool builtIn1252_ = false;
+    QStringDecoder decoder_;
 };
 
 }  // namespace vb

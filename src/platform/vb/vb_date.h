@@ -25,9 +25,9 @@ constexpr int vbThursday = 5;
 constexpr int vbFriday = 6;
 constexpr int vbSaturday = 7;
 
-constexpr int vbFirstJan1 = 1;       // week 1 holds January 1
-constexpr int vbFirstFourDays = 2;   // week 1 is the first with four days of the year
-constexpr int vbFirstFullWeek = 3;   // week 1 is the first whole week
+constexpr int vbFirstJan1 = 1;      // week 1 holds January 1
+constexpr int vbFirstFourDays = 2;  // week 1 is the first with four days of the year
+constexpr int vbFirstFullWeek = 3;  // week 1 is the first whole week
 
 // Conversions between the automation date and Qt's types (local time, no zone).
 double ToAutomationDate(const QDate& date, const QTime& time = QTime(0, 0));

@@ -8,8 +8,8 @@ namespace vb {
 namespace {
 
 struct ErrorText {
-  int number;
-  const char* text;
+    int number;
+    const char* text;
 };
 
 // The original's wording, kept in English: it is what Err.Description held.
@@ -52,20 +52,29 @@ constexpr ErrorText kErrorTexts[] = {
 
 }  // namespace
 
-QString ErrorDescription(int number) {
-  auto it = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
-                         [number](const ErrorText& e) { return e.number == number; });
-  if (it == std::end(kErrorTexts)) return QStringLiteral("Application-defined or object-defined error");
-  return QString::fromLatin1(it->text);
+QString ErrorDescription(int number)
+{
+    auto it = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
+                           [number](const ErrorText& e) { return e.number == number; });
+    if (it == std::end(kErrorTexts))
+        return QStringLiteral("Application-defined or object-defined error");
+    return QString::fromLatin1(it->text);
 }
 
 VbError::VbError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    : std::runtime_error(description.toStdString()), number_(number), description_(description)
+{}
 
 VbError::VbError(int number) : VbError(number, ErrorDescription(number)) {}
 
-void RaiseError(int number) { throw VbError(number); }
+void RaiseError(int number)
+{
+    throw VbError(number);
+}
 
-void RaiseError(int number, const QString& description) { throw VbError(number, description); }
+void RaiseError(int number, const QString& description)
+{
+    throw VbError(number, description);
+}
 
 }  // namespace vb

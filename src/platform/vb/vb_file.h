@@ -24,22 +24,25 @@ enum class OpenAccess { Default, Read, Write, ReadWrite };
 // OpenOptions().CodePage("UTF-8").RecordLength(64): setters that chain, since
 // designated initializers that leave fields out warn under -Wextra.
 struct OpenOptions {
-  OpenAccess access = OpenAccess::Default;
-  QString codePage;      // empty: the ANSI code page
-  int recordLength = 0;  // Random: bytes a record (128 when 0)
+    OpenAccess access = OpenAccess::Default;
+    QString codePage;      // empty: the ANSI code page
+    int recordLength = 0;  // Random: bytes a record (128 when 0)
 
-  OpenOptions& Access(OpenAccess a) {
-    access = a;
-    return *this;
-  }
-  OpenOptions& CodePage(const QString& name) {
-    codePage = name;
-    return *this;
-  }
-  OpenOptions& RecordLength(int bytes) {
-    recordLength = bytes;
-    return *this;
-  }
+    OpenOptions& Access(OpenAccess a)
+    {
+        access = a;
+        return *this;
+    }
+    OpenOptions& CodePage(const QString& name)
+    {
+        codePage = name;
+        return *this;
+    }
+    OpenOptions& RecordLength(int bytes)
+    {
+        recordLength = bytes;
+        return *this;
+    }
 };
 
 // The lowest free number: range 0 gives 1..255, range 1 gives 256..511.

@@ -44,13 +44,13 @@ QString CStrDate(double date);
 // The patterns behind the named formats that depend on a locale; English
 // (United States) forms unless set.
 struct FormatSettings {
-  QString shortDate = QStringLiteral("m/d/yyyy");
-  QString mediumDate = QStringLiteral("dd-mmm-yy");
-  QString longDate = QStringLiteral("dddd, mmmm d, yyyy");
-  QString longTime = QStringLiteral("h:nn:ss AM/PM");
-  QString mediumTime = QStringLiteral("hh:nn AM/PM");
-  QString shortTime = QStringLiteral("hh:nn");
-  QString currency = QStringLiteral("$#,##0.00;($#,##0.00)");
+    QString shortDate = QStringLiteral("m/d/yyyy");
+    QString mediumDate = QStringLiteral("dd-mmm-yy");
+    QString longDate = QStringLiteral("dddd, mmmm d, yyyy");
+    QString longTime = QStringLiteral("h:nn:ss AM/PM");
+    QString mediumTime = QStringLiteral("hh:nn AM/PM");
+    QString shortTime = QStringLiteral("hh:nn");
+    QString currency = QStringLiteral("$#,##0.00;($#,##0.00)");
 };
 
 const FormatSettings& GetFormatSettings();

@@ -69,24 +69,24 @@ QString Oct(double x);
 // Other integer types (qsizetype, unsigned, ...) take the 64-bit forms, so that
 // CStr(list.size()) is not ambiguous.
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
-QString CStr(T x) {
-  return CStr(static_cast<qint64>(x));
+requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>) QString CStr(T x)
+{
+    return CStr(static_cast<qint64>(x));
 }
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
-QString Str(T x) {
-  return Str(static_cast<qint64>(x));
+requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>) QString Str(T x)
+{
+    return Str(static_cast<qint64>(x));
 }
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
-QString Hex(T x) {
-  return Hex(static_cast<qint64>(x));
+requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>) QString Hex(T x)
+{
+    return Hex(static_cast<qint64>(x));
 }
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>)
-QString Oct(T x) {
-  return Oct(static_cast<qint64>(x));
+requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, qint64>) QString Oct(T x)
+{
+    return Oct(static_cast<qint64>(x));
 }
 
 // The decimal digits of |x| rounded to precision significant digits (0: the
@@ -97,6 +97,9 @@ void SignificantDigits(double x, int precision, std::string& digits, int& expone
 // The Boolean values of the original: True is -1.
 constexpr int kTrue = -1;
 constexpr int kFalse = 0;
-inline int CBoolToInt(bool b) { return b ? kTrue : kFalse; }
+inline int CBoolToInt(bool b)
+{
+    return b ? kTrue : kFalse;
+}
 
 }  // namespace vb

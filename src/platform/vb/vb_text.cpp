@@ -12,152 +12,214 @@ namespace {
 
 // Text comparison folds case one code unit at a time, so positions in the
 // folded text are positions in the original.
-QString Fold(const QString& s) {
-  QString out(s.size(), Qt::Uninitialized);
-  QChar* d = out.data();
-  for (qsizetype i = 0; i < s.size(); ++i) d[i] = s[i].toCaseFolded();
-  return out;
+QString Fold(const QString& s)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < s.size(); ++i)
+        d[i] = s[i].toCaseFolded();
+    return out;
 }
 
-QChar FoldChar(QChar c) { return c.toCaseFolded(); }
+QChar FoldChar(QChar c)
+{
+    return c.toCaseFolded();
+}
 
 // Qt folds case one character at a time too, so positions stay the original's.
-Qt::CaseSensitivity Sensitivity(CompareMethod compare) {
-  return compare == CompareMethod::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
+Qt::CaseSensitivity Sensitivity(CompareMethod compare)
+{
+    return compare == CompareMethod::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
-void RequireNonNegative(int n) {
-  if (n < 0) RaiseError(kErrInvalidCall);
+void RequireNonNegative(int n)
+{
+    if (n < 0)
+        RaiseError(kErrInvalidCall);
 }
 
 }  // namespace
 
-int Len(const QString& s) { return static_cast<int>(s.size()); }
-
-QString Mid(const QString& s, int start) {
-  if (start < 1) RaiseError(kErrInvalidCall);
-  if (start > s.size()) return QString();
-  return s.mid(start - 1);
+int Len(const QString& s)
+{
+    return static_cast<int>(s.size());
 }
 
-QString Mid(const QString& s, int start, int length) {
-  if (start < 1) RaiseError(kErrInvalidCall);
-  RequireNonNegative(length);
-  if (start > s.size()) return QString();
-  return s.mid(start - 1, length);
+QString Mid(const QString& s, int start)
+{
+    if (start < 1)
+        RaiseError(kErrInvalidCall);
+    if (start > s.size())
+        return QString();
+    return s.mid(start - 1);
 }
 
-void MidAssign(QString& target, int start, int length, const QString& replacement) {
-  if (start < 1 || start > target.size()) RaiseError(kErrInvalidCall);
-  RequireNonNegative(length);
-  const qsizetype room = target.size() - (start - 1);
-  const qsizetype n = std::min<qsizetype>({static_cast<qsizetype>(length), replacement.size(), room});
-  for (qsizetype i = 0; i < n; ++i) target[start - 1 + i] = replacement[i];
+QString Mid(const QString& s, int start, int length)
+{
+    if (start < 1)
+        RaiseError(kErrInvalidCall);
+    RequireNonNegative(length);
+    if (start > s.size())
+        return QString();
+    return s.mid(start - 1, length);
 }
 
-void MidAssign(QString& target, int start, const QString& replacement) {
-  MidAssign(target, start, static_cast<int>(replacement.size()), replacement);
+void MidAssign(QString& target, int start, int length, const QString& replacement)
+{
+    if (start < 1 || start > target.size())
+        RaiseError(kErrInvalidCall);
+    RequireNonNegative(length);
+    const qsizetype room = target.size() - (start - 1);
+    const qsizetype n = std::min<qsizetype>({static_cast<qsizetype>(length), replacement.size(), room});
+    for (qsizetype i = 0; i < n; ++i)
+        target[start - 1 + i] = replacement[i];
 }
 
-QString Left(const QString& s, int length) {
-  RequireNonNegative(length);
-  return s.left(length);
+void MidAssign(QString& target, int start, const QString& replacement)
+{
+    MidAssign(target, start, static_cast<int>(replacement.size()), replacement);
 }
 
-QString Right(const QString& s, int length) {
-  RequireNonNegative(length);
-  return s.right(length);
+QString Left(const QString& s, int length)
+{
+    RequireNonNegative(length);
+    return s.left(length);
 }
 
-int InStr(const QString& haystack, const QString& needle) {
-  return InStr(1, haystack, needle, CompareMethod::Binary);
+QString Right(const QString& s, int length)
+{
+    RequireNonNegative(length);
+    return s.right(length);
 }
 
-int InStr(int start, const QString& haystack, const QString& needle, CompareMethod compare) {
-  if (start < 1) RaiseError(kErrInvalidCall);
-  if (haystack.isEmpty()) return 0;
-  if (start > haystack.size()) return (needle.isEmpty() && start == haystack.size() + 1) ? start : 0;
-  if (needle.isEmpty()) return start;
-  return static_cast<int>(haystack.indexOf(needle, start - 1, Sensitivity(compare)) + 1);
+int InStr(const QString& haystack, const QString& needle)
+{
+    return InStr(1, haystack, needle, CompareMethod::Binary);
 }
 
-int InStrRev(const QString& haystack, const QString& needle, int start, CompareMethod compare) {
-  if (start == 0 || start < -1) RaiseError(kErrInvalidCall);
-  if (haystack.isEmpty()) return 0;
-  if (start == -1) start = static_cast<int>(haystack.size());
-  if (start > haystack.size()) return 0;
-  if (needle.isEmpty()) return start;
-  const qsizetype last = start - needle.size();  // the match must end at or before start
-  if (last < 0) return 0;
-  return static_cast<int>(haystack.lastIndexOf(needle, last, Sensitivity(compare)) + 1);
+int InStr(int start, const QString& haystack, const QString& needle, CompareMethod compare)
+{
+    if (start < 1)
+        RaiseError(kErrInvalidCall);
+    if (haystack.isEmpty())
+        return 0;
+    if (start > haystack.size())
+        return (needle.isEmpty() && start == haystack.size() + 1) ? start : 0;
+    if (needle.isEmpty())
+        return start;
+    return static_cast<int>(haystack.indexOf(needle, start - 1, Sensitivity(compare)) + 1);
 }
 
-QString LTrim(const QString& s) {
-  qsizetype i = 0;
-  while (i < s.size() && s[i] == u' ') ++i;
-  return s.mid(i);
+int InStrRev(const QString& haystack, const QString& needle, int start, CompareMethod compare)
+{
+    if (start == 0 || start < -1)
+        RaiseError(kErrInvalidCall);
+    if (haystack.isEmpty())
+        return 0;
+    if (start == -1)
+        start = static_cast<int>(haystack.size());
+    if (start > haystack.size())
+        return 0;
+    if (needle.isEmpty())
+        return start;
+    const qsizetype last = start - needle.size();  // the match must end at or before start
+    if (last < 0)
+        return 0;
+    return static_cast<int>(haystack.lastIndexOf(needle, last, Sensitivity(compare)) + 1);
 }
 
-QString RTrim(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ') --n;
-  return s.left(n);
+QString LTrim(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    return s.mid(i);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
+QString RTrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
+QString Trim(const QString& s)
+{
+    return LTrim(RTrim(s));
+}
 
 QString Replace(const QString& expression, const QString& find, const QString& replacement, int start,
-                int count, CompareMethod compare) {
-  if (start < 1 || count < -1) RaiseError(kErrInvalidCall);
-  if (start > expression.size()) return QString();
-  const QString text = expression.mid(start - 1);
-  if (find.isEmpty() || count == 0) return text;
-  const Qt::CaseSensitivity cs = Sensitivity(compare);
-  QString out;
-  out.reserve(text.size());
-  qsizetype from = 0;
-  int done = 0;
-  while (count < 0 || done < count) {
-    const qsizetype at = text.indexOf(find, from, cs);
-    if (at < 0) break;
-    out += QStringView(text).mid(from, at - from);
-    out += replacement;
-    from = at + find.size();
-    ++done;
-  }
-  out += QStringView(text).mid(from);
-  return out;
-}
-
-QStringList Split(const QString& expression, const QString& delimiter, int limit, CompareMethod compare) {
-  if (limit < -1) RaiseError(kErrInvalidCall);
-  QStringList out;
-  if (expression.isEmpty() || limit == 0) return out;
-  if (delimiter.isEmpty() || limit == 1) {
-    out.append(expression);
+                int count, CompareMethod compare)
+{
+    if (start < 1 || count < -1)
+        RaiseError(kErrInvalidCall);
+    if (start > expression.size())
+        return QString();
+    const QString text = expression.mid(start - 1);
+    if (find.isEmpty() || count == 0)
+        return text;
+    const Qt::CaseSensitivity cs = Sensitivity(compare);
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    int done = 0;
+    while (count < 0 || done < count) {
+        const qsizetype at = text.indexOf(find, from, cs);
+        if (at < 0)
+            break;
+        out += QStringView(text).mid(from, at - from);
+        out += replacement;
+        from = at + find.size();
+        ++done;
+    }
+    out += QStringView(text).mid(from);
     return out;
-  }
-  const Qt::CaseSensitivity cs = Sensitivity(compare);
-  qsizetype from = 0;
-  while (limit < 0 || out.size() < limit - 1) {
-    const qsizetype at = expression.indexOf(delimiter, from, cs);
-    if (at < 0) break;
-    out.append(expression.mid(from, at - from));
-    from = at + delimiter.size();
-  }
-  out.append(expression.mid(from));
-  return out;
 }
 
-QString Join(const QStringList& list, const QString& delimiter) { return list.join(delimiter); }
+QStringList Split(const QString& expression, const QString& delimiter, int limit, CompareMethod compare)
+{
+    if (limit < -1)
+        RaiseError(kErrInvalidCall);
+    QStringList out;
+    if (expression.isEmpty() || limit == 0)
+        return out;
+    if (delimiter.isEmpty() || limit == 1) {
+        out.append(expression);
+        return out;
+    }
+    const Qt::CaseSensitivity cs = Sensitivity(compare);
+    qsizetype from = 0;
+    while (limit < 0 || out.size() < limit - 1) {
+        const qsizetype at = expression.indexOf(delimiter, from, cs);
+        if (at < 0)
+            break;
+        out.append(expression.mid(from, at - from));
+        from = at + delimiter.size();
+    }
+    out.append(expression.mid(from));
+    return out;
+}
 
-QString LCase(const QString& s) { return s.toLower(); }
+QString Join(const QStringList& list, const QString& delimiter)
+{
+    return list.join(delimiter);
+}
 
-QString UCase(const QString& s) { return s.toUpper(); }
+QString LCase(const QString& s)
+{
+    return s.toLower();
+}
 
-int StrComp(const QString& a, const QString& b, CompareMethod compare) {
-  const int c = QString::compare(a, b, Sensitivity(compare));
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+QString UCase(const QString& s)
+{
+    return s.toUpper();
+}
+
+int StrComp(const QString& a, const QString& b, CompareMethod compare)
+{
+    const int c = QString::compare(a, b, Sensitivity(compare));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 namespace {
@@ -165,156 +227,189 @@ namespace {
 // One element of a Like pattern. Every kind but Star matches exactly one
 // character, which keeps matching a simple two-pointer walk.
 struct LikeToken {
-  enum Kind { Literal, AnyChar, Digit, Set, Star } kind;
-  QChar ch;
-  bool negated = false;
-  std::vector<std::pair<QChar, QChar>> ranges;
+    enum Kind { Literal, AnyChar, Digit, Set, Star } kind;
+    QChar ch;
+    bool negated = false;
+    std::vector<std::pair<QChar, QChar>> ranges;
 };
 
-std::vector<LikeToken> ParseLike(const QString& pattern, bool fold) {
-  std::vector<LikeToken> tokens;
-  const qsizetype n = pattern.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = pattern[i];
-    if (c == u'*') {
-      if (tokens.empty() || tokens.back().kind != LikeToken::Star) tokens.push_back({LikeToken::Star, {}, false, {}});
-    } else if (c == u'?') {
-      tokens.push_back({LikeToken::AnyChar, {}, false, {}});
-    } else if (c == u'#') {
-      tokens.push_back({LikeToken::Digit, {}, false, {}});
-    } else if (c == u'[') {
-      const qsizetype close = pattern.indexOf(u']', i + 1);
-      if (close < 0) RaiseError(kErrInvalidPattern);
-      qsizetype j = i + 1;
-      LikeToken t{LikeToken::Set, {}, false, {}};
-      if (j < close && pattern[j] == u'!') {
-        t.negated = true;
-        ++j;
-      }
-      if (j == close && !t.negated) {  // "[]" matches the empty string: no token
-        i = close;
-        continue;
-      }
-      while (j < close) {
-        QChar lo = pattern[j];
-        QChar hi = lo;
-        if (j + 2 < close && pattern[j + 1] == u'-') {
-          hi = pattern[j + 2];
-          j += 3;
-          if (hi < lo) RaiseError(kErrInvalidPattern);
+std::vector<LikeToken> ParseLike(const QString& pattern, bool fold)
+{
+    std::vector<LikeToken> tokens;
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern[i];
+        if (c == u'*') {
+            if (tokens.empty() || tokens.back().kind != LikeToken::Star)
+                tokens.push_back({LikeToken::Star, {}, false, {}});
+        } else if (c == u'?') {
+            tokens.push_back({LikeToken::AnyChar, {}, false, {}});
+        } else if (c == u'#') {
+            tokens.push_back({LikeToken::Digit, {}, false, {}});
+        } else if (c == u'[') {
+            const qsizetype close = pattern.indexOf(u']', i + 1);
+            if (close < 0)
+                RaiseError(kErrInvalidPattern);
+            qsizetype j = i + 1;
+            LikeToken t{LikeToken::Set, {}, false, {}};
+            if (j < close && pattern[j] == u'!') {
+                t.negated = true;
+                ++j;
+            }
+            if (j == close && !t.negated) {  // "[]" matches the empty string: no token
+                i = close;
+                continue;
+            }
+            while (j < close) {
+                QChar lo = pattern[j];
+                QChar hi = lo;
+                if (j + 2 < close && pattern[j + 1] == u'-') {
+                    hi = pattern[j + 2];
+                    j += 3;
+                    if (hi < lo)
+                        RaiseError(kErrInvalidPattern);
+                } else {
+                    ++j;
+                }
+                if (fold) {
+                    lo = FoldChar(lo);
+                    hi = FoldChar(hi);
+                    if (hi < lo)
+                        std::swap(lo, hi);
+                }
+                t.ranges.emplace_back(lo, hi);
+            }
+            tokens.push_back(std::move(t));
+            i = close;
         } else {
-          ++j;
+            tokens.push_back({LikeToken::Literal, fold ? FoldChar(c) : c, false, {}});
         }
-        if (fold) {
-          lo = FoldChar(lo);
-          hi = FoldChar(hi);
-          if (hi < lo) std::swap(lo, hi);
-        }
-        t.ranges.emplace_back(lo, hi);
-      }
-      tokens.push_back(std::move(t));
-      i = close;
-    } else {
-      tokens.push_back({LikeToken::Literal, fold ? FoldChar(c) : c, false, {}});
     }
-  }
-  return tokens;
+    return tokens;
 }
 
-bool TokenMatches(const LikeToken& t, QChar c) {
-  switch (t.kind) {
-    case LikeToken::Literal: return t.ch == c;
-    case LikeToken::AnyChar: return true;
-    case LikeToken::Digit: return c >= u'0' && c <= u'9';
+bool TokenMatches(const LikeToken& t, QChar c)
+{
+    switch (t.kind) {
+    case LikeToken::Literal:
+        return t.ch == c;
+    case LikeToken::AnyChar:
+        return true;
+    case LikeToken::Digit:
+        return c >= u'0' && c <= u'9';
     case LikeToken::Set: {
-      bool in = false;
-      for (const auto& r : t.ranges)
-        if (c >= r.first && c <= r.second) {
-          in = true;
-          break;
-        }
-      return in != t.negated;
+        bool in = false;
+        for (const auto& r : t.ranges)
+            if (c >= r.first && c <= r.second) {
+                in = true;
+                break;
+            }
+        return in != t.negated;
     }
-    case LikeToken::Star: return false;
-  }
-  return false;
+    case LikeToken::Star:
+        return false;
+    }
+    return false;
 }
 
 }  // namespace
 
-bool Like(const QString& text, const QString& pattern, CompareMethod compare) {
-  const bool fold = compare == CompareMethod::Text;
-  const std::vector<LikeToken> tokens = ParseLike(pattern, fold);
-  const QString s = fold ? Fold(text) : text;
-  const qsizetype n = s.size();
-  const qsizetype m = static_cast<qsizetype>(tokens.size());
-  qsizetype si = 0, ti = 0;
-  qsizetype starToken = -1, starText = 0;
-  while (si < n) {
-    if (ti < m && tokens[ti].kind == LikeToken::Star) {
-      starToken = ti++;
-      starText = si;
-    } else if (ti < m && TokenMatches(tokens[ti], s[si])) {
-      ++si;
-      ++ti;
-    } else if (starToken >= 0) {
-      ti = starToken + 1;
-      si = ++starText;
-    } else {
-      return false;
+bool Like(const QString& text, const QString& pattern, CompareMethod compare)
+{
+    const bool fold = compare == CompareMethod::Text;
+    const std::vector<LikeToken> tokens = ParseLike(pattern, fold);
+    const QString s = fold ? Fold(text) : text;
+    const qsizetype n = s.size();
+    const qsizetype m = static_cast<qsizetype>(tokens.size());
+    qsizetype si = 0, ti = 0;
+    qsizetype starToken = -1, starText = 0;
+    while (si < n) {
+        if (ti < m && tokens[ti].kind == LikeToken::Star) {
+            starToken = ti++;
+            starText = si;
+        } else if (ti < m && TokenMatches(tokens[ti], s[si])) {
+            ++si;
+            ++ti;
+        } else if (starToken >= 0) {
+            ti = starToken + 1;
+            si = ++starText;
+        } else {
+            return false;
+        }
     }
-  }
-  while (ti < m && tokens[ti].kind == LikeToken::Star) ++ti;
-  return ti == m;
+    while (ti < m && tokens[ti].kind == LikeToken::Star)
+        ++ti;
+    return ti == m;
 }
 
-QString Space(int count) {
-  RequireNonNegative(count);
-  return QString(count, u' ');
+QString Space(int count)
+{
+    RequireNonNegative(count);
+    return QString(count, u' ');
 }
 
-QString String(int count, QChar ch) {
-  RequireNonNegative(count);
-  return QString(count, ch);
+QString String(int count, QChar ch)
+{
+    RequireNonNegative(count);
+    return QString(count, ch);
 }
 
-QString String(int count, char16_t ch) { return String(count, QChar(ch)); }
-
-QString String(int count, const QString& ch) {
-  if (ch.isEmpty()) RaiseError(kErrInvalidCall);
-  return String(count, ch[0]);
+QString String(int count, char16_t ch)
+{
+    return String(count, QChar(ch));
 }
 
-QString String(int count, int charCode) { return String(count, Chr(charCode)[0]); }
-
-QString Chr(int code) {
-  if (code < 0 || code > 255) RaiseError(kErrInvalidCall);
-  return QString(QChar(static_cast<char16_t>(code)));
+QString String(int count, const QString& ch)
+{
+    if (ch.isEmpty())
+        RaiseError(kErrInvalidCall);
+    return String(count, ch[0]);
 }
 
-int Asc(const QString& s) {
-  if (s.isEmpty()) RaiseError(kErrInvalidCall);
-  const char16_t u = s[0].unicode();
-  if (u <= 0xFF) return u;
-  const int b = AnsiByteOf(s[0]);
-  return b < 0 ? '?' : b;
+QString String(int count, int charCode)
+{
+    return String(count, Chr(charCode)[0]);
 }
 
-QString ChrW(int code) {
-  if (code < -32768 || code > 65535) RaiseError(kErrInvalidCall);
-  if (code < 0) code += 65536;
-  return QString(QChar(static_cast<char16_t>(code)));
+QString Chr(int code)
+{
+    if (code < 0 || code > 255)
+        RaiseError(kErrInvalidCall);
+    return QString(QChar(static_cast<char16_t>(code)));
 }
 
-int AscW(const QString& s) {
-  if (s.isEmpty()) RaiseError(kErrInvalidCall);
-  return s[0].unicode();
+int Asc(const QString& s)
+{
+    if (s.isEmpty())
+        RaiseError(kErrInvalidCall);
+    const char16_t u = s[0].unicode();
+    if (u <= 0xFF)
+        return u;
+    const int b = AnsiByteOf(s[0]);
+    return b < 0 ? '?' : b;
 }
 
-QString StrReverse(const QString& s) {
-  QString out = s;
-  std::reverse(out.begin(), out.end());
-  return out;
+QString ChrW(int code)
+{
+    if (code < -32768 || code > 65535)
+        RaiseError(kErrInvalidCall);
+    if (code < 0)
+        code += 65536;
+    return QString(QChar(static_cast<char16_t>(code)));
+}
+
+int AscW(const QString& s)
+{
+    if (s.isEmpty())
+        RaiseError(kErrInvalidCall);
+    return s[0].unicode();
+}
+
+QString StrReverse(const QString& s)
+{
+    QString out = s;
+    std::reverse(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace vb

@@ -44,14 +44,14 @@ QString Trim(const QString& s);
 // Replace(expression, find, replacement[, start[, count[, compare]]]).
 // As the original: the result begins at start (text before it is dropped);
 // count -1 replaces all; an empty find returns the text from start unchanged.
-QString Replace(const QString& expression, const QString& find, const QString& replacement,
-                int start = 1, int count = -1, CompareMethod compare = CompareMethod::Binary);
+QString Replace(const QString& expression, const QString& find, const QString& replacement, int start = 1,
+                int count = -1, CompareMethod compare = CompareMethod::Binary);
 
 // Split: an empty expression gives an empty list; an empty delimiter gives the
 // whole expression as one item; limit -1 means all, otherwise the last item holds
 // the rest; limit 0 gives an empty list.
-QStringList Split(const QString& expression, const QString& delimiter = QStringLiteral(" "),
-                  int limit = -1, CompareMethod compare = CompareMethod::Binary);
+QStringList Split(const QString& expression, const QString& delimiter = QStringLiteral(" "), int limit = -1,
+                  CompareMethod compare = CompareMethod::Binary);
 QString Join(const QStringList& list, const QString& delimiter = QStringLiteral(" "));
 
 QString LCase(const QString& s);
@@ -64,12 +64,11 @@ int StrComp(const QString& a, const QString& b, CompareMethod compare = CompareM
 // characters or ranges in list, [!list] one not in it. [[] [?] [*] [#] match
 // the character itself; a '-' first or last in a list is literal. A list that is
 // never closed raises error 93.
-bool Like(const QString& text, const QString& pattern,
-          CompareMethod compare = CompareMethod::Binary);
+bool Like(const QString& text, const QString& pattern, CompareMethod compare = CompareMethod::Binary);
 
 QString Space(int count);
 QString String(int count, QChar ch);
-QString String(int count, char16_t ch);  // u'x' is the character, not a code for Chr
+QString String(int count, char16_t ch);        // u'x' is the character, not a code for Chr
 QString String(int count, const QString& ch);  // first character of ch; empty raises 5
 QString String(int count, int charCode);       // the character Chr(charCode)
 

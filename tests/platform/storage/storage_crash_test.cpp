@@ -22,7 +22,7 @@ using Sums = std::map<int32_t, uint32_t>;  // element ID -> checksum of its body
 
 // The write that was under way when the child died, if any.
 struct InFlight {
-    char op = 0;  // 'C', 'U', 'D', 'B' or 0
+    char op = 0;                                        // 'C', 'U', 'D', 'B' or 0
     std::vector<std::pair<int32_t, uint32_t>> targets;  // ID (0 for a create) and new checksum
 };
 
@@ -38,15 +38,20 @@ InFlight ApplyJournal(const QByteArray& journal, Sums& expected, int32_t& highes
     InFlight pending;
     for (const QByteArray& line : journal.split('\n')) {
         const QList<QByteArray> w = line.split(' ');
-        if (w.size() < 2) continue;
+        if (w.size() < 2)
+            continue;
         if (w[0] == "I") {
             pending = InFlight{};
             pending.op = w[1].at(0);
-            if (pending.op == 'C') pending.targets.emplace_back(0, w[2].toUInt());
-            if (pending.op == 'U') pending.targets.emplace_back(w[2].toInt(), w[3].toUInt());
-            if (pending.op == 'D') pending.targets.emplace_back(w[2].toInt(), 0);
+            if (pending.op == 'C')
+                pending.targets.emplace_back(0, w[2].toUInt());
+            if (pending.op == 'U')
+                pending.targets.emplace_back(w[2].toInt(), w[3].toUInt());
+            if (pending.op == 'D')
+                pending.targets.emplace_back(w[2].toInt(), 0);
             if (pending.op == 'B')
-                for (int i = 2; i + 1 < w.size(); i += 2) pending.targets.emplace_back(w[i].toInt(), w[i + 1].toUInt());
+                for (int i = 2; i + 1 < w.size(); i += 2)
+                    pending.targets.emplace_back(w[i].toInt(), w[i + 1].toUInt());
             continue;
         }
         pending = InFlight{};
@@ -60,7 +65,8 @@ InFlight ApplyJournal(const QByteArray& journal, Sums& expected, int32_t& highes
         } else if (w[0] == "D") {
             expected.erase(w[1].toInt());
         } else if (w[0] == "B") {
-            for (int i = 1; i + 1 < w.size(); i += 2) expected[w[i].toInt()] = w[i + 1].toUInt();
+            for (int i = 1; i + 1 < w.size(); i += 2)
+                expected[w[i].toInt()] = w[i + 1].toUInt();
         }
     }
     return pending;
@@ -74,7 +80,8 @@ Sums ReadAll()
     ffProGetElN(n);
     for (int32_t id = kStorageFirstFreeID; id < n; ++id) {
         const QByteArray body = ReadBody(id);
-        if (body == "missing") continue;
+        if (body == "missing")
+            continue;
         EXPECT_TRUE(crash::BodyWhole(body)) << "element " << id << " is not whole";
         found[id] = crash::BodySum(body);
     }
@@ -87,14 +94,17 @@ void ExpectState(const Sums& expected, const InFlight& pending, const Sums& foun
 {
     Sums after = expected;
     for (const auto& [id, sum] : pending.targets) {
-        if (pending.op == 'U' || pending.op == 'B') after[id] = sum;
-        if (pending.op == 'D') after.erase(id);
+        if (pending.op == 'U' || pending.op == 'B')
+            after[id] = sum;
+        if (pending.op == 'D')
+            after.erase(id);
     }
     if (pending.op == 'C') {
         // At most one element more, holding the body being created.
         Sums extra;
         for (const auto& [id, sum] : found)
-            if (!expected.count(id)) extra[id] = sum;
+            if (!expected.count(id))
+                extra[id] = sum;
         ASSERT_LE(extra.size(), 1u);
         if (!extra.empty()) {
             EXPECT_EQ(extra.begin()->second, pending.targets[0].second);
@@ -115,7 +125,8 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
     const QString journal = dir + QStringLiteral("/journal.txt");
     ResetStorageLibrary();
     ffCreate(db);
-    for (int i = 1; i <= 5; ++i) WriteBody(0, Longs({0x40000002, i}));
+    for (int i = 1; i <= 5; ++i)
+        WriteBody(0, Longs({0x40000002, i}));
     ffClose();
 
     std::mt19937 rng(20261221);
@@ -142,24 +153,29 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
         QThread::msleep(5 + rng() % 120);
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(10000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child stopped by itself: " << child.exitCode();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << "the child stopped by itself: " << child.exitCode();
         ++kills;
 
         const QByteArray lines = ReadJournal(journal);
         for (const QByteArray& line : lines.split('\n'))
-            if (!line.isEmpty() && !line.startsWith("I ") && !line.startsWith("O ")) ++writesSeen;
+            if (!line.isEmpty() && !line.startsWith("I ") && !line.startsWith("O "))
+                ++writesSeen;
         const InFlight pending = ApplyJournal(lines, expected, highestID);
         int32_t layout = 0, count = 0, status = 0;
         ffOpen(db, layout, count, status);
         ASSERT_EQ(status, kOpenStatusNotClosed);
         const Sums found = ReadAll();
         ExpectState(expected, pending, found);
-        for (int32_t id = 1; id <= 5; ++id) EXPECT_EQ(ReadBody(id), Longs({0x40000002, id}));
+        for (int32_t id = 1; id <= 5; ++id)
+            EXPECT_EQ(ReadBody(id), Longs({0x40000002, id}));
         ffClose();
         // The file is the truth for the next round.
         expected = found;
-        for (const auto& [id, sum] : found) highestID = std::max(highestID, id);
-        if (HasFatalFailure() || HasFailure()) break;
+        for (const auto& [id, sum] : found)
+            highestID = std::max(highestID, id);
+        if (HasFatalFailure() || HasFailure())
+            break;
     }
     EXPECT_GE(kills, 30);
     EXPECT_GE(writesSeen, 10);  // the kills came while writing, not before

@@ -21,7 +21,8 @@ TEST(StorageFuzzing, RandomBodiesNeverCrashTheReader)
     fuzzer.start(QStringLiteral(ZYM_STORAGE_FUZZER),
                  {QStringLiteral("-max_total_time=6"), QStringLiteral("-max_len=4096"),
                   QStringLiteral("-rss_limit_mb=1024"),
-                  QStringLiteral("-artifact_prefix=") + QStringLiteral(ZYM_TEST_OUTPUT_DIR) + QStringLiteral("/storage-fuzz-"),
+                  QStringLiteral("-artifact_prefix=") + QStringLiteral(ZYM_TEST_OUTPUT_DIR) +
+                      QStringLiteral("/storage-fuzz-"),
                   corpus.path()});
     ASSERT_TRUE(fuzzer.waitForStarted());
     ASSERT_TRUE(fuzzer.waitForFinished(60000));

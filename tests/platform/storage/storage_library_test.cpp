@@ -57,7 +57,8 @@ TEST_F(StorageLibrary, NewFileGivesFixedIDsAndKeepsBodiesByteExact)
     EXPECT_EQ(l, -2);
     EXPECT_EQ(a, -1);
     EXPECT_EQ(b, 32767);
-    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(back), 3), QByteArray(reinterpret_cast<const char*>(block), 3));
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(back), 3),
+              QByteArray(reinterpret_cast<const char*>(block), 3));
     EXPECT_EQ(QByteArray(s, 6), QByteArray(text, 6));
 }
 
@@ -71,7 +72,12 @@ TEST_F(StorageLibrary, OpenStatusTellsWhatTheFileIs)
     const std::vector<Case> cases = {
         {"missing file", [](StorageFileTest&) { return QStringLiteral("/nonexistent/x.zym"); },
          kOpenStatusCantOpen},
-        {"folder", [](StorageFileTest& t) { QDir().mkpath(t.Path("sub")); return t.Path("sub"); }, kOpenStatusCantOpen},
+        {"folder",
+         [](StorageFileTest& t) {
+             QDir().mkpath(t.Path("sub"));
+             return t.Path("sub");
+         },
+         kOpenStatusCantOpen},
         {"text file",
          [](StorageFileTest& t) {
              QFile f(t.Path("t.txt"));
@@ -107,7 +113,12 @@ TEST_F(StorageLibrary, OpenStatusTellsWhatTheFileIs)
              return t.Path("m.db");
          },
          kOpenStatusUnknownFormat},
-        {"closed properly", [](StorageFileTest& t) { const QString p = t.NewDatabase(); ffClose(); return p; },
+        {"closed properly",
+         [](StorageFileTest& t) {
+             const QString p = t.NewDatabase();
+             ffClose();
+             return p;
+         },
          kOpenStatusNormal},
         {"left open",
          [](StorageFileTest& t) {
@@ -243,20 +254,69 @@ TEST_F(StorageLibrary, ReadsPastTheEndGiveZerosAndMarkDamage)
         bool damaged;
     };
     const std::vector<Case> cases = {
-        {"Long from 4 bytes", Longs({-7}), [] { int32_t v = 1; ffIn4(v); return int64_t(v); }, -7, false},
-        {"Long from 3 bytes", QByteArray("\x01\x02\x03", 3), [] { int32_t v = 1; ffIn4(v); return int64_t(v); }, 0, true},
-        {"Integer from 1 byte", QByteArray("\x05", 1), [] { int16_t v = 1; ffIn2(v); return int64_t(v); }, 0, true},
-        {"Integer from empty body", QByteArray(), [] { int16_t v = 1; ffIn2(v); return int64_t(v); }, 0, true},
+        {"Long from 4 bytes", Longs({-7}),
+         [] {
+             int32_t v = 1;
+             ffIn4(v);
+             return int64_t(v);
+         },
+         -7, false},
+        {"Long from 3 bytes", QByteArray("\x01\x02\x03", 3),
+         [] {
+             int32_t v = 1;
+             ffIn4(v);
+             return int64_t(v);
+         },
+         0, true},
+        {"Integer from 1 byte", QByteArray("\x05", 1),
+         [] {
+             int16_t v = 1;
+             ffIn2(v);
+             return int64_t(v);
+         },
+         0, true},
+        {"Integer from empty body", QByteArray(),
+         [] {
+             int16_t v = 1;
+             ffIn2(v);
+             return int64_t(v);
+         },
+         0, true},
         {"second Long after the end", Longs({5}),
-         [] { int32_t a = 0, b = 1; ffIn4(a); ffIn4(b); return int64_t(a) * 1000 + b; }, 5000, true},
+         [] {
+             int32_t a = 0, b = 1;
+             ffIn4(a);
+             ffIn4(b);
+             return int64_t(a) * 1000 + b;
+         },
+         5000, true},
         {"block longer than body", QByteArray("abc"),
-         [] { char buf[8] = {'z', 'z', 'z', 'z', 'z', 'z', 'z', 'z'}; ffInArr(buf, 8); return int64_t(buf[0] + buf[7]); }, 0, true},
+         [] {
+             char buf[8] = {'z', 'z', 'z', 'z', 'z', 'z', 'z', 'z'};
+             ffInArr(buf, 8);
+             return int64_t(buf[0] + buf[7]);
+         },
+         0, true},
         {"negative block count", QByteArray("abc"),
-         [] { char buf[1] = {'z'}; ffInArr(buf, -1); return int64_t(buf[0]); }, 'z', true},
+         [] {
+             char buf[1] = {'z'};
+             ffInArr(buf, -1);
+             return int64_t(buf[0]);
+         },
+         'z', true},
         {"huge string count", QByteArray("abc"),
-         [] { char buf[4] = {'z', 'z', 'z', 'z'}; xffInS(buf, 4); return int64_t(buf[0]); }, 0, true},
+         [] {
+             char buf[4] = {'z', 'z', 'z', 'z'};
+             xffInS(buf, 4);
+             return int64_t(buf[0]);
+         },
+         0, true},
         {"zero block count", QByteArray(),
-         [] { ffInArr(nullptr, 0); return int64_t(0); }, 0, false},
+         [] {
+             ffInArr(nullptr, 0);
+             return int64_t(0);
+         },
+         0, false},
     };
     NewDatabase();
     for (const Case& c : cases) {
@@ -343,7 +403,8 @@ TEST_F(StorageLibrary, StoredFilesComeBackByteIdentical)
 {
     NewDatabase();
     QByteArray all;
-    for (int i = 0; i < 256; ++i) all.append(static_cast<char>(i));
+    for (int i = 0; i < 256; ++i)
+        all.append(static_cast<char>(i));
     const QString src = Path("src.bin");
     {
         QFile f(src);
@@ -428,7 +489,8 @@ TEST_F(StorageLibrary, FileSizeIsThatOfTheFile)
     int32_t before = 0;
     ffProGetFileSize(before);
     EXPECT_GT(before, 0);
-    for (int i = 0; i < 50; ++i) WriteBody(0, QByteArray(4000, 'x'));
+    for (int i = 0; i < 50; ++i)
+        WriteBody(0, QByteArray(4000, 'x'));
     int32_t after = 0;
     ffProGetFileSize(after);
     EXPECT_GT(after, before + 150000);

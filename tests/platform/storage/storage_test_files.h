@@ -50,8 +50,7 @@ inline bool RawExec(const QString& path, const char* sql)
 {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr)
-              == SQLITE_OK;
+                              nullptr) == SQLITE_OK;
     ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(db);
     return ok;
@@ -63,7 +62,8 @@ inline QByteArray Longs(std::initializer_list<int32_t> values)
     QByteArray b;
     for (int32_t v : values) {
         const auto u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) b.append(static_cast<char>((u >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            b.append(static_cast<char>((u >> (8 * i)) & 0xff));
     }
     return b;
 }
@@ -88,7 +88,8 @@ inline QByteArray ReadBody(int32_t id)
 {
     int32_t found = 0;
     ffReadElBegin(id, found);
-    if (found == 0) return QByteArrayLiteral("missing");
+    if (found == 0)
+        return QByteArrayLiteral("missing");
     QByteArray body(static_cast<qsizetype>(StorageReadRemaining()), '\0');
     ffInArr(body.data(), static_cast<int32_t>(body.size()));
     ffReadElEnd();

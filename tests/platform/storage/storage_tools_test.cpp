@@ -12,13 +12,15 @@ namespace {
 using StorageTools = StorageFileTest;
 
 // Opens path and checks it holds exactly the bodies given (by ID) and gives next as the next ID.
-void ExpectContent(const QString& path, const std::vector<std::pair<int32_t, QByteArray>>& bodies, int32_t next)
+void ExpectContent(const QString& path, const std::vector<std::pair<int32_t, QByteArray>>& bodies,
+                   int32_t next)
 {
     int32_t layout = 0, count = 0, status = 0;
     ffOpen(path, layout, count, status);
     ASSERT_EQ(status, kOpenStatusNormal) << StorageLastError().toStdString();
     EXPECT_EQ(count, next);
-    for (const auto& [id, body] : bodies) EXPECT_EQ(ReadBody(id), body) << id;
+    for (const auto& [id, body] : bodies)
+        EXPECT_EQ(ReadBody(id), body) << id;
     int32_t b1 = 0, b2 = 0, b3 = 0, b4 = 0;
     ffReadHeadBytes(b1, b2, b3, b4);
     EXPECT_EQ(b1, 200);
@@ -32,7 +34,8 @@ std::vector<std::pair<int32_t, QByteArray>> Fill(int n)
     std::vector<std::pair<int32_t, QByteArray>> kept;
     StorageBatch batch;
     for (int i = 0; i < n; ++i) {
-        const QByteArray body = Longs({0x30000003, i}) + QByteArray(300 + i % 50, static_cast<char>('a' + i % 26));
+        const QByteArray body =
+            Longs({0x30000003, i}) + QByteArray(300 + i % 50, static_cast<char>('a' + i % 26));
         const int32_t id = WriteBody(0, body);
         if (i % 3 == 0)
             ffDeleteEl(id);
@@ -49,7 +52,8 @@ TEST_F(StorageTools, CopyIsConsistentAndOpensAsClosedProperly)
     const auto kept = Fill(2000);
     std::vector<int32_t> seen;
     int32_t result = -1;
-    ffProMakeCopy(Path("copy.zym"), [&](int32_t, int32_t p) { seen.push_back(p); }, result);
+    ffProMakeCopy(
+        Path("copy.zym"), [&](int32_t, int32_t p) { seen.push_back(p); }, result);
     EXPECT_EQ(result, 0);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), 0);
@@ -88,7 +92,13 @@ TEST_F(StorageTools, RewriteKeepsEveryIDAndDropsFreeSpace)
     ffProGetFileSize(before);
     std::vector<int32_t> seen;
     int32_t result = -1;
-    ffProDefragment2(Path("opt.zym"), [&](int32_t& stop, int32_t& p) { seen.push_back(p); stop = 0; }, result);
+    ffProDefragment2(
+        Path("opt.zym"),
+        [&](int32_t& stop, int32_t& p) {
+            seen.push_back(p);
+            stop = 0;
+        },
+        result);
     EXPECT_EQ(result, 0) << StorageLastError().toStdString();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 100);
@@ -113,8 +123,9 @@ TEST_F(StorageTools, RewriteStopsWhenTheCallBackAsks)
         SCOPED_TRACE(c.name);
         int calls = 0;
         int32_t result = -1;
-        ffProDefragment2(Path("opt.zym"), [&](int32_t& stop, int32_t&) { stop = ++calls >= c.stopAtCall ? 1 : 0; },
-                         result);
+        ffProDefragment2(
+            Path("opt.zym"), [&](int32_t& stop, int32_t&) { stop = ++calls >= c.stopAtCall ? 1 : 0; },
+            result);
         EXPECT_EQ(result, 2);
         EXPECT_FALSE(QFileInfo::exists(Path("opt.zym")));
         EXPECT_EQ(ReadBody(2), Longs({0x40000002, 2}));
@@ -124,18 +135,17 @@ TEST_F(StorageTools, RewriteStopsWhenTheCallBackAsks)
 // The older storage layout, written here the way that version of the library kept files.
 void WriteOldLayoutFile(const QString& path)
 {
-    ASSERT_TRUE(RawExec(path,
-                        "PRAGMA application_id = 1515801905; PRAGMA user_version = 1;"
-                        "CREATE TABLE zym_head (b1 INTEGER, b2 INTEGER, b3 INTEGER, b4 INTEGER);"
-                        "INSERT INTO zym_head VALUES (200, 101, 100, 123);"
-                        "CREATE TABLE zym_store (id INTEGER PRIMARY KEY, body BLOB NOT NULL);"
-                        "CREATE TABLE zym_counter (next_id INTEGER NOT NULL);"
-                        "INSERT INTO zym_counter VALUES (40);"
-                        "INSERT INTO zym_store VALUES (1, x'16000010aabbccdd');"
-                        "INSERT INTO zym_store VALUES (2, x'01000020');"
-                        "INSERT INTO zym_store VALUES (3, x'020000400300000044');"
-                        "INSERT INTO zym_store VALUES (37, x'0300003025000000');"
-                        "INSERT INTO zym_store VALUES (38, x'');"));
+    ASSERT_TRUE(RawExec(path, "PRAGMA application_id = 1515801905; PRAGMA user_version = 1;"
+                              "CREATE TABLE zym_head (b1 INTEGER, b2 INTEGER, b3 INTEGER, b4 INTEGER);"
+                              "INSERT INTO zym_head VALUES (200, 101, 100, 123);"
+                              "CREATE TABLE zym_store (id INTEGER PRIMARY KEY, body BLOB NOT NULL);"
+                              "CREATE TABLE zym_counter (next_id INTEGER NOT NULL);"
+                              "INSERT INTO zym_counter VALUES (40);"
+                              "INSERT INTO zym_store VALUES (1, x'16000010aabbccdd');"
+                              "INSERT INTO zym_store VALUES (2, x'01000020');"
+                              "INSERT INTO zym_store VALUES (3, x'020000400300000044');"
+                              "INSERT INTO zym_store VALUES (37, x'0300003025000000');"
+                              "INSERT INTO zym_store VALUES (38, x'');"));
 }
 
 TEST_F(StorageTools, OlderLayoutOpensWithStatusFourAndConverts)
@@ -157,7 +167,8 @@ TEST_F(StorageTools, OlderLayoutOpensWithStatusFourAndConverts)
     std::vector<int32_t> seen;
     int32_t result = -1;
     const QString path = Path("old.zym");
-    ffConvertToV9(path, [&](int32_t, int32_t p) { seen.push_back(p); }, result);
+    ffConvertToV9(
+        path, [&](int32_t, int32_t p) { seen.push_back(p); }, result);
     EXPECT_EQ(result, 0) << StorageLastError().toStdString();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 100);

@@ -80,12 +80,12 @@ TEST_F(StoredPicturesTest, FilledWithCopiesAtAScale)
 {
     {
         draw::DC dc(&target_);
-        ffLoadEltoHDCFill(id_, dc, 0, 0, 10, 4, 100, 100);   // tiles of 4 x 2
+        ffLoadEltoHDCFill(id_, dc, 0, 0, 10, 4, 100, 100);  // tiles of 4 x 2
     }
     EXPECT_EQ(At(0, 0), kRed);
     EXPECT_EQ(At(2, 0), kBlue);
-    EXPECT_EQ(At(4, 3), kRed);      // second row, second copy
-    EXPECT_EQ(At(9, 3), kRed);      // the cut third copy
+    EXPECT_EQ(At(4, 3), kRed);  // second row, second copy
+    EXPECT_EQ(At(9, 3), kRed);  // the cut third copy
     EXPECT_EQ(At(10, 0), kWhite);
     EXPECT_EQ(At(0, 4), kWhite);
 }

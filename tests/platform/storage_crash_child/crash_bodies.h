@@ -20,13 +20,14 @@ inline uint32_t Fnv1a(const char* p, qsizetype n)
 
 inline void PutLong(QByteArray& b, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        b.append(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 inline uint32_t GetLong(const char* p)
 {
-    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16
-           | uint32_t(uint8_t(p[3])) << 24;
+    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
+           uint32_t(uint8_t(p[3])) << 24;
 }
 
 // Tag, payload length, payload, checksum of all that came before.
@@ -36,7 +37,8 @@ inline QByteArray MakeBody(std::mt19937& rng)
     QByteArray b;
     PutLong(b, 0x30000003u);
     PutLong(b, n);
-    for (uint32_t i = 0; i < n; ++i) b.append(static_cast<char>(rng() & 0xff));
+    for (uint32_t i = 0; i < n; ++i)
+        b.append(static_cast<char>(rng() & 0xff));
     PutLong(b, Fnv1a(b.constData(), b.size()));
     return b;
 }
@@ -44,9 +46,11 @@ inline QByteArray MakeBody(std::mt19937& rng)
 // True when the body is whole: its length and checksum agree with its bytes.
 inline bool BodyWhole(const QByteArray& b)
 {
-    if (b.size() < 12) return false;
+    if (b.size() < 12)
+        return false;
     const uint32_t n = GetLong(b.constData() + 4);
-    if (b.size() != qsizetype(n) + 12) return false;
+    if (b.size() != qsizetype(n) + 12)
+        return false;
     return GetLong(b.constData() + b.size() - 4) == Fnv1a(b.constData(), b.size() - 4);
 }
 

@@ -22,7 +22,8 @@ void Note(const QByteArray& line)
 {
     const QByteArray l = line + '\n';
     // Unbuffered: what write returned survives a kill of this process.
-    if (::write(journal, l.constData(), static_cast<size_t>(l.size())) != l.size()) _exit(3);
+    if (::write(journal, l.constData(), static_cast<size_t>(l.size())) != l.size())
+        _exit(3);
 }
 
 void Put(int32_t id, const QByteArray& body)
@@ -36,19 +37,23 @@ void Put(int32_t id, const QByteArray& body)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) return 2;
+    if (argc != 4)
+        return 2;
     journal = ::open(argv[2], O_WRONLY | O_APPEND | O_CREAT, 0600);
-    if (journal < 0) return 2;
+    if (journal < 0)
+        return 2;
     std::mt19937 rng(static_cast<uint32_t>(std::atoi(argv[3])));
 
     int32_t layout = 0, count = 0, status = 0;
     ffOpen(QString::fromLocal8Bit(argv[1]), layout, count, status);
-    if (!StorageIsOpen()) return 4;
+    if (!StorageIsOpen())
+        return 4;
     std::vector<int32_t> ids;
     for (int32_t id = kStorageFirstFreeID; id < count; ++id) {
         int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0;
         ffProGetLayoutEl(id, size, spare, freeSlot, freeKind, present);
-        if (present != 0) ids.push_back(id);
+        if (present != 0)
+            ids.push_back(id);
     }
     Note("O " + QByteArray::number(status));
 
@@ -63,7 +68,8 @@ int main(int argc, char** argv)
             ffCreateElBegin();
             ffOutArr(body.constData(), static_cast<int32_t>(body.size()));
             ffCreateElEnd(id);
-            if (id <= 0) return 5;
+            if (id <= 0)
+                return 5;
             ids.push_back(id);
             Note("C " + QByteArray::number(id) + ' ' + sum);
         } else if (r < 7) {
@@ -84,18 +90,22 @@ int main(int argc, char** argv)
             std::vector<int32_t> three;
             while (three.size() < 3) {
                 const int32_t id = pick();
-                if (std::find(three.begin(), three.end(), id) == three.end()) three.push_back(id);
+                if (std::find(three.begin(), three.end(), id) == three.end())
+                    three.push_back(id);
             }
             std::vector<QByteArray> bodies;
             QByteArray what;
             for (int32_t id : three) {
                 bodies.push_back(crash::MakeBody(rng));
-                what += ' ' + QByteArray::number(id) + ' ' + QByteArray::number(crash::BodySum(bodies.back()));
+                what +=
+                    ' ' + QByteArray::number(id) + ' ' + QByteArray::number(crash::BodySum(bodies.back()));
             }
             Note("I B" + what);
             StorageBatch batch;
-            for (size_t i = 0; i < 3; ++i) Put(three[i], bodies[i]);
-            if (!batch.Commit()) return 6;
+            for (size_t i = 0; i < 3; ++i)
+                Put(three[i], bodies[i]);
+            if (!batch.Commit())
+                return 6;
             Note("B" + what);
         }
     }

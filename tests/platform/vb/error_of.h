@@ -10,13 +10,14 @@
 #include "platform/vb/vb_error.h"
 
 // The run-time error number f raised, or 0 when it raised none.
-inline int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number();
-  }
-  return 0;
+inline int ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const vb::VbError& e) {
+        return e.Number();
+    }
+    return 0;
 }
 
 // Readable QString values in failure messages.
