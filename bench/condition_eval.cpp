@@ -1,8 +1,8 @@
 // Condition lists as a selection uses them: compiled once, then tested on record after record.
 #include "data/condition_eval.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/model_types.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
+#include "app/install_hooks.h"
+#include "app/program_start.h"
 #include "startup/command_line.h"
-#include "startup/font_settings.h"
-#include "startup/program_start.h"
+#include "startup/windows/font_windows.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -9,16 +10,17 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
+    InstallAllHooks();
     StartProgram(ProgramCommandLine());
     QMainWindow w;
     w.setWindowTitle("zym");
     w.resize(900, 600);
-    FontSettings().MainWindow = &w;
+    MainWindowFonts().MainWindow = &w;
     ApplyFontSettings(false);
     w.show();
     FinishStart();
     const int rc = app.exec();
-    FontSettings().MainWindow = nullptr;
+    MainWindowFonts().MainWindow = nullptr;
     EndProgram();
     return rc;
 }

@@ -1,17 +1,16 @@
 #include "engine/record_store.h"
 
-#include "common/record_cache.h"
-#include "data/access_levels.h"
-#include "data/record_fields.h"
+#include "engine/engine_hooks.h"
+#include "engine/record_cache.h"
+#include "engine/access_levels.h"
+#include "engine/record_fields.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/record_element.h"
 #include "engine/record_wire.h"
 #include "engine/serializer.h"
-#include "formula/number_text.h"
-#include "net/net_messages.h"
+#include "common/number_text.h"
 #include "platform/storage/storage_library.h"
-#include "render/record_views.h"
 #include "startup/event_report.h"
 #include "startup/product_definition.h"
 
@@ -253,19 +252,19 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
                                QStringLiteral("False") + sep + RecordToWireText(record);
         if (m.NetMode != kNetClient) {
             if (m.NetMode == kNetServer && !noNotice)
-                NetToOther(0, QStringLiteral("DBCH"), notice);
+                EngineCalls().NetToOther(0, QStringLiteral("DBCH"), notice);
             SaveRecEl(record, -1);
         } else {
-            RequestRecordLock(notice, false, false);
+            EngineCalls().RequestRecordLock(notice, false, false);
             UpdatePackedRecord(record, true, CurrentUserID());
         }
         if (!noRefresh)
-            RefreshRecordViews(record, false);
+            EngineCalls().RefreshRecordViews(record, false);
         record.Changed = false;
     } else if (m.NetMode == kNetClient) {
-        RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep +
-                              QStringLiteral("False"),
-                          false, false);
+        EngineCalls().RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep +
+                                            QStringLiteral("False"),
+                                        false, false);
     }
 }
 
@@ -283,5 +282,5 @@ void RefreshCachedRecord(RecordData& record)
         e.Record.CacheIndex = -1;
         e.Record.CacheSlot = i;
     }
-    RefreshRecordViews(record, true);
+    EngineCalls().RefreshRecordViews(record, true);
 }

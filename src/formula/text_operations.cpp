@@ -1,9 +1,9 @@
 #include "formula/text_operations.h"
 
-#include "common/file_paths.h"
+#include "startup/file_paths.h"
 #include "common/md5.h"
 #include "common/number_text_helpers.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "formula/value_format.h"
 #include "platform/vb/vb_number.h"
 #include "startup/text_services.h"

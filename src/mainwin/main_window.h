@@ -8,3 +8,7 @@ void CloseSoftware();
 void PrepareWorkMode(bool flag);
 // Removes every row of the main record grid.
 void ClearMainRecordGrid();
+
+// Puts the folders whose tree nodes are open into the head's expanded list.
+struct DatabaseDef;
+void CollectExpandedRoots(DatabaseDef& db);

@@ -2,9 +2,9 @@
 // A world for whole-database tests: a program folder with the default icons and picture, a
 // private user data folder, message boxes answered from a queue, and work mode standing in
 // for the main window. Databases are made through the engine itself.
-#include "common/record_cache.h"
-#include "data/access_levels.h"
-#include "data/rule_sets.h"
+#include "engine/record_cache.h"
+#include "engine/access_levels.h"
+#include "engine/rule_sets.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
@@ -18,9 +18,9 @@
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
-#include "mainwin/view_state.h"
+#include "engine/view_state.h"
 #include "platform/storage/storage_library.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"

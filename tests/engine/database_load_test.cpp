@@ -2,7 +2,7 @@
 
 #include "common/number_text_helpers.h"
 #include "engine/forms_element.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 
 #include <QFile>

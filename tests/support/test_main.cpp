@@ -1,14 +1,29 @@
-#include <QApplication>
+#include "app/install_hooks.h"
+
 #include <QByteArray>
+
+#if ZYM_TEST_APPLICATION == 2
+#include <QApplication>
+using TestApplication = QApplication;
+#elif ZYM_TEST_APPLICATION == 1
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 #include <gtest/gtest.h>
 
+// Tests of logic start a core (or, where they draw, a GUI) application; only the tests of
+// windows start a widgets application.
 int main(int argc, char** argv)
 {
     // Tests never need a display; windows still lay out and paint offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
+    InstallAllHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
