@@ -255,6 +255,14 @@ QString NormalValue(const Parsed& p, const FillInputs& in, bool& fileTag)
     return GetFieldText(in.Record, p.FieldID, false, false, QString());
 }
 
+// Only the bracket is escaped, so the text keeps its letters as they were.
+void EscapeFileTags(QString& value)
+{
+    for (qsizetype at = value.indexOf(QLatin1String("<FILE="), 0, Qt::CaseInsensitive); at >= 0;
+         at = value.indexOf(QLatin1String("<FILE="), at, Qt::CaseInsensitive))
+        value.replace(at, 1, QStringLiteral("&lt;"));
+}
+
 QString PlaceholderValue(const QString& content, const FillInputs& in)
 {
     const Parsed p = ParsePlaceholder(content, in.FormIndex);
@@ -271,7 +279,7 @@ QString PlaceholderValue(const QString& content, const FillInputs& in)
     }
     // Only a stored file may attach a file: record text that looks like a tag stays text.
     if (!fileTag)
-        ReplaceNoCase(value, QStringLiteral("<FILE="), QStringLiteral("&lt;FILE="));
+        EscapeFileTags(value);
     if (State().FillDepth > 1)
         FormatEscape(value, true);
     return value;
