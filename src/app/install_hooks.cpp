@@ -1,5 +1,7 @@
 #include "app/install_hooks.h"
 
+#include "app/program_start.h"
+
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "actions/record_change.h"
@@ -23,6 +25,7 @@
 #include "exchange/database_import.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
+#include "exchange/text_outputs.h"
 #include "grids/table_styles.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
@@ -38,7 +41,7 @@ namespace {
 void InstallStartupCalls()
 {
     StartupHooks h = StartupCalls();
-    h.ShowProgress = ShowProgress;
+    h.ShowProgress = [](const QString& value, const QString& text, bool flag) { ShowProgress(value, text, flag); };
     h.ShowWizard = ShowWizard;
     h.AskOpenFile = AskOpenFile;
     h.AskSaveFile = AskSaveFile;
@@ -113,11 +116,13 @@ void InstallDataCalls()
     DataHooks h = DataCalls();
     h.GetSystemValue = GetSystemValue;
     h.ResolveFolderId = ResolveFolderId;
-    h.FillOutputTemplate = FillOutputTemplate;
     h.EditRule = EditRule;
     h.FindResultText = FindResultText;
     InstallDataHooks(h);
     InstallFormulaHost();
+    // After the host: the templates fill the formula language's number layouts too.
+    InstallTemplateHooks();
+    StartInits().LoadOutputTemplates = LoadOutputTemplates;
 }
 
 }  // namespace

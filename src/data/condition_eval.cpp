@@ -5,6 +5,7 @@
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
 #include "engine/record_fields.h"
+#include "data/template_fill.h"
 #include "data/value_prompts.h"
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
@@ -551,8 +552,7 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
                                             : zqGetData(record, item.FieldID[side]);
             break;
         case kOperandTemplate:
-            text[side] = DataCalls().FillOutputTemplate(item.Text[side], record, QString(), QString(),
-                                                        QString(), 0, 0, 0);
+            text[side] = FillTemplateText(item.Text[side], record, context, false);
             if (item.DateFlag)
                 text[side] = AsStoredDate(text[side]);
             break;

@@ -16,12 +16,6 @@ DataHooks DefaultDataHooks()
         ReportMissingHook("ResolveFolderId");
         return 0;
     };
-    // Not filled: the template comes back as it was, so no placeholder passes for a value.
-    h.FillOutputTemplate = [](const QString& templateText, RecordData&, const QString&, const QString&,
-                              const QString&, int32_t, int32_t, int32_t) {
-        ReportMissingHook("FillOutputTemplate");
-        return templateText;
-    };
     h.EditRule = [](const RuleCondition& condition, int32_t, int16_t&, bool& ok) {
         ReportMissingHook("EditRule");
         ok = false;

@@ -1,6 +1,6 @@
 #pragma once
 // What the record data operations ask of the layers above them: system values and folder
-// texts of actions, filled output templates, and the condition and find dialogs. Each entry
+// texts of actions, and the condition and find dialogs. Each entry
 // reports that it is not available and answers its failure value until its owner installs
 // it at start (the program installs them all; a test installs what it uses).
 #include "engine/rule_sets.h"
@@ -11,7 +11,6 @@
 #include <functional>
 
 struct ActionContext;
-struct RecordData;
 
 struct DataHooks {
     // The text of a system value or script variable; context may be null (system values only).
@@ -20,11 +19,6 @@ struct DataHooks {
     // fallback, the current folder when the number names no folder.
     std::function<int32_t(const QString& folderText, const ActionContext* context, bool& fallback)>
         ResolveFolderId;
-    // Every field placeholder of the template replaced by the record's text for that field.
-    std::function<QString(const QString& templateText, RecordData& record, const QString& extra1,
-                          const QString& extra2, const QString& extra3, int32_t number1, int32_t number2,
-                          int32_t option)>
-        FillOutputTemplate;
     // Edits one condition of a list of the form with index formIndex; ok tells whether the
     // editor was confirmed, and on cancel the condition comes back unchanged.
     std::function<RuleCondition(const RuleCondition& condition, int32_t formIndex, int16_t& editorMode,

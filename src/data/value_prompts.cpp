@@ -6,6 +6,7 @@
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "common/number_text.h"
+#include "data/template_fill.h"
 #include "platform/vb/vb_text.h"
 #include "common/param_string.h"
 
@@ -129,8 +130,7 @@ bool ExpandValuePrompts(QString& value, const QStringList& givenAnswers, QString
     }
     // Without a bracket there is no placeholder to fill.
     if (value.contains(QLatin1Char('[')))
-        value = DataCalls().FillOutputTemplate(value, Model().RecordNow, QString(), QString(), QString(), 0,
-                                               0, templateOption);
+        value = FillTemplateText(value, Model().RecordNow, nullptr, templateOption != 0);
     return true;
 }
 

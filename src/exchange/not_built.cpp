@@ -29,13 +29,3 @@ void ImportToolbar(const QString& sourcePath, bool)
     ReportEvent(QStringLiteral("Importing a button bar is not available yet: ") + sourcePath,
                 QStringLiteral("log"));
 }
-
-#include "exchange/output_template.h"
-
-// Not filled: the template comes back as it was, so no placeholder passes for a value.
-QString FillOutputTemplate(const QString& templateText, RecordData&, const QString&, const QString&,
-                           const QString&, int32_t, int32_t, int32_t)
-{
-    ReportEvent(QStringLiteral("FillOutputTemplate is not available yet"), QStringLiteral("warning"));
-    return templateText;
-}

@@ -1,7 +1,5 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
-#include "startup/date_time_text.h"
-#include "startup/dialog_answers.h"
 #include "startup/event_report.h"
 #include "startup/help.h"
 #include "startup/small_launchers.h"
@@ -47,33 +45,7 @@ void ShowHelp(const QString& page)
     ReportEvent(QStringLiteral("The help is not available yet: ") + page, QStringLiteral("warning"));
 }
 
-bool ReplayDialogAnswer(const QString& key)
-{
-    ReportEvent(QStringLiteral("ReplayDialogAnswer is not available yet (") + key + QStringLiteral(")"),
-                QStringLiteral("log"));
-    return false;
-}
 
-QString ReplayCurrentReply()
-{
-    ReportEvent(QStringLiteral("ReplayCurrentReply is not available yet"), QStringLiteral("log"));
-    return QString();
-}
 
-void RecordDialogAnswer(const QString& key, const QString&, const QString&)
-{
-    ReportEvent(QStringLiteral("RecordDialogAnswer is not available yet (") + key + QStringLiteral(")"),
-                QStringLiteral("log"));
-}
 
-void NormalizeDateText(const QString&, QString& result)
-{
-    ReportEvent(QStringLiteral("NormalizeDateText is not available yet"), QStringLiteral("warning"));
-    result.clear();
-}
 
-void NormalizeTimeText(const QString&, QString& result)
-{
-    ReportEvent(QStringLiteral("NormalizeTimeText is not available yet"), QStringLiteral("warning"));
-    result.clear();
-}

@@ -11,7 +11,7 @@ StartupHooks DefaultStartupHooks()
     h.ShowProgress = [](const QString&, const QString&, bool) { ReportMissingHook("ShowProgress"); };
     h.ShowWizard = [](int, const QString&, const QString&) {
         ReportMissingHook("ShowWizard");
-        return QString();
+        return false;
     };
     h.AskOpenFile = [](const QString&, const QString&, bool, const QString&) {
         ReportMissingHook("AskOpenFile");

@@ -13,8 +13,8 @@ struct StartupHooks {
     // position, 200 with an empty text closes the line.
     std::function<void(const QString& value, const QString& text, bool flag)> ShowProgress;
     // Shows the wizard of the given kind (0 welcome page, 6 network connection, ...) with two
-    // texts that prepare it; answers the wizard's result ("" when it cannot be shown).
-    std::function<QString(int kind, const QString& text1, const QString& text2)> ShowWizard;
+    // texts that prepare it; true when the wizard ran and was not cancelled.
+    std::function<bool(int kind, const QString& text1, const QString& text2)> ShowWizard;
     // The file choosers; "" when the user cancelled or no chooser can be shown.
     std::function<QString(const QString& filter, const QString& title, bool multiSelect,
                           const QString& startFile)>

@@ -1,4 +1,7 @@
 #include "app/install_hooks.h"
+#include "app/program_start.h"
+#include "data/template_fill.h"
+#include "formula/formula_services.h"
 
 #include <QByteArray>
 
@@ -24,6 +27,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     InstallAllHooks();
+    // The template engine is installed by the tests that use it.
+    ResetTemplateFillHooks();
+    ResetParTemplateHooks();
+    ResetFormulaServices();
+    ResetStartInitHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

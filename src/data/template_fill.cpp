@@ -1,0 +1,69 @@
+#include "data/template_fill.h"
+
+#include "common/param_string.h"
+#include "startup/event_report.h"
+
+namespace {
+
+TemplateFillHooks DefaultHooks()
+{
+    return {[](const QString& text, RecordData&, const ActionContext*, bool) {
+        ReportEvent(QStringLiteral("FillOutputTemplate is not available"), QStringLiteral("warning"));
+        return text;
+    }};
+}
+
+TemplateFillHooks& Instance()
+{
+    static TemplateFillHooks hooks = DefaultHooks();
+    return hooks;
+}
+
+}  // namespace
+
+TemplateFillHooks& TemplateFills()
+{
+    return Instance();
+}
+
+void ResetTemplateFillHooks()
+{
+    Instance() = DefaultHooks();
+}
+
+QString FillTemplateText(const QString& text, RecordData& record, const ActionContext* context,
+                         bool filesAsText)
+{
+    return Instance().FillOutputTemplate(text, record, context, filesAsText);
+}
+
+namespace {
+ParTemplateHooks DefaultParTemplateHooks()
+{
+    return {[](const QString& text, RecordData&, const ActionContext*) {
+        ReportEvent(QStringLiteral("FillOutputTemplate is not available"), QStringLiteral("warning"));
+        return text;
+    }};
+}
+ParTemplateHooks& ParTemplateInstance()
+{
+    static ParTemplateHooks hooks = DefaultParTemplateHooks();
+    return hooks;
+}
+}  // namespace
+
+ParTemplateHooks& ParTemplateCalls()
+{
+    return ParTemplateInstance();
+}
+
+void ResetParTemplateHooks()
+{
+    ParTemplateInstance() = DefaultParTemplateHooks();
+}
+
+QString GetParTemplate(const QString& pars, const QString& name, RecordData& record,
+                       const ActionContext* context)
+{
+    return ParTemplateInstance().FillTemplate(GetPar(pars, name), record, context);
+}
