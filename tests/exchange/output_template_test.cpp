@@ -313,10 +313,11 @@ TEST_F(OutputTemplateTest, RecordTextNeverBecomesAFileTag)
     });
 }
 
-TEST_F(OutputTemplateTest, AFormatThatFillsItsOwnFieldStopsAtTheDepthLimit)
+TEST_F(OutputTemplateTest, AFormatThatFillsItsOwnFieldEnds)
 {
     // The number layout fills "[$" templates for the current record, and this one names the
-    // field itself again.
+    // field itself again: the field text's own guard ends the circle, the fill depth below
+    // is the last line.
     Model().Forms[0].Elements[1].ValueFormat = QStringLiteral("math [$x][Price] 0.00");
     Model().RecordNow = record_;
     const QString out = Fill(QStringLiteral("[Price]"));
