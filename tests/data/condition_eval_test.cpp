@@ -8,6 +8,8 @@
 #include "engine/math_value.h"
 #include "engine/model_types.h"
 #include "formula/formula_compiler.h"
+#include "formula/function_table.h"
+#include "startup/event_report.h"
 #include "startup/text_services.h"
 #include "startup/param_string.h"
 #include "startup/text_table.h"
@@ -473,6 +475,67 @@ TEST_F(ConditionEvalTest, FormulaOperandsCompareAsNumbers)
         EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), c.expected) << c.name;
         EXPECT_FALSE(state.Groups[0].Items[0].EngineFlag) << c.name;  // formulas need the program
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A date formula on the right puts the left operand's text into the stored date form: a date
+// field holds that form already, a constant is put into it once and keeps it, only a left that
+// changes with the record and is no date field is put into it at every test. The normaliser's
+// calls are counted through its report.
+TEST_F(ConditionEvalTest, DateTextsOfAFormulaComparisonAreNormalisedOnlyWhereNeeded)
+{
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+    int normalised = 0;
+    EventHooks().AddLine = [&normalised](const QString& text, const QString&) {
+        if (text.startsWith(QLatin1String("NormalizeDateText")))
+            ++normalised;
+    };
+    const QString dateFormula = QStringLiteral("6") + EncodedFormula(QStringLiteral("Date(2024,1,1)"));
+    struct Case {
+        const char* name;
+        RuleCondition cond;
+        int expected;  // normalisations over five tests
+    };
+    const std::vector<Case> cases = {
+        {"date field", Cond(kDate, 1, dateFormula), 0},
+        {"variable, a constant once read", Cond(kCondVariableField, 1, dateFormula), 1},
+        {"text field", Cond(kText, 1, dateFormula), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuleEvalState state = Compile(ListOf({c.cond}));
+        ASSERT_TRUE(state.Ready);
+        normalised = 0;
+        RecordData r = Rec({{kDate, "2025-01-01"}, {kText, "2025-01-01"}});
+        const bool first = RecordMatchesFilter(r, state, nullptr);
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), first);
+        EXPECT_EQ(normalised, c.expected);
+    }
+    ResetEventReport();
+}
+
+}  // namespace
+
+namespace {
+
+// Script variables have no host yet: every compilation that reads one says so at warning level.
+TEST_F(ConditionEvalTest, AVariableOperandWarnsAtEveryCompilation)
+{
+    int warnings = 0;
+    EventHooks().AddLine = [&warnings](const QString& text, const QString& kind) {
+        if (kind == QLatin1String("warning") && text.startsWith(QLatin1String("GetSystemValue")))
+            ++warnings;
+    };
+    const RuleSet list = ListOf({Cond(kCondVariableField, 3, "1x")});
+    for (int i = 1; i <= 3; ++i) {
+        Compile(list);
+        EXPECT_EQ(warnings, i);
+    }
+    ResetEventReport();
 }
 
 }  // namespace

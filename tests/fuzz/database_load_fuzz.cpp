@@ -7,32 +7,10 @@
 //
 // The input: its first byte chooses the base database; then edits, each an operation byte
 // followed by its operands (see ApplyEdit).
-#include "common/record_cache.h"
-#include "data/access_levels.h"
 #include "data/field_text.h"
-#include "data/rule_sets.h"
-#include "engine/database_close.h"
-#include "engine/database_load.h"
-#include "engine/database_open.h"
-#include "engine/edit_locks.h"
-#include "engine/element_id_maps.h"
-#include "engine/head_element.h"
-#include "engine/opened_files.h"
-#include "engine/password_hash.h"
-#include "engine/record_store.h"
-#include "engine/root_element.h"
-#include "engine/serializer.h"
-#include "engine/users_login.h"
-#include "mainwin/view_state.h"
-#include "platform/storage/storage_library.h"
-#include "reports/report_model.h"
 #include "startup/event_report.h"
-#include "startup/globals.h"
-#include "startup/message_box.h"
-#include "startup/options_file.h"
-#include "startup/program_folders.h"
-#include "startup/recent_files.h"
 #include "startup/text_table.h"
+#include "support/database_world.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -72,33 +50,20 @@ World& W()
     return w;
 }
 
+// Each database starts from a clean world with the fuzzer's own answers installed.
 void ResetWorld()
 {
     ffClose();
-    ResetStorageLibrary();
-    ResetSerializerState();
-    ResetElementIdMaps();
-    ResetOpenedFiles();
-    ResetModelState();
-    ResetRuleSetState();
-    ResetReportTables();
-    ResetHeadElementState();
-    ResetMainView();
-    ResetRecordCache();
-    ResetRecordStore();
-    ResetRootCache();
-    ResetEditLocks();
-    ResetAccessLevels();
-    ResetLoginState();
-    ResetDatabaseCloseState();
-    ResetDatabaseLoadState();
-    ResetDatabaseOpenState();
-    ResetRecentFiles();
-    ResetOptions();
-    ResetGlobals();
+    ResetDatabaseWorld();
     Globals().AppPath = QStringLiteral(ZYM_PROGRAM_DIR "/");
     Globals().EngineDir = QStringLiteral("KRX_QV_ENGINE/");
     PasswordHashRounds() = 1;
+    // No boxes; questions are answered Yes, so that upgrades and conversions are tried too.
+    MessageBoxes().Show = [](const QString&, int32_t style, const QString&) {
+        const int32_t buttons = style & 7;
+        return static_cast<int32_t>(buttons == kMsgYesNo || buttons == kMsgYesNoCancel ? kMsgYes : kMsgOk);
+    };
+    MessageBoxes().Beep = [] {};
     // No main window here: reaching work mode is what makes the database open.
     LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
     LoadCalls().RunScript = [](const QString&) {};
@@ -313,13 +278,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     (void)app;
     w.Work = w.Dir->filePath(QStringLiteral("work.zym"));
     txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
-    // No boxes and no lines on the console while fuzzing; questions are answered Yes, so
-    // that upgrades and conversions are tried too.
-    MessageBoxes().Show = [](const QString&, int32_t style, const QString&) {
-        return static_cast<int32_t>((style & 7) == kMsgYesNo || (style & 7) == kMsgYesNoCancel ? kMsgYes
-                                                                                               : kMsgOk);
-    };
-    MessageBoxes().Beep = [] {};
+    // No lines on the console while fuzzing.
     EventHooks().AddLine = [](const QString&, const QString&) {};
     EventHooks().ShowNotification = nullptr;
     MakeBases();
