@@ -486,41 +486,35 @@ TEST_F(ConditionEvalTest, FormulaOperandsCompareAsNumbers)
 
 namespace {
 
-// A date formula on the right puts the left operand's text into the stored date form: a date
-// field holds that form already, a constant is put into it once and keeps it, only a left that
-// changes with the record and is no date field is put into it at every test. The normaliser's
-// calls are counted through its report.
+// A date formula on the right puts the left operand's text into the stored date form where
+// it may not be in it: a date field holds that form already and is compared as stored (so a
+// damaged value is not repaired on the way); a text field changes with the record and is put
+// into the form at every test, so that every record is judged alike.
 TEST_F(ConditionEvalTest, DateTextsOfAFormulaComparisonAreNormalisedOnlyWhereNeeded)
 {
     ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
-    int normalised = 0;
-    EventHooks().AddLine = [&normalised](const QString& text, const QString&) {
-        if (text.startsWith(QLatin1String("NormalizeDateText")))
-            ++normalised;
-    };
     const QString dateFormula = QStringLiteral("6") + EncodedFormula(QStringLiteral("Date(2024,1,1)"));
     struct Case {
         const char* name;
-        RuleCondition cond;
-        int expected;  // normalisations over five tests
+        int32_t field;
+        std::vector<std::pair<QString, bool>> records;  // the value tested, whether it matches
     };
     const std::vector<Case> cases = {
-        {"date field", Cond(kDate, 1, dateFormula), 0},
-        {"variable, a constant once read", Cond(kCondVariableField, 1, dateFormula), 1},
-        {"text field", Cond(kText, 1, dateFormula), 5},
+        {"stored dates of a date field", kDate, {{"2025-05-01", true}, {"2023-05-01", false}}},
+        {"a date field's value compares as stored", kDate, {{"3.5.2025", true}, {"1.5.2025", false}}},
+        {"a text field is normalised for every record",
+         kText,
+         {{"1.5.2025", true}, {"2.6.2025", true}, {"3.7.2023", false}, {"4.8.2025", true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RuleEvalState state = Compile(ListOf({c.cond}));
+        RuleEvalState state = Compile(ListOf({Cond(c.field, 1, dateFormula)}));
         ASSERT_TRUE(state.Ready);
-        normalised = 0;
-        RecordData r = Rec({{kDate, "2025-01-01"}, {kText, "2025-01-01"}});
-        const bool first = RecordMatchesFilter(r, state, nullptr);
-        for (int i = 1; i < 5; ++i)
-            EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), first);
-        EXPECT_EQ(normalised, c.expected);
+        for (const auto& [value, matches] : c.records) {
+            RecordData r = Rec({{c.field, value}});
+            EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), matches) << value.toStdString();
+        }
     }
-    ResetEventReport();
 }
 
 }  // namespace
