@@ -78,6 +78,7 @@ void InstallEngineCalls()
     h.aLogTextRefresh = aLogTextRefresh;
     h.ffnFileOperation = ffnFileOperation;
     h.BeginRecordsChange = BeginRecordsChange;
+    h.OldDataConversionsAvailable = OldDataConversionsAvailable;
     h.ConvertToVersion6 = ConvertToVersion6;
     h.ConvertOldRecords = ConvertOldRecords;
     h.ImportToolbar = ImportToolbar;

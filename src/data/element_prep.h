@@ -3,7 +3,6 @@
 // per-element settings, rule dependents, control indexes and the relation elements.
 #include <cstdint>
 
-inline constexpr int kElementKindSlots = 21;  // kinds 0..20
 
 void PrepareAllElements();
 

@@ -5,6 +5,7 @@
 #include "common/number_text_helpers.h"
 #include "startup/startup_hooks.h"
 #include "engine/database_close.h"
+#include "engine/engine_hooks.h"
 #include "engine/database_load.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
@@ -203,6 +204,11 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
     if (version < kOldestFormatVersion || version > kFormatVersion) {
         ShowMessage(GetText(1068, 2), kMsgExclamation, QString());
         return result;
+    }
+    if (version < kFirstStampedVersion && !EngineCalls().OldDataConversionsAvailable()) {
+        ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgExclamation, QString());
+        CloseDBFile();
+        return -1;
     }
     const bool convertSwitch = Globals().CommandLine.contains(QLatin1String("-convert "));
     const bool yes = convertSwitch || convertedNow ||

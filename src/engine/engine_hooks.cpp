@@ -37,6 +37,10 @@ EngineHooks DefaultEngineHooks()
         ReportMissingHook("BeginRecordsChange");
         return false;
     };
+    h.OldDataConversionsAvailable = [] {
+        ReportMissingHook("OldDataConversionsAvailable");
+        return false;
+    };
     h.ConvertToVersion6 = [] { ReportMissingHook("ConvertToVersion6"); };
     h.ConvertOldRecords = [] { ReportMissingHook("ConvertOldRecords"); };
     h.ImportToolbar = [](const QString&, bool) { ReportMissingHook("ImportToolbar"); };
