@@ -455,8 +455,8 @@ private:
             }
         } else if (c.Style.ShowPictures) {
             QImage img;
-            if (m_grid->m_images && IsNumber(v) && v.toInt() > 0)
-                img = m_grid->m_images->Picture(v.toInt());
+            if (m_grid->m_pictureSource && NumberOf(v) >= 1)
+                img = m_grid->m_pictureSource(int(NumberOf(v)));
             else if (!c.Picture.isNull())
                 img = c.Picture;
             if (!img.isNull()) {
@@ -632,6 +632,15 @@ void Grid::CopyFrom(const Control& other)
         m_selectionMode = g->m_selectionMode;
         ApplyLook();
     }
+}
+
+void Grid::SetImageList(const ImageList* images)
+{
+    if (!images) {
+        m_pictureSource = nullptr;
+        return;
+    }
+    m_pictureSource = [images](int index) { return images->Picture(index); };
 }
 
 void Grid::FontChanged()
