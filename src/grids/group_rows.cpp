@@ -78,7 +78,8 @@ GroupLevels PrepareGroupingColumns(ui::GridSurface& grid, const QString& style)
     return levels;
 }
 
-std::vector<int> MakeCalcColumnsNumeric(ui::GridSurface& grid, const QString& style, const GroupLevels& levels)
+std::vector<int> MakeCalcColumnsNumeric(ui::GridSurface& grid, const QString& style,
+                                        const GroupLevels& levels)
 {
     std::vector<int> columns;
     for (size_t j = 0; j < levels.FieldIds.size(); ++j) {
@@ -141,7 +142,8 @@ void BuildGridGroups(ui::GridSurface& grid, const QString& style, const GroupLev
                 continue;
             ++n;
             // A kind without a calculation keeps its place, so later results stay theirs.
-            group.calcs.push_back({GridCalcKind(GetParLong(style, CalcKey(level, 'o', k))), QString::number(f)});
+            group.calcs.push_back(
+                {GridCalcKind(GetParLong(style, CalcKey(level, 'o', k))), QString::number(f)});
             caption.push_back({Part::Text, S(" ") + GetPar(style, CalcKey(level, 't', k)), 0});
             caption.push_back({Part::Calc, QString(), n});
         }

@@ -24,6 +24,7 @@ struct GroupLevels {
 // Step 1: the grouping levels of the style and the columns that hold their values.
 GroupLevels PrepareGroupingColumns(ui::GridSurface& grid, const QString& style);
 // Step 3: calculation columns hold plain numbers. Answers their column numbers.
-std::vector<int> MakeCalcColumnsNumeric(ui::GridSurface& grid, const QString& style, const GroupLevels& levels);
+std::vector<int> MakeCalcColumnsNumeric(ui::GridSurface& grid, const QString& style,
+                                        const GroupLevels& levels);
 // Steps 4 to 7, after the rows were written.
 void BuildGridGroups(ui::GridSurface& grid, const QString& style, const GroupLevels& levels);

@@ -294,7 +294,8 @@ void UpdateGridRowsOfRecordGroup(ui::GridSurface& grid, int32_t recordId)
 void ApplyHeaderAutoHide(ui::GridSurface& grid)
 {
     const QString& tag = grid.GridTag();
-    if (GetParLong(tag, QStringLiteral("ts_header")) == 1 && GetParLong(tag, QStringLiteral("ts_header_hide")) == 1)
+    if (GetParLong(tag, QStringLiteral("ts_header")) == 1 &&
+        GetParLong(tag, QStringLiteral("ts_header_hide")) == 1)
         grid.SetHeaderRows(grid.RowCount() > 0 ? 1 : 0);
 }
 
@@ -371,12 +372,14 @@ int32_t GetGridCurrentRecordId(const ui::GridSurface& grid)
     return CellId(grid.CellValue(grid.CurrentRow(), 0));
 }
 
-void GetSelectedRecordIds(const ui::GridSurface& grid, int32_t& count, std::vector<int32_t>& ids, bool checkAccess)
+void GetSelectedRecordIds(const ui::GridSurface& grid, int32_t& count, std::vector<int32_t>& ids,
+                          bool checkAccess)
 {
     CollectIds(grid, grid.SelectedRanges(), count, ids, checkAccess, true);
 }
 
-void GetAllGridRecordIds(const ui::GridSurface& grid, int32_t& count, std::vector<int32_t>& ids, bool checkAccess)
+void GetAllGridRecordIds(const ui::GridSurface& grid, int32_t& count, std::vector<int32_t>& ids,
+                         bool checkAccess)
 {
     CollectIds(grid, {{grid.HeaderRows(), grid.PositionCount() - 1}}, count, ids, checkAccess, false);
 }

@@ -36,7 +36,8 @@ void ResetRecordGridRows();
 // Row r shows ids[order[r]], or ids[r] when order is {-1}.
 void FillGridWithGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, int32_t count,
                         const std::vector<int32_t>& order, bool refreshNow);
-void FillGridAllGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, int32_t count, bool refreshNow);
+void FillGridAllGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, int32_t count,
+                       bool refreshNow);
 
 void FillVisibleGridRows(ui::GridSurface& grid, bool repaint);
 void RefreshGridRow(ui::GridSurface& grid, int position);

@@ -107,7 +107,7 @@ void tsSet(ui::GridSurface& grid, QString style)
     }
     SortedIdSetAdd(st.GridStyleFormIds, int32_t(grid.GridHandle()), formID);
     grid.SetGridBackColor(GetParLong(style, S("ts_back_col_u")) == 1 ? Colour(style, S("ts_back_col"))
-                                                                      : st.DefaultGridBackColor);
+                                                                     : st.DefaultGridBackColor);
     // 9. Background picture; any failure leaves it empty.
     QImage back;
     if (GetParLong(style, S("ts_back_pic_u")) == 1) {

@@ -33,8 +33,8 @@ int32_t ParNumber(const QString& params, const QString& key)
 }
 
 // The special columns in the order of their captions (text group 855).
-constexpr int32_t kSpecialColumns[kSpecialColumnCount] = {-2, -3, -41, -51, -6, -5, -26, -25,
-                                                          -250, -251, -252, -253, -256};
+constexpr int32_t kSpecialColumns[kSpecialColumnCount] = {-2,  -3,   -41,  -51,  -6,   -5,  -26,
+                                                          -25, -250, -251, -252, -253, -256};
 
 }  // namespace
 
@@ -64,7 +64,8 @@ QString GetSpecialElCaption(int32_t id)
     return {};
 }
 
-QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& givenName)
+QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type,
+                       const QString& givenName)
 {
     const QString name = givenName == QLatin1String(kNewStyleName) ? GetText(12, 2) : givenName;
     const QString font = FontToText(Options().DefaultFont);
@@ -176,7 +177,8 @@ void CleanTableStyleColumns(QString& params)
             --i;
         }
         if (removed > 0)
-            SetPar(params, ColumnKey("ts_col_id", i + 1), GetPar(params, ColumnKey("ts_col_id", i + 1 + removed)));
+            SetPar(params, ColumnKey("ts_col_id", i + 1),
+                   GetPar(params, ColumnKey("ts_col_id", i + 1 + removed)));
     }
     const int32_t left = n - removed;
     // Only a list that lost all its columns falls back; one that had none keeps none.
@@ -253,7 +255,8 @@ void SaveTableColumnWidths(const ui::GridSurface& grid, QString& params)
         const int32_t id = DoubleToLong(grid.Column(c).Key.toDouble());
         const int position = grid.ColumnPosition(c);
         SetPar(params, ColumnKey("ts_col_id", position - 3), Num(id));
-        SetPar(params, ColumnKey("ts_col_width", id), Num(std::max<int64_t>(120, std::llround(grid.ColumnWidth(c)))));
+        SetPar(params, ColumnKey("ts_col_width", id),
+               Num(std::max<int64_t>(120, std::llround(grid.ColumnWidth(c)))));
         ++walked;
     }
     SetPar(params, S("ts_col_n"), Num(walked));

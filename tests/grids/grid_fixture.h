@@ -88,8 +88,8 @@ protected:
             const char* name;
             const char* ttype;
         };
-        const El els[] = {{kName, 2, "Name", "0"},   {kAmount, 2, "Amount", "5"}, {kSecret, 2, "Secret", "1"},
-                          {kKind, 2, "Kind", "0"},   {kFixed, 2, "Fixed", "2"},   {kChoice, 4, "Choice", "0"}};
+        const El els[] = {{kName, 2, "Name", "0"}, {kAmount, 2, "Amount", "5"}, {kSecret, 2, "Secret", "1"},
+                          {kKind, 2, "Kind", "0"}, {kFixed, 2, "Fixed", "2"},   {kChoice, 4, "Choice", "0"}};
         for (const El& e : els) {
             ElementDef def;
             def.ID = e.id;
@@ -131,11 +131,13 @@ protected:
         return style;
     }
 
+    // The texts of the style's columns after the pointer column.
     QStringList CellTexts(int position)
     {
         QStringList out;
         for (int c = 4; c <= grid().ColumnCount(); ++c)
-            out << grid().CellText(position, c);
+            if (grid().Column(c).Key != QLatin1String("-3"))
+                out << grid().CellText(position, c);
         return out;
     }
 

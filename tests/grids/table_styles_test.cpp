@@ -125,8 +125,11 @@ TEST_F(TableStyleTest, AFormStyleListsThePointerAndTenFields)
 TEST_F(TableStyleTest, CopyingKeepsTheTargetsIdsOnRequest)
 {
     QString target = Pars({{"ts_id", "5"}, {"ts_form_id", "7"}, {"ts_grid", "1"}, {"other", "x"}});
-    const QString source = Pars(
-        {{"ts_id", "9"}, {"ts_form_id", "8"}, {"ts_grid", "0"}, {"cr_2_n", "1"}, {"name", "not a style key"}});
+    const QString source = Pars({{"ts_id", "9"},
+                                 {"ts_form_id", "8"},
+                                 {"ts_grid", "0"},
+                                 {"cr_2_n", "1"},
+                                 {"name", "not a style key"}});
     CopyTableStyleProps(target, source, true);
     EXPECT_EQ(GetPar(target, "ts_id"), "5");
     EXPECT_EQ(GetPar(target, "ts_form_id"), "7");
@@ -216,8 +219,8 @@ TEST_F(TableStyleTest, ApplyingColumnsFieldsAndEditing)
         bool readOnly;
         int cellType;
     } columns[] = {
-        {"-3", true, ui::sgCellText},   {"1", false, ui::sgCellText},   {"2", false, ui::sgCellText},
-        {"3", false, ui::sgCellText},   {"5", true, ui::sgCellText},    {"6", false, ui::sgCellDropDown},
+        {"-3", true, ui::sgCellText},   {"1", false, ui::sgCellText}, {"2", false, ui::sgCellText},
+        {"3", false, ui::sgCellText},   {"5", true, ui::sgCellText},  {"6", false, ui::sgCellDropDown},
         {"-250", true, ui::sgCellText},
     };
     for (const Column& c : columns) {
@@ -303,7 +306,7 @@ TEST_F(TableStyleTest, SavingColumnWidthsStoresOrderAndAMinimum)
     tsSet(grid(), StyleOf({kName, kAmount}, Pars({{"ts_nofitlastcol", "1"}})));
     ui::Grid& g = grid();
     g.EditColumn(g.ColumnNumber("1"), [](ui::GridColumn& c) { c.Width = 45; });  // 3 pixels
-    g.SetColumnPosition(g.ColumnNumber("2"), 3);  // the user dragged it first
+    g.SetColumnPosition(g.ColumnNumber("2"), 3);                                 // the user dragged it first
     QString style;
     SaveTableColumnWidths(g, style);
     EXPECT_EQ(Columns(style), (QStringList{"2", "-3", "1"}));

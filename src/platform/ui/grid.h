@@ -36,7 +36,10 @@ public:
     const QString& GridTag() const override { return Tag(); }
     void SetGridTag(const QString& v) override { SetTag(v); }
     QFont GridFont() const override { return Font(); }
-    void SetPictureSource(std::function<QImage(int index)> source) override { m_pictureSource = std::move(source); }
+    void SetPictureSource(std::function<QImage(int index)> source) override
+    {
+        m_pictureSource = std::move(source);
+    }
 
     // Redraw switch: while off, nothing is painted and changes only mark the grid stale.
     bool Redraw() const override { return m_redraw; }
