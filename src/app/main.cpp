@@ -1,3 +1,5 @@
+#include "exchange/output_template.h"
+#include "exchange/text_outputs.h"
 #include "startup/command_line.h"
 #include "startup/font_settings.h"
 #include "startup/program_start.h"
@@ -9,6 +11,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
+    InstallTemplateHooks();
+    StartInits().LoadOutputTemplates = LoadOutputTemplates;
     StartProgram(ProgramCommandLine());
     QMainWindow w;
     w.setWindowTitle("zym");
