@@ -1,3 +1,5 @@
+#include "exchange/output_template.h"
+#include "exchange/text_outputs.h"
 #include "startup/command_line.h"
 #include "startup/font_settings.h"
 #include "startup/program_start.h"
@@ -11,6 +13,8 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
+    InstallTemplateHooks();
+    StartInits().LoadOutputTemplates = LoadOutputTemplates;
     StartProgram(ProgramCommandLine());
     QMainWindow w;
     w.setWindowTitle("zym");

@@ -8,3 +8,6 @@ void CloseSoftware();
 void PrepareWorkMode(bool flag);
 // Removes every row of the main record grid.
 void ClearMainRecordGrid();
+
+// Brings the main window to the front once it can be (a wizard that opened a database).
+void RequestMainActivation();

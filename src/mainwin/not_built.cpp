@@ -26,3 +26,9 @@ void ClearMainRecordGrid()
 {
     ReportEvent(QStringLiteral("The main record grid is not available yet"), QStringLiteral("debug"));
 }
+
+void RequestMainActivation()
+{
+    ReportEvent(QStringLiteral("Bringing the main window to the front is not available yet"),
+                QStringLiteral("debug"));
+}

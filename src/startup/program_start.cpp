@@ -17,6 +17,30 @@
 
 #include <QRandomGenerator>
 
+namespace {
+StartInitHooks DefaultStartInits()
+{
+    return {[] {
+        ReportEvent(QStringLiteral("LoadOutputTemplates is not available"), QStringLiteral("warning"));
+    }};
+}
+StartInitHooks& StartInitInstance()
+{
+    static StartInitHooks hooks = DefaultStartInits();
+    return hooks;
+}
+}  // namespace
+
+StartInitHooks& StartInits()
+{
+    return StartInitInstance();
+}
+
+void ResetStartInitHooks()
+{
+    StartInitInstance() = DefaultStartInits();
+}
+
 void StartProgram(const QString& commandLine, const QString& programFolder)
 {
     StartupGlobals& g = Globals();
@@ -41,6 +65,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
     LoadFunctionTable();
+    StartInitInstance().LoadOutputTemplates();
     InitRecordModule();
 }
 
