@@ -1,7 +1,7 @@
 // The library under a disk that fails: every failure is reported by the call it hit, a batch
 // is all or nothing, a read that fails never looks like a missing element or an empty file,
 // and damage found in the file is reported as damage.
-#include "fault_vfs.h"
+#include "support/fault_vfs.h"
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/storage_library.h"
 #include "storage_test_files.h"
