@@ -244,7 +244,7 @@ bool SaveRecEl(RecordData& record, int32_t userID)
     if (userID == -1)
         userID = CurrentUserID();
     if (RefuseOversizedRecord(record, userID))
-        return;
+        return false;
     if (!UpdatePackedRecord(record, true, userID))
         return true;
     ffUpdateElBegin();
