@@ -4,6 +4,7 @@
 #include "startup/file_paths.h"
 #include "common/number_text_helpers.h"
 #include "startup/startup_hooks.h"
+#include "engine/save_report.h"
 #include "engine/database_close.h"
 #include "engine/engine_hooks.h"
 #include "engine/database_load.h"
@@ -155,8 +156,8 @@ void StampHeadBytes()
 {
     int32_t b[4] = {};
     ReadHead(b);
-    ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, b[2] == kFileTypeNew ? kFileTypeStamped : b[2],
-                     kFormatVersion);
+    CheckSaved(ffWriteHeadBytes(kHeadSignature1, kHeadSignature2,
+                                b[2] == kFileTypeNew ? kFileTypeStamped : b[2], kFormatVersion));
 }
 
 int16_t OpenAndConvertDB(bool quiet, const QString& path)

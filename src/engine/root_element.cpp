@@ -2,6 +2,7 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/access_levels.h"
+#include "engine/save_report.h"
 #include "engine/element_lookups.h"
 #include "engine/serializer.h"
 #include "platform/storage/storage_library.h"
@@ -268,7 +269,7 @@ void SaveRootEl(int32_t id, RootData& root, bool noNotice)
         int32_t tag = kRootTag;
         ffOut4(tag);
         SerializeRoot(false, root);
-        ffUpdateElEnd(id);
+        CheckSaved(ffUpdateElEnd(id));
         if (!noNotice && m.NetMode == kNetServer)
             EngineCalls().NetToOther(0, QStringLiteral("DBCH"), notice);
     } else {
