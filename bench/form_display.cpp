@@ -192,13 +192,19 @@ void BareControlsOfTheLayer(benchmark::State& state)
 }
 BENCHMARK(BareControlsOfTheLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void SheetSwitch(benchmark::State& state)
+// A pane with the form laid out and shown.
+void ShowForm(PaneWindow& w)
 {
     TheWorld();
-    PaneWindow w;
     w.Show();
     frSet(w.Host, 0, false);
     QCoreApplication::processEvents();
+}
+
+void SheetSwitch(benchmark::State& state)
+{
+    PaneWindow w;
+    ShowForm(w);
     int16_t sheet = 0;
     for (auto _ : state) {
         sheet = static_cast<int16_t>((sheet + 1) % 3);
@@ -212,11 +218,8 @@ BENCHMARK(SheetSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // Laying the same form out again on a host that already holds its controls.
 void RelayoutOfAShownForm(benchmark::State& state)
 {
-    TheWorld();
     PaneWindow w;
-    w.Show();
-    frSet(w.Host, 0, false);
-    QCoreApplication::processEvents();
+    ShowForm(w);
     for (auto _ : state) {
         frSet(w.Host, 0, false);
         QCoreApplication::processEvents();
