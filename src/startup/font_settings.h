@@ -4,6 +4,7 @@
 // (fonts on widgets, the main window's placement) is in startup/windows/font_windows.h.
 #include "startup/font_def.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct CharSetMenuItem {
 };
 
 struct FontSettingsState {
-    QString CharSetMemo;
+    QSet<QString> CharSetMemo;
     QString LastFontText;
     int32_t LastFontKey = 0;
     FontDef LastFont;
