@@ -41,7 +41,9 @@ namespace {
 void InstallStartupCalls()
 {
     StartupHooks h = StartupCalls();
-    h.ShowProgress = [](const QString& value, const QString& text, bool flag) { ShowProgress(value, text, flag); };
+    h.ShowProgress = [](const QString& value, const QString& text, bool flag) {
+        ShowProgress(value, text, flag);
+    };
     h.ShowWizard = ShowWizard;
     h.AskOpenFile = AskOpenFile;
     h.AskSaveFile = AskSaveFile;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 
-
 // True when the last lookup (GetPar, GetParLong) found the name, also with an empty value.
 // Read it right after the lookup: every lookup overwrites it.
 bool ParFound();
@@ -22,7 +21,6 @@ QString GetPar(const QString& pars, const QString& name);
 int32_t GetParLong(const QString& pars, const QString& name);
 // Half to even rounding within the 32-bit range; any number outside it gives 0.
 int32_t DoubleToLong(double value);
-
 
 // Sets name to value, adding the pair at the end when new. Refuses (with a message, leaving pars
 // unchanged) a name or value holding character 7 and a value starting with character 6; an empty

@@ -3,7 +3,6 @@
 // per-element settings, rule dependents, control indexes and the relation elements.
 #include <cstdint>
 
-
 void PrepareAllElements();
 
 // The form for which the per-element caches of evaluated rules were built; 0 forces a rebuild.

@@ -35,7 +35,7 @@ inline constexpr int32_t kStoredFileTag2 = 0x50000002;
 inline constexpr int32_t kInputRecordID = -88;
 
 // Limits of the model.
-inline constexpr int kElementKindSlots = 21;  // kinds 0..20
+inline constexpr int kElementKindSlots = 21;     // kinds 0..20
 inline constexpr int kMaxSubRoots = 512;         // sub-folders of one folder
 inline constexpr int kMaxRootRecords = 2000000;  // records of one folder
 inline constexpr int kMaxRecordFields = 10000;   // values of one record

@@ -44,8 +44,3 @@ void ShowHelp(const QString& page)
 {
     ReportEvent(QStringLiteral("The help is not available yet: ") + page, QStringLiteral("warning"));
 }
-
-
-
-
-
