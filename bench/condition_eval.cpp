@@ -1,4 +1,5 @@
 // Condition lists as a selection uses them: compiled once, then tested on record after record.
+#include "app/install_hooks.h"
 #include "data/condition_eval.h"
 #include "engine/record_fields.h"
 #include "engine/model_types.h"
@@ -8,6 +9,8 @@
 #include "formula/formula_check.h"
 #include "formula/function_table.h"
 #include "startup/text_services.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -133,4 +136,13 @@ BENCHMARK(BM_TestDatesAgainstAFormula)->Arg(10000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The formula operands need the program's formula host.
+    QCoreApplication app(argc, argv);
+    InstallAllHooks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
