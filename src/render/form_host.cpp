@@ -2,6 +2,7 @@
 
 #include "engine/model_types.h"
 #include "platform/ui/window.h"
+#include "render/form_canvas.h"
 #include "render/sheet_tabs.h"
 #include "startup/globals.h"
 
@@ -51,6 +52,9 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     HScroll1.SetVisible(false);
     VScroll1.SetVisible(false);
     PlaceHerePic.SetVisible(false);
+    // New text members start low, so that the first fitting never finds one taller than
+    // its element and has to make it again.
+    SomeText.Design().SetHeight(15);
     SomeTextM.Design().SetMultiLine(true);
     SomeTextM.Design().SetScrollBars(2);
     SomeCombo.Design().SetStyle(ui::vbComboDropdown);
@@ -72,6 +76,8 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     HideTemplate(SomeStIm);
     HideTemplate(SomeRTF);
     HideTemplate(SomeHTML);
+    HScroll1.Change = [this] { FormScrolled(); };
+    VScroll1.Change = [this] { FormScrolled(); };
     // The sheet bar follows the pointer and switches sheets on a press.
     FormsSwitch.MouseMove = [this](int, int, double x, double y) {
         UpdateFormsSwitch(*this, ShownRecord(), static_cast<int>(x), static_cast<int>(y), false);
@@ -79,6 +85,14 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     FormsSwitch.MouseDown = [this](int, int, double x, double y) {
         UpdateFormsSwitch(*this, ShownRecord(), static_cast<int>(x), static_cast<int>(y), true);
     };
+}
+
+void FormHost::FormScrolled()
+{
+    if (IsMainWindow())
+        ScrollFormArea();
+    else
+        SetFormCanvas(*this, IsDesigner());
 }
 
 RecordData& FormHost::ShownRecord()

@@ -16,6 +16,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/element_boxes.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/web_view.h"
@@ -29,7 +30,7 @@ struct RecordData;
 enum class FormHostKind { MainWindow, RecordWindow, Designer };
 
 // The control that shows multi-record lists.
-using RelatedRecordsGrid = ui::PictureBox;
+using RelatedRecordsGrid = ui::Grid;
 
 inline constexpr int kElementTemplateIndex = 32000;
 inline constexpr int kElementKindCount = 15;  // kinds 0..14
@@ -92,6 +93,9 @@ public:
     ui::ControlArray<ui::WebView> SomeHTML;        // 14 HTML
 
     // ---- What the window around the form adds.
+    // A scroll bar of the form area moved: the main window scrolls through ScrollFormArea,
+    // the others place their canvas again.
+    virtual void FormScrolled();
     // The record shown (the sheet rules and the sheet bar read it); the current record.
     virtual RecordData& ShownRecord();
     // Main window: the folder layout leaves the record form out, or a query result is shown
