@@ -16,12 +16,8 @@ class WelcomeTest : public DatabaseTest {
 public:
     void SetUp() override
     {
+        // The base resets every module before it makes its program folder.
         DatabaseTest::SetUp();
-        ResetProductDefinition();
-        ResetWelcomeHooks();
-        ResetWizardPlace();
-        ResetFileDialogs();
-        ResetProgressView();
         Product().DbExt = QStringLiteral(".zym");
         Product().EngineAbilities.fill(1);
         Product().ShareAllowed = true;
@@ -29,10 +25,6 @@ public:
     }
     void TearDown() override
     {
-        ResetWelcomeHooks();
-        ResetWizardPlace();
-        ResetFileDialogs();
-        ResetProductDefinition();
         DatabaseTest::TearDown();
     }
 

@@ -391,3 +391,4 @@ void ResetDialogState()
 }  // namespace detail
 
 }  // namespace ui
+

@@ -745,3 +745,4 @@ void ResetWindowState()
 }  // namespace detail
 
 }  // namespace ui
+
