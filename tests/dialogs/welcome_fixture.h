@@ -23,10 +23,7 @@ public:
         Product().ShareAllowed = true;
         Options().RecentFiles.fill(QStringLiteral("-"));
     }
-    void TearDown() override
-    {
-        DatabaseTest::TearDown();
-    }
+    void TearDown() override { DatabaseTest::TearDown(); }
 
     // A database on disk that is not open.
     QString ClosedDatabase(const QString& name)

@@ -30,8 +30,5 @@ protected:
         LoadProgramTexts();
         LoadProgramFunctionTable();
     }
-    void TearDown() override
-    {
-        ResetAllModuleState();
-    }
+    void TearDown() override { ResetAllModuleState(); }
 };

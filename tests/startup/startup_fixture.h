@@ -69,10 +69,7 @@ protected:
 
     void TearDown() override { ResetAll(); }
 
-    static void ResetAll()
-    {
-        ResetAllModuleState();
-    }
+    static void ResetAll() { ResetAllModuleState(); }
 
     static void WriteFile(const QString& path, const QByteArray& bytes)
     {

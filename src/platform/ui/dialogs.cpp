@@ -391,4 +391,3 @@ void ResetDialogState()
 }  // namespace detail
 
 }  // namespace ui
-

@@ -745,4 +745,3 @@ void ResetWindowState()
 }  // namespace detail
 
 }  // namespace ui
-
