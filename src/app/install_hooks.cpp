@@ -25,7 +25,6 @@
 #include "exchange/database_import.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
-#include "exchange/text_outputs.h"
 #include "grids/table_styles.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
@@ -125,7 +124,6 @@ void InstallDataCalls()
     InstallFormulaHost();
     // After the host: the templates fill the formula language's number layouts too.
     InstallTemplateHooks();
-    StartInits().LoadOutputTemplates = LoadOutputTemplates;
 }
 
 }  // namespace
