@@ -19,6 +19,7 @@
 #include "startup/text_table.h"
 
 #include <QRandomGenerator>
+#include "platform/vb/module_reset.h"
 
 void StartProgram(const QString& commandLine, const QString& programFolder)
 {
@@ -60,3 +61,5 @@ void EndProgram()
     RemoveTempFolder();
     CloseLog();
 }
+
+ZYM_REGISTER_RESET(kResetProgram, ResetStartInitHooks)
