@@ -19,7 +19,6 @@
 #include "startup/text_table.h"
 
 #include <QRandomGenerator>
-#include "platform/vb/module_reset.h"
 
 void StartProgram(const QString& commandLine, const QString& programFolder)
 {
@@ -61,5 +60,3 @@ void EndProgram()
     RemoveTempFolder();
     CloseLog();
 }
-
-ZYM_REGISTER_RESET(kResetProgram, ResetStartInitHooks)
