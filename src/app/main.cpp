@@ -1,24 +1,13 @@
+#include "app/start_sequence.h"
 #include "startup/command_line.h"
-#include "startup/font_settings.h"
-#include "startup/program_start.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
-    StartProgram(ProgramCommandLine());
-    QMainWindow w;
-    w.setWindowTitle("zym");
-    w.resize(900, 600);
-    FontSettings().MainWindow = &w;
-    ApplyFontSettings(false);
-    w.show();
-    FinishStart();
-    const int rc = app.exec();
-    FontSettings().MainWindow = nullptr;
-    EndProgram();
-    return rc;
+    if (!RunProgramStart(ProgramCommandLine()))
+        return 0;
+    return app.exec();
 }

@@ -17,6 +17,7 @@
 #include "exchange/database_import.h"
 #include "grids/table_styles.h"
 #include "platform/storage/storage_library.h"
+#include "render/main_caption.h"
 #include "render/record_views.h"
 #include "reports/report_model.h"
 #include "startup/globals.h"

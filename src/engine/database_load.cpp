@@ -19,7 +19,6 @@
 #include "engine/users_login.h"
 #include "exchange/database_import.h"
 #include "grids/table_styles.h"
-#include "mainwin/main_window.h"
 #include "platform/storage/storage_library.h"
 #include "render/element_prep.h"
 #include "render/record_views.h"
@@ -47,7 +46,10 @@ DatabaseLoadState g_load;
 LoadHooks DefaultLoadHooks()
 {
     LoadHooks h;
-    h.PrepareWorkMode = [](bool flag) { PrepareWorkMode(flag); };
+    // The main window installs its work mode at start; without it no database is open.
+    h.PrepareWorkMode = [](bool) {
+        ReportEvent(QStringLiteral("Work mode is not available yet"), QStringLiteral("error"));
+    };
     h.RunScript = [](const QString& script) { RunActionStr(script, &Model().RecordNow, nullptr, QString()); };
     return h;
 }

@@ -48,8 +48,3 @@ bool ConfirmCurrentRecord(bool)
     NotYet("ConfirmCurrentRecord");
     return false;
 }
-
-void SetMainCaption()
-{
-    NotYet("SetMainCaption");
-}

@@ -3,10 +3,13 @@
 #include "data/record_module.h"
 #include "formula/function_table.h"
 #include "platform/vb/vb_date.h"
+#include "engine/model_types.h"
+#include "startup/call_trace.h"
 #include "startup/command_line.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
+#include "startup/intro_form.h"
 #include "startup/message_box.h"
 #include "startup/monitor_report.h"
 #include "startup/options_file.h"
@@ -17,7 +20,15 @@
 
 #include <QRandomGenerator>
 
-void StartProgram(const QString& commandLine, const QString& programFolder)
+namespace {
+void Run(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}
+}  // namespace
+
+void StartProgram(const QString& commandLine, const QString& programFolder, const StartWindowSteps& windows)
 {
     StartupGlobals& g = Globals();
     g.AppPathOverride = programFolder;
@@ -27,6 +38,10 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     g.StartTime = vb::Timer();
     g.TestResultText.clear();
     g.NoDatabase = true;
+    Model().UserIndexNow = -1;
+    InitTrace();
+    InitGlobals();
+    Run(windows.LoadMainWindow);
     ParseCommandLine(commandLine);
     g.NoDatabase = true;
     GetTempFolder();
@@ -35,13 +50,22 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     EngineCommand(QStringLiteral("start"));
     ReadOptionsIni();
     LoadCurrentLang();
+    if (SoftNamePlain().contains(QLatin1String(" Beta")))
+        ShowMessage(GetText(1473, 0), kMsgInformation, QString());
+    Run(windows.ShowSplash);
+    if (IntroBuildLabelCaption().toUpper().contains(QLatin1Char('B')))
+        ShowMessage(GetText(1473, 1) + QStringLiteral("\r\n\r\n") + GetText(1473, 2) +
+                        IntroBuildLabelCaption(),
+                    kMsgInformation, QString());
     WriteLog(QStringLiteral("Misc settings"));
     ApplyFontSettings(false);
     LoadCharSetMenu();
+    Run(windows.PrepareMainWindow);
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
     LoadFunctionTable();
     InitRecordModule();
+    Run(windows.NoDatabaseMode);
 }
 
 void FinishStart()
