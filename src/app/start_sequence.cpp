@@ -1,6 +1,8 @@
 #include "app/start_sequence.h"
 
 #include "engine/database_load.h"
+#include "exchange/output_template.h"
+#include "exchange/text_outputs.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
@@ -37,6 +39,8 @@ void EndProgramAtOnce(int code, const std::function<void(int)>& exitFn)
 
 void InstallProgramHooks()
 {
+    InstallTemplateHooks();
+    StartInits().LoadOutputTemplates = LoadOutputTemplates;
     ui::SetErrorHook(
         [](const QString& source, const QString& message) { HandleHandlerError(source, message); });
     ErrorReportHooks& errors = ErrorReportCalls();

@@ -5,13 +5,13 @@
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
 #include "data/record_fields.h"
+#include "data/template_fill.h"
 #include "data/value_prompts.h"
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
 #include "engine/model_types.h"
 #include "engine/record_store.h"
-#include "exchange/date_time_text.h"
-#include "exchange/output_template.h"
+#include "startup/date_time_text.h"
 #include "formula/calc_fields.h"
 #include "formula/number_text.h"
 #include "render/form_lookups.h"
@@ -552,8 +552,7 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
                                             : zqGetData(record, item.FieldID[side]);
             break;
         case kOperandTemplate:
-            text[side] =
-                FillOutputTemplate(item.Text[side], record, QString(), QString(), QString(), 0, 0, 0);
+            text[side] = FillTemplateText(item.Text[side], record, context, false);
             if (item.DateFlag)
                 text[side] = AsStoredDate(text[side]);
             break;

@@ -21,6 +21,7 @@
 #include "platform/vb/vb_number.h"
 #include "render/form_lookups.h"
 #include "render/record_title.h"
+#include "startup/date_time_text.h"
 #include "startup/param_string.h"
 #include "startup/small_launchers.h"
 #include "startup/text_services.h"
@@ -324,21 +325,15 @@ StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* f
 // serial. A day and month alone, which the parser puts in the current year, is no date here.
 bool ParsedDateSerial(const QString& text, double& serial)
 {
-    if (IsNumberText(text, false) || !vb::IsDate(text))
+    QDate date;
+    if (IsNumberText(text, false) || !ParseLenientDate(text, date))
         return false;
-    double date = 0;
-    try {
-        date = vb::CDate(text);
-    } catch (const vb::VbError&) {
-        return false;
-    }
     const int thisYear = vb::Year(vb::Now());
     const QString year4 = QString::number(thisYear);
-    const int year = vb::Year(date);
-    if (!text.contains(year4.right(2)) && year == thisYear && !text.contains(year4))
+    if (!text.contains(year4.right(2)) && date.year() == thisYear && !text.contains(year4))
         return false;
     try {
-        serial = vb::DateSerial(year, vb::Month(date), vb::Day(date));
+        serial = vb::DateSerial(date.year(), date.month(), date.day());
     } catch (const vb::VbError&) {
         return false;
     }

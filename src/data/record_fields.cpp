@@ -7,7 +7,7 @@
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
 #include "engine/stored_files.h"
-#include "exchange/date_time_text.h"
+#include "startup/date_time_text.h"
 #include "formula/number_text.h"
 #include "platform/vb/vb_number.h"
 #include "render/record_views.h"

@@ -4,7 +4,7 @@
 #include "dialogs/pickers.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
-#include "exchange/output_template.h"
+#include "data/template_fill.h"
 #include "formula/number_text.h"
 #include "platform/vb/vb_text.h"
 #include "startup/param_string.h"
@@ -128,8 +128,7 @@ bool ExpandValuePrompts(QString& value, const QStringList& givenAnswers, QString
     }
     // Without a bracket there is no placeholder to fill.
     if (value.contains(QLatin1Char('[')))
-        value = FillOutputTemplate(value, Model().RecordNow, QString(), QString(), QString(), 0, 0,
-                                   templateOption);
+        value = FillTemplateText(value, Model().RecordNow, nullptr, templateOption != 0);
     return true;
 }
 

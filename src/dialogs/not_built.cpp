@@ -3,20 +3,12 @@
 #include "dialogs/wizard_launcher.h"
 #include "startup/event_report.h"
 
-QString ShowWizard(int kind, const QString&, const QString&)
+bool ShowWizardKind(int kind, const QString&, const QString&)
 {
-    ReportEvent(QStringLiteral("ShowWizard is not available yet (kind ") + QString::number(kind) +
-                    QStringLiteral(")"),
+    ReportEvent(QStringLiteral("ShowWizard: the wizard of kind ") + QString::number(kind) +
+                    QStringLiteral(" is not available yet"),
                 QStringLiteral("log"));
-    return QString();
-}
-
-#include "dialogs/progress_line.h"
-
-void ShowProgress(const QString& value, const QString& text, bool)
-{
-    ReportEvent(QStringLiteral("ShowProgress is not available yet: ") + value + QLatin1Char(' ') + text,
-                QStringLiteral("log"));
+    return false;
 }
 
 #include "dialogs/pickers.h"

@@ -11,7 +11,7 @@
 #include "formula/builtin_functions.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
-#include "exchange/date_time_text.h"
+#include "startup/date_time_text.h"
 #include "render/form_lookups.h"
 #include "startup/product_definition.h"
 #include "startup/event_report.h"

@@ -3,6 +3,7 @@
 #include "common/file_paths.h"
 #include "common/md5.h"
 #include "common/number_text_helpers.h"
+#include "common/strip_tags.h"
 #include "formula/number_text.h"
 #include "formula/value_format.h"
 #include "platform/vb/vb_number.h"
@@ -115,26 +116,6 @@ QString Capitals(const QString& t)
         if (out[blank + 1] != u' ')
             out[blank + 1] = out[blank + 1].toUpper();
         p = blank + 2;
-    }
-    return out;
-}
-
-QString StripTags(const QString& t)
-{
-    QString out;
-    out.reserve(t.size());
-    qsizetype i = 0;
-    while (i < t.size()) {
-        if (t[i] == u'<') {
-            const qsizetype close = t.indexOf(u'>', i + 1);
-            if (close < 0) {
-                out += t.mid(i);
-                break;
-            }
-            i = close + 1;
-            continue;
-        }
-        out += t[i++];
     }
     return out;
 }

@@ -105,6 +105,11 @@ void ActivateMainIfPending()
         g.ActivateMainPending = false;
 }
 
+void RequestMainActivation()
+{
+    Globals().ActivateMainPending = true;
+}
+
 void OpenDatabaseCommand()
 {
     OpenDatabase(QString(), false, QString(), QString());

@@ -42,6 +42,8 @@ QString ShowWelcome(const QString& mode);
 void ShowAboutWindow();
 // Activates the main window while a window that opened a database asks for it.
 void ActivateMainIfPending();
+// Brings the main window to the front once it can be (a wizard that opened a database).
+void RequestMainActivation();
 
 // Commands of the menus.
 void OpenDatabaseCommand();

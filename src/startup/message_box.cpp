@@ -1,7 +1,7 @@
 #include "startup/message_box.h"
 
 #include "engine/model_types.h"
-#include "exchange/dialog_answers.h"
+#include "startup/dialog_answers.h"
 #include "formula/number_text.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -67,7 +67,7 @@ int32_t ShowMessage(const QString& text, int32_t buttons, const QString& title, 
 {
     WriteLog(text, QStringLiteral("MSGBOX"));
     if (ReplayDialogAnswer(QStringLiteral("msgbox")))
-        return static_cast<int32_t>(std::nearbyint(ValD(ReplayCurrentReply())));
+        return static_cast<int32_t>(std::nearbyint(ValD(DialogAnswers().CurrentAnswer)));
     const int32_t setting = NoMessagesSetting();
     const bool silenced = setting == 1 || (setting == 2 && !force);
     int32_t answer;

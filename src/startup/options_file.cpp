@@ -3,6 +3,7 @@
 #include "formula/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_number.h"
+#include "startup/date_time_text.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
@@ -144,6 +145,8 @@ void ReadOptionsIni()
     o.ReportGrid = ValD(GetPar(p, QStringLiteral("argrid")));
     o.WindowState = ToInt16(GetParLong(p, QStringLiteral("winstate")));
     o.ReportGridShown = ReadBool(p, "isgrid");
+    o.ShortDate = GetPar(p, QStringLiteral("short_date"));
+    SetShortDateForm(o.ShortDate);
     n.NetUser = GetPar(p, QStringLiteral("net_user"));
     n.NetAddressCount = ToInt16(GetParLong(p, QStringLiteral("net_ipn")));
     for (int i = 0; i < 10; ++i)

@@ -31,6 +31,8 @@ struct ProgramOptions {
     double ReportGrid = 0;
     bool ReportGridShown = false;
     QString LangCode;  // "???" while not chosen
+    // "short_date": the short date form in the Format notation; empty follows the locale.
+    QString ShortDate;
 };
 
 // The networking values kept in the same file.

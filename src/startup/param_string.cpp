@@ -1,6 +1,7 @@
 #include "startup/param_string.h"
 
 #include "formula/number_text.h"
+#include "startup/event_report.h"
 #include "startup/message_hook.h"
 
 #include <QVarLengthArray>
@@ -136,6 +137,37 @@ int32_t DoubleToLong(double value)
     if (!(value >= -2147483648.0 && value <= 2147483647.0))
         return 0;                           // NaN lands here too
     return int32_t(std::nearbyint(value));  // default rounding: half to even
+}
+
+namespace {
+ParTemplateHooks DefaultParTemplateHooks()
+{
+    return {[](const QString& text, RecordData&, const ActionContext*) {
+        ReportEvent(QStringLiteral("FillOutputTemplate is not available"), QStringLiteral("warning"));
+        return text;
+    }};
+}
+ParTemplateHooks& ParTemplateInstance()
+{
+    static ParTemplateHooks hooks = DefaultParTemplateHooks();
+    return hooks;
+}
+}  // namespace
+
+ParTemplateHooks& ParTemplateCalls()
+{
+    return ParTemplateInstance();
+}
+
+void ResetParTemplateHooks()
+{
+    ParTemplateInstance() = DefaultParTemplateHooks();
+}
+
+QString GetParTemplate(const QString& pars, const QString& name, RecordData& record,
+                       const ActionContext* context)
+{
+    return ParTemplateInstance().FillTemplate(GetPar(pars, name), record, context);
 }
 
 int32_t GetParLong(const QString& pars, const QString& name)

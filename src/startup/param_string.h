@@ -9,6 +9,10 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
+
+struct RecordData;
+struct ActionContext;
 
 // True when the last lookup (GetPar, GetParLong) found the name, also with an empty value.
 // Read it right after the lookup: every lookup overwrites it.
@@ -20,6 +24,19 @@ QString GetPar(const QString& pars, const QString& name);
 int32_t GetParLong(const QString& pars, const QString& name);
 // Half to even rounding within the 32-bit range; any number outside it gives 0.
 int32_t DoubleToLong(double value);
+
+// The value of name with its placeholders filled for the record, so that a setting (the mail
+// sender, server, login) may refer to the record's fields. The template engine lies above this
+// layer: the program installs it in ParTemplateCalls; without it the value comes unfilled,
+// with a warning.
+QString GetParTemplate(const QString& pars, const QString& name, RecordData& record,
+                       const ActionContext* context);
+struct ParTemplateHooks {
+    std::function<QString(const QString& text, RecordData& record, const ActionContext* context)>
+        FillTemplate;
+};
+ParTemplateHooks& ParTemplateCalls();
+void ResetParTemplateHooks();
 
 // Sets name to value, adding the pair at the end when new. Refuses (with a message, leaving pars
 // unchanged) a name or value holding character 7 and a value starting with character 6; an empty

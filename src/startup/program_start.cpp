@@ -21,12 +21,33 @@
 #include <QRandomGenerator>
 
 namespace {
+StartInitHooks DefaultStartInits()
+{
+    return {[] {
+        ReportEvent(QStringLiteral("LoadOutputTemplates is not available"), QStringLiteral("warning"));
+    }};
+}
+StartInitHooks& StartInitInstance()
+{
+    static StartInitHooks hooks = DefaultStartInits();
+    return hooks;
+}
 void Run(const std::function<void()>& step)
 {
     if (step)
         step();
 }
 }  // namespace
+
+StartInitHooks& StartInits()
+{
+    return StartInitInstance();
+}
+
+void ResetStartInitHooks()
+{
+    StartInitInstance() = DefaultStartInits();
+}
 
 void StartProgram(const QString& commandLine, const QString& programFolder, const StartWindowSteps& windows)
 {
@@ -54,8 +75,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
         ShowMessage(GetText(1473, 0), kMsgInformation, QString());
     Run(windows.ShowSplash);
     if (IntroBuildLabelCaption().toUpper().contains(QLatin1Char('B')))
-        ShowMessage(GetText(1473, 1) + QStringLiteral("\r\n\r\n") + GetText(1473, 2) +
-                        IntroBuildLabelCaption(),
+        ShowMessage(GetText(1473, 1) + QStringLiteral("\r\n\r\n") + GetText(1473, 2) + IntroBuildLabelCaption(),
                     kMsgInformation, QString());
     WriteLog(QStringLiteral("Misc settings"));
     ApplyFontSettings(false);
@@ -64,6 +84,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
     LoadFunctionTable();
+    StartInitInstance().LoadOutputTemplates();
     InitRecordModule();
     Run(windows.NoDatabaseMode);
 }

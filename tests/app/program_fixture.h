@@ -132,6 +132,22 @@ protected:
         return path;
     }
 
+    // The welcome page is modal: the user closes it as soon as it is shown.
+    bool welcomeShown = false;
+    void CloseWelcomeWhenShown()
+    {
+        uitest::Later(
+            [this] {
+                if (ui::Window* w = ui::FindForm(QStringLiteral("WizardForm")); w && w->Visible()) {
+                    welcomeShown = true;
+                    uitest::CloseBox(*w);
+                } else {
+                    CloseWelcomeWhenShown();
+                }
+            },
+            20);
+    }
+
     bool HasEvent(const QString& kind, const QString& start) const
     {
         for (const auto& e : events)

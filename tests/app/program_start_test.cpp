@@ -6,6 +6,7 @@ namespace {
 
 TEST_F(ProgramTest, StartWithoutDatabaseShowsTheGreyWorkspaceAndTheWelcomePage)
 {
+    CloseWelcomeWhenShown();
     ASSERT_TRUE(RunProgramStart(QString(), prog));
     MainForm& w = MainWindow();
     EXPECT_TRUE(w.Visible());
@@ -23,7 +24,7 @@ TEST_F(ProgramTest, StartWithoutDatabaseShowsTheGreyWorkspaceAndTheWelcomePage)
     // Nobody is logged in: the Record menu shows again, disabled.
     EXPECT_TRUE(w.mnuRecord.Visible());
     EXPECT_FALSE(w.mnuRecord.Enabled());
-    EXPECT_TRUE(HasEvent(QStringLiteral("log"), QStringLiteral("ShowWizard is not available yet (kind 0)")));
+    EXPECT_TRUE(welcomeShown);
     EXPECT_FALSE(uitest::Capture(w, QStringLiteral("main_no_database")).isEmpty());
 }
 
@@ -52,13 +53,15 @@ TEST_F(ProgramTest, DatabaseOnTheCommandLineReachesWorkModeWithItsFolderTree)
 
 TEST_F(ProgramTest, MissingDatabaseOnTheCommandLineOpensNothingAndStillWelcomes)
 {
+    CloseWelcomeWhenShown();
     ASSERT_TRUE(RunProgramStart(dir.filePath(QStringLiteral("none.zym")), prog));
     EXPECT_TRUE(Globals().NoDatabase);
-    EXPECT_TRUE(HasEvent(QStringLiteral("log"), QStringLiteral("ShowWizard is not available yet (kind 0)")));
+    EXPECT_TRUE(welcomeShown);
 }
 
 TEST_F(ProgramTest, CloseActionWritesTheLogAndEndsThroughTheClosingSequence)
 {
+    CloseWelcomeWhenShown();
     EXPECT_FALSE(RunProgramStart(QStringLiteral("-close -log"), prog));
     EXPECT_TRUE(Globals().ProgramEnded);
     EXPECT_FALSE(LogOn());
@@ -99,6 +102,7 @@ TEST_F(ProgramTest, EndingAtOnceRemovesTheTempFolderAndClosesTheLog)
 
 TEST_F(ProgramTest, ClosingTheMainWindowRunsTheClosingSequence)
 {
+    CloseWelcomeWhenShown();
     ASSERT_TRUE(RunProgramStart(QStringLiteral("-log"), prog));
     const QString temp = ProgramFolders().TempFolder;
     uitest::CloseBox(MainWindow());

@@ -145,6 +145,11 @@ TEST_F(ConditionEvalTest, ComparesByOperatorAndMode)
         {kDate, "2024-03-01", 3, "12024-03-01", true},
         // A number-like constant against a date field compares as a text, not as a year.
         {kDate, "2024-03-01", 1, "12024", true},
+        // Typed dates are brought into the stored form before they are compared.
+        {kDate, "2024-01-05", 3, "12024-1-5", true},
+        {kDate, "2024-01-10", 1, "12024-1-5", true},
+        {kDate, "2024-01-10", 2, "12024-1-5", false},
+        {kDate, "2024-03-05", 3, "15.3.2024", true},
     };
     for (const Case& c : cases) {
         const RuleSet list = ListOf({Cond(c.field, c.op, QString::fromUtf8(c.value))});

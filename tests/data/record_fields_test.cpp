@@ -255,8 +255,9 @@ TEST_F(RecordFieldsTest, DataTypeLooksThroughOneRelation)
 
 TEST_F(RecordFieldsTest, ConvertToFieldTypeNormalisesByType)
 {
-    const FormDef f = FormWith({El(1, 5), El(2, 2, Pars({{"ttype", "5"}})), El(3, 1),
-                                El(4, 2, Pars({{"ttype", "2"}})), El(5, 0), El(6, 4)});
+    const FormDef f =
+        FormWith({El(1, 5), El(2, 2, Pars({{"ttype", "5"}})), El(3, 1), El(4, 2, Pars({{"ttype", "2"}})),
+                  El(5, 0), El(6, 4), El(7, 2, Pars({{"ttype", "3"}})), El(8, 2, Pars({{"ttype", "4"}}))});
     struct Case {
         int32_t field;
         QString in;
@@ -264,12 +265,30 @@ TEST_F(RecordFieldsTest, ConvertToFieldTypeNormalisesByType)
     };
     const QString math = QChar(8) + QStringLiteral("*math:1+2*opt:xx");
     const Case cases[] = {
-        {1, "0", ""},     {1, "-", ""},          {1, "FALSE", ""},
-        {1, "   ", ""},   {1, "", ""},           {1, "no", "1"},
-        {1, "true", "1"}, {1, " 0", "1"},        {2, "12.50 kg", "12.5"},
-        {2, "abc", "0"},  {3, "label text", ""}, {4, math, math},
-        {4, "3.0", "3"},  {5, "not a file", ""}, {6, "Any Text", "Any Text"},
+        {1, "0", ""},
+        {1, "-", ""},
+        {1, "FALSE", ""},
+        {1, "   ", ""},
+        {1, "", ""},
+        {1, "no", "1"},
+        {1, "true", "1"},
+        {1, " 0", "1"},
+        {2, "12.50 kg", "12.5"},
+        {2, "abc", "0"},
+        {3, "label text", ""},
+        {4, math, math},
+        {4, "3.0", "3"},
+        {5, "not a file", ""},
+        {6, "Any Text", "Any Text"},
         {99, "gone", ""},
+        // Dates and times into their stored forms; what reads as neither is dropped.
+        {7, "2024-1-5", "2024-01-05"},
+        {7, "5.3.2024", "2024-03-05"},
+        {7, "45000", "2023-03-15"},
+        {7, "soon", ""},
+        {8, "13.5", "13:30:00"},
+        {8, "9:30", "09:30:00"},
+        {8, "25:00", ""},
     };
     for (const Case& c : cases) {
         QString v = c.in;

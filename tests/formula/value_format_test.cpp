@@ -107,6 +107,20 @@ TEST(FormatByFormatString, TimeAndShortDateUseTheNormalisedForms)
     ResetFormulaServices();
 }
 
+// The program's own readers of typed dates and times, not stand-ins.
+TEST(FormatByFormatString, TimeAndDateKindsReadTypedValues)
+{
+    ResetFormulaServices();
+    ExpectFormats({
+        {"time hh:mm", "13.5", "13:30"},
+        {"time hh:nn:ss", "7.25", "07:15:00"},
+        {"time hh:nn", "9:05", "09:05"},
+        {"date", "2024-1-5", "1/5/2024"},
+        {"date", "5.3.2024", "3/5/2024"},
+        {"date", "soon", ""},
+    });
+}
+
 TEST(FormatByFormatString, RandomElementOfAList)
 {
     Services().Random = [] { return 0.7; };
@@ -196,7 +210,7 @@ TEST(TextOperations, WorkedExamplesAndEdges)
         {"text FSPC4;", "ab", "ab  "},
         {"text FLDR", "/a/b/c.txt", "/a/b/"},
         {"text FILE", "C:\\x\\y.doc", "y.doc"},
-        {"text NOTAGS", "<b>bold</b> text", "bold text"},
+        {"text NOTAGS", "<b>bold</b> text", " bold text "},
         {"text MD5", "abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"text FROMa:':b", "xa;by", "y"},
         {"text LEFT2.5", "abcdef", "ab"},

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -461,6 +464,112 @@ QString CaptureTo(ui::Window& window, const QString& path)
         window.Show();
     Pump(3);
     return CaptureTo(window.Widget(), path);
+}
+
+}  // namespace uitest
+
+// ---------------------------------------------------------------------------------------
+// Grids
+
+namespace uitest {
+namespace {
+// A cell's middle in the viewport's pixels, after bringing it into view.
+QPoint CellPixel(ui::Grid& grid, int position, int column)
+{
+    grid.EnsureVisible(position);
+    QTableView* view = grid.View();
+    const int r = grid.ViewRowOfPosition(position);
+    if (r < 0 || column < 1 || column > grid.ColumnCount())
+        return QPoint(-1, -1);
+    view->scrollTo(view->model()->index(r, column - 1));
+    return view->visualRect(view->model()->index(r, column - 1)).center();
+}
+QWidget* EditorOf(ui::Grid& grid)
+{
+    QTableView* view = grid.View();
+    return view->indexWidget(view->currentIndex());
+}
+}  // namespace
+
+QPointF CellPoint(ui::Grid& grid, int position, int column)
+{
+    const QPoint inViewport = CellPixel(grid, position, column);
+    const QPoint inGrid = grid.View()->viewport()->mapTo(grid.View(), inViewport);
+    ui::Container* k = grid.GetContainer();
+    const double ux = k ? k->UnitTwipsX() : 1.0, uy = k ? k->UnitTwipsY() : 1.0;
+    return QPointF(ui::PixelsToTwipsX(inGrid.x()) / ux, ui::PixelsToTwipsY(inGrid.y()) / uy);
+}
+
+void ClickCell(ui::Grid& grid, int position, int column, int button, int shift)
+{
+    const QPointF p = CellPoint(grid, position, column);
+    ClickAt(grid, p.x(), p.y(), button, shift);
+}
+
+void DblClickCell(ui::Grid& grid, int position, int column)
+{
+    const QPoint px = CellPixel(grid, position, column);
+    QWidget* vp = grid.View()->viewport();
+    SendMouse(vp, QEvent::MouseButtonPress, px, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(vp, QEvent::MouseButtonRelease, px, Qt::LeftButton, Qt::NoButton, {});
+    SendMouse(vp, QEvent::MouseButtonDblClick, px, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(vp, QEvent::MouseButtonRelease, px, Qt::LeftButton, Qt::NoButton, {});
+    Pump(1);
+}
+
+bool TypeIntoCell(ui::Grid& grid, int position, int column, const QString& text)
+{
+    DblClickCell(grid, position, column);
+    auto* edit = qobject_cast<QLineEdit*>(EditorOf(grid));
+    if (!edit)
+        return false;
+    edit->selectAll();
+    SendKey(edit, Qt::Key_Delete, {}, {});
+    for (const QChar ch : text)
+        SendKey(edit, ch.toUpper().unicode(), {}, QString(ch));
+    SendKey(edit, Qt::Key_Return, {}, QStringLiteral("\r"));
+    Pump(1);
+    return true;
+}
+
+bool ChooseInCell(ui::Grid& grid, int position, int column, int item)
+{
+    DblClickCell(grid, position, column);
+    auto* combo = qobject_cast<QComboBox*>(EditorOf(grid));
+    if (!combo || item < 0 || item >= combo->count())
+        return false;
+    combo->setCurrentIndex(item);
+    SendKey(combo, Qt::Key_Return, {}, QStringLiteral("\r"));
+    Pump(1);
+    return true;
+}
+
+void PressGridKey(ui::Grid& grid, int keyCode, int shift)
+{
+    grid.View()->setFocus(Qt::OtherFocusReason);
+    SendKey(grid.View(), ui::QtKeyFromKeyCode(keyCode), QtMods(shift), TextForKey(keyCode, shift));
+    Pump(1);
+}
+
+void ClickColumnHeader(ui::Grid& grid, int column)
+{
+    QHeaderView* h = grid.View()->horizontalHeader();
+    const int x = h->sectionViewportPosition(column - 1) + h->sectionSize(column - 1) / 2;
+    const QPoint px(x, h->height() / 2);
+    SendMouse(h->viewport(), QEvent::MouseButtonPress, px, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(h->viewport(), QEvent::MouseButtonRelease, px, Qt::LeftButton, Qt::NoButton, {});
+    Pump(1);
+}
+
+void ScrollGridTo(ui::Grid& grid, int position)
+{
+    grid.SetTopVisiblePosition(position);
+    Pump(1);
+}
+
+QString CellText(const ui::Grid& grid, int position, int column)
+{
+    return grid.CellText(position, column);
 }
 
 }  // namespace uitest

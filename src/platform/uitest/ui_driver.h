@@ -9,6 +9,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 
@@ -42,6 +43,24 @@ void PressKey(ui::Window& window, int keyCode, int shift = 0);
 // Lists: the user picks an item.
 void ChooseItem(ui::ComboBox& combo, int index);
 void ChooseItem(ui::ListBox& list, int index);
+
+// Grids: cells by display position and column number (from 1), brought into view first.
+void ClickCell(ui::Grid& grid, int position, int column, int button = ui::vbLeftButton, int shift = 0);
+void DblClickCell(ui::Grid& grid, int position, int column);
+// The point of a cell in the unit of the grid's mouse events (x, y), for MouseDown and such.
+QPointF CellPoint(ui::Grid& grid, int position, int column);
+// Opens the cell's editor with a double click, types the text and presses Enter; false
+// when no editor opened.
+bool TypeIntoCell(ui::Grid& grid, int position, int column, const QString& text);
+// Opens a drop-down cell's editor and chooses an item (0-based) of its list.
+bool ChooseInCell(ui::Grid& grid, int position, int column, int item);
+// A key pressed while the grid has the focus (Enter, Space, arrows, letters).
+void PressGridKey(ui::Grid& grid, int keyCode, int shift = 0);
+void ClickColumnHeader(ui::Grid& grid, int column);
+// Scrolls so that the position is the top row on view, as the user's scroll bar does.
+void ScrollGridTo(ui::Grid& grid, int position);
+// The text a cell shows.
+QString CellText(const ui::Grid& grid, int position, int column);
 
 // Files dropped onto the control from another program, at a point in twips.
 void DropFiles(ui::Control& control, const QStringList& files, double x, double y);

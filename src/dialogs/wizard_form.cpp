@@ -1,0 +1,413 @@
+#include "dialogs/wizard_form.h"
+
+#include "common/help.h"
+#include "common/system_helpers.h"
+#include "dialogs/safe_focus.h"
+#include "formula/number_text.h"
+#include "mainwin/main_window.h"
+#include "startup/event_report.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/product_definition.h"
+#include "startup/recent_files.h"
+#include "startup/text_table.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QStyle>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+WizardWindowCalls DefaultCalls()
+{
+    WizardWindowCalls c;
+    c.OpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    c.ShowHelp = [](const QString& page) { ::ShowHelp(page); };
+    c.LoadPicture = [](const QString& path) { return QImage(path); };
+    return c;
+}
+WizardWindowCalls g_calls = DefaultCalls();
+
+// The frame, in twips: the picture on the left, the header and the pages right of it, the
+// buttons along the bottom.
+constexpr double kWindowWidth = 7560;
+constexpr double kWindowHeight = 4920;
+constexpr double kPageLeft = 2160;
+constexpr double kPageTop = 600;
+constexpr double kPageWidth = 5280;
+constexpr double kPageHeight = 3300;
+constexpr double kButtonTop = 4080;
+constexpr double kButtonWidth = 1095;
+constexpr double kButtonHeight = 375;
+
+constexpr int kEnter = 13;
+
+QImage StandardIcon(QStyle::StandardPixmap which)
+{
+    return QApplication::style()->standardIcon(which).pixmap(16, 16).toImage();
+}
+
+}  // namespace
+
+WizardWindowCalls& WizardWindowHooks()
+{
+    return g_calls;
+}
+void ResetWizardWindowHooks()
+{
+    g_calls = DefaultCalls();
+}
+
+WizardForm::WizardForm() : ui::Window(QStringLiteral("WizardForm"))
+{
+    actText.Change = [this] { actText_Change(); };
+    NextButt.Click = [this] { NextButt_Click(); };
+    BackButt.Click = [this] { BackButt_Click(); };
+    FinButt.Click = [this] { FinButt_Click(); };
+    CancelButt.Click = [this] { CancelButt_Click(); };
+    GetHelpButt.Click = [this] { GetHelpButt_Click(); };
+    WizPic.Click = [this] { WizPic_Click(); };
+    for (int i = 0; i < 4; ++i) {
+        ui::OptionButton& o = WelcomeOpt(i);
+        o.Click = [this, i] { WelcomeOpt_Click(i); };
+        o.DblClick = [this] { FinButt_Click(); };
+        o.KeyPress = [this](int& key) { RunFinishShortcut(key); };
+    }
+    WelcomeFiles2.GotFocus = [this] { WelcomeFiles2_GotFocus(); };
+    WelcomeFiles2.DblClick = [this] { FinButt_Click(); };
+    WelcomeFiles2.KeyPress = [this](int& key) { RunFinishShortcut(key); };
+    ClearFilesLab.Click = [this] { ClearFilesLab_Click(); };
+    for (int i = 0; i < 2; ++i) {
+        ui::OptionButton& o = UseWizOpt(i);
+        o.Click = [this, i] { UseWizOpt_Click(i); };
+        // Shortcuts to Next, whether or not the button is enabled; Next itself never moves
+        // past the last step.
+        o.DblClick = [this] { NextButt_Click(); };
+        o.KeyPress = [this](int& key) {
+            if (key != kEnter)
+                return;
+            key = 0;
+            NextButt_Click();
+        };
+    }
+}
+
+void WizardForm::RunFinishShortcut(int& keyAscii)
+{
+    if (keyAscii != kEnter)
+        return;
+    // Taken here, so that no button of the window hears the same Enter.
+    keyAscii = 0;
+    FinButt_Click();
+}
+
+void WizardForm::Form_Load()
+{
+    SetBorderStyle(ui::vbFixedDialog);
+    Move(Left(), Top(), kWindowWidth, kWindowHeight);
+    actText.SetVisible(false);
+
+    WizPic.Move(120, 120, 1920, kButtonTop - 240);
+    WizPic.SetBorderStyle(0);
+    WizPic.SetBackColor(ui::RGB(255, 255, 255));
+    const QImage wiz =
+        g_calls.LoadPicture(Globals().AppPath + Globals().EngineDir + QStringLiteral("wiz.bmp"));
+    if (!wiz.isNull())
+        WizPic.SetPicture(wiz);
+
+    StepLab.SetVisible(false);
+    StepLab.Move(kPageLeft, 120, kPageWidth, 360);
+    StepPic.Move(kPageLeft, 150, kPageWidth, 390);
+    StepPic.SetBorderStyle(0);
+    StepPic.SetAutoRedraw(true);
+    QFont headerFont = StepPic.Font();
+    headerFont.setBold(true);
+    headerFont.setPointSizeF(11);
+    StepPic.SetFont(headerFont);
+    StepPic.ZOrder(0);
+
+    const double buttonsLeft = kWindowWidth - 120 - 4 * kButtonWidth - 3 * 60;
+    GetHelpButt.Move(120, kButtonTop, kButtonWidth, kButtonHeight);
+    BackButt.Move(buttonsLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    NextButt.Move(buttonsLeft + (kButtonWidth + 60), kButtonTop, kButtonWidth, kButtonHeight);
+    FinButt.Move(buttonsLeft + 2 * (kButtonWidth + 60), kButtonTop, kButtonWidth, kButtonHeight);
+    CancelButt.Move(buttonsLeft + 3 * (kButtonWidth + 60), kButtonTop, kButtonWidth, kButtonHeight);
+    GetHelpButt.SetCaption(GetText(5, 1));
+    CancelButt.SetCaption(GetText(4, 0));
+    FinButt.SetCaption(GetText(1905, 0));
+    BackButt.SetCaption(GetText(1905, 1));
+    NextButt.SetCaption(GetText(1905, 2));
+
+    for (ui::PictureBox* page : {&WelcomeFrame, &UseWizFrame}) {
+        page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+        page->SetBorderStyle(0);
+        page->SetVisible(false);
+    }
+    for (int i = 0; i < 4; ++i)
+        WelcomeOpt(i).SetCaption(GetText(1940, i + 1));
+    WelcomeLab.SetCaption(QStringLiteral("Recent databases:"));
+    ClearFilesLab.SetForeColor(ui::RGB(0, 0, 200));
+    QFont linkFont = ClearFilesLab.Font();
+    linkFont.setUnderline(true);
+    ClearFilesLab.SetFont(linkFont);
+    ClearFilesLab.SetAlignment(ui::vbRightJustify);
+    ClearFilesLab.SetMousePointer(ui::vbArrow);
+    m_icons.SetImageSize(16, 16);
+    m_icons.Add(QStringLiteral("open"), StandardIcon(QStyle::SP_DirOpenIcon));
+    m_icons.Add(QStringLiteral("filekrx"), StandardIcon(QStyle::SP_FileIcon));
+    WelcomeFiles2.SetView(ui::lvwReport);
+    WelcomeFiles2.SetHideColumnHeaders(true);
+    WelcomeFiles2.AddColumn(QString(), 4500);
+    WelcomeFiles2.SetSmallIcons(&m_icons);
+    WelcomeFiles2.SetIcons(&m_icons);
+
+    UseWizOpt0.Move(240, 360, 2520, 255);
+    UseWizOpt1.Move(240, 720, 2520, 255);
+    UseWizOpt0.SetCaption(QStringLiteral("12empty"));
+    UseWizOpt1.SetCaption(QStringLiteral("12form"));
+    IsWizPic.Move(2880, 240, 2160, 2640);
+    IsWizPic.SetBorderStyle(0);
+    IsWizPic.SetBackColor(ui::RGB(255, 255, 255));
+
+    SetWindowIcon(Widget(), QStringLiteral("M"), true);
+}
+
+void WizardForm::actText_Change()
+{
+    CancelButt.SetTag(QString());
+    AutoFinish = false;
+    Steps.WizKind = static_cast<int16_t>(std::lround(ValD(actText.Tag())));
+    Steps.StepNow = 0;
+    SetEnabled(true);
+    m_windowTitle = GetText(1910, Steps.WizKind);
+    SetCaption(m_windowTitle);
+    CancelButt.SetEnabled(true);
+    if (Steps.WizKind == kWizardWelcome)
+        SetUpWelcome();
+    // Every kind ends with the choice to build from a form or template, its effects applied
+    // even when it was chosen already.
+    UseWizOpt1.SetValue(true);
+    UseWizOpt_Click(1);
+    ShowStep();
+}
+
+void WizardForm::HideAllPages()
+{
+    WelcomeFrame.SetVisible(false);
+    UseWizFrame.SetVisible(false);
+    GetHelpButt.SetVisible(false);
+}
+
+void WizardForm::ShowStep()
+{
+    HideAllPages();
+    Steps.StepCount = 1;
+    if (Steps.WizKind == kWizardWelcome && Steps.StepNow == 0)
+        WelcomeFrame.SetVisible(true);
+    SetStepHeader();
+}
+
+void WizardForm::SetStepHeader()
+{
+    const StepHeader h = MakeStepHeader(Steps, m_windowTitle);
+    NextButt.SetEnabled(h.NextEnabled);
+    if (Steps.WizKind != kWizardTextOutput)
+        FinButt.SetEnabled(h.FinishEnabled);
+    BackButt.SetEnabled(h.BackEnabled);
+    if (Steps.WizKind == kWizardWelcome)
+        SetCaption(SoftNamePlain());
+    StepLab.SetCaption(h.Caption);
+    // The caption is drawn twice, light grey one unit down and right first, for a shadow.
+    StepPic.Cls();
+    StepPic.SetWidth(StepPic.TextWidth(h.Caption) + 4 * Globals().TwipsX);
+    StepPic.SetForeColor(ui::RGB(200, 200, 200));
+    StepPic.SetCurrentX(15);
+    StepPic.SetCurrentY(15);
+    StepPic.Print(h.Caption);
+    StepPic.SetForeColor(ui::RGB(0, 0, 0));
+    StepPic.SetCurrentX(0);
+    StepPic.SetCurrentY(0);
+    StepPic.Print(h.Caption);
+    StepPic.SetVisible(!h.Caption.isEmpty());
+    SafeSetFocus(h.FocusOnFinish ? FinButt : NextButt);
+}
+
+void WizardForm::NextButt_Click()
+{
+    if (!StepNext(Steps))
+        return;
+    ShowStep();
+}
+
+void WizardForm::BackButt_Click()
+{
+    StepBack(Steps, UseWizOpt0.Value());
+    ShowStep();
+}
+
+void WizardForm::FinButt_Click()
+{
+    SetEnabled(false);
+    if (Steps.WizKind == kWizardWelcome)
+        FinishWelcome();
+    SetEnabled(true);
+}
+
+void WizardForm::CancelButt_Click()
+{
+    CancelButt.SetTag(QStringLiteral("1"));
+    Hide();
+}
+
+void WizardForm::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode != ui::vbFormControlMenu)
+        return;
+    cancel = 1;
+    if (CancelButt.Enabled())
+        CancelButt_Click();
+    else
+        ShowMessage(GetText(3985, 0), kMsgInformation, QString());
+}
+
+void WizardForm::GetHelpButt_Click()
+{
+    if (Steps.WizKind == 10)
+        g_calls.ShowHelp(QStringLiteral("reports.htm"));
+    else if (Steps.WizKind == 11)
+        g_calls.ShowHelp(QStringLiteral("charts.htm#p1"));
+}
+
+void WizardForm::WizPic_Click()
+{
+    const QString url = ProductUrlPlain();
+    if (!IsWebAddress(url)) {
+        ReportEvent(QStringLiteral("The product's address is no web address: ") + url, QStringLiteral("log"));
+        return;
+    }
+    g_calls.OpenUrl(url);
+}
+
+void WizardForm::Form_Activate()
+{
+    if (Steps.WizKind == kWizardWelcome && m_rows.size() > 1)
+        SafeSetFocus(WelcomeFiles2);
+    if (AutoFinish) {
+        AutoFinish = false;
+        FinButt_Click();
+    }
+    SetUseWizPic();
+}
+
+// --- template-or-manual choice ---
+
+void WizardForm::UseWizOpt_Click(int)
+{
+    SetUseWizPic();
+}
+
+void WizardForm::SetUseWizPic()
+{
+    const int n = UseWizOpt1.Value() ? 1 : 0;
+    if (!IsWizPic.Tag().isEmpty() && std::lround(ValD(IsWizPic.Tag())) == n)
+        return;
+    if (!UseWizFrame.Visible())
+        return;
+    const QImage picture = g_calls.LoadPicture(Globals().AppPath + QStringLiteral("icons/wiz") +
+                                               QString::number(n) + QStringLiteral(".gif"));
+    IsWizPic.SetPicture(picture);
+    IsWizPic.SetTag(QString::number(n));
+}
+
+// --- welcome page ---
+
+void WizardForm::SetWelcomeFiles()
+{
+    m_rows = WelcomeRows(Options().RecentFiles);
+    WelcomeFiles2.Clear();
+    for (const WelcomeRow& row : m_rows)
+        WelcomeFiles2.Add(0, row.Key, row.Text, row.Icon, row.Icon);
+    if (WelcomeFiles2.Count() > 0)
+        WelcomeFiles2.SetSelectedItem(WelcomeFiles2.Item(1));
+    if (m_rows.size() == 1)
+        WelcomeOpt1.SetValue(true);
+    ClearFilesLab.SetVisible(m_rows.size() > 1);
+    ClearFilesLab.SetCaption(GetText(2965, 0));
+    WelcomeFiles2.Refresh();
+}
+
+void WizardForm::PlaceWelcome(const WelcomeLayout& l)
+{
+    for (int i = 0; i < 4; ++i) {
+        const TwipsRect& r = l.Option[static_cast<size_t>(i)];
+        WelcomeOpt(i).Move(r.Left, r.Top, r.Width, r.Height);
+    }
+    WelcomeLab.Move(l.RecentLabel.Left, l.RecentLabel.Top, l.RecentLabel.Width, l.RecentLabel.Height);
+    ClearFilesLab.Move(l.ClearLabel.Left, l.ClearLabel.Top, l.ClearLabel.Width, l.ClearLabel.Height);
+    WelcomeFiles2.Move(l.List.Left, l.List.Top, l.List.Width, l.List.Height);
+}
+
+void WizardForm::SetUpWelcome()
+{
+    SetWelcomeFiles();
+    WelcomeOpt_Click(1);
+    const bool restricted = WelcomeRestricted();
+    const WelcomeLayout l = LayOutWelcome(restricted, Product().ShareAllowed, m_rows.size() > 1);
+    PlaceWelcome(l);
+    for (int i = 0; i < 4; ++i)
+        WelcomeOpt(i).SetVisible(l.OptionVisible[static_cast<size_t>(i)]);
+    if (restricted)
+        WelcomeOpt_Click(2);
+    ClearFilesLab.SetVisible(l.ClearVisible);
+    WelcomeOpt2.SetValue(true);
+}
+
+void WizardForm::WelcomeOpt_Click(int)
+{
+    if (WelcomeOpt2.Value())
+        SafeSetFocus(WelcomeFiles2);
+}
+
+void WizardForm::WelcomeFiles2_GotFocus()
+{
+    WelcomeOpt2.SetValue(true);
+}
+
+void WizardForm::ClearFilesLab_Click()
+{
+    ClearRecentFiles();
+    SetWelcomeFiles();
+}
+
+int WizardForm::WelcomeWayChosen() const
+{
+    for (int i = 0; i < 4; ++i) {
+        if (m_welcomeOpt[static_cast<size_t>(i)]->Value())
+            return i;
+    }
+    return -1;
+}
+
+int WizardForm::WelcomeRowNow() const
+{
+    const ui::ListItem* item = WelcomeFiles2.SelectedItem();
+    return item ? item->Index() - 1 : -1;
+}
+
+bool WizardForm::FinishWelcome()
+{
+    const bool opened = WelcomeFinish(WelcomeWayChosen(), WelcomeRowNow(), m_rows);
+    if (opened) {
+        Hide();
+        RequestMainActivation();
+        return true;
+    }
+    // The page stays for another choice.
+    if (IsModal())
+        SetVisible(true);
+    return false;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The wizard window: a fixed frame (wizard picture, step header, Back, Next, Finish, Cancel,
+// help) around the pages of the running kind. It is hidden, never closed, between uses, so
+// each kind's set-up fills everything its pages show.
+#include "dialogs/welcome_page.h"
+#include "dialogs/wizard_flow.h"
+#include "platform/ui/components.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/window.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class WizardForm : public ui::Window {
+public:
+    WizardForm();
+
+    // Public variables that the launcher sets for some kinds.
+    QString psParSS;
+    int16_t psFieldIndex = 0;
+    int16_t tsGroupLevel = 0;
+    int16_t toType = 0;
+    int16_t NewPSSourceType = 0;
+    QString NewPSAssoc;
+
+    // Refills the recent-database list of the welcome page.
+    void SetWelcomeFiles();
+    // Brings the picture of the template-or-manual page in line with the choice.
+    void SetUseWizPic();
+
+    // Frame state.
+    WizardSteps Steps;
+    bool AutoFinish = false;
+    const std::vector<WelcomeRow>& WelcomeRowsShown() const { return m_rows; }
+
+    // The request carriers: the kind in the tag of actText, parameter 1 in the tag of WizPic,
+    // parameter 2 in the window's tag; the tag of CancelButt is "1" after a cancel.
+    ui::TextBox actText{this, "actText"};
+    ui::PictureBox WizPic{this, "WizPic"};
+    ui::Label StepLab{this, "StepLab"};
+    ui::PictureBox StepPic{this, "StepPic"};
+    ui::CommandButton BackButt{this, "BackButt"};
+    ui::CommandButton NextButt{this, "NextButt"};
+    ui::CommandButton FinButt{this, "FinButt"};
+    ui::CommandButton CancelButt{this, "CancelButt"};
+    ui::CommandButton GetHelpButt{this, "GetHelpButt"};
+
+    // The welcome page (kind 0).
+    ui::PictureBox WelcomeFrame{this, "WelcomeFrame", 0};
+    ui::OptionButton WelcomeOpt0{&WelcomeFrame, "WelcomeOpt", 0};
+    ui::OptionButton WelcomeOpt1{&WelcomeFrame, "WelcomeOpt", 1};
+    ui::OptionButton WelcomeOpt2{&WelcomeFrame, "WelcomeOpt", 2};
+    ui::OptionButton WelcomeOpt3{&WelcomeFrame, "WelcomeOpt", 3};
+    ui::Label WelcomeLab{&WelcomeFrame, "WelcomeLab"};
+    ui::Label ClearFilesLab{&WelcomeFrame, "ClearFilesLab"};
+    ui::ListView WelcomeFiles2{&WelcomeFrame, "WelcomeFiles2"};
+    ui::OptionButton& WelcomeOpt(int i) { return *m_welcomeOpt[static_cast<size_t>(i)]; }
+
+    // The template-or-manual choice shared by the wizards that make a new object.
+    ui::PictureBox UseWizFrame{this, "UseWizFrame"};
+    ui::OptionButton UseWizOpt0{&UseWizFrame, "UseWizOpt", 0};
+    ui::OptionButton UseWizOpt1{&UseWizFrame, "UseWizOpt", 1};
+    ui::PictureBox IsWizPic{&UseWizFrame, "IsWizPic"};
+    ui::OptionButton& UseWizOpt(int i) { return i == 0 ? UseWizOpt0 : UseWizOpt1; }
+
+    // Handlers, as the user's gestures reach them.
+    void actText_Change();
+    void ShowStep();
+    void NextButt_Click();
+    void BackButt_Click();
+    void FinButt_Click();
+    void CancelButt_Click();
+    void GetHelpButt_Click();
+    void WizPic_Click();
+    void WelcomeOpt_Click(int index);
+    void WelcomeFiles2_GotFocus();
+    void ClearFilesLab_Click();
+    void UseWizOpt_Click(int index);
+
+    // The way chosen on the welcome page, -1 when none.
+    int WelcomeWayChosen() const;
+    // The current row of the recent list (0 the entry that asks for a file), -1 when none.
+    int WelcomeRowNow() const;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+
+private:
+    void SetStepHeader();
+    void HideAllPages();
+    void SetUpWelcome();
+    bool FinishWelcome();
+    void PlaceWelcome(const WelcomeLayout& layout);
+    void RunFinishShortcut(int& keyAscii);
+
+    std::array<ui::OptionButton*, 4> m_welcomeOpt{&WelcomeOpt0, &WelcomeOpt1, &WelcomeOpt2, &WelcomeOpt3};
+    std::vector<WelcomeRow> m_rows;
+    ui::ImageList m_icons{this, "WelcomeIcons"};
+    QString m_windowTitle;
+};
+
+// What the window calls outside itself; each defaults to the real operation.
+struct WizardWindowCalls {
+    // Opens the product's web address (only web addresses reach it).
+    std::function<void(const QString& url)> OpenUrl;
+    std::function<void(const QString& page)> ShowHelp;
+    // Loads a picture file; a missing or unreadable file gives an empty picture.
+    std::function<QImage(const QString& path)> LoadPicture;
+};
+WizardWindowCalls& WizardWindowHooks();
+void ResetWizardWindowHooks();

@@ -1,0 +1,80 @@
+#include "dialogs/wizard_launcher.h"
+
+#include "dialogs/wizard_flow.h"
+#include "dialogs/wizard_form.h"
+#include "formula/number_text.h"
+#include "platform/ui/ui_core.h"
+#include "platform/vb/vb_date.h"
+
+#include <QRandomGenerator>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+int16_t ToInt16(const QString& text)
+{
+    return static_cast<int16_t>(std::lround(ValD(text)));
+}
+
+// The main window's place, or the screen's while there is none.
+TwipsRect MainWindowRect()
+{
+    if (const ui::Window* main = ui::FindForm(QStringLiteral("MainForm")))
+        return {main->Left(), main->Top(), main->Width(), main->Height()};
+    return {0, 0, ui::ScreenWidth(), ui::ScreenHeight()};
+}
+
+}  // namespace
+
+QString FreshDialogToken()
+{
+    return QString::number(vb::Timer()) + QString::number(QRandomGenerator::global()->generateDouble()) +
+           QString::number(QTime::currentTime().second());
+}
+
+bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
+{
+    const auto kind = static_cast<int16_t>(kindNumber);
+    if (WizardRequestRefused(kind))
+        return false;
+    if (kind != kWizardWelcome)
+        return ShowWizardKind(kind, text1, text2);
+
+    WizardForm* w = &ui::Default<WizardForm>();
+    const bool second = w->Visible();
+    if (second)
+        w = ui::New<WizardForm>();
+    switch (kind) {
+    case 13:
+        w->psParSS = text1;
+        w->psFieldIndex = ToInt16(text2);
+        break;
+    case 15:
+        w->tsGroupLevel = ToInt16(text1);
+        break;
+    case kWizardTextOutput:
+    case kWizardTextOutputTemplate:
+        w->toType = ToInt16(text2);
+        break;
+    case 19:
+        w->NewPSSourceType = ToInt16(text1);
+        break;
+    default:
+        break;
+    }
+    w->actText.SetTag(QString::number(kind));
+    w->WizPic.SetTag(text1);
+    w->SetTag(text2);
+    double left = 0, top = 0;
+    TakeWizardPlace(MainWindowRect(), w->Width(), w->Height(), left, top);
+    w->Move(left, top);
+    w->actText.SetText(FreshDialogToken());
+    w->Show(ui::vbModal);
+    const bool result = w->CancelButt.Tag() != QLatin1String("1");
+    if (second)
+        w->Unload();
+    ReleaseWizardPlace();
+    return result;
+}

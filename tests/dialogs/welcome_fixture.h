@@ -1,0 +1,55 @@
+#pragma once
+// Databases made through the engine for the welcome page: a closed database on disk, the
+// engine folder's empty database, and the product's extension.
+#include "engine/database_fixture.h"
+
+#include "common/file_dialogs.h"
+#include "common/number_text_helpers.h"
+#include "dialogs/progress_line.h"
+#include "dialogs/welcome_page.h"
+#include "dialogs/wizard_flow.h"
+#include "startup/product_definition.h"
+
+#include <QFile>
+
+class WelcomeTest : public DatabaseTest {
+public:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ResetProductDefinition();
+        ResetWelcomeHooks();
+        ResetWizardPlace();
+        ResetFileDialogs();
+        ResetProgressView();
+        Product().DbExt = QStringLiteral(".zym");
+        Product().EngineAbilities.fill(1);
+        Product().ShareAllowed = true;
+        Options().RecentFiles.fill(QStringLiteral("-"));
+    }
+    void TearDown() override
+    {
+        ResetWelcomeHooks();
+        ResetWizardPlace();
+        ResetFileDialogs();
+        ResetProductDefinition();
+        DatabaseTest::TearDown();
+    }
+
+    // A database on disk that is not open.
+    QString ClosedDatabase(const QString& name)
+    {
+        const QString path = NewDatabase(name);
+        EXPECT_TRUE(CloseDB());
+        Globals().NoDatabase = true;
+        return path;
+    }
+    // The empty database that new databases are copied from.
+    void MakeEngineEmptyDatabase()
+    {
+        const QString engine = Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/");
+        QDir().mkpath(engine);
+        const QString made = ClosedDatabase(QStringLiteral("empty-source.zym"));
+        ASSERT_TRUE(QFile::copy(made, engine + QStringLiteral("empty.zym")));
+    }
+};
