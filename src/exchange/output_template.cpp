@@ -54,7 +54,6 @@ struct FillInputs {
     RecordData& Record;
     const QString& LinkFolder;
     const QString& DiskFolder;
-    const QString& Settings;
     bool TestMode;
     bool CopyFiles;
     const ActionContext* Context;
@@ -309,7 +308,6 @@ QString FillOutputTemplate(const QString& text, RecordData& record, const QStrin
     const FillInputs in{record,
                         linkFolder,
                         diskFolder,
-                        settings,
                         testMode,
                         copyFiles,
                         context,

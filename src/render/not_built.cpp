@@ -48,3 +48,15 @@ bool ConfirmCurrentRecord(bool)
     NotYet("ConfirmCurrentRecord");
     return false;
 }
+
+#include "render/sheet_fill.h"
+
+void FillSheetControls(FormHost&, RecordData&, int16_t)
+{
+    NotYet("FillSheetControls");
+}
+
+void ApplySheetEditStates(FormHost&, RecordData&, int16_t)
+{
+    NotYet("ApplySheetEditStates");
+}
