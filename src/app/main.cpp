@@ -1,3 +1,4 @@
+#include "app/install_hooks.h"
 #include "app/start_sequence.h"
 #include "startup/command_line.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
+    InstallAllHooks();
     if (!RunProgramStart(ProgramCommandLine()))
         return 0;
     return app.exec();

@@ -1,8 +1,10 @@
 #include "app/start_sequence.h"
 
+#include "app/command_line_actions.h"
+#include "app/program_start.h"
+#include "startup/windows/font_windows.h"
+
 #include "engine/database_load.h"
-#include "exchange/output_template.h"
-#include "exchange/text_outputs.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
@@ -20,7 +22,7 @@
 #include "startup/monitor_report.h"
 #include "startup/product_definition.h"
 #include "startup/program_folders.h"
-#include "startup/program_start.h"
+#include "app/program_start.h"
 #include "startup/windows/error_report_form.h"
 #include "startup/windows/intro_form.h"
 
@@ -39,8 +41,6 @@ void EndProgramAtOnce(int code, const std::function<void(int)>& exitFn)
 
 void InstallProgramHooks()
 {
-    InstallTemplateHooks();
-    StartInits().LoadOutputTemplates = LoadOutputTemplates;
     ui::SetErrorHook(
         [](const QString& source, const QString& message) { HandleHandlerError(source, message); });
     ErrorReportHooks& errors = ErrorReportCalls();
@@ -59,7 +59,6 @@ void InstallProgramHooks()
     };
     main.LoadIconToList = [](const QString& name) { return LoadMenuIcon(name); };
     main.HideWelcomePage = [] {};
-    LoadCalls().PrepareWorkMode = [](bool flag) { PrepareWorkMode(flag); };
     MainCaptionTarget() = [](const QString& caption) {
         if (MainWindowLoaded())
             MainWindow().SetCaption(caption);
@@ -72,7 +71,7 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
     StartWindowSteps steps;
     steps.LoadMainWindow = [] {
         MainForm& w = MainWindow();
-        FontSettings().MainWindow = w.Widget();
+        MainWindowFonts().MainWindow = w.Widget();
     };
     steps.ShowSplash = [] {
         ShowIntroForm(kIntroSplash, true);

@@ -1,10 +1,10 @@
 #include "dialogs/wizard_form.h"
 
-#include "common/help.h"
+#include "startup/help.h"
 #include "common/system_helpers.h"
+#include "common/windows/window_helpers.h"
 #include "dialogs/safe_focus.h"
-#include "formula/number_text.h"
-#include "mainwin/main_window.h"
+#include "common/number_text.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
@@ -403,7 +403,7 @@ bool WizardForm::FinishWelcome()
     const bool opened = WelcomeFinish(WelcomeWayChosen(), WelcomeRowNow(), m_rows);
     if (opened) {
         Hide();
-        RequestMainActivation();
+        Globals().ActivateMainPending = true;
         return true;
     }
     // The page stays for another choice.

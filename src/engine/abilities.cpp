@@ -3,7 +3,7 @@
 #include "engine/database_load.h"
 #include "engine/model_types.h"
 #include "engine/users_login.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 

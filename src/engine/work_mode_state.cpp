@@ -1,11 +1,11 @@
 #include "engine/work_mode_state.h"
 
-#include "common/record_cache.h"
+#include "engine/record_cache.h"
 #include "engine/database_close.h"
 #include "engine/model_types.h"
 #include "engine/record_store.h"
 #include "engine/users_login.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 namespace {
 WorkModeState g_state;

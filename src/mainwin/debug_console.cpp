@@ -6,7 +6,7 @@
 #include "engine/model_types.h"
 #include "engine/root_element.h"
 #include "engine/users_login.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "platform/storage/storage_library.h"
@@ -15,7 +15,7 @@
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 

@@ -1,7 +1,9 @@
 // The main window's closing sequence, the unloading of the other windows, the welcome and
 // about launchers, the commands of its menus, the status lamp and the user button bars.
-#include "common/record_cache.h"
+#include "engine/record_cache.h"
 #include "common/system_helpers.h"
+#include "common/windows/window_helpers.h"
+#include "startup/windows/font_windows.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/abilities.h"
 #include "engine/database_close.h"
@@ -103,11 +105,6 @@ void ActivateMainIfPending()
     w.SetFocus();
     if (ui::ActiveForm() == &w)
         g.ActivateMainPending = false;
-}
-
-void RequestMainActivation()
-{
-    Globals().ActivateMainPending = true;
 }
 
 void OpenDatabaseCommand()

@@ -42,8 +42,6 @@ QString ShowWelcome(const QString& mode);
 void ShowAboutWindow();
 // Activates the main window while a window that opened a database asks for it.
 void ActivateMainIfPending();
-// Brings the main window to the front once it can be (a wizard that opened a database).
-void RequestMainActivation();
 
 // Commands of the menus.
 void OpenDatabaseCommand();
@@ -69,3 +67,7 @@ void PlaceDebugPanel();
 bool DebugPanelAllowed();
 void AskDebugCommand();
 void RunDebugCommand(const QString& command);
+
+// Puts the folders whose tree nodes are open into the head's expanded list.
+struct DatabaseDef;
+void CollectExpandedRoots(DatabaseDef& db);

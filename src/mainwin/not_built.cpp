@@ -2,7 +2,7 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
-#include "mainwin/view_state.h"
+#include "engine/view_state.h"
 
 void CollectExpandedRoots(DatabaseDef&)
 {

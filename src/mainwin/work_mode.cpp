@@ -1,6 +1,6 @@
 // The two states of the main window: work mode with an open database, and the grey
 // workspace without one; the menus by rights and the folder tree that work mode fills.
-#include "common/record_cache.h"
+#include "engine/record_cache.h"
 #include "dialogs/safe_focus.h"
 #include "engine/abilities.h"
 #include "engine/model_types.h"
@@ -10,11 +10,12 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
-#include "mainwin/view_state.h"
+#include "engine/view_state.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
+#include "startup/windows/font_windows.h"
 #include "startup/globals.h"
 #include "startup/product_definition.h"
 

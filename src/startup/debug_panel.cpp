@@ -1,7 +1,7 @@
 #include "startup/debug_panel.h"
 
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 namespace {
 DebugPanelState g_panel;

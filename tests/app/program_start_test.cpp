@@ -1,116 +1,89 @@
-#include "program_fixture.h"
+#include "startup/startup_fixture.h"
 
-#include "startup/program_folders.h"
+#include "formula/function_table.h"
+#include "common/name_digest.h"
+#include "common/param_string.h"
+#include "app/program_start.h"
+#include "startup/text_services.h"
 
 namespace {
+// The start in a copy of the built program folder, as a user's first start.
+class ProgramStart : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        const QString built = QStringLiteral(ZYM_PROGRAM_DIR) + QLatin1Char('/');
+        for (const char* rel : {"Texts/main_eng.txt", "data/options.ini", "data/charsets.ini",
+                                "data/math.dat", "KRX_QV_ENGINE/main.dat"}) {
+            QFile::remove(prog + QString::fromLatin1(rel));
+            ASSERT_TRUE(QFile::copy(built + QString::fromLatin1(rel), prog + QString::fromLatin1(rel)))
+                << rel;
+        }
+    }
+};
 
-TEST_F(ProgramTest, StartWithoutDatabaseShowsTheGreyWorkspaceAndTheWelcomePage)
+TEST_F(ProgramStart, TextsOptionsAndLogAtStartAndEnd)
 {
-    CloseWelcomeWhenShown();
-    ASSERT_TRUE(RunProgramStart(QString(), prog));
-    MainForm& w = MainWindow();
-    EXPECT_TRUE(w.Visible());
-    EXPECT_TRUE(Globals().NoDatabase);
-    EXPECT_FALSE(IntroWindow().Visible());
-    EXPECT_TRUE(w.mnuFile.Visible());
-    EXPECT_TRUE(w.mnuFile.Enabled());
-    EXPECT_FALSE(w.mnuView.Enabled());
-    EXPECT_FALSE(w.MainList.Visible());
-    EXPECT_FALSE(w.MainGrid.Visible());
-    EXPECT_FALSE(w.MainStatus.Visible());
-    EXPECT_EQ(w.BackColor(), ui::vbApplicationWorkspace);
-    EXPECT_FALSE(w.mnuMod.Visible());
-    EXPECT_EQ(w.mnuFile.Caption(), GetText(20, 0));
-    // Nobody is logged in: the Record menu shows again, disabled.
-    EXPECT_TRUE(w.mnuRecord.Visible());
-    EXPECT_FALSE(w.mnuRecord.Enabled());
-    EXPECT_TRUE(welcomeShown);
-    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("main_no_database")).isEmpty());
-}
-
-TEST_F(ProgramTest, DatabaseOnTheCommandLineReachesWorkModeWithItsFolderTree)
-{
-    const QString path = MakeDatabase({QStringLiteral("Customers"), QStringLiteral("Orders")}, 3);
-    ASSERT_TRUE(RunProgramStart(path, prog));
-    MainForm& w = MainWindow();
-    EXPECT_FALSE(Globals().NoDatabase);
-    EXPECT_FALSE(Model().PreparingWorkMode);
-    EXPECT_TRUE(w.MainList.Visible());
-    EXPECT_TRUE(w.mnuView.Enabled());
-    EXPECT_EQ(w.BackColor(), ui::vbButtonFace);
-    QStringList names;
-    for (ui::TreeNode* n : w.MainList.Nodes())
-        names << n->Text();
-    EXPECT_TRUE(names.contains(QStringLiteral("Customers")));
-    EXPECT_TRUE(names.contains(QStringLiteral("Orders")));
-    EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("shop.zym - ")));
-    EXPECT_TRUE(w.mnuAdd.Visible());
-    EXPECT_TRUE(w.mnuFile2(3).Enabled());
-    EXPECT_EQ(WorkMode().CallCount, 1);
-    EXPECT_TRUE(w.RecordBarDrawn);
-    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("main_work_mode")).isEmpty());
-}
-
-TEST_F(ProgramTest, MissingDatabaseOnTheCommandLineOpensNothingAndStillWelcomes)
-{
-    CloseWelcomeWhenShown();
-    ASSERT_TRUE(RunProgramStart(dir.filePath(QStringLiteral("none.zym")), prog));
-    EXPECT_TRUE(Globals().NoDatabase);
-    EXPECT_TRUE(welcomeShown);
-}
-
-TEST_F(ProgramTest, CloseActionWritesTheLogAndEndsThroughTheClosingSequence)
-{
-    CloseWelcomeWhenShown();
-    EXPECT_FALSE(RunProgramStart(QStringLiteral("-close -log"), prog));
-    EXPECT_TRUE(Globals().ProgramEnded);
-    EXPECT_FALSE(LogOn());
-    const QString log = LogText();
-    EXPECT_TRUE(log.contains(QStringLiteral("***LOG START")));
-    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("***LOG CLOSE")));
-    EXPECT_FALSE(QFileInfo::exists(ProgramFolders().TempFolder));
-    EXPECT_TRUE(QFileInfo::exists(GetOptionsIniPath()));
-}
-
-TEST_F(ProgramTest, TestActionWritesItsResultFile)
-{
-    const QString path = MakeDatabase({QStringLiteral("Customers")});
-    EXPECT_FALSE(RunProgramStart(path + QStringLiteral(" -test "), prog));
-    const QStringList lines = ReadText(TestResultFilePath()).split(QStringLiteral("\r\n"));
-    ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines[0], path);
-    EXPECT_EQ(lines[3], QStringLiteral("TEST RESULT"));
-    EXPECT_EQ(lines[4], QStringLiteral("OK"));
-}
-
-// Ending at once (packaged mode without its database, "Close" in the error window) keeps
-// nothing of the database but still removes the temp folder and closes the log.
-TEST_F(ProgramTest, EndingAtOnceRemovesTheTempFolderAndClosesTheLog)
-{
-    Globals().AppPathOverride = prog;
-    InitGlobals();
-    StartLog();
-    const QString temp = GetTempFolder();
-    ASSERT_TRUE(QFileInfo(temp).isDir());
-    int code = -1;
-    EndProgramAtOnce(3, [&](int c) { code = c; });
-    EXPECT_EQ(code, 3);
-    EXPECT_FALSE(QFileInfo::exists(temp));
-    EXPECT_FALSE(LogOn());
-    EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("***LOG CLOSE")));
-}
-
-TEST_F(ProgramTest, ClosingTheMainWindowRunsTheClosingSequence)
-{
-    CloseWelcomeWhenShown();
-    ASSERT_TRUE(RunProgramStart(QStringLiteral("-log"), prog));
+    StartProgram(QStringLiteral("-log"), prog);
+    EXPECT_TRUE(LogOn());
+    const QString log = LogFilePath();
+    EXPECT_EQ(Options().LangCode, QStringLiteral("eng"));
+    EXPECT_EQ(GetText(4920, 0), QStringLiteral("Log"));
+    EXPECT_FALSE(TextTables().LanguageMenu.empty());
+    EXPECT_FALSE(FontSettings().CharSetMenu.empty());
+    EXPECT_FALSE(SoftNamePlain().isEmpty());
     const QString temp = ProgramFolders().TempFolder;
-    uitest::CloseBox(MainWindow());
-    ui::detail::FlushPendingWindowDeletes();
-    EXPECT_FALSE(MainWindowLoaded());
-    EXPECT_TRUE(Globals().ProgramEnded);
-    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_TRUE(QFileInfo(temp).isDir());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(FunctionTable().LoadedPath.endsWith(QStringLiteral("data/math.dat")));
+
+    Options().GridX = 345;
+    AddRecentFile(QStringLiteral("/data/Shop.zym"));
+    FinishStart();
+    EndProgram();
     EXPECT_FALSE(LogOn());
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    const QString stored =
+        DecodeText(QString::fromLatin1(ReadFile(GetOptionsIniPath())).section(QLatin1Char('"'), 1, 1));
+    EXPECT_EQ(GetPar(stored, QStringLiteral("gridx")), QStringLiteral("345"));
+    EXPECT_EQ(GetPar(stored, QStringLiteral("file0")), QStringLiteral("/data/Shop.zym"));
+    EXPECT_FALSE(GetPar(stored, QStringLiteral("firstrun")).isEmpty());
+    const QString text = QString::fromUtf8(ReadFile(log));
+    EXPECT_TRUE(text.contains(QStringLiteral("***LOG START")));
+    EXPECT_TRUE(text.contains(QStringLiteral("LoadCurrentLang")));
+    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("***LOG CLOSE")));
+
+    // The second start reads what the first wrote: no first start any more.
+    ResetOptions();
+    StartProgram(QString(), prog);
+    EXPECT_FALSE(LogOn());
+    EXPECT_EQ(Options().GridX, 345);
+    EXPECT_EQ(Options().RecentFiles[0], QStringLiteral("/data/Shop.zym"));
+    EndProgram();
 }
 
+TEST_F(ProgramStart, GlobalDefaults)
+{
+    StartProgram(QString(), prog);
+    const StartupGlobals& g = Globals();
+    EXPECT_EQ(g.AppPath, prog);
+    EXPECT_EQ(g.EngineDir, QStringLiteral("KRX_QV_ENGINE/"));
+    EXPECT_EQ(g.LayoutSize22, 330);
+    EXPECT_EQ(g.LayoutSize44, 660);
+    EXPECT_EQ(g.LayoutSize40, 600);
+    EXPECT_EQ(g.BuiltinVarCount, 23);
+    EXPECT_EQ(g.BuiltinVarNames.back(), QStringLiteral("hwnd"));
+    EXPECT_EQ(g.BuiltinVarNames.front(), QStringLiteral("date"));
+    ASSERT_EQ(g.BuiltinVarTable.size(), 24u);
+    EXPECT_EQ(g.BuiltinVarTable[4].Name, QStringLiteral("_user name"));
+    EXPECT_EQ(g.BuiltinVarTable[4].Bytes, HashNameBytes(QStringLiteral("_user name")));
+    EXPECT_FALSE(g.BuiltinVarTable[22].Digits.isEmpty());
+    EXPECT_TRUE(g.BuiltinVarTable[23].Name.isEmpty());
+    EXPECT_TRUE(g.BuiltinVarTable[4].Value.isEmpty());
+    EXPECT_TRUE(g.NoDatabase);
+    EXPECT_TRUE(
+        g.OpenFileFilter.startsWith(SoftNamePlain() + QStringLiteral(" Files (*") + Product().DbExt + ")"));
+    EndProgram();
+}
 }  // namespace

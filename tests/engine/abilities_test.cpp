@@ -1,13 +1,13 @@
 #include "engine/record_db_fixture.h"
 
-#include "common/record_cache.h"
+#include "engine/record_cache.h"
 #include "engine/abilities.h"
 #include "engine/database_close.h"
 #include "engine/users_login.h"
 #include "engine/work_mode_state.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/record_store.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 

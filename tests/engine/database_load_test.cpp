@@ -1,10 +1,10 @@
 #include "database_fixture.h"
 
 #include "common/number_text_helpers.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/database_builder.h"
 #include "engine/forms_element.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 
 #include <QFile>
@@ -218,7 +218,7 @@ TEST_F(DatabaseLoadTest, WithoutWorkModeNothingStaysHalfOpen)
 {
     const QString path = NewDatabase();
     ASSERT_TRUE(CloseDB());
-    ResetLoadHooks();  // the real work mode, which needs the main window
+    LoadCalls().PrepareWorkMode = [](bool) {};  // a work mode that never makes the database open
     EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));
     EXPECT_TRUE(Globals().NoDatabase);
     EXPECT_FALSE(StorageIsOpen());

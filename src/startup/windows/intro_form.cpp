@@ -6,7 +6,7 @@
 #include "startup/globals.h"
 #include "startup/intro_form.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
