@@ -77,7 +77,8 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
         ShowMessage(GetText(1473, 0), kMsgInformation, QString());
     Run(windows.ShowSplash);
     if (IntroBuildLabelCaption().toUpper().contains(QLatin1Char('B')))
-        ShowMessage(GetText(1473, 1) + QStringLiteral("\r\n\r\n") + GetText(1473, 2) + IntroBuildLabelCaption(),
+        ShowMessage(GetText(1473, 1) + QStringLiteral("\r\n\r\n") + GetText(1473, 2) +
+                        IntroBuildLabelCaption(),
                     kMsgInformation, QString());
     WriteLog(QStringLiteral("Misc settings"));
     ApplyFontSettings(false);

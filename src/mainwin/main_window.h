@@ -71,3 +71,6 @@ void RunDebugCommand(const QString& command);
 // Puts the folders whose tree nodes are open into the head's expanded list.
 struct DatabaseDef;
 void CollectExpandedRoots(DatabaseDef& db);
+
+// Shows the folder tree as a web page (databases with the setting "treeview_wb").
+void ShowFolderTreePage();

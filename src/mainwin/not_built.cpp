@@ -7,5 +7,10 @@
 void CollectExpandedRoots(DatabaseDef&)
 {
     // Without the folder tree the list read from the head stays as it is.
-    ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("log"));
+}
+
+void ShowFolderTreePage()
+{
+    ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("log"));
 }
