@@ -21,6 +21,7 @@
 #include "startup/text_table.h"
 
 #include <QRandomGenerator>
+#include "platform/vb/module_reset.h"
 
 namespace {
 StartInitHooks DefaultStartInits()
@@ -104,3 +105,5 @@ void EndProgram()
     RemoveTempFolder();
     CloseLog();
 }
+
+ZYM_REGISTER_RESET(kResetProgram, ResetStartInitHooks)

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -411,3 +412,5 @@ bool WizardForm::FinishWelcome()
         SetVisible(true);
     return false;
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetWizardWindowHooks)
