@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 
 #include "data/record_module.h"
+#include "exchange/text_outputs.h"
 #include "formula/function_table.h"
 #include "platform/vb/vb_date.h"
 #include "engine/model_types.h"
@@ -21,36 +22,14 @@
 #include "startup/text_table.h"
 
 #include <QRandomGenerator>
-#include "platform/vb/module_reset.h"
 
 namespace {
-StartInitHooks DefaultStartInits()
-{
-    return {[] {
-        ReportEvent(QStringLiteral("LoadOutputTemplates is not available"), QStringLiteral("warning"));
-    }};
-}
-StartInitHooks& StartInitInstance()
-{
-    static StartInitHooks hooks = DefaultStartInits();
-    return hooks;
-}
 void Run(const std::function<void()>& step)
 {
     if (step)
         step();
 }
 }  // namespace
-
-StartInitHooks& StartInits()
-{
-    return StartInitInstance();
-}
-
-void ResetStartInitHooks()
-{
-    StartInitInstance() = DefaultStartInits();
-}
 
 void StartProgram(const QString& commandLine, const QString& programFolder, const StartWindowSteps& windows)
 {
@@ -88,7 +67,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
     LoadFunctionTable();
-    StartInitInstance().LoadOutputTemplates();
+    LoadOutputTemplates();
     InitRecordModule();
     Run(windows.NoDatabaseMode);
 }
@@ -105,5 +84,3 @@ void EndProgram()
     RemoveTempFolder();
     CloseLog();
 }
-
-ZYM_REGISTER_RESET(kResetProgram, ResetStartInitHooks)

@@ -22,11 +22,3 @@ void StartProgram(const QString& commandLine, const QString& programFolder = QSt
 void FinishStart();
 // The closing duties: options written, temp folder removed, log closed.
 void EndProgram();
-
-// Initialisers of subsystems above this layer, run in their place of the start order; the
-// program installs them, each defaults to reporting that it is not available.
-struct StartInitHooks {
-    std::function<void()> LoadOutputTemplates;
-};
-StartInitHooks& StartInits();
-void ResetStartInitHooks();

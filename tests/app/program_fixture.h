@@ -24,6 +24,7 @@
 #include "startup/text_table.h"
 #include "startup/windows/error_report_form.h"
 #include "startup/windows/intro_form.h"
+#include "common/param_string.h"
 
 #include <QDirIterator>
 

@@ -114,3 +114,88 @@ TEST_F(ProgramTest, ClosingTheMainWindowRunsTheClosingSequence)
 }
 
 }  // namespace
+
+namespace {
+
+class ThrowingForm : public ui::Window {
+public:
+    ThrowingForm() : ui::Window(QStringLiteral("ThrowingForm"))
+    {
+        Go.Click = [] { throw std::runtime_error("the handler failed"); };
+    }
+    ui::CommandButton Go{this, "Go"};
+};
+
+// An exception that leaves any event handler reaches the error window with its report.
+TEST_F(ProgramTest, AnExceptionInAHandlerReachesTheErrorWindowWithItsTrace)
+{
+    Globals().AppPathOverride = prog;
+    InitGlobals();
+    txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    InitTrace();
+    InstallProgramHooks();
+    TraceEnter(QStringLiteral("Outer"), QStringLiteral("7"));
+    QString error, report;
+    uitest::Later([&] {
+        ErrHandlerForm& w = ErrHandlerWindow();
+        error = w.ErrText.Text();
+        report = w.LogText.Text();
+        uitest::Capture(w, QStringLiteral("error_window"));
+        uitest::Click(w.CancelButt);
+    });
+    ThrowingForm form;
+    form.Load();
+    form.Show();
+    uitest::Click(form.Go);
+    EXPECT_TRUE(error.contains(QStringLiteral("the handler failed")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Stack: \r\nOuter\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral(" B Outer (7)")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Go_Click")));
+    EXPECT_EQ(CallTrace().IgnoredErrors, 1);
+    form.Unload();
+}
+
+TEST_F(ProgramTest, TheReportGoesOnlyToAnHttpsAddressAndNoAnswerIsNotThanked)
+{
+    Globals().AppPathOverride = prog;
+    InitGlobals();
+    txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    int posts = 0;
+    bool answer = false;
+    ErrorReportPoster() = [&](const QString&, const QByteArray& body, QString& reply) {
+        ++posts;
+        EXPECT_TRUE(body.startsWith("logtext=report"));
+        reply = QStringLiteral("filed");
+        return answer;
+    };
+    struct Case {
+        const char* address;
+        bool answered;
+        int posts;
+        int text;  // 0 thanks with the reply, 1 not sent
+    };
+    const Case cases[] = {
+        {"http://reports.example/", true, 0, 1},
+        {"https://reports.example/", false, 1, 1},
+        {"https://reports.example/", true, 1, 0},
+    };
+    ErrHandlerForm& w = ErrHandlerWindow();
+    w.Init(QStringLiteral("error"), QStringLiteral("report"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        posts = 0;
+        answer = c.answered;
+        QString settings;
+        SetPar(settings, QStringLiteral("error_report_url"), QString::fromLatin1(c.address));
+        Product().EngineSettings = Product().EngineSettingsCopy = settings;
+        uitest::MessageBoxAnswers boxes;
+        uitest::Click(w.SendButt);
+        EXPECT_EQ(posts, c.posts);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].prompt,
+                  c.text == 0 ? GetText(1470, 0) + QStringLiteral("filed") : GetText(1470, 1));
+        EXPECT_FALSE(w.SubmitFrame.Visible());
+    }
+}
+
+}  // namespace

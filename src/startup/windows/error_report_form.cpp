@@ -114,7 +114,7 @@ void ErrHandlerForm::SendErrorReport()
 {
     SubmitFrame.SetVisible(true);
     SubmitFrame.ZOrder(0);
-    const QString address = GetEngineSetting(QStringLiteral("error_report_url")).trimmed();
+    const QString address = GetEngineRaw(QStringLiteral("error_report_url")).trimmed();
     QString reply;
     // Only an https address receives the report: it holds the program's paths and trace.
     const bool answered =
