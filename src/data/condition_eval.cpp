@@ -542,9 +542,20 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
             text[side] = CalcFieldValue(record, item.FieldID[side], item.Formula[side], context);
             if (CalcFields().DateResultOfLastCalc) {
                 mode = kCompareText;
-                item.DateFlag = true;
-                if (side == 1)
+                if (!item.DateFlag) {
+                    // Seen once per item: a constant on the left keeps its stored date form
+                    // from now on, a left that changes with the record is put in it each time.
+                    item.DateFlag = true;
+                    if (side == 1) {
+                        text[0] = AsStoredDate(text[0]);
+                        if (IsConstant(item.Kind[0]))
+                            item.Text[0] = text[0];
+                        else
+                            item.LeftDateEachTime = true;
+                    }
+                } else if (side == 1 && item.LeftDateEachTime) {
                     text[0] = AsStoredDate(text[0]);
+                }
             }
             break;
         case kOperandField:

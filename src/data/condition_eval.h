@@ -40,9 +40,10 @@ struct RuleItem {
     QString Options;       // the condition's parameter string
     bool AlwaysTrue = false;
     bool AlwaysFalse = false;
-    int16_t BracketMark = 0;  // while compiling: 1 opening, -1 closing bracket
-    bool EngineFlag = false;  // constants and plain fields only
-    bool DateFlag = false;    // the item compares dates
+    int16_t BracketMark = 0;        // while compiling: 1 opening, -1 closing bracket
+    bool EngineFlag = false;        // constants and plain fields only
+    bool DateFlag = false;          // the item compares dates
+    bool LeftDateEachTime = false;  // a date formula on the right met a left that is no date field
 };
 
 struct RuleGroup {

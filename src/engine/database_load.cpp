@@ -40,6 +40,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <exception>
+
 namespace {
 
 DatabaseLoadState g_load;
@@ -158,7 +160,10 @@ QString RunOnceMarkerPath()
     return GetUserDataFolder() + QStringLiteral("/runn.txt");
 }
 
-void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)
+namespace {
+
+void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser,
+                  const QString& givenPassword)
 {
     if (!CloseDB())
         return;
@@ -196,6 +201,14 @@ void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, co
         return;
     }
 
+    // A head of an older version needs its records converted, and is written back as
+    // current: nothing of that may happen before the conversions exist.
+    int32_t headTag = 0;
+    ffProGetElType(kHeadElementID, headTag);
+    if (headTag != 0 && headTag < kHeadTag && !OldDataConversionsAvailable()) {
+        ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgExclamation, QString());
+        return LoadFailure();
+    }
     WriteLog(QStringLiteral("Opening DB ") + path + QStringLiteral(" Head..."), QString());
     if (!LoadHeadEl(m.DatabaseNow))
         return LoadFailure();
@@ -224,7 +237,14 @@ void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, co
         g_load.ScriptsDisabled = false;
     }
 
-    PrepareAllElements();
+    try {
+        PrepareAllElements();
+    } catch (const std::exception& e) {
+        // Settings of an element that no table knows: the forms cannot be shown.
+        WriteLog(QStringLiteral("PrepareAllElements: ") + QString::fromUtf8(e.what()), QString());
+        ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
+        return LoadFailure();
+    }
     if (DatabaseOpen().ConvertAfterLoad) {
         ConvertToVersion6();
         StampHeadBytes();
@@ -286,6 +306,23 @@ void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, co
     if (GetParLong(m.DatabaseNow.Params, QStringLiteral("treeview_wb")) == 1)
         ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("debug"));
     AddActivityLog(m.UserIndexNow, GetText(6220, 0));
+}
+
+}  // namespace
+
+void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)
+{
+    try {
+        LoadDatabase(givenPath, quiet, givenUser, givenPassword);
+    } catch (const std::exception& e) {
+        // Whatever a damaged file made fail, the file is let go unsaved and the user told.
+        WriteLog(QStringLiteral("neLoadDB: ") + QString::fromUtf8(e.what()), QString());
+        Globals().NoDatabase = true;
+        LoadFailure();
+        ffClose();
+        Serializer().DBFileOpen = false;
+        ShowMessage(ReplaceStar(GetText(1066, 0), givenPath), kMsgCritical, QString());
+    }
 }
 
 void PrepareGlobalVars()

@@ -9,6 +9,7 @@
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "engine/serializer.h"
+#include "exchange/database_import.h"
 #include "formula/number_text.h"
 #include "net/net_messages.h"
 #include "platform/storage/storage_library.h"
@@ -195,6 +196,11 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
     if (version < kOldestFormatVersion || version > kFormatVersion) {
         ShowMessage(GetText(1068, 2), kMsgExclamation, QString());
         return result;
+    }
+    if (version < kFirstStampedVersion && !OldDataConversionsAvailable()) {
+        ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgExclamation, QString());
+        CloseDBFile();
+        return -1;
     }
     const bool convertSwitch = Globals().CommandLine.contains(QLatin1String("-convert "));
     const bool yes = convertSwitch || convertedNow ||

@@ -239,6 +239,11 @@ bool SerializeForm(VersionedStream& h, FormDef& f)
         for (int k = 0; k < f.ElementCount; ++k) {
             ElementDef& e = f.Elements[static_cast<size_t>(k)];
             h.I(e.Kind);
+            // Every later step looks the kind up in its tables: an unknown one is damage.
+            if (h.reading && (e.Kind < 0 || e.Kind >= kElementKindSlots)) {
+                h.damaged = true;
+                return false;
+            }
             SerializeElementFields(h, e);
             h.S(e.Params);
             h.L(e.SheetID);
@@ -404,6 +409,9 @@ bool SerializeForms(bool reading, bool quiet)
     BeginSerialize(reading);
     VersionedStream h{reading, reading ? HeadElement().HeadVersion : kHeadTag};
 
+    // Checked before anyone is asked for the password: its cost is the file's to give.
+    if (reading && !PasswordHashCostAcceptable(GetPar(db.Params, kPasswordHashKey)))
+        return false;
     if (db.PasswordSet && db.Password.isEmpty()) {
         bool ok = false;
         const QString entry = InputText(GetText(680, 0), QString(), true, ok);

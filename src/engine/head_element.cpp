@@ -270,7 +270,13 @@ void SerializeUsers(VersionedStream& h, DatabaseDef& db)
         h.S(u.Password);
         if (h.reading)
             u.LoggedIn = false;
+        // A cost no hash of ours has would hold every login attempt for minutes.
+        if (h.reading && !PasswordHashCostAcceptable(u.Password))
+            h.damaged = true;
     }
+    // Nobody could ever log in, and the login window would come back for ever.
+    if (h.reading && m.UserCount < 1)
+        h.damaged = true;
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ bool SameBytes(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
+// The rounds a stored hash asks for; 0 when they are not a number in range.
+int StoredRounds(const QString& stored)
+{
+    bool ok = false;
+    const int rounds = stored.section(QLatin1Char('$'), 1, 1).toInt(&ok);
+    return ok && rounds > 0 && rounds <= kMaxPasswordHashRounds ? rounds : 0;
+}
+
 }  // namespace
 
 int32_t& PasswordHashRounds()
@@ -71,14 +79,23 @@ bool PasswordMatches(const QString& stored, const QString& typed)
     return SecretMatches(stored, typed.toLower());
 }
 
+bool PasswordHashCostAcceptable(const QString& stored)
+{
+    if (!IsPasswordHash(stored))
+        return true;
+    // A cost that is no number at all only fails the login; a number above the ceiling is damage.
+    bool ok = false;
+    const qlonglong rounds = stored.section(QLatin1Char('$'), 1, 1).toLongLong(&ok);
+    return !ok || rounds <= kMaxPasswordHashRounds;
+}
+
 bool SecretMatches(const QString& stored, const QString& typed)
 {
     if (!IsPasswordHash(stored))
         return false;
     const QStringList parts = stored.split(QLatin1Char('$'));
-    bool ok = false;
-    const int rounds = parts[1].toInt(&ok);
-    if (!ok || rounds <= 0)
+    const int rounds = StoredRounds(stored);
+    if (rounds <= 0)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());

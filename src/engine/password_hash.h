@@ -18,6 +18,12 @@ bool PasswordMatches(const QString& stored, const QString& typed);
 QString HashSecret(const QString& clear);
 bool SecretMatches(const QString& stored, const QString& typed);
 
+// The most rounds a stored hash may ask for: far above what we write, far below a cost that
+// would hold a login for minutes. A stored value asking for more is damage, not a password.
+inline constexpr int32_t kMaxPasswordHashRounds = 5000000;
+// False when stored is one of our hashes whose cost is out of range; plain and empty values pass.
+bool PasswordHashCostAcceptable(const QString& stored);
+
 // PBKDF2 rounds for new hashes. Tests lower it to stay fast.
 int32_t& PasswordHashRounds();
 void ResetPasswordHashRounds();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringEncoder>
 
+#include <limits>
 #include <vector>
 
 void InitRecordData(RecordData& record)
@@ -14,8 +15,25 @@ void InitRecordData(RecordData& record)
     record = RecordData{};
 }
 
+bool RecordFitsBody(const RecordData& record, int32_t extraValues)
+{
+    const int64_t n = int64_t(record.FieldCount) + extraValues;
+    if (record.FieldCount < 0 || n > kMaxRecordFields ||
+        record.FieldCount > static_cast<int64_t>(record.Values.size()))
+        return false;
+    // Each UTF-16 unit gives at most three UTF-8 bytes.
+    int64_t worst = 0;
+    for (int32_t i = 0; i < record.FieldCount; ++i)
+        worst += int64_t(record.Values[static_cast<size_t>(i)].size()) * 3;
+    return worst <= std::numeric_limits<int32_t>::max();
+}
+
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
 {
+    // Checked before the first byte goes out: a record the reader would refuse, or one whose
+    // count would wrap, leaves the body as it was.
+    if (!reading && !RecordFitsBody(record, 0))
+        return false;
     BeginSerialize(reading);
     SerializeLong(record.ID);
     if (expectedID >= 1 && record.ID != expectedID)

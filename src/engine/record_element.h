@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+// True when the reader will take the record back whole with extraValues more values (the
+// stamps a write adds): no more values than the model's limit and a value block that its
+// 32-bit offsets can address.
+bool RecordFitsBody(const RecordData& record, int32_t extraValues);
+
 // Moves the body after its type tag in the serializer's direction (reading true). With an
 // expected ID of 1 or more, a body of another record stops after its ID. True when the
-// whole body was moved.
+// whole body was moved. A record that does not fit is not written at all.
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID);
 
 // An empty record: ID 0, folder 3, form 0, no values, no cache entry.

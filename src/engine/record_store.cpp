@@ -1,5 +1,6 @@
 #include "engine/record_store.h"
 
+#include "common/number_text_helpers.h"
 #include "common/record_cache.h"
 #include "data/access_levels.h"
 #include "data/record_fields.h"
@@ -13,7 +14,9 @@
 #include "platform/storage/storage_library.h"
 #include "render/record_views.h"
 #include "startup/event_report.h"
+#include "startup/message_box.h"
 #include "startup/product_definition.h"
+#include "startup/text_table.h"
 
 #include <QDateTime>
 
@@ -53,6 +56,21 @@ void StoreNewImage(int32_t id, QByteArray image)
     SetElementSlot(WireRecordID(old), -1);
     old = std::move(image);
     SetElementSlot(id, s.ReplacePosition);
+}
+
+// The stamps of a change are values too: a record that with them would not read back whole
+// is refused before anything is stored or sent.
+bool RefuseOversizedRecord(RecordData& record, int32_t userID)
+{
+    int32_t stamps = 0;
+    if (userID != -1)
+        for (int32_t field : {kFieldUpdated, kFieldUpdatedBy})
+            if (FindFieldIndex(record, field) < 0)
+                ++stamps;
+    if (RecordFitsBody(record, stamps))
+        return false;
+    ShowMessage(ReplaceStar(GetText(1175, 0), QString::number(kMaxRecordFields)), kMsgExclamation, QString());
+    return true;
 }
 
 void MakeEmpty(RecordData& record, int32_t id)
@@ -226,6 +244,8 @@ void SaveRecEl(RecordData& record, int32_t userID)
     }
     if (userID == -1)
         userID = CurrentUserID();
+    if (RefuseOversizedRecord(record, userID))
+        return;
     if (!UpdatePackedRecord(record, true, userID))
         return;
     ffUpdateElBegin();
@@ -241,6 +261,9 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
     if (Product().ProductLockSaving)
         return;
     if (record.ID < 3 || record.Hidden || record.CacheIndex != -1 || !IsHeldForEdit(record.ID))
+        return;
+    // Refused while still held and changed, so the user can take values out and save again.
+    if (record.Changed && RefuseOversizedRecord(record, CurrentUserID()))
         return;
     ModelState& m = Model();
     ReleaseHeldForEdit(record.ID);

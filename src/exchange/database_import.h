@@ -2,6 +2,9 @@
 // Bringing data of other and older databases into the open one.
 #include <QString>
 
+// True once the two conversions below are built; until then a database that needs one
+// is not opened, so that it is never stamped as current with its data unconverted.
+bool OldDataConversionsAvailable();
 // Converts the data of a database of format versions 101 to 116 to version 6.
 void ConvertToVersion6();
 // Converts the records of databases older than the current head version while they open.

@@ -12,6 +12,13 @@ void ForEachScript(const QString& operation)
 
 #include "exchange/database_import.h"
 
+bool OldDataConversionsAvailable()
+{
+    ReportEvent(QStringLiteral("Converting the data of an older version is not available yet"),
+                QStringLiteral("warning"));
+    return false;
+}
+
 void ConvertToVersion6()
 {
     ReportEvent(QStringLiteral("Converting the data of an older version is not available yet"),

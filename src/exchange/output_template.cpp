@@ -54,7 +54,6 @@ struct FillInputs {
     RecordData& Record;
     const QString& LinkFolder;
     const QString& DiskFolder;
-    const QString& Settings;
     bool TestMode;
     bool CopyFiles;
     const ActionContext* Context;
@@ -258,6 +257,8 @@ QString NormalValue(const Parsed& p, const FillInputs& in, bool& fileTag)
 // Only the bracket is escaped, so the text keeps its letters as they were.
 void EscapeFileTags(QString& value)
 {
+    if (!value.contains(u'<'))
+        return;
     for (qsizetype at = value.indexOf(QLatin1String("<FILE="), 0, Qt::CaseInsensitive); at >= 0;
          at = value.indexOf(QLatin1String("<FILE="), at, Qt::CaseInsensitive))
         value.replace(at, 1, QStringLiteral("&lt;"));
@@ -307,7 +308,6 @@ QString FillOutputTemplate(const QString& text, RecordData& record, const QStrin
     const FillInputs in{record,
                         linkFolder,
                         diskFolder,
-                        settings,
                         testMode,
                         copyFiles,
                         context,
@@ -318,6 +318,9 @@ QString FillOutputTemplate(const QString& text, RecordData& record, const QStrin
                         GetPar(settings, QStringLiteral("brtext"))};
     QString t = text;
     ReplaceNoCase(t, QStringLiteral("[BR]"), QStringLiteral("\r\n"));
+    // The text before from is done and goes to out once; only what follows is still read.
+    QString out;
+    out.reserve(t.size() + t.size() / 2);
     qsizetype from = 0;
     for (;;) {
         const qsizetype open = t.indexOf(u'[', from);
@@ -344,17 +347,18 @@ QString FillOutputTemplate(const QString& text, RecordData& record, const QStrin
             // Text before this bracket was filled already and is never touched again.
             QString rest = t.mid(open);
             ReplaceNoCase(rest, content, filled);
-            t = t.left(open) + rest;
+            t.replace(open, t.size() - open, rest);
             close += filled.size() - content.size();
             content = filled;
         }
-        const QString value = PlaceholderValue(content, in);
-        t = t.left(open) + value + t.mid(close + 1);
-        from = open + value.size();
+        out += QStringView(t).mid(from, open - from);
+        out += PlaceholderValue(content, in);
+        from = close + 1;
     }
+    out += QStringView(t).mid(from);
     if (State().FillDepth == 1)
-        FormatEscape(t, false);
-    return t;
+        FormatEscape(out, false);
+    return out;
 }
 
 QString FillTemplateForCurrentRecord(const QString& text)

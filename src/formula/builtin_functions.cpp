@@ -195,7 +195,9 @@ double DatePlus(FormulaContext& ctx, double date, double n, double unit)
     if (u < 0 || u > 2)
         return 0;
     DateFromValue(date);  // a date outside the platform's range is an overflow
-    return vb::DateAdd(QLatin1String(kUnits[u]), n, StripTime(date));
+    const double result = vb::DateAdd(QLatin1String(kUnits[u]), n, StripTime(date));
+    DateFromValue(result);  // so is one that the sum carries out of it
+    return result;
 }
 
 double Compare(double x, double op, double b)
@@ -233,9 +235,9 @@ double RoundHalfUp(double x, double places)
         const double d = std::clamp(std::floor(places), 1.0, 10.0);
         const double scale = std::pow(10.0, d);
         // On binary doubles: 1.005 lies below itself and rounds to 1.00.
-        return std::floor(x * scale + 0.5) / scale;
+        return Checked(std::floor(x * scale + 0.5) / scale);
     }
-    return std::floor(x + 0.5);
+    return Checked(std::floor(x + 0.5));
 }
 
 double GroupAggregate(FormulaContext& ctx, double field, double kind)

@@ -167,12 +167,15 @@ void FormatEscape(QString& text, bool encode)
 {
     static const char* const kPairs[][2] = {
         {";", ":':"}, {"[", ":{:"}, {"]", ":}:"}, {"->", ":>:"}, {"^", ":/\\:"}};
+    // No letters in the codes, so an exact search finds what a search without case would.
     if (encode) {
         for (const auto& pair : kPairs)
-            ReplaceNoCase(text, QLatin1String(pair[0]), QLatin1String(pair[1]), false);
+            text.replace(QLatin1String(pair[0]), QLatin1String(pair[1]));
         return;
     }
+    if (!text.contains(u':'))
+        return;
     for (const auto& pair : kPairs)
-        ReplaceNoCase(text, QLatin1String(pair[1]), QLatin1String(pair[0]), false);
-    ReplaceNoCase(text, QStringLiteral(":>>:"), QStringLiteral("\t"), false);
+        text.replace(QLatin1String(pair[1]), QLatin1String(pair[0]));
+    text.replace(QLatin1String(":>>:"), QLatin1String("\t"));
 }

@@ -8,6 +8,8 @@
 #include "engine/math_value.h"
 #include "engine/model_types.h"
 #include "formula/formula_compiler.h"
+#include "formula/function_table.h"
+#include "startup/event_report.h"
 #include "startup/text_services.h"
 #include "startup/param_string.h"
 #include "startup/text_table.h"
@@ -478,6 +480,61 @@ TEST_F(ConditionEvalTest, FormulaOperandsCompareAsNumbers)
         EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), c.expected) << c.name;
         EXPECT_FALSE(state.Groups[0].Items[0].EngineFlag) << c.name;  // formulas need the program
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A date formula on the right puts the left operand's text into the stored date form where
+// it may not be in it: a date field holds that form already and is compared as stored (so a
+// damaged value is not repaired on the way); a text field changes with the record and is put
+// into the form at every test, so that every record is judged alike.
+TEST_F(ConditionEvalTest, DateTextsOfAFormulaComparisonAreNormalisedOnlyWhereNeeded)
+{
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+    const QString dateFormula = QStringLiteral("6") + EncodedFormula(QStringLiteral("Date(2024,1,1)"));
+    struct Case {
+        const char* name;
+        int32_t field;
+        std::vector<std::pair<QString, bool>> records;  // the value tested, whether it matches
+    };
+    const std::vector<Case> cases = {
+        {"stored dates of a date field", kDate, {{"2025-05-01", true}, {"2023-05-01", false}}},
+        {"a date field's value compares as stored", kDate, {{"3.5.2025", true}, {"1.5.2025", false}}},
+        {"a text field is normalised for every record",
+         kText,
+         {{"1.5.2025", true}, {"2.6.2025", true}, {"3.7.2023", false}, {"4.8.2025", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuleEvalState state = Compile(ListOf({Cond(c.field, 1, dateFormula)}));
+        ASSERT_TRUE(state.Ready);
+        for (const auto& [value, matches] : c.records) {
+            RecordData r = Rec({{c.field, value}});
+            EXPECT_EQ(RecordMatchesFilter(r, state, nullptr), matches) << value.toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Script variables have no host yet: every compilation that reads one says so at warning level.
+TEST_F(ConditionEvalTest, AVariableOperandWarnsAtEveryCompilation)
+{
+    int warnings = 0;
+    EventHooks().AddLine = [&warnings](const QString& text, const QString& kind) {
+        if (kind == QLatin1String("warning") && text.startsWith(QLatin1String("GetSystemValue")))
+            ++warnings;
+    };
+    const RuleSet list = ListOf({Cond(kCondVariableField, 3, "1x")});
+    for (int i = 1; i <= 3; ++i) {
+        Compile(list);
+        EXPECT_EQ(warnings, i);
+    }
+    ResetEventReport();
 }
 
 }  // namespace

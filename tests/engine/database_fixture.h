@@ -2,6 +2,8 @@
 // A world for whole-database tests: a program folder with the default icons and picture, a
 // private user data folder, message boxes answered from a queue, and work mode standing in
 // for the main window. Databases are made through the engine itself.
+#include "support/database_world.h"
+
 #include "common/record_cache.h"
 #include "data/access_levels.h"
 #include "data/rule_sets.h"
@@ -35,38 +37,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-
-inline void ResetDatabaseWorld()
-{
-    ResetStorageLibrary();
-    ResetSerializerState();
-    ResetElementIdMaps();
-    ResetOpenedFiles();
-    ResetModelState();
-    ResetRuleSetState();
-    ResetReportTables();
-    ResetHeadElementState();
-    ResetMainView();
-    ResetRecordCache();
-    ResetRecordStore();
-    ResetRootCache();
-    ResetEditLocks();
-    ResetAccessLevels();
-    ResetLoginState();
-    ResetLoginWindow();
-    ResetDatabaseCloseState();
-    ResetDatabaseLoadState();
-    ResetDatabaseOpenState();
-    ResetCloseHooks();
-    ResetLoadHooks();
-    ResetOpenHooks();
-    ResetMessageBoxHooks();
-    ResetRecentFiles();
-    ResetOptions();
-    ResetProgramFolders();
-    ResetGlobals();
-    ResetPasswordHashRounds();
-}
 
 struct ShownMessage {
     QString Text;

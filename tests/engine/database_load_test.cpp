@@ -1,6 +1,8 @@
 #include "database_fixture.h"
 
 #include "common/number_text_helpers.h"
+#include "data/record_fields.h"
+#include "engine/database_builder.h"
 #include "engine/forms_element.h"
 #include "startup/param_string.h"
 #include "startup/product_definition.h"
@@ -11,6 +13,12 @@
 namespace {
 
 using DatabaseLoadTest = DatabaseTest;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // The first user gets a password, so that opening asks.
 QString DatabaseWithPasswords(DatabaseTest& t)
@@ -219,28 +227,59 @@ TEST_F(DatabaseLoadTest, WithoutWorkModeNothingStaysHalfOpen)
 TEST_F(DatabaseLoadTest, OldFormatVersionsAreUpgradedWhileLoading)
 {
     const QString path = NewDatabase();
+    const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Kept"));
+    const int32_t form = Model().Forms[0].ID;
+    const std::vector<int32_t> ids =
+        AddRecords(folder, form, {{{1, QStringLiteral("first")}}, {{1, QStringLiteral("second")}}});
+    ASSERT_EQ(ids.size(), 2u);
+    const QString formName = Model().Forms[0].Name;
+    const int16_t elementCount = Model().Forms[0].ElementCount;
     ASSERT_TRUE(CloseDB());
     struct Case {
         int32_t version;
-        int32_t stampedVersion;  // after the load
-        bool backup;
+        bool opens;  // else refused, the file untouched
     };
-    for (const Case& c : std::vector<Case>{{110, 123, true}, {121, 123, true}}) {
+    // Versions before 117 need their data converted, which is not built yet: stamping them
+    // current would leave the data unconverted for good. From 117 on an upgrade only stamps.
+    for (const Case& c : std::vector<Case>{{110, false}, {116, false}, {117, true}, {121, true}}) {
+        SCOPED_TRACE(c.version);
         const QString copy = Path(QStringLiteral("v%1.zym").arg(c.version));
         ASSERT_TRUE(QFile::copy(path, copy));
         DllOpenFile(copy);
         ffWriteHeadBytes(200, 101, 100, c.version);
         ffClose();
+        const QByteArray before = ReadAll(copy);
         answers_ = {kMsgYes};
-        ASSERT_TRUE(OpenDatabase(copy, false, QString(), QString())) << c.version;
-        EXPECT_EQ(HeadBytes()[3], c.stampedVersion);
-        EXPECT_EQ(QFileInfo::exists(PrevVersionBackupName(copy)), c.backup);
+        shown_.clear();
+        ASSERT_EQ(OpenDatabase(copy, false, QString(), QString()), c.opens);
+        EXPECT_EQ(QFileInfo::exists(PrevVersionBackupName(copy)), c.opens);
+        if (!c.opens) {
+            EXPECT_FALSE(StorageIsOpen());
+            EXPECT_EQ(Texts(), QStringList{ReplaceStar(GetText(1068, 3), copy)});
+            EXPECT_EQ(ReadAll(copy), before);
+            continue;
+        }
+        EXPECT_EQ(HeadBytes()[3], kFormatVersion);
+        // What the file held comes through the upgrade as it was.
+        ASSERT_GE(Model().DatabaseNow.FormCount, 1);
+        EXPECT_EQ(Model().Forms[0].Name, formName);
+        EXPECT_EQ(Model().Forms[0].ElementCount, elementCount);
+        RootData root;
+        ASSERT_TRUE(LoadRootData(folder, root));
+        EXPECT_EQ(root.Name, QStringLiteral("Kept"));
+        ASSERT_EQ(root.RecordCount, 2);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            RecordData record;
+            neLoadZqRec(ids[i], record, false, false);
+            EXPECT_EQ(record.FormID, form);
+            EXPECT_EQ(zqGetData(record, 1), i == 0 ? QStringLiteral("first") : QStringLiteral("second"));
+        }
         ASSERT_TRUE(CloseDB());
     }
 }
 
-// A head of the first version with no forms: it is upgraded and written back at once.
-TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsWrittenBackAtOnce)
+// A head of the first version with no forms.
+TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsLeftAsItWas)
 {
     const QString path = NewDatabase();
     ffUpdateElBegin();
@@ -304,17 +343,97 @@ TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsWrittenBackAtOnce)
     CloseDBFile();
     Globals().NoDatabase = true;
 
-    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
-    EXPECT_EQ(Tag(1), kHeadTag);  // written back before work mode
-    EXPECT_EQ(Tag(2), kFormsTag);
-    const ModelState& m = Model();
-    EXPECT_EQ(m.UserCount, 3);
-    EXPECT_EQ(m.UserIndexNow, 0);
-    EXPECT_EQ(m.DatabaseNow.PictureCount, 1);  // the default picture joined the library
-    ASSERT_EQ(m.DatabaseNow.QueryCount, 1);
-    // A query without a table style gets one with the shown field as its column.
-    EXPECT_EQ(GetPar(m.DatabaseNow.Queries[0].Params, QStringLiteral("ts_col_n")), QStringLiteral("2"));
-    EXPECT_EQ(GetPar(m.DatabaseNow.Queries[0].Params, QStringLiteral("ts_col_id1")), QStringLiteral("0"));
+    // Its records would need converting, which is not built yet: written back as current
+    // they would stay unconverted for good. So it is refused and left as it was.
+    const QByteArray before = ReadAll(path);
+    shown_.clear();
+    EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));
+    EXPECT_EQ(Texts(), QStringList{ReplaceStar(GetText(1068, 3), path)});
+    EXPECT_FALSE(StorageIsOpen());
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_EQ(ReadAll(path), before);
+    DllOpenFile(path);
+    EXPECT_EQ(Tag(1), 0x10000001);
+    ffClose();
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile files made through the engine: each is refused with its damaged text, the file is
+// let go (a second open finds it closed properly), no login is asked for, nothing is left open.
+TEST_F(DatabaseLoadTest, DamagedFilesAreRefusedAndLetGo)
+{
+    const QString headDamaged = QStringLiteral("ERROR: Database Head is damaged.");
+    const QString formsDamaged = QStringLiteral("ERROR: Database Forms is damaged.");
+    auto addElement = [](int16_t kind, const QString& params) {
+        FormDef& form = Model().Forms[0];
+        ElementDef e;
+        e.ID = form.NextElementID++;
+        e.Kind = kind;
+        e.Params = params;
+        form.Elements.resize(static_cast<size_t>(form.ElementCount));
+        form.Elements.push_back(e);
+        ++form.ElementCount;
+    };
+    auto costlyHash = [](const char* rounds) {
+        return QStringLiteral("pbkdf2-sha256$") + QLatin1String(rounds) + QStringLiteral("$c2FsdA==$a2V5");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"element kind past the last", [&] { addElement(21, QString()); }, formsDamaged},
+        {"negative element kind", [&] { addElement(-1, QString()); }, formsDamaged},
+        {"relation key out of range",
+         [&] {
+             QString params;
+             SetPar(params, QStringLiteral("link_id"), QStringLiteral("100000"));
+             addElement(9, params);
+         },
+         formsDamaged},
+        {"empty users table",
+         [] {
+             Model().Users.clear();
+             Model().UserCount = 0;
+         },
+         headDamaged},
+        {"user hash cost above the ceiling", [&] { Model().Users[0].Password = costlyHash("6000000"); },
+         headDamaged},
+        {"user hash cost near 2^31", [&] { Model().Users[0].Password = costlyHash("2147483647"); },
+         headDamaged},
+        {"database password cost above the ceiling",
+         [&] {
+             DatabaseDef& db = Model().DatabaseNow;
+             db.PasswordSet = true;
+             SetPar(db.Params, QStringLiteral("db_password_hash"), costlyHash("99999999999"));
+         },
+         formsDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = NewDatabase(
+            QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".zym"));
+        c.damage();
+        ASSERT_TRUE(CloseDB());
+        int windows = 0;
+        LoginWindow() = [&windows](LoginWindowRequest&) {
+            ++windows;
+            return false;
+        };
+        shown_.clear();
+        EXPECT_NO_THROW(EXPECT_FALSE(OpenDatabase(path, false, QString(), QString())));
+        EXPECT_EQ(Texts(), QStringList{c.text});
+        EXPECT_EQ(windows, 0);
+        EXPECT_TRUE(Globals().NoDatabase);
+        EXPECT_FALSE(StorageIsOpen());
+        DllOpenFile(path);
+        EXPECT_EQ(Serializer().OpenStatus, kOpenStatusNormal);
+        ffClose();
+    }
 }
 
 }  // namespace

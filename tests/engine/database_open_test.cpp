@@ -230,16 +230,9 @@ TEST_F(DatabaseOpenTest, HeadBytesDecideWhetherTheFileOpens)
         {"too old", {200, 101, 100, 100}, false, {}, {}, -1, {200, 101, 100, 100}, false, false, 0},
         {"too new", {200, 101, 100, 124}, false, {}, {}, -1, {200, 101, 100, 124}, false, false, 0},
         {"117 upgraded", {200, 101, 100, 117}, false, {}, {kMsgYes}, 1, {200, 101, 300, 123}, false, true, 0},
-        {"116 left for the loader",
-         {200, 101, 50, 116},
-         false,
-         {},
-         {kMsgYes},
-         1,
-         {200, 101, 50, 116},
-         true,
-         true,
-         0},
+        // Its data would need converting, which is not built: closed unasked, no copy made.
+        {"116 refused", {200, 101, 50, 116}, false, {}, {kMsgYes}, -1, {0, 0, 0, 0}, false, false, 0},
+        {"101 refused", {200, 101, 100, 101}, false, {}, {kMsgYes}, -1, {0, 0, 0, 0}, false, false, 0},
         {"upgrade refused", {200, 101, 100, 118}, false, {}, {kMsgNo}, -1, {0, 0, 0, 0}, false, false, 0},
         {"-convert asks nothing",
          {200, 101, 100, 122},
@@ -270,6 +263,12 @@ TEST_F(DatabaseOpenTest, HeadBytesDecideWhetherTheFileOpens)
         EXPECT_EQ(DatabaseOpen().ImportSourceOld, c.importSourceOld);
         EXPECT_EQ(QFileInfo::exists(PrevVersionBackupName(path)), c.backup);
         CloseDBFile();
+        if (c.result == -1) {
+            // Whatever was refused keeps its head bytes.
+            DllOpenFile(path);
+            EXPECT_EQ(HeadBytes(), c.bytes);
+            ffClose();
+        }
     }
 }
 

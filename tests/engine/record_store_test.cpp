@@ -2,6 +2,8 @@
 
 #include "engine/element_lookups.h"
 #include "engine/record_wire.h"
+#include "common/number_text_helpers.h"
+#include "startup/text_table.h"
 #include "startup/product_definition.h"
 
 #include <QDateTime>
@@ -62,6 +64,68 @@ TEST_F(RecordStoreTest, SaveStampsTimeAndUserAndDropsCreatorMark)
         QDateTime::fromString(zqGetData(back, kFieldUpdated), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     ASSERT_TRUE(stamped.isValid()) << zqGetData(back, kFieldUpdated).toStdString();
     EXPECT_GE(stamped, before);
+}
+
+// The body's count is a 16-bit Integer and the reader takes at most kMaxRecordFields values:
+// a record beyond that, stamps included, is refused before anything is written or packed.
+TEST_F(RecordStoreTest, ARecordTheReaderWouldRefuseIsNeverWritten)
+{
+    struct Case {
+        int32_t userValues;  // besides field 1
+        bool saved;
+    };
+    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    const std::vector<Case> cases = {
+        {kMaxRecordFields - 3, true},   // with field 1 and the two stamps: exactly the limit
+        {kMaxRecordFields - 2, false},  // the stamps take it over the limit
+        {9999, false},
+        {32767, false},  // the count would wrap negative
+        {65536, false},  // the count would wrap to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userValues);
+        const int32_t id = NewRecord(4, {{1, "a"}});
+        RecordData r = Edit(id, 1, "b");
+        for (int32_t f = 0; f < c.userValues; ++f)
+            PutFieldData(r, 1000 + f, QStringLiteral("v"), -1);
+        const QByteArray before = Body(id);
+        messages_.clear();
+        SaveRecord(r, false, true);
+        EXPECT_EQ(r.Changed, !c.saved);
+        ResetRecordStore();  // read from the file, not the packed image
+        RecordData back;
+        neLoadZqRec(id, back, true, false);
+        EXPECT_FALSE(RecordStoreModule().LastReadFailed);
+        if (c.saved) {
+            EXPECT_TRUE(messages_.isEmpty());
+            EXPECT_EQ(back.FieldCount, kMaxRecordFields);
+            EXPECT_EQ(zqGetData(back, 1), "b");
+            continue;
+        }
+        EXPECT_EQ(messages_, QStringList{ReplaceStar(GetText(1175, 0), kMaxRecordFields)});
+        EXPECT_EQ(Body(id), before);
+        EXPECT_EQ(zqGetData(back, 1), "a");
+        // Still held: the user can take values out and save again.
+        EXPECT_TRUE(IsHeldForEdit(id));
+    }
+    ResetTextTable();
+}
+
+TEST(RecordElement, AWriteThatWouldNotReadBackWritesNothing)
+{
+    for (const int32_t n : {kMaxRecordFields + 1, 32767, 65536}) {
+        RecordData r;
+        r.ID = 9;
+        ResizeListRec(r, n);
+        for (int32_t i = 0; i < n; ++i)
+            r.FieldIDs[static_cast<size_t>(i)] = i + 1;
+        EXPECT_FALSE(RecordFitsBody(r, 0)) << n;
+        EXPECT_FALSE(SerializeRecord(false, r, 0)) << n;
+    }
+    RecordData fits;
+    ResizeListRec(fits, kMaxRecordFields - 2);
+    EXPECT_TRUE(RecordFitsBody(fits, 2));
+    EXPECT_FALSE(RecordFitsBody(fits, 3));
 }
 
 TEST_F(RecordStoreTest, SaveNeedsTheRecordHeldForEditing)

@@ -313,10 +313,11 @@ TEST_F(OutputTemplateTest, RecordTextNeverBecomesAFileTag)
     });
 }
 
-TEST_F(OutputTemplateTest, AFormatThatFillsItsOwnFieldStopsAtTheDepthLimit)
+TEST_F(OutputTemplateTest, AFormatThatFillsItsOwnFieldEnds)
 {
     // The number layout fills "[$" templates for the current record, and this one names the
-    // field itself again.
+    // field itself again: the field text's own guard ends the circle, the fill depth below
+    // is the last line.
     Model().Forms[0].Elements[1].ValueFormat = QStringLiteral("math [$x][Price] 0.00");
     Model().RecordNow = record_;
     const QString out = Fill(QStringLiteral("[Price]"));
@@ -355,6 +356,11 @@ TEST_F(OutputTemplateTest, LowerLayersFillThroughTheirHooks)
     RecordData other = Record({{kName, "Jones"}}, 501);
     EXPECT_TRUE(RecordMatchesFilter(record_, state, nullptr));
     EXPECT_TRUE(RecordMatchesFilter(other, state, nullptr));
+    // Without a variable the value is filled once, from the current record.
+    RuleSet once = ListOfForm(kForm, {Cond(kName, 3, QStringLiteral("0[Name]"))});
+    RuleEvalState onceState = EvalQueryConditions(once, record_, {}, false, nullptr, ofThisRecord);
+    EXPECT_TRUE(RecordMatchesFilter(record_, onceState, nullptr));
+    EXPECT_FALSE(RecordMatchesFilter(other, onceState, nullptr));
 
     // Without the engine installed, nothing passes for a filled value.
     ResetTemplateFillHooks();

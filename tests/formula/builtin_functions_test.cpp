@@ -6,6 +6,7 @@
 #include "formula/name_digest.h"
 #include "formula_test_support.h"
 #include "platform/vb/vb_date.h"
+#include "startup/event_report.h"
 #include "startup/text_table.h"
 
 #include <map>
@@ -130,6 +131,54 @@ TEST_F(BuiltinTest, RunTimeErrorsEndTheEvaluation)
     EXPECT_EQ(ctx.Error.Text, ReplaceStar(GetText(1157, 0), "6: Overflow"));
     EXPECT_EQ(Eval("Pow(0-8,0.5)", &ctx), 0);
     EXPECT_EQ(ctx.Error.Number, 1);
+}
+
+// Like Exp and Pow, Round and DateAdd end with the error result where the value leaves the
+// range of numbers or of dates; just inside the range the value stands.
+TEST_F(BuiltinTest, RoundAndDateAddOutsideTheirRangeGiveTheErrorResult)
+{
+    struct Case {
+        QString text;
+        bool error;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"Round(Pow(10,300),10)", true, 0},
+        {"Round(Pow(0-10,301),10)", true, 0},
+        {"Round(Pow(10,300),0)", false, 1e300},
+        {"DateAdd(Date(9999,12,31),1,0)", true, 0},
+        {"DateAdd(Date(9999,12,1),1,1)", true, 0},
+        {"DateAdd(Date(9990,1,1),10,2)", true, 0},
+        {"DateAdd(Date(100,1,1),0-1,0)", true, 0},
+        {"DateAdd(Date(9999,12,30),1,0)", false, Day(9999, 12, 31)},
+        {"DateAdd(Date(9999,11,30),1,1)", false, Day(9999, 12, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        FormulaContext ctx;
+        EXPECT_EQ(Eval(c.text, &ctx), c.value);
+        EXPECT_EQ(ctx.Error.Number, c.error ? 1 : 0);
+    }
+}
+
+// The linked records and the script variables have no host yet: every call says so, at
+// warning level, and gives the empty result.
+TEST_F(BuiltinTest, StubbedHostsWarnAtEveryCall)
+{
+    int warnings = 0;
+    EventHooks().AddLine = [&warnings](const QString& text, const QString& kind) {
+        if (kind == QLatin1String("warning") && text.contains(QLatin1String("not available")))
+            ++warnings;
+    };
+    for (const char* text :
+         {"LinkCount(3)", "LinkCalc(3,5,0)", "Var(1)", "VarCount(1)", "VarCalc(1,1,5,0)"}) {
+        SCOPED_TRACE(text);
+        warnings = 0;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Eval(QString::fromLatin1(text)), 0);
+        EXPECT_EQ(warnings, 3);
+    }
+    ResetEventReport();
 }
 
 TEST_F(BuiltinTest, Dates)

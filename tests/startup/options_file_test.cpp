@@ -1,5 +1,8 @@
 #include "startup_fixture.h"
 
+#include "platform/vb/vb_date.h"
+#include "platform/vb/vb_format.h"
+#include "startup/date_time_text.h"
 #include "startup/param_string.h"
 #include "startup/text_services.h"
 
@@ -170,6 +173,23 @@ TEST_F(OptionsIni, RoundTripKeepsUnknownKeysAndDropsSpareSlots)
     EXPECT_EQ(Options().RecentFiles[0], QStringLiteral("/Data/Shop.zym"));
     EXPECT_DOUBLE_EQ(Options().ReportGrid, 2.5);
     EXPECT_EQ(Options().DefaultFont.Name, QStringLiteral("Times"));
+}
+
+TEST_F(OptionsIni, TheShortDateFormIsASettingElseTheLocales)
+{
+    const double day = vb::DateSerial(2024, 3, 5);
+    WriteUser(Pars({{"firstrun", "2024-03-05 14:07:09"}, {"short_date", "dd.mm.yyyy"}}));
+    ReadOptionsIni();
+    EXPECT_EQ(Options().ShortDate, QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(vb::FormatDate(day, QStringLiteral("Short Date")), QStringLiteral("05.03.2024"));
+    SaveOptionsIni();
+    EXPECT_EQ(GetPar(StoredPars(), QStringLiteral("short_date")), QStringLiteral("dd.mm.yyyy"));
+
+    WriteUser(Pars({{"firstrun", "2024-03-05 14:07:09"}}));
+    ResetOptions();
+    ReadOptionsIni();
+    EXPECT_EQ(ShortDateForm(), LocaleShortDateForm());
+    vb::ResetFormatSettings();
 }
 
 TEST_F(OptionsIni, ProductOptionsAreImposedAtEveryStart)

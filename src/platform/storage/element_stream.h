@@ -15,6 +15,12 @@ public:
     void Start(QByteArray body);
     // Ends the read: nothing is left to read, and nothing is damaged yet.
     void Clear();
+    // A body that could not be read: empty and damaged from the start.
+    void StartDamaged()
+    {
+        Clear();
+        damaged_ = true;
+    }
 
     int32_t In4();
     int16_t In2();

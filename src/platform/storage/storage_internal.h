@@ -68,7 +68,12 @@ public:
 
 // Runs SQL without results; true on success.
 bool Exec(sqlite3* db, const char* sql);
-// Sets the pragmas every connection to one of our files uses: WAL, full sync, one writer.
+// Opens a connection for the library: one writer, nothing of the file's schema trusted, and
+// no checkpoint at close until KeepCheckpointOnClose says the file is ours. db is set even
+// on failure (close it).
+bool OpenConnection(const QString& path, int flags, sqlite3*& db);
+void KeepCheckpointOnClose(sqlite3* db);
+// Sets the pragmas every connection to one of our files uses: WAL, full sync.
 bool ConfigureConnection(sqlite3* db);
 // Makes the tables of the current layout in an empty database.
 bool CreateCurrentLayout(sqlite3* db);

@@ -4,6 +4,7 @@
 #include "platform/storage/storage_internal.h"
 
 #include <QFile>
+#include <QList>
 #include <QtEndian>
 #include <QFileInfo>
 
@@ -25,6 +26,10 @@ constexpr std::array<const char*, kCachedCount> kCachedText = {
     "SELECT tag, length(body), substr(body, 13, 4) FROM zym_elements WHERE id = ?1",
 };
 
+// Enough for any batch of ordinary work (a new database, an import of many records); a batch
+// holds its pages in memory, so a runaway one must fail rather than take all of it.
+constexpr int64_t kDefaultBatchMemoryLimit = 512LL * 1024 * 1024;
+
 struct StorageState {
     sqlite3* db = nullptr;
     QString path;
@@ -32,6 +37,9 @@ struct StorageState {
     int32_t nextID = 1;  // the ID the next new element gets
     uint32_t session = 0;
     int batchDepth = 0;
+    bool batchFailed = false;  // the open batch was rolled back; its later writes fail
+    bool damaged = false;      // a read met damage
+    int64_t batchMemoryLimit = kDefaultBatchMemoryLimit;
     ElementReader reader;
     ElementWriter writer;
     int32_t maxFreeSpaceAfterEl = 0;
@@ -72,15 +80,90 @@ QString SqliteError(const char* what)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(msg));
 }
 
-// Element calls work only on an open file of the current layout.
+// The library's own connection never writes pages of an open transaction before it
+// commits: SQLite's rollback to a savepoint over pages already in the write-ahead log has
+// been seen to leave the log unreadable from there on. The price is a batch held in memory.
+bool ConfigureLibraryConnection(sqlite3* db)
+{
+    return Exec(db, "PRAGMA cache_spill = OFF");
+}
+
+bool Readable()
+{
+    return State().db != nullptr && State().layout == kStorageLayoutCurrent;
+}
+
+// Ends the open batch's transaction at once: nothing of it may reach the file any more, and
+// a plain rollback of the whole never meets SQLite's savepoint paths.
+void FailBatch()
+{
+    StorageState& st = State();
+    if (st.batchDepth == 0 || st.batchFailed)
+        return;
+    if (!sqlite3_get_autocommit(st.db))
+        Exec(st.db, "ROLLBACK");
+    st.batchFailed = true;
+}
+
+// Element writes work only on an open file of the current layout, and inside a batch only
+// while its transaction stands (SQLite may have rolled it back after an error).
 bool Writable(const char* what)
 {
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent) {
+    StorageState& st = State();
+    st.lastError.clear();
+    if (st.db == nullptr || st.layout != kStorageLayoutCurrent) {
         SetLastError(
             QStringLiteral("%1: no database file of the current layout is open").arg(QLatin1String(what)));
         return false;
     }
+    if (st.batchDepth > 0 && !st.batchFailed && sqlite3_get_autocommit(st.db))
+        st.batchFailed = true;
+    if (st.batchFailed) {
+        SetLastError(
+            QStringLiteral("%1: an earlier write of this batch failed, so nothing more of it is written")
+                .arg(QLatin1String(what)));
+        return false;
+    }
     return true;
+}
+
+// A write that SQLite refused: inside a batch the whole batch fails with it.
+bool WriteFailed(const char* what)
+{
+    SetLastError(SqliteError(what));
+    FailBatch();
+    return false;
+}
+
+// A write SQLite carried out: inside a batch, it must not have grown the batch's held pages
+// past the limit.
+bool WriteDone(const char* what)
+{
+    StorageState& st = State();
+    if (st.batchDepth == 0)
+        return true;
+    int used = 0, highest = 0;
+    sqlite3_db_status(st.db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    if (used <= st.batchMemoryLimit)
+        return true;
+    SetLastError(QStringLiteral("%1: the batch grew beyond %2 bytes held in memory")
+                     .arg(QLatin1String(what))
+                     .arg(st.batchMemoryLimit));
+    FailBatch();
+    return false;
+}
+
+// A read SQLite refused: damage is remembered for the file.
+void ReadFailed(int rc, const QString& what)
+{
+    StorageState& st = State();
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+        st.damaged = true;
+        SetLastError(QStringLiteral("%1: the database file is damaged (%2)")
+                         .arg(what, QString::fromUtf8(sqlite3_errstr(rc))));
+    } else {
+        SetLastError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(st.db))));
+    }
 }
 
 void FinalizeCached()
@@ -98,8 +181,10 @@ void CloseConnection(bool markClosed)
         return;
     if (st.batchDepth > 0) {
         // A batch left open at close was never committed: its writes are dropped.
-        Exec(st.db, "ROLLBACK");
+        if (!sqlite3_get_autocommit(st.db))
+            Exec(st.db, "ROLLBACK");
         st.batchDepth = 0;
+        st.batchFailed = false;
     }
     if (markClosed && st.layout == kStorageLayoutCurrent)
         SetMeta(st.db, "open_mark", 0);
@@ -109,29 +194,66 @@ void CloseConnection(bool markClosed)
     st.path.clear();
     st.layout = 0;
     st.reader.Clear();
+    st.damaged = false;
     ++st.session;
 }
 
 // One past the highest ID the file ever gave out: its highest element, or the mark that
-// deleting the highest elements left.
-int32_t NextElementID(sqlite3* db)
+// deleting the highest elements left. False (with the reason) when it cannot be read or
+// the IDs are outside what an element ID can be.
+bool NextElementID(sqlite3* db, int32_t& next, QString& why)
 {
-    Statement s(db, "SELECT max(coalesce((SELECT max(id) FROM zym_elements), 0) + 1, "
-                    "coalesce((SELECT value FROM zym_meta WHERE key = 'next_floor'), 1))");
-    return s.Step() == SQLITE_ROW ? static_cast<int32_t>(s.Int(0)) : 1;
+    Statement s(db, "SELECT (SELECT min(id) FROM zym_elements), (SELECT max(id) FROM zym_elements), "
+                    "(SELECT typeof(value) FROM zym_meta WHERE key = 'next_floor'), "
+                    "(SELECT value FROM zym_meta WHERE key = 'next_floor')");
+    const int rc = s.Step();
+    if (rc != SQLITE_ROW) {
+        why = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    const bool empty = sqlite3_column_type(s.Get(), 0) == SQLITE_NULL;
+    const int64_t lowest = s.Int(0);
+    const int64_t highest = s.Int(1);
+    const bool floorSet = sqlite3_column_type(s.Get(), 3) != SQLITE_NULL;
+    const QByteArray floorType = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s.Get(), 2)));
+    const int64_t floor = s.Int(3);
+    if (!empty && (lowest < 1 || highest > kStorageMaxElementID)) {
+        why = QStringLiteral("the database file is damaged: element IDs %1 to %2").arg(lowest).arg(highest);
+        return false;
+    }
+    // Deleting the highest possible element leaves the mark one above it.
+    if (floorSet && (floorType != "integer" || floor < 1 || floor > int64_t(kStorageMaxElementID) + 1)) {
+        why = QStringLiteral("the database file is damaged: the mark of given IDs is wrong");
+        return false;
+    }
+    next = static_cast<int32_t>(std::max<int64_t>({empty ? 1 : highest + 1, floorSet ? floor : 1, 1}));
+    return true;
+}
+
+// The next ID, when one is left to give.
+bool NextIDUsable(const char* what)
+{
+    const int32_t id = State().nextID;
+    if (id >= 1 && id <= kStorageMaxElementID)
+        return true;
+    SetLastError(QStringLiteral("%1: no element ID is left to give").arg(QLatin1String(what)));
+    return false;
 }
 
 // Adds an element under the next ID; 0 when it cannot be written.
 int32_t InsertElement(int32_t tag, const QByteArray& body, const char* what)
 {
     StorageState& st = State();
+    if (!NextIDUsable(what))
+        return 0;
     Cached s(kInsertBody);
     s.Bind(1, st.nextID).Bind(2, tag).BindNoCopy(3, body);
     if (s.Step() != SQLITE_DONE) {
-        SetLastError(SqliteError(what));
+        WriteFailed(what);
         return 0;
     }
-    return st.nextID++;
+    const int32_t id = st.nextID++;
+    return WriteDone(what) ? id : 0;
 }
 
 bool ReadFileBytes(const QString& path, QByteArray& bytes)
@@ -236,11 +358,81 @@ bool RecordVisibleFor(const QByteArray& body, int32_t groupID, int32_t userID)
     return LeadingNumber(RecordValue(body, kGroupLevelBase - groupID)) >= 1;
 }
 
+// What ffReadRecBegin tells of a body it read: 1 a record hidden from that user, else 2.
+int32_t RecordStateOf(const QByteArray& body, int32_t groupID, int32_t userID)
+{
+    return IsRecordTag(BodyTag(body)) && !RecordVisibleFor(body, groupID, userID) ? 1 : 2;
+}
+
+// What ffProGetRecInfo tells of a body: the record's folder when that user may see it.
+int32_t RecordFolderOf(const QByteArray& body, int32_t groupID, int32_t userID)
+{
+    if (body.size() < kRecordHeadSize || !IsRecordTag(BodyTag(body)))
+        return 0;
+    if (!RecordVisibleFor(body, groupID, userID))
+        return 0;
+    return qFromLittleEndian<qint32>(body.constData() + 12);
+}
+
+// The expected schema of a file of the current layout, as SQLite keeps it.
+QList<QByteArray> SchemaRows(sqlite3* db, bool& ok)
+{
+    QList<QByteArray> rows;
+    Statement s(db, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY type, name");
+    int rc = SQLITE_ROW;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        QByteArray row;
+        for (int i = 0; i < 4; ++i)
+            row += QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s.Get(), i))) + '\x1f';
+        rows.append(row);
+    }
+    ok = rc == SQLITE_DONE;
+    return rows;
+}
+
+const QList<QByteArray>& ExpectedSchema()
+{
+    static const QList<QByteArray> rows = [] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        bool ok = CreateCurrentLayout(db);
+        QList<QByteArray> r = SchemaRows(db, ok);
+        sqlite3_close_v2(db);
+        return r;
+    }();
+    return rows;
+}
+
+// Our tables, their columns and our one trigger, exactly: anything else in a file could run
+// or change what our statements do.
+bool SchemaIsOurs(sqlite3* db, bool& readable)
+{
+    const QList<QByteArray> rows = SchemaRows(db, readable);
+    return readable && !ExpectedSchema().isEmpty() && rows == ExpectedSchema();
+}
+
 }  // namespace
 
 bool Exec(sqlite3* db, const char* sql)
 {
     return db != nullptr && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool OpenConnection(const QString& path, int flags, sqlite3*& db)
+{
+    db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK)
+        return false;
+    // Until the file is known to be ours, closing must leave it as it was: no checkpoint of a
+    // write-ahead log that may belong to another file, and nothing of its schema run.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
+}
+
+void KeepCheckpointOnClose(sqlite3* db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 bool ConfigureConnection(sqlite3* db)
@@ -296,9 +488,10 @@ int64_t GetMeta(sqlite3* db, const char* key, int64_t missing)
 bool ClearOpenMarkOfFile(const QString& path)
 {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    ok = ok && Exec(db, "PRAGMA locking_mode = EXCLUSIVE") && ConfigureConnection(db) &&
-         SetMeta(db, "open_mark", 0);
+    bool ok = OpenConnection(path, SQLITE_OPEN_READWRITE, db) && ConfigureConnection(db) &&
+              SetMeta(db, "open_mark", 0);
+    if (ok)
+        KeepCheckpointOnClose(db);
     sqlite3_close_v2(db);
     return ok;
 }
@@ -341,28 +534,28 @@ void ffCreate(const QString& path)
 {
     CloseConnection(true);
     StorageState& st = State();
+    st.lastError.clear();
     RemoveDatabaseFiles(path);
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK || !Exec(db, "PRAGMA locking_mode = EXCLUSIVE") || !CreateCurrentLayout(db) ||
-        !ConfigureConnection(db) || !SetMeta(db, "open_mark", 1)) {
+    if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db) || !CreateCurrentLayout(db) ||
+        !ConfigureConnection(db) || !ConfigureLibraryConnection(db) || !SetMeta(db, "open_mark", 1)) {
         SetLastError(QStringLiteral("cannot create %1: %2")
                          .arg(path, QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "")));
         sqlite3_close_v2(db);
         return;
     }
+    KeepCheckpointOnClose(db);
     st.db = db;
     st.path = path;
     st.layout = kStorageLayoutCurrent;
     st.nextID = 1;
-    st.lastError.clear();
 }
 
 void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& status)
 {
     CloseConnection(true);
     StorageState& st = State();
+    st.lastError.clear();
     layout = 0;
     count = 0;
     status = kOpenStatusCantOpen;
@@ -371,73 +564,121 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         return;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        !Exec(db, "PRAGMA locking_mode = EXCLUSIVE")) {
+    if (!OpenConnection(path, SQLITE_OPEN_READWRITE, db)) {
         SetLastError(QStringLiteral("cannot open %1: %2")
                          .arg(path, QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "")));
         sqlite3_close_v2(db);
         return;
     }
+    // Every refusal closes without a checkpoint, so the file stays exactly as it was.
     auto fail = [&](int32_t why, const QString& text) {
         status = why;
         SetLastError(QStringLiteral("cannot open %1: %2").arg(path, text));
         sqlite3_close_v2(db);
     };
+    auto failRead = [&](int rc) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_CORRUPT)
+            fail(kOpenStatusCantOpen, QStringLiteral("the database file is damaged (%1)")
+                                          .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        else
+            fail(primary == SQLITE_NOTADB ? kOpenStatusUnknownFormat : kOpenStatusCantOpen,
+                 QString::fromUtf8(sqlite3_errmsg(db)));
+    };
     int64_t appID = 0;
     int64_t version = 0;
     {
         Statement s(db, "PRAGMA application_id");
-        const int rc = s.Step();
+        int rc = s.Step();
         if (rc != SQLITE_ROW) {
-            const bool foreign = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-            fail(foreign ? kOpenStatusUnknownFormat : kOpenStatusCantOpen,
-                 QString::fromUtf8(sqlite3_errmsg(db)));
+            // A file that is no SQLite file at all is of an unknown format.
+            if ((rc & 0xff) == SQLITE_CORRUPT)
+                rc = SQLITE_NOTADB;
+            failRead(rc);
             return;
         }
         appID = s.Int(0);
         Statement v(db, "PRAGMA user_version");
-        if (v.Step() == SQLITE_ROW)
-            version = v.Int(0);
+        rc = v.Step();
+        if (rc != SQLITE_ROW) {
+            failRead(rc);
+            return;
+        }
+        version = v.Int(0);
     }
     if (appID != kApplicationID) {
         fail(kOpenStatusUnknownFormat, QStringLiteral("not a database of this program"));
         return;
     }
     if (version == kStorageLayoutOld) {
-        // Kept open as it is, only to be converted.
+        // Kept open as it is, only to be converted; it is only ever read.
         st.db = db;
         st.path = path;
         st.layout = kStorageLayoutOld;
         layout = kStorageLayoutOld;
         status = kOpenStatusOldFormat;
-        st.lastError.clear();
         return;
     }
+    if (version != kStorageLayoutCurrent) {
+        fail(kOpenStatusUnknownFormat, QStringLiteral("storage layout %1 unknown").arg(version));
+        return;
+    }
+    bool readable = false;
+    if (!SchemaIsOurs(db, readable)) {
+        if (!readable) {
+            failRead(sqlite3_errcode(db));
+            return;
+        }
+        fail(kOpenStatusUnknownFormat, QStringLiteral("the tables are not those of this program"));
+        return;
+    }
+    int64_t mark = 0;
     {
-        Statement t(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' "
-                        "AND name IN ('zym_meta', 'zym_elements')");
-        if (version != kStorageLayoutCurrent || t.Step() != SQLITE_ROW || t.Int(0) != 2) {
-            fail(kOpenStatusUnknownFormat, QStringLiteral("storage layout %1 unknown").arg(version));
+        Statement m(db, "SELECT value FROM zym_meta WHERE key = 'open_mark'");
+        const int rc = m.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            failRead(rc);
+            return;
+        }
+        mark = rc == SQLITE_ROW ? m.Int(0) : 0;
+    }
+    if (mark != 0) {
+        // Not closed properly: the whole file is looked at before anything of it is used.
+        Statement q(db, "PRAGMA quick_check(1)");
+        const int rc = q.Step();
+        if (rc != SQLITE_ROW) {
+            failRead(rc);
+            return;
+        }
+        const QString answer =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.Get(), 0)));
+        if (answer != QLatin1String("ok")) {
+            fail(kOpenStatusCantOpen, QStringLiteral("the database file is damaged (%1)").arg(answer));
             return;
         }
     }
-    if (!ConfigureConnection(db)) {
+    int32_t next = 1;
+    QString why;
+    if (!NextElementID(db, next, why)) {
+        fail(kOpenStatusCantOpen, why);
+        return;
+    }
+    if (!ConfigureConnection(db) || !ConfigureLibraryConnection(db)) {
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
     // The mark says the file is open; only a proper close clears it again.
-    const int64_t mark = GetMeta(db, "open_mark");
     if (!SetMeta(db, "open_mark", 1)) {
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
+    KeepCheckpointOnClose(db);
     st.db = db;
     st.path = path;
     st.layout = kStorageLayoutCurrent;
-    st.lastError.clear();
     layout = kStorageLayoutCurrent;
-    st.nextID = NextElementID(db);
-    count = st.nextID;
+    st.nextID = next;
+    count = next;
     status = mark != 0 ? kOpenStatusNotClosed : kOpenStatusNormal;
 }
 
@@ -449,25 +690,34 @@ void ffClose()
 void ffReadHeadBytes(int32_t& b1, int32_t& b2, int32_t& b3, int32_t& b4)
 {
     b1 = b2 = b3 = b4 = 0;
-    if (State().layout != kStorageLayoutCurrent)
+    if (!Readable())
         return;
-    sqlite3* db = State().db;
-    b1 = static_cast<int32_t>(GetMeta(db, "head1"));
-    b2 = static_cast<int32_t>(GetMeta(db, "head2"));
-    b3 = static_cast<int32_t>(GetMeta(db, "head3"));
-    b4 = static_cast<int32_t>(GetMeta(db, "head4"));
+    Statement s(State().db, "SELECT (SELECT value FROM zym_meta WHERE key = 'head1'), "
+                            "(SELECT value FROM zym_meta WHERE key = 'head2'), "
+                            "(SELECT value FROM zym_meta WHERE key = 'head3'), "
+                            "(SELECT value FROM zym_meta WHERE key = 'head4')");
+    const int rc = s.Step();
+    if (rc != SQLITE_ROW) {
+        ReadFailed(rc, QStringLiteral("ffReadHeadBytes"));
+        return;
+    }
+    b1 = static_cast<int32_t>(s.Int(0));
+    b2 = static_cast<int32_t>(s.Int(1));
+    b3 = static_cast<int32_t>(s.Int(2));
+    b4 = static_cast<int32_t>(s.Int(3));
 }
 
-void ffWriteHeadBytes(int32_t b1, int32_t b2, int32_t b3, int32_t b4)
+bool ffWriteHeadBytes(int32_t b1, int32_t b2, int32_t b3, int32_t b4)
 {
     if (!Writable("ffWriteHeadBytes"))
-        return;
+        return false;
     // One statement, so the four values change together.
     Statement s(State().db, "INSERT OR REPLACE INTO zym_meta (key, value) VALUES "
                             "('head1', ?1), ('head2', ?2), ('head3', ?3), ('head4', ?4)");
     s.Bind(1, b1).Bind(2, b2).Bind(3, b3).Bind(4, b4);
     if (s.Step() != SQLITE_DONE)
-        SetLastError(SqliteError("ffWriteHeadBytes"));
+        return WriteFailed("ffWriteHeadBytes");
+    return WriteDone("ffWriteHeadBytes");
 }
 
 void ffSetMaxFreeSpaceAfterEl(int32_t amount)
@@ -496,12 +746,18 @@ void ffReadElBegin(int32_t id, int32_t& found)
     StorageState& st = State();
     st.reader.Clear();
     found = 0;
-    if (st.db == nullptr || st.layout != kStorageLayoutCurrent)
+    if (!Readable())
         return;
     Cached s(kSelectBody);
     s.Bind(1, id);
-    if (s.Step() == SQLITE_ROW) {
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW) {
         st.reader.Start(s.Blob(0));
+        found = 1;
+    } else if (rc != SQLITE_DONE) {
+        // Not a missing element: one that cannot be read, which its reader reports as damage.
+        ReadFailed(rc, QStringLiteral("element %1").arg(id));
+        st.reader.StartDamaged();
         found = 1;
     }
 }
@@ -511,11 +767,8 @@ void ffReadRecBegin(int32_t id, int32_t& state, int32_t groupID, int32_t userID)
     int32_t found = 0;
     ffReadElBegin(id, found);
     state = found != 0 ? 2 : 0;
-    if (state == 2) {
-        const QByteArray& body = State().reader.Body();
-        if (IsRecordTag(BodyTag(body)) && !RecordVisibleFor(body, groupID, userID))
-            state = 1;
-    }
+    if (state == 2 && !StorageReadDamaged())
+        state = RecordStateOf(State().reader.Body(), groupID, userID);
 }
 
 void ffIn4(int32_t& value)
@@ -570,17 +823,30 @@ void xffOutS(const char* buffer, int32_t count)
     State().writer.OutBytes(buffer, count);
 }
 
-void ffUpdateElEnd(int32_t id)
+namespace {
+
+// Replaces the body of an existing element.
+bool UpdateBody(int32_t id, int32_t tag, const QByteArray& body, const char* what)
+{
+    Cached s(kUpdateBody);
+    s.Bind(1, id).Bind(2, tag).BindNoCopy(3, body);
+    if (s.Step() != SQLITE_DONE)
+        return WriteFailed(what);
+    if (sqlite3_changes(State().db) == 0) {
+        SetLastError(QStringLiteral("%1: element %2 does not exist").arg(QLatin1String(what)).arg(id));
+        return false;
+    }
+    return WriteDone(what);
+}
+
+}  // namespace
+
+bool ffUpdateElEnd(int32_t id)
 {
     if (!Writable("ffUpdateElEnd"))
-        return;
+        return false;
     const QByteArray& body = State().writer.Body();
-    Cached s(kUpdateBody);
-    s.Bind(1, id).Bind(2, BodyTag(body)).BindNoCopy(3, body);
-    if (s.Step() != SQLITE_DONE)
-        SetLastError(SqliteError("ffUpdateElEnd"));
-    else if (sqlite3_changes(State().db) == 0)
-        SetLastError(QStringLiteral("ffUpdateElEnd: element %1 does not exist").arg(id));
+    return UpdateBody(id, BodyTag(body), body, "ffUpdateElEnd");
 }
 
 void ffCreateElBegin()
@@ -588,81 +854,86 @@ void ffCreateElBegin()
     State().writer.Start();
 }
 
-void ffCreateElEnd(int32_t& newID)
+bool ffCreateElEnd(int32_t& newID)
 {
     newID = 0;
     if (!Writable("ffCreateElEnd"))
-        return;
+        return false;
     const QByteArray& body = State().writer.Body();
     newID = InsertElement(BodyTag(body), body, "ffCreateElEnd");
+    return newID != 0;
 }
 
-void ffDeleteEl(int32_t id)
+bool ffDeleteEl(int32_t id)
 {
     if (!Writable("ffDeleteEl"))
-        return;
+        return false;
     Cached s(kDeleteElement);
     s.Bind(1, id);
     if (s.Step() != SQLITE_DONE)
-        SetLastError(SqliteError("ffDeleteEl"));
+        return WriteFailed("ffDeleteEl");
+    return WriteDone("ffDeleteEl");
 }
 
 // ---- Stored files ----
 
-void ffOutFile(int32_t& newID, const QString& path)
+bool ffOutFile(int32_t& newID, const QString& path)
 {
     newID = 0;
     if (!Writable("ffOutFile"))
-        return;
+        return false;
     QByteArray content;
     if (!ReadFileBytes(path, content))
-        return;
+        return false;
     newID = InsertElement(kStorageFileTag, StoredFileBody(content), "ffOutFile");
+    return newID != 0;
 }
 
-void ffUpdateFile(int32_t id, const QString& path)
+bool ffUpdateFile(int32_t id, const QString& path)
 {
     if (!Writable("ffUpdateFile"))
-        return;
+        return false;
     QByteArray content;
     if (!ReadFileBytes(path, content))
-        return;
-    const QByteArray body = StoredFileBody(content);
-    Cached s(kUpdateBody);
-    s.Bind(1, id).Bind(2, kStorageFileTag).BindNoCopy(3, body);
-    if (s.Step() != SQLITE_DONE)
-        SetLastError(SqliteError("ffUpdateFile"));
-    else if (sqlite3_changes(State().db) == 0)
-        SetLastError(QStringLiteral("ffUpdateFile: element %1 does not exist").arg(id));
+        return false;
+    return UpdateBody(id, kStorageFileTag, StoredFileBody(content), "ffUpdateFile");
 }
 
-void ffInFile(int32_t id, const QString& path)
+bool ffInFile(int32_t id, const QString& path)
 {
+    State().lastError.clear();
     QByteArray content;
     if (!StorageReadStoredFile(id, content))
-        return;
+        return false;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size() ||
+        !f.flush()) {
         SetLastError(QStringLiteral("ffInFile: cannot write %1: %2").arg(path, f.errorString()));
+        return false;
+    }
+    return true;
 }
 
-void ffCloneEl(int32_t id, int32_t& newID)
+bool ffCloneEl(int32_t id, int32_t& newID)
 {
     newID = 0;
-    if (!Writable("ffCloneEl"))
-        return;
+    if (!Writable("ffCloneEl") || !NextIDUsable("ffCloneEl"))
+        return false;
     StorageState& st = State();
     Statement s(st.db, "INSERT INTO zym_elements (id, tag, body) SELECT ?2, tag, body FROM zym_elements "
                        "WHERE id = ?1");
     s.Bind(1, id).Bind(2, st.nextID);
-    if (s.Step() != SQLITE_DONE) {
-        SetLastError(SqliteError("ffCloneEl"));
-        return;
-    }
-    if (sqlite3_changes(st.db) == 1)
-        newID = st.nextID++;
-    else
+    if (s.Step() != SQLITE_DONE)
+        return WriteFailed("ffCloneEl");
+    if (sqlite3_changes(st.db) != 1) {
         SetLastError(QStringLiteral("ffCloneEl: element %1 does not exist").arg(id));
+        return false;
+    }
+    const int32_t given = st.nextID++;
+    if (!WriteDone("ffCloneEl"))
+        return false;
+    newID = given;
+    return true;
 }
 
 // ---- The catalogue ----
@@ -670,7 +941,7 @@ void ffCloneEl(int32_t id, int32_t& newID)
 void ffProGetElN(int32_t& count)
 {
     count = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+    if (!Readable())
         return;
     count = State().nextID;
 }
@@ -679,25 +950,31 @@ void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSl
                       int32_t& present)
 {
     size = spare = freeSlot = freeKind = present = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+    if (!Readable())
         return;
     Cached s(kSelectTag);
     s.Bind(1, id);
-    if (s.Step() == SQLITE_ROW) {
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW) {
         size = static_cast<int32_t>(s.Int(1));
         present = 1;
+    } else if (rc != SQLITE_DONE) {
+        ReadFailed(rc, QStringLiteral("element %1").arg(id));
     }
 }
 
 void ffProGetElType(int32_t id, int32_t& tag)
 {
     tag = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+    if (!Readable())
         return;
     Cached s(kSelectTag);
     s.Bind(1, id);
-    if (s.Step() == SQLITE_ROW)
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW)
         tag = static_cast<int32_t>(s.Int(0));
+    else if (rc != SQLITE_DONE)
+        ReadFailed(rc, QStringLiteral("element %1").arg(id));
 }
 
 void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
@@ -705,12 +982,18 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
     // The record body holds ID, form and folder after its tag; the answer is the folder when
     // the record is there for that user.
     info = 0;
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+    if (!Readable())
         return;
     if (groupID == 0 && userID == 0) {
         Cached s(kSelectTag);
         s.Bind(1, id);
-        if (s.Step() != SQLITE_ROW || !IsRecordTag(static_cast<int32_t>(s.Int(0))))
+        const int rc = s.Step();
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE)
+                ReadFailed(rc, QStringLiteral("element %1").arg(id));
+            return;
+        }
+        if (!IsRecordTag(static_cast<int32_t>(s.Int(0))))
             return;
         const QByteArray folder = s.Blob(2);
         if (folder.size() == 4)
@@ -719,27 +1002,44 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
     }
     Cached s(kSelectBody);
     s.Bind(1, id);
-    if (s.Step() != SQLITE_ROW)
+    const int rc = s.Step();
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE)
+            ReadFailed(rc, QStringLiteral("element %1").arg(id));
         return;
-    const QByteArray body = s.Blob(0);
-    if (body.size() < kRecordHeadSize || !IsRecordTag(BodyTag(body)))
-        return;
-    if (!RecordVisibleFor(body, groupID, userID))
-        return;
-    info = qFromLittleEndian<qint32>(body.constData() + 12);
+    }
+    info = RecordFolderOf(s.Blob(0), groupID, userID);
 }
 
 // ---- Our own additions ----
 
+namespace {
+
+QByteArray SavepointSql(const char* verb, int level)
+{
+    return QByteArray(verb) + " zym_batch_" + QByteArray::number(level);
+}
+
+}  // namespace
+
+// The outermost batch is the transaction; an inner one is a savepoint in it. A failed write
+// rolls the whole transaction back at once, and every level of it fails.
 StorageBatch::StorageBatch()
 {
     StorageState& st = State();
     if (st.db == nullptr || st.layout != kStorageLayoutCurrent)
         return;
-    const QByteArray sql = "SAVEPOINT zym_batch_" + QByteArray::number(st.batchDepth + 1);
-    if (!Exec(st.db, sql.constData())) {
-        SetLastError(SqliteError("StorageBatch"));
-        return;
+    if (st.batchDepth == 0)
+        st.batchFailed = false;
+    if (!st.batchFailed) {
+        const bool begun = st.batchDepth == 0 ? Exec(st.db, "BEGIN IMMEDIATE")
+                                              : Exec(st.db, SavepointSql("SAVEPOINT", st.batchDepth + 1));
+        if (!begun) {
+            // Its writes must not go through one by one: the batch is failed from the start.
+            SetLastError(SqliteError("StorageBatch"));
+            FailBatch();
+            st.batchFailed = true;
+        }
     }
     level_ = ++st.batchDepth;
     session_ = st.session;
@@ -750,9 +1050,20 @@ StorageBatch::~StorageBatch()
     StorageState& st = State();
     if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_)
         return;
-    const QByteArray name = "zym_batch_" + QByteArray::number(level_);
-    Exec(st.db, ("ROLLBACK TO " + name).constData());
-    Exec(st.db, ("RELEASE " + name).constData());
+    if (!st.batchFailed && sqlite3_get_autocommit(st.db))
+        st.batchFailed = true;  // SQLite rolled the transaction back after an error
+    if (level_ == 1) {
+        if (!sqlite3_get_autocommit(st.db))
+            Exec(st.db, "ROLLBACK");
+        st.batchFailed = false;
+    } else if (!st.batchFailed) {
+        // Safe because the connection never spills pages before commit.
+        if (!Exec(st.db, SavepointSql("ROLLBACK TO", level_)) ||
+            !Exec(st.db, SavepointSql("RELEASE", level_))) {
+            SetLastError(SqliteError("StorageBatch"));
+            FailBatch();
+        }
+    }
     --st.batchDepth;
 }
 
@@ -761,14 +1072,27 @@ bool StorageBatch::Commit()
     StorageState& st = State();
     if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_)
         return false;
-    const QByteArray name = "zym_batch_" + QByteArray::number(level_);
-    if (!Exec(st.db, ("RELEASE " + name).constData())) {
-        SetLastError(SqliteError("StorageBatch::Commit"));
-        return false;  // the destructor rolls it back
+    if (!st.batchFailed && sqlite3_get_autocommit(st.db))
+        st.batchFailed = true;
+    bool kept = !st.batchFailed;
+    if (kept) {
+        const bool ok = level_ == 1 ? Exec(st.db, "COMMIT") : Exec(st.db, SavepointSql("RELEASE", level_));
+        if (!ok) {
+            SetLastError(SqliteError("StorageBatch::Commit"));
+            kept = false;
+            FailBatch();
+        }
+    } else if (st.lastError.isEmpty()) {
+        SetLastError(QStringLiteral("StorageBatch::Commit: a write of the batch failed"));
+    }
+    if (level_ == 1) {
+        if (!sqlite3_get_autocommit(st.db))
+            Exec(st.db, "ROLLBACK");
+        st.batchFailed = false;
     }
     done_ = true;
     --st.batchDepth;
-    return true;
+    return kept;
 }
 
 bool StorageReadDamaged()
@@ -781,6 +1105,13 @@ void StorageReadFromBuffer(const QByteArray& body)
     State().reader.Start(body);
 }
 
+void StorageRecordInfoFromBuffer(const QByteArray& body, int32_t groupID, int32_t userID, int32_t& state,
+                                 int32_t& info)
+{
+    state = RecordStateOf(body, groupID, userID);
+    info = RecordFolderOf(body, groupID, userID);
+}
+
 int64_t StorageReadRemaining()
 {
     return State().reader.Remaining();
@@ -789,12 +1120,16 @@ int64_t StorageReadRemaining()
 bool StorageReadStoredFile(int32_t id, QByteArray& content)
 {
     content.clear();
-    if (State().db == nullptr || State().layout != kStorageLayoutCurrent)
+    if (!Readable())
         return false;
     Cached s(kSelectBody);
     s.Bind(1, id);
-    if (s.Step() != SQLITE_ROW) {
-        SetLastError(QStringLiteral("element %1 does not exist").arg(id));
+    const int rc = s.Step();
+    if (rc != SQLITE_ROW) {
+        if (rc == SQLITE_DONE)
+            SetLastError(QStringLiteral("element %1 does not exist").arg(id));
+        else
+            ReadFailed(rc, QStringLiteral("element %1").arg(id));
         return false;
     }
     const QByteArray body = s.Blob(0);
@@ -821,9 +1156,24 @@ int32_t StorageMaxFreeSpaceAfterEl()
     return State().maxFreeSpaceAfterEl;
 }
 
+bool StorageFileDamaged()
+{
+    return State().damaged;
+}
+
 QString StorageLastError()
 {
     return State().lastError;
+}
+
+int64_t StorageBatchMemoryLimit()
+{
+    return State().batchMemoryLimit;
+}
+
+void SetStorageBatchMemoryLimit(int64_t bytes)
+{
+    State().batchMemoryLimit = bytes;
 }
 
 void ResetStorageLibrary()
@@ -832,5 +1182,6 @@ void ResetStorageLibrary()
     StorageState& st = State();
     st.writer.Start();
     st.maxFreeSpaceAfterEl = 0;
+    st.batchMemoryLimit = kDefaultBatchMemoryLimit;
     st.lastError.clear();
 }

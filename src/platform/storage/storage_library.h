@@ -1,8 +1,8 @@
 #pragma once
 // The storage library: the database file as numbered elements with streamed bodies, kept in
 // one SQLite file. The calls keep the names and the by-reference results the engine's code
-// was written against; none of them throws, and failure shows as found = 0, an ID of 0 or
-// values that fail the caller's checks (StorageLastError says why).
+// was written against; none of them throws. Every write call also returns whether it was
+// written; a read that fails shows as a damaged body. StorageLastError says why.
 //
 // One file is open at a time, and one element body is read or written at a time:
 // begin, the ins or outs in body order, end.
@@ -10,6 +10,7 @@
 // Every write call (ffUpdateElEnd, ffCreateElEnd, ffDeleteEl, ffOutFile, ffUpdateFile,
 // ffCloneEl, ffWriteHeadBytes) is one transaction, on disk when the call returns. Inside a
 // StorageBatch the writes are grouped and reach the disk together when the batch commits.
+// Each of them clears StorageLastError first, so after it the text belongs to it alone.
 #include <QByteArray>
 #include <QString>
 
@@ -17,10 +18,12 @@
 
 // Fixed element IDs: the first five elements a new file gets.
 inline constexpr int32_t kStorageFirstFreeID = 6;
+// The highest element ID; a file with a higher one (or a higher mark of given IDs) is damaged.
+inline constexpr int32_t kStorageMaxElementID = 2147483646;
 
 // The open status, the third Long of ffOpen.
 inline constexpr int32_t kOpenStatusNormal = 1;
-inline constexpr int32_t kOpenStatusCantOpen = 2;       // missing, unreadable, locked
+inline constexpr int32_t kOpenStatusCantOpen = 2;       // missing, unreadable, locked, damaged
 inline constexpr int32_t kOpenStatusUnknownFormat = 3;  // not SQLite, or not our tables
 inline constexpr int32_t kOpenStatusOldFormat = 4;      // our older layout: ffConvertToV9
 inline constexpr int32_t kOpenStatusNotClosed = 5;      // not closed properly last time
@@ -38,13 +41,14 @@ inline constexpr int32_t kStorageFileTag = 0x50000001;
 void ffCreate(const QString& path);
 // Opens the file. layout is the storage layout version found (0 when none), count the size of
 // the element catalogue (ffProGetElN), status one of kOpenStatus*. A file of the older layout
-// stays open for ffConvertToV9 only.
+// stays open for ffConvertToV9 only. A file not closed properly is checked whole before it
+// is used; one found damaged does not open. A file that does not open is left untouched.
 void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& status);
 // Closes the open file, marking it closed properly. Nothing when no file is open.
 void ffClose();
 // The four head Longs kept at the start of the file (zeros when none are set or no file is open).
 void ffReadHeadBytes(int32_t& b1, int32_t& b2, int32_t& b3, int32_t& b4);
-void ffWriteHeadBytes(int32_t b1, int32_t b2, int32_t b3, int32_t b4);
+bool ffWriteHeadBytes(int32_t b1, int32_t b2, int32_t b3, int32_t b4);
 // How much free space to keep after an element. SQLite keeps its own free pages, so the
 // value is only remembered (StorageMaxFreeSpaceAfterEl) and changes nothing in the file.
 void ffSetMaxFreeSpaceAfterEl(int32_t amount);
@@ -53,7 +57,8 @@ void ffProGetFileSize(int32_t& size);
 
 // ---- Reading an element ----
 
-// found is 1 when the element exists (its body is then ready for the ins), else 0.
+// found is 1 when the element exists (its body is then ready for the ins), else 0. When it
+// cannot be read, found is 1 and the body reads as damaged.
 void ffReadElBegin(int32_t id, int32_t& found);
 // Like ffReadElBegin for a record read on behalf of a user: state 0 missing, 1 hidden from
 // that user, 2 readable. groupID and userID are zeros for a full-access group.
@@ -72,22 +77,22 @@ void ffOut2(int16_t value);
 void ffOutArr(const void* first, int32_t count);
 void xffOutS(const char* buffer, int32_t count);
 // Replaces the body of element id with what was put out since ffUpdateElBegin.
-void ffUpdateElEnd(int32_t id);
+bool ffUpdateElEnd(int32_t id);
 void ffCreateElBegin();
 // Adds an element with the body put out since ffCreateElBegin; newID is 0 on failure.
-void ffCreateElEnd(int32_t& newID);
-void ffDeleteEl(int32_t id);
+bool ffCreateElEnd(int32_t& newID);
+bool ffDeleteEl(int32_t id);
 
 // ---- Stored files ----
 
 // Stores the file at path as a new stored-file element; newID is 0 when it cannot be read.
-void ffOutFile(int32_t& newID, const QString& path);
+bool ffOutFile(int32_t& newID, const QString& path);
 // Replaces the content of stored-file element id with the file at path.
-void ffUpdateFile(int32_t id, const QString& path);
+bool ffUpdateFile(int32_t id, const QString& path);
 // Writes the content of stored-file element id to the file at path.
-void ffInFile(int32_t id, const QString& path);
+bool ffInFile(int32_t id, const QString& path);
 // Copies element id (any element, usually a stored file) to a new element.
-void ffCloneEl(int32_t id, int32_t& newID);
+bool ffCloneEl(int32_t id, int32_t& newID);
 
 // ---- The catalogue ----
 
@@ -107,8 +112,11 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
 // ---- Our own additions ----
 
 // Writes grouped into one transaction: open one around bulk work (batch commands, imports,
-// creating a new database). Nothing is written unless Commit is called; a batch that goes
-// out of scope uncommitted rolls everything back. Batches nest.
+// creating a new database). Nothing is written unless Commit is called, and a batch is all or
+// nothing: after any write of it failed, nothing more of it reaches the file and Commit
+// returns false, for it and for every batch around it. Batches nest: an inner batch that goes
+// out of scope uncommitted rolls back its own writes. The writes of a batch are held in
+// memory until it commits; a batch that grows beyond StorageBatchMemoryLimit fails.
 class StorageBatch {
 public:
     StorageBatch();
@@ -130,6 +138,10 @@ bool StorageReadDamaged();
 // Starts reading body as if it were an element just read with ffReadElBegin: the entry
 // point for tests and the fuzzer to drive every body reader from memory.
 void StorageReadFromBuffer(const QByteArray& body);
+// The same record-body checks ffReadRecBegin (state) and ffProGetRecInfo (info) make, on a
+// body in memory: the entry point for the fuzzer.
+void StorageRecordInfoFromBuffer(const QByteArray& body, int32_t groupID, int32_t userID, int32_t& state,
+                                 int32_t& info);
 // The bytes still unread in the current element.
 int64_t StorageReadRemaining();
 // The content of a stored-file element (false when id is no stored file).
@@ -138,7 +150,12 @@ bool StorageReadStoredFile(int32_t id, QByteArray& content);
 bool StorageIsOpen();
 QString StorageOpenPath();
 int32_t StorageMaxFreeSpaceAfterEl();
-// The reason the last call that failed gave; cleared by each successful open.
+// True once a read of the open file met damage (it then also reads as a damaged body).
+bool StorageFileDamaged();
+// The reason the last call that failed gave; cleared by each write call and each open.
 QString StorageLastError();
+// The memory a batch may hold before it fails (bytes of SQLite's page cache).
+int64_t StorageBatchMemoryLimit();
+void SetStorageBatchMemoryLimit(int64_t bytes);
 // Closes any open file and forgets every setting (for tests).
 void ResetStorageLibrary();

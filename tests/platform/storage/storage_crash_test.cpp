@@ -22,7 +22,7 @@ using Sums = std::map<int32_t, uint32_t>;  // element ID -> checksum of its body
 
 // The write that was under way when the child died, if any.
 struct InFlight {
-    char op = 0;                                        // 'C', 'U', 'D', 'B' or 0
+    char op = 0;                                        // 'C', 'U', 'D', 'B', 'R' or 0
     std::vector<std::pair<int32_t, uint32_t>> targets;  // ID (0 for a create) and new checksum
 };
 
@@ -38,7 +38,7 @@ InFlight ApplyJournal(const QByteArray& journal, Sums& expected, int32_t& highes
     InFlight pending;
     for (const QByteArray& line : journal.split('\n')) {
         const QList<QByteArray> w = line.split(' ');
-        if (w.size() < 2)
+        if (w.size() < 2 && w != QList<QByteArray>{"R"})
             continue;
         if (w[0] == "I") {
             pending = InFlight{};
@@ -64,6 +64,8 @@ InFlight ApplyJournal(const QByteArray& journal, Sums& expected, int32_t& highes
             expected[w[1].toInt()] = w[2].toUInt();
         } else if (w[0] == "D") {
             expected.erase(w[1].toInt());
+        } else if (w[0] == "R") {
+            // A dropped batch changes nothing.
         } else if (w[0] == "B") {
             for (int i = 1; i + 1 < w.size(); i += 2)
                 expected[w[i].toInt()] = w[i + 1].toUInt();
@@ -116,18 +118,58 @@ void ExpectState(const Sums& expected, const InFlight& pending, const Sums& foun
         << (pending.op ? pending.op : '-') << "')";
 }
 
-TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
+// A fresh folder under the test output with a database of five elements in it.
+QString FreshCrashFile(const QString& name)
 {
-    const QString dir = QStringLiteral(ZYM_TEST_OUTPUT_DIR) + QStringLiteral("/storage-crash");
+    const QString dir = QStringLiteral(ZYM_TEST_OUTPUT_DIR) + QStringLiteral("/") + name;
     QDir(dir).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(dir));
+    QDir().mkpath(dir);
     const QString db = dir + QStringLiteral("/crash.zym");
-    const QString journal = dir + QStringLiteral("/journal.txt");
     ResetStorageLibrary();
     ffCreate(db);
     for (int i = 1; i <= 5; ++i)
         WriteBody(0, Longs({0x40000002, i}));
     ffClose();
+    return db;
+}
+
+// SQLite 3.40 loses every commit made after a savepoint was rolled back over pages it had
+// already written to the log; the writer is killed once those commits have returned.
+TEST(StorageCrash, WritesAfterADroppedLargeBatchSurviveAKill)
+{
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        const QString db = FreshCrashFile(QStringLiteral("storage-crash-drop"));
+        const QString journal = db + QStringLiteral(".journal.txt");
+        QProcess child;
+        child.start(QStringLiteral(ZYM_STORAGE_CRASH_CHILD),
+                    {db, journal, QString::number(seed), QStringLiteral("drop")});
+        ASSERT_TRUE(child.waitForStarted());
+        QElapsedTimer wait;
+        wait.start();
+        while (!ReadJournal(journal).contains("\nS\n") && wait.elapsed() < 20000) {
+            ASSERT_NE(child.state(), QProcess::NotRunning) << child.readAllStandardError().toStdString();
+            QThread::msleep(2);
+        }
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(10000));
+        Sums expected;
+        int32_t highestID = 5;
+        const InFlight pending = ApplyJournal(ReadJournal(journal), expected, highestID);
+        EXPECT_EQ(pending.op, 0);
+        EXPECT_EQ(expected.size(), 13u);
+        int32_t layout = 0, count = 0, status = 0;
+        ffOpen(db, layout, count, status);
+        ASSERT_EQ(status, kOpenStatusNotClosed) << StorageLastError().toStdString();
+        ExpectState(expected, InFlight{}, ReadAll());
+        ffClose();
+    }
+}
+
+TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
+{
+    const QString db = FreshCrashFile(QStringLiteral("storage-crash"));
+    const QString journal = db + QStringLiteral(".journal.txt");
 
     std::mt19937 rng(20261221);
     Sums expected;
@@ -136,7 +178,10 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
     int writesSeen = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int round = 0; round < 32; ++round) {
+    // A run by hand may ask for many more kills.
+    const int rounds = std::max(32, qEnvironmentVariableIntValue("ZYM_STORAGE_CRASH_ROUNDS"));
+    int dropped = 0;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         QFile::remove(journal);
         QProcess child;
@@ -150,6 +195,12 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
             ASSERT_NE(child.state(), QProcess::NotRunning) << child.readAllStandardError().toStdString();
             QThread::msleep(1);
         }
+        // Every other round is killed soon after a dropped batch, among the writes after it.
+        if (round % 2 == 1) {
+            wait.restart();
+            while (!ReadJournal(journal).contains("\nR\n") && wait.elapsed() < 3000)
+                QThread::msleep(1);
+        }
         QThread::msleep(5 + rng() % 120);
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(10000));
@@ -159,7 +210,9 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
 
         const QByteArray lines = ReadJournal(journal);
         for (const QByteArray& line : lines.split('\n'))
-            if (!line.isEmpty() && !line.startsWith("I ") && !line.startsWith("O "))
+            if (line == "R")
+                ++dropped;
+            else if (!line.isEmpty() && !line.startsWith("I ") && !line.startsWith("O "))
                 ++writesSeen;
         const InFlight pending = ApplyJournal(lines, expected, highestID);
         int32_t layout = 0, count = 0, status = 0;
@@ -179,8 +232,9 @@ TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)
     }
     EXPECT_GE(kills, 30);
     EXPECT_GE(writesSeen, 10);  // the kills came while writing, not before
-    std::printf("crash test: %d kills, %d returned writes, %lld ms\n", kills, writesSeen,
-                static_cast<long long>(clock.elapsed()));
+    EXPECT_GE(dropped, 5);      // and after dropped batches
+    std::printf("crash test: %d kills, %d returned writes, %d dropped large batches, %lld ms\n", kills,
+                writesSeen, dropped, static_cast<long long>(clock.elapsed()));
 }
 
 }  // namespace

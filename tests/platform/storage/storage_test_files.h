@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -54,6 +55,13 @@ inline bool RawExec(const QString& path, const char* sql)
     ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(db);
     return ok;
+}
+
+// Removes a database file with its journal files.
+inline void RemoveCopy(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-journal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 // A body of little-endian Longs.

@@ -30,10 +30,9 @@ inline uint32_t GetLong(const char* p)
            uint32_t(uint8_t(p[3])) << 24;
 }
 
-// Tag, payload length, payload, checksum of all that came before.
-inline QByteArray MakeBody(std::mt19937& rng)
+// Tag, payload length, payload of n bytes, checksum of all that came before.
+inline QByteArray MakeSizedBody(std::mt19937& rng, uint32_t n)
 {
-    const auto n = static_cast<uint32_t>(rng() % 6000);
     QByteArray b;
     PutLong(b, 0x30000003u);
     PutLong(b, n);
@@ -41,6 +40,17 @@ inline QByteArray MakeBody(std::mt19937& rng)
         b.append(static_cast<char>(rng() & 0xff));
     PutLong(b, Fnv1a(b.constData(), b.size()));
     return b;
+}
+
+inline QByteArray MakeBody(std::mt19937& rng)
+{
+    return MakeSizedBody(rng, static_cast<uint32_t>(rng() % 6000));
+}
+
+// A body of about 100 KB, spread over many pages.
+inline QByteArray MakeLargeBody(std::mt19937& rng)
+{
+    return MakeSizedBody(rng, static_cast<uint32_t>(90000 + rng() % 20000));
 }
 
 // True when the body is whole: its length and checksum agree with its bytes.

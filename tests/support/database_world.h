@@ -1,0 +1,58 @@
+#pragma once
+// Every module state that a whole-database run touches, back to its start: tests and the
+// fuzz target of the load begin each database from here.
+#include "common/record_cache.h"
+#include "data/access_levels.h"
+#include "data/rule_sets.h"
+#include "engine/database_close.h"
+#include "engine/database_load.h"
+#include "engine/database_open.h"
+#include "engine/edit_locks.h"
+#include "engine/element_id_maps.h"
+#include "engine/head_element.h"
+#include "engine/opened_files.h"
+#include "engine/password_hash.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "engine/serializer.h"
+#include "engine/users_login.h"
+#include "mainwin/view_state.h"
+#include "platform/storage/storage_library.h"
+#include "reports/report_model.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/program_folders.h"
+#include "startup/recent_files.h"
+
+inline void ResetDatabaseWorld()
+{
+    ResetStorageLibrary();
+    ResetSerializerState();
+    ResetElementIdMaps();
+    ResetOpenedFiles();
+    ResetModelState();
+    ResetRuleSetState();
+    ResetReportTables();
+    ResetHeadElementState();
+    ResetMainView();
+    ResetRecordCache();
+    ResetRecordStore();
+    ResetRootCache();
+    ResetEditLocks();
+    ResetAccessLevels();
+    ResetLoginState();
+    ResetLoginWindow();
+    ResetDatabaseCloseState();
+    ResetDatabaseLoadState();
+    ResetDatabaseOpenState();
+    ResetCloseHooks();
+    ResetLoadHooks();
+    ResetOpenHooks();
+    ResetMessageBoxHooks();
+    ResetRecentFiles();
+    ResetOptions();
+    ResetProgramFolders();
+    ResetGlobals();
+    ResetPasswordHashRounds();
+}
