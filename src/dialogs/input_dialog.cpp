@@ -22,6 +22,8 @@ constexpr double kClientHeight = 1680;
 constexpr double kCascade = 400;
 constexpr int kEnter = 13;
 
+InputAnswerer g_answerer;
+
 bool IsGlobalVarName(const QString& name)
 {
     const QStringList names = Model().DatabaseNow.GlobalVarNames.split(QStringLiteral("\r\n"));
@@ -187,6 +189,11 @@ void InputForm::VarButt_Click()
     PopupTextFormulaVariables([this](const QString& name) { Text1.SetText(name); });
 }
 
+void SetInputAnswerer(InputAnswerer answerer)
+{
+    g_answerer = std::move(answerer);
+}
+
 void SetInputFormMode(InputForm& form, const QString& mode)
 {
     for (ui::Control* c : std::initializer_list<ui::Control*>{
@@ -215,6 +222,12 @@ QString InputText(const QString& prompt, const QString& defaultText, bool passwo
         r.DialogResult.clear();
         --r.PresetAnswerCount;
         return r.PresetAnswerText;
+    }
+    if (g_answerer) {
+        QString answer = defaultText;
+        const bool ok = g_answerer(prompt, answer);
+        r.DialogResult = ok ? QString() : QStringLiteral("1");
+        return ok ? answer : defaultText;
     }
     InputForm* form = ui::New<InputForm>();
     form->Label1.SetCaption(prompt);

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class InputForm : public ui::Window {
 public:
     InputForm();
@@ -59,3 +61,8 @@ double InputValue(const QString& prompt, const QString& choice1, const QString& 
 // A choice between three options: 0, 1 or 2, -1 when cancelled.
 int InputThreeValues(const QString& prompt, const QString& choice1, const QString& choice2,
                      const QString& choice3);
+
+// Who answers text questions in place of a person: unset, the window asks. A world without
+// anyone at the keyboard (a test of the layers below) installs one; false is a cancel.
+using InputAnswerer = std::function<bool(const QString& prompt, QString& answer)>;
+void SetInputAnswerer(InputAnswerer answerer);

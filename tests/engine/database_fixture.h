@@ -5,6 +5,7 @@
 #include "support/database_world.h"
 
 #include "common/record_cache.h"
+#include "dialogs/input_dialog.h"
 #include "data/access_levels.h"
 #include "data/rule_sets.h"
 #include "engine/database_close.h"
@@ -75,6 +76,8 @@ public:
             return a;
         };
         MessageBoxes().Beep = [this] { ++beeps_; };
+        // Nobody at the keyboard: text questions are cancelled.
+        SetInputAnswerer([](const QString&, QString&) { return false; });
         // No main window here: reaching work mode is what makes the database open.
         LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
     }
@@ -84,6 +87,7 @@ public:
         ffClose();
         ResetDatabaseWorld();
         ResetTextTable();
+        SetInputAnswerer(nullptr);
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
