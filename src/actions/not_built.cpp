@@ -52,3 +52,11 @@ int32_t ResolveFolderId(const QString& folderText, const ActionContext* context,
                 QStringLiteral("warning"));
     return 0;
 }
+
+#include "actions/record_sources.h"
+
+std::vector<int32_t> GetRecordsOfSource(const QString& source, RecordData&)
+{
+    ReportEvent(QStringLiteral("GetRecordsOfSource is not available yet: ") + source, QStringLiteral("log"));
+    return {};
+}

@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    // The web view's engine shares its GL contexts; it must be said before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
     InstallTemplateHooks();

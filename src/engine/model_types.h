@@ -348,6 +348,7 @@ struct ModelState {
     RecordData RecordNow;
     FormTable Forms;
     int16_t FormIndexNow = -1;
+    int32_t FormIDNow = 0;  // the form laid out on the main window, 0 none
     std::vector<UserDef> Users;
     int32_t UserCount = 0;
     std::vector<GroupDef> Groups;

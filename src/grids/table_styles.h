@@ -1,10 +1,69 @@
 #pragma once
-// Table styles: the look and the columns of record grids, each a parameter string.
+// Table styles: the look and the columns of record grids, each a parameter string of "ts_"
+// keys (the look) and "cr_" keys (colour rules), kept in the database's list of styles or
+// embedded in another object's settings.
+#include "engine/model_types.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
-// Fills params with the keys of a new table style.
-void InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name);
-// Writes the default column options of a field.
-void SetTableColumnPars(QString& params, int32_t fieldID);
+namespace ui {
+class GridSurface;
+}
+
+inline constexpr int kMaxTableStyles = kFixedTableSlots;  // slots 0..256
+// The style types.
+inline constexpr int16_t kTableStyleOfForm = 1;
+inline constexpr int16_t kTableStylePlainList = 2;
+inline constexpr int16_t kTableStyleSearchResults = 3;
+// The built-in styles of a converted database.
+inline constexpr int32_t kSimpleListStyleID = 1001;
+inline constexpr int32_t kSearchResultsStyleID = 1002;
+// The name that asks for the default name of a new style.
+inline constexpr const char* kNewStyleName = "N-N-M";
+// Column width given to a column that has none, and to the pointer column -3.
+inline constexpr int32_t kDefaultColumnWidth = 1500;
+inline constexpr int32_t kPointerColumnWidth = 500;
+// The pointer column ("dbnext") and the title column.
+inline constexpr int32_t kPointerColumn = -3;
+inline constexpr int32_t kTitleColumn = -2;
+
+// Fills params with the keys of a new table style (other keys stay) and answers the name
+// written: "N-N-M" stands for the default name.
+QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name);
+// Writes the five default column options of a column id.
+void SetTableColumnPars(QString& params, int32_t columnID);
+// Gives a column whose width reads below 1 its defaults.
+void EnsureTableColumnWidth(QString& params, int32_t columnID);
+// Appends a style of type 1 to the database's list. A full list refuses with a message
+// and gives false; the id counter then stays.
+bool AddTableStyle(int32_t formID, QString name);
+// Builds (slot -1: adds) the style of the form at formIndex from its value fields; slot
+// receives the slot used. False when a new style did not fit.
+bool EnsureFormTableStyle(int32_t formIndex, int32_t& slot);
+// Removes the field columns whose fields the style's form no longer has.
+void CleanTableStyleColumns(QString& params);
+QString GetTableColumnTitle(const QString& params, int32_t formID, int32_t columnID, bool useTitle);
+// The slot of the style with that id, -1 when none.
+int32_t FindTableStyleById(const std::vector<QString>& styles, int32_t id);
+// The slot of the first style of the form, 0 (the plain list) when none.
+int32_t FindTableStyleByFormId(const std::vector<QString>& styles, int32_t formID);
+// Copies the "ts_" and "cr_" keys of source into target; keepIds leaves the target's
+// ts_id and ts_form_id.
+void CopyTableStyleProps(QString& target, const QString& source, bool keepIds);
+// Writes the grid's column order and widths (the style's columns after the three hidden
+// ones) back into the style.
+void SaveTableColumnWidths(const ui::GridSurface& grid, QString& params);
+// The caption of a colour-rule button for a column: "<=>" and the number of rules.
+QString ColourRuleMark(const QString& params, const QString& columnID);
+
+// The special columns: ids by index 0..12 and their captions.
+inline constexpr int kSpecialColumnCount = 13;
+// False (with a message) for an index above 12.
+bool GetSpecialElByI(int32_t index, int32_t& id, QString& caption);
+QString GetSpecialElCaption(int32_t id);
+
+// Per-column key: the key name followed by the column id in decimal.
+QString ColumnKey(const char* name, int32_t columnID);

@@ -53,3 +53,15 @@ void SetMainCaption()
 {
     NotYet("SetMainCaption");
 }
+
+#include "render/sheet_fill.h"
+
+void FillSheetControls(FormHost&, RecordData&, int16_t)
+{
+    NotYet("FillSheetControls");
+}
+
+void ApplySheetEditStates(FormHost&, RecordData&, int16_t)
+{
+    NotYet("ApplySheetEditStates");
+}

@@ -83,6 +83,16 @@ Qt::Alignment AlignmentOf(int textAlignment, bool multiLine)
     }
 }
 
+int LastShownSection(const QHeaderView* h)
+{
+    for (int v = h->count() - 1; v >= 0; --v) {
+        const int logical = h->logicalIndex(v);
+        if (!h->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
 QColor Resolve(Color c, QColor fallback)
 {
     return c == draw::CLR_INVALID ? fallback : ToQColor(c);
@@ -455,8 +465,8 @@ private:
             }
         } else if (c.Style.ShowPictures) {
             QImage img;
-            if (m_grid->m_images && IsNumber(v) && v.toInt() > 0)
-                img = m_grid->m_images->Picture(v.toInt());
+            if (m_grid->m_pictureSource && NumberOf(v) >= 1)
+                img = m_grid->m_pictureSource(int(NumberOf(v)));
             else if (!c.Picture.isNull())
                 img = c.Picture;
             if (!img.isNull()) {
@@ -578,7 +588,15 @@ Grid::Grid(Container* parent, const QString& name, int index)
                      [this](int logical, int, int newSize) {
                          if (m_programmatic || logical < 0 || logical >= ColumnCount())
                              return;
-                         m_columns[size_t(logical)].Width = PixelsToTwipsX(newSize);
+                         // The width is kept in twips; a size the header only restates is no change,
+                         // and the stretched last column's size is the grid's, not the column's.
+                         GridColumn& c = m_columns[size_t(logical)];
+                         if (std::max(1, TwipsToPixelsX(c.Width)) == newSize)
+                             return;
+                         QHeaderView* h = m_view->horizontalHeader();
+                         if (h->stretchLastSection() && logical == LastShownSection(h))
+                             return;
+                         c.Width = PixelsToTwipsX(newSize);
                          int col = logical + 1;
                          Fire("ColumnResized", ColumnResized, col);
                      });
@@ -634,6 +652,15 @@ void Grid::CopyFrom(const Control& other)
     }
 }
 
+void Grid::SetImageList(const ImageList* images)
+{
+    if (!images) {
+        m_pictureSource = nullptr;
+        return;
+    }
+    m_pictureSource = [images](int index) { return images->Picture(index); };
+}
+
 void Grid::FontChanged()
 {
     m_view->setFont(Font());
@@ -685,6 +712,7 @@ int Grid::AddColumn(const QString& key, const QString& caption)
     if (!key.isEmpty() && ColumnNumber(key) != 0)
         throw std::runtime_error(("Grid: column key is not unique: " + key).toStdString());
     const int c = ColumnCount();
+    ProgrammaticChange guard(m_programmatic);
     m_model->BeginInsertColumn(c);
     GridColumn col;
     col.Key = key;
@@ -700,6 +728,7 @@ void Grid::RemoveAllColumns()
 {
     if (static_cast<GridView*>(m_view)->Editing())
         SetEditMode(false);
+    ProgrammaticChange guard(m_programmatic);
     m_model->BeginReset();
     m_columns.clear();
     m_store.clear();

@@ -4,10 +4,8 @@
 // grid's events. The view asks only for the rows it paints, so a grid of a hundred
 // thousand rows costs little more than its cell store.
 //
-// Numbering: columns from 1 (cell n of a row belongs to column n + 1); display positions
-// from 0, header rows included (data rows start at HeaderRows()); a record row's index is
-// its store row + 1 and stays while the row exists; group rows have negative indexes; 0
-// is never a row.
+// The members and their numbering are those of GridSurface.
+#include "platform/draw/grid_surface.h"
 #include "platform/ui/control.h"
 
 #include <QImage>
@@ -28,285 +26,165 @@ class GridModel;
 class GridView;
 class GridDelegate;
 
-enum GridRowKind { sgRecordRow = 0, sgGroupHeaderRow = 1, sgGroupFooterRow = 2, sgHeadingRow = 3 };
-// Column data types, as the original's persisted layouts number them.
-enum GridDataType { sgtEmpty = 0, sgtInteger = 2, sgtLong = 3, sgtDouble = 5, sgtText = 8, sgtPicture = 65 };
-// Cell controls of a column.
-enum GridCellType { sgCellText = 0, sgCellButton = 1, sgCellCheckBox = 2, sgCellDropDown = 4 };
-enum GridSelectionMode { sgSelectSingleRow = 0, sgSelectMultiRows = 1 };
-enum GridGridLines { sgNoLines = 0, sgFlatLines = 1, sg3DLines = 2 };
-enum GridBkgStyle { sgBkgPlain = 1, sgBkgGradient = 8 };
-// Text alignment of a style.
-enum GridAlign {
-    sgAlignDefault = 0,
-    sgAlignLeft = 1,
-    sgAlignCenter = 2,
-    sgAlignRight = 3,
-    sgAlignHeading = 5
-};
-enum GridCompare {
-    sgCompareEqual = 0,
-    sgCompareNotEqual = 1,
-    sgCompareContains = 2,
-    sgCompareStartsWith = 3
-};
-// Group calculations, numbered as the original grid numbers them.
-enum GridCalcKind { sgCalcCount = 1, sgCalcMax = 2, sgCalcMin = 3, sgCalcSum = 4, sgCalcAverage = 5 };
-enum GridHitArea {
-    sgHitNothing = 0,
-    sgHitCell = 1,
-    sgHitColumnHeader = 2,
-    sgHitGroupHeader = 3,
-    sgHitGroupFooter = 4,
-    sgHitBelowRows = 5
-};
-
-// A look: of a named style, of a column's cells, or of one cell. A colour of CLR_INVALID
-// (-1) takes the colour from the level below.
-struct GridStyle {
-    Color BackColor = draw::CLR_INVALID;
-    Color ForeColor = draw::CLR_INVALID;
-    Color BackColor2 = draw::CLR_INVALID;
-    int BkgStyle = sgBkgPlain;
-    int TextAlignment = sgAlignDefault;
-    double CellPadding = 0;  // twips
-    Color EdgeLight = draw::CLR_INVALID, EdgeDark = draw::CLR_INVALID;
-    int Opacity = 255;
-    bool HasFont = false;
-    QFont Font;
-    // Selected rows keep this style's own colours in its cells.
-    bool NoSelectionHighlight = false;
-    // Pictures in cells are drawn (a picture column, or the column's picture in each cell).
-    bool ShowPictures = false;
-    void SetFont(const QFont& f)
-    {
-        Font = f;
-        HasFont = true;
-    }
-};
-
-// The look of one cell of a record row, set by the cell's owner (colour rules, locks).
-struct GridCellLook {
-    Color BackColor = draw::CLR_INVALID;
-    Color ForeColor = draw::CLR_INVALID;
-    bool HasFont = false;
-    QFont Font;
-    QImage Picture;
-    // A locked cell is not edited in place and a locked check box is drawn greyed.
-    bool Locked = false;
-};
-
-struct GridColumn {
-    QString Key;
-    QString Caption;
-    double Width = 1500;  // twips
-    bool Hidden = false;
-    bool ReadOnly = true;
-    int DataType = sgtText;
-    int CellType = sgCellText;
-    bool MultiLine = false;
-    GridStyle Style;
-    QImage Picture;
-    // Drop-down cells: the values offered and their shown texts.
-    QStringList ListValues, ListTexts;
-    double DropDownWidth = 0, DropDownHeight = 0;  // twips
-};
-
-// A piece of a group caption; the caption is the pieces joined, each shown as typed.
-struct GridCaptionPart {
-    enum Kind { Text, Calc, ColumnCaption, GroupingValue };
-    Kind kind = Text;
-    QString text;
-    int calc = 0;  // 1-based number of the group's calculation
-};
-struct GridGroupCalc {
-    int kind = sgCalcSum;
-    QString columnKey;
-};
-struct GridGroupDef {
-    QString columnKey;
-    bool footer = true;
-    // Results shown in the footer caption (off: in the header caption).
-    bool resultsInFooter = true;
-    std::vector<GridCaptionPart> header, footerCaption;
-    std::vector<GridGroupCalc> calcs;
-};
-
-// What a display position holds.
-struct GridRowInfo {
-    int position = -1;
-    int index = 0;
-    int kind = sgRecordRow;
-    int storeRow = -1;  // -1 for group and heading rows
-    int level = -1;     // grouping level of a group row
-};
-
-struct GridHit {
-    int area = sgHitNothing;
-    int position = -1;  // -1 outside the rows
-    int index = 0;
-    int column = 0;  // 1-based, 0 outside the columns
-    QString columnKey;
-};
-
-class Grid : public Control {
+class Grid : public Control, public GridSurface {
 public:
     Grid(Container* parent, const QString& name = {}, int index = -1);
     ~Grid() override;
     QString Kind() const override { return QStringLiteral("Grid"); }
+    QString GridName() const override { return Name(); }
+    long GridHandle() const override { return hWnd(); }
+    const QString& GridTag() const override { return Tag(); }
+    void SetGridTag(const QString& v) override { SetTag(v); }
+    QFont GridFont() const override { return Font(); }
+    void SetPictureSource(std::function<QImage(int index)> source) override
+    {
+        m_pictureSource = std::move(source);
+    }
 
     // Redraw switch: while off, nothing is painted and changes only mark the grid stale.
-    bool Redraw() const { return m_redraw; }
-    void SetRedraw(bool v);
-    void RefreshGrid();
+    bool Redraw() const override { return m_redraw; }
+    void SetRedraw(bool v) override;
+    void RefreshGrid() override;
 
     // Columns.
-    int ColumnCount() const { return int(m_columns.size()); }
+    int ColumnCount() const override { return int(m_columns.size()); }
     // Adds a column at the end and answers its number. Errors: a key already used.
-    int AddColumn(const QString& key, const QString& caption = {});
-    void RemoveAllColumns();
+    int AddColumn(const QString& key, const QString& caption = {}) override;
+    void RemoveAllColumns() override;
     // 0 when no column has the key.
-    int ColumnNumber(const QString& key) const;
+    int ColumnNumber(const QString& key) const override;
     // By number from 1; errors outside 1..ColumnCount.
-    const GridColumn& Column(int number) const;
+    const GridColumn& Column(int number) const override;
     // Changes a column; the grid takes the new settings at once.
-    void SetColumn(int number, const GridColumn& column);
-    template <class F>
-    void EditColumn(int number, F change)
-    {
-        GridColumn c = Column(number);
-        change(c);
-        SetColumn(number, c);
-    }
+    void SetColumn(int number, const GridColumn& column) override;
     // The 0-based display position of a column and its change (the user may move columns).
-    int ColumnPosition(int number) const;
-    void SetColumnPosition(int number, int position);
+    int ColumnPosition(int number) const override;
+    void SetColumnPosition(int number, int position) override;
     // Current width in twips (the user may resize).
-    double ColumnWidth(int number) const;
+    double ColumnWidth(int number) const override;
 
     // Grid-wide look.
     GridStyle&
     NamedStyle(const QString& name);  // "Normal", "Heading", "Selection", "GroupHeader", "GroupFooter"
-    void StylesChanged();             // after changing named styles
-    int HeaderRows() const { return m_headerRows; }
-    void SetHeaderRows(int n);
-    double HeaderHeight() const { return m_headerHeight; }
-    void SetHeaderHeight(double twips);
-    double DefaultRowHeight() const { return m_rowHeight; }
-    void SetDefaultRowHeight(double twips);
-    bool FitLastColumn() const { return m_fitLast; }
-    void SetFitLastColumn(bool v);
-    int GridLines() const { return m_gridLines; }
-    void SetGridLines(int kind);
-    Color GridLineColor() const { return m_gridColor; }
-    void SetGridLineColor(Color c);
-    Color HeaderBackColor() const { return m_headerBack; }
-    void SetHeaderBackColor(Color c);
-    Color HeaderForeColor() const { return m_headerFore; }
-    void SetHeaderForeColor(Color c);
-    Color GridBackColor() const { return m_gridBack; }
-    void SetGridBackColor(Color c);
-    const QImage& BackgroundPicture() const { return m_backPicture; }
-    void SetBackgroundPicture(const QImage& picture);
-    bool TransparentRows() const { return m_transparentRows; }
-    void SetTransparentRows(bool v);
-    bool EditAllowed() const { return m_editAllowed; }
-    void SetEditAllowed(bool v);
-    int SelectionMode() const { return m_selectionMode; }
-    void SetSelectionMode(int mode);
-    void SetImageList(const ImageList* images) { m_images = images; }
-    const ImageList* Images() const { return m_images; }
+    void StylesChanged() override;
+    int HeaderRows() const override { return m_headerRows; }
+    void SetHeaderRows(int n) override;
+    double HeaderHeight() const override { return m_headerHeight; }
+    void SetHeaderHeight(double twips) override;
+    double DefaultRowHeight() const override { return m_rowHeight; }
+    void SetDefaultRowHeight(double twips) override;
+    bool FitLastColumn() const override { return m_fitLast; }
+    void SetFitLastColumn(bool v) override;
+    int GridLines() const override { return m_gridLines; }
+    void SetGridLines(int kind) override;
+    Color GridLineColor() const override { return m_gridColor; }
+    void SetGridLineColor(Color c) override;
+    Color HeaderBackColor() const override { return m_headerBack; }
+    void SetHeaderBackColor(Color c) override;
+    Color HeaderForeColor() const override { return m_headerFore; }
+    void SetHeaderForeColor(Color c) override;
+    Color GridBackColor() const override { return m_gridBack; }
+    void SetGridBackColor(Color c) override;
+    const QImage& BackgroundPicture() const override { return m_backPicture; }
+    void SetBackgroundPicture(const QImage& picture) override;
+    bool TransparentRows() const override { return m_transparentRows; }
+    void SetTransparentRows(bool v) override;
+    bool EditAllowed() const override { return m_editAllowed; }
+    void SetEditAllowed(bool v) override;
+    int SelectionMode() const override { return m_selectionMode; }
+    void SetSelectionMode(int mode) override;
+    // Icon columns take their pictures from an image list (or a picture source).
+    void SetImageList(const ImageList* images);
     // Sorting by a click on a column header.
     bool SortOnHeaderClick() const { return m_sortOnHeaderClick; }
     void SetSortOnHeaderClick(bool v) { m_sortOnHeaderClick = v; }
 
     // Rows. RowCount counts data rows (record and group rows), not header rows.
-    int RowCount() const;
-    int PositionCount() const { return m_headerRows + RowCount(); }
-    void RemoveAllRows();
+    int RowCount() const override;
+    int PositionCount() const override { return m_headerRows + RowCount(); }
+    void RemoveAllRows() override;
     // Makes n empty record rows (store rows 0..n-1) after removing all rows.
-    void SetRowCount(int n);
+    void SetRowCount(int n) override;
     // Appends a record row whose cells are the parts of text split at separator (one cell
     // when it does not occur); answers its index.
-    int AddRow(const QString& text, const QString& separator = QStringLiteral(";"));
-    bool RemoveRow(int index);
-    bool RowExists(int index) const;
+    int AddRow(const QString& text, const QString& separator = QStringLiteral(";")) override;
+    bool RemoveRow(int index) override;
+    bool RowExists(int index) const override;
     // What is at a display position; a position with no row gives position -1.
-    GridRowInfo RowAt(int position) const;
+    GridRowInfo RowAt(int position) const override;
     // -1 when no row has the index.
-    int PositionOfIndex(int index) const;
-    int IndexAt(int position) const { return RowAt(position).index; }
+    int PositionOfIndex(int index) const override;
 
     // The cell store: values by store row and cell (from 0), without row objects.
-    QVariant StoreValue(int storeRow, int cell) const;
-    void SetStoreValue(int storeRow, int cell, const QVariant& v);
+    QVariant StoreValue(int storeRow, int cell) const override;
+    void SetStoreValue(int storeRow, int cell, const QVariant& v) override;
     int StoreRowCount() const { return m_storeRows; }
     // Cells of a record row by index; a set from code fires CellChange as an edit does.
-    QVariant CellValue(int index, int cell) const;
-    void SetCellValue(int index, int cell, const QVariant& v);
+    QVariant CellValue(int index, int cell) const override;
+    void SetCellValue(int index, int cell, const QVariant& v) override;
     // The text a cell shows.
-    QString CellText(int position, int column) const;
-    const GridCellLook* CellLook(int storeRow, int cell) const;
-    GridCellLook& EditCellLook(int storeRow, int cell);
-    void ClearCellLook(int storeRow, int cell);
-    void RefreshRow(int index);
+    QString CellText(int position, int column) const override;
+    const GridCellLook* CellLook(int storeRow, int cell) const override;
+    GridCellLook& EditCellLook(int storeRow, int cell) override;
+    void ClearCellLook(int storeRow, int cell) override;
+    void RefreshRow(int index) override;
 
     // Per row: hidden, height (twips; 0 takes no space), key, fore colour.
-    bool RowHidden(int index) const;
-    void SetRowHidden(int index, bool v);
-    double RowHeight(int index) const;
-    void SetRowHeight(int index, double twips);
-    QString RowKey(int index) const;
-    void SetRowKey(int index, const QString& key);
-    Color RowForeColor(int index) const;
-    void SetRowForeColor(int index, Color c);
+    bool RowHidden(int index) const override;
+    void SetRowHidden(int index, bool v) override;
+    double RowHeight(int index) const override;
+    void SetRowHeight(int index, double twips) override;
+    QString RowKey(int index) const override;
+    void SetRowKey(int index, const QString& key) override;
+    Color RowForeColor(int index) const override;
+    void SetRowForeColor(int index, Color c) override;
 
     // The current row (by index, 0 none) and column (number, 0 none). Setting them from
     // code fires BeforeRowChange and RowChange as the user's move does; setting the row
     // that is already current fires nothing.
-    int CurrentRow() const { return m_currentIndex; }
-    bool SetCurrentRow(int index);
-    int CurrentColumn() const { return m_currentColumn; }
-    void SetCurrentColumn(int number);
+    int CurrentRow() const override { return m_currentIndex; }
+    bool SetCurrentRow(int index) override;
+    int CurrentColumn() const override { return m_currentColumn; }
+    void SetCurrentColumn(int number) override;
     void MoveFirst();
     void MoveLast();
     void MoveNext();
     void MovePrevious();
 
     // Selection as ranges of display positions.
-    std::vector<std::pair<int, int>> SelectedRanges() const;
-    void ClearSelection();
-    void AddSelectedRange(int first, int last);
-    bool RowSelected(int index) const;
+    std::vector<std::pair<int, int>> SelectedRanges() const override;
+    void ClearSelection() override;
+    void AddSelectedRange(int first, int last) override;
+    bool RowSelected(int index) const override;
     // Makes the row current and the only one selected.
-    void SelectRow(int index);
+    void SelectRow(int index) override;
 
     // Visible display positions; -1 for both when nothing is shown.
-    int TopVisiblePosition() const;
-    int BottomVisiblePosition() const;
-    void SetTopVisiblePosition(int position);
-    void EnsureVisible(int position);
+    int TopVisiblePosition() const override;
+    int BottomVisiblePosition() const override;
+    void SetTopVisiblePosition(int position) override;
+    void EnsureVisible(int position) override;
 
     // The first row from a display position whose cell in the column compares so with
     // the value; 0 when none. A numeric value compares numbers (an empty cell reads 0).
-    int FindRow(int column, int compare, const QVariant& value, int startPosition = 0) const;
+    int FindRow(int column, int compare, const QVariant& value, int startPosition = 0) const override;
 
     // Sorts the record rows by a column (ungrouped grids only); stable.
     void SortByColumn(int column, bool descending);
 
     // Groups: every change regroups the rows, which are runs of equal grouping values.
-    void AddGroup(const GridGroupDef& group);
-    void RemoveAllGroups();
-    int GroupCount() const { return int(m_groupDefs.size()); }
+    void AddGroup(const GridGroupDef& group) override;
+    void RemoveAllGroups() override;
+    int GroupCount() const override { return int(m_groupDefs.size()); }
     const GridGroupDef& Group(int i) const { return m_groupDefs[size_t(i)]; }
     // Collapses (true) or expands every group.
-    void CollapseAllGroups(bool collapse);
-    bool GroupExpanded(int groupRowIndex) const;
-    void SetGroupExpanded(int groupRowIndex, bool expanded);
+    void CollapseAllGroups(bool collapse) override;
+    bool GroupExpanded(int groupRowIndex) const override;
+    void SetGroupExpanded(int groupRowIndex, bool expanded) override;
     // The caption a group row shows.
-    QString GroupCaption(int groupRowIndex) const;
+    QString GroupCaption(int groupRowIndex) const override;
     // The result of a group's calculation (1-based), for the group of a group row.
-    QVariant GroupCalcResult(int groupRowIndex, int calc) const;
+    QVariant GroupCalcResult(int groupRowIndex, int calc) const override;
 
     // Editing.
     bool EditMode() const;
@@ -398,7 +276,7 @@ private:
     QTableView* m_view;
     GridModel* m_model;
     GridDelegate* m_delegate;
-    const ImageList* m_images = nullptr;
+    std::function<QImage(int index)> m_pictureSource;
     std::vector<GridColumn> m_columns;
     std::vector<std::unique_ptr<ColumnStore>> m_store;  // one per column (cell)
     int m_storeRows = 0;

@@ -1,0 +1,269 @@
+#include "grids/table_styles.h"
+
+#include "common/colours.h"
+#include "engine/element_lookups.h"
+#include "platform/draw/grid_surface.h"
+#include "render/form_lookups.h"
+#include "startup/font_settings.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/param_string.h"
+#include "startup/text_table.h"
+
+using draw::RGB;
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString Num(int64_t v)
+{
+    return QString::number(v);
+}
+
+QString S(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+int32_t ParNumber(const QString& params, const QString& key)
+{
+    return GetParLong(params, key);
+}
+
+// The special columns in the order of their captions (text group 855).
+constexpr int32_t kSpecialColumns[kSpecialColumnCount] = {-2,  -3,   -41,  -51,  -6,   -5,  -26,
+                                                          -25, -250, -251, -252, -253, -256};
+
+}  // namespace
+
+QString ColumnKey(const char* name, int32_t columnID)
+{
+    return QString::fromLatin1(name) + QString::number(columnID);
+}
+
+bool GetSpecialElByI(int32_t index, int32_t& id, QString& caption)
+{
+    if (index < 0 || index >= kSpecialColumnCount) {
+        ShowMessage(QStringLiteral("ERROR: GetSpecialElByI - to big index"));
+        id = 0;
+        caption.clear();
+        return false;
+    }
+    id = kSpecialColumns[index];
+    caption = GetText(855, index);
+    return true;
+}
+
+QString GetSpecialElCaption(int32_t id)
+{
+    for (int i = 0; i < kSpecialColumnCount; ++i)
+        if (kSpecialColumns[i] == id)
+            return GetText(855, i);
+    return {};
+}
+
+QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type,
+                       const QString& givenName)
+{
+    const QString name = givenName == QLatin1String(kNewStyleName) ? GetText(12, 2) : givenName;
+    const QString font = FontToText(Options().DefaultFont);
+    SetPar(params, S("ts_id"), Num(styleID));
+    SetPar(params, S("ts_form_id"), Num(formID));
+    SetPar(params, S("ts_type"), Num(type));
+    SetPar(params, S("ts_name"), name);
+    std::vector<int32_t> columns{kPointerColumn, kTitleColumn};
+    if (type == kTableStyleSearchResults)
+        columns = {kPointerColumn, kTitleColumn, -5, -6};
+    SetPar(params, S("ts_col_n"), Num(int64_t(columns.size())));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SetPar(params, ColumnKey("ts_col_id", int32_t(i)), Num(columns[i]));
+        SetTableColumnPars(params, columns[i]);
+    }
+    SetPar(params, S("ts_row_height"), S("0"));
+    SetPar(params, S("ts_nofitlastcol"), S("0"));
+    SetPar(params, S("ts_header"), S("1"));
+    SetPar(params, S("ts_header_colb"), Num(RGB(230, 230, 230)));
+    SetPar(params, S("ts_header_colf"), Num(RGB(0, 0, 255)));
+    SetPar(params, S("ts_header_font"), font);
+    SetPar(params, S("ts_grid"), S("1"));
+    SetPar(params, S("ts_grid3d"), S("0"));
+    SetPar(params, S("ts_grid_col"), Num(RGB(220, 220, 220)));
+    SetPar(params, S("ts_sel_colb"), Num(RGB(0, 0, 100)));
+    SetPar(params, S("ts_sel_colf"), Num(RGB(255, 255, 0)));
+    SetPar(params, S("ts_sel_gradient"), S("0"));
+    SetPar(params, S("ts_sel_colb2"), Num(RGB(0, 0, 200)));
+    SetPar(params, S("ts_sort"), QString());
+    return name;
+}
+
+void SetTableColumnPars(QString& params, int32_t columnID)
+{
+    SetPar(params, ColumnKey("ts_col_width", columnID),
+           Num(columnID == kPointerColumn ? kPointerColumnWidth : kDefaultColumnWidth));
+    SetPar(params, ColumnKey("ts_col_font", columnID), FontToText(Options().DefaultFont));
+    SetPar(params, ColumnKey("ts_col_editable", columnID), S("0"));
+    SetPar(params, ColumnKey("ts_col_colb", columnID), Num(RGB(255, 255, 255)));
+    SetPar(params, ColumnKey("ts_col_colf", columnID), Num(RGB(0, 0, 0)));
+}
+
+void EnsureTableColumnWidth(QString& params, int32_t columnID)
+{
+    if (ParNumber(params, ColumnKey("ts_col_width", columnID)) < 1)
+        SetTableColumnPars(params, columnID);
+}
+
+bool AddTableStyle(int32_t formID, QString name)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    if (name == QLatin1String(kNewStyleName))
+        name = GetText(12, 2);
+    // The list has a fixed number of slots: a style past them is refused, not written.
+    if (db.TableStyleCount < 0 || db.TableStyleCount >= kMaxTableStyles) {
+        ShowMessage(GetText(1592, 0).replace(QStringLiteral("[*]"), Num(kMaxTableStyles)), 48);
+        return false;
+    }
+    ++db.NextTableStyleID;
+    QString& slot = db.TableStyles[size_t(db.TableStyleCount)];
+    slot.clear();
+    InitTableStyle(slot, formID, db.NextTableStyleID, kTableStyleOfForm, name);
+    ++db.TableStyleCount;
+    return true;
+}
+
+bool EnsureFormTableStyle(int32_t formIndex, int32_t& slot)
+{
+    ModelState& m = Model();
+    DatabaseDef& db = m.DatabaseNow;
+    const FormDef& form = m.Forms[formIndex];
+    const QString name = GetText(12, 5) + QLatin1Char(' ') + Num(db.TableStyleCount);
+    if (slot == -1) {
+        if (!AddTableStyle(form.ID, name))
+            return false;
+        slot = db.TableStyleCount - 1;
+    } else {
+        if (slot < 0 || slot >= kMaxTableStyles)
+            return false;
+        QString& style = db.TableStyles[size_t(slot)];
+        InitTableStyle(style, form.ID, ParNumber(style, S("ts_id")), kTableStyleOfForm, name);
+    }
+    QString& style = db.TableStyles[size_t(slot)];
+    int k = 1;
+    for (int e = 0; e < form.ElementCount && e < int(form.Elements.size()); ++e) {
+        const ElementDef& el = form.Elements[size_t(e)];
+        if (!FieldKeepsValue(el, false))
+            continue;
+        SetTableColumnPars(style, el.ID);
+        SetPar(style, ColumnKey("ts_col_id", k), Num(el.ID));
+        SetPar(style, S("ts_col_n"), Num(k + 1));
+        ++k;
+        if (k > 10)
+            break;
+    }
+    SetPar(style, S("ts_new"), S("1"));
+    return true;
+}
+
+void CleanTableStyleColumns(QString& params)
+{
+    const int32_t n = ParNumber(params, S("ts_col_n"));
+    const int32_t formID = ParNumber(params, S("ts_form_id"));
+    int32_t removed = 0;
+    for (int32_t i = 0; i + removed < n; ++i) {
+        const int32_t id = ParNumber(params, ColumnKey("ts_col_id", i));
+        if (id >= 0 && !FormHasField(formID, id)) {
+            ++removed;
+            --i;
+        }
+        if (removed > 0)
+            SetPar(params, ColumnKey("ts_col_id", i + 1),
+                   GetPar(params, ColumnKey("ts_col_id", i + 1 + removed)));
+    }
+    const int32_t left = n - removed;
+    // Only a list that lost all its columns falls back; one that had none keeps none.
+    if (removed == 0)
+        return;
+    if (left <= 0) {
+        SetPar(params, S("ts_col_n"), S("2"));
+        SetPar(params, S("ts_col_id0"), Num(kPointerColumn));
+        SetPar(params, S("ts_col_id1"), Num(kTitleColumn));
+        return;
+    }
+    SetPar(params, S("ts_col_n"), Num(left));
+}
+
+QString GetTableColumnTitle(const QString& params, int32_t formID, int32_t columnID, bool useTitle)
+{
+    QString title;
+    if (useTitle)
+        title = GetPar(params, ColumnKey("ts_col_title", columnID)).trimmed();
+    if (!title.isEmpty())
+        return title;
+    if (columnID >= 0) {
+        const int32_t fi = GetFormIndex(formID);
+        if (fi >= 0 && FormHasField(formID, columnID))
+            return GetElementDef(columnID, Model().Forms[fi]).Name;
+        return {};
+    }
+    return GetSpecialElCaption(columnID);
+}
+
+int32_t FindTableStyleById(const std::vector<QString>& styles, int32_t id)
+{
+    const int32_t count = std::min<int32_t>(Model().DatabaseNow.TableStyleCount, int32_t(styles.size()));
+    for (int32_t i = 0; i < count; ++i) {
+        if (styles[size_t(i)].isEmpty())
+            break;
+        if (ParNumber(styles[size_t(i)], S("ts_id")) == id)
+            return i;
+    }
+    return -1;
+}
+
+int32_t FindTableStyleByFormId(const std::vector<QString>& styles, int32_t formID)
+{
+    for (size_t i = 0; i < styles.size(); ++i) {
+        if (styles[i].isEmpty())
+            break;
+        if (ParNumber(styles[i], S("ts_form_id")) == formID)
+            return int32_t(i);
+    }
+    return 0;
+}
+
+void CopyTableStyleProps(QString& target, const QString& source, bool keepIds)
+{
+    QStringList names, values;
+    int count = 0;
+    SplitPars(source, names, values, count);
+    for (int i = 0; i < count; ++i) {
+        const QString& name = names[i];
+        if (!name.startsWith(QLatin1String("ts_")) && !name.startsWith(QLatin1String("cr_")))
+            continue;
+        if (keepIds && (name == QLatin1String("ts_id") || name == QLatin1String("ts_form_id")))
+            continue;
+        SetPar(target, name, values[i]);
+    }
+}
+
+void SaveTableColumnWidths(const ui::GridSurface& grid, QString& params)
+{
+    // The style's columns follow the three hidden columns of a record grid.
+    int walked = 0;
+    for (int c = 4; c <= grid.ColumnCount(); ++c) {
+        const int32_t id = DoubleToLong(grid.Column(c).Key.toDouble());
+        const int position = grid.ColumnPosition(c);
+        SetPar(params, ColumnKey("ts_col_id", position - 3), Num(id));
+        SetPar(params, ColumnKey("ts_col_width", id),
+               Num(std::max<int64_t>(120, std::llround(grid.ColumnWidth(c)))));
+        ++walked;
+    }
+    SetPar(params, S("ts_col_n"), Num(walked));
+}
+
+QString ColourRuleMark(const QString& params, const QString& columnID)
+{
+    const int16_t n = int16_t(GetParLong(params, QStringLiteral("cr_") + columnID + QStringLiteral("_n")));
+    return n != 0 ? QStringLiteral("<=> ") + Num(n) : QStringLiteral("<=>");
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The web view of HTML elements and folder pages, on Qt WebEngine. The browser itself is
+// made on the first navigation, so that hidden template members and forms that never load
+// a page cost no more than a plain widget. Every navigation the page asks for passes
+// BeforeNavigate first, where the program may cancel it and handle the link itself.
+#include "platform/ui/control.h"
+
+#include <QUrl>
+
+class QWebEngineView;
+
+namespace ui {
+
+class WebView : public Control {
+public:
+    WebView(Container* parent, const QString& name = {}, int index = -1);
+    ~WebView() override;
+    QString Kind() const override { return QStringLiteral("WebView"); }
+
+    // Loads an address or a local file path.
+    void Navigate(const QString& address);
+    // Shows a document given as text; links resolve against baseUrl.
+    void SetHtml(const QString& html, const QUrl& baseUrl = {});
+    // The address last navigated to (empty before the first).
+    QString LocationURL() const { return m_location; }
+    // True once a browser exists (after the first navigation).
+    bool HasBrowser() const { return m_view != nullptr; }
+    QWebEngineView* Browser() const { return m_view; }
+
+    std::function<void(const QString& url, bool& cancel)> BeforeNavigate;
+    std::function<void(const QString& url)> DocumentComplete;
+
+private:
+    void EnsureBrowser();
+    QWebEngineView* m_view = nullptr;
+    QString m_location;
+};
+
+}  // namespace ui

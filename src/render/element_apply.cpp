@@ -1,0 +1,289 @@
+#include "render/element_apply.h"
+
+#include "common/internal_change.h"
+#include "common/number_text_helpers.h"
+#include "engine/model_types.h"
+#include "engine/stored_files.h"
+#include "formula/number_text.h"
+#include "platform/draw/picture.h"
+#include "platform/vb/vb_random.h"
+#include "render/element_controls.h"
+#include "render/form_lookups.h"
+#include "render/render_hooks.h"
+#include "startup/event_report.h"
+#include "startup/font_settings.h"
+#include "startup/globals.h"
+#include "startup/param_string.h"
+
+#include <QFile>
+
+namespace {
+
+void ApplyFont(ui::Control& c, const FontDef& font)
+{
+    QFont f = c.Font();
+    ApplyFontDescription(font, f, &c);
+    c.SetFont(f);
+}
+
+void ApplyColours(ui::Control& c, const ElementDef& el)
+{
+    c.SetBackColor(static_cast<ui::Color>(el.BackColor));
+    c.SetForeColor(static_cast<ui::Color>(el.ForeColor));
+}
+
+int BackStyleOf(const ElementDef& el)
+{
+    return el.Transparent ? 0 : 1;
+}
+
+template <class T>
+T* As(ui::Control& c)
+{
+    return dynamic_cast<T*>(&c);
+}
+
+QImage ButtonIcon(const QString& name)
+{
+    if (!RenderCalls().IconPicture) {
+        ReportEvent(QStringLiteral("IconPicture is not available yet"), QStringLiteral("log"));
+        return QImage();
+    }
+    return RenderCalls().IconPicture(name);
+}
+
+}  // namespace
+
+void SetControlBorder(ui::Control& control, int16_t code)
+{
+    control.SetAppearance(code == 2 ? 1 : 0);
+    control.SetBorderStyle(code == 0 ? 0 : 1);
+}
+
+int MaxTextLength(const ElementDef& el)
+{
+    if (GetParLong(el.Params, QStringLiteral("ttype")) != 0)
+        return 32000;
+    const QString format = GetPar(el.Params, QStringLiteral("tformat"));
+    int length = format.size() > 0 ? static_cast<int>(format.size()) : 32700;
+    if (GetParLong(el.Params, QStringLiteral("initdatetime")) == 1)
+        length = static_cast<int>(LimitValue(GetParLong(el.Params, QStringLiteral("tsize")), 0, 32700));
+    return length;
+}
+
+void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t elementIndex, bool designer)
+{
+    if (host.IsMainWindow() && host.RootFormHidden())
+        return;
+    const ElementDef& el = Model().Forms[formIndex].Elements.at(static_cast<size_t>(elementIndex));
+    const int16_t kind = el.Kind;
+    const int16_t ci = GetElementControlIndex(formIndex, kind, elementIndex);
+    if (kind == 9)
+        host.SomeMR2(ci).SetEnabled(false);
+    WriteLog(QStringLiteral("frSetEl. i=%1,i2 = %2").arg(ci).arg(kind));
+    ApplyElementVisibility(host, Model().RecordNow, control, elementIndex);
+    if (kind == 9)
+        host.SomeMR2(ci).SetEnabled(true);
+    control.SetToolTipText(GetPar(el.Params, QStringLiteral("tip")).trimmed());
+    if (kind != 9 && kind != 11 && kind != 12 && kind != 14)
+        control.SetMousePointer(designer ? 1 : 0);
+
+    const QString& name = el.Name;
+    switch (kind) {
+    case 0: {
+        SetControlBorder(control, el.BorderStyle);
+        ui::ImageBox& box = host.SomeImage(ci);
+        box.SetStretch(ValD(GetPar(el.Params, QStringLiteral("imsize"))) == 1);
+        box.SwitchMode(designer ? 1 : 0);
+        box.SetCanFocused(designer ? 0 : 1);
+        box.SetBackColor(static_cast<ui::Color>(el.BackColor));
+        break;
+    }
+    case 1: {
+        auto* label = As<ui::Label>(control);
+        ApplyFont(control, el.Font);
+        SetControlBorder(control, el.BorderStyle);
+        control.SetAlignment(el.Alignment);
+        label->SetCaption(name + QStringLiteral("\r\n") + GetPar(el.Params, QStringLiteral("mlinetext")));
+        control.SetBackStyle(BackStyleOf(el));
+        ApplyColours(control, el);
+        break;
+    }
+    case 2: {
+        auto* text = As<ui::TextBox>(control);
+        ApplyFont(control, el.Font);
+        ApplyColours(control, el);
+        {
+            InternalChangeScope guard;
+            SetControlBorder(control, el.BorderStyle);
+            control.SetAlignment(el.Alignment);
+            text->SetPasswordChar(GetParLong(el.Params, QStringLiteral("ttype")) == 1 ? QStringLiteral("*")
+                                                                                      : QString());
+            text->SetMaxLength(MaxTextLength(el));
+            if (designer)
+                text->SetLocked(true);
+            text->SetText(name);
+        }
+        break;
+    }
+    case 3: {
+        auto* face = As<ui::PictureBox>(control);
+        ApplyFont(control, el.Font);
+        SetControlBorder(control, el.BorderStyle);
+        ApplyColours(control, el);
+        face->SetPicture(QImage());
+        if (designer) {
+            SetButtonElementText(host, ci, name);
+        } else if (ValD(GetPar(el.Params, QStringLiteral("doing"))) == 4) {
+            control.SetMousePointer(0);
+        } else {
+            control.SetMousePointer(99);
+            control.SetMouseIcon(Globals().AppPath + QStringLiteral("icons/www.ico"));
+        }
+        break;
+    }
+    case 4: {
+        ui::ComboBox& combo = host.SomeCombo(ci);
+        ui::PictureBox& pic = host.ComboPic(ci);
+        ApplyFont(combo, el.Font);
+        ApplyFont(pic, el.Font);
+        InternalChangeScope guard;
+        ApplyColours(control, el);
+        if (designer) {
+            pic.Cls();
+            pic.SetHeight(combo.Height());
+            pic.PSet(300, 0, static_cast<long long>(el.BackColor));
+            const bool editable = ValD(GetPar(el.Params, QStringLiteral("canedit"))) == 1;
+            pic.Print(editable ? name + QLatin1Char('*') : name);
+        } else if (GetParLong(el.Params, QStringLiteral("combo_type")) != 1) {
+            FillComboElement(host, formIndex, elementIndex, Model().RecordNow);
+        }
+        break;
+    }
+    case 5: {
+        InternalChangeScope guard;
+        ApplyFont(control, el.Font);
+        ui::CheckBox& flag = host.SomeFlag(ci);
+        flag.SetAppearance(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
+        flag.SetAlignment(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("boxalign")))));
+        flag.SetCaption(name);
+        ApplyColours(control, el);
+        break;
+    }
+    case 6: {
+        ApplyFont(control, el.Font);
+        SetControlBorder(control, el.BorderStyle);
+        control.SetAlignment(el.Alignment);
+        ApplyColours(control, el);
+        ui::TextBox& box = host.SomeTextM(ci);
+        box.SetMaxLength(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("tlimit")))));
+        if (designer) {
+            box.SetText(name);
+            box.SetLocked(true);
+        }
+        break;
+    }
+    case 7: {
+        ApplyFont(control, el.Font);
+        ApplyColours(control, el);
+        ui::ListBox& list = host.SomeP(ci);
+        list.SetAppearance(1 - static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
+        list.Clear();
+        const QString items = GetPar(el.Params, QStringLiteral("liststr"));
+        if (!items.isEmpty())
+            for (const QString& item : items.split(QStringLiteral("\r\n")))
+                list.AddItem(item);
+        break;
+    }
+    case 8: {
+        auto* button = As<ui::IconButton>(control);
+        ApplyFont(control, el.Font);
+        ApplyColours(control, el);
+        const QString caption = GetParLong(el.Params, QStringLiteral("hide_caption")) == 0 ? name : QString();
+        button->SetCaption(caption);
+        const QString icon = GetPar(el.Params, QStringLiteral("ico"));
+        if (icon.isEmpty()) {
+            button->SetPicture(QImage());
+            if (!designer)
+                button->SetPictureAlignment(ui::PictureCentred);
+        } else {
+            if (!designer)
+                button->SetPictureAlignment(caption.isEmpty() ? ui::PictureCentred
+                                                              : ui::PictureLeftOfCaption);
+            button->SetPicture(ButtonIcon(icon));
+        }
+        break;
+    }
+    case 9:
+        if (RenderCalls().ApplyTableStyle)
+            RenderCalls().ApplyTableStyle(host, host.SomeMR2(ci), el.Params);
+        else
+            ReportEvent(QStringLiteral("ApplyTableStyle is not available yet"), QStringLiteral("log"));
+        break;
+    case 10: {
+        ui::TextBox& box = host.SomeAT(ci);
+        ApplyFont(control, el.Font);
+        ApplyColours(control, el);
+        SetControlBorder(control, el.BorderStyle);
+        control.SetAlignment(el.Alignment);
+        box.SetText(designer ? name : QString());
+        box.SetLocked(designer);
+        break;
+    }
+    case 11: {
+        ui::Shape* target = As<ui::Shape>(control);
+        if (designer) {
+            ui::Shape& over = host.SomeGrR(control.Index());
+            over.Move(control.Left(), control.Top(), control.Width(), control.Height());
+            over.SetVisible(control.Visible());
+            target = &over;
+        }
+        target->SetFillColor(static_cast<ui::Color>(vb::Rnd() * 255));
+        target->SetShape(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_shape")))));
+        target->SetBorderWidth(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderwidth")))) +
+                               1);
+        target->SetBorderStyle(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderstyle")))));
+        target->SetBackStyle(BackStyleOf(el));
+        target->SetBackColor(static_cast<ui::Color>(el.BackColor));
+        target->SetBorderColor(static_cast<ui::Color>(el.ForeColor));
+        break;
+    }
+    case 12: {
+        auto* box = As<ui::ImageBox>(control);
+        box->SetStretch(true);
+        SetControlBorder(control, el.BorderStyle);
+        control.SetBackColor(static_cast<ui::Color>(el.BackColor));
+        const QString picture = GetPar(el.Params, QStringLiteral("stim_pic"));
+        if (!picture.isEmpty()) {
+            const int32_t id = GetLibraryPictureID(picture, false);
+            const QString file = ExtractFileEl(id, QStringLiteral("pic.bmp"), QString(), QString());
+            // The stored file keeps its own format whatever the name it was written under.
+            QFile in(file);
+            if (!file.isEmpty() && in.open(QIODevice::ReadOnly))
+                box->SetPicture(draw::LoadPictureFromMemory(in.readAll()));
+        }
+        control.ZOrder(1);
+        break;
+    }
+    case 13: {
+        auto* box = As<ui::RichTextBox>(control);
+        control.SetBackColor(static_cast<ui::Color>(el.BackColor));
+        box->SetLocked(designer);
+        ApplyFont(control, el.Font);
+        if (designer) {
+            box->SetText(name);
+        } else {
+            box->SetText(QString());
+            box->SetTextRTF(QString());
+            box->SetSelFontName(el.Font.Name);
+            box->SetSelBold(el.Font.Bold);
+            box->SetSelFontSize(el.Font.Size);
+            box->SetSelItalic(el.Font.Italic);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    WriteLog(QStringLiteral("frSetEl End"));
+}

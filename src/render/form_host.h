@@ -1,0 +1,135 @@
+#pragma once
+// The part of a window that shows designed forms: the viewport with its canvas, scroll bars
+// and sheet bar, and one control array per element kind. The main window's record pane, the
+// record window and the form designer each own one; any ui::Window (or a frame or picture
+// box in it) can be the parent. Only the hidden template (index 32000) of each array exists
+// at first; members 0, 1, 2, ... are loaded from it as forms need them.
+//
+//   class RecordForm : public ui::Window {
+//       FormHost Host{this, FormHostKind::RecordWindow};
+//   };
+//   Host.PlaceFormArea(0, 0, ScaleWidth(), ScaleHeight());
+//   frSet(Host, formIndex, designer);
+//
+// What differs between the three windows is asked through the virtual members below; a
+// window overrides those it has. The defaults are a record window's.
+#include "platform/ui/control_array.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/element_boxes.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/rich_text_box.h"
+#include "platform/ui/web_view.h"
+
+#include <QString>
+
+#include <cstdint>
+
+struct RecordData;
+
+enum class FormHostKind { MainWindow, RecordWindow, Designer };
+
+// The control that shows multi-record lists.
+using RelatedRecordsGrid = ui::Grid;
+
+inline constexpr int kElementTemplateIndex = 32000;
+inline constexpr int kElementKindCount = 15;  // kinds 0..14
+
+class FormHost {
+public:
+    FormHost(ui::Container* parent, FormHostKind kind);
+    virtual ~FormHost();
+    FormHost(const FormHost&) = delete;
+    FormHost& operator=(const FormHost&) = delete;
+
+    FormHostKind HostKind() const { return m_kind; }
+    bool IsDesigner() const { return m_kind == FormHostKind::Designer; }
+    bool IsMainWindow() const { return m_kind == FormHostKind::MainWindow; }
+    ui::Window* HostWindow() const { return m_window; }
+    // An identity usable as a key (the original's window handle of the host).
+    long hWnd() const;
+
+    // Puts the viewport at a place of the parent (twips) and the sheet bar at its top.
+    void PlaceFormArea(double left, double top, double width, double height);
+
+    // The form laid out here (index in Forms, -1 none), the sheet shown (index in its
+    // Sheets), the record shown, and the per-record state that showing a record keeps.
+    int16_t FormFormI = -1;
+    int16_t FormFormPart = 0;
+    int32_t FormRecordID = 0;
+    QString FormIsTabSetParSS;
+    QString FormTabSetEditParSS;
+    QString FormOldValsParSS;
+
+    // The viewport, and beside it the scroll bars and the box where they meet.
+    ui::PictureBox BackPic;
+    ui::HScrollBar HScroll1;
+    ui::VScrollBar VScroll1;
+    ui::PictureBox CornerPic;
+    // Inside the viewport: the canvas, whose children are the element controls, and over
+    // it the sheet bar (pixels as units).
+    ui::PictureBox MainPic;
+    ui::PictureBox FormsSwitch;
+    // The hint strip along the canvas's bottom (designer only).
+    ui::PictureBox PlaceHerePic;
+
+    // The element control arrays, by kind.
+    ui::ControlArray<ui::ImageBox> SomeImage;      // 0 image field
+    ui::ControlArray<ui::Label> SomeLabel;         // 1 label
+    ui::ControlArray<ui::TextBox> SomeText;        // 2 text
+    ui::ControlArray<ui::PictureBox> SomeButt;     // 3 function field (a drawn face)
+    ui::ControlArray<ui::ComboBox> SomeCombo;      // 4 combo
+    ui::ControlArray<ui::PictureBox> ComboPic;     //   laid over each combo
+    ui::ControlArray<ui::CheckBox> SomeFlag;       // 5 flag
+    ui::ControlArray<ui::TextBox> SomeTextM;       // 6 multi-line text
+    ui::ControlArray<ui::ListBox> SomeP;           // 7 list
+    ui::ControlArray<ui::IconButton> SomeRB;       // 8 button
+    ui::ControlArray<RelatedRecordsGrid> SomeMR2;  // 9 multi-record list
+    ui::ControlArray<ui::TextBox> SomeAT;          // 10 action text
+    ui::ControlArray<ui::Shape> SomeGr;            // 11 shape
+    ui::ControlArray<ui::Shape> SomeGrR;           //   laid over each shape (designer only)
+    ui::ControlArray<ui::ImageBox> SomeStIm;       // 12 static image
+    ui::ControlArray<ui::RichTextBox> SomeRTF;     // 13 rich text
+    ui::ControlArray<ui::WebView> SomeHTML;        // 14 HTML
+
+    // ---- What the window around the form adds.
+    // A scroll bar of the form area moved: the main window scrolls through ScrollFormArea,
+    // the others place their canvas again.
+    virtual void FormScrolled();
+    // The record shown (the sheet rules and the sheet bar read it); the current record.
+    virtual RecordData& ShownRecord();
+    // Main window: the folder layout leaves the record form out, or a query result is shown
+    // as a list only.
+    virtual bool RootFormHidden() const { return false; }
+    // Main window: a query result is shown as a list only (no form at all).
+    virtual bool ListOnlyResultMode() const { return false; }
+    // Main window: the height of the record bar above the form when it is visible.
+    virtual double RecordBarHeight() const { return 0; }
+    // Main window, after a form was laid out: reset the status lamp, redraw the folder view.
+    virtual void FormLaidOut() {}
+    // Main window: the record pane takes each form's own height (twips) when the database
+    // asks for it.
+    virtual void SetFormPaneHeight(int32_t /*height*/) {}
+    // Designer: the selection handles 0..7 (nullptr elsewhere), the selected element (-1
+    // none), and the designer's own steps of a layout and of a sheet change.
+    virtual ui::PictureBox* SelPic(int /*k*/) { return nullptr; }
+    virtual int SelectedElement() const { return -1; }
+    virtual void SelectFormNode(int /*formIndex*/) {}
+    virtual void MakeNoElPrepared() {}
+    virtual void PlaceSelectionFrame() {}
+    virtual void DrawDesignerGrid() {}
+    virtual void FillFormTitleCombo(int /*formIndex*/) {}
+    virtual void LoadFormToDesigner() {}
+    virtual void SelectSheetRow(int /*sheet*/) {}
+    // Designer: the list of the tab order (TabOrdList).
+    virtual void ClearTabOrderList() {}
+    virtual void AddTabOrderLine(const QString& /*text*/, int /*elementIndex*/) {}
+
+private:
+    FormHostKind m_kind;
+    ui::Window* m_window;
+};
+
+// The main window's record pane, once the main window registered it (nullptr before).
+FormHost* MainFormHost();
+void SetMainFormHost(FormHost* host);

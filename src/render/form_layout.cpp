@@ -1,0 +1,183 @@
+#include "render/form_layout.h"
+
+#include "actions/id_list.h"
+#include "common/internal_change.h"
+#include "engine/model_types.h"
+#include "render/element_apply.h"
+#include "render/element_controls.h"
+#include "render/form_background.h"
+#include "render/form_canvas.h"
+#include "render/form_lookups.h"
+#include "render/form_menus.h"
+#include "render/render_hooks.h"
+#include "render/sheet_tabs.h"
+#include "render/tab_order.h"
+#include "startup/event_report.h"
+#include "startup/message_box.h"
+#include "startup/param_string.h"
+#include "startup/sort_tables.h"
+#include "startup/text_table.h"
+
+bool RepairElementPlace(ElementDef& el, int32_t formWidth, int32_t formHeight)
+{
+    const ElementDef before = el;
+    if (el.Left > formWidth)
+        el.Left = formWidth - 100;
+    if (el.Left + el.Width < 0)
+        el.Left = 100 - el.Width;
+    if (el.Top > formHeight)
+        el.Top = formHeight - 100;
+    if (el.Top + el.Height < 0)
+        el.Top = 100 - el.Height;
+    return el.Left != before.Left || el.Top != before.Top;
+}
+
+void CheckDuplicateElementIDs(int32_t formIndex)
+{
+    const FormDef& form = Model().Forms[formIndex];
+    SortedIdSet seen;
+    SortedIdSetClear(seen);
+    for (int i = 0; i < form.ElementCount; ++i) {
+        const ElementDef& el = form.Elements[static_cast<size_t>(i)];
+        const int32_t found = SortedIdSetFind(seen, el.ID, false);
+        if (found > 0) {
+            ShowMessage(
+                QStringLiteral("Warning: Two fields on one form with same ID number were found. Please, "
+                               "recreate one of the fields: ") +
+                    el.Name + QStringLiteral(" or ") + form.Elements[static_cast<size_t>(found - 1)].Name,
+                kMsgExclamation);
+        }
+        SortedIdSetAdd(seen, el.ID, i + 1);
+    }
+}
+
+void ApplyZOrder(FormHost& host, int32_t formIndex)
+{
+    const FormDef& form = Model().Forms[formIndex];
+    for (int32_t id : SplitIdList(GetPar(form.Params, QStringLiteral("zorder")))) {
+        const int16_t i = GetElementIndex(id, form);
+        if (i < 0)
+            continue;
+        if (ui::Control* c = GetElementControl(host, i))
+            c->ZOrder(1);
+    }
+}
+
+void ShowFormArea(FormHost& host, int32_t formIndex, bool designer)
+{
+    const FormDef& form = Model().Forms[formIndex];
+    if (form.SheetCount >= 2 || (designer && form.SheetCount == 1))
+        host.FormsSwitch.SetVisible(true);
+    host.MainPic.SetVisible(true);
+}
+
+namespace {
+
+void ColourSelectionHandles(FormHost& host)
+{
+    const ui::Color back = host.MainPic.BackColor();
+    // A dark or system-coloured canvas gets white handles with a black outline.
+    const bool darkHandles = static_cast<int32_t>(back) > 0;
+    for (int k = 0; k < 8; ++k) {
+        ui::PictureBox* sel = host.SelPic(k);
+        if (!sel)
+            continue;
+        sel->SetBackColor(darkHandles ? ui::RGB(0, 0, 0) : ui::RGB(255, 255, 255));
+        sel->Cls();
+        sel->Line(0, 0, 90, 90, darkHandles ? ui::RGB(255, 255, 255) : ui::RGB(0, 0, 0), ui::LineBox);
+    }
+}
+
+}  // namespace
+
+void frSet(FormHost& host, int32_t formIndex, bool designer)
+{
+    if (formIndex == -1)
+        return;
+    if (!designer)
+        BuildFieldMenu();
+    if (host.IsMainWindow() && host.ListOnlyResultMode())
+        return;
+    ModelState& m = Model();
+    Render().FormHostNow = &host;
+    const int16_t oldForm = host.FormFormI;
+    host.FormFormI = static_cast<int16_t>(formIndex);
+    CheckDuplicateElementIDs(formIndex);
+    FormDef& form = m.Forms[formIndex];
+    if (host.IsMainWindow()) {
+        m.FormIndexNow = static_cast<int16_t>(formIndex);
+        // Kept in memory; it reaches the file with the next save of the forms.
+        if (GetParLong(form.Params, QStringLiteral("on_main_height")) == 0)
+            SetPar(form.Params, QStringLiteral("on_main_height"), QString::number(form.Height));
+    } else if (host.IsDesigner()) {
+        m.FormIndexNow = static_cast<int16_t>(formIndex);
+    }
+    if (oldForm != formIndex || host.FormFormPart >= form.SheetCount)
+        host.FormFormPart = 0;
+    if (designer) {
+        try {
+            host.SelectFormNode(formIndex);
+        } catch (...) {
+            // A tree without the form's node keeps its selection.
+        }
+        host.MakeNoElPrepared();
+    }
+    host.FormsSwitch.SetVisible(designer);
+    if (RenderCalls().DrawFormSheetEx)
+        RenderCalls().DrawFormSheetEx(host, m.RecordNow);
+    host.MainPic.SetVisible(false);
+    host.MainPic.SetBorderStyle(0);
+    WriteLog(QStringLiteral("frSet Part 1"));
+    {
+        InternalChangeScope guard;
+        FitElementsToCanvas(host, formIndex, designer);
+        for (int16_t i = 0; i < form.ElementCount; ++i) {
+            // Kept in memory, so that at least 100 twips of every element lie on the form.
+            RepairElementPlace(form.Elements[static_cast<size_t>(i)], form.Width, form.Height);
+            if (ui::Control* c = GetElementControl(host, i))
+                frSetEl(host, static_cast<int16_t>(formIndex), *c, i, designer);
+        }
+        ApplyZOrder(host, formIndex);
+        WriteLog(QStringLiteral("frSet Part 4"));
+        for (int16_t kind = 0; kind < kElementKindCount; ++kind) {
+            const int16_t loaded = frGetObjN(host, kind);
+            for (int16_t j = CountElementsOfType(formIndex, kind); j < loaded; ++j) {
+                if (ui::Control* c = frGetObj(host, kind, j))
+                    c->SetVisible(false);
+                if (designer && kind == 11 && host.SomeGrR.Exists(j))
+                    host.SomeGrR(j).SetVisible(false);
+            }
+        }
+        WriteLog(QStringLiteral("frSet Part 5"));
+    }
+    if (designer) {
+        ColourSelectionHandles(host);
+        if (ui::Window* w = host.HostWindow())
+            w->SetCaption(GetText(15, 0) + QStringLiteral(" - ") + form.Name);
+    }
+    WriteLog(QStringLiteral("frSet Part 6"));
+    ShowFormArea(host, formIndex, designer);
+    if (host.FormsSwitch.Visible())
+        LayoutSheetTabs(host, host.ShownRecord());
+    if (!designer && host.IsMainWindow() &&
+        GetParLong(m.DatabaseNow.Params, QStringLiteral("mainform_set_height_each_form")) == 1) {
+        int32_t h = GetParLong(form.Params, QStringLiteral("h_for_mainform"));
+        if (h == 0)
+            h = form.Height + 1000;
+        host.SetFormPaneHeight(h);
+    }
+    SetFormCanvas(host, designer);
+    DrawFormBackground(host);
+    WriteLog(QStringLiteral("frSet Part 7"));
+    if (!designer && host.IsMainWindow())
+        host.FormLaidOut();
+    if (designer)
+        host.DrawDesignerGrid();
+    SetTabIndexes(host, designer);
+    if (designer)
+        host.FillFormTitleCombo(formIndex);
+    WriteLog(QStringLiteral("frSet Part 8"));
+    WriteLog(QStringLiteral("frSet - Done!!!"));
+    if (host.IsMainWindow() && !designer)
+        m.FormIDNow = m.Forms[m.FormIndexNow].ID;
+}

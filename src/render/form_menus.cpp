@@ -1,0 +1,102 @@
+#include "render/form_menus.h"
+
+#include "engine/element_lookups.h"
+#include "engine/model_types.h"
+#include "formula/number_text.h"
+#include "startup/param_string.h"
+#include "startup/text_table.h"
+
+#include <cmath>
+
+MainWindowMenus& MainMenus()
+{
+    static MainWindowMenus menus;
+    return menus;
+}
+
+void ResetMainMenus()
+{
+    MainMenus() = MainWindowMenus();
+}
+
+void BuildQueryMenu()
+{
+    ui::MenuArray* items = MainMenus().mnuRep2;
+    if (!items)
+        return;
+    const DatabaseDef& db = Model().DatabaseNow;
+    bool any = false;
+    const int count = db.QueryCount;
+    for (int i = 0; i < count; ++i) {
+        if (!items->Exists(i))
+            items->Load(i);
+        const QueryDef& q = db.Queries[static_cast<size_t>(i)];
+        ui::Menu& item = (*items)(i);
+        item.SetCaption(q.Name);
+        item.SetTag(QString::number(q.ID));
+        const bool shown = ValD(GetPar(q.Params, QStringLiteral("nomenu"))) == 0;
+        item.SetVisible(shown);
+        any = any || shown;
+    }
+    // Items left from a longer table stay loaded, hidden, for the next build.
+    for (int i : items->Indexes())
+        if (i >= count)
+            (*items)(i).SetVisible(false);
+    try {
+        if (MainMenus().mnuRepM && MainMenus().mnuRepM->Exists(0))
+            (*MainMenus().mnuRepM)(0).SetVisible(any);
+    } catch (...) {
+    }
+}
+
+void BuildFieldMenu()
+{
+    ui::MenuArray* items = MainMenus().mnuMainField2;
+    const ModelState& m = Model();
+    if (!items || m.FormIndexNow < 0)
+        return;
+    try {
+        const std::vector<int> loaded = items->Indexes();
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+            if (*it >= 1)
+                items->Unload(*it);
+        const FormDef& form = m.Forms[m.FormIndexNow];
+        int k = 0;
+        for (int i = 0; i < form.ElementCount; ++i) {
+            const ElementDef& el = form.Elements[static_cast<size_t>(i)];
+            if (!FieldKeepsValue(el, false))
+                continue;
+            if (k > 0)
+                items->Load(k);
+            ui::Menu& item = (*items)(k);
+            item.SetCaption(el.Name);
+            item.SetTag(QString::number(el.ID));
+            item.SetChecked(el.ID == form.TitleFieldID);
+            ++k;
+        }
+    } catch (...) {
+    }
+}
+
+void FillTemplateCombo(ui::ComboBox& combo, int16_t f, int16_t filterItem, int16_t selectedForm,
+                       int16_t selectedTemplate)
+{
+    const QString filter = GetText(3655, filterItem);
+    const FormDef& form = Model().Forms[f];
+    for (int t = 0; t < form.TemplateCount && static_cast<size_t>(t) < form.Templates.size(); ++t) {
+        const TextOutTemplate& tpl = form.Templates[static_cast<size_t>(t)];
+        if (!filter.contains(QString::number(tpl.Kind)))
+            continue;
+        combo.AddItem(form.Name + QStringLiteral("::") + tpl.Name);
+        combo.SetItemData(combo.NewIndex(), static_cast<int32_t>(f) * 700 + t);
+        if (f == selectedForm && t == selectedTemplate)
+            combo.SetListIndex(combo.NewIndex());
+    }
+}
+
+void GetTemplateComboPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex)
+{
+    const int32_t v = combo.ItemData(combo.ListIndex());
+    formIndex = static_cast<int16_t>(v / 700);
+    templateIndex = static_cast<int16_t>(v - formIndex * 700);
+}
