@@ -1,3 +1,27 @@
 // Record data operations called before they are built: each reports that it is not
 // available yet and returns its failure value.
+#include "data/record_title.h"
 #include "startup/event_report.h"
+
+// An empty title is also a real answer, so the missing one is reported as a warning.
+QString GetRecordTitle(const RecordData&)
+{
+    ReportEvent(QStringLiteral("GetRecordTitle is not available yet"), QStringLiteral("warning"));
+    return QString();
+}
+
+#include "data/record_links.h"
+
+bool GetLinkedRecIds(const RecordData&, int32_t, std::vector<int32_t>& ids, int32_t& relatedForm)
+{
+    ReportEvent(QStringLiteral("GetLinkedRecIds is not available yet"), QStringLiteral("warning"));
+    ids.clear();
+    relatedForm = 0;
+    return false;
+}
+
+int32_t FindRecordInRoot(const RecordData&)
+{
+    ReportEvent(QStringLiteral("FindRecordInRoot is not available yet"), QStringLiteral("warning"));
+    return 0;
+}

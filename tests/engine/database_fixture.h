@@ -4,10 +4,11 @@
 // for the main window. Databases are made through the engine itself.
 #include "support/database_world.h"
 
-#include "common/record_cache.h"
-#include "dialogs/input_dialog.h"
-#include "data/access_levels.h"
-#include "data/rule_sets.h"
+#include "startup/startup_hooks.h"
+
+#include "engine/record_cache.h"
+#include "engine/access_levels.h"
+#include "engine/rule_sets.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
@@ -21,9 +22,9 @@
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
-#include "mainwin/view_state.h"
+#include "engine/view_state.h"
 #include "platform/storage/storage_library.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
@@ -77,7 +78,10 @@ public:
         };
         MessageBoxes().Beep = [this] { ++beeps_; };
         // Nobody at the keyboard: text questions are cancelled.
-        SetInputAnswerer([](const QString&, QString&) { return false; });
+        StartupCalls().InputText = [](const QString&, const QString&, bool, bool& ok) {
+            ok = false;
+            return QString();
+        };
         // No main window here: reaching work mode is what makes the database open.
         LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
     }
@@ -86,8 +90,8 @@ public:
     {
         ffClose();
         ResetDatabaseWorld();
+        ResetStartupHooks();
         ResetTextTable();
-        SetInputAnswerer(nullptr);
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
