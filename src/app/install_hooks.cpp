@@ -13,6 +13,7 @@
 #include "data/formula_host.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
+#include "dialogs/wizard_form.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/database_close.h"
 #include "engine/database_load.h"
@@ -142,4 +143,5 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallDataCalls();
+    WizardWindowHooks().ActivateMainWindow = RequestMainActivation;
 }

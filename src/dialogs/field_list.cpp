@@ -1,13 +1,13 @@
 #include "dialogs/field_list.h"
 
 #include "common/list_keys.h"
-#include "startup/param_string.h"
-#include "data/record_fields.h"
+#include "common/param_string.h"
+#include "engine/record_fields.h"
 #include "dialogs/field_chooser.h"
 #include "engine/element_lookups.h"
-#include "formula/number_text.h"
-#include "render/form_lookups.h"
-#include "render/record_views.h"
+#include "engine/engine_hooks.h"
+#include "common/number_text.h"
+#include "engine/form_lookups.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
@@ -162,7 +162,7 @@ int32_t BuildFieldList(int32_t formId, int32_t currentFieldId, const QString& ca
         return static_cast<int32_t>(std::lround(ValD(chosen.mid(4))));
     if (ChooserCancelMark() != QLatin1String("1")) {
         ApplyTableColumns(form, chosen);
-        frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
+        EngineCalls().frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "dialogs/input_dialog.h"
 
-#include "common/file_dialogs.h"
-#include "formula/number_text.h"
+#include "startup/windows/file_dialogs.h"
+#include "common/number_text.h"
 #include "dialogs/pickers.h"
 #include "dialogs/safe_focus.h"
 #include "engine/model_types.h"

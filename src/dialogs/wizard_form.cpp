@@ -5,7 +5,6 @@
 #include "common/windows/window_helpers.h"
 #include "dialogs/safe_focus.h"
 #include "common/number_text.h"
-#include "mainwin/main_window.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
@@ -29,6 +28,10 @@ WizardWindowCalls DefaultCalls()
     c.OpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     c.ShowHelp = [](const QString& page) { ::ShowHelp(page); };
     c.LoadPicture = [](const QString& path) { return QImage(path); };
+    c.ActivateMainWindow = [] {
+        ReportEvent(QStringLiteral("Bringing the main window to the front is not available yet"),
+                    QStringLiteral("debug"));
+    };
     return c;
 }
 WizardWindowCalls g_calls = DefaultCalls();
@@ -404,7 +407,7 @@ bool WizardForm::FinishWelcome()
     const bool opened = WelcomeFinish(WelcomeWayChosen(), WelcomeRowNow(), m_rows);
     if (opened) {
         Hide();
-        RequestMainActivation();
+        g_calls.ActivateMainWindow();
         return true;
     }
     // The page stays for another choice.

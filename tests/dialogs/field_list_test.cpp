@@ -3,7 +3,7 @@
 #include "dialogs/field_chooser.h"
 #include "dialogs/field_list.h"
 #include "platform/uitest/ui_driver.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 
-#include "common/file_dialogs.h"
+#include "startup/windows/file_dialogs.h"
 #include "dialogs/input_dialog.h"
 #include "dialogs/pickers.h"
 #include "engine/model_types.h"
