@@ -1,6 +1,7 @@
 #include "dialogs/date_input.h"
 
 #include "platform/ui/ui_core.h"
+#include "platform/vb/module_reset.h"
 #include "startup/date_time_text.h"
 #include "startup/dialog_results.h"
 #include "startup/text_table.h"
@@ -180,3 +181,5 @@ void PlaceBesideCodeForm(ui::Window& window)
                  ui::ScreenWidth(), ui::ScreenHeight(), left, top);
     window.Move(left, top);
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetDatePickerHook)

@@ -9,6 +9,7 @@
 #include "formula/formula_check.h"
 #include "formula/text_formula_editor.h"
 #include "platform/ui/ui_core.h"
+#include "platform/vb/module_reset.h"
 #include "startup/dialog_answers.h"
 #include "startup/dialog_results.h"
 #include "startup/message_box.h"
@@ -193,6 +194,12 @@ void SetInputAnswerer(InputAnswerer answerer)
 {
     g_answerer = std::move(answerer);
 }
+
+void ResetInputAnswerer()
+{
+    g_answerer = nullptr;
+}
+ZYM_REGISTER_RESET(kResetWindows, ResetInputAnswerer)
 
 void SetInputFormMode(InputForm& form, const QString& mode)
 {

@@ -66,3 +66,4 @@ int InputThreeValues(const QString& prompt, const QString& choice1, const QStrin
 // anyone at the keyboard (a test of the layers below) installs one; false is a cancel.
 using InputAnswerer = std::function<bool(const QString& prompt, QString& answer)>;
 void SetInputAnswerer(InputAnswerer answerer);
+void ResetInputAnswerer();

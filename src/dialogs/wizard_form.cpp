@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -415,3 +416,5 @@ bool WizardForm::FinishWelcome()
         SetVisible(true);
     return false;
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetWizardWindowHooks)

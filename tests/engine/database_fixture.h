@@ -90,8 +90,6 @@ public:
     {
         ffClose();
         ResetDatabaseWorld();
-        ResetStartupHooks();
-        ResetTextTable();
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
