@@ -13,7 +13,6 @@
 #include "data/formula_host.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
-#include "dialogs/wizard_form.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/database_close.h"
 #include "engine/database_load.h"
@@ -30,6 +29,7 @@
 #include "grids/table_styles.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
+#include "render/main_caption.h"
 #include "render/record_views.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
@@ -141,5 +141,4 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallDataCalls();
-    WizardWindowHooks().ActivateMainWindow = RequestMainActivation;
 }

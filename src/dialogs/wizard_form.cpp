@@ -29,10 +29,6 @@ WizardWindowCalls DefaultCalls()
     c.OpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     c.ShowHelp = [](const QString& page) { ::ShowHelp(page); };
     c.LoadPicture = [](const QString& path) { return QImage(path); };
-    c.ActivateMainWindow = [] {
-        ReportEvent(QStringLiteral("Bringing the main window to the front is not available yet"),
-                    QStringLiteral("debug"));
-    };
     return c;
 }
 WizardWindowCalls g_calls = DefaultCalls();
@@ -408,7 +404,7 @@ bool WizardForm::FinishWelcome()
     const bool opened = WelcomeFinish(WelcomeWayChosen(), WelcomeRowNow(), m_rows);
     if (opened) {
         Hide();
-        g_calls.ActivateMainWindow();
+        Globals().ActivateMainPending = true;
         return true;
     }
     // The page stays for another choice.

@@ -112,8 +112,6 @@ struct WizardWindowCalls {
     std::function<void(const QString& page)> ShowHelp;
     // Loads a picture file; a missing or unreadable file gives an empty picture.
     std::function<QImage(const QString& path)> LoadPicture;
-    // Brings the main window to the front once it can be (the main window installs it).
-    std::function<void()> ActivateMainWindow;
 };
 WizardWindowCalls& WizardWindowHooks();
 void ResetWizardWindowHooks();
