@@ -28,6 +28,7 @@
 #include "exchange/script_scan.h"
 #include "exchange/text_outputs.h"
 #include "grids/table_styles.h"
+#include "records/element_events.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
 #include "render/record_views.h"
@@ -142,4 +143,5 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallDataCalls();
+    InstallRecordShowHooks();
 }
