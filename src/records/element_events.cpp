@@ -1,6 +1,7 @@
 #include "records/element_events.h"
 
 #include "actions/action_executor.h"
+#include "platform/vb/module_reset.h"
 #include "common/internal_change.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -456,3 +457,5 @@ void InstallRecordShowHooks()
     h.CheckTextMask = CheckTextMask;
     h.RunOnSelectAction = RunOnSelectAction;
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetElementBehaviour)

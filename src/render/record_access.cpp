@@ -1,5 +1,6 @@
 #include "render/record_access.h"
 
+#include "platform/vb/module_reset.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/access_levels.h"
@@ -119,3 +120,5 @@ void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementInd
         break;
     }
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordAccess)

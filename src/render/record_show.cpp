@@ -1,5 +1,6 @@
 #include "render/record_show.h"
 
+#include "platform/vb/module_reset.h"
 #include "common/internal_change.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -265,3 +266,7 @@ void ApplySheetEditStates(FormHost& host, RecordData& record, int16_t sheet, int
     SetPar(host.FormTabSetEditParSS, QStringLiteral("al"), QString::number(level));
     SetPar(host.FormTabSetEditParSS, key, QStringLiteral("1"));
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordShow)
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordShowHooks)
