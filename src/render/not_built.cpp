@@ -41,11 +41,6 @@ bool ConfirmCurrentRecord(bool)
     return false;
 }
 
-void SetMainCaption()
-{
-    NotYet("SetMainCaption");
-}
-
 #include "render/record_menus.h"
 #include "render/root_html.h"
 
