@@ -1,8 +1,13 @@
 // Condition lists as a selection uses them: compiled once, then tested on record after record.
 #include "data/condition_eval.h"
 #include "data/record_fields.h"
+#include "data/rule_sets.h"
+#include "engine/math_value.h"
 #include "engine/model_types.h"
+#include "formula/formula_check.h"
+#include "formula/function_table.h"
 #include "startup/param_string.h"
+#include "startup/text_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +96,40 @@ void BM_TestRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TestRecords)->Arg(10000);
+
+// A date field against a date formula, as "due before today" conditions are: the formula is
+// calculated for every record, the field's stored date is compared as it stands.
+void BM_TestDatesAgainstAFormula(benchmark::State& state)
+{
+    SetUpForm();
+    SetPar(Model().Forms[0].Elements[2].Params, QStringLiteral("ttype"), QStringLiteral("3"));
+    LoadFunctionTableFrom(QStringLiteral(ZYM_SOURCE_DIR "/resources"), QStringLiteral("eng"));
+    CompiledFormula formula;
+    CheckFormula(QStringLiteral("Date(2024,1,1)"), formula);
+    RuleSet list;
+    list.FormID = 7;
+    list.Conditions = {
+        RuleCondition{},
+        Cond(3, 1, QStringLiteral("6") + EncodeText(MakeMathValue(QStringLiteral("Date(2024,1,1)"), formula)),
+             false),
+        RuleCondition{}};
+    list.Count = 2;
+    RecordData current;
+    bool own = false;
+    RuleEvalState compiled = EvalQueryConditions(list, current, QStringList(), false, nullptr, own);
+    std::vector<RecordData> records = Records(static_cast<int>(state.range(0)));
+    for (size_t i = 0; i < records.size(); ++i)
+        PutFieldData(records[i], 3,
+                     QStringLiteral("20%1-0%2-1%3").arg(20 + i % 10).arg(1 + i % 9).arg(i % 10), -1);
+    for (auto _ : state) {
+        int matches = 0;
+        for (RecordData& r : records)
+            matches += RecordMatchesFilter(r, compiled, nullptr) ? 1 : 0;
+        benchmark::DoNotOptimize(matches);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TestDatesAgainstAFormula)->Arg(10000);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/database_builder.h"
 
 #include "data/record_fields.h"
+#include "engine/save_report.h"
 #include "engine/model_types.h"
 #include "engine/record_element.h"
 #include "engine/root_element.h"
@@ -46,7 +47,7 @@ std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vec
         ffUpdateElBegin();
         ffOut4(kRecordTag);
         SerializeRecord(false, r, 0);
-        ffUpdateElEnd(id);
+        CheckSaved(ffUpdateElEnd(id));
         ids.push_back(id);
     }
     root.RecordIDs.resize(static_cast<size_t>(root.RecordCount));

@@ -4,6 +4,7 @@
 #include "common/number_text_helpers.h"
 #include "data/rule_sets.h"
 #include "dialogs/pickers.h"
+#include "engine/save_report.h"
 #include "engine/database_close.h"
 #include "engine/database_load.h"
 #include "engine/database_open.h"
@@ -353,7 +354,7 @@ void CreateNewDB(QString& path)
         return;
     ModelState& m = Model();
     ffCreate(path);
-    ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, kFileTypeNew, kFormatVersion);
+    CheckSaved(ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, kFileTypeNew, kFormatVersion));
     SerializerState& s = Serializer();
     s.DBFileOpen = true;
     s.DBFilePath = path;
@@ -415,7 +416,13 @@ void CreateNewDB(QString& path)
         StorePictureFile(icons + QLatin1String(name) + QStringLiteral(".bmp"),
                          QStringLiteral("<ico>") + QLatin1String(name));
     AddPictureToLibrary(Globals().AppPath + QStringLiteral("data/simple.jpg"));
-    batch.Commit();
+    if (!CheckSaved(batch.Commit())) {
+        // Nothing of the new database reached the file: it does not open as if it had.
+        CloseDBFile();
+        CloseDB();
+        ApplyUserRights();
+        return;
+    }
 
     AddRecentFile(path);
     m.PreparingWorkMode = true;

@@ -5,6 +5,7 @@
 #include "formula/number_text.h"
 #include "common/system_helpers.h"
 #include "common/url_helpers.h"
+#include "engine/save_report.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
 #include "engine/database_open.h"
@@ -130,8 +131,8 @@ void BringIconsIntoPlace(int32_t headVersion)
     for (int32_t i = 0; i < db.IconCount && i < kFixedTableSlots; ++i) {
         const QString& name = db.IconNames[static_cast<size_t>(i)];
         if (name == QLatin1String("<ico>record") && headVersion < kHeadV9)
-            ffUpdateFile(db.IconIDs[static_cast<size_t>(i)],
-                         Globals().AppPath + QStringLiteral("icons/default/record.bmp"));
+            CheckSaved(ffUpdateFile(db.IconIDs[static_cast<size_t>(i)],
+                                    Globals().AppPath + QStringLiteral("icons/default/record.bmp")));
         LoadIconToList(name);
     }
 }

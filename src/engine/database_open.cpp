@@ -4,6 +4,7 @@
 #include "common/file_paths.h"
 #include "common/number_text_helpers.h"
 #include "dialogs/progress_line.h"
+#include "engine/save_report.h"
 #include "engine/database_close.h"
 #include "engine/database_load.h"
 #include "engine/element_lookups.h"
@@ -147,8 +148,8 @@ void StampHeadBytes()
 {
     int32_t b[4] = {};
     ReadHead(b);
-    ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, b[2] == kFileTypeNew ? kFileTypeStamped : b[2],
-                     kFormatVersion);
+    CheckSaved(ffWriteHeadBytes(kHeadSignature1, kHeadSignature2,
+                                b[2] == kFileTypeNew ? kFileTypeStamped : b[2], kFormatVersion));
 }
 
 int16_t OpenAndConvertDB(bool quiet, const QString& path)

@@ -2,6 +2,7 @@
 
 #include "common/number_text_helpers.h"
 #include "dialogs/pickers.h"
+#include "engine/save_report.h"
 #include "engine/head_element.h"
 #include "engine/password_hash.h"
 #include "engine/record_sort.h"
@@ -506,5 +507,5 @@ void SaveFormsEl()
     ffUpdateElBegin();
     ffOut4(kFormsTag);
     SerializeForms(false, false);
-    ffUpdateElEnd(kFormsElementID);
+    CheckSaved(ffUpdateElEnd(kFormsElementID));
 }

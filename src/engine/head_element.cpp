@@ -3,6 +3,7 @@
 #include "actions/action_string.h"
 #include "common/help.h"
 #include "data/rule_sets.h"
+#include "engine/save_report.h"
 #include "engine/password_hash.h"
 #include "engine/serializer.h"
 #include "engine/versioned_stream.h"
@@ -512,14 +513,14 @@ bool LoadHeadEl(DatabaseDef& db)
     return ok;
 }
 
-void SaveHeadEl(DatabaseDef& db)
+bool SaveHeadEl(DatabaseDef& db)
 {
     if (Model().NetMode == kNetClient)
-        return;
+        return true;
     g_head.HeadVersion = kHeadTag;
     CollectExpandedRoots(db);
     ffUpdateElBegin();
     ffOut4(kHeadTag);
     SerializeHead(false, db);
-    ffUpdateElEnd(kHeadElementID);
+    return CheckSaved(ffUpdateElEnd(kHeadElementID));
 }

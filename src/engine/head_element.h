@@ -33,7 +33,7 @@ HeadElementState& HeadElement();
 void ResetHeadElementState();
 
 bool LoadHeadEl(DatabaseDef& db);
-void SaveHeadEl(DatabaseDef& db);
+bool SaveHeadEl(DatabaseDef& db);
 // The body both ways; false when a read found it damaged.
 bool SerializeHead(bool reading, DatabaseDef& db);
 void SerializeFont(bool reading, FontDef& font);

@@ -4,6 +4,7 @@
 #include "common/record_cache.h"
 #include "data/access_levels.h"
 #include "data/record_fields.h"
+#include "engine/save_report.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/record_element.h"
@@ -233,26 +234,36 @@ bool UpdatePackedRecord(RecordData& record, bool compare, int32_t userID)
     return true;
 }
 
-void SaveRecEl(RecordData& record, int32_t userID)
+bool SaveRecEl(RecordData& record, int32_t userID)
 {
     if (record.CacheIndex >= 0) {
         RecordData& cached = RecordTarget(record);
-        if (&cached != &record) {
-            SaveRecEl(cached, userID);
-            return;
-        }
+        if (&cached != &record)
+            return SaveRecEl(cached, userID);
     }
     if (userID == -1)
         userID = CurrentUserID();
     if (RefuseOversizedRecord(record, userID))
-        return;
+        return false;
     if (!UpdatePackedRecord(record, true, userID))
-        return;
+        return true;
     ffUpdateElBegin();
     int32_t tag = kRecordTag;
     ffOut4(tag);
     SerializeRecord(false, record, 0);
-    ffUpdateElEnd(record.ID);
+    if (CheckSaved(ffUpdateElEnd(record.ID)))
+        return true;
+    // The packed image now holds what the file does not: forget it, so that the next save
+    // writes the record again instead of finding it unchanged.
+    RecordStoreState& s = State();
+    const int32_t slot = PackedSlotOf(record.ID);
+    if (slot >= 0) {
+        QByteArray& image = s.PackedRecordCache[static_cast<size_t>(slot)];
+        s.PackedBytes -= image.size();
+        image.clear();
+        SetElementSlot(record.ID, -1);
+    }
+    return false;
 }
 
 void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
@@ -271,20 +282,22 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
     if (ValD(zqGetData(record, kFieldCreatorMark)) > 0)
         RemoveFieldData(record, kFieldCreatorMark);
     const QChar sep(8);
+    bool saved = true;
     if (record.Changed) {
         const QString notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) + sep +
                                QStringLiteral("False") + sep + RecordToWireText(record);
         if (m.NetMode != kNetClient) {
             if (m.NetMode == kNetServer && !noNotice)
                 NetToOther(0, QStringLiteral("DBCH"), notice);
-            SaveRecEl(record, -1);
+            saved = SaveRecEl(record, -1);
         } else {
             RequestRecordLock(notice, false, false);
             UpdatePackedRecord(record, true, CurrentUserID());
         }
         if (!noRefresh)
             RefreshRecordViews(record, false);
-        record.Changed = false;
+        // A record whose write failed stays changed: it is not saved.
+        record.Changed = !saved;
     } else if (m.NetMode == kNetClient) {
         RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep +
                               QStringLiteral("False"),

@@ -26,8 +26,9 @@ void ResetRecordStore();
 void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy);
 // Releases the edit hold, stamps, writes and tells peers.
 void SaveRecord(RecordData& record, bool noNotice, bool noRefresh);
-// Writes the record element when it changed; userID -1 = the current user.
-void SaveRecEl(RecordData& record, int32_t userID);
+// Writes the record element when it changed; userID -1 = the current user. False (reported
+// to the user) when the write failed.
+bool SaveRecEl(RecordData& record, int32_t userID);
 bool UpdatePackedRecord(RecordData& record, bool compare, int32_t userID);
 void StampRecordChange(RecordData& record, int32_t userID);
 // A peer's change: every cached copy of the record takes it, and its views refresh.

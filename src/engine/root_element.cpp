@@ -1,6 +1,7 @@
 #include "engine/root_element.h"
 
 #include "data/access_levels.h"
+#include "engine/save_report.h"
 #include "engine/element_lookups.h"
 #include "engine/serializer.h"
 #include "net/net_messages.h"
@@ -269,7 +270,7 @@ void SaveRootEl(int32_t id, RootData& root, bool noNotice)
         int32_t tag = kRootTag;
         ffOut4(tag);
         SerializeRoot(false, root);
-        ffUpdateElEnd(id);
+        CheckSaved(ffUpdateElEnd(id));
         if (!noNotice && m.NetMode == kNetServer)
             NetToOther(0, QStringLiteral("DBCH"), notice);
     } else {

@@ -1,5 +1,6 @@
 #include "engine/serializer.h"
 
+#include "engine/save_report.h"
 #include "engine/element_id_maps.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
@@ -158,7 +159,7 @@ void CloseDBFile()
 
 void DeleteEl(int32_t id)
 {
-    ffDeleteEl(id);
+    CheckSaved(ffDeleteEl(id));
     ElementIdMaps& maps = IdMaps();
     SortedIdSetAdd(maps.ElementSlotMap, id, -1);
     SortedIdSetAdd(maps.ElementTypeMap, id, -1);
@@ -167,7 +168,7 @@ void DeleteEl(int32_t id)
 
 void FinishCreateEl(int32_t& newID)
 {
-    ffCreateElEnd(newID);
+    CheckSaved(ffCreateElEnd(newID));
     ElementIdMaps& maps = IdMaps();
     SortedIdSetAdd(maps.ElementSlotMap, newID, -1);
     SortedIdSetAdd(maps.ElementTypeMap, newID, -1);

@@ -2,6 +2,7 @@
 
 #include "common/number_text_helpers.h"
 #include "dialogs/progress_line.h"
+#include "engine/save_report.h"
 #include "engine/element_lookups.h"
 #include "engine/head_element.h"
 #include "engine/model_types.h"
@@ -105,12 +106,13 @@ bool StoreFileEl(int16_t mode, const QString& path, int32_t& id, bool keepCopy)
     switch (mode) {
     case kStoreFileAdd:
         id = 0;
-        ffOutFile(id, path);
-        if (id > 0)
-            SetElementType(id, -1);
-        return id > 0;
+        if (!CheckSaved(ffOutFile(id, path)))
+            return false;
+        SetElementType(id, -1);
+        return true;
     case kStoreFileReplace:
-        ffUpdateFile(id, path);
+        if (!CheckSaved(ffUpdateFile(id, path)))
+            return false;
         if (!keepCopy)
             NoteFileElChanged(id, path);
         return true;

@@ -4,7 +4,9 @@
 //
 // The input: its first byte chooses the reader. For the primitives, the second byte says how
 // many of the following bytes are the read program (one operation each); the rest is the
-// body they read. For a folder or a record, the rest is the body after its tag.
+// body they read. For a folder or a record, the rest is the body after its tag. For the
+// record checks behind ffReadRecBegin and ffProGetRecInfo, the next two bytes give the group
+// and the user asking (and whether a record tag comes first); the rest is the body.
 #include "engine/model_types.h"
 #include "engine/record_element.h"
 #include "engine/root_element.h"
@@ -90,9 +92,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)once;
     if (size < 2)
         return 0;
-    const uint8_t mode = data[0] % 4;
+    const uint8_t mode = data[0] % 5;
     data += 1;
     size -= 1;
+    if (mode == 4) {
+        if (size < 2)
+            return 0;
+        const int32_t groupID = data[0] & 0x07;
+        const int32_t userID = data[1] & 0x07;
+        QByteArray body;
+        if ((data[0] & 0x80) != 0)
+            body = QByteArray::fromRawData("\x01\x00\x00\x30", 4);
+        body.append(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
+        int32_t state = 0, info = 0;
+        StorageRecordInfoFromBuffer(body, groupID, userID, state, info);
+        // A body read whole is there, hidden or readable, and a hidden one tells no folder.
+        if ((state != 1 && state != 2) || (state == 1 && info != 0))
+            __builtin_trap();
+        return 0;
+    }
     if (mode == 2 || mode == 3) {
         const QByteArray body(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         StorageReadFromBuffer(body);

@@ -118,4 +118,45 @@ TEST_F(StorageBatches, WritesAfterALargeRolledBackBatchSurviveACrash)
     }
 }
 
+TEST_F(StorageBatches, ABatchBeyondItsMemoryBoundFailsWhole)
+{
+    const QString path = NewDatabase();
+    SetStorageBatchMemoryLimit(3 * 1024 * 1024);
+    std::vector<int32_t> ids;
+    int refused = 0;
+    bool kept = true;
+    {
+        StorageBatch outer;
+        EXPECT_TRUE(WriteBodyOk(1, Filled('o', 10)));
+        {
+            StorageBatch inner;
+            for (int i = 0; i < 60; ++i) {
+                int32_t id = 0;
+                const QByteArray body = Noise(100000, static_cast<uint32_t>(i));
+                ffCreateElBegin();
+                ffOutArr(body.constData(), static_cast<int32_t>(body.size()));
+                if (!ffCreateElEnd(id))
+                    ++refused;
+                else
+                    ids.push_back(id);
+            }
+            EXPECT_FALSE(inner.Commit());
+        }
+        kept = outer.Commit();
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_FALSE(kept) << "the batch around a failed one was kept";
+    EXPECT_LT(ids.size(), 60u);
+    // Nothing of either batch is in the file, and the file takes writes again.
+    EXPECT_EQ(ReadBody(1), Longs({0x40000002, 1}));
+    for (int32_t id : ids)
+        EXPECT_EQ(ReadBody(id), "missing");
+    EXPECT_GT(WriteBody(0, Filled('n', 10)), 0);
+    ffClose();
+    int32_t layout = 0, count = 0, status = 0;
+    ffOpen(path, layout, count, status);
+    EXPECT_EQ(status, kOpenStatusNormal);
+    EXPECT_EQ(ReadBody(1), Longs({0x40000002, 1}));
+}
+
 }  // namespace

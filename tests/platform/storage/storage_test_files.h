@@ -91,6 +91,14 @@ inline int32_t WriteBody(int32_t id, const QByteArray& body)
     return id;
 }
 
+// Replaces the body of element id; true when the call says it was written.
+inline bool WriteBodyOk(int32_t id, const QByteArray& body)
+{
+    ffUpdateElBegin();
+    ffOutArr(body.constData(), static_cast<int32_t>(body.size()));
+    return ffUpdateElEnd(id);
+}
+
 // The whole body of element id, or "missing".
 inline QByteArray ReadBody(int32_t id)
 {

@@ -1,4 +1,4 @@
-#include "fault_vfs.h"
+#include "support/fault_vfs.h"
 
 #include <array>
 #include <cstring>
@@ -83,11 +83,13 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size)
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 
-int Sync(sqlite3_file* f, int flags)
+// What these tests kill is the process, never the machine: a sync need not wait for the
+// disk, which keeps the many runs of a fault sweep fast.
+int Sync(sqlite3_file* f, int)
 {
     if (Fails(f, Op::Sync))
         return Layer().plan.rc;
-    return Real(f)->pMethods->xSync(Real(f), flags);
+    return SQLITE_OK;
 }
 
 int FileSize(sqlite3_file* f, sqlite3_int64* size)

@@ -1,0 +1,134 @@
+// A disk that refuses a write: the engine tells the user, and nothing looks saved that was not.
+#include "engine/forms_element.h"
+#include "engine/head_element.h"
+#include "engine/record_db_fixture.h"
+#include "engine/stored_files.h"
+#include "startup/event_report.h"
+#include "startup/text_table.h"
+#include "support/fault_vfs.h"
+
+#include <QFile>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class FailedSaves : public RecordDbTest {
+protected:
+    void SetUp() override
+    {
+        faultvfs::Install();
+        RecordDbTest::SetUp();
+        EventHooks().AddLine = [this](const QString& text, const QString& kind) {
+            if (kind == QLatin1String("error"))
+                errors_ << text;
+        };
+    }
+    void TearDown() override
+    {
+        faultvfs::Disarm();
+        RecordDbTest::TearDown();
+        ResetEventReport();
+    }
+
+    // True when exactly one failed save was reported since the last look.
+    bool OneFailureReported()
+    {
+        const bool one = errors_.size() == 1 && errors_[0].startsWith(GetText(536, 0));
+        errors_.clear();
+        return one;
+    }
+
+    static faultvfs::Plan DiskFull()
+    {
+        return {faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false};
+    }
+
+    QStringList errors_;
+};
+
+TEST_F(FailedSaves, ARecordThatCannotBeWrittenStaysChangedAndIsWrittenNextTime)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData r;
+    neLoadZqRec(id, r, false, false);
+    ASSERT_TRUE(SetFieldData(r, 1, "b", true, false));
+    {
+        faultvfs::Armed full(DiskFull());
+        SaveRecord(r, false, true);
+    }
+    EXPECT_TRUE(OneFailureReported());
+    EXPECT_TRUE(r.Changed) << "an unsaved record shows as saved";
+    RecordData stored;
+    ResetRecordCache();
+    neLoadZqRec(id, stored, true, true);
+    EXPECT_EQ(zqGetData(stored, 1), "a");
+
+    // Once the disk takes writes again, saving the record writes it.
+    IdListAddAll(EditLockModule().HeldForEdit, QString::number(id));
+    SaveRecord(r, false, true);
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_FALSE(r.Changed);
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(id, back, true, true);
+    EXPECT_EQ(zqGetData(back, 1), "b");
+}
+
+TEST_F(FailedSaves, EveryWriteOfTheEngineReportsItsFailure)
+{
+    const QString picture = QDir(QDir::tempPath()).filePath(QStringLiteral("zym-failed-save.bin"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("picture");
+    }
+    const int32_t record = NewRecord(4, {{1, "a"}});
+    struct Case {
+        const char* name;
+        std::function<bool()> save;  // false when the save said it failed (where it says)
+    };
+    const std::vector<Case> cases = {
+        {"head", [] { return SaveHeadEl(Model().DatabaseNow); }},
+        {"forms",
+         [] {
+             SaveFormsEl();
+             return false;
+         }},
+        {"folder",
+         [] {
+             RootData root;
+             root.ID = 4;
+             root.ParentID = 3;
+             root.Name = QStringLiteral("Renamed");
+             SaveRootEl(4, root, true);
+             return false;
+         }},
+        {"stored file",
+         [&picture] {
+             int32_t id = 0;
+             return StoreFileEl(kStoreFileAdd, picture, id, false);
+         }},
+        {"deleted element",
+         [record] {
+             DeleteEl(record);
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        bool saved = true;
+        {
+            faultvfs::Armed full(DiskFull());
+            saved = c.save();
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(OneFailureReported());
+    }
+    EXPECT_FALSE(Body(record).isEmpty()) << "the element whose delete failed is gone";
+    QFile::remove(picture);
+}
+
+}  // namespace
