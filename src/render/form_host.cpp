@@ -51,6 +51,9 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     HScroll1.SetVisible(false);
     VScroll1.SetVisible(false);
     PlaceHerePic.SetVisible(false);
+    // New text members start low, so that the first fitting never finds one taller than
+    // its element and has to make it again.
+    SomeText.Design().SetHeight(15);
     SomeTextM.Design().SetMultiLine(true);
     SomeTextM.Design().SetScrollBars(2);
     SomeCombo.Design().SetStyle(ui::vbComboDropdown);

@@ -16,6 +16,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/element_boxes.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/web_view.h"
@@ -29,7 +30,7 @@ struct RecordData;
 enum class FormHostKind { MainWindow, RecordWindow, Designer };
 
 // The control that shows multi-record lists.
-using RelatedRecordsGrid = ui::PictureBox;
+using RelatedRecordsGrid = ui::Grid;
 
 inline constexpr int kElementTemplateIndex = 32000;
 inline constexpr int kElementKindCount = 15;  // kinds 0..14

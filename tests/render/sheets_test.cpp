@@ -167,6 +167,21 @@ TEST_F(Sheets, ASheetRuleHidesItsTabButNotOnTheDesigner)
     }
 }
 
+TEST_F(Sheets, TabsAreLaidOutOnlyForSheetsThatExist)
+{
+    const int32_t f = AddForm({El(1, 2, "a")}, 6000, 4000, {{11, "A", {}}, {12, "B", {}}});
+    // A count beyond the sheets the form holds.
+    Model().Forms[f].SheetCount = 5;
+    HostWindow w;
+    frSet(w.Host, f, false);
+    LayoutSheetTabs(w.Host, Model().RecordNow);
+    const SheetTabLayout& l = SheetTabsOf(f);
+    EXPECT_EQ(l.Width.size(), 2u);
+    EXPECT_EQ(SheetTabAt(l, l.Left[2] + 5, 10), -1);
+    UpdateFormsSwitch(w.Host, Model().RecordNow, l.Left[2] + 5, 10, true);
+    EXPECT_EQ(w.Host.FormFormPart, 0);
+}
+
 TEST_F(Sheets, ATabColourOfItsOwn)
 {
     const int32_t f = AddForm({El(1, 2, "a")}, 6000, 4000, {{11, "A", {}}, {12, "B", {}}});

@@ -336,6 +336,10 @@ void Control::SetToolTipText(const QString& v)
 
 void Control::SetFont(const QFont& f)
 {
+    // The same font again changes nothing; Qt would still re-resolve the widget's font.
+    if (m_fontSet && f == m_font && f.resolveMask() == m_font.resolveMask())
+        return;
+    m_fontSet = true;
     m_font = f;
     if (m_widget)
         m_widget->setFont(f);
@@ -379,12 +383,16 @@ void Control::SetFontStrikethru(bool v)
 
 void Control::SetForeColor(Color c)
 {
+    if (m_colorsSet && c == m_foreColor)
+        return;
     m_foreColor = c;
     m_colorsSet = true;
     ApplyColors();
 }
 void Control::SetBackColor(Color c)
 {
+    if (m_colorsSet && c == m_backColor)
+        return;
     m_backColor = c;
     m_colorsSet = true;
     ApplyColors();

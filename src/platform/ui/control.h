@@ -267,6 +267,7 @@ private:
     int m_charset = 0;
     Color m_foreColor = vbButtonText, m_backColor = vbButtonFace;
     bool m_colorsSet = false;
+    bool m_fontSet = false;
     int m_borderStyle = 0, m_appearance = 1, m_backStyle = 1, m_alignment = 0;
     int m_mousePointer = 0, m_oleDropMode = 0;
     bool m_pressed = false;

@@ -1,0 +1,243 @@
+// A designed form of 300 elements (20 of each kind) on three sheets with a background
+// picture, laid out and shown on a record pane, then switched from sheet to sheet; against
+// the same number of bare controls of the ui layer made and shown on a window.
+#include "engine/database_defaults.h"
+#include "engine/database_load.h"
+#include "engine/model_types.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/element_boxes.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/rich_text_box.h"
+#include "platform/ui/web_view.h"
+#include "platform/ui/window.h"
+#include "render/element_prep.h"
+#include "render/form_host.h"
+#include "render/form_layout.h"
+#include "render/form_sheets.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/param_string.h"
+#include "startup/text_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kPerKind = 20;
+constexpr int kKinds = 15;
+
+class PaneWindow : public ui::Window {
+public:
+    PaneWindow() : ui::Window("MainForm"), Host(this, FormHostKind::MainWindow)
+    {
+        Move(0, 0, 16000, 12000);
+        Host.PlaceFormArea(0, 0, 15500, 11500);
+    }
+    FormHost Host;
+};
+
+// A database made through the engine, with the form and a library picture.
+struct World {
+    QTemporaryDir dir;
+    World()
+    {
+        const QString prog = dir.filePath("prog") + QLatin1Char('/');
+        QDir().mkpath(prog + "icons/default");
+        QDir().mkpath(prog + "data");
+        QImage icon(16, 16, QImage::Format_RGB32);
+        icon.fill(qRgb(10, 120, 200));
+        for (const char* name : {"root", "record", "noico", "recycle"})
+            icon.save(prog + "icons/default/" + QLatin1String(name) + ".bmp");
+        icon.save(prog + "data/simple.jpg");
+        Globals().AppPath = prog;
+        Globals().EngineDir = "KRX_QV_ENGINE/";
+        txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        QString path = dir.filePath("bench.zym");
+        CreateNewDB(path);
+        QImage paper(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < paper.height(); ++y)
+            for (int x = 0; x < paper.width(); ++x)
+                paper.setPixel(x, y, qRgb(230 - y / 8, 235 - x / 20, 220 + (x + y) % 30));
+        paper.save(dir.filePath("paper.png"));
+        AddPictureToLibrary(dir.filePath("paper.png"), "paper", "Paper");
+        BuildForm();
+    }
+
+    void BuildForm()
+    {
+        FormDef& form = Model().Forms[0];
+        form.Elements.clear();
+        form.Sheets = {{1, "First", {}}, {2, "Second", {}}, {3, "Third", {}}};
+        form.SheetCount = 3;
+        form.Width = 15000;
+        form.Height = 11000;
+        form.BackPicture = "paper";
+        form.FormInt1 = 1;
+        form.FormInt2 = 1;
+        int n = 0;
+        for (int16_t kind = 0; kind < kKinds; ++kind) {
+            for (int k = 0; k < kPerKind; ++k, ++n) {
+                ElementDef e;
+                e.ID = 1000 + n;
+                e.Kind = kind;
+                e.Name = QStringLiteral("E%1").arg(n);
+                e.Left = (n % 25) * 600;
+                e.Top = (n / 25) * 900;
+                e.Width = 560;
+                e.Height = kind == 6 || kind == 7 || kind >= 9 ? 850 : 330;
+                // A quarter on every sheet, the rest spread over the three.
+                e.SheetID = n % 4 == 0 ? 0 : 1 + n % 3;
+                if (kind == 4 || kind == 7)
+                    SetPar(e.Params, "liststr", "one\r\ntwo\r\nthree");
+                form.Elements.push_back(e);
+            }
+        }
+        form.ElementCount = static_cast<int16_t>(form.Elements.size());
+        PrepareAllElements();
+    }
+};
+
+World& TheWorld()
+{
+    static World w;
+    return w;
+}
+
+void FirstShowOfTheForm(benchmark::State& state)
+{
+    TheWorld();
+    for (auto _ : state) {
+        auto* w = new PaneWindow;
+        w->Show();
+        frSet(w->Host, 0, false);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        w->Unload();
+        delete w;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstShowOfTheForm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class BareWindow : public ui::Window {
+public:
+    BareWindow() : ui::Window("BareForm") { Move(0, 0, 16000, 12000); }
+    ui::PictureBox Pane{this, "Pane"};
+    ui::ControlArray<ui::ImageBox> A0{&Pane, "A0", 32000};
+    ui::ControlArray<ui::Label> A1{&Pane, "A1", 32000};
+    ui::ControlArray<ui::TextBox> A2{&Pane, "A2", 32000};
+    ui::ControlArray<ui::PictureBox> A3{&Pane, "A3", 32000};
+    ui::ControlArray<ui::ComboBox> A4{&Pane, "A4", 32000};
+    ui::ControlArray<ui::CheckBox> A5{&Pane, "A5", 32000};
+    ui::ControlArray<ui::TextBox> A6{&Pane, "A6", 32000};
+    ui::ControlArray<ui::ListBox> A7{&Pane, "A7", 32000};
+    ui::ControlArray<ui::IconButton> A8{&Pane, "A8", 32000};
+    ui::ControlArray<ui::Grid> A9{&Pane, "A9", 32000};
+    ui::ControlArray<ui::TextBox> A10{&Pane, "A10", 32000};
+    ui::ControlArray<ui::Shape> A11{&Pane, "A11", 32000};
+    ui::ControlArray<ui::ImageBox> A12{&Pane, "A12", 32000};
+    ui::ControlArray<ui::RichTextBox> A13{&Pane, "A13", 32000};
+    ui::ControlArray<ui::WebView> A14{&Pane, "A14", 32000};
+};
+
+template <class T>
+void LoadBare(ui::ControlArray<T>& a, int& n)
+{
+    for (int k = 0; k < kPerKind; ++k, ++n) {
+        T& c = a.Load(k);
+        c.Move((n % 25) * 600, (n / 25) * 900, 560, 330);
+        c.SetVisible(true);
+    }
+}
+
+void BareControlsOfTheLayer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto* w = new BareWindow;
+        w->Pane.Move(0, 0, 15500, 11500);
+        w->Show();
+        int n = 0;
+        LoadBare(w->A0, n);
+        LoadBare(w->A1, n);
+        LoadBare(w->A2, n);
+        LoadBare(w->A3, n);
+        LoadBare(w->A4, n);
+        LoadBare(w->A5, n);
+        LoadBare(w->A6, n);
+        LoadBare(w->A7, n);
+        LoadBare(w->A8, n);
+        LoadBare(w->A9, n);
+        LoadBare(w->A10, n);
+        LoadBare(w->A11, n);
+        LoadBare(w->A12, n);
+        LoadBare(w->A13, n);
+        LoadBare(w->A14, n);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        w->Unload();
+        delete w;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BareControlsOfTheLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A pane with the form laid out and shown.
+void ShowForm(PaneWindow& w)
+{
+    TheWorld();
+    w.Show();
+    frSet(w.Host, 0, false);
+    QCoreApplication::processEvents();
+}
+
+void SheetSwitch(benchmark::State& state)
+{
+    PaneWindow w;
+    ShowForm(w);
+    int16_t sheet = 0;
+    for (auto _ : state) {
+        sheet = static_cast<int16_t>((sheet + 1) % 3);
+        SetFormPart(w.Host, Model().RecordNow, sheet, false);
+        QCoreApplication::processEvents();
+    }
+    w.Unload();
+}
+BENCHMARK(SheetSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Laying the same form out again on a host that already holds its controls.
+void RelayoutOfAShownForm(benchmark::State& state)
+{
+    PaneWindow w;
+    ShowForm(w);
+    for (auto _ : state) {
+        frSet(w.Host, 0, false);
+        QCoreApplication::processEvents();
+    }
+    w.Unload();
+}
+BENCHMARK(RelayoutOfAShownForm)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
