@@ -4,6 +4,7 @@
 #include "engine/model_types.h"
 #include "render/element_controls.h"
 #include "render/element_apply.h"
+#include "platform/ui/window.h"
 #include "render/render_hooks.h"
 #include "startup/globals.h"
 #include "startup/param_string.h"
@@ -260,8 +261,13 @@ void ScrollFormArea()
     if (!host)
         return;
     SetFormCanvas(*host, false);
-    if (host->HostWindow())
-        SafeSetFocus(host->BackPic);
+    if (host->HostWindow() && !SafeFocus().SuppressFocus) {
+        try {
+            host->HostWindow()->SetFocus();
+        } catch (...) {
+            // A window that cannot take the focus leaves it where it is.
+        }
+    }
 }
 
 void FitElementsToCanvas(FormHost& host, int32_t, bool designer)

@@ -2,6 +2,7 @@
 
 #include "engine/model_types.h"
 #include "platform/ui/window.h"
+#include "render/form_canvas.h"
 #include "render/sheet_tabs.h"
 #include "startup/globals.h"
 
@@ -75,6 +76,8 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     HideTemplate(SomeStIm);
     HideTemplate(SomeRTF);
     HideTemplate(SomeHTML);
+    HScroll1.Change = [this] { FormScrolled(); };
+    VScroll1.Change = [this] { FormScrolled(); };
     // The sheet bar follows the pointer and switches sheets on a press.
     FormsSwitch.MouseMove = [this](int, int, double x, double y) {
         UpdateFormsSwitch(*this, ShownRecord(), static_cast<int>(x), static_cast<int>(y), false);
@@ -82,6 +85,14 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     FormsSwitch.MouseDown = [this](int, int, double x, double y) {
         UpdateFormsSwitch(*this, ShownRecord(), static_cast<int>(x), static_cast<int>(y), true);
     };
+}
+
+void FormHost::FormScrolled()
+{
+    if (IsMainWindow())
+        ScrollFormArea();
+    else
+        SetFormCanvas(*this, IsDesigner());
 }
 
 RecordData& FormHost::ShownRecord()

@@ -93,6 +93,9 @@ public:
     ui::ControlArray<ui::WebView> SomeHTML;        // 14 HTML
 
     // ---- What the window around the form adds.
+    // A scroll bar of the form area moved: the main window scrolls through ScrollFormArea,
+    // the others place their canvas again.
+    virtual void FormScrolled();
     // The record shown (the sheet rules and the sheet bar read it); the current record.
     virtual RecordData& ShownRecord();
     // Main window: the folder layout leaves the record form out, or a query result is shown

@@ -10,6 +10,7 @@
 #include "render/form_lookups.h"
 #include "render/form_menus.h"
 #include "render/render_hooks.h"
+#include "render/sheet_tabs.h"
 #include "render/tab_order.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
@@ -156,6 +157,8 @@ void frSet(FormHost& host, int32_t formIndex, bool designer)
     }
     WriteLog(QStringLiteral("frSet Part 6"));
     ShowFormArea(host, formIndex, designer);
+    if (host.FormsSwitch.Visible())
+        LayoutSheetTabs(host, host.ShownRecord());
     if (!designer && host.IsMainWindow() &&
         GetParLong(m.DatabaseNow.Params, QStringLiteral("mainform_set_height_each_form")) == 1) {
         int32_t h = GetParLong(form.Params, QStringLiteral("h_for_mainform"));

@@ -7,6 +7,7 @@
 #include "render/form_background.h"
 #include "render/render_hooks.h"
 #include "render/sheet_fill.h"
+#include "render/sheet_tabs.h"
 #include "render/tab_order.h"
 #include "platform/ui/window.h"
 #include "startup/param_string.h"
@@ -46,6 +47,7 @@ void SetFormPart(FormHost& host, RecordData& record, int16_t sheetIndex, bool ke
         ApplySheetEditStates(host, record, sheetIndex);
     if (RenderCalls().DrawFormSheetEx)
         RenderCalls().DrawFormSheetEx(host, record);
+    LayoutSheetTabs(host, record);
     CalcCacheBegin();
     for (int16_t i = 0; i < form.ElementCount; ++i) {
         if (form.Elements[static_cast<size_t>(i)].SheetID == 0)

@@ -59,7 +59,7 @@ void GiveCharSet(QFont& font, const void* targetKey)
                            font.family() + QLatin1Char('*');
     if (s.CharSetMemo.contains(marker))
         return;
-    s.CharSetMemo += marker;
+    s.CharSetMemo.insert(marker);
     ++s.CharSetApplications;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // font and colour choosers.
 #include "engine/model_types.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct CharSetMenuItem {
 };
 
 struct FontSettingsState {
-    QString CharSetMemo;
+    QSet<QString> CharSetMemo;
     QString LastFontText;
     int32_t LastFontKey = 0;
     FontDef LastFont;

@@ -244,6 +244,24 @@ TEST_F(CanvasOnHost, AParkedGridStaysParkedAndComesBackToItsFittedTop)
     EXPECT_DOUBLE_EQ(grid.Top(), 700);
 }
 
+TEST_F(CanvasOnHost, MovingAScrollBarScrollsTheForm)
+{
+    const int32_t f = AddForm({El(1, 2, "name")}, 20000, 20000);
+    for (FormHostKind kind : {FormHostKind::RecordWindow, FormHostKind::MainWindow}) {
+        HostWindow w(kind);
+        if (kind == FormHostKind::MainWindow)
+            SetMainFormHost(&w.Host);
+        frSet(w.Host, f, false);
+        ASSERT_TRUE(w.Host.VScroll1.Visible());
+        EXPECT_DOUBLE_EQ(w.Host.MainPic.Top(), 15);
+        w.Host.VScroll1.SetValue(4);
+        EXPECT_DOUBLE_EQ(w.Host.MainPic.Top(), -600 + 15);
+        w.Host.HScroll1.SetValue(2);
+        EXPECT_DOUBLE_EQ(w.Host.MainPic.Left(), -300);
+        SetMainFormHost(nullptr);
+    }
+}
+
 TEST_F(CanvasOnHost, TheMainWindowWithoutItsFormHidesTheBars)
 {
     const int32_t f = AddForm({El(1, 2, "name")}, 20000, 20000);

@@ -86,7 +86,6 @@ TEST_F(EveryKindForm, IsShownOnAHostAndSwitchesSheets)
     w.Show();
     uitest::Pump();
     frSet(w.Host, 0, false);
-    LayoutSheetTabs(w.Host, m.RecordNow);
 
     struct Expect {
         int16_t element;
@@ -115,7 +114,6 @@ TEST_F(EveryKindForm, IsShownOnAHostAndSwitchesSheets)
     EXPECT_TRUE(w.Host.SomeRTF(0).Visible());
     EXPECT_TRUE(w.Host.SomeHTML(0).Visible());
     EXPECT_TRUE(w.Host.SomeRB(0).Visible());
-    LayoutSheetTabs(w.Host, m.RecordNow);
     uitest::Capture(w, "render_every_kind_sheet_b");
     w.Unload();
 }
