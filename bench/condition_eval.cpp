@@ -1,12 +1,12 @@
 // Condition lists as a selection uses them: compiled once, then tested on record after record.
 #include "data/condition_eval.h"
-#include "data/record_fields.h"
-#include "data/rule_sets.h"
-#include "engine/math_value.h"
+#include "engine/record_fields.h"
 #include "engine/model_types.h"
+#include "common/param_string.h"
+#include "engine/rule_sets.h"
+#include "engine/math_value.h"
 #include "formula/formula_check.h"
 #include "formula/function_table.h"
-#include "startup/param_string.h"
 #include "startup/text_services.h"
 
 #include <benchmark/benchmark.h>

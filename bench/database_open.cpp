@@ -1,6 +1,7 @@
 // Opening a database of 100,000 records in 200 folders to the loaded state (head, forms,
 // login, the single folder and its first sub-folder read), against SQLite opening the same
 // file and counting its rows, in the same run.
+#include "app/install_hooks.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    InstallAllHooks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 // Speed of the drawing layer's busy paths: text on a page, stretched pictures with and
 // without raster operations, and region frames as the report figures use them.
+#include "app/install_hooks.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
 #include "platform/draw/region.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    InstallAllHooks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

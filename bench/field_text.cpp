@@ -1,6 +1,6 @@
 // Field texts as a grid asks for them: row after row of one folder.
 #include "data/field_text.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/model_types.h"
 
 #include <benchmark/benchmark.h>

@@ -12,13 +12,13 @@
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
-#include "render/element_prep.h"
+#include "data/element_prep.h"
 #include "render/form_host.h"
 #include "render/form_layout.h"
 #include "render/form_sheets.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <benchmark/benchmark.h>

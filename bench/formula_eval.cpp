@@ -1,12 +1,13 @@
 // A calculated field of 20 operators, compiled once and evaluated a million times with
 // changing field values, next to the same arithmetic written directly in C++.
+#include "app/install_hooks.h"
 #include "engine/model_types.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"
 #include "formula/formula_services.h"
 #include "formula/function_table.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,7 @@ BENCHMARK(BM_DirectArithmetic)->Iterations(1000000);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    InstallAllHooks();
     // Both roads must agree before they are timed.
     Fixture& fx = F();
     for (int i = 0; i < kValueSets; ++i) {

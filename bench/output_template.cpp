@@ -3,13 +3,13 @@
 // calls and appends.
 #include "actions/action_context.h"
 #include "data/field_text.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/model_types.h"
 #include "exchange/output_template.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"
 #include "startup/event_report.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <benchmark/benchmark.h>
 

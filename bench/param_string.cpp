@@ -1,6 +1,6 @@
 // GetPar runs on nearly every path: its cost must stay one search, linear in the string.
-#include "startup/message_hook.h"
-#include "startup/param_string.h"
+#include "common/message_hook.h"
+#include "common/param_string.h"
 
 #include <benchmark/benchmark.h>
 

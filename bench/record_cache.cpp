@@ -1,7 +1,7 @@
 // Loading 100,000 records of 20 fields through the record cache and reading one field of
 // each, against reading the same values from a plain SQLite table in the same run.
-#include "common/record_cache.h"
-#include "data/record_fields.h"
+#include "engine/record_cache.h"
+#include "engine/record_fields.h"
 #include "engine/element_id_maps.h"
 #include "engine/record_element.h"
 #include "engine/record_store.h"

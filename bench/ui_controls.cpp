@@ -1,5 +1,6 @@
 // A designed form as the record pane uses it: controls of mixed kinds loaded into arrays,
 // shown, moved, filled with values and unloaded again.
+#include "app/install_hooks.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallAllHooks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

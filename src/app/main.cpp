@@ -1,8 +1,7 @@
-#include "exchange/output_template.h"
-#include "exchange/text_outputs.h"
+#include "app/install_hooks.h"
+#include "app/program_start.h"
 #include "startup/command_line.h"
-#include "startup/font_settings.h"
-#include "startup/program_start.h"
+#include "startup/windows/font_windows.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -13,18 +12,17 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
-    InstallTemplateHooks();
-    StartInits().LoadOutputTemplates = LoadOutputTemplates;
+    InstallAllHooks();
     StartProgram(ProgramCommandLine());
     QMainWindow w;
     w.setWindowTitle("zym");
     w.resize(900, 600);
-    FontSettings().MainWindow = &w;
+    MainWindowFonts().MainWindow = &w;
     ApplyFontSettings(false);
     w.show();
     FinishStart();
     const int rc = app.exec();
-    FontSettings().MainWindow = nullptr;
+    MainWindowFonts().MainWindow = nullptr;
     EndProgram();
     return rc;
 }

@@ -5,6 +5,7 @@
 // KRX_QV_ENGINE/ gets "empty", "example" (also as "ex.krx", whose button bar new databases
 // take) and "demo" with the database extension, and "templates.dat". The fixtures folder
 // gets small databases the tests open: one that asks for a login, and older format versions.
+#include "app/install_hooks.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
@@ -20,7 +21,7 @@
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <QDir>
@@ -281,6 +282,7 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (scratch.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_STATE_HOME", (scratch.path() + QStringLiteral("/state")).toUtf8());
     QGuiApplication app(argc, argv);
+    InstallAllHooks();
     g_scratch = scratch.path();
     g_prog = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
     const QString fixtures = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + QLatin1Char('/');

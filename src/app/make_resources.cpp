@@ -3,7 +3,7 @@
 //   zym_make_resources options  <source.txt> <options.ini>  the default options file
 //   zym_make_resources icon     <size> <file.png>           the program's window icon
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 

@@ -1,6 +1,6 @@
 #include "common/number_text_helpers.h"
 
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_codepage.h"
 #include "platform/vb/vb_number.h"
 

@@ -1,14 +1,10 @@
 #include "common/sort_keys.h"
 
 #include "common/number_text_helpers.h"
-#include "data/record_fields.h"
-#include "engine/model_types.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_number.h"
-#include "startup/options_file.h"
-#include "startup/text_table.h"
 
 #include <cmath>
 #include <cstdio>
@@ -101,23 +97,6 @@ QString MakeSortKey(const QString& value, int16_t kind)
     }
 }
 
-int16_t FieldSortKind(int16_t formIndex, int32_t fieldId)
-{
-    if (fieldId < 0)
-        return fieldId == -101 ? kSortNumber : kSortText;
-    switch (GetFieldDataType(Model().Forms[formIndex], fieldId, false)) {
-    case 3:
-        return kSortDate;
-    case 7:
-        return kSortTime;
-    case 8:
-    case 109:
-        return kSortNumber;
-    default:
-        return kSortText;
-    }
-}
-
 QString TextAfterPos(const QString& text, int32_t n)
 {
     if (qint64(n) + 1 > text.size())
@@ -142,24 +121,4 @@ QString SafeRight(const QString& text, int32_t n)
 int32_t TwipsPerUnit(bool inches)
 {
     return inches ? 1440 : 567;
-}
-
-QString TwipsToUnitText(double twips, bool withUnitName)
-{
-    const double per = TwipsPerUnit(Options().MeasureUnit != 0);
-    QString s = vb::CStr(std::floor(twips * 1000 / per) / 1000);
-    ExtractNumberInPlace(s);
-    if (withUnitName)
-        s += QLatin1Char(' ') + GetUnitName();
-    return s;
-}
-
-double UnitsToTwips(double length)
-{
-    return length * TwipsPerUnit(Options().MeasureUnit != 0);
-}
-
-QString GetUnitName()
-{
-    return GetText(1661, Options().MeasureUnit);
 }

@@ -15,9 +15,6 @@ enum SortKeyKind : int16_t { kSortText = 0, kSortNumber = 1, kSortDate = 2, kSor
 // other kinds give the empty text.
 QString MakeSortKey(const QString& value, int16_t kind);
 
-// The key kind a field of a form sorts by (date, time and number types; else text).
-int16_t FieldSortKind(int16_t formIndex, int32_t fieldId);
-
 // True when the text reads as a time of day.
 bool IsTimeText(const QString& text);
 
@@ -41,8 +38,3 @@ T MaxVar(const T& a, const T& b)
 
 // Lengths in the user's measuring unit (the option "dim": 0 centimetres, else inches).
 int32_t TwipsPerUnit(bool inches);  // 1440 or 567
-// The length cut (not rounded) to three decimals, with "." as the decimal point; with the
-// unit, followed by a blank and the unit's name.
-QString TwipsToUnitText(double twips, bool withUnitName);
-double UnitsToTwips(double length);
-QString GetUnitName();

@@ -1,15 +1,10 @@
 #include "common/system_helpers.h"
 
-#include "platform/ui/dialogs.h"
 #include "platform/vb/vb_codepage.h"
-#include "startup/globals.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLocalSocket>
-#include <QWidget>
 #include <QtEndian>
 
 #include <cerrno>
@@ -56,25 +51,6 @@ void SendCopyData(const QString& target, int32_t number, const QString& text)
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(500);
-}
-
-void SetWindowIcon(QWidget* window, const QString& name, bool alsoOwner)
-{
-    if (!window)
-        return;
-    const QString path = Globals().AppPath + QStringLiteral("icons/") + name + QStringLiteral(".png");
-    QIcon icon;
-    if (QFileInfo::exists(path))
-        icon = QIcon(path);
-    if (icon.isNull()) {
-        // Shown directly: the message wrapper may be silenced, a missing icon must be seen.
-        ui::MsgBox(QStringLiteral("Error in SetIcon calling LoadImage for large icon, ") +
-                       LastDllErrorText(ENOENT),
-                   ui::vbExclamation);
-    }
-    window->setWindowIcon(icon);
-    if (alsoOwner && window->window() != window)
-        window->window()->setWindowIcon(icon);
 }
 
 QString LastDllErrorText(int code)

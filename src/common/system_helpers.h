@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class QWidget;
-
 // "WINDOWS-1251" when the ANSI code page is windows-1251, else "ISO-8859-1".
 QString GetDefaultCharset();
 // Visual themes of the original system have no counterpart here: never themed.
@@ -19,14 +17,7 @@ void SendCopyData(const QString& target, int32_t number, const QString& text);
 // The frame SendCopyData writes: sender process id, number, size (text bytes + 1), the text's
 // bytes and a closing zero, the numbers 32-bit little-endian.
 QByteArray CopyDataFrame(int32_t number, const QByteArray& bytes);
-// Gives the window (and, with alsoOwner, its top-level window) the program's named icon.
-void SetWindowIcon(QWidget* window, const QString& name, bool alsoOwner);
 // "Error Number: " code CR LF "Error Description: " text, for the last failed system call;
 // "" when the system has no text for it.
 QString LastDllErrorText();
 QString LastDllErrorText(int code);
-
-// Subclasses the main-window control that receives copied data, after a database is loaded.
-void HookCopyDataWindow();
-// Gives that control its procedure back and frees the libraries of library-call actions.
-void UnhookCopyDataWindow();

@@ -1,31 +1,17 @@
 #include "common/url_helpers.h"
 
-#include "formula/number_text.h"
-#include "platform/ui/control.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/window.h"
-#include "startup/globals.h"
+#include "common/number_text.h"
 
 #include <QDateTime>
 #include <QImageReader>
 #include <QPainter>
 #include <QFileInfo>
 #include <QTimeZone>
-#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-struct TopMostState {
-    bool On = false;
-};
-
-TopMostState& TopMost()
-{
-    static TopMostState state;
-    return state;
-}
-
 // The unsafe characters of a URL (blank, controls, bytes above 127 and
 // < > " # % { } | \ ^ ~ [ ] `) are escaped; every other character stays.
 bool IsUrlSafe(char c)
@@ -108,46 +94,6 @@ QString GetShortPath(const QString& path)
     return path;
 }
 
-bool SetTopMost(QWidget* window, bool forceOff, bool forceOn)
-{
-    TopMostState& s = TopMost();
-    s.On = !s.On;
-    if (forceOff)
-        s.On = false;
-    if (forceOn)
-        s.On = true;
-    if (!window)
-        return false;
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, s.On);
-    // Changing the flags hides a window; it comes back where it was.
-    if (visible)
-        window->show();
-    return true;
-}
-
-void PopupMenuUnderControl(ui::Window& host, ui::Menu& menu, const ui::Control& control)
-{
-    const ui::Control* back = host.FindControl(QStringLiteral("BackPic"));
-    const ui::Control* main = host.FindControl(QStringLiteral("MainPic"));
-    const double x =
-        (back ? back->Left() : 0) + (main ? main->Left() : 0) + control.Left() + 5 * Globals().TwipsX;
-    const double y =
-        (back ? back->Top() : 0) + (main ? main->Top() : 0) + control.Top() + 5 * Globals().TwipsY;
-    host.PopupMenu(menu, x, y);
-}
-
-void PopupMenuAt(ui::Window& form, ui::Menu& menu, const QString& position)
-{
-    const qsizetype blank = position.indexOf(QLatin1Char(' '));
-    if (blank <= 0) {
-        form.PopupMenu(menu);
-        return;
-    }
-    const QStringList pieces = position.split(QLatin1Char(' '));
-    form.PopupMenu(menu, ValD(pieces.value(0)), ValD(pieces.value(1)));
-}
-
 FileInfoRec GetFileInfoRec(const QString& path)
 {
     FileInfoRec rec;
@@ -184,4 +130,11 @@ void GetFileDateTime(const QString& path, int16_t& year, int16_t& day, int16_t& 
     hour = static_cast<int16_t>(t.time().hour());
     minute = static_cast<int16_t>(t.time().minute());
     second = static_cast<int16_t>(t.time().second());
+}
+
+bool StrToBoolEx(const QString& text)
+{
+    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    return !(blank || text == QLatin1String("0") || text == QLatin1String("-") ||
+             text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }

@@ -36,16 +36,6 @@ bool DrawIconFromFile(const QString& file, int32_t index, QPainter& dc, int32_t 
 // The short form of a path; this system has one form only.
 QString GetShortPath(const QString& path);
 
-// Toggles the window's stay-on-top state, or forces it off or on (on wins).
-bool SetTopMost(QWidget* window, bool forceOff, bool forceOn);
-
-// Pops the menu up 5 pixels right of and below the control's corner; the control lies on the
-// host's record canvas (MainPic inside BackPic).
-void PopupMenuUnderControl(ui::Window& host, ui::Menu& menu, const ui::Control& control);
-// "x y" in the form's units pops the menu up there; without a blank after the first character
-// it pops up at the mouse.
-void PopupMenuAt(ui::Window& form, ui::Menu& menu, const QString& position);
-
 // A file's size and times (Windows file times: 100 ns since 1601-01-01 UTC).
 struct FileInfoRec {
     bool Exists = false;
@@ -62,3 +52,5 @@ double GetFileCreationDate(const QString& path);
 // The last write time in UTC, in the order year, day, month, hour, minute, second.
 void GetFileDateTime(const QString& path, int16_t& year, int16_t& day, int16_t& month, int16_t& hour,
                      int16_t& minute, int16_t& second);
+
+bool StrToBoolEx(const QString& text);

@@ -2,10 +2,6 @@
 
 #include "common/number_text_helpers.h"
 #include "platform/vb/vb_text.h"
-#include "startup/message_box.h"
-#include "startup/text_table.h"
-
-#include <QFile>
 
 #include <vector>
 
@@ -105,16 +101,4 @@ bool MatchWildcard(const QString& text, const QString& pattern, int32_t& positio
         partIndex = 0;
     }
     return MatchWildcard(text, pattern, blankMatchesAll);
-}
-
-bool CanWriteFile(const QString& path, bool silent)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.close();
-        return true;
-    }
-    if (!silent)
-        ShowMessage(ReplaceStar(GetText(523, 0), path), kMsgExclamation);
-    return false;
 }

@@ -14,7 +14,3 @@ bool MatchWildcard(const QString& text, const QString& pattern, bool blankMatche
 // (they come back as 1 and 0). The compiled pattern is never kept between calls.
 bool MatchWildcard(const QString& text, const QString& pattern, int32_t& position, int32_t& partIndex,
                    bool& blankMatchesAll);
-
-// Whether the file can be written: it is opened for output (created, or emptied when it
-// exists) and closed at once. On failure, unless silent, a message names the path.
-bool CanWriteFile(const QString& path, bool silent);

@@ -1,10 +1,10 @@
 #include "data/condition_eval.h"
 
-#include "actions/action_context.h"
+#include "data/data_hooks.h"
 #include "common/colours.h"
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "data/template_fill.h"
 #include "data/value_prompts.h"
 #include "engine/element_lookups.h"
@@ -13,9 +13,9 @@
 #include "engine/record_store.h"
 #include "startup/date_time_text.h"
 #include "formula/calc_fields.h"
-#include "formula/number_text.h"
-#include "render/form_lookups.h"
-#include "startup/param_string.h"
+#include "common/number_text.h"
+#include "engine/form_lookups.h"
+#include "common/param_string.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 
@@ -195,7 +195,7 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
     } else if (cond.FieldID == kCondFormulaField) {
         SetFormulaOperand(item, 0, cond.FieldText);
     } else if (cond.FieldID == kCondVariableField) {
-        item.Text[0] = GetSystemValue(context, cond.FieldText);
+        item.Text[0] = DataCalls().GetSystemValue(context, cond.FieldText);
         item.Kind[0] = KindByContent(item.Text[0]);
     }
     if (!CompileRightOperand(state, item, cond, current, answers, answerMemory, ask, fieldsOfThisRecord))

@@ -1,18 +1,17 @@
-// Condition lists: the stored text form (current and older), the conversion of older lists,
-// editing by insert and delete, and the display texts of a condition.
-#include "data/rule_sets.h"
+// Condition lists: editing by insert and delete, and the display texts of a condition.
+#include "data/conditions.h"
 
-#include "actions/action_string.h"
+#include "data/data_hooks.h"
+#include "common/action_string.h"
 #include "common/number_text_helpers.h"
-#include "dialogs/pickers.h"
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
 #include "engine/record_store.h"
-#include "formula/number_text.h"
-#include "render/form_lookups.h"
-#include "render/record_title.h"
+#include "common/number_text.h"
+#include "engine/form_lookups.h"
+#include "data/record_title.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 
@@ -67,130 +66,6 @@ QString FillPlaceholders(const QString& templ, const std::vector<std::pair<QStri
 
 }  // namespace
 
-QString ConditionsToString(const RuleSet& set)
-{
-    QStringList f;
-    f << QString::number(kCurrentFormat) << QString::number(set.FormID) << QString::number(set.ID)
-      << (set.Flag ? QStringLiteral("True") : QStringLiteral("False")) << set.Name << QStringLiteral("0")
-      << EncodeText(set.Params) << QString::number(set.Count);
-    const int n = std::min<int>(set.Count, static_cast<int>(set.Conditions.size()));
-    for (int k = 0; k < n; ++k) {
-        const RuleCondition& c = set.Conditions[static_cast<size_t>(k)];
-        f << QString::number(c.FieldID) << QString::number(c.Operator) << EncodeText(c.FieldText)
-          << EncodeText(c.Value) << EncodeText(c.Params);
-    }
-    return f.join(kFieldSep);
-}
-
-RuleSet ConditionsFromString(const QString& text, bool innerList)
-{
-    const int format = static_cast<int>(std::floor(ValD(text)));
-    QString body = text;
-    if (format > kCurrentFormat)
-        body = QStringLiteral("0") + kFieldSep + body;
-    const QStringList f = body.split(kFieldSep);
-    RuleSet set;
-    if (f.size() < 8) {
-        // Too short to hold a header: an empty set. (A text of three to seven fields reads
-        // what it has.)
-        if (f.size() < 3)
-            return set;
-    }
-    auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
-    set.FormID = ToLong(field(1));
-    set.ID = ToLong(field(2));
-    set.Flag = field(3) == QLatin1String("True");
-    set.Name = field(4);
-    const bool orFlag = field(5) == QLatin1String("True");
-    set.Params = DecodeText(field(6));
-    const int announced = std::clamp(ToLong(field(7)), 0, 32767);
-
-    const int stride = format <= kCurrentFormat ? 5 : 4;
-    // A damaged text may announce more conditions than it holds: read the whole ones.
-    const int available = std::max(0, static_cast<int>((f.size() - 8) / stride));
-    set.Count = static_cast<int16_t>(std::min(announced, available));
-    EnsureCapacity(set, set.Count + 2);
-    for (int k = 0; k < set.Count; ++k) {
-        RuleCondition& c = At(set, k);
-        const int b = 8 + stride * k;
-        c.FieldID = ToLong(f[b]);
-        c.Operator = static_cast<int16_t>(std::clamp(ToLong(f[b + 1]), -32768, 32767));
-        c.FieldText = DecodeText(f[b + 2]);
-        c.Value = DecodeText(f[b + 3]);
-        if (stride == 5)
-            c.Params = DecodeText(f[b + 4]);
-    }
-    if (format > kCurrentFormat)
-        ConvertOldConditions(set, orFlag, innerList);
-    return set;
-}
-
-void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList)
-{
-    EnsureCapacity(set, set.Count + 2);
-    for (int k = 0; k < set.Count; ++k) {
-        RuleCondition& c = At(set, k);
-        c.Params.clear();
-        if (orFlag)
-            SetPar(c.Params, QStringLiteral("isor"), QStringLiteral("1"));
-        if (c.Value.endsWith(kSkipMark)) {
-            c.Value.chop(1);
-            SetPar(c.Params, QStringLiteral("skip_if_empty"), QStringLiteral("1"));
-        }
-        bool renumbered = true;
-        switch (c.Operator) {
-        case 50:
-            c.Operator = 4;
-            if (c.Value.startsWith(QLatin1Char('0')) || c.Value.startsWith(QLatin1Char('1')))
-                c.Value += QLatin1Char('-');
-            break;
-        case 51:
-            c.Operator = 5;
-            break;
-        case 52:
-            c.Operator = 6;
-            break;
-        default:
-            renumbered = false;
-        }
-        if (renumbered)
-            ShowMessage(GetText(2597, 0), kMsgExclamation, QString());
-    }
-
-    if (!innerList) {
-        EnsureCapacity(set, set.Count + 2);
-        for (int k = set.Count; k >= 1; --k)
-            At(set, k) = At(set, k - 1);
-        RuleCondition head = set.Count > 0 ? At(set, 1) : RuleCondition{};
-        head.FieldID = kCondHeadField;
-        SetPar(head.Params, QStringLiteral("comment"), QStringLiteral("1"));
-        At(set, 0) = head;
-        ++set.Count;
-    }
-
-    for (int k = 0; k < set.Count; ++k) {
-        if (At(set, k).FieldID != kCondNestedList)
-            continue;
-        EnsureCapacity(set, kMaxConvertedConditions);
-        RuleSet nested = ConditionsFromString(At(set, k).FieldText, true);
-        const int n = nested.Count;
-        // The expanded list must keep one spare entry within the conversion's room.
-        if (n <= 0 || set.Count + n - 1 > kMaxConvertedConditions - 1)
-            continue;
-        for (int j = set.Count - 1; j > k; --j)
-            At(set, j + n - 1) = At(set, j);
-        if (k > 0)
-            SetPar(At(set, k - 1).Params, QStringLiteral("br_o"), QStringLiteral("1"));
-        for (int j = 0; j < n; ++j)
-            At(set, k + j) = nested.Conditions[static_cast<size_t>(j)];
-        set.Count = static_cast<int16_t>(set.Count + n - 1);
-        RuleCondition& last = At(set, k + n - 1);
-        SetPar(last.Params, QStringLiteral("br_c"), QStringLiteral("1"));
-        SetPar(last.Params, QStringLiteral("isor"), orFlag ? QStringLiteral("1") : QStringLiteral("0"));
-        k += n - 1;
-    }
-}
-
 bool InsertCondition(RuleSet& set, int16_t& editorMode, int32_t& templateIndex, int32_t& position,
                      bool noEdit)
 {
@@ -207,7 +82,7 @@ bool InsertCondition(RuleSet& set, int16_t& editorMode, int32_t& templateIndex, 
         added.FieldID = kCondNotChosen;
     if (!noEdit) {
         bool ok = false;
-        RuleCondition edited = EditRule(added, GetFormIndex(set.FormID), editorMode, ok);
+        RuleCondition edited = DataCalls().EditRule(added, GetFormIndex(set.FormID), editorMode, ok);
         if (!ok)
             return false;
         added = std::move(edited);

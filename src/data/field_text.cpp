@@ -1,10 +1,10 @@
 #include "data/field_text.h"
 
-#include "actions/id_list.h"
+#include "data/data_hooks.h"
+#include "common/id_list.h"
 #include "common/number_text_helpers.h"
-#include "data/access_levels.h"
-#include "data/record_fields.h"
-#include "dialogs/pickers.h"
+#include "engine/access_levels.h"
+#include "engine/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
 #include "engine/record_sort.h"
@@ -13,16 +13,16 @@
 #include "engine/stored_files.h"
 #include "engine/users_login.h"
 #include "formula/calc_fields.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "formula/value_format.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_format.h"
 #include "platform/vb/vb_number.h"
-#include "render/form_lookups.h"
-#include "render/record_title.h"
+#include "engine/form_lookups.h"
+#include "data/record_title.h"
+#include "common/param_string.h"
 #include "startup/date_time_text.h"
-#include "startup/param_string.h"
 #include "startup/small_launchers.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
@@ -187,7 +187,7 @@ QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form
         return root.Name;
     }
     case -6:
-        return FindResultText(record.ID);
+        return DataCalls().FindResultText(record.ID);
     case -7:
         return QString::number(record.ID);
     case -8:

@@ -1,15 +1,15 @@
 #include "data/query_run.h"
 
-#include "actions/action_context.h"
+#include "data/data_hooks.h"
 #include "data/field_text.h"
 #include "data/record_select.h"
 #include "engine/record_sort.h"
 #include "engine/record_store.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "formula/value_format.h"
 #include "platform/vb/vb_number.h"
-#include "render/form_lookups.h"
-#include "startup/param_string.h"
+#include "engine/form_lookups.h"
+#include "common/param_string.h"
 
 #include <algorithm>
 
@@ -120,7 +120,8 @@ void GetQueryRecords(int32_t slot, int32_t& count, std::vector<int32_t>& ids, st
         answers << secondAnswer;
     }
     bool fallback = true;
-    const int32_t folder = ResolveFolderId(GetPar(query.Params, QStringLiteral("folder")), context, fallback);
+    const int32_t folder =
+        DataCalls().ResolveFolderId(GetPar(query.Params, QStringLiteral("folder")), context, fallback);
     const int32_t distinct = GetParLong(query.Params, QStringLiteral("distinct"));
     SelectRuleSetRecords(folder, query.SubFolders, query.RuleSetID, record, answers, count, ids, context,
                          true, answers.isEmpty(), distinct);

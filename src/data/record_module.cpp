@@ -2,11 +2,11 @@
 
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 #include "engine/model_types.h"
 #include "platform/storage/storage_library.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <QFileInfo>

@@ -1,19 +1,19 @@
 #include "data/record_select.h"
 
 #include "common/number_text_helpers.h"
-#include "common/root_walk.h"
-#include "data/access_levels.h"
+#include "engine/root_walk.h"
+#include "engine/access_levels.h"
 #include "data/condition_eval.h"
 #include "data/field_text.h"
-#include "data/record_fields.h"
-#include "dialogs/progress_line.h"
+#include "engine/record_fields.h"
+#include "startup/startup_hooks.h"
 #include "engine/element_lookups.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
-#include "render/form_lookups.h"
+#include "engine/form_lookups.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <algorithm>
@@ -120,7 +120,7 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
                 const QString percent =
                     Percent(folderShare * (static_cast<double>(f) + static_cast<double>(j) / n));
                 if (percent != shownPercent)
-                    ShowProgress(percent, QString());
+                    StartupCalls().ShowProgress(percent, QString(), false);
                 shownPercent = percent;
             }
             const int32_t id = root.RecordIDs[static_cast<size_t>(j)];
@@ -157,7 +157,7 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
         }
     }
     if (!noProgress)
-        ShowProgress(QStringLiteral("200"), QString());
+        StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // a condition list: for queries and reports, folder views and actions. Also the guard
 // against a rule set that selects through itself and the repair of a query's conditions
 // before it runs.
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 #include "engine/model_types.h"
 
 #include <QString>

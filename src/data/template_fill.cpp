@@ -1,5 +1,6 @@
 #include "data/template_fill.h"
 
+#include "common/param_string.h"
 #include "startup/event_report.h"
 
 namespace {
@@ -34,4 +35,35 @@ QString FillTemplateText(const QString& text, RecordData& record, const ActionCo
                          bool filesAsText)
 {
     return Instance().FillOutputTemplate(text, record, context, filesAsText);
+}
+
+namespace {
+ParTemplateHooks DefaultParTemplateHooks()
+{
+    return {[](const QString& text, RecordData&, const ActionContext*) {
+        ReportEvent(QStringLiteral("FillOutputTemplate is not available"), QStringLiteral("warning"));
+        return text;
+    }};
+}
+ParTemplateHooks& ParTemplateInstance()
+{
+    static ParTemplateHooks hooks = DefaultParTemplateHooks();
+    return hooks;
+}
+}  // namespace
+
+ParTemplateHooks& ParTemplateCalls()
+{
+    return ParTemplateInstance();
+}
+
+void ResetParTemplateHooks()
+{
+    ParTemplateInstance() = DefaultParTemplateHooks();
+}
+
+QString GetParTemplate(const QString& pars, const QString& name, RecordData& record,
+                       const ActionContext* context)
+{
+    return ParTemplateInstance().FillTemplate(GetPar(pars, name), record, context);
 }

@@ -20,3 +20,16 @@ void ResetTemplateFillHooks();
 // back as it was, so no placeholder passes for a value.
 QString FillTemplateText(const QString& text, RecordData& record, const ActionContext* context,
                          bool filesAsText);
+
+// The value of name with its placeholders filled for the record, so that a setting (the mail
+// sender, server, login) may refer to the record's fields. The template engine lies above
+// this layer: the program installs it in ParTemplateCalls; without it the value comes unfilled,
+// with a warning.
+QString GetParTemplate(const QString& pars, const QString& name, RecordData& record,
+                       const ActionContext* context);
+struct ParTemplateHooks {
+    std::function<QString(const QString& text, RecordData& record, const ActionContext* context)>
+        FillTemplate;
+};
+ParTemplateHooks& ParTemplateCalls();
+void ResetParTemplateHooks();

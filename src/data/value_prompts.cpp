@@ -1,13 +1,14 @@
 #include "data/value_prompts.h"
 
-#include "data/record_fields.h"
-#include "dialogs/pickers.h"
+#include "data/data_hooks.h"
+#include "startup/startup_hooks.h"
+#include "engine/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
+#include "common/number_text.h"
 #include "data/template_fill.h"
-#include "formula/number_text.h"
 #include "platform/vb/vb_text.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <algorithm>
 
@@ -17,7 +18,8 @@ ValuePromptsState g_state;
 
 std::function<QString(const QString&, bool&)> DefaultAsker()
 {
-    return [](const QString& title, bool& ok) { return InputText(title, QString(), false, ok); };
+    return
+        [](const QString& title, bool& ok) { return StartupCalls().InputText(title, QString(), false, ok); };
 }
 
 std::function<QString(const QString&, bool&)> g_asker = DefaultAsker();

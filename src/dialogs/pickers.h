@@ -1,6 +1,6 @@
 #pragma once
 // Modal choosers and small dialogs that other parts call.
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 
 #include <cstdint>
 
@@ -10,9 +10,6 @@ RuleCondition EditRule(const RuleCondition& condition, int32_t formIndex, int16_
 
 // Asks for one line of text; ok is false when the user cancelled.
 QString InputText(const QString& prompt, const QString& defaultText, bool password, bool& ok);
-
-// The action string of code with five empty parameters.
-QString ActionStrFromCode(const QString& code);
 
 // The text the find dialog's last search matched in the record; empty when none.
 QString FindResultText(int32_t recordID);

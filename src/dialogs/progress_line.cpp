@@ -1,7 +1,7 @@
 #include "dialogs/progress_line.h"
 
 #include "engine/model_types.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "startup/text_table.h"
 
 #include <QElapsedTimer>

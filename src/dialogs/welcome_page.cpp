@@ -1,7 +1,7 @@
 #include "dialogs/welcome_page.h"
 
-#include "common/file_dialogs.h"
-#include "common/file_paths.h"
+#include "startup/windows/file_dialogs.h"
+#include "startup/file_paths.h"
 #include "common/list_keys.h"
 #include "dialogs/new_database.h"
 #include "dialogs/wizard_launcher.h"

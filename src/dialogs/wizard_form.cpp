@@ -1,9 +1,10 @@
 #include "dialogs/wizard_form.h"
 
-#include "common/help.h"
+#include "startup/help.h"
 #include "common/system_helpers.h"
+#include "common/windows/window_helpers.h"
 #include "dialogs/safe_focus.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "mainwin/main_window.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"

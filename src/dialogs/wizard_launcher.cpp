@@ -2,7 +2,7 @@
 
 #include "dialogs/wizard_flow.h"
 #include "dialogs/wizard_form.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/vb_date.h"
 

@@ -1,6 +1,6 @@
 #include "engine/database_builder.h"
 
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/save_report.h"
 #include "engine/model_types.h"
 #include "engine/record_element.h"

@@ -14,3 +14,6 @@ using FieldValues = std::vector<std::pair<int32_t, QString>>;  // field ID, valu
 int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon = QString());
 // New records of the form in the folder, one per entry of rows; their IDs.
 std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vector<FieldValues>& rows);
+
+// Empties every folder and record of the open database (the command line's "-empty").
+void EmptyOpenDatabase();

@@ -1,12 +1,14 @@
 #include "engine/database_close.h"
 
-#include "actions/action_executor.h"
-#include "common/file_paths.h"
-#include "common/record_cache.h"
+#include "engine/engine_hooks.h"
+#include "startup/startup_hooks.h"
+#include "common/hook_table.h"
+#include "startup/file_paths.h"
+#include "engine/record_cache.h"
 #include "common/system_helpers.h"
 #include "common/url_helpers.h"
-#include "data/access_levels.h"
-#include "dialogs/progress_line.h"
+#include "engine/access_levels.h"
+#include "startup/startup_hooks.h"
 #include "engine/database_load.h"
 #include "engine/edit_locks.h"
 #include "engine/element_id_maps.h"
@@ -18,12 +20,9 @@
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
-#include "mainwin/main_window.h"
-#include "net/net_messages.h"
 #include "platform/storage/storage_tools.h"
-#include "render/record_views.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <QFile>
@@ -36,18 +35,26 @@ DatabaseCloseState g_close;
 CloseHooks DefaultCloseHooks()
 {
     CloseHooks h;
-    h.RunCloseTimer = [](const QString& script, QString& context) {
-        RunAction(script, &Model().RecordNow, nullptr, context);
+    h.RunCloseTimer = [](const QString&, QString&) { ReportMissingHook("RunAction"); };
+    h.StopNetworking = [] {
+        ReportMissingHook("StopNetworking");
+        return false;
     };
-    h.StopNetworking = [] { return StopNetworking(); };
-    h.ConfirmCurrentRecord = [](bool saving) { return ConfirmCurrentRecord(saving); };
+    h.ConfirmCurrentRecord = [](bool) {
+        ReportMissingHook("ConfirmCurrentRecord");
+        return false;
+    };
     // The sound action plays through Qt, which closes its device with the player; only the
     // flag is left to clear.
     h.CloseSoundDevice = [] {};
     return h;
 }
 
-CloseHooks g_hooks = DefaultCloseHooks();
+HookTable<CloseHooks>& Hooks()
+{
+    static HookTable<CloseHooks> table(DefaultCloseHooks());
+    return table;
+}
 
 // The close timers: any may set "cancel" to "1", which keeps the database open.
 bool RunCloseTimers()
@@ -62,7 +69,7 @@ bool RunCloseTimers()
             continue;
         t.LastRun.clear();
         SetPar(context, QStringLiteral("cancel"), QStringLiteral("0"));
-        g_hooks.RunCloseTimer(t.Script, context);
+        CloseCalls().RunCloseTimer(t.Script, context);
         if (GetPar(context, QStringLiteral("cancel")) == QLatin1String("1"))
             return false;
     }
@@ -71,7 +78,7 @@ bool RunCloseTimers()
 
 void EndClose()
 {
-    ShowProgress(QStringLiteral("200"), QString());
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
     --g_close.ClosingDepth;
 }
 
@@ -87,11 +94,15 @@ void ResetDatabaseCloseState()
 }
 CloseHooks& CloseCalls()
 {
-    return g_hooks;
+    return Hooks().Calls();
+}
+void InstallCloseHooks(const CloseHooks& calls)
+{
+    Hooks().Install(calls);
 }
 void ResetCloseHooks()
 {
-    g_hooks = DefaultCloseHooks();
+    Hooks().Reset();
 }
 
 bool SaveDB()
@@ -102,7 +113,7 @@ bool SaveDB()
     SaveRootEl(m.RootNow.ID, m.RootNow, false);
     SaveHeadEl(m.DatabaseNow);
     SaveFormsEl();
-    return g_hooks.ConfirmCurrentRecord(true);
+    return CloseCalls().ConfirmCurrentRecord(true);
 }
 
 bool CloseDB()
@@ -120,18 +131,18 @@ bool CloseDB()
     }
     // Asked before anything is torn down, so that a refusal leaves the database as it was:
     // the sound device, the scan and the copied-data window still in place.
-    ShowProgress(QStringLiteral("10"), GetText(2903, 1), m.NetMode != kNetStandAlone);
-    if (!g_hooks.StopNetworking()) {
+    StartupCalls().ShowProgress(QStringLiteral("10"), GetText(2903, 1), m.NetMode != kNetStandAlone);
+    if (!CloseCalls().StopNetworking()) {
         EndClose();
         return false;
     }
     if (g_close.SoundOpen) {
-        g_hooks.CloseSoundDevice();
+        CloseCalls().CloseSoundDevice();
         g_close.SoundOpen = false;
     }
-    UnhookCopyDataWindow();
+    EngineCalls().UnhookCopyDataWindow();
     ResetOpenedFiles();
-    ClearMainRecordGrid();
+    EngineCalls().ClearMainRecordGrid();
     ResetDBState();
     ResetEditLocks();
     DatabaseLoad().RecordWindowsStale = true;
@@ -174,15 +185,18 @@ void MakeTempCopy()
     if (Model().NetMode != kNetStandAlone)
         return;
     DeleteTempCopy();
-    ShowProgress(QStringLiteral("0"), GetText(815, 1));
+    StartupCalls().ShowProgress(QStringLiteral("0"), GetText(815, 1), false);
     const QString copy = TempCopyName(Model().DatabaseNow.FilePath);
     int32_t result = 0;
     ffProMakeCopy(
-        copy, [](int32_t, int32_t percent) { ShowProgress(QString::number(percent), GetText(815, 1)); },
+        copy,
+        [](int32_t, int32_t percent) {
+            StartupCalls().ShowProgress(QString::number(percent), GetText(815, 1), false);
+        },
         result);
     if (result == 0)
         g_close.TempCopyPath = copy;
-    ShowProgress(QStringLiteral("200"), QString());
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
 }
 
 void DeleteTempCopy()

@@ -14,8 +14,9 @@ struct DatabaseCloseState {
 DatabaseCloseState& DatabaseClose();
 void ResetDatabaseCloseState();
 
-// What closing asks of parts that are not the engine's. Each defaults to the real call;
-// tests replace them and put them back with ResetCloseHooks.
+// What closing asks of parts that are not the engine's. Each reports that it is not
+// available and fails until its owner installs it; tests replace them and put the installed
+// calls back with ResetCloseHooks.
 struct CloseHooks {
     // Runs a timer's script in the action context shared by the close timers (a parameter
     // string of its variables, which the script may change).
@@ -25,6 +26,7 @@ struct CloseHooks {
     std::function<void()> CloseSoundDevice;
 };
 CloseHooks& CloseCalls();
+void InstallCloseHooks(const CloseHooks& calls);
 void ResetCloseHooks();
 
 // Writes the current folder, head, forms and current record; false when the current record

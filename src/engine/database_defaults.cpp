@@ -1,9 +1,11 @@
 #include "engine/database_defaults.h"
 
-#include "actions/action_string.h"
+#include "engine/engine_hooks.h"
+#include "common/action_string.h"
 #include "common/number_text_helpers.h"
-#include "data/rule_sets.h"
-#include "dialogs/pickers.h"
+#include "engine/rule_sets.h"
+#include "common/action_string.h"
+#include "startup/startup_hooks.h"
 #include "engine/save_report.h"
 #include "engine/database_close.h"
 #include "engine/database_load.h"
@@ -15,15 +17,12 @@
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
 #include "engine/users_login.h"
-#include "exchange/database_import.h"
-#include "grids/table_styles.h"
 #include "platform/storage/storage_library.h"
-#include "render/record_views.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
@@ -308,7 +307,8 @@ void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID)
     q.RuleSetID = AddRuleSet(formID);
     SetPar(q.Params, QStringLiteral("action"), QStringLiteral("0"));
     SetPar(q.Params, QStringLiteral("actionss"), ActionStrFromCode(QStringLiteral("addrec")));
-    InitTableStyle(q.Params, formID, 0, 1, QStringLiteral("For Query ") + QString::number(q.ID));
+    EngineCalls().InitTableStyle(q.Params, formID, 0, 1,
+                                 QStringLiteral("For Query ") + QString::number(q.ID));
     ++db.NextQueryID;
 }
 
@@ -434,6 +434,6 @@ void CreateNewDB(QString& path)
         ApplyUserRights();
         return;
     }
-    ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
-    SetMainCaption();
+    EngineCalls().ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
+    EngineCalls().SetMainCaption();
 }

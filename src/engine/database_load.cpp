@@ -1,8 +1,10 @@
 #include "engine/database_load.h"
 
-#include "actions/action_executor.h"
+#include "engine/engine_hooks.h"
+#include "startup/startup_hooks.h"
+#include "common/hook_table.h"
 #include "common/number_text_helpers.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "common/system_helpers.h"
 #include "common/url_helpers.h"
 #include "engine/save_report.h"
@@ -18,19 +20,14 @@
 #include "engine/record_sort.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
-#include "exchange/database_import.h"
-#include "grids/table_styles.h"
-#include "mainwin/main_window.h"
 #include "platform/storage/storage_library.h"
-#include "render/element_prep.h"
-#include "render/record_views.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/program_folders.h"
 #include "startup/recent_files.h"
@@ -50,12 +47,16 @@ DatabaseLoadState g_load;
 LoadHooks DefaultLoadHooks()
 {
     LoadHooks h;
-    h.PrepareWorkMode = [](bool flag) { PrepareWorkMode(flag); };
-    h.RunScript = [](const QString& script) { RunActionStr(script, &Model().RecordNow, nullptr, QString()); };
+    h.PrepareWorkMode = [](bool) { ReportMissingHook("PrepareWorkMode"); };
+    h.RunScript = [](const QString&) { ReportMissingHook("RunActionStr"); };
     return h;
 }
 
-LoadHooks g_hooks = DefaultLoadHooks();
+HookTable<LoadHooks>& Hooks()
+{
+    static HookTable<LoadHooks> table(DefaultLoadHooks());
+    return table;
+}
 
 int32_t ToLong(const QString& text)
 {
@@ -107,16 +108,16 @@ void UpgradeSortSettings(int32_t headVersion)
             continue;
         const int32_t shown = ToLong(GetPar(pars, QStringLiteral("show_by_id")));
         const int32_t sorted = ToLong(GetPar(pars, QStringLiteral("sort_by_id")));
-        InitTableStyle(pars, query.FormID, 0, 1, QStringLiteral("N-N-M"));
+        EngineCalls().InitTableStyle(pars, query.FormID, 0, 1, QStringLiteral("N-N-M"));
         if (shown != sorted) {
             SetPar(pars, QStringLiteral("ts_col_n"), QStringLiteral("3"));
-            SetTableColumnPars(pars, shown);
+            EngineCalls().SetTableColumnPars(pars, shown);
             SetPar(pars, QStringLiteral("ts_col_id1"), QString::number(shown));
-            SetTableColumnPars(pars, sorted);
+            EngineCalls().SetTableColumnPars(pars, sorted);
             SetPar(pars, QStringLiteral("ts_col_id2"), QString::number(sorted));
         } else {
             SetPar(pars, QStringLiteral("ts_col_n"), QStringLiteral("2"));
-            SetTableColumnPars(pars, shown);
+            EngineCalls().SetTableColumnPars(pars, shown);
             SetPar(pars, QStringLiteral("ts_col_id1"), QString::number(shown));
         }
         const QString font = FontToText(Options().Fonts[2]);
@@ -149,11 +150,15 @@ void ResetDatabaseLoadState()
 }
 LoadHooks& LoadCalls()
 {
-    return g_hooks;
+    return Hooks().Calls();
+}
+void InstallLoadHooks(const LoadHooks& calls)
+{
+    Hooks().Install(calls);
 }
 void ResetLoadHooks()
 {
-    g_hooks = DefaultLoadHooks();
+    Hooks().Reset();
 }
 
 QString RunOnceMarkerPath()
@@ -206,7 +211,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     // current: nothing of that may happen before the conversions exist.
     int32_t headTag = 0;
     ffProGetElType(kHeadElementID, headTag);
-    if (headTag != 0 && headTag < kHeadTag && !OldDataConversionsAvailable()) {
+    if (headTag != 0 && headTag < kHeadTag && !EngineCalls().OldDataConversionsAvailable()) {
         ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgExclamation, QString());
         return LoadFailure();
     }
@@ -222,7 +227,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     WriteLog(QStringLiteral("Opening Forms..."), QString());
     if (!neLoadAllFR(false, true))
         return LoadFailure();
-    HookCopyDataWindow();
+    EngineCalls().HookCopyDataWindow();
 
     QString user = givenUser;
     QString password = givenPassword;
@@ -239,7 +244,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     }
 
     try {
-        PrepareAllElements();
+        EngineCalls().PrepareAllElements();
     } catch (const std::exception& e) {
         // Settings of an element that no table knows: the forms cannot be shown.
         WriteLog(QStringLiteral("PrepareAllElements: ") + QString::fromUtf8(e.what()), QString());
@@ -247,11 +252,11 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         return LoadFailure();
     }
     if (DatabaseOpen().ConvertAfterLoad) {
-        ConvertToVersion6();
+        EngineCalls().ConvertToVersion6();
         StampHeadBytes();
     }
     if (headVersion < kHeadTag)
-        ConvertOldRecords();
+        EngineCalls().ConvertOldRecords();
 
     WriteLog(QStringLiteral("Converting Pictures..."), QString());
     if (m.DatabaseNow.PictureCount == 0)
@@ -285,7 +290,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     PrepareGlobalVars();
     LoadSavedVars();
     m.PreparingWorkMode = true;
-    g_hooks.PrepareWorkMode(false);
+    LoadCalls().PrepareWorkMode(false);
     m.PreparingWorkMode = false;
     // Without work mode the database does not count as open: leave nothing half open.
     if (Globals().NoDatabase)
@@ -298,7 +303,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
             marker.write("\"1\"\r\n");
         marker.close();
-        g_hooks.RunScript(setup);
+        LoadCalls().RunScript(setup);
     }
     WriteLog(QStringLiteral("Backing up..."), QString());
     if (m.DatabaseNow.BackupAtOpen == 1)
@@ -356,6 +361,6 @@ void RunOpenTimers()
         if (!IsAllowedForGroups(t.Params, false))
             continue;
         t.LastRun.clear();
-        g_hooks.RunScript(t.Script);
+        LoadCalls().RunScript(t.Script);
     }
 }

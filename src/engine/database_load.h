@@ -29,6 +29,7 @@ struct LoadHooks {
     std::function<void(const QString& script)> RunScript;
 };
 LoadHooks& LoadCalls();
+void InstallLoadHooks(const LoadHooks& calls);
 void ResetLoadHooks();
 
 // Loads the file at path (surrounding double quotes removed); success shows in NoDatabase.

@@ -1,18 +1,18 @@
 #include "engine/database_open.h"
 
-#include "common/file_dialogs.h"
-#include "common/file_paths.h"
+#include "startup/startup_hooks.h"
+#include "startup/file_paths.h"
 #include "common/number_text_helpers.h"
-#include "dialogs/progress_line.h"
+#include "startup/startup_hooks.h"
 #include "engine/save_report.h"
 #include "engine/database_close.h"
+#include "engine/engine_hooks.h"
 #include "engine/database_load.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "engine/serializer.h"
-#include "exchange/database_import.h"
-#include "formula/number_text.h"
-#include "net/net_messages.h"
+#include "common/number_text.h"
+#include "common/hook_table.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_tools.h"
 #include "platform/vb/vb_date.h"
@@ -43,13 +43,17 @@ OpenHooks DefaultOpenHooks()
         return result == 0;
     };
     h.SetCaption = [](const QString& caption) { ReportEvent(caption, QStringLiteral("log")); };
-    h.Connect = [](const QString& host, int32_t port, const QString& user, const QString& password) {
-        ConnectToServer(host, port, user, password, false);
+    h.Connect = [](const QString&, int32_t, const QString&, const QString&) {
+        ReportMissingHook("ConnectToServer");
     };
     return h;
 }
 
-OpenHooks g_hooks = DefaultOpenHooks();
+HookTable<OpenHooks>& Hooks()
+{
+    static HookTable<OpenHooks> table(DefaultOpenHooks());
+    return table;
+}
 
 void ReadHead(int32_t (&b)[4])
 {
@@ -75,7 +79,7 @@ bool ConvertOldStorage(const QString& path)
     g_open.LastProgressTime = -1;
     ffConvertToV9(path, ConversionProgress, result);
     ffClose();
-    ShowProgress(QStringLiteral("200"), QString());
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
     if (result != 0) {
         // Nothing was written under the old name: put the file back where it was.
         QFile::remove(path);
@@ -84,7 +88,7 @@ bool ConvertOldStorage(const QString& path)
         return false;
     }
     DllOpenFile(path);
-    g_hooks.SetCaption(QStringLiteral("Conversion complete"));
+    OpenCalls().SetCaption(QStringLiteral("Conversion complete"));
     MessageBoxes().Show(GetText(6050, 0) + backup, kMsgInformation, QString());
     return true;
 }
@@ -101,11 +105,15 @@ void ResetDatabaseOpenState()
 }
 OpenHooks& OpenCalls()
 {
-    return g_hooks;
+    return Hooks().Calls();
+}
+void InstallOpenHooks(const OpenHooks& calls)
+{
+    Hooks().Install(calls);
 }
 void ResetOpenHooks()
 {
-    g_hooks = DefaultOpenHooks();
+    Hooks().Reset();
 }
 
 QString OldFormatBackupName(const QString& path)
@@ -138,9 +146,9 @@ void ConversionProgress(int32_t, int32_t percent)
     if (g_open.LastProgressTime >= 0 && now - g_open.LastProgressTime <= 0.3 &&
         now >= g_open.LastProgressTime)
         return;
-    ShowProgress(QString::number(percent), QStringLiteral("Conversion"));
-    g_hooks.SetCaption(QStringLiteral("Conversion: ") + QString::number(percent) +
-                       QStringLiteral("% Complete. Please wait."));
+    StartupCalls().ShowProgress(QString::number(percent), QStringLiteral("Conversion"), false);
+    OpenCalls().SetCaption(QStringLiteral("Conversion: ") + QString::number(percent) +
+                           QStringLiteral("% Complete. Please wait."));
     g_open.LastProgressTime = now;
 }
 
@@ -198,7 +206,7 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         ShowMessage(GetText(1068, 2), kMsgExclamation, QString());
         return result;
     }
-    if (version < kFirstStampedVersion && !OldDataConversionsAvailable()) {
+    if (version < kFirstStampedVersion && !EngineCalls().OldDataConversionsAvailable()) {
         ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgExclamation, QString());
         CloseDBFile();
         return -1;
@@ -210,7 +218,7 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         CloseDBFile();
         return -1;
     }
-    if (!convertSwitch && !convertedNow && !g_hooks.BackupCopy(PrevVersionBackupName(path))) {
+    if (!convertSwitch && !convertedNow && !OpenCalls().BackupCopy(PrevVersionBackupName(path))) {
         // Never upgrade in place without the copy to go back to.
         ShowMessage(ReplaceStar(GetText(523, 0), PrevVersionBackupName(path)), kMsgExclamation, QString());
         CloseDBFile();
@@ -232,13 +240,13 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
         const QStringList parts = path.split(QStringLiteral("::"));
         const QString host = parts.value(0);
         const auto port = static_cast<int32_t>(std::lround(ClampToLong(ValD(parts.value(1)))));
-        g_hooks.Connect(host, port, user, password);
+        OpenCalls().Connect(host, port, user, password);
         if (!Product().ProductMode && !Globals().NoDatabase)
             HideWelcomePage();
         return true;
     }
     if (path.isEmpty())
-        path = AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
+        path = StartupCalls().AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
     if (!Globals().NoDatabase &&
         path.trimmed().toLower() == Model().DatabaseNow.FilePath.trimmed().toLower()) {
         if (MessageBoxes().Beep)

@@ -33,6 +33,7 @@ struct OpenHooks {
         Connect;
 };
 OpenHooks& OpenCalls();
+void InstallOpenHooks(const OpenHooks& calls);
 void ResetOpenHooks();
 
 // Opens the database at path with the given login; true when it is open.

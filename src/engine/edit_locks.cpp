@@ -1,9 +1,9 @@
 #include "engine/edit_locks.h"
 
-#include "actions/id_list.h"
+#include "engine/engine_hooks.h"
+#include "common/id_list.h"
 #include "engine/model_types.h"
-#include "net/net_messages.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -75,7 +75,7 @@ bool RemoveEditLock(int32_t recordID)
 
 void RefreshLockView()
 {
-    UpdateClientsList(true);
+    EngineCalls().UpdateClientsList(true);
 }
 
 void IdListAddAll(QString& idList, const QString& ids)
@@ -107,5 +107,5 @@ void AddActivityLog(int32_t userIndex, const QString& text)
                          QStringLiteral(" \t") + text + QStringLiteral("\r\n");
     const QString alog = QStringLiteral("alog");
     SetPar(m.DatabaseNow.Params, alog, GetPar(m.DatabaseNow.Params, alog) + line);
-    aLogTextRefresh();
+    EngineCalls().aLogTextRefresh();
 }

@@ -3,7 +3,7 @@
 // element and a record's visibility. Creating or deleting an element resets its entries; the
 // maps are emptied when the database closes. Nothing is cached while an import source is
 // switched in, since its IDs belong to another file.
-#include "startup/sort_tables.h"
+#include "common/sort_tables.h"
 
 struct ElementIdMaps {
     SortedIdSet ElementSlotMap;  // element ID -> slot in the folder or record cache; -1 none

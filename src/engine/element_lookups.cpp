@@ -1,16 +1,16 @@
 #include "engine/element_lookups.h"
 
-#include "render/form_lookups.h"
+#include "engine/form_lookups.h"
 
 #include "common/number_text_helpers.h"
-#include "data/access_levels.h"
+#include "engine/access_levels.h"
 #include "engine/element_id_maps.h"
 #include "engine/serializer.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/storage/storage_library.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <QDir>
@@ -285,13 +285,6 @@ int16_t GetFormItemRefFormIndex(const QString& ref)
 bool IsValidFormItemRef(const QString& ref)
 {
     return GetFormItemRefIndex(ref) >= 0;
-}
-
-bool StrToBoolEx(const QString& text)
-{
-    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
-    return !(blank || text == QLatin1String("0") || text == QLatin1String("-") ||
-             text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
 int32_t ElementSlotOf(int32_t id)

@@ -32,7 +32,6 @@ void ParseFormItemRef(const QString& ref, int32_t& formID, int16_t& templateInde
 int16_t GetFormItemRefIndex(const QString& ref);
 int16_t GetFormItemRefFormIndex(const QString& ref);
 bool IsValidFormItemRef(const QString& ref);
-bool StrToBoolEx(const QString& text);
 
 // The engine's ID caches, by element ID: the slot in the folder or packed-record cache
 // (-1 none), the type tag (-1 not looked up) and record visibility (-1 not looked up,

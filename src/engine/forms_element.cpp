@@ -1,21 +1,21 @@
 #include "engine/forms_element.h"
 
+#include "engine/engine_hooks.h"
 #include "common/number_text_helpers.h"
-#include "dialogs/pickers.h"
+#include "common/action_string.h"
+#include "startup/startup_hooks.h"
 #include "engine/save_report.h"
 #include "engine/head_element.h"
 #include "engine/password_hash.h"
 #include "engine/record_sort.h"
 #include "engine/serializer.h"
 #include "engine/versioned_stream.h"
-#include "formula/number_text.h"
-#include "grids/table_styles.h"
+#include "common/number_text.h"
 #include "platform/storage/storage_library.h"
-#include "render/element_prep.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
 
@@ -304,15 +304,15 @@ void UpgradeOldForms(int32_t v)
         const int32_t firstForm = db.FormCount > 0 ? m.Forms[0].ID : 0;
         db.TableStyles[0].clear();
         db.TableStyles[1].clear();
-        InitTableStyle(db.TableStyles[0], firstForm, 1001, 0, QStringLiteral("Simple List"));
-        InitTableStyle(db.TableStyles[1], firstForm, 1002, 0, QStringLiteral("Search Results"));
+        EngineCalls().InitTableStyle(db.TableStyles[0], firstForm, 1001, 0, QStringLiteral("Simple List"));
+        EngineCalls().InitTableStyle(db.TableStyles[1], firstForm, 1002, 0, QStringLiteral("Search Results"));
         db.TableStyleCount = 2;
         db.NextTableStyleID = 2000;
         for (int fi = 0; fi < db.FormCount && db.TableStyleCount < kFixedTableSlots - 1; ++fi) {
             FormDef& f = m.Forms[fi];
             QString& style = db.TableStyles[static_cast<size_t>(db.TableStyleCount)];
             style.clear();
-            InitTableStyle(style, f.ID, db.NextTableStyleID++, 0, QStringLiteral("Table"));
+            EngineCalls().InitTableStyle(style, f.ID, db.NextTableStyleID++, 0, QStringLiteral("Table"));
             int n = 0;
             for (int c = 0; c < f.ColumnCount; ++c) {
                 const QString key = f.ColumnKeys[static_cast<size_t>(c)];
@@ -388,7 +388,7 @@ bool DatabasePasswordMatches(const DatabaseDef& db, const QString& typed)
 
 void ConvertRelationToTableStyle(QString& params, int32_t formID)
 {
-    InitTableStyle(params, formID, 0, 1, QStringLiteral("N-N-M"));
+    EngineCalls().InitTableStyle(params, formID, 0, 1, QStringLiteral("N-N-M"));
     SetPar(params, QStringLiteral("ts_sort_id"), GetPar(params, QStringLiteral("rel_sort")));
     const int32_t n = ToLong(GetPar(params, QStringLiteral("rel_fn")));
     SetPar(params, QStringLiteral("ts_col_n"), QString::number(n));
@@ -397,7 +397,7 @@ void ConvertRelationToTableStyle(QString& params, int32_t formID)
     for (int32_t c = 0; c < n; ++c) {
         const int32_t field = ToLong(GetPar(params, QStringLiteral("rel_f") + QString::number(c)));
         SetPar(params, QStringLiteral("ts_col_id") + QString::number(c), QString::number(field));
-        SetTableColumnPars(params, field);
+        EngineCalls().SetTableColumnPars(params, field);
         SetPar(params, QStringLiteral("ts_col_width") + QString::number(c),
                QString::number(ToLong(GetPar(params, QStringLiteral("rel_fw") + QString::number(c)))));
     }
@@ -415,7 +415,7 @@ bool SerializeForms(bool reading, bool quiet)
         return false;
     if (db.PasswordSet && db.Password.isEmpty()) {
         bool ok = false;
-        const QString entry = InputText(GetText(680, 0), QString(), true, ok);
+        const QString entry = StartupCalls().InputText(GetText(680, 0), QString(), true, ok);
         if (!ok || !DatabasePasswordMatches(db, entry))
             return RefuseOpen(quiet);
         db.Password = entry;
@@ -495,7 +495,7 @@ bool neLoadAllFR(bool quiet, bool noPrepare)
         return false;
     }
     if (!noPrepare)
-        PrepareAllElements();
+        EngineCalls().PrepareAllElements();
     WriteLog(QStringLiteral("neLoadAllFR - done"), QString());
     return true;
 }

@@ -1,19 +1,19 @@
 #include "engine/head_element.h"
 
-#include "actions/action_string.h"
-#include "common/help.h"
-#include "data/rule_sets.h"
+#include "engine/engine_hooks.h"
+#include "engine/view_state.h"
+#include "common/action_string.h"
+#include "startup/help.h"
+#include "engine/rule_sets.h"
 #include "engine/save_report.h"
 #include "engine/password_hash.h"
 #include "engine/serializer.h"
 #include "engine/versioned_stream.h"
 #include "engine/users_login.h"
-#include "exchange/script_scan.h"
-#include "mainwin/view_state.h"
 #include "platform/storage/storage_library.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 namespace {
@@ -479,7 +479,7 @@ bool SerializeHead(bool reading, DatabaseDef& db)
         h.S(db.GlobalVarNames);
     } else {
         db.GlobalVarNames = GetPar(db.Params, QStringLiteral("variables"));
-        ForEachScript(QStringLiteral("vars_to_global"));
+        EngineCalls().ForEachScript(QStringLiteral("vars_to_global"));
         if (!db.GlobalVarNames.isEmpty() &&
             ShowMessage(GetText(2155, 0), kMsgYesNoCancel + kMsgInformation, QString()) == kMsgYes)
             ShowHelp(QStringLiteral("vars.htm"));
@@ -518,7 +518,7 @@ bool SaveHeadEl(DatabaseDef& db)
     if (Model().NetMode == kNetClient)
         return true;
     g_head.HeadVersion = kHeadTag;
-    CollectExpandedRoots(db);
+    EngineCalls().CollectExpandedRoots(db);
     ffUpdateElBegin();
     ffOut4(kHeadTag);
     SerializeHead(false, db);

@@ -1,7 +1,7 @@
 #include "engine/math_value.h"
 
 #include "common/number_text_helpers.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_number.h"
 
 namespace {

@@ -7,6 +7,7 @@
 // Names are stable: add members, never rename them, since the whole program uses them.
 // Booleans are bool here and -1/0 only in the element stream.
 #include "formula/compiled_formula.h"
+#include "startup/font_def.h"
 
 #include <QString>
 
@@ -34,20 +35,13 @@ inline constexpr int32_t kStoredFileTag2 = 0x50000002;
 inline constexpr int32_t kInputRecordID = -88;
 
 // Limits of the model.
+inline constexpr int kElementKindSlots = 21;     // kinds 0..20
 inline constexpr int kMaxSubRoots = 512;         // sub-folders of one folder
 inline constexpr int kMaxRootRecords = 2000000;  // records of one folder
 inline constexpr int kMaxRecordFields = 10000;   // values of one record
 inline constexpr int kFixedTableSlots = 257;     // icons, pictures, styles... (0..256)
 inline constexpr int kQuerySlots = 1025;         // queries (0..1024)
 inline constexpr int kFormSlots = 258;           // forms (-1..256)
-
-// One font: face name, whole points, bold, italic. An empty text form means Arial 12.
-struct FontDef {
-    QString Name = QStringLiteral("Arial");
-    int16_t Size = 12;
-    bool Bold = false;
-    bool Italic = false;
-};
 
 // One button of a user button bar.
 struct ToolbarButton {

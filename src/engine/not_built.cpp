@@ -1,5 +1,7 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
+#include "engine/database_builder.h"
+#include "engine/report_model.h"
 #include "startup/event_report.h"
 
 #include <algorithm>
@@ -37,4 +39,17 @@ void SortRecs(std::vector<int32_t>&, int32_t count, const QString& sort, std::ve
     order.assign(static_cast<size_t>(std::max(count, 0)), 0);
     for (int32_t i = 0; i < count; ++i)
         order[static_cast<size_t>(i)] = i;
+}
+
+void EmptyOpenDatabase()
+{
+    // Emptying walks every folder and record through the engine's element calls, which come
+    // with the engine.
+    ReportEvent(QStringLiteral("-empty is not available yet"), QStringLiteral("error"));
+}
+
+int16_t GetElementValue(const ReportArea&, int)
+{
+    ReportEvent(QStringLiteral("GetElementValue is not available yet"), QStringLiteral("debug"));
+    return 0;
 }

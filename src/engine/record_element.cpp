@@ -1,6 +1,6 @@
 #include "engine/record_element.h"
 
-#include "common/record_cache.h"
+#include "engine/record_cache.h"
 #include "engine/serializer.h"
 #include "platform/storage/storage_library.h"
 

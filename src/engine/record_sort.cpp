@@ -1,6 +1,9 @@
 #include "engine/record_sort.h"
 
-#include "startup/param_string.h"
+#include "common/param_string.h"
+#include "common/sort_keys.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
 
 void CombineSortSetting(QString& params, const QString& key, int32_t formID, int32_t fieldID, bool descending)
 {
@@ -11,4 +14,21 @@ void CombineSortSetting(QString& params, const QString& key, int32_t formID, int
     SetPar(params, key,
            QString::number(formID) + QLatin1Char(';') + QString::number(fieldID) +
                (descending ? QStringLiteral("z") : QString()));
+}
+
+int16_t FieldSortKind(int16_t formIndex, int32_t fieldId)
+{
+    if (fieldId < 0)
+        return fieldId == -101 ? kSortNumber : kSortText;
+    switch (GetFieldDataType(Model().Forms[formIndex], fieldId, false)) {
+    case 3:
+        return kSortDate;
+    case 7:
+        return kSortTime;
+    case 8:
+    case 109:
+        return kSortNumber;
+    default:
+        return kSortText;
+    }
 }

@@ -20,3 +20,6 @@ QString GetRelatedRecordsText(RecordData& record, int32_t relatedFormID, const Q
 // Fills order(0 .. count - 1) with positions into ids, in the order the sort description asks.
 void SortRecs(std::vector<int32_t>& ids, int32_t count, const QString& sort, std::vector<int32_t>& order,
               bool& showProgress);
+
+// The key kind a field of a form sorts by (date, time and number types; else text).
+int16_t FieldSortKind(int16_t formIndex, int32_t fieldId);

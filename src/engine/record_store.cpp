@@ -1,19 +1,21 @@
 #include "engine/record_store.h"
 
+#include "engine/engine_hooks.h"
+#include "engine/record_cache.h"
+#include "engine/access_levels.h"
+#include "engine/record_fields.h"
 #include "common/number_text_helpers.h"
-#include "common/record_cache.h"
-#include "data/access_levels.h"
-#include "data/record_fields.h"
+#include "engine/record_cache.h"
+#include "engine/access_levels.h"
+#include "engine/record_fields.h"
 #include "engine/save_report.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/record_element.h"
 #include "engine/record_wire.h"
 #include "engine/serializer.h"
-#include "formula/number_text.h"
-#include "net/net_messages.h"
+#include "common/number_text.h"
 #include "platform/storage/storage_library.h"
-#include "render/record_views.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
@@ -288,20 +290,20 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
                                QStringLiteral("False") + sep + RecordToWireText(record);
         if (m.NetMode != kNetClient) {
             if (m.NetMode == kNetServer && !noNotice)
-                NetToOther(0, QStringLiteral("DBCH"), notice);
+                EngineCalls().NetToOther(0, QStringLiteral("DBCH"), notice);
             saved = SaveRecEl(record, -1);
         } else {
-            RequestRecordLock(notice, false, false);
+            EngineCalls().RequestRecordLock(notice, false, false);
             UpdatePackedRecord(record, true, CurrentUserID());
         }
         if (!noRefresh)
-            RefreshRecordViews(record, false);
+            EngineCalls().RefreshRecordViews(record, false);
         // A record whose write failed stays changed: it is not saved.
         record.Changed = !saved;
     } else if (m.NetMode == kNetClient) {
-        RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep +
-                              QStringLiteral("False"),
-                          false, false);
+        EngineCalls().RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep +
+                                            QStringLiteral("False"),
+                                        false, false);
     }
 }
 
@@ -319,5 +321,5 @@ void RefreshCachedRecord(RecordData& record)
         e.Record.CacheIndex = -1;
         e.Record.CacheSlot = i;
     }
-    RefreshRecordViews(record, true);
+    EngineCalls().RefreshRecordViews(record, true);
 }

@@ -1,6 +1,6 @@
 #include "engine/record_wire.h"
 
-#include "common/record_cache.h"
+#include "engine/record_cache.h"
 
 #include <QStringEncoder>
 #include <QtEndian>

@@ -1,14 +1,13 @@
 #include "engine/root_element.h"
 
-#include "data/access_levels.h"
+#include "engine/engine_hooks.h"
+#include "engine/access_levels.h"
 #include "engine/save_report.h"
 #include "engine/element_lookups.h"
 #include "engine/serializer.h"
-#include "net/net_messages.h"
 #include "platform/storage/storage_library.h"
-#include "render/record_views.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
@@ -272,15 +271,15 @@ void SaveRootEl(int32_t id, RootData& root, bool noNotice)
         SerializeRoot(false, root);
         CheckSaved(ffUpdateElEnd(id));
         if (!noNotice && m.NetMode == kNetServer)
-            NetToOther(0, QStringLiteral("DBCH"), notice);
+            EngineCalls().NetToOther(0, QStringLiteral("DBCH"), notice);
     } else {
-        RequestRecordLock(notice, false, false);
+        EngineCalls().RequestRecordLock(notice, false, false);
     }
     if (accessChanged && before != nullptr)
         ResetRootAccess(id);
     if (id == m.RootNow.ID && !m.ImportSourceOpen) {
         m.RootNow = root;
-        ApplyRootLayout();
+        EngineCalls().ApplyRootLayout();
     }
 }
 

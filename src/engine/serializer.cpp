@@ -18,21 +18,6 @@ SerializerState& Instance()
     return state;
 }
 
-// Reads a text of n bytes from a source of bytes; a count beyond what is left reads nothing
-// (and marks the source damaged) instead of making a huge buffer out of a damaged count.
-template <typename ReadBytes>
-QString ReadUtf8(int32_t n, int64_t remaining, ReadBytes read)
-{
-    if (n > remaining) {
-        QByteArray rest(static_cast<qsizetype>(remaining) + 1, '\0');
-        read(rest.data(), static_cast<int32_t>(rest.size()));
-        return QString();
-    }
-    QByteArray bytes(n, '\0');
-    read(bytes.data(), n);
-    return QString::fromUtf8(bytes);
-}
-
 }  // namespace
 
 SerializerState& Serializer()
@@ -114,7 +99,7 @@ void ReadStr(QString& text)
     }
     if (n < 1)
         return;
-    text = ReadUtf8(n, StorageReadRemaining(), xffInS);
+    text = ReadUtf8Text(n, StorageReadRemaining(), xffInS);
 }
 
 void WriteBool(bool value)
@@ -181,19 +166,8 @@ void ChooseStreamDirection(int16_t direction)
 
 void StreamStr(QString& text)
 {
-    if (Instance().StreamDirection == 0) {
-        const QByteArray bytes = text.toUtf8();
-        OutStream4(static_cast<int32_t>(bytes.size()));
-        OutStreamS(bytes.constData(), static_cast<int32_t>(bytes.size()));
-        return;
-    }
-    int32_t n = 0;
-    InStream4(n);
-    text.clear();
-    if (n < 0) {
-        InStreamS(nullptr, n);  // marks the stream damaged
-        return;
-    }
-    if (n > 0)
-        text = ReadUtf8(n, StreamRemaining(), InStreamS);
+    if (Instance().StreamDirection == 0)
+        OutStreamText(text);
+    else
+        InStreamText(text);
 }

@@ -1,18 +1,18 @@
 #include "engine/stored_files.h"
 
+#include "engine/engine_hooks.h"
 #include "common/number_text_helpers.h"
-#include "dialogs/progress_line.h"
+#include "startup/startup_hooks.h"
 #include "engine/save_report.h"
 #include "engine/element_lookups.h"
 #include "engine/head_element.h"
 #include "engine/model_types.h"
 #include "engine/opened_files.h"
 #include "engine/serializer.h"
-#include "formula/number_text.h"
-#include "net/net_messages.h"
+#include "common/number_text.h"
 #include "platform/storage/storage_library.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
 
@@ -70,10 +70,10 @@ QString FreeFileName(const QString& folder, const QString& name)
 bool ClientRun(int32_t operation, const QString& path, int32_t& id, const QString& progressText)
 {
     int32_t answer = 0;
-    while ((answer = ffnFileOperation(operation, path, id)) < 0)
-        ShowProgress(QString::number(-answer), progressText);
+    while ((answer = EngineCalls().ffnFileOperation(operation, path, id)) < 0)
+        StartupCalls().ShowProgress(QString::number(-answer), progressText, false);
     if (!progressText.isEmpty())
-        ShowProgress(QStringLiteral("200"), QString());
+        StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
     if (answer > 0 && operation == kStoreFileAdd)
         id = answer;
     return answer > 0;
@@ -94,7 +94,7 @@ bool StoreFileEl(int16_t mode, const QString& path, int32_t& id, bool keepCopy)
             return ok;
         }
         case kStoreFileDelete: {
-            const bool ok = ffnFileOperation(3, QString(), id) > 0;
+            const bool ok = EngineCalls().ffnFileOperation(3, QString(), id) > 0;
             if (ok)
                 NoteFileElChanged(id, QString());
             return ok;

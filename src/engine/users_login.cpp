@@ -1,12 +1,12 @@
 #include "engine/users_login.h"
 
-#include "actions/id_list.h"
-#include "engine/login_form.h"
+#include "common/id_list.h"
+#include "startup/startup_hooks.h"
 #include "engine/password_hash.h"
 #include "formula/value_format.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
@@ -16,7 +16,8 @@ namespace {
 LoginState g_login;
 
 LoginWindowFn DefaultLoginWindow();
-LoginWindowFn g_window = DefaultLoginWindow();
+LoginWindowFn g_installedWindow = DefaultLoginWindow();
+LoginWindowFn g_window = g_installedWindow;
 
 const GroupDef* CurrentGroup()
 {
@@ -71,7 +72,11 @@ QString RememberKey(const QString& path)
 
 LoginWindowFn DefaultLoginWindow()
 {
-    return [](LoginWindowRequest& request) { return ShowLoginWindow(request); };
+    // The window is the login window's own; it installs itself at start.
+    return [](LoginWindowRequest&) {
+        ReportMissingHook("ShowLoginWindow");
+        return false;
+    };
 }
 
 }  // namespace
@@ -88,9 +93,14 @@ LoginWindowFn& LoginWindow()
 {
     return g_window;
 }
+void InstallLoginWindow(const LoginWindowFn& window)
+{
+    g_installedWindow = window;
+    g_window = window;
+}
 void ResetLoginWindow()
 {
-    g_window = DefaultLoginWindow();
+    g_window = g_installedWindow;
 }
 
 void SetUserPassword(UserDef& user, const QString& clear)

@@ -61,4 +61,6 @@ struct LoginWindowRequest {
 };
 using LoginWindowFn = std::function<bool(LoginWindowRequest& request)>;
 LoginWindowFn& LoginWindow();
+// The login window installs itself; a reset returns to what was installed.
+void InstallLoginWindow(const LoginWindowFn& window);
 void ResetLoginWindow();

@@ -4,7 +4,7 @@
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QFile>
 #include <QStringList>

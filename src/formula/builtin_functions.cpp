@@ -4,10 +4,8 @@
 #include "formula/function_table.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
-#include "actions/id_list.h"
-#include "common/record_cache.h"
-#include "engine/model_types.h"
-#include "formula/number_text.h"
+#include "common/id_list.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_number.h"
@@ -103,11 +101,11 @@ double OwnFieldValue(FormulaContext& ctx, double field)
 
 bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value)
 {
-    RecordData record;
-    if (!Services().LoadRecord(recordId, record))
+    const std::shared_ptr<RecordData> record = Services().LoadRecord(recordId);
+    if (!record)
         return false;
-    formId = record.FormID;
-    value = ValueOfText(Services().FieldText(&record, fieldId, true));
+    formId = Services().RecordFormId(record.get());
+    value = ValueOfText(Services().FieldText(record.get(), fieldId, true));
     return true;
 }
 
@@ -384,31 +382,6 @@ BuiltinState& Builtins()
     return g_builtins;
 }
 
-void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId)
-{
-    const int32_t slot = record.CacheIndex >= 0 ? record.CacheIndex : record.CacheSlot;
-    auto& cache = RecordCacheModule().RecordCache;
-    if (slot < 0 || slot >= static_cast<int32_t>(cache.size()) || !cache[slot].InUse)
-        return;
-    RecordCacheEntry& entry = cache[slot];
-    const int count =
-        std::clamp<int>(entry.DependencyCellCount, 0, static_cast<int>(entry.DependencyCells.size()));
-    for (int i = 0; i < count; ++i) {
-        DependencyCell& cell = entry.DependencyCells[i];
-        if (cell.FieldID != readFieldId)
-            continue;
-        if (std::find(cell.DependentIDs.begin(), cell.DependentIDs.end(), calcFieldId) ==
-            cell.DependentIDs.end())
-            cell.DependentIDs.push_back(calcFieldId);
-        return;
-    }
-    // The table grows in steps of 15 once the count comes near its end.
-    if (count + 2 > static_cast<int>(entry.DependencyCells.size()) - 1)
-        entry.DependencyCells.resize(static_cast<size_t>(count) + 16);
-    entry.DependencyCells[count] = DependencyCell{readFieldId, {calcFieldId}};
-    entry.DependencyCellCount = static_cast<int16_t>(count + 1);
-}
-
 void ResetBuiltinState()
 {
     g_builtins = BuiltinState{};
@@ -479,16 +452,16 @@ double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>
     int32_t counted = 0;
     for (int32_t k = s; k < s + n; ++k) {
         const int32_t id = ids[k];
-        RecordData record;
+        std::shared_ptr<RecordData> record;
         // Records the current user may not see never count: a formula must not reveal them. The
         // field is read only from records that count, since reading it may calculate.
-        if (sv.RecordAvailable(id) && sv.LoadRecord(id, record) && record.FormID == formId &&
-            !(skipSelf && id == own && fieldId == ctx.FieldID)) {
+        if (sv.RecordAvailable(id) && (record = sv.LoadRecord(id)) &&
+            sv.RecordFormId(record.get()) == formId && !(skipSelf && id == own && fieldId == ctx.FieldID)) {
             ++counted;
             if (kind == 3) {
                 sv.NoteDataDependency(id, -2);  // counting reads the record as a whole
             } else {
-                const double value = ValueOfText(sv.FieldText(&record, fieldId, true));
+                const double value = ValueOfText(sv.FieldText(record.get(), fieldId, true));
                 if (counted == 1)
                     kept = value;
                 switch (kind) {

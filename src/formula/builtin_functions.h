@@ -27,10 +27,6 @@ double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t
 double AggregateField(FormulaContext& context, int32_t n, const std::vector<int32_t>& ids, int32_t s,
                       int32_t formId, int32_t fieldId, int16_t kind, bool skipSelf);
 
-// Notes in the record cache entry of the record (when it is cached) that calculated field
-// calcFieldId reads field readFieldId, so that a change of the one recalculates the other.
-void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId);
-
 // Ends the evaluation with a run-time error: number 1, text 1157/0 filled with the error's
 // number and description.
 void SetRuntimeError(FormulaContext& context, int number, const QString& description);

@@ -1,6 +1,5 @@
 #include "formula/calc_fields.h"
 
-#include "engine/model_types.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_eval.h"
 #include "formula/formula_services.h"
@@ -48,8 +47,8 @@ QString RecursionMessage(const RecordData& record, int32_t fieldId)
     const QString crlf = QStringLiteral("\r\n");
     return GetText(1160, 0) + u' ' + crlf + crlf + QStringLiteral("Folder: ") + s.FolderName(&record) +
            QStringLiteral(", Record Index: ") + QString::number(s.RecordPosition(&record) + 1) + crlf +
-           QStringLiteral("Form: ") + s.FormName(record.FormID) + QStringLiteral(", Field: [") +
-           s.FieldName(record.FormID, fieldId) + u']';
+           QStringLiteral("Form: ") + s.FormName(s.RecordFormId(&record)) + QStringLiteral(", Field: [") +
+           s.FieldName(s.RecordFormId(&record), fieldId) + u']';
 }
 
 }  // namespace
@@ -79,21 +78,22 @@ QString CalcFieldValue(const RecordData& record, int32_t fieldId, const Compiled
     if (g_calc.CalcErrorPending)
         return GetText(1160, 3);
 
+    const int32_t recordId = Services().RecordId(&record);
     for (int i = 0; i < g_calc.CalcGuardCount; ++i) {
         const CalcGuardEntry& e = g_calc.CalcGuard[static_cast<size_t>(i)];
-        if (e.RecordID == record.ID && e.FieldID == fieldId && fieldId != -1) {
+        if (e.RecordID == recordId && e.FieldID == fieldId && fieldId != -1) {
             Services().ErrorIndicator(true, QString());
-            return ReportCalcError(RecursionMessage(record, fieldId), record.ID);
+            return ReportCalcError(RecursionMessage(record, fieldId), recordId);
         }
     }
     if (g_calc.CalcGuardCount >= CalcGuardSize) {
         // The guard holds 513 nested calculations; a deeper chain is refused, not overrun.
         return ReportCalcError(QStringLiteral("28: Out of stack space"), -1);
     }
-    g_calc.CalcGuard[static_cast<size_t>(g_calc.CalcGuardCount++)] = {record.ID, fieldId};
+    g_calc.CalcGuard[static_cast<size_t>(g_calc.CalcGuardCount++)] = {recordId, fieldId};
     FormulaContext ctx;
     ctx.Rec = &record;
-    ctx.RecFormIndex = Services().FormIndex(record.FormID);
+    ctx.RecFormIndex = Services().FormIndex(Services().RecordFormId(&record));
     ctx.FieldID = fieldId;
     ctx.CheckOnly = false;
     ctx.Error = NamedLong{QString(), 0};
@@ -105,7 +105,7 @@ QString CalcFieldValue(const RecordData& record, int32_t fieldId, const Compiled
         const QString text = ctx.IsDateResult ? DateText(value) : vb::CStr(value);
         g_calc.DateResultOfLastCalc = ctx.IsDateResult;
         if (g_calc.CalcBatchDepth > 0)
-            StoreInCache(record.ID, fieldId, value, ctx.IsDateResult);
+            StoreInCache(recordId, fieldId, value, ctx.IsDateResult);
         return text;
     }
     return ReportCalcError(ctx.Error.Text, -1);

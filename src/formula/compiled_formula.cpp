@@ -1,5 +1,8 @@
 #include "formula/compiled_formula.h"
 
+#include "common/number_text_helpers.h"
+#include "platform/vb/vb_number.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -79,4 +82,13 @@ bool operator==(const CompiledFormula& a, const CompiledFormula& b)
 {
     return a.TokenCount == b.TokenCount && a.NumberCount == b.NumberCount && a.Tokens == b.Tokens &&
            std::memcmp(a.Numbers.data(), b.Numbers.data(), sizeof a.Numbers) == 0;
+}
+
+QString ConstantFormulaText(const CompiledFormula& f, const QString& defaultText)
+{
+    if (f.TokenCount == 3)
+        return ExtractNumber(vb::CStr(f.Numbers[1]), false);
+    if (f.TokenCount == 5 && f.Tokens[3] == MinusToken)
+        return ExtractNumber(vb::CStr(f.Numbers[1] - f.Numbers[2]), false);
+    return defaultText;
 }

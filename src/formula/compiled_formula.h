@@ -53,3 +53,6 @@ QString PackFormula(const CompiledFormula& formula);
 CompiledFormula UnpackFormula(const QString& packed);
 
 bool operator==(const CompiledFormula& a, const CompiledFormula& b);
+
+// The value of a formula that is one number, or one number minus another; else the default.
+QString ConstantFormulaText(const CompiledFormula& formula, const QString& defaultText);

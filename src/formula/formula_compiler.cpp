@@ -3,7 +3,7 @@
 #include "formula/function_table.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 
 namespace {
 

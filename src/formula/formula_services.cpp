@@ -1,28 +1,12 @@
 #include "formula/formula_services.h"
 
-#include "data/field_text.h"
-#include "data/query_run.h"
-#include "data/rule_sets.h"
-#include "data/record_fields.h"
-#include "dialogs/pickers.h"
-#include "dialogs/progress_line.h"
-#include "engine/element_lookups.h"
-#include "engine/model_types.h"
-#include "formula/builtin_functions.h"
-#include "engine/record_store.h"
-#include "engine/root_element.h"
-#include "startup/date_time_text.h"
-#include "render/form_lookups.h"
-#include "startup/product_definition.h"
-#include "startup/event_report.h"
-#include "startup/system_fields.h"
-#include "startup/message_hook.h"
-#include "platform/vb/vb_number.h"
+#include "common/hook_table.h"
+#include "common/message_hook.h"
 #include "platform/vb/vb_random.h"
+#include "startup/event_report.h"
+#include "startup/startup_hooks.h"
 
 #include <QElapsedTimer>
-
-#include <algorithm>
 
 namespace {
 
@@ -33,43 +17,41 @@ void NotAvailable(const char* what)
                 QStringLiteral("warning"));
 }
 
+// Without a host the language still runs: what it needs of the records answers empty.
 FormulaServices MakeDefaults()
 {
     FormulaServices s;
-    s.RecordId = [](const RecordData* r) -> int32_t { return r ? r->ID : -1; };
-    s.RecordFolderId = [](const RecordData* r) -> int32_t {
-        return r ? GetRecordRootID(const_cast<RecordData&>(*r)) : 0;
+    s.RecordId = [](const RecordData*) -> int32_t {
+        NotAvailable("RecordId");
+        return -1;
     };
-    s.FieldText = [](const RecordData* r, int32_t field, bool forCalc) {
-        return r ? GetFieldText(const_cast<RecordData&>(*r), field, forCalc, false, QString()) : QString();
+    s.RecordFormId = [](const RecordData*) -> int32_t {
+        NotAvailable("RecordFormId");
+        return 0;
     };
-    s.RecordAvailable = [](int32_t id) { return IsRecAvailable(id); };
-    s.LoadRecord = [](int32_t id, RecordData& record) {
-        record = RecordData{};
-        neLoadZqRec(id, record, false, false);
-        return record.ID == id && !RecordStoreModule().LastReadFailed;
+    s.RecordFolderId = [](const RecordData*) -> int32_t {
+        NotAvailable("RecordFolderId");
+        return 0;
     };
-    s.FolderRecordIds = [](int32_t id, std::vector<int32_t>& ids) {
-        if (!IsRootEl(id))
-            return false;
-        RootData root;
-        LoadRootEl(id, root, 0, false);
-        const auto n =
-            std::min<size_t>(static_cast<size_t>(std::max(root.RecordCount, 0)), root.RecordIDs.size());
-        ids.assign(root.RecordIDs.begin(), root.RecordIDs.begin() + static_cast<std::ptrdiff_t>(n));
-        return true;
+    s.FieldText = [](const RecordData*, int32_t, bool) {
+        NotAvailable("FieldText");
+        return QString();
     };
-    s.QueryRecordIds = [](int32_t queryId, double p1, double p2, const ActionContext* context,
-                          std::vector<int32_t>& ids) {
-        const int16_t slot = FindQueryIndex(queryId, true);
-        if (slot < 0)
-            return false;
-        int32_t count = 0;
-        std::vector<int32_t> order;
-        RecordData record = Model().RecordNow;
-        GetQueryRecords(slot, count, ids, order, context, record, vb::CStr(p1), vb::CStr(p2));
-        ids.resize(static_cast<size_t>(std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()))));
-        return true;
+    s.RecordAvailable = [](int32_t) {
+        NotAvailable("RecordAvailable");
+        return false;
+    };
+    s.LoadRecord = [](int32_t) -> std::shared_ptr<RecordData> {
+        NotAvailable("LoadRecord");
+        return nullptr;
+    };
+    s.FolderRecordIds = [](int32_t, std::vector<int32_t>&) {
+        NotAvailable("FolderRecordIds");
+        return false;
+    };
+    s.QueryRecordIds = [](int32_t, double, double, const ActionContext*, std::vector<int32_t>&) {
+        NotAvailable("QueryRecordIds");
+        return false;
     };
     s.LinkedRecordIds = [](const RecordData*, int32_t, std::vector<int32_t>&, int32_t&) {
         NotAvailable("GetLinkedRecIds");
@@ -89,50 +71,49 @@ FormulaServices MakeDefaults()
         NotAvailable("GetSystemValue");
         return QString();
     };
-    s.InputNumber = [](const QString& prompt, const QString& proposed, bool& cancelled) {
-        bool ok = false;
-        const QString entry = InputText(prompt, proposed, false, ok);
-        cancelled = !ok;
-        return entry;
+    s.InputNumber = [](const QString&, const QString&, bool& cancelled) {
+        NotAvailable("InputNumber");
+        cancelled = true;
+        return QString();
     };
-    s.NoteCalcDependency = [](const RecordData* r, int32_t read, int32_t calc) {
-        if (r)
-            NoteCalcDependency(*r, read, calc);
+    s.NoteCalcDependency = [](const RecordData*, int32_t, int32_t) { NotAvailable("NoteCalcDependency"); };
+    s.NoteDataDependency = [](int32_t, int32_t) { NotAvailable("NoteDataDependency"); };
+    s.FormIndex = [](int32_t) -> int16_t {
+        NotAvailable("FormIndex");
+        return -1;
     };
-    s.NoteDataDependency = [](int32_t recordId, int32_t fieldId) {
-        RecordData record;
-        record.ID = recordId;
-        NoteDataDependency(record, fieldId);
-    };
-    s.FormIndex = [](int32_t formId) -> int16_t { return static_cast<int16_t>(GetFormIndex(formId)); };
-    s.FolderName = [](const RecordData* r) {
-        RootData root;
-        LoadRootEl(GetRecordRootID(const_cast<RecordData&>(*r)), root, 0, false);
-        return root.Name;
+    s.FolderName = [](const RecordData*) {
+        NotAvailable("FolderName");
+        return QString();
     };
     s.RecordPosition = [](const RecordData*) -> int32_t {
         NotAvailable("FindRecordInRoot");
         return 0;
     };
-    s.FormName = [](int32_t formId) {
-        const int32_t index = GetFormIndex(formId);
-        return index >= 0 ? Model().Forms[index].Name : QStringLiteral("???");
+    s.FormName = [](int32_t) {
+        NotAvailable("FormName");
+        return QStringLiteral("???");
     };
-    s.FieldName = [](int32_t formId, int32_t fieldId) { return GetElementName(fieldId, formId); };
-    s.NormalizeDate = [](const QString& text) {
-        QString out;
-        NormalizeDateText(text, out);
-        return out;
+    s.FieldName = [](int32_t, int32_t) {
+        NotAvailable("FieldName");
+        return QString();
     };
-    s.NormalizeTime = [](const QString& text) {
-        QString out;
-        NormalizeTimeText(text, out);
-        return out;
+    s.NormalizeDate = [](const QString&) {
+        NotAvailable("NormalizeDate");
+        return QString();
     };
-    s.FieldIdOfName = [](int16_t formIndex, const QString& name) {
-        return ParseSystemFieldName(formIndex, name);
+    s.NormalizeTime = [](const QString&) {
+        NotAvailable("NormalizeTime");
+        return QString();
     };
-    s.EngineSetting = [](const QString& name) { return GetEngineSetting(name); };
+    s.FieldIdOfName = [](int16_t, const QString&) -> int32_t {
+        NotAvailable("FieldIdOfName");
+        return 0;
+    };
+    s.EngineSetting = [](const QString&) {
+        NotAvailable("EngineSetting");
+        return QString();
+    };
     s.FillTemplate = [](const QString& templ) {
         NotAvailable("FillOutputTemplate");
         return templ;
@@ -141,7 +122,7 @@ FormulaServices MakeDefaults()
     s.ShowMessage = [](const QString& text, int style) { ShowHookedMessage(text, style); };
     s.ReportEvent = [](const QString& text, const QString& kind) { ReportEvent(text, kind); };
     s.ShowProgress = [](const QString& percentage, const QString& text) {
-        ShowProgress(percentage, text, false);
+        StartupCalls().ShowProgress(percentage, text, false);
     };
     s.Random = [] { return static_cast<double>(vb::Rnd()); };
     s.Seconds = [] {
@@ -155,15 +136,23 @@ FormulaServices MakeDefaults()
     return s;
 }
 
-FormulaServices g_services = MakeDefaults();
+HookTable<FormulaServices>& Table()
+{
+    static HookTable<FormulaServices> table(MakeDefaults());
+    return table;
+}
 
 }  // namespace
 
 FormulaServices& Services()
 {
-    return g_services;
+    return Table().Calls();
+}
+void InstallFormulaServices(const FormulaServices& host)
+{
+    Table().Install(host);
 }
 void ResetFormulaServices()
 {
-    g_services = MakeDefaults();
+    Table().Reset();
 }

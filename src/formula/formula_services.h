@@ -1,12 +1,15 @@
 #pragma once
-// What the formula engine asks of the rest of the program: records, folders, queries, the
-// running report and text output, script variables, the user and the clock. Each entry
-// defaults to the owning subsystem's function; tests replace entries with small fixtures
-// and call ResetFormulaServices afterwards.
+// The formula language's host: what it asks of the rest of the program (records, folders,
+// queries, the running report and text output, script variables, the user and the clock).
+// Records are the host's own: the language only hands their pointers back. Until the host
+// is installed (data/formula_host.h), the entries that need it report that they are not
+// available and answer empty. Tests replace entries with small fixtures and call
+// ResetFormulaServices afterwards, which brings back the installed host.
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct RecordData;
@@ -15,13 +18,14 @@ struct ActionContext;
 struct FormulaServices {
     // The formula's own record.
     std::function<int32_t(const RecordData*)> RecordId;
+    std::function<int32_t(const RecordData*)> RecordFormId;
     std::function<int32_t(const RecordData*)> RecordFolderId;
     // Display text of a field (or negative system field) of the record.
     std::function<QString(const RecordData*, int32_t fieldId, bool forCalc)> FieldText;
 
-    // Other records by ID: visible to the current user; loaded (false when it cannot be).
+    // Other records by ID: visible to the current user; loaded (null when it cannot be).
     std::function<bool(int32_t recordId)> RecordAvailable;
-    std::function<bool(int32_t recordId, RecordData& record)> LoadRecord;
+    std::function<std::shared_ptr<RecordData>(int32_t recordId)> LoadRecord;
 
     // The record IDs of a folder (false when the ID is no folder), of a query run with two
     // parameter values (false when there is no such query), and of the records linked to the
@@ -76,4 +80,6 @@ struct FormulaServices {
 };
 
 FormulaServices& Services();
+// The host's entries become the ones a reset returns to.
+void InstallFormulaServices(const FormulaServices& host);
 void ResetFormulaServices();

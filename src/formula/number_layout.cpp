@@ -2,7 +2,7 @@
 
 #include "common/number_text_helpers.h"
 #include "formula/formula_services.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "formula/text_operations.h"
 
-#include "common/file_paths.h"
+#include "startup/file_paths.h"
 #include "common/md5.h"
 #include "common/number_text_helpers.h"
+#include "common/number_text.h"
 #include "common/strip_tags.h"
-#include "formula/number_text.h"
 #include "formula/value_format.h"
 #include "platform/vb/vb_number.h"
 #include "startup/text_services.h"

@@ -1,9 +1,8 @@
 #include "formula/value_format.h"
 
-#include "actions/id_list.h"
+#include "common/id_list.h"
+#include "common/url_helpers.h"
 #include "common/number_text_helpers.h"
-#include "engine/element_lookups.h"
-#include "engine/model_types.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_services.h"
 #include "formula/number_layout.h"
@@ -96,13 +95,13 @@ QString FormatRecordSet(const QString& value, QString argument)
     for (const int32_t id : SplitIdList(value)) {
         if (!s.RecordAvailable(id))
             continue;
-        RecordData record;
-        if (!s.LoadRecord(id, record))
+        const std::shared_ptr<RecordData> record = s.LoadRecord(id);
+        if (!record)
             continue;
         if (!loadedAny) {
             // The names are resolved once, against the form of the first record.
             loadedAny = true;
-            const int16_t formIndex = s.FormIndex(record.FormID);
+            const int16_t formIndex = s.FormIndex(s.RecordFormId(record.get()));
             for (qsizetype k = 0; k < fields; ++k) {
                 const QString& name = parts[2 * k + 1];
                 fieldIds.push_back(name == QLatin1String("_id") ? -7 : s.FieldIdOfName(formIndex, name));
@@ -110,7 +109,7 @@ QString FormatRecordSet(const QString& value, QString argument)
         }
         result += parts[0];
         for (qsizetype k = 0; k < fields; ++k)
-            result += s.FieldText(&record, fieldIds[static_cast<size_t>(k)], false) + parts[2 * k + 2];
+            result += s.FieldText(record.get(), fieldIds[static_cast<size_t>(k)], false) + parts[2 * k + 2];
     }
     if (!loadedAny)
         return QString();

@@ -1,12 +1,12 @@
 #include "grids/grid_cells.h"
 
 #include "data/field_text.h"
-#include "data/record_fields.h"
-#include "data/rule_sets.h"
+#include "engine/record_fields.h"
+#include "engine/rule_sets.h"
 #include "engine/stored_files.h"
 #include "grids/table_style_apply.h"
 #include "platform/draw/grid_surface.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // per style text and column, in one program-wide cache.
 #include "data/condition_eval.h"
 #include "engine/model_types.h"
-#include "startup/sort_tables.h"
+#include "common/sort_tables.h"
 
 #include <QString>
 

@@ -3,13 +3,13 @@
 #include "engine/element_lookups.h"
 #include "grids/table_style_apply.h"
 #include "platform/draw/grid_surface.h"
-#include "render/form_lookups.h"
+#include "engine/form_lookups.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include "common/number_text_helpers.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 
 using draw::RGB;
 

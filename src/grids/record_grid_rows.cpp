@@ -1,9 +1,9 @@
 #include "grids/record_grid_rows.h"
 
 #include "common/number_text_helpers.h"
-#include "formula/number_text.h"
-#include "data/access_levels.h"
-#include "data/record_fields.h"
+#include "common/number_text.h"
+#include "engine/access_levels.h"
+#include "engine/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/record_store.h"
 #include "formula/calc_fields.h"
@@ -11,8 +11,8 @@
 #include "grids/group_rows.h"
 #include "grids/table_style_apply.h"
 #include "platform/draw/grid_surface.h"
-#include "render/form_lookups.h"
-#include "startup/param_string.h"
+#include "engine/form_lookups.h"
+#include "common/param_string.h"
 
 #include <algorithm>
 

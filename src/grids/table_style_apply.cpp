@@ -2,19 +2,19 @@
 
 #include "common/colours.h"
 #include "common/number_text_helpers.h"
-#include "formula/number_text.h"
-#include "data/record_fields.h"
+#include "common/number_text.h"
+#include "engine/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/stored_files.h"
 #include "grids/grid_cells.h"
 #include "grids/grid_host.h"
 #include "grids/table_styles.h"
 #include "platform/draw/grid_surface.h"
-#include "render/form_lookups.h"
+#include "engine/form_lookups.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QFont>
 #include <QImage>

@@ -3,7 +3,7 @@
 // fill state, "-200" dependency text), then the style's columns with their looks, and the
 // style itself in the grid's Tag. The grid is left without rows, ready to be filled.
 #include "engine/model_types.h"
-#include "startup/sort_tables.h"
+#include "common/sort_tables.h"
 
 #include <QString>
 

@@ -3,11 +3,11 @@
 #include "common/colours.h"
 #include "engine/element_lookups.h"
 #include "platform/draw/grid_surface.h"
-#include "render/form_lookups.h"
+#include "engine/form_lookups.h"
 #include "startup/font_settings.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 using draw::RGB;

@@ -11,3 +11,7 @@ void ClearMainRecordGrid();
 
 // Brings the main window to the front once it can be (a wizard that opened a database).
 void RequestMainActivation();
+
+// Puts the folders whose tree nodes are open into the head's expanded list.
+struct DatabaseDef;
+void CollectExpandedRoots(DatabaseDef& db);

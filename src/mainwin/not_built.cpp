@@ -8,7 +8,7 @@ void CloseSoftware()
     ReportEvent(QStringLiteral("CloseSoftware is not available yet"), QStringLiteral("error"));
 }
 
-#include "mainwin/view_state.h"
+#include "engine/view_state.h"
 
 void CollectExpandedRoots(DatabaseDef&)
 {

@@ -4,16 +4,16 @@
 #include "common/number_text_helpers.h"
 #include "engine/model_types.h"
 #include "engine/stored_files.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/draw/picture.h"
 #include "platform/vb/vb_random.h"
 #include "render/element_controls.h"
-#include "render/form_lookups.h"
+#include "engine/form_lookups.h"
 #include "render/render_hooks.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #include "render/element_rules.h"
 
-#include "actions/id_list.h"
-#include "data/access_levels.h"
+#include "common/id_list.h"
+#include "engine/access_levels.h"
 #include "data/condition_eval.h"
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 #include "engine/model_types.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "platform/storage/stored_pictures.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <algorithm>

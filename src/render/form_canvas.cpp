@@ -7,7 +7,7 @@
 #include "platform/ui/window.h"
 #include "render/render_hooks.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
-#include "formula/number_text.h"
-#include "startup/param_string.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <cmath>

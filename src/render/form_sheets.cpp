@@ -10,7 +10,7 @@
 #include "render/sheet_tabs.h"
 #include "render/tab_order.h"
 #include "platform/ui/window.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 int16_t FindTabPageIndex(int32_t formIndex, int32_t partID)
 {

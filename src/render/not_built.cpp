@@ -32,14 +32,6 @@ QString GetRecordTitleByID(int32_t)
     return QString();
 }
 
-#include "render/record_title.h"
-
-QString GetRecordTitle(const RecordData&)
-{
-    NotYet("GetRecordTitle");
-    return QString();
-}
-
 bool ConfirmCurrentRecord(bool)
 {
     // Nothing is shown, so nothing can refuse to be left; a shown record needs the record pane.

@@ -2,12 +2,12 @@
 
 #include "common/colours.h"
 #include "data/condition_eval.h"
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 #include "engine/model_types.h"
 #include "render/form_background.h"
 #include "render/form_sheets.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <array>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "dialogs/safe_focus.h"
 #include "engine/model_types.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_number.h"
 #include "render/element_controls.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 #include "startup/command_line.h"
 
-#include "actions/action_executor.h"
-#include "engine/model_types.h"
-#include "formula/number_text.h"
-#include "mainwin/main_window.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_number.h"
 #include "startup/event_report.h"
@@ -58,33 +55,6 @@ void CutUnclosedPassword(QString& text)
         text.truncate(at);
 }
 
-void EmptyOpenDatabase()
-{
-    // Emptying walks every folder and record through the engine's element calls, which come
-    // with the engine.
-    ReportEvent(QStringLiteral("-empty is not available yet"), QStringLiteral("error"));
-}
-
-void RunTest()
-{
-    StartupGlobals& g = Globals();
-    QCoreApplication::processEvents();
-    const double startupTime = vb::Timer() - g.StartTime;
-    const ToolbarDef& bar = Model().DatabaseNow.Toolbar;
-    const double actionStart = vb::Timer();
-    if (bar.ButtonCount > 0)
-        RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
-    const double actionTime = vb::Timer() - actionStart;
-    QDir().mkpath(LogFolder());
-    QFile file(TestResultFilePath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QStringList lines{Model().DatabaseNow.FilePath, vb::CStr(startupTime), vb::CStr(actionTime),
-                                QStringLiteral("TEST RESULT"),
-                                g.TestResultText.isEmpty() ? QStringLiteral("OK") : g.TestResultText};
-        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    }
-    CloseSoftware();
-}
 }  // namespace
 
 CommandLineState& CommandLineValues()
@@ -137,20 +107,4 @@ void ParseCommandLine(const QString& line)
     RemoveNoCase(path, QStringLiteral("-share"));
     c.CmdDatabasePath = path.trimmed();
     Globals().CommandLine = command;
-}
-
-void RunCommandLineActions()
-{
-    const QString& command = Globals().CommandLine;
-    if (command.contains(QLatin1String("-empty "))) {
-        if (Globals().NoDatabase)
-            return;
-        EmptyOpenDatabase();
-    }
-    if (command.contains(QLatin1String("-test "))) {
-        RunTest();
-        return;
-    }
-    if (command.contains(QLatin1String("-close ")))
-        CloseSoftware();
 }

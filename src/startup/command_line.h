@@ -23,7 +23,5 @@ QString ProgramCommandLine();
 
 // Fills Globals().CommandLine and the values above from the line.
 void ParseCommandLine(const QString& line);
-// "-empty", "-test" and "-close", the last step of the start.
-void RunCommandLineActions();
 // Where "-test" writes its result.
 QString TestResultFilePath();

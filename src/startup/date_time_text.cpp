@@ -1,6 +1,6 @@
 #include "startup/date_time_text.h"
 
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_format.h"

@@ -1,7 +1,7 @@
 #include "startup/dialog_answers.h"
 
 #include "common/number_text_helpers.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "startup/message_box.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"

@@ -2,44 +2,38 @@
 
 #include "startup/globals.h"
 #include "startup/options_file.h"
-#include "formula/number_text.h"
-#include "platform/ui/dialogs.h"
+#include "common/number_text.h"
+#include "startup/startup_hooks.h"
 #include "platform/vb/vb_number.h"
 
 #include <QFile>
 #include <QFont>
 #include <QTextStream>
-#include <QWidget>
 
 namespace {
-bool SystemFontDialog(FontDef& font)
-{
-    QFont chosen(font.Name, font.Size);
-    chosen.setBold(font.Bold);
-    chosen.setItalic(font.Italic);
-    if (!ui::ShowFontDialog(chosen))
+// The choosers are windows; the window half installs them at start.
+struct FontChoosers {
+    std::function<bool(FontDef& font)> FontDialog = [](FontDef&) {
+        ReportMissingHook("The font chooser");
         return false;
-    font.Name = chosen.family();
-    font.Bold = chosen.bold();
-    font.Italic = chosen.italic();
-    font.Size = static_cast<int16_t>(vb::RoundHalfEven(chosen.pointSizeF()));
-    return true;
-}
+    };
+    std::function<bool(uint32_t& colour)> ColourDialog = [](uint32_t&) {
+        ReportMissingHook("The colour chooser");
+        return false;
+    };
+};
 
-bool SystemColourDialog(uint32_t& colour)
+FontChoosers& InstalledChoosers()
 {
-    ui::Color chosen = colour;
-    if (!ui::ShowColorDialog(chosen))
-        return false;
-    colour = chosen;
-    return true;
+    static FontChoosers choosers;
+    return choosers;
 }
 
 FontSettingsState DefaultState()
 {
     FontSettingsState s;
-    s.FontDialog = SystemFontDialog;
-    s.ColourDialog = SystemColourDialog;
+    s.FontDialog = InstalledChoosers().FontDialog;
+    s.ColourDialog = InstalledChoosers().ColourDialog;
     return s;
 }
 
@@ -48,6 +42,8 @@ FontSettingsState& Instance()
     static FontSettingsState state = DefaultState();
     return state;
 }
+
+}  // namespace
 
 // Fonts on this system carry no character set of their own: Qt picks glyphs by Unicode. The
 // memo still keeps the bookkeeping so that a target is touched once per face and set.
@@ -62,11 +58,19 @@ void GiveCharSet(QFont& font, const void* targetKey)
     s.CharSetMemo.insert(marker);
     ++s.CharSetApplications;
 }
-}  // namespace
 
 FontSettingsState& FontSettings()
 {
     return Instance();
+}
+
+void InstallFontChoosers(const std::function<bool(FontDef& font)>& fontDialog,
+                         const std::function<bool(uint32_t& colour)>& colourDialog)
+{
+    InstalledChoosers().FontDialog = fontDialog;
+    InstalledChoosers().ColourDialog = colourDialog;
+    Instance().FontDialog = fontDialog;
+    Instance().ColourDialog = colourDialog;
 }
 
 void ResetFontSettings()
@@ -108,23 +112,6 @@ void ApplyFontDescription(const FontDef& font, QFont& target, const void* target
     GiveCharSet(target, targetKey);
 }
 
-void ApplyFontDescription(const FontDef& font, QWidget* target, const QString& /*tag*/)
-{
-    if (!target)
-        return;
-    QFont f = target->font();
-    ApplyFontDescription(font, f, target);
-    target->setFont(f);
-}
-
-void ApplyCharSet(QWidget* target)
-{
-    if (!target)
-        return;
-    QFont f = target->font();
-    GiveCharSet(f, target);
-}
-
 void ApplyFontTextCached(const QString& fontText, QFont& target, const void* targetKey, int32_t key)
 {
     FontSettingsState& s = Instance();
@@ -137,40 +124,6 @@ void ApplyFontTextCached(const QString& fontText, QFont& target, const void* tar
     s.LastFont = TextToFont(fontText);
     ApplyFontDescription(s.LastFont, target, targetKey);
     s.LastFontKey = key;
-}
-
-void ApplyFontTextCached(const QString& fontText, QWidget* target, const QString& /*tag*/, int32_t key)
-{
-    if (!target)
-        return;
-    QFont f = target->font();
-    FontSettingsState& s = Instance();
-    const bool skip = fontText == s.LastFontText && key == s.LastFontKey && key >= 0;
-    ApplyFontTextCached(fontText, f, target, key);
-    if (!skip)
-        target->setFont(f);
-}
-
-void ApplyFontSettings(bool fontsOnly)
-{
-    FontSettingsState& s = Instance();
-    ProgramOptions& o = Options();
-    QWidget* w = s.MainWindow;
-    if (w && !fontsOnly && !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        const ScreenTwips screen = ScreenSizeTwips();
-        if (o.Left > screen.Width)
-            o.Left = screen.Width / 2;
-        if (o.Top > screen.Height)
-            o.Top = screen.Height / 2;
-        const int tx = Globals().TwipsX;
-        const int ty = Globals().TwipsY;
-        w->setGeometry(o.Left / tx, o.Top / ty, o.Width / tx, o.Height / ty);
-        const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-        w->setWindowState(o.WindowState >= 0 && o.WindowState <= 2 ? states[o.WindowState]
-                                                                   : Qt::WindowNoState);
-    }
-    if (s.ApplyMainWindowFonts)
-        s.ApplyMainWindowFonts();
 }
 
 void LoadCharSetMenu()

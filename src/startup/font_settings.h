@@ -1,8 +1,8 @@
 #pragma once
 // Fonts: the text form of a FontDef, putting fonts on targets with the program's one
-// character set, the stored main-window placement and fonts, the character-set menu and the
-// font and colour choosers.
-#include "engine/model_types.h"
+// character set, the character-set menu and the font and colour choosers. The window half
+// (fonts on widgets, the main window's placement) is in startup/windows/font_windows.h.
+#include "startup/font_def.h"
 
 #include <QSet>
 #include <QString>
@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-class QWidget;
 class QFont;
 
 // "True"/"False" bold, CR, the same for italic, CR, face, CR, size.
@@ -36,27 +35,24 @@ struct FontSettingsState {
     std::vector<CharSetMenuItem> CharSetMenu;
     // How many times a target was given the character set (the memo's saving shows here).
     int32_t CharSetApplications = 0;
-    // The main window: its placement follows the options, and it puts the fonts on its parts
-    // (folder tree, record grid, forms bar) when asked.
-    QWidget* MainWindow = nullptr;
-    std::function<void()> ApplyMainWindowFonts;
     // The system dialogs; tests answer them through these. An empty optional result is a cancel.
     std::function<bool(FontDef& font)> FontDialog;
     std::function<bool(uint32_t& colour)> ColourDialog;
 };
 
 FontSettingsState& FontSettings();
+// The system's choosers, which the window half installs at start; a reset keeps them.
+void InstallFontChoosers(const std::function<bool(FontDef& font)>& fontDialog,
+                         const std::function<bool(uint32_t& colour)>& colourDialog);
 void ResetFontSettings();
 
+// Gives the font the program's character set once per target (targetKey) and face.
+void GiveCharSet(QFont& font, const void* targetKey);
 // Puts the font on the target's font; the character set once per target and face.
-void ApplyFontDescription(const FontDef& font, QWidget* target, const QString& tag = QString());
 void ApplyFontDescription(const FontDef& font, QFont& target, const void* targetKey);
-void ApplyCharSet(QWidget* target);
 // Skips the work when the same text comes again with the same non-negative key.
-void ApplyFontTextCached(const QString& fontText, QWidget* target, const QString& tag, int32_t key);
 void ApplyFontTextCached(const QString& fontText, QFont& target, const void* targetKey, int32_t key);
 
-void ApplyFontSettings(bool fontsOnly);
 // Reads data/charsets.ini (name line, number line) into the character-set menu.
 void LoadCharSetMenu();
 void CheckCharSetMenu();

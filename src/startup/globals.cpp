@@ -1,7 +1,7 @@
 #include "startup/globals.h"
 
-#include "engine/model_types.h"
-#include "formula/name_digest.h"
+#include "startup/startup_hooks.h"
+#include "common/name_digest.h"
 #include "platform/storage/storage_library.h"
 #include "startup/product_definition.h"
 
@@ -68,8 +68,7 @@ void InitGlobals()
     g.AppPath = g.AppPathOverride.isEmpty() ? DefaultProgramFolder() : g.AppPathOverride;
     if (!g.AppPath.endsWith(QLatin1Char('/')))
         g.AppPath += QLatin1Char('/');
-    Model().Groups.assign(1, GroupDef{});
-    Model().GroupCount = 0;
+    StartupCalls().ClearUserGroups();
     g.HookTableCount = 0;
     // Twips stay 15 per logical pixel whatever the screen: Qt scales high-DPI screens itself.
     g.TwipsX = 15;

@@ -2,7 +2,7 @@
 // Process-wide values of the start-up: the program folder, the screen's twips per pixel,
 // layout sizes, the engine folder name, the database file filter and the built-in variable
 // names that scripts and formulas know.
-#include "actions/context_entry.h"
+#include "startup/context_entry.h"
 
 #include <QString>
 #include <QStringList>

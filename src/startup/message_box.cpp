@@ -1,39 +1,45 @@
 #include "startup/message_box.h"
 
-#include "engine/model_types.h"
+#include "common/hook_table.h"
 #include "startup/dialog_answers.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/small_launchers.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
-
-#include "platform/ui/dialogs.h"
-
-#include <QApplication>
 
 #include <cmath>
 
 namespace {
+// The boxes themselves are windows; the window half installs them at start.
 MessageBoxHooks DefaultHooks()
 {
-    return MessageBoxHooks{[](const QString& text, int32_t style, const QString& caption) {
-                               return static_cast<int32_t>(ui::MsgBox(text, style, caption));
-                           },
-                           [] { QApplication::beep(); }};
+    MessageBoxHooks h;
+    h.Show = [](const QString&, int32_t, const QString&) -> int32_t {
+        ReportMissingHook("The message box");
+        return 0;
+    };
+    h.Beep = [] { ReportMissingHook("Beep"); };
+    return h;
+}
+
+HookTable<MessageBoxHooks>& Table()
+{
+    static HookTable<MessageBoxHooks> table(DefaultHooks());
+    return table;
 }
 
 MessageBoxHooks& Instance()
 {
-    static MessageBoxHooks hooks = DefaultHooks();
-    return hooks;
+    return Table().Calls();
 }
 
 int32_t NoMessagesSetting()
 {
-    return GetParLong(Model().DatabaseNow.Params, QStringLiteral("nomessages"));
+    return StartupCalls().NoMessagesSetting();
 }
 
 struct AutoReply {
@@ -58,9 +64,14 @@ MessageBoxHooks& MessageBoxes()
     return Instance();
 }
 
+void InstallMessageBoxHooks(const MessageBoxHooks& boxes)
+{
+    Table().Install(boxes);
+}
+
 void ResetMessageBoxHooks()
 {
-    Instance() = DefaultHooks();
+    Table().Reset();
 }
 
 int32_t ShowMessage(const QString& text, int32_t buttons, const QString& title, bool force)

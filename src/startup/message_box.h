@@ -28,10 +28,12 @@ int32_t ShowMessage(const QString& text, int32_t buttons = 0, const QString& tit
 // Tells the user once, right after the setting was switched on, that boxes are now silent.
 void ShowNoMessagesNotice();
 
-// The system message box and the beep; tests answer boxes through these.
+// The system message box and the beep, installed by the window half at start; tests answer
+// boxes through these, and a reset brings back the installed ones.
 struct MessageBoxHooks {
     std::function<int32_t(const QString& text, int32_t style, const QString& caption)> Show;
     std::function<void()> Beep;
 };
 MessageBoxHooks& MessageBoxes();
+void InstallMessageBoxHooks(const MessageBoxHooks& boxes);
 void ResetMessageBoxHooks();

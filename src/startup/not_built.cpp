@@ -1,6 +1,7 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
+#include "startup/help.h"
 #include "startup/small_launchers.h"
 
 void ShowNetForm()
@@ -37,4 +38,9 @@ int32_t LoadIconToList(const QString& iconName)
 {
     ReportEvent(QStringLiteral("The icon list is not available yet: ") + iconName, QStringLiteral("debug"));
     return -1;
+}
+
+void ShowHelp(const QString& page)
+{
+    ReportEvent(QStringLiteral("The help is not available yet: ") + page, QStringLiteral("warning"));
 }

@@ -1,6 +1,6 @@
 #include "startup/options_file.h"
 
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_number.h"
 #include "startup/date_time_text.h"
@@ -8,7 +8,7 @@
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/program_folders.h"
 #include "startup/text_services.h"

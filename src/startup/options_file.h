@@ -1,7 +1,7 @@
 #pragma once
 // The user's application settings: options.ini in the per-user data folder, one encoded
 // parameter string; its known keys are copied into Options and back.
-#include "engine/model_types.h"
+#include "startup/font_def.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "startup/param_list.h"
 
 #include "common/number_text_helpers.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
-#include <QApplication>
+#include "startup/message_box.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void ParSSListClass::Add(const QString& name)
 void ParSSListClass::Delete(int32_t index)
 {
     if (index < 0) {
-        QApplication::beep();
+        MessageBoxes().Beep();
         return;
     }
     if (!Valid(index))

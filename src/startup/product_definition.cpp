@@ -1,13 +1,11 @@
 #include "startup/product_definition.h"
 
-#include "common/file_dialogs.h"
-#include "common/file_paths.h"
-#include "engine/database_open.h"
-#include "engine/serializer.h"
+#include "startup/startup_hooks.h"
+#include "startup/file_paths.h"
 #include "platform/storage/text_stream.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/program_folders.h"
 #include "startup/text_services.h"
 
@@ -64,18 +62,15 @@ QString ProductUrlPlain()
 QString ReadEngineSettingsStream(const QByteArray& bytes)
 {
     LoadStreamFromBuffer(bytes);
-    ChooseStreamDirection(1);
     QString text;
-    StreamStr(text);
+    InStreamText(text);
     return StreamDamaged() ? QString() : text;
 }
 
 QByteArray WriteEngineSettingsStream(const QString& settings)
 {
     ClearStream();
-    ChooseStreamDirection(0);
-    QString text = settings;
-    StreamStr(text);
+    OutStreamText(settings);
     return StreamBytes();
 }
 
@@ -155,19 +150,20 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
 {
     ProductDefinition& p = Instance();
     if (command == QLatin1String("newdb")) {
-        const QString path = AskSaveFile(Globals().OpenFileFilter, QString(), QString(), false);
+        const QString path =
+            StartupCalls().AskSaveFile(Globals().OpenFileFilter, QString(), QString(), false);
         if (path == QLatin1String("cancel"))
             return QStringLiteral("False");
         if (!CopyEmptyDatabase(path))
             return QStringLiteral("False");
-        OpenDatabase(path, false, QString(), QString());
+        StartupCalls().OpenDatabase(path, false, QString(), QString());
         return QStringLiteral("True");
     }
     if (command == QLatin1String("opendb")) {
         const QString path = GetUserDataFolder() + QStringLiteral("db") + p.DbExt;
         if (!QFileInfo::exists(path))
             CopyEmptyDatabase(path);
-        OpenDatabase(path, false, QString(), QString());
+        StartupCalls().OpenDatabase(path, false, QString(), QString());
         return QString();
     }
     if (command == QLatin1String("help")) {

@@ -1,11 +1,11 @@
 #include "startup/program_folders.h"
 
-#include "common/known_folders.h"
-#include "dialogs/wizard_launcher.h"
+#include "startup/known_folders.h"
+#include "startup/startup_hooks.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/intro_form.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 
 #include <QByteArray>
@@ -113,7 +113,7 @@ bool OpenNetworkLinkFile(const QString& path)
         line.chop(1);
     file.close();
     if (line.contains(QLatin1String("network")))
-        ShowWizard(6, line, QString());
+        StartupCalls().ShowWizard(6, line, QString());
     return false;
 }
 

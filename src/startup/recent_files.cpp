@@ -1,6 +1,6 @@
 #include "startup/recent_files.h"
 
-#include "common/file_paths.h"
+#include "startup/file_paths.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
 #include "startup/product_definition.h"

@@ -4,7 +4,7 @@
 #include "startup/globals.h"
 #include "startup/options_file.h"
 #include "startup/program_folders.h"
-#include "formula/number_text.h"
+#include "common/number_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "actions/id_list.h"
-#include "actions/action_string.h"
+#include "common/id_list.h"
+#include "common/action_string.h"
 
 #include "support/qt_printers.h"
 

@@ -1,6 +1,8 @@
 #include "common/sort_keys.h"
+#include "engine/record_sort.h"
+#include "startup/measure_units.h"
 #include "engine/model_types.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 

@@ -1,4 +1,5 @@
 #include "common/wildcard.h"
+#include "startup/file_paths.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

@@ -1,6 +1,6 @@
 #include "engine/record_db_fixture.h"
 
-#include "data/access_levels.h"
+#include "engine/access_levels.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Condition lists for tests: one condition, and a list of them behind its head entry.
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 
 #include <QString>
 

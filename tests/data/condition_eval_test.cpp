@@ -3,7 +3,7 @@
 #include "condition_builders.h"
 
 #include "common/colours.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "data/value_prompts.h"
 #include "engine/math_value.h"
 #include "engine/model_types.h"
@@ -11,7 +11,7 @@
 #include "formula/function_table.h"
 #include "startup/event_report.h"
 #include "startup/text_services.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include <QStringList>

@@ -1,7 +1,8 @@
-#include "data/rule_sets.h"
+#include "data/conditions.h"
+#include "engine/rule_sets.h"
 
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 

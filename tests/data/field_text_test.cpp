@@ -2,7 +2,7 @@
 
 #include "../engine/record_db_fixture.h"
 #include "common/number_text_helpers.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/math_value.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_compiler.h"

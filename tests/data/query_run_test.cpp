@@ -5,7 +5,7 @@
 #include "actions/action_context.h"
 #include "data/query_run.h"
 #include "data/record_select.h"
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 #include "data/value_prompts.h"
 #include "formula/formula_services.h"
 

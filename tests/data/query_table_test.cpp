@@ -1,8 +1,8 @@
 #include "data/record_module.h"
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"

@@ -1,6 +1,6 @@
 #include "engine/record_db_fixture.h"
 
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 
 namespace {
 

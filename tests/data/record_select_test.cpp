@@ -5,7 +5,7 @@
 #include "common/number_text_helpers.h"
 #include "data/condition_eval.h"
 #include "data/record_select.h"
-#include "data/rule_sets.h"
+#include "engine/rule_sets.h"
 #include "data/value_prompts.h"
 #include "engine/element_lookups.h"
 #include "startup/text_table.h"

@@ -2,7 +2,7 @@
 
 #include "data/condition_eval.h"
 #include "engine/model_types.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "database_fixture.h"
 
-#include "actions/action_string.h"
-#include "startup/param_string.h"
+#include "common/action_string.h"
+#include "common/param_string.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "database_fixture.h"
 
 #include "common/number_text_helpers.h"
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "engine/database_builder.h"
 #include "engine/forms_element.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/product_definition.h"
 
 #include <QFile>

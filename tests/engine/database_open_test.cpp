@@ -1,9 +1,9 @@
 #include "database_fixture.h"
 
-#include "common/file_dialogs.h"
+#include "startup/windows/file_dialogs.h"
 #include "engine/forms_element.h"
 #include "platform/storage/storage_tools.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "engine/edit_locks.h"
 
 #include "engine/model_types.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "engine/record_db_fixture.h"
 
+#include "common/url_helpers.h"
 #include "engine/element_lookups.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"

@@ -4,12 +4,12 @@
 #include "engine/serializer.h"
 #include "engine/users_login.h"
 
-#include "data/rule_sets.h"
-#include "mainwin/view_state.h"
+#include "engine/rule_sets.h"
+#include "engine/view_state.h"
 #include "platform/storage/storage_library.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include "support/qt_printers.h"
 

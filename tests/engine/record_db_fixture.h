@@ -2,9 +2,9 @@
 // A fresh database file for one test, with the model, the caches and the locks emptied,
 // and small helpers to put folders and records into it through the engine itself.
 #include "actions/record_change.h"
-#include "common/record_cache.h"
-#include "data/access_levels.h"
-#include "data/record_fields.h"
+#include "engine/record_cache.h"
+#include "engine/access_levels.h"
+#include "engine/record_fields.h"
 #include "engine/edit_locks.h"
 #include "engine/element_id_maps.h"
 #include "engine/opened_files.h"
@@ -16,7 +16,7 @@
 #include "platform/storage/storage_library.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QDir>
 #include <QStringList>

@@ -3,7 +3,7 @@
 
 #include "startup/message_box.h"
 #include "startup/options_file.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"

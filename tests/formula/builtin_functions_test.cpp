@@ -3,7 +3,7 @@
 #include "common/number_text_helpers.h"
 #include "engine/model_types.h"
 #include "formula/formula_check.h"
-#include "formula/name_digest.h"
+#include "common/name_digest.h"
 #include "formula_test_support.h"
 #include "platform/vb/vb_date.h"
 #include "startup/event_report.h"
@@ -40,14 +40,14 @@ protected:
             reads.push_back(field);
             return records[r->ID].fields[field];
         };
-        s.LoadRecord = [this](int32_t id, RecordData& r) {
+        s.LoadRecord = [this](int32_t id) -> std::shared_ptr<RecordData> {
             auto it = records.find(id);
             if (it == records.end())
-                return false;
-            r = RecordData{};
-            r.ID = id;
-            r.FormID = it->second.form;
-            return true;
+                return nullptr;
+            auto r = std::make_shared<RecordData>();
+            r->ID = id;
+            r->FormID = it->second.form;
+            return r;
         };
         s.RecordAvailable = [this](int32_t id) {
             auto it = records.find(id);
@@ -392,7 +392,7 @@ TEST_F(BuiltinTest, AggregatesReadFieldsOnlyOfRecordsThatCount)
 
 }  // namespace
 
-#include "common/record_cache.h"
+#include "engine/record_cache.h"
 
 namespace {
 

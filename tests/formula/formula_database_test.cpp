@@ -2,7 +2,7 @@
 // folders, records and visibility with the engine's own functions.
 #include "engine/record_db_fixture.h"
 
-#include "data/record_fields.h"
+#include "engine/record_fields.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"

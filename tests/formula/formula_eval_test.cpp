@@ -3,7 +3,7 @@
 #include "common/number_text_helpers.h"
 #include "formula/formula_check.h"
 #include "formula_test_support.h"
-#include "startup/message_hook.h"
+#include "common/message_hook.h"
 #include "startup/text_table.h"
 
 #include "platform/vb/vb_date.h"

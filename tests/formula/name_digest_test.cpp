@@ -1,4 +1,4 @@
-#include "formula/name_digest.h"
+#include "common/name_digest.h"
 
 #include "platform/vb/vb_codepage.h"
 

@@ -1,4 +1,4 @@
-#include "formula/number_text.h"
+#include "common/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -133,11 +133,11 @@ TEST(FormatByFormatString, RecordSetLists)
     std::map<int32_t, QString> names = {{1, "Ann"}, {2, "Bob"}, {3, "Hidden"}};
     FormulaServices& s = Services();
     s.RecordAvailable = [](int32_t id) { return id == 1 || id == 2; };
-    s.LoadRecord = [](int32_t id, RecordData& r) {
-        r = RecordData{};
-        r.ID = id;
-        r.FormID = 5;
-        return true;
+    s.LoadRecord = [](int32_t id) {
+        auto r = std::make_shared<RecordData>();
+        r->ID = id;
+        r->FormID = 5;
+        return r;
     };
     s.FormIndex = [](int32_t) -> int16_t { return 0; };
     s.FieldIdOfName = [](int16_t, const QString& name) { return name == "name" ? 11 : -1; };

@@ -7,6 +7,7 @@
 //
 // The input: its first byte chooses the base database; then edits, each an operation byte
 // followed by its operands (see ApplyEdit).
+#include "app/install_hooks.h"
 #include "data/field_text.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
@@ -276,6 +277,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static int appArgc = *argc;
     static QGuiApplication* app = new QGuiApplication(appArgc, *argv);
     (void)app;
+    // The calls the engine makes upward, as the program installs them.
+    InstallAllHooks();
     w.Work = w.Dir->filePath(QStringLiteral("work.zym"));
     txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
     // No lines on the console while fuzzing.

@@ -9,7 +9,7 @@
 #include "render/sheet_tabs.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A form with an element of every kind, two sheets and a background picture, shown on a
 // host window of a database made through the engine.
 #include "render/element_controls.h"
-#include "render/element_prep.h"
+#include "data/element_prep.h"
 #include "render/form_fixture.h"
 #include "render/form_layout.h"
 #include "render/form_sheets.h"

@@ -1,5 +1,6 @@
 #include "startup_fixture.h"
 
+#include "app/command_line_actions.h"
 #include "common/system_helpers.h"
 #include "startup/monitor_report.h"
 

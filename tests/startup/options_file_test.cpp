@@ -1,9 +1,9 @@
 #include "startup_fixture.h"
 
+#include "common/param_string.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
-#include "startup/param_string.h"
 #include "startup/text_services.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "startup/param_list.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "startup/message_box.h"
-#include "startup/message_hook.h"
-#include "startup/param_string.h"
+#include "common/message_hook.h"
+#include "common/param_string.h"
 
 #include <gtest/gtest.h>
 

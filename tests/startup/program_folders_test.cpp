@@ -1,6 +1,6 @@
 #include "startup_fixture.h"
 
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "startup/sort_tables.h"
+#include "common/sort_tables.h"
 
 #include <gtest/gtest.h>
 

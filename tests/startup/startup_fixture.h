@@ -12,7 +12,7 @@
 #include "startup/program_folders.h"
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
-#include "common/file_dialogs.h"
+#include "startup/windows/file_dialogs.h"
 
 #include <QByteArray>
 #include <QDir>

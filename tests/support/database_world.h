@@ -1,9 +1,9 @@
 #pragma once
 // Every module state that a whole-database run touches, back to its start: tests and the
 // fuzz target of the load begin each database from here.
-#include "common/record_cache.h"
-#include "data/access_levels.h"
-#include "data/rule_sets.h"
+#include "engine/record_cache.h"
+#include "engine/access_levels.h"
+#include "engine/rule_sets.h"
 #include "engine/database_close.h"
 #include "engine/database_load.h"
 #include "engine/database_open.h"
@@ -16,9 +16,9 @@
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
-#include "mainwin/view_state.h"
+#include "engine/view_state.h"
 #include "platform/storage/storage_library.h"
-#include "reports/report_model.h"
+#include "engine/report_model.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"

@@ -84,3 +84,23 @@ QByteArray StreamBytes()
 {
     return State().writer.Body();
 }
+
+void OutStreamText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    OutStream4(static_cast<int32_t>(bytes.size()));
+    OutStreamS(bytes.constData(), static_cast<int32_t>(bytes.size()));
+}
+
+void InStreamText(QString& text)
+{
+    int32_t n = 0;
+    InStream4(n);
+    text.clear();
+    if (n < 0) {
+        InStreamS(nullptr, n);  // marks the stream damaged
+        return;
+    }
+    if (n > 0)
+        text = ReadUtf8Text(n, StreamRemaining(), InStreamS);
+}

@@ -28,3 +28,22 @@ bool StreamDamaged();
 int64_t StreamRemaining();
 // What was put out since ClearStream.
 QByteArray StreamBytes();
+
+// A text as its UTF-8 byte count and bytes. A negative count marks the stream damaged.
+void OutStreamText(const QString& text);
+void InStreamText(QString& text);
+
+// Reads a text of n bytes from a source of bytes; a count beyond what is left reads nothing
+// (and marks the source damaged) instead of making a huge buffer out of a damaged count.
+template <typename ReadBytes>
+QString ReadUtf8Text(int32_t n, int64_t remaining, ReadBytes read)
+{
+    if (n > remaining) {
+        QByteArray rest(static_cast<qsizetype>(remaining) + 1, '\0');
+        read(rest.data(), static_cast<int32_t>(rest.size()));
+        return QString();
+    }
+    QByteArray bytes(n, '\0');
+    read(bytes.data(), n);
+    return QString::fromUtf8(bytes);
+}

@@ -1,0 +1,55 @@
+#include "app/command_line_actions.h"
+
+#include "actions/action_executor.h"
+#include "engine/model_types.h"
+#include "engine/database_builder.h"
+#include "mainwin/main_window.h"
+#include "platform/vb/vb_date.h"
+#include "platform/vb/vb_number.h"
+#include "startup/command_line.h"
+#include "startup/event_report.h"
+#include "startup/globals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+void RunTest()
+{
+    StartupGlobals& g = Globals();
+    QCoreApplication::processEvents();
+    const double startupTime = vb::Timer() - g.StartTime;
+    const ToolbarDef& bar = Model().DatabaseNow.Toolbar;
+    const double actionStart = vb::Timer();
+    if (bar.ButtonCount > 0)
+        RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
+    const double actionTime = vb::Timer() - actionStart;
+    QDir().mkpath(LogFolder());
+    QFile file(TestResultFilePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QStringList lines{Model().DatabaseNow.FilePath, vb::CStr(startupTime), vb::CStr(actionTime),
+                                QStringLiteral("TEST RESULT"),
+                                g.TestResultText.isEmpty() ? QStringLiteral("OK") : g.TestResultText};
+        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+    CloseSoftware();
+}
+}  // namespace
+
+void RunCommandLineActions()
+{
+    const QString& command = Globals().CommandLine;
+    if (command.contains(QLatin1String("-empty "))) {
+        if (Globals().NoDatabase)
+            return;
+        EmptyOpenDatabase();
+    }
+    if (command.contains(QLatin1String("-test "))) {
+        RunTest();
+        return;
+    }
+    if (command.contains(QLatin1String("-close ")))
+        CloseSoftware();
+}

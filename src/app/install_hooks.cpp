@@ -1,0 +1,138 @@
+#include "app/install_hooks.h"
+
+#include "app/program_start.h"
+
+#include "actions/action_context.h"
+#include "actions/action_executor.h"
+#include "actions/record_change.h"
+#include "common/message_hook.h"
+#include "common/param_string.h"
+#include "common/windows/window_helpers.h"
+#include "data/data_hooks.h"
+#include "data/element_prep.h"
+#include "data/formula_host.h"
+#include "dialogs/pickers.h"
+#include "dialogs/progress_line.h"
+#include "dialogs/wizard_launcher.h"
+#include "engine/database_close.h"
+#include "engine/database_load.h"
+#include "engine/database_open.h"
+#include "engine/engine_hooks.h"
+#include "engine/model_types.h"
+#include "engine/users_login.h"
+#include "engine/view_state.h"
+#include "engine/windows/login_form.h"
+#include "exchange/database_import.h"
+#include "exchange/output_template.h"
+#include "exchange/script_scan.h"
+#include "exchange/text_outputs.h"
+#include "grids/table_styles.h"
+#include "mainwin/main_window.h"
+#include "net/net_messages.h"
+#include "render/record_views.h"
+#include "startup/message_box.h"
+#include "startup/startup_hooks.h"
+#include "startup/windows/file_dialogs.h"
+#include "startup/windows/font_windows.h"
+#include "startup/windows/message_boxes.h"
+
+namespace {
+
+void InstallStartupCalls()
+{
+    StartupHooks h = StartupCalls();
+    h.ShowProgress = [](const QString& value, const QString& text, bool flag) {
+        ShowProgress(value, text, flag);
+    };
+    h.ShowWizard = ShowWizard;
+    h.AskOpenFile = AskOpenFile;
+    h.AskSaveFile = AskSaveFile;
+    h.InputText = InputText;
+    h.OpenDatabase = OpenDatabase;
+    h.ClearUserGroups = [] {
+        Model().Groups.assign(1, GroupDef{});
+        Model().GroupCount = 0;
+    };
+    h.NoMessagesSetting = [] { return GetParLong(Model().DatabaseNow.Params, QStringLiteral("nomessages")); };
+    InstallStartupHooks(h);
+
+    MessageCalls().ShowMessage = [](const QString& text, int style) { return ShowMessage(text, style); };
+    InstallMessageBoxHooks(SystemMessageBoxes());
+    InstallSystemFontChoosers();
+}
+
+void InstallEngineCalls()
+{
+    EngineHooks h = EngineCalls();
+    h.RefreshFieldViews = RefreshFieldViews;
+    h.RefreshRecordViews = RefreshRecordViews;
+    h.ApplyRootLayout = ApplyRootLayout;
+    h.frSetRoot = frSetRoot;
+    h.GetRecordTitleByID = GetRecordTitleByID;
+    h.SetMainCaption = SetMainCaption;
+    h.ClearMainRecordGrid = ClearMainRecordGrid;
+    h.CollectExpandedRoots = CollectExpandedRoots;
+    h.HookCopyDataWindow = HookCopyDataWindow;
+    h.UnhookCopyDataWindow = UnhookCopyDataWindow;
+    h.NetToOther = NetToOther;
+    h.RequestRecordLock = RequestRecordLock;
+    h.UpdateClientsList = UpdateClientsList;
+    h.aLogTextRefresh = aLogTextRefresh;
+    h.ffnFileOperation = ffnFileOperation;
+    h.BeginRecordsChange = BeginRecordsChange;
+    h.OldDataConversionsAvailable = OldDataConversionsAvailable;
+    h.ConvertToVersion6 = ConvertToVersion6;
+    h.ConvertOldRecords = ConvertOldRecords;
+    h.ImportToolbar = ImportToolbar;
+    h.ForEachScript = ForEachScript;
+    h.InitTableStyle = InitTableStyle;
+    h.SetTableColumnPars = SetTableColumnPars;
+    h.PrepareAllElements = PrepareAllElements;
+    InstallEngineHooks(h);
+
+    CloseHooks close = CloseCalls();
+    close.RunCloseTimer = [](const QString& script, QString& context) {
+        RunAction(script, &Model().RecordNow, nullptr, context);
+    };
+    close.StopNetworking = StopNetworking;
+    close.ConfirmCurrentRecord = ConfirmCurrentRecord;
+    InstallCloseHooks(close);
+
+    LoadHooks load = LoadCalls();
+    load.PrepareWorkMode = PrepareWorkMode;
+    load.RunScript = [](const QString& script) {
+        RunActionStr(script, &Model().RecordNow, nullptr, QString());
+    };
+    InstallLoadHooks(load);
+
+    OpenHooks open = OpenCalls();
+    open.Connect = [](const QString& host, int32_t port, const QString& user, const QString& password) {
+        ConnectToServer(host, port, user, password, false);
+    };
+    InstallOpenHooks(open);
+
+    InstallLoginWindow(ShowLoginWindow);
+}
+
+void InstallDataCalls()
+{
+    DataHooks h = DataCalls();
+    h.GetSystemValue = GetSystemValue;
+    h.ResolveFolderId = ResolveFolderId;
+    h.EditRule = EditRule;
+    h.FindResultText = FindResultText;
+    InstallDataHooks(h);
+    InstallFormulaHost();
+    // After the host: the templates fill the formula language's number layouts too.
+    InstallTemplateHooks();
+    StartInits().LoadOutputTemplates = LoadOutputTemplates;
+}
+
+}  // namespace
+
+void InstallAllHooks()
+{
+    InstallStartupCalls();
+    InstallEngineCalls();
+    InstallDataCalls();
+}

@@ -1,0 +1,85 @@
+#include "app/program_start.h"
+
+#include "data/record_module.h"
+#include "formula/function_table.h"
+#include "platform/vb/vb_date.h"
+#include "startup/command_line.h"
+#include "startup/event_report.h"
+#include "app/command_line_actions.h"
+#include "startup/font_settings.h"
+#include "startup/windows/font_windows.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/monitor_report.h"
+#include "startup/options_file.h"
+#include "startup/product_definition.h"
+#include "startup/program_folders.h"
+#include "startup/recent_files.h"
+#include "startup/text_table.h"
+
+#include <QRandomGenerator>
+
+namespace {
+StartInitHooks DefaultStartInits()
+{
+    return {[] {
+        ReportEvent(QStringLiteral("LoadOutputTemplates is not available"), QStringLiteral("warning"));
+    }};
+}
+StartInitHooks& StartInitInstance()
+{
+    static StartInitHooks hooks = DefaultStartInits();
+    return hooks;
+}
+}  // namespace
+
+StartInitHooks& StartInits()
+{
+    return StartInitInstance();
+}
+
+void ResetStartInitHooks()
+{
+    StartInitInstance() = DefaultStartInits();
+}
+
+void StartProgram(const QString& commandLine, const QString& programFolder)
+{
+    StartupGlobals& g = Globals();
+    g.AppPathOverride = programFolder;
+    InitGlobals();
+    if (commandLine.contains(QLatin1String("-log")) || g.AppPath.contains(QLatin1String("Zym Main")))
+        StartLog();
+    g.StartTime = vb::Timer();
+    g.TestResultText.clear();
+    g.NoDatabase = true;
+    ParseCommandLine(commandLine);
+    g.NoDatabase = true;
+    GetTempFolder();
+    LoadEngineSettings();
+    GetUserDataFolder();
+    EngineCommand(QStringLiteral("start"));
+    ReadOptionsIni();
+    LoadCurrentLang();
+    WriteLog(QStringLiteral("Misc settings"));
+    ApplyFontSettings(false);
+    LoadCharSetMenu();
+    RefreshRecentFilesMenu();
+    // The subsystem initialisers built so far, in their start-up order.
+    LoadFunctionTable();
+    StartInitInstance().LoadOutputTemplates();
+    InitRecordModule();
+}
+
+void FinishStart()
+{
+    SendToMonitor(2, QString());
+    RunCommandLineActions();
+}
+
+void EndProgram()
+{
+    SaveOptionsIni();
+    RemoveTempFolder();
+    CloseLog();
+}

@@ -1,0 +1,61 @@
+#include "common/id_list.h"
+
+#include "common/number_text.h"
+
+#include <QStringList>
+
+namespace {
+QString Padded(const QString& s)
+{
+    return QLatin1Char(' ') + s + QLatin1Char(' ');
+}
+}  // namespace
+
+std::vector<int32_t> SplitIdList(const QString& text, QChar separator)
+{
+    std::vector<int32_t> ids;
+    if (text.isEmpty())
+        return ids;
+    for (const QString& part : text.split(separator))
+        ids.push_back(static_cast<int32_t>(ClampToLong(ValD(part))));
+    return ids;
+}
+
+QString JoinIdList(const std::vector<int32_t>& ids, int count, const QString& separator)
+{
+    QStringList parts;
+    for (int i = 0; i < count && i < static_cast<int>(ids.size()); ++i)
+        parts << QString::number(ids[static_cast<size_t>(i)]);
+    return parts.join(separator);
+}
+
+bool IdListContains(const QString& list, int32_t id)
+{
+    return Padded(list).contains(Padded(QString::number(id)));
+}
+
+void IdListAdd(QString& list, int32_t id)
+{
+    if (IdListContains(list, id))
+        return;
+    if (!list.isEmpty())
+        list += QLatin1Char(' ');
+    list += QString::number(id);
+}
+
+bool IdListRemove(QString& list, int32_t id)
+{
+    QString padded = Padded(list);
+    const QString item = Padded(QString::number(id));
+    const int at = static_cast<int>(padded.indexOf(item));
+    if (at < 0)
+        return false;
+    padded.replace(at, item.size(), QStringLiteral(" "));
+    list = padded.mid(1, padded.size() - 2);
+    return true;
+}
+
+int32_t CountListItems(const QString& text)
+{
+    return text.isEmpty() ? 0 : static_cast<int32_t>(text.count(QLatin1Char(' '))) + 1;
+}

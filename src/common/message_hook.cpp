@@ -1,0 +1,50 @@
+#include "common/message_hook.h"
+
+#include <QDebug>
+
+namespace {
+
+struct MessageHookState {
+    MessageHookFn hook;
+};
+
+MessageHookState& State()
+{
+    static MessageHookState state;
+    return state;
+}
+
+MessageHooks DefaultMessageHooks()
+{
+    MessageHooks h;
+    h.ShowMessage = [](const QString& text, int) {
+        qWarning().noquote() << "Showing a message is not available:" << text;
+        return 0;
+    };
+    return h;
+}
+
+}  // namespace
+
+MessageHooks& MessageCalls()
+{
+    static MessageHooks hooks = DefaultMessageHooks();
+    return hooks;
+}
+
+int ShowHookedMessage(const QString& text, int style)
+{
+    if (State().hook)
+        return State().hook(text, style);
+    return MessageCalls().ShowMessage(text, style);
+}
+
+void SetMessageHook(MessageHookFn hook)
+{
+    State().hook = std::move(hook);
+}
+
+void ResetMessageHook()
+{
+    State().hook = nullptr;
+}

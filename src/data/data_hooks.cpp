@@ -1,0 +1,50 @@
+#include "data/data_hooks.h"
+
+#include "common/hook_table.h"
+#include "startup/startup_hooks.h"
+
+namespace {
+
+DataHooks DefaultDataHooks()
+{
+    DataHooks h;
+    h.GetSystemValue = [](const ActionContext*, const QString&) {
+        ReportMissingHook("GetSystemValue");
+        return QString();
+    };
+    h.ResolveFolderId = [](const QString&, const ActionContext*, bool&) -> int32_t {
+        ReportMissingHook("ResolveFolderId");
+        return 0;
+    };
+    h.EditRule = [](const RuleCondition& condition, int32_t, int16_t&, bool& ok) {
+        ReportMissingHook("EditRule");
+        ok = false;
+        return condition;
+    };
+    h.FindResultText = [](int32_t) {
+        ReportMissingHook("FindResultText");
+        return QString();
+    };
+    return h;
+}
+
+HookTable<DataHooks>& Table()
+{
+    static HookTable<DataHooks> table(DefaultDataHooks());
+    return table;
+}
+
+}  // namespace
+
+DataHooks& DataCalls()
+{
+    return Table().Calls();
+}
+void InstallDataHooks(const DataHooks& calls)
+{
+    Table().Install(calls);
+}
+void ResetDataHooks()
+{
+    Table().Reset();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The formula language's real host: records, folders, queries, forms and settings of the
+// open database. Installed at start (and by tests that evaluate formulas on a database).
+void InstallFormulaHost();

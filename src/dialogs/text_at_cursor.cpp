@@ -1,0 +1,9 @@
+#include "dialogs/text_at_cursor.h"
+
+#include "dialogs/safe_focus.h"
+
+void InsertTextAtCursor(ui::TextBox& box, const QString& text)
+{
+    box.SetSelText(text);
+    SafeSetFocus(box);
+}

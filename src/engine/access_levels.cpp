@@ -1,0 +1,185 @@
+#include "engine/access_levels.h"
+
+#include "engine/engine_hooks.h"
+#include "common/id_list.h"
+#include "engine/record_fields.h"
+#include "common/number_text_helpers.h"
+#include "engine/edit_locks.h"
+#include "engine/element_lookups.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "common/number_text.h"
+#include "startup/message_box.h"
+#include "common/param_string.h"
+#include "startup/text_table.h"
+
+#include <algorithm>
+
+namespace {
+
+AccessLevelState& State()
+{
+    static AccessLevelState state;
+    return state;
+}
+
+int16_t CachedLevel(int32_t rootID)
+{
+    auto& c = State().LevelCache;
+    auto it = std::lower_bound(c.begin(), c.end(), std::make_pair(rootID, int16_t(-32768)));
+    return (it != c.end() && it->first == rootID) ? it->second : int16_t(-1);
+}
+
+void StoreLevel(int32_t rootID, int16_t level)
+{
+    auto& c = State().LevelCache;
+    auto it = std::lower_bound(c.begin(), c.end(), std::make_pair(rootID, int16_t(-32768)));
+    if (it != c.end() && it->first == rootID)
+        it->second = level;
+    else
+        c.insert(it, {rootID, level});
+}
+
+const UserDef* UserAt(int32_t index)
+{
+    const ModelState& m = Model();
+    if (index < 0 || index >= static_cast<int32_t>(m.Users.size()))
+        return nullptr;
+    return &m.Users[static_cast<size_t>(index)];
+}
+
+const GroupDef* GroupOf(const UserDef& user)
+{
+    const ModelState& m = Model();
+    if (user.GroupIndex < 0 || user.GroupIndex >= static_cast<int32_t>(m.Groups.size()))
+        return nullptr;
+    return &m.Groups[static_cast<size_t>(user.GroupIndex)];
+}
+
+int16_t ComputeRootLevel(RootData& root, int32_t userIndex, int depth)
+{
+    const ModelState& m = Model();
+    if (m.UserIndexNow == -1)
+        return 3;
+    const UserDef* user = UserAt(userIndex);
+    const GroupDef* group = user != nullptr ? GroupOf(*user) : nullptr;
+    if (user == nullptr || group == nullptr)
+        return 0;
+    if (IdListContains(GetPar(root.Params, QStringLiteral("!o")), user->ID) || group->AccessLevel == 3)
+        return 3;
+    if (root.ID == kTopRootID)
+        return group->AccessLevel;
+    if (ValD(GetPar(root.Params, QStringLiteral("!c"))) != 0)
+        return static_cast<int16_t>(
+            DoubleToLong(ValD(GetPar(root.Params, QStringLiteral("!g") + QString::number(group->ID)))));
+    // A broken parent chain must not loop: the tree is at most this deep.
+    if (depth > 4096 || root.ParentID < 1 || root.ParentID == root.ID)
+        return 0;
+    RootData parent;
+    if (!LoadRootData(root.ParentID, parent))
+        return 0;
+    const int16_t level = ComputeRootLevel(parent, userIndex, depth + 1);
+    StoreLevel(parent.ID, level);
+    return level;
+}
+
+}  // namespace
+
+AccessLevelState& AccessLevelModule()
+{
+    return State();
+}
+
+void ResetAccessLevels()
+{
+    State() = AccessLevelState{};
+}
+
+int16_t GetRootAccessLevel(RootData& root, int32_t userIndex, int16_t askedLevel)
+{
+    const ModelState& m = Model();
+    const int32_t user = userIndex == -1 ? m.UserIndexNow : userIndex;
+    const int16_t level = ComputeRootLevel(root, user, 0);
+    StoreLevel(root.ID, level);
+    if (level < askedLevel && askedLevel <= 3 && user == m.UserIndexNow && askedLevel >= 1)
+        ShowMessage(ReplaceStar(GetText(2530, askedLevel - 1), root.Name), 64, QString());
+    return level;
+}
+
+int16_t GetRootAccess(int32_t rootID, int32_t userIndex, int16_t askedLevel)
+{
+    RootData root;
+    LoadRootData(rootID, root);
+    return GetRootAccessLevel(root, userIndex, askedLevel);
+}
+
+void ResetRootAccess(int32_t rootID)
+{
+    const int16_t old = CachedLevel(rootID);
+    if (old == -1)
+        return;
+    StoreLevel(rootID, -1);
+    RootData root;
+    LoadRootData(rootID, root);
+    const int16_t now = GetRootAccessLevel(root, -1, 0);
+    if (now == old)
+        return;
+    for (int32_t i = 0; i < root.SubRootCount; ++i)
+        ResetRootAccess(root.SubRootID[static_cast<size_t>(i)]);
+    if (rootID == Model().RootNow.ID && now == 0)
+        EngineCalls().frSetRoot(rootID, 0, false);
+}
+
+int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel)
+{
+    const ModelState& m = Model();
+    const int32_t index = userIndex == -1 ? m.UserIndexNow : userIndex;
+    const UserDef* user = UserAt(index);
+    if (user == nullptr) {
+        ShowMessage(GetText(611, 1), 48, QString());
+        return 0;
+    }
+    int16_t level = 0;
+    if (record.ID == kInputRecordID) {
+        level = 2;
+    } else if (record.ID > 1 && IsRecAvailable(record.ID)) {
+        const GroupDef* group = GroupOf(*user);
+        if (group != nullptr && group->AccessLevel == 3) {
+            level = 3;
+        } else {
+            if (record.FormID < 0)
+                neLoadZqRec(record.ID, record, false, false);
+            if (GetFieldDataLong(record, kFieldOwner) == user->ID &&
+                !zqGetData(record, kFieldOwner).isEmpty()) {
+                level = 3;
+            } else if (zqGetData(record, kFieldOwnLevels) != QLatin1String("1")) {
+                level = folderLevel != -1 ? folderLevel : GetRootAccess(GetRecordRootID(record), index, 0);
+            } else if (group != nullptr) {
+                level = static_cast<int16_t>(GetFieldDataLong(record, kFieldGroupLevelBase - group->ID));
+            }
+        }
+        const int32_t owner = GetEditLockOwner(record.ID);
+        if (level > 1 && owner != -1 && owner != user->ID)
+            level = 1;
+    }
+    if (showMessage && level < 2)
+        ShowMessage(ReplaceStar(GetText(2535, 2), EngineCalls().GetRecordTitleByID(record.ID)), 48,
+                    QString());
+    return level;
+}
+
+int16_t GetRecordAccessLevelByID(int32_t recordID, bool showMessage, int32_t userIndex)
+{
+    RecordData record;
+    record.ID = recordID;
+    record.FormID = -1;
+    return GetRecordAccessLevel(record, showMessage, userIndex, -1);
+}
+
+bool CanEditRecord(RecordData& record, bool quiet)
+{
+    const bool ok = GetRecordAccessLevel(record, false, -1, -1) >= 2;
+    if (!ok && !quiet)
+        ShowMessage(GetText(1851, 1), 48, QString());
+    return ok;
+}

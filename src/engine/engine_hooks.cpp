@@ -1,0 +1,75 @@
+#include "engine/engine_hooks.h"
+
+#include "engine/engine_hooks.h"
+#include "common/hook_table.h"
+#include "startup/startup_hooks.h"
+
+namespace {
+
+EngineHooks DefaultEngineHooks()
+{
+    EngineHooks h;
+    h.RefreshFieldViews = [](RecordData&, int32_t, bool) { ReportMissingHook("RefreshFieldViews"); };
+    h.RefreshRecordViews = [](RecordData&, bool) { ReportMissingHook("RefreshRecordViews"); };
+    h.ApplyRootLayout = [] { ReportMissingHook("ApplyRootLayout"); };
+    h.frSetRoot = [](int32_t, int32_t, bool) { ReportMissingHook("frSetRoot"); };
+    h.GetRecordTitleByID = [](int32_t) {
+        ReportMissingHook("GetRecordTitleByID");
+        return QString();
+    };
+    h.SetMainCaption = [] { ReportMissingHook("SetMainCaption"); };
+    h.ClearMainRecordGrid = [] { ReportMissingHook("ClearMainRecordGrid"); };
+    h.CollectExpandedRoots = [](DatabaseDef&) { ReportMissingHook("CollectExpandedRoots"); };
+    h.HookCopyDataWindow = [] { ReportMissingHook("HookCopyDataWindow"); };
+    h.UnhookCopyDataWindow = [] { ReportMissingHook("UnhookCopyDataWindow"); };
+    h.NetToOther = [](int32_t, const QString&, const QString&) { ReportMissingHook("NetToOther"); };
+    h.RequestRecordLock = [](const QString&, bool, bool) {
+        ReportMissingHook("RequestRecordLock");
+        return false;
+    };
+    h.UpdateClientsList = [](bool) { ReportMissingHook("UpdateClientsList"); };
+    h.aLogTextRefresh = [] { ReportMissingHook("aLogTextRefresh"); };
+    h.ffnFileOperation = [](int32_t, const QString&, int32_t) -> int32_t {
+        ReportMissingHook("ffnFileOperation");
+        return 0;
+    };
+    h.BeginRecordsChange = [](const QString&) {
+        ReportMissingHook("BeginRecordsChange");
+        return false;
+    };
+    h.OldDataConversionsAvailable = [] {
+        ReportMissingHook("OldDataConversionsAvailable");
+        return false;
+    };
+    h.ConvertToVersion6 = [] { ReportMissingHook("ConvertToVersion6"); };
+    h.ConvertOldRecords = [] { ReportMissingHook("ConvertOldRecords"); };
+    h.ImportToolbar = [](const QString&, bool) { ReportMissingHook("ImportToolbar"); };
+    h.ForEachScript = [](const QString&) { ReportMissingHook("ForEachScript"); };
+    h.InitTableStyle = [](QString&, int32_t, int32_t, int16_t, const QString&) {
+        ReportMissingHook("InitTableStyle");
+    };
+    h.SetTableColumnPars = [](QString&, int32_t) { ReportMissingHook("SetTableColumnPars"); };
+    h.PrepareAllElements = [] { ReportMissingHook("PrepareAllElements"); };
+    return h;
+}
+
+HookTable<EngineHooks>& Table()
+{
+    static HookTable<EngineHooks> table(DefaultEngineHooks());
+    return table;
+}
+
+}  // namespace
+
+EngineHooks& EngineCalls()
+{
+    return Table().Calls();
+}
+void InstallEngineHooks(const EngineHooks& calls)
+{
+    Table().Install(calls);
+}
+void ResetEngineHooks()
+{
+    Table().Reset();
+}

@@ -1,0 +1,186 @@
+#include "startup/known_folders.h"
+
+#include "common/wildcard.h"
+#include "startup/startup_hooks.h"
+#include "startup/event_report.h"
+#include "startup/text_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTime>
+
+#include <stdexcept>
+
+namespace {
+FileOperationState& Instance()
+{
+    static FileOperationState state;
+    return state;
+}
+
+struct SpecialFolder {
+    int32_t code;
+    QStandardPaths::StandardLocation location;
+};
+
+// The shell folder codes the program uses, by their meaning on this system.
+const SpecialFolder kSpecialFolders[] = {
+    {0, QStandardPaths::DesktopLocation},      {5, QStandardPaths::DocumentsLocation},
+    {13, QStandardPaths::MusicLocation},       {14, QStandardPaths::MoviesLocation},
+    {16, QStandardPaths::DesktopLocation},     {26, QStandardPaths::GenericDataLocation},
+    {28, QStandardPaths::GenericDataLocation}, {32, QStandardPaths::GenericCacheLocation},
+    {39, QStandardPaths::PicturesLocation},    {40, QStandardPaths::HomeLocation},
+};
+
+float SecondsSinceMidnight()
+{
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+struct FileOpError : std::runtime_error {
+    int number;
+    FileOpError(int n, const QString& text) : std::runtime_error(text.toStdString()), number(n) {}
+};
+
+QString StripTrailingSeparator(const QString& path)
+{
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+void CloseProgressIfLong(bool nested)
+{
+    if (!nested && SecondsSinceMidnight() - Instance().FileOpStartTime > 2)
+        StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+}
+
+int ProgressTextItem(const QString& operation)
+{
+    if (operation == QLatin1String("copy"))
+        return 0;
+    if (operation == QLatin1String("listfiles"))
+        return 1;
+    return 2;
+}
+
+bool MatchesMask(const QString& name, const QString& mask)
+{
+    return MatchWildcard(name, mask, true);
+}
+
+void Replace(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        throw FileOpError(70, QStringLiteral("Permission denied: ") + to);
+    if (!QFile::copy(from, to))
+        throw FileOpError(75, QStringLiteral("Path/File access error: ") + to);
+}
+}  // namespace
+
+FileOperationState& FileOperations()
+{
+    return Instance();
+}
+
+void ResetFileOperations()
+{
+    Instance() = FileOperationState{};
+}
+
+QString GetSpecialFolder(int32_t code)
+{
+    for (const SpecialFolder& f : kSpecialFolders) {
+        if (f.code != code)
+            continue;
+        const QString path = QStandardPaths::writableLocation(f.location);
+        return path.isEmpty() ? QString() : path + QLatin1Char('/');
+    }
+    return QString();
+}
+
+bool CanListPath(const QString& path)
+{
+    QString p = path;
+    if (p.endsWith(QLatin1String("/*")))
+        p.chop(2);
+    return QFileInfo(p).isDir() && QFileInfo(p).isReadable();
+}
+
+bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QString& mask,
+                     const QString& operation, bool subfolders, bool nested)
+{
+    FileOperationState& s = Instance();
+    if (!nested)
+        s.FileOpStartTime = SecondsSinceMidnight();
+    if (operation == QLatin1String("kill") && folderIn.isEmpty()) {
+        ReportEvent(QStringLiteral("Can not delete files in root directory"), QStringLiteral("error"));
+        return false;
+    }
+    const QString folder = StripTrailingSeparator(folderIn);
+    const QString target = StripTrailingSeparator(targetIn);
+    try {
+        if (operation == QLatin1String("copy")) {
+            const QFileInfo source(folder);
+            if (source.isFile() && source.isReadable()) {
+                Replace(folder, target);
+                return true;
+            }
+            if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+                throw FileOpError(76, QStringLiteral("Path not found: ") + target);
+        }
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            throw FileOpError(-1, QStringLiteral("Directory doesn't exists: ") + folder);
+        const QDir dir(folder);
+        // Ordinary files only: hidden ones are left alone, as the listing always did.
+        const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
+        for (const QString& name : files) {
+            const float elapsed = SecondsSinceMidnight() - s.FileOpStartTime;
+            if (elapsed > 1) {
+                const int moving = (static_cast<int>(elapsed * 10) % 90) + 5;
+                StartupCalls().ShowProgress(QStringLiteral("?") + QString::number(moving),
+                                            GetText(2710, ProgressTextItem(operation)), false);
+            }
+            if (!MatchesMask(name, mask))
+                continue;
+            const QString path = folder + QLatin1Char('/') + name;
+            if (operation == QLatin1String("kill")) {
+                if (!QFile::remove(path))
+                    throw FileOpError(70, QStringLiteral("Permission denied: ") + path);
+            } else if (operation == QLatin1String("copy")) {
+                Replace(path, target + QLatin1Char('/') + name);
+            } else if (operation == QLatin1String("listfiles")) {
+                if (!s.FileListResult.isEmpty())
+                    s.FileListResult += QStringLiteral("\r\n");
+                s.FileListResult += path;
+            }
+        }
+        if (subfolders) {
+            const QStringList dirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+            for (const QString& name : dirs) {
+                // Folders with a dot in their name are never entered.
+                if (name.contains(QLatin1Char('.')))
+                    continue;
+                const QString sub = folder + QLatin1Char('/') + name;
+                // A linked folder may lead anywhere: the walk stays inside the folder given.
+                if (QFileInfo(sub).isSymLink())
+                    continue;
+                if (!CanListPath(sub + QStringLiteral("/*")))
+                    continue;
+                DoFileOperation(sub, target + QLatin1Char('/') + name, mask, operation, true, true);
+                if (operation == QLatin1String("kill"))
+                    QDir().rmdir(sub);
+            }
+        }
+    } catch (const FileOpError& e) {
+        ReportEvent(QStringLiteral("Error during working with files: ") + QString::number(e.number) +
+                        QLatin1Char(' ') + QString::fromStdString(e.what()),
+                    QStringLiteral("error"));
+        CloseProgressIfLong(nested);
+        return false;
+    }
+    CloseProgressIfLong(nested);
+    return true;
+}

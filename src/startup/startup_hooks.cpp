@@ -1,0 +1,65 @@
+#include "startup/startup_hooks.h"
+
+#include "common/hook_table.h"
+#include "startup/event_report.h"
+
+namespace {
+
+StartupHooks DefaultStartupHooks()
+{
+    StartupHooks h;
+    h.ShowProgress = [](const QString&, const QString&, bool) { ReportMissingHook("ShowProgress"); };
+    h.ShowWizard = [](int, const QString&, const QString&) {
+        ReportMissingHook("ShowWizard");
+        return false;
+    };
+    h.AskOpenFile = [](const QString&, const QString&, bool, const QString&) {
+        ReportMissingHook("AskOpenFile");
+        return QString();
+    };
+    h.AskSaveFile = [](const QString&, const QString&, const QString&, bool) {
+        ReportMissingHook("AskSaveFile");
+        return QString();
+    };
+    h.InputText = [](const QString&, const QString&, bool, bool& ok) {
+        ReportMissingHook("InputText");
+        ok = false;
+        return QString();
+    };
+    h.OpenDatabase = [](const QString&, bool, const QString&, const QString&) {
+        ReportMissingHook("OpenDatabase");
+        return false;
+    };
+    h.ClearUserGroups = [] { ReportMissingHook("ClearUserGroups"); };
+    h.NoMessagesSetting = []() -> int32_t {
+        ReportMissingHook("NoMessagesSetting");
+        return 0;
+    };
+    return h;
+}
+
+HookTable<StartupHooks>& Table()
+{
+    static HookTable<StartupHooks> table(DefaultStartupHooks());
+    return table;
+}
+
+}  // namespace
+
+StartupHooks& StartupCalls()
+{
+    return Table().Calls();
+}
+void InstallStartupHooks(const StartupHooks& calls)
+{
+    Table().Install(calls);
+}
+void ResetStartupHooks()
+{
+    Table().Reset();
+}
+
+void ReportMissingHook(const char* name)
+{
+    ReportEvent(QString::fromLatin1(name) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
+}

@@ -1,9 +1,0 @@
-#include "startup/text_at_cursor.h"
-
-#include "dialogs/safe_focus.h"
-
-void InsertTextAtCursor(ui::TextBox& box, const QString& text)
-{
-    box.SetSelText(text);
-    SafeSetFocus(box);
-}

@@ -1,0 +1,190 @@
+#include "engine/record_db_fixture.h"
+
+#include "engine/record_cache.h"
+
+namespace {
+
+class RecordCacheTest : public RecordDbTest {
+protected:
+    static RecordData Rec(int32_t id)
+    {
+        RecordData r;
+        r.ID = id;
+        r.RootID = 4;
+        return r;
+    }
+    static RecordCacheEntry& Slot(int32_t i)
+    {
+        return RecordCacheModule().RecordCache[static_cast<size_t>(i)];
+    }
+};
+
+class WindowHost : public RecordCacheHost {};
+
+TEST_F(RecordCacheTest, TwoHoldersShareOneSlotAndTheLastReleaseSaves)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData first;
+    neLoadZqRec(id, first, false, false);
+    WindowHost window;
+    RecordCacheGet(first, &window);
+    RecordData second = Rec(id);
+    RecordCacheGet(second, SplashHost());
+    ASSERT_EQ(first.CacheIndex, second.CacheIndex);
+    RecordCacheEntry& e = Slot(first.CacheIndex);
+    EXPECT_EQ(e.UseCount, 2);
+    EXPECT_EQ(e.Owner, &window);  // the second holder's owner is not kept
+    EXPECT_TRUE(e.ShownByOwner);
+    EXPECT_EQ(e.Record.CacheSlot, first.CacheIndex);
+    EXPECT_EQ(e.Record.CacheIndex, -1);
+
+    ASSERT_TRUE(SetFieldData(second, 1, "b", true, false));
+    RecordCacheRelease(first, false, false);
+    EXPECT_EQ(first.CacheIndex, e.Record.CacheSlot);  // still a handle
+    EXPECT_EQ(e.UseCount, 1);
+    EXPECT_TRUE(e.Record.Changed);  // not saved yet
+
+    RecordCacheRelease(second, false, false);
+    EXPECT_EQ(second.CacheIndex, -1);
+    EXPECT_EQ(second.ID, -1);
+    EXPECT_FALSE(Slot(0).InUse);
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(id, back, true, false);
+    EXPECT_EQ(zqGetData(back, 1), "b");
+}
+
+TEST_F(RecordCacheTest, ReleaseWithoutSaveDropsTheChanges)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData r;
+    neLoadZqRec(id, r, false, false);
+    RecordCacheGet(r, SplashHost());
+    ASSERT_TRUE(SetFieldData(r, 1, "lost", true, false));
+    RecordCacheRelease(r, false, true);
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(id, back, true, false);
+    EXPECT_EQ(zqGetData(back, 1), "a");
+}
+
+TEST_F(RecordCacheTest, KeepSavesAndLeavesTheSlotInUse)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    RecordData r;
+    neLoadZqRec(id, r, false, false);
+    RecordCacheGet(r, SplashHost());
+    ASSERT_TRUE(SetFieldData(r, 1, "kept", true, false));
+    const int32_t slot = r.CacheIndex;
+    RecordCacheRelease(r, true, false);
+    EXPECT_TRUE(Slot(slot).InUse);
+    EXPECT_EQ(Slot(slot).UseCount, 1);
+    EXPECT_EQ(r.CacheIndex, slot);
+    EXPECT_FALSE(Slot(slot).Record.Changed);
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(id, back, true, false);
+    EXPECT_EQ(zqGetData(back, 1), "kept");
+}
+
+TEST_F(RecordCacheTest, FreeSlotsBelowTheHighWaterMarkAreReused)
+{
+    RecordData a = Rec(10), b = Rec(11), c = Rec(12);
+    RecordCacheGet(a, SplashHost());
+    RecordCacheGet(b, SplashHost());
+    RecordCacheGet(c, SplashHost());
+    RecordCacheRelease(b, false, true);
+    RecordData d = Rec(13);
+    RecordCacheGet(d, SplashHost());
+    EXPECT_EQ(d.CacheIndex, 1);
+    EXPECT_EQ(RecordCacheModule().RecordCacheCount, 3);
+    RecordData e = Rec(14);
+    RecordCacheGet(e, SplashHost());
+    EXPECT_EQ(e.CacheIndex, 3);
+    EXPECT_EQ(RecordCacheModule().RecordCacheCount, 4);
+}
+
+TEST_F(RecordCacheTest, TableGrowsWhenFewerThanThreeSpareSlotsRemain)
+{
+    std::vector<RecordData> held;
+    for (int32_t i = 0; i < 9; ++i) {
+        held.push_back(Rec(100 + i));
+        RecordCacheGet(held.back(), SplashHost());
+        const size_t expected = i < 8 ? 11 : 29;
+        EXPECT_EQ(RecordCacheModule().RecordCache.size(), expected) << i;
+    }
+}
+
+TEST_F(RecordCacheTest, IdsThatCannotBeCachedAreIgnored)
+{
+    struct Case {
+        int32_t id;
+        bool cached;
+    };
+    const Case cases[] = {{0, false}, {-1, false}, {-5, false}, {kInputRecordID, true}, {1, true}};
+    for (const Case& c : cases) {
+        ResetRecordCache();
+        RecordData r = Rec(c.id);
+        RecordCacheGet(r, SplashHost());
+        EXPECT_EQ(r.CacheIndex >= 0, c.cached) << c.id;
+        RecordCacheRelease(r, false, true);
+        EXPECT_EQ(r.CacheIndex, -1) << c.id;
+    }
+    RecordData none = Rec(7);
+    RecordCacheRelease(none, false, false);  // never taken: nothing happens
+    EXPECT_EQ(none.ID, 7);
+}
+
+TEST_F(RecordCacheTest, StaleHandleDoesNotTouchAnotherRecordsSlot)
+{
+    RecordData a = Rec(20);
+    RecordCacheGet(a, SplashHost());
+    RecordData stale = a;
+    RecordCacheRelease(a, false, true);
+    RecordData b = Rec(21);
+    RecordCacheGet(b, SplashHost());
+    ASSERT_EQ(b.CacheIndex, stale.CacheIndex);
+    RecordCacheRelease(stale, false, true);
+    EXPECT_TRUE(Slot(b.CacheIndex).InUse);
+    EXPECT_EQ(Slot(b.CacheIndex).UseCount, 1);
+}
+
+// Only a real window is asked to show its record again; holders that pass the splash window
+// (grid editor, scripts) are not. A slot that is filled again starts with empty dependencies.
+TEST_F(RecordCacheTest, OnlyRealWindowsAreMarkedAsShowingTheRecord)
+{
+    WindowHost window;
+    struct Case {
+        int32_t id;
+        RecordCacheHost* owner;
+        bool shown;
+    };
+    const Case cases[] = {{40, &window, true}, {41, SplashHost(), false}};
+    for (const Case& c : cases) {
+        RecordData r = Rec(c.id);
+        RecordCacheGet(r, c.owner);
+        ASSERT_GE(r.CacheIndex, 0);
+        EXPECT_EQ(Slot(r.CacheIndex).ShownByOwner, c.shown) << c.id;
+        Slot(r.CacheIndex).DependencyCells[0].DependentIDs.push_back(9);
+        Slot(r.CacheIndex).DependencyCellCount = 1;
+        RecordCacheRelease(r, false, true);
+    }
+    RecordData again = Rec(42);
+    RecordCacheGet(again, SplashHost());
+    const RecordCacheEntry& e = Slot(again.CacheIndex);
+    EXPECT_EQ(e.DependencyCellCount, 0);
+    ASSERT_EQ(e.DependencyCells.size(), 17u);
+    EXPECT_TRUE(e.DependencyCells[0].DependentIDs.empty());
+}
+
+TEST_F(RecordCacheTest, ResetRenewsElevenFreeSlots)
+{
+    RecordData a = Rec(30);
+    RecordCacheGet(a, SplashHost());
+    ResetRecordCache();
+    EXPECT_EQ(RecordCacheModule().RecordCache.size(), 11u);
+    EXPECT_EQ(RecordCacheModule().RecordCacheCount, 0);
+    EXPECT_FALSE(Slot(0).InUse);
+}
+
+}  // namespace
