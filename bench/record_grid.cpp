@@ -2,8 +2,8 @@
 // with two colour rules, grouped by one field and not grouped, against the same grid
 // showing 1,000 records: the fill with the first painted page, paging through 1,000 pages,
 // and refreshing one record's row after a field change. Also the memory of unfilled rows.
-#include "data/record_fields.h"
-#include "data/rule_sets.h"
+#include "engine/record_fields.h"
+#include "engine/rule_sets.h"
 #include "engine/element_id_maps.h"
 #include "engine/record_element.h"
 #include "engine/record_store.h"
@@ -16,9 +16,9 @@
 #include "platform/storage/storage_library.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
-#include "render/element_prep.h"
+#include "data/element_prep.h"
 #include "startup/globals.h"
-#include "startup/param_string.h"
+#include "common/param_string.h"
 
 #include <QApplication>
 #include <QTableView>
