@@ -17,5 +17,3 @@ QString GetSystemValue(const ActionContext* context, const QString& name);
 // The folder a folder text names: a number, or "vari" and the name of a variable of the context
 // holding the number. With fallback, the current folder when the number names no folder.
 int32_t ResolveFolderId(const QString& folderText, const ActionContext* context, bool& fallback);
-// Tests stand in for the resolution while it is not built.
-std::function<int32_t(const QString&, const ActionContext*, bool)>& ResolveFolderIdHook();

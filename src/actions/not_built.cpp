@@ -11,16 +11,8 @@ QString RunActionStr(const QString& action, RecordData*, QWidget*, const QString
 
 #include "actions/record_change.h"
 
-std::function<bool(const QString&)>& BeginRecordsChangeHook()
-{
-    static std::function<bool(const QString&)> hook;
-    return hook;
-}
-
 bool BeginRecordsChange(const QString& ids)
 {
-    if (BeginRecordsChangeHook())
-        return BeginRecordsChangeHook()(ids);
     ReportEvent(QStringLiteral("BeginRecordsChange is not available yet"), QStringLiteral("warning"));
     return false;
 }
@@ -38,16 +30,8 @@ QString GetSystemValue(const ActionContext*, const QString& name)
     return QString();
 }
 
-std::function<int32_t(const QString&, const ActionContext*, bool)>& ResolveFolderIdHook()
-{
-    static std::function<int32_t(const QString&, const ActionContext*, bool)> hook;
-    return hook;
-}
-
 int32_t ResolveFolderId(const QString& folderText, const ActionContext* context, bool& fallback)
 {
-    if (ResolveFolderIdHook())
-        return ResolveFolderIdHook()(folderText, context, fallback);
     ReportEvent(QStringLiteral("ResolveFolderId is not available yet: ") + folderText,
                 QStringLiteral("warning"));
     return 0;

@@ -8,6 +8,3 @@
 
 // True when this copy of the program may change the records (IDs joined by single blanks).
 bool BeginRecordsChange(const QString& ids);
-
-// Tests stand in for the change request while it is not built.
-std::function<bool(const QString&)>& BeginRecordsChangeHook();

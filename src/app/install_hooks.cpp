@@ -23,6 +23,7 @@
 #include "engine/view_state.h"
 #include "engine/windows/login_form.h"
 #include "exchange/database_import.h"
+#include "formula/formula_services.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "exchange/text_outputs.h"
@@ -72,6 +73,7 @@ void InstallEngineCalls()
     h.SetMainCaption = SetMainCaption;
     h.ClearMainRecordGrid = ClearMainRecordGrid;
     h.CollectExpandedRoots = CollectExpandedRoots;
+    h.ShowFolderTreePage = ShowFolderTreePage;
     h.HookCopyDataWindow = HookCopyDataWindow;
     h.UnhookCopyDataWindow = UnhookCopyDataWindow;
     h.NetToOther = NetToOther;
@@ -123,6 +125,11 @@ void InstallDataCalls()
     h.FindResultText = FindResultText;
     InstallDataHooks(h);
     InstallFormulaHost();
+    FormulaServices host = Services();
+    host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
+        return GetSystemValue(context, name);
+    };
+    InstallFormulaServices(host);
     // After the host: the templates fill the formula language's number layouts too.
     InstallTemplateHooks();
     StartInits().LoadOutputTemplates = LoadOutputTemplates;

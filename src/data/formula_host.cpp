@@ -1,5 +1,7 @@
 #include "data/formula_host.h"
 
+#include "data/record_links.h"
+
 #include "formula/formula_services.h"
 
 #include "data/field_text.h"
@@ -101,5 +103,12 @@ void InstallFormulaHost()
         return ParseSystemFieldName(formIndex, name);
     };
     s.EngineSetting = [](const QString& name) { return GetEngineSetting(name); };
+    s.LinkedRecordIds = [](const RecordData* r, int32_t link, std::vector<int32_t>& ids,
+                           int32_t& relatedForm) {
+        ids.clear();
+        relatedForm = 0;
+        return r && GetLinkedRecIds(*r, link, ids, relatedForm);
+    };
+    s.RecordPosition = [](const RecordData* r) -> int32_t { return r ? FindRecordInRoot(*r) : 0; };
     InstallFormulaServices(s);
 }

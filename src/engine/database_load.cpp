@@ -310,7 +310,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         MakeTempCopy();
     RunOpenTimers();
     if (GetParLong(m.DatabaseNow.Params, QStringLiteral("treeview_wb")) == 1)
-        ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("debug"));
+        EngineCalls().ShowFolderTreePage();
     AddActivityLog(m.UserIndexNow, GetText(6220, 0));
 }
 

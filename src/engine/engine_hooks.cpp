@@ -20,6 +20,7 @@ EngineHooks DefaultEngineHooks()
     h.SetMainCaption = [] { ReportMissingHook("SetMainCaption"); };
     h.ClearMainRecordGrid = [] { ReportMissingHook("ClearMainRecordGrid"); };
     h.CollectExpandedRoots = [](DatabaseDef&) { ReportMissingHook("CollectExpandedRoots"); };
+    h.ShowFolderTreePage = [] { ReportMissingHook("ShowFolderTreePage"); };
     h.HookCopyDataWindow = [] { ReportMissingHook("HookCopyDataWindow"); };
     h.UnhookCopyDataWindow = [] { ReportMissingHook("UnhookCopyDataWindow"); };
     h.NetToOther = [](int32_t, const QString&, const QString&) { ReportMissingHook("NetToOther"); };

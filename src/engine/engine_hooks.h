@@ -23,6 +23,8 @@ struct EngineHooks {
     // The main window.
     std::function<void()> ClearMainRecordGrid;
     std::function<void(DatabaseDef& db)> CollectExpandedRoots;
+    // The folder tree shown as a web page, for databases that ask for one.
+    std::function<void()> ShowFolderTreePage;
     std::function<void()> HookCopyDataWindow;
     std::function<void()> UnhookCopyDataWindow;
     // Networking: a message to the other copies, a lock request to the server (true when

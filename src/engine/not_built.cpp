@@ -20,7 +20,7 @@ void MoveFormTextLists()
 
 void UpgradeReportStyles()
 {
-    ReportEvent(QStringLiteral("UpgradeReportStyles is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("UpgradeReportStyles is not available yet"), QStringLiteral("log"));
 }
 
 #include "engine/record_sort.h"
@@ -50,6 +50,6 @@ void EmptyOpenDatabase()
 
 int16_t GetElementValue(const ReportArea&, int)
 {
-    ReportEvent(QStringLiteral("GetElementValue is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("GetElementValue is not available yet"), QStringLiteral("log"));
     return 0;
 }

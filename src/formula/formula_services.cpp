@@ -54,7 +54,7 @@ FormulaServices MakeDefaults()
         return false;
     };
     s.LinkedRecordIds = [](const RecordData*, int32_t, std::vector<int32_t>&, int32_t&) {
-        NotAvailable("GetLinkedRecIds");
+        NotAvailable("LinkedRecordIds");
         return false;
     };
     s.ReportRun = [](std::vector<int32_t>& ids, int32_t& form, int32_t& first, int32_t& last) {
@@ -68,7 +68,7 @@ FormulaServices MakeDefaults()
         form = 0;
     };
     s.SystemValue = [](const ActionContext*, const QString&, bool, bool) {
-        NotAvailable("GetSystemValue");
+        NotAvailable("SystemValue");
         return QString();
     };
     s.InputNumber = [](const QString&, const QString&, bool& cancelled) {
@@ -87,7 +87,7 @@ FormulaServices MakeDefaults()
         return QString();
     };
     s.RecordPosition = [](const RecordData*) -> int32_t {
-        NotAvailable("FindRecordInRoot");
+        NotAvailable("RecordPosition");
         return 0;
     };
     s.FormName = [](int32_t) {

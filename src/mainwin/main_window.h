@@ -15,3 +15,6 @@ void RequestMainActivation();
 // Puts the folders whose tree nodes are open into the head's expanded list.
 struct DatabaseDef;
 void CollectExpandedRoots(DatabaseDef& db);
+
+// Shows the folder tree as a web page (databases with the setting "treeview_wb").
+void ShowFolderTreePage();

@@ -13,7 +13,7 @@ void CloseSoftware()
 void CollectExpandedRoots(DatabaseDef&)
 {
     // Without the folder tree the list read from the head stays as it is.
-    ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("log"));
 }
 
 void PrepareWorkMode(bool)
@@ -24,11 +24,16 @@ void PrepareWorkMode(bool)
 
 void ClearMainRecordGrid()
 {
-    ReportEvent(QStringLiteral("The main record grid is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("The main record grid is not available yet"), QStringLiteral("log"));
 }
 
 void RequestMainActivation()
 {
     ReportEvent(QStringLiteral("Bringing the main window to the front is not available yet"),
-                QStringLiteral("debug"));
+                QStringLiteral("log"));
+}
+
+void ShowFolderTreePage()
+{
+    ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("log"));
 }

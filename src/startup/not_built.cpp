@@ -31,12 +31,12 @@ void ApplyUserRights()
 
 void HideWelcomePage()
 {
-    ReportEvent(QStringLiteral("The welcome page is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("The welcome page is not available yet"), QStringLiteral("log"));
 }
 
 int32_t LoadIconToList(const QString& iconName)
 {
-    ReportEvent(QStringLiteral("The icon list is not available yet: ") + iconName, QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("The icon list is not available yet: ") + iconName, QStringLiteral("log"));
     return -1;
 }
 

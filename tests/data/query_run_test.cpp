@@ -2,7 +2,7 @@
 
 #include "condition_builders.h"
 
-#include "actions/action_context.h"
+#include "data/data_hooks.h"
 #include "data/query_run.h"
 #include "data/record_select.h"
 #include "engine/rule_sets.h"
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        ResolveFolderIdHook() = nullptr;
+        ResetDataHooks();
         ResetPromptAsker();
         ResetRuleSetState();
         RecordDbTest::TearDown();
@@ -147,7 +147,7 @@ TEST_F(QueryRunTest, TotalsOverTheFirstRecordsInTheFieldsFormat)
 TEST_F(QueryRunTest, QueryRecordsAreCollectedAndLimited)
 {
     const int32_t folder = FolderOf({"5", "1", "5", "5", "2"});
-    ResolveFolderIdHook() = [folder](const QString& text, const ActionContext*, bool fallback) {
+    DataCalls().ResolveFolderId = [folder](const QString& text, const ActionContext*, bool fallback) {
         return text.isEmpty() && fallback ? folder : 0;
     };
     QueryDef& query = QueryWith({Cond(kAmount, 3, "15")});
@@ -177,7 +177,7 @@ TEST_F(QueryRunTest, QueryRecordsAreCollectedAndLimited)
 TEST_F(QueryRunTest, GivenAnswersFillPromptsAndOnlyMissingOnesAreAsked)
 {
     const int32_t folder = FolderOf({"5", "1", "7"});
-    ResolveFolderIdHook() = [folder](const QString&, const ActionContext*, bool) { return folder; };
+    DataCalls().ResolveFolderId = [folder](const QString&, const ActionContext*, bool) { return folder; };
     QStringList asked;
     PromptAsker() = [&asked](const QString& title, bool& ok) {
         asked << title;
@@ -213,7 +213,7 @@ TEST_F(QueryRunTest, GivenAnswersFillPromptsAndOnlyMissingOnesAreAsked)
 TEST_F(QueryRunTest, FormulasCountAndCollectTheRecordsOfAQuery)
 {
     const int32_t folder = FolderOf({"5", "7", "1", "7"});
-    ResolveFolderIdHook() = [folder](const QString&, const ActionContext*, bool) { return folder; };
+    DataCalls().ResolveFolderId = [folder](const QString&, const ActionContext*, bool) { return folder; };
     QueryWith({Cond(kAmount, 3, "2Amount")}).ID = 40;
     std::vector<int32_t> ids;
     // The formula's first parameter answers the query's prompt.

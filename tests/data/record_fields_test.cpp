@@ -109,7 +109,7 @@ TEST_F(RecordFieldsTest, RemoveFieldData)
 
 TEST_F(RecordFieldsTest, SetFieldDataAsksOnlyForRealChanges)
 {
-    BeginRecordsChangeHook() = [this](const QString&) {
+    EngineCalls().BeginRecordsChange = [this](const QString&) {
         ++changeRequests_;
         return true;
     };
@@ -121,7 +121,7 @@ TEST_F(RecordFieldsTest, SetFieldDataAsksOnlyForRealChanges)
     EXPECT_EQ(changeRequests_, 1);
     EXPECT_TRUE(r.Changed);
     EXPECT_EQ(r.FieldCount, 1);
-    BeginRecordsChangeHook() = [](const QString&) { return false; };
+    EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
     r.Changed = false;
     EXPECT_FALSE(SetFieldData(r, 5, "refused", true, false));
     EXPECT_EQ(zqGetData(r, 5), "v5");

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh database file for one test, with the model, the caches and the locks emptied,
 // and small helpers to put folders and records into it through the engine itself.
-#include "actions/record_change.h"
+#include "engine/engine_hooks.h"
 #include "engine/record_cache.h"
 #include "engine/access_levels.h"
 #include "engine/record_fields.h"
@@ -40,7 +40,7 @@ inline void ResetRecordsWorld()
     ResetEditLocks();
     ResetAccessLevels();
     ResetFieldValuesState();
-    BeginRecordsChangeHook() = nullptr;
+    ResetEngineHooks();
     ResetMessageBoxHooks();
 }
 
@@ -78,7 +78,7 @@ protected:
             return static_cast<int32_t>(kMsgNo);
         };
         // Change requests pass and hold the records, as they would for a stand-alone user.
-        BeginRecordsChangeHook() = [](const QString& ids) {
+        EngineCalls().BeginRecordsChange = [](const QString& ids) {
             IdListAddAll(EditLockModule().HeldForEdit, ids);
             return true;
         };

@@ -4,10 +4,10 @@
 
 void HookCopyDataWindow()
 {
-    ReportEvent(QStringLiteral("Receiving copied data is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("Receiving copied data is not available yet"), QStringLiteral("log"));
 }
 
 void UnhookCopyDataWindow()
 {
-    ReportEvent(QStringLiteral("Receiving copied data is not available yet"), QStringLiteral("debug"));
+    ReportEvent(QStringLiteral("Receiving copied data is not available yet"), QStringLiteral("log"));
 }

@@ -1,0 +1,194 @@
+// Every operation that is called before it is built says so and answers its failure value,
+// never a success.
+#include "actions/action_context.h"
+#include "actions/action_executor.h"
+#include "actions/record_change.h"
+#include "actions/record_sources.h"
+#include "common/windows/window_helpers.h"
+#include "data/record_links.h"
+#include "data/record_title.h"
+#include "dialogs/pickers.h"
+#include "dialogs/wizard_launcher.h"
+#include "engine/database_builder.h"
+#include "engine/model_types.h"
+#include "engine/old_upgrades.h"
+#include "engine/record_sort.h"
+#include "engine/report_model.h"
+#include "exchange/database_import.h"
+#include "exchange/script_scan.h"
+#include "mainwin/main_window.h"
+#include "net/net_messages.h"
+#include "platform/ui/window.h"
+#include "render/record_views.h"
+#include "render/sheet_fill.h"
+#include "startup/event_report.h"
+#include "startup/help.h"
+#include "startup/intro_form.h"
+#include "startup/small_launchers.h"
+#include "startup/user_rights.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct NotBuiltCase {
+    const char* name;
+    // Calls the operation; true when it answered its failure value.
+    std::function<bool()> call;
+};
+
+class NotBuilt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetModelState();
+        EventHooks().AddLine = [this](const QString& text, const QString&) { lines_ << text; };
+    }
+    void TearDown() override
+    {
+        ResetEventReport();
+        ResetModelState();
+    }
+    QStringList lines_;
+};
+
+TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
+{
+    RecordData record;
+    record.ID = 12;
+    DatabaseDef db;
+    ReportArea area;
+    ui::Window window(QStringLiteral("NotBuiltHost"));
+    FormHost host(&window, FormHostKind::MainWindow);
+    const std::vector<NotBuiltCase> cases = {
+        // startup
+        {"ShowNetForm", [] { return ShowNetForm(), true; }},
+        {"IntroBuildLabelCaption", [] { return IntroBuildLabelCaption().isEmpty(); }},
+        {"ApplyRightsToMenus", [] { return ApplyRightsToMenus(true), true; }},
+        {"ApplyUserRights", [] { return ApplyUserRights(), true; }},
+        {"HideWelcomePage", [] { return HideWelcomePage(), true; }},
+        {"LoadIconToList", [] { return LoadIconToList(QStringLiteral("folder")) == -1; }},
+        {"ShowHelp", [] { return ShowHelp(QStringLiteral("vars.htm")), true; }},
+        {"HookCopyDataWindow", [] { return HookCopyDataWindow(), true; }},
+        {"UnhookCopyDataWindow", [] { return UnhookCopyDataWindow(), true; }},
+        // engine
+        {"BuildDefaultReportStyles", [] { return BuildDefaultReportStyles(), true; }},
+        {"MoveFormTextLists", [] { return MoveFormTextLists(), true; }},
+        {"UpgradeReportStyles", [] { return UpgradeReportStyles(), true; }},
+        {"GetRelatedRecordsText",
+         [&] { return GetRelatedRecordsText(record, 3, QString(), false, 0, 0, false).isEmpty(); }},
+        {"SortRecs",
+         [] {
+             std::vector<int32_t> ids{5, 4, 3};
+             std::vector<int32_t> order;
+             bool progress = false;
+             SortRecs(ids, 3, QStringLiteral("1;2;0"), order, progress);
+             // Unsorted: the collected order stands.
+             return order == std::vector<int32_t>{0, 1, 2};
+         }},
+        {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
+        {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
+        // data
+        {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
+        {"GetLinkedRecIds",
+         [&] {
+             std::vector<int32_t> ids{1};
+             int32_t form = 9;
+             return !GetLinkedRecIds(record, 4, ids, form) && ids.empty() && form == 0;
+         }},
+        {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
+        // actions
+        {"RunActionStr",
+         [&] { return RunActionStr(QStringLiteral("\bACTaddrec"), &record, nullptr, QString()).isEmpty(); }},
+        {"RunAction",
+         [&] {
+             QString context = QStringLiteral("kept");
+             RunAction(QStringLiteral("x"), &record, nullptr, context);
+             return context == QLatin1String("kept");
+         }},
+        {"BeginRecordsChange", [] { return !BeginRecordsChange(QStringLiteral("12")); }},
+        {"GetSystemValue", [] { return GetSystemValue(nullptr, QStringLiteral("date")).isEmpty(); }},
+        {"ResolveFolderId",
+         [] {
+             bool fallback = true;
+             return ResolveFolderId(QStringLiteral("7"), nullptr, fallback) == 0;
+         }},
+        {"GetRecordsOfSource", [&] { return GetRecordsOfSource(QStringLiteral("folder"), record).empty(); }},
+        // exchange
+        {"ForEachScript", [] { return ForEachScript(QStringLiteral("vars_to_global")), true; }},
+        {"OldDataConversionsAvailable", [] { return !OldDataConversionsAvailable(); }},
+        {"ConvertToVersion6", [] { return ConvertToVersion6(), true; }},
+        {"ConvertOldRecords", [] { return ConvertOldRecords(), true; }},
+        {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
+        // net
+        {"NetToOther", [] { return NetToOther(0, QStringLiteral("DBCH"), QString()), true; }},
+        {"RequestRecordLock", [] { return !RequestRecordLock(QStringLiteral("rec_lock"), true, true); }},
+        {"UpdateClientsList", [] { return UpdateClientsList(true), true; }},
+        {"aLogTextRefresh", [] { return aLogTextRefresh(), true; }},
+        {"ffnFileOperation", [] { return ffnFileOperation(1, QStringLiteral("/tmp/a.txt"), 0) == 0; }},
+        {"StopNetworking",
+         [] {
+             Model().NetMode = kNetServer;
+             const bool stopped = StopNetworking();
+             Model().NetMode = kNetStandAlone;
+             return !stopped;
+         }},
+        {"ConnectToServer",
+         [] { return ConnectToServer(QStringLiteral("host"), 1, QString(), QString(), false), true; }},
+        // main window
+        {"CloseSoftware", [] { return CloseSoftware(), true; }},
+        {"CollectExpandedRoots", [&] { return CollectExpandedRoots(db), true; }},
+        {"PrepareWorkMode", [] { return PrepareWorkMode(false), true; }},
+        {"ClearMainRecordGrid", [] { return ClearMainRecordGrid(), true; }},
+        {"RequestMainActivation", [] { return RequestMainActivation(), true; }},
+        {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
+        // views
+        {"RefreshFieldViews", [&] { return RefreshFieldViews(record, 3, true), true; }},
+        {"RefreshRecordViews", [&] { return RefreshRecordViews(record, true), true; }},
+        {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
+        {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
+        {"GetRecordTitleByID", [] { return GetRecordTitleByID(12).isEmpty(); }},
+        {"ConfirmCurrentRecord",
+         [] {
+             Model().RecordNow.ID = 12;
+             const bool left = ConfirmCurrentRecord(true);
+             Model().RecordNow.ID = 0;
+             return !left;
+         }},
+        {"SetMainCaption", [] { return SetMainCaption(), true; }},
+        {"FillSheetControls", [&] { return FillSheetControls(host, record, 0), true; }},
+        {"ApplySheetEditStates", [&] { return ApplySheetEditStates(host, record, 0), true; }},
+        // dialogs
+        {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
+        {"EditRule",
+         [] {
+             RuleCondition condition;
+             condition.Value = QStringLiteral("0x");
+             int16_t mode = 0;
+             bool ok = true;
+             const RuleCondition back = EditRule(condition, 0, mode, ok);
+             return !ok && back == condition;
+         }},
+        {"InputText",
+         [] {
+             bool ok = true;
+             return InputText(QStringLiteral("Name?"), QStringLiteral("x"), false, ok).isEmpty() && !ok;
+         }},
+        {"FindResultText", [] { return FindResultText(12).isEmpty(); }},
+    };
+    for (const NotBuiltCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines_.clear();
+        EXPECT_TRUE(c.call());
+        ASSERT_FALSE(lines_.isEmpty());
+        EXPECT_TRUE(lines_.join(u'\n').contains(QLatin1String("not available")))
+            << lines_.join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
