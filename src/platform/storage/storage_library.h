@@ -113,8 +113,10 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
 
 // Writes grouped into one transaction: open one around bulk work (batch commands, imports,
 // creating a new database). Nothing is written unless Commit is called, and a batch is all or
-// nothing: after any write of it failed, nothing more of it reaches the file and Commit
-// returns false, for it and for every batch around it. Batches nest: an inner batch that goes
+// nothing: after any write of it failed in the file (a disk or database error, or the batch's
+// memory bound), nothing more of it reaches the file and Commit returns false, for it and for
+// every batch around it. A write refused before it touched the file (no such element, a source
+// file that cannot be read, no ID left) fails alone. Batches nest: an inner batch that goes
 // out of scope uncommitted rolls back its own writes. The writes of a batch are held in
 // memory until it commits; a batch that grows beyond StorageBatchMemoryLimit fails.
 class StorageBatch {

@@ -118,6 +118,22 @@ TEST_F(StorageBatches, WritesAfterALargeRolledBackBatchSurviveACrash)
     }
 }
 
+TEST_F(StorageBatches, AWriteRefusedBeforeTouchingTheFileFailsAlone)
+{
+    NewDatabase();
+    {
+        StorageBatch batch;
+        EXPECT_TRUE(WriteBodyOk(1, Filled('k', 10)));
+        EXPECT_FALSE(WriteBodyOk(77, Filled('m', 10)));
+        int32_t id = -1;
+        EXPECT_FALSE(ffOutFile(id, Path(QStringLiteral("no such file"))));
+        EXPECT_EQ(id, 0);
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(ReadBody(1), Filled('k', 10));
+    EXPECT_EQ(ReadBody(77), "missing");
+}
+
 TEST_F(StorageBatches, ABatchBeyondItsMemoryBoundFailsWhole)
 {
     const QString path = NewDatabase();
