@@ -18,6 +18,7 @@
 #include "startup/text_table.h"
 
 #include <QRandomGenerator>
+#include "platform/vb/module_reset.h"
 
 namespace {
 StartInitHooks DefaultStartInits()
@@ -83,3 +84,5 @@ void EndProgram()
     RemoveTempFolder();
     CloseLog();
 }
+
+ZYM_REGISTER_RESET(kResetProgram, ResetStartInitHooks)

@@ -1,6 +1,7 @@
 #include "common/message_hook.h"
 
 #include <QDebug>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -48,3 +49,5 @@ void ResetMessageHook()
 {
     State().hook = nullptr;
 }
+
+ZYM_REGISTER_RESET(kResetCommon, ResetMessageHook)

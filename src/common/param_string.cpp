@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -323,3 +324,5 @@ QString FlattenPars(const QString& pars)
     }
     return out;
 }
+
+ZYM_REGISTER_RESET(kResetCommon, ResetParamStringState)

@@ -2,6 +2,7 @@
 
 #include "common/hook_table.h"
 #include "startup/startup_hooks.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -48,3 +49,5 @@ void ResetDataHooks()
 {
     Table().Reset();
 }
+
+ZYM_REGISTER_RESET(kResetData, ResetDataHooks)

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -445,3 +446,5 @@ int32_t GetRecordPosition(RecordData& record)
     }
     return 0;
 }
+
+ZYM_REGISTER_RESET(kResetData, ResetFieldTextState)

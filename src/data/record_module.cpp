@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QStorageInfo>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -109,3 +110,5 @@ void AddUserFunction()
     ++m.UserFunctionNextID;
     ++m.UserFunctionCount;
 }
+
+ZYM_REGISTER_RESET(kResetData, ResetFreeSpaceQuery)

@@ -17,6 +17,7 @@
 #include "startup/text_table.h"
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -233,3 +234,5 @@ void PrepareQuery(int16_t slot)
     if (index >= 0)
         RepairRuleSetFields(index);
 }
+
+ZYM_REGISTER_RESET(kResetData, ResetRecordSelectState)

@@ -2,6 +2,7 @@
 
 #include "common/param_string.h"
 #include "startup/event_report.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -67,3 +68,6 @@ QString GetParTemplate(const QString& pars, const QString& name, RecordData& rec
 {
     return ParTemplateInstance().FillTemplate(GetPar(pars, name), record, context);
 }
+
+ZYM_REGISTER_RESET(kResetData, ResetTemplateFillHooks)
+ZYM_REGISTER_RESET(kResetData, ResetParTemplateHooks)

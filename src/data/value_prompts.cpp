@@ -11,6 +11,7 @@
 #include "common/param_string.h"
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -183,3 +184,6 @@ void AddUsedField(RuleEvalState& state, int32_t fieldID)
         state.ReferencedFields.push_back(fieldID);
     state.ReferencedFieldCount = static_cast<int16_t>(count + 1);
 }
+
+ZYM_REGISTER_RESET(kResetData, ResetValuePromptsState)
+ZYM_REGISTER_RESET(kResetData, ResetPromptAsker)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -182,3 +183,6 @@ ProgressScope::~ProgressScope()
     if (g_line.Waiting || g_line.ProgressState)
         ShowProgress(QStringLiteral("200"), QString());
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetProgressLine)
+ZYM_REGISTER_RESET(kResetWindows, ResetProgressView)

@@ -1,6 +1,7 @@
 #include "dialogs/safe_focus.h"
 
 #include <QWidget>
+#include "platform/vb/module_reset.h"
 
 SafeFocusState& SafeFocus()
 {
@@ -27,3 +28,5 @@ void SafeSetFocus(ui::Control& control)
     } catch (...) {
     }
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetSafeFocus)

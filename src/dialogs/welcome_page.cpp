@@ -13,6 +13,7 @@
 #include "startup/product_definition.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -140,3 +141,5 @@ bool WelcomeFinish(int way, int row, const std::vector<WelcomeRow>& rows)
         return false;
     }
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetWelcomeHooks)

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 WizardPlaceState g_place;
@@ -110,3 +111,5 @@ bool IsWebAddress(const QString& address)
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetWizardPlace)

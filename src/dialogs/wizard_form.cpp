@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -412,3 +413,5 @@ bool WizardForm::FinishWelcome()
         SetVisible(true);
     return false;
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetWizardWindowHooks)

@@ -14,6 +14,7 @@
 #include "startup/text_table.h"
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -183,3 +184,5 @@ bool CanEditRecord(RecordData& record, bool quiet)
         ShowMessage(GetText(1851, 1), 48, QString());
     return ok;
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetAccessLevels)

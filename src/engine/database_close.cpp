@@ -27,6 +27,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -206,3 +207,6 @@ void DeleteTempCopy()
     QFile::remove(g_close.TempCopyPath);
     g_close.TempCopyPath.clear();
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetDatabaseCloseState)
+ZYM_REGISTER_RESET(kResetEngine, ResetCloseHooks)

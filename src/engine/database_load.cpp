@@ -39,6 +39,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -364,3 +365,6 @@ void RunOpenTimers()
         LoadCalls().RunScript(t.Script);
     }
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetDatabaseLoadState)
+ZYM_REGISTER_RESET(kResetEngine, ResetLoadHooks)

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -260,3 +261,6 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
     neLoadDB(path, quiet, user, password);
     return !Globals().NoDatabase;
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetDatabaseOpenState)
+ZYM_REGISTER_RESET(kResetEngine, ResetOpenHooks)

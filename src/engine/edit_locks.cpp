@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -109,3 +110,5 @@ void AddActivityLog(int32_t userIndex, const QString& text)
     SetPar(m.DatabaseNow.Params, alog, GetPar(m.DatabaseNow.Params, alog) + line);
     EngineCalls().aLogTextRefresh();
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetEditLocks)

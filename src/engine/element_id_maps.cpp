@@ -1,4 +1,5 @@
 #include "engine/element_id_maps.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -22,3 +23,5 @@ void ResetElementIdMaps()
     SortedIdSetClear(m.ElementTypeMap);
     SortedIdSetClear(m.RecordInfoMap);
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetElementIdMaps)

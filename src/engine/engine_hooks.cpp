@@ -3,6 +3,7 @@
 #include "engine/engine_hooks.h"
 #include "common/hook_table.h"
 #include "startup/startup_hooks.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -74,3 +75,5 @@ void ResetEngineHooks()
 {
     Table().Reset();
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetEngineHooks)

@@ -15,6 +15,7 @@
 #include "startup/message_box.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -524,3 +525,5 @@ bool SaveHeadEl(DatabaseDef& db)
     SerializeHead(false, db);
     return CheckSaved(ffUpdateElEnd(kHeadElementID));
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetHeadElementState)

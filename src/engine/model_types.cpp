@@ -1,4 +1,5 @@
 #include "engine/model_types.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 ModelState& Instance()
@@ -32,3 +33,5 @@ void LongListAdd(LongList& list, int32_t value)
     list.Items[static_cast<size_t>(list.Count)] = value;
     ++list.Count;
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetModelState)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include "platform/vb/module_reset.h"
 
 OpenedFilesState& OpenedFiles()
 {
@@ -45,3 +46,5 @@ void RemoveOpenedFile(int32_t id)
         return;
     }
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetOpenedFiles)

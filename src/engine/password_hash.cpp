@@ -4,6 +4,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -103,3 +104,5 @@ bool SecretMatches(const QString& stored, const QString& typed)
         return false;
     return SameBytes(Derive(typed, salt, rounds), key);
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetPasswordHashRounds)

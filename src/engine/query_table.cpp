@@ -4,6 +4,7 @@
 #include "engine/element_lookups.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 RuleSetState g_ruleSets;
@@ -113,3 +114,5 @@ void DeleteTableStyle(int16_t slot)
         db.TableStyles[static_cast<size_t>(j)] = db.TableStyles[static_cast<size_t>(j + 1)];
     --db.TableStyleCount;
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetRuleSetState)

@@ -1,6 +1,7 @@
 #include "engine/record_cache.h"
 
 #include "engine/record_store.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -162,3 +163,5 @@ void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t c
     entry.DependencyCells[count] = DependencyCell{readFieldId, {calcFieldId}};
     entry.DependencyCellCount = static_cast<int16_t>(count + 1);
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetRecordCache)

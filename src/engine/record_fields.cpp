@@ -15,6 +15,7 @@
 #include "common/param_string.h"
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -336,3 +337,5 @@ void NoteDataDependency(RecordData& record, int32_t fieldID)
     if (!t.List.contains(entry))
         t.List += entry;
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetFieldValuesState)

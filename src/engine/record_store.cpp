@@ -22,6 +22,7 @@
 #include "startup/text_table.h"
 
 #include <QDateTime>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -323,3 +324,5 @@ void RefreshCachedRecord(RecordData& record)
     }
     EngineCalls().RefreshRecordViews(record, true);
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetRecordStore)

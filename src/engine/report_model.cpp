@@ -1,4 +1,5 @@
 #include "engine/report_model.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 ReportTablesState g_tables;
@@ -12,3 +13,5 @@ void ResetReportTables()
 {
     g_tables = ReportTablesState{};
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetReportTables)

@@ -13,6 +13,7 @@
 #include "startup/text_table.h"
 
 #include <QStringList>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -312,3 +313,5 @@ void CreateEl(int32_t& newID, int32_t tag)
     SerializeStr(blanks);
     FinishCreateEl(newID);
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetRootCache)

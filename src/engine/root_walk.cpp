@@ -4,6 +4,7 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/users_login.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -136,3 +137,5 @@ void RootWalkNextGlobal(int32_t& startRoot)
         return;
     }
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetRootWalkState)

@@ -9,6 +9,7 @@
 #include "startup/text_table.h"
 
 #include <QByteArray>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -171,3 +172,5 @@ void StreamStr(QString& text)
     else
         InStreamText(text);
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetSerializerState)

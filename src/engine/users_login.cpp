@@ -10,6 +10,7 @@
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -301,3 +302,6 @@ void StoreAbilitiesGrid(const std::vector<AbilityRow>& rows, QString& groupParam
         SetPar(groupParams, QStringLiteral("ability") + QString::number(row.Key),
                row.Check ? QStringLiteral("1") : QStringLiteral("0"));
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetLoginState)
+ZYM_REGISTER_RESET(kResetEngine, ResetLoginWindow)

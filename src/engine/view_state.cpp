@@ -1,4 +1,5 @@
 #include "engine/view_state.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 MainViewState g_view;
@@ -12,3 +13,5 @@ void ResetMainView()
 {
     g_view = MainViewState{};
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetMainView)

@@ -22,6 +22,7 @@
 #include <QDir>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -402,3 +403,5 @@ void InstallTemplateHooks()
                                   &context, true);
     };
 }
+
+ZYM_REGISTER_RESET(kResetSubsystems, ResetOutputTemplateState)

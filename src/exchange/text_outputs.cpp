@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -248,3 +249,5 @@ void AddOutputTemplate(int16_t formIndex, int16_t kind)
     }
     ++form.TemplateCount;
 }
+
+ZYM_REGISTER_RESET(kResetSubsystems, ResetTextOutTables)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -500,3 +501,5 @@ double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>
         return sum;
     }
 }
+
+ZYM_REGISTER_RESET(kResetFormula, ResetBuiltinState)

@@ -6,6 +6,7 @@
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_number.h"
 #include "startup/text_table.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -157,3 +158,5 @@ void ClearCalcErrorFlag()
     g_calc.CalcErrorPending = false;
     Services().ErrorIndicator(false, QString());
 }
+
+ZYM_REGISTER_RESET(kResetFormula, ResetCalcFieldState)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -596,3 +597,5 @@ void ResetFormulaEvalState()
 {
     g_eval = EvalState{};
 }
+
+ZYM_REGISTER_RESET(kResetFormula, ResetFormulaEvalState)

@@ -7,6 +7,7 @@
 #include "startup/startup_hooks.h"
 
 #include <QElapsedTimer>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -156,3 +157,5 @@ void ResetFormulaServices()
 {
     Table().Reset();
 }
+
+ZYM_REGISTER_RESET(kResetFormula, ResetFormulaServices)

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -192,3 +193,5 @@ bool LoadFunctionTableFrom(const QString& programFolder, const QString& langCode
     }
     return true;
 }
+
+ZYM_REGISTER_RESET(kResetFormula, ResetFunctionTable)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -153,3 +154,5 @@ void FillGridCell(ui::GridSurface& grid, RecordData& record, int index, int c)
     look.BackColor = ui::Color(uint32_t(back));
     look.ForeColor = ui::Color(uint32_t(fore));
 }
+
+ZYM_REGISTER_RESET(kResetSubsystems, ResetColourRules)

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include "platform/vb/module_reset.h"
 
 GridHostHooks& GridHost()
 {
@@ -35,3 +36,5 @@ double TextHeightTwips(const QFont& font, const QString& text)
 {
     return QFontMetricsF(font).boundingRect(text).height() * Globals().TwipsY;
 }
+
+ZYM_REGISTER_RESET(kResetSubsystems, ResetGridHost)

@@ -15,6 +15,7 @@
 #include "common/param_string.h"
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -391,3 +392,5 @@ int32_t CountSelectedGridRows(const ui::GridSurface& grid)
         n += last - first + 1;
     return n;
 }
+
+ZYM_REGISTER_RESET(kResetSubsystems, ResetRecordGridRows)

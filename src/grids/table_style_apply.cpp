@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -330,3 +331,5 @@ void tsSet(ui::GridSurface& grid, QString style)
     grid.RemoveAllRows();
     grid.SetRedraw(true);
 }
+
+ZYM_REGISTER_RESET(kResetSubsystems, ResetTableStyleApply)

@@ -8,6 +8,7 @@
 #include "common/param_string.h"
 
 #include <vector>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -93,3 +94,5 @@ bool IsElementEditable(RecordData& record, int16_t formIndex, int16_t elementInd
     return EvalElementRule(record, form.Elements.at(static_cast<size_t>(elementIndex)).Params, elementIndex,
                            QStringLiteral("edit"));
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetElementRules)

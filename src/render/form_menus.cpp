@@ -7,6 +7,7 @@
 #include "startup/text_table.h"
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 MainWindowMenus& MainMenus()
 {
@@ -100,3 +101,5 @@ void GetTemplateComboPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t
     formIndex = static_cast<int16_t>(v / 700);
     templateIndex = static_cast<int16_t>(v - formIndex * 700);
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetMainMenus)

@@ -1,4 +1,5 @@
 #include "render/render_hooks.h"
+#include "platform/vb/module_reset.h"
 
 RenderHooks& RenderCalls()
 {
@@ -21,3 +22,6 @@ void ResetRenderState()
 {
     Render() = RenderState();
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRenderHooks)
+ZYM_REGISTER_RESET(kResetWindows, ResetRenderState)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -251,3 +252,5 @@ void UpdateFormsSwitch(FormHost& host, RecordData& record, int x, int y, bool cl
     if (click && bar.Tag() != QLatin1String("-1"))
         SetFormPart(host, record, static_cast<int16_t>(bar.Tag().toInt()), false);
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetSheetTabs)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include "platform/vb/module_reset.h"
 
 namespace {
 CommandLineState& Instance()
@@ -108,3 +109,5 @@ void ParseCommandLine(const QString& line)
     c.CmdDatabasePath = path.trimmed();
     Globals().CommandLine = command;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetCommandLine)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -99,3 +100,5 @@ void LoadDialogAnswers(const QString& encoded)
         e.Key = items[4 * i + 5];
     }
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetDialogAnswers)

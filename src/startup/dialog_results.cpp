@@ -1,4 +1,5 @@
 #include "startup/dialog_results.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 DialogResultsState g_results;
@@ -24,3 +25,5 @@ PresetAnswer::~PresetAnswer()
 {
     g_results.PresetAnswerCount = 0;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetDialogResults)

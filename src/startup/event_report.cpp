@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include "platform/vb/module_reset.h"
 
 namespace {
 void DefaultAddLine(const QString& text, const QString& kind)
@@ -123,3 +124,5 @@ void ReportEvent(const QString& text, const QString& kind, bool quiet)
         s.Hooks.ShowNotification)
         s.Hooks.ShowNotification(text, QStringLiteral("log"), GetText(4920, 0), QStringLiteral("log"), true);
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetEventReport)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFont>
 #include <QTextStream>
+#include "platform/vb/module_reset.h"
 
 namespace {
 // The choosers are windows; the window half installs them at start.
@@ -170,3 +171,5 @@ uint32_t ChooseColor(uint32_t colour)
     s.DialogValue = ok ? 0 : -1;
     return ok ? chosen : colour;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetFontSettings)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include "platform/vb/module_reset.h"
 
 namespace {
 StartupGlobals& Instance()
@@ -100,3 +101,5 @@ void InitGlobals()
     }
     ffSetMaxFreeSpaceAfterEl(400);
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetGlobals)

@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <stdexcept>
+#include "platform/vb/module_reset.h"
 
 namespace {
 FileOperationState& Instance()
@@ -184,3 +185,5 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
     CloseProgressIfLong(nested);
     return true;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetFileOperations)

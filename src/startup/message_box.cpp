@@ -12,6 +12,7 @@
 #include "startup/text_table.h"
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 // The boxes themselves are windows; the window half installs them at start.
@@ -104,3 +105,5 @@ void ShowNoMessagesNotice()
         return;
     Instance().Show(GetText(2806, 0), kMsgInformation, SoftNamePlain());
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetMessageBoxHooks)

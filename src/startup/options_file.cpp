@@ -22,6 +22,7 @@
 #include <QTextStream>
 
 #include <optional>
+#include "platform/vb/module_reset.h"
 
 namespace {
 OptionsState& Instance()
@@ -218,3 +219,5 @@ void SaveOptionsIni()
         ReportEvent(QStringLiteral("The options file could not be written: ") + file.fileName(),
                     QStringLiteral("error"));
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetOptions)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include "platform/vb/module_reset.h"
 
 namespace {
 ProductDefinition& Instance()
@@ -181,3 +182,5 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
     }
     return QString();
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetProductDefinition)

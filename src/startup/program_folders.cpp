@@ -18,6 +18,7 @@
 #include <QtEndian>
 
 #include <cstdlib>
+#include "platform/vb/module_reset.h"
 
 namespace {
 ProgramFoldersState& Instance()
@@ -143,3 +144,5 @@ int16_t CountOccurrences(const QString& text, const QString& find)
     }
     return count;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetProgramFolders)

@@ -5,6 +5,7 @@
 #include "startup/options_file.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 RecentFilesState& Instance()
@@ -75,3 +76,5 @@ void RefreshRecentFilesMenu()
     if (s.OnMenuChanged)
         s.OnMenuChanged(m);
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetRecentFiles)

@@ -2,6 +2,7 @@
 
 #include "common/hook_table.h"
 #include "startup/event_report.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -63,3 +64,5 @@ void ReportMissingHook(const char* name)
 {
     ReportEvent(QString::fromLatin1(name) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetStartupHooks)

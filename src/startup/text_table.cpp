@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace {
 TextTableState& Instance()
@@ -171,3 +172,5 @@ QString GetDictionaryPath()
 {
     return GetUserDataFolder() + QStringLiteral("dict_") + Options().LangCode + QStringLiteral(".txt");
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetTextTable)

@@ -16,25 +16,14 @@ class WelcomeTest : public DatabaseTest {
 public:
     void SetUp() override
     {
+        // The base resets every module before it makes its program folder.
         DatabaseTest::SetUp();
-        ResetProductDefinition();
-        ResetWelcomeHooks();
-        ResetWizardPlace();
-        ResetFileDialogs();
-        ResetProgressView();
         Product().DbExt = QStringLiteral(".zym");
         Product().EngineAbilities.fill(1);
         Product().ShareAllowed = true;
         Options().RecentFiles.fill(QStringLiteral("-"));
     }
-    void TearDown() override
-    {
-        ResetWelcomeHooks();
-        ResetWizardPlace();
-        ResetFileDialogs();
-        ResetProductDefinition();
-        DatabaseTest::TearDown();
-    }
+    void TearDown() override { DatabaseTest::TearDown(); }
 
     // A database on disk that is not open.
     QString ClosedDatabase(const QString& name)

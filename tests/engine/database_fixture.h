@@ -83,7 +83,6 @@ public:
     {
         ffClose();
         ResetDatabaseWorld();
-        ResetTextTable();
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }

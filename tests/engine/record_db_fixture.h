@@ -1,6 +1,7 @@
 #pragma once
 // A fresh database file for one test, with the model, the caches and the locks emptied,
 // and small helpers to put folders and records into it through the engine itself.
+#include "platform/vb/module_reset.h"
 #include "engine/engine_hooks.h"
 #include "engine/record_cache.h"
 #include "engine/access_levels.h"
@@ -29,19 +30,7 @@
 
 inline void ResetRecordsWorld()
 {
-    ResetStorageLibrary();
-    ResetSerializerState();
-    ResetElementIdMaps();
-    ResetOpenedFiles();
-    ResetModelState();
-    ResetRecordCache();
-    ResetRecordStore();
-    ResetRootCache();
-    ResetEditLocks();
-    ResetAccessLevels();
-    ResetFieldValuesState();
-    ResetEngineHooks();
-    ResetMessageBoxHooks();
+    ResetAllModuleState();
 }
 
 class RecordDbTest : public ::testing::Test {

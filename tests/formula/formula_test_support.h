@@ -1,5 +1,6 @@
 #pragma once
 // Shared set-up of the formula tests: the program's function table and clean engine state.
+#include "platform/vb/module_reset.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_eval.h"
 #include "formula/formula_services.h"
@@ -25,16 +26,9 @@ class FormulaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetAllModuleState();
         LoadProgramTexts();
         LoadProgramFunctionTable();
-        ResetFormulaServices();
-        ResetBuiltinState();
-        ResetFormulaEvalState();
     }
-    void TearDown() override
-    {
-        ResetFormulaServices();
-        ResetBuiltinState();
-        ResetFormulaEvalState();
-    }
+    void TearDown() override { ResetAllModuleState(); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A tiny program folder and user folders of its own for each test, and every start-up module
 // back at its start state.
+#include "platform/vb/module_reset.h"
 #include "engine/model_types.h"
 #include "startup/command_line.h"
 #include "startup/event_report.h"
@@ -68,21 +69,7 @@ protected:
 
     void TearDown() override { ResetAll(); }
 
-    static void ResetAll()
-    {
-        ResetEventReport();
-        ResetMessageBoxHooks();
-        ResetGlobals();
-        ResetTextTable();
-        ResetOptions();
-        ResetProductDefinition();
-        ResetProgramFolders();
-        ResetFontSettings();
-        ResetRecentFiles();
-        ResetCommandLine();
-        ResetFileDialogs();
-        ResetModelState();
-    }
+    static void ResetAll() { ResetAllModuleState(); }
 
     static void WriteFile(const QString& path, const QByteArray& bytes)
     {

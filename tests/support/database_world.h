@@ -1,6 +1,7 @@
 #pragma once
 // Every module state that a whole-database run touches, back to its start: tests and the
 // fuzz target of the load begin each database from here.
+#include "platform/vb/module_reset.h"
 #include "engine/record_cache.h"
 #include "engine/access_levels.h"
 #include "engine/rule_sets.h"
@@ -27,32 +28,5 @@
 
 inline void ResetDatabaseWorld()
 {
-    ResetStorageLibrary();
-    ResetSerializerState();
-    ResetElementIdMaps();
-    ResetOpenedFiles();
-    ResetModelState();
-    ResetRuleSetState();
-    ResetReportTables();
-    ResetHeadElementState();
-    ResetMainView();
-    ResetRecordCache();
-    ResetRecordStore();
-    ResetRootCache();
-    ResetEditLocks();
-    ResetAccessLevels();
-    ResetLoginState();
-    ResetLoginWindow();
-    ResetDatabaseCloseState();
-    ResetDatabaseLoadState();
-    ResetDatabaseOpenState();
-    ResetCloseHooks();
-    ResetLoadHooks();
-    ResetOpenHooks();
-    ResetMessageBoxHooks();
-    ResetRecentFiles();
-    ResetOptions();
-    ResetProgramFolders();
-    ResetGlobals();
-    ResetPasswordHashRounds();
+    ResetAllModuleState();
 }

@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include "platform/vb/module_reset.h"
 
 namespace draw {
 
@@ -416,3 +417,5 @@ void ResetPrinterForTests()
 }
 
 }  // namespace draw
+
+ZYM_REGISTER_RESET(kResetPlatform, draw::ResetPrinterForTests)

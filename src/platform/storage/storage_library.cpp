@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include "platform/vb/module_reset.h"
 
 namespace storage {
 
@@ -1185,3 +1186,5 @@ void ResetStorageLibrary()
     st.batchMemoryLimit = kDefaultBatchMemoryLimit;
     st.lastError.clear();
 }
+
+ZYM_REGISTER_RESET(kResetPlatform, ResetStorageLibrary)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "platform/vb/module_reset.h"
 
 namespace ui {
 namespace {
@@ -214,3 +215,5 @@ void ResetUiState()
 }
 
 }  // namespace ui
+
+ZYM_REGISTER_RESET(kResetPlatform, ui::ResetUiState)

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include "platform/vb/module_reset.h"
 
 namespace vb {
 
@@ -181,3 +182,5 @@ QString StreamDecoder::Decode(QByteArrayView bytes)
 }
 
 }  // namespace vb
+
+ZYM_REGISTER_RESET(kResetPlatform, vb::ResetCodePageState)

@@ -18,6 +18,7 @@
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_fs.h"
 #include "platform/vb/vb_number.h"
+#include "platform/vb/module_reset.h"
 
 namespace vb {
 
@@ -574,3 +575,5 @@ void ResetFileState()
 }
 
 }  // namespace vb
+
+ZYM_REGISTER_RESET(kResetPlatform, vb::ResetFileState)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vb/vb_number.h"
+#include "platform/vb/module_reset.h"
 
 namespace vb {
 
@@ -878,3 +879,5 @@ void ResetFormatSettings()
 }
 
 }  // namespace vb
+
+ZYM_REGISTER_RESET(kResetPlatform, vb::ResetFormatSettings)

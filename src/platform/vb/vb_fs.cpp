@@ -10,6 +10,7 @@
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_text.h"
+#include "platform/vb/module_reset.h"
 
 namespace vb {
 
@@ -330,3 +331,5 @@ void ResetFsState()
 }
 
 }  // namespace vb
+
+ZYM_REGISTER_RESET(kResetPlatform, vb::ResetFsState)

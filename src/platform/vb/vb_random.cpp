@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "platform/vb/vb_date.h"
+#include "platform/vb/module_reset.h"
 
 namespace vb {
 
@@ -75,3 +76,5 @@ void ResetRandomState()
 }
 
 }  // namespace vb
+
+ZYM_REGISTER_RESET(kResetPlatform, vb::ResetRandomState)

@@ -6,6 +6,7 @@
 #include "startup/text_table.h"
 
 #include <QFileInfo>
+#include "platform/vb/module_reset.h"
 
 namespace {
 QStringList SystemOpen(const QString& filter, const QString& title, bool multi, const QString& start)
@@ -104,3 +105,5 @@ QString AskSaveFile(const QString& filter, const QString& title, const QString& 
         return chosen;
     }
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetFileDialogs)

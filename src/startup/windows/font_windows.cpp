@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include "platform/vb/module_reset.h"
 
 namespace {
 bool SystemFontDialog(FontDef& font)
@@ -100,3 +101,5 @@ void ApplyCharSet(QWidget* target)
     QFont f = target->font();
     GiveCharSet(f, target);
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetMainWindowFonts)
