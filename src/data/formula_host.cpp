@@ -19,6 +19,7 @@
 #include "startup/product_definition.h"
 #include "engine/system_fields.h"
 #include "platform/vb/vb_number.h"
+#include "platform/vb/zym_assert.h"
 
 #include <algorithm>
 
@@ -60,7 +61,10 @@ void InstallFormulaHost()
         std::vector<int32_t> order;
         RecordData record = Model().RecordNow;
         GetQueryRecords(slot, count, ids, order, context, record, vb::CStr(p1), vb::CStr(p2));
-        ids.resize(static_cast<size_t>(std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()))));
+        // The query run counts what it put into ids; a count past them is a bug in the run.
+        if (NEVER(count < 0 || count > static_cast<int32_t>(ids.size())))
+            count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
+        ids.resize(static_cast<size_t>(count));
         return true;
     };
     s.InputNumber = [](const QString& prompt, const QString& proposed, bool& cancelled) {

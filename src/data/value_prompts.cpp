@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include "platform/vb/module_reset.h"
+#include "platform/vb/zym_assert.h"
 
 namespace {
 
@@ -167,8 +168,10 @@ int16_t GetValueCompareMode(const QString& value)
 
 void AddUsedField(RuleEvalState& state, int32_t fieldID)
 {
-    const int count =
-        std::clamp<int>(state.ReferencedFieldCount, 0, static_cast<int>(state.ReferencedFields.size()));
+    int count = state.ReferencedFieldCount;
+    // The count is kept beside the list by this function alone; past the list it is a bug.
+    if (NEVER(count < 0 || count > static_cast<int>(state.ReferencedFields.size())))
+        count = std::clamp<int>(count, 0, static_cast<int>(state.ReferencedFields.size()));
     const auto end = state.ReferencedFields.begin() + count;
     if (std::find(state.ReferencedFields.begin(), end, fieldID) != end)
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/record_store.h"
 #include "platform/vb/module_reset.h"
+#include "platform/vb/zym_assert.h"
 
 namespace {
 
@@ -146,8 +147,10 @@ void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t c
     if (slot < 0 || slot >= static_cast<int32_t>(cache.size()) || !cache[slot].InUse)
         return;
     RecordCacheEntry& entry = cache[slot];
-    const int count =
-        std::clamp<int>(entry.DependencyCellCount, 0, static_cast<int>(entry.DependencyCells.size()));
+    int count = entry.DependencyCellCount;
+    // The count is the entry's own bookkeeping; past its cells it is a bug, defended against.
+    if (NEVER(count < 0 || count > static_cast<int>(entry.DependencyCells.size())))
+        count = std::clamp<int>(count, 0, static_cast<int>(entry.DependencyCells.size()));
     for (int i = 0; i < count; ++i) {
         DependencyCell& cell = entry.DependencyCells[i];
         if (cell.FieldID != readFieldId)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 #include "platform/vb/module_reset.h"
+#include "platform/vb/vb_error.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ double Remainder(FormulaContext& ctx, double a, double b)
         return 0;
     int64_t x = 0, y = 0;
     if (!ToLong(a, x) || !ToLong(b, y)) {
-        SetRuntimeError(ctx, 6, QStringLiteral("Overflow"));
+        SetRuntimeError(ctx, vb::kErrOverflow, vb::ErrorDescription(vb::kErrOverflow));
         return 0;
     }
     if (y == 0) {
-        SetRuntimeError(ctx, 11, QStringLiteral("Division by zero"));
+        SetRuntimeError(ctx, vb::kErrDivisionByZero, vb::ErrorDescription(vb::kErrDivisionByZero));
         return 0;
     }
     return static_cast<double>(x % y);
@@ -193,7 +194,7 @@ struct Reducer {
                     ctx.Error.Number = 0;
                     ctx.Error.Text = GetText(1156, 2);
                 } else {
-                    SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+                    SetRuntimeError(ctx, vb::kErrSubscript, vb::ErrorDescription(vb::kErrSubscript));
                 }
                 return;
             }
@@ -223,7 +224,7 @@ struct Reducer {
                 ctx.Error.Number = 0;
                 ctx.Error.Text = GetText(1155, 4) + FunctionEntry(code).Name;
             } else {
-                SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+                SetRuntimeError(ctx, vb::kErrSubscript, vb::ErrorDescription(vb::kErrSubscript));
             }
             return;
         }
@@ -237,13 +238,13 @@ struct Reducer {
         if (f.TokenCount <= 0)
             return 0;
         if (f.TokenCount > MaxFormulaTokens || f.NumberCount < 0 || f.NumberCount > MaxFormulaNumbers) {
-            SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+            SetRuntimeError(ctx, vb::kErrSubscript, vb::ErrorDescription(vb::kErrSubscript));
             return 0;
         }
         for (int k = 1; k <= f.TokenCount; ++k) {
             const int t = f.Tokens[k];
             if (IsOperandToken(t) && t + 1 >= FormulaSlots) {
-                SetRuntimeError(ctx, 9, QStringLiteral("Subscript out of range"));
+                SetRuntimeError(ctx, vb::kErrSubscript, vb::ErrorDescription(vb::kErrSubscript));
                 return 0;
             }
         }

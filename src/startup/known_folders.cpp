@@ -1,5 +1,7 @@
 #include "startup/known_folders.h"
 
+#include "platform/vb/vb_error.h"
+
 #include "common/wildcard.h"
 #include "startup/startup_hooks.h"
 #include "startup/event_report.h"
@@ -40,10 +42,11 @@ float SecondsSinceMidnight()
     return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
 }
 
-struct FileOpError : std::runtime_error {
-    int number;
-    FileOpError(int n, const QString& text) : std::runtime_error(text.toStdString()), number(n) {}
-};
+// A failed step of a file operation: the error number of the run-time table, with the path.
+vb::VbError FileOpError(int number, const QString& path)
+{
+    return vb::VbError(number, vb::ErrorDescription(number) + QStringLiteral(": ") + path);
+}
 
 QString StripTrailingSeparator(const QString& path)
 {
@@ -75,9 +78,9 @@ bool MatchesMask(const QString& name, const QString& mask)
 void Replace(const QString& from, const QString& to)
 {
     if (QFileInfo::exists(to) && !QFile::remove(to))
-        throw FileOpError(70, QStringLiteral("Permission denied: ") + to);
+        throw FileOpError(vb::kErrPermissionDenied, to);
     if (!QFile::copy(from, to))
-        throw FileOpError(75, QStringLiteral("Path/File access error: ") + to);
+        throw FileOpError(vb::kErrPathFileAccess, to);
 }
 }  // namespace
 
@@ -130,10 +133,10 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
                 return true;
             }
             if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
-                throw FileOpError(76, QStringLiteral("Path not found: ") + target);
+                throw FileOpError(vb::kErrPathNotFound, target);
         }
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            throw FileOpError(-1, QStringLiteral("Directory doesn't exists: ") + folder);
+            throw vb::VbError(-1, QStringLiteral("Directory doesn't exists: ") + folder);
         const QDir dir(folder);
         // Ordinary files only: hidden ones are left alone, as the listing always did.
         const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
@@ -149,7 +152,7 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
             const QString path = folder + QLatin1Char('/') + name;
             if (operation == QLatin1String("kill")) {
                 if (!QFile::remove(path))
-                    throw FileOpError(70, QStringLiteral("Permission denied: ") + path);
+                    throw FileOpError(vb::kErrPermissionDenied, path);
             } else if (operation == QLatin1String("copy")) {
                 Replace(path, target + QLatin1Char('/') + name);
             } else if (operation == QLatin1String("listfiles")) {
@@ -175,9 +178,9 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
                     QDir().rmdir(sub);
             }
         }
-    } catch (const FileOpError& e) {
-        ReportEvent(QStringLiteral("Error during working with files: ") + QString::number(e.number) +
-                        QLatin1Char(' ') + QString::fromStdString(e.what()),
+    } catch (const vb::VbError& e) {
+        ReportEvent(QStringLiteral("Error during working with files: ") + QString::number(e.Number()) +
+                        QLatin1Char(' ') + e.Description(),
                     QStringLiteral("error"));
         CloseProgressIfLong(nested);
         return false;

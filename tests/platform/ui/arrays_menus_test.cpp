@@ -5,6 +5,7 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
+#include "support/shown_window.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +48,7 @@ public:
     ui::Menu mnuPopB{&mnuPop, "mnuPopB", "B"};
 };
 
-class ArraysMenus : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.Load();
-        form.Show();
-        uitest::Pump();
-    }
-    void TearDown() override { ui::ResetUiState(); }
-    ArrayForm form;
-};
+using ArraysMenus = ShownWindowTest<ArrayForm>;
 
 TEST_F(ArraysMenus, LoadedMembersCopyTheDesignMemberAndStartHidden)
 {

@@ -4,6 +4,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
+#include "support/shown_window.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -58,17 +59,7 @@ public:
     ui::ProgressBar Progress{this, "Progress"};
 };
 
-class Components : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.Load();
-        form.Show();
-        uitest::Pump();
-    }
-    void TearDown() override { ui::ResetUiState(); }
-    CompForm form;
-};
+using Components = ShownWindowTest<CompForm>;
 
 TEST_F(Components, ImageListKeysIndexesAndTransparentDrawing)
 {

@@ -3,6 +3,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
+#include "support/shown_window.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,7 @@ public:
     ui::PictureBox Pic{this, "Pic"};
 };
 
-class Drawing : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.Load();
-        form.Show();
-        uitest::Pump();
-    }
-    void TearDown() override { ui::ResetUiState(); }
-    DrawForm form;
-};
+using Drawing = ShownWindowTest<DrawForm>;
 
 TEST_F(Drawing, LinesBoxesAndPointsLandOnThePixelsTheTwipsName)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
+#include "support/shown_window.h"
 
 #include "support/qt_printers.h"
 
@@ -66,17 +67,13 @@ public:
     ui::CommandButton Command1{this, "Command1"};
 };
 
-class EventSemantics : public ::testing::Test {
+class EventSemantics : public ShownWindowTest<EventForm> {
 protected:
     void SetUp() override
     {
-        form.Load();
-        form.Show();
-        uitest::Pump();
+        ShownWindowTest::SetUp();
         form.log.clear();
     }
-    void TearDown() override { ui::ResetUiState(); }
-    EventForm form;
 };
 
 struct CodeCase {

@@ -3,6 +3,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
+#include "support/shown_window.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -39,17 +40,7 @@ public:
     ui::PictureBox Target{this, "Target"};
 };
 
-class FocusDrag : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.Load();
-        form.Show();
-        uitest::Pump();
-    }
-    void TearDown() override { ui::ResetUiState(); }
-    FocusForm form;
-};
+using FocusDrag = ShownWindowTest<FocusForm>;
 
 TEST_F(FocusDrag, ValidateCanKeepTheFocus)
 {

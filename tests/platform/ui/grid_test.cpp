@@ -3,6 +3,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
+#include "support/shown_window.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -53,15 +54,8 @@ public:
     ui::Grid G{this, "G"};
 };
 
-class GridTest : public ::testing::Test {
+class GridTest : public ShownWindowTest<GridForm> {
 protected:
-    void SetUp() override
-    {
-        form.Load();
-        form.Show();
-        uitest::Pump();
-    }
-    void TearDown() override { ui::ResetUiState(); }
     // Columns "id" (hidden), "name", "n" and rows filled from (name, number) pairs.
     void Fill(const std::vector<std::pair<QString, int>>& rows)
     {
@@ -79,7 +73,6 @@ protected:
             g.SetStoreValue(int(i), 2, rows[i].second);
         }
     }
-    GridForm form;
 };
 
 TEST_F(GridTest, PositionsCountTheHeaderRowAndIndexesStayWhileRowsGo)
