@@ -26,7 +26,6 @@
 #include "formula/formula_services.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
-#include "exchange/text_outputs.h"
 #include "grids/table_styles.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
@@ -132,7 +131,6 @@ void InstallDataCalls()
     InstallFormulaServices(host);
     // After the host: the templates fill the formula language's number layouts too.
     InstallTemplateHooks();
-    StartInits().LoadOutputTemplates = LoadOutputTemplates;
 }
 
 }  // namespace

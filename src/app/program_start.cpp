@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 
 #include "data/record_module.h"
+#include "exchange/text_outputs.h"
 #include "formula/function_table.h"
 #include "platform/vb/vb_date.h"
 #include "startup/command_line.h"
@@ -18,31 +19,6 @@
 #include "startup/text_table.h"
 
 #include <QRandomGenerator>
-#include "platform/vb/module_reset.h"
-
-namespace {
-StartInitHooks DefaultStartInits()
-{
-    return {[] {
-        ReportEvent(QStringLiteral("LoadOutputTemplates is not available"), QStringLiteral("warning"));
-    }};
-}
-StartInitHooks& StartInitInstance()
-{
-    static StartInitHooks hooks = DefaultStartInits();
-    return hooks;
-}
-}  // namespace
-
-StartInitHooks& StartInits()
-{
-    return StartInitInstance();
-}
-
-void ResetStartInitHooks()
-{
-    StartInitInstance() = DefaultStartInits();
-}
 
 void StartProgram(const QString& commandLine, const QString& programFolder)
 {
@@ -68,7 +44,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
     LoadFunctionTable();
-    StartInitInstance().LoadOutputTemplates();
+    LoadOutputTemplates();
     InitRecordModule();
 }
 
@@ -84,5 +60,3 @@ void EndProgram()
     RemoveTempFolder();
     CloseLog();
 }
-
-ZYM_REGISTER_RESET(kResetProgram, ResetStartInitHooks)

@@ -4,8 +4,6 @@
 // folder removed, log closed.
 #include <QString>
 
-#include <functional>
-
 // Runs the start-up steps for the given command line and program folder ("" for the folder
 // beside the binary).
 void StartProgram(const QString& commandLine, const QString& programFolder = QString());
@@ -13,11 +11,3 @@ void StartProgram(const QString& commandLine, const QString& programFolder = QSt
 void FinishStart();
 // The closing duties: options written, temp folder removed, log closed.
 void EndProgram();
-
-// Initialisers of subsystems above this layer, run in their place of the start order; the
-// program installs them, each defaults to reporting that it is not available.
-struct StartInitHooks {
-    std::function<void()> LoadOutputTemplates;
-};
-StartInitHooks& StartInits();
-void ResetStartInitHooks();

@@ -3,6 +3,7 @@
 #include "render/element_controls.h"
 #include "render/form_fixture.h"
 #include "render/tab_order.h"
+#include "startup/text_table.h"
 
 #include "support/qt_printers.h"
 
@@ -157,6 +158,77 @@ TEST_F(FormLayout, ARecordWindowLeavesTheMainFormIndexAlone)
     EXPECT_EQ(Model().FormIndexNow, -1);
     EXPECT_EQ(Model().FormIDNow, 0);
     EXPECT_EQ(GetParLong(Model().Forms[f].Params, "on_main_height"), 0);
+}
+
+TEST_F(FormLayout, ListOnlyResultModeOnlyRebuildsTheFieldMenu)
+{
+    struct ListOnlyHost : MainHost {
+        using MainHost::MainHost;
+        bool ListOnlyResultMode() const override { return true; }
+    };
+    struct W : ui::Window {
+        W() : ui::Window("MainForm"), Host(this, FormHostKind::MainWindow) {}
+        ListOnlyHost Host;
+    } w;
+    const int32_t f = AddForm({El(1, 2, "a")});
+    frSet(w.Host, f, false);
+    EXPECT_EQ(w.Host.FormFormI, -1);
+    EXPECT_EQ(frGetObjN(w.Host, 2), 0);
+    EXPECT_EQ(Render().FormHostNow, nullptr);
+}
+
+TEST_F(FormLayout, TheDesignerNamesTheFormAndColoursTheHandlesAgainstTheCanvas)
+{
+    struct HandleHost : FormHost {
+        HandleHost(ui::Window* w) : FormHost(w, FormHostKind::Designer)
+        {
+            for (int k = 0; k < 8; ++k)
+                handles.emplace_back(std::make_unique<ui::PictureBox>(w, QStringLiteral("SelPic"), k));
+        }
+        ui::PictureBox* SelPic(int k) override { return handles[static_cast<size_t>(k)].get(); }
+        std::vector<std::unique_ptr<ui::PictureBox>> handles;
+    };
+    struct W : ui::Window {
+        W() : ui::Window("DesignerForm"), Host(this) {}
+        HandleHost Host;
+    } w;
+    txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+    // The handles follow the canvas as the last layout left it: the designer lays the form
+    // out again after every change, so from the second layout on they match its colour.
+    struct Case {
+        int32_t back;
+        ui::Color handle;
+    } cases[] = {{0xFFFFFF, ui::RGB(0, 0, 0)}, {0, ui::RGB(255, 255, 255)}};
+    for (const Case& c : cases) {
+        const int32_t f = AddForm({El(1, 2, "a")});
+        Model().Forms[f].Name = "Contacts";
+        Model().Forms[f].FormBackColor = c.back;
+        frSet(w.Host, f, true);
+        frSet(w.Host, f, true);
+        EXPECT_EQ(w.Caption(), "Form designer - Contacts");
+        EXPECT_EQ(w.Host.handles[3]->BackColor(), c.handle) << c.back;
+    }
+    ResetTextTable();
+}
+
+TEST_F(FormLayout, ButtonIconsComeFromTheIconList)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::green);
+    QStringList asked;
+    RenderCalls().IconPicture = [&](const QString& name) {
+        asked << name;
+        return icon;
+    };
+    const int32_t f =
+        AddForm({El(1, 8, "Save", 0, 0, 1200, 400, Pars({{"ico", "disk"}})),
+                 El(2, 8, "Only icon", 0, 500, 1200, 400, Pars({{"ico", "disk"}, {"hide_caption", "1"}}))});
+    HostWindow w;
+    frSet(w.Host, f, false);
+    EXPECT_EQ(asked, QStringList({"disk", "disk"}));
+    EXPECT_EQ(w.Host.SomeRB(0).Picture(), icon);
+    EXPECT_EQ(w.Host.SomeRB(0).PictureAlignment(), ui::PictureLeftOfCaption);
+    EXPECT_EQ(w.Host.SomeRB(1).PictureAlignment(), ui::PictureCentred);
 }
 
 struct TabOrder : FormTest {};

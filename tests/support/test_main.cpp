@@ -37,7 +37,6 @@ int main(int argc, char** argv)
     ResetTemplateFillHooks();
     ResetParTemplateHooks();
     ResetFormulaServices();
-    ResetStartInitHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
