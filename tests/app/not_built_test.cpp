@@ -2,6 +2,7 @@
 // never a success.
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
+#include "actions/param_values.h"
 #include "actions/record_change.h"
 #include "actions/record_sources.h"
 #include "common/windows/window_helpers.h"
@@ -22,7 +23,7 @@
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/record_views.h"
-#include "render/sheet_fill.h"
+#include "render/record_menus.h"
 #include "startup/event_report.h"
 #include "startup/help.h"
 #include "startup/small_launchers.h"
@@ -108,6 +109,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
          }},
         {"BeginRecordsChange", [] { return !BeginRecordsChange(QStringLiteral("12")); }},
         {"GetSystemValue", [] { return GetSystemValue(nullptr, QStringLiteral("date")).isEmpty(); }},
+        {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
         {"ResolveFolderId",
          [] {
              bool fallback = true;
@@ -151,8 +153,8 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              Model().RecordNow.ID = 0;
              return !left;
          }},
-        {"FillSheetControls", [&] { return FillSheetControls(host, record, 0), true; }},
-        {"ApplySheetEditStates", [&] { return ApplySheetEditStates(host, record, 0), true; }},
+        {"BuildAttachmentMenus", [&] { return BuildAttachmentMenus(host, record), true; }},
+        {"UpdateRecordBar", [&] { return UpdateRecordBar(record), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"EditRule",
