@@ -22,7 +22,6 @@
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/record_views.h"
-#include "render/record_menus.h"
 #include "startup/event_report.h"
 #include "startup/help.h"
 #include "startup/small_launchers.h"
@@ -63,8 +62,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     record.ID = 12;
     DatabaseDef db;
     ReportArea area;
-    ui::Window window(QStringLiteral("NotBuiltHost"));
-    FormHost host(&window, FormHostKind::MainWindow);
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
@@ -143,7 +140,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"RefreshRecordViews", [&] { return RefreshRecordViews(record, true), true; }},
         {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
         {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
-        {"GetRecordTitleByID", [] { return GetRecordTitleByID(12).isEmpty(); }},
         {"ConfirmCurrentRecord",
          [] {
              Model().RecordNow.ID = 12;
@@ -151,8 +147,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              Model().RecordNow.ID = 0;
              return !left;
          }},
-        {"BuildAttachmentMenus", [&] { return BuildAttachmentMenus(host, record), true; }},
-        {"UpdateRecordBar", [&] { return UpdateRecordBar(record), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"EditRule",
