@@ -20,26 +20,6 @@
 
 namespace {
 
-const QChar kFieldSep(5);
-const QChar kSkipMark(8);
-constexpr int kCurrentFormat = -10;
-
-int32_t ToLong(const QString& s)
-{
-    return static_cast<int32_t>(ClampToLong(ValD(s)));
-}
-
-void EnsureCapacity(RuleSet& set, int size)
-{
-    if (static_cast<int>(set.Conditions.size()) < size)
-        set.Conditions.resize(static_cast<size_t>(size));
-}
-
-RuleCondition& At(RuleSet& set, int i)
-{
-    return set.Conditions[static_cast<size_t>(i)];
-}
-
 // Fills placeholders in one pass, so that a filled-in text is never searched again.
 QString FillPlaceholders(const QString& templ, const std::vector<std::pair<QString, QString>>& fills)
 {
@@ -74,10 +54,10 @@ bool InsertCondition(RuleSet& set, int16_t& editorMode, int32_t& templateIndex, 
                     QString());
         return false;
     }
-    EnsureCapacity(set, set.Count + 2);
+    EnsureConditionCapacity(set, set.Count + 2);
     RuleCondition added;
     if (templateIndex >= 0 && templateIndex < static_cast<int32_t>(set.Conditions.size()))
-        added = At(set, templateIndex);
+        added = ConditionAt(set, templateIndex);
     else
         added.FieldID = kCondNotChosen;
     if (!noEdit) {
@@ -92,8 +72,8 @@ bool InsertCondition(RuleSet& set, int16_t& editorMode, int32_t& templateIndex, 
     if (position < -1)
         position = -1;
     for (int j = set.Count - 1; j > position; --j)
-        At(set, j + 1) = At(set, j);
-    At(set, position + 1) = added;
+        ConditionAt(set, j + 1) = ConditionAt(set, j);
+    ConditionAt(set, position + 1) = added;
     ++set.Count;
     return true;
 }
@@ -104,7 +84,7 @@ bool DeleteCondition(RuleSet& set, int16_t index)
         return false;
     if (index >= 0)
         for (int j = index; j < set.Count - 1; ++j)
-            At(set, j) = At(set, j + 1);
+            ConditionAt(set, j) = ConditionAt(set, j + 1);
     --set.Count;
     return true;
 }
@@ -143,13 +123,13 @@ QString ValueRefText(int32_t formID, const QString& value)
         display = rest;
         break;
     case 3:
-        display = GetElementName(ToLong(rest), formID);
+        display = GetElementName(ConditionLong(rest), formID);
         break;
     case 4: {
         const int amp = static_cast<int>(rest.indexOf(QLatin1Char('&')));
         if (amp >= 0) {
-            const int32_t form = ToLong(rest.left(amp));
-            display = GetElementName(ToLong(rest.mid(amp + 1)), form);
+            const int32_t form = ConditionLong(rest.left(amp));
+            display = GetElementName(ConditionLong(rest.mid(amp + 1)), form);
             const int32_t fi = GetFormIndex(form);
             second = fi >= 0 ? Model().Forms[fi].Name : QString();
         }
@@ -158,9 +138,9 @@ QString ValueRefText(int32_t formID, const QString& value)
     case 5: {
         const QStringList p = rest.split(QLatin1Char('&'));
         if (p.size() >= 3) {
-            const int32_t rec = ToLong(p[0]);
-            const int32_t form = ToLong(p[1]);
-            const int32_t fieldId = ToLong(p.mid(2).join(QLatin1Char('&')));
+            const int32_t rec = ConditionLong(p[0]);
+            const int32_t form = ConditionLong(p[1]);
+            const int32_t fieldId = ConditionLong(p.mid(2).join(QLatin1Char('&')));
             if (IsRecAvailable(rec) && fieldId > 0) {
                 RecordData r;
                 neLoadZqRec(rec, r, false, false);

@@ -9,34 +9,21 @@
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 
-namespace {
-
-const QChar kFieldSep(5);
-const QChar kSkipMark(8);
-constexpr int kCurrentFormat = -10;
-
-int32_t ToLong(const QString& s)
+int32_t ConditionLong(const QString& text)
 {
-    return static_cast<int32_t>(ClampToLong(ValD(s)));
+    return static_cast<int32_t>(ClampToLong(ValD(text)));
 }
 
-void EnsureCapacity(RuleSet& set, int size)
+void EnsureConditionCapacity(RuleSet& set, int size)
 {
     if (static_cast<int>(set.Conditions.size()) < size)
         set.Conditions.resize(static_cast<size_t>(size));
 }
 
-RuleCondition& At(RuleSet& set, int i)
-{
-    return set.Conditions[static_cast<size_t>(i)];
-}
-
-}  // namespace
-
 QString ConditionsToString(const RuleSet& set)
 {
     QStringList f;
-    f << QString::number(kCurrentFormat) << QString::number(set.FormID) << QString::number(set.ID)
+    f << QString::number(kConditionsCurrentFormat) << QString::number(set.FormID) << QString::number(set.ID)
       << (set.Flag ? QStringLiteral("True") : QStringLiteral("False")) << set.Name << QStringLiteral("0")
       << EncodeText(set.Params) << QString::number(set.Count);
     const int n = std::min<int>(set.Count, static_cast<int>(set.Conditions.size()));
@@ -45,16 +32,16 @@ QString ConditionsToString(const RuleSet& set)
         f << QString::number(c.FieldID) << QString::number(c.Operator) << EncodeText(c.FieldText)
           << EncodeText(c.Value) << EncodeText(c.Params);
     }
-    return f.join(kFieldSep);
+    return f.join(kConditionFieldSep);
 }
 
 RuleSet ConditionsFromString(const QString& text, bool innerList)
 {
     const int format = static_cast<int>(std::floor(ValD(text)));
     QString body = text;
-    if (format > kCurrentFormat)
-        body = QStringLiteral("0") + kFieldSep + body;
-    const QStringList f = body.split(kFieldSep);
+    if (format > kConditionsCurrentFormat)
+        body = QStringLiteral("0") + kConditionFieldSep + body;
+    const QStringList f = body.split(kConditionFieldSep);
     RuleSet set;
     if (f.size() < 8) {
         // Too short to hold a header: an empty set. (A text of three to seven fields reads
@@ -63,43 +50,43 @@ RuleSet ConditionsFromString(const QString& text, bool innerList)
             return set;
     }
     auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
-    set.FormID = ToLong(field(1));
-    set.ID = ToLong(field(2));
+    set.FormID = ConditionLong(field(1));
+    set.ID = ConditionLong(field(2));
     set.Flag = field(3) == QLatin1String("True");
     set.Name = field(4);
     const bool orFlag = field(5) == QLatin1String("True");
     set.Params = DecodeText(field(6));
-    const int announced = std::clamp(ToLong(field(7)), 0, 32767);
+    const int announced = std::clamp(ConditionLong(field(7)), 0, 32767);
 
-    const int stride = format <= kCurrentFormat ? 5 : 4;
+    const int stride = format <= kConditionsCurrentFormat ? 5 : 4;
     // A damaged text may announce more conditions than it holds: read the whole ones.
     const int available = std::max(0, static_cast<int>((f.size() - 8) / stride));
     set.Count = static_cast<int16_t>(std::min(announced, available));
-    EnsureCapacity(set, set.Count + 2);
+    EnsureConditionCapacity(set, set.Count + 2);
     for (int k = 0; k < set.Count; ++k) {
-        RuleCondition& c = At(set, k);
+        RuleCondition& c = ConditionAt(set, k);
         const int b = 8 + stride * k;
-        c.FieldID = ToLong(f[b]);
-        c.Operator = static_cast<int16_t>(std::clamp(ToLong(f[b + 1]), -32768, 32767));
+        c.FieldID = ConditionLong(f[b]);
+        c.Operator = static_cast<int16_t>(std::clamp(ConditionLong(f[b + 1]), -32768, 32767));
         c.FieldText = DecodeText(f[b + 2]);
         c.Value = DecodeText(f[b + 3]);
         if (stride == 5)
             c.Params = DecodeText(f[b + 4]);
     }
-    if (format > kCurrentFormat)
+    if (format > kConditionsCurrentFormat)
         ConvertOldConditions(set, orFlag, innerList);
     return set;
 }
 
 void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList)
 {
-    EnsureCapacity(set, set.Count + 2);
+    EnsureConditionCapacity(set, set.Count + 2);
     for (int k = 0; k < set.Count; ++k) {
-        RuleCondition& c = At(set, k);
+        RuleCondition& c = ConditionAt(set, k);
         c.Params.clear();
         if (orFlag)
             SetPar(c.Params, QStringLiteral("isor"), QStringLiteral("1"));
-        if (c.Value.endsWith(kSkipMark)) {
+        if (c.Value.endsWith(kConditionSkipMark)) {
             c.Value.chop(1);
             SetPar(c.Params, QStringLiteral("skip_if_empty"), QStringLiteral("1"));
         }
@@ -124,33 +111,33 @@ void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList)
     }
 
     if (!innerList) {
-        EnsureCapacity(set, set.Count + 2);
+        EnsureConditionCapacity(set, set.Count + 2);
         for (int k = set.Count; k >= 1; --k)
-            At(set, k) = At(set, k - 1);
-        RuleCondition head = set.Count > 0 ? At(set, 1) : RuleCondition{};
+            ConditionAt(set, k) = ConditionAt(set, k - 1);
+        RuleCondition head = set.Count > 0 ? ConditionAt(set, 1) : RuleCondition{};
         head.FieldID = kCondHeadField;
         SetPar(head.Params, QStringLiteral("comment"), QStringLiteral("1"));
-        At(set, 0) = head;
+        ConditionAt(set, 0) = head;
         ++set.Count;
     }
 
     for (int k = 0; k < set.Count; ++k) {
-        if (At(set, k).FieldID != kCondNestedList)
+        if (ConditionAt(set, k).FieldID != kCondNestedList)
             continue;
-        EnsureCapacity(set, kMaxConvertedConditions);
-        RuleSet nested = ConditionsFromString(At(set, k).FieldText, true);
+        EnsureConditionCapacity(set, kMaxConvertedConditions);
+        RuleSet nested = ConditionsFromString(ConditionAt(set, k).FieldText, true);
         const int n = nested.Count;
         // The expanded list must keep one spare entry within the conversion's room.
         if (n <= 0 || set.Count + n - 1 > kMaxConvertedConditions - 1)
             continue;
         for (int j = set.Count - 1; j > k; --j)
-            At(set, j + n - 1) = At(set, j);
+            ConditionAt(set, j + n - 1) = ConditionAt(set, j);
         if (k > 0)
-            SetPar(At(set, k - 1).Params, QStringLiteral("br_o"), QStringLiteral("1"));
+            SetPar(ConditionAt(set, k - 1).Params, QStringLiteral("br_o"), QStringLiteral("1"));
         for (int j = 0; j < n; ++j)
-            At(set, k + j) = nested.Conditions[static_cast<size_t>(j)];
+            ConditionAt(set, k + j) = nested.Conditions[static_cast<size_t>(j)];
         set.Count = static_cast<int16_t>(set.Count + n - 1);
-        RuleCondition& last = At(set, k + n - 1);
+        RuleCondition& last = ConditionAt(set, k + n - 1);
         SetPar(last.Params, QStringLiteral("br_c"), QStringLiteral("1"));
         SetPar(last.Params, QStringLiteral("isor"), orFlag ? QStringLiteral("1") : QStringLiteral("0"));
         k += n - 1;

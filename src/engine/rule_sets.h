@@ -67,6 +67,20 @@ void DeleteTableStyle(int16_t slot);
 
 // --- Condition lists ---
 
+// The stored text form: fields of a condition apart by character 5, skipped entries marked
+// by character 8, and the format number of the current form.
+inline const QChar kConditionFieldSep(5);
+inline const QChar kConditionSkipMark(8);
+inline constexpr int kConditionsCurrentFormat = -10;
+// A number of the text form as a Long (clamped, never raising).
+int32_t ConditionLong(const QString& text);
+// Room for size conditions; entry i of the list.
+void EnsureConditionCapacity(RuleSet& set, int size);
+inline RuleCondition& ConditionAt(RuleSet& set, int i)
+{
+    return set.Conditions[static_cast<size_t>(i)];
+}
+
 QString ConditionsToString(const RuleSet& set);
 RuleSet ConditionsFromString(const QString& text, bool innerList);
 void ConvertOldConditions(RuleSet& set, bool orFlag, bool innerList);
