@@ -29,6 +29,7 @@
 #include "grids/table_styles.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
+#include "render/main_caption.h"
 #include "render/record_views.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"

@@ -1,10 +1,8 @@
 #include "app/install_hooks.h"
-#include "app/program_start.h"
+#include "app/start_sequence.h"
 #include "startup/command_line.h"
-#include "startup/windows/font_windows.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
@@ -13,16 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
     InstallAllHooks();
-    StartProgram(ProgramCommandLine());
-    QMainWindow w;
-    w.setWindowTitle("zym");
-    w.resize(900, 600);
-    MainWindowFonts().MainWindow = &w;
-    ApplyFontSettings(false);
-    w.show();
-    FinishStart();
-    const int rc = app.exec();
-    MainWindowFonts().MainWindow = nullptr;
-    EndProgram();
-    return rc;
+    if (!RunProgramStart(ProgramCommandLine()))
+        return 0;
+    return app.exec();
 }

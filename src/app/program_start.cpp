@@ -4,12 +4,15 @@
 #include "exchange/text_outputs.h"
 #include "formula/function_table.h"
 #include "platform/vb/vb_date.h"
+#include "engine/model_types.h"
+#include "startup/call_trace.h"
 #include "startup/command_line.h"
 #include "startup/event_report.h"
 #include "app/command_line_actions.h"
 #include "startup/font_settings.h"
 #include "startup/windows/font_windows.h"
 #include "startup/globals.h"
+#include "startup/intro_form.h"
 #include "startup/message_box.h"
 #include "startup/monitor_report.h"
 #include "startup/options_file.h"
@@ -20,7 +23,15 @@
 
 #include <QRandomGenerator>
 
-void StartProgram(const QString& commandLine, const QString& programFolder)
+namespace {
+void Run(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}
+}  // namespace
+
+void StartProgram(const QString& commandLine, const QString& programFolder, const StartWindowSteps& windows)
 {
     StartupGlobals& g = Globals();
     g.AppPathOverride = programFolder;
@@ -30,6 +41,10 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     g.StartTime = vb::Timer();
     g.TestResultText.clear();
     g.NoDatabase = true;
+    Model().UserIndexNow = -1;
+    InitTrace();
+    InitGlobals();
+    Run(windows.LoadMainWindow);
     ParseCommandLine(commandLine);
     g.NoDatabase = true;
     GetTempFolder();
@@ -38,14 +53,23 @@ void StartProgram(const QString& commandLine, const QString& programFolder)
     EngineCommand(QStringLiteral("start"));
     ReadOptionsIni();
     LoadCurrentLang();
+    if (SoftNamePlain().contains(QLatin1String(" Beta")))
+        ShowMessage(GetText(1473, 0), kMsgInformation, QString());
+    Run(windows.ShowSplash);
+    if (IntroBuildLabelCaption().toUpper().contains(QLatin1Char('B')))
+        ShowMessage(GetText(1473, 1) + QStringLiteral("\r\n\r\n") + GetText(1473, 2) +
+                        IntroBuildLabelCaption(),
+                    kMsgInformation, QString());
     WriteLog(QStringLiteral("Misc settings"));
     ApplyFontSettings(false);
     LoadCharSetMenu();
+    Run(windows.PrepareMainWindow);
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
     LoadFunctionTable();
     LoadOutputTemplates();
     InitRecordModule();
+    Run(windows.NoDatabaseMode);
 }
 
 void FinishStart()

@@ -5,6 +5,7 @@
 #include "common/list_keys.h"
 #include "dialogs/new_database.h"
 #include "dialogs/wizard_launcher.h"
+#include "engine/abilities.h"
 #include "engine/database_open.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
@@ -82,15 +83,6 @@ WelcomeLayout LayOutWelcome(bool restricted, bool networkAllowed, bool hasRecent
     // The example database is never offered on the page; it opens after the list was emptied.
     l.OptionVisible[kWelcomeExample] = false;
     return l;
-}
-
-bool HasRight(int n)
-{
-    if (n < 0 || n >= kEngineAbilitySlots || Product().EngineAbilities[static_cast<size_t>(n)] == 0)
-        return false;
-    if (Model().UserIndexNow < 0)
-        return true;
-    return Logins().GroupAbilities[static_cast<size_t>(n)] != 0;
 }
 
 bool WelcomeRestricted()

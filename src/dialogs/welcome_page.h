@@ -36,9 +36,6 @@ struct WelcomeLayout {
 // earlier use left it. restricted: the user may not create databases (right 15).
 WelcomeLayout LayOutWelcome(bool restricted, bool networkAllowed, bool hasRecent);
 
-// The user's right n: false when the product does not grant it, true when nobody is logged
-// in, else the logged-in user's group's right.
-bool HasRight(int n);
 // True when this user may not create databases on the page.
 bool WelcomeRestricted();
 

@@ -5,7 +5,6 @@
 #include "common/windows/window_helpers.h"
 #include "dialogs/safe_focus.h"
 #include "common/number_text.h"
-#include "mainwin/main_window.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
@@ -405,7 +404,7 @@ bool WizardForm::FinishWelcome()
     const bool opened = WelcomeFinish(WelcomeWayChosen(), WelcomeRowNow(), m_rows);
     if (opened) {
         Hide();
-        RequestMainActivation();
+        Globals().ActivateMainPending = true;
         return true;
     }
     // The page stays for another choice.

@@ -20,20 +20,6 @@ LoginWindowFn DefaultLoginWindow();
 LoginWindowFn g_installedWindow = DefaultLoginWindow();
 LoginWindowFn g_window = g_installedWindow;
 
-const GroupDef* CurrentGroup()
-{
-    const ModelState& m = Model();
-    if (m.GroupIndexNow < 0 || m.GroupIndexNow >= static_cast<int32_t>(m.Groups.size()))
-        return nullptr;
-    return &m.Groups[static_cast<size_t>(m.GroupIndexNow)];
-}
-
-int16_t CurrentAccessLevel()
-{
-    const GroupDef* g = CurrentGroup();
-    return g ? g->AccessLevel : 0;
-}
-
 UserDef* UserAt(int32_t index)
 {
     ModelState& m = Model();
@@ -81,6 +67,20 @@ LoginWindowFn DefaultLoginWindow()
 }
 
 }  // namespace
+
+const GroupDef* CurrentGroup()
+{
+    const ModelState& m = Model();
+    if (m.GroupIndexNow < 0 || m.GroupIndexNow >= static_cast<int32_t>(m.Groups.size()))
+        return nullptr;
+    return &m.Groups[static_cast<size_t>(m.GroupIndexNow)];
+}
+
+int16_t CurrentAccessLevel()
+{
+    const GroupDef* g = CurrentGroup();
+    return g ? g->AccessLevel : 0;
+}
 
 LoginState& Logins()
 {

@@ -31,6 +31,9 @@ void RelinkUserGroups();
 int16_t FindGroupIndex(int32_t groupID);
 int16_t FindUserIndex(int32_t userID);
 bool CheckFullAccess(bool showMessage);
+// The logged-in user's group (nullptr for none) and its access level (0 for none).
+const GroupDef* CurrentGroup();
+int16_t CurrentAccessLevel();
 QString GroupNamesFromList(const QString& ids);
 bool IsRootVisible(const RootData& root);
 bool IsAllowedForGroups(const QString& params, bool applyToFullAccess);

@@ -1,16 +1,72 @@
 #pragma once
 // The main window's services that other parts call.
+#include "engine/model_types.h"
+
+#include <QString>
+
+#include <array>
+
+#include <cstdint>
 
 // Closes the program through the main window's closing sequence.
 void CloseSoftware();
+// The closing sequence itself (the window's query-unload); false keeps the program running.
+bool RunClosingSequence();
 
+// Prepares the main window once at start, while it is loaded but hidden.
+void PrepareMainWindow();
+// The current language's texts on the fixed captions.
+void ApplyMainFormTexts();
 // Prepares the main window for the database just loaded and clears NoDatabase.
 void PrepareWorkMode(bool flag);
+// The database state of the main window (part of work mode).
+void PrepareDatabaseMode();
+// The grey workspace: no database, nobody logged in, views hidden, menus reduced.
+void PrepareNoDatabaseMode();
 // Removes every row of the main record grid.
 void ClearMainRecordGrid();
+// Rebuilds the folder tree from the folder elements of the open database.
+void BuildRootTree();
+void RestoreExpandedFolders();
 
-// Brings the main window to the front once it can be (a wizard that opened a database).
-void RequestMainActivation();
+// Menus by rights: the database items, the top menus, the record menu's items.
+void EnableWorkMenus(bool flag);
+void ApplyRightsToMainMenus(bool flag);
+void SetRecordMenuVisibility();
+
+// Closes the secondary windows in their fixed order, ignoring failures.
+void UnloadAllForms();
+
+// The wizards' welcome page for the modes "welcome", "start" and "new".
+QString ShowWelcome(const QString& mode);
+void ShowAboutWindow();
+// Activates the main window while a window that opened a database asks for it.
+void ActivateMainIfPending();
+
+// Commands of the menus.
+void OpenDatabaseCommand();
+void CloseDatabaseCommand();
+void OpenRecentCommand(int index);
+void CharSetMenuCommand(int index);
+void LanguageMenuCommand(int index);
+void DesignerEditorCommand();
+
+// The three user button bars: 0 the database's, 1 the folder's, 2 the query results'.
+std::array<ToolbarDef, 3>& Toolbars();
+// The user button bar's buttons.
+void DrawUserButtons(int16_t bar);
+
+// The status lamp drawn on the status bar: one step.
+void SetStatusLamp();
+void SetLampState(int16_t state);
+
+// The developer panel and its console.
+void ShowDebugPanel(bool show);
+void SetDebugPanelMinimized(bool minimized);
+void PlaceDebugPanel();
+bool DebugPanelAllowed();
+void AskDebugCommand();
+void RunDebugCommand(const QString& command);
 
 // Puts the folders whose tree nodes are open into the head's expanded list.
 struct DatabaseDef;

@@ -50,3 +50,13 @@ void ConnectToServer(const QString& host, int32_t, const QString&, const QString
     NotYet("ConnectToServer");
     (void)host;
 }
+
+#include "net/sharing.h"
+
+bool ShareDatabase(int32_t port)
+{
+    ReportEvent(QStringLiteral("Sharing a database is not available yet (port ") + QString::number(port) +
+                    QStringLiteral(")"),
+                QStringLiteral("error"));
+    return false;
+}

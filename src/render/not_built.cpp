@@ -41,11 +41,6 @@ bool ConfirmCurrentRecord(bool)
     return false;
 }
 
-void SetMainCaption()
-{
-    NotYet("SetMainCaption");
-}
-
 #include "render/sheet_fill.h"
 
 void FillSheetControls(FormHost&, RecordData&, int16_t)

@@ -20,5 +20,3 @@ QString GetRecordTitleByID(int32_t recordID);
 // Confirms the current record before it is left (unique and mandatory checks, form events)
 // and writes it when it changed; false when it refused to be left.
 bool ConfirmCurrentRecord(bool saving);
-// Sets the main window's title from the open database.
-void SetMainCaption();

@@ -18,7 +18,9 @@ struct StartupGlobals {
     QString TestResultText;
     bool NoDatabase = true;
     bool DebugMode = false;
-    double StartTime = 0;  // seconds since midnight at start
+    bool ActivateMainPending = false;  // a window that opened a database asks for the main window
+    bool ProgramEnded = false;         // the closing sequence has run
+    double StartTime = 0;              // seconds since midnight at start
     int16_t TwipsX = 15;
     int16_t TwipsY = 15;
     int16_t LayoutSize22 = 330;

@@ -23,9 +23,7 @@
 #include "render/sheet_fill.h"
 #include "startup/event_report.h"
 #include "startup/help.h"
-#include "startup/intro_form.h"
 #include "startup/small_launchers.h"
-#include "startup/user_rights.h"
 
 #include <QStringList>
 
@@ -68,11 +66,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
-        {"IntroBuildLabelCaption", [] { return IntroBuildLabelCaption().isEmpty(); }},
-        {"ApplyRightsToMenus", [] { return ApplyRightsToMenus(true), true; }},
-        {"ApplyUserRights", [] { return ApplyUserRights(), true; }},
-        {"HideWelcomePage", [] { return HideWelcomePage(), true; }},
-        {"LoadIconToList", [] { return LoadIconToList(QStringLiteral("folder")) == -1; }},
         {"ShowHelp", [] { return ShowHelp(QStringLiteral("vars.htm")), true; }},
         {"HookCopyDataWindow", [] { return HookCopyDataWindow(), true; }},
         {"UnhookCopyDataWindow", [] { return UnhookCopyDataWindow(), true; }},
@@ -141,11 +134,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ConnectToServer",
          [] { return ConnectToServer(QStringLiteral("host"), 1, QString(), QString(), false), true; }},
         // main window
-        {"CloseSoftware", [] { return CloseSoftware(), true; }},
         {"CollectExpandedRoots", [&] { return CollectExpandedRoots(db), true; }},
-        {"PrepareWorkMode", [] { return PrepareWorkMode(false), true; }},
-        {"ClearMainRecordGrid", [] { return ClearMainRecordGrid(), true; }},
-        {"RequestMainActivation", [] { return RequestMainActivation(), true; }},
         {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
         // views
         {"RefreshFieldViews", [&] { return RefreshFieldViews(record, 3, true), true; }},
@@ -160,7 +149,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              Model().RecordNow.ID = 0;
              return !left;
          }},
-        {"SetMainCaption", [] { return SetMainCaption(), true; }},
         {"FillSheetControls", [&] { return FillSheetControls(host, record, 0), true; }},
         {"ApplySheetEditStates", [&] { return ApplySheetEditStates(host, record, 0), true; }},
         // dialogs

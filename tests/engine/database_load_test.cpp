@@ -218,7 +218,7 @@ TEST_F(DatabaseLoadTest, WithoutWorkModeNothingStaysHalfOpen)
 {
     const QString path = NewDatabase();
     ASSERT_TRUE(CloseDB());
-    ResetLoadHooks();  // the real work mode, which needs the main window
+    LoadCalls().PrepareWorkMode = [](bool) {};  // a work mode that never makes the database open
     EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));
     EXPECT_TRUE(Globals().NoDatabase);
     EXPECT_FALSE(StorageIsOpen());

@@ -26,7 +26,7 @@ protected:
 TEST_F(Folders, UserDataFolderIsMadeFilledAndRestored)
 {
     const QString folder = GetUserDataFolder();
-    EXPECT_EQ(folder, tmp.path() + QStringLiteral("/data/Sample 7  uid/"));
+    EXPECT_EQ(folder, tmp.path() + QStringLiteral("/data/Sample 7 05701 uid/"));
     for (const char* name : {"options.ini", "example.abc", "demo.abc", "templates.dat"})
         EXPECT_TRUE(QFileInfo::exists(folder + QString::fromLatin1(name))) << name;
 

@@ -1,0 +1,143 @@
+// The developer panel of the main window and the console of its command button.
+#include "dialogs/pickers.h"
+#include "engine/database_close.h"
+#include "engine/database_defaults.h"
+#include "engine/database_open.h"
+#include "engine/model_types.h"
+#include "engine/root_element.h"
+#include "engine/users_login.h"
+#include "common/number_text.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_window.h"
+#include "platform/storage/storage_library.h"
+#include "startup/debug_panel.h"
+#include "startup/font_settings.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "common/param_string.h"
+#include "startup/product_definition.h"
+#include "startup/text_table.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+bool Confirmed(const QString& command)
+{
+    return ShowMessage(GetText(1472, 1) + command, kMsgYesNo + kMsgQuestion, QString()) == kMsgYes;
+}
+
+void EmptyTopFolderSettings()
+{
+    RootData top;
+    LoadRootEl(3, top, 0, false);
+    ShowMessage(GetText(1472, 2) + top.Params, kMsgOkOnly, QString());
+    top.Params.clear();
+    SaveRootEl(3, top, false);
+}
+
+void ResetDeliveredOptions()
+{
+    ProgramOptions& o = Options();
+    for (QString& slot : o.RecentFiles)
+        slot = QStringLiteral("-");
+    o.WindowState = 2;
+    o.Width = 0;
+    o.Height = 0;
+    o.FirstStart.clear();
+    o.CharSet = 1;
+    o.ReportFont = FontDef{};
+    o.ReportFont.Name = QStringLiteral("Times New Roman");
+    o.ReportFont.Size = 12;
+    o.GridSnap = true;
+    o.GridX = 100;
+    o.GridY = 100;
+    SaveOptionsIni();
+}
+
+}  // namespace
+
+bool DebugPanelAllowed()
+{
+    // The panel's commands rewrite databases and settings: only for a user with full access,
+    // and only where the developer tools are switched on.
+    return DeveloperToolsOn() && CheckFullAccess(false);
+}
+
+void ShowDebugPanel(bool show)
+{
+    if (show && !DebugPanelAllowed())
+        show = false;
+    Globals().DebugMode = show;
+    MainForm& w = MainWindow();
+    w.DebugFrame.SetVisible(show);
+    w.DebugFrame.ZOrder(0);
+}
+
+void SetDebugPanelMinimized(bool minimized)
+{
+    DebugPanel().DebugPanelMinimized = minimized;
+    MainForm& w = MainWindow();
+    w.DebugMinButt.SetVisible(!minimized);
+    w.DebugRestoreButt.SetVisible(minimized);
+    w.DebugFrame.SetHeight(minimized ? kDebugPanelMinimizedHeight : kDebugPanelRestoredHeight);
+    PlaceDebugPanel();
+}
+
+void PlaceDebugPanel()
+{
+    if (!DebugPanel().DebugPanelMinimized)
+        return;
+    MainForm& w = MainWindow();
+    w.DebugFrame.Move((w.ScaleWidth() - w.DebugFrame.Width()) / 2, w.MainStatus.Top() + Globals().TwipsY);
+}
+
+void AskDebugCommand()
+{
+    if (!DebugPanelAllowed())
+        return;
+    bool ok = false;
+    const QString command = InputText(GetText(1472, 3), QString(), false, ok);
+    if (ok && !command.isEmpty())
+        RunDebugCommand(command);
+}
+
+void RunDebugCommand(const QString& text)
+{
+    if (!DebugPanelAllowed())
+        return;
+    const QString command = text.trimmed().toLower();
+    if (command == QLatin1String("write file type")) {
+        if (!Confirmed(command))
+            return;
+        int32_t b1 = 0, b2 = 0, b3 = 0, b4 = 0;
+        ffReadHeadBytes(b1, b2, b3, b4);
+        bool ok = false;
+        const QString answer = InputText(GetText(1472, 4), QString::number(b3), false, ok);
+        if (!ok)
+            return;
+        ffWriteHeadBytes(b1, b2, static_cast<int32_t>(std::nearbyint(ValD(answer))), b4);
+    } else if (command == QLatin1String("new database")) {
+        bool ok = false;
+        QString path = InputText(GetText(1472, 5), QStringLiteral("newdb") + Product().DbExt, false, ok);
+        if (ok && !path.isEmpty())
+            CreateNewDB(path);
+    } else if (command == QLatin1String("nopdb")) {
+        if (Confirmed(command))
+            EmptyTopFolderSettings();
+    } else if (command == QLatin1String("nop")) {
+        if (!Confirmed(command))
+            return;
+        ResetDeliveredOptions();
+        EmptyTopFolderSettings();
+        SaveDB();
+        CloseDB();
+        PrepareNoDatabaseMode();
+        CloseSoftware();
+    } else {
+        ShowMessage(GetText(1472, 0), kMsgOkOnly, QString());
+    }
+}

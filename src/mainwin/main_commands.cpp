@@ -1,0 +1,208 @@
+// The main window's closing sequence, the unloading of the other windows, the welcome and
+// about launchers, the commands of its menus, the status lamp and the user button bars.
+#include "engine/record_cache.h"
+#include "common/system_helpers.h"
+#include "common/windows/window_helpers.h"
+#include "startup/windows/font_windows.h"
+#include "dialogs/wizard_launcher.h"
+#include "engine/abilities.h"
+#include "engine/database_close.h"
+#include "engine/database_open.h"
+#include "engine/model_types.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_window.h"
+#include "startup/event_report.h"
+#include "startup/font_settings.h"
+#include "startup/globals.h"
+#include "startup/options_file.h"
+#include "startup/product_definition.h"
+#include "startup/program_folders.h"
+#include "startup/status_lamp.h"
+#include "startup/text_table.h"
+#include "startup/windows/intro_form.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::array<ToolbarDef, 3> g_toolbars;
+
+// The secondary windows, in the order the program closes them.
+const char* const kUnloadOrder[] = {
+    "AttForm",      "AreaForm",   "CodeForm",    "DBProps",       "FindForm",        "ImForm",
+    "InputIcoForm", "IntroForm",  "NetForm",     "OptionsForm",   "ParserForm",      "PrinterForm",
+    "RecordForm",   "ReportForm", "ScriptForm",  "SelectActForm", "SelectFieldForm", "SelectRootForm",
+    "SlideForm",    "SortForm",   "TextOutForm", "TipForm",       "TimerForm",       "TFForm",
+    "tsForm",       "WizardForm", "LoginForm",   "v10Form"};
+
+}  // namespace
+
+std::array<ToolbarDef, 3>& Toolbars()
+{
+    return g_toolbars;
+}
+
+void CloseSoftware()
+{
+    if (!MainWindowLoaded()) {
+        RunClosingSequence();
+        return;
+    }
+    MainWindow().Unload(ui::vbFormCode);
+}
+
+bool RunClosingSequence()
+{
+    const bool haveWindow = MainWindowLoaded();
+    if (haveWindow)
+        MainWindow().SetFormSizeToINI();
+    if (!CloseDB())
+        return false;
+    SaveOptionsIni();
+    if (haveWindow)
+        MainWindow().MainList.Clear();
+    UnhookCopyDataWindow();
+    RemoveTempFolder();
+    UnloadAllForms();
+    if (haveWindow)
+        MainWindow().Hide();
+    CloseLog();
+    Globals().ProgramEnded = true;
+    QCoreApplication::exit(0);
+    return true;
+}
+
+void UnloadAllForms()
+{
+    for (const char* name : kUnloadOrder) {
+        try {
+            if (ui::Window* w = ui::FindForm(QLatin1String(name)))
+                w->Unload(ui::vbFormCode);
+        } catch (...) {
+            // A window that fails to close does not keep the others open.
+        }
+    }
+}
+
+QString ShowWelcome(const QString&)
+{
+    // The product mode is on at every start, so each mode shows the wizards' welcome page.
+    ShowWizard(0, QString(), QString());
+    return QString();
+}
+
+void ShowAboutWindow()
+{
+    ShowIntroForm(kIntroAbout, false);
+}
+
+void ActivateMainIfPending()
+{
+    StartupGlobals& g = Globals();
+    if (!g.ActivateMainPending || !MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    w.SetFocus();
+    if (ui::ActiveForm() == &w)
+        g.ActivateMainPending = false;
+}
+
+void OpenDatabaseCommand()
+{
+    OpenDatabase(QString(), false, QString(), QString());
+}
+
+void CloseDatabaseCommand()
+{
+    if (CloseDB())
+        PrepareNoDatabaseMode();
+}
+
+void OpenRecentCommand(int index)
+{
+    if (index < 0 || index >= static_cast<int>(Options().RecentFiles.size()))
+        return;
+    const QString path = Options().RecentFiles[static_cast<size_t>(index)];
+    if (!path.isEmpty() && path != QLatin1String("-"))
+        OpenDatabase(path, false, QString(), QString());
+}
+
+void CharSetMenuCommand(int index)
+{
+    MainForm& w = MainWindow();
+    Options().CharSet = static_cast<int16_t>(w.mnuCharSet2(index).Tag().toInt());
+    CheckCharSetMenu();
+    const std::vector<CharSetMenuItem>& items = FontSettings().CharSetMenu;
+    for (size_t k = 0; k < items.size(); ++k)
+        if (w.mnuCharSet2.Exists(static_cast<int>(k)))
+            w.mnuCharSet2(static_cast<int>(k)).SetChecked(items[k].Checked);
+    ApplyFontSettings(false);
+    for (int16_t bar = 0; bar <= 2; ++bar)
+        w.DrawUserButtonBar(bar);
+}
+
+void LanguageMenuCommand(int index)
+{
+    MainForm& w = MainWindow();
+    if (w.mnuLang2(index).Checked())
+        return;
+    for (int i : w.mnuLang2.Indexes())
+        w.mnuLang2(i).SetChecked(false);
+    w.mnuLang2(index).SetChecked(true);
+    Options().LangCode = w.mnuLang2(index).Tag();
+    LoadCurrentLang();
+    ApplyMainFormTexts();
+}
+
+void DesignerEditorCommand()
+{
+    EnterDesignerEditMode();
+}
+
+void DrawUserButtons(int16_t bar)
+{
+    MainForm& w = MainWindow();
+    const ToolbarDef& def = g_toolbars[static_cast<size_t>(bar)];
+    ui::PictureBox& p = w.ubPic(bar);
+    double x = 60;
+    for (int16_t i = 0; i < def.ButtonCount && i < static_cast<int16_t>(def.Buttons.size()); ++i) {
+        const QString caption = def.Buttons[static_cast<size_t>(i)].Caption;
+        const double width = p.TextWidth(caption) + 240;
+        p.Line(x, 60, x + width, 60, ui::vb3DHighlight);
+        p.Line(x, 390, x + width, 390, ui::vbButtonShadow);
+        p.SetCurrentX(x + 120);
+        p.SetCurrentY(120);
+        p.Print(caption, false);
+        x += width + 60;
+    }
+}
+
+void SetLampState(int16_t state)
+{
+    SetLampStateText(state);
+    SetStatusLamp();
+}
+
+void SetStatusLamp()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    const ui::Color background = w.ubBackPic.Point(0, 5 * Globals().TwipsY);
+    const LampDrawing d = StepStatusLamp(background == 0xFFFFFFFF ? ui::RGB(240, 240, 240) : background);
+    ui::PictureBox& bar = w.MainStatus;
+    if (d.DrawText) {
+        bar.SetForeColor(d.TextColour);
+        bar.SetCurrentX(20 * Globals().TwipsX);
+        bar.SetCurrentY(4 * Globals().TwipsY);
+        bar.Print(d.Text, false);
+    }
+    if (d.DrawHelp) {
+        bar.PaintPicture(w.StatusIm.Picture(QStringLiteral("help")), 3 * Globals().TwipsX,
+                         3 * Globals().TwipsY);
+        bar.SetForeColor(0);
+        bar.SetCurrentX(20 * Globals().TwipsX);
+        bar.SetCurrentY(4 * Globals().TwipsY);
+        bar.Print(d.HelpText, false);
+    }
+}

@@ -1,0 +1,403 @@
+#include "mainwin/main_form.h"
+
+#include "mainwin/main_window.h"
+#include "mainwin/menu_icons.h"
+#include "startup/debug_panel.h"
+#include "startup/globals.h"
+#include "startup/monitor_report.h"
+#include "startup/options_file.h"
+#include "startup/status_lamp.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+ui::Window::Slot g_slot;
+bool g_discarding = false;
+
+constexpr double kBarHeight = 450;     // the user button bar
+constexpr double kStatusHeight = 330;  // the status bar
+constexpr double kTreeWidth = 3300;    // the folder tree
+constexpr double kScrollWidth = 255;
+constexpr double kRecordBarHeight = 330;
+
+}  // namespace
+
+MainForm& MainWindow()
+{
+    if (!g_slot.window) {
+        auto* w = new MainForm();
+        w->AdoptBy(&g_slot);
+        g_slot.window = w;
+        w->Load();
+    }
+    return *static_cast<MainForm*>(g_slot.window);
+}
+
+bool MainWindowLoaded()
+{
+    return g_slot.window != nullptr;
+}
+
+void DiscardMainWindow()
+{
+    if (!g_slot.window)
+        return;
+    g_discarding = true;
+    g_slot.window->Unload(ui::vbFormCode);
+    g_discarding = false;
+    ui::detail::FlushPendingWindowDeletes();
+}
+
+MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
+{
+    // The design-time members of the arrays the program addresses by index.
+    for (int i = 1; i <= 6; ++i)
+        mnuFile2.Load(i);
+    mnuFile2(5).SetCaption(QStringLiteral("-"));
+    mnuImEx.Load(1);
+    mnuIm2 = std::make_unique<ui::MenuArray>(&mnuImEx(0), QStringLiteral("mnuIm2"), QStringLiteral("Import"));
+    mnuEx2 = std::make_unique<ui::MenuArray>(&mnuImEx(1), QStringLiteral("mnuEx2"), QStringLiteral("Export"));
+    mnuIm2->Load(1);
+    mnuIm2->Load(2);
+    mnuEx2->Load(1);
+    for (int i = 1; i <= 2; ++i)
+        mnuDBOpt.Load(i);
+    for (int i = 1; i <= 3; ++i)
+        mnuRecent.Load(i);
+    for (int i = 1; i <= 3; ++i)
+        mnuQuit.Load(i);
+    mnuQuit(2).SetCaption(QStringLiteral("-"));
+    mnuAddFolder.Load(1);
+    for (int i = 1; i <= 6; ++i)
+        mnuRecOp.Load(i);
+    for (int i = 1; i <= 4; ++i)
+        mnuTS_Conf.Load(i);
+    mnuTS_Conf(2).SetCaption(QStringLiteral("-"));
+    for (int i = 1; i <= 5; ++i)
+        mnuFolderLayout2.Load(i);
+    mnuFolderLayout2(3).SetCaption(QStringLiteral("-"));
+    mnuSubRoot.Load(1);
+    mnuSubRootSort.Load(1);
+    for (int i = 1; i <= 8; ++i)
+        mnuRootAct.Load(i);
+    for (int i : {3, 5})
+        mnuRootAct(i).SetCaption(QStringLiteral("-"));
+    for (int i = 1; i <= 11; ++i)
+        mnuDesigner.Load(i);
+    for (int i : {3, 8})
+        mnuDesigner(i).SetCaption(QStringLiteral("-"));
+    for (int i = 1; i <= 4; ++i)
+        mnuRepM.Load(i);
+    mnuRepM(3).SetCaption(QStringLiteral("-"));
+    for (int i = 1; i <= 6; ++i)
+        mnuView2.Load(i);
+    mnuView2(5).SetCaption(QStringLiteral("-"));
+    mnuViewAdv.Load(1);
+    for (int i = 1; i <= 8; ++i)
+        mnuHelp2.Load(i);
+    for (int i : {3, 6, 7})
+        mnuHelp2(i).SetCaption(QStringLiteral("-"));
+    for (int i = 1; i <= 10; ++i)
+        mnuCombo.Load(i);
+    for (int i = 1; i <= 2; ++i) {
+        StatusLab.Load(i);
+        RootChartLab.Load(i);
+        ubPic.Load(i);
+    }
+    ccErrButt.Load(1);
+    IPCText(0).SetVisible(false);
+    WireHandlers();
+}
+
+MainForm::~MainForm()
+{
+    if (g_slot.window == this)
+        g_slot.window = nullptr;
+}
+
+void MainForm::Form_Load()
+{
+    SetCaption(QStringLiteral("zym"));
+    Move(0, 0, 900 * 15, 640 * 15);
+    // The menu instances that other parts address by index exist before anything uses them.
+    for (int i = 1; i <= 4; ++i) {
+        mnuDesigner2.Load(i);
+        mnuDesigner3.Load(i);
+    }
+    for (int i = 2; i <= 6; ++i)
+        mnuEx2->Load(i);
+    for (int i = 3; i <= 6; ++i)
+        mnuIm2->Load(i);
+    for (int i = 1; i <= 3; ++i)
+        mnuSpecFolder.Load(i);
+    mnuMod.SetVisible(false);
+    mnPic.SetVisible(false);
+
+    MenuIm.SetImageSize(16, 16);
+    AddProgramIcons(MenuIm);
+    StatusIm.SetImageSize(16, 16);
+    StatusIm.Add(QStringLiteral("help"), ProgramIcon(QStringLiteral("help")));
+    MainList.SetImageList(&MenuIm);
+
+    for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &TreeWB, &RootWB, &RootChartPic,
+                              &RecBarBkPic, &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
+        p->SetVisible(false);
+    for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic})
+        p->SetBorderStyle(0);
+    PleaseWaitPic.SetVisible(false);
+    PleaseWaitText.SetVisible(false);
+    MainStatus.SetAutoRedraw(true);
+    ubBackPic.SetAutoRedraw(true);
+    for (int i : ubPic.Indexes())
+        ubPic(i).SetBorderStyle(0);
+    MainPic.SetBorderStyle(0);
+    // The design members are templates only: the rendering loads the shown ones.
+    ComboPic.Design().SetVisible(false);
+    SomeButt.Design().SetVisible(false);
+    SomeCombo.Design().SetVisible(false);
+    SomeFlag.Design().SetVisible(false);
+    SomeImage.Design().SetVisible(false);
+    SomeLabel.Design().SetVisible(false);
+    SomeText.Design().SetVisible(false);
+    SomeTextM.Design().SetVisible(false);
+    SomeTextM.Design().SetMultiLine(true);
+    SomeP.Design().SetVisible(false);
+    SomeRB.Design().SetVisible(false);
+    SomeMR2.Design().SetVisible(false);
+    SomeAT.Design().SetVisible(false);
+    SomeRTF.Design().SetVisible(false);
+    SomeHTML.Design().SetVisible(false);
+    SomeStIm.Design().SetVisible(false);
+    SomeGr.Design().SetVisible(false);
+    RecLinkPic.SetBorderStyle(0);
+    RecLinkPic.Move(0, 0, 330, 330);
+    MainPic.SetBackColor(ui::vbButtonFace);
+    BackPic.SetBorderStyle(0);
+    for (ui::ListView* grid : {&MainGrid, &ReportList, &MReportList}) {
+        grid->SetView(ui::lvwReport);
+        grid->SetHideColumnHeaders(true);
+        grid->SetVisible(false);
+    }
+    MainGridNewButt.SetCaption(QStringLiteral("+"));
+    MainGridNewButt.SetVisible(false);
+    ReportPic.SetVisible(false);
+    MReportPic.SetVisible(false);
+    DebugFrame.SetVisible(false);
+    DebugFrame.Move(0, 0, 6000, 3000);
+    DebugDragLab.Move(0, 0, 3000, 255);
+    DebugCmdButt.Move(60, 300, 1800, 375);
+    DebugCmdButt.SetCaption(QStringLiteral("Code..."));
+    DebugMinButt.Move(4800, 0, 375, 255);
+    DebugMinButt.SetCaption(QStringLiteral("_"));
+    DebugRestoreButt.Move(4800, 0, 375, 255);
+    DebugRestoreButt.SetCaption(QStringLiteral("^"));
+    DebugCloseButt.Move(5250, 0, 375, 255);
+    DebugCloseButt.SetCaption(QStringLiteral("x"));
+    RecNLab.SetVisible(false);
+    NotifyLab.SetVisible(false);
+
+    animTimer.SetInterval(50);
+    SecTimer.SetInterval(1000);
+}
+
+void MainForm::WireHandlers()
+{
+    animTimer.Timer = [this] {
+        SetStatusLamp();
+        ActivateMainIfPending();
+    };
+    SecTimer.Timer = [] {
+        SendToMonitor(77, QStringLiteral("Ok"));
+        SetStatusLamp();
+    };
+    ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
+    mnuQuit.Click = [](int index) {
+        if (index == 3)
+            CloseSoftware();
+        else if (index == 1)
+            CloseDatabaseCommand();
+    };
+    mnuFile2.Click = [](int index) {
+        if (index == 0)
+            ShowWelcome(QStringLiteral("new"));
+        else if (index == 1)
+            OpenDatabaseCommand();
+    };
+    mnuHelp2.Click = [](int index) {
+        if (index == 8 || index == 2)
+            ShowAboutWindow();
+        else if (index == 0)
+            ShowWelcome(QStringLiteral("start"));
+    };
+    mnuRecent.Click = [](int index) { OpenRecentCommand(index); };
+    mnuCharSet2.Click = [](int index) { CharSetMenuCommand(index); };
+    mnuLang2.Click = [](int index) { LanguageMenuCommand(index); };
+    mnuDesigner.Click = [](int index) {
+        if (index == 0)
+            DesignerEditorCommand();
+    };
+    DebugCloseButt.Click = [] { ShowDebugPanel(false); };
+    DebugMinButt.Click = [] { SetDebugPanelMinimized(true); };
+    DebugRestoreButt.Click = [] { SetDebugPanelMinimized(false); };
+    DebugDragLab.MouseDown = [](int, int, double, double) {
+        if (DebugPanel().DebugPanelMinimized)
+            SetDebugPanelMinimized(false);
+    };
+    DebugCmdButt.Click = [] { AskDebugCommand(); };
+}
+
+void MainForm::ubPic_KeyPress(int, int& keyAscii)
+{
+    const DebugKeyResult r = FeedDebugSequence(QChar(keyAscii));
+    if (!r.Matched)
+        QApplication::beep();
+    if (r.Complete && DebugPanelAllowed())
+        ShowDebugPanel(!Globals().DebugMode);
+}
+
+void MainForm::Form_QueryUnload(int& cancel, int)
+{
+    if (!g_discarding && !RunClosingSequence())
+        cancel = 1;
+}
+
+void MainForm::Form_Resize()
+{
+    SetFormSizeToINI();
+    DoFormResize();
+}
+
+void MainForm::SetFormSizeToINI()
+{
+    const int state = WindowState();
+    if (state == ui::vbMinimized)
+        return;
+    ProgramOptions& o = Options();
+    o.WindowState = static_cast<int16_t>(state);
+    if (state == ui::vbNormal) {
+        o.Height = static_cast<int32_t>(Height());
+        o.Width = static_cast<int32_t>(Width());
+        o.Left = static_cast<int32_t>(Left());
+        o.Top = static_cast<int32_t>(Top());
+    }
+}
+
+void MainForm::DoFormResize()
+{
+    const double w = std::max(ScaleWidth(), 3000.0);
+    const double h = std::max(ScaleHeight(), 3000.0);
+    double top = 0;
+    const double statusH = MainStatus.Visible() ? kStatusHeight : 0;
+    if (ubPic(0).Visible()) {
+        ubBackPic.Move(0, 0, w, kBarHeight);
+        ubBackPic.SetVisible(true);
+        ubPic(0).Move(0, 0, w, kBarHeight);
+        top = kBarHeight;
+    } else {
+        ubBackPic.SetVisible(false);
+    }
+    const double bottom = h - statusH;
+    MainStatus.Move(0, bottom, w, kStatusHeight);
+    for (int i : StatusLab.Indexes()) {
+        StatusLab(i).Move(w - (3 - i) * 1800, StatusLab(i).Top(), 1740, StatusLab(i).Height());
+    }
+    double left = 0;
+    if (MainList.Visible()) {
+        MainList.Move(0, top, kTreeWidth, bottom - top);
+        FormTreePic.Move(kTreeWidth, top, 60, bottom - top);
+        left = kTreeWidth + 60;
+    }
+    const double paneW = std::max(w - left, 600.0);
+    double paneTop = top;
+    if (MainGrid.Visible()) {
+        const double gridH = (bottom - top) * 0.4;
+        MainGrid.Move(left, top, paneW, gridH);
+        paneTop = top + gridH + 60;
+    }
+    if (MainPic.Enabled()) {
+        RecBarBkPic.Move(left, paneTop, paneW, kRecordBarHeight);
+        RecBarBkPic.SetVisible(true);
+        RecLinkPic.Move(paneW - 1200, 0, 1200, kRecordBarHeight);
+        paneTop += kRecordBarHeight;
+        BackPic.Move(left, paneTop, paneW - kScrollWidth, std::max(bottom - paneTop, 300.0));
+        MainPic.Move(0, 0, BackPic.Width(), BackPic.Height());
+        VScroll1.Move(left + paneW - kScrollWidth, paneTop, kScrollWidth, std::max(bottom - paneTop, 300.0));
+    }
+    PlaceDebugPanel();
+}
+
+void MainForm::SetViewMenu()
+{
+    mnuView2(0).SetChecked(MainList.Visible());
+    mnuView2(1).SetChecked(MainGrid.Visible());
+    mnuView2(4).SetChecked(ubPic(0).Visible());
+    mnuView2(3).SetChecked(Options().ShowStatusBar);
+    mnuView2(6).SetEnabled(MainGrid.Visible());
+}
+
+void MainForm::PopUpRecordMenu(int16_t, bool onlyVisibility)
+{
+    SetRecordMenuVisibility();
+    if (!onlyVisibility)
+        PopupMenu(mnuRecord);
+}
+
+void MainForm::UpdateStatusLabs()
+{
+    // The labels show the counts of the open database; the folder view fills them.
+}
+
+ui::Color MainForm::GetButtonFaceColor()
+{
+    BuffPic.SetBackColor(ui::vbButtonFace);
+    const QColor c = ui::ToQColor(ui::vbButtonFace);
+    const auto shift = [](int v) { return std::clamp(v + 5, 0, 255); };
+    return ui::RGB(shift(c.red()), shift(c.green()), shift(c.blue()));
+}
+
+void MainForm::DrawBar(ui::PictureBox& bar, ui::Color colour)
+{
+    bar.SetAutoRedraw(true);
+    bar.SetBackColor(colour);
+    bar.Cls();
+    bar.Line(0, 0, bar.ScaleWidth(), 0, ui::vbButtonShadow);
+    bar.Line(0, 15, bar.ScaleWidth(), 15, ui::vb3DHighlight);
+}
+
+void MainForm::DrawUserButtonBar(int16_t bar)
+{
+    if (bar < 0 || bar > 2)
+        return;
+    ui::PictureBox& p = ubPic(bar);
+    p.SetAutoRedraw(true);
+    p.SetBackColor(ui::RGB(240, 240, 240));
+    p.Cls();
+    DrawUserButtons(bar);
+}
+
+void MainForm::DrawRecordBarButtons()
+{
+    DrawBar(RecBarBkPic, GetButtonFaceColor());
+    RecLinkPic.SetAutoRedraw(true);
+    RecLinkPic.SetBackColor(GetButtonFaceColor());
+    RecLinkPic.Cls();
+    double x = 60;
+    for (const char* key : {"open", "net", "down"}) {
+        RecLinkPic.PaintPicture(MenuIm.Picture(QLatin1String(key)), x, 45);
+        x += 360;
+    }
+    RecordBarDrawn = true;
+}
+
+void MainForm::RestoreTreeExpansion()
+{
+    try {
+        RestoreExpandedFolders();
+    } catch (...) {
+        // A folder remembered as expanded may be gone.
+    }
+}

@@ -1,0 +1,207 @@
+#pragma once
+// The main window: menus, the folder tree, the record grids, the record pane with its
+// element control arrays, the report lists, the status bar, the user button bar, the debug
+// panel and the timers. Its preparation, texts, work mode and no-database state are in
+// their own files; other parts give the controls their behaviour.
+#include "platform/ui/components.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/window.h"
+
+#include <memory>
+
+class MainForm : public ui::Window {
+public:
+    MainForm();
+    ~MainForm() override;
+
+    // --- menus ---
+    ui::Menu mnuFile{this, "mnuFile", "File"};
+    ui::MenuArray mnuFile2{&mnuFile, "mnuFile2", "New"};
+    ui::MenuArray mnuImEx{&mnuFile, "mnuImEx", "Import"};
+    ui::Menu mnuPrint{&mnuFile, "mnuPrint", "Print"};
+    ui::Menu mnuUpdate{&mnuFile, "mnuUpdate", "Update"};
+    ui::Menu mnuLine3{&mnuFile, "mnuLine3", "-"};
+    ui::MenuArray mnuDBOpt{&mnuFile, "mnuDBOpt", "Database"};
+    ui::Menu mnuRecentLine1{&mnuFile, "mnuRecentLine1", "-"};
+    ui::MenuArray mnuRecent{&mnuFile, "mnuRecent", "1"};
+    ui::Menu mnuRecentLine2{&mnuFile, "mnuRecentLine2", "-"};
+    ui::MenuArray mnuQuit{&mnuFile, "mnuQuit", "Switch user"};
+    std::unique_ptr<ui::MenuArray> mnuIm2;
+    std::unique_ptr<ui::MenuArray> mnuEx2;
+
+    ui::Menu mnuAdd{this, "mnuAdd", "Add"};
+    ui::MenuArray mnuAddFolder{&mnuAdd, "mnuAddFolder", "Folder"};
+    ui::Menu mnuSpecFolderMenu{&mnuAdd, "mnuSpecFolderMenu", "Special folder"};
+    ui::MenuArray mnuSpecFolder{&mnuSpecFolderMenu, "mnuSpecFolder", "Query"};
+
+    ui::Menu mnuRecord{this, "mnuRecord", "Record"};
+    ui::Menu mnuMainField{&mnuRecord, "mnuMainField", "Main field"};
+    ui::Menu mnuLine6302{&mnuRecord, "mnuLine6302", "-"};
+    ui::Menu mnuAddFiles{&mnuRecord, "mnuAddFiles", "Add files"};
+    ui::Menu mnuAtts{&mnuRecord, "mnuAtts", "Files"};
+    ui::Menu mnuAttMan{&mnuRecord, "mnuAttMan", "File manager"};
+    ui::Menu mnuLine0285{&mnuRecord, "mnuLine0285", "-"};
+    ui::Menu mnuAddLink{&mnuRecord, "mnuAddLink", "Add link"};
+    ui::Menu mnuRecLinks{&mnuRecord, "mnuRecLinks", "Links"};
+    ui::Menu mnuRecLinkDel{&mnuRecord, "mnuRecLinkDel", "Delete link"};
+    ui::Menu mnuLine54123{&mnuRecord, "mnuLine54123", "-"};
+    ui::MenuArray mnuRecOp{&mnuRecord, "mnuRecOp", "Open"};
+    ui::Menu mnuLine345{&mnuRecord, "mnuLine345", "-"};
+
+    ui::Menu mnuFolder{this, "mnuFolder", "Folder"};
+    ui::Menu mnuListView1{&mnuFolder, "mnuListView1", "Record list"};
+    ui::MenuArray mnuTS_Conf{&mnuListView1, "mnuTS_Conf", "-"};
+    ui::Menu mnuFolderLayout{&mnuFolder, "mnuFolderLayout", "Layout"};
+    ui::MenuArray mnuFolderLayout2{&mnuFolderLayout, "mnuFolderLayout2", "Layout"};
+    ui::Menu mnuSort{&mnuFolder, "mnuSort", "Sort"};
+    ui::Menu mnuFind{&mnuFolder, "mnuFind", "Find"};
+    ui::MenuArray mnuSubRoot{&mnuFolder, "mnuSubRoot", "-"};
+    ui::Menu mnuSubRootSortMenu{&mnuFolder, "mnuSubRootSortMenu", "Sort folders"};
+    ui::MenuArray mnuSubRootSort{&mnuSubRootSortMenu, "mnuSubRootSort", "By name"};
+    ui::MenuArray mnuRootAct{&mnuFolder, "mnuRootAct", "-"};
+
+    ui::Menu mnuMod{this, "mnuMod", "Design"};
+    ui::MenuArray mnuDesigner{&mnuMod, "mnuDesigner", "Editor"};
+    ui::Menu mnuDesignerOutputs{&mnuMod, "mnuDesignerOutputs", "Outputs"};
+    ui::MenuArray mnuDesigner2{&mnuDesignerOutputs, "mnuDesigner2", "Output"};
+    ui::Menu mnuDesignerParsers{&mnuMod, "mnuDesignerParsers", "Parsers"};
+    ui::MenuArray mnuDesigner3{&mnuDesignerParsers, "mnuDesigner3", "Parser"};
+
+    ui::Menu mnuREp{this, "mnuREp", "Reports"};
+    ui::MenuArray mnuRepM{&mnuREp, "mnuRepM", "-"};
+
+    ui::Menu mnuView{this, "mnuView", "View"};
+    ui::MenuArray mnuView2{&mnuView, "mnuView2", "Folders"};
+    ui::MenuArray mnuViewAdv{&mnuView, "mnuViewAdv", "-"};
+    ui::Menu mnuCharSet{&mnuView, "mnuCharSet", "Character set"};
+    ui::MenuArray mnuCharSet2{&mnuCharSet, "mnuCharSet2", "Western"};
+    ui::Menu mnuLang{&mnuView, "mnuLang", "Language"};
+    ui::MenuArray mnuLang2{&mnuLang, "mnuLang2", "English"};
+
+    ui::Menu mnuMyMenu{this, "mnuMyMenu", "Menu"};
+
+    ui::Menu mnuHelp{this, "mnuHelp", "Help"};
+    ui::MenuArray mnuHelp2{&mnuHelp, "mnuHelp2", "Help"};
+
+    // Pop-up parents: never on the menu bar.
+    ui::Menu mnuElPopup{this, "mnuElPopup", "Element"};
+    ui::MenuArray mnuCombo{&mnuElPopup, "mnuCombo", "Cut"};
+    ui::Menu mnuMrMove{&mnuElPopup, "mnuMrMove", "Move"};
+    ui::Menu mnPic{this, "mnPic", "Picture"};
+    ui::Menu mnuPicChange{&mnPic, "mnuPicChange", "Change"};
+    ui::Menu mnuPicFullsize{&mnPic, "mnuPicFullsize", "Full size"};
+    ui::Menu mnuPicEdit{&mnPic, "mnuPicEdit", "Edit"};
+    ui::Menu mnuPicJPG{&mnPic, "mnuPicJPG", "JPEG"};
+    ui::Menu mnuPicDelete{&mnPic, "mnuPicDelete", "Delete"};
+    ui::Menu mnuPicScan{&mnPic, "mnuPicScan", "Scan"};
+    ui::Menu mnuPicClip{&mnPic, "mnuPicClip", "Paste"};
+    ui::Menu mnuPicClipTo{&mnPic, "mnuPicClipTo", "Copy"};
+
+    // --- panes ---
+    ui::PictureBox ubBackPic{this, "ubBackPic", 0};
+    ui::ControlArray<ui::PictureBox> ubPic{this, "ubPic", 0};
+    ui::PictureBox RootsPic{this, "RootsPic"};
+    ui::PictureBox FormTreePic{this, "FormTreePic"};
+    ui::TreeView MainList{this, "MainList"};
+    ui::PictureBox TreeWB{this, "TreeWB"};
+    ui::PictureBox RootInfPic{this, "RootInfPic"};
+    ui::PictureBox RootWB{this, "RootWB"};
+    ui::ListView MainGrid{this, "MainGrid"};
+    ui::CommandButton MainGridNewButt{this, "MainGridNewButt"};
+    ui::Label RecNLab{this, "RecNLab"};
+    ui::PictureBox ReportPic{this, "ReportPic"};
+    ui::ListView ReportList{this, "ReportList"};
+    ui::ControlArray<ui::CommandButton> RefreshRepButt{&ReportPic, "RefreshRepButt", 0};
+    ui::PictureBox MReportPic{this, "MReportPic"};
+    ui::ListView MReportList{this, "MReportList"};
+    ui::PictureBox BackPic{this, "BackPic"};
+    ui::PictureBox MainPic{&BackPic, "MainPic"};
+    ui::VScrollBar VScroll1{this, "VScroll1"};
+    ui::HScrollBar HScroll1{this, "HScroll1"};
+    ui::PictureBox RecBarBkPic{this, "RecBarBkPic"};
+    ui::PictureBox RecLinkPic{&RecBarBkPic, "RecLinkPic"};
+    ui::PictureBox ccErrPic{this, "ccErrPic"};
+    ui::ControlArray<ui::CommandButton> ccErrButt{&ccErrPic, "ccErrButt", 0};
+    ui::PictureBox RootChartPic{this, "RootChartPic"};
+    ui::ControlArray<ui::Label> RootChartLab{&RootChartPic, "RootChartLab", 0};
+    ui::ControlArray<ui::CommandButton> RootChartButt{&RootChartPic, "RootChartButt", 0};
+    ui::ControlArray<ui::ComboBox> RootChartCombo{&RootChartPic, "RootChartCombo", 0};
+    ui::ControlArray<ui::PictureBox> DragPic{this, "DragPic", 0};
+    ui::PictureBox PleaseWaitPic{this, "PleaseWaitPic"};
+    ui::Label PleaseWaitText{this, "PleaseWaitText"};
+    ui::PictureBox MainStatus{this, "MainStatus"};
+    ui::ControlArray<ui::Label> StatusLab{&MainStatus, "StatusLab", 0};
+    ui::Label NotifyLab{this, "NotifyLab"};
+    ui::ControlArray<ui::TextBox> IPCText{this, "IPCText", 0};
+    ui::PictureBox IcoPic{this, "IcoPic"};
+    ui::PictureBox BuffPic{this, "BuffPic"};
+    ui::PictureBox RealBufferPic{this, "RealBufferPic"};
+
+    // The developer panel.
+    ui::PictureBox DebugFrame{this, "DebugFrame"};
+    ui::Label DebugDragLab{&DebugFrame, "DebugDragLab"};
+    ui::CommandButton DebugCmdButt{&DebugFrame, "DebugCmdButt"};
+    ui::CommandButton DebugMinButt{&DebugFrame, "DebugMinButt"};
+    ui::CommandButton DebugRestoreButt{&DebugFrame, "DebugRestoreButt"};
+    ui::CommandButton DebugCloseButt{&DebugFrame, "DebugCloseButt"};
+
+    // Element control arrays of the record pane: one design member at 32000 each.
+    ui::ControlArray<ui::PictureBox> ComboPic{&MainPic, "ComboPic", 32000};
+    ui::ControlArray<ui::CommandButton> SomeButt{&MainPic, "SomeButt", 32000};
+    ui::ControlArray<ui::ComboBox> SomeCombo{&MainPic, "SomeCombo", 32000};
+    ui::ControlArray<ui::CheckBox> SomeFlag{&MainPic, "SomeFlag", 32000};
+    ui::ControlArray<ui::PictureBox> SomeImage{&MainPic, "SomeImage", 32000};
+    ui::ControlArray<ui::Label> SomeLabel{&MainPic, "SomeLabel", 32000};
+    ui::ControlArray<ui::TextBox> SomeText{&MainPic, "SomeText", 32000};
+    ui::ControlArray<ui::TextBox> SomeTextM{&MainPic, "SomeTextM", 32000};
+    ui::ControlArray<ui::PictureBox> SomeP{&MainPic, "SomeP", 32000};
+    ui::ControlArray<ui::PictureBox> SomeRB{&MainPic, "SomeRB", 32000};
+    ui::ControlArray<ui::PictureBox> SomeMR2{&MainPic, "SomeMR2", 32000};
+    ui::ControlArray<ui::TextBox> SomeAT{&MainPic, "SomeAT", 32000};
+    ui::ControlArray<ui::PictureBox> SomeRTF{&MainPic, "SomeRTF", 32000};
+    ui::ControlArray<ui::PictureBox> SomeHTML{&MainPic, "SomeHTML", 32000};
+    ui::ControlArray<ui::PictureBox> SomeStIm{&MainPic, "SomeStIm", 32000};
+    ui::ControlArray<ui::PictureBox> SomeGr{&MainPic, "SomeGr", 32000};
+
+    ui::ImageList MenuIm{this, "MenuIm"};
+    ui::ImageList StatusIm{this, "StatusIm"};
+
+    ui::TimerControl animTimer{this, "animTimer"};
+    ui::TimerControl SecTimer{this, "SecTimer"};
+
+    // Lays the panes out for the window's size.
+    void DoFormResize();
+    void SetFormSizeToINI();
+    void SetViewMenu();
+    void PopUpRecordMenu(int16_t button, bool onlyVisibility);
+    void UpdateStatusLabs();
+    ui::Color GetButtonFaceColor();
+    void DrawUserButtonBar(int16_t bar);
+    void DrawRecordBarButtons();
+    void RestoreTreeExpansion();
+    // Paints a bar across its width in the button-face colour with an etched top line.
+    void DrawBar(ui::PictureBox& bar, ui::Color colour);
+
+    bool RecordBarDrawn = false;  // the record bar's buttons are drawn once per run
+    int16_t DebugSequencePos = 0;
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Resize() override;
+
+private:
+    void WireHandlers();
+    void ubPic_KeyPress(int index, int& keyAscii);
+};
+
+// The one main window, loaded on first use.
+MainForm& MainWindow();
+// True once the main window exists (without creating it).
+bool MainWindowLoaded();
+// Removes the main window without its closing sequence (a test's fresh start).
+void DiscardMainWindow();

@@ -1,0 +1,6 @@
+#include "startup/intro_form.h"
+
+QString IntroBuildLabelCaption()
+{
+    return kIntroBuildMark;
+}

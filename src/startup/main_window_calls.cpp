@@ -1,0 +1,61 @@
+#include "startup/main_window_calls.h"
+
+#include "startup/event_report.h"
+#include "startup/small_launchers.h"
+#include "startup/user_rights.h"
+
+namespace {
+
+MainWindowHooks DefaultHooks()
+{
+    MainWindowHooks h;
+    h.ApplyRightsToMenus = [](bool) {
+        ReportEvent(QStringLiteral("Applying rights to the menus is not available yet"),
+                    QStringLiteral("log"));
+    };
+    h.ApplyUserRights = [] {
+        ReportEvent(QStringLiteral("Applying user rights is not available yet"), QStringLiteral("log"));
+    };
+    h.LoadIconToList = [](const QString& iconName) {
+        ReportEvent(QStringLiteral("The icon list is not available yet: ") + iconName,
+                    QStringLiteral("debug"));
+        return int32_t{-1};
+    };
+    h.HideWelcomePage = [] {
+        ReportEvent(QStringLiteral("The welcome page is not available yet"), QStringLiteral("debug"));
+    };
+    return h;
+}
+
+MainWindowHooks g_hooks = DefaultHooks();
+
+}  // namespace
+
+MainWindowHooks& MainWindowCalls()
+{
+    return g_hooks;
+}
+void ResetMainWindowHooks()
+{
+    g_hooks = DefaultHooks();
+}
+
+void ApplyRightsToMenus(bool loggedIn)
+{
+    g_hooks.ApplyRightsToMenus(loggedIn);
+}
+
+void ApplyUserRights()
+{
+    g_hooks.ApplyUserRights();
+}
+
+void HideWelcomePage()
+{
+    g_hooks.HideWelcomePage();
+}
+
+int32_t LoadIconToList(const QString& iconName)
+{
+    return g_hooks.LoadIconToList(iconName);
+}

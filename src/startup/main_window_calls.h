@@ -1,0 +1,17 @@
+#pragma once
+// The calls of the start-up services and the engine into the main window: the menus by
+// rights, its icon list, the welcome page. app/ installs the main window's own; until then
+// each reports that it is not available and fails.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct MainWindowHooks {
+    std::function<void(bool flag)> ApplyRightsToMenus;
+    std::function<void()> ApplyUserRights;
+    std::function<int32_t(const QString& iconName)> LoadIconToList;
+    std::function<void()> HideWelcomePage;
+};
+MainWindowHooks& MainWindowCalls();
+void ResetMainWindowHooks();

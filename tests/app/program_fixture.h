@@ -1,0 +1,172 @@
+#pragma once
+// The program started as a user starts it: a copy of the built program folder, user folders
+// of its own, every module at its start state, and the windows gone again after each test.
+#include "../engine/database_fixture.h"
+
+#include "app/start_sequence.h"
+#include "engine/abilities.h"
+#include "engine/database_builder.h"
+#include "engine/database_defaults.h"
+#include "engine/work_mode_state.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_window.h"
+#include "mainwin/menu_icons.h"
+#include "platform/uitest/ui_driver.h"
+#include "render/main_caption.h"
+#include "startup/call_trace.h"
+#include "startup/command_line.h"
+#include "startup/debug_panel.h"
+#include "startup/product_definition.h"
+#include "startup/event_report.h"
+#include "startup/font_settings.h"
+#include "startup/main_window_calls.h"
+#include "startup/status_lamp.h"
+#include "startup/text_table.h"
+#include "startup/windows/error_report_form.h"
+#include "startup/windows/intro_form.h"
+#include "common/param_string.h"
+
+#include <QDirIterator>
+
+#include <utility>
+#include <vector>
+
+class ProgramTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString prog;
+    std::vector<std::pair<QString, QString>> events;  // kind, text
+    std::vector<ShownMessage> messages;
+    std::vector<int32_t> answers;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg-data")).toUtf8());
+        qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("xdg-state")).toUtf8());
+        prog = dir.filePath(QStringLiteral("prog")) + QLatin1Char('/');
+        CopyTree(QStringLiteral(ZYM_PROGRAM_DIR), prog);
+        ResetAll();
+        Hooks();
+    }
+
+    void TearDown() override { ResetAll(); }
+
+    void Hooks()
+    {
+        EventHooks().AddLine = [this](const QString& text, const QString& kind) {
+            events.emplace_back(kind, text);
+        };
+        MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {
+            messages.push_back({text, style});
+            if (answers.empty())
+                return static_cast<int32_t>(kMsgOk);
+            const int32_t a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        };
+    }
+
+    static void ResetAll()
+    {
+        DiscardMainWindow();
+        for (ui::Window* w : std::vector<ui::Window*>(ui::Forms()))
+            w->Unload(ui::vbFormCode);
+        ui::detail::FlushPendingWindowDeletes();
+        ResetDatabaseWorld();
+        ResetEventReport();
+        ResetTextTable();
+        ResetProductDefinition();
+        ResetFontSettings();
+        ResetCommandLine();
+        ResetCallTrace();
+        ResetErrorReportHooks();
+        ResetErrorReportPoster();
+        ResetMainWindowHooks();
+        ResetWorkModeState();
+        ResetIconList();
+        ResetStatusLamp();
+        ResetDebugPanel();
+        MainCaptionTarget() = nullptr;
+        Toolbars() = {};
+    }
+
+    static void CopyTree(const QString& from, const QString& to)
+    {
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = to + QDir(from).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::copy(file, target);
+        }
+    }
+
+    // A database made through the engine: folders under the top folder, records in the
+    // first; then closed and every module back at its start, as before a program start.
+    QString MakeDatabase(const QStringList& folders, int records = 0, const QString& groupParams = QString())
+    {
+        Globals().AppPathOverride = prog;
+        InitGlobals();
+        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        QString path = dir.filePath(QStringLiteral("shop.zym"));
+        CreateNewDB(path);
+        EXPECT_FALSE(Globals().NoDatabase);
+        int32_t first = 0;
+        for (const QString& name : folders) {
+            const int32_t id = AddFolder(3, name);
+            if (!first)
+                first = id;
+        }
+        std::vector<FieldValues> rows(static_cast<size_t>(records));
+        if (first && records)
+            AddRecords(first, Model().Forms[0].ID, rows);
+        if (!groupParams.isEmpty()) {
+            for (GroupDef& g : Model().Groups)
+                g.Params += groupParams;
+        }
+        SaveDB();
+        CloseDB();
+        ResetAll();
+        Hooks();
+        return path;
+    }
+
+    // The welcome page is modal: the user closes it as soon as it is shown.
+    bool welcomeShown = false;
+    void CloseWelcomeWhenShown()
+    {
+        uitest::Later(
+            [this] {
+                if (ui::Window* w = ui::FindForm(QStringLiteral("WizardForm")); w && w->Visible()) {
+                    welcomeShown = true;
+                    uitest::CloseBox(*w);
+                } else {
+                    CloseWelcomeWhenShown();
+                }
+            },
+            20);
+    }
+
+    bool HasEvent(const QString& kind, const QString& start) const
+    {
+        for (const auto& e : events)
+            if (e.first == kind && e.second.startsWith(start))
+                return true;
+        return false;
+    }
+
+    // The text of the log file the run wrote (there is one per start).
+    static QString LogText()
+    {
+        const QStringList logs = QDir(LogFolder()).entryList({QStringLiteral("zym_log_*")}, QDir::Files);
+        return logs.isEmpty() ? QString() : ReadText(LogFolder() + logs.constFirst());
+    }
+
+    static QString ReadText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};

@@ -1,0 +1,201 @@
+#include "program_fixture.h"
+
+#include "startup/program_folders.h"
+
+namespace {
+
+TEST_F(ProgramTest, StartWithoutDatabaseShowsTheGreyWorkspaceAndTheWelcomePage)
+{
+    CloseWelcomeWhenShown();
+    ASSERT_TRUE(RunProgramStart(QString(), prog));
+    MainForm& w = MainWindow();
+    EXPECT_TRUE(w.Visible());
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_FALSE(IntroWindow().Visible());
+    EXPECT_TRUE(w.mnuFile.Visible());
+    EXPECT_TRUE(w.mnuFile.Enabled());
+    EXPECT_FALSE(w.mnuView.Enabled());
+    EXPECT_FALSE(w.MainList.Visible());
+    EXPECT_FALSE(w.MainGrid.Visible());
+    EXPECT_FALSE(w.MainStatus.Visible());
+    EXPECT_EQ(w.BackColor(), ui::vbApplicationWorkspace);
+    EXPECT_FALSE(w.mnuMod.Visible());
+    EXPECT_EQ(w.mnuFile.Caption(), GetText(20, 0));
+    // Nobody is logged in: the Record menu shows again, disabled.
+    EXPECT_TRUE(w.mnuRecord.Visible());
+    EXPECT_FALSE(w.mnuRecord.Enabled());
+    EXPECT_TRUE(welcomeShown);
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("main_no_database")).isEmpty());
+}
+
+TEST_F(ProgramTest, DatabaseOnTheCommandLineReachesWorkModeWithItsFolderTree)
+{
+    const QString path = MakeDatabase({QStringLiteral("Customers"), QStringLiteral("Orders")}, 3);
+    ASSERT_TRUE(RunProgramStart(path, prog));
+    MainForm& w = MainWindow();
+    EXPECT_FALSE(Globals().NoDatabase);
+    EXPECT_FALSE(Model().PreparingWorkMode);
+    EXPECT_TRUE(w.MainList.Visible());
+    EXPECT_TRUE(w.mnuView.Enabled());
+    EXPECT_EQ(w.BackColor(), ui::vbButtonFace);
+    QStringList names;
+    for (ui::TreeNode* n : w.MainList.Nodes())
+        names << n->Text();
+    EXPECT_TRUE(names.contains(QStringLiteral("Customers")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Orders")));
+    EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("shop.zym - ")));
+    EXPECT_TRUE(w.mnuAdd.Visible());
+    EXPECT_TRUE(w.mnuFile2(3).Enabled());
+    EXPECT_EQ(WorkMode().CallCount, 1);
+    EXPECT_TRUE(w.RecordBarDrawn);
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("main_work_mode")).isEmpty());
+}
+
+TEST_F(ProgramTest, MissingDatabaseOnTheCommandLineOpensNothingAndStillWelcomes)
+{
+    CloseWelcomeWhenShown();
+    ASSERT_TRUE(RunProgramStart(dir.filePath(QStringLiteral("none.zym")), prog));
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_TRUE(welcomeShown);
+}
+
+TEST_F(ProgramTest, CloseActionWritesTheLogAndEndsThroughTheClosingSequence)
+{
+    CloseWelcomeWhenShown();
+    EXPECT_FALSE(RunProgramStart(QStringLiteral("-close -log"), prog));
+    EXPECT_TRUE(Globals().ProgramEnded);
+    EXPECT_FALSE(LogOn());
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(QStringLiteral("***LOG START")));
+    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("***LOG CLOSE")));
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolders().TempFolder));
+    EXPECT_TRUE(QFileInfo::exists(GetOptionsIniPath()));
+}
+
+TEST_F(ProgramTest, TestActionWritesItsResultFile)
+{
+    const QString path = MakeDatabase({QStringLiteral("Customers")});
+    EXPECT_FALSE(RunProgramStart(path + QStringLiteral(" -test "), prog));
+    const QStringList lines = ReadText(TestResultFilePath()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], path);
+    EXPECT_EQ(lines[3], QStringLiteral("TEST RESULT"));
+    EXPECT_EQ(lines[4], QStringLiteral("OK"));
+}
+
+// Ending at once (packaged mode without its database, "Close" in the error window) keeps
+// nothing of the database but still removes the temp folder and closes the log.
+TEST_F(ProgramTest, EndingAtOnceRemovesTheTempFolderAndClosesTheLog)
+{
+    Globals().AppPathOverride = prog;
+    InitGlobals();
+    StartLog();
+    const QString temp = GetTempFolder();
+    ASSERT_TRUE(QFileInfo(temp).isDir());
+    int code = -1;
+    EndProgramAtOnce(3, [&](int c) { code = c; });
+    EXPECT_EQ(code, 3);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_FALSE(LogOn());
+    EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("***LOG CLOSE")));
+}
+
+TEST_F(ProgramTest, ClosingTheMainWindowRunsTheClosingSequence)
+{
+    CloseWelcomeWhenShown();
+    ASSERT_TRUE(RunProgramStart(QStringLiteral("-log"), prog));
+    const QString temp = ProgramFolders().TempFolder;
+    uitest::CloseBox(MainWindow());
+    ui::detail::FlushPendingWindowDeletes();
+    EXPECT_FALSE(MainWindowLoaded());
+    EXPECT_TRUE(Globals().ProgramEnded);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_FALSE(LogOn());
+}
+
+}  // namespace
+
+namespace {
+
+class ThrowingForm : public ui::Window {
+public:
+    ThrowingForm() : ui::Window(QStringLiteral("ThrowingForm"))
+    {
+        Go.Click = [] { throw std::runtime_error("the handler failed"); };
+    }
+    ui::CommandButton Go{this, "Go"};
+};
+
+// An exception that leaves any event handler reaches the error window with its report.
+TEST_F(ProgramTest, AnExceptionInAHandlerReachesTheErrorWindowWithItsTrace)
+{
+    Globals().AppPathOverride = prog;
+    InitGlobals();
+    txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    InitTrace();
+    InstallProgramHooks();
+    TraceEnter(QStringLiteral("Outer"), QStringLiteral("7"));
+    QString error, report;
+    uitest::Later([&] {
+        ErrHandlerForm& w = ErrHandlerWindow();
+        error = w.ErrText.Text();
+        report = w.LogText.Text();
+        uitest::Capture(w, QStringLiteral("error_window"));
+        uitest::Click(w.CancelButt);
+    });
+    ThrowingForm form;
+    form.Load();
+    form.Show();
+    uitest::Click(form.Go);
+    EXPECT_TRUE(error.contains(QStringLiteral("the handler failed")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Stack: \r\nOuter\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral(" B Outer (7)")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Go_Click")));
+    EXPECT_EQ(CallTrace().IgnoredErrors, 1);
+    form.Unload();
+}
+
+TEST_F(ProgramTest, TheReportGoesOnlyToAnHttpsAddressAndNoAnswerIsNotThanked)
+{
+    Globals().AppPathOverride = prog;
+    InitGlobals();
+    txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    int posts = 0;
+    bool answer = false;
+    ErrorReportPoster() = [&](const QString&, const QByteArray& body, QString& reply) {
+        ++posts;
+        EXPECT_TRUE(body.startsWith("logtext=report"));
+        reply = QStringLiteral("filed");
+        return answer;
+    };
+    struct Case {
+        const char* address;
+        bool answered;
+        int posts;
+        int text;  // 0 thanks with the reply, 1 not sent
+    };
+    const Case cases[] = {
+        {"http://reports.example/", true, 0, 1},
+        {"https://reports.example/", false, 1, 1},
+        {"https://reports.example/", true, 1, 0},
+    };
+    ErrHandlerForm& w = ErrHandlerWindow();
+    w.Init(QStringLiteral("error"), QStringLiteral("report"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        posts = 0;
+        answer = c.answered;
+        QString settings;
+        SetPar(settings, QStringLiteral("error_report_url"), QString::fromLatin1(c.address));
+        Product().EngineSettings = Product().EngineSettingsCopy = settings;
+        uitest::MessageBoxAnswers boxes;
+        uitest::Click(w.SendButt);
+        EXPECT_EQ(posts, c.posts);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].prompt,
+                  c.text == 0 ? GetText(1470, 0) + QStringLiteral("filed") : GetText(1470, 1));
+        EXPECT_FALSE(w.SubmitFrame.Visible());
+    }
+}
+
+}  // namespace
