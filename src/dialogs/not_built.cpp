@@ -20,16 +20,21 @@ RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& 
     return condition;
 }
 
-QString InputText(const QString& prompt, const QString&, bool, bool& ok)
-{
-    ReportEvent(QStringLiteral("The input dialog is not available yet: ") + prompt,
-                QStringLiteral("warning"));
-    ok = false;
-    return QString();
-}
-
 QString FindResultText(int32_t)
 {
     ReportEvent(QStringLiteral("The find dialog's results are not available yet"), QStringLiteral("log"));
     return QString();
+}
+
+#include "dialogs/field_chooser.h"
+
+void PrepareFormToFormList(SelectFieldForm&)
+{
+    ReportEvent(QStringLiteral("The field mapping between two forms is not available yet"),
+                QStringLiteral("warning"));
+}
+
+void RedrawActions(SelectFieldForm&)
+{
+    ReportEvent(QStringLiteral("The action palette is not available yet"), QStringLiteral("log"));
 }

@@ -1,5 +1,6 @@
 #include "dialogs/wizard_launcher.h"
 
+#include "dialogs/date_input.h"
 #include "dialogs/wizard_flow.h"
 #include "dialogs/wizard_form.h"
 #include "common/number_text.h"
@@ -16,14 +17,6 @@ namespace {
 int16_t ToInt16(const QString& text)
 {
     return static_cast<int16_t>(std::lround(ValD(text)));
-}
-
-// The main window's place, or the screen's while there is none.
-TwipsRect MainWindowRect()
-{
-    if (const ui::Window* main = ui::FindForm(QStringLiteral("MainForm")))
-        return {main->Left(), main->Top(), main->Width(), main->Height()};
-    return {0, 0, ui::ScreenWidth(), ui::ScreenHeight()};
 }
 
 }  // namespace
@@ -68,7 +61,7 @@ bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
     w->WizPic.SetTag(text1);
     w->SetTag(text2);
     double left = 0, top = 0;
-    TakeWizardPlace(MainWindowRect(), w->Width(), w->Height(), left, top);
+    TakeWizardPlace(MainFormRect(), w->Width(), w->Height(), left, top);
     w->Move(left, top);
     w->actText.SetText(FreshDialogToken());
     w->Show(ui::vbModal);

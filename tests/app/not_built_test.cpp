@@ -7,6 +7,7 @@
 #include "common/windows/window_helpers.h"
 #include "data/record_links.h"
 #include "data/record_title.h"
+#include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/database_builder.h"
@@ -16,6 +17,7 @@
 #include "engine/report_model.h"
 #include "exchange/database_import.h"
 #include "exchange/script_scan.h"
+#include "formula/text_formula_editor.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
@@ -162,10 +164,13 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              const RuleCondition back = EditRule(condition, 0, mode, ok);
              return !ok && back == condition;
          }},
-        {"InputText",
+        {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
+        {"RedrawActions", [] { return RedrawActions(ui::Default<SelectFieldForm>()), true; }},
+        // formula
+        {"PopupTextFormulaVariables",
          [] {
-             bool ok = true;
-             return InputText(QStringLiteral("Name?"), QStringLiteral("x"), false, ok).isEmpty() && !ok;
+             bool inserted = false;
+             return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
          }},
         {"FindResultText", [] { return FindResultText(12).isEmpty(); }},
     };

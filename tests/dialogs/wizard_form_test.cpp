@@ -138,6 +138,8 @@ TEST_F(WizardFormTest, ADoubleClickOnARecentDatabaseOpensIt)
     EXPECT_TRUE(hidden);
     EXPECT_EQ(Model().DatabaseNow.FilePath, path);
     EXPECT_FALSE(Globals().NoDatabase);
+    // The main window is asked to come to the front.
+    EXPECT_TRUE(Globals().ActivateMainPending);
 }
 
 TEST_F(WizardFormTest, EnterOnAnOptionFinishesWithThatOption)

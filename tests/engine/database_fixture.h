@@ -4,6 +4,8 @@
 // for the main window. Databases are made through the engine itself.
 #include "support/database_world.h"
 
+#include "startup/startup_hooks.h"
+
 #include "engine/record_cache.h"
 #include "engine/access_levels.h"
 #include "engine/rule_sets.h"
@@ -75,6 +77,11 @@ public:
             return a;
         };
         MessageBoxes().Beep = [this] { ++beeps_; };
+        // Nobody at the keyboard: text questions are cancelled.
+        StartupCalls().InputText = [](const QString&, const QString&, bool, bool& ok) {
+            ok = false;
+            return QString();
+        };
         // No main window here: reaching work mode is what makes the database open.
         LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
     }
