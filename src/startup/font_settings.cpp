@@ -136,12 +136,16 @@ void LoadCharSetMenu()
         return;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
+    // A damaged list never stops the start: a pair without a name or without a number is
+    // skipped, and with no usable pair the menu keeps its design-time entry.
     while (!in.atEnd()) {
         const QString name = in.readLine().trimmed();
-        if (in.atEnd() && name.isEmpty())
-            break;
-        const QString number = in.readLine().trimmed();
-        s.CharSetMenu.push_back({name, number, false});
+        const QString number = in.atEnd() ? QString() : in.readLine().trimmed();
+        bool numeric = false;
+        number.toInt(&numeric);
+        if (name.isEmpty() || !numeric)
+            continue;
+        s.CharSetMenu.push_back({name.left(1) + name.mid(1).toLower(), number, false});
     }
     CheckCharSetMenu();
 }

@@ -199,3 +199,36 @@ TEST_F(ProgramTest, TheReportGoesOnlyToAnHttpsAddressAndNoAnswerIsNotThanked)
 }
 
 }  // namespace
+
+namespace {
+
+// A name the database lacks shows "<ico>noico"; without that one either a blank tile stands
+// under the name; and no icon of a database is shown for another one of the same name.
+TEST_F(ProgramTest, IconListFallsBackAndNeverReusesAnotherDatabasesIcon)
+{
+    const QString path = MakeDatabase({QStringLiteral("Customers")});
+    ASSERT_TRUE(RunProgramStart(path, prog));
+    ui::ImageList& list = MainWindow().MenuIm;
+    DatabaseDef& db = Model().DatabaseNow;
+
+    // The database's own fallback under a missing name.
+    const int missing = LoadMenuIcon(QStringLiteral("<ico>missing"));
+    ASSERT_GT(missing, 0);
+    EXPECT_EQ(list.Picture(missing), list.Picture(QStringLiteral("<ico>noico")));
+
+    // Another database without any icons: its names are looked up anew, and a blank tile
+    // stands in for the fallback it lacks.
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    list.Add(QStringLiteral("<ico>shared"), red);
+    db.FilePath = dir.filePath(QStringLiteral("other.zym"));
+    db.IconCount = 0;
+    const int shared = LoadMenuIcon(QStringLiteral("<ico>shared"));
+    ASSERT_GT(shared, 0);
+    EXPECT_NE(list.Picture(shared), red);
+    EXPECT_EQ(list.Picture(shared), ProgramIcon(QStringLiteral("noico")));
+    // The program's own pictures stay.
+    EXPECT_GT(list.IndexOf(QStringLiteral("down")), 0);
+}
+
+}  // namespace

@@ -110,6 +110,39 @@ TEST_F(Fonts, CharSetMenuFromTheFile)
     EXPECT_FALSE(menu[1].Checked);
 }
 
+// A missing, empty or odd list never breaks the start: bad pairs are skipped, the rest
+// keep their order; a name keeps its first letter and the others go to lower case.
+TEST_F(Fonts, CharSetListThatIsDamagedSkipsItsBadPairs)
+{
+    struct Case {
+        const char* name;
+        const char* file;  // nullptr: no file at all
+        std::vector<std::pair<QString, QString>> expected;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, {}},
+        {"empty", "", {}},
+        {"odd number of lines", "Western\r\n0\r\nGreek\r\n", {{"Western", "0"}}},
+        {"empty name and a word for a number",
+         "\r\n1\r\nBaltic\r\nmany\r\n  CYRILLIC  \r\n204\r\n",
+         {{"Cyrillic", "204"}}},
+        {"one letter", "X\r\n2\r\n", {{"X", "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(prog + QStringLiteral("data/charsets.ini"));
+        if (c.file)
+            WriteFile(prog + QStringLiteral("data/charsets.ini"), c.file);
+        LoadCharSetMenu();
+        const auto& menu = FontSettings().CharSetMenu;
+        ASSERT_EQ(menu.size(), c.expected.size());
+        for (size_t i = 0; i < menu.size(); ++i) {
+            EXPECT_EQ(menu[i].Caption, c.expected[i].first);
+            EXPECT_EQ(menu[i].Tag, c.expected[i].second);
+        }
+    }
+}
+
 TEST_F(Fonts, ShippedCharSetFileReadsInPairs)
 {
     Globals().AppPathOverride = QStringLiteral(ZYM_PROGRAM_DIR) + QLatin1Char('/');
