@@ -2,6 +2,7 @@
 // never a success.
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
+#include "actions/param_values.h"
 #include "actions/record_change.h"
 #include "actions/record_sources.h"
 #include "common/windows/window_helpers.h"
@@ -108,6 +109,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
          }},
         {"BeginRecordsChange", [] { return !BeginRecordsChange(QStringLiteral("12")); }},
         {"GetSystemValue", [] { return GetSystemValue(nullptr, QStringLiteral("date")).isEmpty(); }},
+        {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
         {"ResolveFolderId",
          [] {
              bool fallback = true;
