@@ -27,6 +27,7 @@
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "grids/table_styles.h"
+#include "records/element_events.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
 #include "render/main_caption.h"
@@ -141,4 +142,5 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallDataCalls();
+    InstallRecordShowHooks();
 }

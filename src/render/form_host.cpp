@@ -59,6 +59,8 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     SomeTextM.Design().SetScrollBars(2);
     SomeCombo.Design().SetStyle(ui::vbComboDropdown);
     SomeButt.Design().SetBorderStyle(1);
+    // A list element's value is every entry selected, one per line.
+    SomeP.Design().SetMultiSelect(ui::vbMultiSelectSimple);
     HideTemplate(SomeImage);
     HideTemplate(SomeLabel);
     HideTemplate(SomeText);

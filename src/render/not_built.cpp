@@ -41,14 +41,20 @@ bool ConfirmCurrentRecord(bool)
     return false;
 }
 
-#include "render/sheet_fill.h"
+#include "render/record_menus.h"
+#include "render/root_html.h"
 
-void FillSheetControls(FormHost&, RecordData&, int16_t)
+void BuildAttachmentMenus(FormHost&, RecordData&)
 {
-    NotYet("FillSheetControls");
+    NotYet("BuildAttachmentMenus");
 }
 
-void ApplySheetEditStates(FormHost&, RecordData&, int16_t)
+void UpdateRecordBar(RecordData&)
 {
-    NotYet("ApplySheetEditStates");
+    NotYet("UpdateRecordBar");
+}
+
+void BuildRootHtml(ui::WebView&, const QString&, const ActionContext*)
+{
+    NotYet("BuildRootHtml");
 }

@@ -22,7 +22,7 @@
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/record_views.h"
-#include "render/sheet_fill.h"
+#include "render/record_menus.h"
 #include "startup/event_report.h"
 #include "startup/help.h"
 #include "startup/small_launchers.h"
@@ -151,8 +151,8 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              Model().RecordNow.ID = 0;
              return !left;
          }},
-        {"FillSheetControls", [&] { return FillSheetControls(host, record, 0), true; }},
-        {"ApplySheetEditStates", [&] { return ApplySheetEditStates(host, record, 0), true; }},
+        {"BuildAttachmentMenus", [&] { return BuildAttachmentMenus(host, record), true; }},
+        {"UpdateRecordBar", [&] { return UpdateRecordBar(record), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"EditRule",

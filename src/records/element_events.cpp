@@ -1,0 +1,461 @@
+#include "records/element_events.h"
+
+#include "actions/action_executor.h"
+#include "platform/vb/module_reset.h"
+#include "common/internal_change.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "data/field_text.h"
+#include "engine/access_levels.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "formula/calc_fields.h"
+#include "platform/ui/window.h"
+#include "platform/vb/vb_date.h"
+#include "render/element_controls.h"
+#include "render/element_rules.h"
+#include "render/record_show.h"
+#include "render/record_views.h"
+#include "startup/date_time_text.h"
+#include "startup/globals.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+
+ElementBehaviourState& ElementBehaviour()
+{
+    static ElementBehaviourState state;
+    return state;
+}
+
+void ResetElementBehaviour()
+{
+    ElementBehaviour() = ElementBehaviourState();
+}
+
+namespace {
+
+constexpr int32_t kFieldExpressions = -55;
+constexpr draw::ColorRef kRed = 0x0000FF;
+
+// The element shown by control n of a kind's array on the host's form; -1 none.
+int16_t ElementOf(FormHost& host, int16_t kind, int16_t controlIndex)
+{
+    if (host.FormFormI < 0)
+        return -1;
+    const FormDef& form = Model().Forms[host.FormFormI];
+    int16_t n = 0;
+    for (int16_t i = 0; i < form.ElementCount && static_cast<size_t>(i) < form.Elements.size(); ++i)
+        if (form.Elements[static_cast<size_t>(i)].Kind == kind && n++ == controlIndex)
+            return i;
+    return -1;
+}
+
+const ElementDef& Element(FormHost& host, int16_t e)
+{
+    return Model().Forms[host.FormFormI].Elements[static_cast<size_t>(e)];
+}
+
+QString DisplayText(RecordData& record, int32_t fieldID)
+{
+    return GetFieldText(record, fieldID, false, false, QString());
+}
+
+void Store(RecordData& record, int32_t fieldID, const QString& value, bool noRefresh)
+{
+    SetFieldData(record, fieldID, value, noRefresh, false);
+}
+
+// The views of the field follow once an edit is finished.
+void RefreshViewsOfField(RecordData& record, int32_t fieldID)
+{
+    CalcCacheBegin();
+    RefreshFieldViews(record, fieldID, true);
+    CalcCacheEnd();
+}
+
+QWidget* HostWidget(FormHost& host)
+{
+    return host.HostWindow() ? host.HostWindow()->Widget() : nullptr;
+}
+
+}  // namespace
+
+bool TextMatchesMask(const QString& text, const QString& mask)
+{
+    if (text.size() != mask.size())
+        return false;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar m = mask[i];
+        const QChar c = text[i];
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (m == QLatin1Char('?'))
+            continue;
+        if (m == QLatin1Char('#') ? !digit : m == QLatin1Char('X') ? digit : c != m)
+            return false;
+    }
+    return true;
+}
+
+QString NormaliseNumberText(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('e') ||
+            c == QLatin1Char('E') || c == QLatin1Char('+'))
+            out += c;
+    }
+    return out;
+}
+
+QString StoredDateText(const QString& text)
+{
+    if (text.contains(QLatin1Char(':')) || !vb::IsDate(text))
+        return QString();
+    const double d = vb::CDate(text);
+    return FormatDateParts(QString::number(vb::Year(d)), QString::number(vb::Month(d)),
+                           QString::number(vb::Day(d)));
+}
+
+QString StoredTimeText(const QString& text)
+{
+    if (!text.contains(QLatin1Char(':')) || !vb::IsDate(text))
+        return QString();
+    const double d = vb::CDate(text);
+    return FormatTimeParts(QString::number(vb::Hour(d)), QString::number(vb::Minute(d)),
+                           QString::number(vb::Second(d)));
+}
+
+bool CheckTextMask(ui::TextBox& box, int16_t formIndex, int16_t elementIndex)
+{
+    const ElementDef& el = Model().Forms[formIndex].Elements.at(static_cast<size_t>(elementIndex));
+    const QString mask = GetPar(el.Params, QStringLiteral("tformat")).trimmed();
+    if (GetParLong(el.Params, QStringLiteral("ttype")) != 0 || mask.isEmpty())
+        return false;
+    const bool ok = TextMatchesMask(box.Text(), mask);
+    box.SetForeColor(ok ? static_cast<draw::ColorRef>(el.ForeColor) : kRed);
+    return ok;
+}
+
+void ApplyTextMask(FormHost& host, RecordData& record, int16_t /*formIndex*/, int16_t controlIndex)
+{
+    if (host.FormFormI < 0 || InternalChange())
+        return;
+    ui::TextBox& box = host.SomeText(controlIndex);
+    if (!CanEditRecord(record, true)) {
+        box.SetLocked(true);
+        return;
+    }
+    const int16_t e = ElementOf(host, 2, controlIndex);
+    if (e < 0 || box.Locked())
+        return;
+    const ElementDef& el = Element(host, e);
+    const int type = GetParLong(el.Params, QStringLiteral("ttype"));
+    const QString text = box.Text();
+    switch (type) {
+    case 2:
+    case 5: {
+        if (text.trimmed().isEmpty()) {
+            Store(record, el.ID, QString(), true);
+            InternalChangeScope quiet;
+            box.SetText(QString());
+        } else {
+            const QString cleaned = NormaliseNumberText(text);
+            if (cleaned != text) {
+                InternalChangeScope quiet;
+                box.SetText(cleaned);
+                box.SetSelStart(static_cast<int>(cleaned.size()));
+            }
+            Store(record, el.ID, cleaned, true);
+        }
+        if (!ElementBehaviour().ElementCommitting) {
+            QString expressions = zqGetData(record, kFieldExpressions);
+            if (!expressions.isEmpty()) {
+                GetPar(expressions, QString::number(el.ID));
+                if (ParFound()) {
+                    SetPar(expressions, QString::number(el.ID), QString());
+                    Store(record, kFieldExpressions, expressions, true);
+                }
+            }
+        }
+        break;
+    }
+    case 3:
+    case 4: {
+        const QString value = type == 3 ? StoredDateText(text) : StoredTimeText(text);
+        Store(record, el.ID, value, true);
+        box.SetForeColor(value.isEmpty() && !text.isEmpty() ? kRed
+                                                            : static_cast<draw::ColorRef>(el.ForeColor));
+        break;
+    }
+    default: {
+        const QString mask = GetPar(el.Params, QStringLiteral("tformat")).trimmed();
+        if (type == 0 && !mask.isEmpty())
+            Store(record, el.ID, CheckTextMask(box, host.FormFormI, e) ? text : QString(), true);
+        else
+            Store(record, el.ID, text, true);
+        break;
+    }
+    }
+    box.SetTag(QStringLiteral("1"));
+}
+
+void TextElementBeginEdit(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex)
+{
+    const int16_t e = ElementOf(host, 2, controlIndex);
+    if (e < 0 || InternalChange() || formIndex < 0)
+        return;
+    ui::TextBox& box = host.SomeText(controlIndex);
+    const ElementDef& el = Element(host, e);
+    const int type = GetParLong(el.Params, QStringLiteral("ttype"));
+    const QString t = DisplayText(record, el.ID);
+    {
+        InternalChangeScope quiet;
+        if (type == 5 && GetParLong(el.Params, QStringLiteral("mathexp")) == 1) {
+            const QString expression = GetPar(zqGetData(record, kFieldExpressions), QString::number(el.ID));
+            if (!expression.isEmpty())
+                box.SetText(t + QStringLiteral(" (") + expression + QLatin1Char(')'));
+        } else if (type != 3 || box.Text() != t) {
+            box.SetText(t);
+        }
+    }
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int>(box.Text().size()));
+    box.SetTag(QString());
+}
+
+void FinishTextElementEdit(FormHost& host, RecordData& record, int16_t /*formIndex*/, int16_t controlIndex)
+{
+    const int16_t e = ElementOf(host, 2, controlIndex);
+    if (e < 0 || record.ID == -1)
+        return;
+    ui::TextBox& box = host.SomeText(controlIndex);
+    if (box.Tag() != QLatin1String("1"))
+        return;
+    RefreshViewsOfField(record, Element(host, e).ID);
+    box.SetTag(QString());
+}
+
+void TextElementRefresh(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex)
+{
+    if (Globals().NoDatabase || InternalChange() || formIndex < 0)
+        return;
+    const int16_t e = ElementOf(host, 2, controlIndex);
+    if (e < 0)
+        return;
+    {
+        InternalChangeScope quiet;
+        host.SomeText(controlIndex).SetText(DisplayText(record, Element(host, e).ID));
+    }
+    FinishTextElementEdit(host, record, formIndex, controlIndex);
+}
+
+void TextElementKeyPress(FormHost& host, RecordData& record, int16_t controlIndex, int16_t keyCode)
+{
+    ElementBehaviour().LastTextKey = keyCode;
+    InternalChange() = false;
+    if (keyCode == 13) {
+        bool action = false;
+        CommitTextElement(host, record, host.FormFormI, controlIndex, action);
+    }
+}
+
+void CommitTextElement(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex,
+                       bool& actionFlag)
+{
+    ui::TextBox& box = host.SomeText(controlIndex);
+    if (!CanEditRecord(record, true)) {
+        box.SetLocked(true);
+        return;
+    }
+    const int16_t e = ElementOf(host, 2, controlIndex);
+    if (e < 0 || (!IsElementEditable(record, host.FormFormI, e, false) && !actionFlag))
+        return;
+    ElementBehaviourState& s = ElementBehaviour();
+    s.ElementCommitting = true;
+    const ElementDef& el = Element(host, e);
+    if (GetParLong(el.Params, QStringLiteral("ttype")) == 1 && !actionFlag) {
+        // Copying a password takes the right to edit (checked above), and it does not stay
+        // on the clipboard for longer than needed.
+        const QString text = DisplayText(record, el.ID);
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            clipboard->clear();
+            clipboard->setText(text);
+            s.CopiedPassword = text;
+            QTimer::singleShot(s.PasswordClipboardMs, [text] {
+                QClipboard* cb = QGuiApplication::clipboard();
+                if (cb && cb->text() == text)
+                    cb->clear();
+                if (ElementBehaviour().CopiedPassword == text)
+                    ElementBehaviour().CopiedPassword.clear();
+            });
+        }
+    }
+    FinishTextElementEdit(host, record, formIndex, controlIndex);
+    s.ElementCommitting = false;
+}
+
+void MultiTextElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    if (InternalChange())
+        return;
+    const int16_t e = ElementOf(host, 6, controlIndex);
+    if (e < 0)
+        return;
+    Store(record, Element(host, e).ID, host.SomeTextM(controlIndex).Text(), true);
+    host.SomeTextM(controlIndex).SetTag(QStringLiteral("1"));
+}
+
+namespace {
+// Leaving a free-text element that was changed refreshes the views of its field once.
+template <class Box>
+void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, int16_t controlIndex)
+{
+    const int16_t e = ElementOf(host, kind, controlIndex);
+    if (e < 0 || record.ID == -1 || InternalChange() || box.Tag() != QLatin1String("1"))
+        return;
+    box.SetSelLength(0);
+    RefreshViewsOfField(record, Element(host, e).ID);
+    box.SetTag(QString());
+}
+}  // namespace
+
+void MultiTextFinish(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    FinishFreeText(host, record, 6, host.SomeTextM(controlIndex), controlIndex);
+}
+
+void RTFElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    if (InternalChange())
+        return;
+    const int16_t e = ElementOf(host, 13, controlIndex);
+    if (e < 0)
+        return;
+    ui::RichTextBox& box = host.SomeRTF(controlIndex);
+    Store(record, Element(host, e).ID, box.Text() + QChar(8) + box.TextRTF(), true);
+    box.SetTag(QStringLiteral("1"));
+}
+
+void RTFFinish(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    FinishFreeText(host, record, 13, host.SomeRTF(controlIndex), controlIndex);
+}
+
+void ComboElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    if (InternalChange())
+        return;
+    const int16_t e = ElementOf(host, 4, controlIndex);
+    if (e < 0)
+        return;
+    ui::ComboBox& combo = host.SomeCombo(controlIndex);
+    const int i = combo.ListIndex();
+    // The entry that stands for editing the value list holds no value.
+    if (i >= 0 && combo.ItemData(i) == 1)
+        return;
+    Store(record, Element(host, e).ID, i >= 0 ? combo.List(i) : QString(), false);
+}
+
+void FlagElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    if (InternalChange())
+        return;
+    const int16_t e = ElementOf(host, 5, controlIndex);
+    if (e < 0)
+        return;
+    Store(record, Element(host, e).ID,
+          host.SomeFlag(controlIndex).Value() != 0 ? QStringLiteral("1") : QString(), false);
+}
+
+void ListElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    if (InternalChange())
+        return;
+    const int16_t e = ElementOf(host, 7, controlIndex);
+    if (e < 0)
+        return;
+    ui::ListBox& list = host.SomeP(controlIndex);
+    QStringList selected;
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.Selected(i))
+            selected << list.List(i);
+    Store(record, Element(host, e).ID, selected.join(QStringLiteral("\r\n")), false);
+}
+
+void ActionButtonElementClick(FormHost& host, RecordData& record, int16_t controlIndex)
+{
+    const int16_t e = ElementOf(host, 8, controlIndex);
+    if (e < 0)
+        return;
+    RunActionStr(GetPar(Element(host, e).Params, QStringLiteral("action")), &record, HostWidget(host),
+                 QString());
+}
+
+void RunOnSelectAction(FormHost& host, RecordData& record)
+{
+    const int32_t f = GetFormIndex(record.FormID);
+    if (f < 0)
+        return;
+    const QString& params = Model().Forms[f].Params;
+    if (ValD(GetPar(params, QStringLiteral("onsel_use"))) != 1)
+        return;
+    ElementBehaviourState& s = ElementBehaviour();
+    if (record.ID == s.LastOnSelectRecordID)
+        return;
+    s.LastOnSelectRecordID = record.ID;
+    RunActionStr(GetPar(params, QStringLiteral("onsel")), &record, HostWidget(host), QString());
+}
+
+void RouteElementEvents(FormHost& host, std::function<RecordData&()> record)
+{
+    FormHost* h = &host;
+    auto rec = std::move(record);
+    host.SomeText.On(&ui::TextBox::Change,
+                     [h, rec](int i) { ApplyTextMask(*h, rec(), h->FormFormI, static_cast<int16_t>(i)); });
+    host.SomeText.On(&ui::Control::GotFocus, [h, rec](int i) {
+        TextElementBeginEdit(*h, rec(), h->FormFormI, static_cast<int16_t>(i));
+    });
+    host.SomeText.On(&ui::Control::LostFocus, [h, rec](int i) {
+        TextElementRefresh(*h, rec(), h->FormFormI, static_cast<int16_t>(i));
+    });
+    host.SomeText.On(&ui::Control::KeyPress, [h, rec](int i, int& key) {
+        TextElementKeyPress(*h, rec(), static_cast<int16_t>(i), static_cast<int16_t>(key));
+    });
+    host.SomeText.On(&ui::Control::DblClick, [h, rec](int i) {
+        bool action = false;
+        CommitTextElement(*h, rec(), h->FormFormI, static_cast<int16_t>(i), action);
+    });
+    host.SomeTextM.On(&ui::TextBox::Change,
+                      [h, rec](int i) { MultiTextElementChange(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeTextM.On(&ui::Control::LostFocus,
+                      [h, rec](int i) { MultiTextFinish(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeRTF.On(&ui::RichTextBox::Change,
+                    [h, rec](int i) { RTFElementChange(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeRTF.On(&ui::Control::LostFocus,
+                    [h, rec](int i) { RTFFinish(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeCombo.On(&ui::Control::Click,
+                      [h, rec](int i) { ComboElementChange(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeFlag.On(&ui::Control::Click,
+                     [h, rec](int i) { FlagElementChange(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeP.On(&ui::Control::MouseUp, [h, rec](int i, int, int, double, double) {
+        ListElementChange(*h, rec(), static_cast<int16_t>(i));
+    });
+    host.SomeP.On(&ui::Control::KeyPress,
+                  [h, rec](int i, int&) { ListElementChange(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeRB.On(&ui::Control::Click,
+                   [h, rec](int i) { ActionButtonElementClick(*h, rec(), static_cast<int16_t>(i)); });
+}
+
+void InstallRecordShowHooks()
+{
+    RecordShowHooks& h = RecordShowCalls();
+    h.CheckTextMask = CheckTextMask;
+    h.RunOnSelectAction = RunOnSelectAction;
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetElementBehaviour)

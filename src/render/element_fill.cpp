@@ -1,0 +1,312 @@
+#include "render/element_fill.h"
+
+#include "common/internal_change.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "data/field_text.h"
+#include "data/template_fill.h"
+#include "engine/access_levels.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "engine/stored_files.h"
+#include "grids/record_grid_rows.h"
+#include "platform/draw/picture.h"
+#include "render/element_controls.h"
+#include "render/record_show.h"
+#include "render/root_html.h"
+#include "startup/product_definition.h"
+#include "startup/text_table.h"
+
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+// An image value names a stored file when either of its marks is there; the stricter test
+// would empty values that still open.
+bool IsStoredImageValue(const QString& value)
+{
+    if (GetParLong(value, QStringLiteral("file_id")) > 0)
+        return true;
+    GetPar(value, QStringLiteral("file_addedfrom"));
+    return ParFound();
+}
+
+QString NoValueText(const ElementDef& el)
+{
+    const QString own = GetPar(el.Params, QStringLiteral("noval_text"));
+    return own.isEmpty() ? GetText(1062, 0) : own;
+}
+
+QString FieldText(RecordData& record, int32_t fieldID)
+{
+    return GetFieldText(record, fieldID, false, false, QString());
+}
+
+void FillButton(FormHost& host, RecordData& record, int16_t formIndex, const ElementDef& el, int16_t c)
+{
+    const QString value = zqGetData(record, el.ID);
+    const int doing = static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("doing"))));
+    switch (doing) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+        if (el.Name.startsWith(QLatin1String("SPEC"))) {
+            SetButtonElementText(host, c, GetEngineSetting(el.Name));
+            if (CanEditRecord(record, true))
+                SetFieldData(record, el.ID, el.Name, true, false);
+        } else {
+            SetButtonElementText(host, c, value);
+            if (host.SomeButt(c).Tag().isEmpty())
+                SetButtonElementText(host, c, NoValueText(el));
+        }
+        return;
+    case 3: {
+        const int32_t relatedID = static_cast<int32_t>(ValD(value));
+        if (IsRecAvailable(relatedID)) {
+            RecordData related;
+            neLoadZqRec(relatedID, related, false, true);
+            ShowRelatedFieldOnButton(host, related, GetParLong(el.Params, QStringLiteral("rel_recfield")), c);
+        } else {
+            host.SomeButt(c).SetPicture(QImage());
+            SetButtonElementText(host, c, NoValueText(el));
+        }
+        return;
+    }
+    case 4: {
+        const int32_t r = GetParLong(el.Params, QStringLiteral("rel2_rel"));
+        const FormDef& form = Model().Forms[formIndex];
+        if (!FormHasField(form.ID, r))
+            return;
+        const int16_t ri = GetElementIndex(r, form);
+        if (ri >= 0 && form.Elements[static_cast<size_t>(ri)].Kind == 9)
+            return;  // the list's current row fills the button
+        RecordData related;
+        related.ID = -1;
+        const int32_t relatedID = static_cast<int32_t>(ValD(zqGetData(record, r)));
+        if (IsRecAvailable(relatedID))
+            neLoadZqRec(relatedID, related, false, true);
+        ShowRelatedFieldOnButton(host, related, GetParLong(el.Params, QStringLiteral("rel2_field")), c);
+        return;
+    }
+    case 6:
+        SetButtonElementText(host, c, ValD(value) > 0 ? FieldText(record, el.ID) : NoValueText(el));
+        return;
+    case 7: {
+        const QString text = FieldText(record, el.ID);
+        SetButtonElementText(host, c, text.isEmpty() ? NoValueText(el) : text);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void FillCombo(FormHost& host, RecordData& record, int16_t formIndex, int16_t e, const ElementDef& el,
+               int16_t c, QString& result)
+{
+    if (GetParLong(el.Params, QStringLiteral("combo_type")) == 1)
+        FillComboElement(host, formIndex, e, record);
+    ui::ComboBox& combo = host.SomeCombo(c);
+    const QString value = zqGetData(record, el.ID);
+    const QString wanted = value.trimmed();
+    bool found = false;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        if (combo.List(i).trimmed() == wanted) {
+            combo.SetListIndex(i);
+            found = true;
+            break;
+        }
+    if (!found) {
+        if (GetParLong(el.Params, QStringLiteral("base_on")) != 0) {
+            combo.SetListIndex(0);
+        } else {
+            combo.AddItem(value);
+            combo.SetListIndex(combo.ListCount() - 1);
+        }
+    }
+    result = combo.ListIndex() >= 0 ? combo.List(combo.ListIndex()) : QString();
+}
+
+void FillList(FormHost& host, RecordData& record, const ElementDef& el, int16_t c)
+{
+    ui::ListBox& list = host.SomeP(c);
+    const QStringList lines = zqGetData(record, el.ID).split(QStringLiteral("\r\n"));
+    for (int i = 0; i < list.ListCount(); ++i) {
+        list.SetSelected(i, false);
+        if (lines.contains(list.List(i)))
+            list.SetSelected(i, true);
+    }
+}
+
+void FillRichText(FormHost& host, RecordData& record, const ElementDef& el, int16_t c)
+{
+    ui::RichTextBox& box = host.SomeRTF(c);
+    const QString value = zqGetData(record, el.ID);
+    box.SetText(QString());
+    box.SetTextRTF(QString());
+    const qsizetype p = value.indexOf(QChar(8));
+    if (p >= 0)
+        box.SetTextRTF(value.mid(p + 1));
+    else if (!value.isEmpty())
+        box.SetText(value);
+}
+
+void FillImage(FormHost& host, RecordData& record, const ElementDef& el, int16_t c)
+{
+    QString value = zqGetData(record, el.ID);
+    if (!value.isEmpty() && !IsStoredImageValue(value)) {
+        value.clear();
+        if (CanEditRecord(record, true))
+            SetFieldData(record, el.ID, QString(), true, false);
+    }
+    ui::ImageBox& box = host.SomeImage(c);
+    if (value.isEmpty())
+        box.SetPicture(QImage());
+    else
+        SetElementPicture(box, value);
+}
+
+void FillHtml(FormHost& host, RecordData& record, const ElementDef& el, int16_t c)
+{
+    ui::WebView& view = host.SomeHTML(c);
+    if (GetParLong(el.Params, QStringLiteral("html_type")) != 0) {
+        const QString address = BuildElementAddress(GetPar(el.Params, QStringLiteral("html_url")), record);
+        if (!address.isEmpty())
+            view.Navigate(address);
+        return;
+    }
+    // The page is filled here, once, for this record; the page builder only adds its
+    // markers and must not read the record's values as template text again.
+    const QString page =
+        FillTemplateText(GetPar(el.Params, QStringLiteral("html_text")), record, nullptr, false);
+    BuildRootHtml(view, page, nullptr);
+}
+
+}  // namespace
+
+QString BuildElementAddress(const QString& urlTemplate, RecordData& record)
+{
+    // Each value goes in as one encoded component, so that no value can change the address's
+    // scheme, host or path.
+    RecordData encoded = ResolveRecord(record);
+    for (QString& v : encoded.Values)
+        v = QString::fromLatin1(QUrl::toPercentEncoding(v));
+    const QString address = FillTemplateText(urlTemplate, encoded, nullptr, false).trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("ftp"), QStringLiteral("mailto")};
+    if (!url.isValid() || !allowed.contains(url.scheme().toLower()))
+        return QString();
+    return address;
+}
+
+void KeepOldFieldValue(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID)
+{
+    const int16_t t = GetFieldDataType(Model().Forms[formIndex], elementID, false);
+    if (t == 2 || t == 3 || t == 6 || t == 7 || t == 8)
+        SetPar(host.FormOldValsParSS, QString::number(elementID), FieldText(record, elementID));
+}
+
+QString SetControlsFromRecord(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID)
+{
+    if (host.FormRecordID != record.ID)
+        return QString();
+    if (host.IsMainWindow() && host.RootFormHidden())
+        return QString();
+    const FormDef& form = Model().Forms[formIndex];
+    const int16_t e = GetElementIndex(elementID, form);
+    if (e < 0)
+        return QString();
+    const ElementDef& el = form.Elements[static_cast<size_t>(e)];
+    const int16_t c = GetElementControlIndex(formIndex, el.Kind, e);
+    InternalChangeScope quiet;
+    KeepOldFieldValue(host, record, formIndex, elementID);
+    QString result;
+    switch (el.Kind) {
+    case 0:
+        FillImage(host, record, el, c);
+        break;
+    case 2:
+        host.SomeText(c).SetText(FieldText(record, elementID));
+        if (RecordShowCalls().CheckTextMask)
+            RecordShowCalls().CheckTextMask(host.SomeText(c), formIndex, e);
+        break;
+    case 6:
+        host.SomeTextM(c).SetText(FieldText(record, elementID));
+        break;
+    case 3:
+        FillButton(host, record, formIndex, el, c);
+        break;
+    case 4:
+        FillCombo(host, record, formIndex, e, el, c, result);
+        break;
+    case 5:
+        host.SomeFlag(c).SetValue(zqGetData(record, elementID) == QLatin1String("1") ? 1 : 0);
+        break;
+    case 7:
+        FillList(host, record, el, c);
+        break;
+    case 9:
+        if (RecordShowCalls().FillMultiRecordList)
+            RecordShowCalls().FillMultiRecordList(host, record, formIndex, c, e);
+        break;
+    case 13:
+        FillRichText(host, record, el, c);
+        break;
+    case 14:
+        FillHtml(host, record, el, c);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void ShowRelatedFieldOnButton(FormHost& host, RecordData& relatedRecord, int32_t fieldID, int16_t buttonIndex)
+{
+    host.SomeButt(buttonIndex).SetPicture(QImage());
+    if (relatedRecord.ID < 1) {
+        SetButtonElementText(host, buttonIndex, QString());
+        return;
+    }
+    const int32_t f = GetFormIndex(relatedRecord.FormID);
+    if (f < 0)
+        return;
+    const int16_t i = GetElementIndex(fieldID, Model().Forms[f]);
+    if (i < 0)
+        return;
+    const QString value = zqGetData(relatedRecord, fieldID);
+    if (Model().Forms[f].Elements[static_cast<size_t>(i)].Kind == 0 && IsFileRecord(value)) {
+        const QString path = GetAttachedFile(value, -1, QString(), QString());
+        if (!path.isEmpty() && QFile::exists(path))
+            host.SomeButt(buttonIndex).SetPicture(draw::LoadPicture(path));
+    }
+    SetButtonElementText(host, buttonIndex, FieldText(relatedRecord, fieldID));
+}
+
+void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listIndex)
+{
+    const int16_t f = host.FormFormI;
+    if (f < 0)
+        return;
+    const FormDef& form = Model().Forms[f];
+    for (int16_t i = 0; i < form.ElementCount && static_cast<size_t>(i) < form.Elements.size(); ++i) {
+        const ElementDef& el = form.Elements[static_cast<size_t>(i)];
+        if (el.Kind != 3 || static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("doing")))) != 4 ||
+            GetParLong(el.Params, QStringLiteral("rel2_rel")) != listElementID)
+            continue;
+        const int16_t b = GetElementControlIndex(f, 3, i);
+        RecordData related;
+        related.ID = -1;
+        const int32_t id =
+            host.SomeMR2.Exists(listIndex) ? GetGridCurrentRecordId(host.SomeMR2(listIndex)) : 0;
+        if (IsRecAvailable(id))
+            neLoadZqRec(id, related, false, true);
+        ShowRelatedFieldOnButton(host, related, GetParLong(el.Params, QStringLiteral("rel2_field")), b);
+    }
+}

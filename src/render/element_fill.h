@@ -1,0 +1,23 @@
+#pragma once
+// Filling one element control from the field of a record that it shows, by element kind.
+#include "render/form_host.h"
+
+#include <QString>
+
+#include <cstdint>
+
+struct RecordData;
+
+// The combo's selected text for a combo element, else an empty text.
+QString SetControlsFromRecord(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID);
+// Keeps the field's display text as its old value for the change script.
+void KeepOldFieldValue(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID);
+// A field of a related record on button buttonIndex; a related ID below 1 empties the button.
+void ShowRelatedFieldOnButton(FormHost& host, RecordData& relatedRecord, int32_t fieldID,
+                              int16_t buttonIndex);
+// The buttons that preview the current row of a multi-record list.
+void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listIndex);
+
+// The address of an HTML element: the template filled with each value encoded as an address
+// component; empty unless the result uses http, https, ftp or mailto.
+QString BuildElementAddress(const QString& urlTemplate, RecordData& record);

@@ -1,0 +1,124 @@
+#include "render/record_access.h"
+
+#include "platform/vb/module_reset.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "engine/access_levels.h"
+#include "engine/edit_locks.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "engine/users_login.h"
+#include "render/element_controls.h"
+#include "render/record_show.h"
+#include "render/render_hooks.h"
+#include "startup/text_table.h"
+
+RecordAccessState& RecordAccessModule()
+{
+    static RecordAccessState state;
+    return state;
+}
+
+void ResetRecordAccess()
+{
+    RecordAccessModule() = RecordAccessState();
+}
+
+namespace {
+constexpr int32_t kRed = 0x0000FF;  // colours as BGR values
+constexpr int32_t kBlack = 0x000000;
+constexpr int32_t kBlue = 0xFF0000;
+}  // namespace
+
+void ApplyRecordAccess(RecordData& record, FormHost& host)
+{
+    if (record.ID != kInputRecordID && (host.FormFormI < 0 || record.ID < 2))
+        return;
+    if (RenderCalls().DrawFormSheetEx)
+        RenderCalls().DrawFormSheetEx(host, record);
+    ModelState& m = Model();
+    RecordShowHooks& hooks = RecordShowCalls();
+    // The input record of a record window is filled before it exists.
+    int16_t level = record.ID == kInputRecordID ? 2 : GetRecordAccessLevel(record, false, -1, -1);
+    QString text;
+    int32_t colour = kBlack;
+    if (level == 0) {
+        if (host.IsMainWindow()) {
+            if (hooks.ShowNearestRecord)
+                hooks.ShowNearestRecord(record.ID);
+        } else if (hooks.CloseWindow) {
+            hooks.CloseWindow(host);
+        }
+        return;
+    }
+    if (level == 1) {
+        text = GetText(92, 0);
+        colour = kRed;
+        if (m.NetMode == kNetServer) {
+            const int16_t u = FindUserIndex(GetEditLockOwner(record.ID));
+            if (u >= 0 && u < m.UserCount)
+                text = GetText(92, 3) + QLatin1Char(' ') + m.Users[static_cast<size_t>(u)].Login;
+        }
+    } else {
+        text = GetText(92, 1);
+    }
+    if (IsHeldForEdit(record.ID)) {
+        colour = kBlue;
+        text = ValD(zqGetData(record, kFieldCreatorMark)) > 0 ? GetText(92, 5) : GetText(92, 2);
+    }
+    if (host.IsMainWindow() && record.ID == m.RecordNow.ID && hooks.ShowAccessText)
+        hooks.ShowAccessText(text, colour);
+    if (GetParLong(host.FormTabSetEditParSS, QStringLiteral("al")) != level ||
+        host.FormTabSetEditParSS.isEmpty()) {
+        host.FormTabSetEditParSS.clear();
+        ApplySheetEditStates(host, record, host.FormFormPart, level);
+    }
+}
+
+void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementIndex, bool locked)
+{
+    if (host.IsMainWindow() && host.RootFormHidden())
+        return;
+    const int16_t f = host.FormFormI;
+    if (f < 0)
+        return;
+    const ElementDef& el = Model().Forms[f].Elements.at(static_cast<size_t>(elementIndex));
+    ui::Control* control = GetElementControl(host, elementIndex);
+    if (!control)
+        return;
+    const int16_t c = GetElementControlIndex(f, el.Kind, elementIndex);
+    const bool greyed = RecordAccessModule().TextLockStyle != 0;
+    auto lockText = [&](ui::TextBox& box, bool l) {
+        if (greyed) {
+            box.SetLocked(false);
+            box.SetEnabled(!l);
+        } else {
+            box.SetLocked(l);
+            box.SetEnabled(true);
+        }
+    };
+    switch (el.Kind) {
+    case 2:
+        lockText(host.SomeText(c), locked || (el.ValueType == 2 && el.StaticFormula == 1));
+        break;
+    case 6:
+        lockText(host.SomeTextM(c), locked);
+        break;
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+        control->SetEnabled(!locked);
+        break;
+    case 13:
+        host.SomeRTF(c).SetLocked(locked);
+        if (RecordShowCalls().EnableRTFToolbar)
+            RecordShowCalls().EnableRTFToolbar(host, c, !locked);
+        break;
+    default:
+        break;
+    }
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordAccess)
