@@ -44,3 +44,13 @@ std::vector<int32_t> GetRecordsOfSource(const QString& source, RecordData&)
     ReportEvent(QStringLiteral("GetRecordsOfSource is not available yet: ") + source, QStringLiteral("log"));
     return {};
 }
+
+#include "actions/param_values.h"
+
+QString DescribeParamValue(int32_t parameterType, const QString& value)
+{
+    ReportEvent(
+        QStringLiteral("DescribeParamValue is not available yet: %1 %2").arg(parameterType).arg(value),
+        QStringLiteral("warning"));
+    return QString();
+}

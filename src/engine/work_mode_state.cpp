@@ -6,6 +6,7 @@
 #include "engine/record_store.h"
 #include "engine/users_login.h"
 #include "common/param_string.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 WorkModeState g_state;
@@ -50,3 +51,5 @@ void ReadWorkModeFlags()
     g_state.FolderEditAllowed =
         GetParLong(group ? group->Params : QString(), QStringLiteral("block_root")) == 0;
 }
+
+ZYM_REGISTER_RESET(kResetEngine, ResetWorkModeState)

@@ -100,8 +100,8 @@ void FillGridWithGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, 
     for (int32_t r = 0; r < count; ++r) {
         const size_t at = byOrder ? size_t(order[size_t(r)]) : size_t(r);
         const int32_t id = at < ids.size() ? ids[at] : 0;
+        // The fill state stays empty, which reads as unfilled: a fill writes one cell a row.
         grid.SetStoreValue(r, 0, id);
-        grid.SetStoreValue(r, 1, kRowUnfilled);
         if (levels.Empty())
             continue;
         neLoadZqRec(id, record, false, false);

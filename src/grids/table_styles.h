@@ -56,6 +56,11 @@ void CopyTableStyleProps(QString& target, const QString& source, bool keepIds);
 // Writes the grid's column order and widths (the style's columns after the three hidden
 // ones) back into the style.
 void SaveTableColumnWidths(const ui::GridSurface& grid, QString& params);
+// After a grouping choice changed (its new field stored under groupKey): keeps the sort
+// order under sortKey in step, the grouping field first, and answers the text that
+// describes the sort order now stored.
+QString SyncSortWithGrouping(QString& params, int32_t previousFirstGroupField, const QString& groupKey,
+                             const QString& sortKey, int32_t formID);
 // The caption of a colour-rule button for a column: "<=>" and the number of rules.
 QString ColourRuleMark(const QString& params, const QString& columnID);
 

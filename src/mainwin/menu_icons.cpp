@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -139,3 +140,5 @@ bool LoadPictureToControl(ui::Control& target, const QString& path)
     box->SetPicture(picture);
     return true;
 }
+
+ZYM_REGISTER_RESET(kResetWindows, ResetIconList)

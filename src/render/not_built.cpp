@@ -26,11 +26,6 @@ void frSetRoot(int32_t, int32_t, bool)
 {
     NotYet("frSetRoot");
 }
-QString GetRecordTitleByID(int32_t)
-{
-    NotYet("GetRecordTitleByID");
-    return QString();
-}
 
 bool ConfirmCurrentRecord(bool)
 {
@@ -41,18 +36,7 @@ bool ConfirmCurrentRecord(bool)
     return false;
 }
 
-#include "render/record_menus.h"
 #include "render/root_html.h"
-
-void BuildAttachmentMenus(FormHost&, RecordData&)
-{
-    NotYet("BuildAttachmentMenus");
-}
-
-void UpdateRecordBar(RecordData&)
-{
-    NotYet("UpdateRecordBar");
-}
 
 void BuildRootHtml(ui::WebView&, const QString&, const ActionContext*)
 {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -180,3 +181,5 @@ QString ErrorReportResultText(bool answered, const QString& reply)
         return GetText(1470, 1);
     return GetText(1470, 0) + reply;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetCallTrace)

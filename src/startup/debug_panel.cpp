@@ -2,6 +2,7 @@
 
 #include "startup/options_file.h"
 #include "common/param_string.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 DebugPanelState g_panel;
@@ -42,3 +43,5 @@ DebugKeyResult FeedDebugSequence(QChar key)
     }
     return r;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetDebugPanel)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include "platform/vb/module_reset.h"
 
 namespace {
 StatusLampState g_lamp;
@@ -60,3 +61,5 @@ LampDrawing StepStatusLamp(draw::ColorRef background)
     }
     return d;
 }
+
+ZYM_REGISTER_RESET(kResetStartup, ResetStatusLamp)

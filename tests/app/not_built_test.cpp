@@ -2,6 +2,7 @@
 // never a success.
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
+#include "actions/param_values.h"
 #include "actions/record_change.h"
 #include "actions/record_sources.h"
 #include "common/windows/window_helpers.h"
@@ -22,7 +23,6 @@
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/record_views.h"
-#include "render/record_menus.h"
 #include "startup/event_report.h"
 #include "startup/help.h"
 #include "startup/small_launchers.h"
@@ -63,8 +63,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     record.ID = 12;
     DatabaseDef db;
     ReportArea area;
-    ui::Window window(QStringLiteral("NotBuiltHost"));
-    FormHost host(&window, FormHostKind::MainWindow);
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
@@ -108,6 +106,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
          }},
         {"BeginRecordsChange", [] { return !BeginRecordsChange(QStringLiteral("12")); }},
         {"GetSystemValue", [] { return GetSystemValue(nullptr, QStringLiteral("date")).isEmpty(); }},
+        {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
         {"ResolveFolderId",
          [] {
              bool fallback = true;
@@ -143,7 +142,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"RefreshRecordViews", [&] { return RefreshRecordViews(record, true), true; }},
         {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
         {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
-        {"GetRecordTitleByID", [] { return GetRecordTitleByID(12).isEmpty(); }},
         {"ConfirmCurrentRecord",
          [] {
              Model().RecordNow.ID = 12;
@@ -151,8 +149,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              Model().RecordNow.ID = 0;
              return !left;
          }},
-        {"BuildAttachmentMenus", [&] { return BuildAttachmentMenus(host, record), true; }},
-        {"UpdateRecordBar", [&] { return UpdateRecordBar(record), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"EditRule",

@@ -16,6 +16,8 @@
 #include "startup/call_trace.h"
 #include "startup/command_line.h"
 #include "startup/debug_panel.h"
+#include "startup/options_file.h"
+#include "engine/root_element.h"
 #include "startup/product_definition.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"

@@ -232,3 +232,57 @@ TEST_F(ProgramTest, IconListFallsBackAndNeverReusesAnotherDatabasesIcon)
 }
 
 }  // namespace
+
+namespace {
+
+// The developer panel and its console open only for a user with full access while the
+// developer tools are switched on, and the commands that rewrite data ask first.
+TEST_F(ProgramTest, DeveloperPanelIsGatedAndItsRewritingCommandsAskFirst)
+{
+    const QString path = MakeDatabase({QStringLiteral("Customers")});
+    ASSERT_TRUE(RunProgramStart(path, prog));
+    MainForm& w = MainWindow();
+    auto typeSequence = [&] {
+        for (QChar ch : DebugSequence())
+            uitest::Type(w.ubPic(0), QString(ch));
+    };
+    typeSequence();
+    EXPECT_FALSE(Globals().DebugMode);
+    EXPECT_FALSE(w.DebugFrame.Visible());
+
+    SetPar(OptionsModule().OptionsParams, QStringLiteral("developer_tools"), QStringLiteral("1"));
+    typeSequence();
+    EXPECT_TRUE(Globals().DebugMode);
+    EXPECT_TRUE(w.DebugFrame.Visible());
+    typeSequence();
+    EXPECT_FALSE(Globals().DebugMode);
+
+    RootData top;
+    LoadRootEl(3, top, 0, false);
+    top.Params = QStringLiteral("kept");
+    SaveRootEl(3, top, false);
+    messages.clear();
+    answers = {kMsgNo};
+    RunDebugCommand(QStringLiteral("  NOPDB "));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Style & 0xF, kMsgYesNo);
+    LoadRootEl(3, top, 0, false);
+    EXPECT_EQ(top.Params, QStringLiteral("kept"));
+    answers = {kMsgYes, kMsgOk};
+    RunDebugCommand(QStringLiteral("nopdb"));
+    LoadRootEl(3, top, 0, false);
+    EXPECT_TRUE(top.Params.isEmpty());
+
+    // A user below full access is refused whatever the setting.
+    Model().Groups.assign(1, GroupDef{});
+    Model().Groups[0].AccessLevel = 1;
+    Model().GroupIndexNow = 0;
+    Model().UserIndexNow = 0;
+    messages.clear();
+    RunDebugCommand(QStringLiteral("nopdb"));
+    EXPECT_TRUE(messages.empty());
+    ShowDebugPanel(true);
+    EXPECT_FALSE(w.DebugFrame.Visible());
+}
+
+}  // namespace

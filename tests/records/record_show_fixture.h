@@ -10,6 +10,7 @@
 #include "render/form_fixture.h"
 #include "render/record_access.h"
 #include "render/record_show.h"
+#include "render/record_titles.h"
 
 namespace recordtest {
 
@@ -93,6 +94,7 @@ protected:
         ResetRecordShowHooks();
         ResetRecordAccess();
         ResetElementBehaviour();
+        ResetRecordBarHooks();
         InternalChange() = false;
     }
 

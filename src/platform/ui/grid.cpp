@@ -1719,8 +1719,14 @@ void Grid::EnsureVisible(int position)
 {
     const int r = ModelRowOfPosition(position);
     static_cast<GridView*>(m_view)->Layout();
-    if (r >= 0 && ColumnCount() > 0)
-        m_view->scrollTo(m_model->index(r, 0));
+    if (r < 0)
+        return;
+    // The view scrolls only to a cell of a shown column.
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (!m_view->isColumnHidden(c)) {
+            m_view->scrollTo(m_model->index(r, c));
+            return;
+        }
 }
 
 void Grid::ViewScrolled()

@@ -1,0 +1,296 @@
+// A folder of 100,000 records of 20 fields in a record grid under a 10-column table style
+// with two colour rules, grouped by one field and not grouped, against the same grid
+// showing 1,000 records: the fill with the first painted page, paging through 1,000 pages,
+// and refreshing one record's row after a field change. Also the memory of unfilled rows.
+#include "engine/record_fields.h"
+#include "engine/rule_sets.h"
+#include "engine/element_id_maps.h"
+#include "engine/record_element.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "engine/serializer.h"
+#include "grids/grid_cells.h"
+#include "grids/record_grid_rows.h"
+#include "grids/table_style_apply.h"
+#include "grids/table_styles.h"
+#include "platform/storage/storage_library.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/window.h"
+#include "data/element_prep.h"
+#include "startup/globals.h"
+#include "common/param_string.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kFields = 20;
+constexpr int32_t kForm = 1;
+constexpr int32_t kGroupField = 2;  // 100 runs of 1,000 records
+constexpr int32_t kNumberField = 3;
+constexpr int32_t kChangedField = 5;
+
+class GridWindow : public ui::Window {
+public:
+    GridWindow() : ui::Window("BenchWindow")
+    {
+        Move(0, 0, 12000, 9000);
+        G.Move(0, 0, 11800, 8000);
+    }
+    ui::Grid G{this, "MainGrid"};
+};
+
+QString StyleText(bool grouped)
+{
+    QString style;
+    InitTableStyle(style, kForm, 0, kTableStyleOfForm, QStringLiteral("Bench"));
+    SetPar(style, QStringLiteral("ts_col_n"), QStringLiteral("10"));
+    for (int i = 0; i < 10; ++i) {
+        const int32_t id = i == 0 ? -3 : i;
+        SetPar(style, ColumnKey("ts_col_id", i), QString::number(id));
+        SetTableColumnPars(style, id);
+    }
+    // Two colour rules on the number column: above 900, above 100 (a constant is marked "1").
+    const char* values[] = {"1900", "1100"};
+    SetPar(style, QStringLiteral("cr_3_n"), QStringLiteral("2"));
+    for (int r = 0; r < 2; ++r) {
+        RuleSet list;
+        list.ID = -1;
+        list.FormID = kForm;
+        list.Count = 2;
+        list.Conditions.resize(3);
+        list.Conditions[1].FieldID = kNumberField;
+        list.Conditions[1].Operator = 1;
+        list.Conditions[1].Value = QString::fromLatin1(values[r]);
+        SetPar(style, QStringLiteral("cr_3_rule%1").arg(r), ConditionsToString(list));
+        SetPar(style, QStringLiteral("cr_3_cola%1").arg(r), QString::number(r == 0 ? 0x9090FF : 0x90FFFF));
+        SetPar(style, QStringLiteral("cr_3_colb%1").arg(r), QStringLiteral("0"));
+    }
+    if (grouped)
+        SetPar(style, QStringLiteral("ts_group_id0"), QString::number(kGroupField));
+    return style;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::vector<int32_t> ids;
+    std::unique_ptr<GridWindow> window;
+
+    Fixture()
+    {
+        ResetStorageLibrary();
+        ResetElementIdMaps();
+        ResetModelState();
+        ffCreate(dir.filePath(QStringLiteral("bench.zym")));
+        Globals().NoDatabase = false;
+        StorageBatch batch;
+        for (int32_t want = 1; want <= 5; ++want) {
+            int32_t id = 0;
+            CreateEl(id, want >= 3 ? kRootTag : kHeadTag);
+        }
+        for (int32_t id = 3; id <= 5; ++id) {
+            RootData root;
+            root.ID = id;
+            root.ParentID = id == 3 ? -2 : 3;
+            root.Name = QStringLiteral("Fixed %1").arg(id);
+            SaveRootEl(id, root, true);
+        }
+        ids.reserve(kRecords);
+        for (int i = 0; i < kRecords; ++i) {
+            int32_t id = 0;
+            CreateEl(id, kRecordTag);
+            RecordData r;
+            r.ID = id;
+            r.RootID = 4;
+            r.FormID = kForm;
+            for (int f = 1; f <= kFields; ++f) {
+                QString v = QStringLiteral("value %1 of field %2").arg(i).arg(f);
+                if (f == kGroupField)
+                    v = QStringLiteral("group %1").arg(i / 1000, 3, 10, QLatin1Char('0'));
+                if (f == kNumberField)
+                    v = QString::number(i % 2000);
+                PutFieldData(r, f, v, -1);
+            }
+            ffUpdateElBegin();
+            ffOut4(kRecordTag);
+            SerializeRecord(false, r, 0);
+            ffUpdateElEnd(id);
+            ids.push_back(id);
+        }
+        batch.Commit();
+        ModelState& m = Model();
+        m.DatabaseNow.FormCount = 1;
+        FormDef& form = m.Forms[0];
+        form.ID = kForm;
+        form.TitleFieldID = 1;
+        for (int f = 1; f <= kFields; ++f) {
+            ElementDef e;
+            e.ID = f;
+            e.Kind = 2;
+            e.Name = QStringLiteral("Field %1").arg(f);
+            if (f == kNumberField)
+                SetPar(e.Params, QStringLiteral("ttype"), QStringLiteral("5"));
+            form.Elements.push_back(e);
+        }
+        form.ElementCount = int16_t(form.Elements.size());
+        PrepareAllElements();
+        window = std::make_unique<GridWindow>();
+        window->Load();
+        window->Show();
+        QApplication::processEvents();
+    }
+    ~Fixture() { ffClose(); }
+};
+
+std::unique_ptr<Fixture> g_fixture;
+
+Fixture& Data()
+{
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
+}
+
+void Paint(ui::Grid& g)
+{
+    g.View()->viewport()->repaint();
+}
+
+void Fill(ui::Grid& g, int n)
+{
+    FillGridAllGroups(g, Data().ids, n, true);
+    Paint(g);
+}
+
+// (a) The fill of n records and the first page painted.
+void BM_FillAndFirstPage(benchmark::State& state)
+{
+    Fixture& d = Data();
+    ui::Grid& g = d.window->G;
+    tsSet(g, StyleText(state.range(1) != 0));
+    for (auto _ : state)
+        Fill(g, int(state.range(0)));
+    state.counters["rows"] = g.RowCount();
+}
+BENCHMARK(BM_FillAndFirstPage)
+    ->ArgNames({"records", "grouped"})
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// (b) Paging through 1,000 pages of a freshly filled grid: each page filled, and painted
+// when asked (painting is Qt's; filling is the grid's own cost).
+void BM_Paging1000Pages(benchmark::State& state)
+{
+    Fixture& d = Data();
+    ui::Grid& g = d.window->G;
+    tsSet(g, StyleText(state.range(1) != 0));
+    const int n = int(state.range(0));
+    const bool paint = state.range(2) != 0;
+    int64_t pagesFilled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill(g, n);
+        const int page = g.BottomVisiblePosition() - g.TopVisiblePosition() + 1;
+        state.ResumeTiming();
+        for (int p = 0; p < 1000; ++p) {
+            const int top = (1 + p * page) % std::max(1, g.PositionCount());
+            g.SetTopVisiblePosition(std::max(1, top));
+            FillVisibleGridRows(g, false);
+            if (paint)
+                Paint(g);
+        }
+        pagesFilled += std::min(1000, n / std::max(1, page));
+    }
+    state.counters["fresh_pages"] = benchmark::Counter(double(pagesFilled) / double(state.iterations()));
+}
+BENCHMARK(BM_Paging1000Pages)
+    ->ArgNames({"records", "grouped", "painted"})
+    ->Args({1000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({1000, 0, 1})
+    ->Args({100000, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// (c) One field of one record on view changed: its row refreshed.
+void BM_RefreshOneRow(benchmark::State& state)
+{
+    Fixture& d = Data();
+    ui::Grid& g = d.window->G;
+    tsSet(g, StyleText(state.range(1) != 0));
+    const int n = int(state.range(0));
+    Fill(g, n);
+    RecordData r;
+    neLoadZqRec(d.ids[size_t(n / 2)], r, false, false);
+    g.SetTopVisiblePosition(g.PositionOfIndex(FindGridRowByRecordId(g, r.ID)));
+    FillVisibleGridRows(g, false);
+    // Looking a row up the first time builds the grid's index of record IDs.
+    FindGridRowByRecordId(g, d.ids[0]);
+    int k = 0;
+    for (auto _ : state) {
+        PutFieldData(r, kChangedField, QString::number(++k), -2);
+        benchmark::DoNotOptimize(UpdateGridRowsOfRecord(g, r, kChangedField));
+        // The row's pending repaint.
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RefreshOneRow)
+    ->ArgNames({"records", "grouped"})
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Bytes in use on the heap.
+double HeapBytes()
+{
+    return double(mallinfo2().uordblks);
+}
+
+// The memory that 100,000 unfilled rows take in a grid of its own.
+void BM_UnfilledRowsMemory(benchmark::State& state)
+{
+    Fixture& d = Data();
+    double mb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<GridWindow>();
+        w->Load();
+        tsSet(w->G, StyleText(false));
+        const double before = HeapBytes();
+        state.ResumeTiming();
+        FillGridAllGroups(w->G, d.ids, kRecords, false);
+        state.PauseTiming();
+        mb = (HeapBytes() - before) / (1024.0 * 1024.0);
+        w->Unload();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = mb;
+}
+BENCHMARK(BM_UnfilledRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fixture.reset();  // its window goes before the application
+    return 0;
+}

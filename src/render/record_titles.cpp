@@ -1,0 +1,154 @@
+#include "render/record_titles.h"
+
+#include "platform/vb/module_reset.h"
+#include "common/id_list.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "data/field_text.h"
+#include "data/template_fill.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "platform/storage/storage_library.h"
+#include "render/record_menus.h"
+#include "render/record_views.h"
+
+#include <cmath>
+
+namespace {
+struct TitleState {
+    bool LastTitleFound = false;
+};
+TitleState& Titles()
+{
+    static TitleState state;
+    return state;
+}
+void ResetTitles()
+{
+    Titles() = TitleState();
+}
+
+bool RecordStillExists(int32_t id)
+{
+    int32_t tag = 0;
+    ffProGetElType(id, tag);
+    return tag == kRecordTag;
+}
+}  // namespace
+
+ZYM_REGISTER_RESET(kResetWindows, ResetTitles)
+
+RecordBarHooks& RecordBarCalls()
+{
+    static RecordBarHooks hooks;
+    return hooks;
+}
+
+void ResetRecordBarHooks()
+{
+    RecordBarCalls() = RecordBarHooks();
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordBarHooks)
+
+bool LastTitleFound()
+{
+    return Titles().LastTitleFound;
+}
+
+QString GetRecordTitle(RecordData& record)
+{
+    const int32_t f = GetFormIndex(record.FormID);
+    if (f < 0)
+        return QString();
+    const FormDef& form = Model().Forms[f];
+    if (form.TitleFieldID != 0 && FormHasField(form.ID, form.TitleFieldID))
+        return GetFieldText(record, form.TitleFieldID, false, false, QString());
+    const QString templ = GetPar(form.Params, QStringLiteral("title_tf"));
+    return templ.isEmpty() ? QString() : FillTemplateText(templ, record, nullptr, false);
+}
+
+QString GetRecordTitleByID(int32_t recordID)
+{
+    Titles().LastTitleFound = false;
+    if (recordID < 1 || !IsRecAvailable(recordID))
+        return QString();
+    RecordData r;
+    neLoadZqRec(recordID, r, false, true);
+    Titles().LastTitleFound = true;
+    return GetRecordTitle(r);
+}
+
+QString RecordBarTitle(const QString& title)
+{
+    const qsizetype br = title.indexOf(QStringLiteral("\r\n"));
+    return br < 0 ? title : title.left(br);
+}
+
+int RecordLinkIndicatorWidth(int32_t fileCount, int32_t linkCount)
+{
+    return (fileCount > 0 ? kRecLinkItemWidth : 0) + (linkCount > 0 ? kRecLinkItemWidth : 0);
+}
+
+QString AttachmentCaption(const QString& path, double size)
+{
+    const QString name =
+        path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    if (size < 103)
+        return name + QStringLiteral(" (") + QString::number(size, 'f', 0) + QStringLiteral(" Bytes)");
+    const double kb = std::floor(size / 102.4) / 10.0;
+    return name + QStringLiteral(" (") + QString::number(kb) + QStringLiteral(" Kb)");
+}
+
+AttachmentMenus ComputeAttachmentMenus(RecordData& record)
+{
+    AttachmentMenus m;
+    const QString files = zqGetData(record, kFieldAttachments);
+    m.FileCount = static_cast<int32_t>(ValD(GetPar(files, QStringLiteral("filen"))));
+    for (int32_t i = 0; i < m.FileCount; ++i) {
+        const QString key = QStringLiteral("file") + QString::number(i);
+        m.FileCaptions << AttachmentCaption(GetPar(files, key + QStringLiteral("addedfrom")),
+                                            ValD(GetPar(files, key + QStringLiteral("size"))));
+    }
+    const QString links = zqGetData(record, kFieldLinks);
+    bool dead = false;
+    for (const int32_t id : SplitIdList(links)) {
+        if (id < 1)
+            continue;
+        const QString title = GetRecordTitleByID(id);
+        if (!LastTitleFound() && !RecordStillExists(id)) {
+            dead = true;
+            continue;
+        }
+        m.LinkIDs.push_back(id);
+        // A record hidden from this user is named by its number only.
+        m.LinkCaptions << (LastTitleFound() ? title : QString::number(id));
+    }
+    if (dead)
+        SetFieldData(record, kFieldLinks, JoinIdList(m.LinkIDs, static_cast<int>(m.LinkIDs.size())), true,
+                     false);
+    return m;
+}
+
+void BuildAttachmentMenus(FormHost& host, RecordData& record)
+{
+    const AttachmentMenus menus = ComputeAttachmentMenus(record);
+    if (RecordBarCalls().ShowAttachmentMenus)
+        RecordBarCalls().ShowAttachmentMenus(host, menus);
+}
+
+void UpdateRecordBar(RecordData& record)
+{
+    RecordData& now = Model().RecordNow;
+    const int32_t files =
+        static_cast<int32_t>(ValD(GetPar(zqGetData(now, kFieldAttachments), QStringLiteral("filen"))));
+    const int32_t links = CountListItems(zqGetData(now, kFieldLinks));
+    const int32_t f = GetFormIndex(now.FormID);
+    const QString icon = f >= 0 ? Model().Forms[f].Icon : QString();
+    if (RecordBarCalls().DrawRecordBar)
+        RecordBarCalls().DrawRecordBar(RecordBarTitle(GetRecordTitle(record)), icon,
+                                       RecordLinkIndicatorWidth(files, links), files, links);
+}
