@@ -1,6 +1,7 @@
 // A designed form of 300 elements (20 of each kind) on three sheets with a background
 // picture, laid out and shown on a record pane, then switched from sheet to sheet; against
 // the same number of bare controls of the ui layer made and shown on a window.
+#include "app/install_hooks.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
 #include "engine/model_types.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
 #include "data/element_prep.h"
+#include "render/element_controls.h"
 #include "render/form_host.h"
 #include "render/form_layout.h"
 #include "render/form_sheets.h"
@@ -205,6 +207,9 @@ void SheetSwitch(benchmark::State& state)
 {
     PaneWindow w;
     ShowForm(w);
+    // Every element has its own control, or the figures mean nothing.
+    if (frGetObjN(w.Host, 2) != kPerKind)
+        state.SkipWithError("the form was not prepared");
     int16_t sheet = 0;
     for (auto _ : state) {
         sheet = static_cast<int16_t>((sheet + 1) % 3);
@@ -236,6 +241,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    InstallAllHooks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -49,7 +49,7 @@ int32_t ParseSystemFieldName(int16_t formIndex, const QString& reference)
         std::min<size_t>(size_t(std::max<int16_t>(form.ElementCount, 0)), form.Elements.size());
     for (size_t i = 0; i < used; ++i) {
         const ElementDef& el = form.Elements[i];
-        if (el.Name.toLower() == name && FieldKeepsValue(el, false))
+        if (el.Name.compare(name, Qt::CaseInsensitive) == 0 && FieldKeepsValue(el, false))
             return el.ID;
     }
     return -1;

@@ -255,6 +255,17 @@ QString NormalValue(const Parsed& p, const FillInputs& in, bool& fileTag)
     return GetFieldText(in.Record, p.FieldID, false, false, QString());
 }
 
+// "[BR]" in any letter case, looked for only where a bracket opens.
+void ReplaceLineBreakTags(QString& text)
+{
+    for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at)) {
+        if (QStringView(text).mid(at, 4).compare(QLatin1String("[BR]"), Qt::CaseInsensitive) == 0)
+            text.replace(at, 4, QStringLiteral("\r\n"));
+        else
+            ++at;
+    }
+}
+
 // Only the bracket is escaped, so the text keeps its letters as they were.
 void EscapeFileTags(QString& value)
 {
@@ -318,7 +329,7 @@ QString FillOutputTemplate(const QString& text, RecordData& record, const QStrin
                         GetPar(settings, QStringLiteral("brreturn")) == u"1",
                         GetPar(settings, QStringLiteral("brtext"))};
     QString t = text;
-    ReplaceNoCase(t, QStringLiteral("[BR]"), QStringLiteral("\r\n"));
+    ReplaceLineBreakTags(t);
     // The text before from is done and goes to out once; only what follows is still read.
     QString out;
     out.reserve(t.size() + t.size() / 2);

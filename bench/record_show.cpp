@@ -1,0 +1,196 @@
+// Showing record after record of a 100,000-record folder in a form of 100 elements of mixed
+// kinds (frSetRecord: the record read, the controls filled, rules and locks applied), against
+// reading the same fields' texts with GetFieldText alone.
+#include "app/install_hooks.h"
+#include "common/param_string.h"
+#include "data/element_prep.h"
+#include "data/field_text.h"
+#include "engine/database_defaults.h"
+#include "engine/database_load.h"
+#include "engine/model_types.h"
+#include "engine/record_cache.h"
+#include "engine/record_element.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "engine/serializer.h"
+#include "platform/storage/storage_library.h"
+#include "platform/ui/window.h"
+#include "render/form_host.h"
+#include "render/record_show.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kElements = 100;
+// Kinds that hold values, and some that only show: text, number, combo, flag, memo, list,
+// button, label, action button, frame.
+constexpr int16_t kKindsUsed[] = {2, 2, 2, 4, 5, 6, 7, 3, 1, 8, 11, 2};
+
+class PaneWindow : public ui::Window {
+public:
+    PaneWindow() : ui::Window("MainForm"), Host(this, FormHostKind::MainWindow)
+    {
+        Move(0, 0, 16000, 12000);
+        Host.PlaceFormArea(0, 0, 15500, 11500);
+        SetMainFormHost(&Host);
+    }
+    ~PaneWindow() override { SetMainFormHost(nullptr); }
+    FormHost Host;
+};
+
+struct World {
+    QTemporaryDir dir;
+    int32_t Folder = 0;
+    std::vector<int32_t> Ids;
+    std::vector<int32_t> FieldIDs;
+    PaneWindow* Window = nullptr;
+
+    World()
+    {
+        txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        QString path = dir.filePath("bench.zym");
+        CreateNewDB(path);
+        Globals().NoDatabase = false;
+        if (Model().UserIndexNow < 0) {
+            GroupDef g;
+            g.ID = 1;
+            g.AccessLevel = 3;
+            Model().Groups = {g};
+            Model().GroupCount = 1;
+            UserDef u;
+            u.ID = 31;
+            u.GroupID = 1;
+            u.GroupIndex = 0;
+            Model().Users = {u};
+            Model().UserCount = 1;
+            Model().UserIndexNow = 0;
+            Model().GroupIndexNow = 0;
+        }
+        CreateEl(Folder, kRootTag);
+        RootData root;
+        root.ID = Folder;
+        root.ParentID = kTopRootID;
+        root.Name = "Records";
+        SaveRootEl(Folder, root, true);
+        Model().RootNow.ID = Folder;
+        BuildForm();
+        const int32_t formID = Model().Forms[0].ID;
+        Ids.reserve(kRecords);
+        for (int i = 0; i < kRecords; ++i) {
+            int32_t id = 0;
+            CreateEl(id, kRecordTag);
+            RecordData r;
+            r.ID = id;
+            r.RootID = Folder;
+            r.FormID = formID;
+            for (size_t f = 0; f < FieldIDs.size(); ++f)
+                PutFieldData(r, FieldIDs[f],
+                             f % 4 == 1 ? QString::number(i % 1000) : QStringLiteral("value %1").arg(i), -1);
+            ffUpdateElBegin();
+            ffOut4(kRecordTag);
+            SerializeRecord(false, r, 0);
+            ffUpdateElEnd(id);
+            Ids.push_back(id);
+        }
+        Window = new PaneWindow;
+        Window->Show();
+    }
+
+    void BuildForm()
+    {
+        FormDef& form = Model().Forms[0];
+        form.Elements.clear();
+        form.Sheets.clear();
+        form.SheetCount = 0;
+        form.Width = 15000;
+        form.Height = 11000;
+        for (int n = 0; n < kElements; ++n) {
+            ElementDef e;
+            e.ID = 1000 + n;
+            e.Kind = kKindsUsed[n % std::size(kKindsUsed)];
+            e.Name = QStringLiteral("E%1").arg(n);
+            e.Left = (n % 10) * 1500;
+            e.Top = (n / 10) * 1000;
+            e.Width = 1400;
+            e.Height = e.Kind == 6 || e.Kind == 7 ? 900 : 330;
+            if (n % 12 == 1)
+                SetPar(e.Params, "ttype", "5");
+            if (e.Kind == 4 || e.Kind == 7)
+                SetPar(e.Params, "liststr", "one\r\ntwo\r\nthree");
+            if (e.Kind == 3)
+                SetPar(e.Params, "doing", "7");
+            // Some elements carry an edit rule.
+            if (n % 5 == 0)
+                SetPar(e.Params, "edit_i", "1");
+            form.Elements.push_back(e);
+            if (e.Kind != 1 && e.Kind != 8 && e.Kind != 11)
+                FieldIDs.push_back(e.ID);
+        }
+        form.ElementCount = static_cast<int16_t>(form.Elements.size());
+        PrepareAllElements();
+    }
+};
+
+World& TheWorld()
+{
+    static World w;
+    return w;
+}
+
+void ShowRecordAfterRecord(benchmark::State& state)
+{
+    World& w = TheWorld();
+    size_t i = 0;
+    for (auto _ : state) {
+        // Leaving the shown record is the leaving code's work; here it is let go unsaved.
+        if (Model().RecordNow.ID > 0)
+            RecordCacheRelease(Model().RecordNow, false, true);
+        Model().RecordNow = RecordData();
+        if (!frSetRecord(w.Ids[i++ % w.Ids.size()], false, false, false) || Model().RecordNow.ID < 1)
+            state.SkipWithError("the record was not shown");
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(ShowRecordAfterRecord)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BareFieldTexts(benchmark::State& state)
+{
+    World& w = TheWorld();
+    size_t i = 0;
+    for (auto _ : state) {
+        RecordData r;
+        neLoadZqRec(w.Ids[i++ % w.Ids.size()], r, false, true);
+        for (const int32_t f : w.FieldIDs)
+            benchmark::DoNotOptimize(GetFieldText(r, f, false, false, QString()));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BareFieldTexts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    InstallAllHooks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
