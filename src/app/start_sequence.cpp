@@ -104,7 +104,7 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
     w.DoFormResize();
     w.Refresh();
     if (Model().DatabaseNow.FilePath.isEmpty() && Product().EngineMode) {
-        EndProgramAtOnce(0, [](int code) { QCoreApplication::exit(code); });
+        EndProgramAtOnce(0, ProgramExitCall());
         return false;
     }
     if (Model().DatabaseNow.FilePath.isEmpty() && Model().NetMode == kNetStandAlone) {

@@ -37,6 +37,12 @@ const char* const kUnloadOrder[] = {
 
 }  // namespace
 
+std::function<void(int code)>& ProgramExitCall()
+{
+    static std::function<void(int)> exit = [](int code) { QCoreApplication::exit(code); };
+    return exit;
+}
+
 std::array<ToolbarDef, 3>& Toolbars()
 {
     return g_toolbars;
@@ -68,7 +74,7 @@ bool RunClosingSequence()
         MainWindow().Hide();
     CloseLog();
     Globals().ProgramEnded = true;
-    QCoreApplication::exit(0);
+    ProgramExitCall()(0);
     return true;
 }
 

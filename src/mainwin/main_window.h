@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@
 void CloseSoftware();
 // The closing sequence itself (the window's query-unload); false keeps the program running.
 bool RunClosingSequence();
+// How the closing sequence ends the message loop; tests that close in-process replace it.
+std::function<void(int code)>& ProgramExitCall();
 
 // Prepares the main window once at start, while it is loaded but hidden.
 void PrepareMainWindow();

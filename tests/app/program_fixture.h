@@ -50,6 +50,8 @@ protected:
         CopyTree(QStringLiteral(ZYM_PROGRAM_DIR), prog);
         ResetAll();
         Hooks();
+        // A closing sequence run here must not end the test program's event loops.
+        ProgramExitCall() = [](int) {};
     }
 
     void TearDown() override { ResetAll(); }

@@ -136,13 +136,19 @@ TEST_F(ProgramTest, AnExceptionInAHandlerReachesTheErrorWindowWithItsTrace)
     InstallProgramHooks();
     TraceEnter(QStringLiteral("Outer"), QStringLiteral("7"));
     QString error, report;
-    uitest::Later([&] {
+    std::function<void()> answer = [&] {
+        ui::Window* shown = ui::FindForm(QStringLiteral("mErrHandlerForm"));
+        if (!shown || !shown->Visible()) {
+            uitest::Later(answer, 10);
+            return;
+        }
         ErrHandlerForm& w = ErrHandlerWindow();
         error = w.ErrText.Text();
         report = w.LogText.Text();
         uitest::Capture(w, QStringLiteral("error_window"));
         uitest::Click(w.CancelButt);
-    });
+    };
+    uitest::Later(answer, 10);
     ThrowingForm form;
     form.Load();
     form.Show();
