@@ -3,7 +3,7 @@
 #include "actions/param_values.h"
 #include "common/colours.h"
 #include "engine/element_lookups.h"
-#include "engine/sort_spec.h"
+#include "engine/sort_levels.h"
 #include "platform/draw/grid_surface.h"
 #include "engine/form_lookups.h"
 #include "startup/font_settings.h"
@@ -273,35 +273,35 @@ QString ColourRuleMark(const QString& params, const QString& columnID)
 QString SyncSortWithGrouping(QString& params, int32_t previousFirstGroupField, const QString& groupKey,
                              const QString& sortKey, int32_t formID)
 {
-    SortSpec spec = ParseSortString(GetPar(params, sortKey));
+    SortLevels levels = ParseSortString(GetPar(params, sortKey));
     const int32_t g = GetParLong(params, groupKey);
-    const int32_t first = spec.Count > 0 ? spec.Fields[0] : 0;
+    const int32_t first = levels.Count > 0 ? levels.Fields[0] : 0;
     if (g != 0 && first != g) {
         if (first != previousFirstGroupField) {
             // The new group field leads the sort; the levels before its old place move down.
             int found = -1;
             for (int p = 1; p < kMaxSortLevels; ++p)
-                if (spec.Fields[size_t(p)] == g && p < spec.Count) {
+                if (levels.Fields[size_t(p)] == g && p < levels.Count) {
                     found = p;
                     break;
                 }
             const int last = found > 0 ? found : 1;
             for (int i = last; i > 0; --i) {
-                spec.Fields[size_t(i)] = spec.Fields[size_t(i - 1)];
-                spec.Descending[size_t(i)] = spec.Descending[size_t(i - 1)];
+                levels.Fields[size_t(i)] = levels.Fields[size_t(i - 1)];
+                levels.Descending[size_t(i)] = levels.Descending[size_t(i - 1)];
             }
-            spec.Fields[0] = g;
-            spec.Descending[0] = false;
-            if (found < 0 && spec.Count < 4)
-                ++spec.Count;
+            levels.Fields[0] = g;
+            levels.Descending[0] = false;
+            if (found < 0 && levels.Count < 4)
+                ++levels.Count;
         } else {
             // The sort followed the old group field: the new one takes its place and direction.
-            spec.Fields[0] = g;
-            if (spec.Count == 0)
-                spec.Count = 1;
+            levels.Fields[0] = g;
+            if (levels.Count == 0)
+                levels.Count = 1;
         }
-        spec.FormID = formID;
-        SetPar(params, sortKey, SortSpecToString(spec));
+        levels.FormID = formID;
+        SetPar(params, sortKey, SortLevelsToString(levels));
     }
     return DescribeParamValue(130, GetPar(params, sortKey));
 }

@@ -1,6 +1,6 @@
 // Keeping a style's sort order in step with its first grouping level, and the sort text.
 #include "common/param_string.h"
-#include "engine/sort_spec.h"
+#include "engine/sort_levels.h"
 #include "grids/table_styles.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ TEST(SortText, ReadAndWrittenBack)
         {"", 0, "0"},
     };
     for (const Case& c : cases) {
-        const SortSpec spec = ParseSortString(c.text);
-        EXPECT_EQ(spec.Count, c.count) << c.text;
-        EXPECT_EQ(SortSpecToString(spec), c.back) << c.text;
+        const SortLevels levels = ParseSortString(c.text);
+        EXPECT_EQ(levels.Count, c.count) << c.text;
+        EXPECT_EQ(SortLevelsToString(levels), c.back) << c.text;
     }
     EXPECT_TRUE(ParseSortString("7;3z").Descending[0]);
 }

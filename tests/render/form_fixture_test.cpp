@@ -44,13 +44,13 @@ TEST_F(EveryKindForm, IsShownOnAHostAndSwitchesSheets)
     form.FormInt2 = 1;
     form.FormInt3 = 0;
     const int32_t sheetA = form.Sheets[0].ID, sheetB = form.Sheets[1].ID;
-    struct Spec {
+    struct ElementRow {
         int16_t kind;
         const char* name;
         int x, y, w, h;
         int32_t sheet;
         QString params;
-    } specs[] = {
+    } rows[] = {
         {1, "Every kind", 300, 150, 3000, 400, 0, {}},
         {2, "Text", 300, 700, 2400, 330, sheetA, Pars({{"tip", "a text"}})},
         {2, "Password", 3000, 700, 2400, 330, sheetA, Pars({{"ttype", "1"}})},
@@ -68,7 +68,7 @@ TEST_F(EveryKindForm, IsShownOnAHostAndSwitchesSheets)
         {13, "Rich text", 300, 700, 5100, 2000, sheetB, {}},
         {14, "HTML", 300, 2900, 5100, 1500, sheetB, {}},
     };
-    for (const Spec& s : specs) {
+    for (const ElementRow& s : rows) {
         ElementDef e = El(form.NextElementID++, s.kind, s.name, s.x, s.y, s.w, s.h, s.params);
         e.SheetID = s.sheet;
         e.ForeColor = 0;

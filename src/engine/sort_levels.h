@@ -9,12 +9,12 @@
 
 inline constexpr int kMaxSortLevels = 6;
 
-struct SortSpec {
+struct SortLevels {
     int32_t FormID = 0;
     int16_t Count = 0;
     std::array<int32_t, kMaxSortLevels> Fields{};
     std::array<bool, kMaxSortLevels> Descending{};
 };
 
-SortSpec ParseSortString(const QString& text);
-QString SortSpecToString(const SortSpec& spec);
+SortLevels ParseSortString(const QString& text);
+QString SortLevelsToString(const SortLevels& levels);
