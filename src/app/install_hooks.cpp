@@ -11,6 +11,7 @@
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
 #include "data/formula_host.h"
+#include "data/record_op_hooks.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/wizard_launcher.h"
@@ -30,6 +31,9 @@
 #include "records/element_events.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
+#include "platform/ui/window.h"
+#include "render/field_events.h"
+#include "render/form_host.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
 #include "startup/message_box.h"
@@ -125,6 +129,17 @@ void InstallDataCalls()
     h.EditRule = EditRule;
     h.FindResultText = FindResultText;
     InstallDataHooks(h);
+    RecordOpHooks ops = RecordOpCalls();
+    ops.CheckRecordBeforeSave = [](RecordData& record) {
+        FormHost* host = MainFormHost();
+        return host != nullptr && CheckRecordBeforeSave(*host, record);
+    };
+    ops.RunAction = [](const QString& script, RecordData* record, QString& context) {
+        FormHost* host = MainFormHost();
+        RunAction(script, record, host && host->HostWindow() ? host->HostWindow()->Widget() : nullptr,
+                  context);
+    };
+    InstallRecordOpHooks(ops);
     InstallFormulaHost();
     FormulaServices host = Services();
     host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
