@@ -143,4 +143,5 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallRecordRefreshViews();
 }
