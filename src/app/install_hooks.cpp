@@ -158,4 +158,5 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallRecordRefreshViews();
 }
