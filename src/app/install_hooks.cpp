@@ -34,6 +34,8 @@
 #include "platform/ui/window.h"
 #include "render/field_events.h"
 #include "render/form_host.h"
+#include "render/grid_cell_edit.h"
+#include "render/record_confirm.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
 #include "startup/message_box.h"
@@ -131,8 +133,11 @@ void InstallDataCalls()
     InstallDataHooks(h);
     RecordOpHooks ops = RecordOpCalls();
     ops.CheckRecordBeforeSave = [](RecordData& record) {
-        FormHost* host = MainFormHost();
-        return host != nullptr && CheckRecordBeforeSave(*host, record);
+        return CheckRecordBeforeSave(MainFormHost(), record);
+    };
+    ops.FieldOnChange = [](RecordData& record, int32_t fieldID) {
+        if (FormHost* host = MainFormHost())
+            FieldOnChange(*host, record, fieldID, QString());
     };
     ops.RunAction = [](const QString& script, RecordData* record, QString& context) {
         FormHost* host = MainFormHost();
@@ -140,6 +145,10 @@ void InstallDataCalls()
                   context);
     };
     InstallRecordOpHooks(ops);
+    GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
+        if (host)
+            FieldOnChange(*host, record, fieldID, QString());
+    };
     InstallFormulaHost();
     FormulaServices host = Services();
     host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {

@@ -5,7 +5,7 @@
 #include "data/field_text.h"
 #include "data/record_op_hooks.h"
 #include "data/record_select.h"
-#include "engine/record_cache.h"
+#include "data/record_operations.h"
 #include "engine/record_fields.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
@@ -76,26 +76,18 @@ bool CheckFieldUnique(RecordData& record, const ElementDef& element)
     return false;
 }
 
-bool CheckCachedRecords(int32_t count, const std::vector<int32_t>& ids)
-{
-    RecordCacheState& cache = RecordCacheModule();
-    const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(ids.size()));
-    for (int32_t slot = 0;
-         slot < cache.RecordCacheCount && slot < static_cast<int32_t>(cache.RecordCache.size()); ++slot) {
-        RecordCacheEntry& entry = cache.RecordCache[static_cast<size_t>(slot)];
-        if (!entry.InUse)
-            continue;
-        for (int32_t i = 0; i < n; ++i) {
-            if (entry.Record.ID != ids[static_cast<size_t>(i)])
-                continue;
-            if (!RecordOpCalls().CheckRecordBeforeSave(entry.Record))
-                return false;
-        }
-    }
-    return true;
-}
-
 bool CheckCachedRecord(int32_t id)
 {
     return CheckCachedRecords(1, {id});
+}
+
+// The checks and the change handling belong to the window that shows the record.
+bool CheckRecordBeforeSave(RecordData& record)
+{
+    return RecordOpCalls().CheckRecordBeforeSave(record);
+}
+
+void FieldOnChange(RecordData& record, int32_t fieldID)
+{
+    RecordOpCalls().FieldOnChange(record, fieldID);
 }

@@ -29,7 +29,5 @@ bool IsFieldValueUnique(RecordData& record, int32_t fieldID, bool wholeDatabase)
 // (also when the field asks for nothing).
 bool CheckFieldUnique(RecordData& record, const ElementDef& element);
 
-// The checks of the records with these IDs that the record cache holds, in cache order;
-// false at the first that fails.
-bool CheckCachedRecords(int32_t count, const std::vector<int32_t>& ids);
+// The checks of one record held in the record cache (CheckCachedRecords for one ID).
 bool CheckCachedRecord(int32_t id);

@@ -28,15 +28,6 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-bool CheckRecordBeforeSave(RecordData&)
-{
-    NotYet("CheckRecordBeforeSave");
-    return false;
-}
-void FieldOnChange(RecordData&, int32_t)
-{
-    NotYet("FieldOnChange");
-}
 bool MoveRecords(std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t&)
 {
     NotYet("MoveRecords");

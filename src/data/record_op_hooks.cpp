@@ -13,9 +13,7 @@ RecordOpHooks DefaultRecordOpHooks()
         ReportMissingHook("CheckRecordBeforeSave");
         return false;
     };
-    // Without views there is nothing to batch; the records are still saved.
-    h.BeginRefreshBatch = [] { ReportMissingHook("BeginRefreshBatch"); };
-    h.EndRefreshBatch = [] { ReportMissingHook("EndRefreshBatch"); };
+    h.FieldOnChange = [](RecordData&, int32_t) { ReportMissingHook("FieldOnChange"); };
     h.RunAction = [](const QString&, RecordData*, QString&) { ReportMissingHook("RunAction"); };
     return h;
 }

@@ -13,9 +13,9 @@ struct RecordOpHooks {
     // The unique and mandatory checks of the record's form, with the main window as the
     // record's host; false when a check failed (it shows its own message).
     std::function<bool(RecordData& record)> CheckRecordBeforeSave;
-    // A refresh batch of the record views: the views are refreshed once, when it ends.
-    std::function<void()> BeginRefreshBatch;
-    std::function<void()> EndRefreshBatch;
+    // The change handling of a field shown in the main window (its unique check and change
+    // action).
+    std::function<void(RecordData& record, int32_t fieldID)> FieldOnChange;
     // Runs a script for the record with the main window as host, in a context (a parameter
     // string of its variables) that the script may change.
     std::function<void(const QString& script, RecordData* record, QString& context)> RunAction;

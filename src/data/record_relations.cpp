@@ -5,6 +5,7 @@
 #include "data/record_links.h"
 #include "data/record_op_hooks.h"
 #include "data/record_sorting.h"
+#include "data/refresh_batch.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
@@ -176,7 +177,7 @@ bool ApplyRecRelation(bool add, RecordData& record, int32_t count, const std::ve
     if (!EngineCalls().BeginRecordsChange(request))
         return false;
 
-    RecordOpCalls().BeginRefreshBatch();
+    BeginRefreshBatch();
     int32_t changed = 0;
     int32_t lastForm = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -222,7 +223,7 @@ bool ApplyRecRelation(bool add, RecordData& record, int32_t count, const std::ve
         EngineCalls().RefreshFieldViews(record, LinkFieldID(number, lastForm), true);
         SaveRecord(record, false, false);
     }
-    RecordOpCalls().EndRefreshBatch();
+    EndRefreshBatch();
     return changed > 0;
 }
 

@@ -1,6 +1,7 @@
 #include "relations_fixture.h"
 
 #include "data/field_checks.h"
+#include "data/record_operations.h"
 #include "data/record_op_hooks.h"
 #include "engine/record_cache.h"
 

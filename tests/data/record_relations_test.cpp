@@ -17,8 +17,6 @@ protected:
     void SetUp() override
     {
         RelationsDbTest::SetUp();
-        RecordOpCalls().BeginRefreshBatch = [] {};
-        RecordOpCalls().EndRefreshBatch = [] {};
         RecordOpCalls().RunAction = [this](const QString& script, RecordData* record, QString& context) {
             actions_ << QStringLiteral("%1:%2:%3")
                             .arg(script)

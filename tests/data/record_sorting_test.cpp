@@ -159,8 +159,6 @@ protected:
     void SetUp() override
     {
         RelationsDbTest::SetUp();
-        RecordOpCalls().BeginRefreshBatch = [] {};
-        RecordOpCalls().EndRefreshBatch = [] {};
         EngineCalls().RefreshFieldViews = [](RecordData&, int32_t, bool) {};
     }
     void TearDown() override
