@@ -145,4 +145,5 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallRecordRefreshViews();
 }
