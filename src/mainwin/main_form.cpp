@@ -2,6 +2,7 @@
 
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
+#include "mainwin/notifications.h"
 #include "mainwin/record_bar.h"
 #include "startup/debug_panel.h"
 #include "startup/globals.h"
@@ -109,6 +110,8 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
         ubPic.Load(i);
     }
     ccErrButt.Load(1);
+    for (int i = 1; i <= 3; ++i)
+        NotifyLab.Load(i);
     IPCText(0).SetVisible(false);
     WireHandlers();
     WireRecordBar(*this);
@@ -202,7 +205,7 @@ void MainForm::Form_Load()
     DebugCloseButt.Move(5250, 0, 375, 255);
     DebugCloseButt.SetCaption(QStringLiteral("x"));
     RecNLab.SetVisible(false);
-    NotifyLab.SetVisible(false);
+    LayOutNotifyPanel(*this);
 
     animTimer.SetInterval(50);
     SecTimer.SetInterval(1000);
@@ -331,6 +334,7 @@ void MainForm::DoFormResize()
         MainPic.Move(0, 0, BackPic.Width(), BackPic.Height());
         VScroll1.Move(left + paneW - kScrollWidth, paneTop, kScrollWidth, std::max(bottom - paneTop, 300.0));
     }
+    PlaceNotifyPanel(*this, bottom);
     PlaceDebugPanel();
 }
 

@@ -141,7 +141,11 @@ public:
     ui::Label PleaseWaitText{this, "PleaseWaitText"};
     ui::PictureBox MainStatus{this, "MainStatus"};
     ui::ControlArray<ui::Label> StatusLab{&MainStatus, "StatusLab", 0};
-    ui::Label NotifyLab{this, "NotifyLab"};
+    // The notification panel: its text and links (0 the entry's link, 1 hide all, 2 hide,
+    // 3 show next).
+    ui::PictureBox NotifyPic{this, "NotifyPic"};
+    ui::TextBox NotifyText{&NotifyPic, "NotifyText"};
+    ui::ControlArray<ui::Label> NotifyLab{&NotifyPic, "NotifyLab", 0};
     ui::ControlArray<ui::TextBox> IPCText{this, "IPCText", 0};
     ui::PictureBox IcoPic{this, "IcoPic"};
     ui::PictureBox BuffPic{this, "BuffPic"};
