@@ -145,4 +145,5 @@ void InstallAllHooks()
     InstallDataCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
+    InstallRecordRefreshViews();
 }
