@@ -30,6 +30,7 @@
 #include "records/element_events.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
+#include "mainwin/record_bar.h"
 #include "net/net_messages.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
@@ -145,5 +146,6 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
 }
