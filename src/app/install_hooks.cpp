@@ -29,7 +29,9 @@
 #include "exchange/script_scan.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
+#include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
+#include "mainwin/record_bar.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/field_events.h"
@@ -154,6 +156,7 @@ void InstallDataCalls()
     host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
         return GetSystemValue(context, name);
     };
+    host.ErrorIndicator = ShowCalcErrorIndicator;
     InstallFormulaServices(host);
     // After the host: the templates fill the formula language's number layouts too.
     InstallTemplateHooks();
@@ -167,5 +170,6 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
 }
