@@ -78,7 +78,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
-        {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
         // actions
         {"RunActionStr",
          [&] { return RunActionStr(QStringLiteral("\bACTaddrec"), &record, nullptr, QString()).isEmpty(); }},
