@@ -18,14 +18,6 @@ void RefreshRecordViews(RecordData&, bool)
 {
     NotYet("RefreshRecordViews");
 }
-void ApplyRootLayout()
-{
-    NotYet("ApplyRootLayout");
-}
-void frSetRoot(int32_t, int32_t, bool)
-{
-    NotYet("frSetRoot");
-}
 
 bool ConfirmCurrentRecord(bool)
 {

@@ -140,8 +140,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // views
         {"RefreshFieldViews", [&] { return RefreshFieldViews(record, 3, true), true; }},
         {"RefreshRecordViews", [&] { return RefreshRecordViews(record, true), true; }},
-        {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
-        {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
         {"ConfirmCurrentRecord",
          [] {
              Model().RecordNow.ID = 12;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -498,6 +500,22 @@ QPointF CellPoint(ui::Grid& grid, int position, int column)
     ui::Container* k = grid.GetContainer();
     const double ux = k ? k->UnitTwipsX() : 1.0, uy = k ? k->UnitTwipsY() : 1.0;
     return QPointF(ui::PixelsToTwipsX(inGrid.x()) / ux, ui::PixelsToTwipsY(inGrid.y()) / uy);
+}
+
+bool ClickNode(ui::TreeView& tree, const QString& key)
+{
+    ui::TreeNode* node = tree.Node(key);
+    if (!node)
+        return false;
+    node->EnsureVisible();
+    QTreeWidget* widget = tree.Tree();
+    widget->scrollToItem(node->Item());
+    const QPoint px = widget->visualItemRect(node->Item()).center();
+    QWidget* vp = widget->viewport();
+    SendMouse(vp, QEvent::MouseButtonPress, px, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(vp, QEvent::MouseButtonRelease, px, Qt::LeftButton, Qt::NoButton, {});
+    Pump(1);
+    return true;
 }
 
 void ClickCell(ui::Grid& grid, int position, int column, int button, int shift)

@@ -62,6 +62,10 @@ void ScrollGridTo(ui::Grid& grid, int position);
 // The text a cell shows.
 QString CellText(const ui::Grid& grid, int position, int column);
 
+// Trees: the user clicks the node with the key (brought into view first); false when the
+// tree has no such node.
+bool ClickNode(ui::TreeView& tree, const QString& key);
+
 // Files dropped onto the control from another program, at a point in twips.
 void DropFiles(ui::Control& control, const QStringList& files, double x, double y);
 // The user moves the focus to the control (with the Tab key or a click).
