@@ -131,7 +131,7 @@ void RegisterFolderView(MainForm& w)
     c.MReportList = &w.MReportList;
     c.MReportPic = &w.MReportPic;
     c.RefreshRepButt = &w.RefreshRepButt;
-    c.RecordBarPic = &w.RecBarBkPic;
+    c.RecordBarPic = &w.RecordBarPic;
     c.RecLinkPic = &w.RecLinkPic;
     c.RootsPic = &w.RootsPic;
     c.RootWB = &w.RootWB;
@@ -139,7 +139,8 @@ void RegisterFolderView(MainForm& w)
     c.MainStatus = &w.MainStatus;
     c.StatusLab = &w.StatusLab;
     c.PleaseWaitPic = &w.PleaseWaitPic;
-    c.NotifyLab = &w.NotifyLab;
+    c.OtherPanes[static_cast<size_t>(Pane::NotifyPic)] = &w.NotifyPic;
+    c.OtherPanes[static_cast<size_t>(Pane::RecInfoLab)] = &w.RecInfoLab;
     c.Host = &w.Pane;
     InstallRootViewHooks();
     InstallGridHooks();

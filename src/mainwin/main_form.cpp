@@ -6,6 +6,8 @@
 #include "records/element_events.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
+#include "mainwin/notifications.h"
+#include "mainwin/record_bar.h"
 #include "startup/debug_panel.h"
 #include "startup/globals.h"
 #include "startup/monitor_report.h"
@@ -111,9 +113,12 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
     }
     ccErrButt.Load(1);
     for (int i = 1; i <= 3; ++i)
+        NotifyLab.Load(i);
+    for (int i = 1; i <= 3; ++i)
         DragPic.Load(i);
     IPCText(0).SetVisible(false);
     WireHandlers();
+    WireRecordBar(*this);
     RegisterFolderView(*this);
     SetMainFormHost(&Pane);
     RouteElementEvents(Pane, []() -> RecordData& { return Model().RecordNow; });
@@ -155,9 +160,9 @@ void MainForm::Form_Load()
 
     RootWB.SetVisible(false);
     for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &TreeWB, &RootChartPic, &RecBarBkPic,
-                              &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
+                              &RecordBarPic, &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
-    for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic})
+    for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
         p->SetBorderStyle(0);
     PleaseWaitPic.SetVisible(false);
     PleaseWaitText.SetVisible(false);
@@ -166,7 +171,10 @@ void MainForm::Form_Load()
     for (int i : ubPic.Indexes())
         ubPic(i).SetBorderStyle(0);
     RecLinkPic.SetBorderStyle(0);
-    RecLinkPic.Move(0, 0, 330, 330);
+    RecLinkPic.Move(0, 0, RecBarButtonWidth(), RecBarHeight());
+    RecInfoLab.SetBackStyle(0);
+    mnuAtt2(0).SetVisible(false);
+    mnuRecLinks2(0).SetVisible(false);
     MainPic.SetBackColor(ui::vbButtonFace);
     BackPic.SetBorderStyle(0);
     for (ui::Grid* grid : {&MainGrid, &ReportList, &MReportList})
@@ -196,7 +204,7 @@ void MainForm::Form_Load()
     DebugCloseButt.Move(5250, 0, 375, 255);
     DebugCloseButt.SetCaption(QStringLiteral("x"));
     RecNLab.SetVisible(false);
-    NotifyLab.SetVisible(false);
+    LayOutNotifyPanel(*this);
 
     animTimer.SetInterval(50);
     SecTimer.SetInterval(1000);
@@ -302,6 +310,7 @@ void MainForm::DoFormResize()
         StatusLab(i).Move(w - (3 - i) * 1800, StatusLab(i).Top(), 1740, StatusLab(i).Height());
     // The folder view places everything else while a database is open.
     RefreshRootView(false);
+    PlaceNotifyPanel(*this, h - statusH);
     PlaceDebugPanel();
 }
 
@@ -356,16 +365,7 @@ void MainForm::DrawUserButtonBar(int16_t bar)
 
 void MainForm::DrawRecordBarButtons()
 {
-    DrawBar(RecBarBkPic, GetButtonFaceColor());
-    RecLinkPic.SetAutoRedraw(true);
-    RecLinkPic.SetBackColor(GetButtonFaceColor());
-    RecLinkPic.Cls();
-    double x = 60;
-    for (const char* key : {"open", "net", "down"}) {
-        RecLinkPic.PaintPicture(MenuIm.Picture(QLatin1String(key)), x, 45);
-        x += 360;
-    }
-    RecordBarDrawn = true;
+    ::DrawRecordBarButtons();
 }
 
 void MainForm::RestoreTreeExpansion()

@@ -10,24 +10,6 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-void RefreshFieldViews(RecordData&, int32_t, bool)
-{
-    NotYet("RefreshFieldViews");
-}
-void RefreshRecordViews(RecordData&, bool)
-{
-    NotYet("RefreshRecordViews");
-}
-
-bool ConfirmCurrentRecord(bool)
-{
-    // Nothing is shown, so nothing can refuse to be left; a shown record needs the record pane.
-    if (Model().RecordNow.ID < 1)
-        return true;
-    NotYet("ConfirmCurrentRecord");
-    return false;
-}
-
 #include "render/root_html.h"
 
 void BuildRootHtml(ui::WebView&, const QString&, const ActionContext*)

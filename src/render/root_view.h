@@ -55,7 +55,6 @@ struct RootViewControls {
     ui::PictureBox* MainStatus = nullptr;
     ui::ControlArray<ui::Label>* StatusLab = nullptr;
     ui::PictureBox* PleaseWaitPic = nullptr;
-    ui::Label* NotifyLab = nullptr;
     FormHost* Host = nullptr;  // the record pane
     // Further controls the arrangement places that only the window knows (the record
     // bar's labels, the calendar, the notification panel...), by pane.

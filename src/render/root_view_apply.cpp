@@ -77,8 +77,6 @@ ui::Control* PaneControl(const RootViewControls& c, Pane p)
         return c.RootWB;
     case Pane::RootChartPic:
         return c.RootChartPic;
-    case Pane::NotifyPic:
-        return c.NotifyLab;
     case Pane::StatusLab2:
         return Member(c.StatusLab, 2);
     case Pane::MainStatus:

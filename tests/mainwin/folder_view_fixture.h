@@ -12,6 +12,7 @@
 #include "render/root_view.h"
 
 #include <QMap>
+#include <QTreeWidget>
 
 class FolderViewTest : public ProgramTest {
 protected:
@@ -76,7 +77,16 @@ protected:
 
     bool ClickFolder(const QString& name)
     {
-        return uitest::ClickNode(MainWindow().MainList, Key(folders[name]));
+        ui::TreeView& tree = MainWindow().MainList;
+        ui::TreeNode* node = tree.Node(Key(folders[name]));
+        if (!node)
+            return false;
+        // On the node's caption, where the user clicks.
+        QTreeWidget* widget = tree.Tree();
+        widget->scrollToItem(node->Item());
+        const QPoint p = widget->visualItemRect(node->Item()).center() + widget->viewport()->pos();
+        uitest::ClickAt(tree, p.x() * Globals().TwipsX, p.y() * Globals().TwipsY);
+        return true;
     }
 
     // The record IDs of the grid rows, in display order.
