@@ -24,10 +24,12 @@
 #include "engine/windows/login_form.h"
 #include "exchange/database_import.h"
 #include "formula/formula_services.h"
+#include "formula/windows/formula_launchers.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
+#include "records/record_window_pool.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
 #include "render/main_caption.h"
@@ -143,4 +145,6 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallRecordWindowLaunchers();
+    InstallFormulaLaunchers();
 }

@@ -36,6 +36,21 @@ bool ConfirmCurrentRecord(bool)
     return false;
 }
 
+bool RunOnConfirm(RecordData&, FormHost&, const QString&)
+{
+    NotYet("RunOnConfirm");
+    return false;
+}
+bool CheckRecordBeforeSave(FormHost&, RecordData&)
+{
+    NotYet("CheckRecordBeforeSave");
+    return false;
+}
+void FlushRefreshBatch()
+{
+    NotYet("FlushRefreshBatch");
+}
+
 #include "render/root_html.h"
 
 void BuildRootHtml(ui::WebView&, const QString&, const ActionContext*)
