@@ -31,6 +31,7 @@
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
 #include "mainwin/main_window.h"
+#include "mainwin/record_bar.h"
 #include "net/net_messages.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
@@ -145,6 +146,8 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallMainRecordShowHooks();
+    InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallFormulaLaunchers();
 }

@@ -3,6 +3,7 @@
 #include "common/internal_change.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
+#include "data/refresh_batch.h"
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
@@ -16,7 +17,7 @@
 #include "render/form_layout.h"
 #include "render/record_show.h"
 #include "render/record_titles.h"
-#include "render/record_views.h"
+#include "render/record_confirm.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -30,8 +31,12 @@ RecordFormState g_state;
 RecordFormHooks DefaultRecordFormHooks()
 {
     RecordFormHooks h;
-    h.RunOnConfirm = RunOnConfirm;
-    h.CheckRecordBeforeSave = CheckRecordBeforeSave;
+    h.RunOnConfirm = [](RecordData& record, FormHost& host, const QString& isOk) {
+        return RunOnConfirm(record, &host, isOk);
+    };
+    h.CheckRecordBeforeSave = [](FormHost& host, RecordData& record) {
+        return CheckRecordBeforeSave(&host, record);
+    };
     h.FlushRefreshBatch = FlushRefreshBatch;
     return h;
 }
@@ -391,6 +396,7 @@ bool RecordForm::RecordEditEnd()
 {
     if (m_record.ID <= 0)
         return true;
+    SpellCheckRecordTexts(Host, m_record);
     RecordData& cached = RecordTarget(m_record);
     if (!cached.Changed) {
         ReleaseRecord(true);
@@ -426,6 +432,7 @@ bool RecordForm::SaveRec(bool /*askSave*/, bool skipRecordSave)
 {
     if (m_record.ID <= 0)
         return true;
+    SpellCheckRecordTexts(Host, m_record);
     if (!g_hooks.CheckRecordBeforeSave(Host, m_record))
         return false;
     ReleaseRecord(skipRecordSave);
