@@ -30,6 +30,7 @@
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
+#include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
 #include "net/net_messages.h"
@@ -133,6 +134,7 @@ void InstallDataCalls()
     host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
         return GetSystemValue(context, name);
     };
+    host.ErrorIndicator = ShowCalcErrorIndicator;
     InstallFormulaServices(host);
     // After the host: the templates fill the formula language's number layouts too.
     InstallTemplateHooks();
