@@ -29,6 +29,7 @@
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "mainwin/main_window.h"
+#include "mainwin/record_bar.h"
 #include "net/net_messages.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
@@ -143,4 +144,6 @@ void InstallAllHooks()
     InstallEngineCalls();
     InstallDataCalls();
     InstallRecordShowHooks();
+    InstallMainRecordShowHooks();
+    InstallRecordRefreshViews();
 }

@@ -138,17 +138,8 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"CollectExpandedRoots", [&] { return CollectExpandedRoots(db), true; }},
         {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
         // views
-        {"RefreshFieldViews", [&] { return RefreshFieldViews(record, 3, true), true; }},
-        {"RefreshRecordViews", [&] { return RefreshRecordViews(record, true), true; }},
         {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
         {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
-        {"ConfirmCurrentRecord",
-         [] {
-             Model().RecordNow.ID = 12;
-             const bool left = ConfirmCurrentRecord(true);
-             Model().RecordNow.ID = 0;
-             return !left;
-         }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"EditRule",
