@@ -28,6 +28,7 @@
 #include "exchange/script_scan.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
+#include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
 #include "net/net_messages.h"
@@ -131,6 +132,7 @@ void InstallDataCalls()
     host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
         return GetSystemValue(context, name);
     };
+    host.ErrorIndicator = ShowCalcErrorIndicator;
     InstallFormulaServices(host);
     // After the host: the templates fill the formula language's number layouts too.
     InstallTemplateHooks();

@@ -1,5 +1,6 @@
 #include "mainwin/main_form.h"
 
+#include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
@@ -222,12 +223,8 @@ void MainForm::WireHandlers()
         SetStatusLamp();
     };
     ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
-    mnuQuit.Click = [](int index) {
-        if (index == 3)
-            CloseSoftware();
-        else if (index == 1)
-            CloseDatabaseCommand();
-    };
+    mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
+    ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });
     mnuFile2.Click = [](int index) {
         if (index == 0)
             ShowWelcome(QStringLiteral("new"));
@@ -274,23 +271,12 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 
 void MainForm::Form_Resize()
 {
-    SetFormSizeToINI();
-    DoFormResize();
+    MainFormResize(*this);
 }
 
 void MainForm::SetFormSizeToINI()
 {
-    const int state = WindowState();
-    if (state == ui::vbMinimized)
-        return;
-    ProgramOptions& o = Options();
-    o.WindowState = static_cast<int16_t>(state);
-    if (state == ui::vbNormal) {
-        o.Height = static_cast<int32_t>(Height());
-        o.Width = static_cast<int32_t>(Width());
-        o.Left = static_cast<int32_t>(Left());
-        o.Top = static_cast<int32_t>(Top());
-    }
+    StoreWindowGeometry(WindowState(), Left(), Top(), Width(), Height());
 }
 
 void MainForm::DoFormResize()

@@ -196,6 +196,7 @@ public:
     // Paints a bar across its width in the button-face colour with an etched top line.
     void DrawBar(ui::PictureBox& bar, ui::Color colour);
 
+    int32_t ResizeCount = 0;      // resize events since the window was made
     bool RecordBarDrawn = false;  // the record bar's buttons are drawn once per run
     int16_t DebugSequencePos = 0;
 

@@ -8,6 +8,7 @@
 #include "common/windows/window_helpers.h"
 #include "data/record_links.h"
 #include "data/record_title.h"
+#include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/wizard_launcher.h"
@@ -118,6 +119,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"OldDataConversionsAvailable", [] { return !OldDataConversionsAvailable(); }},
         {"ConvertToVersion6", [] { return ConvertToVersion6(), true; }},
         {"ConvertOldRecords", [] { return ConvertOldRecords(), true; }},
+        {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
         {"NetToOther", [] { return NetToOther(0, QStringLiteral("DBCH"), QString()), true; }},
@@ -142,6 +144,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
+        {"ShowDBPropsWindow", [] { return ShowDBPropsWindow(1), true; }},
         {"EditRule",
          [] {
              RuleCondition condition;
