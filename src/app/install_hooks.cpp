@@ -25,10 +25,12 @@
 #include "engine/windows/login_form.h"
 #include "exchange/database_import.h"
 #include "formula/formula_services.h"
+#include "formula/windows/formula_launchers.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
+#include "records/record_window_pool.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
@@ -183,4 +185,6 @@ void InstallAllHooks()
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
+    InstallRecordWindowLaunchers();
+    InstallFormulaLaunchers();
 }
