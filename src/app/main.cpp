@@ -1,3 +1,4 @@
+#include "app/control_channel.h"
 #include "app/install_hooks.h"
 #include "app/start_sequence.h"
 #include "startup/command_line.h"
@@ -11,6 +12,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("zym");
     InstallAllHooks();
+#ifdef ZYM_CONTROL_CHANNEL
+    if (!StartControlChannel())
+        return 2;
+#endif
     if (!RunProgramStart(ProgramCommandLine()))
         return 0;
     return app.exec();

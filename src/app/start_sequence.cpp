@@ -9,6 +9,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
+#include "mainwin/notifications.h"
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/vb_fs.h"
@@ -59,6 +60,7 @@ void InstallProgramHooks()
     };
     main.LoadIconToList = [](const QString& name) { return LoadMenuIcon(name); };
     main.HideWelcomePage = [] {};
+    EventHooks().ShowNotification = ShowNotification;
     MainCaptionTarget() = [](const QString& caption) {
         if (MainWindowLoaded())
             MainWindow().SetCaption(caption);

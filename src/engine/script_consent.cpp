@@ -1,5 +1,6 @@
 #include "engine/script_consent.h"
 
+#include "common/action_string.h"
 #include "common/param_string.h"
 #include "common/number_text_helpers.h"
 #include "engine/database_defaults.h"
@@ -32,9 +33,37 @@ QString& UserSettings()
     return OptionsModule().OptionsParams;
 }
 
+// An action that does something: any code but an empty script (which the program itself puts
+// into every database for its message events).
 bool HoldsAction(const QString& text)
 {
-    return text.contains(QStringLiteral("\bACT"));
+    if (!text.contains(QStringLiteral("\bACT")))
+        return false;
+    const ActionCall call = ParseActionStr(text);
+    if (call.Code != QLatin1String("script"))
+        return true;
+    return call.Params[0].count(QChar(5)) >= 3;
+}
+
+bool AnyValueHoldsAction(const QString& params)
+{
+    QStringList names, values;
+    int count = 0;
+    SplitPars(params, names, values, count);
+    for (int i = 0; i < count; ++i)
+        if (HoldsAction(values[i]))
+            return true;
+    return false;
+}
+
+// The settings under which forms, their sheets and their elements keep actions that run on
+// their own (events, field changes, selections); buttons wait for the user's click.
+bool HoldsEventAction(const QString& params)
+{
+    for (const char* key : {"onchange", "onevent", "onsel", "sheet_script"})
+        if (HoldsAction(GetPar(params, QString::fromLatin1(key))))
+            return true;
+    return false;
 }
 
 bool FoldersCarryScripts()
@@ -50,7 +79,7 @@ bool FoldersCarryScripts()
         seen.insert(id);
         RootData root;
         LoadRootEl(id, root, 0, false);
-        if (HoldsAction(root.Params))
+        if (AnyValueHoldsAction(root.Params))
             return true;
         for (int32_t i = 0; i < root.SubRootCount && i < static_cast<int32_t>(root.SubRootID.size()); ++i)
             todo.push_back(root.SubRootID[static_cast<size_t>(i)]);
@@ -66,14 +95,17 @@ bool DatabaseCarriesScripts()
     for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i)
         if (!m.Timers[static_cast<size_t>(i)].Script.isEmpty())
             return true;
-    if (m.UserFunctionCount > 0 || HoldsAction(m.DatabaseNow.Params))
+    if (m.UserFunctionCount > 0 || AnyValueHoldsAction(m.DatabaseNow.Params))
         return true;
     for (int f = 0; f < m.DatabaseNow.FormCount; ++f) {
         const FormDef& form = m.Forms[f];
-        if (HoldsAction(form.Params))
+        if (HoldsEventAction(form.Params))
             return true;
+        for (int e = 0; e < form.SheetCount && e < static_cast<int>(form.Sheets.size()); ++e)
+            if (HoldsEventAction(form.Sheets[static_cast<size_t>(e)].Params))
+                return true;
         for (int e = 0; e < form.ElementCount && e < static_cast<int>(form.Elements.size()); ++e)
-            if (HoldsAction(form.Elements[static_cast<size_t>(e)].Params))
+            if (HoldsEventAction(form.Elements[static_cast<size_t>(e)].Params))
                 return true;
     }
     return FoldersCarryScripts();
@@ -81,6 +113,11 @@ bool DatabaseCarriesScripts()
 
 bool UserAllowsDatabaseScripts()
 {
+    // The databases that come with the program are as trusted as the program itself.
+    const QString program = QFileInfo(Globals().AppPath).canonicalFilePath();
+    const QString file = QFileInfo(Model().DatabaseNow.FilePath).canonicalFilePath();
+    if (!program.isEmpty() && file.startsWith(program + QLatin1Char('/')))
+        return true;
     const QString key = KeyFor("scripts_allow_", Model().DatabaseNow.FilePath);
     const QString answer = GetPar(UserSettings(), key);
     if (answer == QLatin1String("1"))

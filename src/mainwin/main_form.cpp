@@ -1,7 +1,10 @@
 #include "mainwin/main_form.h"
 
+#include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
+#include "mainwin/notifications.h"
+#include "mainwin/record_bar.h"
 #include "startup/debug_panel.h"
 #include "startup/globals.h"
 #include "startup/monitor_report.h"
@@ -22,7 +25,6 @@ constexpr double kBarHeight = 450;     // the user button bar
 constexpr double kStatusHeight = 330;  // the status bar
 constexpr double kTreeWidth = 3300;    // the folder tree
 constexpr double kScrollWidth = 255;
-constexpr double kRecordBarHeight = 330;
 
 }  // namespace
 
@@ -109,8 +111,11 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
         ubPic.Load(i);
     }
     ccErrButt.Load(1);
+    for (int i = 1; i <= 3; ++i)
+        NotifyLab.Load(i);
     IPCText(0).SetVisible(false);
     WireHandlers();
+    WireRecordBar(*this);
 }
 
 MainForm::~MainForm()
@@ -144,9 +149,9 @@ void MainForm::Form_Load()
     MainList.SetImageList(&MenuIm);
 
     for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &TreeWB, &RootWB, &RootChartPic,
-                              &RecBarBkPic, &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
+                              &RecBarBkPic, &RecordBarPic, &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
-    for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic})
+    for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
         p->SetBorderStyle(0);
     PleaseWaitPic.SetVisible(false);
     PleaseWaitText.SetVisible(false);
@@ -174,7 +179,10 @@ void MainForm::Form_Load()
     SomeStIm.Design().SetVisible(false);
     SomeGr.Design().SetVisible(false);
     RecLinkPic.SetBorderStyle(0);
-    RecLinkPic.Move(0, 0, 330, 330);
+    RecLinkPic.Move(0, 0, RecBarButtonWidth(), RecBarHeight());
+    RecInfoLab.SetBackStyle(0);
+    mnuAtt2(0).SetVisible(false);
+    mnuRecLinks2(0).SetVisible(false);
     MainPic.SetBackColor(ui::vbButtonFace);
     BackPic.SetBorderStyle(0);
     for (ui::ListView* grid : {&MainGrid, &ReportList, &MReportList}) {
@@ -198,7 +206,7 @@ void MainForm::Form_Load()
     DebugCloseButt.Move(5250, 0, 375, 255);
     DebugCloseButt.SetCaption(QStringLiteral("x"));
     RecNLab.SetVisible(false);
-    NotifyLab.SetVisible(false);
+    LayOutNotifyPanel(*this);
 
     animTimer.SetInterval(50);
     SecTimer.SetInterval(1000);
@@ -215,12 +223,8 @@ void MainForm::WireHandlers()
         SetStatusLamp();
     };
     ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
-    mnuQuit.Click = [](int index) {
-        if (index == 3)
-            CloseSoftware();
-        else if (index == 1)
-            CloseDatabaseCommand();
-    };
+    mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
+    ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });
     mnuFile2.Click = [](int index) {
         if (index == 0)
             ShowWelcome(QStringLiteral("new"));
@@ -267,23 +271,12 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 
 void MainForm::Form_Resize()
 {
-    SetFormSizeToINI();
-    DoFormResize();
+    MainFormResize(*this);
 }
 
 void MainForm::SetFormSizeToINI()
 {
-    const int state = WindowState();
-    if (state == ui::vbMinimized)
-        return;
-    ProgramOptions& o = Options();
-    o.WindowState = static_cast<int16_t>(state);
-    if (state == ui::vbNormal) {
-        o.Height = static_cast<int32_t>(Height());
-        o.Width = static_cast<int32_t>(Width());
-        o.Left = static_cast<int32_t>(Left());
-        o.Top = static_cast<int32_t>(Top());
-    }
+    StoreWindowGeometry(WindowState(), Left(), Top(), Width(), Height());
 }
 
 void MainForm::DoFormResize()
@@ -319,14 +312,15 @@ void MainForm::DoFormResize()
         paneTop = top + gridH + 60;
     }
     if (MainPic.Enabled()) {
-        RecBarBkPic.Move(left, paneTop, paneW, kRecordBarHeight);
-        RecBarBkPic.SetVisible(true);
-        RecLinkPic.Move(paneW - 1200, 0, 1200, kRecordBarHeight);
-        paneTop += kRecordBarHeight;
+        RecordBarPic.Move(left, paneTop, paneW, RecBarHeight());
+        RecInfoLab.Move(std::max(paneW - 3000, 0.0), 4 * Globals().TwipsY, 2900,
+                        RecBarHeight() - 6 * Globals().TwipsY);
+        paneTop += RecBarHeight();
         BackPic.Move(left, paneTop, paneW - kScrollWidth, std::max(bottom - paneTop, 300.0));
         MainPic.Move(0, 0, BackPic.Width(), BackPic.Height());
         VScroll1.Move(left + paneW - kScrollWidth, paneTop, kScrollWidth, std::max(bottom - paneTop, 300.0));
     }
+    PlaceNotifyPanel(*this, bottom);
     PlaceDebugPanel();
 }
 
@@ -381,16 +375,7 @@ void MainForm::DrawUserButtonBar(int16_t bar)
 
 void MainForm::DrawRecordBarButtons()
 {
-    DrawBar(RecBarBkPic, GetButtonFaceColor());
-    RecLinkPic.SetAutoRedraw(true);
-    RecLinkPic.SetBackColor(GetButtonFaceColor());
-    RecLinkPic.Cls();
-    double x = 60;
-    for (const char* key : {"open", "net", "down"}) {
-        RecLinkPic.PaintPicture(MenuIm.Picture(QLatin1String(key)), x, 45);
-        x += 360;
-    }
-    RecordBarDrawn = true;
+    ::DrawRecordBarButtons();
 }
 
 void MainForm::RestoreTreeExpansion()

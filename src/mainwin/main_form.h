@@ -43,14 +43,17 @@ public:
     ui::Menu mnuLine6302{&mnuRecord, "mnuLine6302", "-"};
     ui::Menu mnuAddFiles{&mnuRecord, "mnuAddFiles", "Add files"};
     ui::Menu mnuAtts{&mnuRecord, "mnuAtts", "Files"};
-    ui::Menu mnuAttMan{&mnuRecord, "mnuAttMan", "File manager"};
+    ui::Menu mnuAttMan{&mnuAtts, "mnuAttMan", "File manager"};
+    ui::Menu mnuLine34555{&mnuAtts, "mnuLine34555", "-"};
+    ui::MenuArray mnuAtt2{&mnuAtts, "mnuAtt2", "-"};
     ui::Menu mnuLine0285{&mnuRecord, "mnuLine0285", "-"};
     ui::Menu mnuAddLink{&mnuRecord, "mnuAddLink", "Add link"};
     ui::Menu mnuRecLinks{&mnuRecord, "mnuRecLinks", "Links"};
-    ui::Menu mnuRecLinkDel{&mnuRecord, "mnuRecLinkDel", "Delete link"};
+    ui::MenuArray mnuRecLinks2{&mnuRecLinks, "mnuRecLinks2", "-"};
+    ui::Menu mnuLine345{&mnuRecLinks, "mnuLine345", "-"};
+    ui::Menu mnuRecLinkDel{&mnuRecLinks, "mnuRecLinkDel", "Delete link"};
     ui::Menu mnuLine54123{&mnuRecord, "mnuLine54123", "-"};
     ui::MenuArray mnuRecOp{&mnuRecord, "mnuRecOp", "Open"};
-    ui::Menu mnuLine345{&mnuRecord, "mnuLine345", "-"};
 
     ui::Menu mnuFolder{this, "mnuFolder", "Folder"};
     ui::Menu mnuListView1{&mnuFolder, "mnuListView1", "Record list"};
@@ -122,8 +125,11 @@ public:
     ui::PictureBox MainPic{&BackPic, "MainPic"};
     ui::VScrollBar VScroll1{this, "VScroll1"};
     ui::HScrollBar HScroll1{this, "HScroll1"};
+    // The record bar, its buttons and its access text; the hidden buffer of the buttons' looks.
+    ui::PictureBox RecordBarPic{this, "RecordBarPic"};
+    ui::PictureBox RecLinkPic{&RecordBarPic, "RecLinkPic"};
+    ui::Label RecInfoLab{&RecordBarPic, "RecInfoLab"};
     ui::PictureBox RecBarBkPic{this, "RecBarBkPic"};
-    ui::PictureBox RecLinkPic{&RecBarBkPic, "RecLinkPic"};
     ui::PictureBox ccErrPic{this, "ccErrPic"};
     ui::ControlArray<ui::CommandButton> ccErrButt{&ccErrPic, "ccErrButt", 0};
     ui::PictureBox RootChartPic{this, "RootChartPic"};
@@ -135,7 +141,11 @@ public:
     ui::Label PleaseWaitText{this, "PleaseWaitText"};
     ui::PictureBox MainStatus{this, "MainStatus"};
     ui::ControlArray<ui::Label> StatusLab{&MainStatus, "StatusLab", 0};
-    ui::Label NotifyLab{this, "NotifyLab"};
+    // The notification panel: its text and links (0 the entry's link, 1 hide all, 2 hide,
+    // 3 show next).
+    ui::PictureBox NotifyPic{this, "NotifyPic"};
+    ui::TextBox NotifyText{&NotifyPic, "NotifyText"};
+    ui::ControlArray<ui::Label> NotifyLab{&NotifyPic, "NotifyLab", 0};
     ui::ControlArray<ui::TextBox> IPCText{this, "IPCText", 0};
     ui::PictureBox IcoPic{this, "IcoPic"};
     ui::PictureBox BuffPic{this, "BuffPic"};
@@ -186,6 +196,7 @@ public:
     // Paints a bar across its width in the button-face colour with an etched top line.
     void DrawBar(ui::PictureBox& bar, ui::Color colour);
 
+    int32_t ResizeCount = 0;      // resize events since the window was made
     bool RecordBarDrawn = false;  // the record bar's buttons are drawn once per run
     int16_t DebugSequencePos = 0;
 

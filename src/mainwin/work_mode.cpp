@@ -277,7 +277,7 @@ void PrepareNoDatabaseMode()
     w.RootsPic.SetVisible(false);
     w.PleaseWaitText.SetVisible(false);
     w.FormTreePic.SetVisible(false);
-    w.RecBarBkPic.SetVisible(false);
+    w.RecordBarPic.SetVisible(false);
     w.RecNLab.SetVisible(false);
     w.SetBackColor(ui::vbApplicationWorkspace);
     w.mnuMyMenu.SetVisible(false);

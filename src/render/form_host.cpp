@@ -3,6 +3,7 @@
 #include "engine/model_types.h"
 #include "platform/ui/window.h"
 #include "render/form_canvas.h"
+#include "render/record_show.h"
 #include "render/sheet_tabs.h"
 #include "startup/globals.h"
 
@@ -100,6 +101,27 @@ void FormHost::FormScrolled()
 RecordData& FormHost::ShownRecord()
 {
     return Model().RecordNow;
+}
+
+void FormHost::UpdateFormRecord()
+{
+    UpdateRecordDisplay(*this, ShownRecord());
+}
+
+FormHost* FormHost::OfCacheOwner(RecordCacheHost* owner)
+{
+    auto* own = dynamic_cast<FormHostCacheOwner*>(owner);
+    return own ? &own->Host() : nullptr;
+}
+
+int16_t FormHostCacheOwner::FormFormI() const
+{
+    return m_host.FormFormI;
+}
+
+void FormHostCacheOwner::UpdateFormRecord()
+{
+    m_host.UpdateFormRecord();
 }
 
 FormHost::~FormHost()

@@ -13,6 +13,7 @@
 //
 // What differs between the three windows is asked through the virtual members below; a
 // window overrides those it has. The defaults are a record window's.
+#include "engine/record_cache.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/element_boxes.h"
@@ -34,6 +35,21 @@ using RelatedRecordsGrid = ui::Grid;
 
 inline constexpr int kElementTemplateIndex = 32000;
 inline constexpr int kElementKindCount = 15;  // kinds 0..14
+
+class FormHost;
+
+// A host as the holder of the records it shows in the record cache, so that the view
+// refresh reaches its controls.
+class FormHostCacheOwner : public RecordCacheHost {
+public:
+    explicit FormHostCacheOwner(FormHost& host) : m_host(host) {}
+    int16_t FormFormI() const override;
+    void UpdateFormRecord() override;
+    FormHost& Host() const { return m_host; }
+
+private:
+    FormHost& m_host;
+};
 
 class FormHost {
 public:
@@ -125,9 +141,17 @@ public:
     virtual void ClearTabOrderList() {}
     virtual void AddTabOrderLine(const QString& /*text*/, int /*elementIndex*/) {}
 
+    // The owner this host passes to RecordCacheGet, and the host of such an owner (null
+    // for any other owner).
+    RecordCacheHost* CacheOwner() { return &m_cacheOwner; }
+    static FormHost* OfCacheOwner(RecordCacheHost* owner);
+    // Shows the record again (the view refresh asks for it); the default shows ShownRecord.
+    virtual void UpdateFormRecord();
+
 private:
     FormHostKind m_kind;
     ui::Window* m_window;
+    FormHostCacheOwner m_cacheOwner{*this};
 };
 
 // The main window's record pane, once the main window registered it (nullptr before).

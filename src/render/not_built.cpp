@@ -10,14 +10,6 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-void RefreshFieldViews(RecordData&, int32_t, bool)
-{
-    NotYet("RefreshFieldViews");
-}
-void RefreshRecordViews(RecordData&, bool)
-{
-    NotYet("RefreshRecordViews");
-}
 void ApplyRootLayout()
 {
     NotYet("ApplyRootLayout");
@@ -25,15 +17,6 @@ void ApplyRootLayout()
 void frSetRoot(int32_t, int32_t, bool)
 {
     NotYet("frSetRoot");
-}
-
-bool ConfirmCurrentRecord(bool)
-{
-    // Nothing is shown, so nothing can refuse to be left; a shown record needs the record pane.
-    if (Model().RecordNow.ID < 1)
-        return true;
-    NotYet("ConfirmCurrentRecord");
-    return false;
 }
 
 #include "render/root_html.h"

@@ -138,7 +138,7 @@ bool frSetRecord(int32_t recordID, bool keepGridRow, bool skipDisplay, bool keep
         }
         neLoadZqRec(recordID, m.RecordNow, false, false);
         if (!paneHidden)
-            RecordCacheGet(m.RecordNow, SplashHost());
+            RecordCacheGet(m.RecordNow, main ? main->CacheOwner() : SplashHost());
         const int32_t rootID = GetRecordRootID(m.RecordNow);
         if (!keepFolder && (rootID != m.RootNow.ID || m.RootNow.PageOnly)) {
             frSetRoot(rootID, m.RecordNow.ID, false);

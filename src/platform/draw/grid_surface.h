@@ -100,6 +100,8 @@ struct GridColumn {
     int DataType = sgtText;
     int CellType = sgCellText;
     bool MultiLine = false;
+    // The cell editor masks what is typed (password fields).
+    bool PasswordEcho = false;
     GridStyle Style;
     QImage Picture;
     // Drop-down cells: the values offered and their shown texts.

@@ -3,6 +3,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 
+#include <QDate>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -323,6 +324,8 @@ public:
         }
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
+        if (c.PasswordEcho)
+            edit->setEchoMode(QLineEdit::Password);
         if (c.Style.HasFont)
             edit->setFont(c.Style.Font);
         m_grid->WatchWidget(edit);
@@ -1325,6 +1328,8 @@ QString Grid::ValueText(int column, const QVariant& v) const
         return {};
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return NumberText(v.toDouble());
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (c.CellType == sgCellDropDown) {
         const int i = c.ListValues.indexOf(v.toString());
         if (i >= 0 && i < c.ListTexts.size())

@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace uitest {
@@ -273,6 +275,18 @@ void ChooseItem(ui::ComboBox& combo, int index)
     Pump(1);
 }
 
+namespace {
+// A left click at a point of an item view's viewport.
+void PressAndRelease(QWidget* vp, QPointF p)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, p, p, vp->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, p, vp->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QApplication::sendEvent(vp, &release);
+}
+}  // namespace
+
 void ChooseItem(ui::ListBox& list, int index)
 {
     QListWidget* lw = list.ListWidget();
@@ -285,16 +299,38 @@ void ChooseItem(ui::ListBox& list, int index)
     if (r.isEmpty()) {
         lw->setCurrentRow(index);
     } else {
-        const QPointF p = QPointF(r.center());
-        QWidget* vp = lw->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, p, p, vp->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                          {});
-        QApplication::sendEvent(vp, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, p, vp->mapToGlobal(p), Qt::LeftButton,
-                            Qt::NoButton, {});
-        QApplication::sendEvent(vp, &release);
+        PressAndRelease(lw->viewport(), QPointF(r.center()));
     }
     Pump(1);
+}
+
+namespace {
+// A press and release on the item, where it shows in the view.
+void ClickTreeItem(QTreeWidget* view, QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    view->scrollToItem(item);
+    const QRect r = view->visualItemRect(item);
+    if (r.isEmpty()) {
+        view->setCurrentItem(item);
+    } else {
+        PressAndRelease(view->viewport(), QPointF(r.left() + std::min(r.width() / 2, 8), r.center().y()));
+    }
+    Pump(1);
+}
+}  // namespace
+
+void ClickNode(ui::TreeView& tree, const QString& key)
+{
+    if (ui::TreeNode* node = tree.Node(key))
+        ClickTreeItem(node->Item()->treeWidget(), node->Item());
+}
+
+void ClickItem(ui::ListView& list, int index)
+{
+    if (ui::ListItem* item = list.Item(index))
+        ClickTreeItem(item->Item()->treeWidget(), item->Item());
 }
 
 void DropFiles(ui::Control& c, const QStringList& files, double x, double y)

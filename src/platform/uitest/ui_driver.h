@@ -44,6 +44,11 @@ void PressKey(ui::Window& window, int keyCode, int shift = 0);
 void ChooseItem(ui::ComboBox& combo, int index);
 void ChooseItem(ui::ListBox& list, int index);
 
+// Trees and list views: a click on the node with the key, on the item at the 1-based index
+// (brought into view first).
+void ClickNode(ui::TreeView& tree, const QString& key);
+void ClickItem(ui::ListView& list, int index);
+
 // Grids: cells by display position and column number (from 1), brought into view first.
 void ClickCell(ui::Grid& grid, int position, int column, int button = ui::vbLeftButton, int shift = 0);
 void DblClickCell(ui::Grid& grid, int position, int column);

@@ -1,0 +1,286 @@
+#include "app/control_channel.h"
+
+#include "engine/model_types.h"
+#include "platform/ui/components.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/window.h"
+#include "platform/uitest/ui_driver.h"
+
+#include <QCoreApplication>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+struct ChannelState {
+    QLocalSocket* Socket = nullptr;
+    QByteArray Pending;
+    std::deque<QString> FileAnswers;
+    QStringList Messages;
+};
+
+ChannelState& Channel()
+{
+    static ChannelState state;
+    return state;
+}
+
+QString Ok(const QString& value = QString())
+{
+    return QStringLiteral("ok\t") + value;
+}
+
+QString Err(const QString& why)
+{
+    return QStringLiteral("err\t") + why;
+}
+
+// Later, from the event loop: an action may open a modal window that runs its own loop.
+void Act(std::function<void()> action)
+{
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+ui::Control* FindNamedControl(ui::Window& w, const QString& name, const QString& index)
+{
+    return w.FindControl(name, index.isEmpty() ? -1 : index.toInt());
+}
+
+bool Shown(const ui::Control& c)
+{
+    return c.Widget() && c.Widget()->isVisible();
+}
+
+QString ControlText(ui::Control& c)
+{
+    if (auto* t = dynamic_cast<ui::TextBox*>(&c))
+        return t->Text();
+    if (auto* l = dynamic_cast<ui::Label*>(&c))
+        return l->Caption();
+    if (auto* b = dynamic_cast<ui::ComboBox*>(&c))
+        return b->Text();
+    if (auto* b = dynamic_cast<ui::CommandButton*>(&c))
+        return b->Caption();
+    return QString();
+}
+
+// The menu item's action under the window's menu bar; its object name is its name and index.
+QAction* FindMenuAction(ui::Window& w, const QString& name)
+{
+    if (!w.HasMenuBar())
+        return nullptr;
+    for (QAction* a : w.MenuBar()->findChildren<QAction*>())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+// Opens the menus above the item as the user does (their Click builds their items), then
+// chooses it; an item the user cannot reach is left alone.
+void ChooseMenu(QAction* item)
+{
+    std::vector<QMenu*> chain;
+    for (QObject* p = item->parent(); auto* m = qobject_cast<QMenu*>(p); p = p->parent())
+        chain.insert(chain.begin(), m);
+    for (QMenu* m : chain) {
+        if (!m->menuAction()->isEnabled())
+            return;
+        emit m->aboutToShow();
+    }
+    if (item->isEnabled() && item->isVisible())
+        item->trigger();
+}
+
+QString ListRows(ui::Control& c)
+{
+    QStringList rows;
+    if (auto* g = dynamic_cast<ui::Grid*>(&c)) {
+        for (int p = 0; p < g->PositionCount(); ++p) {
+            QStringList cells;
+            for (int col = 1; col <= g->ColumnCount(); ++col)
+                cells << g->CellText(p, col);
+            rows << cells.join(QLatin1Char('|'));
+        }
+    } else if (auto* l = dynamic_cast<ui::ListView*>(&c)) {
+        for (int i = 1; i <= l->Count(); ++i) {
+            QStringList cells{l->Item(i)->Text()};
+            for (int col = 1; col < l->ColumnCount(); ++col)
+                cells << l->Item(i)->SubItem(col);
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows.join(QLatin1Char('\t'));
+}
+
+QString ArrayTexts(ui::Window& w, const QString& name)
+{
+    QStringList members;
+    for (ui::Control* c : w.Controls())
+        if (c->Name() == name && c->Index() >= 0 && Shown(*c))
+            members << QString::number(c->Index()) + QLatin1Char('=') + ControlText(*c);
+    return members.join(QLatin1Char('\t'));
+}
+
+QString Answer(const QStringList& f)
+{
+    const QString verb = f.value(0);
+    const auto arg = [&f](int i) { return f.value(i); };
+    if (verb == QLatin1String("file-answer")) {
+        Channel().FileAnswers.push_back(arg(1));
+        return Ok();
+    }
+    if (verb == QLatin1String("messages"))
+        return Ok(Channel().Messages.join(QLatin1Char('\t')));
+    if (verb == QLatin1String("state")) {
+        const ModelState& m = Model();
+        return Ok(m.DatabaseNow.FilePath + QLatin1Char('\t') + QString::number(m.RootNow.ID) +
+                  QLatin1Char('\t') + QString::number(m.RecordNow.ID));
+    }
+    ui::Window* w = ui::FindForm(arg(1));
+    if (verb == QLatin1String("visible"))
+        return Ok(w && w->Visible() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!w)
+        return Err(QStringLiteral("no window ") + arg(1));
+    if (verb == QLatin1String("caption"))
+        return Ok(w->Caption());
+    if (verb == QLatin1String("capture")) {
+        const QString path = uitest::CaptureTo(*w, arg(2));
+        return path.isEmpty() ? Err(QStringLiteral("no picture")) : Ok(path);
+    }
+    if (verb == QLatin1String("close")) {
+        Act([w] { uitest::CloseBox(*w); });
+        return Ok();
+    }
+    if (verb == QLatin1String("menu")) {
+        QAction* a = FindMenuAction(*w, arg(2) + arg(3));
+        if (!a)
+            return Err(QStringLiteral("no menu ") + arg(2) + arg(3));
+        Act([a = QPointer<QAction>(a)] {
+            if (a)
+                ChooseMenu(a);
+        });
+        return Ok();
+    }
+    if (verb == QLatin1String("array"))
+        return Ok(ArrayTexts(*w, arg(2)));
+    const bool hasIndex =
+        verb == QLatin1String("click") || verb == QLatin1String("text") || verb == QLatin1String("type");
+    ui::Control* c = FindNamedControl(*w, arg(2), hasIndex ? arg(3) : QString());
+    if (!c)
+        return Err(QStringLiteral("no control ") + arg(2) + QLatin1Char(' ') + arg(3));
+    if (verb == QLatin1String("text"))
+        return Ok(ControlText(*c));
+    if (verb == QLatin1String("rows"))
+        return Ok(ListRows(*c));
+    if (verb == QLatin1String("tree")) {
+        auto* t = dynamic_cast<ui::TreeView*>(c);
+        if (!t)
+            return Err(QStringLiteral("not a tree"));
+        QStringList nodes;
+        for (ui::TreeNode* n : t->Nodes())
+            nodes << n->Key() + QLatin1Char('=') + n->Text();
+        return Ok(nodes.join(QLatin1Char('\t')));
+    }
+    if (!Shown(*c) || !c->Enabled())
+        return Err(QStringLiteral("the user cannot reach ") + arg(2));
+    if (verb == QLatin1String("click")) {
+        Act([c] { uitest::Click(*c); });
+        return Ok();
+    }
+    if (verb == QLatin1String("type")) {
+        const QString text = arg(4);
+        Act([c, text] {
+            uitest::Focus(*c);
+            if (auto* t = dynamic_cast<ui::TextBox*>(c))
+                t->SetSelStart(static_cast<int>(t->Text().size()));
+            uitest::Type(*c, text);
+        });
+        return Ok();
+    }
+    if (verb == QLatin1String("node")) {
+        auto* t = dynamic_cast<ui::TreeView*>(c);
+        if (!t || !t->Node(arg(3)))
+            return Err(QStringLiteral("no node ") + arg(3));
+        Act([t, key = arg(3)] { uitest::ClickNode(*t, key); });
+        return Ok();
+    }
+    if (verb == QLatin1String("row")) {
+        const int position = arg(3).toInt();
+        if (auto* g = dynamic_cast<ui::Grid*>(c)) {
+            Act([g, position] { uitest::ClickCell(*g, position, 1); });
+            return Ok();
+        }
+        if (auto* l = dynamic_cast<ui::ListView*>(c)) {
+            Act([l, position] { uitest::ClickItem(*l, position + 1); });
+            return Ok();
+        }
+        return Err(QStringLiteral("not a list"));
+    }
+    return Err(QStringLiteral("unknown command ") + verb);
+}
+
+void ReadCommands()
+{
+    ChannelState& s = Channel();
+    s.Pending += s.Socket->readAll();
+    for (qsizetype end = s.Pending.indexOf('\n'); end >= 0; end = s.Pending.indexOf('\n')) {
+        const QString line = QString::fromUtf8(s.Pending.left(end));
+        s.Pending.remove(0, end + 1);
+        s.Socket->write((AnswerControlCommand(line) + QLatin1Char('\n')).toUtf8());
+        s.Socket->flush();
+    }
+}
+
+void AnswerDialogsFromChannel()
+{
+    ui::SetMessageBoxAnswerer([](const ui::MessageBoxRequest& r) {
+        Channel().Messages << r.prompt;
+        return ui::MsgBoxDefaultAnswer(r.style);
+    });
+    ui::SetFileDialogAnswerer([](const ui::FileDialogRequest& r) {
+        ui::FileDialogResult result;
+        result.filterIndex = r.filterIndex;
+        std::deque<QString>& answers = Channel().FileAnswers;
+        if (answers.empty() || answers.front() == QLatin1String("cancel")) {
+            if (!answers.empty())
+                answers.pop_front();
+            return result;
+        }
+        result.cancelled = false;
+        result.files = answers.front().split(QLatin1Char('|'));
+        answers.pop_front();
+        return result;
+    });
+}
+
+}  // namespace
+
+QString AnswerControlCommand(const QString& line)
+{
+    return Answer(line.split(QLatin1Char('\t')));
+}
+
+bool StartControlChannel()
+{
+    const QString name = qEnvironmentVariable("ZYM_CONTROL");
+    if (name.isEmpty())
+        return true;
+    ChannelState& s = Channel();
+    s.Socket = new QLocalSocket(qApp);
+    s.Socket->connectToServer(name);
+    if (!s.Socket->waitForConnected(5000)) {
+        delete s.Socket;
+        s.Socket = nullptr;
+        return false;
+    }
+    QObject::connect(s.Socket, &QLocalSocket::readyRead, s.Socket, ReadCommands);
+    AnswerDialogsFromChannel();
+    return true;
+}
