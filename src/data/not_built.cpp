@@ -53,6 +53,11 @@ bool AskNewRoot(int32_t, bool)
     NotYet("AskNewRoot");
     return false;
 }
+RecordData NewRecord(int32_t, int32_t, int32_t, bool, bool, const QString&, bool)
+{
+    NotYet("NewRecord");
+    return RecordData();
+}
 bool DeleteCurrentRoot()
 {
     NotYet("DeleteCurrentRoot");
