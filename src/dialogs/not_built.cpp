@@ -38,3 +38,12 @@ void RedrawActions(SelectFieldForm&)
 {
     ReportEvent(QStringLiteral("The action palette is not available yet"), QStringLiteral("log"));
 }
+
+#include "dialogs/database_properties.h"
+
+void ShowDBPropsWindow(int16_t page)
+{
+    ReportEvent(QStringLiteral("The database properties are not available yet (page ") +
+                    QString::number(page) + QLatin1Char(')'),
+                QStringLiteral("warning"));
+}

@@ -15,8 +15,8 @@ namespace {
 
 IconListState g_icons;
 
-const char* const kProgramIcons[] = {"down",   "arsel",   "open",      "net",  "filekrx",
-                                     "doc_db", "doc_pdf", "doc_video", "help", "noico"};
+const char* const kProgramIcons[] = {"down",    "arsel",     "open", "net",   "filekrx", "doc_db",
+                                     "doc_pdf", "doc_video", "help", "noico", "attach",  "link"};
 
 bool IsProgramIcon(const QString& key)
 {
@@ -68,6 +68,18 @@ QImage ProgramIcon(const QString& key)
         p.drawEllipse(1, 1, 14, 14);
         p.setPen(Qt::white);
         p.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
+    } else if (key == QLatin1String("attach")) {
+        // A paper clip.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 1.4));
+        p.drawRoundedRect(QRectF(5, 1.5, 6, 12), 3, 3);
+        p.drawLine(QPointF(8, 4), QPointF(8, 11));
+    } else if (key == QLatin1String("link")) {
+        // Two chain links.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 1.6));
+        p.drawRoundedRect(QRectF(1.5, 5, 8, 6), 3, 3);
+        p.drawRoundedRect(QRectF(6.5, 5, 8, 6), 3, 3);
     } else if (key == QLatin1String("noico")) {
         // A blank tile: what a name with no picture shows.
         p.setBrush(QColor(235, 235, 235));

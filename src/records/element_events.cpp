@@ -10,15 +10,24 @@
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
+#include "dialogs/date_input.h"
+#include "dialogs/input_dialog.h"
+#include "engine/math_value.h"
 #include "formula/calc_fields.h"
 #include "platform/ui/window.h"
 #include "platform/vb/vb_date.h"
+#include "platform/vb/vb_format.h"
+#include "platform/vb/vb_number.h"
 #include "render/element_controls.h"
 #include "render/element_rules.h"
 #include "render/record_show.h"
 #include "render/record_views.h"
 #include "startup/date_time_text.h"
+#include "startup/dialog_results.h"
 #include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/status_lamp.h"
+#include "startup/text_table.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -141,6 +150,52 @@ bool CheckTextMask(ui::TextBox& box, int16_t formIndex, int16_t elementIndex)
     return ok;
 }
 
+namespace {
+
+bool IsMaskPlaceholder(QChar m)
+{
+    return m == QLatin1Char('?') || m == QLatin1Char('#') || m == QLatin1Char('X');
+}
+
+// The literals that follow the typed text are put in for the user, a character the mask
+// does not take at its place is taken out again, and the cursor steps over literals
+// already there. The box's own writes raise its change event, which runs this again for
+// the new text first.
+void ApplyMaskSteps(ui::TextBox& box, RecordData& record, int16_t formIndex, int16_t e, const QString& mask)
+{
+    const int16_t lastKey = ElementBehaviour().LastTextKey;
+    const QString start = box.Text();
+    const int l0 = static_cast<int>(start.size());
+    QString literals;
+    for (int i = l0; i < mask.size() && !IsMaskPlaceholder(mask[i]); ++i)
+        literals += mask[i];
+    if (box.SelStart() == l0 && !literals.isEmpty()) {
+        box.SetText(start + literals);
+        box.SetSelStart(lastKey == 8 ? l0 : static_cast<int>(box.Text().size()));
+    }
+    const QString text = box.Text();
+    const int l = static_cast<int>(text.size());
+    if (l > 0 && box.SelStart() == l && box.SelLength() == 0 && text[l - 1].unicode() == lastKey &&
+        !TextMatchesMask(text.right(1), l <= mask.size() ? mask.mid(l - 1, 1) : QString())) {
+        box.SetText(text.left(l - 1));
+        box.SetSelStart(l - 1);
+        if (MessageBoxes().Beep)
+            MessageBoxes().Beep();
+    }
+    if (lastKey != 8) {
+        const QString now = box.Text();
+        int at = box.SelStart();
+        while (at < now.size() && at < mask.size() && mask[at] == now[at])
+            ++at;
+        if (at != box.SelStart())
+            box.SetSelStart(at);
+    }
+    const ElementDef& el = Model().Forms[formIndex].Elements.at(static_cast<size_t>(e));
+    Store(record, el.ID, CheckTextMask(box, formIndex, e) ? box.Text() : QString(), true);
+}
+
+}  // namespace
+
 void ApplyTextMask(FormHost& host, RecordData& record, int16_t /*formIndex*/, int16_t controlIndex)
 {
     if (host.FormFormI < 0 || InternalChange())
@@ -192,15 +247,21 @@ void ApplyTextMask(FormHost& host, RecordData& record, int16_t /*formIndex*/, in
                                                             : static_cast<draw::ColorRef>(el.ForeColor));
         break;
     }
-    default: {
+    case 0: {
         const QString mask = GetPar(el.Params, QStringLiteral("tformat")).trimmed();
-        if (type == 0 && !mask.isEmpty())
-            Store(record, el.ID, CheckTextMask(box, host.FormFormI, e) ? text : QString(), true);
-        else
+        if (mask.isEmpty())
             Store(record, el.ID, text, true);
+        else
+            ApplyMaskSteps(box, record, host.FormFormI, e, mask);
         break;
     }
+    default:
+        Store(record, el.ID, text, true);
+        box.SetTag(QStringLiteral("1"));
+        return;
     }
+    if (box.Text().trimmed().isEmpty())
+        Store(record, el.ID, QString(), true);
     box.SetTag(QStringLiteral("1"));
 }
 
@@ -212,16 +273,26 @@ void TextElementBeginEdit(FormHost& host, RecordData& record, int16_t formIndex,
     ui::TextBox& box = host.SomeText(controlIndex);
     const ElementDef& el = Element(host, e);
     const int type = GetParLong(el.Params, QStringLiteral("ttype"));
-    const QString t = DisplayText(record, el.ID);
-    {
+    if (!IsMathField(zqGetData(record, el.ID))) {
+        const QString t = DisplayText(record, el.ID);
         InternalChangeScope quiet;
-        if (type == 5 && GetParLong(el.Params, QStringLiteral("mathexp")) == 1) {
+        if (type == 3) {
+            // The stored day in the system's own date form, as the user types dates.
+            if (box.Text() != t && t.size() >= 10)
+                box.SetText(
+                    vb::CStrDate(vb::DateSerial(t.left(4).toInt(), t.mid(5, 2).toInt(), t.right(2).toInt())));
+        } else if (type == 5 && GetParLong(el.Params, QStringLiteral("mathexp")) == 1) {
             const QString expression = GetPar(zqGetData(record, kFieldExpressions), QString::number(el.ID));
             if (!expression.isEmpty())
                 box.SetText(t + QStringLiteral(" (") + expression + QLatin1Char(')'));
-        } else if (type != 3 || box.Text() != t) {
+        } else {
             box.SetText(t);
         }
+    }
+    if (type == 3 && !box.Locked()) {
+        SetLampStateText(2);
+        if (RecordShowCalls().SetStatusLamp)
+            RecordShowCalls().SetStatusLamp();
     }
     box.SetSelStart(0);
     box.SetSelLength(static_cast<int>(box.Text().size()));
@@ -264,6 +335,90 @@ void TextElementKeyPress(FormHost& host, RecordData& record, int16_t controlInde
     }
 }
 
+namespace {
+
+// Copying a password takes the right to edit (checked by the caller), and it does not stay
+// on the clipboard for longer than needed.
+void CopyPasswordText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    ElementBehaviourState& s = ElementBehaviour();
+    clipboard->clear();
+    clipboard->setText(text);
+    s.CopiedPassword = text;
+    QTimer::singleShot(s.PasswordClipboardMs, [text] {
+        QClipboard* cb = QGuiApplication::clipboard();
+        if (cb && cb->text() == text)
+            cb->clear();
+        if (ElementBehaviour().CopiedPassword == text)
+            ElementBehaviour().CopiedPassword.clear();
+    });
+}
+
+// A calculated field shown on the main window is worked out again, with the calculation
+// error that stopped all calculation cleared first.
+void RecalculateFormulaElement(FormHost& host, RecordData& record, const ElementDef& el, ui::TextBox& box)
+{
+    if (!host.IsMainWindow() || GetParLong(el.Params, QStringLiteral("mathstatic")) == 1)
+        return;
+    ClearCalcErrorFlag();
+    const QString stored = zqGetData(record, el.ID);
+    if (!IsMathField(stored)) {
+        // A plain number is its own result.
+        if (!stored.isEmpty())
+            Store(record, el.ID, vb::CStr(ValD(stored)), false);
+    } else {
+        RefreshViewsOfField(record, el.ID);
+    }
+    InternalChangeScope quiet;
+    box.SetText(DisplayText(record, el.ID));
+}
+
+void PickDateForElement(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex,
+                        const ElementDef& el)
+{
+    ui::TextBox& box = host.SomeText(controlIndex);
+    box.SetSelLength(0);
+    const QString picked = InputDateText(zqGetData(record, el.ID));
+    if (DialogResults().DialogValue != 0)
+        return;
+    Store(record, el.ID, picked, false);
+    {
+        InternalChangeScope quiet;
+        box.SetText(DisplayText(record, el.ID));
+    }
+    TextElementBeginEdit(host, record, formIndex, controlIndex);
+    ApplyTextMask(host, record, formIndex, controlIndex);
+}
+
+// A number may be entered as a calculation; the calculation is kept beside the result
+// until the user types over it.
+void AskNumberForElement(FormHost& host, RecordData& record, int16_t controlIndex, const ElementDef& el)
+{
+    if (GetParLong(el.Params, QStringLiteral("mathexp")) != 1)
+        return;
+    const QString key = QString::number(el.ID);
+    QString expressions = zqGetData(record, kFieldExpressions);
+    QString start = GetPar(expressions, key);
+    if (start.isEmpty())
+        start = zqGetData(record, el.ID);
+    DialogResultsState& r = DialogResults();
+    r.FormulaValid = false;
+    const QString entered =
+        InputText(GetText(144, 1), start, false, QString(), false, QStringLiteral("math"));
+    if (r.DialogResult == QLatin1String("1") || !r.FormulaValid)
+        return;
+    const double result = r.FormulaValue;
+    host.SomeText(controlIndex).SetText(vb::CStr(result));
+    expressions = zqGetData(record, kFieldExpressions);
+    SetPar(expressions, key, ValD(entered) != result ? entered : QString());
+    Store(record, kFieldExpressions, expressions, true);
+}
+
+}  // namespace
+
 void CommitTextElement(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex,
                        bool& actionFlag)
 {
@@ -277,23 +432,33 @@ void CommitTextElement(FormHost& host, RecordData& record, int16_t formIndex, in
         return;
     ElementBehaviourState& s = ElementBehaviour();
     s.ElementCommitting = true;
-    const ElementDef& el = Element(host, e);
-    if (GetParLong(el.Params, QStringLiteral("ttype")) == 1 && !actionFlag) {
-        // Copying a password takes the right to edit (checked above), and it does not stay
-        // on the clipboard for longer than needed.
-        const QString text = DisplayText(record, el.ID);
-        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-            clipboard->clear();
-            clipboard->setText(text);
-            s.CopiedPassword = text;
-            QTimer::singleShot(s.PasswordClipboardMs, [text] {
-                QClipboard* cb = QGuiApplication::clipboard();
-                if (cb && cb->text() == text)
-                    cb->clear();
-                if (ElementBehaviour().CopiedPassword == text)
-                    ElementBehaviour().CopiedPassword.clear();
-            });
+    const ElementDef el = Element(host, e);
+    const int type = GetParLong(el.Params, QStringLiteral("ttype"));
+    switch (type) {
+    case 2:
+        RecalculateFormulaElement(host, record, el, box);
+        break;
+    case 3:
+        PickDateForElement(host, record, formIndex, controlIndex, el);
+        break;
+    case 5:
+        AskNumberForElement(host, record, controlIndex, el);
+        break;
+    case 0:
+    case 1:
+    case 4:
+        if (type == 1 && !actionFlag) {
+            CopyPasswordText(DisplayText(record, el.ID));
+        } else if (actionFlag) {
+            const QString prompt = GetText(512, 0).replace(QStringLiteral("[*]"), el.Name);
+            const QString answer = InputText(prompt, DisplayText(record, el.ID), type == 1, QString(), false,
+                                             QStringLiteral("text"));
+            if (DialogResults().DialogResult != QLatin1String("1"))
+                box.SetText(answer);
         }
+        break;
+    default:
+        break;
     }
     FinishTextElementEdit(host, record, formIndex, controlIndex);
     s.ElementCommitting = false;

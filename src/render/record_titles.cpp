@@ -6,6 +6,7 @@
 #include "common/param_string.h"
 #include "data/field_text.h"
 #include "data/template_fill.h"
+#include "engine/abilities.h"
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
@@ -140,12 +141,20 @@ void BuildAttachmentMenus(FormHost& host, RecordData& record)
         RecordBarCalls().ShowAttachmentMenus(host, menus);
 }
 
+void RecordLinkCounts(RecordData& record, int32_t& files, int32_t& links)
+{
+    files = HasRight(2) ? static_cast<int32_t>(
+                              ValD(GetPar(zqGetData(record, kFieldAttachments), QStringLiteral("filen"))))
+                        : 0;
+    links = CountListItems(zqGetData(record, kFieldLinks));
+}
+
 void UpdateRecordBar(RecordData& record)
 {
     RecordData& now = Model().RecordNow;
-    const int32_t files =
-        static_cast<int32_t>(ValD(GetPar(zqGetData(now, kFieldAttachments), QStringLiteral("filen"))));
-    const int32_t links = CountListItems(zqGetData(now, kFieldLinks));
+    int32_t files = 0;
+    int32_t links = 0;
+    RecordLinkCounts(now, files, links);
     const int32_t f = GetFormIndex(now.FormID);
     const QString icon = f >= 0 ? Model().Forms[f].Icon : QString();
     if (RecordBarCalls().DrawRecordBar)

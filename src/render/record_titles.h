@@ -18,6 +18,8 @@ bool LastTitleFound();
 
 // The title as the record bar shows it: its first line only.
 QString RecordBarTitle(const QString& title);
+// The record's attached files (none for a user without the right to see them) and links.
+void RecordLinkCounts(RecordData& record, int32_t& files, int32_t& links);
 // The width (pixels) of the bar's indicator of attached files and linked records.
 int RecordLinkIndicatorWidth(int32_t fileCount, int32_t linkCount);
 inline constexpr int kRecLinkItemWidth = 40;

@@ -8,6 +8,7 @@
 #include "common/windows/window_helpers.h"
 #include "data/record_links.h"
 #include "data/record_title.h"
+#include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/wizard_launcher.h"
@@ -73,27 +74,10 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"BuildDefaultReportStyles", [] { return BuildDefaultReportStyles(), true; }},
         {"MoveFormTextLists", [] { return MoveFormTextLists(), true; }},
         {"UpgradeReportStyles", [] { return UpgradeReportStyles(), true; }},
-        {"GetRelatedRecordsText",
-         [&] { return GetRelatedRecordsText(record, 3, QString(), false, 0, 0, false).isEmpty(); }},
-        {"SortRecs",
-         [] {
-             std::vector<int32_t> ids{5, 4, 3};
-             std::vector<int32_t> order;
-             bool progress = false;
-             SortRecs(ids, 3, QStringLiteral("1;2;0"), order, progress);
-             // Unsorted: the collected order stands.
-             return order == std::vector<int32_t>{0, 1, 2};
-         }},
         {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
-        {"GetLinkedRecIds",
-         [&] {
-             std::vector<int32_t> ids{1};
-             int32_t form = 9;
-             return !GetLinkedRecIds(record, 4, ids, form) && ids.empty() && form == 0;
-         }},
         {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
         // actions
         {"RunActionStr",
@@ -118,6 +102,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"OldDataConversionsAvailable", [] { return !OldDataConversionsAvailable(); }},
         {"ConvertToVersion6", [] { return ConvertToVersion6(), true; }},
         {"ConvertOldRecords", [] { return ConvertOldRecords(), true; }},
+        {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
         {"NetToOther", [] { return NetToOther(0, QStringLiteral("DBCH"), QString()), true; }},
@@ -138,10 +123,9 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"CollectExpandedRoots", [&] { return CollectExpandedRoots(db), true; }},
         {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
         // views
-        {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
-        {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
+        {"ShowDBPropsWindow", [] { return ShowDBPropsWindow(1), true; }},
         {"EditRule",
          [] {
              RuleCondition condition;

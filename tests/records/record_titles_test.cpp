@@ -2,6 +2,8 @@
 
 #include "common/id_list.h"
 #include "engine/element_lookups.h"
+#include "engine/users_login.h"
+#include "startup/product_definition.h"
 #include "render/record_menus.h"
 #include "render/record_titles.h"
 #include "render/record_views.h"
@@ -94,6 +96,9 @@ TEST_F(RecordShowTest, OnlyLinksToRecordsThatAreGoneAreRemoved)
 
 TEST_F(RecordShowTest, TheRecordBarShowsTheTitleBesideTheIndicator)
 {
+    // Files count for a user with the right to see them.
+    Product().EngineAbilities[2] = 1;
+    Logins().GroupAbilities[2] = 1;
     const int32_t formID = MakeForm();
     Model().Forms[formIndex_].TitleFieldID = kMemo;
     Model().Forms[formIndex_].Icon = QStringLiteral("star");
@@ -111,6 +116,32 @@ TEST_F(RecordShowTest, TheRecordBarShowsTheTitleBesideTheIndicator)
     EXPECT_EQ(title, "first");
     EXPECT_EQ(icon, "star");
     EXPECT_EQ(width, 40);
+}
+
+}  // namespace
+
+namespace {
+
+// Without the right to see attachments the indicator holds the links only.
+TEST_F(RecordShowTest, TheIndicatorLeavesOutFilesTheUserMayNotSee)
+{
+    const int32_t formID = MakeForm();
+    QString files;
+    SetPar(files, "filen", "2");
+    const int32_t other = NewRecord(folder_, {}, formID);
+    const int32_t id =
+        NewRecord(folder_, {{kFieldAttachments, files}, {kFieldLinks, QString::number(other)}}, formID);
+    int width = -1;
+    int32_t shownFiles = -1;
+    RecordBarCalls().DrawRecordBar = [&](const QString&, const QString&, int w, int32_t f, int32_t) {
+        width = w;
+        shownFiles = f;
+    };
+    Product().EngineAbilities[2] = 1;
+    Logins().GroupAbilities[2] = 0;
+    ASSERT_TRUE(Show(id));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(shownFiles, 0);
 }
 
 }  // namespace

@@ -1,0 +1,304 @@
+#include "mainwin/record_bar.h"
+
+#include "common/colours.h"
+#include "common/id_list.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_window.h"
+#include "platform/ui/ui_core.h"
+#include "platform/vb/module_reset.h"
+#include "render/record_show.h"
+#include "render/record_titles.h"
+#include "startup/globals.h"
+
+#include <cmath>
+
+namespace {
+
+RecordBarState g_bar;
+
+double PxX(double n)
+{
+    return n * Globals().TwipsX;
+}
+double PxY(double n)
+{
+    return n * Globals().TwipsY;
+}
+
+// The bar's colour is that of the main button bar.
+int32_t BarColour(MainForm& w)
+{
+    const ui::Color c = w.ubBackPic.Point(0, PxY(5));
+    return c == 0xFFFFFFFF ? static_cast<int32_t>(w.GetButtonFaceColor()) : static_cast<int32_t>(c);
+}
+
+// The background of a bar of the kind "recbar": its left frame line lies outside it.
+void PaintRecBarBackground(ui::PictureBox& pic, double height, double width, int32_t colour)
+{
+    pic.SetBackColor(static_cast<ui::Color>(colour));
+    pic.Cls();
+    pic.Line(-100, 0, width - PxX(1), height - PxY(1), ShiftColor(colour, -50), ui::LineBox);
+}
+
+// Copies one button position (twips) from the buffer's stripe onto the visible picture.
+void CopyButton(MainForm& w, double toX, double fromX, int stripe)
+{
+    const double tx = Globals().TwipsX;
+    const double ty = Globals().TwipsY;
+    w.RecLinkPic.PaintPicture(w.RecBarBkPic.Image(), toX, 0, RecBarButtonWidth(), RecBarHeight(),
+                              static_cast<int>(std::lround(fromX / tx)),
+                              static_cast<int>(std::lround(stripe * RecBarHeight() / ty)),
+                              static_cast<int>(std::lround(RecBarButtonWidth() / tx)),
+                              static_cast<int>(std::lround(RecBarHeight() / ty)));
+}
+
+void PopUpBelowBar(MainForm& w, ui::Menu& menu, double x)
+{
+    UpdateRecordBarButtons(-1000, 0, 0);
+    ui::DoEvents();
+    w.PopupMenu(menu, w.RecordBarPic.Left() + w.RecLinkPic.Left() + x + PxX(2),
+                w.RecordBarPic.Top() + RecBarHeight() + PxX(2));
+}
+
+void PrintCount(ui::PictureBox& pic, int32_t count, double x, double y)
+{
+    pic.SetCurrentX(x);
+    pic.SetCurrentY(y);
+    pic.Print(QString::number(count), false);
+}
+
+// Loads the menu array's items 0..count-1 as needed; the later ones stay loaded, hidden.
+void ShowMenuItems(ui::MenuArray& items, int count, const std::function<void(ui::Menu&, int)>& fill)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!items.Exists(i))
+            items.Load(i);
+        fill(items(i), i);
+        items(i).SetVisible(true);
+    }
+    for (int i : items.Indexes())
+        if (i >= count)
+            items(i).SetVisible(false);
+}
+
+}  // namespace
+
+RecordBarState& RecordBar()
+{
+    return g_bar;
+}
+
+void ResetRecordBar()
+{
+    g_bar = RecordBarState();
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordBar)
+
+double RecBarHeight()
+{
+    return PxY(22);
+}
+
+double RecBarButtonWidth()
+{
+    return PxY(40);
+}
+
+void DrawBevel(ui::PictureBox& pic, int32_t colour, double x, double y, double width, double height, int mode)
+{
+    if (mode != 1 && mode != 2)
+        return;
+    const int32_t fill = ShiftColor(colour, mode == 1 ? 20 : -20);
+    const int32_t outline = mode == 1 ? ShiftColor(colour, -20) : colour;
+    pic.Line(x, y, x + width, y + height, fill, ui::LineBoxFilled);
+    pic.Line(x + PxX(1), y + PxY(1), x + width - PxX(1), y + height - PxY(1), outline, ui::LineBox);
+    for (const auto& [cx, cy] : {std::pair{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}})
+        pic.PSet(cx, cy, colour);
+}
+
+void DrawRecordBarButtons()
+{
+    MainForm& w = MainWindow();
+    const int32_t c = BarColour(w);
+    const double bw = RecBarButtonWidth();
+    const double h = RecBarHeight();
+    w.RecLinkPic.Move(0, 0, 2 * bw, h);
+    w.RecLinkPic.SetAutoRedraw(true);
+    PaintRecBarBackground(w.RecLinkPic, h, 2 * bw, c);
+    w.RecLinkPic.Line(bw - PxX(1), 0, bw - PxX(1), h, ShiftColor(c, -50));
+    ui::PictureBox& buffer = w.RecBarBkPic;
+    buffer.SetAutoRedraw(true);
+    buffer.Move(0, 0, 2 * bw, 3 * h);
+    buffer.SetBackColor(static_cast<ui::Color>(c));
+    buffer.Cls();
+    for (int r = 0; r < 3; ++r) {
+        const double y0 = r * h;
+        const double off = r == 2 ? PxX(1) : 0;
+        buffer.PaintPicture(w.RecLinkPic.Image(), 0, y0);
+        DrawBevel(buffer, c, PxX(1), y0 + PxY(2), PxX(36), PxY(18), r);
+        DrawBevel(buffer, c, PxX(1) + bw, y0 + PxY(2), PxX(36), PxY(18), r);
+        const auto at = [&](const char* key, double x, double y) {
+            w.MenuIm.Draw(buffer.hDC(), QLatin1String(key), static_cast<int>(std::lround(buffer.ToPixelX(x))),
+                          static_cast<int>(std::lround(buffer.ToPixelY(y))), 1);
+        };
+        at("attach", PxX(3) + off, y0 + PxY(6) + off);
+        at("link", bw + PxX(4) + off, y0 + PxY(6) + off);
+        at("down", PxX(28) + off, y0 + PxY(5) + off);
+        at("down", bw + PxX(28) + off, y0 + PxY(5) + off);
+    }
+    buffer.UpdateCanvas();
+    g_bar.RecBarHover = -1;
+    w.RecordBarDrawn = true;
+}
+
+void UpdateRecordBarButtons(double x, double y, int16_t pressed)
+{
+    ModelState& m = Model();
+    if (m.RecordNow.ID == -1 || m.ImportSourceOpen || !MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    int32_t files = 0;
+    int32_t links = 0;
+    RecordLinkCounts(m.RecordNow, files, links);
+    const int16_t p = pressed == -1 ? g_bar.RecBarPressed : pressed;
+    const double bw = RecBarButtonWidth();
+    int16_t hover = static_cast<int16_t>(std::floor(x / bw));
+    if (x > w.RecLinkPic.Width() - PxX(1) || x < 0 || y > RecBarHeight() || y < 0)
+        hover = -1;
+    if (hover == g_bar.RecBarHover && p == g_bar.RecBarPressed)
+        return;
+    g_bar.RecBarHover = hover;
+    const double offset = g_bar.LinkOffset;
+    CopyButton(w, 0, offset, 0);
+    CopyButton(w, bw, bw, 0);
+    if (hover == 0)
+        CopyButton(w, 0, offset, p + 1);
+    else if (hover == 1)
+        CopyButton(w, bw, bw, p + 1);
+    const bool overLinks = hover == 1 || (hover == 0 && offset >= 1);
+    if (g_bar.RecBarPressed == 1 && p == 0) {
+        if (hover == 0 && offset == 0) {
+            g_bar.RecBarPressed = p;
+            PopUpBelowBar(w, w.mnuAtts, 0);
+            return;
+        }
+        if (overLinks) {
+            g_bar.RecBarPressed = p;
+            PopUpBelowBar(w, w.mnuRecLinks, bw - offset);
+            return;
+        }
+    }
+    ui::PictureBox& pic = w.RecLinkPic;
+    pic.SetFontBold(false);
+    pic.SetFontSize(8);
+    pic.SetForeColor(0);
+    if (files > 0) {
+        const double a = hover == 0 && offset == 0 ? p * PxX(1) : 0;
+        PrintCount(pic, files, PxX(12) + a, PxY(4) + a);
+    }
+    if (links > 0) {
+        const double b = overLinks ? p * PxX(1) : 0;
+        PrintCount(pic, links, bw - offset + PxX(13) + b, PxY(4) + b);
+    }
+    pic.UpdateCanvas();
+    g_bar.RecBarPressed = p;
+}
+
+void DrawMainRecordBar(const QString& title, const QString& /*icon*/, int indicatorWidth, int32_t files,
+                       int32_t links)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    if (!w.RecordBarDrawn)
+        DrawRecordBarButtons();
+    const double indicator = PxX(indicatorWidth);
+    if (indicator > 0) {
+        g_bar.LinkOffset = links > 0 && files == 0 ? RecBarButtonWidth() : 0;
+        w.RecLinkPic.Move(0, 0, indicator, RecBarHeight());
+        w.RecLinkPic.SetAutoRedraw(true);
+        w.RecLinkPic.Cls();
+        UpdateRecordBarButtons(50, 50, 0);
+        UpdateRecordBarButtons(-500, 50, 0);
+        w.RecLinkPic.SetAutoRedraw(false);
+        w.RecLinkPic.SetVisible(true);
+    } else {
+        w.RecLinkPic.SetVisible(false);
+    }
+    ui::PictureBox& bar = w.RecordBarPic;
+    bar.SetAutoRedraw(true);
+    const int32_t c = BarColour(w);
+    PaintRecBarBackground(bar, RecBarHeight(), bar.Width(), c);
+    bar.SetForeColor(static_cast<ui::Color>(ContrastColor(c)));
+    bar.SetCurrentX(PxX(24) + indicator);
+    bar.SetCurrentY(PxY(11) - bar.TextHeight(title) / 2);
+    bar.Print(title, false);
+    bar.SetTag(title);
+}
+
+void ShowMainAttachmentMenus(FormHost& host, const AttachmentMenus& menus)
+{
+    if (!host.IsMainWindow() || !MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    const int files = menus.FileCount;
+    const int links = static_cast<int>(menus.LinkIDs.size());
+    w.mnuAtts.SetEnabled(files >= 1);
+    w.mnuRecLinks.SetEnabled(links >= 1);
+    w.mnuLine34555.SetVisible(files >= 1);
+    w.mnuLine345.SetVisible(links >= 1);
+    ShowMenuItems(w.mnuAtt2, files,
+                  [&](ui::Menu& item, int i) { item.SetCaption(menus.FileCaptions.value(i)); });
+    ShowMenuItems(w.mnuRecLinks2, links, [&](ui::Menu& item, int i) {
+        item.SetCaption(menus.LinkCaptions.value(i));
+        item.SetTag(QString::number(menus.LinkIDs[static_cast<size_t>(i)]));
+    });
+}
+
+void ShowRecordAccessText(const QString& text, int32_t colour)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    w.RecInfoLab.SetForeColor(static_cast<ui::Color>(colour));
+    w.RecInfoLab.SetCaption(text);
+    w.RecInfoLab.SetVisible(true);
+}
+
+void ShowRecordCommands(int32_t /*formID*/)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    w.mnuMainField.SetEnabled(true);
+    if (w.mnuRootAct.Exists(7))
+        w.mnuRootAct(7).SetEnabled(true);
+    w.mnuAddFiles.SetEnabled(true);
+    w.RecordBarPic.SetVisible(true);
+}
+
+void WireRecordBar(MainForm& w)
+{
+    w.RecLinkPic.MouseDown = [](int, int, double x, double y) { UpdateRecordBarButtons(x, y, 1); };
+    w.RecLinkPic.MouseMove = [](int button, int, double x, double y) {
+        UpdateRecordBarButtons(x, y, button == ui::vbLeftButton ? 1 : 0);
+    };
+    w.RecLinkPic.MouseUp = [](int, int, double x, double y) { UpdateRecordBarButtons(x, y, 0); };
+}
+
+void InstallMainRecordShowHooks()
+{
+    RecordBarHooks& bar = RecordBarCalls();
+    bar.DrawRecordBar = DrawMainRecordBar;
+    bar.ShowAttachmentMenus = ShowMainAttachmentMenus;
+    RecordShowHooks& show = RecordShowCalls();
+    show.ShowRecordCommands = ShowRecordCommands;
+    show.ShowAccessText = ShowRecordAccessText;
+    show.UpdateRecordMenuCaptions = SetRecordMenuVisibility;
+    show.SetStatusLamp = SetStatusLamp;
+}
