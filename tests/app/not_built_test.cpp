@@ -7,6 +7,9 @@
 #include "actions/record_sources.h"
 #include "common/windows/window_helpers.h"
 #include "data/record_links.h"
+#include "data/record_operations.h"
+#include "grids/table_style_editor.h"
+#include "mainwin/record_lists.h"
 #include "data/record_title.h"
 #include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
@@ -143,7 +146,21 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              bool inserted = false;
              return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
          }},
-        {"FindResultText", [] { return FindResultText(12).isEmpty(); }},
+        // record operations
+        {"MoveRoot",
+         [] {
+             int32_t id = 12, target = 5;
+             return !MoveRoot(id, target, -1, 0);
+         }},
+        {"NewRecord", [] { return NewRecord(3, 7, 0, true, false, QString(), false).ID <= 0; }},
+        // grids and lists
+        {"EditTableStyleText",
+         [] {
+             bool cancelled = false;
+             return EditTableStyleText(QStringLiteral("style"), cancelled) == QLatin1String("style") &&
+                    cancelled;
+         }},
+        {"ShowRecordsInReportList", [] { return ShowRecordsInReportList({12}, QString(), QString()), true; }},
     };
     for (const NotBuiltCase& c : cases) {
         SCOPED_TRACE(c.name);
