@@ -4,6 +4,8 @@
 
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
+#include "actions/action_hooks.h"
+#include "actions/windows/script_debug_view.h"
 #include "actions/record_change.h"
 #include "common/message_hook.h"
 #include "common/param_string.h"
@@ -11,6 +13,7 @@
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
 #include "data/formula_host.h"
+#include "data/record_op_hooks.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/wizard_launcher.h"
@@ -24,20 +27,32 @@
 #include "engine/windows/login_form.h"
 #include "exchange/database_import.h"
 #include "formula/formula_services.h"
+#include "formula/windows/formula_launchers.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
+#include "records/record_window_pool.h"
+#include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
 #include "net/net_messages.h"
+#include "platform/ui/window.h"
+#include "render/field_events.h"
+#include "render/form_host.h"
+#include "render/grid_cell_edit.h"
+#include "render/record_confirm.h"
 #include "render/main_caption.h"
+#include "render/record_access.h"
 #include "render/record_views.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/windows/file_dialogs.h"
 #include "startup/windows/font_windows.h"
 #include "startup/windows/message_boxes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace {
 
@@ -118,19 +133,56 @@ void InstallEngineCalls()
     InstallLoginWindow(ShowLoginWindow);
 }
 
+void InstallActionCalls()
+{
+    ActionHooks h = ActionCalls();
+    h.ClipboardText = [] { return qGuiApp ? QGuiApplication::clipboard()->text() : QString(); };
+    h.SetClipboardText = [](const QString& text) {
+        if (qGuiApp)
+            QGuiApplication::clipboard()->setText(text);
+    };
+    h.ApplyCurrentRecordAccess = [] {
+        if (FormHost* host = MainFormHost())
+            ApplyRecordAccess(Model().RecordNow, *host);
+    };
+    h.WaitDebugCommand = WaitDebugCommand;
+    InstallActionHooks(h);
+}
+
 void InstallDataCalls()
 {
     DataHooks h = DataCalls();
-    h.GetSystemValue = GetSystemValue;
+    h.GetSystemValue = [](const ActionContext* context, const QString& name) {
+        return GetSystemValue(context, name);
+    };
     h.ResolveFolderId = ResolveFolderId;
     h.EditRule = EditRule;
     h.FindResultText = FindResultText;
     InstallDataHooks(h);
+    RecordOpHooks ops = RecordOpCalls();
+    ops.CheckRecordBeforeSave = [](RecordData& record) {
+        return CheckRecordBeforeSave(MainFormHost(), record);
+    };
+    ops.FieldOnChange = [](RecordData& record, int32_t fieldID) {
+        if (FormHost* host = MainFormHost())
+            FieldOnChange(*host, record, fieldID, QString());
+    };
+    ops.RunAction = [](const QString& script, RecordData* record, QString& context) {
+        FormHost* host = MainFormHost();
+        RunAction(script, record, host && host->HostWindow() ? host->HostWindow()->Widget() : nullptr,
+                  context);
+    };
+    InstallRecordOpHooks(ops);
+    GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
+        if (host)
+            FieldOnChange(*host, record, fieldID, QString());
+    };
     InstallFormulaHost();
     FormulaServices host = Services();
-    host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
-        return GetSystemValue(context, name);
+    host.SystemValue = [](const ActionContext* context, const QString& name, bool byKey, bool asNumber) {
+        return GetSystemValue(context, name, byKey, asNumber);
     };
+    host.ErrorIndicator = ShowCalcErrorIndicator;
     InstallFormulaServices(host);
     // After the host: the templates fill the formula language's number layouts too.
     InstallTemplateHooks();
@@ -143,7 +195,10 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallDataCalls();
+    InstallActionCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
+    InstallRecordWindowLaunchers();
+    InstallFormulaLaunchers();
 }

@@ -20,12 +20,6 @@ RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& 
     return condition;
 }
 
-QString FindResultText(int32_t)
-{
-    ReportEvent(QStringLiteral("The find dialog's results are not available yet"), QStringLiteral("log"));
-    return QString();
-}
-
 #include "dialogs/field_chooser.h"
 
 void PrepareFormToFormList(SelectFieldForm&)
@@ -37,4 +31,13 @@ void PrepareFormToFormList(SelectFieldForm&)
 void RedrawActions(SelectFieldForm&)
 {
     ReportEvent(QStringLiteral("The action palette is not available yet"), QStringLiteral("log"));
+}
+
+#include "dialogs/database_properties.h"
+
+void ShowDBPropsWindow(int16_t page)
+{
+    ReportEvent(QStringLiteral("The database properties are not available yet (page ") +
+                    QString::number(page) + QLatin1Char(')'),
+                QStringLiteral("warning"));
 }

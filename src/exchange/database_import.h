@@ -11,3 +11,8 @@ void ConvertToVersion6();
 void ConvertOldRecords();
 // Replaces the database's user button bar by that of the database at sourcePath.
 void ImportToolbar(const QString& sourcePath, bool silent);
+
+#include <cstdint>
+// The import and export dialog in import or export mode, prepared with the preset and mode;
+// shown modally when show, else the transfer runs at once. Its result value (0 nothing done).
+int32_t RunImportExportDialog(bool import, const QString& preset, int32_t mode, bool show);

@@ -36,3 +36,11 @@ void ImportToolbar(const QString& sourcePath, bool)
     ReportEvent(QStringLiteral("Importing a button bar is not available yet: ") + sourcePath,
                 QStringLiteral("log"));
 }
+
+int32_t RunImportExportDialog(bool import, const QString& preset, int32_t, bool)
+{
+    ReportEvent(QStringLiteral("The ") + QLatin1String(import ? "import" : "export") +
+                    QStringLiteral(" dialog is not available yet: ") + preset,
+                QStringLiteral("warning"));
+    return 0;
+}

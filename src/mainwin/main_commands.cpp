@@ -22,6 +22,7 @@
 #include "startup/windows/intro_form.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -62,12 +63,16 @@ bool RunClosingSequence()
     const bool haveWindow = MainWindowLoaded();
     if (haveWindow)
         MainWindow().SetFormSizeToINI();
-    if (!CloseDB())
+    QDir::setCurrent(Globals().AppPath);
+    // A record that refuses to be left keeps the window and the database open.
+    if (!SaveDB() || !CloseDB())
         return false;
     SaveOptionsIni();
     if (haveWindow)
         MainWindow().MainList.Clear();
     UnhookCopyDataWindow();
+    // The temp folder is private to this run (made with a unique name), so it goes whole,
+    // whether or not another copy of the program runs.
     RemoveTempFolder();
     UnloadAllForms();
     if (haveWindow)
@@ -116,12 +121,6 @@ void ActivateMainIfPending()
 void OpenDatabaseCommand()
 {
     OpenDatabase(QString(), false, QString(), QString());
-}
-
-void CloseDatabaseCommand()
-{
-    if (CloseDB())
-        PrepareNoDatabaseMode();
 }
 
 void OpenRecentCommand(int index)

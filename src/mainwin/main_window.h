@@ -48,7 +48,6 @@ void ActivateMainIfPending();
 
 // Commands of the menus.
 void OpenDatabaseCommand();
-void CloseDatabaseCommand();
 void OpenRecentCommand(int index);
 void CharSetMenuCommand(int index);
 void LanguageMenuCommand(int index);

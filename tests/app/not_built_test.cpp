@@ -1,13 +1,17 @@
 // Every operation that is called before it is built says so and answers its failure value,
 // never a success.
+#include "actions/action_arms.h"
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "actions/param_values.h"
-#include "actions/record_change.h"
 #include "actions/record_sources.h"
 #include "common/windows/window_helpers.h"
 #include "data/record_links.h"
+#include "data/record_operations.h"
+#include "grids/table_style_editor.h"
+#include "mainwin/record_lists.h"
 #include "data/record_title.h"
+#include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/wizard_launcher.h"
@@ -73,51 +77,29 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"BuildDefaultReportStyles", [] { return BuildDefaultReportStyles(), true; }},
         {"MoveFormTextLists", [] { return MoveFormTextLists(), true; }},
         {"UpgradeReportStyles", [] { return UpgradeReportStyles(), true; }},
-        {"GetRelatedRecordsText",
-         [&] { return GetRelatedRecordsText(record, 3, QString(), false, 0, 0, false).isEmpty(); }},
-        {"SortRecs",
-         [] {
-             std::vector<int32_t> ids{5, 4, 3};
-             std::vector<int32_t> order;
-             bool progress = false;
-             SortRecs(ids, 3, QStringLiteral("1;2;0"), order, progress);
-             // Unsorted: the collected order stands.
-             return order == std::vector<int32_t>{0, 1, 2};
-         }},
         {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
-        {"GetLinkedRecIds",
-         [&] {
-             std::vector<int32_t> ids{1};
-             int32_t form = 9;
-             return !GetLinkedRecIds(record, 4, ids, form) && ids.empty() && form == 0;
-         }},
         {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
         // actions
-        {"RunActionStr",
-         [&] { return RunActionStr(QStringLiteral("\bACTaddrec"), &record, nullptr, QString()).isEmpty(); }},
-        {"RunAction",
-         [&] {
-             QString context = QStringLiteral("kept");
-             RunAction(QStringLiteral("x"), &record, nullptr, context);
-             return context == QLatin1String("kept");
-         }},
-        {"BeginRecordsChange", [] { return !BeginRecordsChange(QStringLiteral("12")); }},
-        {"GetSystemValue", [] { return GetSystemValue(nullptr, QStringLiteral("date")).isEmpty(); }},
         {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
-        {"ResolveFolderId",
-         [] {
-             bool fallback = true;
-             return ResolveFolderId(QStringLiteral("7"), nullptr, fallback) == 0;
+        {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
+        {"field actions",
+         [&] {
+             ActionContext context;
+             bool debug = false;
+             ActionParams pars{};
+             ArmCall call{QStringLiteral("refresh"), pars, record, nullptr, context, debug, 0, -1};
+             RunFieldActions(call);
+             return call.Result == QLatin1String("0");
          }},
-        {"GetRecordsOfSource", [&] { return GetRecordsOfSource(QStringLiteral("folder"), record).empty(); }},
         // exchange
         {"ForEachScript", [] { return ForEachScript(QStringLiteral("vars_to_global")), true; }},
         {"OldDataConversionsAvailable", [] { return !OldDataConversionsAvailable(); }},
         {"ConvertToVersion6", [] { return ConvertToVersion6(), true; }},
         {"ConvertOldRecords", [] { return ConvertOldRecords(), true; }},
+        {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
         {"NetToOther", [] { return NetToOther(0, QStringLiteral("DBCH"), QString()), true; }},
@@ -138,10 +120,9 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"CollectExpandedRoots", [&] { return CollectExpandedRoots(db), true; }},
         {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
         // views
-        {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
-        {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
+        {"ShowDBPropsWindow", [] { return ShowDBPropsWindow(1), true; }},
         {"EditRule",
          [] {
              RuleCondition condition;
@@ -159,7 +140,21 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              bool inserted = false;
              return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
          }},
-        {"FindResultText", [] { return FindResultText(12).isEmpty(); }},
+        // record operations
+        {"MoveRoot",
+         [] {
+             int32_t id = 12, target = 5;
+             return !MoveRoot(id, target, -1, 0);
+         }},
+        {"NewRecord", [] { return NewRecord(3, 7, 0, true, false, QString(), false).ID <= 0; }},
+        // grids and lists
+        {"EditTableStyleText",
+         [] {
+             bool cancelled = false;
+             return EditTableStyleText(QStringLiteral("style"), cancelled) == QLatin1String("style") &&
+                    cancelled;
+         }},
+        {"ShowRecordsInReportList", [] { return ShowRecordsInReportList({12}, QString(), QString()), true; }},
     };
     for (const NotBuiltCase& c : cases) {
         SCOPED_TRACE(c.name);
