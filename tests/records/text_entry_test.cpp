@@ -1,5 +1,7 @@
 #include "records/record_show_fixture.h"
 
+#include "records/element_actions_fixture.h"
+
 #include "dialogs/date_input.h"
 #include "dialogs/input_dialog.h"
 #include "engine/math_value.h"
@@ -63,6 +65,7 @@ protected:
         ResetInputAnswerer();
         ResetDialogResults();
         ResetTextTable();
+        ResetActionArms();
         RecordShowTest::TearDown();
     }
     // Shows a fresh record of the entry form; the mask of its masked text is given.
@@ -270,6 +273,36 @@ TEST_F(TextEntryTest, ADoubleClickCalculatesAgainOnTheMainWindowOnly)
     CommitTextElement(other.Host, r, static_cast<int16_t>(formIndex_), C(kSum), action);
     EXPECT_TRUE(CalcFields().CalcErrorPending);
     CalcFields().CalcErrorPending = false;
+}
+
+// Enter finishes the edit once: the change action and the element's event 3 run, and
+// leaving the box afterwards finds nothing left to finish.
+TEST_F(TextEntryTest, EnterFinishesTheEditOnceAndRunsEventThree)
+{
+    QStringList marks;
+    InstallMarkAction(marks);
+    std::vector<ElementDef> form = EntryForm(QStringLiteral("##"));
+    form[kPlain - 1].Params = Pars({{"ttype", "0"},
+                                    {"onchange_use", "1"},
+                                    {"onchange", MarkAction(QStringLiteral("changed"))},
+                                    {"onevent_use3", "1"},
+                                    {"onevent3", MarkAction(QStringLiteral("event 3"))}});
+    const int32_t formID = MakeForm(form);
+    ASSERT_TRUE(Show(NewRecord(folder_, {{kPlain, "a"}}, formID)));
+    window_->Show();
+    ui::TextBox& box = Box(kPlain);
+    uitest::Focus(box);
+    uitest::Type(box, QStringLiteral("b"));
+    uitest::PressKey(box, 13);
+    EXPECT_EQ(marks, (QStringList{"changed", "event 3"}));
+    uitest::Focus(Box(kMasked));
+    EXPECT_EQ(marks, (QStringList{"changed", "event 3"}));
+    // Leaving after a change without Enter finishes it there.
+    uitest::Focus(box);
+    uitest::Type(box, QStringLiteral("c"));
+    uitest::Focus(Box(kMasked));
+    EXPECT_EQ(marks, (QStringList{"changed", "event 3", "changed"}));
+    window_->Hide();
 }
 
 }  // namespace
