@@ -1,5 +1,7 @@
 #include "mainwin/main_form.h"
 
+#include "mainwin/command_menus.h"
+
 #include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
@@ -252,6 +254,7 @@ void MainForm::WireHandlers()
     };
     DebugCmdButt.Click = [] { AskDebugCommand(); };
     WireFolderView(*this);
+    WireCommandMenus(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)
@@ -309,11 +312,10 @@ void MainForm::SetViewMenu()
     mnuView2(6).SetEnabled(MainGrid.Visible());
 }
 
-void MainForm::PopUpRecordMenu(int16_t, bool onlyVisibility)
+void MainForm::PopUpRecordMenu(int16_t fromRecordPane, bool prepareOnly)
 {
     SetRecordMenuVisibility();
-    if (!onlyVisibility)
-        PopupMenu(mnuRecord);
+    PopUpRecordMenuNow(*this, fromRecordPane != 0, prepareOnly);
 }
 
 void MainForm::UpdateStatusLabs()
