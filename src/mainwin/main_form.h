@@ -121,7 +121,7 @@ public:
     ui::PictureBox LinePic{this, "LinePic"};  // the insertion line of a folder drag
     ui::PictureBox FormTreePic{this, "FormTreePic"};
     ui::TreeView MainList{this, "MainList"};
-    ui::PictureBox TreeWB{this, "TreeWB"};
+    ui::WebView TreeWB{this, "TreeWB"};
     ui::PictureBox RootInfPic{this, "RootInfPic"};
     ui::WebView RootWB{&RootsPic, "RootWB"};
     ui::Grid MainGrid{this, "MainGrid"};
@@ -184,6 +184,7 @@ public:
 
     ui::TimerControl animTimer{this, "animTimer"};
     ui::TimerControl SecTimer{this, "SecTimer"};
+    ui::TimerControl RootHTMLTimer{this, "RootHTMLTimer"};
 
     // Lays the panes out for the window's size.
     void DoFormResize();
