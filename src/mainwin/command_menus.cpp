@@ -122,8 +122,8 @@ void ShowTreeSelection(MainForm& w)
     if (key.startsWith(QLatin1String("root"))) {
         const auto id = static_cast<int32_t>(ValD(key.mid(4)));
         const ModelState& m = Model();
-        const bool queryShown = w.MReportList.Visible() &&
-                                GetParLong(m.RootNow.Params, QStringLiteral("root_content_type")) != 2;
+        const bool queryShown =
+            w.MReportList.Visible() && GetParLong(m.RootNow.Params, QStringLiteral("root_content_type")) != 2;
         if (id != m.RootNow.ID || queryShown)
             EngineCalls().frSetRoot(id, 0, false);
     } else if (key.startsWith(QLatin1String("xxxx"))) {
@@ -466,7 +466,8 @@ void BuildUserOpMenu(MainForm& w, const RecordData& record)
         if (!items.Exists(k))
             items.Load(k);
         items(k).SetVisible(true);
-        items(k).SetCaption(k < n ? GetPar(params, QStringLiteral("pmenu_%1_name").arg(k)) : QStringLiteral("-"));
+        items(k).SetCaption(k < n ? GetPar(params, QStringLiteral("pmenu_%1_name").arg(k))
+                                  : QStringLiteral("-"));
     }
     for (int k : items.Indexes())
         if (k > n)
@@ -723,14 +724,17 @@ void mnuTS_Conf_Click(MainForm&, int index)
         if (GetParLong(styles[static_cast<size_t>(slot)], QStringLiteral("ts_type")) != 1) {
             const int32_t formIndex = m.FormIndexNow;
             const QString formName = formIndex >= 0 ? m.Forms[formIndex].Name : QString();
-            const int32_t answer = ShowMessage(ReplaceStar(GetText(852, 0), formName), kMsgYesNoCancel | kMsgQuestion);
+            const int32_t answer =
+                ShowMessage(ReplaceStar(GetText(852, 0), formName), kMsgYesNoCancel | kMsgQuestion);
             if (answer == kMsgCancel)
                 return;
             if (answer == kMsgYes) {
-                const int32_t own = formIndex >= 0 ? FindTableStyleByFormId(styles, m.Forms[formIndex].ID) : -1;
+                const int32_t own =
+                    formIndex >= 0 ? FindTableStyleByFormId(styles, m.Forms[formIndex].ID) : -1;
                 if (own < 0)
                     return;
-                m.RootNow.TableStyleID = GetParLong(styles[static_cast<size_t>(own)], QStringLiteral("ts_id"));
+                m.RootNow.TableStyleID =
+                    GetParLong(styles[static_cast<size_t>(own)], QStringLiteral("ts_id"));
                 EngineCalls().frSetRoot(m.RootNow.ID, 0, false);
                 slot = own;
             }
@@ -788,7 +792,8 @@ void WireCommandMenus(MainForm& w)
             ui::MenuArray* items = MainMenus().mnuMainField2;
             if (m.FormIndexNow < 0 || !items->Exists(index))
                 return;
-            m.Forms[m.FormIndexNow].TitleFieldID = static_cast<int32_t>(std::lround(ValD((*items)(index).Tag())));
+            m.Forms[m.FormIndexNow].TitleFieldID =
+                static_cast<int32_t>(std::lround(ValD((*items)(index).Tag())));
             EngineCalls().frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
             BuildFieldMenu();
         };

@@ -34,7 +34,8 @@ void ResetCommandMenus();
 struct CommandMenuHooks {
     std::function<void(int32_t folderID, const QString& text)> ShowFindDialog;
     // The access page of the options dialog for a folder; true when confirmed.
-    std::function<bool(QString& params, const QString& parentParams, const QString& name, const QString& page)>
+    std::function<bool(QString& params, const QString& parentParams, const QString& name,
+                       const QString& page)>
         ShowOptionsAccess;
     // The table-style editor and the column chooser on a style; cancelled on a cancel.
     std::function<QString(const QString& style, bool& cancelled)> EditTableStyle;

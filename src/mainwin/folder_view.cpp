@@ -203,14 +203,14 @@ void RunRootHtmlCommand(const RootHtmlCommand& command)
         const UserFunction& f = m.UserFunctions[static_cast<size_t>(i)];
         if (f.Name.trimmed().toLower() != command.Action)
             continue;
-        ActionContext context;
+        QString variables;
         for (int k = 0; k < 3; ++k) {
             const QString name = GetPar(f.Params, QStringLiteral("parname") + QString::number(k));
             if (!name.isEmpty())
-                SetPar(context.Variables, name, command.Params[static_cast<size_t>(k)]);
+                SetPar(variables, name, command.Params[static_cast<size_t>(k)]);
         }
         const QString script = f.Script;
-        RunAction(script, &m.RecordNow, nullptr, context.Variables);
+        RunAction(script, &m.RecordNow, nullptr, variables);
     }
 }
 
