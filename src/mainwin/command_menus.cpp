@@ -17,6 +17,8 @@
 #include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "mainwin/main_form.h"
+#include "mainwin/main_window.h"
+#include "engine/view_state.h"
 #include "net/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "render/form_menus.h"
@@ -797,4 +799,21 @@ void WireCommandMenus(MainForm& w)
             EngineCalls().frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
             BuildFieldMenu();
         };
+}
+
+void CollectExpandedRoots(DatabaseDef& db)
+{
+    db.ExpandedCount = 0;
+    if (!MainWindowLoaded())
+        return;
+    // Tree order: a folder before the folders inside it, so they open again in passes.
+    for (ui::TreeNode* node : MainWindow().MainList.Nodes()) {
+        if (db.ExpandedCount >= 32)
+            break;
+        try {
+            if (node->Expanded() && node->Key().startsWith(QLatin1String("root")))
+                db.ExpandedRoots[static_cast<size_t>(db.ExpandedCount++)] = KeyToId(node->Key());
+        } catch (...) {
+        }
+    }
 }
