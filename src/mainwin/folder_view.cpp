@@ -203,14 +203,14 @@ void RunRootHtmlCommand(const RootHtmlCommand& command)
         const UserFunction& f = m.UserFunctions[static_cast<size_t>(i)];
         if (f.Name.trimmed().toLower() != command.Action)
             continue;
-        QString variables;
+        ActionContext context;
         for (int k = 0; k < 3; ++k) {
             const QString name = GetPar(f.Params, QStringLiteral("parname") + QString::number(k));
             if (!name.isEmpty())
-                SetPar(variables, name, command.Params[static_cast<size_t>(k)]);
+                SetVariable(context, name, command.Params[static_cast<size_t>(k)]);
         }
         const QString script = f.Script;
-        RunAction(script, &m.RecordNow, nullptr, variables);
+        RunAction(script, m.RecordNow, nullptr, context, false, false);
     }
 }
 
