@@ -5,6 +5,7 @@
 #include "actions/action_executor.h"
 #include "data/folder_commands.h"
 #include "data/record_commands.h"
+#include "dialogs/dialog_host.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/field_list.h"
 #include "dialogs/find_form.h"
@@ -15,6 +16,8 @@
 #include "grids/table_style_editor.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
+#include "mainwin/record_lists.h"
+#include "render/record_show.h"
 #include "startup/dialog_results.h"
 #include "startup/font_settings.h"
 #include "startup/small_launchers.h"
@@ -30,6 +33,16 @@ QString NodeKey(int32_t id)
 
 void InstallCommandCalls()
 {
+    DialogHostHooks& host = DialogHost();
+    host.MainIcons = []() -> const ui::ImageList* {
+        return MainWindowLoaded() ? &MainWindow().MenuIm : nullptr;
+    };
+    host.MainOwner = []() -> ui::Window* { return MainWindowLoaded() ? &MainWindow() : nullptr; };
+    host.MayAddFolders = [] { return MainWindowLoaded() && MainWindow().mnuAddFolder(0).Enabled(); };
+    host.ShowRecord = [](int32_t id) { frSetRecord(id); };
+    host.OpenRecordInWindow = OpenRecordInWindow;
+    host.ShowRecordsInReportList = ShowRecordsInReportList;
+
     FolderCommandHooks f = FolderCommandCalls();
     f.ChooseColor = [](uint32_t colour) { return ChooseColor(colour); };
     f.SelectIcon = SelectIcon;
@@ -62,6 +75,8 @@ void InstallCommandCalls()
                !node->Child()->Key().startsWith(QLatin1String("subr"));
     };
     f.ReloadSubFolderNodes = [](const RootData& root) {
+        if (!MainWindowLoaded())
+            return;
         ui::TreeView& tree = MainWindow().MainList;
         // Each sub-folder's node goes to the end in turn, so the new order stands.
         for (int32_t k = 0; k < root.SubRootCount; ++k) {

@@ -4,7 +4,7 @@
 #include "engine/root_element.h"
 #include "engine/root_walk.h"
 #include "engine/stored_files.h"
-#include "mainwin/main_form.h"
+#include "dialogs/dialog_host.h"
 #include "net/network_state.h"
 #include "platform/ui/ui_core.h"
 #include "startup/globals.h"
@@ -212,8 +212,9 @@ void InputIcoForm::BuildIconGrid()
     int column = NoIconOffset;
     int32_t row = -TopRow;
     for (int32_t i = 0; i <= MaxIndex; ++i) {
-        if (row >= 0 && MainWindowLoaded()) {
-            const QImage picture = MainWindow().MenuIm.Picture(d.IconNames[static_cast<size_t>(i)]);
+        const ui::ImageList* icons = DialogHost().MainIcons();
+        if (row >= 0 && icons != nullptr) {
+            const QImage picture = icons->Picture(d.IconNames[static_cast<size_t>(i)]);
             if (!picture.isNull())
                 Picture1.PaintPicture(picture, px + column * cell, py + row * cell, 16 * px, 16 * py);
         }
@@ -244,8 +245,8 @@ void InputIcoForm::DrawIconSelection()
     const QString name = d.IconNames[static_cast<size_t>(SelIndex)];
     IDText.SetText(name);
     PreviewPic.Cls();
-    if (MainWindowLoaded()) {
-        const QImage picture = MainWindow().MenuIm.Picture(name);
+    if (const ui::ImageList* icons = DialogHost().MainIcons()) {
+        const QImage picture = icons->Picture(name);
         if (!picture.isNull())
             PreviewPic.PaintPicture(picture, 0, 0, 2 * cell, 2 * cell);
     }

@@ -2,6 +2,7 @@
 
 #include "mainwin/command_menus.h"
 #include "platform/ui/menu.h"
+#include "render/record_views.h"
 
 namespace {
 
@@ -74,6 +75,51 @@ TEST_F(RecordMenuTest, DeleteKeyOnTheRecycleBinSaysSo)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], GetText(520, 0));
     EXPECT_EQ(Model().RootNow.ID, folders["Customers"]);
+}
+
+// The commands on the program's own database: what the file holds afterwards.
+TEST_F(RecordMenuTest, RecordsGoToTheBinAndBackAgain)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    const int32_t bin = Model().DatabaseNow.RecycleRootID;
+    w.MainGrid.ClearSelection();
+    w.MainGrid.AddSelectedRange(1, 2);
+    ui::SetPopupChooser([&](ui::Menu&, const QPoint&) { return &w.mnuRecOp(0); });
+    PopUpRecordMenuNow(w, false, false);
+    ui::SetPopupChooser(nullptr);
+    ResetRootCache();
+    RootData stored;
+    LoadRootData(bin, stored);
+    EXPECT_EQ(stored.RecordCount, 2);
+    LoadRootData(folders["Customers"], stored);
+    EXPECT_EQ(stored.RecordCount, 1);
+    // In the bin: both records are restored to the folder they came from.
+    frSetRoot(bin, 0, false);
+    ASSERT_EQ(Model().RootNow.ID, bin);
+    w.MainGrid.ClearSelection();
+    w.MainGrid.AddSelectedRange(1, 2);
+    mnuRecOp_Click(w, 7);
+    ResetRootCache();
+    LoadRootData(folders["Customers"], stored);
+    EXPECT_EQ(stored.RecordCount, 3);
+    LoadRootData(bin, stored);
+    EXPECT_EQ(stored.RecordCount, 0);
+}
+
+TEST_F(RecordMenuTest, DeleteKeyMovesAFolderIntoTheBin)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Empty")));
+    ASSERT_EQ(Model().RootNow.ID, folders["Empty"]);
+    uitest::PressKey(w.MainList, 46);
+    ResetRootCache();
+    RootData bin;
+    LoadRootData(Model().DatabaseNow.RecycleRootID, bin);
+    ASSERT_GE(bin.SubRootCount, 1);
+    EXPECT_EQ(bin.SubRootID[static_cast<size_t>(bin.SubRootCount - 1)], folders["Empty"]);
 }
 
 }  // namespace
