@@ -5,7 +5,6 @@
 #include "actions/action_executor.h"
 #include "data/folder_commands.h"
 #include "data/record_commands.h"
-#include "dialogs/dialog_host.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/field_list.h"
 #include "dialogs/find_form.h"
@@ -16,8 +15,6 @@
 #include "grids/table_style_editor.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
-#include "mainwin/record_lists.h"
-#include "render/record_show.h"
 #include "startup/dialog_results.h"
 #include "startup/font_settings.h"
 #include "startup/small_launchers.h"
@@ -33,15 +30,6 @@ QString NodeKey(int32_t id)
 
 void InstallCommandCalls()
 {
-    DialogHostHooks& host = DialogHost();
-    host.MainIcons = []() -> const ui::ImageList* {
-        return MainWindowLoaded() ? &MainWindow().MenuIm : nullptr;
-    };
-    host.MainOwner = []() -> ui::Window* { return MainWindowLoaded() ? &MainWindow() : nullptr; };
-    host.MayAddFolders = [] { return MainWindowLoaded() && MainWindow().mnuAddFolder(0).Enabled(); };
-    host.ShowRecord = [](int32_t id) { frSetRecord(id); };
-    host.OpenRecordInWindow = OpenRecordInWindow;
-    host.ShowRecordsInReportList = ShowRecordsInReportList;
 
     FolderCommandHooks f = FolderCommandCalls();
     f.ChooseColor = [](uint32_t colour) { return ChooseColor(colour); };

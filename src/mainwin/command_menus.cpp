@@ -18,6 +18,7 @@
 #include "grids/table_styles.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "mainwin/record_grid_events.h"
 #include "engine/view_state.h"
 #include "net/network_state.h"
 #include "platform/vb/module_reset.h"
@@ -784,6 +785,8 @@ void mnuTS_Conf_Click(MainForm&, int index)
 
 void WireCommandMenus(MainForm& w)
 {
+    // The record lists' right click brings up the record menu for their selection.
+    RecordGridCalls().PopUpRecordMenu = [&w] { PopUpRecordMenuNow(w, false, false); };
     WireRecordMenu(w);
     WireFolderMenu(w);
     WireTree(w);

@@ -1,4 +1,6 @@
 #include "mainwin/main_form.h"
+#include "mainwin/record_grid_events.h"
+#include "render/record_views.h"
 
 #include "mainwin/command_menus.h"
 
@@ -131,6 +133,8 @@ MainForm::~MainForm()
 {
     if (MainFormHost() == &Pane)
         SetMainFormHost(nullptr);
+    if (ListGrids().MainGrid == &MainGrid)
+        ListGrids() = MainListGrids{};
     if (RootPanes().Window == this)
         ResetRootPanes();
     if (g_slot.window == this)
@@ -255,6 +259,7 @@ void MainForm::WireHandlers()
     };
     DebugCmdButt.Click = [] { AskDebugCommand(); };
     WireFolderView(*this);
+    WireRecordLists(*this);
     WireCommandMenus(*this);
 }
 
