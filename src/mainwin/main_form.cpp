@@ -1,6 +1,7 @@
 #include "mainwin/main_form.h"
 
 #include "mainwin/main_life.h"
+#include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
@@ -208,20 +209,25 @@ void MainForm::Form_Load()
     RecNLab.SetVisible(false);
     LayOutNotifyPanel(*this);
 
+    // The intervals are the window's design; the handlers test what they depend on.
     animTimer.SetInterval(50);
     SecTimer.SetInterval(1000);
+    ksTimer.SetInterval(10);
+    PopupClickTimer.SetInterval(10);
+    netProcessBufferTimer.SetInterval(1);
+    NetTimer.SetInterval(1000);
+    // The hot keys of the user button bars are looked for in every key the window sees.
+    SetKeyPreview(true);
 }
 
 void MainForm::WireHandlers()
 {
-    animTimer.Timer = [this] {
-        SetStatusLamp();
-        ActivateMainIfPending();
-    };
-    SecTimer.Timer = [] {
-        SendToMonitor(77, QStringLiteral("Ok"));
-        SetStatusLamp();
-    };
+    animTimer.Timer = [] { animTimer_Timer(); };
+    SecTimer.Timer = [] { SecTimer_Timer(); };
+    ksTimer.Timer = [] { ksTimer_Timer(); };
+    PopupClickTimer.Timer = [] { PopupClickTimer_Timer(); };
+    netProcessBufferTimer.Timer = [] { netProcessBufferTimer_Timer(); };
+    NetTimer.Timer = [] {};
     ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
     mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
     ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });
@@ -267,6 +273,13 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 {
     if (!g_discarding && !RunClosingSequence())
         cancel = 1;
+}
+
+void MainForm::Form_KeyDown(int& keyCode, int shift)
+{
+    // Shift, Ctrl and Alt alone are no hot key.
+    if (keyCode != 16 && keyCode != 17 && keyCode != 18)
+        MainTimers().PendingHotKey = HotKeyCode(keyCode, shift & ui::vbShiftMask, shift & ui::vbCtrlMask);
 }
 
 void MainForm::Form_Resize()

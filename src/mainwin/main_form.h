@@ -182,6 +182,10 @@ public:
 
     ui::TimerControl animTimer{this, "animTimer"};
     ui::TimerControl SecTimer{this, "SecTimer"};
+    ui::TimerControl ksTimer{this, "ksTimer"};
+    ui::TimerControl PopupClickTimer{this, "PopupClickTimer"};
+    ui::TimerControl netProcessBufferTimer{this, "netProcessBufferTimer"};
+    ui::TimerControl NetTimer{this, "NetTimer"};
 
     // Lays the panes out for the window's size.
     void DoFormResize();
@@ -204,6 +208,7 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Resize() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
 
 private:
     void WireHandlers();
