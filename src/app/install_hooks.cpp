@@ -11,6 +11,7 @@
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
 #include "data/formula_host.h"
+#include "data/record_op_hooks.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/wizard_launcher.h"
@@ -24,14 +25,21 @@
 #include "engine/windows/login_form.h"
 #include "exchange/database_import.h"
 #include "formula/formula_services.h"
+#include "formula/windows/formula_launchers.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
+#include "records/record_window_pool.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
 #include "net/net_messages.h"
+#include "platform/ui/window.h"
+#include "render/field_events.h"
+#include "render/form_host.h"
+#include "render/grid_cell_edit.h"
+#include "render/record_confirm.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
 #include "startup/message_box.h"
@@ -127,6 +135,24 @@ void InstallDataCalls()
     h.EditRule = EditRule;
     h.FindResultText = FindResultText;
     InstallDataHooks(h);
+    RecordOpHooks ops = RecordOpCalls();
+    ops.CheckRecordBeforeSave = [](RecordData& record) {
+        return CheckRecordBeforeSave(MainFormHost(), record);
+    };
+    ops.FieldOnChange = [](RecordData& record, int32_t fieldID) {
+        if (FormHost* host = MainFormHost())
+            FieldOnChange(*host, record, fieldID, QString());
+    };
+    ops.RunAction = [](const QString& script, RecordData* record, QString& context) {
+        FormHost* host = MainFormHost();
+        RunAction(script, record, host && host->HostWindow() ? host->HostWindow()->Widget() : nullptr,
+                  context);
+    };
+    InstallRecordOpHooks(ops);
+    GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
+        if (host)
+            FieldOnChange(*host, record, fieldID, QString());
+    };
     InstallFormulaHost();
     FormulaServices host = Services();
     host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
@@ -148,4 +174,6 @@ void InstallAllHooks()
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
+    InstallRecordWindowLaunchers();
+    InstallFormulaLaunchers();
 }

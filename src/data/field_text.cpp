@@ -7,7 +7,7 @@
 #include "engine/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
-#include "engine/record_sort.h"
+#include "data/record_sorting.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/stored_files.h"

@@ -12,14 +12,6 @@ QString GetRecordTitle(const RecordData&)
 
 #include "data/record_links.h"
 
-bool GetLinkedRecIds(const RecordData&, int32_t, std::vector<int32_t>& ids, int32_t& relatedForm)
-{
-    ReportEvent(QStringLiteral("GetLinkedRecIds is not available yet"), QStringLiteral("warning"));
-    ids.clear();
-    relatedForm = 0;
-    return false;
-}
-
 int32_t FindRecordInRoot(const RecordData&)
 {
     ReportEvent(QStringLiteral("FindRecordInRoot is not available yet"), QStringLiteral("warning"));
@@ -36,15 +28,6 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-bool CheckRecordBeforeSave(RecordData&)
-{
-    NotYet("CheckRecordBeforeSave");
-    return false;
-}
-void FieldOnChange(RecordData&, int32_t)
-{
-    NotYet("FieldOnChange");
-}
 bool MoveRecords(std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t&)
 {
     NotYet("MoveRecords");
@@ -69,6 +52,11 @@ bool AskNewRoot(int32_t, bool)
 {
     NotYet("AskNewRoot");
     return false;
+}
+RecordData NewRecord(int32_t, int32_t, int32_t, bool, bool, const QString&, bool)
+{
+    NotYet("NewRecord");
+    return RecordData();
 }
 bool DeleteCurrentRoot()
 {

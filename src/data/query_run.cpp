@@ -3,7 +3,7 @@
 #include "data/data_hooks.h"
 #include "data/field_text.h"
 #include "data/record_select.h"
-#include "engine/record_sort.h"
+#include "data/record_sorting.h"
 #include "engine/record_store.h"
 #include "common/number_text.h"
 #include "formula/value_format.h"

@@ -27,6 +27,9 @@ bool MoveRoot(int32_t& rootID, int32_t& targetID, int16_t position, int32_t user
 int32_t NewRoot(int32_t parentID, int32_t userIndex, int32_t templateID, QString& name, bool& noShow,
                 QString& icon);
 bool AskNewRoot(int32_t parentID, bool noShow);
+// The new record; an empty record (ID 0 or -1) when nothing was created.
+RecordData NewRecord(int32_t rootID, int32_t formID, int32_t userIndex, bool silent, bool hidden,
+                     const QString& presets, bool inWindow);
 bool DeleteCurrentRoot();
 void EmptyRecycleBin();
 void SortRootRecords(const QString& sort, bool showProgress);

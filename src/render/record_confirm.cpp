@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
+#include "data/field_checks.h"
 #include "dialogs/safe_focus.h"
 #include "engine/form_lookups.h"
 #include "engine/record_cache.h"
@@ -146,9 +147,7 @@ bool CheckRecordBeforeSave(FormHost* host, RecordData& record)
         const ElementDef& e = form.Elements[static_cast<size_t>(i)];
         int16_t kind = -1, control = -1;
         FindElementIndexes(e.ID, form, kind, control);
-        if (GetParLong(e.Params, QStringLiteral("sys_unique")) > 0 &&
-            GetPar(s.UniqueViolations, QStringLiteral("%1.%2").arg(record.ID).arg(e.ID)) ==
-                QStringLiteral("1")) {
+        if (GetParLong(e.Params, QStringLiteral("sys_unique")) > 0 && HasUniqueViolation(record.ID, e.ID)) {
             s.FailedElementID = e.ID;
             message = ReplaceStar(GetText(5330, 1), e.Name);
         }

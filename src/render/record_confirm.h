@@ -28,9 +28,6 @@ bool RunOnAdd(int32_t formIndex, const QString& type);
 struct RecordConfirmState {
     // The field that failed the last check, -1 none.
     int32_t FailedElementID = -1;
-    // "record.field" -> "1" while the field holds a value another record has (kept by the
-    // field change handling).
-    QString UniqueViolations;
 };
 RecordConfirmState& RecordConfirm();
 void ResetRecordConfirm();

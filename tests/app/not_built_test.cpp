@@ -74,27 +74,10 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"BuildDefaultReportStyles", [] { return BuildDefaultReportStyles(), true; }},
         {"MoveFormTextLists", [] { return MoveFormTextLists(), true; }},
         {"UpgradeReportStyles", [] { return UpgradeReportStyles(), true; }},
-        {"GetRelatedRecordsText",
-         [&] { return GetRelatedRecordsText(record, 3, QString(), false, 0, 0, false).isEmpty(); }},
-        {"SortRecs",
-         [] {
-             std::vector<int32_t> ids{5, 4, 3};
-             std::vector<int32_t> order;
-             bool progress = false;
-             SortRecs(ids, 3, QStringLiteral("1;2;0"), order, progress);
-             // Unsorted: the collected order stands.
-             return order == std::vector<int32_t>{0, 1, 2};
-         }},
         {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
-        {"GetLinkedRecIds",
-         [&] {
-             std::vector<int32_t> ids{1};
-             int32_t form = 9;
-             return !GetLinkedRecIds(record, 4, ids, form) && ids.empty() && form == 0;
-         }},
         {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
         // actions
         {"RunActionStr",

@@ -170,8 +170,7 @@ TEST_F(BuiltinTest, StubbedHostsWarnAtEveryCall)
         if (kind == QLatin1String("warning") && text.contains(QLatin1String("not available")))
             ++warnings;
     };
-    for (const char* text :
-         {"LinkCount(3)", "LinkCalc(3,5,0)", "Var(1)", "VarCount(1)", "VarCalc(1,1,5,0)"}) {
+    for (const char* text : {"Var(1)", "VarCount(1)", "VarCalc(1,1,5,0)"}) {
         SCOPED_TRACE(text);
         warnings = 0;
         for (int i = 0; i < 3; ++i)

@@ -6,6 +6,8 @@
 #include "common/number_text_helpers.h"
 #include "render/grid_cell_edit.h"
 #include "render/record_confirm.h"
+
+#include "data/field_checks.h"
 #include "startup/text_table.h"
 
 #include <QDate>
@@ -118,13 +120,14 @@ TEST_F(RecordConfirmTest, UniqueAndMandatoryFieldsDecideWhetherTheRecordIsLeft)
         SCOPED_TRACE(c.name);
         ResetModelState();
         ResetRecordConfirm();
+        ResetFieldCheckState();
         shown.clear();
         const int32_t fi = formtest::AddForm(
             {El(1, 2, "A", 0, 0, 1200, 300, c.parsA), El(2, 2, "B", 0, 400, 1200, 300, c.parsB)});
         RecordData r = Changed(fi);
         r.Changed = c.changed;
         if (c.violation)
-            SetPar(RecordConfirm().UniqueViolations, "40.1", "1");
+            SetPar(FieldCheckModule().UniqueViolations, "40.1", "1");
         EXPECT_EQ(CheckRecordBeforeSave(nullptr, r), c.passes);
         EXPECT_EQ(shown, c.messages);
         if (c.changed) {

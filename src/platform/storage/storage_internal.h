@@ -90,6 +90,8 @@ void RemoveDatabaseFiles(const QString& path);
 sqlite3* OpenDatabase();
 int32_t OpenLayout();
 void SetLastError(const QString& text);
+// The bytes of one value of a record body; empty when absent or when the body is damaged.
+QByteArray StoredRecordValue(const QByteArray& body, int32_t fieldID);
 // True while a StorageBatch is open.
 bool BatchOpen();
 

@@ -414,6 +414,11 @@ bool SchemaIsOurs(sqlite3* db, bool& readable)
 
 }  // namespace
 
+QByteArray StoredRecordValue(const QByteArray& body, int32_t fieldID)
+{
+    return RecordValue(body, fieldID);
+}
+
 bool Exec(sqlite3* db, const char* sql)
 {
     return db != nullptr && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -1,0 +1,239 @@
+#include "data/record_sorting.h"
+
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "common/sort_keys.h"
+#include "common/sort_tables.h"
+#include "data/field_text.h"
+#include "data/record_relations.h"
+#include "data/template_fill.h"
+#include "data/value_prompts.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/record_fields.h"
+#include "engine/record_sort.h"
+#include "engine/record_store.h"
+#include "platform/storage/storage_sort.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_services.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int32_t RoundedLong(const QString& text)
+{
+    const double v = std::nearbyint(ValD(text));
+    return v > 2147483647.0 || v < -2147483648.0 ? 0 : static_cast<int32_t>(v);
+}
+
+void IdentityOrder(std::vector<int32_t>& order, int32_t count)
+{
+    order.assign(static_cast<size_t>(std::max(count, 0)) + 1, 0);
+    for (int32_t i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+}
+
+// The record title (-2) sorts as the form's title field, whoever sorts: so the library can
+// sort by it, and both give one order.
+SortSpec TitleFieldsNamed(SortSpec spec)
+{
+    const int32_t formIndex = GetFormIndex(spec.FormID);
+    for (int k = 0; k < spec.Count && formIndex >= 0; ++k)
+        if (spec.Fields[static_cast<size_t>(k)] == -2)
+            spec.Fields[static_cast<size_t>(k)] = Model().Forms[formIndex].TitleFieldID;
+    return spec;
+}
+
+// The library reads the stored value; the key is what the program's sort makes of it.
+void InstallLibraryKeyMaker()
+{
+    if (StorageSortKeyMakerSet())
+        return;
+    SetStorageSortKeyMaker(
+        [](int32_t recordForm, int32_t sortForm, int32_t fieldID, int16_t, const QString& value) {
+            RecordData record;
+            record.ID = 0;
+            record.FormID = recordForm;
+            PutFieldData(record, fieldID, value, -1);
+            return RecordSortKey(sortForm, fieldID, record);
+        });
+}
+
+// The library sorts on stored values; fields it cannot compare leave it to the program.
+bool LibrarySort(const SortSpec& spec, int16_t formIndex, std::vector<int32_t>& ids, int32_t count,
+                 std::vector<int32_t>& order)
+{
+    QString description =
+        QString::number(spec.FormID) + QLatin1Char(';') + QString::number(spec.Count) + QLatin1Char(';');
+    for (int k = 0; k < spec.Count; ++k) {
+        const int32_t field = spec.Fields[static_cast<size_t>(k)];
+        if (field < 0 || IsDerivedType(formIndex, field))
+            return false;
+        description += QString::number(field) + QLatin1Char(';') +
+                       QString::number(GetSortMode(formIndex, field)) + QLatin1Char(';') +
+                       (spec.Descending[static_cast<size_t>(k)] ? QLatin1Char('1') : QLatin1Char('0')) +
+                       QLatin1Char(';');
+    }
+    InstallLibraryKeyMaker();
+    return ffSortRecs(description, ids, count, order);
+}
+
+void ProgramSort(const SortSpec& spec, std::vector<int32_t>& ids, int32_t count, std::vector<int32_t>& order,
+                 bool showProgress)
+{
+    std::vector<QStringList> keys(static_cast<size_t>(spec.Count) + 1);
+    for (auto& column : keys)
+        column.reserve(count);
+    for (int32_t r = 0; r < count; ++r) {
+        const int32_t id = ids[static_cast<size_t>(r)];
+        RecordData record;
+        neLoadZqRec(id, record, false, false);
+        for (int k = 0; k < spec.Count; ++k)
+            keys[static_cast<size_t>(k)]
+                << RecordSortKey(spec.FormID, spec.Fields[static_cast<size_t>(k)], record);
+        keys[static_cast<size_t>(spec.Count)] << QString::number(id);
+        if (showProgress)
+            StartupCalls().ShowProgress(QString::number(70 * r / count), QString(), false);
+    }
+    std::vector<bool> descending(static_cast<size_t>(spec.Count) + 1, false);
+    for (int k = 0; k < spec.Count; ++k)
+        descending[static_cast<size_t>(k)] = spec.Descending[static_cast<size_t>(k)];
+    SortRowsMultiKey(keys, count, order, spec.Count + 1, descending);
+}
+
+}  // namespace
+
+SortSpec ParseSortSpec(const QString& sort)
+{
+    SortSpec spec;
+    const double whole = ValD(sort);
+    if (!sort.isEmpty() && sort == QString::number(static_cast<int64_t>(whole)) &&
+        whole == std::floor(whole)) {
+        spec.FormID = static_cast<int32_t>(whole);
+        const int32_t index = GetFormIndex(spec.FormID);
+        spec.Count = 1;
+        spec.Fields[0] = index >= 0 ? Model().Forms[index].TitleFieldID : 0;
+        return spec;
+    }
+    if (sort.isEmpty())
+        return spec;
+    const QStringList items = sort.split(QLatin1Char(';'));
+    spec.FormID = RoundedLong(items[0]);
+    const int n = std::min<int>(static_cast<int>(items.size()) - 1, kMaxSortLevels);
+    for (int k = 0; k < n; ++k) {
+        const QString& item = items[k + 1];
+        spec.Fields[static_cast<size_t>(k)] = RoundedLong(item);
+        spec.Descending[static_cast<size_t>(k)] = item.contains(QLatin1Char('z'));
+    }
+    spec.Count = static_cast<int16_t>(n);
+    return spec;
+}
+
+void SortRecsInProgram(std::vector<int32_t>& ids, int32_t count, const QString& sort,
+                       std::vector<int32_t>& order)
+{
+    count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
+    IdentityOrder(order, count);
+    const SortSpec spec = TitleFieldsNamed(ParseSortSpec(sort));
+    if (FormExists(spec.FormID) && spec.Count > 0 && count >= 2)
+        ProgramSort(spec, ids, count, order, false);
+}
+
+QString RecordSortKey(int32_t formID, int32_t fieldID, RecordData& record)
+{
+    if (record.FormID != formID && fieldID >= 0)
+        return QStringLiteral("-");
+    const int32_t formIndex = GetFormIndex(formID);
+    const int16_t kind = formIndex >= 0 ? FieldSortKind(static_cast<int16_t>(formIndex), fieldID) : kSortText;
+    // The value form keeps only the numeric part of a text, and gives dates and times as
+    // serial numbers the date and time keys cannot read: only numbers sort by it. Texts,
+    // dates and times sort by their unformatted text.
+    const bool number = kind == kSortNumber;
+    return MakeSortKey(GetFieldText(record, fieldID, number, !number, QString()), kind);
+}
+
+void SortRecs(std::vector<int32_t>& ids, int32_t count, const QString& sort, std::vector<int32_t>& order,
+              bool& showProgress)
+{
+    count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
+    IdentityOrder(order, count);
+    const SortSpec spec = TitleFieldsNamed(ParseSortSpec(sort));
+    if (!FormExists(spec.FormID) || spec.Count == 0 || count > kMaxSortedRecords || count < 2)
+        return;
+    const auto formIndex = static_cast<int16_t>(GetFormIndex(spec.FormID));
+    if (count > kProgramSortLimit && LibrarySort(spec, formIndex, ids, count, order))
+        return;
+    ProgramSort(spec, ids, count, order, showProgress);
+}
+
+QString GetRelatedRecordsText(RecordData& record, int32_t relatedFormID, const QString& tableOptions,
+                              bool plainList, int32_t fieldID, int32_t relationNumber, bool valueForm)
+{
+    const int32_t formIndex = GetFormIndex(relatedFormID);
+    if (fieldID == -1)
+        fieldID = formIndex >= 0 ? Model().Forms[formIndex].TitleFieldID : 0;
+    int32_t count = 0;
+    std::vector<int32_t> ids;
+    std::vector<int32_t> order;
+    GetLinkedRecIdsSorted(record, relatedFormID, count, ids, GetPar(tableOptions, QStringLiteral("ts_sort")),
+                          order, relationNumber);
+    if (count < 1)
+        return QString();
+
+    std::vector<RecordData> linked(static_cast<size_t>(count));
+    QString text;
+    QSet<QString> items;
+    for (int32_t i = 0; i < count; ++i) {
+        RecordData& r = linked[static_cast<size_t>(i)];
+        neLoadZqRec(ids[static_cast<size_t>(order[static_cast<size_t>(i)])], r, false, false);
+        const QString item = GetFieldText(r, fieldID, valueForm, false, QString());
+        // A text is left out only when it is already a whole item of the list.
+        if (item.isEmpty() || items.contains(item))
+            continue;
+        items.insert(item);
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        text += item;
+    }
+    const int32_t columns = GetParLong(tableOptions, QStringLiteral("ts_col_n"));
+    if (plainList || columns <= 0)
+        return text;
+
+    int32_t first = 0;
+    int32_t last = count - 1;
+    if (GetParLong(tableOptions, QStringLiteral("ts_recint")) == 1) {
+        first = RoundedLong(
+            FillTemplateText(GetPar(tableOptions, QStringLiteral("ts_recint0")), record, nullptr, false));
+        last = RoundedLong(
+            FillTemplateText(GetPar(tableOptions, QStringLiteral("ts_recint1")), record, nullptr, false));
+        first = std::clamp(first, 0, count - 1);
+        last = std::clamp(last, first, count - 1);
+    }
+    const QChar sep(8);
+    text += sep + QStringLiteral("table_data") + sep + QString::number(last - first + 1) + sep +
+            QString::number(columns);
+    for (int32_t c = 0; c < columns; ++c) {
+        const int32_t field = GetParLong(tableOptions, QStringLiteral("ts_col_id") + QString::number(c));
+        const QString width = GetPar(tableOptions, QStringLiteral("ts_col_width") + QString::number(field));
+        text += sep + QString::number(ValD(width, false));
+        const bool image = formIndex >= 0 && field > 0 &&
+                           GetElementDef(field, Model().Forms[formIndex]).Kind == 0 &&
+                           GetElementIndex(field, Model().Forms[formIndex]) >= 0;
+        for (int32_t row = first; row <= last; ++row) {
+            RecordData& r = linked[static_cast<size_t>(row)];
+            text += sep;
+            if (field == -1)
+                text += QString::number(row + 1);
+            else if (image)
+                text += QStringLiteral("{IMAGE}") + EncodeText(zqGetData(r, field));
+            else
+                text += GetFieldText(r, field, valueForm, false, QString());
+        }
+    }
+    return text;
+}

@@ -1,0 +1,86 @@
+#include "formula/windows/formula_launchers.h"
+
+#include "common/number_text.h"
+#include "common/number_text_helpers.h"
+#include "engine/math_value.h"
+#include "engine/users_login.h"
+#include "formula/compiled_formula.h"
+#include "formula/formula_check.h"
+#include "formula/formula_editing.h"
+#include "net/network_state.h"
+#include "platform/vb/module_reset.h"
+#include "platform/vb/vb_number.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+namespace {
+
+FormulaEditorWindowHooks DefaultEditorHooks()
+{
+    FormulaEditorWindowHooks h;
+    h.Visible = FormulaEditorVisible;
+    h.Caption = FormulaEditorCaption;
+    h.Run = RunFormulaEditor;
+    return h;
+}
+FormulaEditorWindowHooks g_editor = DefaultEditorHooks();
+
+}  // namespace
+
+FormulaEditorWindowHooks& FormulaEditorWindowCalls()
+{
+    return g_editor;
+}
+void ResetFormulaEditorWindowHooks()
+{
+    g_editor = DefaultEditorHooks();
+}
+
+QString EditFormula(const QString& text, int16_t mode, int32_t formIndex, const QString& fieldId,
+                    const QString& code)
+{
+    if (!IsNotNetworked(false))
+        return text;
+    if (!CheckFullAccess(true))
+        return text;
+    if (g_editor.Visible()) {
+        ShowMessage(ReplaceStar(GetText(585, 0), g_editor.Caption()), kMsgExclamation, QString());
+        return text;
+    }
+    FormulaEditorRequest request;
+    request.Text = text;
+    request.FieldID = fieldId;
+    request.FormIndex = formIndex;
+    request.Mode = mode;
+    request.Code = code;
+    const std::optional<QString> edited = g_editor.Run(request);
+    if (!edited)
+        return text;
+    // The editor may have closed the database (a script of its own).
+    if (Globals().NoDatabase)
+        return QString();
+    CompiledFormula compiled;
+    CheckFormula(GetMathSourceText(*edited), compiled);
+    return ConstantFormulaText(compiled, *edited);
+}
+
+QString EditValueAsFormula(const QString& text, int16_t mode, int32_t formIndex, const QString& fieldId)
+{
+    if (IsMathField(text))
+        return EditFormula(text, mode, formIndex, fieldId, QString());
+    const QString number = ExtractNumber(vb::CStr(ValD(text)), false);
+    CompiledFormula compiled;
+    CheckFormula(number, compiled);
+    return EditFormula(MakeMathValue(number, compiled), mode, formIndex, fieldId, QString());
+}
+
+void InstallFormulaLaunchers()
+{
+    FormulaEditingHooks h;
+    h.EditFormula = EditFormula;
+    h.EditValueAsFormula = EditValueAsFormula;
+    InstallFormulaEditingHooks(h);
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetFormulaEditorWindowHooks)

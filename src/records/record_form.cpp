@@ -1,0 +1,489 @@
+#include "records/record_form.h"
+
+#include "common/internal_change.h"
+#include "common/number_text_helpers.h"
+#include "common/param_string.h"
+#include "data/refresh_batch.h"
+#include "engine/access_levels.h"
+#include "engine/element_lookups.h"
+#include "engine/engine_hooks.h"
+#include "engine/form_lookups.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "platform/ui/ui_core.h"
+#include "platform/vb/module_reset.h"
+#include "records/element_events.h"
+#include "render/form_canvas.h"
+#include "render/form_layout.h"
+#include "render/record_show.h"
+#include "render/record_titles.h"
+#include "render/record_confirm.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+#include <algorithm>
+
+namespace {
+
+RecordFormState g_state;
+
+RecordFormHooks DefaultRecordFormHooks()
+{
+    RecordFormHooks h;
+    h.RunOnConfirm = [](RecordData& record, FormHost& host, const QString& isOk) {
+        return RunOnConfirm(record, &host, isOk);
+    };
+    h.CheckRecordBeforeSave = [](FormHost& host, RecordData& record) {
+        return CheckRecordBeforeSave(&host, record);
+    };
+    h.FlushRefreshBatch = FlushRefreshBatch;
+    return h;
+}
+RecordFormHooks g_hooks = DefaultRecordFormHooks();
+
+constexpr double kButtonsHeight = 600;
+constexpr double kButtonWidth = 1300;
+constexpr double kButtonHeight = 400;
+
+double Pixel()
+{
+    return Globals().TwipsY;
+}
+
+}  // namespace
+
+RecordFormState& RecordForms()
+{
+    return g_state;
+}
+void ResetRecordForms()
+{
+    g_state = RecordFormState{};
+}
+RecordFormHooks& RecordFormCalls()
+{
+    return g_hooks;
+}
+void ResetRecordFormHooks()
+{
+    g_hooks = DefaultRecordFormHooks();
+}
+
+RecordFormHost::RecordFormHost(RecordForm& window)
+    : FormHost(&window, FormHostKind::RecordWindow), m_window(window)
+{}
+RecordData& RecordFormHost::ShownRecord()
+{
+    return m_window.Record();
+}
+void RecordFormHost::FormScrolled()
+{
+    SetFormCanvas(*this, false);
+}
+
+RecordForm::RecordForm() : ui::Window(QStringLiteral("RecordForm"))
+{
+    m_record.ID = -1;
+    NoRecPic.SetVisible(false);
+    NoRecLab.SetAlignment(2);
+    NoRecLab.SetWordWrap(true);
+    for (int i = 0; i < 4; ++i) {
+        NavButt(i).SetCaption(QStringList{"|<", "<", ">", ">|"}[i]);
+        NavButt(i).Click = [this, i] { frNavRecords(i); };
+    }
+    OkButt.SetDefault(true);
+    OkButt.Click = [this] { CloseOk(QStringLiteral("1")); };
+    CancelButt.Click = [this] { CancelButt_Click(); };
+    CheckDBTimer.SetInterval(100);
+    CheckDBTimer.Timer = [this] {
+        if (Globals().NoDatabase)
+            Unload();
+    };
+    CheckDBTimer.SetEnabled(true);
+    Host.HScroll1.Change = [this] { SetFormCanvas(Host, false); };
+    Host.VScroll1.Change = [this] { SetFormCanvas(Host, false); };
+    RouteElementEvents(Host, [this]() -> RecordData& { return m_record; });
+}
+
+RecordForm::~RecordForm()
+{
+    // A window that goes while holding a record lets go of it unsaved: its checks cannot run.
+    ReleaseRecord(true);
+    if (g_state.ActiveRecordHost == this)
+        g_state.ActiveRecordHost = nullptr;
+}
+
+ui::CommandButton& RecordForm::NavButt(int i)
+{
+    ui::CommandButton* b[] = {&NavButt0, &NavButt1, &NavButt2, &NavButt3};
+    return *b[std::clamp(i, 0, 3)];
+}
+
+void RecordForm::Form_Load()
+{
+    ButtonsPic.Move(0, 0, ui::ScreenWidth(), kButtonsHeight);
+    ButtonsPic.SetBorderStyle(0);
+    Host.FormsSwitch.SetWidth(ui::ScreenWidth());
+    ButtonsPic.SetAutoRedraw(true);
+    ButtonsPic.Line(0, Pixel(), ui::ScreenWidth(), Pixel(), ui::vbButtonShadow);
+    ButtonsPic.Line(0, 0, ui::ScreenWidth(), 0, ui::vb3DDKShadow);
+    NavPic.SetBorderStyle(0);
+    NavPic.Move(100, 100, 4 * 450 + 1200, kButtonHeight);
+    for (int i = 0; i < 4; ++i)
+        NavButt(i).Move(i * 450, 0, 420, kButtonHeight);
+    RecLab.Move(4 * 450 + 100, 60, 1100, kButtonHeight - 60);
+    OkButt.Move(0, 100, kButtonWidth, kButtonHeight);
+    CancelButt.Move(0, 100, kButtonWidth, kButtonHeight);
+    CancelButt.SetCaption(GetText(8, 0));
+    NoRecLab.Move(0, 0, 4000, 600);
+}
+
+void RecordForm::Form_Activate()
+{
+    // An activation that arrives after the window was closed again marks nothing.
+    if (!Visible())
+        return;
+    if (IsStatic && PoolFormIndex >= 0)
+        g_state.FormWindowOpen[static_cast<size_t>(PoolFormIndex + 1)] = 1;
+    Form_Resize();
+    if (ExecuteOnRecordSelectAction) {
+        ExecuteOnRecordSelectAction = false;
+        RunOnSelectAction(Host, m_record);
+    }
+}
+
+void RecordForm::Form_Resize()
+{
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    const double px = Pixel();
+    const double backWidth = LimitValue(w - Host.BackPic.Left() - px, 300, 20000);
+    const double backHeight = LimitValue(h - px - ButtonsPic.Height(), 300, 20000);
+    Host.BackPic.Move(0, 0, backWidth, backHeight);
+    NoRecPic.Move(0, 0, w, h);
+    NoRecLab.Move(0, (h - NoRecLab.Height()) / 2, w, NoRecLab.Height());
+    ButtonsPic.Move(0, h - ButtonsPic.Height(), w, ButtonsPic.Height());
+    CancelButt.SetLeft(w - CancelButt.Width() - 100);
+    OkButt.SetLeft(CancelButt.Visible() ? CancelButt.Left() - OkButt.Width() - 100 : CancelButt.Left());
+    ui::HScrollBar& hs = Host.HScroll1;
+    ui::VScrollBar& vs = Host.VScroll1;
+    hs.Move(Host.BackPic.Left(), Host.BackPic.Top() + backHeight - hs.Height(),
+            std::max(0.0, backWidth - (vs.Visible() ? vs.Width() : 0)), hs.Height());
+    vs.Move(Host.BackPic.Left() + backWidth - vs.Width(), Host.BackPic.Top(), vs.Width(),
+            std::max(0.0, backHeight - (hs.Visible() ? hs.Height() : 0)));
+    if (Host.FormFormI >= 0) {
+        SetFormCanvas(Host, false);
+        StoreWindowPlacement();
+    }
+}
+
+void RecordForm::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    // The close box never unloads the window; it answers as the buttons would.
+    if (unloadMode != ui::vbFormControlMenu)
+        return;
+    cancel = 1;
+    if (CancelButt.Visible())
+        CancelButt_Click();
+    else
+        CloseOk(QStringLiteral("0"));
+}
+
+void RecordForm::Form_Unload(int&)
+{
+    ReleaseRecord(true);
+    if (IsStatic && PoolFormIndex >= 0)
+        g_state.FormWindowOpen[static_cast<size_t>(PoolFormIndex + 1)] = 0;
+    // A later use prepares the form again on fresh controls.
+    FormInited = false;
+}
+
+bool RecordForm::StartShowing(const std::vector<int32_t>& ids, int16_t mode)
+{
+    if (!FormInited) {
+        Host.FormFormI = -1;
+        FormInited = true;
+    }
+    ReleaseRecord(true);
+    m_ids = ids;
+    m_mode = mode;
+    m_position = 0;
+    NavPic.SetVisible(ids.size() > 1);
+    return true;
+}
+
+bool RecordForm::InitRecsEdit(const std::vector<int32_t>& ids, int32_t startID)
+{
+    if (ids.empty())
+        return false;
+    OkButt.SetCaption(GetText(20, 3));
+    CancelButt.SetVisible(GetParLong(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel")) == 1);
+    StartShowing(ids, kExistingRecords);
+    if (!IsRecAvailable(ids[0]))
+        return false;
+    const auto found = std::find(ids.begin(), ids.end(), startID);
+    const int start = found == ids.end() ? 0 : static_cast<int>(found - ids.begin());
+    const int n = static_cast<int>(ids.size());
+    bool shown = false;
+    // A record that another record window holds is passed over for the next one.
+    for (int k = 0; k < n && !shown; ++k) {
+        ShowRecordAt((start + k) % n);
+        shown = m_record.ID > 0;
+    }
+    if (!shown) {
+        ShowMessage(GetText(2995, n == 1 ? 1 : 2), kMsgExclamation, QString());
+        return false;
+    }
+    g_hooks.FlushRefreshBatch();
+    return true;
+}
+
+bool RecordForm::InitNewRec(int32_t recordID)
+{
+    OkButt.SetCaption(GetText(3, 0));
+    CancelButt.SetVisible(true);
+    StartShowing({recordID}, kNewRecord);
+    g_state.RecordWindowCancelled = false;
+    ShowRecordAt(0);
+    if (m_record.ID > 0) {
+        const ModelState& m = Model();
+        if (m.UserIndexNow >= 0 && static_cast<size_t>(m.UserIndexNow) < m.Users.size())
+            SetFieldData(m_record, -300000, QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID),
+                         false, false);
+    }
+    g_hooks.FlushRefreshBatch();
+    return true;
+}
+
+bool RecordForm::HeldByOtherWindow(const RecordData& record) const
+{
+    if (record.CacheIndex < 0)
+        return false;
+    const RecordCacheState& c = RecordCacheModule();
+    if (static_cast<size_t>(record.CacheIndex) >= c.RecordCache.size())
+        return false;
+    const RecordCacheHost* owner = c.RecordCache[static_cast<size_t>(record.CacheIndex)].Owner;
+    return owner != nullptr && owner != SplashHost() && owner != this;
+}
+
+void RecordForm::ReleaseRecord(bool noSave)
+{
+    if (m_record.CacheIndex >= 0)
+        RecordCacheRelease(m_record, false, noSave);
+    m_record = RecordData();
+    m_record.ID = -1;
+}
+
+bool RecordForm::ShowRecordAt(int i)
+{
+    if (i < 0 || i >= static_cast<int>(m_ids.size())) {
+        MessageBoxes().Beep();
+        return false;
+    }
+    if (m_record.ID > 0) {
+        const bool left = CancelButt.Visible() ? RecordEditEnd() : SaveRec(true, false);
+        if (!left)
+            return false;
+    }
+    const int32_t id = m_ids[static_cast<size_t>(i)];
+    m_record = RecordData();
+    neLoadZqRec(id, m_record, false, false);
+    if (HeldByOtherWindow(m_record)) {
+        NoRecLab.SetCaption(ReplaceStar(GetText(2995, 0), GetRecordTitle(m_record)));
+        SetNoRecord(true);
+        SetCaption(QStringLiteral("-"));
+        m_record = RecordData();
+        m_record.ID = -1;
+    } else {
+        RecordCacheGet(m_record, this);
+        if (GetRecordAccessLevelByID(m_record.ID, false, -1) == 2)
+            EngineCalls().BeginRecordsChange(QString::number(m_record.ID));
+        SetNoRecord(false);
+        m_snapshot = RecordTarget(m_record);
+        m_snapshot.CacheIndex = -1;
+        m_snapshot.CacheSlot = -1;
+        const ModelState& m = Model();
+        const int32_t formIndex = GetFormIndex(m_record.FormID);
+        if (formIndex >= 0 && (Host.FormFormI < 0 || m.Forms[Host.FormFormI].ID != m_record.FormID)) {
+            frSet(Host, formIndex, false);
+            SizeAndPlace(static_cast<int16_t>(formIndex));
+            StoreWindowPlacement();
+        }
+        g_state.ActiveRecordHost = this;
+        Host.FormRecordID = m_record.ID;
+        QString caption = (formIndex >= 0 ? m.Forms[formIndex].Name : QString()) + QStringLiteral(": ") +
+                          GetRecordTitle(m_record);
+        if (!CanEditRecord(m_record, true))
+            caption = GetText(92, 0) + QStringLiteral(": ") + caption;
+        SetCaption(caption);
+        Host.FormOldValsParSS.clear();
+        InternalChangeScope quiet;
+        UpdateRecordDisplay(Host, m_record);
+    }
+    m_position = static_cast<int16_t>(i);
+    UpdateNavigation();
+    if (Visible())
+        RunOnSelectAction(Host, m_record);
+    else
+        ExecuteOnRecordSelectAction = true;
+    return true;
+}
+
+void RecordForm::UpdateNavigation()
+{
+    const int last = static_cast<int>(m_ids.size()) - 1;
+    NavButt(0).SetEnabled(m_position >= 1);
+    NavButt(1).SetEnabled(m_position >= 1);
+    NavButt(2).SetEnabled(m_position < last);
+    NavButt(3).SetEnabled(m_position < last);
+    RecLab.SetCaption(QString::number(m_position + 1) + QStringLiteral("/") + QString::number(m_ids.size()));
+}
+
+void RecordForm::SizeAndPlace(int16_t formIndex)
+{
+    if (formIndex < 0 || formIndex > 256)
+        return;
+    const RecordWindowPlace& p = g_state.RecordWindowPlacement[static_cast<size_t>(formIndex)];
+    if (p.Top > 0) {
+        Move(p.Left + 500, p.Top + 500, p.Width, p.Height);
+        return;
+    }
+    const FormDef& form = Model().Forms[formIndex];
+    const double sheetBar = form.SheetCount >= 2 ? Host.FormsSwitch.Height() : 0;
+    const double width = LimitValue(form.Width + 1000.0, 1000, ui::ScreenWidth() - 2000);
+    const double height = LimitValue(form.Height + sheetBar + 2000.0, 1000, ui::ScreenHeight() - 2000);
+    Move((ui::ScreenWidth() - width) / 2, (ui::ScreenHeight() - height) / 2, width, height);
+}
+
+void RecordForm::StoreWindowPlacement()
+{
+    if (Host.FormFormI < 0 || Host.FormFormI > 256)
+        return;
+    RecordWindowPlace& p = g_state.RecordWindowPlacement[static_cast<size_t>(Host.FormFormI)];
+    p.Left = static_cast<int32_t>(Left());
+    p.Top = static_cast<int32_t>(Top());
+    p.Width = static_cast<int32_t>(Width());
+    p.Height = static_cast<int32_t>(Height());
+}
+
+void RecordForm::UpdateFormRecord()
+{
+    ShowRecordAt(m_position);
+}
+
+void RecordForm::frNavRecords(int index)
+{
+    switch (index) {
+    case 0:
+        ShowRecordAt(0);
+        break;
+    case 1:
+        ShowRecordAt(m_position - 1);
+        break;
+    case 2:
+        ShowRecordAt(m_position + 1);
+        break;
+    case 3:
+        ShowRecordAt(static_cast<int>(m_ids.size()) - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool RecordForm::RecordEditEnd()
+{
+    if (m_record.ID <= 0)
+        return true;
+    SpellCheckRecordTexts(Host, m_record);
+    RecordData& cached = RecordTarget(m_record);
+    if (!cached.Changed) {
+        ReleaseRecord(true);
+        return true;
+    }
+    const int32_t answer = ShowMessage(GetText(5410, 0), kMsgYesNoCancel + kMsgQuestion, QString());
+    if (answer == kMsgNo) {
+        // Every field that differs from the values shown first gets its first value back,
+        // the fields added since included.
+        std::vector<int32_t> fields(cached.FieldIDs.begin(), cached.FieldIDs.begin() + cached.FieldCount);
+        for (int32_t k = 0; k < m_snapshot.FieldCount; ++k)
+            if (std::find(fields.begin(), fields.end(), m_snapshot.FieldIDs[static_cast<size_t>(k)]) ==
+                fields.end())
+                fields.push_back(m_snapshot.FieldIDs[static_cast<size_t>(k)]);
+        for (int32_t field : fields) {
+            const QString before = zqGetData(m_snapshot, field);
+            if (zqGetData(m_record, field) != before)
+                SetFieldData(m_record, field, before, false, false);
+        }
+        ReleaseRecord(true);
+        return true;
+    }
+    if (answer == kMsgYes) {
+        if (!g_hooks.CheckRecordBeforeSave(Host, m_record))
+            return false;
+        ReleaseRecord(false);
+        return true;
+    }
+    return false;
+}
+
+bool RecordForm::SaveRec(bool /*askSave*/, bool skipRecordSave)
+{
+    if (m_record.ID <= 0)
+        return true;
+    SpellCheckRecordTexts(Host, m_record);
+    if (!g_hooks.CheckRecordBeforeSave(Host, m_record))
+        return false;
+    ReleaseRecord(skipRecordSave);
+    return true;
+}
+
+void RecordForm::CloseOk(const QString& isOk)
+{
+    CancelButtPressed = false;
+    if (m_record.ID > 0 && !g_hooks.RunOnConfirm(m_record, Host, isOk))
+        return;
+    if (SaveRec(false, false))
+        rfClose();
+}
+
+void RecordForm::CancelButt_Click()
+{
+    CancelButtPressed = true;
+    if (m_record.ID > 0 && !g_hooks.RunOnConfirm(m_record, Host, QStringLiteral("0")))
+        return;
+    if (m_mode == kNewRecord) {
+        ReleaseRecord(true);
+        g_state.RecordWindowCancelled = true;
+        rfClose();
+    } else if (RecordEditEnd()) {
+        rfClose();
+    }
+}
+
+void RecordForm::rfClose()
+{
+    if (IsStatic && PoolFormIndex >= 0)
+        g_state.FormWindowOpen[static_cast<size_t>(PoolFormIndex + 1)] = 0;
+    Hide();
+}
+
+void RecordForm::CloseWindow(bool skipRecordSave)
+{
+    // The window goes in any case, so a record whose checks fail is let go unsaved, and the
+    // form's pooled window is free for the next use.
+    if (!SaveRec(false, skipRecordSave))
+        ReleaseRecord(true);
+    rfClose();
+}
+
+void RecordForm::SetNoRecord(bool isNoRec)
+{
+    Host.BackPic.SetVisible(!isNoRec);
+    NoRecPic.SetVisible(isNoRec);
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordForms)
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordFormHooks)

@@ -1,0 +1,56 @@
+#include "render/field_events.h"
+
+#include "actions/action_executor.h"
+#include "common/param_string.h"
+#include "data/field_checks.h"
+#include "engine/database_defaults.h"
+#include "engine/form_lookups.h"
+#include "common/number_text.h"
+#include "render/element_fill.h"
+#include "render/render_hooks.h"
+#include "platform/ui/window.h"
+
+#include <cmath>
+
+namespace {
+
+QWidget* HostWidget(FormHost& host)
+{
+    return host.HostWindow() ? host.HostWindow()->Widget() : nullptr;
+}
+
+}  // namespace
+
+void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QString& context)
+{
+    const int32_t formIndex = GetFormIndex(record.FormID);
+    if (formIndex < 0)
+        return;
+    FormDef& form = Model().Forms[formIndex];
+    const ElementDef element = GetElementDef(fieldID, form);
+    CheckFieldUnique(record, element);
+    const QString action = GetPar(element.Params, QStringLiteral("onchange"));
+    if (GetParLong(element.Params, QStringLiteral("onchange_use")) == 1 && IsActionRef(action)) {
+        QString variables = context;
+        SetPar(variables, QStringLiteral("old_value"),
+               GetPar(host.FormOldValsParSS, QString::number(fieldID)));
+        RunAction(action, &record, HostWidget(host), variables);
+        KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
+    }
+    RenderCalls().DrawFormSheetEx(host, record);
+}
+
+bool RunElementOnEvent(FormHost& host, RecordData& record, int16_t elementID, int32_t eventNumber,
+                       const QString& context)
+{
+    if (host.FormFormI < 0 || host.FormFormI >= Model().DatabaseNow.FormCount)
+        return false;
+    const ElementDef element = GetElementDef(elementID, Model().Forms[host.FormFormI]);
+    const QString number = QString::number(eventNumber);
+    if (std::fabs(ValD(GetPar(element.Params, QStringLiteral("onevent_use") + number))) != 1.0)
+        return false;
+    const QString action = GetPar(element.Params, QStringLiteral("onevent") + number);
+    if (IsActionRef(action))
+        RunActionStr(action, &record, HostWidget(host), context);
+    return true;
+}

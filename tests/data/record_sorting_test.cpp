@@ -1,0 +1,230 @@
+#include "relations_fixture.h"
+
+#include "data/record_op_hooks.h"
+#include "data/record_relations.h"
+#include "data/record_sorting.h"
+#include "data/template_fill.h"
+#include "engine/engine_hooks.h"
+#include "engine/record_cache.h"
+#include "platform/storage/storage_sort.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+class SortingTest : public RelationsDbTest {
+protected:
+    std::vector<int32_t> Order(std::vector<int32_t>& ids, const QString& sort)
+    {
+        std::vector<int32_t> order;
+        bool progress = false;
+        SortRecs(ids, static_cast<int32_t>(ids.size()), sort, order, progress);
+        order.resize(ids.size());
+        return order;
+    }
+    QStringList Names(const std::vector<int32_t>& ids, const std::vector<int32_t>& order)
+    {
+        QStringList out;
+        for (int32_t at : order) {
+            RecordData r = Load(ids[static_cast<size_t>(at)]);
+            out << zqGetData(r, kName);
+        }
+        return out;
+    }
+};
+
+TEST_F(SortingTest, SortStringsParse)
+{
+    FormOf(kPeople).TitleFieldID = kBorn;
+    struct Case {
+        const char* text;
+        int32_t form;
+        std::vector<int32_t> fields;
+        std::vector<bool> descending;
+    };
+    const std::vector<Case> cases = {
+        {"7", kPeople, {kBorn}, {false}},
+        {"12;5;7z", 12, {5, 7}, {false, true}},
+        {"12;5;", 12, {5, 0}, {false, false}},
+        {" 7", kPeople, {}, {}},
+        {"", 0, {}, {}},
+        {"3;1z;2;3;4;5;6;7", 3, {1, 2, 3, 4, 5, 6}, {true, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SortSpec spec = ParseSortSpec(QString::fromLatin1(c.text));
+        EXPECT_EQ(spec.FormID, c.form);
+        ASSERT_EQ(spec.Count, static_cast<int16_t>(c.fields.size()));
+        for (size_t k = 0; k < c.fields.size(); ++k) {
+            EXPECT_EQ(spec.Fields[k], c.fields[k]);
+            EXPECT_EQ(spec.Descending[k], c.descending[k]);
+        }
+    }
+    EXPECT_EQ(SortLevelsToString(ParseSortSpec(QStringLiteral("12;5;7z"))), QStringLiteral("12;5;7z"));
+}
+
+TEST_F(SortingTest, ListsThatAreNotSortedKeepTheirOrder)
+{
+    FolderOf({"cid", "ann", "bob"});
+    std::vector<int32_t> ids = folderRecords_;
+    EXPECT_EQ(Order(ids, QStringLiteral("44;1")), (std::vector<int32_t>{0, 1, 2}));
+    std::vector<int32_t> one{ids[0]};
+    EXPECT_EQ(Order(one, QStringLiteral("7;1")), std::vector<int32_t>{0});
+    EXPECT_EQ(Order(ids, QStringLiteral("7")), (std::vector<int32_t>{1, 2, 0}));
+}
+
+TEST_F(SortingTest, TextNumberAndDateFieldsSortByValue)
+{
+    const int32_t folder = FolderOf({});
+    std::vector<int32_t> ids;
+    const std::vector<std::tuple<const char*, const char*, const char*>> rows = {
+        {"b", "10", "2024-03-01"}, {"A", "9", "2023-12-31"}, {"c", "-1", "2024-01-15"}};
+    for (const auto& [name, age, born] : rows)
+        ids.push_back(NewRecord(folder, {{kName, name}, {kAge, age}, {kBorn, born}}));
+    EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;1"))), (QStringList{"A", "b", "c"}));
+    EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;2"))), (QStringList{"c", "A", "b"}));
+    EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;3z"))), (QStringList{"b", "c", "A"}));
+}
+
+TEST_F(SortingTest, RecordsOfAnotherFormSortAsADash)
+{
+    const int32_t folder = FolderOf({});
+    std::vector<int32_t> ids = {NewRecord(folder, {{kName, "zed"}}),
+                                NewRecord(folder, {{kName, "+"}}, kTeams),
+                                NewRecord(folder, {{kName, "abe"}})};
+    std::vector<int32_t> many = ids;
+    for (int i = 0; i < 12; ++i)
+        many.push_back(NewRecord(folder, {{kName, "zzz"}}));
+    // "-" sorts before letters: the team record comes first however long the list.
+    EXPECT_EQ(Order(ids, QStringLiteral("7;1")).front(), 1);
+    EXPECT_EQ(Order(many, QStringLiteral("7;1")).front(), 1);
+}
+
+TEST_F(SortingTest, LongListsGoToTheLibraryShortOnesNot)
+{
+    // The library compares what is stored; a change held in memory only shows who sorted.
+    const int32_t folder = FolderOf({});
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 11; ++i)
+        ids.push_back(NewRecord(folder, {{kName, QStringLiteral("n%1").arg(10 + i)}}));
+    RecordData first = Load(ids[0]);
+    RecordCacheGet(first, SplashHost());
+    PutFieldData(first, kName, QStringLiteral("zz"), -2);
+    std::vector<int32_t> eleven = ids;
+    EXPECT_EQ(Order(eleven, QStringLiteral("7;1z")).back(), 0);
+    std::vector<int32_t> ten(ids.begin(), ids.begin() + 10);
+    EXPECT_EQ(Order(ten, QStringLiteral("7;1z")).front(), 0);
+    RecordCacheRelease(first, false, true);
+}
+
+TEST_F(SortingTest, LibraryAndProgramGiveTheSameOrderOnRandomData)
+{
+    QRandomGenerator random(20261227);
+    const int32_t folder = FolderOf({});
+    std::vector<int32_t> ids;
+    const QStringList words = {"", "a", "A", "b", "ab", "Zed", "zed", "é", "10", "9", "-3", "1.5"};
+    for (int i = 0; i < 60; ++i) {
+        const int form = random.bounded(5) == 0 ? kTeams : kPeople;
+        const QString date = QStringLiteral("20%1-0%2-1%3")
+                                 .arg(random.bounded(10, 30))
+                                 .arg(random.bounded(1, 9))
+                                 .arg(random.bounded(0, 9));
+        ids.push_back(NewRecord(folder,
+                                {{kName, words[random.bounded(static_cast<int>(words.size()))]},
+                                 {kAge, words[random.bounded(static_cast<int>(words.size()))]},
+                                 {kBorn, random.bounded(4) == 0 ? QString() : date}},
+                                form));
+        ids.push_back(ids[static_cast<size_t>(random.bounded(static_cast<int>(ids.size())))]);
+    }
+    const QStringList sorts = {"7;1", "7;1z", "7;2", "7;2z;1", "7;3", "7;3z;2z;1", "7;-2", "9;1;2"};
+    for (const QString& sort : sorts) {
+        SCOPED_TRACE(sort.toStdString());
+        std::vector<int32_t> a = ids, b = ids;
+        std::vector<int32_t> library, program;
+        bool progress = false;
+        SortRecs(a, static_cast<int32_t>(a.size()), sort, library, progress);
+        SortRecsInProgram(b, static_cast<int32_t>(b.size()), sort, program);
+        // Equal rows (the same record twice) may come in either order; their IDs may not.
+        std::vector<int32_t> libraryIds, programIds;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            libraryIds.push_back(ids[static_cast<size_t>(library[i])]);
+            programIds.push_back(ids[static_cast<size_t>(program[i])]);
+        }
+        EXPECT_EQ(libraryIds, programIds);
+    }
+}
+
+class RelatedTextTest : public RelationsDbTest {
+protected:
+    void SetUp() override
+    {
+        RelationsDbTest::SetUp();
+        EngineCalls().RefreshFieldViews = [](RecordData&, int32_t, bool) {};
+    }
+    void TearDown() override
+    {
+        ResetRecordOpHooks();
+        RelationsDbTest::TearDown();
+    }
+    QString TextOf(const std::vector<const char*>& names, const QString& options = QString(),
+                   bool plain = true)
+    {
+        FolderOf({"owner"});
+        owner_ = folderRecords_[0];
+        FolderOf(names, kTeams);
+        RecordData r = Load(owner_);
+        EXPECT_TRUE(
+            ApplyRecRelation(true, r, static_cast<int32_t>(folderRecords_.size()), folderRecords_, 0, true));
+        r = Load(owner_);
+        return GetRelatedRecordsText(r, kTeams, options, plain, -1, 0, false);
+    }
+    int32_t owner_ = 0;
+};
+
+TEST_F(RelatedTextTest, ATextIsLeftOutOnlyWhenItIsAlreadyAWholeItem)
+{
+    // The links keep their order: no sort is given.
+    struct Case {
+        std::vector<const char*> names;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {{"Joanna", "Ann", "Joanna"}, "Joanna, Ann"},
+        {{"Ann", "Joanna", "Ann"}, "Ann, Joanna"},
+        {{"", "Bo", ""}, "Bo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextOf(c.names), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(RelatedTextTest, NoLinkedRecordsGiveAnEmptyText)
+{
+    FolderOf({"owner"});
+    RecordData r = Load(folderRecords_[0]);
+    EXPECT_TRUE(GetRelatedRecordsText(r, kTeams, QString(), true, -1, 0, false).isNull());
+}
+
+TEST_F(RelatedTextTest, TableOfAnIntervalOfRowsSortedByTheList)
+{
+    QString options;
+    SetPar(options, "ts_sort", "9;1");
+    SetPar(options, "ts_col_n", "2");
+    SetPar(options, "ts_col_id0", "-1");
+    SetPar(options, "ts_col_id1", "1");
+    SetPar(options, "ts_col_width1", "1500.5");
+    SetPar(options, "ts_recint", "1");
+    SetPar(options, "ts_recint0", "5");
+    SetPar(options, "ts_recint1", "2");
+    TemplateFills().FillOutputTemplate = [](const QString& text, RecordData&, const ActionContext*, bool) {
+        return text;
+    };
+    const QString text = TextOf({"g", "f", "e", "d", "c", "b", "a"}, options, false);
+    const QChar s(8);
+    EXPECT_EQ(text, QStringLiteral("a, b, c, d, e, f, g") + s + "table_data" + s + "1" + s + "2" + s + "0" +
+                        s + "6" + s + "1500.5" + s + "f");
+    ResetTemplateFillHooks();
+}
+
+}  // namespace

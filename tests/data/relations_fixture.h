@@ -1,0 +1,76 @@
+#pragma once
+// A database file with two forms of text fields and a few folders, for the tests of
+// relations, sorting and field checks.
+#include "engine/record_db_fixture.h"
+
+#include "common/number_text_helpers.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "startup/text_table.h"
+
+#include <initializer_list>
+
+class RelationsDbTest : public RecordDbTest {
+protected:
+    static constexpr int32_t kPeople = 7, kTeams = 9;
+    static constexpr int32_t kName = 1, kAge = 2, kBorn = 3, kTitle = 5;
+
+    void SetUp() override
+    {
+        RecordDbTest::SetUp();
+        LogInUser(20, 2, 3);
+        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        AddForm(kPeople);
+        AddForm(kTeams);
+    }
+
+    static void AddForm(int32_t id)
+    {
+        ModelState& m = Model();
+        FormDef& form = m.Forms[m.DatabaseNow.FormCount++];
+        form.ID = id;
+        form.Name = QStringLiteral("Form %1").arg(id);
+        form.TitleFieldID = kName;
+        const std::vector<std::pair<int32_t, const char*>> els = {{kName, "0"}, {kAge, "5"}, {kBorn, "3"}};
+        for (const auto& [el, type] : els) {
+            ElementDef def;
+            def.ID = el;
+            def.Kind = 2;
+            def.Name = QStringLiteral("Field %1").arg(el);
+            SetPar(def.Params, "ttype", QString::fromLatin1(type));
+            form.Elements.push_back(def);
+        }
+        form.ElementCount = static_cast<int16_t>(form.Elements.size());
+    }
+
+    static FormDef& FormOf(int32_t id) { return Model().Forms[GetFormIndex(id)]; }
+
+    // A folder under parent, listed among its sub-folders, with records of the given names.
+    int32_t FolderOf(const std::vector<const char*>& names, int32_t form = kPeople,
+                     int32_t parent = kTopRootID)
+    {
+        const int32_t id = NewFolder(QString(), parent);
+        RootData up;
+        LoadRootEl(parent, up, 0, true);
+        up.SubRootID[static_cast<size_t>(up.SubRootCount++)] = id;
+        SaveRootEl(parent, up, true);
+        RootData root;
+        LoadRootEl(id, root, 0, true);
+        root.RecordIDs.clear();
+        for (const char* name : names)
+            root.RecordIDs.push_back(NewRecord(id, {{kName, QString::fromUtf8(name)}}, form));
+        root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
+        SaveRootEl(id, root, true);
+        folderRecords_ = root.RecordIDs;
+        return id;
+    }
+
+    static RecordData Load(int32_t id)
+    {
+        RecordData r;
+        neLoadZqRec(id, r, true, false);
+        return r;
+    }
+
+    std::vector<int32_t> folderRecords_;
+};

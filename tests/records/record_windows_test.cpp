@@ -1,0 +1,389 @@
+#include "records/record_show_fixture.h"
+
+#include "dialogs/input_dialog.h"
+#include "engine/database_load.h"
+#include "platform/uitest/ui_driver.h"
+#include "records/record_window_pool.h"
+#include "startup/record_window_calls.h"
+#include "startup/text_table.h"
+
+#include <functional>
+
+using namespace recordtest;
+
+namespace {
+
+class RecordWindowsTest : public RecordShowTest {
+protected:
+    void SetUp() override
+    {
+        RecordShowTest::SetUp();
+        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ResetRecordWindowPool();
+        ResetRecordForms();
+        RecordFormCalls().RunOnConfirm = [this](RecordData&, FormHost&, const QString& isOk) {
+            confirms_ << isOk;
+            return confirmPasses_;
+        };
+        RecordFormCalls().CheckRecordBeforeSave = [this](FormHost&, RecordData&) { return checksPass_; };
+        RecordFormCalls().FlushRefreshBatch = [] {};
+        InstallRecordWindowLaunchers();
+        formID_ = MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400)});
+    }
+    void TearDown() override
+    {
+        ResetRecordWindowPool();
+        ResetRecordFormHooks();
+        ResetRecordWindowHooks();
+        ResetTextTable();
+        RecordShowTest::TearDown();
+    }
+
+    int32_t Rec(const QString& name) { return NewRecord(folder_, {{kText, name}}, formID_); }
+
+    // The window on screen.
+    static RecordForm* Shown()
+    {
+        // The innermost one: windows are listed in the order they were loaded.
+        RecordForm* found = nullptr;
+        for (ui::Window* w : ui::Forms())
+            if (w->Name() == QLatin1String("RecordForm") && w->IsModal())
+                found = static_cast<RecordForm*>(w);
+        return found;
+    }
+    // Opens the records and runs body while their window is up; a window still up after
+    // body gets OK pressed, and one that refuses is hidden so that the test goes on.
+    void OpenAndRun(const std::vector<int32_t>& ids, int32_t start, const QString& size,
+                    const std::function<void(RecordForm&)>& body)
+    {
+        uitest::Later([&] {
+            RecordForm* w = Shown();
+            ASSERT_NE(w, nullptr);
+            body(*w);
+            if (w->Visible() && w->IsModal())
+                uitest::Click(w->OkButt);
+            if (w->Visible() && w->IsModal())
+                w->Hide();
+        });
+        OpenRecordsEditor(nullptr, ids, start, size);
+    }
+    RecordForm* Pooled(int i) { return RecordWindowPool().RecordWindowPool[static_cast<size_t>(i)]; }
+
+    int32_t formID_ = 0;
+    bool confirmPasses_ = true;
+    bool checksPass_ = true;
+    QStringList confirms_;
+};
+
+TEST_F(RecordWindowsTest, OneFormOpenedTwiceUsesItsPooledWindowPreparedOnce)
+{
+    const int32_t a = Rec("Ada");
+    const int32_t b = Rec("Bob");
+    RecordForm* first = nullptr;
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        first = &w;
+        EXPECT_EQ(w.Record().ID, a);
+        EXPECT_EQ(w.Host.SomeText(C(kText)).Text(), "Ada");
+        EXPECT_EQ(RecordForms().FormWindowOpen[static_cast<size_t>(formIndex_ + 1)], 1);
+        EXPECT_FALSE(uitest::Capture(w, "record_window").isEmpty());
+    });
+    EXPECT_EQ(first, Pooled(formIndex_));
+    EXPECT_EQ(RecordForms().FormWindowOpen[static_cast<size_t>(formIndex_ + 1)], 0);
+
+    Render().FormHostNow = nullptr;
+    OpenAndRun({b}, b, QString(), [&](RecordForm& w) {
+        EXPECT_EQ(&w, first);
+        EXPECT_EQ(w.Host.SomeText(C(kText)).Text(), "Bob");
+    });
+    EXPECT_EQ(Render().FormHostNow, nullptr) << "the form was laid out again";
+}
+
+TEST_F(RecordWindowsTest, TheSameFormOpenedFromItsOwnWindowGetsAThrowAwayWindow)
+{
+    const int32_t a = Rec("Ada");
+    const int32_t b = Rec("Bob");
+    RecordForm* inner = nullptr;
+    OpenAndRun({a}, a, QString(), [&](RecordForm& outer) {
+        uitest::Later([&] {
+            inner = Shown();
+            ASSERT_NE(inner, nullptr);
+            EXPECT_EQ(inner->Record().ID, b);
+            EXPECT_FALSE(inner->IsStatic);
+            uitest::Click(inner->OkButt);
+        });
+        OpenRecordsEditor(&outer, {b}, b, QString());
+        EXPECT_NE(inner, &outer);
+        EXPECT_EQ(RecordForms().ActiveRecordHost, &outer);
+    });
+    EXPECT_NE(inner, nullptr);
+    EXPECT_EQ(RecordForms().FormWindowOpen[static_cast<size_t>(formIndex_ + 1)], 0);
+}
+
+TEST_F(RecordWindowsTest, AfterAnotherDatabaseEveryPooledWindowIsPreparedAgain)
+{
+    const int32_t a = Rec("Ada");
+    OpenAndRun({a}, a, QString(), [](RecordForm&) {});
+    DatabaseLoad().RecordWindowsStale = true;
+    Render().FormHostNow = nullptr;
+    OpenAndRun({a}, a, QString(), [](RecordForm&) {});
+    EXPECT_EQ(Render().FormHostNow, &Pooled(formIndex_)->Host);
+    EXPECT_FALSE(DatabaseLoad().RecordWindowsStale);
+}
+
+TEST_F(RecordWindowsTest, TheSizeTextSetsTheWindowsSizeInPixels)
+{
+    const int32_t a = Rec("Ada");
+    OpenAndRun({a}, a, QString(), [](RecordForm&) {});
+    const double keptWidth = Pooled(formIndex_)->Width();
+    const double keptHeight = Pooled(formIndex_)->Height();
+    struct Case {
+        const char* size;
+        double width, height;
+    } cases[] = {
+        {"800/600", 800 * 15, 600 * 15},
+        {"800\\600", 800 * 15, 600 * 15},
+        {" 640 / 480 ", 640 * 15, 480 * 15},
+        {"-5/600", 0, 600 * 15},  // the toolkit keeps a window one pixel wide at least
+        {"800", -1, -1},
+        {"", -1, -1},
+    };
+    for (const Case& c : cases) {
+        double width = 0, height = 0;
+        OpenAndRun({a}, a, QString::fromLatin1(c.size), [&](RecordForm& w) {
+            width = w.Width();
+            height = w.Height();
+        });
+        // A stored place puts the next window further on at the stored size.
+        EXPECT_NEAR(width, c.width < 0 ? keptWidth : c.width, 15) << c.size;
+        EXPECT_NEAR(height, c.height < 0 ? keptHeight : c.height, 15) << c.size;
+        if (c.width >= 0) {
+            // Back to the kept size for the next case.
+            OpenAndRun({a}, a, QStringLiteral("%1/%2").arg(keptWidth / 15).arg(keptHeight / 15),
+                       [](RecordForm&) {});
+        }
+    }
+}
+
+TEST_F(RecordWindowsTest, NothingOpensForAnEmptyListOrAnUnavailableFirstRecord)
+{
+    OpenRecordsEditor(nullptr, {}, 0, QString());
+    EXPECT_EQ(Pooled(0), nullptr);
+    // The record 9999 does not exist: the window of form index 0 is asked, and refuses.
+    OpenRecordsEditor(nullptr, {9999}, 9999, QString());
+    EXPECT_TRUE(RecordWindowPool().RecordWindowInUse[0]);
+    ASSERT_NE(Pooled(0), nullptr);
+    EXPECT_FALSE(Pooled(0)->Visible());
+}
+
+TEST_F(RecordWindowsTest, NavigationFollowsThePositionInTheList)
+{
+    const std::vector<int32_t> ids = {Rec("Ada"), Rec("Bob"), Rec("Cy")};
+    struct Step {
+        int button;  // -1: the start
+        int position;
+        const char* label;
+        bool back, forward;
+    } steps[] = {
+        {-1, 0, "1/3", false, true}, {2, 1, "2/3", true, true},  {3, 2, "3/3", true, false},
+        {1, 1, "2/3", true, true},   {0, 0, "1/3", false, true},
+    };
+    OpenAndRun(ids, 0, QString(), [&](RecordForm& w) {
+        EXPECT_TRUE(w.NavPic.Visible());
+        for (const Step& s : steps) {
+            if (s.button >= 0)
+                uitest::Click(w.NavButt(s.button));
+            EXPECT_EQ(w.Position(), s.position);
+            EXPECT_EQ(w.Record().ID, ids[static_cast<size_t>(s.position)]);
+            EXPECT_EQ(w.RecLab.Caption(), s.label);
+            EXPECT_EQ(w.NavButt(0).Enabled(), s.back);
+            EXPECT_EQ(w.NavButt(1).Enabled(), s.back);
+            EXPECT_EQ(w.NavButt(2).Enabled(), s.forward);
+            EXPECT_EQ(w.NavButt(3).Enabled(), s.forward);
+        }
+    });
+    // A start record that is not in the list starts at the first.
+    OpenAndRun(ids, 424242, QString(), [&](RecordForm& w) { EXPECT_EQ(w.Position(), 0); });
+    OpenAndRun(ids, ids[2], QString(), [&](RecordForm& w) { EXPECT_EQ(w.Position(), 2); });
+}
+
+TEST_F(RecordWindowsTest, ARecordHeldByAnotherRecordWindowIsPassedOver)
+{
+    const int32_t a = Rec("Ada");
+    const int32_t b = Rec("Bob");
+    const int32_t c = Rec("Cy");
+    OpenAndRun({a}, a, QString(), [&](RecordForm& outer) {
+        uitest::Later([&] {
+            RecordForm* inner = Shown();
+            ASSERT_NE(inner, nullptr);
+            EXPECT_EQ(inner->Record().ID, b);
+            // Going back to the held record shows the covering panel instead.
+            uitest::Click(inner->NavButt(0));
+            EXPECT_TRUE(inner->NoRecPic.Visible());
+            EXPECT_EQ(inner->Record().ID, -1);
+            EXPECT_EQ(inner->Caption(), "-");
+            EXPECT_TRUE(inner->NoRecLab.Caption().startsWith(GetText(2995, 0).section("[*]", 0, 0)));
+            uitest::Click(inner->OkButt);
+        });
+        OpenRecordsEditor(&outer, {a, b, c}, a, QString());
+        messages_.clear();
+        // Only held records: nothing opens, and the message says why.
+        OpenRecordsEditor(&outer, {a}, a, QString());
+        EXPECT_EQ(messages_, QStringList{GetText(2995, 1)});
+    });
+}
+
+TEST_F(RecordWindowsTest, OkSavesWhatWasTypedAndAFailedCheckKeepsTheWindowOpen)
+{
+    const int32_t a = Rec("Ada");
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        ui::TextBox& box = w.Host.SomeText(C(kText));
+        box.SetText(QString());
+        uitest::Type(box, "Ann");
+        checksPass_ = false;
+        uitest::Click(w.OkButt);
+        EXPECT_TRUE(w.Visible()) << "a failing check keeps the window on the record";
+        EXPECT_EQ(w.Record().ID, a);
+        checksPass_ = true;
+        uitest::Click(w.OkButt);
+        EXPECT_FALSE(w.Visible());
+    });
+    EXPECT_EQ(confirms_, (QStringList{"1", "1"}));
+    EXPECT_EQ(FindCachedRecord(a), -1);
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(a, back, true, false);
+    EXPECT_EQ(zqGetData(back, kText), "Ann");
+}
+
+TEST_F(RecordWindowsTest, LeavingAChangedRecordWhereCancelIsOfferedAsksFirst)
+{
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+    const int32_t a = Rec("Ada");
+    const int32_t b = Rec("Bob");
+    struct Case {
+        int answer;
+        bool leaves;
+        const char* stored;  // what the file holds for a afterwards
+    } cases[] = {
+        {kMsgCancel, false, "Ada"},
+        {kMsgNo, true, "Ada"},
+        {kMsgYes, true, "Ann"},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        MessageBoxes().Show = [&](const QString& text, int32_t, const QString&) {
+            EXPECT_EQ(text, GetText(5410, 0));
+            ++asked;
+            return static_cast<int32_t>(c.answer);
+        };
+        OpenAndRun({a, b}, a, QString(), [&](RecordForm& w) {
+            EXPECT_TRUE(w.CancelButt.Visible());
+            ui::TextBox& box = w.Host.SomeText(C(kText));
+            box.SetText(QString());
+            uitest::Type(box, "Ann");
+            uitest::Click(w.NavButt(2));
+            EXPECT_EQ(w.Record().ID, c.leaves ? b : a) << c.answer;
+            if (!c.leaves) {
+                // Cancel stays on the record; No then closes without writing it.
+                MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
+                    return static_cast<int32_t>(kMsgNo);
+                };
+            }
+            uitest::Click(w.CancelButt);
+        });
+        EXPECT_GE(asked, 1);
+        EXPECT_EQ(FindCachedRecord(a), -1);
+        ResetRecordStore();
+        RecordData back;
+        neLoadZqRec(a, back, true, false);
+        EXPECT_EQ(zqGetData(back, kText), c.stored) << c.answer;
+    }
+}
+
+TEST_F(RecordWindowsTest, ANewRecordIsOwnedByItsUserAndCancelAsksForItsRemoval)
+{
+    struct Case {
+        bool cancel;
+        bool cancelled;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        const int32_t id = Rec(QString());
+        uitest::Later([&] {
+            RecordForm* w = Shown();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->CurrentMode(), RecordForm::kNewRecord);
+            EXPECT_TRUE(w->CancelButt.Visible());
+            EXPECT_FALSE(w->NavPic.Visible());
+            EXPECT_EQ(zqGetData(w->Record(), -300000), "31");
+            uitest::Click(c.cancel ? w->CancelButt : w->OkButt);
+            if (w->Visible())
+                w->Hide();
+        });
+        ShowNewRecordWindow(id, formIndex_);
+        EXPECT_EQ(RecordForms().RecordWindowCancelled, c.cancelled);
+        EXPECT_EQ(FindCachedRecord(id), -1);
+    }
+}
+
+TEST_F(RecordWindowsTest, ClosingTheWindowFromOutsideAlwaysLetsGoOfItsRecord)
+{
+    const int32_t a = Rec("Ada");
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        checksPass_ = false;
+        w.CloseWindow();
+        EXPECT_FALSE(w.Visible());
+    });
+    EXPECT_EQ(FindCachedRecord(a), -1);
+    EXPECT_EQ(RecordForms().FormWindowOpen[static_cast<size_t>(formIndex_ + 1)], 0);
+    // So the pooled window serves the next request.
+    checksPass_ = true;
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) { EXPECT_EQ(&w, Pooled(formIndex_)); });
+}
+
+TEST_F(RecordWindowsTest, TheCloseBoxAnswersAsTheButtonsDo)
+{
+    const int32_t a = Rec("Ada");
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        uitest::CloseBox(w);
+        EXPECT_FALSE(w.Visible());
+        EXPECT_TRUE(w.IsLoaded()) << "the close box only hides the window";
+    });
+    EXPECT_EQ(confirms_, QStringList{"0"});
+}
+
+TEST_F(RecordWindowsTest, AReadOnlyRecordSaysSoInTheCaption)
+{
+    const int32_t a = Rec("Ada");
+    Model().Groups[0].AccessLevel = 1;
+    ResetAccessLevels();
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        EXPECT_TRUE(w.Caption().startsWith(GetText(92, 0) + ": ")) << w.Caption().toStdString();
+        EXPECT_TRUE(w.Caption().contains(Model().Forms[formIndex_].Name + ": ")) << w.Caption().toStdString();
+    });
+}
+
+TEST_F(RecordWindowsTest, TheLaunchersReachTheLayersBelowThroughTheirHooks)
+{
+    const int32_t a = Rec("Ada");
+    bool shown = false;
+    uitest::Later([&] {
+        RecordForm* w = Shown();
+        shown = w && w->Record().ID == a;
+        if (w)
+            uitest::Click(w->OkButt);
+    });
+    RecordWindowCalls().OpenRecordsEditor({a}, a, QString());
+    EXPECT_TRUE(shown);
+
+    QString prompt;
+    SetInputAnswerer([&](const QString& p, QString& answer) {
+        prompt = p;
+        answer = QStringLiteral("2*3");
+        return true;
+    });
+    EXPECT_EQ(RecordWindowCalls().InputMathValue(QStringLiteral("1")), "2*3");
+    EXPECT_EQ(prompt, GetText(144, 1));
+    ResetInputAnswerer();
+}
+
+}  // namespace

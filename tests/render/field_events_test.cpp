@@ -1,0 +1,47 @@
+#include "render/field_events.h"
+
+#include "render/form_fixture.h"
+#include "startup/text_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace formtest;
+
+namespace {
+
+struct ElementEvents : FormTest {
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+    }
+    // A changed record of a form whose fields have the given options.
+    RecordData Changed(int form)
+    {
+        RecordData r;
+        r.ID = 31;
+        r.FormID = Model().Forms[form].ID;
+        r.Changed = true;
+        return r;
+    }
+};
+
+TEST_F(ElementEvents, ElementEventsRunForOneAndMinusOne)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"1", true}, {"-1", true}, {"2", false}, {"", false}};
+    for (const auto& [use, runs] : cases) {
+        SCOPED_TRACE(use);
+        ResetModelState();
+        const int form =
+            AddForm({El(4, 8, "B", 0, 0, 1200, 300,
+                        Pars({{"onevent_use3", QString::fromLatin1(use)}, {"onevent3", "no action"}}))});
+        HostWindow w;
+        w.Host.FormFormI = static_cast<int16_t>(form);
+        RecordData r = Changed(form);
+        EXPECT_EQ(RunElementOnEvent(w.Host, r, 4, 3, QString()), runs);
+        EXPECT_FALSE(RunElementOnEvent(w.Host, r, 4, 2, QString()));
+    }
+}
+
+}  // namespace
