@@ -1,9 +1,13 @@
 #include "mainwin/main_form.h"
 
+#include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
+#include "records/element_events.h"
+#include "render/root_paint.h"
+#include "render/root_view.h"
 #include "mainwin/notifications.h"
 #include "mainwin/record_bar.h"
 #include "startup/debug_panel.h"
@@ -24,8 +28,6 @@ bool g_discarding = false;
 
 constexpr double kBarHeight = 450;     // the user button bar
 constexpr double kStatusHeight = 330;  // the status bar
-constexpr double kTreeWidth = 3300;    // the folder tree
-constexpr double kScrollWidth = 255;
 
 }  // namespace
 
@@ -114,13 +116,22 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
     ccErrButt.Load(1);
     for (int i = 1; i <= 3; ++i)
         NotifyLab.Load(i);
+    for (int i = 1; i <= 3; ++i)
+        DragPic.Load(i);
     IPCText(0).SetVisible(false);
     WireHandlers();
     WireRecordBar(*this);
+    RegisterFolderView(*this);
+    SetMainFormHost(&Pane);
+    RouteElementEvents(Pane, []() -> RecordData& { return Model().RecordNow; });
 }
 
 MainForm::~MainForm()
 {
+    if (MainFormHost() == &Pane)
+        SetMainFormHost(nullptr);
+    if (RootPanes().Window == this)
+        ResetRootPanes();
     if (g_slot.window == this)
         g_slot.window = nullptr;
 }
@@ -149,8 +160,9 @@ void MainForm::Form_Load()
     StatusIm.Add(QStringLiteral("help"), ProgramIcon(QStringLiteral("help")));
     MainList.SetImageList(&MenuIm);
 
-    for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &TreeWB, &RootWB, &RootChartPic,
-                              &RecBarBkPic, &RecordBarPic, &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
+    RootWB.SetVisible(false);
+    for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &TreeWB, &RootChartPic, &RecBarBkPic,
+                              &RecordBarPic, &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
     for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
         p->SetBorderStyle(0);
@@ -160,25 +172,6 @@ void MainForm::Form_Load()
     ubBackPic.SetAutoRedraw(true);
     for (int i : ubPic.Indexes())
         ubPic(i).SetBorderStyle(0);
-    MainPic.SetBorderStyle(0);
-    // The design members are templates only: the rendering loads the shown ones.
-    ComboPic.Design().SetVisible(false);
-    SomeButt.Design().SetVisible(false);
-    SomeCombo.Design().SetVisible(false);
-    SomeFlag.Design().SetVisible(false);
-    SomeImage.Design().SetVisible(false);
-    SomeLabel.Design().SetVisible(false);
-    SomeText.Design().SetVisible(false);
-    SomeTextM.Design().SetVisible(false);
-    SomeTextM.Design().SetMultiLine(true);
-    SomeP.Design().SetVisible(false);
-    SomeRB.Design().SetVisible(false);
-    SomeMR2.Design().SetVisible(false);
-    SomeAT.Design().SetVisible(false);
-    SomeRTF.Design().SetVisible(false);
-    SomeHTML.Design().SetVisible(false);
-    SomeStIm.Design().SetVisible(false);
-    SomeGr.Design().SetVisible(false);
     RecLinkPic.SetBorderStyle(0);
     RecLinkPic.Move(0, 0, RecBarButtonWidth(), RecBarHeight());
     RecInfoLab.SetBackStyle(0);
@@ -186,11 +179,17 @@ void MainForm::Form_Load()
     mnuRecLinks2(0).SetVisible(false);
     MainPic.SetBackColor(ui::vbButtonFace);
     BackPic.SetBorderStyle(0);
-    for (ui::ListView* grid : {&MainGrid, &ReportList, &MReportList}) {
-        grid->SetView(ui::lvwReport);
-        grid->SetHideColumnHeaders(true);
+    for (ui::Grid* grid : {&MainGrid, &ReportList, &MReportList})
         grid->SetVisible(false);
+    for (int i : DragPic.Indexes()) {
+        DragPic(i).SetBorderStyle(0);
+        DragPic(i).SetVisible(false);
     }
+    RootsPic.SetBorderStyle(0);
+    RootInfPic.SetBorderStyle(0);
+    RootInfPic.SetAutoRedraw(true);
+    RootsPic.SetAutoRedraw(true);
+    RecNLab.SetBackStyle(0);
     MainGridNewButt.SetCaption(QStringLiteral("+"));
     MainGridNewButt.SetVisible(false);
     ReportPic.SetVisible(false);
@@ -258,6 +257,7 @@ void MainForm::WireHandlers()
             SetDebugPanelMinimized(false);
     };
     DebugCmdButt.Click = [] { AskDebugCommand(); };
+    WireFolderView(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)
@@ -296,44 +296,20 @@ void MainForm::DoFormResize()
 {
     const double w = std::max(ScaleWidth(), 3000.0);
     const double h = std::max(ScaleHeight(), 3000.0);
-    double top = 0;
-    const double statusH = MainStatus.Visible() ? kStatusHeight : 0;
     if (ubPic(0).Visible()) {
         ubBackPic.Move(0, 0, w, kBarHeight);
         ubBackPic.SetVisible(true);
         ubPic(0).Move(0, 0, w, kBarHeight);
-        top = kBarHeight;
     } else {
         ubBackPic.SetVisible(false);
     }
-    const double bottom = h - statusH;
-    MainStatus.Move(0, bottom, w, kStatusHeight);
-    for (int i : StatusLab.Indexes()) {
+    const double statusH = MainStatus.Visible() ? kStatusHeight : 0;
+    MainStatus.Move(0, h - statusH, w, kStatusHeight);
+    for (int i : StatusLab.Indexes())
         StatusLab(i).Move(w - (3 - i) * 1800, StatusLab(i).Top(), 1740, StatusLab(i).Height());
-    }
-    double left = 0;
-    if (MainList.Visible()) {
-        MainList.Move(0, top, kTreeWidth, bottom - top);
-        FormTreePic.Move(kTreeWidth, top, 60, bottom - top);
-        left = kTreeWidth + 60;
-    }
-    const double paneW = std::max(w - left, 600.0);
-    double paneTop = top;
-    if (MainGrid.Visible()) {
-        const double gridH = (bottom - top) * 0.4;
-        MainGrid.Move(left, top, paneW, gridH);
-        paneTop = top + gridH + 60;
-    }
-    if (MainPic.Enabled()) {
-        RecordBarPic.Move(left, paneTop, paneW, RecBarHeight());
-        RecInfoLab.Move(std::max(paneW - 3000, 0.0), 4 * Globals().TwipsY, 2900,
-                        RecBarHeight() - 6 * Globals().TwipsY);
-        paneTop += RecBarHeight();
-        BackPic.Move(left, paneTop, paneW - kScrollWidth, std::max(bottom - paneTop, 300.0));
-        MainPic.Move(0, 0, BackPic.Width(), BackPic.Height());
-        VScroll1.Move(left + paneW - kScrollWidth, paneTop, kScrollWidth, std::max(bottom - paneTop, 300.0));
-    }
-    PlaceNotifyPanel(*this, bottom);
+    // The folder view places everything else while a database is open.
+    RefreshRootView(false);
+    PlaceNotifyPanel(*this, h - statusH);
     PlaceDebugPanel();
 }
 

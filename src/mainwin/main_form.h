@@ -3,12 +3,15 @@
 // element control arrays, the report lists, the status bar, the user button bar, the debug
 // panel and the timers. Its preparation, texts, work mode and no-database state are in
 // their own files; other parts give the controls their behaviour.
+#include "mainwin/main_pane.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
 
 #include <memory>
@@ -34,6 +37,8 @@ public:
     std::unique_ptr<ui::MenuArray> mnuEx2;
 
     ui::Menu mnuAdd{this, "mnuAdd", "Add"};
+    ui::MenuArray mnuAddRec2{&mnuAdd, "mnuAddRec2", "Record"};
+    ui::Menu mnuLine4273{&mnuAdd, "mnuLine4273", "-"};
     ui::MenuArray mnuAddFolder{&mnuAdd, "mnuAddFolder", "Folder"};
     ui::Menu mnuSpecFolderMenu{&mnuAdd, "mnuSpecFolderMenu", "Special folder"};
     ui::MenuArray mnuSpecFolder{&mnuSpecFolderMenu, "mnuSpecFolder", "Query"};
@@ -57,6 +62,7 @@ public:
 
     ui::Menu mnuFolder{this, "mnuFolder", "Folder"};
     ui::Menu mnuListView1{&mnuFolder, "mnuListView1", "Record list"};
+    ui::MenuArray mnuLV_TS{&mnuListView1, "mnuLV_TS", "Style"};
     ui::MenuArray mnuTS_Conf{&mnuListView1, "mnuTS_Conf", "-"};
     ui::Menu mnuFolderLayout{&mnuFolder, "mnuFolderLayout", "Layout"};
     ui::MenuArray mnuFolderLayout2{&mnuFolderLayout, "mnuFolderLayout2", "Layout"};
@@ -112,27 +118,30 @@ public:
     ui::TreeView MainList{this, "MainList"};
     ui::PictureBox TreeWB{this, "TreeWB"};
     ui::PictureBox RootInfPic{this, "RootInfPic"};
-    ui::PictureBox RootWB{this, "RootWB"};
-    ui::ListView MainGrid{this, "MainGrid"};
+    ui::WebView RootWB{&RootsPic, "RootWB"};
+    ui::Grid MainGrid{this, "MainGrid"};
     ui::CommandButton MainGridNewButt{this, "MainGridNewButt"};
-    ui::Label RecNLab{this, "RecNLab"};
+    ui::Label RecNLab{&RootInfPic, "RecNLab"};
     ui::PictureBox ReportPic{this, "ReportPic"};
-    ui::ListView ReportList{this, "ReportList"};
+    ui::Grid ReportList{this, "ReportList"};
     ui::ControlArray<ui::CommandButton> RefreshRepButt{&ReportPic, "RefreshRepButt", 0};
     ui::PictureBox MReportPic{this, "MReportPic"};
-    ui::ListView MReportList{this, "MReportList"};
-    ui::PictureBox BackPic{this, "BackPic"};
-    ui::PictureBox MainPic{&BackPic, "MainPic"};
-    ui::VScrollBar VScroll1{this, "VScroll1"};
-    ui::HScrollBar HScroll1{this, "HScroll1"};
+    ui::Grid MReportList{this, "MReportList"};
+    // The record pane: the form host with its viewport, canvas, scroll bars and element
+    // control arrays.
+    MainPane Pane{this};
+    ui::PictureBox& BackPic = Pane.BackPic;
+    ui::PictureBox& MainPic = Pane.MainPic;
+    ui::VScrollBar& VScroll1 = Pane.VScroll1;
+    ui::HScrollBar& HScroll1 = Pane.HScroll1;
     // The record bar, its buttons and its access text; the hidden buffer of the buttons' looks.
-    ui::PictureBox RecordBarPic{this, "RecordBarPic"};
+    ui::PictureBox RecordBarPic{&Pane.BackPic, "RecordBarPic"};
     ui::PictureBox RecLinkPic{&RecordBarPic, "RecLinkPic"};
     ui::Label RecInfoLab{&RecordBarPic, "RecInfoLab"};
     ui::PictureBox RecBarBkPic{this, "RecBarBkPic"};
     ui::PictureBox ccErrPic{this, "ccErrPic"};
     ui::ControlArray<ui::CommandButton> ccErrButt{&ccErrPic, "ccErrButt", 0};
-    ui::PictureBox RootChartPic{this, "RootChartPic"};
+    ui::PictureBox RootChartPic{&RootsPic, "RootChartPic"};
     ui::ControlArray<ui::Label> RootChartLab{&RootChartPic, "RootChartLab", 0};
     ui::ControlArray<ui::CommandButton> RootChartButt{&RootChartPic, "RootChartButt", 0};
     ui::ControlArray<ui::ComboBox> RootChartCombo{&RootChartPic, "RootChartCombo", 0};
@@ -159,23 +168,11 @@ public:
     ui::CommandButton DebugRestoreButt{&DebugFrame, "DebugRestoreButt"};
     ui::CommandButton DebugCloseButt{&DebugFrame, "DebugCloseButt"};
 
-    // Element control arrays of the record pane: one design member at 32000 each.
-    ui::ControlArray<ui::PictureBox> ComboPic{&MainPic, "ComboPic", 32000};
-    ui::ControlArray<ui::CommandButton> SomeButt{&MainPic, "SomeButt", 32000};
-    ui::ControlArray<ui::ComboBox> SomeCombo{&MainPic, "SomeCombo", 32000};
-    ui::ControlArray<ui::CheckBox> SomeFlag{&MainPic, "SomeFlag", 32000};
-    ui::ControlArray<ui::PictureBox> SomeImage{&MainPic, "SomeImage", 32000};
-    ui::ControlArray<ui::Label> SomeLabel{&MainPic, "SomeLabel", 32000};
-    ui::ControlArray<ui::TextBox> SomeText{&MainPic, "SomeText", 32000};
-    ui::ControlArray<ui::TextBox> SomeTextM{&MainPic, "SomeTextM", 32000};
-    ui::ControlArray<ui::PictureBox> SomeP{&MainPic, "SomeP", 32000};
-    ui::ControlArray<ui::PictureBox> SomeRB{&MainPic, "SomeRB", 32000};
-    ui::ControlArray<ui::PictureBox> SomeMR2{&MainPic, "SomeMR2", 32000};
-    ui::ControlArray<ui::TextBox> SomeAT{&MainPic, "SomeAT", 32000};
-    ui::ControlArray<ui::PictureBox> SomeRTF{&MainPic, "SomeRTF", 32000};
-    ui::ControlArray<ui::PictureBox> SomeHTML{&MainPic, "SomeHTML", 32000};
-    ui::ControlArray<ui::PictureBox> SomeStIm{&MainPic, "SomeStIm", 32000};
-    ui::ControlArray<ui::PictureBox> SomeGr{&MainPic, "SomeGr", 32000};
+    // Element control arrays of the record pane (the pane's own).
+    ui::ControlArray<ui::PictureBox>& ComboPic = Pane.ComboPic;
+    ui::ControlArray<ui::TextBox>& SomeText = Pane.SomeText;
+    ui::ControlArray<ui::TextBox>& SomeTextM = Pane.SomeTextM;
+    ui::ControlArray<ui::ComboBox>& SomeCombo = Pane.SomeCombo;
 
     ui::ImageList MenuIm{this, "MenuIm"};
     ui::ImageList StatusIm{this, "StatusIm"};

@@ -32,15 +32,7 @@ void PrepareMainWindow()
     const StartupGlobals& g = Globals();
     const ProductDefinition& p = Product();
     w.mnuElPopup.SetVisible(false);
-    for (auto* array : {&w.ComboPic, &w.SomeImage, &w.SomeP, &w.SomeRB, &w.SomeMR2})
-        array->Load(0);
-    w.SomeButt.Load(0);
-    w.SomeCombo.Load(0);
-    w.SomeFlag.Load(0);
-    w.SomeLabel.Load(0);
-    w.SomeText.Load(0);
-    w.SomeTextM.Load(0);
-    w.SomeAT.Load(0);
+    // The record pane loads its element controls as forms need them.
     w.MainStatus.SetHeight(330);
     for (int i : w.StatusLab.Indexes()) {
         ui::Label& lab = w.StatusLab(i);

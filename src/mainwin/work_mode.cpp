@@ -7,6 +7,7 @@
 #include "engine/root_element.h"
 #include "engine/users_login.h"
 #include "engine/work_mode_state.h"
+#include "mainwin/folder_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
@@ -121,7 +122,7 @@ void RestoreExpandedFolders()
 void ClearMainRecordGrid()
 {
     if (MainWindowLoaded())
-        MainWindow().MainGrid.Clear();
+        MainWindow().MainGrid.RemoveAllRows();
 }
 
 void EnableWorkMenus(bool flag)
@@ -220,8 +221,9 @@ void PrepareWorkMode(bool)
     ApplyFontDescription(m.DatabaseNow.Font1, w.MainList.Widget());
     w.HScroll1.SetValue(0);
     w.VScroll1.SetValue(0);
-    w.ReportList.Clear();
-    w.MReportList.Clear();
+    w.ReportList.RemoveAllRows();
+    w.MReportList.RemoveAllRows();
+    BuildNewRecordMenu();
     WriteLog(QStringLiteral("Loading Root 3..."));
     LoadRootEl(kTopFolder, m.RootNow, 0, false);
     WriteLog(QStringLiteral("Setting Root RootNow.SubRootID(0)..."));

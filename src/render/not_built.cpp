@@ -10,15 +10,6 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-void ApplyRootLayout()
-{
-    NotYet("ApplyRootLayout");
-}
-void frSetRoot(int32_t, int32_t, bool)
-{
-    NotYet("frSetRoot");
-}
-
 #include "render/root_html.h"
 
 void BuildRootHtml(ui::WebView&, const QString&, const ActionContext*)

@@ -123,8 +123,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"CollectExpandedRoots", [&] { return CollectExpandedRoots(db), true; }},
         {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
         // views
-        {"ApplyRootLayout", [] { return ApplyRootLayout(), true; }},
-        {"frSetRoot", [] { return frSetRoot(3, 0, false), true; }},
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"ShowDBPropsWindow", [] { return ShowDBPropsWindow(1), true; }},

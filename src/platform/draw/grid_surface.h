@@ -107,6 +107,8 @@ struct GridColumn {
     // Drop-down cells: the values offered and their shown texts.
     QStringList ListValues, ListTexts;
     double DropDownWidth = 0, DropDownHeight = 0;  // twips
+    // The heading's own background (CLR_INVALID: the grid's heading colour).
+    Color HeadBackColor = draw::CLR_INVALID;
 };
 
 // A piece of a group caption; the caption is the pieces joined, each shown as typed.

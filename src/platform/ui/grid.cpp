@@ -168,7 +168,8 @@ public:
             return {};
         }
         case Qt::BackgroundRole:
-            return QBrush(ToQColor(m_grid->m_headerBack));
+            return QBrush(
+                ToQColor(c.HeadBackColor == draw::CLR_INVALID ? m_grid->m_headerBack : c.HeadBackColor));
         case Qt::ForegroundRole:
             return QBrush(ToQColor(m_grid->m_headerFore));
         default:

@@ -1,0 +1,165 @@
+#include "mainwin/folder_view.h"
+
+#include "common/internal_change.h"
+#include "engine/model_types.h"
+#include "grids/record_grid_rows.h"
+#include "mainwin/folder_menus.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_window.h"
+#include "render/record_show.h"
+#include "render/record_views.h"
+#include "render/render_hooks.h"
+#include "render/root_paint.h"
+#include "render/root_view.h"
+
+namespace {
+
+constexpr const char* kRootKeyPrefix = "root";
+
+// The folder ID of a tree node key ("root" and the ID), 0 for any other key.
+int32_t RootIdOfKey(const QString& key)
+{
+    if (!key.startsWith(QLatin1String(kRootKeyPrefix)))
+        return 0;
+    bool ok = false;
+    const int32_t id = key.mid(4).toInt(&ok);
+    return ok ? id : 0;
+}
+
+MainForm* Window()
+{
+    return MainWindowLoaded() ? &MainWindow() : nullptr;
+}
+
+void InstallRootViewHooks()
+{
+    RootViewHooks& h = RootViewCalls();
+    h.Toolbar = [](int bar) -> ToolbarDef& {
+        return Toolbars()[static_cast<size_t>(bar < 0 || bar > 2 ? 0 : bar)];
+    };
+    h.EnsureRootNode = [](int32_t id) {
+        MainForm* w = Window();
+        return w && w->MainList.Node(QLatin1String(kRootKeyPrefix) + QString::number(id)) != nullptr;
+    };
+    h.SelectRootNode = [](int32_t id) {
+        if (MainForm* w = Window())
+            if (ui::TreeNode* node = w->MainList.Node(QLatin1String(kRootKeyPrefix) + QString::number(id)))
+                w->MainList.SetSelectedItem(node);
+    };
+    h.EnableRecordCommands = [](bool enabled) {
+        if (MainForm* w = Window())
+            for (ui::Menu* m : {&w->mnuAddFiles, &w->mnuAddLink, &w->mnuRecord, &w->mnuSort})
+                m->SetEnabled(enabled);
+    };
+    h.SetRootContentCommand = [](bool visible, const QString& caption) {
+        if (MainForm* w = Window()) {
+            w->mnuRootAct(3).SetVisible(visible);
+            w->mnuRootAct(3).SetCaption(caption);
+        }
+    };
+    h.HideRootContentCommand = [] {
+        if (MainForm* w = Window())
+            w->mnuRootAct(3).SetVisible(false);
+    };
+    h.ApplyRootLayout = ApplyFolderMenuStates;
+    h.ResetTableStyleMenu = [] {
+        if (MainForm* w = Window())
+            for (int i : w->mnuLV_TS.Indexes()) {
+                w->mnuLV_TS(i).SetChecked(false);
+                if (i != 0)
+                    w->mnuLV_TS(i).SetVisible(false);
+            }
+        if (MainForm* w = Window())
+            w->mnuLV_TS(0).SetVisible(true);
+    };
+    h.CheckTableStyleMenu = [](int32_t index) {
+        if (MainForm* w = Window(); w && w->mnuLV_TS.Exists(index)) {
+            w->mnuLV_TS(index).SetVisible(true);
+            w->mnuLV_TS(index).SetChecked(true);
+        }
+    };
+    h.UpdateRecordMenu = [] {
+        if (MainForm* w = Window())
+            w->PopUpRecordMenu(0, true);
+    };
+    h.DrawUserButtonBar = [](int16_t bar) {
+        if (MainForm* w = Window())
+            w->DrawUserButtonBar(bar);
+    };
+    h.SetStatusLamp = SetStatusLamp;
+    h.PlaceDebugPanel = PlaceDebugPanel;
+    h.DrawFormSheet = [] {
+        if (FormHost* host = MainFormHost(); host && RenderCalls().DrawFormSheetEx)
+            RenderCalls().DrawFormSheetEx(*host, Model().RecordNow);
+    };
+}
+
+void InstallGridHooks()
+{
+    RecordShowHooks& h = RecordShowCalls();
+    h.SelectGridRow = [](int32_t recordID) {
+        if (MainForm* w = Window()) {
+            InternalChangeScope filling;
+            SelectGridRowByRecordId(w->MainGrid, recordID);
+        }
+    };
+    h.RefreshSelectedGridRows = [] {
+        if (MainForm* w = Window())
+            FillVisibleGridRows(w->MainGrid, true);
+    };
+    h.UpdateRecordCountText = UpdateRecordCountText;
+}
+
+}  // namespace
+
+void RegisterFolderView(MainForm& w)
+{
+    RootViewControls& c = RootPanes();
+    c = RootViewControls();
+    c.Window = &w;
+    c.MainList = &w.MainList;
+    c.TreeWB = &w.TreeWB;
+    c.ReportList = &w.ReportList;
+    c.ReportPic = &w.ReportPic;
+    c.DragPic = &w.DragPic;
+    c.FormTreePic = &w.FormTreePic;
+    c.RootInfPic = &w.RootInfPic;
+    c.RecNLab = &w.RecNLab;
+    c.ubPic = &w.ubPic;
+    c.MainGrid = &w.MainGrid;
+    c.MainGridNewButt = &w.MainGridNewButt;
+    c.MReportList = &w.MReportList;
+    c.MReportPic = &w.MReportPic;
+    c.RefreshRepButt = &w.RefreshRepButt;
+    c.RecordBarPic = &w.RecordBarPic;
+    c.RecLinkPic = &w.RecLinkPic;
+    c.RootsPic = &w.RootsPic;
+    c.RootWB = &w.RootWB;
+    c.RootChartPic = &w.RootChartPic;
+    c.MainStatus = &w.MainStatus;
+    c.StatusLab = &w.StatusLab;
+    c.PleaseWaitPic = &w.PleaseWaitPic;
+    c.OtherPanes[static_cast<size_t>(Pane::NotifyPic)] = &w.NotifyPic;
+    c.OtherPanes[static_cast<size_t>(Pane::RecInfoLab)] = &w.RecInfoLab;
+    c.Host = &w.Pane;
+    InstallRootViewHooks();
+    InstallGridHooks();
+}
+
+void WireFolderView(MainForm& w)
+{
+    w.MainList.NodeClick = [](ui::TreeNode* node) {
+        if (!node)
+            return;
+        if (const int32_t id = RootIdOfKey(node->Key()); id > 0)
+            frSetRoot(id, 0, false);
+    };
+    w.MainGrid.RowChange = [&w] {
+        if (InternalChange())
+            return;
+        const int32_t id = GetGridCurrentRecordId(w.MainGrid);
+        if (id >= 4)
+            frSetRecord(id, true, false, false);
+    };
+    w.MainGrid.Scroll = [&w] { FillVisibleGridRows(w.MainGrid, true); };
+}

@@ -1,0 +1,57 @@
+#include "folder_view_fixture.h"
+
+#include "engine/record_cache.h"
+#include "grids/table_style_apply.h"
+#include "engine/record_fields.h"
+#include "render/record_show.h"
+
+TEST_F(FolderViewTest, ClickingAFolderListsItsRecordsAndShowsTheFirstInItsForm)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    EXPECT_EQ(Model().RootNow.ID, folders["Customers"]);
+    EXPECT_EQ(GridRecords(w.MainGrid), customers);
+    // The folder's table style: its name column after the hidden system columns.
+    EXPECT_GE(w.MainGrid.ColumnNumber(QString::number(nameField)), kFirstStyleColumn);
+    EXPECT_EQ(uitest::CellText(w.MainGrid, 1, w.MainGrid.ColumnNumber(QString::number(nameField))),
+              QStringLiteral("Ann"));
+    EXPECT_TRUE(w.MainGrid.Visible());
+    EXPECT_FALSE(w.RootsPic.Visible());
+    EXPECT_EQ(Model().RecordNow.ID, customers[0]);
+    EXPECT_EQ(w.Pane.FormRecordID, customers[0]);
+    ASSERT_TRUE(w.Pane.SomeText.Exists(0));
+    EXPECT_EQ(w.Pane.SomeText(0).Text(), QStringLiteral("Ann"));
+    EXPECT_TRUE(w.Pane.SomeText(0).Visible());
+    EXPECT_EQ(w.MainGrid.CurrentRow(), FindGridRowByRecordId(w.MainGrid, customers[0]));
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("folder_view_records")).isEmpty());
+}
+
+TEST_F(FolderViewTest, TypingIntoTheShownRecordStoresTheValue)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    ASSERT_TRUE(w.Pane.SomeText.Exists(0));
+    uitest::Focus(w.Pane.SomeText(0));
+    uitest::Type(w.Pane.SomeText(0), QStringLiteral("ie"));
+    EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("ie"));
+}
+
+TEST_F(FolderViewTest, AFolderWithoutRecordsShowsItsPageAndNoRecord)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Empty")));
+    EXPECT_EQ(Model().RootNow.ID, folders["Empty"]);
+    EXPECT_TRUE(Model().RootNow.PageOnly);
+    EXPECT_EQ(w.MainGrid.RowCount(), 0);
+    EXPECT_EQ(w.MainGrid.ColumnCount(), 0);
+    EXPECT_EQ(w.Pane.FormRecordID, -1);
+    EXPECT_EQ(w.Pane.FormFormI, -1);
+    EXPECT_EQ(Model().RecordNow.ID, -1);
+    EXPECT_TRUE(w.RootsPic.Visible());
+    EXPECT_FALSE(w.MainGrid.Visible());
+    EXPECT_FALSE(w.BackPic.Visible());
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("folder_view_empty")).isEmpty());
+}
