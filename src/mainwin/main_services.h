@@ -14,8 +14,6 @@ void RunRecordOperation();
 void RunUserButton(int16_t bar, int16_t button);
 // Shows the folder selected in the folder tree.
 void ShowTreeSelection();
-// The Add menu's new-record entries for the forms of the open database.
-void BuildNewRecordMenu();
 // Ends a drag from the record grid: its drag state cleared, the controls under the pointer
 // told that it moved.
 void EndGridDrag();

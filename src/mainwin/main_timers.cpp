@@ -19,6 +19,7 @@
 #include "engine/stored_files.h"
 #include "engine/users_login.h"
 #include "grids/table_styles.h"
+#include "mainwin/folder_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_services.h"
 #include "mainwin/main_window.h"

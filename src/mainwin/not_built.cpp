@@ -45,11 +45,6 @@ void ShowTreeSelection()
     ReportMainServiceMissing("ShowTreeSelection");
 }
 
-void BuildNewRecordMenu()
-{
-    ReportMainServiceMissing("BuildNewRecordMenu");
-}
-
 void EndGridDrag()
 {
     ReportMainServiceMissing("EndGridDrag");
