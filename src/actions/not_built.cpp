@@ -1,48 +1,90 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
+#include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "startup/event_report.h"
 
-QString RunActionStr(const QString& action, RecordData*, QWidget*, const QString&)
+namespace {
+// An arm that is not built runs nothing: the result stays "0", as for an unknown code.
+void ArmNotBuilt(const ArmCall& call, const char* family)
 {
-    ReportEvent(QStringLiteral("RunActionStr is not available yet: ") + action, QStringLiteral("error"));
-    return QString();
+    ReportEvent(
+        QStringLiteral("The action \"%1\" (%2) is not available yet").arg(call.Code, QLatin1String(family)),
+        QStringLiteral("log"));
 }
+}  // namespace
 
-#include "actions/record_change.h"
-
-bool BeginRecordsChange(const QString& ids)
+void RunCallActions(ArmCall& call)
 {
-    ReportEvent(QStringLiteral("BeginRecordsChange is not available yet"), QStringLiteral("warning"));
-    return false;
+    ArmNotBuilt(call, "call, message and text actions");
 }
-
-void RunAction(const QString& script, RecordData*, QWidget*, QString&)
+void RunNetworkActions(ArmCall& call)
 {
-    ReportEvent(QStringLiteral("RunAction is not available yet: ") + script, QStringLiteral("error"));
+    ArmNotBuilt(call, "network and FTP actions");
 }
-
-#include "actions/action_context.h"
-
-QString GetSystemValue(const ActionContext*, const QString& name)
+void RunFileActions(ArmCall& call)
 {
-    ReportEvent(QStringLiteral("GetSystemValue is not available yet: ") + name, QStringLiteral("warning"));
-    return QString();
+    ArmNotBuilt(call, "file actions");
 }
-
-int32_t ResolveFolderId(const QString& folderText, const ActionContext* context, bool& fallback)
+void RunRecordSetActions(ArmCall& call)
 {
-    ReportEvent(QStringLiteral("ResolveFolderId is not available yet: ") + folderText,
-                QStringLiteral("warning"));
-    return 0;
+    ArmNotBuilt(call, "record-set actions");
 }
-
-#include "actions/record_sources.h"
-
-std::vector<int32_t> GetRecordsOfSource(const QString& source, RecordData&)
+void RunAttachmentActions(ArmCall& call)
 {
-    ReportEvent(QStringLiteral("GetRecordsOfSource is not available yet: ") + source, QStringLiteral("log"));
-    return {};
+    ArmNotBuilt(call, "attachment and link actions");
+}
+void RunVariableActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "variable-setting actions");
+}
+void RunWebMailActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "web and mail import actions");
+}
+void RunMessageActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "messages, sound and programs");
+}
+void RunRecordActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "record actions");
+}
+void RunFolderActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "folder and selection actions");
+}
+void RunPrintExportActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "print and export actions");
+}
+void RunOutsideTableActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "external table, import and template export actions");
+}
+void RunReportActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "report, design and help actions");
+}
+void RunNavigationActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "navigation and view actions");
+}
+void RunSpecialActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "special sub-actions");
+}
+void RunFormPartActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "form parts and record history");
+}
+void RunFieldActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "field actions");
+}
+void RunMultiRecordActions(ArmCall& call)
+{
+    ArmNotBuilt(call, "multi-record list actions");
 }
 
 #include "actions/param_values.h"
@@ -53,4 +95,13 @@ QString DescribeParamValue(int32_t parameterType, const QString& value)
         QStringLiteral("DescribeParamValue is not available yet: %1 %2").arg(parameterType).arg(value),
         QStringLiteral("warning"));
     return QString();
+}
+
+#include "actions/record_sources.h"
+
+std::vector<int32_t> GetRelatedRecords(RecordData&, int32_t formID, int32_t elementID, const QString&)
+{
+    ReportEvent(QStringLiteral("GetRelatedRecords is not available yet: %1 %2").arg(formID).arg(elementID),
+                QStringLiteral("warning"));
+    return {};
 }

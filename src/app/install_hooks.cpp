@@ -4,6 +4,8 @@
 
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
+#include "actions/action_hooks.h"
+#include "actions/windows/script_debug_view.h"
 #include "actions/record_change.h"
 #include "common/message_hook.h"
 #include "common/param_string.h"
@@ -41,12 +43,16 @@
 #include "render/grid_cell_edit.h"
 #include "render/record_confirm.h"
 #include "render/main_caption.h"
+#include "render/record_access.h"
 #include "render/record_views.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/windows/file_dialogs.h"
 #include "startup/windows/font_windows.h"
 #include "startup/windows/message_boxes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace {
 
@@ -127,10 +133,28 @@ void InstallEngineCalls()
     InstallLoginWindow(ShowLoginWindow);
 }
 
+void InstallActionCalls()
+{
+    ActionHooks h = ActionCalls();
+    h.ClipboardText = [] { return qGuiApp ? QGuiApplication::clipboard()->text() : QString(); };
+    h.SetClipboardText = [](const QString& text) {
+        if (qGuiApp)
+            QGuiApplication::clipboard()->setText(text);
+    };
+    h.ApplyCurrentRecordAccess = [] {
+        if (FormHost* host = MainFormHost())
+            ApplyRecordAccess(Model().RecordNow, *host);
+    };
+    h.WaitDebugCommand = WaitDebugCommand;
+    InstallActionHooks(h);
+}
+
 void InstallDataCalls()
 {
     DataHooks h = DataCalls();
-    h.GetSystemValue = GetSystemValue;
+    h.GetSystemValue = [](const ActionContext* context, const QString& name) {
+        return GetSystemValue(context, name);
+    };
     h.ResolveFolderId = ResolveFolderId;
     h.EditRule = EditRule;
     h.FindResultText = FindResultText;
@@ -155,8 +179,8 @@ void InstallDataCalls()
     };
     InstallFormulaHost();
     FormulaServices host = Services();
-    host.SystemValue = [](const ActionContext* context, const QString& name, bool, bool) {
-        return GetSystemValue(context, name);
+    host.SystemValue = [](const ActionContext* context, const QString& name, bool byKey, bool asNumber) {
+        return GetSystemValue(context, name, byKey, asNumber);
     };
     host.ErrorIndicator = ShowCalcErrorIndicator;
     InstallFormulaServices(host);
@@ -171,6 +195,7 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallDataCalls();
+    InstallActionCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();

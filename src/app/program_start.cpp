@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 
+#include "actions/action_catalogue.h"
 #include "data/record_module.h"
 #include "exchange/text_outputs.h"
 #include "formula/function_table.h"
@@ -66,6 +67,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
     Run(windows.PrepareMainWindow);
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
+    LoadActionCatalogue();
     LoadFunctionTable();
     LoadOutputTemplates();
     InitRecordModule();

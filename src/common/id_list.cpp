@@ -1,6 +1,7 @@
 #include "common/id_list.h"
 
 #include "common/number_text.h"
+#include "common/param_string.h"
 
 #include <QStringList>
 
@@ -17,7 +18,7 @@ std::vector<int32_t> SplitIdList(const QString& text, QChar separator)
     if (text.isEmpty())
         return ids;
     for (const QString& part : text.split(separator))
-        ids.push_back(static_cast<int32_t>(ClampToLong(ValD(part))));
+        ids.push_back(DoubleToLong(ValD(part)));
     return ids;
 }
 
@@ -34,13 +35,14 @@ bool IdListContains(const QString& list, int32_t id)
     return Padded(list).contains(Padded(QString::number(id)));
 }
 
-void IdListAdd(QString& list, int32_t id)
+bool IdListAdd(QString& list, int32_t id)
 {
     if (IdListContains(list, id))
-        return;
+        return false;
     if (!list.isEmpty())
         list += QLatin1Char(' ');
     list += QString::number(id);
+    return true;
 }
 
 bool IdListRemove(QString& list, int32_t id)
@@ -58,4 +60,28 @@ bool IdListRemove(QString& list, int32_t id)
 int32_t CountListItems(const QString& text)
 {
     return text.isEmpty() ? 0 : static_cast<int32_t>(text.count(QLatin1Char(' '))) + 1;
+}
+
+QString JoinIdListOrdered(const std::vector<int32_t>& ids, int count, const std::vector<int32_t>& order)
+{
+    QStringList parts;
+    for (int i = 0; i < count && i < static_cast<int>(order.size()); ++i) {
+        const int32_t at = order[static_cast<size_t>(i)];
+        parts << QString::number(
+            at >= 0 && at < static_cast<int32_t>(ids.size()) ? ids[static_cast<size_t>(at)] : 0);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString JoinTextRange(const QStringList& items, int count, const QString& separator, int start)
+{
+    QString result;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            result += separator;
+        const int at = start + i;
+        if (at >= 0 && at < items.size())
+            result += items[at];
+    }
+    return result;
 }

@@ -20,12 +20,6 @@ RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& 
     return condition;
 }
 
-QString FindResultText(int32_t)
-{
-    ReportEvent(QStringLiteral("The find dialog's results are not available yet"), QStringLiteral("log"));
-    return QString();
-}
-
 #include "dialogs/field_chooser.h"
 
 void PrepareFormToFormList(SelectFieldForm&)

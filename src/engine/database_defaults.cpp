@@ -1,4 +1,5 @@
 #include "engine/database_defaults.h"
+#include "engine/script_consent.h"
 
 #include "engine/engine_hooks.h"
 #include "common/action_string.h"
@@ -425,6 +426,7 @@ void CreateNewDB(QString& path)
     }
 
     AddRecentFile(path);
+    TrustDatabaseScripts(path);
     m.PreparingWorkMode = true;
     LoadCalls().PrepareWorkMode(false);
     m.PreparingWorkMode = false;

@@ -11,6 +11,7 @@
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
 #include "engine/database_open.h"
+#include "engine/script_consent.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/forms_element.h"
@@ -243,6 +244,8 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     } else {
         g_load.ScriptsDisabled = false;
     }
+    if (!g_load.ScriptsDisabled && !UserAllowsDatabaseScripts())
+        g_load.ScriptsDisabled = true;
 
     try {
         EngineCalls().PrepareAllElements();

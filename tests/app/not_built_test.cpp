@@ -1,12 +1,15 @@
 // Every operation that is called before it is built says so and answers its failure value,
 // never a success.
+#include "actions/action_arms.h"
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "actions/param_values.h"
-#include "actions/record_change.h"
 #include "actions/record_sources.h"
 #include "common/windows/window_helpers.h"
 #include "data/record_links.h"
+#include "data/record_operations.h"
+#include "grids/table_style_editor.h"
+#include "mainwin/record_lists.h"
 #include "data/record_title.h"
 #include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
@@ -80,23 +83,17 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
         {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
         // actions
-        {"RunActionStr",
-         [&] { return RunActionStr(QStringLiteral("\bACTaddrec"), &record, nullptr, QString()).isEmpty(); }},
-        {"RunAction",
-         [&] {
-             QString context = QStringLiteral("kept");
-             RunAction(QStringLiteral("x"), &record, nullptr, context);
-             return context == QLatin1String("kept");
-         }},
-        {"BeginRecordsChange", [] { return !BeginRecordsChange(QStringLiteral("12")); }},
-        {"GetSystemValue", [] { return GetSystemValue(nullptr, QStringLiteral("date")).isEmpty(); }},
         {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
-        {"ResolveFolderId",
-         [] {
-             bool fallback = true;
-             return ResolveFolderId(QStringLiteral("7"), nullptr, fallback) == 0;
+        {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
+        {"field actions",
+         [&] {
+             ActionContext context;
+             bool debug = false;
+             ActionParams pars{};
+             ArmCall call{QStringLiteral("refresh"), pars, record, nullptr, context, debug, 0, -1};
+             RunFieldActions(call);
+             return call.Result == QLatin1String("0");
          }},
-        {"GetRecordsOfSource", [&] { return GetRecordsOfSource(QStringLiteral("folder"), record).empty(); }},
         // exchange
         {"ForEachScript", [] { return ForEachScript(QStringLiteral("vars_to_global")), true; }},
         {"OldDataConversionsAvailable", [] { return !OldDataConversionsAvailable(); }},
@@ -143,7 +140,21 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              bool inserted = false;
              return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
          }},
-        {"FindResultText", [] { return FindResultText(12).isEmpty(); }},
+        // record operations
+        {"MoveRoot",
+         [] {
+             int32_t id = 12, target = 5;
+             return !MoveRoot(id, target, -1, 0);
+         }},
+        {"NewRecord", [] { return NewRecord(3, 7, 0, true, false, QString(), false).ID <= 0; }},
+        // grids and lists
+        {"EditTableStyleText",
+         [] {
+             bool cancelled = false;
+             return EditTableStyleText(QStringLiteral("style"), cancelled) == QLatin1String("style") &&
+                    cancelled;
+         }},
+        {"ShowRecordsInReportList", [] { return ShowRecordsInReportList({12}, QString(), QString()), true; }},
     };
     for (const NotBuiltCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -522,14 +522,16 @@ TEST_F(ConditionEvalTest, DateTextsOfAFormulaComparisonAreNormalisedOnlyWhereNee
 namespace {
 
 // Script variables have no host yet: every compilation that reads one says so at warning level.
-TEST_F(ConditionEvalTest, AVariableOperandWarnsAtEveryCompilation)
+TEST_F(ConditionEvalTest, AMissingVariableOperandIsReportedAtEveryCompilation)
 {
     int warnings = 0;
     EventHooks().AddLine = [&warnings](const QString& text, const QString& kind) {
-        if (kind == QLatin1String("warning") && text.startsWith(QLatin1String("GetSystemValue")))
+        if (kind == QLatin1String("Error") && text.contains(QLatin1String("zz_missing")))
             ++warnings;
     };
-    const RuleSet list = ListOf({Cond(kCondVariableField, 3, "1x")});
+    RuleCondition missing = Cond(kCondVariableField, 3, "1x");
+    missing.FieldText = QStringLiteral("zz_missing");
+    const RuleSet list = ListOf({missing});
     for (int i = 1; i <= 3; ++i) {
         Compile(list);
         EXPECT_EQ(warnings, i);

@@ -161,25 +161,6 @@ TEST_F(BuiltinTest, RoundAndDateAddOutsideTheirRangeGiveTheErrorResult)
     }
 }
 
-// The linked records and the script variables have no host yet: every call says so, at
-// warning level, and gives the empty result.
-TEST_F(BuiltinTest, StubbedHostsWarnAtEveryCall)
-{
-    int warnings = 0;
-    EventHooks().AddLine = [&warnings](const QString& text, const QString& kind) {
-        if (kind == QLatin1String("warning") && text.contains(QLatin1String("not available")))
-            ++warnings;
-    };
-    for (const char* text : {"Var(1)", "VarCount(1)", "VarCalc(1,1,5,0)"}) {
-        SCOPED_TRACE(text);
-        warnings = 0;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(Eval(QString::fromLatin1(text)), 0);
-        EXPECT_EQ(warnings, 3);
-    }
-    ResetEventReport();
-}
-
 TEST_F(BuiltinTest, Dates)
 {
     const QString mar1 = "Date(2024,3,1)", jan31 = "Date(2024,1,31)";

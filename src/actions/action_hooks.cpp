@@ -1,0 +1,73 @@
+#include "actions/action_hooks.h"
+
+#include "common/hook_table.h"
+#include "platform/vb/module_reset.h"
+#include "startup/startup_hooks.h"
+
+namespace {
+
+ActionHooks DefaultActionHooks()
+{
+    ActionHooks h;
+    h.NetToServer = [](const QString&, const QString&) { ReportMissingHook("netToServer"); };
+    h.AskServer = [](const QString&) {
+        ReportMissingHook("WaitPendingRequest");
+        return QString();
+    };
+    // Without views there is nothing to refresh: batches are quiet.
+    h.BeginRefreshBatch = [] {};
+    h.EndRefreshBatch = [] {};
+    h.ClipboardText = [] {
+        ReportMissingHook("Clipboard");
+        return QString();
+    };
+    h.SetClipboardText = [](const QString&) { ReportMissingHook("Clipboard"); };
+    h.FormHostIsMain = [] {
+        ReportMissingHook("FormHostWindow");
+        return false;
+    };
+    h.MessageWindowHandle = [] {
+        ReportMissingHook("MessageWindowHandle");
+        return int64_t{0};
+    };
+    h.GridRecordIds = [](int32_t) {
+        ReportMissingHook("GridRecordIds");
+        return std::vector<int32_t>{};
+    };
+    h.OutsideConnectionOpen = [] { return false; };  // nothing opens one before its actions exist
+    h.RunOutsideQuery = [](const QString&, const QStringList&, const auto&) {
+        ReportMissingHook("outside database query");
+        return false;
+    };
+    h.ApplyCurrentRecordAccess = [] { ReportMissingHook("ApplyRecordAccess"); };
+    h.WaitDebugCommand = [] {
+        ReportMissingHook("ScriptForm debug view");
+        return int16_t{0};
+    };
+    return h;
+}
+
+HookTable<ActionHooks>& Hooks()
+{
+    static HookTable<ActionHooks> table(DefaultActionHooks());
+    return table;
+}
+
+}  // namespace
+
+ActionHooks& ActionCalls()
+{
+    return Hooks().Calls();
+}
+
+void InstallActionHooks(const ActionHooks& calls)
+{
+    Hooks().Install(calls);
+}
+
+void ResetActionHooks()
+{
+    Hooks().Reset();
+}
+
+ZYM_REGISTER_RESET(kResetActions, ResetActionHooks)

@@ -1,0 +1,47 @@
+#pragma once
+// What the action core asks of the layers above it: the network, the views, the clipboard,
+// the main window's grids and the debug view. Each entry reports that it is not available and
+// answers its failure value until its owner installs it at start (the program installs them
+// all; a test installs what it uses).
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct RecordData;
+
+struct ActionHooks {
+    // A message to the server (on a client).
+    std::function<void(const QString& code, const QString& body)> NetToServer;
+    // A request to the server that waits up to 60 seconds; the answer text, empty on a time-out.
+    std::function<QString(const QString& code)> AskServer;
+    // Record views are refreshed once when the outermost batch ends.
+    std::function<void()> BeginRefreshBatch;
+    std::function<void()> EndRefreshBatch;
+    std::function<QString()> ClipboardText;
+    std::function<void(const QString& text)> SetClipboardText;
+    // Whether the last designed form was laid out on the main window.
+    std::function<bool()> FormHostIsMain;
+    // The handle of the main window's window that takes messages from other programs.
+    std::function<int64_t()> MessageWindowHandle;
+    // The record IDs of the main window's grids for a record source kind: 0 and 3 the
+    // selected rows of the grid that last had the focus, 4, 6 and 7 checked rows of the
+    // report lists (rows of records gone or hidden dropped first).
+    std::function<std::vector<int32_t>(int32_t kind)> GridRecordIds;
+    // The outside database that "export_start" opened: whether one is open, and a query on it
+    // whose "?" marks take values in order; each row (field names and values) goes to onRow,
+    // which answers false to stop. False when the query could not run.
+    std::function<bool()> OutsideConnectionOpen;
+    std::function<bool(const QString& sql, const QStringList& values,
+                       const std::function<bool(const QStringList& names, const QStringList& row)>& onRow)>
+        RunOutsideQuery;
+    // The main window shows the current record's editing state anew.
+    std::function<void()> ApplyCurrentRecordAccess;
+    // Shows the script's debug view and waits for a command (1 .. 5); 0 when none came.
+    std::function<int16_t()> WaitDebugCommand;
+};
+ActionHooks& ActionCalls();
+void InstallActionHooks(const ActionHooks& calls);
+void ResetActionHooks();

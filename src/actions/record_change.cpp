@@ -1,0 +1,58 @@
+#include "actions/record_change.h"
+
+#include "actions/action_hooks.h"
+#include "common/id_list.h"
+#include "common/number_text_helpers.h"
+#include "data/record_title.h"
+#include "engine/access_levels.h"
+#include "engine/edit_locks.h"
+#include "engine/element_lookups.h"
+#include "engine/engine_hooks.h"
+#include "engine/model_types.h"
+#include "engine/record_store.h"
+#include "startup/event_report.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+bool BeginRecordsChange(const QString& ids)
+{
+    const std::vector<int32_t> list = SplitIdList(ids);
+    if (list.size() == 1 && list[0] == kInputRecordID)
+        return true;
+    if (std::all_of(list.begin(), list.end(), [](int32_t id) { return IsHeldForEdit(id); }))
+        return true;
+    ModelState& m = Model();
+    bool ok = true;
+    if (m.NetMode == kNetClient) {
+        ok =
+            EngineCalls().RequestRecordLock(QStringLiteral("rec_change_begin") + QChar(8) + ids, true, false);
+    } else {
+        for (const int32_t id : list) {
+            if (id < 1 || !IsRecAvailable(id))
+                continue;
+            if (GetRecordAccessLevelByID(id, false, m.UserIndexNow) < 2) {
+                RecordData rec;
+                neLoadZqRec(id, rec, false, true);
+                ReportEvent(ReplaceStar(GetText(577, 0), GetRecordTitle(rec)), QStringLiteral("Error"));
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (!ok) {
+        ShowMessage(ReplaceStar(GetText(2595, 1), ids), kMsgExclamation, QString());
+        return false;
+    }
+    IdListAddAll(EditLockModule().HeldForEdit, ids);
+    const int32_t owner = m.UserIndexNow >= 0 && m.UserIndexNow < static_cast<int32_t>(m.Users.size())
+                              ? m.Users[m.UserIndexNow].ID
+                              : 0;
+    for (const int32_t id : list)
+        AddEditLock(owner, id);
+    if (IdListContains(ids, m.RecordNow.ID))
+        ActionCalls().ApplyCurrentRecordAccess();
+    if (m.NetMode == kNetServer)
+        EngineCalls().NetToOther(0, QStringLiteral("DBCH"),
+                                 QStringLiteral("rec_change_begin") + QChar(8) + ids);
+    return true;
+}
