@@ -1,5 +1,6 @@
 #include "mainwin/main_form.h"
 
+#include "mainwin/main_hooks.h"
 #include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
@@ -210,6 +211,7 @@ void MainForm::Form_Load()
 
     animTimer.SetInterval(50);
     SecTimer.SetInterval(1000);
+    HookMainWindowMessages(*this);
 }
 
 void MainForm::WireHandlers()
@@ -268,6 +270,8 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 {
     if (!g_discarding && !RunClosingSequence())
         cancel = 1;
+    else
+        UnhookMainWindowMessages(*this);
 }
 
 void MainForm::Form_Resize()
