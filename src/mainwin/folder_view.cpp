@@ -1,6 +1,12 @@
 #include "mainwin/folder_view.h"
 
+#include "actions/action_context.h"
+#include "actions/action_executor.h"
 #include "common/internal_change.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "startup/event_report.h"
+#include "startup/globals.h"
 #include "engine/model_types.h"
 #include "grids/record_grid_rows.h"
 #include "mainwin/folder_menus.h"
@@ -9,8 +15,11 @@
 #include "render/record_show.h"
 #include "render/record_views.h"
 #include "render/render_hooks.h"
+#include "render/root_html.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
+
+#include <cmath>
 
 namespace {
 
@@ -114,6 +123,7 @@ void InstallGridHooks()
 
 void RegisterFolderView(MainForm& w)
 {
+    ResetRootHtmlPages();
     RootViewControls& c = RootPanes();
     c = RootViewControls();
     c.Window = &w;
@@ -162,4 +172,56 @@ void WireFolderView(MainForm& w)
             frSetRecord(id, true, false, false);
     };
     w.MainGrid.Scroll = [&w] { FillVisibleGridRows(w.MainGrid, true); };
+    // A page's links are commands for the program, never addresses to load.
+    w.RootWB.BeforeNavigate = [&w](const QString& url, bool& cancel) {
+        cancel = RootHtmlNavigation(w.RootWB, url);
+    };
+    w.TreeWB.BeforeNavigate = [&w](const QString& url, bool& cancel) {
+        cancel = RootHtmlNavigation(w.TreeWB, url);
+    };
+    w.RootHTMLTimer.SetInterval(50);
+    w.RootHTMLTimer.Timer = [] { RootHTMLTimerTick(); };
+}
+
+void RunRootHtmlCommand(const RootHtmlCommand& command)
+{
+    const auto number = [](const QString& text) { return static_cast<int32_t>(std::lround(ValD(text))); };
+    if (command.Action == QLatin1String("run_query")) {
+        ActionContext context;
+        if (RootViewCalls().RunQuery)
+            RootViewCalls().RunQuery(number(command.Params[0]), context);
+        else
+            ReportEvent(QStringLiteral("RunQuery is not available yet"), QStringLiteral("log"));
+        return;
+    }
+    if (command.Action == QLatin1String("select_root")) {
+        frSetRoot(number(command.Params[0]), 0, false);
+        return;
+    }
+    ModelState& m = Model();
+    for (int i = 0; i < m.UserFunctionCount && static_cast<size_t>(i) < m.UserFunctions.size(); ++i) {
+        const UserFunction& f = m.UserFunctions[static_cast<size_t>(i)];
+        if (f.Name.trimmed().toLower() != command.Action)
+            continue;
+        ActionContext context;
+        for (int k = 0; k < 3; ++k) {
+            const QString name = GetPar(f.Params, QStringLiteral("parname") + QString::number(k));
+            if (!name.isEmpty())
+                SetPar(context.Variables, name, command.Params[static_cast<size_t>(k)]);
+        }
+        const QString script = f.Script;
+        RunAction(script, &m.RecordNow, nullptr, context.Variables);
+    }
+}
+
+void RootHTMLTimerTick()
+{
+    if (Globals().NoDatabase || !MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    for (ui::WebView* browser : {&w.RootWB, &w.TreeWB}) {
+        RootHtmlCommand command;
+        if (TakeRootHtmlCommand(*browser, command))
+            RunRootHtmlCommand(command);
+    }
 }

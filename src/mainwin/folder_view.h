@@ -7,3 +7,10 @@ class MainForm;
 void RegisterFolderView(MainForm& w);
 // The tree's and the record grid's events.
 void WireFolderView(MainForm& w);
+
+struct RootHtmlCommand;
+// Runs a command a folder page sent: a query, a folder shown, or the user functions of
+// that name with the command's parameters in their variables.
+void RunRootHtmlCommand(const RootHtmlCommand& command);
+// One tick of the folder pages' timer: the commands of the folder page and the tree page.
+void RootHTMLTimerTick();

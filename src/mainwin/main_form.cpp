@@ -160,8 +160,9 @@ void MainForm::Form_Load()
     MainList.SetImageList(&MenuIm);
 
     RootWB.SetVisible(false);
-    for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &TreeWB, &RootChartPic, &RecBarBkPic,
-                              &RecordBarPic, &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
+    TreeWB.SetVisible(false);
+    for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &RootChartPic, &RecBarBkPic, &RecordBarPic,
+                              &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
     for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
         p->SetBorderStyle(0);

@@ -116,7 +116,7 @@ public:
     ui::PictureBox RootsPic{this, "RootsPic"};
     ui::PictureBox FormTreePic{this, "FormTreePic"};
     ui::TreeView MainList{this, "MainList"};
-    ui::PictureBox TreeWB{this, "TreeWB"};
+    ui::WebView TreeWB{this, "TreeWB"};
     ui::PictureBox RootInfPic{this, "RootInfPic"};
     ui::WebView RootWB{&RootsPic, "RootWB"};
     ui::Grid MainGrid{this, "MainGrid"};
@@ -179,6 +179,7 @@ public:
 
     ui::TimerControl animTimer{this, "animTimer"};
     ui::TimerControl SecTimer{this, "SecTimer"};
+    ui::TimerControl RootHTMLTimer{this, "RootHTMLTimer"};
 
     // Lays the panes out for the window's size.
     void DoFormResize();

@@ -180,11 +180,9 @@ void FillHtml(FormHost& host, RecordData& record, const ElementDef& el, int16_t 
             view.Navigate(address);
         return;
     }
-    // The page is filled here, once, for this record; the page builder only adds its
-    // markers and must not read the record's values as template text again.
-    const QString page =
-        FillTemplateText(GetPar(el.Params, QStringLiteral("html_text")), record, nullptr, false);
-    BuildRootHtml(view, page, nullptr);
+    // The page is filled once, for this record; its markers are taken before the values
+    // go in, so no value is read as template text or as a marker.
+    BuildRootHtmlForRecord(view, GetPar(el.Params, QStringLiteral("html_text")), record);
 }
 
 }  // namespace

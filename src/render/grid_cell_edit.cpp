@@ -4,6 +4,7 @@
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "data/field_text.h"
+#include "data/record_operations.h"
 #include "dialogs/safe_focus.h"
 #include "engine/form_lookups.h"
 #include "engine/record_cache.h"
@@ -46,8 +47,8 @@ GridEditState& EditState()
 GridCellEditHooks DefaultHooks()
 {
     GridCellEditHooks h;
-    h.FieldOnChange = [](FormHost*, RecordData&, int32_t, bool) {
-        ReportEvent(QStringLiteral("FieldOnChange is not available yet"), QStringLiteral("log"));
+    h.FieldOnChange = [](FormHost*, RecordData& record, int32_t fieldID, bool) {
+        FieldOnChange(record, fieldID);
     };
     return h;
 }

@@ -1,18 +1,2 @@
-// Rendering operations called before they are built: each reports that it is not available
-// yet and returns its failure value. With no window built yet there is no view to refresh.
-#include "render/record_views.h"
-#include "startup/event_report.h"
-
-namespace {
-void NotYet(const char* name)
-{
-    ReportEvent(QString::fromLatin1(name) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
-}
-}  // namespace
-
-#include "render/root_html.h"
-
-void BuildRootHtml(ui::WebView&, const QString&, const ActionContext*)
-{
-    NotYet("BuildRootHtml");
-}
+// Rendering operations called before they are built would report here that they are not
+// available yet and return their failure value; every one of them is built now.

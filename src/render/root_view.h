@@ -34,7 +34,7 @@ class ControlArray;
 struct RootViewControls {
     ui::Window* Window = nullptr;
     ui::TreeView* MainList = nullptr;
-    ui::PictureBox* TreeWB = nullptr;
+    ui::WebView* TreeWB = nullptr;
     ui::Grid* ReportList = nullptr;
     ui::PictureBox* ReportPic = nullptr;
     ui::ControlArray<ui::PictureBox>* DragPic = nullptr;  // splitter handles 0..3

@@ -3,6 +3,7 @@
 // a folder view tells apart, with the main window driven as a user drives it.
 #include "../app/program_fixture.h"
 
+#include "app/install_hooks.h"
 #include "common/id_list.h"
 #include "engine/database_builder.h"
 #include "engine/edit_locks.h"
@@ -11,7 +12,10 @@
 #include "grids/record_grid_rows.h"
 #include "render/root_view.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMap>
+#include <QThread>
 #include <QTreeWidget>
 
 class FolderViewTest : public ProgramTest {
@@ -20,6 +24,7 @@ protected:
     QMap<QString, int32_t> folders;
     std::vector<int32_t> customers;
     int32_t nameField = 0;
+    QString nameElement;  // the element's name, as templates write it
 
     // Folders: "Customers" (3 records), "Empty", "Page" (an HTML page) and whatever the
     // test adds to the model before the database is saved.
@@ -35,6 +40,7 @@ protected:
             folders[QString::fromLatin1(name)] = AddFolder(kTopRootID, QString::fromLatin1(name));
         const FormDef& form = Model().Forms[0];
         nameField = form.Elements[0].ID;
+        nameElement = form.Elements[0].Name;
         customers = AddRecords(folders["Customers"], form.ID,
                                {{{nameField, QStringLiteral("Ann")}},
                                 {{nameField, QStringLiteral("Bob")}},
@@ -63,6 +69,8 @@ protected:
     // pass and hold the records, as they would for a stand-alone user.
     bool Start(const QString& path)
     {
+        // As the program's main does before it starts.
+        InstallAllHooks();
         if (!RunProgramStart(path, prog))
             return false;
         EngineCalls().BeginRecordsChange = [](const QString& ids) {
@@ -70,6 +78,20 @@ protected:
             return true;
         };
         MainWindow().Show();
+        return true;
+    }
+
+    // Lets the event loop run until the condition holds or the time is up.
+    static bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
         return true;
     }
 

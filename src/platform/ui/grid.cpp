@@ -1753,6 +1753,15 @@ void Grid::ViewScrolled()
 
 bool Grid::eventFilter(QObject* watched, QEvent* event)
 {
+    // The focus moving between the grid and its own cell editor stays inside the control:
+    // it neither validates nor loses the focus.
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+        QWidget* now = QApplication::focusWidget();
+        const bool inside = now && (now == m_view || m_view->isAncestorOf(now));
+        const bool fromInside = watched != m_view && watched != m_view->viewport();
+        if (inside && (event->type() == QEvent::FocusOut || fromInside))
+            return false;
+    }
     const bool taken = Control::eventFilter(watched, event);
     if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(

@@ -1,0 +1,546 @@
+#include "mainwin/record_grid_events.h"
+
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "data/record_commands.h"
+#include "dialogs/safe_focus.h"
+#include "engine/abilities.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/record_cache.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "grids/record_grid_rows.h"
+#include "platform/ui/grid.h"
+#include "platform/vb/module_reset.h"
+#include "render/element_rules.h"
+#include "render/form_host.h"
+#include "render/grid_cell_edit.h"
+#include "render/record_confirm.h"
+#include "render/record_show.h"
+#include "startup/event_report.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kKeyDelete = 46, kKeyInsert = 45, kKeyHome = 36, kKeyEnd = 35;
+constexpr int kKeyUp = 38, kKeyDown = 40, kKeyPageUp = 33, kKeyPageDown = 34;
+constexpr int16_t kKindPicture = 0, kKindButton = 3, kKindRelated = 9, kKindRichText = 13;
+const QString kDragText = QStringLiteral("zym_records");
+
+RecordGridState& State()
+{
+    static RecordGridState state;
+    return state;
+}
+
+void NotAvailable(const char* name)
+{
+    ReportEvent(QString::fromLatin1(name) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
+}
+
+RecordGridHooks DefaultHooks()
+{
+    RecordGridHooks h;
+    h.NewRecord = [](int32_t, int32_t, int32_t) {
+        NotAvailable("NewRecord");
+        return RecordData{};
+    };
+    h.OpenRecordsEditor = [](const std::vector<int32_t>&) { NotAvailable("OpenRecordsEditor"); };
+    h.PopUpRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
+    h.PopUpListMenu = [](ui::Grid&) { NotAvailable("PopUpListMenu"); };
+    h.StartRecordDrag = [](ui::Grid&) { NotAvailable("StartRecordDrag"); };
+    h.RootFiltered = [](int32_t) { return false; };
+    h.RunScript = [](const QString&) { NotAvailable("RunActionStr"); };
+    h.DeleteItemShown = [] { return true; };
+    h.DeleteSelectedRecords = [](bool noConfirm) { return DeleteSelectedRecords(noConfirm); };
+    h.CellElementAction = [](FormHost*, RecordData&, int16_t, int16_t, const QString&) {
+        NotAvailable("RunElementAction");
+    };
+    h.EditRichText = [](const QString&, const QString& text, bool, bool& ok) {
+        NotAvailable("InitRTF");
+        ok = false;
+        return text;
+    };
+    h.Beep = [] { QApplication::beep(); };
+    return h;
+}
+
+RecordGridHooks& Hooks()
+{
+    static RecordGridHooks hooks = DefaultHooks();
+    return hooks;
+}
+
+int32_t KeyNumber(const QString& key)
+{
+    return static_cast<int32_t>(std::lround(ValD(key)));
+}
+
+bool IsMainGrid(const ui::Grid& grid)
+{
+    return grid.Name() == QStringLiteral("MainGrid");
+}
+
+bool IsListGrid(const ui::Grid& grid)
+{
+    const QString n = grid.Name();
+    return n == QStringLiteral("MainGrid") || n == QStringLiteral("ReportList") ||
+           n == QStringLiteral("MReportList");
+}
+
+int32_t FormIndexOfGrid(const ui::Grid& grid)
+{
+    return GetFormIndex(GetParLong(grid.Tag(), QStringLiteral("ts_form_id")));
+}
+
+void UpdateMenuCaptions()
+{
+    if (RecordShowCalls().UpdateRecordMenuCaptions)
+        RecordShowCalls().UpdateRecordMenuCaptions();
+}
+
+// The index of a record in the current folder's list, -1 when it is not there.
+int32_t RootListIndex(int32_t recordID)
+{
+    const RootData& root = Model().RootNow;
+    const int32_t n = std::min<int32_t>(root.RecordCount, static_cast<int32_t>(root.RecordIDs.size()));
+    for (int32_t i = 0; i < n; ++i)
+        if (root.RecordIDs[static_cast<size_t>(i)] == recordID)
+            return i;
+    return -1;
+}
+
+// The row under a point and whether the point lies in its lower half.
+struct RowUnderPointer {
+    int index = 0;
+    int32_t recordID = 0;
+    bool lowerHalf = false;
+    double top = 0, height = 0;  // twips, relative to the grid
+};
+RowUnderPointer RowAtPoint(ui::Grid& grid, double x, double y)
+{
+    RowUnderPointer r;
+    const ui::GridHit hit = grid.HitTest(x, y);
+    if (hit.position < 0 || hit.index <= 0)
+        return r;
+    r.index = hit.index;
+    r.recordID = KeyNumber(grid.CellValue(hit.index, 0).toString());
+    QTableView* view = grid.View();
+    const QModelIndex mi = view->model()->index(grid.ViewRowOfPosition(hit.position), 0);
+    const QRect rect = view->visualRect(mi);
+    const int offset = view->viewport()->y();
+    r.top = (rect.top() + offset) * 15.0;
+    r.height = rect.height() * 15.0;
+    r.lowerHalf = y - r.top > r.height / 2;
+    return r;
+}
+
+}  // namespace
+
+RecordGridState& RecordGrids()
+{
+    return State();
+}
+
+void ResetRecordGrids()
+{
+    State() = RecordGridState{};
+}
+
+RecordGridHooks& RecordGridCalls()
+{
+    return Hooks();
+}
+
+void ResetRecordGridHooks()
+{
+    Hooks() = DefaultHooks();
+}
+
+void OnGridRowChange(ui::Grid& grid, bool& cancel, bool beforeChange, bool fromMultiReport, bool fromMainGrid)
+{
+    GridEditState& ge = GridEdit();
+    if (ge.PendingGridRecordId != 0) {
+        const int32_t v = ge.PendingGridRecordId;
+        ge.PendingGridRecordId = 0;
+        SelectGridRowByRecordId(grid, std::abs(v));
+        if (v < 0)
+            grid.SetEditMode(true);
+        return;
+    }
+    if (!beforeChange || ge.GridRowChangeForced) {
+        const int32_t id = GetGridCurrentRecordId(grid);
+        if (id != 0 && id != Model().RecordNow.ID) {
+            if (IsRecAvailable(id)) {
+                cancel = !frSetRecord(id, fromMainGrid, false, fromMultiReport);
+            } else {
+                ShowMessage(GetText(555, 1) + QStringLiteral(" ") + QString::number(id), 48, QString());
+                RemoveGridRowByRecordId(grid, id);
+            }
+        }
+    } else {
+        if (Globals().NoDatabase)
+            return;
+        const ui::GridRowInfo info = grid.RowAt(grid.PositionOfIndex(grid.CurrentRow()));
+        if (info.kind != ui::sgRecordRow)
+            cancel = true;
+    }
+    FillVisibleGridRows(grid, false);
+    if (IsListGrid(grid))
+        UpdateMenuCaptions();
+}
+
+void HandleRecordGridKeyUp(ui::Grid& grid, int keyCode, int /*shift*/)
+{
+    if (grid.EditMode())
+        return;
+    ModelState& m = Model();
+    if (IsMainGrid(grid)) {
+        if (keyCode == kKeyDelete) {
+            if (Hooks().DeleteItemShown() && HasRight(9) && HasRight(29))
+                Hooks().DeleteSelectedRecords(false);
+            else
+                Hooks().Beep();
+        } else if (keyCode == kKeyInsert) {
+            int32_t fi = -1;
+            if (m.RecordNow.ID != -1 && m.RecordNow.ID != 0)
+                fi = GetFormIndex(m.RecordNow.FormID);
+            else if (m.DatabaseNow.FormCount == 1)
+                fi = 0;
+            if (fi >= 0 && HasRight(8) &&
+                GetParLong(m.RootNow.Params, QStringLiteral("root_block_add")) == 0 &&
+                RunOnAdd(fi, QStringLiteral("list"))) {
+                RecordData made = Hooks().NewRecord(m.RootNow.ID, m.Forms[fi].ID, m.UserIndexNow);
+                // Only a record that was made can be edited.
+                FormHost* main = MainFormHost();
+                const bool listOnly = main == nullptr || main->RootFormHidden();
+                if (made.ID >= 1 && grid.EditAllowed() && listOnly) {
+                    for (int c = 2; c <= grid.ColumnCount() - 1; ++c) {
+                        const ui::GridColumn& col = grid.Column(c);
+                        if (KeyNumber(col.Key) > 0 && !col.ReadOnly) {
+                            StartGridCellEdit(grid, made.ID, KeyNumber(col.Key));
+                            break;
+                        }
+                    }
+                    GridEditState& ge = GridEdit();
+                    ge.GridEditRecord = made;
+                    ge.GridEditGrid = &grid;
+                    RecordCacheGet(ge.GridEditRecord, SplashHost());
+                    if (m.UserIndexNow >= 0 && m.UserIndexNow < static_cast<int32_t>(m.Users.size()))
+                        SetFieldData(ge.GridEditRecord, -300000,
+                                     QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID), false,
+                                     false);
+                }
+            }
+        }
+    }
+    if (keyCode == kKeyHome)
+        grid.MoveFirst();
+    else if (keyCode == kKeyEnd)
+        grid.MoveLast();
+    if (keyCode == kKeyHome || keyCode == kKeyEnd || keyCode == kKeyUp || keyCode == kKeyDown ||
+        keyCode == kKeyPageUp || keyCode == kKeyPageDown) {
+        bool cancel = false;
+        OnGridRowChange(grid, cancel, false, grid.Name() == QStringLiteral("MReportList"), false);
+    }
+}
+
+void OnRecordGridValidate(ui::Grid& grid, bool& cancel)
+{
+    grid.SetEditMode(false);
+    if (!ConfirmGridEditRecord())
+        cancel = true;
+}
+
+void OnRecordGridLostFocus(ui::Grid& grid)
+{
+    if (GridEdit().GridEditGrid != &grid)
+        return;
+    grid.SetEditMode(false);
+    ConfirmGridEditRecord();
+}
+
+void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
+{
+    const int32_t id = GetGridCurrentRecordId(grid);
+    if (id < 1)
+        return;
+    const int32_t fi = FormIndexOfGrid(grid);
+    if (grid.CurrentColumn() == 0) {
+        // Type-ahead: the typed character is compared as it stands, never as a pattern.
+        if (keyAscii <= 0 || fi < 0)
+            return;
+        const QChar typed(keyAscii);
+        if (typed == QLatin1Char('/') || typed == QLatin1Char('\\'))
+            return;
+        int column = 0;
+        for (int c = 1; c <= grid.ColumnCount() && column == 0; ++c) {
+            const int32_t key = KeyNumber(grid.Column(c).Key);
+            if (key == Model().Forms[fi].TitleFieldID || key == -2)
+                column = c;
+        }
+        if (column == 0)
+            return;
+        const int current = grid.PositionOfIndex(grid.CurrentRow());
+        const int last = grid.PositionCount() - 1;
+        const int start = current >= last ? current : current + 1;
+        int found = grid.FindRow(column, ui::sgCompareStartsWith, QString(typed), start);
+        if (found == 0)
+            found = grid.FindRow(column, ui::sgCompareStartsWith, QString(typed), 0);
+        if (found != 0)
+            grid.SelectRow(found);
+        return;
+    }
+    const int32_t field = KeyNumber(grid.Column(grid.CurrentColumn()).Key);
+    if (field <= 0 || fi < 0)
+        return;
+    const int16_t ei = GetElementIndex(field, Model().Forms[fi]);
+    if (ei < 0)
+        return;
+    const ElementDef& el = Model().Forms[fi].Elements[static_cast<size_t>(ei)];
+    QString position;
+    if (keyAscii != 0) {
+        const QRect r = grid.View()->visualRect(grid.View()->currentIndex());
+        position = QStringLiteral("%1 %2")
+                       .arg(grid.Left() + r.left() * 15.0)
+                       .arg(grid.Top() + (r.bottom() + 1) * 15.0);
+    }
+    RecordData record;
+    neLoadZqRec(id, record, false, false);
+    if (el.Kind == kKindRichText) {
+        // Rich text changes only where the user may edit the field; elsewhere it is shown.
+        const bool editable = IsElementEditable(record, static_cast<int16_t>(fi), ei, true);
+        const QString old = zqGetData(record, field);
+        bool ok = false;
+        const QString text = Hooks().EditRichText(el.Name, old, !editable, ok);
+        if (editable && ok && text != old) {
+            SetFieldData(record, field, text, false, false);
+            if (GridCellEditCalls().FieldOnChange)
+                GridCellEditCalls().FieldOnChange(host, record, field, false);
+            SaveRecord(record, false, false);
+        }
+        return;
+    }
+    if (el.Kind == kKindPicture || el.Kind == kKindButton || el.Kind == kKindRelated) {
+        Hooks().CellElementAction(host, record, static_cast<int16_t>(fi), ei, position);
+        SaveRecord(record, false, false);
+    }
+}
+
+void OnRecordGridMouseDown(ui::Grid& grid, int button, int shift, double x, double y)
+{
+    RecordGridState& s = State();
+    if (IsMainGrid(grid)) {
+        s.GridDownX = static_cast<int32_t>(std::lround(x));
+        s.GridDownY = static_cast<int32_t>(std::lround(y));
+        if (shift == 0 && CountSelectedGridRows(grid) >= 2) {
+            s.KeepGridSelection = true;
+            s.MainGridCancelSelChangeWas = true;
+        }
+    }
+    const ui::GridHit hit = grid.HitTest(x, y);
+    if (button != 1 || hit.index < 1 || grid.RowSelected(hit.index))
+        return;
+    const int32_t id = KeyNumber(grid.CellValue(hit.index, 0).toString());
+    // The record shown already has nothing new to show.
+    if (id > 0 && id != Model().RecordNow.ID)
+        frSetRecord(id, shift != 0, false, grid.Name() == QStringLiteral("MReportList"));
+}
+
+void OnRecordGridMouseUp(ui::Grid& grid, int button, int /*shift*/, double x, double y)
+{
+    RecordGridState& s = State();
+    const ui::GridHit hit = grid.HitTest(x, y);
+    const bool offSelection = hit.index == 0 || !grid.RowSelected(hit.index);
+    if (button == 1 && IsMainGrid(grid)) {
+        if (s.MainGridCancelSelChangeWas) {
+            s.MainGridCancelSelChangeWas = false;
+            if (hit.index > 0)
+                grid.SelectRow(hit.index);
+        }
+        if (s.RowSelectOnRelease) {
+            s.RowSelectOnRelease = false;
+            if (hit.index > 0)
+                grid.SelectRow(hit.index);
+        }
+    } else if (button == 2) {
+        if (!offSelection)
+            Hooks().PopUpRecordMenu();
+        else if (IsListGrid(grid))
+            Hooks().PopUpListMenu(grid);
+    }
+}
+
+void OnRecordGridDblClick(ui::Grid& grid)
+{
+    ModelState& m = Model();
+    FormHost* main = MainFormHost();
+    const bool paneHidden = main == nullptr || main->RootFormHidden();
+    if (grid.CurrentRow() == 0 || m.RecordNow.ID < 1 || !paneHidden)
+        return;
+    const int32_t id = m.RecordNow.ID;
+    RecordCacheRelease(m.RecordNow, false, false);
+    Hooks().OpenRecordsEditor({id});
+}
+
+void OnMainGridMouseMove(ui::Grid& grid, int button, int /*shift*/, double x, double y)
+{
+    const RecordGridState& s = State();
+    if (button == 1 && (std::lround(x) != s.GridDownX || std::lround(y) != s.GridDownY))
+        MainGridDrag(grid, x, y);
+}
+
+void MainGridDrag(ui::Grid& grid, double x, double y)
+{
+    ModelState& m = Model();
+    if (m.RecordNow.ID == -1 || m.RootNow.RecordCount == 0)
+        return;
+    const ui::GridHit hit = grid.HitTest(x, y);
+    if (hit.index <= 0 || grid.SelectedRanges().empty() || !grid.RowSelected(hit.index))
+        return;
+    if (CountSelectedGridRows(grid) < 1 || !HasRight(36) ||
+        GetParLong(m.RootNow.Params, QStringLiteral("root_block_drag")) != 0)
+        return;
+    State().GridDragWatch = 10;
+    NoteReorderSource(grid, x, y);
+    Hooks().StartRecordDrag(grid);
+}
+
+void NoteReorderSource(ui::Grid& grid, double x, double y)
+{
+    const RowUnderPointer r = RowAtPoint(grid, x, y);
+    State().ReorderSourcePos = r.index > 0 ? RootListIndex(r.recordID) : -1;
+}
+
+void ShowReorderMarker(ui::Grid& grid, const QString& dragText, double x, double y)
+{
+    RecordGridState& s = State();
+    s.ReorderTargetHwnd = 0;
+    if (!dragText.startsWith(kDragText))
+        return;
+    const RowUnderPointer r = RowAtPoint(grid, x, y);
+    if (r.index <= 0 || r.recordID < 0)
+        return;
+    if (GetParLong(Model().RootNow.Params, QStringLiteral("root_block_reorder")) == 1)
+        return;
+    // The place is that of the row's record in the folder's list, not the row's position.
+    const int32_t at = RootListIndex(r.recordID);
+    if (at < 0)
+        return;
+    s.ReorderTargetHwnd = grid.hWnd();
+    s.ReorderDropPos = r.lowerHalf ? at + 1 : at;
+}
+
+bool ReorderByDrop(ui::Grid& grid, const QString& dragText)
+{
+    RecordGridState& s = State();
+    if (!dragText.startsWith(kDragText) || grid.hWnd() != s.ReorderTargetHwnd ||
+        s.ReorderSourcePos == s.ReorderDropPos)
+        return false;
+    ModelState& m = Model();
+    RootData& root = m.RootNow;
+    // The rows of a grouped or filtered list do not stand for the folder's order.
+    if (grid.GroupCount() > 0 || Hooks().RootFiltered(root.ID)) {
+        ShowMessage(GetText(4560, 0), 48, QString());
+        return false;
+    }
+    int32_t n = 0;
+    std::vector<int32_t> ids;
+    GetSelectedRecordIds(grid, n, ids, false);
+    if (n < 1)
+        return false;
+    ids.resize(static_cast<size_t>(n));
+    const int32_t count = std::min<int32_t>(root.RecordCount, static_cast<int32_t>(root.RecordIDs.size()));
+    std::vector<bool> marks(static_cast<size_t>(count), false);
+    int32_t found = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::find(ids.begin(), ids.end(), root.RecordIDs[static_cast<size_t>(i)]) != ids.end()) {
+            marks[static_cast<size_t>(i)] = true;
+            ++found;
+        }
+    }
+    if (found != n)
+        return false;
+    std::vector<int32_t> kept;
+    kept.reserve(static_cast<size_t>(count));
+    int32_t p = s.ReorderDropPos;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!marks[static_cast<size_t>(i)])
+            kept.push_back(root.RecordIDs[static_cast<size_t>(i)]);
+        else if (i < s.ReorderDropPos)
+            --p;
+    }
+    p = std::clamp<int32_t>(p, 0, static_cast<int32_t>(kept.size()));
+    kept.insert(kept.begin() + p, ids.begin(), ids.end());
+    std::copy(kept.begin(), kept.end(), root.RecordIDs.begin());
+
+    grid.SetRedraw(false);
+    FillGridAllGroups(grid, root.RecordIDs, root.RecordCount, true);
+    grid.SetRedraw(true);
+    FillVisibleGridRows(grid, true);
+    SelectGridRowByRecordId(grid, m.RecordNow.ID);
+    for (int32_t id : ids) {
+        if (id == m.RecordNow.ID)
+            continue;
+        const int row = FindGridRowByRecordId(grid, id);
+        if (row != 0) {
+            const int pos = grid.PositionOfIndex(row);
+            grid.AddSelectedRange(pos, pos);
+        }
+    }
+    if (ValD(GetPar(root.Params, QStringLiteral("root_script_reorder"))) == 1)
+        Hooks().RunScript(GetPar(root.Params, QStringLiteral("root_script_reorder_sc")));
+    return true;
+}
+
+void WireRecordGrid(ui::Grid& grid, FormHost* host)
+{
+    ui::Grid* g = &grid;
+    grid.GotFocus = [g] { State().ActiveListGrid = g; };
+    grid.LostFocus = [g] { OnRecordGridLostFocus(*g); };
+    grid.Validate = [g](bool& cancel) { OnRecordGridValidate(*g, cancel); };
+    grid.BeforeEdit = [g](int row, int column, int startCode, bool& cancel) {
+        BeginGridCellEdit(*g, row, column, static_cast<int16_t>(startCode), cancel);
+    };
+    grid.AfterEdit = [g, host](int row, int column) {
+        StoreGridCellEdit(host ? host : MainFormHost(), *g, row, column);
+    };
+    grid.KeyUp = [g](int& keyCode, int shift) { HandleRecordGridKeyUp(*g, keyCode, shift); };
+    grid.KeyPress = [g, host](int& keyAscii) { OnRecordGridCellActivate(host, *g, keyAscii); };
+    grid.CellButtonClick = [g, host](int, int) { OnRecordGridCellActivate(host, *g, host ? -1 : 0); };
+    grid.MouseDown = [g](int button, int shift, double x, double y) {
+        OnRecordGridMouseDown(*g, button, shift, x, y);
+    };
+    grid.MouseUp = [g](int button, int shift, double x, double y) {
+        OnRecordGridMouseUp(*g, button, shift, x, y);
+    };
+    grid.DblClick = [g] { OnRecordGridDblClick(*g); };
+    grid.Scroll = [g] { FillVisibleGridRows(*g, false); };
+    const bool mainGrid = IsMainGrid(grid);
+    const bool multiReport = grid.Name() == QStringLiteral("MReportList");
+    if (mainGrid)
+        grid.MouseMove = [g](int button, int shift, double x, double y) {
+            OnMainGridMouseMove(*g, button, shift, x, y);
+        };
+    grid.BeforeRowChange = [g, mainGrid, multiReport](int, int, bool& cancel) {
+        RecordGridState& s = State();
+        if (mainGrid && s.KeepGridSelection) {
+            s.KeepGridSelection = false;
+            cancel = true;
+        }
+        OnGridRowChange(*g, cancel, true, multiReport, mainGrid);
+    };
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordGrids)
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordGridHooks)

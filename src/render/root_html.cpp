@@ -1,0 +1,261 @@
+#include "render/root_html.h"
+
+#include "data/template_fill.h"
+#include "engine/model_types.h"
+#include "platform/ui/web_view.h"
+#include "startup/globals.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+const QString kOpen = QStringLiteral("<!");
+const QString kClose = QStringLiteral("!>");
+
+// A deque: the states handed out stay where they are as others are added.
+std::deque<RootHtmlPage>& Pages()
+{
+    static std::deque<RootHtmlPage> pages;
+    return pages;
+}
+
+QString HandlerScript(const HtmlLinkPart& p)
+{
+    QString script = QStringLiteral("zymact.alt='") + ScriptStringText(p.Name) + QStringLiteral("'; ");
+    for (int i = 0; i < 3; ++i)
+        script += QStringLiteral("zympar") + QString::number(i + 1) + QStringLiteral(".alt='") +
+                  ScriptStringText(p.Params[static_cast<size_t>(i)]) + QStringLiteral("'; ");
+    return script + QStringLiteral("zymSend(); return false;");
+}
+
+QString NewToken()
+{
+    QString token;
+    for (int i = 0; i < 4; ++i)
+        token +=
+            QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+    return token;
+}
+
+// The hidden images the links write, and the bridge that hands their values on. Pages of
+// form elements get images that nobody reads and no bridge.
+QString PageTail(const QString& token)
+{
+    QString tail =
+        QStringLiteral("<img name='zymact'  id='zymact'  src='' width='1' height='1' alt='' border=0>"
+                       "<img name='zympar1' id='zympar1' src='' width='1' height='1' alt='' border=0>"
+                       "<img name='zympar2' id='zympar2' src='' width='1' height='1' alt='' border=0>"
+                       "<img name='zympar3' id='zympar3' src='' width='1' height='1' alt='' border=0>");
+    tail += QStringLiteral("<script>function zymSend(){");
+    if (!token.isEmpty()) {
+        tail += QStringLiteral(
+                    "var g=function(n){return encodeURIComponent(document.getElementById(n).alt);};"
+                    "var u='https://%1/%2?a='+g('zymact')+'&p1='+g('zympar1')+'&p2='+g('zympar2')+'&p3='+g("
+                    "'zympar3');"
+                    "document.getElementById('zymact').alt='';window.location.href=u;")
+                    .arg(QLatin1String(kRootHtmlCommandHost), token);
+    }
+    tail += QStringLiteral("}</script>");
+    return tail;
+}
+
+// One marker's link tag from its text between "<!" and "!>"; parameters are filled for the
+// record on their own, so that their values stay inside their script strings.
+QString LinkTag(const QString& inner, RecordData& record, const ActionContext* context, bool filesAsText)
+{
+    const auto handler = [&](const QString& partText) {
+        HtmlLinkPart part = ParseLinkPart(partText.trimmed());
+        for (QString& p : part.Params)
+            if (p.contains(QLatin1Char('[')))
+                p = FillTemplateText(p, record, context, filesAsText);
+        return HandlerScript(part);
+    };
+    const qsizetype slash = inner.indexOf(QLatin1Char('/'));
+    const QString click = handler(slash < 0 ? inner : inner.left(slash));
+    const QString dbl = slash < 0 ? QStringLiteral("return false;") : handler(inner.mid(slash + 1));
+    return QStringLiteral("<a href=\"\"  onclick=\"") + click + QStringLiteral("\" ondblclick=\"") + dbl +
+           QStringLiteral("\">");
+}
+
+QString BuildPage(const QString& templateText, RecordData& record, const ActionContext* context,
+                  const QString& token, bool filesAsText)
+{
+    // The markers are taken from the template as written: a value filled in later can never
+    // make one, and a marker's parameters are filled inside their own script strings.
+    QString page;
+    qsizetype p = 0;
+    const auto fillText = [&](const QString& text) {
+        if (!text.isEmpty())
+            page += FillTemplateText(text, record, context, filesAsText);
+    };
+    for (;;) {
+        const qsizetype a = templateText.indexOf(kOpen, p);
+        const qsizetype b = a < 0 ? -1 : templateText.indexOf(kClose, a + kOpen.size());
+        if (a < 0 || b < 0) {
+            fillText(templateText.mid(p));
+            break;
+        }
+        fillText(templateText.mid(p, a - p));
+        page +=
+            LinkTag(templateText.mid(a + kOpen.size(), b - a - kOpen.size()), record, context, filesAsText);
+        p = b + kClose.size();
+    }
+    return page + PageTail(token);
+}
+
+}  // namespace
+
+QString ScriptStringText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\'':
+            out += QStringLiteral("\\'");
+            break;
+        // Written as escapes so that the attribute around the script can neither end nor
+        // have an entity turned into a quote.
+        case '"':
+            out += QStringLiteral("\\x22");
+            break;
+        case '&':
+            out += QStringLiteral("\\x26");
+            break;
+        case '<':
+            out += QStringLiteral("\\x3C");
+            break;
+        case '>':
+            out += QStringLiteral("\\x3E");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case 0x2028:
+            out += QStringLiteral("\\u2028");
+            break;
+        case 0x2029:
+            out += QStringLiteral("\\u2029");
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+HtmlLinkPart ParseLinkPart(const QString& part)
+{
+    HtmlLinkPart result;
+    const qsizetype brace = part.indexOf(QLatin1Char('{'));
+    if (brace < 0) {
+        result.Name = part.trimmed();
+        return result;
+    }
+    result.Name = part.left(brace).trimmed();
+    QString rest = part.mid(brace + 1);
+    rest.replace(QStringLiteral("} "), QStringLiteral("}"));
+    rest.replace(QStringLiteral(" {"), QStringLiteral("{"));
+    QStringList pieces = rest.split(QStringLiteral("},{"));
+    if (!pieces.isEmpty())
+        pieces.last().chop(1);
+    for (int i = 0; i < 3 && i < pieces.size(); ++i)
+        result.Params[static_cast<size_t>(i)] = pieces[i];
+    return result;
+}
+
+QString BuildLinkHandler(const QString& part)
+{
+    return HandlerScript(ParseLinkPart(part));
+}
+
+QString BuildRootHtmlText(const QString& templateText, RecordData& record, const ActionContext* context,
+                          const QString& token)
+{
+    return BuildPage(templateText, record, context, token, true);
+}
+
+void BuildRootHtml(ui::WebView& browser, const QString& templateText, const ActionContext* context)
+{
+    RootHtmlPage& state = RootHtmlPageOf(browser);
+    state.Token = NewToken();
+    state.Pending.clear();
+    const QString page = BuildPage(templateText, Model().RecordNow, context, state.Token, true);
+    const QString engine = Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/empty.html");
+    const QString blank =
+        QFileInfo::exists(engine) ? engine : Globals().AppPath + QStringLiteral("Data/empty.html");
+    state.Shown = true;
+    try {
+        browser.SetHtml(page, QUrl::fromLocalFile(blank));
+    } catch (...) {
+        // A browser that cannot take the page keeps what it showed.
+    }
+}
+
+void BuildRootHtmlForRecord(ui::WebView& browser, const QString& templateText, RecordData& record)
+{
+    // A form element's page: filled once, for its own record; its links lead nowhere.
+    try {
+        browser.SetHtml(BuildPage(templateText, record, nullptr, QString(), false));
+    } catch (...) {
+    }
+}
+
+RootHtmlPage& RootHtmlPageOf(ui::WebView& browser)
+{
+    for (RootHtmlPage& p : Pages())
+        if (p.Browser == &browser)
+            return p;
+    Pages().push_back(RootHtmlPage{});
+    Pages().back().Browser = &browser;
+    return Pages().back();
+}
+
+void ResetRootHtmlPages()
+{
+    Pages().clear();
+}
+
+bool RootHtmlNavigation(ui::WebView& browser, const QString& address)
+{
+    RootHtmlPage& state = RootHtmlPageOf(browser);
+    const QUrl url(address);
+    if (url.host() == QLatin1String(kRootHtmlCommandHost)) {
+        if (state.Shown && !state.Token.isEmpty() && url.path() == QLatin1Char('/') + state.Token) {
+            const QUrlQuery query(url);
+            RootHtmlCommand command;
+            const auto value = [&](const char* key) {
+                return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+            };
+            command.Action = value("a").trimmed().toLower();
+            command.Params = {value("p1"), value("p2"), value("p3")};
+            if (!command.Action.isEmpty())
+                state.Pending.push_back(command);
+        }
+        return true;
+    }
+    // The page built here is loaded as data; any other address leaves it.
+    if (url.scheme() != QLatin1String("data"))
+        state.Shown = false;
+    return false;
+}
+
+bool TakeRootHtmlCommand(ui::WebView& browser, RootHtmlCommand& command)
+{
+    RootHtmlPage& state = RootHtmlPageOf(browser);
+    if (state.Pending.empty())
+        return false;
+    command = state.Pending.front();
+    state.Pending.pop_front();
+    return true;
+}

@@ -1,0 +1,190 @@
+#include "folder_view_fixture.h"
+
+#include "mainwin/folder_view.h"
+#include "engine/record_fields.h"
+#include "render/root_html.h"
+
+#include <QFile>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+struct LinkCase {
+    const char* part;
+    const char* name;
+    std::array<const char*, 3> params;
+};
+
+TEST(FolderPageLinks, PartsGiveTheirNameAndParameters)
+{
+    const LinkCase cases[] = {
+        {"run_query{7}", "run_query", {"7", "", ""}},  {"myfunc {a},{b}", "myfunc", {"a", "b", ""}},
+        {"myfunc{a} , {b}", "myfunc", {"a", "b", ""}}, {"myfunc{ a }", "myfunc", {" a ", "", ""}},
+        {"  report  ", "report", {"", "", ""}},        {"f{1},{2},{3},{4}", "f", {"1", "2", "3"}},
+    };
+    for (const LinkCase& c : cases) {
+        const HtmlLinkPart p = ParseLinkPart(QString::fromLatin1(c.part));
+        EXPECT_EQ(p.Name, QString::fromLatin1(c.name)) << c.part;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(p.Params[i], QString::fromLatin1(c.params[i])) << c.part << " parameter " << i;
+    }
+}
+
+TEST(FolderPageLinks, AHandlerWritesTheActionAndEachParameter)
+{
+    EXPECT_EQ(
+        BuildLinkHandler(QStringLiteral("run_query{7}")),
+        QStringLiteral("zymact.alt='run_query'; zympar1.alt='7'; zympar2.alt=''; zympar3.alt=''; zymSend(); "
+                       "return false;"));
+}
+
+TEST(FolderPageLinks, ScriptStringsCannotEndTheirStringOrTheAttribute)
+{
+    const QString hostile = QStringLiteral("a'b\"c\\d\r\ne&#39;<x>");
+    const QString text = ScriptStringText(hostile);
+    // No apostrophe without its backslash, no double quote, no entity or tag start left.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\''))
+            EXPECT_EQ(text[i - 1], QLatin1Char('\\'));
+    EXPECT_FALSE(text.contains(QLatin1Char('"')));
+    EXPECT_FALSE(text.contains(QLatin1Char('&')));
+    EXPECT_FALSE(text.contains(QLatin1Char('<')));
+    EXPECT_FALSE(text.contains(QLatin1Char('\n')));
+}
+
+class FolderPageTest : public FolderViewTest {
+protected:
+    QString Page(const QString& templ)
+    {
+        RecordData& r = Model().RecordNow;
+        return BuildRootHtmlText(templ, r, nullptr, QStringLiteral("t0"));
+    }
+    static int Count(const QString& page, const QString& what) { return static_cast<int>(page.count(what)); }
+};
+
+TEST_F(FolderPageTest, MarkersBecomeLinksWithTheirClickAndDoubleClickParts)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    struct Case {
+        const char* templ;
+        int links;
+        const char* expected;
+    } cases[] = {
+        {"", 0, "<img name='zymact'"},
+        {"<!report/select_root{5}!>x</a>", 1,
+         "onclick=\"zymact.alt='report'; zympar1.alt=''; zympar2.alt=''; zympar3.alt=''; zymSend(); return "
+         "false;\" ondblclick=\"zymact.alt='select_root'; zympar1.alt='5';"},
+        // The "/" of the parameter splits the marker; the click part's last parameter loses
+        // its last character as every last parameter does.
+        {"<!select_root{2024/01}!>", 1, "zymact.alt='select_root'; zympar1.alt='202';"},
+        {"<!a!>one</a><!a!>two</a>", 2, "ondblclick=\"return false;\""},
+        {"<!run_query{3}", 0, "&lt;!run_query{3}"},
+    };
+    for (const Case& c : cases) {
+        const QString page = Page(QString::fromLatin1(c.templ));
+        EXPECT_EQ(Count(page, QStringLiteral("<a href=\"\"  onclick=\"")), c.links) << c.templ;
+        EXPECT_EQ(Count(page, QStringLiteral("<img name='zym")), 4) << c.templ;
+        if (QString::fromLatin1(c.expected).startsWith(QLatin1String("&lt;")))
+            EXPECT_TRUE(page.contains(QStringLiteral("<!run_query{3}"))) << c.templ << "\n" << page.toStdString();
+        else
+            EXPECT_TRUE(page.contains(QString::fromLatin1(c.expected))) << c.templ << "\n"
+                                                                        << page.toStdString();
+    }
+}
+
+TEST_F(FolderPageTest, RecordDataNeverFormsAMarkerAndParametersStayInTheirStrings)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    SetFieldData(Model().RecordNow, nameField, QStringLiteral("<!select_root{3}!>x'); alert(1); ('"), true,
+                 false);
+    const QString field = QLatin1Char('[') + nameElement + QLatin1Char(']');
+    // A value put into the page's text is inserted as the template says, but it is no marker.
+    const QString text = Page(QStringLiteral("<p>") + field + QStringLiteral("</p>"));
+    EXPECT_EQ(Count(text, QStringLiteral("onclick=")), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("<!select_root{3}!>"))) << text.toStdString();
+    // In a marker's parameter the value stays inside its script string.
+    const QString param = Page(QStringLiteral("<!myfunc{") + field + QStringLiteral("}!>go</a>"));
+    EXPECT_EQ(Count(param, QStringLiteral("onclick=")), 1);
+    EXPECT_FALSE(param.contains(QStringLiteral("x'); alert")));
+    EXPECT_TRUE(param.contains(QStringLiteral("x\\'); alert(1); (\\'"))) << param.toStdString();
+}
+
+class FolderPageBridgeTest : public FolderPageTest {
+protected:
+    void SetUp() override
+    {
+        FolderPageTest::SetUp();
+        path_ = MakeFolderDatabase([this] {
+            SetFolderParams(
+                folders["Page"],
+                {{"root_content_type", "1"},
+                 {"html_text",
+                  QStringLiteral("<h1>Go</h1><!select_root{%1}!><span id='go'>Customers</span></a>")
+                      .arg(folders["Customers"])
+                      .toUtf8()
+                      .constData()}});
+        });
+    }
+    // The user clicks the page's link once the page is there.
+    static bool ClickLink(ui::WebView& view)
+    {
+        if (!WaitFor([&] {
+                return view.Browser() && !view.Browser()->title().isNull() && view.Browser()->page();
+            }))
+            return false;
+        bool clicked = false;
+        for (int attempt = 0; attempt < 200 && !clicked; ++attempt) {
+            bool done = false;
+            view.Browser()->page()->runJavaScript(
+                QStringLiteral("(function(){var e=document.getElementById('go');if(!e)return false;"
+                               "e.parentNode.click();return true;})()"),
+                [&](const QVariant& v) {
+                    clicked = v.toBool();
+                    done = true;
+                });
+            WaitFor([&] { return done; }, 2000);
+            if (!clicked)
+                WaitFor([] { return false; }, 50);
+        }
+        return clicked;
+    }
+    QString path_;
+};
+
+TEST_F(FolderPageBridgeTest, ThePagesLinkSelectsItsFolderThroughTheBridge)
+{
+    ASSERT_TRUE(Start(path_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    EXPECT_TRUE(w.RootWB.Visible());
+    EXPECT_TRUE(RootHtmlPageOf(w.RootWB).Shown);
+    ASSERT_TRUE(ClickLink(w.RootWB));
+    EXPECT_TRUE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }));
+    EXPECT_EQ(GridRecords(w.MainGrid), customers);
+}
+
+TEST_F(FolderPageBridgeTest, AForeignPageWithTheSameLinkRunsNothing)
+{
+    ASSERT_TRUE(Start(path_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && w.RootWB.Browser()->page(); }));
+    // The same markup, token and all, reached as another page.
+    RecordData& r = Model().RecordNow;
+    const QString page = BuildRootHtmlText(GetPar(Model().RootNow.Params, QStringLiteral("html_text")), r,
+                                           nullptr, RootHtmlPageOf(w.RootWB).Token);
+    const QString file = dir.filePath(QStringLiteral("foreign.html"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(page.toUtf8());
+    f.close();
+    w.RootWB.Navigate(file);
+    ASSERT_TRUE(ClickLink(w.RootWB));
+    EXPECT_FALSE(RootHtmlPageOf(w.RootWB).Shown);
+    EXPECT_FALSE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }, 1500));
+    EXPECT_EQ(Model().RootNow.ID, folders["Page"]);
+}
+
+}  // namespace
