@@ -9,6 +9,8 @@
 #include "actions/record_change.h"
 #include "common/message_hook.h"
 #include "common/param_string.h"
+#include "common/windows/control_look.h"
+#include "common/windows/picture_files.h"
 #include "common/windows/window_helpers.h"
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
@@ -34,6 +36,7 @@
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
 #include "mainwin/main_life.h"
+#include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
 #include "net/net_messages.h"
@@ -201,4 +204,6 @@ void InstallAllHooks()
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallFormulaLaunchers();
+    SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
+    SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
 }
