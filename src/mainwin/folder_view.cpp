@@ -207,10 +207,10 @@ void RunRootHtmlCommand(const RootHtmlCommand& command)
         for (int k = 0; k < 3; ++k) {
             const QString name = GetPar(f.Params, QStringLiteral("parname") + QString::number(k));
             if (!name.isEmpty())
-                SetPar(context.Variables, name, command.Params[static_cast<size_t>(k)]);
+                SetVariable(context, name, command.Params[static_cast<size_t>(k)]);
         }
         const QString script = f.Script;
-        RunAction(script, &m.RecordNow, nullptr, context.Variables);
+        RunAction(script, m.RecordNow, nullptr, context, false, false);
     }
 }
 
