@@ -44,7 +44,10 @@
 #include "render/field_events.h"
 #include "render/form_host.h"
 #include "render/grid_cell_edit.h"
+#include "render/record_access.h"
 #include "render/record_confirm.h"
+#include "render/record_show.h"
+#include "render/tab_order.h"
 #include "render/main_caption.h"
 #include "render/record_access.h"
 #include "render/record_views.h"
@@ -175,6 +178,14 @@ void InstallDataCalls()
         RunAction(script, record, host && host->HostWindow() ? host->HostWindow()->Widget() : nullptr,
                   context);
     };
+    ops.ConfirmCurrentRecord = [] { return ConfirmCurrentRecord(false); };
+    ops.ShowRecord = [](int32_t recordID) { frSetRecord(recordID); };
+    ops.FocusNewRecord = [] {
+        FocusFirstElement();
+        if (FormHost* host = MainFormHost())
+            ApplyRecordAccess(Model().RecordNow, *host);
+    };
+    ops.SetLampState = SetLampState;
     InstallRecordOpHooks(ops);
     GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
         if (host)

@@ -23,12 +23,12 @@
 #include "exchange/database_import.h"
 #include "exchange/script_scan.h"
 #include "formula/text_formula_editor.h"
+#include "formula/windows/formula_editor.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/record_views.h"
 #include "startup/event_report.h"
-#include "startup/help.h"
 #include "startup/small_launchers.h"
 
 #include <QStringList>
@@ -70,7 +70,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
-        {"ShowHelp", [] { return ShowHelp(QStringLiteral("vars.htm")), true; }},
+        {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         {"HookCopyDataWindow", [] { return HookCopyDataWindow(), true; }},
         {"UnhookCopyDataWindow", [] { return UnhookCopyDataWindow(), true; }},
         // engine
@@ -81,7 +81,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
-        {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
         // actions
         {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
@@ -140,13 +139,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              bool inserted = false;
              return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
          }},
-        // record operations
-        {"MoveRoot",
-         [] {
-             int32_t id = 12, target = 5;
-             return !MoveRoot(id, target, -1, 0);
-         }},
-        {"NewRecord", [] { return NewRecord(3, 7, 0, true, false, QString(), false).ID <= 0; }},
         // grids and lists
         {"EditTableStyleText",
          [] {
