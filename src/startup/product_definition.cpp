@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 #include "platform/vb/module_reset.h"
 
@@ -145,6 +146,13 @@ QString EngineOptionsFileName(const QString& identifier)
 bool IsKnownHeadCode(int32_t code)
 {
     return code == 50 || code == 100 || code == 300;
+}
+
+bool IsEngineCommand(const QString& command)
+{
+    static const QStringList words = {QStringLiteral("newdb"), QStringLiteral("opendb"),
+                                      QStringLiteral("help"), QStringLiteral("web")};
+    return words.contains(command);
 }
 
 QString EngineCommand(const QString& command, const QString& /*argument*/)

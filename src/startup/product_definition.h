@@ -46,5 +46,7 @@ QString GetEngineRaw(const QString& key);
 QString GetEngineSetting(const QString& name);
 // The engine's command interface; "newdb" answers "True" or "False", other commands "".
 QString EngineCommand(const QString& command, const QString& argument = QString());
+// True when the word names one of the engine's commands.
+bool IsEngineCommand(const QString& command);
 QString EngineOptionsFileName(const QString& identifier);
 bool IsKnownHeadCode(int32_t code);

@@ -1,0 +1,223 @@
+#include "records/button_values.h"
+
+#include "common/param_string.h"
+#include "data/attachments.h"
+#include "dialogs/input_dialog.h"
+#include "dialogs/select_root_form.h"
+#include "engine/access_levels.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "engine/stored_files.h"
+#include "records/record_window_pool.h"
+#include "render/element_rules.h"
+#include "render/field_events.h"
+#include "render/form_host.h"
+#include "render/record_show.h"
+#include "render/record_views.h"
+#include "startup/dialog_results.h"
+#include "startup/help.h"
+#include "startup/message_box.h"
+#include "startup/product_definition.h"
+#include "startup/program_folders.h"
+#include "startup/text_table.h"
+#include "startup/windows/file_dialogs.h"
+
+#include <QFileInfo>
+
+namespace {
+
+ButtonValueCalls RealCalls()
+{
+    ButtonValueCalls c;
+    c.InputText = [](const QString& prompt, const QString& value, bool browse, bool& cancelled) {
+        DialogResults().DialogResult.clear();
+        const QString answer =
+            InputText(prompt, value, false, browse ? QStringLiteral("*.*") : QString(), false, QString());
+        cancelled = DialogResults().DialogResult == QStringLiteral("1");
+        return answer;
+    };
+    c.PickRecord = [](int32_t startID, int32_t formID, int32_t rootID, bool& cancelled) {
+        const QString answer =
+            InputRecordIntoRoot(startID, RecordData(), formID, rootID, false, false, QString(), QString());
+        cancelled = Pickers().CancelMark == QStringLiteral("1");
+        return answer;
+    };
+    c.PickFolder = [](int32_t startRootID, bool& cancelled) {
+        const int32_t id = SelectRoot(startRootID, QString(), false, false, QString());
+        cancelled = Pickers().CancelMark == QStringLiteral("1");
+        return id;
+    };
+    c.AskFile = [](const QString& filter) { return AskOpenFile(filter, QString(), false, QString()); };
+    c.OpenAddress = [](const QUrl& url) { return OpenUrlCall()(url); };
+    c.OpenRecordWindow = [](ui::Window* owner, const std::vector<int32_t>& ids) {
+        OpenRecordsEditor(owner, ids, ids.empty() ? 0 : ids.front(), QString());
+    };
+    return c;
+}
+
+const ElementDef* ElementOf(RecordData& record, int16_t elementIndex, int32_t& formIndex)
+{
+    formIndex = GetFormIndex(record.FormID);
+    if (formIndex < 0)
+        return nullptr;
+    const auto& elements = Model().Forms[static_cast<size_t>(formIndex)].Elements;
+    if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= elements.size())
+        return nullptr;
+    return &elements[static_cast<size_t>(elementIndex)];
+}
+
+// Stores the answer of a dialog; only a confirmed answer changes the field.
+void StoreChosen(FormHost& host, RecordData& record, int32_t fieldID, const QString& value, bool cancelled)
+{
+    if (cancelled)
+        return;
+    SetFieldData(record, fieldID, value, false, true);
+    FieldOnChange(host, record, fieldID, QString());
+}
+
+void ChooseStoredFile(FormHost& host, RecordData& record, const ElementDef& el)
+{
+    const QString path = ButtonValueHooks().AskFile(GetPar(el.Params, QStringLiteral("limit_file_type")));
+    if (path == QStringLiteral("cancel") || path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QString value = zqGetData(record, el.ID);
+    int32_t fileID = 0;
+    bool stored = false;
+    if (value.isEmpty()) {
+        stored = StoreFileEl(kStoreFileAdd, path, fileID, false);
+    } else {
+        fileID = GetParLong(value, QStringLiteral("file_id"));
+        stored = fileID > 0 && StoreFileEl(kStoreFileReplace, path, fileID, false);
+    }
+    if (!stored)
+        return;
+    SetFieldData(record, el.ID, SetFileRecordInfo(path, fileID), false, true);
+    if (record.ID == host.FormRecordID)
+        FieldOnChange(host, record, el.ID, QString());
+}
+
+}  // namespace
+
+ButtonValueCalls& ButtonValueHooks()
+{
+    static ButtonValueCalls calls = RealCalls();
+    return calls;
+}
+
+void ResetButtonValueHooks()
+{
+    ButtonValueHooks() = RealCalls();
+}
+
+bool IsOpenableAddress(const QString& address)
+{
+    static const char* const prefixes[] = {"http:", "https:", "ftp:", "mailto:", "www."};
+    const QString a = address.trimmed();
+    for (const char* p : prefixes)
+        if (a.startsWith(QLatin1String(p), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t elementIndex)
+{
+    if (!CanEditRecord(record, false))
+        return;
+    int32_t formIndex = -1;
+    const ElementDef* el = ElementOf(record, elementIndex, formIndex);
+    if (!el || !IsElementEditable(record, static_cast<int16_t>(formIndex), elementIndex, false))
+        return;
+    const QString value = zqGetData(record, el->ID);
+    ButtonValueCalls& calls = ButtonValueHooks();
+    bool cancelled = false;
+    switch (kind) {
+    case kButtonMail:
+    case kButtonWeb:
+    case kButtonWeb2:
+    case kButtonRecordID: {
+        const QString prompt = kind == kButtonMail       ? GetText(580, 0)
+                               : kind == kButtonRecordID ? GetText(580, 1)
+                                                         : GetText(590, 0);
+        const QString answer =
+            calls.InputText(prompt, value, kind == kButtonWeb || kind == kButtonWeb2, cancelled);
+        StoreChosen(host, record, el->ID, answer, cancelled);
+        break;
+    }
+    case kButtonRelation: {
+        const int32_t current = value.toInt();
+        const int32_t start = current > 0 && IsRecAvailable(current) ? current : 0;
+        const QString answer =
+            calls.PickRecord(start, GetParLong(el->Params, QStringLiteral("rel_rectype")),
+                             GetParLong(el->Params, QStringLiteral("rel_root")), cancelled);
+        StoreChosen(host, record, el->ID, answer, cancelled);
+        break;
+    }
+    case kButtonFolder: {
+        const int32_t id = calls.PickFolder(value.toInt(), cancelled);
+        StoreChosen(host, record, el->ID, QString::number(id), cancelled);
+        break;
+    }
+    case kButtonFile:
+        ChooseStoredFile(host, record, *el);
+        break;
+    default:
+        break;
+    }
+}
+
+void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t elementIndex, int16_t& mode)
+{
+    int32_t formIndex = -1;
+    const ElementDef* el = ElementOf(record, elementIndex, formIndex);
+    if (!el)
+        return;
+    const QString value = zqGetData(record, el->ID);
+    if (IsEngineCommand(value)) {
+        EngineCommand(value, QStringLiteral("1"));
+        return;
+    }
+    ButtonValueCalls& calls = ButtonValueHooks();
+    switch (kind) {
+    case kButtonMail:
+    case kButtonWeb:
+    case kButtonWeb2: {
+        const QString address = kind == kButtonMail ? QStringLiteral("mailto:") + value : value.trimmed();
+        if (!IsOpenableAddress(address)) {
+            ShowMessage(GetText(580, 2).replace(QStringLiteral("[*]"), value), kMsgExclamation);
+            return;
+        }
+        const QString full = address.startsWith(QLatin1String("www."), Qt::CaseInsensitive)
+                                 ? QStringLiteral("http://") + address
+                                 : address;
+        calls.OpenAddress(QUrl(full));
+        break;
+    }
+    case kButtonRelation: {
+        if (mode == 3) {
+            ChooseFieldValue(host, record, kButtonRelation, elementIndex);
+            return;
+        }
+        const int32_t id = value.toInt();
+        if (id <= 0)
+            return;
+        if (host.IsMainWindow() && mode == 0)
+            frSetRecord(id);
+        else
+            calls.OpenRecordWindow(host.HostWindow(), {id});
+        break;
+    }
+    case kButtonFolder:
+        frSetRoot(value.toInt(), 0, false);
+        break;
+    case kButtonFile: {
+        const QString path = GetAttachedFile(value, -1, QString(), QStringLiteral("try_save_old_name"));
+        if (!path.isEmpty())
+            OpenAttachment(GetParLong(value, QStringLiteral("file_id")), path, record.ID);
+        break;
+    }
+    default:
+        break;
+    }
+}
