@@ -10,6 +10,7 @@
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
 #include "engine/stored_files.h"
+#include "records/file_fields.h"
 #include "records/record_window_pool.h"
 #include "render/element_rules.h"
 #include "render/field_events.h"
@@ -82,20 +83,7 @@ void ChooseStoredFile(FormHost& host, RecordData& record, const ElementDef& el)
     const QString path = ButtonValueHooks().AskFile(GetPar(el.Params, QStringLiteral("limit_file_type")));
     if (path == QStringLiteral("cancel") || path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    const QString value = zqGetData(record, el.ID);
-    int32_t fileID = 0;
-    bool stored = false;
-    if (value.isEmpty()) {
-        stored = StoreFileEl(kStoreFileAdd, path, fileID, false);
-    } else {
-        fileID = GetParLong(value, QStringLiteral("file_id"));
-        stored = fileID > 0 && StoreFileEl(kStoreFileReplace, path, fileID, false);
-    }
-    if (!stored)
-        return;
-    SetFieldData(record, el.ID, SetFileRecordInfo(path, fileID), false, true);
-    if (record.ID == host.FormRecordID)
-        FieldOnChange(host, record, el.ID, QString());
+    PutFileIntoField(host, record, el, path, true);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include "startup/event_report.h"
 
-bool SetFieldFile(FormHost&, RecordData&, int16_t, const QString&, bool)
+bool DownloadFieldFile(const QString& url, const QString&)
 {
-    ReportEvent(QStringLiteral("Storing a file into a field is not available yet"), QStringLiteral("log"));
+    ReportEvent(QStringLiteral("Downloading a file into a field is not available yet: ") + url,
+                QStringLiteral("error"));
     return false;
 }

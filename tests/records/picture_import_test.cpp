@@ -1,6 +1,8 @@
 #include "records/record_show_fixture.h"
 
 #include "common/message_hook.h"
+#include "common/param_string.h"
+#include "engine/record_fields.h"
 #include "records/picture_import.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
@@ -277,6 +279,35 @@ TEST_F(PictureImportTest, ReadOnlyUserStoresNothing)
     const QString path = Picture("ro.bmp", 40, 40, "BMP");
     EXPECT_FALSE(Store(Pars({{"imresize", "1"}, {"imjpeg", "1"}}), path));
     EXPECT_TRUE(stored_.isEmpty());
+}
+
+TEST_F(PictureImportTest, StoredIntoTheFieldAsAStoredFile)
+{
+    ResetPictureImportCalls();
+    std::vector<ElementDef> els = EveryKind();
+    els[0].Params = Pars({{"imresize", "1"}, {"imjpeg", "1"}});
+    const int32_t formID = MakeForm(els);
+    const int32_t id = NewRecord(folder_, {{kText, "a"}}, formID);
+    ASSERT_TRUE(Show(id));
+    RecordData& record = Model().RecordNow;
+
+    // A refused file leaves the field empty: no file, and no picture where one is required.
+    EXPECT_FALSE(StoreFieldPicture(C(kImage), Host(), record, dir_.filePath("missing.bmp"), ""));
+    QFile text(dir_.filePath("text.bmp"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no picture");
+    text.close();
+    EXPECT_FALSE(StoreFieldPicture(C(kImage), Host(), record, text.fileName(), "no_questions"));
+    EXPECT_FALSE(StoreFieldPicture(C(kImage), Host(), record, "https://example.org/a.png", "no_questions"));
+    EXPECT_TRUE(zqGetData(record, kImage).isEmpty());
+
+    EXPECT_TRUE(StoreFieldPicture(C(kImage), Host(), record, Picture("p.bmp", 40, 40, "BMP"), ""));
+    const int32_t fileID = GetParLong(zqGetData(record, kImage), "file_id");
+    EXPECT_GT(fileID, 0);
+    // A second picture replaces the content of the same stored file.
+    EXPECT_TRUE(StoreFieldPicture(C(kImage), Host(), record, Picture("q.bmp", 50, 50, "BMP"), ""));
+    EXPECT_EQ(GetParLong(zqGetData(record, kImage), "file_id"), fileID);
+    Leave();
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "records/file_fields.h"
+
+#include "common/param_string.h"
+#include "common/windows/picture_files.h"
+#include "data/attachments.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "engine/stored_files.h"
+#include "render/field_events.h"
+#include "render/form_host.h"
+#include "startup/event_report.h"
+#include "startup/program_folders.h"
+
+namespace {
+
+bool IsWebAddress(const QString& path, const QString& extension)
+{
+    return !extension.isEmpty() &&
+           (path.startsWith(QLatin1String("www.")) || path.startsWith(QLatin1String("http:")) ||
+            path.startsWith(QLatin1String("https:")));
+}
+
+}  // namespace
+
+bool PutFileIntoField(FormHost& host, RecordData& record, const ElementDef& element, const QString& path,
+                      bool onlyWhenShown)
+{
+    const QString value = zqGetData(record, element.ID);
+    int32_t fileID = 0;
+    bool stored = false;
+    if (value.isEmpty()) {
+        stored = StoreFileEl(kStoreFileAdd, path, fileID, false);
+    } else {
+        fileID = GetParLong(value, QStringLiteral("file_id"));
+        stored = fileID > 0 && StoreFileEl(kStoreFileReplace, path, fileID, false);
+    }
+    if (!stored)
+        return false;
+    SetFieldData(record, element.ID, SetFileRecordInfo(path, fileID), false, true);
+    if (!onlyWhenShown || record.ID == host.FormRecordID)
+        FieldOnChange(host, record, element.ID, QString());
+    return true;
+}
+
+bool SetFieldFile(FormHost& host, RecordData& record, int16_t elementIndex, const QString& path,
+                  bool checkPicture)
+{
+    const int32_t formIndex = GetFormIndex(record.FormID);
+    if (formIndex < 0)
+        return false;
+    const auto& elements = Model().Forms[static_cast<size_t>(formIndex)].Elements;
+    if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= elements.size())
+        return false;
+    const ElementDef& element = elements[static_cast<size_t>(elementIndex)];
+    const QString extension = GetFileExt(path);
+    if (IsWebAddress(path, extension)) {
+        const QString target = GetTempFolder() + QStringLiteral("web.") + extension;
+        if (!DownloadFieldFile(path, target))
+            return false;
+        return SetFieldFile(host, record, elementIndex, target, false);
+    }
+    if (!CheckFileAccess(path, true, true, false)) {
+        ReportEvent(QStringLiteral("Can't change image/file field - file '") + path +
+                        QStringLiteral("' can not be opened"),
+                    QStringLiteral("error"));
+        return false;
+    }
+    if (checkPicture && element.Kind == 0 && !LoadPictureToBuffer(path)) {
+        ReportEvent(QStringLiteral("Can't change image field - file '") + path +
+                        QStringLiteral("' does not contain image."),
+                    QStringLiteral("error"));
+        return false;
+    }
+    return PutFileIntoField(host, record, element, path, false);
+}
