@@ -12,6 +12,7 @@
 #include "common/message_hook.h"
 #include "common/param_string.h"
 #include "common/windows/control_look.h"
+#include "common/windows/list_fillers.h"
 #include "common/windows/picture_files.h"
 #include "common/windows/window_helpers.h"
 #include "data/data_hooks.h"
@@ -35,6 +36,7 @@
 #include "formula/windows/formula_launchers.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
+#include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
@@ -257,5 +259,18 @@ void InstallAllHooks()
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
+    SetRecordListFacts([] {
+        MainForm& w = MainWindow();
+        RecordListFacts f;
+        f.MainGridKnown = true;
+        f.SelectedGridRows = CountSelectedGridRows(w.MainGrid);
+        f.ReportListRows = w.ReportList.RowCount();
+        f.ReportListVisible = w.ReportList.Visible();
+        f.MReportListRows = w.MReportList.RowCount();
+        f.MReportListVisible = w.MReportList.Visible();
+        // The first report list holds the last query's results when it has any.
+        f.LastResultsList = f.ReportListRows > 0 ? 6 : f.MReportListRows > 0 ? 7 : 0;
+        return f;
+    });
     InstallDialogMainWindowLinks();
 }

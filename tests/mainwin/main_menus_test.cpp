@@ -12,6 +12,7 @@
 #include "mainwin/main_menus.h"
 #include "render/record_views.h"
 #include "startup/help.h"
+#include "startup/product_definition.h"
 #include "startup/startup_hooks.h"
 
 #include <QDir>
@@ -252,6 +253,44 @@ TEST_F(MainMenusTest, NavigationInTheQueryResultListStopsAtItsEnds)
         EXPECT_EQ(g.PositionOfIndex(g.CurrentRow()) - g.PositionOfIndex(first), step.position)
             << "direction " << step.direction;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenusTest, AdvancedViewOptionsNeedFullAccess)
+{
+    ModelState& m = Model();
+    m.UserIndexNow = 0;
+    m.GroupIndexNow = m.Users[0].GroupIndex;
+    for (GroupDef& g : m.Groups)
+        g.AccessLevel = 2;
+    uitest::MessageBoxAnswers boxes;
+    mnuViewAdv_Click(1);
+    EXPECT_EQ(boxes.Asked().size(), 1u) << "the access message";
+    EXPECT_FALSE(Reached(QStringLiteral("The properties dialog")));
+    for (GroupDef& g : m.Groups)
+        g.AccessLevel = 3;
+    mnuViewAdv_Click(1);
+    EXPECT_TRUE(Reached(QStringLiteral("The properties dialog")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenusTest, TheMailEntryWritesToTheAddressOfTheSetting)
+{
+    SetPar(Product().EngineSettings, QStringLiteral("feedback_mail"), QStringLiteral("team@example.org"));
+    std::vector<QUrl> opened;
+    OpenUrlCall() = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    mnuHelp2_Click(5);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("mailto:team@example.org"));
 }
 
 }  // namespace
