@@ -1,6 +1,6 @@
 #include "records/record_show_fixture.h"
 
-#include "common/message_hook.h"
+#include "startup/message_box.h"
 #include "common/param_string.h"
 #include "engine/form_lookups.h"
 #include "engine/stored_files.h"
@@ -42,10 +42,10 @@ protected:
     {
         RecordShowTest::SetUp();
         ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
-        SetMessageHook([this](const QString& text, int) {
+        MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
             messages_ << text;
             return 0;
-        });
+        };
         ButtonValueCalls& c = ButtonValueHooks();
         c.InputText = [this](const QString&, const QString& value, bool, bool& cancelled) {
             shownDefault_ = value;
@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         ResetButtonValueHooks();
-        ResetMessageHook();
+        ResetMessageBoxHooks();
         RecordShowTest::TearDown();
     }
     // The form with the button field of the given sub-kind, a record holding value shown.

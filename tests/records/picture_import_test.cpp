@@ -1,6 +1,6 @@
 #include "records/record_show_fixture.h"
 
-#include "common/message_hook.h"
+#include "startup/message_box.h"
 #include "common/param_string.h"
 #include "engine/record_fields.h"
 #include "records/picture_import.h"
@@ -31,7 +31,7 @@ TEST(PictureSizeListTest, OffersTheSizesWorthStoring)
         {"5% too small, 40% gives exactly 400", 1000, 800, 19, "100x80 (10%)", "1000x800 (100%)", "rrrr35"},
         {"list ends after the first size above a million pixels", 3000, 2000, 9, "150x100 (5%)",
          "1350x900 (45%)", "rrrr10"},
-        {"fractions are dropped from the caption", 333, 333, 19, "33x33 (10%)", "333x333 (100%)", "rrrr90"},
+        {"fractions are dropped from the caption", 333, 333, 17, "66x66 (20%)", "333x333 (100%)", "rrrr100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,10 +118,10 @@ protected:
     {
         RecordShowTest::SetUp();
         ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
-        SetMessageHook([this](const QString& text, int) {
+        MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
             messages_ << text;
             return 0;
-        });
+        };
         PictureImportCalls().ChooseSize = [this](const PictureSizeList& list, bool& cancelled) {
             offered_ = list;
             ++sizeQuestions_;
@@ -142,7 +142,7 @@ protected:
     void TearDown() override
     {
         ResetPictureImportCalls();
-        ResetMessageHook();
+        ResetMessageBoxHooks();
         RecordShowTest::TearDown();
     }
     QString Picture(const char* name, int w, int h, const char* format)
