@@ -1,4 +1,6 @@
 #include "mainwin/main_form.h"
+#include "mainwin/record_grid_events.h"
+#include "render/record_views.h"
 
 #include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
@@ -129,6 +131,8 @@ MainForm::~MainForm()
 {
     if (MainFormHost() == &Pane)
         SetMainFormHost(nullptr);
+    if (ListGrids().MainGrid == &MainGrid)
+        ListGrids() = MainListGrids{};
     if (RootPanes().Window == this)
         ResetRootPanes();
     if (g_slot.window == this)
@@ -253,6 +257,7 @@ void MainForm::WireHandlers()
     };
     DebugCmdButt.Click = [] { AskDebugCommand(); };
     WireFolderView(*this);
+    WireRecordLists(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)

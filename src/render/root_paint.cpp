@@ -284,7 +284,8 @@ void RunRootScript(ActionContext& context)
     const QString& params = Model().RootNow.Params;
     if (ValD(GetPar(params, QStringLiteral("root_script_run"))) != 1)
         return;
-    RunAction(GetPar(params, QStringLiteral("root_script")), Model().RecordNow, nullptr, context, false, false);
+    RunAction(GetPar(params, QStringLiteral("root_script")), Model().RecordNow, nullptr, context, false,
+              false);
 }
 
 void RefreshRootView(bool noRedraw)
