@@ -4,12 +4,6 @@
 
 #include "engine/view_state.h"
 
-void CollectExpandedRoots(DatabaseDef&)
-{
-    // Without the folder tree the list read from the head stays as it is.
-    ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("log"));
-}
-
 void ShowFolderTreePage()
 {
     ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("log"));

@@ -116,7 +116,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ConnectToServer",
          [] { return ConnectToServer(QStringLiteral("host"), 1, QString(), QString(), false), true; }},
         // main window
-        {"CollectExpandedRoots", [&] { return CollectExpandedRoots(db), true; }},
         {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
         // views
         // dialogs
