@@ -200,4 +200,29 @@ TEST_F(ValueElementTest, AnActionTextRunsItsActionWithTheTypedText)
     }
 }
 
+// A value missing from the list is added for the record that holds it, and only for it:
+// the next record is not offered the values of the records shown before.
+TEST_F(ValueElementTest, AValueMissingFromTheListIsAddedForItsOwnRecordOnly)
+{
+    const int32_t formID = MakeForm(ValueForm(QStringLiteral("0"), QStringLiteral("0"), QString()));
+    const int32_t first = NewRecord(folder_, {{kChoice, "purple"}}, formID);
+    const int32_t second = NewRecord(folder_, {{kChoice, "orange"}}, formID);
+    const int32_t third = NewRecord(folder_, {{kChoice, "green"}}, formID);
+    ASSERT_TRUE(Show(first));
+    ui::ComboBox& combo = Host().SomeCombo(C(kChoice));
+    const auto entries = [&] {
+        QStringList all;
+        for (int i = 0; i < combo.ListCount(); ++i)
+            all << combo.List(i);
+        return all;
+    };
+    EXPECT_EQ(entries(), (QStringList{"red", "green", "purple"}));
+    EXPECT_EQ(combo.Text(), "purple");
+    ASSERT_TRUE(Show(second));
+    EXPECT_EQ(entries(), (QStringList{"red", "green", "orange"}));
+    ASSERT_TRUE(Show(third));
+    EXPECT_EQ(entries(), (QStringList{"red", "green"}));
+    EXPECT_EQ(combo.Text(), "green");
+}
+
 }  // namespace
