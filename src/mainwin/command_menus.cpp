@@ -23,6 +23,7 @@
 #include "net/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "render/form_menus.h"
+#include "render/record_confirm.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
 #include "startup/message_box.h"
@@ -291,12 +292,10 @@ void WireFolderMenu(MainForm& w)
         const int32_t formIndex = GetFormIndex(formID);
         if (formIndex < 0)
             return;
-        const FormDef& form = mm.Forms[formIndex];
-        const QString onAdd = GetPar(form.Params, QStringLiteral("onadd"));
-        if (!onAdd.isEmpty()) {
-            Hooks().RunUserOperation(onAdd, false);
+        // A form with an add script makes its records itself.
+        if (!RunOnAdd(formIndex, QStringLiteral("menu")))
             return;
-        }
+        const FormDef& form = mm.Forms[formIndex];
         int32_t target = mm.RootNow.ID;
         if (GetParLong(form.Params, QStringLiteral("root_default_use")) == 1) {
             const int32_t preferred = GetParLong(form.Params, QStringLiteral("root_default_id"));
