@@ -15,6 +15,7 @@
 #include "common/windows/list_fillers.h"
 #include "common/windows/picture_files.h"
 #include "common/windows/window_helpers.h"
+#include "data/attachments.h"
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
 #include "data/formula_host.h"
@@ -68,6 +69,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace {
 
@@ -210,10 +214,17 @@ void InstallDataCalls()
         body(context);
     };
     InstallQueryRunHooks(queries);
+    AttachmentCalls().OpenWithDesktop = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     // A query folder shows its query's results in the folder view.
     RootViewCalls().RunQuery = [](int32_t queryID, ActionContext& context) {
         RunQuery(queryID, Model().RecordNow, context, true);
     };
+    // Leaving a record commits what its text boxes still hold.
+    RecordConfirmCalls().CommitPendingText = FinishTextElementEdit;
+    RecordConfirmCalls().MultiTextSpellCheck = [](FormHost& host, RecordData& record, int16_t,
+                                                  int16_t index) { MultiTextFinish(host, record, index); };
     GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
         if (host)
             FieldOnChange(*host, record, fieldID, QString());
