@@ -2,19 +2,6 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
-#include "engine/view_state.h"
-
-void CollectExpandedRoots(DatabaseDef&)
-{
-    // Without the folder tree the list read from the head stays as it is.
-    ReportEvent(QStringLiteral("The folder tree is not available yet"), QStringLiteral("log"));
-}
-
-void ShowFolderTreePage()
-{
-    ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("log"));
-}
-
 #include "mainwin/record_lists.h"
 
 void ShowRecordsInReportList(const std::vector<int32_t>&, const QString&, const QString&)

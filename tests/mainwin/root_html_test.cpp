@@ -86,7 +86,8 @@ TEST_F(FolderPageTest, MarkersBecomeLinksWithTheirClickAndDoubleClickParts)
         EXPECT_EQ(Count(page, QStringLiteral("<a href=\"\"  onclick=\"")), c.links) << c.templ;
         EXPECT_EQ(Count(page, QStringLiteral("<img name='zym")), 4) << c.templ;
         if (QString::fromLatin1(c.expected).startsWith(QLatin1String("&lt;")))
-            EXPECT_TRUE(page.contains(QStringLiteral("<!run_query{3}"))) << c.templ << "\n" << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("<!run_query{3}"))) << c.templ << "\n"
+                                                                         << page.toStdString();
         else
             EXPECT_TRUE(page.contains(QString::fromLatin1(c.expected))) << c.templ << "\n"
                                                                         << page.toStdString();
