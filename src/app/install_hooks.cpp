@@ -9,6 +9,8 @@
 #include "actions/record_change.h"
 #include "common/message_hook.h"
 #include "common/param_string.h"
+#include "common/windows/control_look.h"
+#include "common/windows/picture_files.h"
 #include "common/windows/window_helpers.h"
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
@@ -34,6 +36,7 @@
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
 #include "mainwin/main_life.h"
+#include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
 #include "net/net_messages.h"
@@ -41,7 +44,10 @@
 #include "render/field_events.h"
 #include "render/form_host.h"
 #include "render/grid_cell_edit.h"
+#include "render/record_access.h"
 #include "render/record_confirm.h"
+#include "render/record_show.h"
+#include "render/tab_order.h"
 #include "render/main_caption.h"
 #include "render/record_access.h"
 #include "render/record_views.h"
@@ -172,6 +178,14 @@ void InstallDataCalls()
         RunAction(script, record, host && host->HostWindow() ? host->HostWindow()->Widget() : nullptr,
                   context);
     };
+    ops.ConfirmCurrentRecord = [] { return ConfirmCurrentRecord(false); };
+    ops.ShowRecord = [](int32_t recordID) { frSetRecord(recordID); };
+    ops.FocusNewRecord = [] {
+        FocusFirstElement();
+        if (FormHost* host = MainFormHost())
+            ApplyRecordAccess(Model().RecordNow, *host);
+    };
+    ops.SetLampState = SetLampState;
     InstallRecordOpHooks(ops);
     GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
         if (host)
@@ -201,4 +215,6 @@ void InstallAllHooks()
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallFormulaLaunchers();
+    SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
+    SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
 }

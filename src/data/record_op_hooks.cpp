@@ -15,6 +15,27 @@ RecordOpHooks DefaultRecordOpHooks()
     };
     h.FieldOnChange = [](RecordData&, int32_t) { ReportMissingHook("FieldOnChange"); };
     h.RunAction = [](const QString&, RecordData*, QString&) { ReportMissingHook("RunAction"); };
+    h.ConfirmCurrentRecord = [] {
+        ReportMissingHook("ConfirmCurrentRecord");
+        return false;
+    };
+    h.RequestNewRecord = [](const QString&) {
+        ReportMissingHook("RequestNewRecord");
+        return RecordData{};
+    };
+    h.ShowRecord = [](int32_t) { ReportMissingHook("ShowRecord"); };
+    h.AddRecordRow = [](int32_t) { ReportMissingHook("AddRecordRow"); };
+    h.FocusNewRecord = [] { ReportMissingHook("FocusNewRecord"); };
+    // Without the window nothing was confirmed: the record counts as cancelled.
+    h.ShowNewRecordWindow = [](RecordData&) {
+        ReportMissingHook("ShowNewRecordWindow");
+        return true;
+    };
+    h.AddRootNode = [](int32_t) { ReportMissingHook("AddRootNode"); };
+    h.RemoveRootNode = [](int32_t) { ReportMissingHook("RemoveRootNode"); };
+    h.SelectRootNode = [](int32_t) { ReportMissingHook("SelectRootNode"); };
+    h.ShowSelectedRoot = [] { ReportMissingHook("ShowSelectedRoot"); };
+    h.SetLampState = [](int16_t) { ReportMissingHook("SetLampState"); };
     return h;
 }
 

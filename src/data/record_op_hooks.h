@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-struct RecordData;
+#include "engine/model_types.h"
 
 struct RecordOpHooks {
     // The unique and mandatory checks of the record's form, with the main window as the
@@ -19,6 +19,28 @@ struct RecordOpHooks {
     // Runs a script for the record with the main window as host, in a context (a parameter
     // string of its variables) that the script may change.
     std::function<void(const QString& script, RecordData* record, QString& context)> RunAction;
+    // Leaving the current record (its checks and saving); false when it may not be left.
+    std::function<bool()> ConfirmCurrentRecord;
+    // A client's new-record request to the server: the record the server made, or an empty
+    // one.
+    std::function<RecordData(const QString& request)> RequestNewRecord;
+    // The main window shows the record (or, for ID 0, the current folder without one).
+    std::function<void(int32_t recordID)> ShowRecord;
+    // The main record list gets a row for a record just put into the current folder.
+    std::function<void(int32_t recordID)> AddRecordRow;
+    // A new record just shown: the focus goes to its form's first field and the main window
+    // takes the record's edit state.
+    std::function<void()> FocusNewRecord;
+    // Opens the record window on a record just made for it; true when the user cancelled.
+    std::function<bool(RecordData& record)> ShowNewRecordWindow;
+    // The folder tree: a folder's node added, removed or selected again, and the folder whose
+    // node is selected shown.
+    std::function<void(int32_t rootID)> AddRootNode;
+    std::function<void(int32_t rootID)> RemoveRootNode;
+    std::function<void(int32_t rootID)> SelectRootNode;
+    std::function<void()> ShowSelectedRoot;
+    // The main window's status lamp.
+    std::function<void(int16_t state)> SetLampState;
 };
 RecordOpHooks& RecordOpCalls();
 void InstallRecordOpHooks(const RecordOpHooks& calls);

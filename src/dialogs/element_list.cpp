@@ -22,14 +22,3 @@ void FillElementList(ui::ComboBox& list, int32_t formID, int32_t selectedID, boo
             list.SetListIndex(list.NewIndex());
     }
 }
-
-bool SelectByItemData(ui::ComboBox& list, int32_t value)
-{
-    for (int i = 0; i < list.ListCount(); ++i) {
-        if (list.ItemData(i) == value) {
-            list.SetListIndex(i);
-            return true;
-        }
-    }
-    return false;
-}

@@ -1,6 +1,7 @@
 #pragma once
 // Drop-down lists of a form's fields: every element that holds a value of its own, in form
 // order, with its element ID as the item data.
+#include "common/windows/list_fillers.h"
 #include "platform/ui/controls.h"
 
 #include <cstdint>
@@ -9,5 +10,3 @@
 // selectedID is selected. hideSystem leaves out the system fields.
 void FillElementList(ui::ComboBox& list, int32_t formID, int32_t selectedID, bool hideSystem,
                      bool clearFirst);
-// Selects the entry whose item data is value; false when none has it.
-bool SelectByItemData(ui::ComboBox& list, int32_t value);

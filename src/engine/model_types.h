@@ -257,6 +257,7 @@ struct FormDef {
     int16_t FormInt2 = 0;
     int16_t FormInt3 = 0;
     QString BackPicture;
+    int32_t Hidden = 0;  // non-zero: left out of form lists and menus (not stored)
     std::array<int32_t, 129> ColumnValues{};
     std::array<QString, 129> ColumnKeys{};
     int16_t ColumnCount = 0;

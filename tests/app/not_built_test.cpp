@@ -80,7 +80,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
-        {"FindRecordInRoot", [&] { return FindRecordInRoot(record) == 0; }},
         // actions
         {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
@@ -137,13 +136,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              bool inserted = false;
              return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
          }},
-        // record operations
-        {"MoveRoot",
-         [] {
-             int32_t id = 12, target = 5;
-             return !MoveRoot(id, target, -1, 0);
-         }},
-        {"NewRecord", [] { return NewRecord(3, 7, 0, true, false, QString(), false).ID <= 0; }},
         // grids and lists
         {"EditTableStyleText",
          [] {

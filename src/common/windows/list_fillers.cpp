@@ -1,0 +1,327 @@
+#include "common/windows/list_fillers.h"
+
+#include "actions/param_values.h"
+#include "common/internal_change.h"
+#include "common/number_text.h"
+#include "common/number_text_helpers.h"
+#include "common/sort_keys.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "formula/value_format.h"
+#include "platform/ui/controls.h"
+#include "platform/vb/module_reset.h"
+#include "platform/vb/vb_number.h"
+#include "startup/text_table.h"
+
+namespace {
+
+std::function<RecordListFacts()>& Facts()
+{
+    static std::function<RecordListFacts()> facts;
+    return facts;
+}
+void ResetListFillers()
+{
+    Facts() = nullptr;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// An empty text becomes 0, and "0-" the negative zero typed so far; true when applied.
+bool ApplyEmptyTextRule(ui::TextBox& box)
+{
+    if (box.Text().isEmpty()) {
+        box.SetText(QStringLiteral("0"));
+        box.SetSelStart(1);
+        return true;
+    }
+    if (box.Text() == QLatin1String("0-")) {
+        box.SetText(QStringLiteral("-0"));
+        box.SetSelStart(2);
+        return true;
+    }
+    return false;
+}
+
+QString NumberText(double v)
+{
+    return vb::CStr(v);
+}
+
+template <class List>
+void FillForms(List& list, int32_t selectedFormID, bool keepEntries)
+{
+    if (!keepEntries)
+        list.Clear();
+    const ModelState& m = Model();
+    int selected = -1;
+    for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
+        const FormDef& f = m.Forms[i];
+        if (f.Hidden != 0)
+            continue;
+        list.AddItem(f.Name);
+        list.SetItemData(list.NewIndex(), f.ID);
+        if (f.ID == selectedFormID)
+            selected = list.NewIndex();
+    }
+    if (selected >= 0)
+        list.SetListIndex(selected);
+}
+
+template <class List>
+void FillElements(List& list, int32_t formID, bool dataFieldsOnly, bool keepEntries,
+                  int32_t selectedElementID, bool numericOnly, bool skipSystemFields)
+{
+    const int32_t formIndex = GetFormIndex(formID);
+    if (!keepEntries)
+        list.Clear();
+    if (formIndex < 0)
+        return;
+    const FormDef& form = Model().Forms[formIndex];
+    int n = 0;
+    for (const ElementDef& e : form.Elements) {
+        if (skipSystemFields && e.IsSystem)
+            continue;
+        if (dataFieldsOnly && !FieldKeepsValue(e, false))
+            continue;
+        if (numericOnly) {
+            const int16_t type = GetFieldDataType(form, e.ID, false);
+            if (type != kTypeNumber && type != kTypeFormula)
+                continue;
+        }
+        list.AddItem(e.Name, n);
+        list.SetItemData(n, e.ID);
+        if (e.ID == selectedElementID)
+            list.SetListIndex(n);
+        ++n;
+    }
+}
+
+template <class List>
+void AddSource(List& list, int16_t code, const QString& text)
+{
+    list.AddItem(text);
+    list.SetItemData(list.NewIndex(), code);
+}
+
+QString SourceText(int16_t code)
+{
+    return GetText(3990, code);
+}
+
+// The one entry a stored source of the caller's own gives; false for the standard list.
+template <class List>
+bool AddPayloadSource(List& list, const QString& payload)
+{
+    if (payload.startsWith(QLatin1String("F "))) {
+        AddSource(list, 9, DescribeParamValue(120, QStringLiteral("9 ") + payload));
+        return true;
+    }
+    if (payload.startsWith(QLatin1String("Q "))) {
+        AddSource(list, 10, DescribeParamValue(120, QStringLiteral("10 ") + payload));
+        return true;
+    }
+    if (payload.contains(QLatin1String("REL_FIELD"))) {
+        const int32_t formID = static_cast<int32_t>(
+            ValD(FormatByFormatString(payload, QStringLiteral("text FROMREL_FORM;UPTO ;"))));
+        const int32_t fieldID = static_cast<int32_t>(
+            ValD(FormatByFormatString(payload, QStringLiteral("text FROMREL_FIELD;UPTO ;"))));
+        if (!FormHasField(formID, fieldID))
+            return false;
+        AddSource(list, 8,
+                  Model().Forms[GetFormIndex(formID)].Name + QStringLiteral(": ") +
+                      GetElementName(fieldID, formID));
+        return true;
+    }
+    if (payload.startsWith(QLatin1String("- "))) {
+        AddSource(list, 5, SourceText(5) + QStringLiteral(": [$") + payload.mid(2) + u']');
+        return true;
+    }
+    return false;
+}
+
+template <class List>
+void FillRecordSources(List& list, int32_t currentRecordID, const QString& payload,
+                       const QString& currentChoice)
+{
+    const int16_t code = static_cast<int16_t>(ValD(SafeLeft(currentChoice, 1)));
+    list.Clear();
+    if (!payload.isEmpty() && AddPayloadSource(list, payload))
+        return;
+    const RecordListFacts facts = Facts() ? Facts()() : RecordListFacts{};
+    const RootData& root = Model().RootNow;
+    if (currentRecordID > 0 || code == 1)
+        AddSource(list, 1, SourceText(1));
+    if ((facts.MainGridKnown || code == 3) && (facts.SelectedGridRows > 0 || code == 3))
+        AddSource(list, 3, SourceText(3));
+    if (root.RecordCount > 0 || code == 2)
+        AddSource(list, 2, SourceText(2) + u' ' + root.Name);
+    const bool resultsShown =
+        (facts.LastResultsList == 6 && facts.ReportListRows > 0 && facts.ReportListVisible) ||
+        (facts.LastResultsList == 7 && facts.MReportListRows > 0 && facts.MReportListVisible);
+    if (resultsShown || code == 4) {
+        AddSource(list, 4, SourceText(4));
+        // Beside the results, the other list is offered when it holds records.
+        if ((facts.LastResultsList != 6 && facts.ReportListRows > 0) || code == 6)
+            AddSource(list, 6, SourceText(6));
+        if ((facts.LastResultsList != 7 && facts.MReportListRows > 0) || code == 7)
+            AddSource(list, 7, SourceText(7));
+    } else {
+        if (facts.MReportListRows > 0 && facts.MReportListVisible)
+            AddSource(list, 7, SourceText(7));
+        if (facts.ReportListRows > 0 && facts.ReportListVisible)
+            AddSource(list, 6, SourceText(6));
+    }
+    if (list.ListCount() == 0)
+        AddSource(list, 1, SourceText(1));
+}
+
+template <class List>
+bool SelectByData(List& list, int32_t value)
+{
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.ItemData(i) == value) {
+            list.SetListIndex(i);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void FilterNumberKey(ui::TextBox& box, bool integerOnly, double minimum, double maximum)
+{
+    {
+        InternalChangeScope quiet;
+        if (ApplyEmptyTextRule(box))
+            return;
+        const QString t = box.Text();
+        int caret = box.SelStart();
+        bool negative = false;
+        int minusCount = 0;
+        QString kept;
+        for (QChar c : t) {
+            if (c == QLatin1Char('-')) {
+                negative = !negative;
+                ++minusCount;
+            } else {
+                kept += IsDigit(c) ? c : QLatin1Char('.');
+            }
+        }
+        const QString s = (negative ? QStringLiteral("-") : QString()) + kept;
+        bool changed = false;
+        if (minusCount > 1) {
+            changed = true;
+            if (!negative)
+                --caret;
+        }
+        QString r;
+        bool pointSeen = false;
+        for (int i = 0; i < s.size(); ++i) {
+            const QChar c = s[i];
+            const bool point = c == QLatin1Char('.');
+            if (!IsDigit(c) && !(c == QLatin1Char('-') && i == 0) && point && (pointSeen || integerOnly)) {
+                changed = true;
+            } else if (c == QLatin1Char('0') && r.isEmpty() && s.size() > 1 &&
+                       (i + 1 >= s.size() || s[i + 1] != QLatin1Char('.'))) {
+                // Leading zeros go; "0.5" keeps its zero.
+                changed = true;
+            } else {
+                r += c;
+            }
+            if (point)
+                pointSeen = true;
+        }
+        const double value = ValD(r);
+        if (value > 1E50) {
+            r = QString(50, QLatin1Char('9'));
+            changed = true;
+        } else if (value < -1E50) {
+            r = NumberText(-1E50);
+            changed = true;
+        }
+        if (ValD(r) > maximum) {
+            r = NumberText(maximum);
+            changed = true;
+        } else if (ValD(r) < minimum) {
+            r = NumberText(minimum);
+            changed = true;
+        }
+        if (box.Text() != r) {
+            box.SetText(r);
+            box.SetSelStart(static_cast<int>(LimitValue(changed ? caret - 1 : caret, 0, 32767)));
+            box.SetSelLength(0);
+        }
+    }
+    ApplyEmptyTextRule(box);
+}
+
+void FillFormList(ui::ListBox& list, int32_t selectedFormID, bool keepEntries)
+{
+    FillForms(list, selectedFormID, keepEntries);
+}
+void FillFormList(ui::ComboBox& list, int32_t selectedFormID, bool keepEntries)
+{
+    FillForms(list, selectedFormID, keepEntries);
+}
+
+void FillElementList(ui::ListBox& list, int32_t formID, bool dataFieldsOnly, bool keepEntries,
+                     int32_t selectedElementID, bool numericOnly, bool skipSystemFields)
+{
+    FillElements(list, formID, dataFieldsOnly, keepEntries, selectedElementID, numericOnly, skipSystemFields);
+}
+void FillElementList(ui::ComboBox& list, int32_t formID, bool dataFieldsOnly, bool keepEntries,
+                     int32_t selectedElementID, bool numericOnly, bool skipSystemFields)
+{
+    FillElements(list, formID, dataFieldsOnly, keepEntries, selectedElementID, numericOnly, skipSystemFields);
+}
+
+void SetRecordListFacts(std::function<RecordListFacts()> facts)
+{
+    Facts() = std::move(facts);
+}
+
+void FillRecordSourceList(ui::ListBox& list, int32_t currentRecordID, const QString& payload,
+                          const QString& currentChoice)
+{
+    FillRecordSources(list, currentRecordID, payload, currentChoice);
+}
+void FillRecordSourceList(ui::ComboBox& list, int32_t currentRecordID, const QString& payload,
+                          const QString& currentChoice)
+{
+    FillRecordSources(list, currentRecordID, payload, currentChoice);
+}
+
+bool SelectByItemData(ui::ListBox& list, int32_t value)
+{
+    return SelectByData(list, value);
+}
+bool SelectByItemData(ui::ComboBox& list, int32_t value)
+{
+    return SelectByData(list, value);
+}
+
+void FillNumberCombo(ui::ComboBox& combo, int32_t first, int32_t last, int32_t step, const QString& suffix)
+{
+    combo.Clear();
+    if (step == 0)
+        return;
+    for (int32_t i = first; step > 0 ? i <= last : i >= last; i += step)
+        combo.AddItem(QString::number(i) + suffix);
+}
+
+void SelectComboNumber(ui::ComboBox& combo, int32_t value)
+{
+    for (int i = 0; i < combo.ListCount(); ++i)
+        if (ValD(combo.List(i)) == value) {
+            combo.SetListIndex(i);
+            return;
+        }
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetListFillers)

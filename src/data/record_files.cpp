@@ -1,0 +1,29 @@
+// The stored files a record owns: those of its file fields and its attachments.
+#include "data/record_operations.h"
+
+#include "common/param_string.h"
+#include "engine/record_cache.h"
+#include "engine/record_fields.h"
+#include "engine/serializer.h"
+#include "engine/stored_files.h"
+
+void DeleteRecordFiles(RecordData& record)
+{
+    RecordData& target = RecordTarget(record);
+    for (int32_t i = 0; i < target.FieldCount && i < static_cast<int32_t>(target.Values.size()); ++i) {
+        const QString& value = target.Values[static_cast<size_t>(i)];
+        if (!IsFileRecord(value))
+            continue;
+        const int32_t id = GetParLong(value, QStringLiteral("file_id"));
+        if (id > 0)
+            DeleteEl(id);
+    }
+    const QString list = zqGetData(target, kFieldAttachments);
+    for (int32_t k = GetParLong(list, QStringLiteral("filen")) - 1; k >= 0; --k) {
+        const int32_t id =
+            GetParLong(list, QStringLiteral("file") + QString::number(k) + QStringLiteral("id"));
+        if (id > 0)
+            DeleteEl(id);
+    }
+    target.FieldCount = 0;
+}
