@@ -172,3 +172,13 @@ int32_t TextChecksum(const QString& text, int mode)
     }
     return int32_t(sum);
 }
+
+QString IntToTextOrEmpty(int16_t value)
+{
+    return value == 0 ? QString() : QString::number(value);
+}
+
+double ZeroIfNegative(double value)
+{
+    return value < 0 ? 0 : value;
+}

@@ -33,3 +33,8 @@ int32_t CountOccurrencesNoCase(const QString& text, const QString& find);
 // other mode is the plain sum. It wraps in 32 bits and never overflows; checksums already
 // kept beside texts are compared against this one function, so the weights must not change.
 int32_t TextChecksum(const QString& text, int mode);
+
+// The empty text for 0, else the number.
+QString IntToTextOrEmpty(int16_t value);
+// 0 for a value below 0, else the value.
+double ZeroIfNegative(double value);

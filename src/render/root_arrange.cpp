@@ -20,11 +20,6 @@
 
 namespace {
 
-double ZeroIfNegative(double x)
-{
-    return x < 0 ? 0 : x;
-}
-
 void Place(ArrangeOutput& out, Pane p, const PaneRect& r, bool moveOnly)
 {
     PanePlacement& pl = out[p];

@@ -1,15 +1,9 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
-#include "startup/help.h"
 #include "startup/small_launchers.h"
 
 void ShowNetForm()
 {
     ReportEvent(QStringLiteral("ShowNetForm is not available yet"), QStringLiteral("log"));
-}
-
-void ShowHelp(const QString& page)
-{
-    ReportEvent(QStringLiteral("The help is not available yet: ") + page, QStringLiteral("warning"));
 }

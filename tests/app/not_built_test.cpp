@@ -23,12 +23,12 @@
 #include "exchange/database_import.h"
 #include "exchange/script_scan.h"
 #include "formula/text_formula_editor.h"
+#include "formula/windows/formula_editor.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/record_views.h"
 #include "startup/event_report.h"
-#include "startup/help.h"
 #include "startup/small_launchers.h"
 
 #include <QStringList>
@@ -69,7 +69,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
-        {"ShowHelp", [] { return ShowHelp(QStringLiteral("vars.htm")), true; }},
+        {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         {"HookCopyDataWindow", [] { return HookCopyDataWindow(), true; }},
         {"UnhookCopyDataWindow", [] { return UnhookCopyDataWindow(), true; }},
         // engine

@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/number_text.h"
+#include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "common/system_helpers.h"
 #include "platform/ui/components.h"
@@ -178,7 +179,7 @@ void PrepareFormBackground(ui::PictureBox& picture, ui::Control& host)
 {
     picture.SetBorderStyle(0);
     picture.SetBackColor(static_cast<ui::Color>(ThemedBackColor()));
-    picture.Move(host.Left() + 30, host.Top() + 330, host.Width() - 90, std::max(0.0, host.Height() - 395));
+    picture.Move(host.Left() + 30, host.Top() + 330, host.Width() - 90, ZeroIfNegative(host.Height() - 395));
     RecordPanel(picture);
 }
 
