@@ -12,6 +12,7 @@
 #include "platform/vb/module_reset.h"
 #include "render/record_show.h"
 #include "render/record_titles.h"
+#include "render/root_paint.h"
 #include "startup/globals.h"
 
 #include <cmath>
@@ -36,12 +37,15 @@ int32_t BarColour(MainForm& w)
     return c == 0xFFFFFFFF ? static_cast<int32_t>(w.GetButtonFaceColor()) : static_cast<int32_t>(c);
 }
 
-// The background of a bar of the kind "recbar": its left frame line lies outside it.
-void PaintRecBarBackground(ui::PictureBox& pic, double height, double width, int32_t colour)
+// The background of a bar of the kind "recbar" (its left frame line lies outside it), with
+// an optional title and icon.
+void PaintRecBar(ui::PictureBox& pic, double width, int32_t colour, const QString& text = QString(),
+                 const QString& icon = QString(), double xOffset = 0)
 {
-    pic.SetBackColor(static_cast<ui::Color>(colour));
-    pic.Cls();
-    pic.Line(-100, 0, width - PxX(1), height - PxY(1), ShiftColor(colour, -50), ui::LineBox);
+    int32_t top = 0;
+    DrawRecordBar(pic, static_cast<int32_t>(std::lround(RecBarHeight())),
+                  static_cast<int32_t>(std::lround(width)), colour, text, icon,
+                  static_cast<int32_t>(std::lround(xOffset)), QStringLiteral("recbar"), -1, top);
 }
 
 // Copies one button position (twips) from the buffer's stripe onto the visible picture.
@@ -129,7 +133,7 @@ void DrawRecordBarButtons()
     const double h = RecBarHeight();
     w.RecLinkPic.Move(0, 0, 2 * bw, h);
     w.RecLinkPic.SetAutoRedraw(true);
-    PaintRecBarBackground(w.RecLinkPic, h, 2 * bw, c);
+    PaintRecBar(w.RecLinkPic, 2 * bw, c);
     w.RecLinkPic.Line(bw - PxX(1), 0, bw - PxX(1), h, ShiftColor(c, -50));
     ui::PictureBox& buffer = w.RecBarBkPic;
     buffer.SetAutoRedraw(true);
@@ -209,7 +213,7 @@ void UpdateRecordBarButtons(double x, double y, int16_t pressed)
     g_bar.RecBarPressed = p;
 }
 
-void DrawMainRecordBar(const QString& title, const QString& /*icon*/, int indicatorWidth, int32_t files,
+void DrawMainRecordBar(const QString& title, const QString& icon, int indicatorWidth, int32_t files,
                        int32_t links)
 {
     if (!MainWindowLoaded())
@@ -231,14 +235,8 @@ void DrawMainRecordBar(const QString& title, const QString& /*icon*/, int indica
         w.RecLinkPic.SetVisible(false);
     }
     ui::PictureBox& bar = w.RecordBarPic;
-    bar.SetAutoRedraw(true);
-    const int32_t c = BarColour(w);
-    PaintRecBarBackground(bar, RecBarHeight(), bar.Width(), c);
-    bar.SetForeColor(static_cast<ui::Color>(ContrastColor(c)));
-    bar.SetCurrentX(PxX(24) + indicator);
-    bar.SetCurrentY(PxY(11) - bar.TextHeight(title) / 2);
-    bar.Print(title, false);
-    bar.SetTag(title);
+    bar.SetWidth(ScreenWidthTwips());
+    PaintRecBar(bar, bar.Width(), BarColour(w), title, icon, indicator);
 }
 
 void ShowMainAttachmentMenus(FormHost& host, const AttachmentMenus& menus)

@@ -20,6 +20,7 @@
 #include "platform/vb/vb_number.h"
 #include "render/element_controls.h"
 #include "render/element_rules.h"
+#include "render/field_events.h"
 #include "render/record_show.h"
 #include "render/record_views.h"
 #include "startup/date_time_text.h"
@@ -75,6 +76,14 @@ QString DisplayText(RecordData& record, int32_t fieldID)
 void Store(RecordData& record, int32_t fieldID, const QString& value, bool noRefresh)
 {
     SetFieldData(record, fieldID, value, noRefresh, false);
+}
+
+// A chosen value is stored with its views refreshed, and the field's change handling runs.
+void StoreChoice(FormHost& host, RecordData& record, int16_t e, const QString& value)
+{
+    const int32_t fieldID = Element(host, e).ID;
+    Store(record, fieldID, value, false);
+    FieldOnChange(host, record, static_cast<int16_t>(fieldID), QString());
 }
 
 // The views of the field follow once an edit is finished.
@@ -307,8 +316,10 @@ void FinishTextElementEdit(FormHost& host, RecordData& record, int16_t /*formInd
     ui::TextBox& box = host.SomeText(controlIndex);
     if (box.Tag() != QLatin1String("1"))
         return;
-    RefreshViewsOfField(record, Element(host, e).ID);
+    const int32_t fieldID = Element(host, e).ID;
+    RefreshViewsOfField(record, fieldID);
     box.SetTag(QString());
+    FieldOnChange(host, record, static_cast<int16_t>(fieldID), QString());
 }
 
 void TextElementRefresh(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex)
@@ -462,6 +473,7 @@ void CommitTextElement(FormHost& host, RecordData& record, int16_t formIndex, in
     }
     FinishTextElementEdit(host, record, formIndex, controlIndex);
     s.ElementCommitting = false;
+    RunElementOnEvent(host, record, static_cast<int16_t>(el.ID), 3, QString());
 }
 
 void MultiTextElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
@@ -484,8 +496,10 @@ void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, 
     if (e < 0 || record.ID == -1 || InternalChange() || box.Tag() != QLatin1String("1"))
         return;
     box.SetSelLength(0);
-    RefreshViewsOfField(record, Element(host, e).ID);
+    const int32_t fieldID = Element(host, e).ID;
+    RefreshViewsOfField(record, fieldID);
     box.SetTag(QString());
+    FieldOnChange(host, record, static_cast<int16_t>(fieldID), QString());
 }
 }  // namespace
 
@@ -523,7 +537,7 @@ void ComboElementChange(FormHost& host, RecordData& record, int16_t controlIndex
     // The entry that stands for editing the value list holds no value.
     if (i >= 0 && combo.ItemData(i) == 1)
         return;
-    Store(record, Element(host, e).ID, i >= 0 ? combo.List(i) : QString(), false);
+    StoreChoice(host, record, e, i >= 0 ? combo.List(i) : QString());
 }
 
 void FlagElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
@@ -533,8 +547,7 @@ void FlagElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
     const int16_t e = ElementOf(host, 5, controlIndex);
     if (e < 0)
         return;
-    Store(record, Element(host, e).ID,
-          host.SomeFlag(controlIndex).Value() != 0 ? QStringLiteral("1") : QString(), false);
+    StoreChoice(host, record, e, host.SomeFlag(controlIndex).Value() != 0 ? QStringLiteral("1") : QString());
 }
 
 void ListElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
@@ -549,7 +562,7 @@ void ListElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
     for (int i = 0; i < list.ListCount(); ++i)
         if (list.Selected(i))
             selected << list.List(i);
-    Store(record, Element(host, e).ID, selected.join(QStringLiteral("\r\n")), false);
+    StoreChoice(host, record, e, selected.join(QStringLiteral("\r\n")));
 }
 
 void ActionButtonElementClick(FormHost& host, RecordData& record, int16_t controlIndex)

@@ -37,7 +37,9 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
         RunAction(action, &record, HostWidget(host), variables);
         KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
     }
-    RenderCalls().DrawFormSheetEx(host, record);
+    // Sheet drawing is there only where a window draws sheets.
+    if (RenderCalls().DrawFormSheetEx)
+        RenderCalls().DrawFormSheetEx(host, record);
 }
 
 bool RunElementOnEvent(FormHost& host, RecordData& record, int16_t elementID, int32_t eventNumber,

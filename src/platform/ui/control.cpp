@@ -706,7 +706,9 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         return HandleMouse(w, event) || KeepsMouse();
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (m_reinjecting)
+        // A key the editor inside the control left unused (Enter in a line edit) travels on
+        // to the control's own widget: it was answered already.
+        if (m_reinjecting || (w == m_widget && m_widget->focusProxy() && m_widget->focusProxy() != w))
             return false;
         return HandleKey(w, event);
     case QEvent::FocusIn: {

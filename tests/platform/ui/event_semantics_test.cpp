@@ -445,3 +445,20 @@ TEST_F(EventSemantics, GeometryIsKeptInTwips)
 }
 
 }  // namespace
+
+namespace {
+
+// A line edit leaves Enter unused and Qt hands it on to the box's own widget: the box's
+// key events still come once.
+TEST_F(EventSemantics, EnterInALineBoxIsOneKeyPress)
+{
+    QStringList keys;
+    form.Text1.KeyPress = [&](int& key) { keys << QStringLiteral("press:%1").arg(key); };
+    form.Text1.KeyUp = [&](int& key, int) { keys << QStringLiteral("up:%1").arg(key); };
+    uitest::Focus(form.Text1);
+    uitest::PressKey(form.Text1, 13);
+    uitest::Type(form.Text1, QStringLiteral("a"));
+    EXPECT_EQ(keys, (QStringList{"press:13", "up:13", "press:97", "up:65"}));
+}
+
+}  // namespace
