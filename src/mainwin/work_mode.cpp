@@ -14,6 +14,7 @@
 #include "engine/view_state.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
+#include "render/root_view.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
 #include "startup/windows/font_windows.h"
@@ -172,6 +173,7 @@ void PrepareWorkMode(bool)
     w.ReportList.RemoveAllRows();
     w.MReportList.RemoveAllRows();
     BuildNewRecordMenu();
+    SetReportView(MainView().QueryResultsShown, true);
     WriteLog(QStringLiteral("Loading Root 3..."));
     LoadRootEl(kTopFolder, m.RootNow, 0, false);
     WriteLog(QStringLiteral("Setting Root RootNow.SubRootID(0)..."));

@@ -232,7 +232,7 @@ void PaintRootPage()
             DrawLines(page, GetText(253, 1), (x0 + 4) * tx, (y0 - 1) * ty, false);
             DrawLines(page,
                       GetText(253, 4) + QStringLiteral("\r\n") + GetPar(root.Params, QStringLiteral("info")),
-                      (x0 + 4) * tx, (y0 + 18) * ty, false);
+                      (x0 + 4) * tx, (y0 + 16) * ty, false);
             const QString denied = GetText(254, 2);
             page.SetForeColor(ui::RGB(255, 0, 0));
             page.SetCurrentX((x0 * tx) + (300 * tx - page.TextWidth(denied)) / 2);
