@@ -51,6 +51,9 @@
 #include "render/main_caption.h"
 #include "render/record_access.h"
 #include "render/record_views.h"
+#include "dialogs/main_window_links.h"
+#include "mainwin/record_lists.h"
+#include "render/record_show.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/windows/file_dialogs.h"
@@ -202,6 +205,20 @@ void InstallDataCalls()
     InstallTemplateHooks();
 }
 
+void InstallDialogMainWindowLinks()
+{
+    DialogMainWindowHooks h;
+    h.MainWindow = []() -> ui::Window* { return MainWindowLoaded() ? &MainWindow() : nullptr; };
+    h.MenuImages = []() -> const ui::ImageList* {
+        return MainWindowLoaded() ? &MainWindow().MenuIm : nullptr;
+    };
+    h.MayAddFolders = [] { return MainWindowLoaded() && MainWindow().mnuAddFolder(0).Enabled(); };
+    h.ShowRecord = [](int32_t recordID) { return frSetRecord(recordID); };
+    h.ShowRecordsInReportList = ShowRecordsInReportList;
+    h.OpenRecordInWindow = OpenRecordInWindow;
+    InstallDialogMainWindowHooks(h);
+}
+
 }  // namespace
 
 void InstallAllHooks()
@@ -217,4 +234,5 @@ void InstallAllHooks()
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
+    InstallDialogMainWindowLinks();
 }

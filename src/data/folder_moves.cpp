@@ -8,6 +8,7 @@
 #include "data/record_commands.h"
 #include "data/record_op_hooks.h"
 #include "data/record_operations.h"
+#include "data/record_sorting.h"
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
@@ -16,6 +17,7 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/serializer.h"
+#include "engine/users_login.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -380,9 +382,41 @@ bool DeleteCurrentRoot()
 
 void EmptyRecycleBin()
 {
-    const int32_t bin = Model().DatabaseNow.RecycleRootID;
-    if (Model().RootNow.ID == bin)
-        DeleteRoot(bin);
+    ModelState& m = Model();
+    if (!RecordCommandCalls().IsNotNetworked(false) || !CheckFullAccess(true))
+        return;
+    if (ShowMessage(GetText(551, 0), kMsgYesNoCancel) != kMsgYes)
+        return;
+    const int32_t bin = m.DatabaseNow.RecycleRootID;
+    if (m.RootNow.ID != bin)
+        return;
+    RootData root;
+    LoadRootEl(bin, root, 0, false);
+    for (int32_t s = root.SubRootCount - 1; s >= 0; --s)
+        DeleteRoot(root.SubRootID[static_cast<size_t>(s)]);
+    LoadRootEl(bin, root, 0, true);
+    const int32_t n = ListCount(root);
+    if (n > 0) {
+        std::vector<int32_t> ids(root.RecordIDs.begin(), root.RecordIDs.begin() + n);
+        DeleteRecords(m.RecordNow, root, n, ids, false, false, false);
+    }
+}
+
+void SortRootRecords(const QString& sort, bool showProgress)
+{
+    ModelState& m = Model();
+    RootData& root = m.RootNow;
+    const int32_t n = ListCount(root);
+    if (n < 2)
+        return;
+    std::vector<int32_t> ids(root.RecordIDs.begin(), root.RecordIDs.begin() + n);
+    std::vector<int32_t> order;
+    SortRecs(ids, n, sort, order, showProgress);
+    for (int32_t i = 0; i < n; ++i)
+        root.RecordIDs[static_cast<size_t>(i)] = ids[static_cast<size_t>(order[static_cast<size_t>(i)])];
+    RecordOpCalls().RefillRecordGrid();
+    if (showProgress)
+        CloseProgress();
 }
 
 void MoveRootUp(RootData& parent, int32_t subRootID)

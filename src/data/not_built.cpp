@@ -9,18 +9,3 @@ QString GetRecordTitle(const RecordData&)
     ReportEvent(QStringLiteral("GetRecordTitle is not available yet"), QStringLiteral("warning"));
     return QString();
 }
-
-#include "data/record_operations.h"
-
-namespace {
-void NotYet(const char* name)
-{
-    ReportEvent(QStringLiteral("%1 is not available yet").arg(QLatin1String(name)),
-                QStringLiteral("warning"));
-}
-}  // namespace
-
-void SortRootRecords(const QString&, bool)
-{
-    NotYet("SortRootRecords");
-}

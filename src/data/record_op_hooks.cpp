@@ -35,6 +35,7 @@ RecordOpHooks DefaultRecordOpHooks()
     h.RemoveRootNode = [](int32_t) { ReportMissingHook("RemoveRootNode"); };
     h.SelectRootNode = [](int32_t) { ReportMissingHook("SelectRootNode"); };
     h.ShowSelectedRoot = [] { ReportMissingHook("ShowSelectedRoot"); };
+    h.RefillRecordGrid = [] { ReportMissingHook("RefillRecordGrid"); };
     h.SetLampState = [](int16_t) { ReportMissingHook("SetLampState"); };
     return h;
 }

@@ -39,6 +39,9 @@ struct RecordOpHooks {
     std::function<void(int32_t rootID)> RemoveRootNode;
     std::function<void(int32_t rootID)> SelectRootNode;
     std::function<void()> ShowSelectedRoot;
+    // The main record list is filled again from the current folder (its filter, if any, run
+    // again) with the current record's row selected.
+    std::function<void()> RefillRecordGrid;
     // The main window's status lamp.
     std::function<void(int16_t state)> SetLampState;
 };

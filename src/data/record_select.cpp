@@ -5,6 +5,7 @@
 #include "engine/access_levels.h"
 #include "data/condition_eval.h"
 #include "data/field_text.h"
+#include "data/library_query.h"
 #include "engine/record_fields.h"
 #include "startup/startup_hooks.h"
 #include "engine/element_lookups.h"
@@ -104,13 +105,13 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
         }
     }
 
-    // The storage library offers no query of its own here, so the program tests every
-    // record, whatever the size of the folders.
+    // Larger folders go through the storage library; otherwise the program tests every record.
+    const bool byLibrary = SelectThroughLibrary(folders, state, context, distinctField, count, ids);
     QString distinctList;
     QString shownPercent;
     bool full = false;
     const double folderShare = 1.0 / static_cast<double>(folders.size());
-    for (size_t f = 0; f < folders.size() && !full; ++f) {
+    for (size_t f = 0; f < folders.size() && !full && !byLibrary; ++f) {
         if (f > 0)
             LoadRootEl(folders[f], root, 0, false);
         const int32_t n = RecordsOf(root);

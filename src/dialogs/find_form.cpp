@@ -17,11 +17,9 @@
 #include "grids/table_style_apply.h"
 #include "grids/table_style_editor.h"
 #include "grids/table_styles.h"
-#include "mainwin/main_form.h"
-#include "mainwin/record_lists.h"
+#include "dialogs/main_window_links.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
-#include "render/record_show.h"
 #include "engine/abilities.h"
 #include "startup/help.h"
 #include "startup/message_box.h"
@@ -111,7 +109,7 @@ FindForm::FindForm() : ui::Window(QStringLiteral("FindForm"))
         key = 0;
         const int32_t id = GetGridCurrentRecordId(FindGrid);
         if (id > 0)
-            frSetRecord(id);
+            DialogMainWindowCalls().ShowRecord(id);
     };
     FindGrid.MouseUp = [this](int button, int, double, double) {
         if (button == ui::vbRightButton)
@@ -401,7 +399,7 @@ void FindForm::Replace(const QString& key)
         SetPar(FoundTextsStore, QString::number(id), GetText(453, 1));
         UpdateGridRowsOfRecord(FindGrid, record, -6);
         if (record.ID == Model().RecordNow.ID)
-            frSetRecord(record.ID);
+            DialogMainWindowCalls().ShowRecord(record.ID);
     }
 }
 
@@ -411,7 +409,7 @@ void FindForm::ReportButt_Click()
     std::vector<int32_t> ids;
     GetAllGridRecordIds(FindGrid, count, ids, false);
     ids.resize(static_cast<size_t>(std::max(count, 0)));
-    ShowRecordsInReportList(ids, ResultsStyle(), GetText(469, 3));
+    DialogMainWindowCalls().ShowRecordsInReportList(ids, ResultsStyle(), GetText(469, 3));
 }
 
 void FindForm::FindGrid_DblClick()
@@ -420,9 +418,9 @@ void FindForm::FindGrid_DblClick()
     if (id <= 0)
         return;
     if (GetParLong(Model().DatabaseNow.Params, QStringLiteral("find_records_action")) != 0)
-        OpenRecordInWindow(id);
+        DialogMainWindowCalls().OpenRecordInWindow(id);
     else
-        frSetRecord(id);
+        DialogMainWindowCalls().ShowRecord(id);
 }
 
 void FindForm::FindGrid_RightClick()
@@ -502,5 +500,5 @@ void ShowFindDialog(int32_t folderID, const QString& text)
     f.SetElements();
     f.InitOnActivate = true;
     // The window keeps the size the user gave it.
-    f.Show(ui::vbModeless, MainWindowLoaded() ? &MainWindow() : nullptr);
+    f.Show(ui::vbModeless, DialogMainWindowCalls().MainWindow());
 }

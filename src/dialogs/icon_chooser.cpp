@@ -4,7 +4,8 @@
 #include "engine/root_element.h"
 #include "engine/root_walk.h"
 #include "engine/stored_files.h"
-#include "mainwin/main_form.h"
+#include "dialogs/main_window_links.h"
+#include "platform/ui/components.h"
 #include "net/network_state.h"
 #include "platform/ui/ui_core.h"
 #include "startup/globals.h"
@@ -212,8 +213,9 @@ void InputIcoForm::BuildIconGrid()
     int column = NoIconOffset;
     int32_t row = -TopRow;
     for (int32_t i = 0; i <= MaxIndex; ++i) {
-        if (row >= 0 && MainWindowLoaded()) {
-            const QImage picture = MainWindow().MenuIm.Picture(d.IconNames[static_cast<size_t>(i)]);
+        const ui::ImageList* menuImages = DialogMainWindowCalls().MenuImages();
+        if (row >= 0 && menuImages) {
+            const QImage picture = menuImages->Picture(d.IconNames[static_cast<size_t>(i)]);
             if (!picture.isNull())
                 Picture1.PaintPicture(picture, px + column * cell, py + row * cell, 16 * px, 16 * py);
         }
@@ -244,8 +246,8 @@ void InputIcoForm::DrawIconSelection()
     const QString name = d.IconNames[static_cast<size_t>(SelIndex)];
     IDText.SetText(name);
     PreviewPic.Cls();
-    if (MainWindowLoaded()) {
-        const QImage picture = MainWindow().MenuIm.Picture(name);
+    if (const ui::ImageList* menuImages = DialogMainWindowCalls().MenuImages()) {
+        const QImage picture = menuImages->Picture(name);
         if (!picture.isNull())
             PreviewPic.PaintPicture(picture, 0, 0, 2 * cell, 2 * cell);
     }

@@ -24,7 +24,7 @@
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
-#include "mainwin/main_form.h"
+#include "dialogs/main_window_links.h"
 #include "platform/vb/module_reset.h"
 #include "startup/dialog_answers.h"
 #include "startup/dialog_results.h"
@@ -229,8 +229,8 @@ void SelectRootForm::Init(int32_t startRootID, int32_t recordID, bool recordsMod
                                                  State().PendingRecords[static_cast<size_t>(PendingIndex)],
                                                  QString(), QString(), QString(), false, false, nullptr,
                                                  true));
-    if (MainWindowLoaded())
-        RootList.SetImageList(&MainWindow().MenuIm);
+    if (const ui::ImageList* menuImages = DialogMainWindowCalls().MenuImages())
+        RootList.SetImageList(menuImages);
     if (!IsRootEl(top))
         top = kTopRootID;
     RootData topRoot;
@@ -270,7 +270,7 @@ void SelectRootForm::Init(int32_t startRootID, int32_t recordID, bool recordsMod
                           ValD(GetPar(settings, QStringLiteral("inputrec_blocknew"))) == 0);
     if (NewRecButt.Visible())
         NewRecButt.SetCaption(ReplaceStar(GetText(745, 0), FormName(recordFormID)));
-    const bool mayAddFolders = MainWindowLoaded() ? MainWindow().mnuAddFolder(0).Enabled() : false;
+    const bool mayAddFolders = DialogMainWindowCalls().MayAddFolders();
     NewRootButt.SetVisible(mayAddFolders && !recordsMode && !m.ImportSourceOpen);
     m_rootComboShown = recordsMode && SettingNumber(settings, "inputrec_rootcombo") > 0;
     RootComboLab.SetVisible(m_rootComboShown);

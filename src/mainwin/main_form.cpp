@@ -1,4 +1,6 @@
 #include "mainwin/main_form.h"
+#include "mainwin/record_grid_events.h"
+#include "render/record_views.h"
 
 #include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
@@ -130,6 +132,8 @@ MainForm::~MainForm()
 {
     if (MainFormHost() == &Pane)
         SetMainFormHost(nullptr);
+    if (ListGrids().MainGrid == &MainGrid)
+        ListGrids() = MainListGrids{};
     if (RootPanes().Window == this)
         ResetRootPanes();
     if (g_slot.window == this)
@@ -256,6 +260,7 @@ void MainForm::WireHandlers()
     DebugCmdButt.Click = [] { AskDebugCommand(); };
     WireFolderView(*this);
     WireSplitters(*this);
+    WireRecordLists(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)

@@ -1,8 +1,12 @@
 #include "mainwin/record_grid_events.h"
 
+#include "mainwin/main_form.h"
+#include "render/record_views.h"
+
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/record_commands.h"
+#include "data/record_operations.h"
 #include "dialogs/safe_focus.h"
 #include "engine/abilities.h"
 #include "engine/element_lookups.h"
@@ -11,6 +15,7 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "grids/record_grid_rows.h"
+#include "grids/table_styles.h"
 #include "platform/ui/grid.h"
 #include "platform/vb/module_reset.h"
 #include "render/element_rules.h"
@@ -21,6 +26,7 @@
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
+#include "startup/record_window_calls.h"
 #include "startup/text_table.h"
 
 #include <QApplication>
@@ -51,11 +57,13 @@ void NotAvailable(const char* name)
 RecordGridHooks DefaultHooks()
 {
     RecordGridHooks h;
-    h.NewRecord = [](int32_t, int32_t, int32_t) {
-        NotAvailable("NewRecord");
-        return RecordData{};
+    h.NewRecord = [](int32_t rootID, int32_t formID, int32_t userIndex) {
+        return NewRecord(rootID, formID, userIndex, false, false, QString(), false);
     };
-    h.OpenRecordsEditor = [](const std::vector<int32_t>&) { NotAvailable("OpenRecordsEditor"); };
+    h.OpenRecordsEditor = [](const std::vector<int32_t>& ids) {
+        if (!ids.empty() && RecordWindowCalls().OpenRecordsEditor)
+            RecordWindowCalls().OpenRecordsEditor(ids, ids.front(), QString());
+    };
     h.PopUpRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
     h.PopUpListMenu = [](ui::Grid&) { NotAvailable("PopUpListMenu"); };
     h.StartRecordDrag = [](ui::Grid&) { NotAvailable("StartRecordDrag"); };
@@ -386,11 +394,23 @@ void OnRecordGridDblClick(ui::Grid& grid)
     ModelState& m = Model();
     FormHost* main = MainFormHost();
     const bool paneHidden = main == nullptr || main->RootFormHidden();
-    if (grid.CurrentRow() == 0 || m.RecordNow.ID < 1 || !paneHidden)
+    // The query-result list opens its current record even from outside its rows.
+    const bool needsCell = grid.Name() != QStringLiteral("MReportList");
+    if ((needsCell && grid.CurrentRow() == 0) || m.RecordNow.ID < 1 || !paneHidden)
         return;
     const int32_t id = m.RecordNow.ID;
     RecordCacheRelease(m.RecordNow, false, false);
     Hooks().OpenRecordsEditor({id});
+}
+
+void SaveColumnWidthsOfRootStyle(const ui::Grid& grid)
+{
+    ModelState& m = Model();
+    const int32_t i = FindTableStyleById(m.DatabaseNow.TableStyles, m.RootNow.TableStyleID);
+    // A folder whose style is not in the table has nowhere to keep the widths.
+    if (i < 0 || i >= static_cast<int32_t>(m.DatabaseNow.TableStyles.size()))
+        return;
+    SaveTableColumnWidths(grid, m.DatabaseNow.TableStyles[static_cast<size_t>(i)]);
 }
 
 void OnMainGridMouseMove(ui::Grid& grid, int button, int /*shift*/, double x, double y)
@@ -524,8 +544,18 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     grid.MouseUp = [g](int button, int shift, double x, double y) {
         OnRecordGridMouseUp(*g, button, shift, x, y);
     };
-    grid.DblClick = [g] { OnRecordGridDblClick(*g); };
-    grid.Scroll = [g] { FillVisibleGridRows(*g, false); };
+    if (grid.Name() == QStringLiteral("ReportList")) {
+        grid.Click = [g] {
+            bool cancel = false;
+            OnGridRowChange(*g, cancel, false, false, false);
+        };
+    } else {
+        grid.DblClick = [g] { OnRecordGridDblClick(*g); };
+    }
+    if (IsMainGrid(grid))
+        grid.ColumnResized = [g](int) { SaveColumnWidthsOfRootStyle(*g); };
+    if (!grid.Scroll)
+        grid.Scroll = [g] { FillVisibleGridRows(*g, false); };
     const bool mainGrid = IsMainGrid(grid);
     const bool multiReport = grid.Name() == QStringLiteral("MReportList");
     if (mainGrid)
@@ -540,6 +570,13 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
         }
         OnGridRowChange(*g, cancel, true, multiReport, mainGrid);
     };
+}
+
+void WireRecordLists(MainForm& w)
+{
+    for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList})
+        WireRecordGrid(*g, nullptr);
+    ListGrids() = MainListGrids{&w.MainGrid, &w.ReportList, &w.MReportList};
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetRecordGrids)

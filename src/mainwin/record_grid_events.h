@@ -49,6 +49,9 @@ void OnRecordGridMouseUp(ui::Grid& grid, int button, int shift, double x, double
 // Double click: the current record in a window of its own, when the folder shows no pane.
 void OnRecordGridDblClick(ui::Grid& grid);
 
+// A column resized by the user: the widths go into the folder's table style.
+void SaveColumnWidthsOfRootStyle(const ui::Grid& grid);
+
 // The record drag of MainGrid: starts when the pointer moved with the left button held
 // from a press on a selected row.
 void OnMainGridMouseMove(ui::Grid& grid, int button, int shift, double x, double y);
@@ -63,6 +66,10 @@ bool ReorderByDrop(ui::Grid& grid, const QString& dragText);
 // Connects a grid's events to the handlers above. host: the window whose form a related-
 // record list lies on (null for the main window's lists).
 void WireRecordGrid(ui::Grid& grid, FormHost* host);
+
+// The main window's three record lists: their events, and the view refresh reaching them.
+class MainForm;
+void WireRecordLists(MainForm& w);
 
 // What the grids ask of code that is not built yet or lies above: each reports that it is
 // not available and fails until installed.

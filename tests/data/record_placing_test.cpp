@@ -5,6 +5,7 @@
 #include "data/folder_moves.h"
 #include "data/new_records.h"
 #include "data/record_op_hooks.h"
+#include "data/record_commands.h"
 #include "data/record_operations.h"
 #include "data/record_relations.h"
 #include "engine/edit_locks.h"
@@ -49,7 +50,13 @@ protected:
         LoadRootData(id, root);
         return root;
     }
-    static std::vector<int32_t> RecordsOf(int32_t id) { return Folder(id).RecordIDs; }
+    // The used entries of the folder's list.
+    static std::vector<int32_t> RecordsOf(int32_t id)
+    {
+        const RootData root = Folder(id);
+        return {root.RecordIDs.begin(),
+                root.RecordIDs.begin() + std::min<size_t>(root.RecordIDs.size(), root.RecordCount)};
+    }
     RecordData Make(int32_t folder, const QString& presets = QString(), int32_t form = kPeople)
     {
         return ::NewRecord(folder, form, 0, true, true, presets, false);
@@ -485,6 +492,51 @@ TEST_F(PlacingTest, ClonedLinksReachBackOnlyWhenAsked)
     EXPECT_GE(GetLinkIds(redAgain, 0, kPeople, count, back, clone), 0);
     GetLinkIds(linked, 0, kTeams, count, back, 0);
     EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlacingTest, EmptyingTheRecycleBinAsksAndKeepsTheBin)
+{
+    RecordCommandCalls().IsNotNetworked = [](bool) { return true; };
+    const int32_t bin = Model().DatabaseNow.RecycleRootID;
+    Make(bin);
+    QString icon;
+    bool noShow = true;
+    QString name = QStringLiteral("old");
+    const int32_t below = NewRoot(bin, 0, 0, name, noShow, icon);
+    Make(below);
+    LoadRootData(bin, Model().RootNow);
+    MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
+        messages_ << text;
+        return static_cast<int32_t>(kMsgYes);
+    };
+    EmptyRecycleBin();
+    EXPECT_EQ(messages_, QStringList{GetText(551, 0)});
+    EXPECT_TRUE(RecordsOf(bin).empty());
+    EXPECT_EQ(Folder(bin).SubRootCount, 0);
+    int32_t tag = 0;
+    ffProGetElType(below, tag);
+    EXPECT_EQ(tag, 0);
+    ffProGetElType(bin, tag);
+    EXPECT_EQ(tag, kRootTag);
+    ResetRecordCommandHooks();
+}
+
+TEST_F(PlacingTest, SortingTheCurrentFolderReordersItsList)
+{
+    const int32_t folder = FolderOf({"cid", "ann", "bob"});
+    const std::vector<int32_t> ids = folderRecords_;
+    LoadRootData(folder, Model().RootNow);
+    int refills = 0;
+    RecordOpCalls().RefillRecordGrid = [&] { ++refills; };
+    SortRootRecords(QStringLiteral("7;1"), false);
+    const RootData& now = Model().RootNow;
+    EXPECT_EQ(std::vector<int32_t>(now.RecordIDs.begin(), now.RecordIDs.begin() + now.RecordCount),
+              (std::vector<int32_t>{ids[1], ids[2], ids[0]}));
+    EXPECT_EQ(refills, 1);
 }
 
 }  // namespace

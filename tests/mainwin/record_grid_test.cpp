@@ -280,3 +280,77 @@ TEST_F(RecordGridTest, ReorderIsRefusedInGroupedOrFilteredLists)
 }
 
 }  // namespace
+
+namespace {
+
+// A double click in the query-result list opens the current record in its own window and
+// lets go of it first, as the folder's list does; with the record pane shown nothing opens.
+TEST_F(RecordGridTest, QueryResultDoubleClickReleasesTheRecordFirst)
+{
+    ui::Grid results(window_.get(), QStringLiteral("MReportList"));
+    std::vector<int32_t> opened;
+    RecordGridCalls().OpenRecordsEditor = [&](const std::vector<int32_t>& ids) {
+        opened = ids;
+        EXPECT_EQ(FindCachedRecord(ids_[1]), -1) << "the main window no longer holds the record";
+    };
+    for (bool hidden : {false, true}) {
+        window_->Host.Hidden = hidden;
+        ASSERT_TRUE(Show(ids_[1]));
+        OnRecordGridDblClick(results);
+        EXPECT_EQ(opened.empty(), !hidden);
+    }
+    EXPECT_EQ(opened, std::vector<int32_t>{ids_[1]});
+}
+
+// A column resize with a folder style that is not in the table stores nothing anywhere.
+TEST_F(RecordGridTest, ColumnWidthsWithoutAStyleAreNotStored)
+{
+    Model().RootNow.TableStyleID = 4242;
+    const std::vector<QString> before = Model().DatabaseNow.TableStyles;
+    SaveColumnWidthsOfRootStyle(*grid_);
+    EXPECT_EQ(Model().DatabaseNow.TableStyles, before);
+}
+
+// Rich text edited from a cell is stored only where the user may edit the field.
+TEST_F(RecordGridTest, RichTextFromACellIsStoredOnlyWhenEditable)
+{
+    Model().Forms[formIndex_].Elements[0].Kind = 13;
+    struct Case {
+        int16_t level;
+        bool stored;
+    };
+    for (const Case c : {Case{3, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.level);
+        LogInUser(31, 1, c.level);
+        ResetAccessLevels();
+        bool readOnly = false;
+        RecordGridCalls().EditRichText = [&](const QString&, const QString&, bool ro, bool& ok) {
+            readOnly = ro;
+            ok = true;
+            return QStringLiteral("styled %1").arg(c.level);
+        };
+        grid_->SelectRow(FindGridRowByRecordId(*grid_, ids_[2]));
+        grid_->SetCurrentColumn(Col(kName));
+        OnRecordGridCellActivate(nullptr, *grid_, 0);
+        RecordData back;
+        ResetRecordStore();
+        neLoadZqRec(ids_[2], back, true, false);
+        EXPECT_EQ(readOnly, !c.stored);
+        EXPECT_EQ(zqGetData(back, kName) == QStringLiteral("styled %1").arg(c.level), c.stored);
+    }
+}
+
+TEST_F(RecordGridTest, ReportListClickShowsItsRecord)
+{
+    ui::Grid list(window_.get(), QStringLiteral("ReportList"));
+    for (int32_t key : {int32_t(-1), int32_t(-5), int32_t(kName)})
+        list.AddColumn(QString::number(key));
+    list.AddRow(QStringLiteral("%1;1;Cy").arg(ids_[3]));
+    WireRecordGrid(list, nullptr);
+    list.SelectRow(FindGridRowByRecordId(list, ids_[3]));
+    list.Move(0, 0, 6000, 1500);
+    uitest::ClickCell(list, list.PositionOfIndex(FindGridRowByRecordId(list, ids_[3])), 3);
+    EXPECT_EQ(Model().RecordNow.ID, ids_[3]);
+}
+
+}  // namespace

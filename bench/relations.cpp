@@ -1,0 +1,273 @@
+// 100,000 records of 20 fields in 10 folders, against SQLite in the same run on a plain table
+// holding the same values: a selection with three plain conditions through the storage
+// library's query against the equivalent SELECT, and sorting all records by a text field
+// and by a date field against ORDER BY.
+#include "common/param_string.h"
+#include "data/library_query.h"
+#include "data/record_select.h"
+#include "data/record_sorting.h"
+#include "engine/element_id_maps.h"
+#include "engine/record_element.h"
+#include "engine/record_fields.h"
+#include "engine/root_element.h"
+#include "engine/rule_sets.h"
+#include "engine/serializer.h"
+#include "platform/storage/storage_library.h"
+#include "startup/globals.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kFields = 20;
+constexpr int kFolders = 10;
+constexpr int32_t kForm = 1;
+constexpr int32_t kTextField = 1, kNumberField = 2, kDateField = 3, kWordField = 4;
+
+QString ValueOf(int i, int f)
+{
+    const uint32_t h = static_cast<uint32_t>(i) * 2654435761u + static_cast<uint32_t>(f) * 40503u;
+    switch (f) {
+    case kNumberField:
+        return QString::number(h % 1000);
+    case kDateField:
+        return QStringLiteral("%1-%2-%3")
+            .arg(1950 + h % 70)
+            .arg(1 + (h >> 8) % 12, 2, 10, QLatin1Char('0'))
+            .arg(1 + (h >> 16) % 28, 2, 10, QLatin1Char('0'));
+    default:
+        return QStringLiteral("%1word %2").arg(QChar(u'a' + static_cast<char16_t>(h % 26))).arg(h % 100000);
+    }
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::vector<int32_t> ids;
+    std::vector<int32_t> folders;
+    sqlite3* plain = nullptr;
+
+    Fixture()
+    {
+        ResetStorageLibrary();
+        ResetElementIdMaps();
+        ResetModelState();
+        ffCreate(dir.filePath(QStringLiteral("bench.zym")));
+        Globals().NoDatabase = false;
+        ModelState& m = Model();
+        GroupDef g;
+        g.ID = 1;
+        g.AccessLevel = 3;
+        m.Groups = {g};
+        m.GroupCount = 1;
+        UserDef u;
+        u.ID = 1;
+        u.GroupID = 1;
+        u.GroupIndex = 0;
+        m.Users = {u};
+        m.UserCount = 1;
+        m.UserIndexNow = 0;
+        m.GroupIndexNow = 0;
+        FormDef& form = m.Forms[0];
+        form.ID = kForm;
+        form.TitleFieldID = kTextField;
+        for (int f = 1; f <= kFields; ++f) {
+            ElementDef e;
+            e.ID = f;
+            e.Kind = 2;
+            SetPar(e.Params, QStringLiteral("ttype"),
+                   f == kNumberField ? QStringLiteral("5")
+                   : f == kDateField ? QStringLiteral("3")
+                                     : QStringLiteral("0"));
+            form.Elements.push_back(e);
+        }
+        form.ElementCount = kFields;
+        m.DatabaseNow.FormCount = 1;
+
+        sqlite3_open(":memory:", &plain);
+        QString create = QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, folder INTEGER");
+        for (int f = 1; f <= kFields; ++f)
+            create += QStringLiteral(", f%1 %2").arg(f).arg(f == kNumberField ? "REAL" : "TEXT");
+        sqlite3_exec(plain, (create + ")").toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
+        QString insert = QStringLiteral("INSERT INTO t VALUES (?1, ?2");
+        for (int f = 1; f <= kFields; ++f)
+            insert += QStringLiteral(", ?%1").arg(f + 2);
+        sqlite3_stmt* row = nullptr;
+        sqlite3_prepare_v2(plain, (insert + ")").toUtf8().constData(), -1, &row, nullptr);
+
+        StorageBatch batch;
+        for (int32_t want = 1; want <= 5; ++want) {
+            int32_t id = 0;
+            CreateEl(id, want >= 3 ? kRootTag : kHeadTag);
+        }
+        std::vector<RootData> roots(kFolders);
+        for (int k = 0; k < kFolders; ++k) {
+            int32_t id = 0;
+            CreateEl(id, kRootTag);
+            roots[static_cast<size_t>(k)].ID = id;
+            roots[static_cast<size_t>(k)].ParentID = kTopRootID;
+            folders.push_back(id);
+        }
+        ids.reserve(kRecords);
+        for (int i = 0; i < kRecords; ++i) {
+            int32_t id = 0;
+            CreateEl(id, kRecordTag);
+            RootData& root = roots[static_cast<size_t>(i % kFolders)];
+            RecordData r;
+            r.ID = id;
+            r.RootID = root.ID;
+            r.FormID = kForm;
+            sqlite3_reset(row);
+            sqlite3_bind_int(row, 1, id);
+            sqlite3_bind_int(row, 2, root.ID);
+            for (int f = 1; f <= kFields; ++f) {
+                const QString v = ValueOf(i, f);
+                PutFieldData(r, f, v, -1);
+                const QByteArray utf8 = v.toUtf8();
+                if (f == kNumberField)
+                    sqlite3_bind_double(row, f + 2, v.toDouble());
+                else
+                    sqlite3_bind_text(row, f + 2, utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_TRANSIENT);
+            }
+            sqlite3_step(row);
+            ffUpdateElBegin();
+            ffOut4(kRecordTag);
+            SerializeRecord(false, r, 0);
+            ffUpdateElEnd(id);
+            root.RecordIDs.push_back(id);
+            ids.push_back(id);
+        }
+        sqlite3_finalize(row);
+        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        RootData top;
+        top.ID = kTopRootID;
+        top.ParentID = -2;
+        for (RootData& root : roots) {
+            root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
+            SaveRootEl(root.ID, root, true);
+            top.SubRootID[static_cast<size_t>(top.SubRootCount++)] = root.ID;
+        }
+        SaveRootEl(kTopRootID, top, true);
+        batch.Commit();
+    }
+    ~Fixture() { sqlite3_close(plain); }
+};
+
+std::unique_ptr<Fixture> g_fixture;
+Fixture& Data()
+{
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
+}
+
+RuleSet ThreeConditions()
+{
+    RuleSet s;
+    s.ID = -1;
+    s.FormID = kForm;
+    s.Count = 4;
+    s.Conditions.resize(5);
+    s.Conditions[1] = {4, kTextField, QString(), QStringLiteral("17"), QString()};      // contains "7"
+    s.Conditions[2] = {1, kNumberField, QString(), QStringLiteral("1500"), QString()};  // above 500
+    s.Conditions[3] = {5, kWordField, QString(), QStringLiteral("1b"), QString()};      // starts with "b"
+    return s;
+}
+
+int64_t CountRows(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    int64_t n = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        n += sqlite3_column_int64(s, 0) != 0;
+    sqlite3_finalize(s);
+    return n;
+}
+
+void BM_QueryThroughLibrary(benchmark::State& state)
+{
+    Fixture& d = Data();
+    const RuleSet list = ThreeConditions();
+    int32_t count = 0;
+    for (auto _ : state) {
+        std::vector<int32_t> found;
+        RecordData none;
+        none.ID = -1;
+        SelectRecords(kTopRootID, true, list, none, QStringList(), count, found, nullptr, true, false, 0);
+    }
+    state.counters["found"] = count;
+    state.counters["library"] = LibraryQueryModule().Runs > 0;
+    static_cast<void>(d);
+}
+BENCHMARK(BM_QueryThroughLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_QueryInSql(benchmark::State& state)
+{
+    Fixture& d = Data();
+    int64_t n = 0;
+    for (auto _ : state)
+        n = CountRows(d.plain, "SELECT id FROM t WHERE instr(lower(f1), '7') > 0 AND f2 > 500 AND "
+                               "lower(f4) LIKE 'b%'");
+    state.counters["found"] = static_cast<double>(n);
+}
+BENCHMARK(BM_QueryInSql)->Unit(benchmark::kMillisecond);
+
+void SortBench(benchmark::State& state, const QString& sort)
+{
+    Fixture& d = Data();
+    for (auto _ : state) {
+        std::vector<int32_t> ids = d.ids;
+        std::vector<int32_t> order;
+        bool progress = false;
+        SortRecs(ids, kRecords, sort, order, progress);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+void BM_SortByTextField(benchmark::State& state)
+{
+    SortBench(state, QStringLiteral("1;1"));
+}
+void BM_SortByDateField(benchmark::State& state)
+{
+    SortBench(state, QStringLiteral("1;3"));
+}
+BENCHMARK(BM_SortByTextField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDateField)->Unit(benchmark::kMillisecond);
+
+void OrderBench(benchmark::State& state, const char* sql)
+{
+    Fixture& d = Data();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountRows(d.plain, sql));
+}
+void BM_OrderByTextInSql(benchmark::State& state)
+{
+    OrderBench(state, "SELECT id FROM t ORDER BY lower(f1), id");
+}
+void BM_OrderByDateInSql(benchmark::State& state)
+{
+    OrderBench(state, "SELECT id FROM t ORDER BY f3, id");
+}
+BENCHMARK(BM_OrderByTextInSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderByDateInSql)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fixture.reset();
+    return 0;
+}

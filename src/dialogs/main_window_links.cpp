@@ -1,0 +1,40 @@
+#include "dialogs/main_window_links.h"
+
+#include "startup/startup_hooks.h"
+
+namespace {
+
+DialogMainWindowHooks Defaults()
+{
+    DialogMainWindowHooks h;
+    h.MainWindow = []() -> ui::Window* { return nullptr; };
+    h.MenuImages = []() -> const ui::ImageList* { return nullptr; };
+    h.MayAddFolders = [] { return false; };
+    h.ShowRecord = [](int32_t) {
+        ReportMissingHook("frSetRecord");
+        return false;
+    };
+    h.ShowRecordsInReportList = [](const std::vector<int32_t>&, const QString&, const QString&) {
+        ReportMissingHook("ShowRecordsInReportList");
+    };
+    h.OpenRecordInWindow = [](int32_t) { ReportMissingHook("OpenRecordInWindow"); };
+    return h;
+}
+
+DialogMainWindowHooks& Table()
+{
+    static DialogMainWindowHooks hooks = Defaults();
+    return hooks;
+}
+
+}  // namespace
+
+DialogMainWindowHooks& DialogMainWindowCalls()
+{
+    return Table();
+}
+
+void InstallDialogMainWindowHooks(const DialogMainWindowHooks& calls)
+{
+    Table() = calls;
+}

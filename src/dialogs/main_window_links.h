@@ -1,0 +1,28 @@
+#pragma once
+// What the dialogs ask of the main window, which lies above them: the window itself as the
+// owner of modeless dialogs, its menu pictures, whether folders may be added, showing a
+// record there, and its report list and record windows. The program installs these; until
+// then the window counts as not loaded.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ui {
+class Window;
+class ImageList;
+}  // namespace ui
+
+struct DialogMainWindowHooks {
+    std::function<ui::Window*()> MainWindow;  // null while it is not loaded
+    std::function<const ui::ImageList*()> MenuImages;
+    std::function<bool()> MayAddFolders;
+    // frSetRecord: false when the record being left refused to be left.
+    std::function<bool(int32_t recordID)> ShowRecord;
+    std::function<void(const std::vector<int32_t>& ids, const QString& style, const QString& barText)>
+        ShowRecordsInReportList;
+    std::function<void(int32_t recordID)> OpenRecordInWindow;
+};
+DialogMainWindowHooks& DialogMainWindowCalls();
+void InstallDialogMainWindowHooks(const DialogMainWindowHooks& calls);

@@ -1,0 +1,32 @@
+#pragma once
+// Running a query of stored records inside the storage library. The query text names the
+// folders, the form, the user and the compiled conditions; what a record's values make of
+// the conditions is the program's own rule, which it hands in as the matcher, so the
+// library and the program can never disagree about a record.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The separator of the query text's fields: the characters 5, 7 and 6.
+inline const QString kStorageQuerySep = QString(QChar(5)) + QChar(7) + QChar(6);
+
+// True when the record with that stored body belongs to the result.
+using StorageRecordMatcher = std::function<bool(int32_t id, const QByteArray& body)>;
+
+struct StorageQueryText {
+    std::vector<int32_t> Folders;
+    int32_t FormID = 0;
+    int32_t UserID = 0;
+    int32_t GroupID = 0;
+};
+// The head of a query text: "folder folder ... " SEP form SEP groups SEP user SEP group SEP ...
+bool ParseStorageQuery(const QString& text, StorageQueryText& query);
+
+// The records of the query's folders whose bodies the matcher accepts, in ascending ID order;
+// count is their number (-1 when the text does not read or no file is open). At most
+// capacity IDs are given.
+bool ffQuery(const QString& text, std::vector<int32_t>& ids, int32_t capacity, int32_t& count,
+             const StorageRecordMatcher& matcher);
