@@ -1,5 +1,7 @@
 #include "app/install_hooks.h"
 
+#include "app/command_hooks.h"
+
 #include "app/program_start.h"
 
 #include "actions/action_context.h"
@@ -226,6 +228,7 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallDataCalls();
+    InstallCommandCalls();
     InstallActionCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();

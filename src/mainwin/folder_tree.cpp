@@ -295,20 +295,6 @@ void lstAddRec(int32_t recordID)
     UpdateGridRowsOfRecord(grid, record, -1);
 }
 
-void CollectExpandedRoots(DatabaseDef& db)
-{
-    if (!MainWindowLoaded())
-        return;
-    db.ExpandedCount = 0;
-    for (ui::TreeNode* node : Tree().Nodes()) {
-        if (!node->Expanded() || !node->Key().startsWith(QLatin1String("root")))
-            continue;
-        if (static_cast<size_t>(db.ExpandedCount) >= db.ExpandedRoots.size())
-            break;
-        db.ExpandedRoots[static_cast<size_t>(db.ExpandedCount++)] = node->Key().mid(4).toInt();
-    }
-}
-
 void RestoreExpandedFolders()
 {
     const DatabaseDef& db = Model().DatabaseNow;

@@ -156,12 +156,6 @@ void RegisterFolderView(MainForm& w)
 
 void WireFolderView(MainForm& w)
 {
-    w.MainList.NodeClick = [](ui::TreeNode* node) {
-        if (!node)
-            return;
-        if (const int32_t id = RootIdOfKey(node->Key()); id > 0)
-            frSetRoot(id, 0, false);
-    };
     // A branch is filled when it is opened.
     w.MainList.Expand = [](ui::TreeNode* node) {
         if (!node)

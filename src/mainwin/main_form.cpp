@@ -2,6 +2,8 @@
 #include "mainwin/record_grid_events.h"
 #include "render/record_views.h"
 
+#include "mainwin/command_menus.h"
+
 #include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
@@ -261,6 +263,7 @@ void MainForm::WireHandlers()
     WireFolderView(*this);
     WireSplitters(*this);
     WireRecordLists(*this);
+    WireCommandMenus(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)
@@ -325,11 +328,10 @@ void MainForm::SetViewMenu()
     mnuView2(6).SetEnabled(MainGrid.Visible());
 }
 
-void MainForm::PopUpRecordMenu(int16_t, bool onlyVisibility)
+void MainForm::PopUpRecordMenu(int16_t fromRecordPane, bool prepareOnly)
 {
     SetRecordMenuVisibility();
-    if (!onlyVisibility)
-        PopupMenu(mnuRecord);
+    PopUpRecordMenuNow(*this, fromRecordPane != 0, prepareOnly);
 }
 
 void MainForm::UpdateStatusLabs()

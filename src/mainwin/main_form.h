@@ -44,6 +44,7 @@ public:
     ui::MenuArray mnuSpecFolder{&mnuSpecFolderMenu, "mnuSpecFolder", "Query"};
 
     ui::Menu mnuRecord{this, "mnuRecord", "Record"};
+    ui::MenuArray mnuRecUserOp{&mnuRecord, "mnuRecUserOp", "-"};
     ui::Menu mnuMainField{&mnuRecord, "mnuMainField", "Main field"};
     ui::Menu mnuLine6302{&mnuRecord, "mnuLine6302", "-"};
     ui::Menu mnuAddFiles{&mnuRecord, "mnuAddFiles", "Add files"};
@@ -61,6 +62,9 @@ public:
     ui::MenuArray mnuRecOp{&mnuRecord, "mnuRecOp", "Open"};
 
     ui::Menu mnuFolder{this, "mnuFolder", "Folder"};
+    ui::Menu mnuFolderAdd{&mnuFolder, "mnuFolderAdd", "Add"};
+    ui::MenuArray mnuFolderAdd2{&mnuFolderAdd, "mnuFolderAdd2", "Folder"};
+    ui::Menu mnuFolderAddLine{&mnuFolder, "mnuFolderAddLine", "-"};
     ui::Menu mnuListView1{&mnuFolder, "mnuListView1", "Record list"};
     ui::MenuArray mnuLV_TS{&mnuListView1, "mnuLV_TS", "Style"};
     ui::MenuArray mnuTS_Conf{&mnuListView1, "mnuTS_Conf", "-"};
@@ -114,6 +118,7 @@ public:
     ui::PictureBox ubBackPic{this, "ubBackPic", 0};
     ui::ControlArray<ui::PictureBox> ubPic{this, "ubPic", 0};
     ui::PictureBox RootsPic{this, "RootsPic"};
+    ui::PictureBox LinePic{this, "LinePic"};  // the insertion line of a folder drag
     ui::PictureBox FormTreePic{this, "FormTreePic"};
     ui::TreeView MainList{this, "MainList"};
     ui::WebView TreeWB{this, "TreeWB"};

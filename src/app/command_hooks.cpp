@@ -1,0 +1,102 @@
+// The record and folder commands reach the windows that ask the user: pickers, the input
+// dialog, the find dialog and the folder tree.
+#include "app/command_hooks.h"
+
+#include "actions/action_executor.h"
+#include "data/folder_commands.h"
+#include "data/record_commands.h"
+#include "dialogs/field_chooser.h"
+#include "dialogs/field_list.h"
+#include "dialogs/find_form.h"
+#include "dialogs/icon_chooser.h"
+#include "dialogs/input_dialog.h"
+#include "dialogs/sort_form.h"
+#include "engine/model_types.h"
+#include "grids/table_style_editor.h"
+#include "mainwin/command_menus.h"
+#include "mainwin/main_form.h"
+#include "startup/dialog_results.h"
+#include "startup/font_settings.h"
+#include "startup/small_launchers.h"
+
+namespace {
+
+QString NodeKey(int32_t id)
+{
+    return QStringLiteral("root") + QString::number(id);
+}
+
+}  // namespace
+
+void InstallCommandCalls()
+{
+
+    FolderCommandHooks f = FolderCommandCalls();
+    f.ChooseColor = [](uint32_t colour) { return ChooseColor(colour); };
+    f.SelectIcon = SelectIcon;
+    f.ShowSortChooser = [](const QString& sort, int32_t formID, bool hideSystem, bool& cancelled) {
+        const QString chosen = ShowSortChooser(sort, formID, hideSystem);
+        cancelled = DialogResults().DialogResult == QLatin1String("1");
+        return chosen;
+    };
+    f.InputText = [](const QString& prompt, const QString& defaultText, bool multiLine, bool& ok) {
+        const QString text =
+            InputText(prompt, defaultText, false, QString(), multiLine, QStringLiteral("text"));
+        ok = DialogResults().DialogResult != QLatin1String("1");
+        return text;
+    };
+    f.UpdateFolderTreeNode = [](const RootData& root) {
+        if (!MainWindowLoaded())
+            return;
+        ui::TreeNode* node = MainWindow().MainList.Node(NodeKey(root.ID));
+        if (node == nullptr)
+            return;
+        node->SetText(root.Name);
+        LoadIconToList(root.Icon);
+        node->SetImage(root.Icon);
+    };
+    f.SubFolderNodesShown = [](int32_t rootID) {
+        if (!MainWindowLoaded())
+            return false;
+        ui::TreeNode* node = MainWindow().MainList.Node(NodeKey(rootID));
+        return node != nullptr && node->Child() != nullptr &&
+               !node->Child()->Key().startsWith(QLatin1String("subr"));
+    };
+    f.ReloadSubFolderNodes = [](const RootData& root) {
+        if (!MainWindowLoaded())
+            return;
+        ui::TreeView& tree = MainWindow().MainList;
+        // Each sub-folder's node goes to the end in turn, so the new order stands.
+        for (int32_t k = 0; k < root.SubRootCount; ++k) {
+            const QString key = NodeKey(root.SubRootID[static_cast<size_t>(k)]);
+            ui::TreeNode* node = tree.Node(key);
+            if (node == nullptr)
+                continue;
+            const QString text = node->Text();
+            const QString image = node->Image();
+            tree.Remove(node);
+            try {
+                tree.Add(NodeKey(root.ID), ui::tvwChild, key, text, image);
+            } catch (...) {
+            }
+        }
+    };
+    InstallFolderCommandHooks(f);
+
+    RecordCommandHooks r = RecordCommandCalls();
+    r.ChooseEditableField = [](int32_t formIndex, const QString& prompt) {
+        const int32_t formID = Model().Forms[formIndex].ID;
+        const int32_t chosen = BuildFieldList(formID, -1, QString(), prompt, QStringLiteral("editable"), 0);
+        return ui::Default<SelectFieldForm>().CancelButt.Tag() == QLatin1String("1") ? -1 : chosen;
+    };
+    InstallRecordCommandHooks(r);
+
+    CommandMenuHooks& c = CommandMenuCalls();
+    c.ShowFindDialog = ShowFindDialog;
+    c.EditTableStyle = EditTableStyleText;
+    c.RunUserOperation = [](const QString& script, bool) {
+        QString variables;
+        RunAction(script, &Model().RecordNow, MainWindowLoaded() ? MainWindow().Widget() : nullptr,
+                  variables);
+    };
+}
