@@ -41,3 +41,56 @@ void ShowDBPropsWindow(int16_t page)
                     QString::number(page) + QLatin1Char(')'),
                 QStringLiteral("warning"));
 }
+
+#include "dialogs/dialog_launchers.h"
+
+namespace {
+void ReportDialogMissing(const char* what)
+{
+    ReportEvent(QLatin1String(what) + QStringLiteral(" is not available yet"), QStringLiteral("warning"));
+}
+}  // namespace
+
+void ShowOptionsForm(int16_t, bool)
+{
+    ReportDialogMissing("The properties dialog");
+}
+
+int32_t ChooseQuery(const QString&, int32_t current)
+{
+    ReportDialogMissing("The query chooser");
+    return current;
+}
+
+QString SelectTabbedItem(const QString& style, bool, bool& cancelled)
+{
+    ReportDialogMissing("The table-style editor");
+    cancelled = true;
+    return style;
+}
+
+void ShowReconnectDialog()
+{
+    ReportDialogMissing("The reconnect dialog");
+}
+
+void OpenScriptDesigner()
+{
+    ReportDialogMissing("The script editor");
+}
+
+void OpenReportStyleDesigner(int32_t)
+{
+    ReportDialogMissing("The report-style designer");
+}
+
+void ShowTimersWindow()
+{
+    ReportDialogMissing("The timers window");
+}
+
+int32_t ChooseParseTemplate(int32_t, bool)
+{
+    ReportDialogMissing("The parse-template chooser");
+    return 0;
+}

@@ -30,12 +30,16 @@ void GrowRootIdArray(RootData& root, int32_t n)
     root.RecordIDs.resize(static_cast<size_t>(std::max(0, n + 6)));
 }
 
-// The help opens as a whole; the page only says where it was asked for.
-void ShowHelp(const QString& /*page*/)
+// A packaged application's own help file opens as a whole; else the program's help pages.
+void ShowHelp(const QString& page)
 {
     if (!HasRight(5)) {
         ShowMessage(GetText(755, 0), kMsgInformation, QString());
         return;
     }
-    EngineCommand(QStringLiteral("help"));
+    if (!GetEngineRaw(QStringLiteral("helpfile")).isEmpty()) {
+        EngineCommand(QStringLiteral("help"));
+        return;
+    }
+    OpenHelpPage(page);
 }

@@ -10,6 +10,9 @@
 struct OpenedFileEntry {
     int32_t ElementID = 0;
     QString FilePath;
+    int16_t LastYear = 0;
+    int16_t LastMonth = 0;
+    int16_t LastDay = 0;
     int16_t LastHour = 0;
     int16_t LastMinute = 0;
     int16_t LastSecond = 0;

@@ -44,3 +44,9 @@ int32_t RunImportExportDialog(bool import, const QString& preset, int32_t, bool)
                 QStringLiteral("warning"));
     return 0;
 }
+
+void RunImportSource(RecordData&, const QString&)
+{
+    ReportEvent(QStringLiteral("Importing through a parse template is not available yet"),
+                QStringLiteral("warning"));
+}

@@ -12,6 +12,9 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "startup/event_report.h"
+#include "startup/message_box.h"
+#include "render/record_views.h"
+#include "render/form_layout.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
@@ -144,6 +147,11 @@ void CharSetMenuCommand(int index)
     ApplyFontSettings(false);
     for (int16_t bar = 0; bar <= 2; ++bar)
         w.DrawUserButtonBar(bar);
+    ModelState& m = Model();
+    if (m.FormIndexNow >= 0)
+        frSet(w.Pane, m.FormIndexNow, false);
+    frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
+    ShowMessage(GetText(575, 0), kMsgInformation, QString());
 }
 
 void LanguageMenuCommand(int index)
@@ -155,6 +163,7 @@ void LanguageMenuCommand(int index)
         w.mnuLang2(i).SetChecked(false);
     w.mnuLang2(index).SetChecked(true);
     Options().LangCode = w.mnuLang2(index).Tag();
+    ShowMessage(GetText(4946, 0), kMsgInformation, QString());
     LoadCurrentLang();
     ApplyMainFormTexts();
 }

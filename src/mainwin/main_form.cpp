@@ -6,6 +6,8 @@
 
 #include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
+#include "mainwin/main_menus.h"
+#include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
 #include "mainwin/splitters.h"
 #include "mainwin/menu_icons.h"
@@ -110,8 +112,12 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
         mnuHelp2.Load(i);
     for (int i : {3, 6, 7})
         mnuHelp2(i).SetCaption(QStringLiteral("-"));
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 11; ++i)
         mnuCombo.Load(i);
+    mnuCombo(6).SetCaption(QStringLiteral("-"));
+    for (int i = 1; i <= 4; ++i)
+        mnuButt.Load(i);
+    mnuButt(2).SetCaption(QStringLiteral("-"));
     for (int i = 1; i <= 2; ++i) {
         StatusLab.Load(i);
         RootChartLab.Load(i);
@@ -159,6 +165,8 @@ void MainForm::Form_Load()
         mnuSpecFolder.Load(i);
     mnuMod.SetVisible(false);
     mnPic.SetVisible(false);
+    mnuMyMenu3.SetVisible(false);
+    mnuMyMenu5.SetVisible(false);
 
     MenuIm.SetImageSize(16, 16);
     AddProgramIcons(MenuIm);
@@ -216,42 +224,46 @@ void MainForm::Form_Load()
     RecNLab.SetVisible(false);
     LayOutNotifyPanel(*this);
 
+    // The intervals are the window's design; the handlers test what they depend on.
     animTimer.SetInterval(50);
     SecTimer.SetInterval(1000);
+    ksTimer.SetInterval(10);
+    PopupClickTimer.SetInterval(10);
+    netProcessBufferTimer.SetInterval(1);
+    NetTimer.SetInterval(1000);
+    // The hot keys of the user button bars are looked for in every key the window sees.
+    SetKeyPreview(true);
 }
 
 void MainForm::WireHandlers()
 {
-    animTimer.Timer = [this] {
-        SetStatusLamp();
-        ActivateMainIfPending();
-    };
-    SecTimer.Timer = [] {
-        SendToMonitor(77, QStringLiteral("Ok"));
-        SetStatusLamp();
-    };
+    animTimer.Timer = [] { animTimer_Timer(); };
+    SecTimer.Timer = [] { SecTimer_Timer(); };
+    ksTimer.Timer = [] { ksTimer_Timer(); };
+    PopupClickTimer.Timer = [] { PopupClickTimer_Timer(); };
+    netProcessBufferTimer.Timer = [] { netProcessBufferTimer_Timer(); };
+    NetTimer.Timer = [] {};
     ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
     mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
     ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });
-    mnuFile2.Click = [](int index) {
-        if (index == 0)
-            ShowWelcome(QStringLiteral("new"));
-        else if (index == 1)
-            OpenDatabaseCommand();
-    };
-    mnuHelp2.Click = [](int index) {
-        if (index == 8 || index == 2)
-            ShowAboutWindow();
-        else if (index == 0)
-            ShowWelcome(QStringLiteral("start"));
-    };
+    mnuFile2.Click = [](int index) { mnuFile2_Click(index); };
+    mnuHelp2.Click = [](int index) { mnuHelp2_Click(index); };
+    mnuView2.Click = [](int index) { mnuView2_Click(index); };
+    mnuViewAdv.Click = [](int index) { mnuViewAdv_Click(index); };
+    mnuIm2->Click = [](int index) { mnuIm2_Click(index); };
+    mnuEx2->Click = [](int index) { mnuEx2_Click(index); };
+    mnuDBOpt.Click = [](int index) { mnuDBOpt_Click(index); };
+    mnuMyMenu2.Click = [](int index) { RunUserMenuEntry(0, index); };
+    mnuMyMenu4.Click = [](int index) { RunUserMenuEntry(1, index); };
+    mnuMyMenu6.Click = [](int index) { RunUserMenuEntry(2, index); };
+    mnuCombo.Click = [](int index) { mnuCombo_Click(index); };
+    mnuComboN.Click = [](int index) { mnuComboN_Click(index); };
+    mnuButt.Click = [](int index) { mnuButt_Click(index); };
+    mnuPicJPG.Click = [] { mnuPicJPG_Click(); };
     mnuRecent.Click = [](int index) { OpenRecentCommand(index); };
     mnuCharSet2.Click = [](int index) { CharSetMenuCommand(index); };
     mnuLang2.Click = [](int index) { LanguageMenuCommand(index); };
-    mnuDesigner.Click = [](int index) {
-        if (index == 0)
-            DesignerEditorCommand();
-    };
+    mnuDesigner.Click = [](int index) { mnuDesigner_Click(index); };
     DebugCloseButt.Click = [] { ShowDebugPanel(false); };
     DebugMinButt.Click = [] { SetDebugPanelMinimized(true); };
     DebugRestoreButt.Click = [] { SetDebugPanelMinimized(false); };
@@ -279,6 +291,13 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 {
     if (!g_discarding && !RunClosingSequence())
         cancel = 1;
+}
+
+void MainForm::Form_KeyDown(int& keyCode, int shift)
+{
+    // Shift, Ctrl and Alt alone are no hot key.
+    if (keyCode != 16 && keyCode != 17 && keyCode != 18)
+        MainTimers().PendingHotKey = HotKeyCode(keyCode, shift & ui::vbShiftMask, shift & ui::vbCtrlMask);
 }
 
 void MainForm::Form_Resize()
@@ -321,11 +340,7 @@ void MainForm::DoFormResize()
 
 void MainForm::SetViewMenu()
 {
-    mnuView2(0).SetChecked(MainList.Visible());
-    mnuView2(1).SetChecked(MainGrid.Visible());
-    mnuView2(4).SetChecked(ubPic(0).Visible());
-    mnuView2(3).SetChecked(Options().ShowStatusBar);
-    mnuView2(6).SetEnabled(MainGrid.Visible());
+    SetViewMenuChecks();
 }
 
 void MainForm::PopUpRecordMenu(int16_t fromRecordPane, bool prepareOnly)
@@ -336,7 +351,7 @@ void MainForm::PopUpRecordMenu(int16_t fromRecordPane, bool prepareOnly)
 
 void MainForm::UpdateStatusLabs()
 {
-    // The labels show the counts of the open database; the folder view fills them.
+    UpdateStatusLabels();
 }
 
 ui::Color MainForm::GetButtonFaceColor()

@@ -95,14 +95,22 @@ public:
     ui::Menu mnuLang{&mnuView, "mnuLang", "Language"};
     ui::MenuArray mnuLang2{&mnuLang, "mnuLang2", "English"};
 
+    // The user menus of a packaged application, hidden until built.
     ui::Menu mnuMyMenu{this, "mnuMyMenu", "Menu"};
+    ui::MenuArray mnuMyMenu2{&mnuMyMenu, "mnuMyMenu2", "-"};
+    ui::Menu mnuMyMenu3{this, "mnuMyMenu3", "Menu"};
+    ui::MenuArray mnuMyMenu4{&mnuMyMenu3, "mnuMyMenu4", "-"};
+    ui::Menu mnuMyMenu5{this, "mnuMyMenu5", "Menu"};
+    ui::MenuArray mnuMyMenu6{&mnuMyMenu5, "mnuMyMenu6", "-"};
 
     ui::Menu mnuHelp{this, "mnuHelp", "Help"};
     ui::MenuArray mnuHelp2{&mnuHelp, "mnuHelp2", "Help"};
 
     // Pop-up parents: never on the menu bar.
     ui::Menu mnuElPopup{this, "mnuElPopup", "Element"};
+    ui::MenuArray mnuComboN{&mnuElPopup, "mnuComboN", "New"};
     ui::MenuArray mnuCombo{&mnuElPopup, "mnuCombo", "Cut"};
+    ui::MenuArray mnuButt{&mnuElPopup, "mnuButt", "Use"};
     ui::Menu mnuMrMove{&mnuElPopup, "mnuMrMove", "Move"};
     ui::Menu mnPic{this, "mnPic", "Picture"};
     ui::Menu mnuPicChange{&mnPic, "mnuPicChange", "Change"};
@@ -184,6 +192,10 @@ public:
 
     ui::TimerControl animTimer{this, "animTimer"};
     ui::TimerControl SecTimer{this, "SecTimer"};
+    ui::TimerControl ksTimer{this, "ksTimer"};
+    ui::TimerControl PopupClickTimer{this, "PopupClickTimer"};
+    ui::TimerControl netProcessBufferTimer{this, "netProcessBufferTimer"};
+    ui::TimerControl NetTimer{this, "NetTimer"};
     ui::TimerControl RootHTMLTimer{this, "RootHTMLTimer"};
 
     // Lays the panes out for the window's size.
@@ -207,6 +219,7 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Resize() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
 
 private:
     void WireHandlers();

@@ -2,6 +2,46 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
+#include "mainwin/main_services.h"
+
+namespace {
+void ReportMainServiceMissing(const char* what)
+{
+    ReportEvent(QLatin1String(what) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
+}
+}  // namespace
+
+void GetSelectedRecordIDs(std::vector<int32_t>& ids)
+{
+    ReportMainServiceMissing("GetSelectedRecordIDs");
+    ids.clear();
+}
+
+void RunRecordOperation()
+{
+    ReportMainServiceMissing("RunRecordOperation");
+}
+
+void RunUserButton(int16_t, int16_t)
+{
+    ReportMainServiceMissing("RunUserButton");
+}
+
+void ShowTreeSelection()
+{
+    ReportMainServiceMissing("ShowTreeSelection");
+}
+
+void EndGridDrag()
+{
+    ReportMainServiceMissing("EndGridDrag");
+}
+
+void ShowRecordLinks(const QString&)
+{
+    ReportMainServiceMissing("ShowRecordLinks");
+}
+
 #include "mainwin/record_lists.h"
 
 void ShowRecordsInReportList(const std::vector<int32_t>&, const QString&, const QString&)

@@ -1,6 +1,7 @@
 #include "mainwin/record_grid_events.h"
 
 #include "mainwin/main_form.h"
+#include "mainwin/record_pane_events.h"
 #include "render/record_views.h"
 
 #include "common/number_text.h"
@@ -577,6 +578,7 @@ void WireRecordLists(MainForm& w)
     for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList})
         WireRecordGrid(*g, nullptr);
     ListGrids() = MainListGrids{&w.MainGrid, &w.ReportList, &w.MReportList};
+    WireRecordPane(w);
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetRecordGrids)

@@ -23,3 +23,8 @@ bool StopNetworking();
 // Connects to the sharing server at host and port, logging in with user and password.
 void ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
                      bool flag);
+
+// Drains the queued messages of the network transport into their handlers.
+void NetPump();
+// True while the server has blocked the work of its clients.
+bool NetBlocked();

@@ -1,5 +1,6 @@
 // Networking operations called before they are built: each reports that it is not available
 // yet and returns its failure value.
+#include "engine/model_types.h"
 #include "net/net_messages.h"
 #include "startup/event_report.h"
 
@@ -58,5 +59,17 @@ bool ShareDatabase(int32_t port)
     ReportEvent(QStringLiteral("Sharing a database is not available yet (port ") + QString::number(port) +
                     QStringLiteral(")"),
                 QStringLiteral("error"));
+    return false;
+}
+
+void NetPump()
+{
+    // Nothing is queued while the program is neither server nor client.
+    if (Model().NetMode != kNetStandAlone)
+        ReportEvent(QStringLiteral("The network message pump is not available yet"), QStringLiteral("log"));
+}
+
+bool NetBlocked()
+{
     return false;
 }

@@ -264,7 +264,6 @@ TEST_F(FirstUse, TheExampleOpensFromTheWelcomePageAndAgainFromTheRecentList)
 
 TEST_F(FirstUse, AChangedFieldIsThereAfterTheNextStart)
 {
-    GTEST_SKIP() << "the main window's record grid does not list a folder's records yet";
     {
         RunningProgram p(prog, home);
         OpenExampleFromWelcome(p);

@@ -2,6 +2,7 @@
 
 #include "engine/users_login.h"
 #include "platform/vb/module_reset.h"
+#include "startup/globals.h"
 #include "startup/help.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
@@ -64,8 +65,18 @@ TEST_F(ModelLookupsTest, TheHelpNeedsItsRight)
     EXPECT_EQ(shown, QStringList{GetText(755, 0)});
     shown.clear();
     Product().EngineAbilities[5] = 1;
+    // With the right, the program's help pages open in the system's browser.
+    Globals().AppPathOverride = QStringLiteral(ZYM_PROGRAM_DIR "/");
+    InitGlobals();
+    QStringList opened;
+    OpenUrlCall() = [&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    };
     ShowHelp(QStringLiteral("rule.htm"));
     EXPECT_TRUE(shown.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("help/index.html")));
 }
 
 }  // namespace

@@ -139,6 +139,8 @@ TEST_F(RecordGridTest, PasswordCellIsEditedMasked)
     auto* edit = grid_->View()->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    edit->setText(QStringLiteral("1234"));
+    uitest::Capture(*window_, QStringLiteral("grid_password_cell"));
     grid_->SetEditMode(false);
     uitest::Pump();
     uitest::DblClickCell(*grid_, Pos(ids_[0]), Col(kName));

@@ -1,0 +1,24 @@
+#pragma once
+// Dialogs the main window opens that are not built here yet: the properties dialog, the
+// query and table-style choosers, the reconnect dialog and the editors of the Editor menu.
+#include <QString>
+
+#include <cstdint>
+
+// The properties dialog in a mode (4 a folder, 14 the application), calendar properties
+// wanted or not.
+void ShowOptionsForm(int16_t mode, bool calendar);
+// The query chooser in a mode ("edit"); the chosen query's ID, current when cancelled.
+int32_t ChooseQuery(const QString& mode, int32_t current);
+// The table-style editor on a style's parameter string; "delete", or the edited string
+// (cancelled then says whether the editing was cancelled).
+QString SelectTabbedItem(const QString& style, bool deletable, bool& cancelled);
+// After the link to the server was lost.
+void ShowReconnectDialog();
+void OpenScriptDesigner();
+// The report-style designer on a style (-1 the list of styles).
+void OpenReportStyleDesigner(int32_t style);
+// The editor of the database timers, modal.
+void ShowTimersWindow();
+// The parse templates of a source type to choose from; the chosen template's ID, 0 none.
+int32_t ChooseParseTemplate(int32_t sourceType, bool withTitle);

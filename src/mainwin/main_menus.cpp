@@ -1,0 +1,348 @@
+#include "mainwin/main_menus.h"
+
+#include "actions/action_executor.h"
+#include "common/param_string.h"
+#include "data/record_links.h"
+#include "dialogs/dialog_launchers.h"
+#include "dialogs/new_database.h"
+#include "dialogs/password_change.h"
+#include "dialogs/wizard_launcher.h"
+#include "engine/abilities.h"
+#include "engine/database_open.h"
+#include "engine/model_types.h"
+#include "engine/users_login.h"
+#include "engine/view_state.h"
+#include "exchange/database_import.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_life.h"
+#include "mainwin/main_window.h"
+#include "net/net_messages.h"
+#include "net/network_state.h"
+#include "render/record_show.h"
+#include "render/record_views.h"
+#include "render/root_paint.h"
+#include "render/root_view.h"
+#include "startup/globals.h"
+#include "startup/help.h"
+#include "startup/small_launchers.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/product_definition.h"
+#include "startup/text_table.h"
+
+#include <QApplication>
+#include <QUrl>
+
+namespace {
+
+QWidget* MainWidget()
+{
+    return MainWindowLoaded() ? MainWindow().Widget() : nullptr;
+}
+
+void Beep()
+{
+    QApplication::beep();
+}
+
+void ShowRecordAt(int32_t position)
+{
+    const RootData& root = Model().RootNow;
+    if (position < 0 || position >= root.RecordCount ||
+        position >= static_cast<int32_t>(root.RecordIDs.size()))
+        return;
+    frSetRecord(root.RecordIDs[static_cast<size_t>(position)], false, false, false);
+}
+
+}  // namespace
+
+// --- View ---
+
+void SetViewMenuChecks()
+{
+    MainForm& w = MainWindow();
+    const MainViewState& v = MainView();
+    w.mnuView2(0).SetChecked(v.FoldersShown);
+    w.mnuView2(1).SetChecked(v.RecordsShown);
+    w.mnuView2(4).SetChecked(v.ToolbarShown);
+    w.mnuView2(3).SetChecked(Options().ShowStatusBar);
+    w.mnuView2(6).SetEnabled(v.RecordsShown);
+}
+
+void mnuView2_Click(int index)
+{
+    MainViewState& v = MainView();
+    MainForm& w = MainWindow();
+    switch (index) {
+    case 0:
+        v.FoldersShown = !v.FoldersShown;
+        break;
+    case 1:
+        v.RecordsShown = !v.RecordsShown;
+        break;
+    case 2:
+        SetReportView(!v.QueryResultsShown, false);
+        break;
+    case 3:
+        Options().ShowStatusBar = !Options().ShowStatusBar;
+        w.MainStatus.SetVisible(Options().ShowStatusBar);
+        break;
+    case 4:
+        v.ToolbarShown = !v.ToolbarShown;
+        break;
+    default:
+        break;
+    }
+    SetViewMenuChecks();
+    RefreshRootView(false);
+    if (index == 1 && v.RecordsShown)
+        frSetRoot(Model().RootNow.ID, 0, false);
+}
+
+void mnuViewAdv_Click(int)
+{
+    if (CheckFullAccess(true))
+        ShowOptionsForm(14, false);
+}
+
+void UpdateStatusLabels()
+{
+    MainForm& w = MainWindow();
+    const ModelState& m = Model();
+    const bool hide = m.UserIndexNow == -1 || Globals().NoDatabase;
+    // The last label counts the notifications and keeps its own visibility.
+    for (int i : {0, 1})
+        w.StatusLab(i).SetVisible(!hide);
+    if (hide)
+        return;
+    w.StatusLab(0).SetCaption(GetText(2800, m.NetMode));
+    if (m.UserIndexNow >= 0 && m.UserIndexNow < static_cast<int32_t>(m.Users.size()))
+        w.StatusLab(1).SetCaption(m.Users[static_cast<size_t>(m.UserIndexNow)].Login);
+}
+
+// --- File and Help ---
+
+void mnuFile2_Click(int index)
+{
+    switch (index) {
+    case 0:
+        NewDatabase();
+        break;
+    case 1:
+        OpenDatabase(QString(), false, QString(), QString());
+        break;
+    case 2:
+        ShowWizard(6, QString(), QString());
+        break;
+    case 4:
+        if (Model().NetMode == kNetStandAlone)
+            ShowWizard(9, QString(), QString());
+        else
+            StopNetworking();
+        break;
+    default:
+        break;
+    }
+}
+
+void mnuHelp2_Click(int index)
+{
+    switch (index) {
+    case 0:
+        ShowHelp(QString());
+        break;
+    case 1:
+        ShowWelcome(QStringLiteral("start"));
+        break;
+    case 4:
+        EngineCommand(QStringLiteral("web"));
+        break;
+    case 5:
+        OpenUrlCall()(QUrl(QStringLiteral("mailto:") + GetEngineRaw(QStringLiteral("feedback_mail"))));
+        break;
+    case 8:
+        ShowAboutWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Editor, Import, Export, database options ---
+
+void mnuDesigner_Click(int index)
+{
+    switch (index) {
+    case 0:
+        EnterDesignerEditMode();
+        break;
+    case 2:
+        OpenScriptDesigner();
+        break;
+    case 4:
+        OpenReportStyleDesigner(-1);
+        break;
+    case 7:
+        ShowTimersWindow();
+        break;
+    case 1:
+        EditToolbar(0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void mnuIm2_Click(int index)
+{
+    if (index == 0) {
+        if (IsNotNetworked(false) && HasRight(1))
+            ShowWizard(14, QString(), QString());
+        return;
+    }
+    if (index == 1) {
+        StartImportDialog(QString(), 0, true);
+        return;
+    }
+    if (index < 3)
+        return;
+    const int32_t type = index - 2;
+    const DatabaseDef& db = Model().DatabaseNow;
+    int32_t count = 0;
+    for (int32_t i = 0; i < db.ParserCount && i < static_cast<int32_t>(db.Parsers.size()); ++i)
+        count += GetParLong(db.Parsers[static_cast<size_t>(i)], QStringLiteral("src_type")) == type ? 1 : 0;
+    MainForm& w = MainWindow();
+    // With one template and the parser entry at hand, the entry is the parser editor's.
+    if (count == 1 && w.mnuMod.Visible() && w.mnuDesigner(6).Visible())
+        return;
+    const int32_t id = ChooseParseTemplate(type, true);
+    if (id <= 0)
+        return;
+    for (int32_t i = 0; i < db.ParserCount && i < static_cast<int32_t>(db.Parsers.size()); ++i) {
+        const QString& parser = db.Parsers[static_cast<size_t>(i)];
+        if (GetParLong(parser, QStringLiteral("id")) == id) {
+            RunImportSource(Model().RecordNow, parser);
+            return;
+        }
+    }
+}
+
+void mnuEx2_Click(int index)
+{
+    if (index == 0)
+        StartExportDialog(QString(), 0, true);
+    else if (index >= 2 && index <= 6)
+        ShowWizard(7, QString(), QString::number(index - 2));
+}
+
+bool ChangeOwnPassword()
+{
+    ModelState& m = Model();
+    if (m.UserIndexNow < 0 || m.UserIndexNow >= static_cast<int32_t>(m.Users.size()))
+        return false;
+    UserDef& user = m.Users[static_cast<size_t>(m.UserIndexNow)];
+    const PasswordChange change = AskChangePassword(user.Password, false);
+    // A cancel or a refused entry changes nothing here nor on the server.
+    if (!change.Changed)
+        return false;
+    SetUserPassword(user, change.NewPassword);
+    if (m.NetMode == kNetClient)
+        RequestRecordLock(QStringLiteral("new_pass") + QChar(8) + QString::number(m.UserIndexNow) + QChar(8) +
+                              change.NewPassword,
+                          true, true);
+    return true;
+}
+
+void mnuDBOpt_Click(int index)
+{
+    switch (index) {
+    case 0:
+        if (MainWindow().mnuDBOpt(0).Caption() == GetText(2561, 0)) {
+            ChangeOwnPassword();
+        } else {
+            ShowDBProps(1);
+            EngineCommand(QStringLiteral("users_edited"));
+        }
+        break;
+    case 1:
+        ShowDBProps(2);
+        break;
+    case 2:
+        ShowNetForm();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- user menus and element pop-up menus ---
+
+QString UserMenuScriptKey(int menu, int index)
+{
+    const QString prefix = menu == 0 ? QString() : QString::number(menu);
+    return prefix + QStringLiteral("mymenu_script") + QString::number(index);
+}
+
+void RunUserMenuEntry(int menu, int index)
+{
+    const QString script = GetEngineRaw(UserMenuScriptKey(menu, index));
+    if (!script.isEmpty())
+        RunActionStr(script, &Model().RecordNow, MainWidget(), false);
+}
+
+void mnuCombo_Click(int index)
+{
+    MainWindow().mnuElPopup.SetTag(QStringLiteral("comb") + QString::number(index));
+}
+
+void mnuComboN_Click(int)
+{
+    MainWindow().mnuElPopup.SetTag(QStringLiteral("comb100"));
+}
+
+void mnuButt_Click(int index)
+{
+    MainWindow().mnuElPopup.SetTag(QStringLiteral("butt") + QString::number(index));
+}
+
+void mnuPicJPG_Click()
+{
+    MainWindow().mnPic.SetTag(QStringLiteral("jpg"));
+}
+
+// --- navigation ---
+
+void frNavRecords(int16_t direction)
+{
+    const ModelState& m = Model();
+    const RootData& root = m.RootNow;
+    if (root.PageOnly)
+        return;
+    const int32_t count = root.RecordCount;
+    switch (direction) {
+    case 0:
+        ShowRecordAt(0);
+        break;
+    case 3:
+        ShowRecordAt(count - 1);
+        break;
+    case 1: {
+        const int32_t p = FindRecordInRoot(m.RecordNow);
+        if (p == 0)
+            Beep();
+        else
+            ShowRecordAt(p - 1);
+        break;
+    }
+    case 2: {
+        const int32_t p = FindRecordInRoot(m.RecordNow);
+        if (p == count - 1)
+            Beep();
+        else
+            ShowRecordAt(p + 1);
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The main window's menus: View (panes, status bar, advanced), File (new, open, connect,
+// share, recent), language and character set, Help, the Editor menu, Import and Export, the
+// database options, the user menus of a packaged application and the entries of the element
+// pop-up menus; and moving to the first, previous, next or last record.
+#include <QString>
+
+#include <cstdint>
+
+void mnuView2_Click(int index);
+void mnuViewAdv_Click(int index);
+// The view menu's check marks from the view flags.
+void SetViewMenuChecks();
+// The status bar's network role and user; hidden while nobody is logged in.
+void UpdateStatusLabels();
+
+void mnuFile2_Click(int index);
+void mnuHelp2_Click(int index);
+void mnuDesigner_Click(int index);
+void mnuIm2_Click(int index);
+void mnuEx2_Click(int index);
+void mnuDBOpt_Click(int index);
+
+// The user's own password changed: the new one stored through the password setter (and on a
+// client sent to the server) only when one was typed; false when nothing changed.
+bool ChangeOwnPassword();
+
+// The user menus: menu 0, 1 or 2 and its entry; the product definition's script under
+// "mymenu_script" (with the prefix "1" or "2" for the second and third menu) and the index.
+void RunUserMenuEntry(int menu, int index);
+// The key of that script.
+QString UserMenuScriptKey(int menu, int index);
+// The element pop-up menus leave the choice in their parent's tag ("comb", "butt" with the
+// index, "comb100" for a new list item, "jpg").
+void mnuCombo_Click(int index);
+void mnuComboN_Click(int index);
+void mnuButt_Click(int index);
+void mnuPicJPG_Click();
+
+// Direction 0 first, 1 previous, 2 next, 3 last, in the current folder's records.
+void frNavRecords(int16_t direction);

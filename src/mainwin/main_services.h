@@ -1,0 +1,21 @@
+#pragma once
+// Services of the main window that its other parts build (record operations, the user
+// button bars, the folder tree, the record grid's drag); until then each says so.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The IDs of the records selected in the list grid that last had the focus.
+void GetSelectedRecordIDs(std::vector<int32_t>& ids);
+// Converts the selected records to another form.
+void RunRecordOperation();
+// Runs the action of a button (1-based) of a user button bar, unless a progress line runs.
+void RunUserButton(int16_t bar, int16_t button);
+// Shows the folder selected in the folder tree.
+void ShowTreeSelection();
+// Ends a drag from the record grid: its drag state cleared, the controls under the pointer
+// told that it moved.
+void EndGridDrag();
+// Opens the linked record a record-menu entry asked for.
+void ShowRecordLinks(const QString& request);

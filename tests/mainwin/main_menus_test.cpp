@@ -1,0 +1,229 @@
+// The main window's menus on an open database: what each entry reaches, the password change
+// that stores and sends only a newly typed password, the language and view entries, the user
+// menus' script keys, the element pop-up menus' tags, the help, and record navigation.
+#include "main_window_fixture.h"
+
+#include "common/param_string.h"
+#include "engine/database_builder.h"
+#include "engine/database_defaults.h"
+#include "engine/root_element.h"
+#include "engine/model_types.h"
+#include "engine/view_state.h"
+#include "mainwin/main_menus.h"
+#include "render/record_views.h"
+#include "startup/help.h"
+#include "startup/startup_hooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+
+namespace {
+
+class MainMenusTest : public MainWindowTest {
+protected:
+    QTemporaryDir dir;
+    std::deque<QString> typed;  // answers of the input dialogs; "cancel" cancels
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg-data")).toUtf8());
+        QString path = dir.filePath(QStringLiteral("shop.zym"));
+        CreateNewDB(path);
+        ASSERT_FALSE(Globals().NoDatabase);
+        StartupHooks h = StartupCalls();
+        h.InputText = [this](const QString&, const QString&, bool, bool& ok) {
+            const QString a = typed.empty() ? QStringLiteral("cancel") : typed.front();
+            if (!typed.empty())
+                typed.pop_front();
+            ok = a != QLatin1String("cancel");
+            return ok ? a : QString();
+        };
+        InstallStartupHooks(h);
+    }
+    bool Reached(const QString& start) const
+    {
+        for (const auto& e : events)
+            if (e.second.startsWith(start))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(MainMenusTest, APasswordIsStoredAndSentOnlyWhenANewOneWasTyped)
+{
+    ModelState& m = Model();
+    m.UserIndexNow = 0;
+    m.NetMode = kNetClient;
+    UserDef& user = m.Users[0];
+    user.Password.clear();
+    struct Case {
+        const char* what;
+        std::deque<QString> answers;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"cancelled at the first entry", {QStringLiteral("cancel")}, false},
+        {"the two entries differ", {QStringLiteral("secret"), QStringLiteral("other")}, false},
+        {"a new one typed twice", {QStringLiteral("secret"), QStringLiteral("secret")}, true},
+    };
+    uitest::MessageBoxAnswers boxes;
+    for (const Case& c : cases) {
+        events.clear();
+        typed = c.answers;
+        const QString before = user.Password;
+        EXPECT_EQ(ChangeOwnPassword(), c.changed) << c.what;
+        EXPECT_EQ(user.Password != before, c.changed) << c.what;
+        EXPECT_EQ(Reached(QStringLiteral("RequestRecordLock")), c.changed)
+            << c.what << ": sent to the server";
+    }
+    EXPECT_NE(user.Password, QStringLiteral("secret")) << "stored as its hash, never as typed";
+}
+
+TEST_F(MainMenusTest, TheTickedLanguageReloadsNothing)
+{
+    MainForm& w = MainWindow();
+    w.mnuLang2(0).SetChecked(true);
+    uitest::MessageBoxAnswers boxes;
+    LanguageMenuCommand(0);
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(MainMenusTest, TheViewMenuTogglesItsFlags)
+{
+    const MainViewState before = MainView();
+    mnuView2_Click(6);
+    EXPECT_EQ(MainView().FoldersShown, before.FoldersShown) << "swap views changes no flag";
+    EXPECT_EQ(MainView().RecordsShown, before.RecordsShown);
+    mnuView2_Click(0);
+    EXPECT_NE(MainView().FoldersShown, before.FoldersShown);
+    EXPECT_EQ(MainWindow().mnuView2(0).Checked(), MainView().FoldersShown);
+    mnuView2_Click(1);
+    EXPECT_FALSE(MainView().RecordsShown);
+    EXPECT_FALSE(MainWindow().mnuView2(6).Enabled()) << "swap views needs the record list";
+}
+
+TEST_F(MainMenusTest, StatusLabelsHideWithNobodyLoggedInAndKeepTheirTexts)
+{
+    MainForm& w = MainWindow();
+    ModelState& m = Model();
+    m.UserIndexNow = 0;
+    UpdateStatusLabels();
+    EXPECT_TRUE(w.StatusLab(0).Visible());
+    EXPECT_EQ(w.StatusLab(0).Caption(), GetText(2800, 0));
+    EXPECT_EQ(w.StatusLab(1).Caption(), m.Users[0].Login);
+    w.StatusLab(2).SetCaption(QStringLiteral("counter"));
+    m.UserIndexNow = -1;
+    UpdateStatusLabels();
+    EXPECT_FALSE(w.StatusLab(0).Visible());
+    EXPECT_FALSE(w.StatusLab(1).Visible());
+    EXPECT_EQ(w.StatusLab(0).Caption(), GetText(2800, 0));
+    EXPECT_EQ(w.StatusLab(2).Caption(), QStringLiteral("counter"));
+}
+
+TEST_F(MainMenusTest, UserMenusAndElementPopupsByTheirKeys)
+{
+    EXPECT_EQ(UserMenuScriptKey(0, 0), QStringLiteral("mymenu_script0"));
+    EXPECT_EQ(UserMenuScriptKey(1, 3), QStringLiteral("1mymenu_script3"));
+    EXPECT_EQ(UserMenuScriptKey(2, 11), QStringLiteral("2mymenu_script11"));
+    MainForm& w = MainWindow();
+    const struct {
+        std::function<void()> choose;
+        ui::Menu* parent;
+        const char* tag;
+    } cases[] = {
+        {[] { mnuCombo_Click(7); }, &w.mnuElPopup, "comb7"},
+        {[] { mnuComboN_Click(0); }, &w.mnuElPopup, "comb100"},
+        {[] { mnuButt_Click(4); }, &w.mnuElPopup, "butt4"},
+        {[] { mnuPicJPG_Click(); }, &w.mnPic, "jpg"},
+    };
+    for (const auto& c : cases) {
+        c.parent->SetTag(QString());
+        c.choose();
+        EXPECT_EQ(c.parent->Tag(), QLatin1String(c.tag));
+    }
+}
+
+TEST_F(MainMenusTest, FileEntryFourSharesOrStopsSharing)
+{
+    mnuFile2_Click(4);
+    EXPECT_TRUE(Reached(QStringLiteral("ShowWizard: the wizard of kind 9")));
+    events.clear();
+    Model().NetMode = kNetServer;
+    mnuFile2_Click(4);
+    Model().NetMode = kNetStandAlone;
+    EXPECT_FALSE(Reached(QStringLiteral("ShowWizard")));
+    EXPECT_TRUE(Reached(QStringLiteral("StopNetworking")));
+}
+
+TEST_F(MainMenusTest, AnImportEntryWithOneTemplateBelongsToTheParserEntryWhileShown)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    SetPar(db.Parsers[0], QStringLiteral("src_type"), QStringLiteral("2"));
+    SetPar(db.Parsers[0], QStringLiteral("id"), QStringLiteral("5"));
+    db.ParserCount = 1;
+    MainForm& w = MainWindow();
+    w.mnuMod.SetVisible(true);
+    w.mnuDesigner(6).SetVisible(true);
+    mnuIm2_Click(4);
+    EXPECT_FALSE(Reached(QStringLiteral("The parse-template chooser")));
+    w.mnuDesigner(6).SetVisible(false);
+    mnuIm2_Click(4);
+    EXPECT_TRUE(Reached(QStringLiteral("The parse-template chooser")));
+}
+
+TEST_F(MainMenusTest, HelpOpensItsPageOrSaysThatNoneIsInstalled)
+{
+    std::vector<QUrl> opened;
+    OpenUrlCall() = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    uitest::MessageBoxAnswers boxes;
+    ASSERT_TRUE(QFileInfo::exists(HelpFolder() + QStringLiteral("index.html")));
+    mnuHelp2_Click(0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("help/index.html")));
+    // A topic never leads out of the help folder: the start page opens instead.
+    EXPECT_TRUE(OpenHelpPage(QStringLiteral("../../Texts/main_eng.txt")));
+    EXPECT_TRUE(opened.back().toLocalFile().endsWith(QStringLiteral("help/index.html")));
+    Globals().AppPath = dir.path() + QLatin1Char('/');
+    EXPECT_FALSE(OpenHelpPage(QString()));
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].prompt.contains(HelpFolder()));
+}
+
+TEST_F(MainMenusTest, NavigationMovesThroughTheFolderAndStopsAtItsEnds)
+{
+    ModelState& m = Model();
+    RootData& root = m.RootNow;
+    root.RecordCount = 0;
+    root.RecordIDs.clear();
+    m.RecordNow.ID = 77;
+    for (int16_t d : {0, 1, 2, 3})
+        frNavRecords(d);
+    EXPECT_EQ(m.RecordNow.ID, 77) << "an empty folder: nothing is shown";
+
+    m.RecordNow = RecordData();
+    m.UserIndexNow = 0;
+    const int32_t folder = AddFolder(3, QStringLiteral("People"));
+    const std::vector<int32_t> ids =
+        AddRecords(folder, m.Forms[0].ID, std::vector<FieldValues>(3, FieldValues{{1, QStringLiteral("x")}}));
+    frSetRoot(folder, ids[0], false);
+    ASSERT_EQ(root.RecordCount, 3);
+    uitest::MessageBoxAnswers boxes;
+    const struct {
+        int16_t direction;
+        int32_t shown;
+    } steps[] = {{3, ids[2]}, {2, ids[2]}, {1, ids[1]}, {0, ids[0]}, {1, ids[0]}, {2, ids[1]}};
+    for (const auto& step : steps) {
+        frNavRecords(step.direction);
+        EXPECT_EQ(m.RecordNow.ID, step.shown) << "direction " << step.direction;
+    }
+}
+
+}  // namespace
