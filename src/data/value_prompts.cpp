@@ -100,6 +100,14 @@ bool ExpandValuePrompts(QString& value, const QStringList& givenAnswers, QString
     int start = 0;
     int length = 0;
     QString title;
+    // Answers go in as typed: a marker holds each one's place while the value's own
+    // placeholders are filled, so a typed "[field]", "[$var]" or "<#...#>" stays text.
+    QStringList answers;
+    const auto marker = [](qsizetype k) { return QChar(0xE000) + QString::number(k) + QChar(0xE001); };
+    const auto putBack = [&] {
+        for (qsizetype k = answers.size() - 1; k >= 0; --k)
+            value.replace(marker(k), answers[k]);
+    };
     for (int round = 0; round < kMaxPromptExpansions && FindPrompt(value, start, length, title); ++round) {
         QString answer;
         if (!FindRememberedAnswer(answerMemory, title, answer)) {
@@ -121,18 +129,21 @@ bool ExpandValuePrompts(QString& value, const QStringList& givenAnswers, QString
             answer = GetPar(answerMemory, QStringLiteral("val") + index);
             SetPar(answerMemory, QStringLiteral("vari"), QString::number(i + 1));
         }
-        value = value.left(start) + answer + value.mid(start + length);
+        value = value.left(start) + marker(answers.size()) + value.mid(start + length);
+        answers << answer;
     }
 
     filled = true;
     // A script variable is filled by whoever runs the script, not from the record.
     if (value.contains(QStringLiteral("[$"))) {
         filled = false;
+        putBack();
         return true;
     }
     // Without a bracket there is no placeholder to fill.
     if (value.contains(QLatin1Char('[')))
         value = FillTemplateText(value, Model().RecordNow, nullptr, templateOption != 0);
+    putBack();
     return true;
 }
 

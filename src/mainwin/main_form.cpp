@@ -1,4 +1,6 @@
 #include "mainwin/main_form.h"
+
+#include "render/record_show.h"
 #include "mainwin/record_grid_events.h"
 #include "render/record_views.h"
 
@@ -352,6 +354,11 @@ void MainForm::PopUpRecordMenu(int16_t fromRecordPane, bool prepareOnly)
 void MainForm::UpdateStatusLabs()
 {
     UpdateStatusLabels();
+}
+
+void MainForm::UpdateFormRecord()
+{
+    frSetRecord(Model().RecordNow.ID, true, false, true);
 }
 
 ui::Color MainForm::GetButtonFaceColor()

@@ -204,6 +204,12 @@ public:
     void SetViewMenu();
     void PopUpRecordMenu(int16_t button, bool onlyVisibility);
     void UpdateStatusLabs();
+    // Shows the current record again in the record pane.
+    void UpdateFormRecord();
+    // Nothing watches folders for new files: StartWatching does nothing and GetDestination
+    // answers an empty text at once.
+    void StartWatching() {}
+    QString GetDestination(const QString&) { return QString(); }
     ui::Color GetButtonFaceColor();
     void DrawUserButtonBar(int16_t bar);
     void DrawRecordBarButtons();

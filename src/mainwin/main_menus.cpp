@@ -16,6 +16,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
+#include "mainwin/record_grid_events.h"
 #include "net/net_messages.h"
 #include "net/network_state.h"
 #include "render/record_show.h"
@@ -312,8 +313,70 @@ void mnuPicJPG_Click()
 
 // --- navigation ---
 
+namespace {
+
+int CurrentKind(const ui::Grid& g)
+{
+    return g.RowAt(g.PositionOfIndex(g.CurrentRow())).kind;
+}
+
+void MoveOne(ui::Grid& g, int16_t direction)
+{
+    if (direction == 1)
+        g.MovePrevious();
+    else
+        g.MoveNext();
+}
+
+// The query-result list: group rows are passed over, a closed group on the way is opened.
+void NavQueryResults(ui::Grid& g, int16_t direction)
+{
+    const int first = g.PositionCount() - g.RowCount();
+    const int last = g.PositionCount() - 1;
+    const int pos = g.PositionOfIndex(g.CurrentRow());
+    if (((direction == 0 || direction == 1) && pos <= first) ||
+        ((direction == 2 || direction == 3) && pos >= last)) {
+        Beep();
+        return;
+    }
+    if (direction == 0) {
+        g.MoveFirst();
+        if (CurrentKind(g) == ui::sgGroupHeaderRow)
+            frNavRecords(2);
+        return;
+    }
+    if (direction == 3) {
+        g.MoveLast();
+        if (CurrentKind(g) == ui::sgGroupFooterRow)
+            frNavRecords(1);
+        return;
+    }
+    MoveOne(g, direction);
+    for (int extra = 0; extra < 3; ++extra) {
+        const int kind = CurrentKind(g);
+        if (kind == ui::sgGroupHeaderRow) {
+            g.SetGroupExpanded(g.CurrentRow(), true);
+            g.Refresh();
+        } else if (kind != ui::sgGroupFooterRow) {
+            break;
+        }
+        MoveOne(g, direction);
+    }
+    if (CurrentKind(g) == ui::sgRecordRow) {
+        bool cancel = false;
+        OnGridRowChange(g, cancel, false, true, false);
+    }
+}
+
+}  // namespace
+
 void frNavRecords(int16_t direction)
 {
+    if (MainWindowLoaded() && MainWindow().MReportList.Visible() &&
+        MainWindow().MReportList.Widget()->isVisible()) {
+        NavQueryResults(MainWindow().MReportList, direction);
+        return;
+    }
     const ModelState& m = Model();
     const RootData& root = m.RootNow;
     if (root.PageOnly)

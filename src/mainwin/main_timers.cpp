@@ -35,6 +35,8 @@
 #include "startup/text_table.h"
 
 #include <QFileInfo>
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 #include <cmath>
@@ -279,11 +281,28 @@ void RunPopupMenuScripts()
     }
 }
 
+void ResetHoverLooks()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    QWidget* tree = w.MainList.Widget();
+    if (!under || (under != tree && !tree->isAncestorOf(under))) {
+        MainTimersState& s = Instance();
+        s.TreeDownX = -1000;
+        s.TreeDownY = -1000;
+        w.LinePic.SetVisible(false);
+    }
+}
+
 void ksTimer_Timer()
 {
     MainTimersState& s = Instance();
     if (ui::Window* props = ui::FindForm(QStringLiteral("DBProps")); props && props->Visible())
         return;
+    if (MainWindowLoaded() && MainWindow().DebugFrame.Visible())
+        MainWindow().DebugFrame.ZOrder(0);
     ++s.TickCount;
     if (NetBlocked()) {
         // Only movement: the value follows the ticks, its "?" says it is no percentage.
@@ -323,6 +342,7 @@ void ksTimer_Timer()
         EndGridDrag();
     }
     s.LeftButtonDown = leftDown;
+    ResetHoverLooks();
 }
 
 void SecTimer_Timer()

@@ -74,5 +74,7 @@ void SecTimer_Timer();
 void animTimer_Timer();
 void PopupClickTimer_Timer();
 void netProcessBufferTimer_Timer();
+// The pointer has left the folder tree: its press position and the drop line are cleared.
+void ResetHoverLooks();
 // The user operation chosen from the record menu, for each selected record in order.
 void RunPopupMenuScripts();

@@ -11,6 +11,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
+#include "mainwin/notifications.h"
 #include "engine/view_state.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
@@ -200,6 +201,8 @@ void PrepareWorkMode(bool)
         }
     }
     m.PreparingWorkMode = false;
+    w.UpdateStatusLabs();
+    DrawNotifyPanel();
     WriteLog(QStringLiteral("Form_OnSize..."));
     w.DoFormResize();
 }
@@ -240,6 +243,7 @@ void PrepareNoDatabaseMode()
     EnableWorkMenus(false);
     w.MainPic.SetEnabled(false);
     w.MainStatus.SetVisible(false);
+    w.UpdateStatusLabs();
     for (int i : w.DragPic.Indexes())
         w.DragPic(i).SetVisible(false);
     w.DoFormResize();

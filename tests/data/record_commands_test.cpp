@@ -237,6 +237,7 @@ TEST_F(RecordCommandsTest, DeleteSelectedRecordsUsesTheDatabasesRecycleBin)
     };
     const Case cases[] = {
         {"asked, answered No", false, false, {}, false},
+        {"a record gone meanwhile: what the deletion said", true, false, {}, false},
         {"only the current record", true, true, {2}, true},
         {"the selection", true, false, {0, 1}, true},
     };
@@ -245,6 +246,8 @@ TEST_F(RecordCommandsTest, DeleteSelectedRecordsUsesTheDatabasesRecycleBin)
         LoadRootData(bin, m.RootNow);
         m.RecordNow.ID = ids[2];
         selected = {ids[0], ids[1]};
+        if (!c.result && c.noConfirm)
+            selected.push_back(99999);
         onlyOne = c.onlyOne;
         EXPECT_EQ(DeleteSelectedRecords(c.noConfirm), c.result);
         for (int k = 0; k < 3; ++k)
@@ -328,6 +331,30 @@ TEST_F(RecordCommandsTest, AccessOfSelectedRecords)
             EXPECT_EQ(zqGetData(r, kFieldOwner), c.owners[k]) << k;
         }
     }
+}
+
+TEST_F(RecordCommandsTest, MoveBackHonoursTheCurrentRecordAlone)
+{
+    ModelState& m = Model();
+    std::vector<int32_t> origin;
+    const int32_t from = FolderWith(0, origin);
+    std::vector<int32_t> ids;
+    const int32_t bin = FolderWith(2, ids, [from](int) {
+        return std::vector<std::pair<int32_t, QString>>{{kFieldMovedFrom, QString::number(from)}};
+    });
+    LoadRootData(bin, m.RootNow);
+    selected = ids;
+    onlyOne = true;
+    m.RecordNow.ID = ids[1];
+    MoveSelectedRecordsBack();
+    EXPECT_EQ(Stored(from).RecordCount, 1);
+    EXPECT_EQ(Stored(bin).RecordCount, 1);
+    onlyOne = false;
+    LoadRootData(bin, m.RootNow);
+    selected = {ids[0]};
+    MoveSelectedRecordsBack();
+    EXPECT_EQ(Stored(from).RecordCount, 2);
+    EXPECT_EQ(Stored(bin).RecordCount, 0);
 }
 
 TEST_F(RecordCommandsTest, DefaultsLeaveOutFilesAndSystemFields)

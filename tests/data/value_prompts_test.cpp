@@ -83,6 +83,10 @@ TEST_F(ValuePromptsTest, ExpandsPromptsAndReusesAnswers)
         {"<#open [?q]", true, {}, "<#open ans-q", {"q"}},
         {"no prompt", true, {}, "no prompt", {}},
         {"[?", true, {}, "[?", {}},
+        // Typed answers are searched for as typed: never filled, never asked again.
+        {"<#a#>", false, {"[Name]"}, "[Name]", {}},
+        {"<#a#>", false, {"[$var]"}, "[$var]", {}},
+        {"<#a#>", false, {"<#b#>"}, "<#b#>", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

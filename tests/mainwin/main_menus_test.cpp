@@ -227,3 +227,31 @@ TEST_F(MainMenusTest, NavigationMovesThroughTheFolderAndStopsAtItsEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenusTest, NavigationInTheQueryResultListStopsAtItsEnds)
+{
+    MainForm& w = MainWindow();
+    w.Show();
+    ui::Grid& g = w.MReportList;
+    g.AddColumn(QStringLiteral("id"));
+    g.AddColumn(QStringLiteral("name"));
+    for (const char* row : {"0;a", "0;b", "0;c"})
+        g.AddRow(QLatin1String(row));
+    g.SetVisible(true);
+    uitest::Pump();
+    g.MoveFirst();
+    const int first = g.CurrentRow();
+    const struct {
+        int16_t direction;
+        int position;  // from the first row
+    } steps[] = {{1, 0}, {2, 1}, {3, 2}, {2, 2}, {0, 0}};
+    for (const auto& step : steps) {
+        frNavRecords(step.direction);
+        EXPECT_EQ(g.PositionOfIndex(g.CurrentRow()) - g.PositionOfIndex(first), step.position)
+            << "direction " << step.direction;
+    }
+}
+
+}  // namespace
