@@ -1,5 +1,6 @@
 #include "app/control_channel.h"
 #include "app/install_hooks.h"
+#include "app/ipc_start.h"
 #include "app/start_sequence.h"
 #include "startup/command_line.h"
 
@@ -16,7 +17,11 @@ int main(int argc, char** argv)
     if (!StartControlChannel())
         return 2;
 #endif
-    if (!RunProgramStart(ProgramCommandLine()))
+    const QString line = ProgramCommandLine();
+    if (HandOverToRunningCopy(line))
+        return 0;
+    StartIpcListening();
+    if (!RunProgramStart(line))
         return 0;
     return app.exec();
 }

@@ -4,12 +4,14 @@
 #include "engine/database_defaults.h"
 #include "engine/database_open.h"
 #include "engine/model_types.h"
+#include "engine/report_model.h"
 #include "engine/root_element.h"
 #include "engine/users_login.h"
 #include "common/number_text.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "platform/storage/storage_library.h"
+#include "render/root_paint.h"
 #include "startup/debug_panel.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
@@ -55,6 +57,50 @@ void ResetDeliveredOptions()
     o.GridSnap = true;
     o.GridX = 100;
     o.GridY = 100;
+    SaveOptionsIni();
+}
+
+// Report elements in the old default face take the report font, one size step up.
+void ConvertReportFonts()
+{
+    const FontDef& reportFont = Options().ReportFont;
+    for (ReportArea& area : ReportTables().Areas)
+        for (ReportElement& e : area.Elements) {
+            FontDef font = TextToFont(GetPar(e.Pars, QStringLiteral("font")));
+            if (font.Name != QLatin1String("MS Sans Serif"))
+                continue;
+            font.Name = reportFont.Name;
+            font.Size = static_cast<int16_t>(std::floor(font.Size * 1.26));
+            SetPar(e.Pars, QStringLiteral("font"), FontToText(font));
+        }
+}
+
+// The settings, databases and folder head as they are delivered; the program then ends.
+void ResetToDelivered()
+{
+    ResetDeliveredOptions();
+    EmptyTopFolderSettings();
+    SaveDB();
+    CloseDB();
+    PrepareNoDatabaseMode();
+    CloseSoftware();
+}
+
+// The databases delivered in the engine folder are made ready to ship.
+void PrepareDeliveredDatabases()
+{
+    const QString engine = Globals().AppPath + Globals().EngineDir;
+    const QString ext = Product().DbExt;
+    if (OpenDatabase(engine + QStringLiteral("example") + ext, false, QString(), QString())) {
+        Model().DatabaseNow.PaneSize4 = 3000;
+        RefreshRootView(false);
+        EmptyTopFolderSettings();
+    }
+    if (OpenDatabase(engine + QStringLiteral("empty") + ext, false, QString(), QString()))
+        EmptyTopFolderSettings();
+    if (OpenDatabase(engine + QStringLiteral("templates.dat"), false, QString(), QString()))
+        EmptyTopFolderSettings();
+    ResetToDelivered();
     SaveOptionsIni();
 }
 
@@ -125,18 +171,17 @@ void RunDebugCommand(const QString& text)
         QString path = InputText(GetText(1472, 5), QStringLiteral("newdb") + Product().DbExt, false, ok);
         if (ok && !path.isEmpty())
             CreateNewDB(path);
+    } else if (command == QLatin1String("font")) {
+        ConvertReportFonts();
+    } else if (command == QLatin1String("release")) {
+        if (Confirmed(command))
+            PrepareDeliveredDatabases();
     } else if (command == QLatin1String("nopdb")) {
         if (Confirmed(command))
             EmptyTopFolderSettings();
     } else if (command == QLatin1String("nop")) {
-        if (!Confirmed(command))
-            return;
-        ResetDeliveredOptions();
-        EmptyTopFolderSettings();
-        SaveDB();
-        CloseDB();
-        PrepareNoDatabaseMode();
-        CloseSoftware();
+        if (Confirmed(command))
+            ResetToDelivered();
     } else {
         ShowMessage(GetText(1472, 0), kMsgOkOnly, QString());
     }

@@ -5,6 +5,7 @@
 #include "render/record_views.h"
 
 #include "mainwin/command_menus.h"
+#include "mainwin/main_hooks.h"
 
 #include "mainwin/folder_view.h"
 #include "mainwin/main_life.h"
@@ -235,6 +236,7 @@ void MainForm::Form_Load()
     NetTimer.SetInterval(1000);
     // The hot keys of the user button bars are looked for in every key the window sees.
     SetKeyPreview(true);
+    HookMainWindowMessages(*this);
 }
 
 void MainForm::WireHandlers()
@@ -293,6 +295,8 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 {
     if (!g_discarding && !RunClosingSequence())
         cancel = 1;
+    else
+        UnhookMainWindowMessages(*this);
 }
 
 void MainForm::Form_KeyDown(int& keyCode, int shift)

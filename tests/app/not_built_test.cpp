@@ -5,7 +5,6 @@
 #include "actions/action_executor.h"
 #include "actions/param_values.h"
 #include "actions/record_sources.h"
-#include "common/windows/window_helpers.h"
 #include "data/record_links.h"
 #include "data/record_operations.h"
 #include "grids/table_style_editor.h"
@@ -70,8 +69,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // startup
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
-        {"HookCopyDataWindow", [] { return HookCopyDataWindow(), true; }},
-        {"UnhookCopyDataWindow", [] { return UnhookCopyDataWindow(), true; }},
         // engine
         {"BuildDefaultReportStyles", [] { return BuildDefaultReportStyles(), true; }},
         {"MoveFormTextLists", [] { return MoveFormTextLists(), true; }},

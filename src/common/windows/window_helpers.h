@@ -22,7 +22,7 @@ void PopupMenuUnderControl(ui::Window& host, ui::Menu& menu, const ui::Control& 
 // it pops up at the mouse.
 void PopupMenuAt(ui::Window& form, ui::Menu& menu, const QString& position);
 
-// Subclasses the main-window control that receives copied data, after a database is loaded.
+// Lets messages of other programs reach the loaded database's message script (after the
+// database is loaded), and stops them again (when it closes).
 void HookCopyDataWindow();
-// Gives that control its procedure back and frees the libraries of library-call actions.
 void UnhookCopyDataWindow();

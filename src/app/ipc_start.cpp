@@ -1,0 +1,39 @@
+#include "app/ipc_start.h"
+
+#include "mainwin/main_form.h"
+#include "startup/command_line.h"
+#include "startup/ipc_channel.h"
+#include "startup/startup_hooks.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+bool HandOverToRunningCopy(const QString& line)
+{
+    ParseCommandLine(line);
+    const QString path = CommandLineValues().CmdDatabasePath.trimmed();
+    // Switches ask for this start's own work (a log, a test, sharing), so it runs itself.
+    const bool onlyAPath = !path.isEmpty() && path == line.trimmed();
+    ResetCommandLine();
+    if (!onlyAPath)
+        return false;
+    IpcMessage m;
+    m.Kind = IpcMessage::OpenFile;
+    m.Data = QFileInfo(path).absoluteFilePath().toUtf8();
+    return SendToRunningCopy(m);
+}
+
+void StartIpcListening()
+{
+    SetIpcOpenFile([](const QString& path) {
+        // From the event loop, so that the handing copy has its answer first.
+        QTimer::singleShot(0, [path] {
+            MainForm& main = MainWindow();
+            if (main.WindowState() == ui::vbMinimized)
+                main.SetWindowState(ui::vbNormal);
+            main.SetFocus();
+            StartupCalls().OpenDatabase(path, false, QString(), QString());
+        });
+    });
+    StartIpcServer(DispatchIpcMessage);
+}
