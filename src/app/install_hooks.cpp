@@ -17,6 +17,7 @@
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
 #include "data/formula_host.h"
+#include "data/query_runner.h"
 #include "data/record_op_hooks.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
@@ -49,6 +50,7 @@
 #include "render/record_access.h"
 #include "render/record_confirm.h"
 #include "render/record_show.h"
+#include "render/root_view.h"
 #include "render/tab_order.h"
 #include "render/main_caption.h"
 #include "render/record_access.h"
@@ -192,6 +194,24 @@ void InstallDataCalls()
     };
     ops.SetLampState = SetLampState;
     InstallRecordOpHooks(ops);
+    QueryRunHooks queries = QueryRunCalls();
+    queries.RunAction = [](const QString& action, RecordData& record, ActionContext& context) {
+        FormHost* host = MainFormHost();
+        RunAction(action, record, host && host->HostWindow() ? host->HostWindow()->Widget() : nullptr,
+                  context, false, false);
+    };
+    queries.SetVariable = [](ActionContext& context, const QString& name, const QString& value) {
+        SetVariable(context, name, value);
+    };
+    queries.WithNewContext = [](const std::function<void(ActionContext&)>& body) {
+        ActionContext context;
+        body(context);
+    };
+    InstallQueryRunHooks(queries);
+    // A query folder shows its query's results in the folder view.
+    RootViewCalls().RunQuery = [](int32_t queryID, ActionContext& context) {
+        RunQuery(queryID, Model().RecordNow, context, true);
+    };
     GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
         if (host)
             FieldOnChange(*host, record, fieldID, QString());

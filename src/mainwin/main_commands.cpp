@@ -121,11 +121,6 @@ void ActivateMainIfPending()
         g.ActivateMainPending = false;
 }
 
-void OpenDatabaseCommand()
-{
-    OpenDatabase(QString(), false, QString(), QString());
-}
-
 void OpenRecentCommand(int index)
 {
     if (index < 0 || index >= static_cast<int>(Options().RecentFiles.size()))
@@ -166,11 +161,6 @@ void LanguageMenuCommand(int index)
     ShowMessage(GetText(4946, 0), kMsgInformation, QString());
     LoadCurrentLang();
     ApplyMainFormTexts();
-}
-
-void DesignerEditorCommand()
-{
-    EnterDesignerEditMode();
 }
 
 void DrawUserButtons(int16_t bar)

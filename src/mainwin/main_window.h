@@ -47,11 +47,9 @@ void ShowAboutWindow();
 void ActivateMainIfPending();
 
 // Commands of the menus.
-void OpenDatabaseCommand();
 void OpenRecentCommand(int index);
 void CharSetMenuCommand(int index);
 void LanguageMenuCommand(int index);
-void DesignerEditorCommand();
 
 // The three user button bars: 0 the database's, 1 the folder's, 2 the query results'.
 std::array<ToolbarDef, 3>& Toolbars();

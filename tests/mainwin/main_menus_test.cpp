@@ -255,3 +255,24 @@ TEST_F(MainMenusTest, NavigationInTheQueryResultListStopsAtItsEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenusTest, AdvancedViewOptionsNeedFullAccess)
+{
+    ModelState& m = Model();
+    m.UserIndexNow = 0;
+    m.GroupIndexNow = m.Users[0].GroupIndex;
+    for (GroupDef& g : m.Groups)
+        g.AccessLevel = 2;
+    uitest::MessageBoxAnswers boxes;
+    mnuViewAdv_Click(1);
+    EXPECT_EQ(boxes.Asked().size(), 1u) << "the access message";
+    EXPECT_FALSE(Reached(QStringLiteral("The properties dialog")));
+    for (GroupDef& g : m.Groups)
+        g.AccessLevel = 3;
+    mnuViewAdv_Click(1);
+    EXPECT_TRUE(Reached(QStringLiteral("The properties dialog")));
+}
+
+}  // namespace

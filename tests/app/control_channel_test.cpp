@@ -1,0 +1,67 @@
+// The control channel's answers: questions answered at once, actions carried out from the
+// event loop afterwards, and a control the user could not reach refused.
+#include "app/control_channel.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
+#include "platform/uitest/ui_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChannelForm : public ui::Window {
+public:
+    ChannelForm() : ui::Window(QStringLiteral("ChannelForm"))
+    {
+        Go.Click = [this] { ++clicks; };
+        Hidden.SetVisible(false);
+        Name.SetText(QStringLiteral("Ann"));
+    }
+    ui::CommandButton Go{this, "Go"};
+    ui::CommandButton Hidden{this, "Hidden"};
+    ui::TextBox Name{this, "Name"};
+    int clicks = 0;
+};
+
+TEST(ControlChannel, AnswersQuestionsAndRefusesWhatTheUserCannotReach)
+{
+    ChannelForm form;
+    form.Load();
+    form.Show();
+    uitest::Pump();
+    const struct {
+        const char* command;
+        const char* answer;
+    } cases[] = {
+        {"visible\tNoSuchForm", "ok\t0"},
+        {"visible\tChannelForm", "ok\t1"},
+        {"caption\tNoSuchForm", "err\tno window NoSuchForm"},
+        {"text\tChannelForm\tName", "ok\tAnn"},
+        {"text\tChannelForm\tNobody", "err\tno control Nobody "},
+        {"click\tChannelForm\tHidden", "err\tthe user cannot reach Hidden"},
+        {"menu\tChannelForm\tmnuNone", "err\tno menu mnuNone"},
+        {"frobnicate\tChannelForm\tGo", "err\tunknown command frobnicate"},
+        {"file-answer\t/tmp/a.zym", "ok\t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnswerControlCommand(QLatin1String(c.command)), QLatin1String(c.answer)) << c.command;
+    form.Unload();
+}
+
+TEST(ControlChannel, ActionsRunFromTheEventLoopAfterTheAnswer)
+{
+    ChannelForm form;
+    form.Load();
+    form.Show();
+    uitest::Pump();
+    EXPECT_EQ(AnswerControlCommand(QStringLiteral("click\tChannelForm\tGo")), QStringLiteral("ok\t"));
+    EXPECT_EQ(form.clicks, 0) << "not yet: the answer goes first";
+    uitest::Pump();
+    EXPECT_EQ(form.clicks, 1);
+    AnswerControlCommand(QStringLiteral("type\tChannelForm\tName\t\t Baker"));
+    uitest::Pump();
+    EXPECT_EQ(form.Name.Text(), QStringLiteral("Ann Baker"));
+    form.Unload();
+}
+
+}  // namespace
