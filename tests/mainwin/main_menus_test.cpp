@@ -12,6 +12,7 @@
 #include "mainwin/main_menus.h"
 #include "render/record_views.h"
 #include "startup/help.h"
+#include "startup/product_definition.h"
 #include "startup/startup_hooks.h"
 
 #include <QDir>
@@ -273,6 +274,23 @@ TEST_F(MainMenusTest, AdvancedViewOptionsNeedFullAccess)
         g.AccessLevel = 3;
     mnuViewAdv_Click(1);
     EXPECT_TRUE(Reached(QStringLiteral("The properties dialog")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenusTest, TheMailEntryWritesToTheAddressOfTheSetting)
+{
+    SetPar(Product().EngineSettings, QStringLiteral("feedback_mail"), QStringLiteral("team@example.org"));
+    std::vector<QUrl> opened;
+    OpenUrlCall() = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    mnuHelp2_Click(5);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("mailto:team@example.org"));
 }
 
 }  // namespace
