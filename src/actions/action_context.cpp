@@ -149,7 +149,7 @@ QString AsNumberText(const QString& value)
         const double d = vb::DateValue(value);
         return QString::number(MakeDateValue(vb::Year(d), vb::Month(d), vb::Day(d)), 'f', 0);
     }
-    return ExtractNumber(value, false);
+    return ExtractNumber(value, true);
 }
 
 void SendSavedChange(const QString& name, const QString& value)

@@ -1,0 +1,70 @@
+#include "actions/action_fixture.h"
+#include "actions/windows/script_debug_view.h"
+#include "exchange/output_template.h"
+#include "platform/uitest/ui_driver.h"
+
+#include "support/qt_printers.h"
+
+namespace {
+
+class DebugView : public ActionTest {
+protected:
+    void SetUp() override
+    {
+        ActionTest::SetUp();
+        InstallTemplateHooks();
+        ActionCalls().WaitDebugCommand = WaitDebugCommand;
+    }
+    void TearDown() override
+    {
+        ResetTemplateFillHooks();
+        ActionTest::TearDown();
+    }
+};
+
+TEST_F(DebugView, StepsThroughAScriptByItsButtons)
+{
+    SetPar(Model().DatabaseNow.Params, "script_debug_mode", "1");
+    const ScriptLines lines = {
+        {kLineAction, ActStr("t_var", {"count", "5"}),
+         "\x07\x06"
+         "break\x07"
+         "1\x07"},
+        {kLineAction, ActStr("t_mark", {"second [$count]"}), ""},
+        {kLineAction, ActStr("t_mark", {"third"}), ""},
+    };
+    QStringList shownLines, shownVars;
+    int current = -1;
+    // At the breakpoint: Next line; at the second line: look, then Skip line; then Continue.
+    std::vector<ui::CommandButton*> presses;
+    ScriptDebugForm& form = ui::Default<ScriptDebugForm>();
+    presses = {&form.Debug2, &form.Debug3, &form.ContinueButt};
+    size_t step = 0;
+    std::function<void()> press = [&] {
+        if (!form.Visible()) {
+            uitest::Later(press, 10);
+            return;
+        }
+        if (step == 1) {
+            for (int i = 0; i < form.LinesList.ListCount(); ++i)
+                shownLines << form.LinesList.List(i);
+            for (int i = 0; i < form.VarsList.ListCount(); ++i)
+                shownVars << form.VarsList.List(i);
+            current = form.LinesList.ListIndex();
+            uitest::Capture(form, "script_debug_view");
+        }
+        uitest::Click(*presses[step++]);
+        if (step < presses.size())
+            uitest::Later(press, 10);
+    };
+    uitest::Later(press, 10);
+    Run(ActStr("script", {BuildScriptText(3, lines)}));
+    EXPECT_EQ(step, 3u);
+    EXPECT_EQ(marks_, QStringList{"third"});  // the second line was skipped
+    ASSERT_EQ(shownLines.size(), 3);
+    EXPECT_EQ(current, 1);
+    EXPECT_TRUE(shownLines[1].contains("Mark")) << shownLines[1].toStdString();
+    EXPECT_EQ(shownVars, QStringList{"[$count] = 5"});
+}
+
+}  // namespace
