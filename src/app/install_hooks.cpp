@@ -12,8 +12,10 @@
 #include "common/message_hook.h"
 #include "common/param_string.h"
 #include "common/windows/control_look.h"
+#include "common/windows/list_fillers.h"
 #include "common/windows/picture_files.h"
 #include "common/windows/window_helpers.h"
+#include "data/attachments.h"
 #include "data/data_hooks.h"
 #include "data/element_prep.h"
 #include "data/formula_host.h"
@@ -35,6 +37,7 @@
 #include "formula/windows/formula_launchers.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
+#include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
@@ -66,6 +69,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace {
 
@@ -208,6 +214,9 @@ void InstallDataCalls()
         body(context);
     };
     InstallQueryRunHooks(queries);
+    AttachmentCalls().OpenWithDesktop = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     // A query folder shows its query's results in the folder view.
     RootViewCalls().RunQuery = [](int32_t queryID, ActionContext& context) {
         RunQuery(queryID, Model().RecordNow, context, true);
@@ -257,5 +266,18 @@ void InstallAllHooks()
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
+    SetRecordListFacts([] {
+        MainForm& w = MainWindow();
+        RecordListFacts f;
+        f.MainGridKnown = true;
+        f.SelectedGridRows = CountSelectedGridRows(w.MainGrid);
+        f.ReportListRows = w.ReportList.RowCount();
+        f.ReportListVisible = w.ReportList.Visible();
+        f.MReportListRows = w.MReportList.RowCount();
+        f.MReportListVisible = w.MReportList.Visible();
+        // The first report list holds the last query's results when it has any.
+        f.LastResultsList = f.ReportListRows > 0 ? 6 : f.MReportListRows > 0 ? 7 : 0;
+        return f;
+    });
     InstallDialogMainWindowLinks();
 }

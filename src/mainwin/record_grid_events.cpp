@@ -67,7 +67,7 @@ RecordGridHooks DefaultHooks()
     };
     h.PopUpRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
     h.PopUpListMenu = [](ui::Grid&) { NotAvailable("PopUpListMenu"); };
-    h.StartRecordDrag = [](ui::Grid&) { NotAvailable("StartRecordDrag"); };
+    h.StartRecordDrag = [](ui::Grid& grid) { grid.OLEDrag(); };
     h.RootFiltered = [](int32_t) { return false; };
     h.RunScript = [](const QString&) { NotAvailable("RunActionStr"); };
     h.DeleteItemShown = [] { return true; };
@@ -559,10 +559,23 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
         grid.Scroll = [g] { FillVisibleGridRows(*g, false); };
     const bool mainGrid = IsMainGrid(grid);
     const bool multiReport = grid.Name() == QStringLiteral("MReportList");
-    if (mainGrid)
+    if (mainGrid) {
         grid.MouseMove = [g](int button, int shift, double x, double y) {
             OnMainGridMouseMove(*g, button, shift, x, y);
         };
+        // The drag carries only a mark; the records meant are the grid's selected rows.
+        grid.OLEStartDrag = [](ui::DataObject& data, int& allowed) {
+            data.SetText(kDragText);
+            allowed = ui::vbDropEffectCopy;
+        };
+        grid.SetOLEDropMode(1);
+        grid.OLEDragOverText = [g](const QString& text, int, int, double x, double y, int) {
+            ShowReorderMarker(*g, text, x, y);
+        };
+        grid.OLEDragDropText = [g](const QString& text, int, int, double, double) {
+            ReorderByDrop(*g, text);
+        };
+    }
     grid.BeforeRowChange = [g, mainGrid, multiReport](int, int, bool& cancel) {
         RecordGridState& s = State();
         if (mainGrid && s.KeepGridSelection) {

@@ -13,6 +13,9 @@
 #include "startup/text_table.h"
 
 #include <QLineEdit>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QTableView>
 
 using namespace recordtest;
@@ -353,6 +356,63 @@ TEST_F(RecordGridTest, ReportListClickShowsItsRecord)
     list.Move(0, 0, 6000, 1500);
     uitest::ClickCell(list, list.PositionOfIndex(FindGridRowByRecordId(list, ids_[3])), 3);
     EXPECT_EQ(Model().RecordNow.ID, ids_[3]);
+}
+
+}  // namespace
+
+namespace {
+
+// The user presses on a selected row, moves with the left button held, and lets go over the
+// lower half of another row: the record moves after that row's record.
+TEST_F(RecordGridTest, DraggingARowWithTheMouseReordersTheFolder)
+{
+    Product().EngineAbilities[36] = 1;
+    Logins().GroupAbilities[36] = 1;
+    Model().RootNow.RecordIDs = ids_;
+    FillGridAllGroups(*grid_, ids_, static_cast<int32_t>(ids_.size()), true);
+    uitest::ClickCell(*grid_, Pos(ids_[0]), Col(kName));
+    uitest::Pump();
+    ASSERT_TRUE(grid_->RowSelected(FindGridRowByRecordId(*grid_, ids_[0])));
+    QTableView* view = grid_->View();
+    const QRect target = view->visualRect(view->model()->index(grid_->ViewRowOfPosition(Pos(ids_[2])), 2));
+    int drops = 0;
+    ui::SetDragPerformer([&](const QMimeData& mime, int) {
+        const QPoint at = target.center() + QPoint(0, target.height() / 4);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        ++drops;
+        return int(ui::vbDropEffectCopy);
+    });
+    const QPointF from = uitest::CellPoint(*grid_, Pos(ids_[0]), Col(kName));
+    uitest::MouseDown(*grid_, ui::vbLeftButton, 0, from.x(), from.y());
+    uitest::MouseMove(*grid_, ui::vbLeftButton, 0, from.x(), from.y() + 30);
+    ui::SetDragPerformer(nullptr);
+    uitest::MouseUp(*grid_, ui::vbLeftButton, 0, from.x(), from.y() + 30);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(std::vector<int32_t>(Model().RootNow.RecordIDs.begin(), Model().RootNow.RecordIDs.begin() + 4),
+              (std::vector<int32_t>{ids_[1], ids_[2], ids_[0], ids_[3]}));
+    EXPECT_EQ(GetRecordIdAtPosition(*grid_, grid_->HeaderRows() + 2), ids_[0]);
+}
+
+// A drag out of a folder that blocks it never starts.
+TEST_F(RecordGridTest, BlockedFolderStartsNoDrag)
+{
+    Product().EngineAbilities[36] = 1;
+    Logins().GroupAbilities[36] = 1;
+    Model().RootNow.Params = Pars({{"root_block_drag", "1"}});
+    uitest::ClickCell(*grid_, Pos(ids_[0]), Col(kName));
+    int drags = 0;
+    RecordGridCalls().StartRecordDrag = [&](ui::Grid&) { ++drags; };
+    const QPointF from = uitest::CellPoint(*grid_, Pos(ids_[0]), Col(kName));
+    MainGridDrag(*grid_, from.x(), from.y());
+    EXPECT_EQ(drags, 0);
+    Model().RootNow.Params.clear();
+    MainGridDrag(*grid_, from.x(), from.y());
+    EXPECT_EQ(drags, 1);
 }
 
 }  // namespace

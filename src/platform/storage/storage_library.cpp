@@ -917,6 +917,12 @@ bool ffInFile(int32_t id, const QString& path)
         SetLastError(QStringLiteral("ffInFile: cannot write %1: %2").arg(path, f.errorString()));
         return false;
     }
+    // What comes out of a database is data: it is never made runnable, not even over a file
+    // that was.
+    constexpr QFileDevice::Permissions kRun =
+        QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (f.permissions() & kRun)
+        f.setPermissions(f.permissions() & ~kRun);
     return true;
 }
 

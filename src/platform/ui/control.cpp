@@ -735,12 +735,33 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::DragEnter:
-        if (m_oleDropMode != 0 && static_cast<QDragEnterEvent*>(event)->mimeData()->hasUrls()) {
-            static_cast<QDragEnterEvent*>(event)->acceptProposedAction();
+    case QEvent::DragMove: {
+        if (m_oleDropMode == 0)
+            break;
+        auto* de = static_cast<QDragMoveEvent*>(event);
+        const QMimeData* mime = de->mimeData();
+        const bool text = !mime->hasUrls() && mime->hasText() && (OLEDragOverText || OLEDragDropText);
+        if (!mime->hasUrls() && !text)
+            break;
+        if (text && OLEDragOverText) {
+            const QPointF p = m_widget->mapFromGlobal(w->mapToGlobal(de->position()));
+            Fire("OLEDragOver", OLEDragOverText, mime->text(), ButtonBitsFromQt(de->buttons()),
+                 ShiftBitsFromQt(de->modifiers()), ScaleX(p.x()), ScaleY(p.y()),
+                 event->type() == QEvent::DragEnter ? 0 : 2);
+        }
+        de->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop:
+        if (m_oleDropMode != 0 && !static_cast<QDropEvent*>(event)->mimeData()->hasUrls() &&
+            static_cast<QDropEvent*>(event)->mimeData()->hasText() && OLEDragDropText) {
+            auto* de = static_cast<QDropEvent*>(event);
+            const QPointF p = m_widget->mapFromGlobal(w->mapToGlobal(de->position()));
+            Fire("OLEDragDrop", OLEDragDropText, de->mimeData()->text(), ButtonBitsFromQt(de->buttons()),
+                 ShiftBitsFromQt(de->modifiers()), ScaleX(p.x()), ScaleY(p.y()));
+            de->acceptProposedAction();
             return true;
         }
-        break;
-    case QEvent::Drop:
         if (m_oleDropMode != 0) {
             auto* de = static_cast<QDropEvent*>(event);
             QStringList files;

@@ -203,6 +203,10 @@ public:
     std::function<void(Control* source, double x, double y)> DragDrop;
     std::function<void(Control* source, double x, double y, int state)> DragOver;
     std::function<void(const QStringList& files, int button, int shift, double x, double y)> OLEDragDrop;
+    // Text dragged over and dropped on the control (OLE drop mode manual).
+    std::function<void(const QString& text, int button, int shift, double x, double y, int state)>
+        OLEDragOverText;
+    std::function<void(const QString& text, int button, int shift, double x, double y)> OLEDragDropText;
     std::function<void(bool& cancel)> Validate;
     std::function<void(DataObject& data, int& allowedEffects)> OLEStartDrag;
     std::function<void(int& effect)> OLECompleteDrag;

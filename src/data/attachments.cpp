@@ -1,0 +1,187 @@
+#include "data/attachments.h"
+
+#include "common/param_string.h"
+#include "common/url_helpers.h"
+#include "common/number_text.h"
+#include "common/number_text_helpers.h"
+#include "engine/abilities.h"
+#include "engine/access_levels.h"
+#include "engine/element_lookups.h"
+#include "engine/engine_hooks.h"
+#include "engine/opened_files.h"
+#include "engine/record_cache.h"
+#include "engine/record_fields.h"
+#include "engine/stored_files.h"
+#include "platform/vb/module_reset.h"
+#include "startup/event_report.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+#include <QFileInfo>
+
+namespace {
+
+AttachmentHooks DefaultAttachmentHooks()
+{
+    AttachmentHooks h;
+    h.OpenWithDesktop = [](const QString&) {
+        ReportEvent(QStringLiteral("OpenWithDesktop is not available yet"), QStringLiteral("log"));
+        return false;
+    };
+    return h;
+}
+
+AttachmentHooks g_defaults = DefaultAttachmentHooks();
+AttachmentHooks g_hooks = g_defaults;
+
+QString Key(int32_t i, const char* suffix)
+{
+    return QStringLiteral("file") + QString::number(i) + QLatin1String(suffix);
+}
+
+// Programs, scripts and installers: what the desktop would run instead of showing.
+const QStringList& RunnableExtensions()
+{
+    static const QStringList list = {
+        "exe", "com", "bat", "cmd", "scr",     "pif", "msi", "msp", "vbs", "vbe",      "js",
+        "jse", "wsf", "wsh", "ps1", "psm1",    "hta", "cpl", "jar", "sh",  "bash",     "zsh",
+        "csh", "ksh", "py",  "pyw", "pl",      "rb",  "php", "run", "bin", "appimage", "desktop",
+        "deb", "rpm", "apk", "app", "command", "lnk", "reg", "elf", "out"};
+    return list;
+}
+
+}  // namespace
+
+AttachmentHooks& AttachmentCalls()
+{
+    return g_hooks;
+}
+void ResetAttachmentHooks()
+{
+    g_hooks = g_defaults;
+}
+ZYM_REGISTER_RESET(kResetData, ResetAttachmentHooks)
+
+QString GetFileExt(const QString& name)
+{
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar c = name[i];
+        if (c == QLatin1Char('.'))
+            return name.mid(i + 1);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return QString();
+    }
+    return QString();
+}
+
+QString TrimAtNull(const QString& text)
+{
+    const qsizetype at = text.indexOf(QChar(0));
+    return at < 0 ? text : text.left(at);
+}
+
+bool IsRunnableFileName(const QString& name)
+{
+    return RunnableExtensions().contains(GetFileExt(name).toLower());
+}
+
+bool zqAddFileToRecord(RecordData& record, const QString& path)
+{
+    if (!CheckFileAccess(path, false, true, false))
+        return false;
+    const int64_t size = FileSizeOf(path);
+    if (size > kMaxAttachedFileBytes) {
+        ShowMessage(GetText(1111, 3) + path + GetText(1111, 5), kMsgCritical);
+        return false;
+    }
+    ReportEvent(QStringLiteral("zqAddFileToRecord Begin. Size=") + QString::number(size) +
+                    QStringLiteral(", RecID=") + QString::number(record.ID),
+                QStringLiteral("debug"));
+    if (!EngineCalls().BeginRecordsChange(QString::number(record.ID)))
+        return false;
+    int32_t id = 0;
+    if (!StoreFileEl(kStoreFileAdd, path, id, false) || id <= 0)
+        return false;
+    int16_t year = 0, day = 0, month = 0, hour = 0, minute = 0, second = 0;
+    GetFileDateTime(path, year, day, month, hour, minute, second);
+    QString list = zqGetData(record, kFieldAttachments);
+    const auto n = static_cast<int32_t>(ValD(GetPar(list, QStringLiteral("filen"))));
+    SetPar(list, Key(n, "id"), QString::number(id));
+    SetPar(list, Key(n, "addedfrom"), path);
+    SetPar(list, Key(n, "modified"), FormatFileTime(year, day, month, hour, minute, second));
+    SetPar(list, Key(n, "size"), QString::number(size));
+    SetPar(list, QStringLiteral("filen"), QString::number(n + 1));
+    SetFieldData(record, kFieldAttachments, list, false, false);
+    ReportEvent(QStringLiteral("zqAddFileToRecord End."), QStringLiteral("debug"));
+    return true;
+}
+
+void attDelete(QString& list, int32_t index)
+{
+    const int32_t n = GetParLong(list, QStringLiteral("filen"));
+    if (n <= 0) {
+        ShowMessage(QStringLiteral("Error! 12attDelete, FileN=0"), kMsgExclamation);
+        return;
+    }
+    int32_t id = GetParLong(list, Key(index, "id"));
+    StoreFileEl(kStoreFileDelete, QString(), id, false);
+    for (int32_t j = index; j <= n - 2; ++j)
+        for (const char* suffix : {"id", "addedfrom", "size", "modified"})
+            SetPar(list, Key(j, suffix), GetPar(list, Key(j + 1, suffix)));
+    SetPar(list, QStringLiteral("filen"), QString::number(n - 1));
+}
+
+bool CanAttachFiles(RecordData& record, int32_t n)
+{
+    const RecordData& target = RecordTarget(record);
+    int32_t lists = 0;
+    for (int32_t i = 0; i < target.FieldCount && i < static_cast<int32_t>(target.FieldIDs.size()); ++i)
+        lists += target.FieldIDs[static_cast<size_t>(i)] == kFieldAttachments;
+    if (kMaxDroppedFiles - lists >= n)
+        return true;
+    ShowMessage(ReplaceStar(GetText(800, 2), static_cast<double>(kMaxDroppedFiles)), kMsgExclamation);
+    return false;
+}
+
+bool AddDroppedFiles(const QStringList& paths)
+{
+    if (!HasRight(2) || !HasRight(48))
+        return false;
+    RecordData& current = Model().RecordNow;
+    const auto n = static_cast<int32_t>(paths.size());
+    if (!CanAttachFiles(current, n))
+        return false;
+    bool handed = false;
+    for (const QString& path : paths) {
+        handed = true;
+        if (CheckFileAccess(path, true, true, false))
+            zqAddFileToRecord(current, path);
+    }
+    return handed;
+}
+
+void OpenAttachment(int32_t elementID, const QString& path, int32_t recordID)
+{
+    RemoveOpenedFile(elementID);
+    const QString name = QFileInfo(path).fileName();
+    // A program or script in an attachment runs only when the user says so.
+    if (IsRunnableFileName(name) &&
+        ShowMessage(ReplaceStar(GetText(1120, 3), name), kMsgYesNo + kMsgExclamation) != kMsgYes)
+        return;
+    if (!g_hooks.OpenWithDesktop(path)) {
+        ShowMessage(ReplaceStar(GetText(1120, 0), name) + GetText(1120, 1), kMsgExclamation);
+        return;
+    }
+    if (GetRecordAccessLevelByID(recordID, false, -1) < 2)
+        return;
+    OpenedFilesState& table = OpenedFiles();
+    OpenedFileEntry& entry = table.OpenedFileTable[static_cast<size_t>(table.OpenedFileNext)];
+    entry = OpenedFileEntry{};
+    entry.ElementID = elementID;
+    entry.FilePath = path;
+    GetFileDateTime(path, entry.LastYear, entry.LastDay, entry.LastMonth, entry.LastHour, entry.LastMinute,
+                    entry.LastSecond);
+    if (table.OpenedFileCount < static_cast<int32_t>(table.OpenedFileTable.size()))
+        ++table.OpenedFileCount;
+    table.OpenedFileNext = (table.OpenedFileNext + 1) % static_cast<int32_t>(table.OpenedFileTable.size());
+}

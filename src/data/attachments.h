@@ -1,0 +1,44 @@
+#pragma once
+// Files attached to records: the record's attachment list (field -10), adding and deleting
+// attached files, opening one with the program the desktop associates with it, and files
+// dropped on the record views.
+#include "engine/model_types.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+// An added file may be at most this large.
+inline constexpr int64_t kMaxAttachedFileBytes = 268435456;
+// One drop adds at most this many files.
+inline constexpr int32_t kMaxDroppedFiles = 256;
+
+// Adds the file at path to the record's attachments; true when it was added.
+bool zqAddFileToRecord(RecordData& record, const QString& path);
+// Deletes attachment index of the list (and its stored file); the caller writes the list back.
+void attDelete(QString& list, int32_t index);
+// The extension of a file name without the dot; "" when there is none.
+QString GetFileExt(const QString& name);
+// The text up to its first character 0.
+QString TrimAtNull(const QString& text);
+// True when n more files may be attached to the record.
+bool CanAttachFiles(RecordData& record, int32_t n);
+// The files of a drop on the current record, for a user who may edit and attach; true when
+// some were handed on to be added.
+bool AddDroppedFiles(const QStringList& paths);
+// True for names the desktop would run rather than open as a document.
+bool IsRunnableFileName(const QString& name);
+
+// What opening an attachment asks of the desktop.
+struct AttachmentHooks {
+    // Opens the file with the program the desktop associates with it; false when none did.
+    std::function<bool(const QString& path)> OpenWithDesktop;
+};
+AttachmentHooks& AttachmentCalls();
+void ResetAttachmentHooks();
+
+// Opens the stored file already written to path. A file of a runnable type is opened only
+// after the user agreed. The file is watched when the user may edit the record.
+void OpenAttachment(int32_t elementID, const QString& path, int32_t recordID);
