@@ -124,8 +124,10 @@ void SwitchBetweenSmallFolders(benchmark::State& state)
     for (auto _ : state) {
         const int32_t folder = w.Folders[1 + i++ % (w.Folders.size() - 1)];
         frSetRoot(folder, 0, false);
-        if (!Shown(folder))
+        if (!Shown(folder)) {
             state.SkipWithError("the folder was not shown");
+            break;
+        }
     }
 }
 BENCHMARK(SwitchBetweenSmallFolders)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -139,22 +141,23 @@ void SwitchToTheBigFolder(benchmark::State& state)
         frSetRoot(w.Folders[1], 0, false);
         state.ResumeTiming();
         frSetRoot(w.Folders[0], 0, false);
-        if (!Shown(w.Folders[0]))
+        if (!Shown(w.Folders[0])) {
             state.SkipWithError("the folder was not shown");
+            break;
+        }
     }
 }
 BENCHMARK(SwitchToTheBigFolder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Closing untimed, then opening up to the first folder shown.
+// Opening the database again (which first closes the open one) up to its first folder shown.
 void OpenToFirstFolderShown(benchmark::State& state)
 {
     World& w = TheWorld();
     for (auto _ : state) {
-        state.PauseTiming();
-        CloseDB();
-        state.ResumeTiming();
-        if (!OpenDatabase(w.Path, true, QString(), QString()) || !Shown(w.Folders[0]))
+        if (!OpenDatabase(w.Path, true, QString(), QString()) || !Shown(w.Folders[0])) {
             state.SkipWithError("the database did not open to its first folder");
+            break;
+        }
     }
 }
 BENCHMARK(OpenToFirstFolderShown)->Unit(benchmark::kMillisecond)->MinTime(3.0);
