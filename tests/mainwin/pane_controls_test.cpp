@@ -54,7 +54,7 @@ TEST_F(PaneControlsTest, EachPictureMenuItemLeavesItsWordInTheMenuTag)
     for (const Case& c : cases) {
         w->mnPic.SetTag(QString());
         uitest::Click(*c.item);
-        EXPECT_EQ(w->mnPic.Tag(), c.word) << c.item->Name();
+        EXPECT_EQ(w->mnPic.Tag(), c.word) << c.item->Name().toStdString();
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(PaneControlsTest, DoubleClickOnAZoneRunsItsFolderCommandOnlyWithTheGroupR
         commands.clear();
         WorkMode().FolderEditAllowed = c.allowed;
         w->RootInfPic.SetTag(c.zone);
-        uitest::DblClick(w->RootInfPic);
+        RootInfPicDblClick(*w);
         EXPECT_EQ(commands, c.ran) << c.zone.toStdString() << " " << c.allowed;
     }
 }
