@@ -5,6 +5,7 @@
 #include "render/record_views.h"
 
 #include "mainwin/command_menus.h"
+#include "mainwin/database_timers.h"
 #include "mainwin/main_hooks.h"
 
 #include "mainwin/folder_view.h"
@@ -12,6 +13,7 @@
 #include "mainwin/main_menus.h"
 #include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
+#include "mainwin/splitters.h"
 #include "mainwin/menu_icons.h"
 #include "records/element_events.h"
 #include "render/root_paint.h"
@@ -207,6 +209,7 @@ void MainForm::Form_Load()
     RootInfPic.SetAutoRedraw(true);
     RootsPic.SetAutoRedraw(true);
     RecNLab.SetBackStyle(0);
+    RecNLab.SetAutoSize(true);
     MainGridNewButt.SetCaption(QStringLiteral("+"));
     MainGridNewButt.SetVisible(false);
     ReportPic.SetVisible(false);
@@ -232,6 +235,7 @@ void MainForm::Form_Load()
     PopupClickTimer.SetInterval(10);
     netProcessBufferTimer.SetInterval(1);
     NetTimer.SetInterval(1000);
+    TimersTimer.SetInterval(500);
     // The hot keys of the user button bars are looked for in every key the window sees.
     SetKeyPreview(true);
     HookMainWindowMessages(*this);
@@ -245,6 +249,7 @@ void MainForm::WireHandlers()
     PopupClickTimer.Timer = [] { PopupClickTimer_Timer(); };
     netProcessBufferTimer.Timer = [] { netProcessBufferTimer_Timer(); };
     NetTimer.Timer = [] {};
+    TimersTimer.Timer = [] { TimersTimer_Timer(); };
     ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
     mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
     ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });
@@ -275,6 +280,7 @@ void MainForm::WireHandlers()
     };
     DebugCmdButt.Click = [] { AskDebugCommand(); };
     WireFolderView(*this);
+    WireSplitters(*this);
     WireRecordLists(*this);
     WireCommandMenus(*this);
 }
@@ -328,8 +334,15 @@ void MainForm::DoFormResize()
     MainStatus.Move(0, h - statusH, w, kStatusHeight);
     for (int i : StatusLab.Indexes())
         StatusLab(i).Move(w - (3 - i) * 1800, StatusLab(i).Top(), 1740, StatusLab(i).Height());
-    // The folder view places everything else while a database is open.
+    // The folder view places everything else while a database is open; the tree's grip
+    // stands at the tree's lower right corner.
     RefreshRootView(false);
+    if (MainList.Visible()) {
+        constexpr double kGrip = 150;
+        FormTreePic.Move(MainList.Left() + MainList.Width() - kGrip,
+                         MainList.Top() + MainList.Height() - kGrip, kGrip, kGrip);
+        FormTreePic.ZOrder(0);
+    }
     PlaceNotifyPanel(*this, h - statusH);
     PlaceDebugPanel();
 }
