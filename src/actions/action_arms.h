@@ -23,4 +23,6 @@ void RunNavigationActions(ArmCall& call);    // firstrec .. navrec, root_layout 
 void RunSpecialActions(ArmCall& call);       // special
 void RunFormPartActions(ArmCall& call);      // tabnext .. historyb
 void RunFieldActions(ArmCall& call);         // dial, textformula, formula .. refresh
-void RunMultiRecordActions(ArmCall& call);   // mmrcell, make_mmr, var_mmr
+// The field actions that work on a field's control or stored file.
+void RunFieldControlActions(ArmCall& call);
+void RunMultiRecordActions(ArmCall& call);  // mmrcell, make_mmr, var_mmr

@@ -78,9 +78,9 @@ void RunFormPartActions(ArmCall& call)
 {
     ArmNotBuilt(call, "form parts and record history");
 }
-void RunFieldActions(ArmCall& call)
+void RunFieldControlActions(ArmCall& call)
 {
-    ArmNotBuilt(call, "field actions");
+    ArmNotBuilt(call, "field control and image actions");
 }
 void RunMultiRecordActions(ArmCall& call)
 {
