@@ -1,4 +1,5 @@
 #include "actions/action_fixture.h"
+#include "common/id_list.h"
 #include "data/record_op_hooks.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -47,7 +48,10 @@ protected:
         h.FocusNewRecord = [] {};
         EngineCalls().BeginRecordsChange = [this](const QString& ids) {
             changeAsked_ << ids;
-            return !refuseChange_.contains(ids);
+            if (refuseChange_.contains(ids))
+                return false;
+            IdListAddAll(EditLockModule().HeldForEdit, ids);
+            return true;
         };
     }
     void TearDown() override
