@@ -221,6 +221,10 @@ void InstallDataCalls()
     RootViewCalls().RunQuery = [](int32_t queryID, ActionContext& context) {
         RunQuery(queryID, Model().RecordNow, context, true);
     };
+    // Leaving a record commits what its text boxes still hold.
+    RecordConfirmCalls().CommitPendingText = FinishTextElementEdit;
+    RecordConfirmCalls().MultiTextSpellCheck = [](FormHost& host, RecordData& record, int16_t,
+                                                  int16_t index) { MultiTextFinish(host, record, index); };
     GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
         if (host)
             FieldOnChange(*host, record, fieldID, QString());

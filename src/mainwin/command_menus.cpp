@@ -17,20 +17,21 @@
 #include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "mainwin/main_form.h"
+#include "mainwin/main_services.h"
+#include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_grid_events.h"
 #include "engine/view_state.h"
 #include "net/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "render/form_menus.h"
+#include "render/record_confirm.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
-
-#include <QTimer>
 
 #include <cmath>
 
@@ -116,38 +117,12 @@ void ApplyCaptions(MainForm& w, bool force)
         w.mnuRecOp(5).SetEnabled(c.CopyFieldEnabled);
 }
 
-void ShowTreeSelection(MainForm& w)
-{
-    ui::TreeNode* node = w.MainList.SelectedItem();
-    if (node == nullptr)
-        return;
-    const QString key = node->Key();
-    if (key.startsWith(QLatin1String("root"))) {
-        const auto id = static_cast<int32_t>(ValD(key.mid(4)));
-        const ModelState& m = Model();
-        const bool queryShown =
-            w.MReportList.Visible() && GetParLong(m.RootNow.Params, QStringLiteral("root_content_type")) != 2;
-        if (id != m.RootNow.ID || queryShown)
-            EngineCalls().frSetRoot(id, 0, false);
-    } else if (key.startsWith(QLatin1String("xxxx"))) {
-        w.MainList.SetSelectedItem(node);
-    }
-}
-
+// The folder follows a click after the timer's ticks (about 0.4 seconds).
 void TreeNodeClick(MainForm&, ui::TreeNode* node)
 {
     if (node == nullptr)
         return;
-    State().TreeShowDelay = kTreeShowTicks;
-}
-
-void TreeDelayTick(MainForm& w)
-{
-    CommandMenuState& s = State();
-    if (s.TreeShowDelay <= 0)
-        return;
-    if (--s.TreeShowDelay == 0 && w.MainList.Enabled())
-        ShowTreeSelection(w);
+    MainTimers().TreeShowDelay = kTreeShowTicks;
 }
 
 void DrawInsertionLine(MainForm& w, const TreeDropPlace& place)
@@ -220,23 +195,24 @@ void WireTree(MainForm& w)
     ui::TreeView& tree = w.MainList;
     tree.NodeClick = [&w](ui::TreeNode* node) { TreeNodeClick(w, node); };
     tree.MouseDown = [&w](int, int, double x, double y) {
-        CommandMenuState& s = State();
-        s.TreeDownX = std::round(x);
-        s.TreeDownY = std::round(y);
+        MainTimersState& t = MainTimers();
+        t.TreeDownX = static_cast<int32_t>(std::lround(x));
+        t.TreeDownY = static_cast<int32_t>(std::lround(y));
         if (ui::TreeNode* node = w.MainList.HitTest(x, y)) {
             w.MainList.SetSelectedItem(node);
-            ShowTreeSelection(w);
+            ShowTreeSelection();
         }
     };
     tree.MouseMove = [&w](int button, int, double, double y) {
         CommandMenuState& s = State();
+        const MainTimersState& t = MainTimers();
         if (!(button & ui::vbLeftButton)) {
             w.LinePic.SetVisible(false);
             return;
         }
-        if (s.FolderDragging || w.MainList.SelectedItem() == nullptr || std::abs(y - s.TreeDownY) <= 50)
+        if (s.FolderDragging || w.MainList.SelectedItem() == nullptr || std::abs(y - t.TreeDownY) <= 50)
             return;
-        if (w.MainList.HitTest(s.TreeDownX, s.TreeDownY) == nullptr || !HasRight(21) || !RootChangesAllowed())
+        if (w.MainList.HitTest(t.TreeDownX, t.TreeDownY) == nullptr || !HasRight(21) || !RootChangesAllowed())
             return;
         s.FolderDragging = true;
         s.DropTargetRootID = 0;
@@ -269,12 +245,6 @@ void WireTree(MainForm& w)
         if (!RenameFolderFromLabel(newText))
             cancel = 1;
     };
-    auto previous = w.animTimer.Timer;
-    w.animTimer.Timer = [previous, &w] {
-        if (previous)
-            previous();
-        TreeDelayTick(w);
-    };
 }
 
 void WireFolderMenu(MainForm& w)
@@ -291,12 +261,10 @@ void WireFolderMenu(MainForm& w)
         const int32_t formIndex = GetFormIndex(formID);
         if (formIndex < 0)
             return;
-        const FormDef& form = mm.Forms[formIndex];
-        const QString onAdd = GetPar(form.Params, QStringLiteral("onadd"));
-        if (!onAdd.isEmpty()) {
-            Hooks().RunUserOperation(onAdd, false);
+        // A form with an add script makes its records itself.
+        if (!RunOnAdd(formIndex, QStringLiteral("menu")))
             return;
-        }
+        const FormDef& form = mm.Forms[formIndex];
         int32_t target = mm.RootNow.ID;
         if (GetParLong(form.Params, QStringLiteral("root_default_use")) == 1) {
             const int32_t preferred = GetParLong(form.Params, QStringLiteral("root_default_id"));
@@ -338,10 +306,11 @@ void WireRecordMenu(MainForm& w)
     w.mnuRecOp.Click = [&w](int index) { mnuRecOp_Click(w, index); };
     w.mnuRecUserOp.Click = [&w](int index) {
         w.mnuRecUserOp(0).SetTag(QString::number(index));
-        State().PendingRecordCommand = 2;
-        QTimer::singleShot(10, [&w] { RunPendingRecordCommand(w); });
+        MainTimers().PendingRecordCommand = 2;
     };
-    w.mnuRecLinks2.Click = [&w](int index) { State().PendingLinksRequest = w.mnuRecLinks2(index).Tag(); };
+    w.mnuRecLinks2.Click = [&w](int index) {
+        MainTimers().PendingLinksRequest = w.mnuRecLinks2(index).Tag();
+    };
     for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {
         auto previous = g->GotFocus;
         g->GotFocus = [previous, g] {
@@ -505,7 +474,7 @@ void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly)
         if (d.AtPopUp.PopUp)
             w.PopupMenu(w.mnuRecord);
         ApplyCaptions(w, false);
-        if (State().PendingRecordCommand != 1)
+        if (MainTimers().PendingRecordCommand != 1)
             w.mnuRecord.SetTag(QString());
         if (fromRecordPane)
             PopUpRecordMenuNow(w, false, true);
@@ -516,23 +485,40 @@ void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly)
     ApplyState(w, d.Afterwards);
 }
 
-void RunPendingRecordCommand(MainForm& w)
+void RunRecordOperation()
 {
-    CommandMenuState& s = State();
-    const int16_t command = s.PendingRecordCommand;
-    s.PendingRecordCommand = 0;
-    if (command == 1) {
-        ChangeFormOfSelectedRecords();
-        w.mnuRecord.SetTag(QString());
-    } else if (command == 2) {
-        const int32_t formIndex = GetFormIndex(Model().RecordNow.FormID);
-        if (formIndex < 0)
-            return;
-        const QString params = Model().Forms[formIndex].Params;
-        const QString k = w.mnuRecUserOp(0).Tag();
-        Hooks().RunUserOperation(GetPar(params, QStringLiteral("pmenu_%1_script").arg(k)),
-                                 GetParLong(params, QStringLiteral("pmenu_%1_one_time").arg(k)) == 1);
+    ChangeFormOfSelectedRecords();
+}
+
+void ShowTreeSelection()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    ui::TreeNode* node = w.MainList.SelectedItem();
+    if (node == nullptr)
+        return;
+    const QString key = node->Key();
+    if (key.startsWith(QLatin1String("root"))) {
+        const auto id = static_cast<int32_t>(ValD(key.mid(4)));
+        const ModelState& m = Model();
+        const bool queryShown =
+            w.MReportList.Visible() && GetParLong(m.RootNow.Params, QStringLiteral("root_content_type")) != 2;
+        if (id != m.RootNow.ID || queryShown)
+            EngineCalls().frSetRoot(id, 0, false);
+    } else if (key.startsWith(QLatin1String("xxxx"))) {
+        w.MainList.SetSelectedItem(node);
     }
+}
+
+void GetSelectedRecordIDs(std::vector<int32_t>& ids)
+{
+    ids.clear();
+    if (!MainWindowLoaded())
+        return;
+    int32_t count = 0;
+    GetSelectedRecordIds(ActiveGrid(MainWindow()), count, ids, false);
+    ids.resize(static_cast<size_t>(std::max(count, 0)));
 }
 
 void mnuRecOp_Click(MainForm& w, int index)
@@ -545,9 +531,8 @@ void mnuRecOp_Click(MainForm& w, int index)
         CloneSelectedRecords();
         break;
     case 2:
-        // Run after the menu has closed.
-        State().PendingRecordCommand = 1;
-        QTimer::singleShot(10, [&w] { RunPendingRecordCommand(w); });
+        // The command timer runs it after the menu has closed.
+        MainTimers().PendingRecordCommand = 1;
         break;
     case 4:
         MakeRecordDefaults();
@@ -644,14 +629,14 @@ void mnuRootAct_Click(MainForm& w, int index)
             return;
         const int32_t kind = GetParLong(root.Params, QStringLiteral("root_content_type"));
         if (kind == 2)
-            State().PopupClickTimerAct = QStringLiteral("query");
+            MainTimers().PopupClickTimerAct = QStringLiteral("query");
         else if (kind == 3)
-            State().PopupClickTimerAct = QStringLiteral("root_propc");
+            MainTimers().PopupClickTimerAct = QStringLiteral("root_propc");
         EngineCalls().frSetRoot(root.ID, 0, false);
         break;
     }
     case 4:
-        State().PopupClickTimerAct = QStringLiteral("root_prop");
+        MainTimers().PopupClickTimerAct = QStringLiteral("root_prop");
         break;
     case 6:
         NewFolderLikeCurrent();
@@ -776,7 +761,7 @@ void mnuTS_Conf_Click(MainForm&, int index)
         break;
     }
     case 4:
-        State().PopupClickTimerAct = QStringLiteral("root_ts");
+        MainTimers().PopupClickTimerAct = QStringLiteral("root_ts");
         break;
     default:
         break;

@@ -14,14 +14,9 @@ namespace ui {
 class Grid;
 }
 
+// The requests left for the main window's timers are theirs (MainTimers()); these are the
+// folder drag's and the record lists'.
 struct CommandMenuState {
-    // 0 none; 1 change the form of the selected records; 2 run the chosen user operation.
-    int16_t PendingRecordCommand = 0;
-    QString PendingLinksRequest;
-    // A folder command for after the menu closed: "root_prop", "root_propc", "query", "root_ts".
-    QString PopupClickTimerAct;
-    int16_t TreeShowDelay = 0;  // ticks of the 50 ms timer before the selected folder shows
-    double TreeDownX = -1000, TreeDownY = -1000;
     int32_t DropTargetRootID = 0;
     int16_t DropBelow = 0;  // -1 after the target folder, 1 before it
     bool FolderDragging = false;
@@ -52,7 +47,6 @@ void WireCommandMenus(MainForm& w);
 void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly);
 // The user operations of the record's form as entries of the record menu.
 void BuildUserOpMenu(MainForm& w, const RecordData& record);
-void RunPendingRecordCommand(MainForm& w);
 void mnuRecOp_Click(MainForm& w, int index);
 void PrepareFolderPopUp(MainForm& w);
 void mnuRootAct_Click(MainForm& w, int index);

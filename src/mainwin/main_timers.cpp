@@ -265,7 +265,7 @@ void RunPopupMenuScripts()
     QString context;
     SetPar(context, QStringLiteral("recs"), JoinIdList(ids, static_cast<int>(ids.size())));
     SetPar(context, QStringLiteral("rec_n"), QString::number(ids.size()));
-    const QString n = MainWindowLoaded() ? MainWindow().mnuRecOp(0).Tag() : QString();
+    const QString n = MainWindowLoaded() ? MainWindow().mnuRecUserOp(0).Tag() : QString();
     for (int32_t id : ids) {
         RecordData record;
         neLoadZqRec(id, record, false, false);

@@ -18,25 +18,9 @@ void ReportMainServiceMissing(const char* what)
 }
 }  // namespace
 
-void GetSelectedRecordIDs(std::vector<int32_t>& ids)
-{
-    ReportMainServiceMissing("GetSelectedRecordIDs");
-    ids.clear();
-}
-
-void RunRecordOperation()
-{
-    ReportMainServiceMissing("RunRecordOperation");
-}
-
 void RunUserButton(int16_t, int16_t)
 {
     ReportMainServiceMissing("RunUserButton");
-}
-
-void ShowTreeSelection()
-{
-    ReportMainServiceMissing("ShowTreeSelection");
 }
 
 void EndGridDrag()

@@ -5,6 +5,8 @@
 #include "engine/model_types.h"
 #include "grids/table_styles.h"
 #include "mainwin/command_menus.h"
+#include "mainwin/main_window.h"
+#include "platform/ui/menu.h"
 #include "render/root_view.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
@@ -222,6 +224,66 @@ TEST_F(CommandMenusTest, UserOperationsOnTheMainWindow)
     for (int k = 3; k <= 5; ++k)
         EXPECT_FALSE(w.mnuRecUserOp(k).Visible()) << k;
     EXPECT_TRUE(w.mnuRecUserOp.Exists(5));
+}
+
+TEST_F(CommandMenusTest, FolderPopUpMirrorsTheAddMenu)
+{
+    MainForm& w = MainWindow();
+    for (int k = 1; k <= 2; ++k)
+        if (!w.mnuAddRec2.Exists(k))
+            w.mnuAddRec2.Load(k);
+    for (int k = 0; k <= 2; ++k) {
+        w.mnuAddRec2(k).SetCaption(QStringLiteral("Form %1").arg(k));
+        w.mnuAddRec2(k).SetVisible(k != 1);
+    }
+    bool addShown = true;
+    QStringList captions;
+    ui::SetPopupChooser([&](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+        if (&menu == &w.mnuFolder) {
+            addShown = w.mnuFolderAdd.Visible();
+            captions.clear();
+            for (int i : w.mnuFolderAdd2.Indexes())
+                if (w.mnuFolderAdd2(i).Visible())
+                    captions << w.mnuFolderAdd2(i).Caption();
+        }
+        return nullptr;
+    });
+    w.mnuAdd.SetVisible(true);
+    PrepareFolderPopUp(w);
+    EXPECT_TRUE(addShown);
+    EXPECT_EQ(captions.mid(1), (QStringList{"-", "Form 0", "Form 2"}));
+    // Fewer forms than before: the surplus entries stay hidden.
+    w.mnuAddRec2.Unload(2);
+    PrepareFolderPopUp(w);
+    EXPECT_EQ(captions.mid(1), (QStringList{"-", "Form 0"}));
+    // Without the Add menu there is no Add sub-menu, and afterwards it is hidden again.
+    w.mnuAdd.SetVisible(false);
+    PrepareFolderPopUp(w);
+    EXPECT_FALSE(addShown);
+    EXPECT_FALSE(w.mnuFolderAdd.Visible());
+    ui::SetPopupChooser(nullptr);
+}
+
+TEST_F(CommandMenusTest, ExpandedFoldersRememberedInTreeOrderAtMost32)
+{
+    MainForm& w = MainWindow();
+    ui::TreeView& tree = w.MainList;
+    tree.Clear();
+    tree.AddRoot(QStringLiteral("root3"), QStringLiteral("Top"));
+    for (int k = 0; k < 40; ++k) {
+        const QString key = QStringLiteral("root%1").arg(100 + k);
+        tree.Add(QStringLiteral("root3"), ui::tvwChild, key, key);
+        tree.Add(key, ui::tvwChild, QStringLiteral("root%1").arg(200 + k), QStringLiteral("child"));
+    }
+    tree.Node(QStringLiteral("root3"))->SetExpanded(true);
+    for (int k = 0; k < 40; ++k)
+        tree.Node(QStringLiteral("root%1").arg(100 + k))->SetExpanded(true);
+    DatabaseDef db;
+    CollectExpandedRoots(db);
+    ASSERT_EQ(db.ExpandedCount, 32);
+    EXPECT_EQ(db.ExpandedRoots[0], 3);
+    EXPECT_EQ(db.ExpandedRoots[1], 100);
+    EXPECT_EQ(db.ExpandedRoots[31], 130);
 }
 
 }  // namespace

@@ -122,4 +122,29 @@ TEST_F(RecordMenuTest, DeleteKeyMovesAFolderIntoTheBin)
     EXPECT_EQ(bin.SubRootID[static_cast<size_t>(bin.SubRootCount - 1)], folders["Empty"]);
 }
 
+TEST_F(RecordMenuTest, AddScriptRunsFromTheAddMenuButNotFromThePopUp)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase([] {
+        FormDef& form = Model().Forms[0];
+        SetPar(form.Params, QStringLiteral("onadd_use"), QStringLiteral("1"));
+        SetPar(form.Params, QStringLiteral("onadd"), QStringLiteral("nothing"));
+    })));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    ASSERT_TRUE(w.mnuAddRec2.Exists(0));
+    const auto count = [&] {
+        ResetRootCache();
+        RootData r;
+        LoadRootData(folders["Customers"], r);
+        return r.RecordCount;
+    };
+    uitest::Click(w.mnuAddRec2(0));
+    EXPECT_EQ(count(), 3);
+    ui::SetPopupChooser([&](ui::Menu&, const QPoint&) -> ui::Menu* { return nullptr; });
+    PrepareFolderPopUp(w);
+    ui::SetPopupChooser(nullptr);
+    uitest::Click(w.mnuFolderAdd2(2));
+    EXPECT_EQ(count(), 4);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/storage/storage_internal.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QtEndian>
 
@@ -67,6 +68,8 @@ bool ffSortRecs(const QString& description, const std::vector<int32_t>& ids, int
     storage::Statement read(db, "SELECT body FROM zym_elements WHERE id = ?1");
     if (!read.Ok())
         return false;
+    // The key of a value depends only on it and on whether the record is of the sorted form.
+    std::vector<QHash<QByteArray, QString>> ownForm(fields.size()), otherForm(fields.size());
     for (int32_t r = 0; r < count; ++r) {
         const int32_t id = ids[static_cast<size_t>(r)];
         sqlite3_reset(read.Get());
@@ -79,8 +82,13 @@ bool ffSortRecs(const QString& description, const std::vector<int32_t>& ids, int
         QString* row = &keys[static_cast<size_t>(r) * keyCount];
         for (size_t k = 0; k < fields.size(); ++k) {
             const QByteArray value = storage::StoredRecordValue(body, fields[k].FieldID);
-            row[k] =
-                g_keyMaker(recordForm, form, fields[k].FieldID, fields[k].Mode, QString::fromUtf8(value));
+            // Values repeat (dates, numbers, names): each distinct one is turned into a key once.
+            QHash<QByteArray, QString>& known = recordForm == form ? ownForm[k] : otherForm[k];
+            auto it = known.constFind(value);
+            if (it == known.cend())
+                it = known.insert(value, g_keyMaker(recordForm, form, fields[k].FieldID, fields[k].Mode,
+                                                    QString::fromUtf8(value)));
+            row[k] = it.value();
         }
         row[fields.size()] = QString::number(id);
     }
