@@ -193,7 +193,7 @@ void SetGroupLevels(ArmCall& call)
         SaveRecord(r, true, false);
     }
     if (!refused.empty())
-        ScriptError(ReplaceStar(GetText(2595, 1), JoinIds(refused)));
+        ScriptError(ReplaceStar(GetText(1357, 2), JoinIds(refused)));
 }
 
 }  // namespace

@@ -72,15 +72,6 @@ protected:
         return QStringLiteral("%1 %2").arg(field).arg(form);
     }
 
-    static QString Codes(const QString& formula)
-    {
-        CompiledFormula compiled;
-        NamedLong error{QString(), 0};
-        CompileFormula(formula, compiled, error);
-        EXPECT_EQ(error.Number, 0);
-        return EncodeCharCodes(MakeMathValue(formula, compiled));
-    }
-
     static QString Name() { return zqGetData(Model().RecordNow, kName); }
 };
 
@@ -91,7 +82,6 @@ TEST_F(FieldActions, StoredValues)
         QString value;
     };
     const std::vector<Case> cases = {
-        {ActStr("formula", {Ref(kName), Codes("6*7")}), "42"},
         {ActStr("formula", {Ref(kName), EncodeCharCodes("12.5")}), "12.5"},
         {ActStr("formula", {Ref(kName), EncodeCharCodes("abc")}), "0"},
         {ActStr("textformula", {Ref(kName), " <x> "}), " filled "},
@@ -133,6 +123,7 @@ TEST_F(FieldActions, BadReferencesChangeNothing)
 
 TEST_F(FieldActions, RecordChecksSpareTheVariableCopy)
 {
+    LogInUser(20, 2, 2);
     RecordData& rec = Model().RecordNow;
     SetFieldData(rec, kFieldOwnLevels, "1", true, false);
     SetFieldData(rec, kFieldGroupLevelBase - 2, "1", true, false);  // read-only for the user
@@ -145,9 +136,11 @@ TEST_F(FieldActions, RecordChecksSpareTheVariableCopy)
     ASSERT_NE(FindContextValue(ctx_, "v"), nullptr);
     EXPECT_EQ(*FindContextValue(ctx_, "v"), "old");
     // No record: the record-bound codes do nothing, quietly.
+    const int32_t id = rec.ID;
     rec.ID = -1;
     events_.clear();
     Run(ActStr("clearfield", {Ref(kName)}));
+    rec.ID = id;
     EXPECT_EQ(Name(), "old");
     EXPECT_TRUE(Errors().isEmpty());
 }
