@@ -31,7 +31,10 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+// ZYM_BENCH_RECORDS makes the folder smaller, for profiling.
+const int kRecords = qEnvironmentVariableIsSet("ZYM_BENCH_RECORDS")
+                         ? qEnvironmentVariableIntValue("ZYM_BENCH_RECORDS")
+                         : 100000;
 constexpr int kElements = 100;
 // Kinds that hold values, and some that only show: text, number, combo, flag, memo, list,
 // button, label, action button, frame.

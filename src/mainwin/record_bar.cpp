@@ -297,6 +297,9 @@ void InstallMainRecordShowHooks()
     RecordShowHooks& show = RecordShowCalls();
     show.ShowRecordCommands = ShowRecordCommands;
     show.ShowAccessText = ShowRecordAccessText;
-    show.UpdateRecordMenuCaptions = SetRecordMenuVisibility;
+    show.UpdateRecordMenuCaptions = [] {
+        if (MainWindowLoaded())
+            SetRecordMenuVisibility();
+    };
     show.SetStatusLamp = SetStatusLamp;
 }

@@ -1,5 +1,7 @@
 #include "records/element_events.h"
 
+#include "records/combo_lists.h"
+
 #include "actions/action_executor.h"
 #include "platform/vb/module_reset.h"
 #include "common/internal_change.h"
@@ -10,7 +12,9 @@
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
+#include "actions/action_context.h"
 #include "dialogs/date_input.h"
+#include "dialogs/safe_focus.h"
 #include "dialogs/input_dialog.h"
 #include "engine/math_value.h"
 #include "formula/calc_fields.h"
@@ -535,8 +539,10 @@ void ComboElementChange(FormHost& host, RecordData& record, int16_t controlIndex
     ui::ComboBox& combo = host.SomeCombo(controlIndex);
     const int i = combo.ListIndex();
     // The entry that stands for editing the value list holds no value.
-    if (i >= 0 && combo.ItemData(i) == 1)
+    if (i >= 0 && combo.ItemData(i) == 1) {
+        EditComboValues(host.FormFormI, Element(host, e).ID, record, host);
         return;
+    }
     StoreChoice(host, record, e, i >= 0 ? combo.List(i) : QString());
 }
 
@@ -572,6 +578,31 @@ void ActionButtonElementClick(FormHost& host, RecordData& record, int16_t contro
         return;
     RunActionStr(GetPar(Element(host, e).Params, QStringLiteral("action")), &record, HostWidget(host),
                  QString());
+}
+
+void ActionTextElementClick(FormHost& host, RecordData& record, int16_t controlIndex, int16_t keyCode)
+{
+    if (keyCode != 13)
+        return;
+    const int16_t e = ElementOf(host, 10, controlIndex);
+    if (e < 0)
+        return;
+    const ElementDef el = Element(host, e);
+    ui::TextBox& box = host.SomeAT(controlIndex);
+    const QString typed = box.Text();
+    ActionContext context;
+    SetVariable(context, QStringLiteral("input"), typed);
+    DialogResultsState& r = DialogResults();
+    if (GetParLong(el.Params, QStringLiteral("at_type")) == 0) {
+        // The typed text answers the action's first question.
+        r.PresetAnswerCount = 1;
+        r.PresetAnswerText = typed;
+    }
+    box.SetText(QString());
+    RunAction(GetPar(el.Params, QStringLiteral("action")), record, HostWidget(host), context, false, false);
+    // A question the action did not ask does not keep the answer.
+    r.PresetAnswerCount = 0;
+    SafeSetFocus(box);
 }
 
 void RunOnSelectAction(FormHost& host, RecordData& record)
@@ -618,6 +649,12 @@ void RouteElementEvents(FormHost& host, std::function<RecordData&()> record)
                     [h, rec](int i) { RTFFinish(*h, rec(), static_cast<int16_t>(i)); });
     host.SomeCombo.On(&ui::Control::Click,
                       [h, rec](int i) { ComboElementChange(*h, rec(), static_cast<int16_t>(i)); });
+    host.SomeCombo.On(&ui::Control::KeyPress, [h, rec](int i, int& key) {
+        ComboElementKeyPress(*h, rec(), static_cast<int16_t>(i), static_cast<int16_t>(key));
+    });
+    host.SomeAT.On(&ui::Control::KeyPress, [h, rec](int i, int& key) {
+        ActionTextElementClick(*h, rec(), static_cast<int16_t>(i), static_cast<int16_t>(key));
+    });
     host.SomeFlag.On(&ui::Control::Click,
                      [h, rec](int i) { FlagElementChange(*h, rec(), static_cast<int16_t>(i)); });
     host.SomeP.On(&ui::Control::MouseUp, [h, rec](int i, int, int, double, double) {

@@ -45,6 +45,8 @@ void ComboElementChange(FormHost& host, RecordData& record, int16_t controlIndex
 void FlagElementChange(FormHost& host, RecordData& record, int16_t controlIndex);
 void ListElementChange(FormHost& host, RecordData& record, int16_t controlIndex);
 void ActionButtonElementClick(FormHost& host, RecordData& record, int16_t controlIndex);
+// Enter runs the element's action with the typed text.
+void ActionTextElementClick(FormHost& host, RecordData& record, int16_t controlIndex, int16_t keyCode);
 
 // The on-select action of the record's form, once per newly selected record.
 void RunOnSelectAction(FormHost& host, RecordData& record);

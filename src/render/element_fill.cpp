@@ -106,12 +106,19 @@ void FillButton(FormHost& host, RecordData& record, int16_t formIndex, const Ele
     }
 }
 
+// The item data of a combo entry added for the shown record's own value.
+constexpr int kRecordValueEntry = 2;
+
 void FillCombo(FormHost& host, RecordData& record, int16_t formIndex, int16_t e, const ElementDef& el,
                int16_t c, QString& result)
 {
     if (GetParLong(el.Params, QStringLiteral("combo_type")) == 1)
         FillComboElement(host, formIndex, e, record);
     ui::ComboBox& combo = host.SomeCombo(c);
+    // The entry added for the record shown before is none of this record's choices.
+    for (int i = combo.ListCount() - 1; i >= 0; --i)
+        if (combo.ItemData(i) == kRecordValueEntry)
+            combo.RemoveItem(i);
     const QString value = zqGetData(record, el.ID);
     const QString wanted = value.trimmed();
     bool found = false;
@@ -126,7 +133,8 @@ void FillCombo(FormHost& host, RecordData& record, int16_t formIndex, int16_t e,
             combo.SetListIndex(0);
         } else {
             combo.AddItem(value);
-            combo.SetListIndex(combo.ListCount() - 1);
+            combo.SetItemData(combo.NewIndex(), kRecordValueEntry);
+            combo.SetListIndex(combo.NewIndex());
         }
     }
     result = combo.ListIndex() >= 0 ? combo.List(combo.ListIndex()) : QString();

@@ -55,3 +55,17 @@ TEST_F(FolderViewTest, AFolderWithoutRecordsShowsItsPageAndNoRecord)
     EXPECT_FALSE(w.BackPic.Visible());
     EXPECT_FALSE(uitest::Capture(w, QStringLiteral("folder_view_empty")).isEmpty());
 }
+
+TEST_F(FolderViewTest, ChoosingARowOfTheRecordGridShowsItsRecordInThePane)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    ASSERT_GE(customers.size(), 2u);
+    const int position = FindGridRowByRecordId(w.MainGrid, customers[1]);
+    uitest::ClickCell(w.MainGrid, position, w.MainGrid.ColumnNumber(QString::number(nameField)));
+    EXPECT_EQ(Model().RecordNow.ID, customers[1]);
+    EXPECT_EQ(w.Pane.FormRecordID, customers[1]);
+    EXPECT_EQ(w.Pane.SomeText(0).Text(), zqGetData(Model().RecordNow, nameField));
+    EXPECT_TRUE(w.RecordBarPic.Visible());
+}

@@ -691,6 +691,19 @@ bool Control::HandleKey(QWidget* w, QEvent* event)
     return true;
 }
 
+bool Control::SeenKeyEvent(const QEvent* event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    const ulong time = static_cast<const QKeyEvent*>(event)->timestamp();
+    const QEvent*& seen = press ? m_keyPressSeen : m_keyReleaseSeen;
+    if (seen == event && m_keySeenTime == time)
+        return true;
+    seen = event;
+    m_keySeenTime = time;
+    (press ? m_keyReleaseSeen : m_keyPressSeen) = nullptr;
+    return false;
+}
+
 bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -706,9 +719,7 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         return HandleMouse(w, event) || KeepsMouse();
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        // A key the editor inside the control left unused (Enter in a line edit) travels on
-        // to the control's own widget: it was answered already.
-        if (m_reinjecting || (w == m_widget && m_widget->focusProxy() && m_widget->focusProxy() != w))
+        if (m_reinjecting || SeenKeyEvent(event))
             return false;
         return HandleKey(w, event);
     case QEvent::FocusIn: {

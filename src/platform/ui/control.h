@@ -254,6 +254,8 @@ protected:
 
 private:
     bool HandleKey(QWidget* w, QEvent* event);
+    // True when this key event was answered already on its way through the control.
+    bool SeenKeyEvent(const QEvent* event);
     bool HandleMouse(QWidget* w, QEvent* event);
     void HandleDragMove(QWidget* w, QEvent* event);
     void EndDrag(const QPointF& global);
@@ -276,6 +278,12 @@ private:
     int m_mousePointer = 0, m_oleDropMode = 0;
     bool m_pressed = false;
     bool m_reinjecting = false;
+    // The key event answered last, by type: the same event travelling on to another widget of
+    // the control (a key the editor inside left unused, or one the combo hands its editor)
+    // is not answered twice.
+    const QEvent* m_keyPressSeen = nullptr;
+    const QEvent* m_keyReleaseSeen = nullptr;
+    ulong m_keySeenTime = 0;
 };
 
 // The control (of any window) whose identity is hwnd, or nullptr.

@@ -448,9 +448,9 @@ TEST_F(EventSemantics, GeometryIsKeptInTwips)
 
 namespace {
 
-// A line edit leaves Enter unused and Qt hands it on to the box's own widget: the box's
-// key events still come once.
-TEST_F(EventSemantics, EnterInALineBoxIsOneKeyPress)
+// A line edit leaves Enter unused and Qt hands it on to the box's own widget, and a combo
+// hands its keys to its editor: the control's key events still come once.
+TEST_F(EventSemantics, EnterInALineBoxOrComboIsOneKeyPress)
 {
     QStringList keys;
     form.Text1.KeyPress = [&](int& key) { keys << QStringLiteral("press:%1").arg(key); };
@@ -459,6 +459,14 @@ TEST_F(EventSemantics, EnterInALineBoxIsOneKeyPress)
     uitest::PressKey(form.Text1, 13);
     uitest::Type(form.Text1, QStringLiteral("a"));
     EXPECT_EQ(keys, (QStringList{"press:13", "up:13", "press:97", "up:65"}));
+    // An editable combo hands keys to its editor: still once.
+    keys.clear();
+    form.Combo1.KeyPress = [&](int& key) { keys << QStringLiteral("press:%1").arg(key); };
+    form.Combo1.KeyUp = [&](int& key, int) { keys << QStringLiteral("up:%1").arg(key); };
+    uitest::Focus(form.Combo1);
+    uitest::PressKey(form.Combo1, 13);
+    uitest::Type(form.Combo1, QStringLiteral("aa"));
+    EXPECT_EQ(keys, (QStringList{"press:13", "up:13", "press:97", "up:65", "press:97", "up:65"}));
 }
 
 }  // namespace
