@@ -192,6 +192,9 @@ void FillExample()
     const int32_t work = AddFolder(kSingleRootID, QStringLiteral("Work"));
     AddRecords(friends, FormID(0), People(1, phone, 5, 0));
     AddRecords(work, FormID(0), People(1, phone, 5, 5));
+    // The example opens with its folders in view: the branch that holds them is open.
+    m.DatabaseNow.ExpandedRoots[0] = kSingleRootID;
+    m.DatabaseNow.ExpandedCount = 1;
 }
 
 void FillDemo()

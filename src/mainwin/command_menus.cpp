@@ -791,9 +791,10 @@ void WireCommandMenus(MainForm& w)
 
 void CollectExpandedRoots(DatabaseDef& db)
 {
-    db.ExpandedCount = 0;
+    // Without a folder tree (a database saved by a tool) the list read stays as it is.
     if (!MainWindowLoaded())
         return;
+    db.ExpandedCount = 0;
     // Tree order: a folder before the folders inside it, so they open again in passes.
     for (ui::TreeNode* node : MainWindow().MainList.Nodes()) {
         if (db.ExpandedCount >= 32)

@@ -10,6 +10,7 @@
 #include "engine/model_types.h"
 #include "grids/record_grid_rows.h"
 #include "mainwin/folder_menus.h"
+#include "mainwin/folder_tree.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "render/record_show.h"
@@ -46,10 +47,7 @@ void InstallRootViewHooks()
     h.Toolbar = [](int bar) -> ToolbarDef& {
         return Toolbars()[static_cast<size_t>(bar < 0 || bar > 2 ? 0 : bar)];
     };
-    h.EnsureRootNode = [](int32_t id) {
-        MainForm* w = Window();
-        return w && w->MainList.Node(QLatin1String(kRootKeyPrefix) + QString::number(id)) != nullptr;
-    };
+    h.EnsureRootNode = [](int32_t id) { return Window() && EnsureRootNode(id); };
     h.SelectRootNode = [](int32_t id) {
         if (MainForm* w = Window())
             if (ui::TreeNode* node = w->MainList.Node(QLatin1String(kRootKeyPrefix) + QString::number(id)))
@@ -158,11 +156,12 @@ void RegisterFolderView(MainForm& w)
 
 void WireFolderView(MainForm& w)
 {
-    w.MainList.NodeClick = [](ui::TreeNode* node) {
+    // A branch is filled when it is opened.
+    w.MainList.Expand = [](ui::TreeNode* node) {
         if (!node)
             return;
-        if (const int32_t id = RootIdOfKey(node->Key()); id > 0)
-            frSetRoot(id, 0, false);
+        if (const int32_t id = RootIdOfKey(node->Key()); id > 0 && RootNodeExists(SubRootPlaceholderKey(id)))
+            ExpandRootNode(id);
     };
     w.MainGrid.RowChange = [&w] {
         if (InternalChange())
@@ -210,7 +209,8 @@ void RunRootHtmlCommand(const RootHtmlCommand& command)
                 SetVariable(context, name, command.Params[static_cast<size_t>(k)]);
         }
         const QString script = f.Script;
-        RunAction(script, m.RecordNow, nullptr, context, false, false);
+        RunAction(script, m.RecordNow, MainWindowLoaded() ? MainWindow().Widget() : nullptr, context, false,
+                  false);
     }
 }
 
@@ -224,4 +224,13 @@ void RootHTMLTimerTick()
         if (TakeRootHtmlCommand(*browser, command))
             RunRootHtmlCommand(command);
     }
+}
+
+void ShowFolderTreePage()
+{
+    if (!MainWindowLoaded())
+        return;
+    const DatabaseDef& db = Model().DatabaseNow;
+    if (GetParLong(db.Params, QStringLiteral("treeview_wb")) == 1)
+        BuildRootHtml(MainWindow().TreeWB, GetPar(db.Params, QStringLiteral("treeview_html")), nullptr);
 }

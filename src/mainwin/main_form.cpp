@@ -12,6 +12,7 @@
 #include "mainwin/main_menus.h"
 #include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
+#include "mainwin/splitters.h"
 #include "mainwin/menu_icons.h"
 #include "records/element_events.h"
 #include "render/root_paint.h"
@@ -207,6 +208,7 @@ void MainForm::Form_Load()
     RootInfPic.SetAutoRedraw(true);
     RootsPic.SetAutoRedraw(true);
     RecNLab.SetBackStyle(0);
+    RecNLab.SetAutoSize(true);
     MainGridNewButt.SetCaption(QStringLiteral("+"));
     MainGridNewButt.SetVisible(false);
     ReportPic.SetVisible(false);
@@ -275,6 +277,7 @@ void MainForm::WireHandlers()
     };
     DebugCmdButt.Click = [] { AskDebugCommand(); };
     WireFolderView(*this);
+    WireSplitters(*this);
     WireRecordLists(*this);
     WireCommandMenus(*this);
 }
@@ -328,8 +331,15 @@ void MainForm::DoFormResize()
     MainStatus.Move(0, h - statusH, w, kStatusHeight);
     for (int i : StatusLab.Indexes())
         StatusLab(i).Move(w - (3 - i) * 1800, StatusLab(i).Top(), 1740, StatusLab(i).Height());
-    // The folder view places everything else while a database is open.
+    // The folder view places everything else while a database is open; the tree's grip
+    // stands at the tree's lower right corner.
     RefreshRootView(false);
+    if (MainList.Visible()) {
+        constexpr double kGrip = 150;
+        FormTreePic.Move(MainList.Left() + MainList.Width() - kGrip,
+                         MainList.Top() + MainList.Height() - kGrip, kGrip, kGrip);
+        FormTreePic.ZOrder(0);
+    }
     PlaceNotifyPanel(*this, h - statusH);
     PlaceDebugPanel();
 }

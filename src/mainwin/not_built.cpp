@@ -2,13 +2,6 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
-#include "engine/view_state.h"
-
-void ShowFolderTreePage()
-{
-    ReportEvent(QStringLiteral("The folder tree page is not available yet"), QStringLiteral("log"));
-}
-
 #include "mainwin/main_services.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/view_state.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
+#include "render/root_view.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
 #include "startup/windows/font_windows.h"
@@ -26,32 +27,6 @@
 namespace {
 
 constexpr int32_t kTopFolder = 3;
-constexpr int kMaxTreeDepth = 64;
-
-QString NodeKey(int32_t id)
-{
-    return QStringLiteral("root") + QString::number(id);
-}
-
-void AddFolderNodes(ui::TreeView& tree, const RootData& parent, QSet<int32_t>& seen, int depth)
-{
-    if (depth > kMaxTreeDepth)
-        return;
-    for (int32_t i = 0; i < parent.SubRootCount; ++i) {
-        const int32_t id = parent.SubRootID[static_cast<size_t>(i)];
-        if (id <= 0 || seen.contains(id))
-            continue;
-        RootData root;
-        LoadRootEl(id, root, 0, false);
-        if (root.LoadState != 0 || !IsRootVisible(root))
-            continue;
-        seen.insert(id);
-        const QString icon = root.Icon.isEmpty() ? QStringLiteral("<ico>root") : root.Icon;
-        LoadMenuIcon(icon);
-        tree.Add(NodeKey(parent.ID), ui::tvwChild, NodeKey(id), root.Name, icon);
-        AddFolderNodes(tree, root, seen, depth + 1);
-    }
-}
 
 void ApplyWorkModeGates(MainForm& w)
 {
@@ -93,32 +68,6 @@ void EnableMainMenus(MainForm& w, bool flag)
 }
 
 }  // namespace
-
-void BuildRootTree()
-{
-    MainForm& w = MainWindow();
-    ui::TreeView& tree = w.MainList;
-    tree.Clear();
-    RootData top;
-    LoadRootEl(kTopFolder, top, 0, false);
-    top.ID = kTopFolder;
-    const QString icon = top.Icon.isEmpty() ? QStringLiteral("<ico>root") : top.Icon;
-    LoadMenuIcon(icon);
-    tree.AddRoot(NodeKey(kTopFolder), top.Name, icon);
-    QSet<int32_t> seen{kTopFolder};
-    AddFolderNodes(tree, top, seen, 0);
-    if (ui::TreeNode* root = tree.Node(NodeKey(kTopFolder)))
-        root->SetExpanded(true);
-}
-
-void RestoreExpandedFolders()
-{
-    const DatabaseDef& db = Model().DatabaseNow;
-    ui::TreeView& tree = MainWindow().MainList;
-    for (int32_t i = 0; i < db.ExpandedCount && i < static_cast<int32_t>(db.ExpandedRoots.size()); ++i)
-        if (ui::TreeNode* node = tree.Node(NodeKey(db.ExpandedRoots[static_cast<size_t>(i)])))
-            node->SetExpanded(true);
-}
 
 void ClearMainRecordGrid()
 {
@@ -225,6 +174,7 @@ void PrepareWorkMode(bool)
     w.ReportList.RemoveAllRows();
     w.MReportList.RemoveAllRows();
     BuildNewRecordMenu();
+    SetReportView(MainView().QueryResultsShown, true);
     WriteLog(QStringLiteral("Loading Root 3..."));
     LoadRootEl(kTopFolder, m.RootNow, 0, false);
     WriteLog(QStringLiteral("Setting Root RootNow.SubRootID(0)..."));

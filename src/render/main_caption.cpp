@@ -1,9 +1,9 @@
 #include "render/main_caption.h"
 
+#include "common/param_string.h"
 #include "engine/model_types.h"
 #include "startup/globals.h"
 #include "startup/product_definition.h"
-#include "startup/text_table.h"
 
 #include <QFileInfo>
 
@@ -16,18 +16,50 @@ std::function<void(const QString& caption)>& MainCaptionTarget()
     return g_target;
 }
 
+CaptionState& MainCaptionState()
+{
+    static CaptionState state;
+    return state;
+}
+
+QString ComposeMainCaption(const CaptionInputs& in)
+{
+    if (!in.DatabaseOpen)
+        return in.AppName;
+    QString t;
+    if (!in.HideFileNames) {
+        t = QFileInfo(in.FilePath).fileName();
+        if (!in.UpdateVersion.isEmpty())
+            t += QStringLiteral(" (") + in.UpdateVersion + QLatin1Char(')');
+    }
+    if (in.NetMode == kNetServer)
+        t += QStringLiteral(" - Server(") + QString::number(in.ClientCount) + QStringLiteral("):") +
+             in.ServerStatusText;
+    else if (in.NetMode == kNetClient)
+        t = in.ServerAddress.isEmpty() ? QStringLiteral("Localhost") : in.ServerAddress;
+    if (!t.isEmpty())
+        t += QStringLiteral(" - ");
+    t += in.AppName;
+    if (!t.isEmpty())
+        t[0] = t[0].toUpper();
+    return t;
+}
+
 QString MainCaptionText()
 {
-    const QString product = SoftNamePlain();
     const ModelState& m = Model();
-    if (Globals().NoDatabase && !m.PreparingWorkMode)
-        return product;
-    QString name = QFileInfo(m.DatabaseNow.FilePath).fileName();
-    if (m.NetMode == kNetServer)
-        name += QStringLiteral(" (") + GetText(1853, 0) + QLatin1Char(')');
-    else if (m.NetMode == kNetClient)
-        name += QStringLiteral(" (") + GetText(1853, 1) + QLatin1Char(')');
-    return name + QStringLiteral(" - ") + product;
+    const CaptionState& s = MainCaptionState();
+    CaptionInputs in;
+    in.DatabaseOpen = !Globals().NoDatabase || m.PreparingWorkMode;
+    in.FilePath = m.DatabaseNow.FilePath;
+    in.UpdateVersion = GetPar(m.DatabaseNow.Params, QStringLiteral("update_ver"));
+    in.HideFileNames = s.HideFileNames;
+    in.NetMode = m.NetMode;
+    in.ClientCount = s.ClientCount;
+    in.ServerStatusText = s.ServerStatusText;
+    in.ServerAddress = s.ServerAddress;
+    in.AppName = SoftNamePlain();
+    return ComposeMainCaption(in);
 }
 
 void SetMainCaption()

@@ -14,6 +14,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/window.h"
 #include "render/form_canvas.h"
 #include "render/render_hooks.h"
 #include "render/root_arrange.h"
@@ -162,6 +163,9 @@ void DrawRootInfoPane()
     DrawRecordBar(head, static_cast<int32_t>(std::lround(v.RootHeadHeight)),
                   static_cast<int32_t>(std::lround(screen)), root.Color, root.Name, root.Icon, 0, QString(),
                   -1, top);
+    // The title's click zone is measured in the font the title was drawn with, before the
+    // information text below it changes the font.
+    v.RootTitleWidth = head.TextWidth(root.Name);
     const int32_t textColour = ContrastColor(root.Color);
     if (v.RootToolbarShown) {
         DrawBranchMark(head, root.Color);
@@ -174,9 +178,6 @@ void DrawRootInfoPane()
     }
     if (c.RecNLab)
         c.RecNLab->SetForeColor(ToUi(textColour));
-    // Measured in the font the title was drawn with: the head's bar font, made not bold
-    // when the information text was drawn.
-    v.RootTitleWidth = head.TextWidth(root.Name);
     head.UpdateCanvas();
 }
 
@@ -231,7 +232,7 @@ void PaintRootPage()
             DrawLines(page, GetText(253, 1), (x0 + 4) * tx, (y0 - 1) * ty, false);
             DrawLines(page,
                       GetText(253, 4) + QStringLiteral("\r\n") + GetPar(root.Params, QStringLiteral("info")),
-                      (x0 + 4) * tx, (y0 + 18) * ty, false);
+                      (x0 + 4) * tx, (y0 + 16) * ty, false);
             const QString denied = GetText(254, 2);
             page.SetForeColor(ui::RGB(255, 0, 0));
             page.SetCurrentX((x0 * tx) + (300 * tx - page.TextWidth(denied)) / 2);
@@ -284,8 +285,9 @@ void RunRootScript(ActionContext& context)
     const QString& params = Model().RootNow.Params;
     if (ValD(GetPar(params, QStringLiteral("root_script_run"))) != 1)
         return;
-    RunAction(GetPar(params, QStringLiteral("root_script")), Model().RecordNow, nullptr, context, false,
-              false);
+    const RootViewControls& c = RootPanes();
+    RunAction(GetPar(params, QStringLiteral("root_script")), Model().RecordNow,
+              c.Window ? c.Window->Widget() : nullptr, context, false, true);
 }
 
 void RefreshRootView(bool noRedraw)

@@ -64,7 +64,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
 {
     RecordData record;
     record.ID = 12;
-    DatabaseDef db;
     ReportArea area;
     const std::vector<NotBuiltCase> cases = {
         // startup
@@ -113,7 +112,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ConnectToServer",
          [] { return ConnectToServer(QStringLiteral("host"), 1, QString(), QString(), false), true; }},
         // main window
-        {"ShowFolderTreePage", [] { return ShowFolderTreePage(), true; }},
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},

@@ -43,7 +43,7 @@ TEST_F(ProgramTest, DatabaseOnTheCommandLineReachesWorkModeWithItsFolderTree)
         names << n->Text();
     EXPECT_TRUE(names.contains(QStringLiteral("Customers")));
     EXPECT_TRUE(names.contains(QStringLiteral("Orders")));
-    EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("shop.zym - ")));
+    EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("Shop.zym - ")));
     EXPECT_TRUE(w.mnuAdd.Visible());
     EXPECT_TRUE(w.mnuFile2(3).Enabled());
     EXPECT_EQ(WorkMode().CallCount, 1);

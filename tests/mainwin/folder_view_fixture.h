@@ -71,6 +71,7 @@ protected:
     {
         // As the program's main does before it starts.
         InstallAllHooks();
+        Hooks();
         if (!RunProgramStart(path, prog))
             return false;
         EngineCalls().BeginRecordsChange = [](const QString& ids) {

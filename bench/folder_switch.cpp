@@ -1,0 +1,181 @@
+// Clicking from folder to folder in a database of 100,000 records in 200 folders (one of
+// 50,000), each shown with its grid under a 10-column table style and its first record; and
+// opening the database up to its first folder shown (the 50,000-record one).
+#include "app/install_hooks.h"
+#include "app/start_sequence.h"
+#include "common/param_string.h"
+#include "engine/database_builder.h"
+#include "engine/database_close.h"
+#include "engine/database_defaults.h"
+#include "engine/database_load.h"
+#include "engine/database_open.h"
+#include "engine/edit_locks.h"
+#include "engine/engine_hooks.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "engine/root_element.h"
+#include "mainwin/main_form.h"
+#include "platform/storage/storage_library.h"
+#include "render/record_views.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+#include "common/id_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kFolders = 200;
+constexpr int kBigFolder = 50000;
+constexpr int kRecords = 100000;
+constexpr int kColumns = 10;
+
+struct World {
+    QTemporaryDir dir;
+    QString Path;
+    std::vector<int32_t> Folders;  // the big one first
+
+    World()
+    {
+        const QString prog = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
+        Globals().AppPathOverride = prog;
+        InitGlobals();
+        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        Path = dir.filePath(QStringLiteral("folders.zym"));
+        QString p = Path;
+        CreateNewDB(p);
+        // A form of ten text fields; its table style lists them all.
+        FormDef& form = Model().Forms[0];
+        std::vector<int32_t> fields;
+        for (int i = 0; i < kColumns; ++i) {
+            int32_t formIndex = 0;
+            if (i > 0)
+                InitFormFields(formIndex, static_cast<int16_t>(i), 2);
+            form.Elements[static_cast<size_t>(i)].Name = QStringLiteral("Field %1").arg(i + 1);
+            form.Elements[static_cast<size_t>(i)].Top = 500 + i * 400;
+            fields.push_back(form.Elements[static_cast<size_t>(i)].ID);
+        }
+        form.ElementCount = kColumns;
+        const int32_t formID = form.ID;
+        const int small = (kRecords - kBigFolder) / (kFolders - 1);
+        for (int f = 0; f < kFolders; ++f) {
+            StorageBatch batch;
+            const int32_t folder = AddFolder(3, QStringLiteral("Folder %1").arg(f));
+            const int n = f == 0
+                              ? kBigFolder
+                              : (f == kFolders - 1 ? kRecords - kBigFolder - small * (kFolders - 2) : small);
+            std::vector<FieldValues> rows(static_cast<size_t>(n));
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < kColumns; ++c)
+                    rows[static_cast<size_t>(r)].push_back(
+                        {fields[static_cast<size_t>(c)], QStringLiteral("v%1.%2").arg(r).arg(c)});
+            AddRecords(folder, formID, rows);
+            Folders.push_back(folder);
+            batch.Commit();
+        }
+        // The first folder the database shows is the big one.
+        RootData top;
+        LoadRootEl(3, top, 0, false);
+        std::vector<int32_t> subs(top.SubRootID.begin(), top.SubRootID.begin() + top.SubRootCount);
+        std::stable_partition(subs.begin(), subs.end(), [&](int32_t id) { return id == Folders[0]; });
+        for (size_t i = 0; i < subs.size(); ++i)
+            top.SubRootID[i] = subs[i];
+        SaveRootEl(3, top, true);
+        SaveDB();
+        CloseDB();
+        InstallAllHooks();
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        if (!RunProgramStart(Path, prog))
+            std::fprintf(stderr, "the database did not open\n");
+        EngineCalls().BeginRecordsChange = [](const QString& ids) {
+            IdListAddAll(EditLockModule().HeldForEdit, ids);
+            return true;
+        };
+        MainWindow().Show();
+        QCoreApplication::processEvents();
+    }
+};
+
+World& TheWorld()
+{
+    static World w;
+    return w;
+}
+
+bool Shown(int32_t folder)
+{
+    return Model().RootNow.ID == folder && Model().RecordNow.ID >= 4 && MainWindow().MainGrid.RowCount() > 0;
+}
+
+// From one small folder to the next.
+void SwitchBetweenSmallFolders(benchmark::State& state)
+{
+    World& w = TheWorld();
+    size_t i = 1;
+    for (auto _ : state) {
+        const int32_t folder = w.Folders[1 + i++ % (w.Folders.size() - 1)];
+        frSetRoot(folder, 0, false);
+        if (!Shown(folder)) {
+            state.SkipWithError("the folder was not shown");
+            break;
+        }
+    }
+}
+BENCHMARK(SwitchBetweenSmallFolders)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// From a small folder to the one of 50,000 records (the way back is not timed).
+void SwitchToTheBigFolder(benchmark::State& state)
+{
+    World& w = TheWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frSetRoot(w.Folders[1], 0, false);
+        state.ResumeTiming();
+        frSetRoot(w.Folders[0], 0, false);
+        if (!Shown(w.Folders[0])) {
+            state.SkipWithError("the folder was not shown");
+            break;
+        }
+    }
+}
+BENCHMARK(SwitchToTheBigFolder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Opening the database again (which first closes the open one) up to its first folder shown.
+void OpenToFirstFolderShown(benchmark::State& state)
+{
+    World& w = TheWorld();
+    for (auto _ : state) {
+        if (!OpenDatabase(w.Path, true, QString(), QString()) || !Shown(w.Folders[0])) {
+            state.SkipWithError("the database did not open to its first folder");
+            break;
+        }
+    }
+}
+BENCHMARK(OpenToFirstFolderShown)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+    InstallAllHooks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
