@@ -4,6 +4,8 @@
 #include "data/record_module.h"
 #include "exchange/text_outputs.h"
 #include "formula/function_table.h"
+#include "mainwin/key_names.h"
+#include "mainwin/text_parsers.h"
 #include "platform/vb/vb_date.h"
 #include "engine/model_types.h"
 #include "startup/call_trace.h"
@@ -67,7 +69,9 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
     Run(windows.PrepareMainWindow);
     RefreshRecentFilesMenu();
     // The subsystem initialisers built so far, in their start-up order.
+    LoadKeyNames();
     LoadActionCatalogue();
+    LoadTextParsers();
     LoadFunctionTable();
     LoadOutputTemplates();
     InitRecordModule();

@@ -5,6 +5,7 @@
 #include "render/record_views.h"
 
 #include "mainwin/command_menus.h"
+#include "mainwin/database_timers.h"
 #include "mainwin/main_hooks.h"
 
 #include "mainwin/folder_view.h"
@@ -234,6 +235,7 @@ void MainForm::Form_Load()
     PopupClickTimer.SetInterval(10);
     netProcessBufferTimer.SetInterval(1);
     NetTimer.SetInterval(1000);
+    TimersTimer.SetInterval(500);
     // The hot keys of the user button bars are looked for in every key the window sees.
     SetKeyPreview(true);
     HookMainWindowMessages(*this);
@@ -247,6 +249,7 @@ void MainForm::WireHandlers()
     PopupClickTimer.Timer = [] { PopupClickTimer_Timer(); };
     netProcessBufferTimer.Timer = [] { netProcessBufferTimer_Timer(); };
     NetTimer.Timer = [] {};
+    TimersTimer.Timer = [] { TimersTimer_Timer(); };
     ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
     mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
     ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });

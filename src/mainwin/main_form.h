@@ -196,6 +196,7 @@ public:
     ui::TimerControl PopupClickTimer{this, "PopupClickTimer"};
     ui::TimerControl netProcessBufferTimer{this, "netProcessBufferTimer"};
     ui::TimerControl NetTimer{this, "NetTimer"};
+    ui::TimerControl TimersTimer{this, "TimersTimer"};
     ui::TimerControl RootHTMLTimer{this, "RootHTMLTimer"};
 
     // Lays the panes out for the window's size.
