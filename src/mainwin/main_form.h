@@ -169,6 +169,8 @@ public:
     ui::TextBox NotifyText{&NotifyPic, "NotifyText"};
     ui::ControlArray<ui::Label> NotifyLab{&NotifyPic, "NotifyLab", 0};
     ui::ControlArray<ui::TextBox> IPCText{this, "IPCText", 0};
+    // Hidden: scripts hand their results back by setting its text.
+    ui::TextBox VBScriptResultText{this, "VBScriptResultText"};
     ui::PictureBox IcoPic{this, "IcoPic"};
     ui::PictureBox BuffPic{this, "BuffPic"};
     ui::PictureBox RealBufferPic{this, "RealBufferPic"};

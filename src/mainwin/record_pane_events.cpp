@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "engine/view_state.h"
 #include "mainwin/main_form.h"
+#include "mainwin/pane_control_events.h"
 #include "platform/vb/module_reset.h"
 #include "render/record_confirm.h"
 #include "render/record_show.h"
@@ -143,6 +144,7 @@ void WireRecordPane(MainForm& w)
     w.RefreshRepButt.On(&ui::Control::Click,
                         [&w](int) { RefreshReportButtonClick(w.RefreshRepButt(0).Tag()); });
     w.mnuRepM.Click = [](int index) { ReportListMenuClick(index); };
+    WirePaneControls(w);
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetRecordPaneHooks)
