@@ -34,9 +34,9 @@ void RunAttachmentActions(ArmCall& call)
 {
     ArmNotBuilt(call, "attachment and link actions");
 }
-void RunVariableActions(ArmCall& call)
+void RunVariablePromptActions(ArmCall& call)
 {
-    ArmNotBuilt(call, "variable-setting actions");
+    ArmNotBuilt(call, "date, list, record and long-text prompts");
 }
 void RunWebMailActions(ArmCall& call)
 {
@@ -46,9 +46,9 @@ void RunMessageActions(ArmCall& call)
 {
     ArmNotBuilt(call, "messages, sound and programs");
 }
-void RunRecordActions(ArmCall& call)
+void RunRecordWindowActions(ArmCall& call)
 {
-    ArmNotBuilt(call, "record actions");
+    ArmNotBuilt(call, "record window actions");
 }
 void RunFolderActions(ArmCall& call)
 {
@@ -78,9 +78,9 @@ void RunFormPartActions(ArmCall& call)
 {
     ArmNotBuilt(call, "form parts and record history");
 }
-void RunFieldActions(ArmCall& call)
+void RunFieldControlActions(ArmCall& call)
 {
-    ArmNotBuilt(call, "field actions");
+    ArmNotBuilt(call, "field control and image actions");
 }
 void RunMultiRecordActions(ArmCall& call)
 {
