@@ -2,6 +2,7 @@
 #include "startup_fixture.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -30,6 +31,27 @@ TEST_F(TextWording, EveryGetTextInTheCodeHasEnglishWording)
         }
     }
     EXPECT_GT(found, 0);
+}
+
+// A group written twice moves the group's start to the second one, so the items of the first
+// read whatever follows the second.
+TEST_F(TextWording, EachGroupIsWrittenOnce)
+{
+    QFile file(QStringLiteral(ZYM_TESTS_SOURCE_DIR) + QStringLiteral("/../resources/Texts/main_eng.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QRegularExpression head(QStringLiteral("^(-?\\d{4,5})(\\s|$)"));
+    QMap<int, int> firstLine;
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto match = head.match(lines[i]);
+        if (!match.hasMatch())
+            continue;
+        const int group = match.captured(1).toInt();
+        EXPECT_FALSE(firstLine.contains(group)) << "group " << group << " is written on line "
+                                                << firstLine.value(group) << " and again on line " << i + 1;
+        firstLine.insert(group, i + 1);
+    }
+    EXPECT_GT(firstLine.size(), 100);
 }
 
 TEST_F(TextWording, EnglishFileNamesItsLanguage)
