@@ -40,13 +40,13 @@ void IdentityOrder(std::vector<int32_t>& order, int32_t count)
 
 // The record title (-2) sorts as the form's title field, whoever sorts: so the library can
 // sort by it, and both give one order.
-SortSpec TitleFieldsNamed(SortSpec spec)
+SortLevels TitleFieldsNamed(SortLevels levels)
 {
-    const int32_t formIndex = GetFormIndex(spec.FormID);
-    for (int k = 0; k < spec.Count && formIndex >= 0; ++k)
-        if (spec.Fields[static_cast<size_t>(k)] == -2)
-            spec.Fields[static_cast<size_t>(k)] = Model().Forms[formIndex].TitleFieldID;
-    return spec;
+    const int32_t formIndex = GetFormIndex(levels.FormID);
+    for (int k = 0; k < levels.Count && formIndex >= 0; ++k)
+        if (levels.Fields[static_cast<size_t>(k)] == -2)
+            levels.Fields[static_cast<size_t>(k)] = Model().Forms[formIndex].TitleFieldID;
+    return levels;
 }
 
 // The library reads the stored value; the key is what the program's sort makes of it.
@@ -65,73 +65,73 @@ void InstallLibraryKeyMaker()
 }
 
 // The library sorts on stored values; fields it cannot compare leave it to the program.
-bool LibrarySort(const SortSpec& spec, int16_t formIndex, std::vector<int32_t>& ids, int32_t count,
+bool LibrarySort(const SortLevels& levels, int16_t formIndex, std::vector<int32_t>& ids, int32_t count,
                  std::vector<int32_t>& order)
 {
     QString description =
-        QString::number(spec.FormID) + QLatin1Char(';') + QString::number(spec.Count) + QLatin1Char(';');
-    for (int k = 0; k < spec.Count; ++k) {
-        const int32_t field = spec.Fields[static_cast<size_t>(k)];
+        QString::number(levels.FormID) + QLatin1Char(';') + QString::number(levels.Count) + QLatin1Char(';');
+    for (int k = 0; k < levels.Count; ++k) {
+        const int32_t field = levels.Fields[static_cast<size_t>(k)];
         if (field < 0 || IsDerivedType(formIndex, field))
             return false;
         description += QString::number(field) + QLatin1Char(';') +
                        QString::number(GetSortMode(formIndex, field)) + QLatin1Char(';') +
-                       (spec.Descending[static_cast<size_t>(k)] ? QLatin1Char('1') : QLatin1Char('0')) +
+                       (levels.Descending[static_cast<size_t>(k)] ? QLatin1Char('1') : QLatin1Char('0')) +
                        QLatin1Char(';');
     }
     InstallLibraryKeyMaker();
     return ffSortRecs(description, ids, count, order);
 }
 
-void ProgramSort(const SortSpec& spec, std::vector<int32_t>& ids, int32_t count, std::vector<int32_t>& order,
-                 bool showProgress)
+void ProgramSort(const SortLevels& levels, std::vector<int32_t>& ids, int32_t count,
+                 std::vector<int32_t>& order, bool showProgress)
 {
-    std::vector<QStringList> keys(static_cast<size_t>(spec.Count) + 1);
+    std::vector<QStringList> keys(static_cast<size_t>(levels.Count) + 1);
     for (auto& column : keys)
         column.reserve(count);
     for (int32_t r = 0; r < count; ++r) {
         const int32_t id = ids[static_cast<size_t>(r)];
         RecordData record;
         neLoadZqRec(id, record, false, false);
-        for (int k = 0; k < spec.Count; ++k)
+        for (int k = 0; k < levels.Count; ++k)
             keys[static_cast<size_t>(k)]
-                << RecordSortKey(spec.FormID, spec.Fields[static_cast<size_t>(k)], record);
-        keys[static_cast<size_t>(spec.Count)] << QString::number(id);
+                << RecordSortKey(levels.FormID, levels.Fields[static_cast<size_t>(k)], record);
+        keys[static_cast<size_t>(levels.Count)] << QString::number(id);
         if (showProgress)
             StartupCalls().ShowProgress(QString::number(70 * r / count), QString(), false);
     }
-    std::vector<bool> descending(static_cast<size_t>(spec.Count) + 1, false);
-    for (int k = 0; k < spec.Count; ++k)
-        descending[static_cast<size_t>(k)] = spec.Descending[static_cast<size_t>(k)];
-    SortRowsMultiKey(keys, count, order, spec.Count + 1, descending);
+    std::vector<bool> descending(static_cast<size_t>(levels.Count) + 1, false);
+    for (int k = 0; k < levels.Count; ++k)
+        descending[static_cast<size_t>(k)] = levels.Descending[static_cast<size_t>(k)];
+    SortRowsMultiKey(keys, count, order, levels.Count + 1, descending);
 }
 
 }  // namespace
 
-SortSpec ParseSortSpec(const QString& sort)
+SortLevels ParseSortLevels(const QString& sort)
 {
-    SortSpec spec;
+    SortLevels levels;
     const double whole = ValD(sort);
     if (!sort.isEmpty() && sort == QString::number(static_cast<int64_t>(whole)) &&
         whole == std::floor(whole)) {
-        spec.FormID = static_cast<int32_t>(whole);
-        const int32_t index = GetFormIndex(spec.FormID);
-        spec.Count = 1;
-        spec.Fields[0] = index >= 0 ? Model().Forms[index].TitleFieldID : 0;
-        return spec;
+        levels.FormID = static_cast<int32_t>(whole);
+        const int32_t index = GetFormIndex(levels.FormID);
+        levels.Count = 1;
+        levels.Fields[0] = index >= 0 ? Model().Forms[index].TitleFieldID : 0;
+        return levels;
     }
     if (sort.isEmpty())
-        return spec;
+        return levels;
     const QStringList items = sort.split(QLatin1Char(';'));
-    spec.FormID = RoundedLong(items[0]);
+    levels.FormID = RoundedLong(items[0]);
     const int n = std::min<int>(static_cast<int>(items.size()) - 1, kMaxSortLevels);
     for (int k = 0; k < n; ++k) {
         const QString& item = items[k + 1];
-        spec.Fields[static_cast<size_t>(k)] = RoundedLong(item);
-        spec.Descending[static_cast<size_t>(k)] = item.contains(QLatin1Char('z'));
+        levels.Fields[static_cast<size_t>(k)] = RoundedLong(item);
+        levels.Descending[static_cast<size_t>(k)] = item.contains(QLatin1Char('z'));
     }
-    spec.Count = static_cast<int16_t>(n);
-    return spec;
+    levels.Count = static_cast<int16_t>(n);
+    return levels;
 }
 
 void SortRecsInProgram(std::vector<int32_t>& ids, int32_t count, const QString& sort,
@@ -139,9 +139,9 @@ void SortRecsInProgram(std::vector<int32_t>& ids, int32_t count, const QString& 
 {
     count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
     IdentityOrder(order, count);
-    const SortSpec spec = TitleFieldsNamed(ParseSortSpec(sort));
-    if (FormExists(spec.FormID) && spec.Count > 0 && count >= 2)
-        ProgramSort(spec, ids, count, order, false);
+    const SortLevels levels = TitleFieldsNamed(ParseSortLevels(sort));
+    if (FormExists(levels.FormID) && levels.Count > 0 && count >= 2)
+        ProgramSort(levels, ids, count, order, false);
 }
 
 QString RecordSortKey(int32_t formID, int32_t fieldID, RecordData& record)
@@ -162,13 +162,13 @@ void SortRecs(std::vector<int32_t>& ids, int32_t count, const QString& sort, std
 {
     count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
     IdentityOrder(order, count);
-    const SortSpec spec = TitleFieldsNamed(ParseSortSpec(sort));
-    if (!FormExists(spec.FormID) || spec.Count == 0 || count > kMaxSortedRecords || count < 2)
+    const SortLevels levels = TitleFieldsNamed(ParseSortLevels(sort));
+    if (!FormExists(levels.FormID) || levels.Count == 0 || count > kMaxSortedRecords || count < 2)
         return;
-    const auto formIndex = static_cast<int16_t>(GetFormIndex(spec.FormID));
-    if (count > kProgramSortLimit && LibrarySort(spec, formIndex, ids, count, order))
+    const auto formIndex = static_cast<int16_t>(GetFormIndex(levels.FormID));
+    if (count > kProgramSortLimit && LibrarySort(levels, formIndex, ids, count, order))
         return;
-    ProgramSort(spec, ids, count, order, showProgress);
+    ProgramSort(levels, ids, count, order, showProgress);
 }
 
 QString GetRelatedRecordsText(RecordData& record, int32_t relatedFormID, const QString& tableOptions,

@@ -52,15 +52,15 @@ TEST_F(SortingTest, SortStringsParse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const SortSpec spec = ParseSortSpec(QString::fromLatin1(c.text));
-        EXPECT_EQ(spec.FormID, c.form);
-        ASSERT_EQ(spec.Count, static_cast<int16_t>(c.fields.size()));
+        const SortLevels levels = ParseSortLevels(QString::fromLatin1(c.text));
+        EXPECT_EQ(levels.FormID, c.form);
+        ASSERT_EQ(levels.Count, static_cast<int16_t>(c.fields.size()));
         for (size_t k = 0; k < c.fields.size(); ++k) {
-            EXPECT_EQ(spec.Fields[k], c.fields[k]);
-            EXPECT_EQ(spec.Descending[k], c.descending[k]);
+            EXPECT_EQ(levels.Fields[k], c.fields[k]);
+            EXPECT_EQ(levels.Descending[k], c.descending[k]);
         }
     }
-    EXPECT_EQ(SortLevelsToString(ParseSortSpec(QStringLiteral("12;5;7z"))), QStringLiteral("12;5;7z"));
+    EXPECT_EQ(SortLevelsToString(ParseSortLevels(QStringLiteral("12;5;7z"))), QStringLiteral("12;5;7z"));
 }
 
 TEST_F(SortingTest, ListsThatAreNotSortedKeepTheirOrder)
