@@ -3,6 +3,7 @@
 // related-record list of another record shown in a record window. The change goes through the field
 // store and the refresh batch until every view shows the new value; against writing the
 // same cells and boxes directly.
+#include "bench_login.h"
 #include "app/install_hooks.h"
 #include "common/param_string.h"
 #include "data/element_prep.h"
@@ -152,20 +153,8 @@ struct Fixture {
         SaveRootEl(4, root, true);
         batch.Commit();
 
+        LogInFullAccessUser(31);
         ModelState& m = Model();
-        GroupDef group;
-        group.ID = 1;
-        group.AccessLevel = 3;
-        m.Groups = {group};
-        m.GroupCount = 1;
-        UserDef user;
-        user.ID = 31;
-        user.GroupID = 1;
-        user.GroupIndex = 0;
-        m.Users = {user};
-        m.UserCount = 1;
-        m.UserIndexNow = 0;
-        m.GroupIndexNow = 0;
         m.RootNow = root;
         m.DatabaseNow.FormCount = 2;
         FormDef& form = m.Forms[0];

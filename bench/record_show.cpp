@@ -1,6 +1,7 @@
 // Showing record after record of a 100,000-record folder in a form of 100 elements of mixed
 // kinds (frSetRecord: the record read, the controls filled, rules and locks applied), against
 // reading the same fields' texts with GetFieldText alone.
+#include "bench_login.h"
 #include "app/install_hooks.h"
 #include "common/param_string.h"
 #include "data/element_prep.h"
@@ -68,19 +69,7 @@ struct World {
         CreateNewDB(path);
         Globals().NoDatabase = false;
         if (Model().UserIndexNow < 0) {
-            GroupDef g;
-            g.ID = 1;
-            g.AccessLevel = 3;
-            Model().Groups = {g};
-            Model().GroupCount = 1;
-            UserDef u;
-            u.ID = 31;
-            u.GroupID = 1;
-            u.GroupIndex = 0;
-            Model().Users = {u};
-            Model().UserCount = 1;
-            Model().UserIndexNow = 0;
-            Model().GroupIndexNow = 0;
+            LogInFullAccessUser(31);
         }
         CreateEl(Folder, kRootTag);
         RootData root;

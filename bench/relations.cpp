@@ -2,6 +2,7 @@
 // holding the same values: a selection with three plain conditions through the storage
 // library's query against the equivalent SELECT, and sorting all records by a text field
 // and by a date field against ORDER BY.
+#include "bench_login.h"
 #include "common/param_string.h"
 #include "data/library_query.h"
 #include "data/record_select.h"
@@ -60,20 +61,8 @@ struct Fixture {
         ResetModelState();
         ffCreate(dir.filePath(QStringLiteral("bench.zym")));
         Globals().NoDatabase = false;
+        LogInFullAccessUser(1);
         ModelState& m = Model();
-        GroupDef g;
-        g.ID = 1;
-        g.AccessLevel = 3;
-        m.Groups = {g};
-        m.GroupCount = 1;
-        UserDef u;
-        u.ID = 1;
-        u.GroupID = 1;
-        u.GroupIndex = 0;
-        m.Users = {u};
-        m.UserCount = 1;
-        m.UserIndexNow = 0;
-        m.GroupIndexNow = 0;
         FormDef& form = m.Forms[0];
         form.ID = kForm;
         form.TitleFieldID = kTextField;
