@@ -175,6 +175,8 @@ TEST_F(UserBarsTest, EachBarIsDrawnInItsThreeLooks)
         EXPECT_EQ(PixelAt(W().ubPic(c.bar).Image(), x + 3 * kPx, top + 3 * kPx), static_cast<ui::Color>(base))
             << "the visible bar shows the normal look";
     }
+    uitest::MouseMove(W().ubPic(0), 0, 0, Slot(0, 1).Left + 3 * kPx, 10 * kPx);
+    EXPECT_FALSE(uitest::Capture(W(), QStringLiteral("user_bar_window")).isEmpty());
 }
 
 TEST_F(UserBarsTest, ButtonsSeparatorsAndArrowsTakeTheirPlaces)
@@ -263,6 +265,43 @@ TEST_F(UserBarsTest, TheMouseRaisesAndPressesButtonsAndAReleaseClicksOnce)
 
     ClearHoverOutside(nullptr);
     EXPECT_FALSE(UserButtonBars().Hover[0].HoverActive) << "the mouse has left the bar";
+}
+
+TEST_F(UserBarsTest, MovingWithinOneButtonDrawsNothing)
+{
+    Draw(0, MakeBar({{'b', "Wide button"}}));
+    ui::PictureBox& bar = W().ubPic(0);
+    uitest::MouseMove(bar, 0, 0, Inside(0), 10 * kPx);
+    const ui::Color mark = ui::RGB(255, 0, 0);
+    bar.PSet(Inside(0), 4 * kPx, mark);
+    uitest::MouseMove(bar, 0, 0, Inside(0) + 20 * kPx, 12 * kPx);
+    EXPECT_EQ(FaceOnBar(0), mark) << "the button was not drawn again";
+    uitest::MouseDown(bar, 1, 0, Inside(0) + 20 * kPx, 12 * kPx);
+    EXPECT_EQ(FaceOnBar(0), static_cast<ui::Color>(ShiftColor(Base(0), -20)))
+        << "a new button state is drawn";
+}
+
+// The dark ink of a caption in a stripe: its leftmost column and its top row, in pixels.
+QPoint InkCorner(const QImage& image, int top, int bottom)
+{
+    QPoint corner(image.width(), image.height());
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 200 && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 80) {
+                corner.setX(std::min(corner.x(), x));
+                corner.setY(std::min(corner.y(), y));
+            }
+    return corner;
+}
+
+TEST_F(UserBarsTest, ThePressedLookMovesTheContentOnePixel)
+{
+    Draw(0, MakeBar({{'b', "Hello"}}));
+    const QImage& buffer = W().ubBackPic(0).Image();
+    const QPoint raised = InkCorner(buffer, 35, 70);
+    const QPoint pressed = InkCorner(buffer, 70, 105);
+    EXPECT_EQ(pressed - QPoint(0, 35), raised + QPoint(1, 1));
+    EXPECT_EQ(InkCorner(buffer, 0, 35), raised - QPoint(0, 35)) << "normal and raised put it at one place";
 }
 
 TEST_F(UserBarsTest, TheTooltipShowsTheHintAndTheHotKey)
