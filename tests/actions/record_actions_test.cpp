@@ -144,6 +144,37 @@ TEST_F(RecordActions, RightsNeedFullControlAndAChangeRequest)
         << errors[0].toStdString();
 }
 
+// On a client the server may refuse the change of a record: that record is skipped and named
+// in the one report, the others go on.
+TEST_F(RecordActions, RightsSkipARecordWhoseChangeIsRefused)
+{
+    LogIn(2);
+    const std::vector<std::pair<int32_t, QString>> full = {{kFieldOwnLevels, "1"},
+                                                           {kFieldGroupLevelBase - kSales, "3"}};
+    std::vector<int32_t> ids;
+    FolderOf(ids, 2, full);
+    SetVariable(ctx_, "set", Ids(ids));
+    QStringList requests;
+    EngineCalls().RequestRecordLock = [&](const QString& request, bool, bool) {
+        if (!request.startsWith("rec_change_begin"))
+            return true;  // the saves that follow
+        requests << request.section(QChar(8), 1);
+        return request.section(QChar(8), 1) != QString::number(ids[1]);
+    };
+    EngineCalls().NetToOther = [](int32_t, const QString&, const QString&) {};
+    ActionCalls().NetToServer = [](const QString&, const QString&) {};
+    Model().NetMode = kNetClient;
+    events_.clear();
+    Run(ActStr("rec_right", {"5 - set", "1", "Staff"}));
+    Model().NetMode = kNetStandAlone;
+    EXPECT_EQ(requests, (QStringList{QString::number(ids[0]), QString::number(ids[1])}));
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors[0].contains("records " + QString::number(ids[1]) + " could"))
+        << errors[0].toStdString();
+    ResetActionHooks();
+}
+
 TEST_F(RecordActions, RightsWithoutAKnownGroupChangeNothing)
 {
     std::vector<int32_t> ids;
