@@ -86,6 +86,12 @@ protected:
         return folder;
     }
 
+    // Record fields that give group Sales full control of the record.
+    static std::vector<std::pair<int32_t, QString>> FullControl()
+    {
+        return {{kFieldOwnLevels, "1"}, {kFieldGroupLevelBase - kSales, "3"}};
+    }
+
     static QString Field(int32_t id, int32_t field)
     {
         RecordData r;
@@ -112,8 +118,7 @@ TEST_F(RecordActions, RightsNeedFullControlAndAChangeRequest)
 {
     // Sales may edit; the first and third records give it full control.
     LogIn(2);
-    const std::vector<std::pair<int32_t, QString>> full = {{kFieldOwnLevels, "1"},
-                                                           {kFieldGroupLevelBase - kSales, "3"}};
+    const auto full = FullControl();
     std::vector<int32_t> ids;
     FolderOf(ids, 1, full);
     FolderOf(ids, 1);
@@ -149,8 +154,7 @@ TEST_F(RecordActions, RightsNeedFullControlAndAChangeRequest)
 TEST_F(RecordActions, RightsSkipARecordWhoseChangeIsRefused)
 {
     LogIn(2);
-    const std::vector<std::pair<int32_t, QString>> full = {{kFieldOwnLevels, "1"},
-                                                           {kFieldGroupLevelBase - kSales, "3"}};
+    const auto full = FullControl();
     std::vector<int32_t> ids;
     FolderOf(ids, 2, full);
     SetVariable(ctx_, "set", Ids(ids));
