@@ -162,7 +162,9 @@ bool ConvertElementValue(const ElementDef& e, QString& value)
 bool ConvertRecordTo6(int32_t id)
 {
     RecordData old;
-    LoadOldRecord(id, old);
+    // Written back it would land on another element, or on none.
+    if (!LoadOldRecord(id, old))
+        return true;
     RecordData fresh;
     InitRecordData(fresh);
     fresh.ID = old.ID;
