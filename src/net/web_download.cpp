@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -78,10 +79,20 @@ DownloadResult FetchWebFile(const QString& address, const QString& target, const
         if (file.write(bytes) != bytes.size())
             stop(DownloadResult::Failed);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 got, qint64 total) {
-        if (progress && result == DownloadResult::Ok && !progress(got, total))
+    int64_t announced = -1;
+    auto report = [&] {
+        if (progress && result == DownloadResult::Ok && !progress(received, announced))
             stop(DownloadResult::Cancelled);
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64, qint64 total) {
+        announced = total;
+        report();
     });
+    // Also while nothing arrives, so that a stalled transfer can be cancelled.
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, report);
+    poll.start();
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();

@@ -122,6 +122,7 @@ TEST_F(ImageFieldsTest, AFileDroppedOnTheImageIsStoredAsAPicture)
     EXPECT_TRUE(GetPar(Value(), "file_addedfrom").endsWith("cphoto.jpg")) << Value().toStdString();
     EXPECT_EQ(StoredImage().size(), QSize(40, 30));
     EXPECT_FALSE(Control().Picture().isNull()) << "the control shows the new picture";
+    EXPECT_FALSE(uitest::Capture(*window_, "image_field").isEmpty());
 
     // A second drop keeps the stored file and replaces its content.
     const int32_t first = FileID();

@@ -31,12 +31,12 @@ using namespace recordtest;
 
 namespace {
 
-// Lets the window's timers run for a while.
-void WaitMs(int ms)
+// Lets the window's timers run for a while, or until done says so (at most two seconds).
+void WaitMs(int ms, const std::function<bool()>& done = {})
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
+    while (done ? !done() && t.elapsed() < 2000 : t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -453,6 +453,7 @@ TEST_F(RecordWindowsTest, FilesTakenOutDuringAnEditGoOnlyWithTheSavedRecord)
             uitest::DropFiles(w.Host.SomeImage(C(kImage)), {picture("added.bmp")}, 100, 100);
             added = GetParLong(zqGetData(w.Record(), kImage), "file_id");
             EXPECT_GT(added, 0);
+            uitest::Capture(w, "record_window_image");
             uitest::Click(w.CancelButt);
         });
         EXPECT_EQ(stored(first), c.firstKept);
@@ -494,7 +495,7 @@ TEST_F(RecordWindowsTest, AScriptsCloseWaitsUntilNoActionRuns)
         WaitMs(80);
         closedEarly = !w.Visible();
         ActionRun().ActionRunning = false;
-        WaitMs(80);
+        WaitMs(0, [&] { return !w.Visible(); });
         EXPECT_FALSE(w.Visible());
         EXPECT_TRUE(w.CloseMeByScript.isEmpty());
     });
@@ -515,10 +516,12 @@ TEST_F(RecordWindowsTest, AUserOperationRunsAfterItsMenuClosed)
         EXPECT_TRUE(w.mnuRecUserOpMenu.Visible());
         EXPECT_EQ(w.mnuRecUserOp(0).Caption(), "Stamp");
         EXPECT_TRUE(w.mnuRecUserOp(1).IsSeparator());
-        uitest::Click(w.mnuRecUserOp(0));
+        w.mnuRecUserOp.Click(0);
+        EXPECT_EQ(w.PendingUserOp, 0);
         EXPECT_TRUE(marks.isEmpty()) << "not inside the menu's own call";
-        WaitMs(60);
+        WaitMs(0, [&] { return !marks.isEmpty(); });
         EXPECT_EQ(marks, QStringList{"stamped"});
+        EXPECT_EQ(w.PendingUserOp, -1);
     });
     ResetActionArms();
 }
