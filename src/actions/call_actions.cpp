@@ -7,7 +7,7 @@
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
-#include "actions/arm_window_hooks.h"
+#include "actions/view_arm_hooks.h"
 #include "actions/script_bridges.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -109,7 +109,7 @@ void RunParseTemplate(ArmCall& call)
         return nullptr;
     };
     const QString* parser = find(static_cast<int32_t>(ValD(call.Pars[0])));
-    ArmWindowHooks& h = ArmWindowCalls();
+    ViewArmHooks& h = ViewArmCalls();
     if (!parser) {
         const int32_t chosen = h.ChooseParseTemplate();
         parser = chosen > 0 ? find(chosen) : nullptr;

@@ -2,7 +2,7 @@
 // the history of records shown in the main window.
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
-#include "actions/arm_window_hooks.h"
+#include "actions/view_arm_hooks.h"
 #include "common/number_text.h"
 #include "engine/model_types.h"
 #include "startup/message_box.h"
@@ -18,13 +18,13 @@ int16_t ShownPart(const ArmCall& call)
 {
     int16_t formIndex = -1;
     int16_t part = 0;
-    ArmWindowCalls().HostFormPart(call.Host, formIndex, part);
+    ViewArmCalls().HostFormPart(call.Host, formIndex, part);
     return part;
 }
 
 void ShowPart(ArmCall& call, int16_t part)
 {
-    ArmWindowCalls().SetFormPart(call.Host, call.Rec, part);
+    ViewArmCalls().SetFormPart(call.Host, call.Rec, part);
 }
 
 void Beep()
@@ -61,7 +61,7 @@ void SelectPart(ArmCall& call)
 
 void StepHistory(ArmCall& call, int16_t step)
 {
-    ArmWindowHooks& h = ArmWindowCalls();
+    ViewArmHooks& h = ViewArmCalls();
     if (!h.IsMainWindow(call.Host))
         return;
     const RecordHistoryRef history = h.RecordHistory();

@@ -6,7 +6,7 @@
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
-#include "actions/arm_window_hooks.h"
+#include "actions/view_arm_hooks.h"
 #include "common/number_text_helpers.h"
 #include "data/record_commands.h"
 #include "data/refresh_batch.h"
@@ -351,15 +351,15 @@ void RunMessageActions(ArmCall& call)
     } else if (code == QLatin1String("sound")) {
         Sound(call);
     } else if (code == QLatin1String("exit")) {
-        ArmWindowCalls().CloseMainWindow();
+        ViewArmCalls().CloseMainWindow();
     } else if (code == QLatin1String("execute")) {
         OpenWithDesktop(Expanded(call, 0), Expanded(call, 1));
     } else if (code == QLatin1String("opendb")) {
         const QString user = Expanded(call, 1);
         const QString password = Expanded(call, 2);
-        ArmWindowCalls().QueueDatabaseOpen(Expanded(call, 0), user, password);
+        ViewArmCalls().QueueDatabaseOpen(Expanded(call, 0), user, password);
     } else if (code == QLatin1String("editor")) {
-        ArmWindowCalls().MarkRecordWindowsRebuild();
+        ViewArmCalls().MarkRecordWindowsRebuild();
         EngineCommand(QStringLiteral("designer"), QStringLiteral("designerPrepareEditMode"));
     } else if (code == QLatin1String("backup")) {
         Backup(call);

@@ -3,7 +3,7 @@
 // current folder's name.
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
-#include "actions/arm_window_hooks.h"
+#include "actions/view_arm_hooks.h"
 #include "actions/param_values.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -25,7 +25,7 @@ bool Begins(const QString& par, const char* prefix)
 void MoveRecord(ArmCall& call, int16_t direction)
 {
     // As a late-bound call on a window without the procedure, the error goes to the caller.
-    if (!ArmWindowCalls().NavRecords(call.Host, direction))
+    if (!ViewArmCalls().NavRecords(call.Host, direction))
         throw vb::VbError(438, QStringLiteral("Object doesn't support this property or method"));
 }
 
@@ -63,7 +63,7 @@ void SetRootLayout(ArmCall& call)
     if (TableStyleSlotById(style) >= 0) {
         m.RootNow.TableStyleID = style;
         if (m.NetMode == kNetClient)
-            ArmWindowCalls().KeepClientFolderStyle(m.RootNow.ID, style);
+            ViewArmCalls().KeepClientFolderStyle(m.RootNow.ID, style);
         changed = true;
     }
     if (changed)
@@ -72,7 +72,7 @@ void SetRootLayout(ArmCall& call)
 
 void SetPanes(ArmCall& call)
 {
-    ArmWindowHooks& h = ArmWindowCalls();
+    ViewArmHooks& h = ViewArmCalls();
     if (Begins(call.Pars[0], "sss"))
         MainView().FoldersShown = true;
     else if (Begins(call.Pars[0], "hhh"))
@@ -91,11 +91,11 @@ void SetTopMost(ArmCall& call)
 {
     const QString& choice = call.Pars[0];
     if (choice.isEmpty() || Begins(choice, "ac1"))
-        ArmWindowCalls().SetTopMost(false, false);
+        ViewArmCalls().SetTopMost(false, false);
     else if (Begins(choice, "ac2"))
-        ArmWindowCalls().SetTopMost(false, true);
+        ViewArmCalls().SetTopMost(false, true);
     else if (Begins(choice, "ac3"))
-        ArmWindowCalls().SetTopMost(true, false);
+        ViewArmCalls().SetTopMost(true, false);
 }
 
 // The rename's prompt answers itself once with the given name; the answer is taken back

@@ -30,21 +30,9 @@ void RunAttachmentActions(ArmCall& call)
 {
     ArmNotBuilt(call, "attachment and link actions");
 }
-void RunVariablePromptActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "date, list, record and long-text prompts");
-}
 void RunWebMailActions(ArmCall& call)
 {
     ArmNotBuilt(call, "web and mail import actions");
-}
-void RunRecordWindowActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "record window actions");
-}
-void RunFolderActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "folder and selection actions");
 }
 void RunPrintExportActions(ArmCall& call)
 {
@@ -61,10 +49,6 @@ void RunReportActions(ArmCall& call)
 void RunSpecialActions(ArmCall& call)
 {
     ArmNotBuilt(call, "special sub-actions");
-}
-void RunFieldControlActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "field control and image actions");
 }
 void RunMultiRecordActions(ArmCall& call)
 {

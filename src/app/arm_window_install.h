@@ -1,4 +1,3 @@
 #pragma once
-// The windows that the message, navigation and form-part actions reach, installed into the
-// actions' hook table, and the sound device closed with the database.
+// The windows that the record, field, folder and variable arms of the actions reach.
 void InstallArmWindowCalls();

@@ -1,6 +1,7 @@
 #include "app/install_hooks.h"
 
 #include "app/arm_window_install.h"
+#include "app/view_arm_install.h"
 #include "app/command_hooks.h"
 
 #include "app/program_start.h"
@@ -119,11 +120,10 @@ void InstallEngineCalls()
     h.aLogTextRefresh = aLogTextRefresh;
     h.ffnFileOperation = ffnFileOperation;
     h.BeginRecordsChange = BeginRecordsChange;
-    h.OldDataConversionsAvailable = OldDataConversionsAvailable;
     h.ConvertToVersion6 = ConvertToVersion6;
     h.ConvertOldRecords = ConvertOldRecords;
     h.ImportToolbar = ImportToolbar;
-    h.ForEachScript = ForEachScript;
+    h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     h.InitTableStyle = InitTableStyle;
     h.SetTableColumnPars = SetTableColumnPars;
     h.PrepareAllElements = PrepareAllElements;
@@ -265,6 +265,7 @@ void InstallAllHooks()
     InstallCommandCalls();
     InstallActionCalls();
     InstallArmWindowCalls();
+    InstallViewArmCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();

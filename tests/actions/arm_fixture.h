@@ -3,7 +3,7 @@
 // database; placeholders "<x>" expand to "filled" and "<e>" to nothing, so a test sees which
 // parameters are expanded.
 #include "actions/action_fixture.h"
-#include "actions/arm_window_hooks.h"
+#include "actions/view_arm_hooks.h"
 
 class ArmTest : public ActionTest {
 protected:
@@ -21,7 +21,7 @@ protected:
     void TearDown() override
     {
         ResetTemplateFillHooks();
-        ResetArmWindowHooks();
+        ResetViewArmHooks();
         ResetMessageBoxHooks();
         ResetActionArms();
         ActionTest::TearDown();
@@ -32,7 +32,7 @@ protected:
     // and the beep are noted in calls_.
     void WatchHistory()
     {
-        ArmWindowHooks& h = ArmWindowCalls();
+        ViewArmHooks& h = ViewArmCalls();
         h.IsMainWindow = [this](QWidget*) { return onMain_; };
         h.RecordHistory = [this] { return RecordHistoryRef{history_.data(), 64, &position_}; };
         h.ShowMainRecord = [this](int32_t id) { calls_ << QStringLiteral("show %1").arg(id); };

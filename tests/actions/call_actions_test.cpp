@@ -188,8 +188,8 @@ TEST_F(CallActions, VbScriptAndParseReachTheirNotBuiltParts)
 
     QStringList imported;
     int chosen = 0;
-    ArmWindowCalls().ChooseParseTemplate = [&] { return ++chosen == 1 ? 0 : 3; };
-    ArmWindowCalls().RunImportSource = [&](RecordData& r, const QString& parser) {
+    ViewArmCalls().ChooseParseTemplate = [&] { return ++chosen == 1 ? 0 : 3; };
+    ViewArmCalls().RunImportSource = [&](RecordData& r, const QString& parser) {
         imported << QString::number(&r == &Model().RecordNow) + GetPar(parser, "name");
     };
     DatabaseDef& db = Model().DatabaseNow;

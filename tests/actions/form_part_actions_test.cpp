@@ -17,7 +17,7 @@ protected:
         m.Forms[0].Name = "Sheets";
         m.Forms[0].SheetCount = 3;
         m.RecordNow.FormID = kSheets;
-        ArmWindowHooks& h = ArmWindowCalls();
+        ViewArmHooks& h = ViewArmCalls();
         h.HostFormPart = [this](QWidget*, int16_t& formIndex, int16_t& part) {
             formIndex = 0;
             part = part_;

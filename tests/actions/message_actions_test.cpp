@@ -195,12 +195,12 @@ TEST_F(MessageActions, ExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
 TEST_F(MessageActions, OpenDbQueuesTheOpenAndExitClosesTheMainWindow)
 {
     QStringList calls;
-    ArmWindowCalls().QueueDatabaseOpen = [&](const QString& path, const QString& user,
-                                             const QString& password) {
+    ViewArmCalls().QueueDatabaseOpen = [&](const QString& path, const QString& user,
+                                           const QString& password) {
         calls << path + "|" + user + "|" + password;
     };
-    ArmWindowCalls().CloseMainWindow = [&] { calls << "close"; };
-    ArmWindowCalls().MarkRecordWindowsRebuild = [&] { calls << "rebuild"; };
+    ViewArmCalls().CloseMainWindow = [&] { calls << "close"; };
+    ViewArmCalls().MarkRecordWindowsRebuild = [&] { calls << "rebuild"; };
     EXPECT_EQ(RunCode("opendb", {"/db/<x>.zym", "user <x>", "pass <x>"}), "0");
     EXPECT_EQ(RunCode("exit"), "0");
     EXPECT_EQ(RunCode("editor"), "0");

@@ -14,7 +14,7 @@ protected:
         ArmTest::SetUp();
         LoadCodes({"firstrec", "prevrec", "nextrec", "lastrec", "navrec", "root_layout", "layout", "topmost",
                    "nameroot", "historyb", "historyf"});
-        ArmWindowHooks& h = ArmWindowCalls();
+        ViewArmHooks& h = ViewArmCalls();
         h.NavRecords = [this](QWidget*, int16_t direction) {
             calls_ << QStringLiteral("move %1").arg(direction);
             return hostMoves_;

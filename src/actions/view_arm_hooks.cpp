@@ -1,4 +1,4 @@
-#include "actions/arm_window_hooks.h"
+#include "actions/view_arm_hooks.h"
 
 #include "common/hook_table.h"
 #include "platform/vb/module_reset.h"
@@ -6,9 +6,9 @@
 
 namespace {
 
-ArmWindowHooks DefaultArmWindowHooks()
+ViewArmHooks DefaultViewArmHooks()
 {
-    ArmWindowHooks h;
+    ViewArmHooks h;
     h.CloseMainWindow = [] { ReportMissingHook("Unload MainForm"); };
     h.QueueDatabaseOpen = [](const QString&, const QString&, const QString&) {
         ReportMissingHook("pending database open");
@@ -46,27 +46,27 @@ ArmWindowHooks DefaultArmWindowHooks()
     return h;
 }
 
-HookTable<ArmWindowHooks>& Hooks()
+HookTable<ViewArmHooks>& Hooks()
 {
-    static HookTable<ArmWindowHooks> table(DefaultArmWindowHooks());
+    static HookTable<ViewArmHooks> table(DefaultViewArmHooks());
     return table;
 }
 
 }  // namespace
 
-ArmWindowHooks& ArmWindowCalls()
+ViewArmHooks& ViewArmCalls()
 {
     return Hooks().Calls();
 }
 
-void InstallArmWindowHooks(const ArmWindowHooks& calls)
+void InstallViewArmHooks(const ViewArmHooks& calls)
 {
     Hooks().Install(calls);
 }
 
-void ResetArmWindowHooks()
+void ResetViewArmHooks()
 {
     Hooks().Reset();
 }
 
-ZYM_REGISTER_RESET(kResetActions, ResetArmWindowHooks)
+ZYM_REGISTER_RESET(kResetActions, ResetViewArmHooks)

@@ -19,7 +19,7 @@ struct RecordHistoryRef {
     int16_t* Position = nullptr;
 };
 
-struct ArmWindowHooks {
+struct ViewArmHooks {
     // Unloads the main window as the user closing it would; its closing steps may refuse.
     std::function<void()> CloseMainWindow;
     // The main window opens the database at its next timer tick.
@@ -49,6 +49,6 @@ struct ArmWindowHooks {
     // Runs the import parse template (its parameter string) into the record.
     std::function<void(RecordData& record, const QString& parser)> RunImportSource;
 };
-ArmWindowHooks& ArmWindowCalls();
-void InstallArmWindowHooks(const ArmWindowHooks& calls);
-void ResetArmWindowHooks();
+ViewArmHooks& ViewArmCalls();
+void InstallViewArmHooks(const ViewArmHooks& calls);
+void ResetViewArmHooks();
