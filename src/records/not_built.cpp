@@ -10,3 +10,42 @@ bool DownloadFieldFile(const QString& url, const QString&)
                 QStringLiteral("error"));
     return false;
 }
+
+#include "records/related_list_ops.h"
+
+namespace {
+void ReportListOperationMissing(const char* what)
+{
+    ReportEvent(QLatin1String(what) + QStringLiteral(" is not available yet"), QStringLiteral("error"));
+}
+}  // namespace
+
+void AddNewRelatedRecord(int16_t, FormHost&, RecordData&, int16_t&)
+{
+    ReportListOperationMissing("Adding a related record");
+}
+
+void LinkChosenRecords(int16_t, FormHost&, RecordData&, int16_t&)
+{
+    ReportListOperationMissing("Linking records");
+}
+
+void UnlinkSelectedRecords(int16_t, FormHost&, RecordData&, int16_t&)
+{
+    ReportListOperationMissing("Unlinking records");
+}
+
+void DeleteSelectedRelatedRecords(int16_t, FormHost&, RecordData&, int16_t&)
+{
+    ReportListOperationMissing("Deleting related records");
+}
+
+void MoveSelectedRecordLinks(int16_t, FormHost&, RecordData&, int32_t)
+{
+    ReportListOperationMissing("Moving record links");
+}
+
+void ImageFieldMenu(int16_t, FormHost&, RecordData&, const QString&)
+{
+    ReportListOperationMissing("The image field menu");
+}
