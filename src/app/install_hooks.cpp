@@ -1,5 +1,6 @@
 #include "app/install_hooks.h"
 
+#include "app/arm_window_install.h"
 #include "app/command_hooks.h"
 
 #include "app/program_start.h"
@@ -118,11 +119,10 @@ void InstallEngineCalls()
     h.aLogTextRefresh = aLogTextRefresh;
     h.ffnFileOperation = ffnFileOperation;
     h.BeginRecordsChange = BeginRecordsChange;
-    h.OldDataConversionsAvailable = OldDataConversionsAvailable;
     h.ConvertToVersion6 = ConvertToVersion6;
     h.ConvertOldRecords = ConvertOldRecords;
     h.ImportToolbar = ImportToolbar;
-    h.ForEachScript = ForEachScript;
+    h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     h.InitTableStyle = InitTableStyle;
     h.SetTableColumnPars = SetTableColumnPars;
     h.PrepareAllElements = PrepareAllElements;
@@ -263,6 +263,7 @@ void InstallAllHooks()
     InstallDataCalls();
     InstallCommandCalls();
     InstallActionCalls();
+    InstallArmWindowCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
