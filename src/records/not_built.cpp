@@ -12,40 +12,85 @@ bool DownloadFieldFile(const QString& url, const QString&)
 }
 
 #include "records/related_list_ops.h"
+#include "records/element_operations.h"
 
 namespace {
-void ReportListOperationMissing(const char* what)
+void ReportElementOperationMissing(const char* what)
 {
-    ReportEvent(QLatin1String(what) + QStringLiteral(" is not available yet"), QStringLiteral("error"));
+    ReportEvent(QLatin1String(what) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
 }
 }  // namespace
 
 void AddNewRelatedRecord(int16_t, FormHost&, RecordData&, int16_t&)
 {
-    ReportListOperationMissing("Adding a related record");
+    ReportElementOperationMissing("Adding a related record");
 }
 
 void LinkChosenRecords(int16_t, FormHost&, RecordData&, int16_t&)
 {
-    ReportListOperationMissing("Linking records");
+    ReportElementOperationMissing("Linking records");
 }
 
 void UnlinkSelectedRecords(int16_t, FormHost&, RecordData&, int16_t&)
 {
-    ReportListOperationMissing("Unlinking records");
+    ReportElementOperationMissing("Unlinking records");
 }
 
 void DeleteSelectedRelatedRecords(int16_t, FormHost&, RecordData&, int16_t&)
 {
-    ReportListOperationMissing("Deleting related records");
+    ReportElementOperationMissing("Deleting related records");
 }
 
 void MoveSelectedRecordLinks(int16_t, FormHost&, RecordData&, int32_t)
 {
-    ReportListOperationMissing("Moving record links");
+    ReportElementOperationMissing("Moving record links");
 }
 
 void ImageFieldMenu(int16_t, FormHost&, RecordData&, const QString&)
 {
-    ReportListOperationMissing("The image field menu");
+    ReportElementOperationMissing("The image field menu");
+}
+
+void RunImageElementMenu(int16_t, FormHost&, RecordData&, const QString&)
+{
+    ReportElementOperationMissing("RunImageElementMenu");
+}
+
+void ActivateRTFBox(ui::RichTextBox&, FormHost&)
+{
+    ReportElementOperationMissing("ActivateRTFBox");
+}
+
+void RefreshRTFToolbar()
+{
+    ReportElementOperationMissing("RefreshRTFToolbar");
+}
+
+void RTFToolbarClick(const QString&, int)
+{
+    ReportElementOperationMissing("RTFToolbarClick");
+}
+
+void RTFColourButton(int, double)
+{
+    ReportElementOperationMissing("RTFColourButton");
+}
+
+void RTFFontNameChange()
+{
+    ReportElementOperationMissing("RTFFontNameChange");
+}
+
+void RTFFontSizeChange()
+{
+    ReportElementOperationMissing("RTFFontSizeChange");
+}
+
+void PollScanner()
+{
+    // Polled ten times a second from the window's load on: said once, not every tick.
+    static bool reported = false;
+    if (!reported)
+        ReportElementOperationMissing("PollScanner");
+    reported = true;
 }
