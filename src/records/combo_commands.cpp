@@ -16,7 +16,7 @@
 #include "platform/vb/vb_number.h"
 #include "records/column_filters.h"
 #include "records/combo_lists.h"
-#include "records/related_list_ops.h"
+#include "records/related_lists.h"
 #include "render/record_views.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"

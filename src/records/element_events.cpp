@@ -2,6 +2,8 @@
 
 #include "records/combo_lists.h"
 #include "records/element_actions.h"
+#include "records/image_fields.h"
+#include "records/related_lists.h"
 
 #include "actions/action_executor.h"
 #include "platform/vb/module_reset.h"
@@ -680,6 +682,7 @@ void RouteElementEvents(FormHost& host, std::function<RecordData&()> record)
     host.SomeRB.On(&ui::Control::Click,
                    [h, rec](int i) { ActionButtonElementClick(*h, rec(), static_cast<int16_t>(i)); });
     RouteElementActionEvents(host, rec);
+    RouteImageFieldDrops(host, rec);
 }
 
 void InstallRecordShowHooks()
@@ -687,6 +690,7 @@ void InstallRecordShowHooks()
     RecordShowHooks& h = RecordShowCalls();
     h.CheckTextMask = CheckTextMask;
     h.RunOnSelectAction = RunOnSelectAction;
+    h.FillMultiRecordList = RefillMultiRecordList;
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetElementBehaviour)

@@ -5,7 +5,7 @@
 // yet are defined in not_built.cpp.
 #include "records/element_actions.h"
 #include "records/multi_record_events.h"
-#include "records/related_list_ops.h"
+#include "records/related_lists.h"
 
 #include <QString>
 

@@ -23,6 +23,3 @@ bool PutFileIntoField(FormHost& host, RecordData& record, const ElementDef& elem
 
 // Downloads a web file to target; true when it arrived.
 bool DownloadFieldFile(const QString& url, const QString& target);
-
-// The image field's menu, at the mouse (where "mouse") or under the image control ("image").
-void ImageFieldMenu(int16_t controlIndex, FormHost& host, RecordData& record, const QString& where);

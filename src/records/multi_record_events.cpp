@@ -10,7 +10,7 @@
 #include "records/element_actions.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
-#include "records/related_list_ops.h"
+#include "records/related_lists.h"
 #include "render/element_fill.h"
 #include "render/field_events.h"
 #include "render/form_host.h"
@@ -188,7 +188,7 @@ void MultiRecordElementOpen(FormHost& host, RecordData& record, int16_t controlI
     if (!el)
         return;
     ShowMultiRelPreview(host, el->ID, controlIndex);
-    if (!MultiRecordEvents().MultiRecordListRefilling)
+    if (!RelatedLists().MultiRecordListRefilling)
         RanOwnEvent(host, record, *el, 1);
     if (host.SomeMR2.Exists(controlIndex))
         RefreshSelectedRows(host.SomeMR2(controlIndex));

@@ -25,8 +25,6 @@ struct MultiRecordEventsState {
     // Where the mouse was last released over any list, in the list's mouse units.
     int32_t LastMultiRecordMouseX = 0;
     int32_t LastMultiRecordMouseY = 0;
-    // While a list is refilled its row changes show the preview but run no event action.
-    bool MultiRecordListRefilling = false;
 };
 MultiRecordEventsState& MultiRecordEvents();
 void ResetMultiRecordEvents();

@@ -1,17 +1,15 @@
 // Element operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
-#include "records/file_fields.h"
+#include "records/image_fields.h"
 
 #include "startup/event_report.h"
 
-bool DownloadFieldFile(const QString& url, const QString&)
+void StartScan(int16_t, FormHost&, int32_t)
 {
-    ReportEvent(QStringLiteral("Downloading a file into a field is not available yet: ") + url,
-                QStringLiteral("error"));
-    return false;
+    ReportEvent(QStringLiteral("Scanning into an image field is not available yet"),
+                QStringLiteral("warning"));
 }
 
-#include "records/related_list_ops.h"
 #include "records/element_operations.h"
 
 namespace {
@@ -20,36 +18,6 @@ void ReportElementOperationMissing(const char* what)
     ReportEvent(QLatin1String(what) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
 }
 }  // namespace
-
-void AddNewRelatedRecord(int16_t, FormHost&, RecordData&, int16_t&)
-{
-    ReportElementOperationMissing("Adding a related record");
-}
-
-void LinkChosenRecords(int16_t, FormHost&, RecordData&, int16_t&)
-{
-    ReportElementOperationMissing("Linking records");
-}
-
-void UnlinkSelectedRecords(int16_t, FormHost&, RecordData&, int16_t&)
-{
-    ReportElementOperationMissing("Unlinking records");
-}
-
-void DeleteSelectedRelatedRecords(int16_t, FormHost&, RecordData&, int16_t&)
-{
-    ReportElementOperationMissing("Deleting related records");
-}
-
-void MoveSelectedRecordLinks(int16_t, FormHost&, RecordData&, int32_t)
-{
-    ReportElementOperationMissing("Moving record links");
-}
-
-void ImageFieldMenu(int16_t, FormHost&, RecordData&, const QString&)
-{
-    ReportElementOperationMissing("The image field menu");
-}
 
 void RunImageElementMenu(int16_t, FormHost&, RecordData&, const QString&)
 {

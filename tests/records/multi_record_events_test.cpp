@@ -7,6 +7,7 @@
 #include "common/number_text_helpers.h"
 #include "platform/uitest/ui_driver.h"
 #include "records/multi_record_events.h"
+#include "records/related_lists.h"
 #include "startup/product_definition.h"
 
 #include <gtest/gtest.h>
@@ -193,9 +194,9 @@ TEST_F(MultiRecordListTest, RowChangeRunsEventOneExceptWhileRefilling)
         SCOPED_TRACE(refilling);
         marks_.clear();
         ShowList(2, ListWith({{"onevent_use1", "1"}, {"onevent1", MarkAction("row")}}));
-        MultiRecordEvents().MultiRecordListRefilling = refilling;
+        RelatedLists().MultiRecordListRefilling = refilling;
         Grid().SetCurrentRow(1);
-        MultiRecordEvents().MultiRecordListRefilling = false;
+        RelatedLists().MultiRecordListRefilling = false;
         EXPECT_EQ(marks_.size(), refilling ? 0 : 1);
         Leave();
     }
