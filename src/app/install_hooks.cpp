@@ -1,6 +1,7 @@
 #include "app/install_hooks.h"
 
 #include "app/arm_window_install.h"
+#include "app/view_arm_install.h"
 #include "app/command_hooks.h"
 
 #include "app/program_start.h"
@@ -22,6 +23,7 @@
 #include "data/formula_host.h"
 #include "data/query_runner.h"
 #include "data/record_op_hooks.h"
+#include "dialogs/spell_dialog.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/wizard_launcher.h"
@@ -42,6 +44,7 @@
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
+#include "mainwin/image_menu.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
@@ -264,10 +267,12 @@ void InstallAllHooks()
     InstallCommandCalls();
     InstallActionCalls();
     InstallArmWindowCalls();
+    InstallViewArmCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
+    InstallImageMenu();
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
@@ -285,4 +290,5 @@ void InstallAllHooks()
         return f;
     });
     InstallDialogMainWindowLinks();
+    InstallSpellHooks();
 }
