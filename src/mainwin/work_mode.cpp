@@ -13,6 +13,7 @@
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
 #include "engine/view_state.h"
+#include "render/form_menus.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
 #include "render/root_view.h"
@@ -184,7 +185,7 @@ void PrepareWorkMode(bool)
     w.ubPic(0).SetVisible(true);
     w.RecNLab.SetVisible(true);
     WriteLog(QStringLiteral("frSetReportList..."));
-    w.mnuRepM(0).SetVisible(m.DatabaseNow.QueryCount > 0);
+    BuildQueryMenu();
     WriteLog(QStringLiteral("frSetReport..."));
     w.SetViewMenu();
     ApplyWorkModeGates(w);
