@@ -22,6 +22,7 @@
 #include "data/formula_host.h"
 #include "data/query_runner.h"
 #include "data/record_op_hooks.h"
+#include "dialogs/spell_dialog.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/wizard_launcher.h"
@@ -303,4 +304,5 @@ void InstallAllHooks()
         return f;
     });
     InstallDialogMainWindowLinks();
+    InstallSpellHooks();
 }

@@ -15,6 +15,7 @@
 #include "actions/action_context.h"
 #include "dialogs/date_input.h"
 #include "dialogs/safe_focus.h"
+#include "dialogs/spell_dialog.h"
 #include "dialogs/input_dialog.h"
 #include "engine/math_value.h"
 #include "formula/calc_fields.h"
@@ -494,11 +495,17 @@ void MultiTextElementChange(FormHost& host, RecordData& record, int16_t controlI
 namespace {
 // Leaving a free-text element that was changed refreshes the views of its field once.
 template <class Box>
-void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, int16_t controlIndex)
+void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, int16_t controlIndex,
+                    bool& spellChecking)
 {
     const int16_t e = ElementOf(host, kind, controlIndex);
-    if (e < 0 || record.ID == -1 || InternalChange() || box.Tag() != QLatin1String("1"))
+    if (e < 0 || record.ID == -1 || InternalChange() || spellChecking || box.Tag() != QLatin1String("1"))
         return;
+    if (ValD(GetPar(Element(host, e).Params, QStringLiteral("tspellcheck"))) == 1) {
+        spellChecking = true;
+        CheckSpellOf(box);
+        spellChecking = false;
+    }
     box.SetSelLength(0);
     const int32_t fieldID = Element(host, e).ID;
     RefreshViewsOfField(record, fieldID);
@@ -509,7 +516,8 @@ void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, 
 
 void MultiTextFinish(FormHost& host, RecordData& record, int16_t controlIndex)
 {
-    FinishFreeText(host, record, 6, host.SomeTextM(controlIndex), controlIndex);
+    FinishFreeText(host, record, 6, host.SomeTextM(controlIndex), controlIndex,
+                   ElementBehaviour().MultiTextSpellChecking);
 }
 
 void RTFElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
@@ -526,7 +534,8 @@ void RTFElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
 
 void RTFFinish(FormHost& host, RecordData& record, int16_t controlIndex)
 {
-    FinishFreeText(host, record, 13, host.SomeRTF(controlIndex), controlIndex);
+    FinishFreeText(host, record, 13, host.SomeRTF(controlIndex), controlIndex,
+                   ElementBehaviour().RichTextSpellChecking);
 }
 
 void ComboElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
