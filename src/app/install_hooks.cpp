@@ -45,6 +45,7 @@
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
+#include "mainwin/image_menu.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
@@ -287,6 +288,7 @@ void InstallAllHooks()
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
+    InstallImageMenu();
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });

@@ -1,6 +1,8 @@
 #include "records/element_events.h"
 
 #include "records/combo_lists.h"
+#include "records/image_fields.h"
+#include "records/related_lists.h"
 
 #include "actions/action_executor.h"
 #include "platform/vb/module_reset.h"
@@ -673,6 +675,7 @@ void RouteElementEvents(FormHost& host, std::function<RecordData&()> record)
                   [h, rec](int i, int&) { ListElementChange(*h, rec(), static_cast<int16_t>(i)); });
     host.SomeRB.On(&ui::Control::Click,
                    [h, rec](int i) { ActionButtonElementClick(*h, rec(), static_cast<int16_t>(i)); });
+    RouteImageFieldDrops(host, rec);
 }
 
 void InstallRecordShowHooks()
@@ -680,6 +683,7 @@ void InstallRecordShowHooks()
     RecordShowHooks& h = RecordShowCalls();
     h.CheckTextMask = CheckTextMask;
     h.RunOnSelectAction = RunOnSelectAction;
+    h.FillMultiRecordList = RefillMultiRecordList;
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetElementBehaviour)
