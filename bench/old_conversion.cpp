@@ -2,7 +2,7 @@
 // conversions to the current layout, against opening the same database once converted.
 #include "../tests/exchange/old_layout.h"
 
-#include "app/install_hooks.h"
+#include "bench_program.h"
 #include "common/param_string.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
@@ -36,13 +36,7 @@ struct Fixture {
 
     Fixture()
     {
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_STATE_HOME", (dir.path() + QStringLiteral("/state")).toUtf8());
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
-            return static_cast<int32_t>(kMsgYes);
-        };
-        EventHooks().AddLine = [](const QString&, const QString&) {};
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        QuietProgramIn(dir, kMsgYes);
         oldPath = dir.filePath(QStringLiteral("old.zym"));
         workPath = dir.filePath(QStringLiteral("work.zym"));
         CreateNewDB(oldPath);
@@ -140,11 +134,5 @@ BENCHMARK(BM_OpenTheSameDatabaseConverted)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunProgramBenchmarks(argc, argv);
 }
