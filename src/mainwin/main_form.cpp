@@ -192,8 +192,9 @@ void MainForm::Form_Load()
     for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &RootChartPic, &RecBarBkPic, &RecordBarPic,
                               &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
-    for (ui::PictureBox* p : {&MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
+    for (ui::PictureBox* p : {&MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic, &LinePic})
         p->SetBorderStyle(0);
+    LinePic.SetVisible(false);
     PleaseWaitPic.SetVisible(false);
     PleaseWaitText.SetVisible(false);
     MainStatus.SetAutoRedraw(true);
