@@ -1,6 +1,7 @@
 #include "app/install_hooks.h"
 
 #include "app/arm_window_install.h"
+#include "app/view_arm_install.h"
 #include "app/command_hooks.h"
 
 #include "app/program_start.h"
@@ -266,6 +267,7 @@ void InstallAllHooks()
     InstallCommandCalls();
     InstallActionCalls();
     InstallArmWindowCalls();
+    InstallViewArmCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallRecordRefreshViews();
