@@ -205,6 +205,9 @@ void MainForm::Form_Load()
     RecLinkPic.SetBorderStyle(0);
     RecLinkPic.Move(0, 0, RecBarButtonWidth(), RecBarHeight());
     RecInfoLab.SetBackStyle(0);
+    RecRefreshLab.SetBackStyle(0);
+    RecRefreshLab.SetAutoSize(true);
+    RecRefreshLab.SetVisible(false);
     mnuAtt2(0).SetVisible(false);
     mnuRecLinks2(0).SetVisible(false);
     MainPic.SetBackColor(ui::vbButtonFace);

@@ -6,6 +6,7 @@
 #include "dialogs/record_chooser.h"
 #include "engine/engine_hooks.h"
 #include "grids/record_grid_rows.h"
+#include "mainwin/main_form.h"
 #include "mainwin/record_grid_events.h"
 #include "platform/ui/grid.h"
 #include "platform/uitest/ui_driver.h"
@@ -159,24 +160,30 @@ protected:
 // for the event takes it over.
 TEST_F(GridCellActionsTest, PictureAndButtonCellsRunTheirElementsCommand)
 {
+    // The element menu of a button field is the main window's.
+    MainWindow();
+    SetMainFormHost(&Host());
     struct Case {
         int32_t field;
         bool ownAction;
         QString reached;  // empty: none
+        QStringList menus;
     };
     const Case cases[] = {
-        {kPhoto, false, "RunImageElementMenu is not available yet"},
-        {kGo, false, "RunElementAction (butt 2) is not available yet"},
-        {kPhoto, true, ""},
-        {kGo, true, ""},
+        {kPhoto, false, "RunImageElementMenu is not available yet", {}},
+        {kGo, false, "", {"mnuElPopup"}},
+        {kPhoto, true, "", {}},
+        {kGo, true, "", {}},
     };
     for (const Case& c : cases) {
         ElementOf(c.field).Params = c.ownAction ? Pars({{"onevent_use2", "1"}}) : QString();
-        PressCellButton(ids_[0], c.field);
+        const QStringList menus = PressCellButton(ids_[0], c.field);
         const QStringList reached = lines.filter(QStringLiteral(" is not available yet"));
         EXPECT_EQ(reached, c.reached.isEmpty() ? QStringList() : QStringList{c.reached})
             << c.field << " " << c.ownAction;
+        EXPECT_EQ(menus, c.menus) << c.field << " " << c.ownAction;
     }
+    DiscardMainWindow();
 }
 
 TEST_F(GridCellActionsTest, RelatedCellMenuListsTheRelatedRecordsAndOpensTheChosenOne)
