@@ -84,8 +84,12 @@ inline std::vector<ElementDef> ActionForm(int32_t listFormID = kListFormID)
     };
     const QString list = Pars({{"ts_form_id", QString::number(listFormID)}});
     // Lists tall enough to show a few rows under their heading.
+    // Each list shows its own relation set (link_id) of records of the list form.
     auto listAt = [&](int32_t id, const char* name, int n) {
-        return El(id, 9, QString::fromLatin1(name), 2800, 100 + n * 2100, 5000, 2000, list);
+        QString params = list;
+        SetPar(params, QStringLiteral("rel_rectype"), QString::number(listFormID));
+        SetPar(params, QStringLiteral("link_id"), QString::number(n + 1));
+        return El(id, 9, QString::fromLatin1(name), 2800, 100 + n * 2100, 5000, 2000, params);
     };
     return {
         button(kMailB, "Mail", kButtonMail, 0),

@@ -4,6 +4,7 @@
 #include "render/root_view.h"
 
 #include "actions/action_context.h"
+#include "data/record_relations.h"
 #include "common/number_text_helpers.h"
 #include "platform/uitest/ui_driver.h"
 #include "records/multi_record_events.h"
@@ -320,6 +321,84 @@ TEST_F(MultiRecordListTest, ColumnMenuOffersFilterItemsByTheFolderFilter)
             EXPECT_EQ(Combo(7).Caption().contains(QStringLiteral("Title")), true);
         Leave();
     }
+}
+
+class ListOperationsTest : public MultiRecordListTest {
+protected:
+    void SetUp() override
+    {
+        MultiRecordListTest::SetUp();
+        RelatedListCalls().ChooseRecordsToLink = [this](RecordData&, int32_t formID, int32_t,
+                                                        const QString&) {
+            chooserForms_.push_back(formID);
+            return QString::number(toLink_);
+        };
+    }
+    void TearDown() override
+    {
+        ResetRelatedListHooks();
+        MultiRecordListTest::TearDown();
+    }
+    // The records of the list form linked through list n's relation set.
+    std::vector<int32_t> Linked(int linkSet)
+    {
+        int32_t count = 0;
+        std::vector<int32_t> ids;
+        GetLinkedRecIds(Model().RecordNow, listFormID_, count, ids, linkSet, false);
+        ids.resize(static_cast<size_t>(std::max(count, 0)));
+        return ids;
+    }
+    // The list shows the records linked to the shown record, the row of id selected.
+    void LinkAndSelect(const std::vector<int32_t>& ids, int32_t id)
+    {
+        ASSERT_TRUE(SetRecRelation(true, Model().RecordNow, static_cast<int32_t>(ids.size()), ids, kListA));
+        FillGridAllGroups(Grid(), ids, static_cast<int32_t>(ids.size()), true);
+        Grid().SelectRow(FindGridRowByRecordId(Grid(), id));
+    }
+
+    std::vector<int32_t> chooserForms_;
+    int32_t toLink_ = 0;
+};
+
+TEST_F(ListOperationsTest, InsertLinksChosenRecordsAndDeleteUnlinksTheSelectedOnes)
+{
+    const std::vector<int32_t> rows = ShowList(2, ListWith({{"onevent_use4", "0"}}));
+    toLink_ = rows[0];
+    MultiRecordElementKey(Host(), Model().RecordNow, C(kListA), 45, 0);
+    EXPECT_EQ(chooserForms_, std::vector<int32_t>{listFormID_});
+    EXPECT_EQ(Linked(1), std::vector<int32_t>{rows[0]});
+    LinkAndSelect({rows[0], rows[1]}, rows[1]);
+    MultiRecordElementKey(Host(), Model().RecordNow, C(kListA), 46, 0);
+    EXPECT_EQ(Linked(1), std::vector<int32_t>{rows[0]});
+    Leave();
+}
+
+TEST_F(ListOperationsTest, ListMenuCommandsNeedTheRightToEditTheRecord)
+{
+    for (int16_t level : {3, 1}) {
+        SCOPED_TRACE(level);
+        Restart(level);
+        chooserForms_.clear();
+        const std::vector<int32_t> rows = ShowList(1);
+        toLink_ = rows[0];
+        uitest::PopupAnswers answers({{QStringLiteral("mnuCombo"), 2}});
+        MultiRecordElementMouseUp(Host(), Model().RecordNow, C(kListA), 2, 0, 10, 10);
+        EXPECT_EQ(chooserForms_.size(), level == 3 ? 1u : 0u);
+        EXPECT_EQ(Linked(1).size(), level == 3 ? 1u : 0u);
+        Leave();
+    }
+}
+
+TEST_F(ListOperationsTest, MoveItemTakesTheSelectedLinksToTheChosenList)
+{
+    const std::vector<int32_t> rows = ShowList(2);
+    LinkAndSelect(rows, rows[0]);
+    uitest::PopupAnswers answers({{QStringLiteral("mnuMrMove2"), 1}});
+    MultiRecordElementMouseUp(Host(), Model().RecordNow, C(kListA), 2, 0, 10, 10);
+    EXPECT_EQ(Linked(1), std::vector<int32_t>{rows[1]});
+    EXPECT_TRUE(Linked(2).empty());
+    EXPECT_EQ(Linked(3), std::vector<int32_t>{rows[0]}) << "the second target is the third list";
+    Leave();
 }
 
 }  // namespace
