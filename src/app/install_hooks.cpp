@@ -45,6 +45,9 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
+#include "mainwin/query_results.h"
+#include "mainwin/record_op_windows.h"
+#include "mainwin/record_drops.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/field_events.h"
@@ -265,6 +268,9 @@ void InstallAllHooks()
     InstallActionCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
+    InstallQueryResultHooks();
+    InstallRecordOpWindows();
+    InstallRecordDropHooks();
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallFormulaLaunchers();

@@ -1,5 +1,6 @@
 #include "mainwin/main_form.h"
 
+#include "render/form_menus.h"
 #include "render/record_show.h"
 #include "mainwin/record_grid_events.h"
 #include "render/record_views.h"
@@ -19,7 +20,9 @@
 #include "render/root_paint.h"
 #include "render/root_view.h"
 #include "mainwin/notifications.h"
+#include "mainwin/query_results.h"
 #include "mainwin/record_bar.h"
+#include "mainwin/record_drops.h"
 #include "startup/debug_panel.h"
 #include "startup/globals.h"
 #include "startup/monitor_report.h"
@@ -148,6 +151,8 @@ MainForm::~MainForm()
         ListGrids() = MainListGrids{};
     if (RootPanes().Window == this)
         ResetRootPanes();
+    if (MainMenus().mnuRep2 == &mnuRep2)
+        ResetMainMenus();
     if (g_slot.window == this)
         g_slot.window = nullptr;
 }
@@ -187,6 +192,7 @@ void MainForm::Form_Load()
         p->SetBorderStyle(0);
     PleaseWaitPic.SetVisible(false);
     PleaseWaitText.SetVisible(false);
+    RepTotalsText.SetVisible(false);
     MainStatus.SetAutoRedraw(true);
     ubBackPic.SetAutoRedraw(true);
     for (int i : ubPic.Indexes())
@@ -283,6 +289,8 @@ void MainForm::WireHandlers()
     WireSplitters(*this);
     WireRecordLists(*this);
     WireCommandMenus(*this);
+    WireQueryResults(*this);
+    WireRecordDrops(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)

@@ -85,6 +85,7 @@ public:
     ui::MenuArray mnuDesigner3{&mnuDesignerParsers, "mnuDesigner3", "Parser"};
 
     ui::Menu mnuREp{this, "mnuREp", "Reports"};
+    ui::MenuArray mnuRep2{&mnuREp, "mnuRep2", ""};  // one item per saved query
     ui::MenuArray mnuRepM{&mnuREp, "mnuRepM", "-"};
 
     ui::Menu mnuView{this, "mnuView", "View"};
@@ -140,6 +141,8 @@ public:
     ui::ControlArray<ui::CommandButton> RefreshRepButt{&ReportPic, "RefreshRepButt", 0};
     ui::PictureBox MReportPic{this, "MReportPic"};
     ui::Grid MReportList{this, "MReportList"};
+    // The totals line of a query result, in the result list's head.
+    ui::TextBox RepTotalsText{&MReportPic, "RepTotalsText"};
     // The record pane: the form host with its viewport, canvas, scroll bars and element
     // control arrays.
     MainPane Pane{this};

@@ -13,6 +13,9 @@
 #include <functional>
 #include <vector>
 
+// The first line of the text a drag of records carries; the records are the source list's selection.
+inline const QString kRecordDragText = QStringLiteral("zym_records");
+
 class FormHost;
 namespace ui {
 class Grid;

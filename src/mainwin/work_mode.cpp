@@ -12,6 +12,8 @@
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
+#include "mainwin/query_results.h"
+#include "render/form_menus.h"
 #include "engine/view_state.h"
 #include "render/main_caption.h"
 #include "render/record_views.h"
@@ -184,7 +186,8 @@ void PrepareWorkMode(bool)
     w.ubPic(0).SetVisible(true);
     w.RecNLab.SetVisible(true);
     WriteLog(QStringLiteral("frSetReportList..."));
-    w.mnuRepM(0).SetVisible(m.DatabaseNow.QueryCount > 0);
+    BuildQueryMenu();
+    RefreshListMenuItem();
     WriteLog(QStringLiteral("frSetReport..."));
     w.SetViewMenu();
     ApplyWorkModeGates(w);

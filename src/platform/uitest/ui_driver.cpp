@@ -335,15 +335,11 @@ void ClickItem(ui::ListView& list, int index)
         ClickTreeItem(item->Item()->treeWidget(), item->Item());
 }
 
-void DropFiles(ui::Control& c, const QStringList& files, double x, double y)
+namespace {
+void DropMime(ui::Control& c, QMimeData& mime, double x, double y)
 {
     QWidget* base = BaseWidget(c);
     const Target t = TargetAt(base, ControlPoint(c, x, y));
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& f : files)
-        urls << QUrl::fromLocalFile(f);
-    mime.setUrls(urls);
     QDragEnterEvent enter(t.local.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(t.widget, &enter);
     if (!enter.isAccepted())
@@ -351,6 +347,24 @@ void DropFiles(ui::Control& c, const QStringList& files, double x, double y)
     QDropEvent drop(t.local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(t.widget, &drop);
     Pump(1);
+}
+}  // namespace
+
+void DropFiles(ui::Control& c, const QStringList& files, double x, double y)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls << QUrl::fromLocalFile(f);
+    mime.setUrls(urls);
+    DropMime(c, mime, x, y);
+}
+
+void DropText(ui::Control& c, const QString& text, double x, double y)
+{
+    QMimeData mime;
+    mime.setText(text);
+    DropMime(c, mime, x, y);
 }
 
 void Focus(ui::Control& c)

@@ -69,6 +69,8 @@ QString CellText(const ui::Grid& grid, int position, int column);
 
 // Files dropped onto the control from another program, at a point in twips.
 void DropFiles(ui::Control& control, const QStringList& files, double x, double y);
+// A text dropped onto the control (from another program, or a drag of the program's own).
+void DropText(ui::Control& control, const QString& text, double x, double y);
 // The user moves the focus to the control (with the Tab key or a click).
 void Focus(ui::Control& control);
 
