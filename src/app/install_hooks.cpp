@@ -121,11 +121,10 @@ void InstallEngineCalls()
     h.aLogTextRefresh = aLogTextRefresh;
     h.ffnFileOperation = ffnFileOperation;
     h.BeginRecordsChange = BeginRecordsChange;
-    h.OldDataConversionsAvailable = OldDataConversionsAvailable;
     h.ConvertToVersion6 = ConvertToVersion6;
     h.ConvertOldRecords = ConvertOldRecords;
     h.ImportToolbar = ImportToolbar;
-    h.ForEachScript = ForEachScript;
+    h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     h.InitTableStyle = InitTableStyle;
     h.SetTableColumnPars = SetTableColumnPars;
     h.PrepareAllElements = PrepareAllElements;

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
 // The link field's value holds the IDs as 4 little-endian bytes each, one character a byte.
 std::vector<int32_t> DecodeLinks(const QString& value)
 {
@@ -47,6 +45,8 @@ QString EncodeLinks(const std::vector<int32_t>& ids, int32_t count)
     }
     return value;
 }
+
+namespace {
 
 int32_t FormIndexOfRecord(const RecordData& record)
 {

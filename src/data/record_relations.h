@@ -15,6 +15,11 @@ constexpr int32_t LinkFieldID(int32_t number, int32_t otherForm)
     return -200000 - number * 100000 - otherForm;
 }
 
+// A link field's value: the IDs as 4 little-endian bytes each, one character a byte (its
+// code the byte's value, never a code page's character for it).
+std::vector<int32_t> DecodeLinks(const QString& value);
+QString EncodeLinks(const std::vector<int32_t>& ids, int32_t count);
+
 // The IDs kept in the link field (count of them in ids, with room for one more); the index
 // of wanted among them, -1 when it is absent or not above 0.
 int32_t GetLinkIds(RecordData& record, int32_t number, int32_t otherForm, int32_t& count,

@@ -40,6 +40,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <optional>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -209,14 +210,6 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         return;
     }
 
-    // A head of an older version needs its records converted, and is written back as
-    // current: nothing of that may happen before the conversions exist.
-    int32_t headTag = 0;
-    ffProGetElType(kHeadElementID, headTag);
-    if (headTag != 0 && headTag < kHeadTag && !EngineCalls().OldDataConversionsAvailable()) {
-        ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgExclamation, QString());
-        return LoadFailure();
-    }
     WriteLog(QStringLiteral("Opening DB ") + path + QStringLiteral(" Head..."), QString());
     if (!LoadHeadEl(m.DatabaseNow))
         return LoadFailure();
@@ -255,23 +248,39 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
         return LoadFailure();
     }
-    if (DatabaseOpen().ConvertAfterLoad) {
-        EngineCalls().ConvertToVersion6();
-        StampHeadBytes();
+    // The conversions, the stamps and the write-back of head and forms reach the file
+    // together or not at all: a file is marked current only once its passes succeeded, and
+    // one they failed on stays as it was. A copy of it is taken first all the same.
+    const bool converting = DatabaseOpen().ConvertAfterLoad || headVersion < kHeadTag;
+    std::optional<StorageBatch> conversion;
+    if (converting) {
+        if (!DatabaseOpen().BackupTaken && !OpenCalls().BackupCopy(PrevVersionBackupName(path))) {
+            ShowMessage(ReplaceStar(GetText(523, 0), PrevVersionBackupName(path)), kMsgExclamation,
+                        QString());
+            return LoadFailure();
+        }
+        conversion.emplace();
     }
-    if (headVersion < kHeadTag)
-        EngineCalls().ConvertOldRecords();
+    bool converted = true;
+    if (DatabaseOpen().ConvertAfterLoad) {
+        converted = EngineCalls().ConvertToVersion6();
+        if (converted)
+            StampHeadBytes();
+    }
+    if (converted && headVersion < kHeadTag)
+        converted = EngineCalls().ConvertOldRecords();
 
     WriteLog(QStringLiteral("Converting Pictures..."), QString());
     if (m.DatabaseNow.PictureCount == 0)
         AddPictureToLibrary(Globals().AppPath + QStringLiteral("data/simple.jpg"));
 
     WriteLog(QStringLiteral("Updating icons..."), QString());
-    if (headVersion == 0x10000001)
-        BuildDefaultReportStyles();
-    if (headVersion < kHeadV4)
-        MoveFormTextLists();
-    UpgradeReportStyles();
+    if (converted && headVersion == 0x10000001)
+        converted = BuildDefaultReportStyles();
+    if (converted && headVersion < kHeadV4)
+        converted = MoveFormTextLists();
+    if (converted)
+        converted = UpgradeReportStyles();
     BringIconsIntoPlace(headVersion);
     if (headVersion < kHeadV13)
         UpgradeSortSettings(headVersion);
@@ -281,11 +290,16 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         LoadIconToList(QLatin1String(icon));
     for (int f = 0; f < m.DatabaseNow.FormCount; ++f)
         LoadIconToList(m.Forms[f].Icon);
-    AddRecentFile(path);
-    if (headVersion < kHeadTag) {
-        SaveHeadEl(m.DatabaseNow);
+    if (headVersion < kHeadTag && converted) {
+        converted = SaveHeadEl(m.DatabaseNow);
         SaveFormsEl();
     }
+    if (conversion && !(converted && conversion->Commit())) {
+        conversion.reset();
+        ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgCritical, QString());
+        return LoadFailure();
+    }
+    AddRecentFile(path);
 
     WriteLog(QStringLiteral("Preparing work mode..."), QString());
     EngineCommand(QStringLiteral("DB_JUST_LOADED"), QString());

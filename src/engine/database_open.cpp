@@ -165,6 +165,7 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
 {
     g_open.ImportSourceOld = 0;
     g_open.ConvertAfterLoad = false;
+    g_open.BackupTaken = false;
     int32_t b[4] = {};
     ReadHead(b);
     int16_t result = -1;
@@ -207,11 +208,6 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         ShowMessage(GetText(1068, 2), kMsgExclamation, QString());
         return result;
     }
-    if (version < kFirstStampedVersion && !EngineCalls().OldDataConversionsAvailable()) {
-        ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgExclamation, QString());
-        CloseDBFile();
-        return -1;
-    }
     const bool convertSwitch = Globals().CommandLine.contains(QLatin1String("-convert "));
     const bool yes = convertSwitch || convertedNow ||
                      ShowMessage(GetText(501, 0), kMsgYesNo + kMsgQuestion, QString()) == kMsgYes;
@@ -225,6 +221,7 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         CloseDBFile();
         return -1;
     }
+    g_open.BackupTaken = convertedNow || !convertSwitch;
     if (version < kFirstStampedVersion)
         g_open.ConvertAfterLoad = true;
     else

@@ -18,6 +18,7 @@ inline constexpr int32_t kFirstStampedVersion = 117;  // from here on an upgrade
 
 struct DatabaseOpenState {
     bool ConvertAfterLoad = false;  // the loader converts the data to version 6
+    bool BackupTaken = false;       // a copy of the file as it was stands beside it
     int16_t ImportSourceOld = 0;    // 1: a quiet check found an older version
     double LastProgressTime = -1;   // seconds since midnight of the last progress report
 };

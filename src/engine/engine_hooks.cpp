@@ -39,12 +39,14 @@ EngineHooks DefaultEngineHooks()
         ReportMissingHook("BeginRecordsChange");
         return false;
     };
-    h.OldDataConversionsAvailable = [] {
-        ReportMissingHook("OldDataConversionsAvailable");
+    h.ConvertToVersion6 = [] {
+        ReportMissingHook("ConvertToVersion6");
         return false;
     };
-    h.ConvertToVersion6 = [] { ReportMissingHook("ConvertToVersion6"); };
-    h.ConvertOldRecords = [] { ReportMissingHook("ConvertOldRecords"); };
+    h.ConvertOldRecords = [] {
+        ReportMissingHook("ConvertOldRecords");
+        return false;
+    };
     h.ImportToolbar = [](const QString&, bool) { ReportMissingHook("ImportToolbar"); };
     h.ForEachScript = [](const QString&) { ReportMissingHook("ForEachScript"); };
     h.InitTableStyle = [](QString&, int32_t, int32_t, int16_t, const QString&) {

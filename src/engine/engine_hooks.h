@@ -37,10 +37,9 @@ struct EngineHooks {
     std::function<int32_t(int32_t operation, const QString& path, int32_t id)> ffnFileOperation;
     // True when this copy of the program may change the records (IDs joined by single blanks).
     std::function<bool(const QString& ids)> BeginRecordsChange;
-    // Other and older databases: whether the conversions of older data are there at all.
-    std::function<bool()> OldDataConversionsAvailable;
-    std::function<void()> ConvertToVersion6;
-    std::function<void()> ConvertOldRecords;
+    // Other and older databases. The conversions answer false when a write failed.
+    std::function<bool()> ConvertToVersion6;
+    std::function<bool()> ConvertOldRecords;
     std::function<void(const QString& sourcePath, bool silent)> ImportToolbar;
     std::function<void(const QString& operation)> ForEachScript;
     // Table styles.

@@ -8,19 +8,12 @@
 
 #include "engine/old_upgrades.h"
 
-void BuildDefaultReportStyles()
+bool BuildDefaultReportStyles()
 {
+    // Needs the icons redrawn and each form's layout copied into a report area, which come
+    // with the form designer and the report styles.
     ReportEvent(QStringLiteral("BuildDefaultReportStyles is not available yet"), QStringLiteral("warning"));
-}
-
-void MoveFormTextLists()
-{
-    ReportEvent(QStringLiteral("MoveFormTextLists is not available yet"), QStringLiteral("warning"));
-}
-
-void UpgradeReportStyles()
-{
-    ReportEvent(QStringLiteral("UpgradeReportStyles is not available yet"), QStringLiteral("log"));
+    return false;
 }
 
 void EmptyOpenDatabase()

@@ -2,13 +2,12 @@
 // Bringing data of other and older databases into the open one.
 #include <QString>
 
-// True once the two conversions below are built; until then a database that needs one
-// is not opened, so that it is never stamped as current with its data unconverted.
-bool OldDataConversionsAvailable();
-// Converts the data of a database of format versions 101 to 116 to version 6.
-void ConvertToVersion6();
+// Converts the data of a database of format versions 101 to 116 to version 6. False when a
+// record could not be written.
+bool ConvertToVersion6();
 // Converts the records of databases older than the current head version while they open.
-void ConvertOldRecords();
+// False when a record could not be written.
+bool ConvertOldRecords();
 // Replaces the database's user button bar by that of the database at sourcePath.
 void ImportToolbar(const QString& sourcePath, bool silent);
 

@@ -4,32 +4,14 @@
 
 #include "exchange/script_scan.h"
 
-void ForEachScript(const QString& operation)
+QString zymImportRestoreAction(const QString& action)
 {
-    ReportEvent(QStringLiteral("Converting scripts (") + operation + QStringLiteral(") is not available yet"),
+    ReportEvent(QStringLiteral("Re-pointing the IDs of an imported action is not available yet"),
                 QStringLiteral("warning"));
+    return action;
 }
 
 #include "exchange/database_import.h"
-
-bool OldDataConversionsAvailable()
-{
-    ReportEvent(QStringLiteral("Converting the data of an older version is not available yet"),
-                QStringLiteral("warning"));
-    return false;
-}
-
-void ConvertToVersion6()
-{
-    ReportEvent(QStringLiteral("Converting the data of an older version is not available yet"),
-                QStringLiteral("warning"));
-}
-
-void ConvertOldRecords()
-{
-    ReportEvent(QStringLiteral("Converting the records of an older version is not available yet"),
-                QStringLiteral("warning"));
-}
 
 void ImportToolbar(const QString& sourcePath, bool)
 {

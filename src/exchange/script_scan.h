@@ -1,6 +1,45 @@
 #pragma once
-// Operations that run over every script of the open database.
+// The script walker: every place of the open database that stores an action or a script,
+// visited in one fixed order, each named by a location text and handed to one operation
+// whose result is stored back.
 #include <QString>
 
-// Applies the named conversion (for example "vars_to_global") to every script.
-void ForEachScript(const QString& operation);
+#include <cstdint>
+#include <functional>
+
+// Where an import's restore starts in each table (the objects before them were there
+// already); every other walk starts at 0 and visits the database's own button bar.
+struct ScriptWalkStart {
+    int32_t Queries = 0;
+    int32_t Forms = 0;
+    int32_t Parsers = 0;
+    int32_t Timers = 0;
+    int32_t UserFunctions = 0;
+    bool ToolbarDone = true;
+};
+
+struct ScriptWalkState {
+    // Shared with the script editor: "generate_list" appends, "get_script" fills,
+    // "set_script" reads. Never emptied by a walk.
+    QString ScriptBuffer;
+    // Shows the progress of a conversion (the main window's title and the splash window).
+    std::function<void(const QString& text)> ShowConversionText;
+    // Re-points an imported action ("restore_relations"); zymImportRestoreAction unless a
+    // test puts another in.
+    std::function<QString(const QString& action)> RestoreAction;
+};
+ScriptWalkState& ScriptWalk();
+void ResetScriptWalkState();
+
+// Walks every place with the operation; with a filter only the place whose location text
+// equals it is changed. A location text met again in the same walk is followed by "::" and
+// its ordinal (2, 3, ...), so each place has a name of its own.
+void ForEachScript(const QString& operation, const QString& filter = QString(),
+                   const ScriptWalkStart& start = ScriptWalkStart{});
+// The text to store in place of stored for one visited place.
+QString ApplyScriptOperation(const QString& operation, const QString& stored, const QString& location,
+                             const QString& filter, const QString& inputNames);
+void ShowConversionText(const QString& text);
+
+// The imported action with every ID re-pointed through the import state.
+QString zymImportRestoreAction(const QString& action);

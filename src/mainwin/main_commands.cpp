@@ -163,24 +163,6 @@ void LanguageMenuCommand(int index)
     ApplyMainFormTexts();
 }
 
-void DrawUserButtons(int16_t bar)
-{
-    MainForm& w = MainWindow();
-    const ToolbarDef& def = g_toolbars[static_cast<size_t>(bar)];
-    ui::PictureBox& p = w.ubPic(bar);
-    double x = 60;
-    for (int16_t i = 0; i < def.ButtonCount && i < static_cast<int16_t>(def.Buttons.size()); ++i) {
-        const QString caption = def.Buttons[static_cast<size_t>(i)].Caption;
-        const double width = p.TextWidth(caption) + 240;
-        p.Line(x, 60, x + width, 60, ui::vb3DHighlight);
-        p.Line(x, 390, x + width, 390, ui::vbButtonShadow);
-        p.SetCurrentX(x + 120);
-        p.SetCurrentY(120);
-        p.Print(caption, false);
-        x += width + 60;
-    }
-}
-
 void SetLampState(int16_t state)
 {
     SetLampStateText(state);
@@ -192,7 +174,7 @@ void SetStatusLamp()
     if (!MainWindowLoaded())
         return;
     MainForm& w = MainWindow();
-    const ui::Color background = w.ubBackPic.Point(0, 5 * Globals().TwipsY);
+    const ui::Color background = w.ubBackPic(0).Point(0, 5 * Globals().TwipsY);
     const LampDrawing d = StepStatusLamp(background == 0xFFFFFFFF ? ui::RGB(240, 240, 240) : background);
     ui::PictureBox& bar = w.MainStatus;
     if (d.DrawText) {

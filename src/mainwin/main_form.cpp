@@ -10,6 +10,7 @@
 #include "mainwin/main_hooks.h"
 
 #include "mainwin/folder_view.h"
+#include "mainwin/key_names.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_menus.h"
 #include "mainwin/main_timers.h"
@@ -23,6 +24,7 @@
 #include "mainwin/query_results.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/record_drops.h"
+#include "mainwin/user_button_bars.h"
 #include "startup/debug_panel.h"
 #include "startup/globals.h"
 #include "startup/monitor_report.h"
@@ -39,7 +41,6 @@ namespace {
 ui::Window::Slot g_slot;
 bool g_discarding = false;
 
-constexpr double kBarHeight = 450;     // the user button bar
 constexpr double kStatusHeight = 330;  // the status bar
 
 }  // namespace
@@ -129,6 +130,7 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
         StatusLab.Load(i);
         RootChartLab.Load(i);
         ubPic.Load(i);
+        ubBackPic.Load(i);
     }
     ccErrButt.Load(1);
     for (int i = 1; i <= 3; ++i)
@@ -188,15 +190,19 @@ void MainForm::Form_Load()
     for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &RootChartPic, &RecBarBkPic, &RecordBarPic,
                               &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
-    for (ui::PictureBox* p : {&ubBackPic, &MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
+    for (ui::PictureBox* p : {&MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
         p->SetBorderStyle(0);
     PleaseWaitPic.SetVisible(false);
     PleaseWaitText.SetVisible(false);
     RepTotalsText.SetVisible(false);
     MainStatus.SetAutoRedraw(true);
-    ubBackPic.SetAutoRedraw(true);
-    for (int i : ubPic.Indexes())
+    for (int i : ubPic.Indexes()) {
         ubPic(i).SetBorderStyle(0);
+        ubBackPic(i).SetBorderStyle(0);
+        ubBackPic(i).SetAutoRedraw(true);
+        ubBackPic(i).SetVisible(false);
+    }
+    ubDropDown.SetVisible(false);
     RecLinkPic.SetBorderStyle(0);
     RecLinkPic.Move(0, 0, RecBarButtonWidth(), RecBarHeight());
     RecInfoLab.SetBackStyle(0);
@@ -257,6 +263,16 @@ void MainForm::WireHandlers()
     NetTimer.Timer = [] {};
     TimersTimer.Timer = [] { TimersTimer_Timer(); };
     ubPic.On(&ui::Control::KeyPress, [this](int index, int& keyAscii) { ubPic_KeyPress(index, keyAscii); });
+    ubPic.On(&ui::Control::MouseDown, [](int index, int button, int shift, double x, double y) {
+        ubPic_MouseDown(static_cast<int16_t>(index), button, shift, x, y);
+    });
+    ubPic.On(&ui::Control::MouseMove, [](int index, int button, int shift, double x, double y) {
+        ubPic_MouseMove(static_cast<int16_t>(index), button, shift, x, y);
+    });
+    ubPic.On(&ui::Control::MouseUp, [](int index, int button, int shift, double x, double y) {
+        ubPic_MouseUp(static_cast<int16_t>(index), button, shift, x, y);
+    });
+    ubMenuItem.Click = [](int index) { ubMenuItem_Click(index); };
     mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
     ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });
     mnuFile2.Click = [](int index) { mnuFile2_Click(index); };
@@ -297,7 +313,7 @@ void MainForm::ubPic_KeyPress(int, int& keyAscii)
 {
     const DebugKeyResult r = FeedDebugSequence(QChar(keyAscii));
     if (!r.Matched)
-        QApplication::beep();
+        BarBeep();
     if (r.Complete && DebugPanelAllowed())
         ShowDebugPanel(!Globals().DebugMode);
 }
@@ -312,8 +328,9 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 
 void MainForm::Form_KeyDown(int& keyCode, int shift)
 {
-    // Shift, Ctrl and Alt alone are no hot key.
-    if (keyCode != 16 && keyCode != 17 && keyCode != 18)
+    // Only a key with a name can be a hot key; Shift, Ctrl and Alt alone are none.
+    const bool named = keyCode >= 1 && keyCode <= 255 && !KeyNames()[static_cast<size_t>(keyCode)].isEmpty();
+    if (named && keyCode != 16 && keyCode != 17 && keyCode != 18)
         MainTimers().PendingHotKey = HotKeyCode(keyCode, shift & ui::vbShiftMask, shift & ui::vbCtrlMask);
 }
 
@@ -331,13 +348,7 @@ void MainForm::DoFormResize()
 {
     const double w = std::max(ScaleWidth(), 3000.0);
     const double h = std::max(ScaleHeight(), 3000.0);
-    if (ubPic(0).Visible()) {
-        ubBackPic.Move(0, 0, w, kBarHeight);
-        ubBackPic.SetVisible(true);
-        ubPic(0).Move(0, 0, w, kBarHeight);
-    } else {
-        ubBackPic.SetVisible(false);
-    }
+    // The user button bar keeps the place and size its drawing gave it.
     const double statusH = MainStatus.Visible() ? kStatusHeight : 0;
     MainStatus.Move(0, h - statusH, w, kStatusHeight);
     for (int i : StatusLab.Indexes())
@@ -378,10 +389,7 @@ void MainForm::UpdateFormRecord()
 
 ui::Color MainForm::GetButtonFaceColor()
 {
-    BuffPic.SetBackColor(ui::vbButtonFace);
-    const QColor c = ui::ToQColor(ui::vbButtonFace);
-    const auto shift = [](int v) { return std::clamp(v + 5, 0, 255); };
-    return ui::RGB(shift(c.red()), shift(c.green()), shift(c.blue()));
+    return static_cast<ui::Color>(ButtonFaceTint());
 }
 
 void MainForm::DrawBar(ui::PictureBox& bar, ui::Color colour)
@@ -395,13 +403,7 @@ void MainForm::DrawBar(ui::PictureBox& bar, ui::Color colour)
 
 void MainForm::DrawUserButtonBar(int16_t bar)
 {
-    if (bar < 0 || bar > 2)
-        return;
-    ui::PictureBox& p = ubPic(bar);
-    p.SetAutoRedraw(true);
-    p.SetBackColor(ui::RGB(240, 240, 240));
-    p.Cls();
-    DrawUserButtons(bar);
+    ::DrawUserButtonBar(bar);
 }
 
 void MainForm::DrawRecordBarButtons()

@@ -122,9 +122,14 @@ public:
     ui::Menu mnuPicScan{&mnPic, "mnuPicScan", "Scan"};
     ui::Menu mnuPicClip{&mnPic, "mnuPicClip", "Paste"};
     ui::Menu mnuPicClipTo{&mnPic, "mnuPicClipTo", "Copy"};
+    // The drop-down menu of the user button bars, also the list choice of scripts.
+    ui::Menu ubDropDown{this, "ubDropDown", "-"};
+    ui::MenuArray ubMenuItem{&ubDropDown, "ubMenuItem", "-"};
 
     // --- panes ---
-    ui::PictureBox ubBackPic{this, "ubBackPic", 0};
+    // The user button bars (0 the database's, 1 the folder's, 2 the query results') and
+    // their hidden buffers, three looks tall.
+    ui::ControlArray<ui::PictureBox> ubBackPic{this, "ubBackPic", 0};
     ui::ControlArray<ui::PictureBox> ubPic{this, "ubPic", 0};
     ui::PictureBox RootsPic{this, "RootsPic"};
     ui::PictureBox LinePic{this, "LinePic"};  // the insertion line of a folder drag
@@ -225,7 +230,6 @@ public:
 
     int32_t ResizeCount = 0;      // resize events since the window was made
     bool RecordBarDrawn = false;  // the record bar's buttons are drawn once per run
-    int16_t DebugSequencePos = 0;
 
 protected:
     void Form_Load() override;

@@ -10,8 +10,9 @@
 void GetSelectedRecordIDs(std::vector<int32_t>& ids);
 // Converts the selected records to another form.
 void RunRecordOperation();
-// Runs the action of a button (1-based) of a user button bar, unless a progress line runs.
-void RunUserButton(int16_t bar, int16_t button);
+// Runs the entry of a user button bar chosen from its drop-down menu, unless a progress line
+// shows.
+void RunMenuButton(int16_t bar, int16_t index);
 // Shows the folder selected in the folder tree.
 void ShowTreeSelection();
 // Ends a drag from the record grid: its drag state cleared, the controls under the pointer

@@ -24,9 +24,11 @@
 #include "mainwin/main_services.h"
 #include "mainwin/main_window.h"
 #include "mainwin/notifications.h"
+#include "mainwin/user_button_bars.h"
 #include "net/net_messages.h"
 #include "platform/storage/storage_tools.h"
 #include "render/record_views.h"
+#include "render/root_view.h"
 #include "startup/file_paths.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
@@ -240,7 +242,7 @@ bool RunHotKey(int32_t code)
         return false;
     std::array<ToolbarDef, 3>& bars = Toolbars();
     for (size_t bar = 0; bar < bars.size(); ++bar) {
-        if (bar == 1 && bars[1].ButtonCount == 0)
+        if (bar == 1 && !RootView().RootToolbarShown)
             break;
         if (bar == 2 && !bars[2].Shown)
             break;
@@ -331,8 +333,8 @@ void ksTimer_Timer()
             RunPopupMenuScripts();
         }
     }
-    if (s.PendingUserButton != 0)
-        RunUserButton(s.PendingUserButtonBar, std::exchange(s.PendingUserButton, int16_t(0)));
+    if (s.PendingMenuButton != 0)
+        RunMenuButton(s.DropDownBar, std::exchange(s.PendingMenuButton, int16_t(0)));
     const int32_t key = std::exchange(s.PendingHotKey, 0);
     if (key != 0 && MainWindowLoaded() && ui::ActiveForm() == &MainWindow() && !ProgressLine().ProgressState)
         RunHotKey(key);
@@ -343,6 +345,7 @@ void ksTimer_Timer()
     }
     s.LeftButtonDown = leftDown;
     ResetHoverLooks();
+    ClearHoverOutside(QApplication::widgetAt(QCursor::pos()));
 }
 
 void SecTimer_Timer()

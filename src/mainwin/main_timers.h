@@ -14,8 +14,8 @@ struct MainTimersState {
     QString PendingOpenPath;
     QString PendingLinksRequest;
     int16_t PendingRecordCommand = 0;  // 1 record operation, 2 user operation
-    int16_t PendingUserButton = 0;     // 1-based button of PendingUserButtonBar
-    int16_t PendingUserButtonBar = 0;
+    int16_t PendingMenuButton = 0;     // the entry chosen from DropDownBar's drop-down menu, 0 none
+    int16_t DropDownBar = 0;
     int32_t ConnectionState = 0;  // 2: the server link is lost, the reconnect dialog is due
     int16_t GridDragWatch = 0;
     int32_t TickCount = 0;
@@ -63,7 +63,7 @@ void WatchOpenedFiles();
 // --- hot keys ---
 // The hot-key code of a key with the modifiers held: Shift adds 256, Ctrl 2048.
 int32_t HotKeyCode(int keyCode, bool shift, bool ctrl);
-// Runs the first button of the bars 0, 1, 2 (bar 1 only when the folder has a bar, bar 2
+// Runs the first button of the bars 0, 1, 2 (bar 1 only when the folder shows a bar, bar 2
 // only while it is in use) whose hot key is code, allowed for the user and not a separator;
 // true when one ran.
 bool RunHotKey(int32_t code);

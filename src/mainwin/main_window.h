@@ -53,8 +53,6 @@ void LanguageMenuCommand(int index);
 
 // The three user button bars: 0 the database's, 1 the folder's, 2 the query results'.
 std::array<ToolbarDef, 3>& Toolbars();
-// The user button bar's buttons.
-void DrawUserButtons(int16_t bar);
 
 // The status lamp drawn on the status bar: one step.
 void SetStatusLamp();

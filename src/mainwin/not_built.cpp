@@ -11,11 +11,6 @@ void ReportMainServiceMissing(const char* what)
 }
 }  // namespace
 
-void RunUserButton(int16_t, int16_t)
-{
-    ReportMainServiceMissing("RunUserButton");
-}
-
 void EndGridDrag()
 {
     ReportMainServiceMissing("EndGridDrag");

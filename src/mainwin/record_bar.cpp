@@ -33,7 +33,7 @@ double PxY(double n)
 // The bar's colour is that of the main button bar.
 int32_t BarColour(MainForm& w)
 {
-    const ui::Color c = w.ubBackPic.Point(0, PxY(5));
+    const ui::Color c = w.ubBackPic(0).Point(0, PxY(5));
     return c == 0xFFFFFFFF ? static_cast<int32_t>(w.GetButtonFaceColor()) : static_cast<int32_t>(c);
 }
 

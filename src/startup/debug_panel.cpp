@@ -20,7 +20,7 @@ void ResetDebugPanel()
 QString DebugSequence()
 {
     const QString s = GetPar(OptionsModule().OptionsParams, QStringLiteral("debug_sequence"));
-    return s.size() == 6 ? s : QStringLiteral("zymdev");
+    return s.size() == 6 ? s : QStringLiteral("qotrev");
 }
 
 bool DeveloperToolsOn()

@@ -70,9 +70,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         // engine
-        {"BuildDefaultReportStyles", [] { return BuildDefaultReportStyles(), true; }},
-        {"MoveFormTextLists", [] { return MoveFormTextLists(), true; }},
-        {"UpgradeReportStyles", [] { return UpgradeReportStyles(), true; }},
+        {"BuildDefaultReportStyles", [] { return !BuildDefaultReportStyles(); }},
         {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
@@ -90,10 +88,8 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              return call.Result == QLatin1String("0");
          }},
         // exchange
-        {"ForEachScript", [] { return ForEachScript(QStringLiteral("vars_to_global")), true; }},
-        {"OldDataConversionsAvailable", [] { return !OldDataConversionsAvailable(); }},
-        {"ConvertToVersion6", [] { return ConvertToVersion6(), true; }},
-        {"ConvertOldRecords", [] { return ConvertOldRecords(), true; }},
+        {"zymImportRestoreAction",
+         [] { return zymImportRestoreAction(QStringLiteral("x")) == QLatin1String("x"); }},
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net

@@ -33,6 +33,7 @@
 #include "startup/text_table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -124,6 +125,12 @@ public:
         int32_t tag = 0;
         memcpy(&tag, b.constData(), 4);
         return tag;
+    }
+
+    static QByteArray ReadAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     static std::array<int32_t, 4> HeadBytes()

@@ -14,12 +14,6 @@ namespace {
 
 using DatabaseLoadTest = DatabaseTest;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The first user gets a password, so that opening asks.
 QString DatabaseWithPasswords(DatabaseTest& t)
 {
@@ -239,9 +233,9 @@ TEST_F(DatabaseLoadTest, OldFormatVersionsAreUpgradedWhileLoading)
         int32_t version;
         bool opens;  // else refused, the file untouched
     };
-    // Versions before 117 need their data converted, which is not built yet: stamping them
-    // current would leave the data unconverted for good. From 117 on an upgrade only stamps.
-    for (const Case& c : std::vector<Case>{{110, false}, {116, false}, {117, true}, {121, true}}) {
+    // From 117 on an upgrade only stamps; the data of older versions is converted (the
+    // conversion's own tests write such files in the older layout).
+    for (const Case& c : std::vector<Case>{{117, true}, {121, true}}) {
         SCOPED_TRACE(c.version);
         const QString copy = Path(QStringLiteral("v%1.zym").arg(c.version));
         ASSERT_TRUE(QFile::copy(path, copy));
@@ -343,8 +337,9 @@ TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsLeftAsItWas)
     CloseDBFile();
     Globals().NoDatabase = true;
 
-    // Its records would need converting, which is not built yet: written back as current
-    // they would stay unconverted for good. So it is refused and left as it was.
+    // The first version's report styles are made from the forms' layouts, which cannot be
+    // done here yet: written back as current it would stay without them for good. So it is
+    // refused and left as it was.
     const QByteArray before = ReadAll(path);
     shown_.clear();
     EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));

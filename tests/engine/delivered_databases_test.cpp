@@ -94,15 +94,19 @@ TEST_F(DeliveredDatabasesTest, FixturesAskForTheLoginAndUpgrade)
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(Model().UserIndexNow, 0);
     ASSERT_TRUE(CloseDB());
-    // Version 110 needs a conversion of its data that is not built yet, so it is refused.
+    // Version 110 needs its data converted by the import code above the engine; without it
+    // installed the file is refused after its copy was taken, and stays as it was.
     for (const auto& [name, opens] :
          std::vector<std::pair<const char*, bool>>{{"v110.zym", false}, {"v120.zym", true}}) {
         answers_ = {kMsgYes};
         const QString path = CopyOf(*this, fixtures + QLatin1String(name));
+        const QByteArray before = ReadAll(path);
         ASSERT_EQ(OpenDatabase(path, false, QString(), QString()), opens) << name;
-        EXPECT_EQ(QFileInfo::exists(PrevVersionBackupName(path)), opens) << name;
-        if (!opens)
+        EXPECT_TRUE(QFileInfo::exists(PrevVersionBackupName(path))) << name;
+        if (!opens) {
+            EXPECT_EQ(ReadAll(path), before) << name;
             continue;
+        }
         EXPECT_EQ(HeadBytes()[3], kFormatVersion);
         ASSERT_TRUE(CloseDB());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh database file for one test, with the model, the caches and the locks emptied,
 // and small helpers to put folders and records into it through the engine itself.
+#include "support/log_in.h"
 #include "platform/vb/module_reset.h"
 #include "engine/engine_hooks.h"
 #include "engine/record_cache.h"
@@ -132,21 +133,7 @@ protected:
     // Logs in a user of a group with the given level (1..3).
     static void LogInUser(int32_t userID, int32_t groupID, int16_t groupLevel)
     {
-        ModelState& m = Model();
-        GroupDef g;
-        g.ID = groupID;
-        g.AccessLevel = groupLevel;
-        m.Groups = {g};
-        m.GroupCount = 1;
-        UserDef u;
-        u.ID = userID;
-        u.GroupID = groupID;
-        u.GroupIndex = 0;
-        u.Login = QStringLiteral("tester");
-        m.Users = {u};
-        m.UserCount = 1;
-        m.UserIndexNow = 0;
-        m.GroupIndexNow = 0;
+        LogInGroupUser(userID, groupID, groupLevel);
     }
 
     QTemporaryDir dir_;

@@ -1,0 +1,132 @@
+#include "engine/old_upgrades.h"
+
+#include "common/param_string.h"
+#include "engine/head_element.h"
+#include "engine/report_model.h"
+#include "record_db_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class OldUpgradesTest : public RecordDbTest {
+protected:
+    void SetUp() override
+    {
+        RecordDbTest::SetUp();
+        HeadElement().HeadVersion = kHeadV5;
+    }
+
+    static ReportArea Area(int32_t id, const QString& name, int32_t side)
+    {
+        ReportTablesState& rt = ReportTables();
+        ReportArea a;
+        a.ID = id;
+        a.Name = name;
+        a.ElementCount = 1;
+        a.Elements.resize(1);
+        a.Elements[0].ID = 1;
+        a.Elements[0].Pars = name;
+        rt.Areas.push_back(a);
+        rt.AreaSideLongs.push_back(side);
+        rt.AreaCount = static_cast<int32_t>(rt.Areas.size());
+        rt.NextAreaID = std::max(rt.NextAreaID, id + 1);
+        return a;
+    }
+
+    static ReportStyle& Style(const std::array<int32_t, 6>& areas, int32_t formID, const QString& width)
+    {
+        ReportTablesState& rt = ReportTables();
+        ReportStyle s;
+        s.ID = rt.StyleCount + 1;
+        s.AreaIDs = areas;
+        SetPar(s.Pars, QStringLiteral("formid"), QString::number(formID));
+        SetPar(s.Pars, QStringLiteral("width"), width);
+        rt.Styles.push_back(s);
+        rt.StyleCount = static_cast<int32_t>(rt.Styles.size());
+        return rt.Styles.back();
+    }
+
+    static const ReportArea* Find(int32_t id)
+    {
+        for (const ReportArea& a : ReportTables().Areas)
+            if (a.ID == id)
+                return &a;
+        return nullptr;
+    }
+};
+
+TEST_F(OldUpgradesTest, EachSlotOfEachStyleGetsAnAreaOfItsOwn)
+{
+    Area(1, QStringLiteral("shared"), 9000);
+    Area(2, QStringLiteral("unused"), 0);
+    Area(3, QStringLiteral("second"), 100);
+    Style({1, 1, 1, 1, 1, 1}, 40, QStringLiteral("5000"));
+    Style({3, -1, 1, -1, -1, -1}, 41, QStringLiteral("7000"));
+    ASSERT_TRUE(UpgradeReportStyles());
+
+    const ReportTablesState& rt = ReportTables();
+    std::set<int32_t> ids;
+    for (const ReportStyle& s : rt.Styles)
+        for (int32_t id : s.AreaIDs) {
+            EXPECT_TRUE(ids.insert(id).second) << "area " << id << " used twice";
+            ASSERT_NE(Find(id), nullptr) << id;
+        }
+    // The six slots of the first style hold equal copies of the shared area, for its form.
+    for (int32_t id : rt.Styles[0].AreaIDs) {
+        EXPECT_EQ(Find(id)->Elements[0].Pars, QStringLiteral("shared"));
+        EXPECT_EQ(Find(id)->FormID, 40);
+    }
+    EXPECT_EQ(rt.Styles[0].AreaIDs[0], 1);
+    EXPECT_EQ(Find(rt.Styles[1].AreaIDs[0])->Elements[0].Pars, QStringLiteral("second"));
+    EXPECT_EQ(Find(rt.Styles[1].AreaIDs[1])->ElementCount, 0);
+    EXPECT_EQ(Find(rt.Styles[1].AreaIDs[1])->FormID, 41);
+    // The widest area a style uses sets its width; the area no style uses is gone.
+    EXPECT_EQ(GetPar(rt.Styles[0].Pars, QStringLiteral("width")), QStringLiteral("9000"));
+    EXPECT_EQ(GetPar(rt.Styles[1].Pars, QStringLiteral("width")), QStringLiteral("9000"));
+    EXPECT_EQ(Find(2), nullptr);
+    EXPECT_EQ(rt.AreaCount, 12);
+    EXPECT_EQ(static_cast<int32_t>(rt.Areas.size()), rt.AreaCount);
+}
+
+TEST_F(OldUpgradesTest, StylesOfVersionSixOnAreLeftAlone)
+{
+    HeadElement().HeadVersion = kHeadV6;
+    Area(1, QStringLiteral("shared"), 9000);
+    Style({1, 1, -1, -1, -1, -1}, 40, QStringLiteral("5000"));
+    const ReportStyle before = ReportTables().Styles[0];
+    ASSERT_TRUE(UpgradeReportStyles());
+    EXPECT_EQ(ReportTables().Styles[0].AreaIDs, before.AreaIDs);
+    EXPECT_EQ(ReportTables().Styles[0].Pars, before.Pars);
+    EXPECT_EQ(ReportTables().AreaCount, 1);
+}
+
+TEST_F(OldUpgradesTest, TextListsMoveIntoTheFormsOnlyAfterTheyWereRead)
+{
+    ModelState& m = Model();
+    const int32_t list = NewRecord(kSingleRootID, {{5, QStringLiteral("five")}, {9, QStringLiteral("nine")}});
+    m.DatabaseNow.FormCount = 3;
+    m.Forms[0].TextListRecordID = list;
+    m.Forms[1].TextListRecordID = 0;     // none
+    m.Forms[2].TextListRecordID = 4242;  // gone
+    m.Forms[2].ListCount = 1;
+    m.Forms[2].ListIDs = {3};
+    m.Forms[2].ListTexts = {QStringLiteral("kept")};
+    // A user who may see nothing: the lists are read all the same.
+    LogInUser(2, 2, 0);
+    ASSERT_TRUE(MoveFormTextLists());
+
+    EXPECT_EQ(m.Forms[0].ListCount, 2);
+    EXPECT_EQ(m.Forms[0].ListIDs, (std::vector<int32_t>{5, 9}));
+    EXPECT_EQ(m.Forms[0].ListTexts, (std::vector<QString>{QStringLiteral("five"), QStringLiteral("nine")}));
+    int32_t tag = 0;
+    ffProGetElType(list, tag);
+    EXPECT_EQ(tag, 0);
+    EXPECT_EQ(m.Forms[1].ListCount, 0);
+    EXPECT_EQ(m.Forms[2].ListCount, 1);
+    EXPECT_EQ(m.Forms[2].ListTexts, (std::vector<QString>{QStringLiteral("kept")}));
+}
+
+}  // namespace
