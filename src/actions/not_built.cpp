@@ -34,10 +34,6 @@ void RunAttachmentActions(ArmCall& call)
 {
     ArmNotBuilt(call, "attachment and link actions");
 }
-void RunVariablePromptActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "date, list, record and long-text prompts");
-}
 void RunWebMailActions(ArmCall& call)
 {
     ArmNotBuilt(call, "web and mail import actions");
@@ -45,14 +41,6 @@ void RunWebMailActions(ArmCall& call)
 void RunMessageActions(ArmCall& call)
 {
     ArmNotBuilt(call, "messages, sound and programs");
-}
-void RunRecordWindowActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "record window actions");
-}
-void RunFolderActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "folder and selection actions");
 }
 void RunPrintExportActions(ArmCall& call)
 {
@@ -77,10 +65,6 @@ void RunSpecialActions(ArmCall& call)
 void RunFormPartActions(ArmCall& call)
 {
     ArmNotBuilt(call, "form parts and record history");
-}
-void RunFieldControlActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "field control and image actions");
 }
 void RunMultiRecordActions(ArmCall& call)
 {

@@ -1,24 +1,31 @@
-// Actions that create, clone, move and delete records and give groups access levels on them.
+// Actions that create, clone, move and delete records, give groups access levels on them,
+// open them in a record window and close the record window an action runs in.
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
+#include "actions/arm_window_calls.h"
 #include "actions/record_change.h"
 #include "actions/record_sources.h"
 #include "actions/script_state.h"
 #include "common/number_text.h"
+#include "common/id_list.h"
 #include "common/number_text_helpers.h"
+#include "common/param_string.h"
 #include "data/new_records.h"
 #include "data/record_commands.h"
 #include "data/record_op_hooks.h"
 #include "data/record_operations.h"
 #include "data/record_relations.h"
+#include "data/template_fill.h"
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
+#include "engine/engine_hooks.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "startup/event_report.h"
+#include "startup/record_window_calls.h"
 #include "startup/text_table.h"
 
 #include <cmath>
@@ -74,10 +81,16 @@ void AddRecord(ArmCall& call)
     call.Result = QString::number(made.ID);
     if (quiet)
         return;
+    ModelState& m = Model();
+    // A folder shown without a record has no record pane to fill: it is shown again with the
+    // new record selected.
+    if (m.RootNow.PageOnly) {
+        EngineCalls().frSetRoot(folder, made.ID, false);
+        return;
+    }
     RecordOpHooks& h = RecordOpCalls();
     if (h.ShowRecord)
         h.ShowRecord(made.ID);
-    ModelState& m = Model();
     if (m.RecordNow.ID == made.ID && m.UserIndexNow >= 0 &&
         m.UserIndexNow < static_cast<int32_t>(m.Users.size()))
         SetFieldData(m.RecordNow, kFieldCreatorMark, QString::number(m.Users[m.UserIndexNow].ID), true,
@@ -148,12 +161,11 @@ void MoveRecordsOfSource(ArmCall& call)
         movesOwn = movesOwn || r.ID == call.Rec.ID;
     }
     bool fallback = false;
-    const int32_t target = ResolveFolderId(call.Pars[0], &call.Ctx, fallback);
-    if (!IsRootEl(target)) {
-        // The folder picker is a window of a higher layer, not reachable from here yet.
-        ReportEvent(QStringLiteral("moverec: %1 is not a folder").arg(call.Pars[0]), QStringLiteral("log"));
+    int32_t target = ResolveFolderId(call.Pars[0], &call.Ctx, fallback);
+    if (!IsRootEl(target))
+        target = ArmWindowCalls().SelectRoot(Model().RootNow.ID, QString());
+    if (!IsRootEl(target))
         return;
-    }
     int32_t source = -1;
     if (!MoveRecords(ids, static_cast<int32_t>(ids.size()), target, Model().UserIndexNow, source))
         return;
@@ -196,7 +208,27 @@ void SetGroupLevels(ArmCall& call)
         ScriptError(ReplaceStar(GetText(1357, 2), JoinIds(refused)));
 }
 
+void ShowRecords(ArmCall& call)
+{
+    const std::vector<int32_t> ids = SplitIdList(GetSystemValue(&call.Ctx, call.Pars[0]));
+    ActionRunCounters& counters = ActionRun();
+    counters.ActionRunning = false;
+    const int32_t first = DoubleToLong(ValD(GetSystemValue(&call.Ctx, call.Pars[1])));
+    QString size = FillTemplateText(call.Pars[2], call.Rec, &call.Ctx, true).trimmed();
+    size.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    RecordWindowCalls().OpenRecordsEditor(ids, first, size);
+    counters.ActionRunning = true;
+}
+
 }  // namespace
+
+void RunRecordWindowActions(ArmCall& call)
+{
+    if (call.Code == QLatin1String("showrec"))
+        ShowRecords(call);
+    else if (call.Code == QLatin1String("close"))
+        ArmWindowCalls().CloseRecordWindow(call.Host);
+}
 
 void RunRecordActions(ArmCall& call)
 {

@@ -1,17 +1,25 @@
 // Actions that give a script variable a value: computed from a formula or a text template, or
-// asked of the user through the file chooser and the line prompt.
+// asked of the user: a date, a file, a line or a page of text, an item of a list, or a whole
+// record through its form.
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
+#include "actions/arm_window_calls.h"
+#include "actions/list_prompt.h"
+#include "actions/script_state.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
+#include "data/folder_commands.h"
 #include "data/template_fill.h"
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
 #include "engine/math_value.h"
 #include "engine/model_types.h"
+#include "engine/record_fields.h"
 #include "formula/calc_fields.h"
+#include "platform/vb/vb_date.h"
 #include "startup/char_codes.h"
+#include "startup/date_time_text.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
@@ -67,21 +75,106 @@ void AskFile(ArmCall& call)
     Store(call, path == QLatin1String("cancel") ? QString() : path);
 }
 
-void AskLine(ArmCall& call)
+// The line prompt, masked for "pas", or the multi-line editor for "txt"; a cancel keeps the
+// default text.
+void AskText(ArmCall& call)
 {
     const QString prompt = Expand(call, 1);
     const QString defaultText = Expand(call, 2);
+    const QString kind = PrefixOf(call.Pars[3]);
     bool ok = false;
     QString text;
-    if (StartupCalls().InputText)
-        text =
-            StartupCalls().InputText(prompt, defaultText, PrefixOf(call.Pars[3]) == QLatin1String("pas"), ok);
+    if (kind == QLatin1String("txt"))
+        text = FolderCommandCalls().InputText(prompt, defaultText, true, ok);
+    else if (StartupCalls().InputText)
+        text = StartupCalls().InputText(prompt, defaultText, kind == QLatin1String("pas"), ok);
     else
         ReportMissingHook("InputText");
     Store(call, ok ? text : defaultText);
 }
 
+void AskDate(ArmCall& call)
+{
+    const QString start = Expand(call, 1);
+    QString caption = call.Pars[3];
+    if (caption.isEmpty())
+        caption = GetText(112, 2);
+    QDate date;
+    if (!ParseLenientDate(start, date))
+        date = vb::DatePartOf(vb::Now());
+    if (!ArmWindowCalls().ChooseDate(date, caption)) {
+        Store(call, QString());
+        return;
+    }
+    Store(call, FormatDateParts(QString::number(date.year()), QString::number(date.month()),
+                                QString::number(date.day())));
+}
+
+// The fields whose values the record prompt hands over, in the form's order.
+template <typename Visit>
+void ForEachFormField(const FormDef& form, Visit visit)
+{
+    for (int32_t e = 0; e < form.ElementCount && e < static_cast<int32_t>(form.Elements.size()); ++e)
+        visit(form.Elements[static_cast<size_t>(e)]);
+}
+
+void AskRecord(ArmCall& call)
+{
+    ActionRunCounters& counters = ActionRun();
+    // A pending scripted close of the input window may run while it is open.
+    counters.ActionRunning = false;
+    const QString& prefix = call.Pars[0];
+    const auto formID = static_cast<int32_t>(ValD(call.Pars[1]));
+    const QString title = Expand(call, 2);
+    const int32_t formIndex = GetFormIndex(formID);
+    bool confirmed = false;
+    RecordData record;
+    std::vector<std::pair<int32_t, QString>> lists;
+    if (formIndex >= 0) {
+        record.ID = kInputRecordID;
+        record.FormID = formID;
+        const FormDef& form = Model().Forms[formIndex];
+        ForEachFormField(form, [&](const ElementDef& element) {
+            if (!FieldKeepsValue(element, true))
+                return;
+            const QString value = GetSystemValue(&call.Ctx, prefix + element.Name, false, false, true);
+            if (!value.isEmpty())
+                SetFieldData(record, element.ID, value, true, false);
+        });
+        confirmed = ArmWindowCalls().InputRecord(record, formIndex, title, lists);
+    }
+    if (confirmed) {
+        SetVariable(call.Ctx, prefix, QStringLiteral("1"));
+        const FormDef& form = Model().Forms[formIndex];
+        ForEachFormField(form, [&](const ElementDef& element) {
+            if (FieldKeepsValue(element, true))
+                SetVariable(call.Ctx, prefix + element.Name, zqGetData(record, element.ID));
+        });
+        for (const auto& [elementID, ids] : lists) {
+            const int32_t e = GetElementIndex(elementID, form);
+            if (e >= 0)
+                SetVariable(call.Ctx,
+                            prefix + form.Elements[static_cast<size_t>(e)].Name + QStringLiteral("_sel"),
+                            ids);
+        }
+    } else {
+        SetVariable(call.Ctx, prefix, QString());
+    }
+    counters.ActionRunning = true;
+}
+
 }  // namespace
+
+void RunVariablePromptActions(ArmCall& call)
+{
+    const QString& code = call.Code;
+    if (code == QLatin1String("var_date"))
+        AskDate(call);
+    else if (code == QLatin1String("var_list"))
+        Store(call, PromptFromList(Expand(call, 1), Expand(call, 2), call.Pars[3]));
+    else if (code == QLatin1String("var_form"))
+        AskRecord(call);
+}
 
 void RunVariableActions(ArmCall& call)
 {
@@ -98,8 +191,8 @@ void RunVariableActions(ArmCall& call)
         Store(call, Expand(call, 1));
     } else if (code == QLatin1String("var_openfile")) {
         AskFile(call);
-    } else if (code == QLatin1String("var_user") && PrefixOf(call.Pars[3]) != QLatin1String("txt")) {
-        AskLine(call);
+    } else if (code == QLatin1String("var_user")) {
+        AskText(call);
     } else {
         RunVariablePromptActions(call);
     }

@@ -1,5 +1,6 @@
 #include "app/install_hooks.h"
 
+#include "app/arm_window_install.h"
 #include "app/command_hooks.h"
 
 #include "app/program_start.h"
@@ -265,6 +266,7 @@ void InstallAllHooks()
     InstallDataCalls();
     InstallCommandCalls();
     InstallActionCalls();
+    InstallArmWindowCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallQueryResultHooks();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QImageReader>
 #include <QPainter>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 
@@ -111,6 +112,12 @@ FileInfoRec GetFileInfoRec(const QString& path)
 int64_t FileSizeOf(const QString& path)
 {
     return GetFileInfoRec(path).Size;
+}
+
+bool DeleteFileQuiet(const QString& path)
+{
+    const QFileInfo info(path);
+    return (info.isFile() || info.isSymLink()) && QFile::remove(path);
 }
 
 double GetFileCreationDate(const QString& path)

@@ -47,6 +47,9 @@ struct FileInfoRec {
 FileInfoRec GetFileInfoRec(const QString& path);
 // The real size in bytes; -1 for a missing or unreadable file.
 int64_t FileSizeOf(const QString& path);
+// Deletes the file; false, without a message, when it could not be deleted (missing, a
+// folder, or not allowed).
+bool DeleteFileQuiet(const QString& path);
 // The creation day (UTC) as an automation date; 1601-01-01 for a missing file.
 double GetFileCreationDate(const QString& path);
 // The last write time in UTC, in the order year, day, month, hour, minute, second.

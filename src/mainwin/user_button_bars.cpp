@@ -228,11 +228,10 @@ void DrawUserButtonBar(int16_t bar)
     }
 
     ui::PictureBox& pic = w.ubPic(bar);
-    // The folder view places the folder's and the query's bars inside its panes.
+    // The folder view places the folder's and the query's bars inside its heads, in the
+    // height it gives them; the main bar spans the window's top.
     if (bar == 0)
         pic.Move(0, 0, screenW, h);
-    else
-        pic.SetHeight(h);
     pic.SetAutoRedraw(true);
     pic.PaintPicture(buffer.Image(), 0, 0, screenW, h, 0, 0, Pixels(screenW, PxX(1)), Pixels(h, PxY(1)));
     pic.SetAutoRedraw(false);

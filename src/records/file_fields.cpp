@@ -59,7 +59,7 @@ bool SetFieldFile(FormHost& host, RecordData& record, int16_t elementIndex, cons
         const QString target = GetTempFolder() + QStringLiteral("web.") + extension;
         if (!DownloadFieldFile(path, target))
             return false;
-        return SetFieldFile(host, record, elementIndex, target, false);
+        return SetFieldFile(host, record, elementIndex, target, checkPicture);
     }
     if (!CheckFileAccess(path, true, true, false)) {
         ReportEvent(QStringLiteral("Can't change image/file field - file '") + path +

@@ -1,4 +1,6 @@
 #include "actions/action_fixture.h"
+#include "actions/arm_window_calls.h"
+#include "startup/record_window_calls.h"
 #include "common/id_list.h"
 #include "data/record_op_hooks.h"
 #include "engine/record_fields.h"
@@ -39,6 +41,7 @@ protected:
         h.ShowRecord = [this](int32_t id) { shown_.push_back(id); };
         h.AddRecordRow = [](int32_t) {};
         h.FocusNewRecord = [] {};
+        ArmWindowCalls().SelectRoot = [](int32_t, const QString&) { return int32_t{-1}; };
         EngineCalls().BeginRecordsChange = [this](const QString& ids) {
             changeAsked_ << ids;
             IdListAddAll(EditLockModule().HeldForEdit, ids);
@@ -280,6 +283,109 @@ TEST_F(RecordActions, CloneInRunsOfOneFolder)
     LoadRootEl(fb, rb, 0, true);
     EXPECT_EQ(ra.RecordCount, 6);
     EXPECT_EQ(rb.RecordCount, 2);
+}
+
+TEST_F(RecordActions, AddRecordToAFolderShownWithoutARecord)
+{
+    std::vector<int32_t> ids;
+    const int32_t folder = FolderOf(ids, 0);
+    std::vector<std::tuple<int32_t, int32_t, bool>> folderShown;
+    EngineCalls().frSetRoot = [&](int32_t root, int32_t record, bool pageOnly) {
+        folderShown.emplace_back(root, record, pageOnly);
+    };
+    Model().RootNow.PageOnly = true;
+    const QString made = Run(ActStr("addrec", {QString::number(kForm), QString::number(folder)}));
+    ASSERT_NE(made, "0");
+    ASSERT_EQ(folderShown.size(), 1u);
+    EXPECT_EQ(folderShown[0], std::make_tuple(folder, made.toInt(), false));
+    EXPECT_TRUE(shown_.empty());
+    // A folder showing a record gets the new one in its record pane.
+    Model().RootNow.PageOnly = false;
+    const QString next = Run(ActStr("addrec", {QString::number(kForm), QString::number(folder)}));
+    EXPECT_EQ(folderShown.size(), 1u);
+    EXPECT_EQ(shown_, std::vector<int32_t>{next.toInt()});
+}
+
+TEST_F(RecordActions, MoveToAFolderFromThePicker)
+{
+    std::vector<int32_t> ids;
+    const int32_t from = FolderOf(ids, 1);
+    std::vector<int32_t> none;
+    const int32_t target = FolderOf(none, 0);
+    // The picker starts at the current folder.
+    Model().RootNow.ID = FolderOf(none, 0);
+    SetVariable(ctx_, "set", Ids(ids));
+    struct Case {
+        int32_t picked;
+        QString result;
+        int32_t folder;
+    };
+    for (const Case& c : std::vector<Case>{{-1, "0", from}, {ids[0], "0", from}, {target, "1", target}}) {
+        SCOPED_TRACE(c.picked);
+        std::vector<int32_t> startedAt;
+        ArmWindowCalls().SelectRoot = [&](int32_t start, const QString&) {
+            startedAt.push_back(start);
+            return c.picked;
+        };
+        EXPECT_EQ(Run(ActStr("moverec", {"vari nothing", "5 - set"})), c.result);
+        EXPECT_EQ(startedAt, std::vector<int32_t>{Model().RootNow.ID});
+        RecordData r;
+        neLoadZqRec(ids[0], r, true, false);
+        EXPECT_EQ(GetRecordRootID(r), c.folder);
+    }
+    ResetArmWindowHooks();
+}
+
+TEST_F(RecordActions, ShowRecordsInARecordWindow)
+{
+    SetVariable(ctx_, "list", "4 9 12");
+    struct Case {
+        QString first;  // the value of the variable naming the first record
+        QString size;
+        int32_t start;
+        QString sizeText;
+    };
+    const std::vector<Case> cases = {
+        {"9", " 300\\200 ", 9, "300/200"},
+        {"9.6", "", 10, ""},
+        {"99999999999", "640/480", 0, "640/480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        SetVariable(ctx_, "first", c.first);
+        std::vector<int32_t> opened;
+        int32_t start = -1;
+        QString sizeText;
+        bool runningInWindow = true;
+        RecordWindowCalls().OpenRecordsEditor = [&](const std::vector<int32_t>& ids, int32_t id,
+                                                    const QString& size) {
+            opened = ids;
+            start = id;
+            sizeText = size;
+            runningInWindow = ActionRun().ActionRunning;
+        };
+        EXPECT_EQ(Run(ActStr("showrec", {"list", "first", c.size})), "0");
+        EXPECT_EQ(opened, (std::vector<int32_t>{4, 9, 12}));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(sizeText, c.sizeText);
+        EXPECT_FALSE(runningInWindow);
+    }
+    ResetRecordWindowHooks();
+}
+
+TEST_F(RecordActions, CloseReachesOnlyTheHostWindow)
+{
+    std::vector<QWidget*> asked;
+    ArmWindowCalls().CloseRecordWindow = [&](QWidget* host) {
+        asked.push_back(host);
+        return false;
+    };
+    auto* host = reinterpret_cast<QWidget*>(0x10);
+    RecordData& rec = Model().RecordNow;
+    bool debug = false;
+    EXPECT_EQ(ExecuteAction("close", {}, rec, host, ctx_, debug, false), "0");
+    EXPECT_EQ(asked, std::vector<QWidget*>{host});
+    ResetArmWindowHooks();
 }
 
 }  // namespace

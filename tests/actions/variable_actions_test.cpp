@@ -1,4 +1,10 @@
 #include "actions/action_fixture.h"
+#include "actions/arm_window_calls.h"
+#include "actions/list_prompt.h"
+#include "actions/script_state.h"
+#include "data/folder_commands.h"
+#include "engine/record_fields.h"
+#include "platform/vb/vb_date.h"
 #include "engine/math_value.h"
 #include "formula/formula_compiler.h"
 #include "startup/char_codes.h"
@@ -19,8 +25,8 @@ protected:
     {
         ActionTest::SetUp();
         QByteArray text = "test catalogue\r\n***\r\n";
-        const char* codes[] = {"var_math",     "var_mathn", "var_str", "var_strn",
-                               "var_openfile", "var_user",  "var_date"};
+        const char* codes[] = {"var_math", "var_mathn", "var_str",  "var_strn", "var_openfile",
+                               "var_user", "var_date",  "var_list", "var_form"};
         for (size_t i = 0; i < std::size(codes); ++i)
             text += CatalogueEntry(0, codes[i], "VAR: test") + (i + 1 < std::size(codes) ? "\r\n" : "");
         ASSERT_TRUE(LoadActionCatalogueText(text));
@@ -58,6 +64,8 @@ protected:
     }
     void TearDown() override
     {
+        ResetArmWindowHooks();
+        ResetFolderCommandHooks();
         ResetStartupHooks();
         ResetTemplateFillHooks();
         ResetActionArms();
@@ -178,17 +186,155 @@ TEST_F(VariableActions, LinePrompt)
     }
 }
 
-// The prompts that have no window here run nothing and leave the variable alone.
-TEST_F(VariableActions, PromptsNotBuiltChangeNothing)
+TEST_F(VariableActions, DatePrompt)
 {
-    SetVariable(ctx_, "d", "before");
-    SetVariable(ctx_, "u", "before");
-    EXPECT_EQ(Run(ActStr("var_date", {"d", "2024-03-05"})), "0");
-    EXPECT_EQ(Run(ActStr("var_user", {"u", "Text", "x", "txt"})), "0");
-    EXPECT_EQ(Var("d"), "before");
-    EXPECT_EQ(Var("u"), "before");
-    EXPECT_TRUE(asked_.isEmpty());
-    EXPECT_EQ(events_.filter("not available").size(), 2);
+    vb::SetClock([] { return QDateTime(QDate(2026, 1, 2), QTime(9, 0)); });
+    SetVariable(ctx_, "when", "5.3.2024");
+    struct Case {
+        QStringList pars;
+        bool chosen;
+        QDate start;  // the date the choice opens at
+        QString caption;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {{"d", "2024-03-05"}, true, QDate(2024, 3, 5), GetText(112, 2), "2024-03-05"},
+        {{"d", "<when>", "", "Due <when>"}, true, QDate(2024, 3, 5), "Due <when>", "2024-03-05"},
+        {{"d", ""}, true, QDate(2026, 1, 2), GetText(112, 2), "2026-01-02"},
+        {{"d", "no date"}, false, QDate(2026, 1, 2), GetText(112, 2), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pars.join("|").toStdString());
+        QDate opened;
+        QString caption;
+        ArmWindowCalls().ChooseDate = [&](QDate& date, const QString& text) {
+            opened = date;
+            caption = text;
+            return c.chosen;
+        };
+        SetVariable(ctx_, "d", "before");
+        EXPECT_EQ(Run(ActStr("var_date", c.pars)), "0");
+        EXPECT_EQ(opened, c.start);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(Var("d"), c.value);
+    }
+    vb::SetClock(nullptr);
+}
+
+TEST_F(VariableActions, LongTextPrompt)
+{
+    SetVariable(ctx_, "who", "Ann");
+    struct Case {
+        bool ok;
+        QString value;
+    };
+    for (const Case& c : std::vector<Case>{{true, "line 1\r\nline 2"}, {false, "Ann"}}) {
+        asked_.clear();
+        FolderCommandCalls().InputText = [&](const QString& prompt, const QString& def, bool multi,
+                                             bool& ok) {
+            asked_ << prompt << def << (multi ? "multi" : "one line");
+            ok = c.ok;
+            return QStringLiteral("line 1\r\nline 2");
+        };
+        Run(ActStr("var_user", {"u", "About <who>", "<who>", "txt!"}));
+        EXPECT_EQ(asked_, (QStringList{"About Ann", "Ann", "multi"}));
+        EXPECT_EQ(Var("u"), c.value);
+    }
+}
+
+TEST_F(VariableActions, ListPrompt)
+{
+    SetVariable(ctx_, "who", "Ann");
+    struct Case {
+        QStringList pars;
+        int32_t pick;
+        QStringList asked;  // title, second caption, captions joined, popup or chooser
+        QString value;
+    };
+    const QString items = "a->Alpha\r\nb->Beta\r\n<who>";
+    const std::vector<Case> cases = {
+        {{"v", "Pick", items}, 1, {"Pick", "", "Alpha|Beta|Ann", "chooser"}, "b"},
+        {{"v", "Pick", items, "pop"}, 2, {"Pick", "", "Alpha|Beta|Ann", "popup"}, "Ann"},
+        {{"v", "Pick\r\nfor <who>", items, "po"}, 0, {"Pick", "for Ann", "Alpha|Beta|Ann", "chooser"}, "a"},
+        {{"v", "Pick", items}, -1, {"Pick", "", "Alpha|Beta|Ann", "chooser"}, ""},
+        // An empty list asks nothing.
+        {{"v", "Pick", ""}, 0, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pars.join("|").toStdString());
+        asked_.clear();
+        ArmWindowCalls().ChooseListItem = [&](const QString& title, const QString& second,
+                                              const QStringList& captions, bool popup) {
+            asked_ << title << second << captions.join('|') << (popup ? "popup" : "chooser");
+            return c.pick;
+        };
+        Run(ActStr("var_list", c.pars));
+        EXPECT_EQ(asked_, c.asked);
+        EXPECT_EQ(Var("v"), c.value);
+    }
+}
+
+TEST_F(VariableActions, ListPromptKeepsAtMostItsLines)
+{
+    QStringList lines;
+    for (int i = 0; i < kMaxListPromptLines + 5; ++i)
+        lines << QString::number(i);
+    int shown = 0;
+    ArmWindowCalls().ChooseListItem = [&](const QString&, const QString&, const QStringList& captions, bool) {
+        shown = static_cast<int>(captions.size());
+        return static_cast<int32_t>(captions.size() - 1);
+    };
+    EXPECT_EQ(PromptFromList("t", lines.join("\r\n"), ""), QString::number(kMaxListPromptLines - 1));
+    EXPECT_EQ(shown, kMaxListPromptLines);
+}
+
+TEST_F(VariableActions, RecordPrompt)
+{
+    constexpr int32_t kName = 31, kKids = 32, kLabel = 33;
+    FormDef& form = Model().Forms[1];
+    for (auto [id, kind, name] : {std::tuple{kName, 2, "Name"}, {kKids, 9, "Kids"}, {kLabel, 1, "Label"}}) {
+        ElementDef e;
+        e.ID = id;
+        e.Kind = static_cast<int16_t>(kind);
+        e.Name = name;
+        form.Elements.push_back(e);
+    }
+    form.ElementCount = static_cast<int16_t>(form.Elements.size());
+    struct Case {
+        bool confirm;
+        QString flag, name, kids;
+    };
+    const std::vector<Case> cases = {
+        {true, "1", "Bob", "4 5"},
+        {false, "", "Ann", "<unset>"},  // a cancel leaves the field variables alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirm);
+        ClearContext(ctx_);
+        SetVariable(ctx_, "p_name", "Ann");
+        QString preset;
+        QString title;
+        bool runningInWindow = true;
+        ArmWindowCalls().InputRecord = [&](RecordData& r, int32_t formIndex, const QString& t,
+                                           std::vector<std::pair<int32_t, QString>>& lists) {
+            EXPECT_EQ(r.ID, kInputRecordID);
+            EXPECT_EQ(formIndex, 1);
+            preset = zqGetData(r, kName);
+            title = t;
+            runningInWindow = ActionRun().ActionRunning;
+            SetFieldData(r, kName, "Bob", true, false);
+            lists.push_back({kKids, "4 5"});
+            return c.confirm;
+        };
+        Run(ActStr("var_form", {"p_", QString::number(kPeople), "New <p_name>"}));
+        EXPECT_EQ(preset, "Ann");
+        EXPECT_EQ(title, "New Ann");
+        EXPECT_FALSE(runningInWindow);
+        EXPECT_EQ(Var("p_"), c.flag);
+        EXPECT_EQ(Var("p_name"), c.name);
+        EXPECT_EQ(Var("p_kids_sel"), c.kids);
+        EXPECT_EQ(Var("p_label"), "<unset>");
+    }
 }
 
 }  // namespace

@@ -78,15 +78,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // actions
         {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
-        {"field actions",
-         [&] {
-             ActionContext context;
-             bool debug = false;
-             ActionParams pars{};
-             ArmCall call{QStringLiteral("refresh"), pars, record, nullptr, context, debug, 0, -1};
-             RunFieldActions(call);
-             return call.Result == QLatin1String("0");
-         }},
         // exchange
         {"zymImportRestoreAction",
          [] { return zymImportRestoreAction(QStringLiteral("x")) == QLatin1String("x"); }},

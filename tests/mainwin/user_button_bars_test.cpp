@@ -1,4 +1,5 @@
 #include "main_window_fixture.h"
+#include "user_bars_helpers.h"
 
 #include "actions/action_catalogue.h"
 #include "actions/action_executor.h"
@@ -25,33 +26,6 @@
 namespace {
 
 constexpr double kPx = 15;
-
-// One entry: b button, m menu item, s separator. Every entry runs "press" with its caption.
-struct Entry {
-    char kind;
-    const char* caption;
-    int16_t hotKey = 0;
-    const char* hint = "";
-    const char* icon = "";
-};
-
-ToolbarDef MakeBar(std::initializer_list<Entry> entries)
-{
-    ToolbarDef bar;
-    for (const Entry& e : entries) {
-        ToolbarButton& b = bar.Buttons[static_cast<size_t>(bar.ButtonCount++)];
-        b.ItemKind = e.kind == 'm' ? kBarMenuItem : e.kind == 's' ? kBarSeparator : kBarButton;
-        b.Caption = QString::fromLatin1(e.caption);
-        b.HotKey = e.hotKey;
-        b.HintText = QString::fromLatin1(e.hint);
-        b.IconName = QString::fromLatin1(e.icon);
-        ActionCall call;
-        call.Code = QStringLiteral("press");
-        call.Params[0] = b.Caption;
-        b.ActionText = BuildActionStr(call);
-    }
-    return bar;
-}
 
 ui::Color PixelAt(const QImage& image, double x, double y)
 {
@@ -149,7 +123,7 @@ TEST_F(UserBarsTest, EachBarIsDrawnInItsThreeLooks)
         EXPECT_EQ(UserButtonBars().BarHeights[static_cast<size_t>(c.bar)], c.height);
         const int32_t base = c.base ? static_cast<int32_t>(c.base) : ButtonFaceTint();
         EXPECT_EQ(Base(c.bar), base) << c.png;
-        EXPECT_EQ(W().ubPic(c.bar).Height(), c.height) << c.png;
+        EXPECT_EQ(W().ubPic(c.bar).Height(), c.bar == 0 ? c.height : 345) << c.png;
         const double top = c.bar == 1 ? -2 * kPx : 2 * kPx;
         const double x = Slot(c.bar, 1).Left;
         struct Look {
@@ -175,6 +149,8 @@ TEST_F(UserBarsTest, EachBarIsDrawnInItsThreeLooks)
         EXPECT_EQ(PixelAt(W().ubPic(c.bar).Image(), x + 3 * kPx, top + 3 * kPx), static_cast<ui::Color>(base))
             << "the visible bar shows the normal look";
     }
+    uitest::MouseMove(W().ubPic(0), 0, 0, Slot(0, 1).Left + 3 * kPx, 10 * kPx);
+    EXPECT_FALSE(uitest::Capture(W(), QStringLiteral("user_bar_window")).isEmpty());
 }
 
 TEST_F(UserBarsTest, ButtonsSeparatorsAndArrowsTakeTheirPlaces)
@@ -263,6 +239,43 @@ TEST_F(UserBarsTest, TheMouseRaisesAndPressesButtonsAndAReleaseClicksOnce)
 
     ClearHoverOutside(nullptr);
     EXPECT_FALSE(UserButtonBars().Hover[0].HoverActive) << "the mouse has left the bar";
+}
+
+TEST_F(UserBarsTest, MovingWithinOneButtonDrawsNothing)
+{
+    Draw(0, MakeBar({{'b', "Wide button"}}));
+    ui::PictureBox& bar = W().ubPic(0);
+    uitest::MouseMove(bar, 0, 0, Inside(0), 10 * kPx);
+    const ui::Color mark = ui::RGB(255, 0, 0);
+    bar.PSet(Inside(0), 4 * kPx, mark);
+    uitest::MouseMove(bar, 0, 0, Inside(0) + 20 * kPx, 12 * kPx);
+    EXPECT_EQ(FaceOnBar(0), mark) << "the button was not drawn again";
+    uitest::MouseDown(bar, 1, 0, Inside(0) + 20 * kPx, 12 * kPx);
+    EXPECT_EQ(FaceOnBar(0), static_cast<ui::Color>(ShiftColor(Base(0), -20)))
+        << "a new button state is drawn";
+}
+
+// The dark ink of a caption in a stripe: its leftmost column and its top row, in pixels.
+QPoint InkCorner(const QImage& image, int top, int bottom)
+{
+    QPoint corner(image.width(), image.height());
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 200 && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 80) {
+                corner.setX(std::min(corner.x(), x));
+                corner.setY(std::min(corner.y(), y));
+            }
+    return corner;
+}
+
+TEST_F(UserBarsTest, ThePressedLookMovesTheContentOnePixel)
+{
+    Draw(0, MakeBar({{'b', "Hello"}}));
+    const QImage& buffer = W().ubBackPic(0).Image();
+    const QPoint raised = InkCorner(buffer, 35, 70);
+    const QPoint pressed = InkCorner(buffer, 70, 105);
+    EXPECT_EQ(pressed - QPoint(0, 35), raised + QPoint(1, 1));
+    EXPECT_EQ(InkCorner(buffer, 0, 35), raised - QPoint(0, 35)) << "normal and raised put it at one place";
 }
 
 TEST_F(UserBarsTest, TheTooltipShowsTheHintAndTheHotKey)

@@ -4,6 +4,8 @@
 #include "platform/vb/vb_codepage.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -88,6 +90,28 @@ TEST(UrlHelpers, FileSizeIsRealAndMissingFilesSaySo)
     EXPECT_EQ(y, 1601);
     EXPECT_EQ(m, 1);
     EXPECT_EQ(d, 1);
+}
+
+TEST(UrlHelpers, DeletingAFileQuietlySaysWhetherItWentAway)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("a.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("sub")));
+    struct Case {
+        QString path;
+        bool deleted;
+    } cases[] = {
+        {file, true},
+        {file, false},  // already gone
+        {tmp.filePath(QStringLiteral("sub")), false},
+        {QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeleteFileQuiet(c.path), c.deleted) << c.path.toStdString();
+    EXPECT_TRUE(QFileInfo(tmp.filePath(QStringLiteral("sub"))).isDir()) << "a folder is never removed";
 }
 
 TEST(UrlHelpers, WriteTimeInUtcDayBeforeMonth)

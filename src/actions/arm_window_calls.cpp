@@ -1,0 +1,65 @@
+#include "actions/arm_window_calls.h"
+
+#include "common/hook_table.h"
+#include "platform/vb/module_reset.h"
+#include "startup/startup_hooks.h"
+
+namespace {
+
+ArmWindowHooks DefaultArmWindowHooks()
+{
+    ArmWindowHooks h;
+    h.ChooseDate = [](QDate&, const QString&) {
+        ReportMissingHook("ChooseDate");
+        return false;
+    };
+    h.ChooseListItem = [](const QString&, const QString&, const QStringList&, bool) {
+        ReportMissingHook("PromptFromList");
+        return int32_t{-1};
+    };
+    h.InputRecord = [](RecordData&, int32_t, const QString&, auto&) {
+        ReportMissingHook("InputRecordByAction");
+        return false;
+    };
+    h.SelectRoot = [](int32_t, const QString&) {
+        ReportMissingHook("SelectRoot");
+        return int32_t{-1};
+    };
+    h.CloseRecordWindow = [](QWidget*) { return false; };
+    h.RefreshField = [](QWidget*, RecordData&, int16_t) { ReportMissingHook("RefreshField"); };
+    h.FocusField = [](QWidget*, RecordData&, int16_t) { ReportMissingHook("FocusField"); };
+    h.OpenChangeElement = [](QWidget*, RecordData&, int16_t) { ReportMissingHook("OpenChangeElement"); };
+    h.SetFileField = [](QWidget*, RecordData&, int16_t, const QString&, bool) {
+        ReportMissingHook("SetFileFieldFromPath");
+        return false;
+    };
+    h.CheckSpell = [](int16_t) { ReportMissingHook("CheckSpell"); };
+    h.ShowFindDialog = [](int32_t, const QString&) { ReportMissingHook("ShowFindDialog"); };
+    h.SelectAllGridRows = [] { ReportMissingHook("SelectAllGridRows"); };
+    return h;
+}
+
+HookTable<ArmWindowHooks>& Hooks()
+{
+    static HookTable<ArmWindowHooks> table(DefaultArmWindowHooks());
+    return table;
+}
+
+}  // namespace
+
+ArmWindowHooks& ArmWindowCalls()
+{
+    return Hooks().Calls();
+}
+
+void InstallArmWindowHooks(const ArmWindowHooks& calls)
+{
+    Hooks().Install(calls);
+}
+
+void ResetArmWindowHooks()
+{
+    Hooks().Reset();
+}
+
+ZYM_REGISTER_RESET(kResetActions, ResetArmWindowHooks)

@@ -1,0 +1,56 @@
+#pragma once
+// What the record, field, folder and variable arms ask of the windows: the date, list and
+// record prompts, the folder picker, the record window, the controls of the field an action
+// names on its host window, the spell checker, the find window and the record grid. Each
+// entry reports that it is not available and answers its failure value until the program
+// installs it at start; a test installs what it uses.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+struct RecordData;
+
+struct ArmWindowHooks {
+    // The date choice with a caption, starting at date; false when cancelled.
+    std::function<bool(QDate& date, const QString& caption)> ChooseDate;
+    // The list prompt: the captions as a popup menu of the main window, or in the chooser
+    // (title and a second caption text); the index chosen, -1 for none.
+    std::function<int32_t(const QString& title, const QString& caption2, const QStringList& captions,
+                          bool popup)>
+        ChooseListItem;
+    // The record input window for a record not stored yet (ID -88) of the form; true when
+    // the user confirmed. lists receives each multi-record list's element ID with the id
+    // list of its chosen records.
+    std::function<bool(RecordData& record, int32_t formIndex, const QString& title,
+                       std::vector<std::pair<int32_t, QString>>& lists)>
+        InputRecord;
+    // The folder picker starting at a folder; -1 when cancelled.
+    std::function<int32_t(int32_t startRootID, const QString& caption)> SelectRoot;
+    // The record window that host is closes as its OK button would; false for any other window.
+    std::function<bool(QWidget* host)> CloseRecordWindow;
+    // The control of the element (index in the record's form) on host, or on the main window
+    // when host is null: shown anew with its rules, given the focus, its change function run.
+    std::function<void(QWidget* host, RecordData& record, int16_t elementIndex)> RefreshField;
+    std::function<void(QWidget* host, RecordData& record, int16_t elementIndex)> FocusField;
+    std::function<void(QWidget* host, RecordData& record, int16_t elementIndex)> OpenChangeElement;
+    // A disk file or web address stored into an image or file field (checkPicture refuses a
+    // file that holds no picture); true when taken.
+    std::function<bool(QWidget* host, RecordData& record, int16_t elementIndex, const QString& path,
+                       bool checkPicture)>
+        SetFileField;
+    // The spell checker on the element's control of the main window.
+    std::function<void(int16_t elementIndex)> CheckSpell;
+    // The find window, without waiting: its scope and, unless "[skip]", its text.
+    std::function<void(int32_t rootID, const QString& text)> ShowFindDialog;
+    // Every row of the main record grid selected.
+    std::function<void()> SelectAllGridRows;
+};
+ArmWindowHooks& ArmWindowCalls();
+void InstallArmWindowHooks(const ArmWindowHooks& calls);
+void ResetArmWindowHooks();

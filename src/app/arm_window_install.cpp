@@ -1,0 +1,147 @@
+#include "app/arm_window_install.h"
+
+#include "actions/arm_window_calls.h"
+#include "common/list_keys.h"
+#include "dialogs/date_input.h"
+#include "dialogs/field_chooser.h"
+#include "dialogs/find_form.h"
+#include "dialogs/safe_focus.h"
+#include "dialogs/select_root_form.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "mainwin/main_form.h"
+#include "records/button_values.h"
+#include "records/element_events.h"
+#include "records/file_fields.h"
+#include "records/record_window_pool.h"
+#include "render/element_apply.h"
+#include "render/element_controls.h"
+#include "render/element_fill.h"
+#include "render/element_rules.h"
+#include "render/form_host.h"
+#include "render/record_access.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+
+// The record window host is, else (no host, the main window) the main window's pane.
+FormHost* HostOf(QWidget* widget)
+{
+    if (widget != nullptr)
+        for (RecordForm* form : RecordWindowPool().RecordWindowPool)
+            if (form != nullptr && form->IsLoaded() && form->Widget() == widget)
+                return &form->Host;
+    return MainFormHost();
+}
+
+RecordForm* RecordWindowOf(QWidget* widget)
+{
+    for (RecordForm* form : RecordWindowPool().RecordWindowPool)
+        if (form != nullptr && widget != nullptr && form->IsLoaded() && form->Widget() == widget)
+            return form;
+    return nullptr;
+}
+
+// Runs body with the host, the form index and the element's control when all are there.
+template <typename Body>
+void WithControl(QWidget* widget, RecordData& record, int16_t elementIndex, Body body)
+{
+    FormHost* host = HostOf(widget);
+    const int16_t formIndex = GetFormIndex(record.FormID);
+    if (host == nullptr || formIndex < 0 || elementIndex < 0)
+        return;
+    if (ui::Control* control = GetElementControl(*host, elementIndex))
+        body(*host, formIndex, *control,
+             Model().Forms[formIndex].Elements[static_cast<size_t>(elementIndex)]);
+}
+
+void RefreshField(QWidget* widget, RecordData& record, int16_t e)
+{
+    WithControl(widget, record, e,
+                [&](FormHost& host, int16_t formIndex, ui::Control& control, const ElementDef& el) {
+                    if (el.Kind == 4)
+                        frSetEl(host, formIndex, control, e, false);
+                    SetControlsFromRecord(host, record, formIndex, el.ID);
+                    ResetElementRules();
+                    ApplyElementVisibility(host, record, control, e);
+                    SetElementLocked(host, record, e, !IsElementEditable(record, formIndex, e, true));
+                });
+}
+
+void FocusField(QWidget* widget, RecordData& record, int16_t e)
+{
+    WithControl(widget, record, e,
+                [](FormHost&, int16_t, ui::Control& control, const ElementDef&) { SafeSetFocus(control); });
+}
+
+void OpenChangeElement(QWidget* widget, RecordData& record, int16_t e)
+{
+    WithControl(widget, record, e,
+                [&](FormHost& host, int16_t formIndex, ui::Control& control, const ElementDef& el) {
+                    SafeSetFocus(control);
+                    if (el.Kind == 0 || el.Kind == 3) {
+                        ChooseFieldValue(host, record, el.Kind, e);
+                    } else if (el.Kind == 2) {
+                        bool acted = false;
+                        CommitTextElement(host, record, formIndex, el.ControlIndex, acted);
+                    }
+                });
+}
+
+int32_t ChooseListItem(const QString& title, const QString& caption2, const QStringList& captions, bool popup)
+{
+    if (popup) {
+        QMenu menu;
+        for (int i = 0; i < captions.size(); ++i)
+            menu.addAction(captions[i])->setData(i);
+        QAction* chosen = menu.exec(QCursor::pos());
+        return chosen ? chosen->data().toInt() : -1;
+    }
+    QStringList keys;
+    QStringList icons;
+    for (int i = 0; i < captions.size(); ++i) {
+        keys << QStringLiteral("ffff") + QString::number(i + 1);
+        icons << QStringLiteral("dbnext");
+    }
+    const QString key = ShowFieldChooser(captions, keys, icons, static_cast<int>(captions.size()), QString(),
+                                         title, caption2);
+    const int32_t n = KeyToId(key);
+    return n >= 1 ? n - 1 : -1;
+}
+
+}  // namespace
+
+void InstallArmWindowCalls()
+{
+    ArmWindowHooks h = ArmWindowCalls();
+    h.ChooseDate = [](QDate& date, const QString&) { return DatePickerHook()(date); };
+    h.ChooseListItem = ChooseListItem;
+    h.SelectRoot = [](int32_t start, const QString& caption) {
+        return SelectRoot(start, caption, false, false, QString());
+    };
+    h.CloseRecordWindow = [](QWidget* widget) {
+        RecordForm* form = RecordWindowOf(widget);
+        if (form != nullptr)
+            form->CloseOk();
+        return form != nullptr;
+    };
+    h.RefreshField = RefreshField;
+    h.FocusField = FocusField;
+    h.OpenChangeElement = OpenChangeElement;
+    h.SetFileField = [](QWidget* widget, RecordData& record, int16_t e, const QString& path,
+                        bool checkPicture) {
+        FormHost* host = HostOf(widget);
+        return host != nullptr && SetFieldFile(*host, record, e, path, checkPicture);
+    };
+    h.ShowFindDialog = ShowFindDialog;
+    h.SelectAllGridRows = [] {
+        if (!MainWindowLoaded())
+            return;
+        ui::Grid& grid = MainWindow().MainGrid;
+        if (grid.RowCount() > 0)
+            grid.AddSelectedRange(0, grid.RowCount() - 1);
+    };
+    InstallArmWindowHooks(h);
+}
