@@ -116,7 +116,12 @@ int32_t ChooseListItem(const QString& title, const QString& caption2, const QStr
 void InstallArmWindowCalls()
 {
     ArmWindowHooks h = ArmWindowCalls();
-    h.ChooseDate = [](QDate& date, const QString&) { return DatePickerHook()(date); };
+    h.ChooseDate = [](QDate& date, const QString& caption) {
+        SetDateDialogTexts(caption);
+        const bool chosen = DatePickerHook()(date);
+        SetDateDialogTexts(QString());
+        return chosen;
+    };
     h.ChooseListItem = ChooseListItem;
     h.SelectRoot = [](int32_t start, const QString& caption) {
         return SelectRoot(start, caption, false, false, QString());

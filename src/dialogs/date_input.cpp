@@ -11,6 +11,7 @@
 namespace {
 
 DatePicker g_picker = PickDateInWindow;
+QString g_dateCaption;
 
 TwipsRect RectOf(const ui::Window& w)
 {
@@ -38,7 +39,7 @@ DateForm::DateForm() : ui::Window(QStringLiteral("DateForm"))
 void DateForm::Form_Load()
 {
     SetBorderStyle(ui::vbFixedDialog);
-    SetCaption(GetText(4935, 0));
+    SetCaption(g_dateCaption.isEmpty() ? GetText(4935, 0) : g_dateCaption);
     Move(Left(), Top(), kWidth, kHeight);
     m_calendar = new QCalendarWidget(ClientWidget());
     m_calendar->setGridVisible(true);
@@ -96,6 +97,11 @@ bool PickDateInWindow(QDate& date)
     return chosen;
 }
 
+void SetDateDialogTexts(const QString& caption)
+{
+    g_dateCaption = caption;
+}
+
 DatePicker& DatePickerHook()
 {
     return g_picker;
@@ -103,6 +109,7 @@ DatePicker& DatePickerHook()
 void ResetDatePickerHook()
 {
     g_picker = PickDateInWindow;
+    g_dateCaption.clear();
 }
 
 DateParts InputDate(int day, int month, int year)

@@ -40,6 +40,8 @@ using DatePicker = std::function<bool(QDate& date)>;
 DatePicker& DatePickerHook();
 void ResetDatePickerHook();
 bool PickDateInWindow(QDate& date);
+// The caption of the date windows opened next; empty gives the default.
+void SetDateDialogTexts(const QString& caption);
 
 struct DateParts {
     int16_t Year = 0;

@@ -82,6 +82,25 @@ TEST_F(DateInputTest, TheCalendarWindowChoosesOrCancels)
     EXPECT_EQ(InputDateText(QStringLiteral("2020-02-02")), QDate::currentDate().toString(Qt::ISODate));
 }
 
+TEST_F(DateInputTest, TheCaptionIsTheCallersUntilItIsCleared)
+{
+    struct Case {
+        QString caption;
+        QString shown;
+    };
+    for (const Case& c : std::vector<Case>{{"Due date", "Due date"}, {"", GetText(4935, 0)}}) {
+        SetDateDialogTexts(c.caption);
+        QString shown;
+        While<DateForm>(QStringLiteral("DateForm"), [&](DateForm& f) {
+            shown = f.Caption();
+            uitest::CloseBox(f);
+        });
+        QDate date(2024, 3, 7);
+        EXPECT_FALSE(PickDateInWindow(date));
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST_F(DateInputTest, DialogsCentreOverTheMainWindow)
 {
     double left = 0, top = 0;

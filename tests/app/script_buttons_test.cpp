@@ -1,0 +1,103 @@
+#include "app/program_fixture.h"
+
+#include "app/install_hooks.h"
+#include "actions/action_context.h"
+#include "actions/script_text.h"
+#include "common/action_string.h"
+#include "engine/database_close.h"
+#include "engine/database_open.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "mainwin/user_button_bars.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+QString Act(const QString& code, const QStringList& pars)
+{
+    ActionCall call;
+    call.Code = code;
+    for (int k = 0; k < pars.size() && k < 5; ++k)
+        call.Params[static_cast<size_t>(k)] = pars[k];
+    return BuildActionStr(call);
+}
+
+ScriptLine Line(const QString& action, const QString& resultVariable = QString())
+{
+    ScriptLine line{kLineAction, action, QString()};
+    if (!resultVariable.isEmpty())
+        SetPar(line.Options, QStringLiteral("varname"), resultVariable);
+    return line;
+}
+
+class ScriptButtons : public ProgramTest {
+protected:
+    // The program as it starts: every hook in place, as the resets between tests leave some
+    // tables at their defaults.
+    void Start(const QString& path)
+    {
+        InstallAllHooks();
+        Hooks();
+        ASSERT_TRUE(RunProgramStart(path, prog));
+        ASSERT_FALSE(Globals().NoDatabase);
+    }
+
+    // The first text field of the first form.
+    static int32_t TextField()
+    {
+        const FormDef& form = Model().Forms[0];
+        for (const ElementDef& e : form.Elements)
+            if (e.Kind == 2)
+                return e.ID;
+        return 0;
+    }
+};
+
+// The database's button runs a script through the real arms: it creates a record in the folder
+// shown, sets its field, shows it and keeps a saved variable; the reopened file holds both.
+TEST_F(ScriptButtons, AButtonsScriptCreatesSetsShowsAndKeeps)
+{
+    const QString path = MakeDatabase({QStringLiteral("Customers")});
+    Start(path);
+    ModelState& m = Model();
+    const int32_t field = TextField();
+    ASSERT_NE(field, 0);
+    const int32_t folder = m.RootNow.ID;
+    ASSERT_TRUE(AddSavedVarName(QStringLiteral("greeting")));
+    const QString ref = QStringLiteral("%1 %2").arg(field).arg(m.Forms[0].ID);
+    const ScriptLines lines = {
+        Line(Act("addrec", {QString::number(m.Forms[0].ID), "0"}), "made"),
+        Line(Act("textformula", {ref, "Customer [$made]"})),
+        Line(Act("var_str", {"greeting", QString::number(m.Forms[0].ID), "Hello [$made]"})),
+        Line(Act("selrec", {"0", "made"})),
+    };
+    ToolbarDef bar;
+    ToolbarButton& button = bar.Buttons[0];
+    button.ItemKind = kBarButton;
+    button.Caption = QStringLiteral("New customer");
+    button.ActionText = Act("script", {BuildScriptText(static_cast<int32_t>(lines.size()), lines)});
+    bar.ButtonCount = 1;
+    bar.Shown = true;
+    m.DatabaseNow.Toolbar = bar;
+    Toolbars()[0] = bar;
+    DrawUserButtonBar(0);
+    ClickUserButton(0, 0);
+
+    const int32_t made = m.RecordNow.ID;
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(GetRecordRootID(m.RecordNow), folder);
+    const QString name = QStringLiteral("Customer %1").arg(made);
+    EXPECT_EQ(zqGetData(m.RecordNow, field), name);
+    ASSERT_TRUE(CloseDB());
+
+    ResetAll();
+    Start(path);
+    RecordData stored;
+    neLoadZqRec(made, stored, true, false);
+    EXPECT_EQ(zqGetData(stored, field), name);
+    EXPECT_EQ(GetSystemValue(nullptr, QStringLiteral("greeting"), false, false, true),
+              QStringLiteral("Hello %1").arg(made));
+    EXPECT_EQ(Model().DatabaseNow.Toolbar.Buttons[0].Caption, QStringLiteral("New customer"));
+}
+
+}  // namespace
