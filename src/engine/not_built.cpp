@@ -6,16 +6,6 @@
 
 #include <algorithm>
 
-#include "engine/old_upgrades.h"
-
-bool BuildDefaultReportStyles()
-{
-    // Needs the icons redrawn and each form's layout copied into a report area, which come
-    // with the form designer and the report styles.
-    ReportEvent(QStringLiteral("BuildDefaultReportStyles is not available yet"), QStringLiteral("warning"));
-    return false;
-}
-
 void EmptyOpenDatabase()
 {
     // Emptying walks every folder and record through the engine's element calls, which come

@@ -7,7 +7,15 @@
 #include "engine/record_element.h"
 #include "engine/report_model.h"
 #include "engine/serializer.h"
+#include "engine/stored_files.h"
+#include "platform/draw/dc.h"
 #include "platform/storage/storage_library.h"
+#include "platform/storage/stored_pictures.h"
+#include "platform/vb/vb_date.h"
+#include "platform/vb/vb_random.h"
+#include "startup/program_folders.h"
+
+#include <QImage>
 
 #include <vector>
 
@@ -62,25 +70,17 @@ bool MoveFormTextLists()
 
 namespace {
 
-int32_t FindArea(int32_t id)
-{
-    const ReportTablesState& rt = ReportTables();
-    for (int32_t a = 0; a < rt.AreaCount && a < static_cast<int32_t>(rt.Areas.size()); ++a)
-        if (rt.Areas[static_cast<size_t>(a)].ID == id)
-            return a;
-    return -1;
-}
-
-// Appends area (its ID given here) with the width kept beside it; its index.
-int32_t AppendArea(ReportArea area, int32_t width)
+// Appends a copy of the area at index, with an ID of its own and the same width beside it;
+// the copy's index.
+int32_t CopyArea(int32_t index)
 {
     ReportTablesState& rt = ReportTables();
-    area.ID = rt.NextAreaID++;
-    rt.Areas.resize(static_cast<size_t>(rt.AreaCount));
-    rt.Areas.push_back(std::move(area));
-    rt.AreaSideLongs.resize(static_cast<size_t>(rt.AreaCount) + 1, 0);
-    rt.AreaSideLongs[static_cast<size_t>(rt.AreaCount)] = width;
-    return rt.AreaCount++;
+    const int32_t copy = AddArea();
+    const int32_t id = rt.Areas[static_cast<size_t>(copy)].ID;
+    rt.Areas[static_cast<size_t>(copy)] = rt.Areas[static_cast<size_t>(index)];
+    rt.Areas[static_cast<size_t>(copy)].ID = id;
+    rt.AreaSideLongs[static_cast<size_t>(copy)] = rt.AreaSideLongs[static_cast<size_t>(index)];
+    return copy;
 }
 
 int32_t SideWidth(int32_t index)
@@ -102,16 +102,15 @@ bool UpgradeReportStyles()
         const auto formID =
             static_cast<int32_t>(ClampToLong(ValD(GetPar(style.Pars, QStringLiteral("formid")))));
         for (int32_t& slot : style.AreaIDs) {
-            int32_t index = slot == -1 ? -1 : FindArea(slot);
+            int32_t index = slot == -1 ? -1 : FindAreaIndex(slot);
             // An empty slot, or one naming an area that is not there, gets a new area.
             if (index < 0)
-                index = AppendArea(ReportArea{}, 0);
+                index = AddArea();
             if (ValD(GetPar(style.Pars, QStringLiteral("width"))) < SideWidth(index))
                 SetPar(style.Pars, QStringLiteral("width"), QString::number(SideWidth(index)));
             used.resize(static_cast<size_t>(rt.AreaCount), false);
             if (used[static_cast<size_t>(index)]) {
-                const int32_t width = SideWidth(index);
-                index = AppendArea(rt.Areas[static_cast<size_t>(index)], width);
+                index = CopyArea(index);
                 used.resize(static_cast<size_t>(rt.AreaCount), false);
             }
             ReportArea& area = rt.Areas[static_cast<size_t>(index)];
@@ -120,14 +119,97 @@ bool UpgradeReportStyles()
             area.FormID = formID;
         }
     }
-    for (int32_t a = rt.AreaCount - 1; a >= 0; --a) {
-        if (a < static_cast<int32_t>(used.size()) && used[static_cast<size_t>(a)])
-            continue;
-        rt.Areas.erase(rt.Areas.begin() + a);
-        if (a < static_cast<int32_t>(rt.AreaSideLongs.size()))
-            rt.AreaSideLongs.erase(rt.AreaSideLongs.begin() + a);
-        --rt.AreaCount;
-    }
+    for (int32_t a = rt.AreaCount - 1; a >= 0; --a)
+        if (a >= static_cast<int32_t>(used.size()) || !used[static_cast<size_t>(a)])
+            DeleteAreaAt(a);
     SaveFormsEl();
+    return true;
+}
+
+namespace {
+
+// Icons of the first version were drawn on light grey or white; both become the
+// transparent colour.
+bool RedrawIcons()
+{
+    const QRgb magenta = qRgb(255, 0, 255);
+    DatabaseDef& db = Model().DatabaseNow;
+    const QString path = GetTempFolder() + QStringLiteral("ico.bmp");
+    for (int32_t i = 0; i < db.IconCount && i < kFixedTableSlots; ++i) {
+        QImage box(16, 16, QImage::Format_RGB32);
+        box.fill(magenta);
+        {
+            draw::DC dc(&box);
+            ffLoadEltoHDC(db.IconIDs[static_cast<size_t>(i)], dc);
+        }
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb p = box.pixel(x, y);
+                const auto grey = [](int c) { return c > 187 && c < 200; };
+                const bool white = qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255;
+                if (white || (grey(qRed(p)) && grey(qGreen(p)) && grey(qBlue(p))))
+                    box.setPixel(x, y, magenta);
+            }
+        int32_t id = db.IconIDs[static_cast<size_t>(i)];
+        if (!box.save(path, "BMP") || !StoreFileEl(kStoreFileReplace, path, id, false))
+            return false;
+    }
+    return true;
+}
+
+// Form backgrounds of the first version were stored files of their own; they join the
+// picture library under generated names.
+void MoveFormBackgrounds()
+{
+    ModelState& m = Model();
+    DatabaseDef& db = m.DatabaseNow;
+    for (int32_t i = 0; i < db.FormCount && i < kFormSlots - 1 && db.PictureCount < kFixedTableSlots; ++i) {
+        FormDef& form = m.Forms[i];
+        if (form.BackPicture.isEmpty())
+            continue;
+        const auto at = static_cast<size_t>(db.PictureCount);
+        db.PictureIds[at] = ParseOldFileValue(form.BackPicture);
+        db.PictureNames[at] = QStringLiteral("pp") + QString::number(vb::Timer()) +
+                              QString::number(vb::Rnd() * 1000) + QString::number(i);
+        db.PictureFiles[at] = QStringLiteral("Form Back ") + QString::number(i);
+        ++db.PictureCount;
+        form.BackPicture = db.PictureNames[at];
+    }
+}
+
+// Each form's layout becomes a report style; the print layouts of old files become styles of
+// the form they print, and leave the forms table.
+void MakeLayoutStyles()
+{
+    ModelState& m = Model();
+    ReportTablesState& rt = ReportTables();
+    for (int32_t i = m.DatabaseNow.FormCount - 1; i >= 0; --i) {
+        const int32_t index = AddArea();
+        CopyFormLayoutToArea(i, rt.Areas[static_cast<size_t>(index)], -2);
+        ReportArea& area = rt.Areas[static_cast<size_t>(index)];
+        const int32_t printed = m.Forms[i].PrintLayoutOf;
+        if (printed > 0) {
+            area.FormID = printed;
+            for (int32_t k = i; k < m.DatabaseNow.FormCount - 1; ++k)
+                m.Forms[k] = m.Forms[k + 1];
+            m.Forms[m.DatabaseNow.FormCount - 1] = FormDef{};
+            --m.DatabaseNow.FormCount;
+        } else {
+            area.FormID = m.Forms[i].ID;
+        }
+        const int32_t areaID = area.ID;
+        const int32_t style = CreateRS(area.FormID, QStringLiteral("Tmp") + QString::number(i));
+        rt.Styles[static_cast<size_t>(style)].AreaIDs[0] = areaID;
+    }
+}
+
+}  // namespace
+
+bool BuildDefaultReportStyles()
+{
+    if (!RedrawIcons())
+        return false;
+    MoveFormBackgrounds();
+    MakeLayoutStyles();
     return true;
 }

@@ -53,3 +53,24 @@ void ResetReportTables();
 // The class of element e of a report area: 2 image, figure or chart; 3 a field element of
 // a multi-record list; 4 a field element of rich text; 0 otherwise.
 int16_t GetElementValue(const ReportArea& area, int elementIndex);
+
+// The operations on the tables that loading and upgrading need.
+
+// An area record with its defaults and the next area ID.
+void InitAreaRecord(ReportArea& area);
+// Appends an area with its defaults; its index.
+int32_t AddArea();
+// Appends a style for the form, named name, with six new areas of that form (the one in
+// slot 0 marked "onlyform"); its index.
+int32_t CreateRS(int32_t formID, const QString& name);
+// The index of the area, -1 when no area has that ID.
+int32_t FindAreaIndex(int32_t id);
+// Removes the area; nothing when no area has that ID.
+void DeleteArea(int32_t id);
+void DeleteAreaAt(int32_t index);
+// Element slot index of the area with its defaults and the area's next element ID.
+void AddElement(ReportArea& area, int32_t index);
+// The area's elements replaced by one per element of form formIndex: fields as field
+// elements, the others as their names. tabPage -2 puts the form's pages one below another,
+// -1 takes every element 300 twips lower, 0 or more only the elements of that page.
+void CopyFormLayoutToArea(int32_t formIndex, ReportArea& area, int32_t tabPage);

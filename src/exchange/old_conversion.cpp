@@ -11,7 +11,8 @@
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "engine/old_upgrades.h"
-#include "engine/password_hash.h"
+#include "engine/forms_element.h"
+#include "engine/users_login.h"
 #include "engine/record_element.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -161,7 +162,9 @@ bool ConvertElementValue(const ElementDef& e, QString& value)
 bool ConvertRecordTo6(int32_t id)
 {
     RecordData old;
-    LoadOldRecord(id, old);
+    // Written back it would land on another element, or on none.
+    if (!LoadOldRecord(id, old))
+        return true;
     RecordData fresh;
     InitRecordData(fresh);
     fresh.ID = old.ID;
@@ -236,11 +239,10 @@ void SpreadDatabasePassword()
     DatabaseDef& db = m.DatabaseNow;
     if (!db.PasswordSet || db.Password.isEmpty())
         return;
-    const QString hashed = HashPassword(db.Password);
+    // Stored as each user's one-way hash, never as the text itself.
     for (int32_t u = 0; u < m.UserCount && u < static_cast<int32_t>(m.Users.size()); ++u)
-        m.Users[static_cast<size_t>(u)].Password = hashed;
-    db.Password.clear();
-    db.PasswordSet = false;
+        SetUserPassword(m.Users[static_cast<size_t>(u)], db.Password);
+    SetDatabasePassword(db, QString());
 }
 
 // ---- Older records ----

@@ -205,7 +205,7 @@ void ReadOldBody(RecordData& record)
 
 }  // namespace
 
-void LoadOldRecord(int32_t id, RecordData& record)
+bool LoadOldRecord(int32_t id, RecordData& record)
 {
     InitRecordData(record);
     record.ID = id;
@@ -217,4 +217,5 @@ void LoadOldRecord(int32_t id, RecordData& record)
     ffReadElEnd();
     record.CacheIndex = -1;
     record.CacheSlot = -1;
+    return found && record.ID == id;
 }

@@ -33,5 +33,6 @@ std::array<QString, 4> SplitOldFileValue(const QString& value);
 
 // The record element of the oldest layout: tag, an extra text from tag 0x30000002 on, ID,
 // form, folder, a spare Long, the field count and (ID, text) pairs. A damaged element gives
-// the record with its ID, form and folder and no fields.
-void LoadOldRecord(int32_t id, RecordData& record);
+// the record with its ID, form and folder and no fields. False when there is no element or
+// its body names another record: then it is no record of this layout at all.
+bool LoadOldRecord(int32_t id, RecordData& record);

@@ -16,7 +16,6 @@
 #include "dialogs/wizard_launcher.h"
 #include "engine/database_builder.h"
 #include "engine/model_types.h"
-#include "engine/old_upgrades.h"
 #include "engine/record_sort.h"
 #include "engine/report_model.h"
 #include "exchange/database_import.h"
@@ -70,7 +69,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         // engine
-        {"BuildDefaultReportStyles", [] { return !BuildDefaultReportStyles(); }},
         {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data

@@ -3,6 +3,7 @@
 #include "common/number_text_helpers.h"
 #include "engine/record_fields.h"
 #include "engine/database_builder.h"
+#include "engine/engine_hooks.h"
 #include "engine/forms_element.h"
 #include "common/param_string.h"
 #include "startup/product_definition.h"
@@ -273,7 +274,7 @@ TEST_F(DatabaseLoadTest, OldFormatVersionsAreUpgradedWhileLoading)
 }
 
 // A head of the first version with no forms.
-TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsLeftAsItWas)
+TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionOpensUpgradedOnlyWhenItsConversionsSucceed)
 {
     const QString path = NewDatabase();
     ffUpdateElBegin();
@@ -337,10 +338,10 @@ TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsLeftAsItWas)
     CloseDBFile();
     Globals().NoDatabase = true;
 
-    // The first version's report styles are made from the forms' layouts, which cannot be
-    // done here yet: written back as current it would stay without them for good. So it is
-    // refused and left as it was.
+    // A conversion that fails leaves it as it was and the open refused.
     const QByteArray before = ReadAll(path);
+    const auto convert = EngineCalls().ConvertOldRecords;
+    EngineCalls().ConvertOldRecords = [] { return false; };
     shown_.clear();
     EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));
     EXPECT_EQ(Texts(), QStringList{ReplaceStar(GetText(1068, 3), path)});
@@ -350,6 +351,14 @@ TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionIsLeftAsItWas)
     DllOpenFile(path);
     EXPECT_EQ(Tag(1), 0x10000001);
     ffClose();
+
+    // With its conversions it opens upgraded, its query kept, and is stamped current.
+    EngineCalls().ConvertOldRecords = convert;
+    shown_.clear();
+    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    ASSERT_EQ(Model().DatabaseNow.QueryCount, 1);
+    EXPECT_EQ(Model().DatabaseNow.Queries[0].Name, QStringLiteral("Q"));
+    EXPECT_EQ(Tag(1), kHeadTag);
 }
 
 }  // namespace

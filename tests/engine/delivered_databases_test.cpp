@@ -94,19 +94,13 @@ TEST_F(DeliveredDatabasesTest, FixturesAskForTheLoginAndUpgrade)
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(Model().UserIndexNow, 0);
     ASSERT_TRUE(CloseDB());
-    // Version 110 needs its data converted by the import code above the engine; without it
-    // installed the file is refused after its copy was taken, and stays as it was.
-    for (const auto& [name, opens] :
-         std::vector<std::pair<const char*, bool>>{{"v110.zym", false}, {"v120.zym", true}}) {
+    // Both are upgraded after their copy was taken. The version 110 fixture holds records of
+    // the current layout, which its conversion leaves as they are.
+    for (const char* name : {"v110.zym", "v120.zym"}) {
         answers_ = {kMsgYes};
         const QString path = CopyOf(*this, fixtures + QLatin1String(name));
-        const QByteArray before = ReadAll(path);
-        ASSERT_EQ(OpenDatabase(path, false, QString(), QString()), opens) << name;
+        ASSERT_TRUE(OpenDatabase(path, false, QString(), QString())) << name;
         EXPECT_TRUE(QFileInfo::exists(PrevVersionBackupName(path))) << name;
-        if (!opens) {
-            EXPECT_EQ(ReadAll(path), before) << name;
-            continue;
-        }
         EXPECT_EQ(HeadBytes()[3], kFormatVersion);
         ASSERT_TRUE(CloseDB());
     }

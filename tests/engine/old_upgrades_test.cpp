@@ -4,6 +4,10 @@
 #include "engine/head_element.h"
 #include "engine/report_model.h"
 #include "record_db_fixture.h"
+#include "engine/stored_files.h"
+#include "startup/program_folders.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,103 @@ TEST_F(OldUpgradesTest, TextListsMoveIntoTheFormsOnlyAfterTheyWereRead)
     EXPECT_EQ(m.Forms[1].ListCount, 0);
     EXPECT_EQ(m.Forms[2].ListCount, 1);
     EXPECT_EQ(m.Forms[2].ListTexts, (std::vector<QString>{QStringLiteral("kept")}));
+}
+
+TEST_F(OldUpgradesTest, FirstVersionIconsLoseTheirGreyAndWhiteBackground)
+{
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(qRgb(192, 192, 192));
+    icon.setPixel(1, 1, qRgb(187, 190, 190));
+    icon.setPixel(2, 2, qRgb(255, 255, 255));
+    icon.setPixel(3, 3, qRgb(199, 188, 199));
+    icon.setPixel(4, 4, qRgb(200, 192, 192));
+    const QString file = GetTempFolder() + QStringLiteral("old_icon.bmp");
+    ASSERT_TRUE(icon.save(file, "BMP"));
+    int32_t id = 0;
+    ASSERT_TRUE(ffOutFile(id, file));
+    DatabaseDef& db = Model().DatabaseNow;
+    db.IconCount = 1;
+    db.IconIDs[0] = id;
+    db.IconNames[0] = QStringLiteral("<ico>old");
+    ASSERT_TRUE(BuildDefaultReportStyles());
+
+    QByteArray content;
+    ASSERT_TRUE(StorageReadStoredFile(id, content));
+    const QImage stored = QImage::fromData(content);
+    ASSERT_EQ(stored.size(), QSize(16, 16));
+    const QRgb magenta = qRgb(255, 0, 255);
+    struct Case {
+        int x;
+        QRgb expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, magenta}, {1, qRgb(187, 190, 190)}, {2, magenta}, {3, magenta}, {4, qRgb(200, 192, 192)}})
+        EXPECT_EQ(stored.pixel(c.x, c.x) & 0xFFFFFF, c.expected & 0xFFFFFF) << c.x;
+}
+
+TEST_F(OldUpgradesTest, FormsBecomeReportStylesAndPrintLayoutsLeaveTheFormsTable)
+{
+    ModelState& m = Model();
+    DatabaseDef& db = m.DatabaseNow;
+    db.FormCount = 3;
+    FormDef& main = m.Forms[0];
+    main.ID = 10;
+    main.Width = 5000;
+    main.Height = 3000;
+    main.BackPicture = QString(QChar(8)) + QStringLiteral("*comment:*addedfrom:back.bmp*fileid:12");
+    ElementDef field;
+    field.ID = 1;
+    field.Kind = 2;
+    field.Name = QStringLiteral("Name");
+    field.Left = 100;
+    field.Top = 200;
+    field.Width = 900;
+    ElementDef label = field;
+    label.ID = 2;
+    label.Kind = 1;
+    label.Name = QStringLiteral("Caption");
+    ElementDef outside = field;
+    outside.ID = 3;
+    outside.Left = 6000;  // right of the layout
+    main.Elements = {field, label, outside};
+    main.ElementCount = 3;
+    for (int i = 1; i <= 2; ++i) {
+        m.Forms[i].ID = 10 + i;
+        m.Forms[i].Width = 5000;
+        m.Forms[i].PrintLayoutOf = 10;
+    }
+    ASSERT_TRUE(BuildDefaultReportStyles());
+
+    // The background joined the picture library; the print layouts are gone.
+    ASSERT_EQ(db.PictureCount, 1);
+    EXPECT_EQ(db.PictureIds[0], 12);
+    EXPECT_TRUE(db.PictureNames[0].startsWith(QLatin1String("pp")));
+    EXPECT_EQ(db.PictureFiles[0], QStringLiteral("Form Back 0"));
+    EXPECT_EQ(m.Forms[0].BackPicture, db.PictureNames[0]);
+    EXPECT_EQ(db.FormCount, 1);
+    EXPECT_EQ(m.Forms[0].ID, 10);
+
+    // One style a form, from the last to the first, each for the form it prints.
+    const ReportTablesState& rt = ReportTables();
+    ASSERT_EQ(rt.StyleCount, 3);
+    const QStringList names{QStringLiteral("Tmp2"), QStringLiteral("Tmp1"), QStringLiteral("Tmp0")};
+    for (int s = 0; s < 3; ++s) {
+        const ReportStyle& style = rt.Styles[static_cast<size_t>(s)];
+        EXPECT_EQ(style.Name, names[s]);
+        EXPECT_EQ(GetPar(style.Pars, QStringLiteral("formid")), QStringLiteral("10"));
+        const ReportArea* area = Find(style.AreaIDs[0]);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->FormID, 10);
+        EXPECT_EQ(GetPar(area->Pars, QStringLiteral("onlyform")), QStringLiteral("1"));
+    }
+    const ReportArea* layout = Find(rt.Styles[2].AreaIDs[0]);
+    ASSERT_EQ(layout->ElementCount, 2);
+    EXPECT_EQ(layout->Elements[0].Kind, 1);
+    EXPECT_EQ(GetPar(layout->Elements[0].Pars, QStringLiteral("field")), QStringLiteral("1"));
+    EXPECT_EQ(layout->Elements[0].Top, 200);
+    EXPECT_EQ(layout->Elements[1].Kind, 0);
+    EXPECT_EQ(GetPar(layout->Elements[1].Pars, QStringLiteral("text")), QStringLiteral("Caption"));
+    EXPECT_EQ(layout->Height, 3000);
 }
 
 }  // namespace

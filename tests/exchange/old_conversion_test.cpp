@@ -9,6 +9,7 @@
 #include "engine/database_fixture.h"
 #include "engine/engine_hooks.h"
 #include "engine/form_lookups.h"
+#include "engine/forms_element.h"
 #include "engine/stored_files.h"
 #include "common/number_text_helpers.h"
 #include "engine/record_fields.h"
@@ -74,10 +75,12 @@ protected:
     // A database of format version 110 whose head is of an older version: a form of dated,
     // timed, linked and plain fields, a folder with the old access keys, a query with a
     // script of old rules, and records of the oldest layout.
-    QString OldDatabase()
+    QString OldDatabase(const std::function<void()>& more = {})
     {
         const QString path = NewDatabase(QStringLiteral("old.zym"));
         ModelState& m = Model();
+        if (more)
+            more();
         const int n = m.DatabaseNow.FormCount;
         FormDef& form = m.Forms[n];
         form.ID = 300;
@@ -281,6 +284,30 @@ TEST_F(OldConversionTest, AFailedPassIsReportedWithThePath)
     ffClose();
 }
 
+TEST_F(OldConversionTest, TheDatabasePasswordBecomesEveryUsersOwnAsAHash)
+{
+    // The old database's own password, asked when it opens.
+    bool asked = false;
+    StartupCalls().InputText = [&asked](const QString&, const QString&, bool, bool& ok) {
+        asked = ok = true;
+        return QStringLiteral("secret");
+    };
+    const QString path =
+        OldDatabase([] { SetDatabasePassword(Model().DatabaseNow, QStringLiteral("secret")); });
+    answers_ = {kMsgYes};
+    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    EXPECT_TRUE(asked);
+    const ModelState& m = Model();
+    EXPECT_FALSE(m.DatabaseNow.PasswordSet);
+    EXPECT_TRUE(m.DatabaseNow.Password.isEmpty());
+    ASSERT_GT(m.UserCount, 0);
+    for (int32_t u = 0; u < m.UserCount; ++u) {
+        const QString& stored = m.Users[static_cast<size_t>(u)].Password;
+        EXPECT_TRUE(IsPasswordHash(stored)) << u;
+        EXPECT_TRUE(PasswordMatches(stored, QStringLiteral("secret"))) << u;
+    }
+}
+
 // Records of the current layout in a file whose head is older: only the second pass runs.
 TEST_F(OldConversionTest, AccessOptionsAndOwnersOfTheSecondPass)
 {
@@ -322,6 +349,8 @@ TEST_F(OldConversionTest, AccessOptionsAndOwnersOfTheSecondPass)
     ffClose();
 
     ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    // Nothing asked and no copy made by the open: the load took its own before converting.
+    EXPECT_TRUE(QFileInfo::exists(PrevVersionBackupName(path)));
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         RecordData r = Stored(ids[i]);

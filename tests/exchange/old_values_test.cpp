@@ -142,7 +142,7 @@ TEST_F(OldRecordTest, ElementsReadWholeOrWithoutFields)
     for (const auto& c : cases) {
         const int32_t id = WriteOldRecord(c.tag, 9, 4, c.count, c.fields);
         RecordData r;
-        LoadOldRecord(id, r);
+        EXPECT_TRUE(LoadOldRecord(id, r)) << c.name;
         EXPECT_EQ(r.ID, id) << c.name;
         EXPECT_EQ(r.FormID, 9) << c.name;
         EXPECT_EQ(r.RootID, 4) << c.name;
@@ -158,9 +158,16 @@ TEST_F(OldRecordTest, ElementsReadWholeOrWithoutFields)
 TEST_F(OldRecordTest, AMissingElementGivesAnEmptyRecordOfThatID)
 {
     RecordData r;
-    LoadOldRecord(4242, r);
+    EXPECT_FALSE(LoadOldRecord(4242, r));
     EXPECT_EQ(r.ID, 4242);
     EXPECT_EQ(r.FieldCount, 0);
+}
+
+TEST_F(OldRecordTest, ARecordOfTheCurrentLayoutIsNoOldRecord)
+{
+    const int32_t id = NewRecord(kSingleRootID, {{1, QStringLiteral("current")}});
+    RecordData r;
+    EXPECT_FALSE(LoadOldRecord(id, r));
 }
 
 }  // namespace
