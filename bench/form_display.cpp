@@ -1,6 +1,7 @@
 // A designed form of 300 elements (20 of each kind) on three sheets with a background
 // picture, laid out and shown on a record pane, then switched from sheet to sheet; against
 // the same number of bare controls of the ui layer made and shown on a window.
+#include "widget_bench_main.h"
 #include "app/install_hooks.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
@@ -237,13 +238,5 @@ BENCHMARK(RelayoutOfAShownForm)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

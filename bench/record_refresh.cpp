@@ -3,6 +3,7 @@
 // related-record list of another record shown in a record window. The change goes through the field
 // store and the refresh batch until every view shows the new value; against writing the
 // same cells and boxes directly.
+#include "widget_bench_main.h"
 #include "bench_login.h"
 #include "app/install_hooks.h"
 #include "common/param_string.h"
@@ -285,13 +286,5 @@ BENCHMARK(BM_WriteViewsDirectly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

@@ -1,6 +1,7 @@
 // Showing record after record of a 100,000-record folder in a form of 100 elements of mixed
 // kinds (frSetRecord: the record read, the controls filled, rules and locks applied), against
 // reading the same fields' texts with GetFieldText alone.
+#include "widget_bench_main.h"
 #include "bench_login.h"
 #include "app/install_hooks.h"
 #include "common/param_string.h"
@@ -176,13 +177,5 @@ BENCHMARK(BareFieldTexts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // A designed form as the record pane uses it: controls of mixed kinds loaded into arrays,
 // shown, moved, filled with values and unloaded again.
+#include "widget_bench_main.h"
 #include "app/install_hooks.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
@@ -186,12 +187,5 @@ BENCHMARK(BareQtWidgets)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

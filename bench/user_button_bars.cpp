@@ -1,6 +1,7 @@
 // A user button bar drawn as the folder view draws it on every folder shown: the three
 // looks of each button into its buffer and the normal look onto the bar; and the mouse
 // going along the bar, raising one button after the other.
+#include "widget_bench_main.h"
 #include "app/install_hooks.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
@@ -78,12 +79,5 @@ BENCHMARK(HoverAlongTheBar)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
