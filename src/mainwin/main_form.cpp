@@ -18,6 +18,7 @@
 #include "mainwin/splitters.h"
 #include "mainwin/menu_icons.h"
 #include "records/element_events.h"
+#include "render/form_menus.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
 #include "mainwin/notifications.h"
@@ -138,6 +139,10 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
     for (int i = 1; i <= 3; ++i)
         DragPic.Load(i);
     IPCText(0).SetVisible(false);
+    // Until a database fills them, the query and field menus have no items to show.
+    mnuRep2(0).SetVisible(false);
+    mnuMainField2(0).SetVisible(false);
+    MainMenus() = MainWindowMenus{&mnuRep2, &mnuRepM, &mnuMainField2};
     WireHandlers();
     WireRecordBar(*this);
     RegisterFolderView(*this);
@@ -151,10 +156,10 @@ MainForm::~MainForm()
         SetMainFormHost(nullptr);
     if (ListGrids().MainGrid == &MainGrid)
         ListGrids() = MainListGrids{};
-    if (RootPanes().Window == this)
-        ResetRootPanes();
     if (MainMenus().mnuRep2 == &mnuRep2)
         ResetMainMenus();
+    if (RootPanes().Window == this)
+        ResetRootPanes();
     if (g_slot.window == this)
         g_slot.window = nullptr;
 }
@@ -239,6 +244,15 @@ void MainForm::Form_Load()
     DebugCloseButt.SetCaption(QStringLiteral("x"));
     RecNLab.SetVisible(false);
     LayOutNotifyPanel(*this);
+    // The rich-text toolbar's buttons; the strip is laid out and shown for a rich-text box.
+    for (const char* key : {"b", "i", "u", "up", "down"})
+        RTBoxBar.Add(0, QString::fromLatin1(key), QString::fromLatin1(key), ui::tbrCheck);
+    for (const char* key : {"l", "c", "r", "j"})
+        RTBoxBar2.Add(0, QString::fromLatin1(key), QString::fromLatin1(key), ui::tbrCheck);
+    for (const char* key : {"im", "ip", "sm", "sp"})
+        RTBoxBar2.Add(0, QString::fromLatin1(key), QString::fromLatin1(key));
+    RTBoxBar2.Add(0, QStringLiteral("list"), QStringLiteral("list"), ui::tbrCheck);
+    RTBox.SetVisible(false);
 
     // The intervals are the window's design; the handlers test what they depend on.
     animTimer.SetInterval(50);
@@ -248,6 +262,7 @@ void MainForm::Form_Load()
     netProcessBufferTimer.SetInterval(1);
     NetTimer.SetInterval(1000);
     TimersTimer.SetInterval(500);
+    scanTimer.SetInterval(100);
     // The hot keys of the user button bars are looked for in every key the window sees.
     SetKeyPreview(true);
     HookMainWindowMessages(*this);

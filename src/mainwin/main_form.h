@@ -46,6 +46,7 @@ public:
     ui::Menu mnuRecord{this, "mnuRecord", "Record"};
     ui::MenuArray mnuRecUserOp{&mnuRecord, "mnuRecUserOp", "-"};
     ui::Menu mnuMainField{&mnuRecord, "mnuMainField", "Main field"};
+    ui::MenuArray mnuMainField2{&mnuMainField, "mnuMainField2", "-"};
     ui::Menu mnuLine6302{&mnuRecord, "mnuLine6302", "-"};
     ui::Menu mnuAddFiles{&mnuRecord, "mnuAddFiles", "Add files"};
     ui::Menu mnuAtts{&mnuRecord, "mnuAtts", "Files"};
@@ -85,7 +86,7 @@ public:
     ui::MenuArray mnuDesigner3{&mnuDesignerParsers, "mnuDesigner3", "Parser"};
 
     ui::Menu mnuREp{this, "mnuREp", "Reports"};
-    ui::MenuArray mnuRep2{&mnuREp, "mnuRep2", ""};  // one item per saved query
+    ui::MenuArray mnuRep2{&mnuREp, "mnuRep2", "-"};
     ui::MenuArray mnuRepM{&mnuREp, "mnuRepM", "-"};
 
     ui::Menu mnuView{this, "mnuView", "View"};
@@ -197,6 +198,14 @@ public:
     ui::ControlArray<ui::TextBox>& SomeTextM = Pane.SomeTextM;
     ui::ControlArray<ui::ComboBox>& SomeCombo = Pane.SomeCombo;
 
+    // The shared rich-text toolbar strip, serving the rich-text box that has the focus.
+    ui::PictureBox RTBox{this, "RTBox"};
+    ui::ComboBox RTBoxFontName{&RTBox, "RTBoxFontName"};
+    ui::ComboBox RTBoxFontSize{&RTBox, "RTBoxFontSize"};
+    ui::Toolbar RTBoxBar{&RTBox, "RTBoxBar"};
+    ui::PictureBox RTBoxCols{&RTBox, "RTBoxCols"};
+    ui::Toolbar RTBoxBar2{&RTBox, "RTBoxBar2"};
+
     ui::ImageList MenuIm{this, "MenuIm"};
     ui::ImageList StatusIm{this, "StatusIm"};
 
@@ -208,6 +217,7 @@ public:
     ui::TimerControl NetTimer{this, "NetTimer"};
     ui::TimerControl TimersTimer{this, "TimersTimer"};
     ui::TimerControl RootHTMLTimer{this, "RootHTMLTimer"};
+    ui::TimerControl scanTimer{this, "scanTimer"};
 
     // Lays the panes out for the window's size.
     void DoFormResize();

@@ -15,7 +15,6 @@
 #include "mainwin/record_bar.h"
 #include "mainwin/record_pane_events.h"
 #include "platform/vb/module_reset.h"
-#include "render/form_menus.h"
 #include "render/record_show.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
@@ -153,7 +152,6 @@ void InstallQueryResultHooks()
     runs.ShowQueryWizard = [] { ShowWizardKind(7, QString(), QString()); };
     InstallQueryRunHooks(runs);
     RecordPaneHooks& pane = RecordPaneCalls();
-    pane.RunQueryByID = RunQueryByID;
     pane.PrintCurrentRecord = [] {
         ActionContext context;
         PrintCurrentRecord(context);
@@ -162,11 +160,6 @@ void InstallQueryResultHooks()
 
 void WireQueryResults(MainForm& w)
 {
-    MainMenus().mnuRep2 = &w.mnuRep2;
-    MainMenus().mnuRepM = &w.mnuRepM;
-    // Until a database fills it the menu has no queries.
-    w.mnuRep2(0).SetVisible(false);
-    w.mnuRep2.Click = [&w](int index) { SavedQueryMenuClick(w.mnuRep2(index).Tag()); };
     w.RepTotalsText.SetLocked(true);
     RootViewCalls().SetTotalsBackColor = [](int32_t colour) {
         if (MainWindowLoaded())

@@ -28,6 +28,6 @@ void DropUnavailableGridRows(ui::Grid& grid);
 
 // Installs the query runner's window steps and the report lists' runs.
 void InstallQueryResultHooks();
-// The saved-query menu of the window, for the menu builders; its items run their queries.
+// The totals line of the result list.
 class MainForm;
 void WireQueryResults(MainForm& w);

@@ -1,13 +1,21 @@
 #include "mainwin/record_grid_events.h"
 
 #include "mainwin/main_form.h"
+#include "mainwin/pane_element_events.h"
+#include "records/element_operations.h"
+#include "reports/windows/slide_form.h"
 #include "mainwin/record_pane_events.h"
 #include "render/record_views.h"
 
 #include "common/number_text.h"
+#include "common/id_list.h"
 #include "common/param_string.h"
+#include "common/windows/window_helpers.h"
 #include "data/record_commands.h"
+#include "data/query_runner.h"
 #include "data/record_operations.h"
+#include "data/record_relations.h"
+#include "dialogs/record_chooser.h"
 #include "dialogs/safe_focus.h"
 #include "engine/abilities.h"
 #include "engine/element_lookups.h"
@@ -15,11 +23,13 @@
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
+#include "engine/rule_sets.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "platform/ui/grid.h"
 #include "platform/vb/module_reset.h"
 #include "render/element_rules.h"
+#include "render/field_events.h"
 #include "render/form_host.h"
 #include "render/grid_cell_edit.h"
 #include "render/record_confirm.h"
@@ -66,15 +76,11 @@ RecordGridHooks DefaultHooks()
             RecordWindowCalls().OpenRecordsEditor(ids, ids.front(), QString());
     };
     h.PopUpRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
-    h.PopUpListMenu = [](ui::Grid&) { NotAvailable("PopUpListMenu"); };
     h.StartRecordDrag = [](ui::Grid& grid) { grid.OLEDrag(); };
     h.RootFiltered = [](int32_t) { return false; };
     h.RunScript = [](const QString&) { NotAvailable("RunActionStr"); };
     h.DeleteItemShown = [] { return true; };
     h.DeleteSelectedRecords = [](bool noConfirm) { return DeleteSelectedRecords(noConfirm); };
-    h.CellElementAction = [](FormHost*, RecordData&, int16_t, int16_t, const QString&) {
-        NotAvailable("RunElementAction");
-    };
     h.EditRichText = [](const QString&, const QString& text, bool, bool& ok) {
         NotAvailable("InitRTF");
         ok = false;
@@ -152,6 +158,64 @@ RowUnderPointer RowAtPoint(ui::Grid& grid, double x, double y)
     r.height = rect.height() * 15.0;
     r.lowerHalf = y - r.top > r.height / 2;
     return r;
+}
+
+// The commands of a related-record cell: add, new, remove, and view, with one item for each
+// related record; the menu's tag names the command chosen.
+void RelatedRecordsCommand(FormHost& host, RecordData& record, int16_t fi, int16_t ei,
+                           const QString& position)
+{
+    const ElementDef el = Model().Forms[fi].Elements[static_cast<size_t>(ei)];
+    const int16_t control = GetElementControlIndex(fi, el.Kind, ei);
+    const bool editable = IsElementEditable(record, fi, ei, true);
+    int32_t n = 0;
+    std::vector<int32_t> found, order;
+    GetLinkedRecIdsSorted(record, GetElRelRecType(fi, ei), n, found,
+                          GetPar(el.Params, QStringLiteral("ts_sort")), order, GetElLinkId(fi, ei));
+    std::vector<int32_t> ids;
+    for (int32_t k = 0; k < n; ++k) {
+        const size_t at = k < static_cast<int32_t>(order.size())
+                              ? static_cast<size_t>(order[static_cast<size_t>(k)])
+                              : static_cast<size_t>(k);
+        ids.push_back(found[at]);
+    }
+    SlideForm& menus = SlideFormWindow();
+    menus.mnuGridMMRView.SetEnabled(n > 0);
+    for (int32_t i = 0; i < n; ++i) {
+        if (!menus.mnuGridMMRView2.Exists(i))
+            menus.mnuGridMMRView2.Load(i);
+        ui::Menu& item = menus.mnuGridMMRView2(i);
+        item.SetCaption(GetRecordTitleByID(ids[static_cast<size_t>(i)]));
+        item.SetTag(QString::number(ids[static_cast<size_t>(i)]));
+        item.SetVisible(true);
+    }
+    // Items are kept for a longer list later; those beyond this one are hidden.
+    for (int i : menus.mnuGridMMRView2.Indexes())
+        if (i >= n)
+            menus.mnuGridMMRView2(i).SetVisible(false);
+    menus.mnuGridMMR.SetTag(QString());
+    for (int i = 0; i <= 2; ++i)
+        menus.mnuGridMMR2(i).SetEnabled(editable);
+    menus.mnuGridMMR2(1).SetVisible(GetParLong(el.Params, QStringLiteral("inputrec_blocknew")) == 0);
+    const int16_t elementID = static_cast<int16_t>(el.ID);
+    if (RunElementOnEvent(host, record, elementID, 2, QString()) || host.HostWindow() == nullptr)
+        return;
+    PopupMenuAt(*host.HostWindow(), menus.mnuGridMMR, position);
+    const QString command = menus.mnuGridMMR.Tag();
+    if (command == QLatin1String("add")) {
+        LinkChosenRecords(control, host, record, 0);
+    } else if (command == QLatin1String("new")) {
+        CreateLinkedRecord(control, host, record, 0);
+    } else if (command == QLatin1String("remove")) {
+        const std::vector<int32_t> gone = SplitIdList(ChooseRecordFromIds(n, ids, GetText(4555, 0), false));
+        if (!gone.empty() && SetRecRelation(false, record, static_cast<int32_t>(gone.size()), gone, el.ID) &&
+            GridCellEditCalls().FieldOnChange)
+            GridCellEditCalls().FieldOnChange(&host, record, el.ID, false);
+    } else if (command == QLatin1String("view")) {
+        if (!RunElementOnEvent(host, record, elementID, 3, QString()) &&
+            RecordWindowCalls().OpenRecordsEditor)
+            RecordWindowCalls().OpenRecordsEditor(ids, KeyNumber(menus.mnuGridMMRView.Tag()), QString());
+    }
 }
 
 }  // namespace
@@ -279,6 +343,11 @@ void OnRecordGridLostFocus(ui::Grid& grid)
     ConfirmGridEditRecord();
 }
 
+void RefreshVisibleGridRowsNow(ui::Grid& grid)
+{
+    FillVisibleGridRows(grid, false);
+}
+
 void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
 {
     const int32_t id = GetGridCurrentRecordId(grid);
@@ -316,7 +385,8 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
     const int16_t ei = GetElementIndex(field, Model().Forms[fi]);
     if (ei < 0)
         return;
-    const ElementDef& el = Model().Forms[fi].Elements[static_cast<size_t>(ei)];
+    // A copy: the actions below may change the forms table.
+    const ElementDef el = Model().Forms[fi].Elements[static_cast<size_t>(ei)];
     QString position;
     if (keyAscii != 0) {
         const QRect r = grid.View()->visualRect(grid.View()->currentIndex());
@@ -326,6 +396,7 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
     }
     RecordData record;
     neLoadZqRec(id, record, false, false);
+    FormHost* on = host ? host : MainFormHost();
     if (el.Kind == kKindRichText) {
         // Rich text changes only where the user may edit the field; elsewhere it is shown.
         const bool editable = IsElementEditable(record, static_cast<int16_t>(fi), ei, true);
@@ -340,10 +411,22 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
         }
         return;
     }
-    if (el.Kind == kKindPicture || el.Kind == kKindButton || el.Kind == kKindRelated) {
-        Hooks().CellElementAction(host, record, static_cast<int16_t>(fi), ei, position);
-        SaveRecord(record, false, false);
+    if (on == nullptr || (el.Kind != kKindPicture && el.Kind != kKindButton && el.Kind != kKindRelated))
+        return;
+    // The element's own action for the event takes the place of the default command.
+    const auto ownAction = [&](int32_t event) {
+        return RunElementOnEvent(*on, record, static_cast<int16_t>(el.ID), event, QString());
+    };
+    if (el.Kind == kKindPicture) {
+        if (!ownAction(2))
+            RunImageElementMenu(GetElementControlIndex(fi, el.Kind, ei), *on, record, position);
+    } else if (el.Kind == kKindButton) {
+        if (!ownAction(2))
+            RunElementAction(ei, *on, record, QStringLiteral("butt"), false, position);
+    } else {
+        RelatedRecordsCommand(*on, record, static_cast<int16_t>(fi), ei, position);
     }
+    SaveRecord(record, false, false);
 }
 
 void OnRecordGridMouseDown(ui::Grid& grid, int button, int shift, double x, double y)
@@ -366,11 +449,49 @@ void OnRecordGridMouseDown(ui::Grid& grid, int button, int shift, double x, doub
         frSetRecord(id, shift != 0, false, grid.Name() == QStringLiteral("MReportList"));
 }
 
+namespace {
+
+// The folder menu over the list's free space; the folder's actions that concern the
+// folder tree are left out, and put back as the folder allows once the menu has closed.
+void PopUpListFolderMenu()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    for (int i : {1, 2, 5, 7})
+        if (w.mnuRootAct.Exists(i))
+            w.mnuRootAct(i).SetVisible(false);
+    for (int i : {0, 1})
+        if (w.mnuSubRoot.Exists(i))
+            w.mnuSubRoot(i).SetVisible(false);
+    w.PopupMenu(w.mnuListView1);
+    ApplyRootLayout();
+}
+
+// A report list's own menu: only its refresh item, which runs the list's query again.
+void PopUpReportListMenu(const ui::Grid& grid)
+{
+    const size_t list = grid.Name() == QStringLiteral("MReportList") ? 1 : 0;
+    const int16_t i = FindQueryIndex(QueryRunModule().ResultListQueryIDs[list], true);
+    if (i < 0 || !MainWindowLoaded())
+        return;
+    SlideForm& menus = SlideFormWindow();
+    menus.mnuQueryPopupMenu.SetTag(QStringLiteral("-1"));
+    menus.mnuQueryPopupMenu2(1).SetVisible(false);
+    menus.mnuQueryPopupMenu2(2).SetVisible(false);
+    MainWindow().PopupMenu(menus.mnuQueryPopupMenu);
+    if (menus.mnuQueryPopupMenu.Tag() == QLatin1String("0"))
+        RunQueryByID(Model().DatabaseNow.Queries[static_cast<size_t>(i)].ID, Model().RecordNow);
+}
+
+}  // namespace
+
 void OnRecordGridMouseUp(ui::Grid& grid, int button, int /*shift*/, double x, double y)
 {
     RecordGridState& s = State();
     const ui::GridHit hit = grid.HitTest(x, y);
-    const bool offSelection = hit.index == 0 || !grid.RowSelected(hit.index);
+    const bool offSelection = hit.index <= 0 || !grid.RowSelected(hit.index);
+    const bool heading = hit.area == ui::sgHitColumnHeader;
     if (button == 1 && IsMainGrid(grid)) {
         if (s.MainGridCancelSelChangeWas) {
             s.MainGridCancelSelChangeWas = false;
@@ -383,10 +504,18 @@ void OnRecordGridMouseUp(ui::Grid& grid, int button, int /*shift*/, double x, do
                 grid.SelectRow(hit.index);
         }
     } else if (button == 2) {
-        if (!offSelection)
+        if (!offSelection) {
             Hooks().PopUpRecordMenu();
-        else if (IsListGrid(grid))
-            Hooks().PopUpListMenu(grid);
+        } else if (IsMainGrid(grid)) {
+            FormHost* main = MainFormHost();
+            if (heading && main != nullptr)
+                RunElementAction(KeyNumber(hit.columnKey), *main, Model().RecordNow, QStringLiteral("sort"),
+                                 false, QString());
+            else if (!heading)
+                PopUpListFolderMenu();
+        } else if (IsListGrid(grid)) {
+            PopUpReportListMenu(grid);
+        }
     }
 }
 
@@ -556,7 +685,7 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     if (IsMainGrid(grid))
         grid.ColumnResized = [g](int) { SaveColumnWidthsOfRootStyle(*g); };
     if (!grid.Scroll)
-        grid.Scroll = [g] { FillVisibleGridRows(*g, false); };
+        grid.Scroll = [g] { RefreshVisibleGridRowsNow(*g); };
     const bool mainGrid = IsMainGrid(grid);
     const bool multiReport = grid.Name() == QStringLiteral("MReportList");
     if (mainGrid) {
@@ -572,8 +701,14 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
         grid.OLEDragOverText = [g](const QString& text, int, int, double x, double y, int) {
             ShowReorderMarker(*g, text, x, y);
         };
+        // A drop of the grid's own rows reorders the folder first; what else the drop
+        // carries goes to the records-list drop.
         grid.OLEDragDropText = [g](const QString& text, int, int, double, double) {
             ReorderByDrop(*g, text);
+            DropOnRecords(text, {}, QStringLiteral("mainlist"));
+        };
+        grid.OLEDragDrop = [](const QStringList& files, int, int, double, double) {
+            DropOnRecords(QString(), files, QStringLiteral("mainlist"));
         };
     }
     grid.BeforeRowChange = [g, mainGrid, multiReport](int, int, bool& cancel) {

@@ -45,6 +45,8 @@ void OnGridRowChange(ui::Grid& grid, bool& cancel, bool beforeChange, bool fromM
 void HandleRecordGridKeyUp(ui::Grid& grid, int keyCode, int shift);
 void OnRecordGridValidate(ui::Grid& grid, bool& cancel);
 void OnRecordGridLostFocus(ui::Grid& grid);
+// The rows on view are filled again from their records (the grid scrolled).
+void RefreshVisibleGridRowsNow(ui::Grid& grid);
 // A typed character or a cell button (keyAscii 0: menus at the mouse, -1: below the cell).
 void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii);
 void OnRecordGridMouseDown(ui::Grid& grid, int button, int shift, double x, double y);
@@ -80,9 +82,8 @@ struct RecordGridHooks {
     // A new record of the form in the folder for the user; ID 0 or below when none was made.
     std::function<RecordData(int32_t rootID, int32_t formID, int32_t userIndex)> NewRecord;
     std::function<void(const std::vector<int32_t>& ids)> OpenRecordsEditor;
-    // The record pop-up menu, the folder menu of the list, and the menus of a report list.
+    // The record pop-up menu.
     std::function<void()> PopUpRecordMenu;
-    std::function<void(ui::Grid& grid)> PopUpListMenu;
     // Starts the drag of the selected records out of MainGrid (data "zym_records").
     std::function<void(ui::Grid& grid)> StartRecordDrag;
     // True when the folder's records are narrowed by a filter of its own.
@@ -92,10 +93,6 @@ struct RecordGridHooks {
     // The delete item of the record menu is offered.
     std::function<bool()> DeleteItemShown;
     std::function<bool(bool noConfirm)> DeleteSelectedRecords;
-    // An element of a cell that is not edited in place (picture, button, related records).
-    std::function<void(FormHost* host, RecordData& record, int16_t formIndex, int16_t elementIndex,
-                       const QString& position)>
-        CellElementAction;
     // The rich-text editor: answers the edited text; ok false when it was cancelled.
     std::function<QString(const QString& caption, const QString& text, bool readOnly, bool& ok)> EditRichText;
     std::function<void()> Beep;

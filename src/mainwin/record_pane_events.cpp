@@ -2,11 +2,15 @@
 
 #include "common/number_text.h"
 #include "engine/view_state.h"
+#include "data/query_runner.h"
+#include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/pane_control_events.h"
+#include "mainwin/pane_element_events.h"
 #include "platform/vb/module_reset.h"
 #include "render/record_confirm.h"
 #include "render/record_show.h"
+#include "records/element_operations.h"
 #include "render/root_view.h"
 #include "startup/event_report.h"
 
@@ -25,10 +29,21 @@ void NotAvailable(const char* name)
 RecordPaneHooks Defaults()
 {
     RecordPaneHooks h;
-    h.PopUpRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
-    h.ToolbarButtonValue = [](const QString&) { return 0; };
-    h.RTFToolbarClick = [](const QString&, int) { NotAvailable("RTFToolbarClick"); };
-    h.RunQueryByID = [](int32_t, RecordData&) { NotAvailable("RunQueryByID"); };
+    // The pane's record menu is for the record shown, whatever the lists have selected.
+    h.PopUpRecordMenu = [] {
+        if (MainWindowLoaded())
+            PopUpRecordMenuNow(MainWindow(), true, false);
+    };
+    h.ToolbarButtonValue = [](const QString& key) {
+        const ui::ToolbarButton* b = MainWindowLoaded() ? MainWindow().RTBoxBar.Button(key) : nullptr;
+        return b ? b->Value() : 0;
+    };
+    h.RTFToolbarClick = [](const QString& key, int value) {
+        if (ui::ToolbarButton* b = MainWindowLoaded() ? MainWindow().RTBoxBar.Button(key) : nullptr)
+            b->SetValue(value);
+        RTFToolbarClick(key, value);
+    };
+    h.RunQueryByID = [](int32_t id, RecordData& record) { RunQueryByID(id, record); };
     h.PrintCurrentRecord = [] { NotAvailable("PrintCurrentRecord"); };
     h.ShowReportDialog = [] { NotAvailable("ShowReportDialog"); };
     return h;
@@ -144,7 +159,9 @@ void WireRecordPane(MainForm& w)
     w.RefreshRepButt.On(&ui::Control::Click,
                         [&w](int) { RefreshReportButtonClick(w.RefreshRepButt(0).Tag()); });
     w.mnuRepM.Click = [](int index) { ReportListMenuClick(index); };
+    w.mnuRep2.Click = [&w](int index) { SavedQueryMenuClick(w.mnuRep2(index).Tag()); };
     WirePaneControls(w);
+    WirePaneElementEvents(w);
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetRecordPaneHooks)

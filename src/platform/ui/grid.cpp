@@ -258,6 +258,11 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        // A right press leaves the selection and the current cell alone: it opens menus.
+        if (e->button() == Qt::RightButton) {
+            e->accept();
+            return;
+        }
         // The expand mark of a group header row toggles its group.
         const QModelIndex idx = indexAt(e->position().toPoint());
         if (idx.isValid() && e->button() == Qt::LeftButton) {

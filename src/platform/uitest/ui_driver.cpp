@@ -336,7 +336,7 @@ void ClickItem(ui::ListView& list, int index)
 }
 
 namespace {
-void DropMime(ui::Control& c, QMimeData& mime, double x, double y)
+void DropMime(ui::Control& c, const QMimeData& mime, double x, double y)
 {
     QWidget* base = BaseWidget(c);
     const Target t = TargetAt(base, ControlPoint(c, x, y));
@@ -603,13 +603,14 @@ void PressGridKey(ui::Grid& grid, int keyCode, int shift)
     Pump(1);
 }
 
-void ClickColumnHeader(ui::Grid& grid, int column)
+void ClickColumnHeader(ui::Grid& grid, int column, int button)
 {
     QHeaderView* h = grid.View()->horizontalHeader();
     const int x = h->sectionViewportPosition(column - 1) + h->sectionSize(column - 1) / 2;
     const QPoint px(x, h->height() / 2);
-    SendMouse(h->viewport(), QEvent::MouseButtonPress, px, Qt::LeftButton, Qt::LeftButton, {});
-    SendMouse(h->viewport(), QEvent::MouseButtonRelease, px, Qt::LeftButton, Qt::NoButton, {});
+    const Qt::MouseButton b = button == ui::vbRightButton ? Qt::RightButton : Qt::LeftButton;
+    SendMouse(h->viewport(), QEvent::MouseButtonPress, px, b, b, {});
+    SendMouse(h->viewport(), QEvent::MouseButtonRelease, px, b, Qt::NoButton, {});
     Pump(1);
 }
 

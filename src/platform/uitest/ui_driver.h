@@ -61,7 +61,7 @@ bool TypeIntoCell(ui::Grid& grid, int position, int column, const QString& text)
 bool ChooseInCell(ui::Grid& grid, int position, int column, int item);
 // A key pressed while the grid has the focus (Enter, Space, arrows, letters).
 void PressGridKey(ui::Grid& grid, int keyCode, int shift = 0);
-void ClickColumnHeader(ui::Grid& grid, int column);
+void ClickColumnHeader(ui::Grid& grid, int column, int button = ui::vbLeftButton);
 // Scrolls so that the position is the top row on view, as the user's scroll bar does.
 void ScrollGridTo(ui::Grid& grid, int position);
 // The text a cell shows.
@@ -69,7 +69,6 @@ QString CellText(const ui::Grid& grid, int position, int column);
 
 // Files dropped onto the control from another program, at a point in twips.
 void DropFiles(ui::Control& control, const QStringList& files, double x, double y);
-// A text dropped onto the control (from another program, or a drag of the program's own).
 void DropText(ui::Control& control, const QString& text, double x, double y);
 // The user moves the focus to the control (with the Tab key or a click).
 void Focus(ui::Control& control);

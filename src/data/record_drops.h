@@ -1,0 +1,17 @@
+#pragma once
+// Drops on the views of the current folder's records (the record list, the record pane, the
+// record bar, the sheet bar): dropped files become attachments of the current record, the
+// mark "zym_records" stands for the records selected in the folder's list, and other text
+// goes to the text parsers.
+#include <QString>
+#include <QStringList>
+
+// What a drop carries; the handler may hand back something else in its place.
+struct DroppedData {
+    QString Text;
+    QStringList Files;
+};
+
+// force: act even without a current record. source: "mainlist" for the folder's record
+// list, empty for the record pane and the tree.
+void RecordsListDrop(DroppedData& data, bool force, const QString& source);

@@ -1,0 +1,156 @@
+#include "folder_view_fixture.h"
+
+#include "data/query_runner.h"
+#include "engine/users_login.h"
+#include "mainwin/main_form.h"
+#include "platform/ui/menu.h"
+#include "render/form_menus.h"
+#include "reports/windows/slide_form.h"
+#include "startup/product_definition.h"
+
+namespace {
+
+// Right clicks on the record lists of the running program, on a small database.
+class GridMenusTest : public FolderViewTest {
+protected:
+    void SetUp() override
+    {
+        FolderViewTest::SetUp();
+        ASSERT_TRUE(Start(MakeFolderDatabase()));
+        w = &MainWindow();
+        Product().EngineAbilities[9] = 1;
+        Logins().GroupAbilities[9] = 1;
+        EventHooks().AddLine = [this](const QString& text, const QString&) { lines << text; };
+    }
+    void TearDown() override
+    {
+        ui::SetPopupChooser(nullptr);
+        FolderViewTest::TearDown();
+    }
+    // The menus that pop up during act, each answered by choosing nothing or the named item.
+    QStringList MenusOf(const std::function<void()>& act, std::vector<std::pair<QString, int>> choices = {})
+    {
+        uitest::PopupAnswers popups(std::move(choices));
+        act();
+        uitest::Pump();
+        return QStringList(popups.Shown().begin(), popups.Shown().end());
+    }
+    int NameColumn() const
+    {
+        for (int c = 1; c <= w->MainGrid.ColumnCount(); ++c)
+            if (w->MainGrid.Column(c).Key == QString::number(nameField))
+                return c;
+        return 0;
+    }
+    int Position(int32_t id) const
+    {
+        return w->MainGrid.PositionOfIndex(FindGridRowByRecordId(w->MainGrid, id));
+    }
+
+    MainForm* w = nullptr;
+    QStringList lines;
+};
+
+TEST_F(GridMenusTest, RightClickOpensTheRecordMenuOnTheSelectionAndTheFolderMenuElsewhere)
+{
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    ui::Grid& grid = w->MainGrid;
+    grid.ClearSelection();
+    grid.AddSelectedRange(Position(customers[0]), Position(customers[1]));
+    const bool subRootShown = w->mnuSubRoot(0).Visible();
+    struct Case {
+        int32_t record;
+        QStringList menus;
+    };
+    const Case cases[] = {{customers[1], {"mnuRecord"}}, {customers[2], {"mnuListView1"}}};
+    for (const Case& c : cases) {
+        const QStringList shown =
+            MenusOf([&] { uitest::ClickCell(grid, Position(c.record), NameColumn(), ui::vbRightButton); });
+        EXPECT_EQ(shown, c.menus) << c.record;
+    }
+    // The unselected row was not selected by the click, and the folder's items are back.
+    EXPECT_FALSE(grid.RowSelected(FindGridRowByRecordId(grid, customers[2])));
+    EXPECT_EQ(w->mnuSubRoot(0).Visible(), subRootShown);
+}
+
+// The heading's own menu is the column's: the element action sorts by the column's field.
+TEST_F(GridMenusTest, RightClickOnAHeadingAsksForTheSortMenuOfItsColumn)
+{
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    ui::Grid& grid = w->MainGrid;
+    for (int c = 1; c <= grid.ColumnCount(); ++c) {
+        if (grid.Column(c).Hidden)
+            continue;
+        lines.clear();
+        const QStringList shown = MenusOf([&] { uitest::ClickColumnHeader(grid, c, ui::vbRightButton); });
+        EXPECT_TRUE(shown.isEmpty()) << c;
+        EXPECT_EQ(lines.filter(QStringLiteral("RunElementAction (sort ")),
+                  QStringList{QStringLiteral("RunElementAction (sort %1) is not available yet")
+                                  .arg(grid.Column(c).Key.toInt())})
+            << c;
+    }
+}
+
+TEST_F(GridMenusTest, ReportListMenuOffersOnlyRefreshAndRunsTheQueryAgain)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    QueryDef& q = db.Queries[static_cast<size_t>(db.QueryCount++)];
+    q.ID = 77;
+    q.Name = QStringLiteral("Everyone");
+    q.FormID = Model().Forms[0].ID;
+    int runs = 0;
+    QueryRunCalls().WithNewContext = [&](const std::function<void(ActionContext&)>&) { ++runs; };
+    ui::Grid& list = w->ReportList;
+    list.SetVisible(true);
+    list.Move(0, 0, 3000, 3000);
+    SlideForm& menus = SlideFormWindow();
+    struct Case {
+        int32_t queryID;
+        std::vector<std::pair<QString, int>> choice;
+        QStringList menus;
+        int runs;
+    };
+    const Case cases[] = {
+        {77, {{QStringLiteral("mnuQueryPopupMenu2"), 0}}, {"mnuQueryPopupMenu"}, 1},
+        {77, {{QString(), 0}}, {"mnuQueryPopupMenu"}, 0},          // dismissed: the tag stays "-1"
+        {78, {{QStringLiteral("mnuQueryPopupMenu2"), 0}}, {}, 0},  // its query is gone
+    };
+    for (const Case& c : cases) {
+        runs = 0;
+        QueryRunModule().ResultListQueryIDs[0] = c.queryID;
+        const QStringList shown =
+            MenusOf([&] { uitest::MouseUp(list, ui::vbRightButton, 0, 1500, 2500); }, c.choice);
+        EXPECT_EQ(shown, c.menus) << c.queryID;
+        EXPECT_EQ(runs, c.runs) << c.queryID;
+        if (!shown.isEmpty()) {
+            EXPECT_TRUE(menus.mnuQueryPopupMenu2(0).Visible());
+            EXPECT_FALSE(menus.mnuQueryPopupMenu2(1).Visible());
+            EXPECT_FALSE(menus.mnuQueryPopupMenu2(2).Visible());
+        }
+    }
+    EXPECT_EQ(menus.mnuQueryPopupMenu.Tag(), QStringLiteral("-1"));
+}
+
+TEST_F(GridMenusTest, SavedQueryMenuHoldsTheQueriesAndRunsTheChosenOne)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    const int first = db.QueryCount;
+    for (int i = 0; i < 2; ++i) {
+        QueryDef& q = db.Queries[static_cast<size_t>(db.QueryCount++)];
+        q.ID = 50 + i;
+        q.Name = QStringLiteral("Query %1").arg(i);
+    }
+    SetPar(db.Queries[static_cast<size_t>(first + 1)].Params, "nomenu", "1");
+    BuildQueryMenu();
+    EXPECT_TRUE(w->mnuRep2(first).Visible());
+    EXPECT_EQ(w->mnuRep2(first).Caption(), QStringLiteral("Query 0"));
+    EXPECT_EQ(w->mnuRep2(first).Tag(), QStringLiteral("50"));
+    EXPECT_FALSE(w->mnuRep2(first + 1).Visible());
+    EXPECT_TRUE(w->mnuRepM(0).Visible());
+    int runs = 0;
+    QueryRunCalls().WithNewContext = [&](const std::function<void(ActionContext&)>&) { ++runs; };
+    uitest::Click(w->mnuRep2(first));
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
