@@ -193,6 +193,8 @@ void RunFieldControlActions(ArmCall& call)
 {
     const QString& code = call.Code;
     const int16_t e = ElementIndexOf(call, ParseFieldRef(call.Pars[0]));
+    if (e < 0)
+        return;
     ArmWindowHooks& w = ArmWindowCalls();
     if (code == QLatin1String("clearfield")) {
         if (ElementAt(call, e).Kind == kImageKind)

@@ -22,6 +22,7 @@
 #include "data/formula_host.h"
 #include "data/query_runner.h"
 #include "data/record_op_hooks.h"
+#include "dialogs/spell_dialog.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/wizard_launcher.h"
@@ -42,6 +43,7 @@
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
+#include "mainwin/image_menu.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
@@ -274,6 +276,7 @@ void InstallAllHooks()
     InstallRecordDropHooks();
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
+    InstallImageMenu();
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
@@ -291,4 +294,5 @@ void InstallAllHooks()
         return f;
     });
     InstallDialogMainWindowLinks();
+    InstallSpellHooks();
 }

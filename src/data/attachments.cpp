@@ -18,6 +18,7 @@
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -83,9 +84,19 @@ QString TrimAtNull(const QString& text)
     return at < 0 ? text : text.left(at);
 }
 
-bool IsRunnableFileName(const QString& name)
+bool IsRunnableFile(const QString& path)
 {
-    return RunnableExtensions().contains(GetFileExt(name).toLower());
+    if (RunnableExtensions().contains(GetFileExt(path).toLower()))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(512);
+    // ELF and Windows programs, scripts run by their interpreter line, and launchers that
+    // name a command whatever the file is called.
+    return head.startsWith("\x7f"
+                           "ELF") ||
+           head.startsWith("MZ") || head.startsWith("#!") || head.trimmed().startsWith("[Desktop Entry]");
 }
 
 bool zqAddFileToRecord(RecordData& record, const QString& path)
@@ -171,7 +182,7 @@ void OpenAttachment(int32_t elementID, const QString& path, int32_t recordID)
     RemoveOpenedFile(elementID);
     const QString name = QFileInfo(path).fileName();
     // A program or script in an attachment runs only when the user says so.
-    if (IsRunnableFileName(name) &&
+    if (IsRunnableFile(path) &&
         ShowMessage(ReplaceStar(GetText(1120, 3), name), kMsgYesNo + kMsgExclamation) != kMsgYes)
         return;
     if (!g_hooks.OpenWithDesktop(path)) {

@@ -28,8 +28,9 @@ bool CanAttachFiles(RecordData& record, int32_t n);
 // The files of a drop on the current record, for a user who may edit and attach; true when
 // some were handed on to be added.
 bool AddDroppedFiles(const QStringList& paths);
-// True for names the desktop would run rather than open as a document.
-bool IsRunnableFileName(const QString& name);
+// True for files the desktop would run rather than open as a document: by the name's
+// extension, or by the first bytes (programs, scripts with "#!", desktop entries).
+bool IsRunnableFile(const QString& path);
 
 // What opening an attachment asks of the desktop.
 struct AttachmentHooks {

@@ -1,6 +1,7 @@
 #include "formula/compiled_formula.h"
 
 #include "common/number_text_helpers.h"
+#include "platform/vb/vb_codepage.h"
 #include "platform/vb/vb_number.h"
 
 #include <algorithm>
@@ -20,11 +21,16 @@ void PutInt16(QString& out, int16_t v)
     PutByte(out, u >> 8);
 }
 
-// A character above 255 cannot come from PackFormula; read its low byte as the codec would
-// have no byte for it.
+// A packed text that went through the ANSI code page on its way (character-code texts of
+// actions, older files) holds its bytes 0x80..0x9F as that page's characters ("€" for 0x80):
+// read them back as their bytes. Any other character above 255 keeps its low byte.
 unsigned ByteAt(const QString& s, int i)
 {
-    return s.at(i).unicode() & 0xFF;
+    const QChar ch = s.at(i);
+    if (ch.unicode() <= 0xFF)
+        return ch.unicode();
+    const int ansi = vb::AnsiByteOf(ch);
+    return ansi >= 0 ? unsigned(ansi) : ch.unicode() & 0xFF;
 }
 
 int16_t Int16At(const QString& s, int i)

@@ -82,6 +82,22 @@ void SetStyleFont(ui::GridStyle& style, const FontDef& font)
     style.SetFont(f);
 }
 
+void SetSystemColumns(ui::GridSurface& grid)
+{
+    grid.RemoveAllColumns();
+    const struct {
+        const char* key;
+        int type;
+    } system[] = {{"-1", ui::sgtLong}, {"-100", ui::sgtInteger}, {"-200", ui::sgtText}};
+    for (const auto& c : system) {
+        const int n = grid.AddColumn(QString::fromLatin1(c.key));
+        grid.EditColumn(n, [&](ui::GridColumn& col) {
+            col.DataType = c.type;
+            col.Hidden = true;
+        });
+    }
+}
+
 void tsSet(ui::GridSurface& grid, QString style)
 {
     ModelState& m = Model();
@@ -135,18 +151,7 @@ void tsSet(ui::GridSurface& grid, QString style)
     grid.SetPictureSource(GridHost().ImageByIndex);
     grid.SetDefaultRowHeight((ValD(GetPar(style, S("ts_row_height"))) / 2.0 + 1.0) * 20.0 * twipsY);
     // 13. System columns.
-    grid.RemoveAllColumns();
-    const struct {
-        const char* key;
-        int type;
-    } system[] = {{"-1", ui::sgtLong}, {"-100", ui::sgtInteger}, {"-200", ui::sgtText}};
-    for (const auto& c : system) {
-        const int n = grid.AddColumn(S(c.key));
-        grid.EditColumn(n, [&](ui::GridColumn& col) {
-            col.DataType = c.type;
-            col.Hidden = true;
-        });
-    }
+    SetSystemColumns(grid);
     // 14. Rule map and rule cache.
     SortedIdSetAdd(st.GridNoColourRules, int32_t(grid.GridHandle()), 1);
     ForgetColourRuleCache();

@@ -33,6 +33,8 @@ void ResetTableStyleApply();
 int32_t GridStyleFormId(const ui::GridSurface& grid);
 int32_t GridHasNoColourRules(const ui::GridSurface& grid);
 
+// Only the three hidden system columns, in place of all others.
+void SetSystemColumns(ui::GridSurface& grid);
 // Gives the grid the columns and looks of the style (a copy; the caller's text stays).
 void tsSet(ui::GridSurface& grid, QString style);
 // Puts a font on a grid style.

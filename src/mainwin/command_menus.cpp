@@ -415,27 +415,7 @@ TreeDropPlace MeasureTreeDrop(const std::function<QString(double x, double y)>& 
 
 void BuildUserOpMenu(MainForm& w, const RecordData& record)
 {
-    const int32_t formIndex = GetFormIndex(record.FormID);
-    if (formIndex < 0)
-        return;
-    const QString params = Model().Forms[formIndex].Params;
-    const auto n = static_cast<int>(GetParLong(params, QStringLiteral("pmenu_n")));
-    ui::MenuArray& items = w.mnuRecUserOp;
-    if (n <= 0) {
-        for (int k : items.Indexes())
-            items(k).SetVisible(false);
-        return;
-    }
-    for (int k = 0; k <= n; ++k) {
-        if (!items.Exists(k))
-            items.Load(k);
-        items(k).SetVisible(true);
-        items(k).SetCaption(k < n ? GetPar(params, QStringLiteral("pmenu_%1_name").arg(k))
-                                  : QStringLiteral("-"));
-    }
-    for (int k : items.Indexes())
-        if (k > n)
-            items(k).SetVisible(false);
+    FillUserOpMenu(w.mnuRecUserOp, record);
 }
 
 void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly)

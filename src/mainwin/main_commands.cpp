@@ -11,6 +11,7 @@
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "net/spell_check.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "render/record_views.h"
@@ -77,6 +78,7 @@ bool RunClosingSequence()
     // The temp folder is private to this run (made with a unique name), so it goes whole,
     // whether or not another copy of the program runs.
     RemoveTempFolder();
+    SaveTahSpell();
     UnloadAllForms();
     if (haveWindow)
         MainWindow().Hide();

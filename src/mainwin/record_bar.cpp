@@ -10,6 +10,7 @@
 #include "mainwin/main_window.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
+#include "render/form_menus.h"
 #include "render/record_show.h"
 #include "render/record_titles.h"
 #include "render/root_paint.h"
@@ -73,20 +74,6 @@ void PrintCount(ui::PictureBox& pic, int32_t count, double x, double y)
     pic.SetCurrentX(x);
     pic.SetCurrentY(y);
     pic.Print(QString::number(count), false);
-}
-
-// Loads the menu array's items 0..count-1 as needed; the later ones stay loaded, hidden.
-void ShowMenuItems(ui::MenuArray& items, int count, const std::function<void(ui::Menu&, int)>& fill)
-{
-    for (int i = 0; i < count; ++i) {
-        if (!items.Exists(i))
-            items.Load(i);
-        fill(items(i), i);
-        items(i).SetVisible(true);
-    }
-    for (int i : items.Indexes())
-        if (i >= count)
-            items(i).SetVisible(false);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/record_fields.h"
 #include "render/element_controls.h"
 #include "render/element_fill.h"
+#include "render/field_events.h"
 #include "startup/dialog_results.h"
 #include "startup/text_table.h"
 
@@ -63,6 +64,17 @@ void EditComboValues(int16_t formIndex, int32_t fieldID, RecordData& record, For
         if (DialogResults().DialogResult != QLatin1String("1")) {
             SetPar(el.Params, key, edited);
             SaveFormsEl();
+        }
+    } else if (GetParLong(el.Params, QStringLiteral("combo_type")) >= 2 && CanEditRecord(record, false)) {
+        // Values from records are no list of the form's own: the entry takes a new value for
+        // this record instead.
+        const QString value = InputText(GetText(207, 2), zqGetData(record, fieldID), false, QString(), false,
+                                        QStringLiteral("text"));
+        if (DialogResults().DialogResult != QLatin1String("1")) {
+            SetFieldData(record, fieldID, value, false, false);
+            ShowComboAgain(host, formIndex, e, record);
+            FieldOnChange(host, record, fieldID, QString());
+            return;
         }
     }
     // Also after a cancel: the combo stands on the editing entry and shows the value again.

@@ -1,6 +1,8 @@
 #include "records/element_events.h"
 
 #include "records/combo_lists.h"
+#include "records/image_fields.h"
+#include "records/related_lists.h"
 
 #include "actions/action_executor.h"
 #include "platform/vb/module_reset.h"
@@ -15,6 +17,7 @@
 #include "actions/action_context.h"
 #include "dialogs/date_input.h"
 #include "dialogs/safe_focus.h"
+#include "dialogs/spell_dialog.h"
 #include "dialogs/input_dialog.h"
 #include "engine/math_value.h"
 #include "formula/calc_fields.h"
@@ -494,11 +497,17 @@ void MultiTextElementChange(FormHost& host, RecordData& record, int16_t controlI
 namespace {
 // Leaving a free-text element that was changed refreshes the views of its field once.
 template <class Box>
-void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, int16_t controlIndex)
+void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, int16_t controlIndex,
+                    bool& spellChecking)
 {
     const int16_t e = ElementOf(host, kind, controlIndex);
-    if (e < 0 || record.ID == -1 || InternalChange() || box.Tag() != QLatin1String("1"))
+    if (e < 0 || record.ID == -1 || InternalChange() || spellChecking || box.Tag() != QLatin1String("1"))
         return;
+    if (ValD(GetPar(Element(host, e).Params, QStringLiteral("tspellcheck"))) == 1) {
+        spellChecking = true;
+        CheckSpellOf(box);
+        spellChecking = false;
+    }
     box.SetSelLength(0);
     const int32_t fieldID = Element(host, e).ID;
     RefreshViewsOfField(record, fieldID);
@@ -509,7 +518,8 @@ void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, 
 
 void MultiTextFinish(FormHost& host, RecordData& record, int16_t controlIndex)
 {
-    FinishFreeText(host, record, 6, host.SomeTextM(controlIndex), controlIndex);
+    FinishFreeText(host, record, 6, host.SomeTextM(controlIndex), controlIndex,
+                   ElementBehaviour().MultiTextSpellChecking);
 }
 
 void RTFElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
@@ -526,7 +536,8 @@ void RTFElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
 
 void RTFFinish(FormHost& host, RecordData& record, int16_t controlIndex)
 {
-    FinishFreeText(host, record, 13, host.SomeRTF(controlIndex), controlIndex);
+    FinishFreeText(host, record, 13, host.SomeRTF(controlIndex), controlIndex,
+                   ElementBehaviour().RichTextSpellChecking);
 }
 
 void ComboElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
@@ -664,6 +675,7 @@ void RouteElementEvents(FormHost& host, std::function<RecordData&()> record)
                   [h, rec](int i, int&) { ListElementChange(*h, rec(), static_cast<int16_t>(i)); });
     host.SomeRB.On(&ui::Control::Click,
                    [h, rec](int i) { ActionButtonElementClick(*h, rec(), static_cast<int16_t>(i)); });
+    RouteImageFieldDrops(host, rec);
 }
 
 void InstallRecordShowHooks()
@@ -671,6 +683,7 @@ void InstallRecordShowHooks()
     RecordShowHooks& h = RecordShowCalls();
     h.CheckTextMask = CheckTextMask;
     h.RunOnSelectAction = RunOnSelectAction;
+    h.FillMultiRecordList = RefillMultiRecordList;
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetElementBehaviour)

@@ -58,6 +58,9 @@ struct ElementBehaviourState {
     // The text a password copy put on the clipboard, cleared again after a while.
     QString CopiedPassword;
     int PasswordClipboardMs = 30000;
+    // A spell check's own corrections raise the control's events again: no second check.
+    bool MultiTextSpellChecking = false;
+    bool RichTextSpellChecking = false;
 };
 ElementBehaviourState& ElementBehaviour();
 void ResetElementBehaviour();

@@ -8,6 +8,7 @@
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
 #include "engine/stored_files.h"
+#include "records/image_fields.h"
 #include "render/field_events.h"
 #include "render/form_host.h"
 #include "startup/event_report.h"
@@ -32,6 +33,8 @@ bool PutFileIntoField(FormHost& host, RecordData& record, const ElementDef& elem
     bool stored = false;
     if (value.isEmpty()) {
         stored = StoreFileEl(kStoreFileAdd, path, fileID, false);
+        if (stored)
+            NoteStoredFileAdded(host, fileID);
     } else {
         fileID = GetParLong(value, QStringLiteral("file_id"));
         stored = fileID > 0 && StoreFileEl(kStoreFileReplace, path, fileID, false);
@@ -59,6 +62,7 @@ bool SetFieldFile(FormHost& host, RecordData& record, int16_t elementIndex, cons
         const QString target = GetTempFolder() + QStringLiteral("web.") + extension;
         if (!DownloadFieldFile(path, target))
             return false;
+        // What came from the web is checked as the caller asked, like a disk file.
         return SetFieldFile(host, record, elementIndex, target, checkPicture);
     }
     if (!CheckFileAccess(path, true, true, false)) {

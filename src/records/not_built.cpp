@@ -1,14 +1,13 @@
 // Element operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
-#include "records/file_fields.h"
+#include "records/image_fields.h"
 
 #include "startup/event_report.h"
 
-bool DownloadFieldFile(const QString& url, const QString&)
+void StartScan(int16_t, FormHost&, int32_t)
 {
-    ReportEvent(QStringLiteral("Downloading a file into a field is not available yet: ") + url,
-                QStringLiteral("error"));
-    return false;
+    ReportEvent(QStringLiteral("Scanning into an image field is not available yet"),
+                QStringLiteral("warning"));
 }
 
 #include "records/element_operations.h"

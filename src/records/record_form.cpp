@@ -13,7 +13,17 @@
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
 #include "records/element_events.h"
+#include "records/image_fields.h"
+#include "records/record_attachments.h"
+#include "records/related_lists.h"
+#include "actions/action_executor.h"
+#include "actions/script_state.h"
+#include "dialogs/progress_line.h"
+#include "dialogs/safe_focus.h"
+#include "engine/abilities.h"
 #include "render/form_canvas.h"
+#include "render/form_menus.h"
+#include "render/sheet_tabs.h"
 #include "render/form_layout.h"
 #include "render/record_show.h"
 #include "render/record_titles.h"
@@ -81,6 +91,10 @@ void RecordFormHost::FormScrolled()
 {
     SetFormCanvas(*this, false);
 }
+void RecordFormHost::ShowAttachmentMenus(const AttachmentMenus& menus)
+{
+    m_window.ShowAttachmentMenus(menus);
+}
 
 RecordForm::RecordForm() : ui::Window(QStringLiteral("RecordForm"))
 {
@@ -101,6 +115,36 @@ RecordForm::RecordForm() : ui::Window(QStringLiteral("RecordForm"))
             Unload();
     };
     CheckDBTimer.SetEnabled(true);
+    CloseTimer.SetInterval(20);
+    CloseTimer.Timer = [this] { CloseTimer_Timer(); };
+    CloseTimer.SetEnabled(true);
+    mnuAddFiles.Click = [this] { AddFilesToRecord(Host, m_record); };
+    mnuAttMan.Click = [this] { ShowAttachmentManager(Host, m_record); };
+    mnuAtt2.Click = [this](int i) { OpenRecordAttachment(m_record, static_cast<int16_t>(i)); };
+    mnuAddLink.Click = [this] { AddRecordLink(Host, m_record); };
+    mnuRecLinkDel.Click = [this] { DeleteRecordLink(Host, m_record); };
+    mnuRecLinks2.Click = [this](int i) { OpenRecordLink(mnuRecLinks2(i).Tag()); };
+    // Run by the timer once the menu has closed.
+    mnuRecUserOp.Click = [this](int i) { PendingUserOp = i; };
+    for (ui::Menu* m : {&mnuAtt2(0), &mnuRecLinks2(0), &mnuRecUserOp(0)})
+        m->SetVisible(false);
+    mnuRecUserOpMenu.SetVisible(false);
+    Host.MainPic.MouseUp = [this](int button, int, double, double) {
+        if (button == ui::vbRightButton && mnuRecUserOpMenu.Visible())
+            PopupMenu(mnuRecUserOpMenu);
+    };
+    Host.SomeLabel.On(&ui::Control::MouseUp, [this](int, int button, int, double, double) {
+        if (button == ui::vbRightButton && mnuRecUserOpMenu.Visible())
+            PopupMenu(mnuRecUserOpMenu);
+    });
+    Host.SomeLabel.On(&ui::Control::Click, [this](int) { SafeSetFocus(Host.MainPic); });
+    Host.FormsSwitch.MouseDown = [this](int button, int, double x, double y) {
+        if (button == ui::vbLeftButton)
+            UpdateFormsSwitch(Host, m_record, static_cast<int>(x), static_cast<int>(y), true);
+    };
+    Host.FormsSwitch.MouseMove = [this](int, int, double x, double y) {
+        UpdateFormsSwitch(Host, m_record, static_cast<int>(x), static_cast<int>(y), false);
+    };
     Host.HScroll1.Change = [this] { SetFormCanvas(Host, false); };
     Host.VScroll1.Change = [this] { SetFormCanvas(Host, false); };
     RouteElementEvents(Host, [this]() -> RecordData& { return m_record; });
@@ -137,6 +181,14 @@ void RecordForm::Form_Load()
     CancelButt.Move(0, 100, kButtonWidth, kButtonHeight);
     CancelButt.SetCaption(GetText(8, 0));
     NoRecLab.Move(0, 0, 4000, 600);
+    PendingUserOp = -1;
+    CloseMeByScript.clear();
+    mnuAtts.SetCaption(GetText(1104, 0));
+    mnuAddFiles.SetCaption(GetText(1100, 0));
+    mnuAttMan.SetCaption(GetText(1110, 0) + QStringLiteral("..."));
+    mnuRecLinks.SetCaption(GetText(1180, 1));
+    mnuRecLinkDel.SetCaption(GetText(1182, 1));
+    mnuAddLink.SetCaption(GetText(1182, 0));
 }
 
 void RecordForm::Form_Activate()
@@ -217,6 +269,8 @@ bool RecordForm::InitRecsEdit(const std::vector<int32_t>& ids, int32_t startID)
 {
     if (ids.empty())
         return false;
+    mnuAtts.SetVisible(HasRight(2));
+    mnuRecLinks.SetVisible(HasRight(3));
     OkButt.SetCaption(GetText(20, 3));
     CancelButt.SetVisible(GetParLong(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel")) == 1);
     StartShowing(ids, kExistingRecords);
@@ -252,8 +306,68 @@ bool RecordForm::InitNewRec(int32_t recordID)
             SetFieldData(m_record, -300000, QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID),
                          false, false);
     }
+    ShowRecordMenus(false);
     g_hooks.FlushRefreshBatch();
     return true;
+}
+
+bool RecordForm::InitFormInput(const QString& title)
+{
+    OkButt.SetCaption(GetText(3, 0));
+    CancelButt.SetVisible(true);
+    g_state.RecordWindowCancelled = true;
+    StartShowing({kInputRecordID}, kFormInput);
+    ShowRecordAt(0);
+    SetCaption(title);
+    ShowRecordMenus(false);
+    g_hooks.FlushRefreshBatch();
+    return true;
+}
+
+void RecordForm::ShowRecordMenus(bool visible)
+{
+    mnuAtts.SetVisible(visible);
+    mnuRecLinks.SetVisible(visible);
+}
+
+bool RecordForm::HoldsRecord() const
+{
+    return m_record.ID > 0 || (m_mode == kFormInput && m_record.CacheIndex >= 0);
+}
+
+void RecordForm::ShowAttachmentMenus(const AttachmentMenus& menus)
+{
+    const int files = menus.FileCount;
+    const int links = static_cast<int>(menus.LinkIDs.size());
+    mnuAttLine.SetVisible(files >= 1);
+    mnuLinkLine.SetVisible(links >= 1);
+    ShowMenuItems(mnuAtt2, files,
+                  [&](ui::Menu& item, int i) { item.SetCaption(menus.FileCaptions.value(i)); });
+    ShowMenuItems(mnuRecLinks2, links, [&](ui::Menu& item, int i) {
+        item.SetCaption(menus.LinkCaptions.value(i));
+        item.SetTag(QString::number(menus.LinkIDs[static_cast<size_t>(i)]));
+    });
+}
+
+void RecordForm::CloseTimer_Timer()
+{
+    if (PendingUserOp >= 0) {
+        const int32_t index = PendingUserOp;
+        PendingUserOp = -1;
+        if (Host.FormFormI >= 0)
+            RunActionStr(
+                GetPar(Model().Forms[Host.FormFormI].Params,
+                       QStringLiteral("pmenu_") + QString::number(index) + QStringLiteral("_script")),
+                &m_record, Widget(), QString());
+    }
+    if (!CloseMeByScript.isEmpty() && !ActionRun().ActionRunning && !ProgressLine().ProgressState) {
+        const QString what = CloseMeByScript;
+        CloseMeByScript.clear();
+        if (what == QLatin1String("ok"))
+            CloseOk(QStringLiteral("1"));
+        else if (what == QLatin1String("cancel"))
+            CancelButt_Click();
+    }
 }
 
 bool RecordForm::HeldByOtherWindow(const RecordData& record) const
@@ -269,6 +383,12 @@ bool RecordForm::HeldByOtherWindow(const RecordData& record) const
 
 void RecordForm::ReleaseRecord(bool noSave)
 {
+    // Stored files taken out of the fields go with the saved record; those put in go again
+    // with a discarded edit.
+    if (noSave)
+        DiscardStoredFileEdits(Host, m_record);
+    else
+        CommitStoredFileEdits(Host);
     if (m_record.CacheIndex >= 0)
         RecordCacheRelease(m_record, false, noSave);
     m_record = RecordData();
@@ -281,15 +401,22 @@ bool RecordForm::ShowRecordAt(int i)
         MessageBoxes().Beep();
         return false;
     }
-    if (m_record.ID > 0) {
+    if (m_mode != kFormInput && m_record.ID > 0) {
         const bool left = CancelButt.Visible() ? RecordEditEnd() : SaveRec(true, false);
         if (!left)
             return false;
     }
     const int32_t id = m_ids[static_cast<size_t>(i)];
     m_record = RecordData();
-    neLoadZqRec(id, m_record, false, false);
-    if (HeldByOtherWindow(m_record)) {
+    if (m_mode == kFormInput) {
+        m_record = g_state.RecordEdit;
+        m_record.ID = kInputRecordID;
+        m_record.CacheIndex = -1;
+        m_record.CacheSlot = -1;
+    } else {
+        neLoadZqRec(id, m_record, false, false);
+    }
+    if (m_mode != kFormInput && HeldByOtherWindow(m_record)) {
         NoRecLab.SetCaption(ReplaceStar(GetText(2995, 0), GetRecordTitle(m_record)));
         SetNoRecord(true);
         SetCaption(QStringLiteral("-"));
@@ -297,7 +424,7 @@ bool RecordForm::ShowRecordAt(int i)
         m_record.ID = -1;
     } else {
         RecordCacheGet(m_record, this);
-        if (GetRecordAccessLevelByID(m_record.ID, false, -1) == 2)
+        if (m_mode != kFormInput && GetRecordAccessLevelByID(m_record.ID, false, -1) == 2)
             EngineCalls().BeginRecordsChange(QString::number(m_record.ID));
         SetNoRecord(false);
         m_snapshot = RecordTarget(m_record);
@@ -320,6 +447,7 @@ bool RecordForm::ShowRecordAt(int i)
         Host.FormOldValsParSS.clear();
         InternalChangeScope quiet;
         UpdateRecordDisplay(Host, m_record);
+        mnuRecUserOpMenu.SetVisible(FillUserOpMenu(mnuRecUserOp, m_record) > 0);
     }
     m_position = static_cast<int16_t>(i);
     UpdateNavigation();
@@ -430,11 +558,18 @@ bool RecordForm::RecordEditEnd()
 
 bool RecordForm::SaveRec(bool /*askSave*/, bool skipRecordSave)
 {
-    if (m_record.ID <= 0)
+    if (!HoldsRecord())
         return true;
     SpellCheckRecordTexts(Host, m_record);
     if (!g_hooks.CheckRecordBeforeSave(Host, m_record))
         return false;
+    if (m_mode == kFormInput) {
+        g_state.RecordEdit = RecordTarget(m_record);
+        g_state.RecordEdit.CacheIndex = -1;
+        g_state.RecordEdit.CacheSlot = -1;
+        ReleaseRecord(true);
+        return true;
+    }
     ReleaseRecord(skipRecordSave);
     return true;
 }
@@ -442,7 +577,7 @@ bool RecordForm::SaveRec(bool /*askSave*/, bool skipRecordSave)
 void RecordForm::CloseOk(const QString& isOk)
 {
     CancelButtPressed = false;
-    if (m_record.ID > 0 && !g_hooks.RunOnConfirm(m_record, Host, isOk))
+    if (HoldsRecord() && !g_hooks.RunOnConfirm(m_record, Host, isOk))
         return;
     if (SaveRec(false, false))
         rfClose();
@@ -451,9 +586,9 @@ void RecordForm::CloseOk(const QString& isOk)
 void RecordForm::CancelButt_Click()
 {
     CancelButtPressed = true;
-    if (m_record.ID > 0 && !g_hooks.RunOnConfirm(m_record, Host, QStringLiteral("0")))
+    if (HoldsRecord() && !g_hooks.RunOnConfirm(m_record, Host, QStringLiteral("0")))
         return;
-    if (m_mode == kNewRecord) {
+    if (m_mode == kNewRecord || m_mode == kFormInput) {
         ReleaseRecord(true);
         g_state.RecordWindowCancelled = true;
         rfClose();
@@ -482,6 +617,8 @@ void RecordForm::SetNoRecord(bool isNoRec)
 {
     Host.BackPic.SetVisible(!isNoRec);
     NoRecPic.SetVisible(isNoRec);
+    mnuAtts.SetEnabled(!isNoRec);
+    mnuRecLinks.SetEnabled(!isNoRec);
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetRecordForms)

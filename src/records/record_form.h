@@ -6,6 +6,7 @@
 #include "engine/model_types.h"
 #include "engine/record_cache.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
@@ -24,6 +25,7 @@ public:
     explicit RecordFormHost(RecordForm& window);
     RecordData& ShownRecord() override;
     void FormScrolled() override;
+    void ShowAttachmentMenus(const AttachmentMenus& menus) override;
 
 private:
     RecordForm& m_window;
@@ -31,7 +33,7 @@ private:
 
 class RecordForm : public ui::Window, public RecordCacheHost {
 public:
-    enum Mode : int16_t { kNewRecord = 1, kExistingRecords = 2 };
+    enum Mode : int16_t { kNewRecord = 1, kExistingRecords = 2, kFormInput = 3 };
 
     RecordForm();
     ~RecordForm() override;
@@ -61,13 +63,38 @@ public:
     ui::CommandButton NavButt3{&NavPic, "NavButt", 3};
     ui::Label RecLab{&NavPic, "RecLab"};
     ui::TimerControl CheckDBTimer{this, "CheckDBTimer"};
+    ui::TimerControl CloseTimer{this, "CloseTimer"};
     ui::CommandButton& NavButt(int i);
+
+    // The record's attachments, its links, and the form's user operations.
+    ui::Menu mnuAtts{this, "mnuAtts"};
+    ui::Menu mnuAddFiles{&mnuAtts, "mnuAddFiles"};
+    ui::Menu mnuAttMan{&mnuAtts, "mnuAttMan"};
+    ui::Menu mnuAttLine{&mnuAtts, "mnuAttLine", "-"};
+    ui::MenuArray mnuAtt2{&mnuAtts, "mnuAtt2", "-"};
+    ui::Menu mnuRecLinks{this, "mnuRecLinks"};
+    ui::Menu mnuAddLink{&mnuRecLinks, "mnuAddLink"};
+    ui::Menu mnuRecLinkDel{&mnuRecLinks, "mnuRecLinkDel"};
+    ui::Menu mnuLinkLine{&mnuRecLinks, "mnuLinkLine", "-"};
+    ui::MenuArray mnuRecLinks2{&mnuRecLinks, "mnuRecLinks2", "-"};
+    ui::Menu mnuRecUserOpMenu{this, "mnuRecUserOpMenu"};
+    ui::MenuArray mnuRecUserOp{&mnuRecUserOpMenu, "mnuRecUserOp", "-"};
+
+    // "ok" or "cancel" when a script asked the window to close; the close waits until no
+    // action runs and no progress shows.
+    QString CloseMeByScript;
+    // The user operation chosen in the menu, run once the menu has closed (-1 none).
+    int32_t PendingUserOp = -1;
+    void CloseTimer_Timer();
+    void ShowAttachmentMenus(const AttachmentMenus& menus);
 
     // Shows the listed records from the one with startID (the first when absent); false
     // when none of them can be shown here.
     bool InitRecsEdit(const std::vector<int32_t>& ids, int32_t startID);
     // Shows the just-created record for entering its values.
     bool InitNewRec(int32_t recordID);
+    // Shows the input dialog's scratch record (RecordEdit) under the caption.
+    bool InitFormInput(const QString& title);
 
     // The record shown, a handle to its record-cache entry (ID -1 none).
     RecordData& Record() { return m_record; }
@@ -111,6 +138,9 @@ private:
     // Whether another record window holds the record in the cache.
     bool HeldByOtherWindow(const RecordData& record) const;
     void SizeAndPlace(int16_t formIndex);
+    // A record to end or save: a real one, or the input dialog's scratch record.
+    bool HoldsRecord() const;
+    void ShowRecordMenus(bool visible);
     void StoreWindowPlacement();
     void UpdateNavigation();
 
@@ -132,6 +162,8 @@ struct RecordFormState {
     std::vector<int32_t> FormWindowOpen = std::vector<int32_t>(258);
     // Cancel in a new-record window: the caller deletes the new record.
     bool RecordWindowCancelled = false;
+    // The scratch record of the record input dialog (ID -88), copied in and back out.
+    RecordData RecordEdit;
     // The window the element code treats as the host of the record being edited.
     ui::Window* ActiveRecordHost = nullptr;
 };

@@ -123,6 +123,22 @@ void ShowNewRecordWindow(int32_t recordID, int32_t formIndex)
     throwAway->Unload();
 }
 
+bool ShowRecordInputWindow(const QString& title, const QString& sizeText)
+{
+    const int32_t formIndex = std::max<int32_t>(0, GetFormIndex(RecordForms().RecordEdit.FormID));
+    RecordForm* throwAway = ui::New<RecordForm>();
+    RecordForm* window = GetRecordFormInstance(formIndex, throwAway);
+    bool confirmed = false;
+    if (window->InitFormInput(title)) {
+        window->ExecuteOnRecordSelectAction = true;
+        ApplySizeText(*window, sizeText);
+        ShowAsRecordHost(*window, RecordForms().ActiveRecordHost);
+        confirmed = !window->CancelButtPressed;
+    }
+    throwAway->Unload();
+    return confirmed;
+}
+
 QString InputMathValue(const QString& defaultValue)
 {
     return InputText(GetText(144, 1), defaultValue, false, QString(), false, QStringLiteral("math"));

@@ -29,6 +29,9 @@ void OpenRecordsEditor(ui::Window* ownerHost, const std::vector<int32_t>& ids, i
                        const QString& sizeText);
 // Shows a just-created record modally for entering its values.
 void ShowNewRecordWindow(int32_t recordID, int32_t formIndex);
+// Shows the input dialog's scratch record (RecordForms().RecordEdit) modally; true when it
+// was confirmed, with the entered values in RecordEdit.
+bool ShowRecordInputWindow(const QString& title, const QString& sizeText);
 // Asks for a number that may be typed as a formula.
 QString InputMathValue(const QString& defaultValue);
 

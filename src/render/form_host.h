@@ -27,6 +27,7 @@
 #include <cstdint>
 
 struct RecordData;
+struct AttachmentMenus;
 
 enum class FormHostKind { MainWindow, RecordWindow, Designer };
 
@@ -140,6 +141,8 @@ public:
     // Designer: the list of the tab order (TabOrdList).
     virtual void ClearTabOrderList() {}
     virtual void AddTabOrderLine(const QString& /*text*/, int /*elementIndex*/) {}
+    // Record window: its own attachment and link menus for the record shown.
+    virtual void ShowAttachmentMenus(const AttachmentMenus& /*menus*/) {}
 
     // The owner this host passes to RecordCacheGet, and the host of such an owner (null
     // for any other owner).

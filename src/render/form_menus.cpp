@@ -1,6 +1,7 @@
 #include "render/form_menus.h"
 
 #include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -103,3 +104,34 @@ void GetTemplateComboPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetMainMenus)
+
+void ShowMenuItems(ui::MenuArray& items, int count, const std::function<void(ui::Menu&, int)>& fill)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!items.Exists(i))
+            items.Load(i);
+        fill(items(i), i);
+        items(i).SetVisible(true);
+    }
+    for (int i : items.Indexes())
+        if (i >= count)
+            items(i).SetVisible(false);
+}
+
+int FillUserOpMenu(ui::MenuArray& items, const RecordData& record)
+{
+    const int32_t formIndex = GetFormIndex(record.FormID);
+    if (formIndex < 0)
+        return 0;
+    const QString params = Model().Forms[formIndex].Params;
+    const auto n = static_cast<int>(GetParLong(params, QStringLiteral("pmenu_n")));
+    if (n <= 0) {
+        for (int k : items.Indexes())
+            items(k).SetVisible(false);
+        return 0;
+    }
+    ShowMenuItems(items, n + 1, [&](ui::Menu& item, int k) {
+        item.SetCaption(k < n ? GetPar(params, QStringLiteral("pmenu_%1_name").arg(k)) : QStringLiteral("-"));
+    });
+    return n;
+}

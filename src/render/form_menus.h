@@ -5,6 +5,9 @@
 #include "platform/ui/menu.h"
 
 #include <cstdint>
+#include <functional>
+
+struct RecordData;
 
 // The main window's menu arrays these builders fill; the main window registers them.
 struct MainWindowMenus {
@@ -22,3 +25,9 @@ void BuildFieldMenu();
 void FillTemplateCombo(ui::ComboBox& combo, int16_t formIndex, int16_t filterItem, int16_t selectedForm,
                        int16_t selectedTemplate);
 void GetTemplateComboPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex);
+
+// Shows items 0 .. count - 1 of the array, each filled by fill, and hides the others.
+void ShowMenuItems(ui::MenuArray& items, int count, const std::function<void(ui::Menu&, int)>& fill);
+// The user operations of the record's form (its "pmenu_" settings) followed by a separator;
+// the number of operations.
+int FillUserOpMenu(ui::MenuArray& items, const RecordData& record);

@@ -137,6 +137,7 @@ AttachmentMenus ComputeAttachmentMenus(RecordData& record)
 void BuildAttachmentMenus(FormHost& host, RecordData& record)
 {
     const AttachmentMenus menus = ComputeAttachmentMenus(record);
+    host.ShowAttachmentMenus(menus);
     if (RecordBarCalls().ShowAttachmentMenus)
         RecordBarCalls().ShowAttachmentMenus(host, menus);
 }

@@ -86,6 +86,12 @@ protected:
         return folder;
     }
 
+    // Record fields that give group Sales full control of the record.
+    static std::vector<std::pair<int32_t, QString>> FullControl()
+    {
+        return {{kFieldOwnLevels, "1"}, {kFieldGroupLevelBase - kSales, "3"}};
+    }
+
     static QString Field(int32_t id, int32_t field)
     {
         RecordData r;
@@ -112,8 +118,7 @@ TEST_F(RecordActions, RightsNeedFullControlAndAChangeRequest)
 {
     // Sales may edit; the first and third records give it full control.
     LogIn(2);
-    const std::vector<std::pair<int32_t, QString>> full = {{kFieldOwnLevels, "1"},
-                                                           {kFieldGroupLevelBase - kSales, "3"}};
+    const auto full = FullControl();
     std::vector<int32_t> ids;
     FolderOf(ids, 1, full);
     FolderOf(ids, 1);
@@ -142,6 +147,36 @@ TEST_F(RecordActions, RightsNeedFullControlAndAChangeRequest)
     ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
     EXPECT_TRUE(errors[0].contains("records " + QString::number(ids[1]) + " could"))
         << errors[0].toStdString();
+}
+
+// On a client the server may refuse the change of a record: that record is skipped and named
+// in the one report, the others go on.
+TEST_F(RecordActions, RightsSkipARecordWhoseChangeIsRefused)
+{
+    LogIn(2);
+    const auto full = FullControl();
+    std::vector<int32_t> ids;
+    FolderOf(ids, 2, full);
+    SetVariable(ctx_, "set", Ids(ids));
+    QStringList requests;
+    EngineCalls().RequestRecordLock = [&](const QString& request, bool, bool) {
+        if (!request.startsWith("rec_change_begin"))
+            return true;  // the saves that follow
+        requests << request.section(QChar(8), 1);
+        return request.section(QChar(8), 1) != QString::number(ids[1]);
+    };
+    EngineCalls().NetToOther = [](int32_t, const QString&, const QString&) {};
+    ActionCalls().NetToServer = [](const QString&, const QString&) {};
+    Model().NetMode = kNetClient;
+    events_.clear();
+    Run(ActStr("rec_right", {"5 - set", "1", "Staff"}));
+    Model().NetMode = kNetStandAlone;
+    EXPECT_EQ(requests, (QStringList{QString::number(ids[0]), QString::number(ids[1])}));
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors[0].contains("records " + QString::number(ids[1]) + " could"))
+        << errors[0].toStdString();
+    ResetActionHooks();
 }
 
 TEST_F(RecordActions, RightsWithoutAKnownGroupChangeNothing)

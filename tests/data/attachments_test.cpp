@@ -1,6 +1,8 @@
 #include "relations_fixture.h"
 
 #include "data/attachments.h"
+
+#include "support/temp_files.h"
 #include "data/record_operations.h"
 #include "engine/engine_hooks.h"
 #include "engine/opened_files.h"
@@ -25,11 +27,7 @@ protected:
     }
     QString FileWith(const QString& name, const QByteArray& content)
     {
-        const QString path = dir_.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return path;
+        return testfiles::WriteFile(dir_, name, content);
     }
     RecordData record_;
 };
@@ -95,6 +93,31 @@ TEST_F(AttachmentsTest, RunnableAttachmentsOpenOnlyAfterAsking)
     };
     OpenAttachment(40, script, record_.ID);
     EXPECT_EQ(opened, (QStringList{"notes.txt", "tool.sh"}));
+}
+
+TEST_F(AttachmentsTest, ProgramsAndScriptsAreKnownByNameAndByContent)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool runnable;
+    } cases[] = {
+        {"notes.txt", "hello", false},
+        {"photo.jpg", "\xff\xd8\xff\xe0", false},
+        {"tool.sh", "echo hi", true},
+        {"Setup.EXE", "", true},
+        {"start.desktop", "", true},
+        {"renamed.jpg",
+         "\x7f"
+         "ELF\x02\x01",
+         true},
+        {"script.txt", "#!/bin/sh\nrm -rf ~\n", true},
+        {"launcher.pdf", "\n[Desktop Entry]\nExec=sh\n", true},
+        {"old.doc", "MZ\x90\x00", true},
+        {"noext", "plain words", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsRunnableFile(FileWith(c.name, c.content)), c.runnable) << c.name;
 }
 
 TEST_F(AttachmentsTest, ExtractedFilesAreNeverExecutable)

@@ -1,5 +1,7 @@
 #include "formula/compiled_formula.h"
 
+#include "startup/char_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -61,6 +63,27 @@ TEST(PackFormula, RoundTripsEveryByteValue)
     // Entries beyond the counts are not stored and come back zero.
     EXPECT_EQ(back.Tokens[129], 0);
     EXPECT_EQ(back.Numbers[33], 0.0);
+}
+
+// Actions carry compiled formulas as character-code texts, which read codes up to 255 through
+// the ANSI code page: bytes 0x80..0x9F come back as other characters and must still unpack.
+TEST(UnpackFormula, SurvivesTheCharacterCodeTextOfActions)
+{
+    CompiledFormula f;
+    f.TokenCount = 32;
+    for (int i = 1; i <= 32; ++i)
+        f.Tokens[i] = static_cast<int16_t>((0x80 + i - 1) | ((0x9F - (i - 1)) << 8));
+    f.NumberCount = 4;
+    for (int i = 1; i <= 4; ++i) {
+        uint64_t bits = 0;
+        for (int b = 0; b < 8; ++b)
+            bits |= static_cast<uint64_t>(0x80 + (i - 1) * 8 + b) << (8 * b);
+        std::memcpy(&f.Numbers[i], &bits, sizeof bits);
+    }
+    const QString packed = PackFormula(f);
+    const QString travelled = DecodeCharCodes(EncodeCharCodes(packed));
+    EXPECT_TRUE(travelled.contains(QChar(0x20AC)));  // the trip really transcodes
+    EXPECT_TRUE(UnpackFormula(travelled) == f);
 }
 
 TEST(UnpackFormula, RefusesWhatDoesNotFit)

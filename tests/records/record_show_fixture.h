@@ -11,6 +11,8 @@
 #include "render/record_access.h"
 #include "render/record_show.h"
 #include "render/record_titles.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
 
 namespace recordtest {
 
@@ -64,6 +66,16 @@ inline std::vector<ElementDef> EveryKind()
         at(kHtml, 14, "Page", 2, 2, Pars({{"html_type", "1"}, {"html_url", "https://example.org/"}})),
         at(kPassword, 2, "Secret", 2, 1, Pars({{"ttype", "1"}})),
         at(kCalc, 2, "Total", 0, 5, Pars({{"ttype", "2"}, {"mathstatic", "1"}})),
+    };
+}
+
+// Loads the English texts; every message box is noted in messages and answered with answer.
+inline void NoteMessageBoxes(QStringList& messages, const int32_t& answer)
+{
+    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    MessageBoxes().Show = [&messages, &answer](const QString& text, int32_t, const QString&) {
+        messages << text;
+        return answer;
     };
 }
 

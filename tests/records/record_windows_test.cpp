@@ -2,16 +2,43 @@
 
 #include "dialogs/input_dialog.h"
 #include "engine/database_load.h"
+#include "engine/form_lookups.h"
+#include "engine/record_fields.h"
 #include "platform/uitest/ui_driver.h"
+#include "records/element_actions_fixture.h"
+#include "records/image_fields.h"
 #include "records/record_window_pool.h"
+#include "render/record_views.h"
+
+#include "actions/script_state.h"
+#include "data/attachments.h"
+#include "engine/stored_files.h"
+#include "engine/users_login.h"
+#include "platform/storage/storage_library.h"
+#include "startup/product_definition.h"
 #include "startup/record_window_calls.h"
 #include "startup/text_table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <functional>
 
 using namespace recordtest;
 
 namespace {
+
+// Lets the window's timers run for a while, or until done says so (at most two seconds).
+void WaitMs(int ms, const std::function<bool()>& done = {})
+{
+    QElapsedTimer t;
+    t.start();
+    while (done ? !done() && t.elapsed() < 2000 : t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 class RecordWindowsTest : public RecordShowTest {
 protected:
@@ -384,6 +411,197 @@ TEST_F(RecordWindowsTest, TheLaunchersReachTheLayersBelowThroughTheirHooks)
     EXPECT_EQ(RecordWindowCalls().InputMathValue(QStringLiteral("1")), "2*3");
     EXPECT_EQ(prompt, GetText(144, 1));
     ResetInputAnswerer();
+}
+
+TEST_F(RecordWindowsTest, FilesTakenOutDuringAnEditGoOnlyWithTheSavedRecord)
+{
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+    formID_ = MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                        formtest::El(kImage, 0, "Photo", 100, 700, 2500, 2000)});
+    QTemporaryDir dir;
+    auto picture = [&](const char* name) {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    auto stored = [](int32_t id) {
+        QByteArray content;
+        return id > 0 && StorageReadStoredFile(id, content);
+    };
+    struct Case {
+        int answer;
+        bool firstKept;  // the file the record held before
+        bool addedKept;  // the file put in during the edit
+    } cases[] = {{kMsgNo, true, false}, {kMsgYes, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString firstPath = picture("first.bmp");
+        int32_t first = 0;
+        ASSERT_TRUE(StoreFileEl(kStoreFileAdd, firstPath, first, false));
+        const int32_t id =
+            NewRecord(folder_, {{kText, "Ada"}, {kImage, SetFileRecordInfo(firstPath, first)}}, formID_);
+        MessageBoxes().Show = [&](const QString&, int32_t, const QString&) {
+            return static_cast<int32_t>(c.answer);
+        };
+        int32_t added = 0;
+        OpenAndRun({id}, id, QString(), [&](RecordForm& w) {
+            DeleteFieldFile(GetElementIndex(kImage, Model().Forms[formIndex_]), w.Host, w.Record());
+            EXPECT_TRUE(zqGetData(w.Record(), kImage).isEmpty());
+            EXPECT_TRUE(stored(first)) << "kept until the record is saved";
+            uitest::DropFiles(w.Host.SomeImage(C(kImage)), {picture("added.bmp")}, 100, 100);
+            added = GetParLong(zqGetData(w.Record(), kImage), "file_id");
+            EXPECT_GT(added, 0);
+            uitest::Capture(w, "record_window_image");
+            uitest::Click(w.CancelButt);
+        });
+        EXPECT_EQ(stored(first), c.firstKept);
+        EXPECT_EQ(stored(added), c.addedKept);
+        ResetRecordStore();
+        RecordData back;
+        neLoadZqRec(id, back, true, false);
+        EXPECT_EQ(GetParLong(zqGetData(back, kImage), "file_id"), c.firstKept ? first : added);
+    }
+}
+
+TEST_F(RecordWindowsTest, AFileTakenOutOfARecordSavedWithoutAskingGoesOnOk)
+{
+    formID_ = MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                        formtest::El(kImage, 0, "Photo", 100, 700, 2500, 2000)});
+    QTemporaryDir dir;
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString path = dir.filePath("pic.bmp");
+    ASSERT_TRUE(image.save(path));
+    int32_t file = 0;
+    ASSERT_TRUE(StoreFileEl(kStoreFileAdd, path, file, false));
+    const int32_t id = NewRecord(folder_, {{kImage, SetFileRecordInfo(path, file)}}, formID_);
+    OpenAndRun({id}, id, QString(), [&](RecordForm& w) {
+        DeleteFieldFile(GetElementIndex(kImage, Model().Forms[formIndex_]), w.Host, w.Record());
+        uitest::Click(w.OkButt);
+    });
+    QByteArray content;
+    EXPECT_FALSE(StorageReadStoredFile(file, content));
+}
+
+TEST_F(RecordWindowsTest, AScriptsCloseWaitsUntilNoActionRuns)
+{
+    const int32_t a = Rec("Ada");
+    bool closedEarly = true;
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        ActionRun().ActionRunning = true;
+        w.CloseMeByScript = QStringLiteral("ok");
+        WaitMs(80);
+        closedEarly = !w.Visible();
+        ActionRun().ActionRunning = false;
+        WaitMs(0, [&] { return !w.Visible(); });
+        EXPECT_FALSE(w.Visible());
+        EXPECT_TRUE(w.CloseMeByScript.isEmpty());
+    });
+    EXPECT_FALSE(closedEarly);
+    EXPECT_EQ(confirms_, QStringList{"1"}) << "OK was pressed";
+}
+
+TEST_F(RecordWindowsTest, AUserOperationRunsAfterItsMenuClosed)
+{
+    QStringList marks;
+    InstallMarkAction(marks);
+    QString& params = Model().Forms[formIndex_].Params;
+    SetPar(params, "pmenu_n", "1");
+    SetPar(params, "pmenu_0_name", "Stamp");
+    SetPar(params, "pmenu_0_script", MarkAction("stamped"));
+    const int32_t a = Rec("Ada");
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        EXPECT_TRUE(w.mnuRecUserOpMenu.Visible());
+        EXPECT_EQ(w.mnuRecUserOp(0).Caption(), "Stamp");
+        EXPECT_TRUE(w.mnuRecUserOp(1).IsSeparator());
+        w.mnuRecUserOp.Click(0);
+        EXPECT_EQ(w.PendingUserOp, 0);
+        EXPECT_TRUE(marks.isEmpty()) << "not inside the menu's own call";
+        WaitMs(0, [&] { return !marks.isEmpty(); });
+        EXPECT_EQ(marks, QStringList{"stamped"});
+        EXPECT_EQ(w.PendingUserOp, -1);
+    });
+    ResetActionArms();
+}
+
+TEST_F(RecordWindowsTest, TheRecordsFilesAndLinksAreInTheWindowsMenus)
+{
+    for (int right : {2, 3}) {
+        Logins().GroupAbilities[static_cast<size_t>(right)] = 1;
+        Product().EngineAbilities[static_cast<size_t>(right)] = 1;
+    }
+    const int32_t other = Rec("Bob");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12345");
+    f.close();
+    const int32_t a = Rec("Ada");
+    {
+        RecordData r;
+        neLoadZqRec(a, r, false, false);
+        RecordCacheGet(r, nullptr);
+        ASSERT_TRUE(zqAddFileToRecord(r, path));
+        SetFieldData(r, kFieldLinks, QString::number(other), true, false);
+        RecordCacheRelease(r, false, false);
+    }
+    OpenAndRun({a}, a, QString(), [&](RecordForm& w) {
+        EXPECT_TRUE(w.mnuAtts.Visible());
+        EXPECT_TRUE(w.mnuRecLinks.Visible());
+        ASSERT_TRUE(w.mnuAtt2.Exists(0));
+        EXPECT_TRUE(w.mnuAtt2(0).Visible());
+        EXPECT_TRUE(w.mnuAtt2(0).Caption().startsWith("notes.txt")) << w.mnuAtt2(0).Caption().toStdString();
+        EXPECT_EQ(w.mnuRecLinks2(0).Tag(), QString::number(other));
+        EXPECT_EQ(w.mnuRecLinks2(0).Caption(), GetRecordTitleByID(other));
+    });
+    // A new record's window offers neither.
+    const int32_t fresh = Rec(QString());
+    uitest::Later([&] {
+        RecordForm* w = Shown();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->mnuAtts.Visible());
+        EXPECT_FALSE(w->mnuRecLinks.Visible());
+        uitest::Click(w->OkButt);
+    });
+    ShowNewRecordWindow(fresh, formIndex_);
+    for (int right : {2, 3}) {
+        Logins().GroupAbilities[static_cast<size_t>(right)] = 0;
+        Product().EngineAbilities[static_cast<size_t>(right)] = 0;
+    }
+}
+
+TEST_F(RecordWindowsTest, TheInputDialogGivesBackWhatWasEnteredOnlyWhenConfirmed)
+{
+    struct Case {
+        bool ok;
+        const char* kept;
+    } cases[] = {{true, "typed"}, {false, "before"}};
+    for (const Case& c : cases) {
+        RecordData& edit = RecordForms().RecordEdit;
+        edit = RecordData();
+        edit.ID = kInputRecordID;
+        edit.FormID = formID_;
+        PutFieldData(edit, kText, "before", -1);
+        bool confirmed = !c.ok;
+        uitest::Later([&] {
+            RecordForm* w = Shown();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->Caption(), "Enter it");
+            EXPECT_TRUE(w->CancelButt.Visible());
+            EXPECT_FALSE(w->mnuAtts.Visible());
+            ui::TextBox& box = w->Host.SomeText(C(kText));
+            box.SetText(QString());
+            uitest::Type(box, "typed");
+            uitest::Click(c.ok ? w->OkButt : w->CancelButt);
+        });
+        confirmed = ShowRecordInputWindow(QStringLiteral("Enter it"), QString());
+        EXPECT_EQ(confirmed, c.ok);
+        EXPECT_EQ(zqGetData(RecordForms().RecordEdit, kText), c.kept);
+        EXPECT_EQ(FindCachedRecord(kInputRecordID), -1);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "records/record_show_fixture.h"
 
 #include "records/combo_lists.h"
+#include "render/element_controls.h"
 #include "records/element_actions_fixture.h"
 
 #include "actions/action_context.h"
@@ -9,6 +10,7 @@
 #include "engine/forms_element.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/dialog_results.h"
+#include "startup/text_table.h"
 
 using namespace recordtest;
 
@@ -124,6 +126,44 @@ TEST_F(ValueElementTest, TheEditingEntryEditsTheListForEveryRecord)
     // Saved with the forms: read again, the form has the new list.
     ASSERT_TRUE(neLoadAllFR(true, false));
     EXPECT_EQ(GetPar(Model().Forms[formIndex_].Elements[0].Params, "liststr"), "red\r\nblue\r\ngreen");
+}
+
+// A combo of values from records has no list of its own: its editing entry asks for a new
+// value of this record.
+TEST_F(ValueElementTest, TheEditingEntryOfValuesFromRecordsTakesANewValue)
+{
+    struct Case {
+        const char* name;
+        bool confirm;
+        const char* stored;
+        int changes;
+    } cases[] = {
+        {"confirmed", true, "amber", 1},
+        {"cancelled", false, "red", 0},
+    };
+    for (const Case& c : cases) {
+        ShowValues();
+        SetPar(Def(kChoice).Params, "combo_type", "2");
+        FillComboElement(Host(), formIndex_, 0, Model().RecordNow);
+        ui::ComboBox& combo = Host().SomeCombo(C(kChoice));
+        ASSERT_EQ(combo.ItemData(combo.ListCount() - 1), 1) << c.name;
+        EXPECT_EQ(combo.List(combo.ListCount() - 1), GetText(5465, 1)) << c.name;
+        QString offered;
+        SetInputAnswerer([&](const QString&, QString& answer) {
+            offered = answer;
+            answer = QStringLiteral("amber");
+            return c.confirm;
+        });
+        marks_.clear();
+        uitest::ChooseItem(combo, combo.ListCount() - 1);
+        EXPECT_EQ(offered, "red") << c.name;
+        EXPECT_EQ(Stored(kChoice), c.stored) << c.name;
+        EXPECT_EQ(combo.Text(), c.stored) << c.name;
+        EXPECT_EQ(marks_.size(), c.changes) << c.name;
+        // The form's settings are untouched.
+        EXPECT_EQ(GetPar(Def(kChoice).Params, "liststr"), "red\r\ngreen") << c.name;
+        Leave();
+    }
 }
 
 TEST_F(ValueElementTest, EnterInAnEditableComboAddsAValue)

@@ -1,0 +1,172 @@
+#include "dialogs/att_form.h"
+
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "data/attachments.h"
+#include "engine/stored_files.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+#include "startup/windows/file_dialogs.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum AttColumns { kColName = 1, kColFolder, kColSize, kColModified };
+
+QString Key(int32_t i, const char* suffix)
+{
+    return QStringLiteral("file") + QString::number(i) + QLatin1String(suffix);
+}
+
+QString FolderPart(const QString& path)
+{
+    return path.left(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+}  // namespace
+
+QString AttachmentKilobytes(double bytes)
+{
+    return QString::number(std::floor(bytes / 102.4) / 10.0);
+}
+
+AttForm::AttForm() : ui::Window(QStringLiteral("AttForm"))
+{
+    Move(0, 0, 7800, 5400);
+    AttList2.SetHeaderRows(1);
+    AttList2.SetSelectionMode(ui::sgSelectMultiRows);
+    AttList2.AddColumn(QStringLiteral("name"));
+    AttList2.AddColumn(QStringLiteral("folder"));
+    AttList2.AddColumn(QStringLiteral("size"));
+    AttList2.AddColumn(QStringLiteral("modified"));
+    AttList2.SetFitLastColumn(true);
+    AttList2.DblClick = [this] {
+        if (AttList2.CurrentRow() > 0)
+            OpenButt_Click();
+    };
+    TotalLab.SetAlignment(1);
+    ViewOpt1.Click = [this] { SetAttForm(); };
+    ViewOpt2.Click = [this] { SetAttForm(); };
+    ViewOpt2.SetValue(true);
+    DelButt.Click = [this] { DelButt_Click(); };
+    OpenButt.Click = [this] { OpenButt_Click(); };
+    SaveButt.Click = [this] { SaveButt_Click(); };
+    CancelButt.Click = [this] { Hide(); };
+    ButtsPic.SetBorderStyle(0);
+    AskSaveTarget = [] {
+        return AskSaveFile(QStringLiteral("*.*"), GetText(1111, 0), QStringLiteral("Attaches"), false);
+    };
+}
+
+void AttForm::Form_Load()
+{
+    CancelButt.SetCaption(GetText(8, 0));
+    SetCaption(GetText(1110, 0));
+    SaveButt.SetCaption(GetText(1110, 1));
+    DelButt.SetCaption(GetText(1110, 2));
+    OpenButt.SetCaption(GetText(1110, 3));
+    ViewOpt1.SetCaption(GetText(1115, 0));
+    ViewOpt2.SetCaption(GetText(1115, 1));
+    AttList2.EditColumn(kColName, [](ui::GridColumn& c) { c.Caption = GetText(1116, 0); });
+    AttList2.EditColumn(kColSize, [](ui::GridColumn& c) { c.Caption = GetText(1116, 1); });
+    AttList2.EditColumn(kColModified, [](ui::GridColumn& c) { c.Caption = GetText(1116, 2); });
+    ViewOpt1.Move(120, 60, 1500, 300);
+    ViewOpt2.Move(1700, 60, 1500, 300);
+    TotalLab.Move(0, 60, 3000, 300);
+    DelButt.Move(120, 0, 1300, 400);
+    ButtsPic.Move(0, 0, 4140, 400);
+    OpenButt.Move(0, 0, 1300, 400);
+    SaveButt.Move(1420, 0, 1300, 400);
+    CancelButt.Move(2840, 0, 1300, 400);
+}
+
+void AttForm::Form_Resize()
+{
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    TotalLab.SetLeft(w - 120 - TotalLab.Width());
+    DelButt.Move(120, h - DelButt.Height() - 120, DelButt.Width(), DelButt.Height());
+    ButtsPic.Move(w - ButtsPic.Width() - 120, DelButt.Top(), ButtsPic.Width(), ButtsPic.Height());
+    AttList2.Move(120, 480, std::max(0.0, w - 240), std::max(0.0, DelButt.Top() - 600));
+}
+
+void AttForm::Form_Activate()
+{
+    SetAttForm();
+}
+
+void AttForm::SetAttForm()
+{
+    Form_Resize();
+    const auto n = static_cast<int32_t>(ValD(GetPar(AttPars, QStringLiteral("filen"))));
+    AttList2.RemoveAllRows();
+    const bool table = !ViewOpt1.Value();
+    for (int c : {kColFolder, kColModified})
+        AttList2.EditColumn(c, [table](ui::GridColumn& col) { col.Hidden = !table; });
+    double total = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const QString origin = GetPar(AttPars, Key(i, "addedfrom"));
+        const double size = std::floor(ValD(GetPar(AttPars, Key(i, "size"))));
+        total += size;
+        const int row = AttList2.AddRow(QString(), QStringLiteral("\t"));
+        AttList2.SetRowKey(row, Key(i, ""));
+        AttList2.SetCellValue(row, kColName - 1, QFileInfo(origin).fileName());
+        AttList2.SetCellValue(row, kColFolder - 1, FolderPart(origin));
+        AttList2.SetCellValue(row, kColSize - 1, AttachmentKilobytes(size));
+        AttList2.SetCellValue(row, kColModified - 1, GetPar(AttPars, Key(i, "modified")));
+    }
+    DelButt.SetVisible(CanEdit);
+    TotalLab.SetCaption(GetText(1116, 3) + AttachmentKilobytes(total) + QStringLiteral(" Kb"));
+}
+
+std::vector<int32_t> AttForm::SelectedAttachments() const
+{
+    std::vector<int32_t> chosen;
+    for (int p = 0; p < AttList2.PositionCount(); ++p) {
+        const ui::GridRowInfo row = AttList2.RowAt(p);
+        if (row.position >= 0 && row.kind == ui::sgRecordRow && AttList2.RowSelected(row.index))
+            chosen.push_back(static_cast<int32_t>(ValD(AttList2.RowKey(row.index).mid(4))));
+    }
+    return chosen;
+}
+
+void AttForm::OpenButt_Click()
+{
+    for (const int32_t i : SelectedAttachments()) {
+        const QString path = GetAttachedFile(AttPars, i, QString(), QStringLiteral("try_save_old_name"));
+        OpenAttachment(static_cast<int32_t>(ValD(GetPar(AttPars, Key(i, "id")))), path, RecID);
+    }
+}
+
+void AttForm::SaveButt_Click()
+{
+    const std::vector<int32_t> chosen = SelectedAttachments();
+    if (chosen.empty())
+        return;
+    const QString target = AskSaveTarget();
+    if (target == QLatin1String("cancel") || target.isEmpty())
+        return;
+    const QString folder = FolderPart(target);
+    for (const int32_t i : chosen)
+        GetAttachedFile(AttPars, i, folder, QStringLiteral("try_save_old_name"));
+}
+
+void AttForm::DelButt_Click()
+{
+    if (!CanEdit)
+        return;
+    std::vector<int32_t> chosen = SelectedAttachments();
+    if (chosen.empty())
+        return;
+    if (ShowMessage(GetText(1111, 1), kMsgYesNo + kMsgQuestion, QString()) == kMsgNo)
+        return;
+    // Each removal moves the later attachments down, so the highest goes first.
+    std::sort(chosen.rbegin(), chosen.rend());
+    for (const int32_t i : chosen)
+        attDelete(AttPars, i);
+    SetAttForm();
+}

@@ -1,0 +1,99 @@
+#include "records/record_attachments.h"
+
+#include "records/related_lists.h"
+
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "data/attachments.h"
+#include "data/field_checks.h"
+#include "data/record_module.h"
+#include "dialogs/att_form.h"
+#include "engine/abilities.h"
+#include "engine/access_levels.h"
+#include "engine/record_fields.h"
+#include "engine/stored_files.h"
+#include "platform/vb/module_reset.h"
+#include "startup/globals.h"
+#include "startup/text_table.h"
+#include "startup/windows/file_dialogs.h"
+
+namespace {
+
+constexpr int kMaxChosenFiles = 501;
+
+RecordAttachmentHooks DefaultRecordAttachmentHooks()
+{
+    RecordAttachmentHooks h;
+    h.AskFilesToAdd = [] { return AskOpenFile(QStringLiteral("*.*"), GetText(1100, 1), true, QString()); };
+    h.ShowManager = [](AttForm& window) { window.Show(ui::vbModal); };
+    return h;
+}
+RecordAttachmentHooks g_hooks = DefaultRecordAttachmentHooks();
+
+}  // namespace
+
+RecordAttachmentHooks& RecordAttachmentCalls()
+{
+    return g_hooks;
+}
+void ResetRecordAttachmentHooks()
+{
+    g_hooks = DefaultRecordAttachmentHooks();
+}
+ZYM_REGISTER_RESET(kResetWindows, ResetRecordAttachmentHooks)
+
+QStringList SplitChosenFiles(const QString& answer)
+{
+    const qsizetype first = answer.indexOf(QChar(0));
+    if (first < 0)
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    const QString folder = answer.left(first);
+    QStringList paths;
+    for (const QString& name : answer.mid(first + 1).split(QChar(0), Qt::SkipEmptyParts)) {
+        if (paths.size() >= kMaxChosenFiles)
+            break;
+        paths << folder + QLatin1Char('/') + name;
+    }
+    return paths;
+}
+
+void OpenRecordAttachment(RecordData& record, int16_t index)
+{
+    const QString list = zqGetData(record, kFieldAttachments);
+    const auto id = static_cast<int32_t>(
+        ValD(GetPar(list, QStringLiteral("file") + QString::number(index) + QStringLiteral("id"))));
+    const QString path = GetAttachedFile(list, index, QString(), QStringLiteral("try_save_old_name"));
+    if (!path.isEmpty())
+        OpenAttachment(id, path, record.ID);
+}
+
+void ShowAttachmentManager(FormHost& host, RecordData& record)
+{
+    AttForm* window = ui::New<AttForm>();
+    window->AttPars = zqGetData(record, kFieldAttachments);
+    window->RecID = record.ID;
+    window->CanEdit = CanEditRecord(record, true) && HasRight(48);
+    window->SetAttForm();
+    g_hooks.ShowManager(*window);
+    // The manager has deleted files at once; the list it leaves is the record's now, also
+    // after Cancel.
+    if (!Globals().NoDatabase) {
+        SetFieldData(record, kFieldAttachments, window->AttPars, false, false);
+        RefreshRecordMenus(host, record);
+    }
+    window->Unload();
+}
+
+void AddFilesToRecord(FormHost& host, RecordData& record)
+{
+    if (!CheckDiskSpace(false))
+        return;
+    if (!CanEditRecord(record, false) || !CheckCachedRecord(record.ID))
+        return;
+    const QString answer = g_hooks.AskFilesToAdd();
+    if (answer == QLatin1String("cancel") || answer.isEmpty())
+        return;
+    for (const QString& path : SplitChosenFiles(answer))
+        zqAddFileToRecord(record, path);
+    RefreshRecordMenus(host, record);
+}

@@ -1,0 +1,120 @@
+#include "net/web_download.h"
+
+#include "net/canned_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using nettest::CannedServer;
+using nettest::Reply;
+
+namespace {
+
+class WebDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_.Replies["/file.txt"] = Reply("200 OK", "hello from the web");
+        server_.Replies["/missing"] = Reply("404 Not Found", "no");
+        server_.Replies["/announced-large"] = Reply("200 OK", "x", true, "5000");
+        server_.Replies["/arrives-large"] = Reply("200 OK", QByteArray(3000, 'y'), false);
+        server_.Replies["/script.sh"] = Reply("200 OK", "#!/bin/sh\necho hi\n");
+        limits_.TimeoutMs = 400;
+        limits_.MaxBytes = 1000;
+    }
+    QString Target() const { return dir_.filePath(QStringLiteral("web.txt")); }
+
+    CannedServer server_;
+    DownloadLimits limits_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(WebDownloadTest, OnlyWebAddressesAreFetched)
+{
+    struct Case {
+        const char* address;
+        const char* fetched;
+    } cases[] = {
+        {"https://example.org/a.png", "https://example.org/a.png"},
+        {"http://example.org/a.png", "http://example.org/a.png"},
+        {"www.example.org/a.png", "http://www.example.org/a.png"},
+        {"ftp://example.org/a.png", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"/home/user/a.png", ""},
+        {"http:///nohost.png", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WebFileAddress(QString::fromLatin1(c.address)), QString::fromLatin1(c.fetched))
+            << c.address;
+    EXPECT_EQ(FetchWebFile("file:///etc/passwd", Target(), limits_, {}), DownloadResult::BadAddress);
+    EXPECT_FALSE(QFile::exists(Target()));
+}
+
+TEST_F(WebDownloadTest, TheFileArrivesWhole)
+{
+    int64_t lastReport = -1;
+    ASSERT_EQ(FetchWebFile(server_.Url("/file.txt"), Target(), limits_,
+                           [&](int64_t got, int64_t) {
+                               lastReport = got;
+                               return true;
+                           }),
+              DownloadResult::Ok);
+    QFile f(Target());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "hello from the web");
+    EXPECT_LE(lastReport, 18);
+}
+
+TEST_F(WebDownloadTest, AFailedTransferLeavesNoFile)
+{
+    struct Case {
+        const char* path;
+        DownloadResult result;
+    } cases[] = {
+        {"/missing", DownloadResult::Failed},
+        {"/announced-large", DownloadResult::TooLarge},
+        {"/arrives-large", DownloadResult::TooLarge},
+        {"/silent", DownloadResult::TimedOut},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FetchWebFile(server_.Url(c.path), Target(), limits_, {}), c.result) << c.path;
+        EXPECT_FALSE(QFile::exists(Target())) << c.path;
+    }
+}
+
+TEST_F(WebDownloadTest, TheProgressReportCancels)
+{
+    limits_.MaxBytes = 100000;
+    server_.Replies["/slow"] = Reply("200 OK", QByteArray(50000, 'z'));
+    EXPECT_EQ(FetchWebFile(server_.Url("/slow"), Target(), limits_, [](int64_t, int64_t) { return false; }),
+              DownloadResult::Cancelled);
+    EXPECT_FALSE(QFile::exists(Target()));
+    // Also while nothing arrives: the report comes all the same.
+    limits_.TimeoutMs = 60000;
+    EXPECT_EQ(FetchWebFile(server_.Url("/silent"), Target(), limits_, [](int64_t, int64_t) { return false; }),
+              DownloadResult::Cancelled);
+}
+
+TEST_F(WebDownloadTest, AFetchedFileIsNeverRunnable)
+{
+    QFile old(Target());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    QFile::setPermissions(Target(), QFile::permissions(Target()) | QFile::ExeOwner | QFile::ExeUser);
+    ASSERT_EQ(FetchWebFile(server_.Url("/script.sh"), Target(), limits_, {}), DownloadResult::Ok);
+    EXPECT_FALSE(QFile::permissions(Target()) &
+                 (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
+}
+
+TEST_F(WebDownloadTest, TheServiceReportsAFailure)
+{
+    WebDownload().Limits = limits_;
+    EXPECT_FALSE(DownloadWebFile(server_.Url("/missing"), Target(), {}));
+    EXPECT_TRUE(DownloadWebFile(server_.Url("/file.txt"), Target(), {}));
+    ResetWebDownload();
+}
+
+}  // namespace

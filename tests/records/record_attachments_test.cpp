@@ -1,0 +1,180 @@
+#include "records/record_show_fixture.h"
+
+#include "records/record_attachments.h"
+
+#include "data/attachments.h"
+#include "dialogs/att_form.h"
+#include "engine/users_login.h"
+#include "platform/storage/storage_library.h"
+#include "platform/uitest/ui_driver.h"
+#include "startup/message_box.h"
+#include "startup/product_definition.h"
+#include "startup/text_table.h"
+#include "support/temp_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace recordtest;
+
+namespace {
+
+class RecordAttachmentsTest : public RecordShowTest {
+protected:
+    void SetUp() override
+    {
+        RecordShowTest::SetUp();
+        NoteMessageBoxes(messages_, answer_);
+        AttachmentCalls().OpenWithDesktop = [this](const QString& path) {
+            opened_ << path;
+            return true;
+        };
+        Logins().GroupAbilities[48] = 1;
+        Product().EngineAbilities[48] = 1;
+        const int32_t formID = MakeForm();
+        record_ = NewRecord(folder_, {{kText, "Ada"}}, formID);
+        ASSERT_TRUE(Show(record_));
+    }
+    void TearDown() override
+    {
+        Product().EngineAbilities[48] = 0;
+        Logins().GroupAbilities[48] = 0;
+        ResetRecordAttachmentHooks();
+        ResetAttachmentHooks();
+        ResetMessageBoxHooks();
+        ResetTextTable();
+        RecordShowTest::TearDown();
+    }
+    QString FileWith(const QString& name, int bytes)
+    {
+        return testfiles::WriteFile(dir_, name, QByteArray(bytes, 'a'));
+    }
+    RecordData& Rec() { return Model().RecordNow; }
+    QString List() { return zqGetData(Rec(), kFieldAttachments); }
+    int32_t Count() { return GetParLong(List(), "filen"); }
+    QString Origin(int i) { return GetPar(List(), QStringLiteral("file%1addedfrom").arg(i)); }
+    int32_t StoredID(int i) { return GetParLong(List(), QStringLiteral("file%1id").arg(i)); }
+    static bool Stored(int32_t id)
+    {
+        QByteArray content;
+        return StorageReadStoredFile(id, content);
+    }
+
+    QTemporaryDir dir_;
+    int32_t record_ = 0;
+    int32_t answer_ = kMsgYes;
+    QStringList messages_;
+    QStringList opened_;
+};
+
+TEST(ChosenFilesTest, TheDialogsAnswerGivesFullPaths)
+{
+    const QChar nul(0);
+    QString many = QStringLiteral("/d");
+    for (int i = 0; i < 600; ++i)
+        many += nul + QStringLiteral("f%1").arg(i);
+    struct Case {
+        const char* what;
+        QString answer;
+        QStringList paths;
+    } cases[] = {
+        {"one file", "/home/u/a.txt", {"/home/u/a.txt"}},
+        {"several",
+         QStringLiteral("/home/u") + nul + "a.txt" + nul + "b.txt",
+         {"/home/u/a.txt", "/home/u/b.txt"}},
+        {"a folder ending in a separator", QStringLiteral("/") + nul + "a.txt", {"//a.txt"}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitChosenFiles(c.answer), c.paths) << c.what;
+    EXPECT_EQ(SplitChosenFiles(many).size(), 501);
+}
+
+TEST_F(RecordAttachmentsTest, ChosenFilesAreAttachedInOrder)
+{
+    FileWith("a.txt", 10);
+    FileWith("b.txt", 20);
+    QString answer = QStringLiteral("cancel");
+    RecordAttachmentCalls().AskFilesToAdd = [&] { return answer; };
+    AddFilesToRecord(Host(), Rec());
+    EXPECT_EQ(Count(), 0);
+    answer = dir_.path() + QChar(0) + "a.txt" + QChar(0) + "b.txt";
+    AddFilesToRecord(Host(), Rec());
+    ASSERT_EQ(Count(), 2);
+    EXPECT_TRUE(Origin(0).endsWith("/a.txt"));
+    EXPECT_TRUE(Origin(1).endsWith("/b.txt"));
+    answer = FileWith("c.txt", 5);
+    AddFilesToRecord(Host(), Rec());
+    EXPECT_EQ(Count(), 3);
+}
+
+TEST_F(RecordAttachmentsTest, NoFilesAreAddedWithoutTheRightToEdit)
+{
+    RecordCacheRelease(Rec(), false, true);
+    Model().RecordNow = RecordData();
+    Model().Groups[0].AccessLevel = 1;
+    ResetAccessLevels();
+    ASSERT_TRUE(Show(record_));
+    bool asked = false;
+    RecordAttachmentCalls().AskFilesToAdd = [&] {
+        asked = true;
+        return QStringLiteral("cancel");
+    };
+    AddFilesToRecord(Host(), Rec());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(messages_, QStringList{GetText(1851, 1)});
+}
+
+TEST_F(RecordAttachmentsTest, OpeningTheSameAttachmentTwiceKeepsBothCopies)
+{
+    ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith("same.txt", 4)));
+    OpenRecordAttachment(Rec(), 0);
+    OpenRecordAttachment(Rec(), 0);
+    ASSERT_EQ(opened_.size(), 2);
+    EXPECT_NE(opened_[0], opened_[1]);
+    EXPECT_EQ(QFileInfo(opened_[0]).fileName(), "same.txt");
+    EXPECT_TRUE(QFile::exists(opened_[0]));
+    EXPECT_TRUE(QFile::exists(opened_[1]));
+}
+
+TEST_F(RecordAttachmentsTest, TheManagersListIsTheRecordsAfterItClosesEvenByCancel)
+{
+    for (const auto& [name, bytes] : {std::pair{"one.txt", 12800}, {"two.txt", 100}, {"three.txt", 50}})
+        ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith(name, bytes)));
+    const int32_t first = StoredID(0), second = StoredID(1), third = StoredID(2);
+    RecordAttachmentCalls().ShowManager = [&](AttForm& w) {
+        ASSERT_EQ(w.AttList2.RowCount(), 3);
+        EXPECT_EQ(w.AttList2.CellValue(1, 2).toString(), "12.5");
+        EXPECT_EQ(w.AttList2.CellValue(2, 2).toString(), "0");
+        EXPECT_EQ(w.TotalLab.Caption(), GetText(1116, 3) + "12.6 Kb") << "the total of the bytes";
+        EXPECT_TRUE(w.CanEdit);
+        w.AttList2.ClearSelection();
+        w.AttList2.AddSelectedRange(w.AttList2.PositionOfIndex(1), w.AttList2.PositionOfIndex(2));
+        w.DelButt_Click();
+        EXPECT_EQ(w.AttList2.RowCount(), 1);
+        w.CancelButt.Click();
+    };
+    ShowAttachmentManager(Host(), Rec());
+    ASSERT_EQ(Count(), 1);
+    EXPECT_TRUE(Origin(0).endsWith("three.txt"));
+    EXPECT_EQ(StoredID(0), third);
+    EXPECT_FALSE(Stored(first));
+    EXPECT_FALSE(Stored(second));
+    EXPECT_TRUE(Stored(third));
+}
+
+TEST_F(RecordAttachmentsTest, WithoutTheAbilityTheManagerDeletesNothing)
+{
+    Logins().GroupAbilities[48] = 0;
+    ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith("one.txt", 10)));
+    RecordAttachmentCalls().ShowManager = [](AttForm& w) {
+        EXPECT_FALSE(w.CanEdit);
+        w.AttList2.SelectRow(1);
+        w.DelButt_Click();
+    };
+    ShowAttachmentManager(Host(), Rec());
+    EXPECT_EQ(Count(), 1);
+}
+
+}  // namespace
