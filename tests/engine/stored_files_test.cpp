@@ -1,5 +1,5 @@
 #include "engine/record_db_fixture.h"
-#include "support/test_files.h"
+#include "support/temp_files.h"
 
 #include "engine/element_lookups.h"
 #include "engine/opened_files.h"
@@ -16,7 +16,7 @@ class StoredFilesTest : public RecordDbTest {
 protected:
     QString WriteFile(const QString& name, const QByteArray& bytes)
     {
-        return WriteTestFile(dir_, name, bytes);
+        return testfiles::WriteFile(dir_, name, bytes);
     }
     static QByteArray Bytes(int n)
     {

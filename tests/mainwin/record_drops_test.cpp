@@ -1,5 +1,5 @@
 #include "folder_view_fixture.h"
-#include "support/test_files.h"
+#include "support/temp_files.h"
 
 #include "data/attachments.h"
 #include "engine/element_lookups.h"
@@ -44,7 +44,7 @@ protected:
 
     QString WriteFile(const QString& name, const QByteArray& bytes)
     {
-        return WriteTestFile(dir, name, bytes);
+        return testfiles::WriteFile(dir, name, bytes);
     }
 
     // The user chooses Bob in the record list and drags him onto the folder's node.
