@@ -273,7 +273,7 @@ void InstallAllHooks()
     InstallMainRecordShowHooks();
     InstallQueryResultHooks();
     InstallRecordOpWindows();
-    InstallRecordDropHooks();
+    InstallRecordDropWindows();
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallImageMenu();

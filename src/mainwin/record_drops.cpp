@@ -3,6 +3,7 @@
 #include "common/param_string.h"
 #include "data/attachments.h"
 #include "data/new_records.h"
+#include "data/record_drops.h"
 #include "data/record_operations.h"
 #include "dialogs/safe_focus.h"
 #include "dialogs/select_root_form.h"
@@ -65,34 +66,6 @@ QImage FileTypePicture(const QString& dummyPath)
     return picture;
 }
 
-void WireDropTarget(ui::Control& control, bool allowWithoutRecord, const QString& sourceName)
-{
-    control.SetOLEDropMode(1);
-    control.OLEDragDrop = [allowWithoutRecord, sourceName](const QStringList& files, int, int, double,
-                                                           double) {
-        RecordsListDrop(files, QString(), allowWithoutRecord, sourceName);
-    };
-    control.OLEDragDropText = [allowWithoutRecord, sourceName](const QString& text, int, int, double,
-                                                               double) {
-        RecordsListDrop(QStringList(), text, allowWithoutRecord, sourceName);
-    };
-}
-
-template <class T>
-void WireDropTargets(ui::ControlArray<T>& controls, const QString& sourceName)
-{
-    for (T* c : controls.Members())
-        c->SetOLEDropMode(1);
-    controls.On(&ui::Control::OLEDragDrop,
-                [sourceName](int, const QStringList& files, int, int, double, double) {
-                    RecordsListDrop(files, QString(), false, sourceName);
-                });
-    controls.On(&ui::Control::OLEDragDropText,
-                [sourceName](int, const QString& text, int, int, double, double) {
-                    RecordsListDrop(QStringList(), text, false, sourceName);
-                });
-}
-
 }  // namespace
 
 RecordDropState& RecordDrops()
@@ -136,27 +109,6 @@ bool DropRecordsOnRoot(ui::Grid& source, int32_t targetID)
     return moved;
 }
 
-void RecordsListDrop(const QStringList& files, const QString& text, bool allowWithoutRecord,
-                     const QString& sourceName)
-{
-    const int32_t current = Model().RecordNow.ID;
-    if (current == -1 && !allowWithoutRecord)
-        return;
-    if (current != -1 && !files.isEmpty())
-        AddDroppedFiles(files);
-    if (!files.isEmpty())
-        return;
-    try {
-        if (text.isEmpty()) {
-            if (sourceName == QLatin1String("mainlist"))
-                ShowMessage(GetText(516, 0), kMsgInformation);
-        } else if (!text.startsWith(kRecordDragText)) {
-            ParseTextAuto(text, current);
-        }
-    } catch (...) {
-    }
-}
-
 void FolderTreeDrop(MainForm& w, const QStringList& files, const QString& text, double x, double y)
 {
     if (files.isEmpty() && text.isEmpty())
@@ -176,7 +128,8 @@ void FolderTreeDrop(MainForm& w, const QStringList& files, const QString& text, 
         DropRecordsOnRoot(g_state.DragSource ? *g_state.DragSource : w.MainGrid, id);
         return;
     }
-    RecordsListDrop(files, text, false, QStringLiteral("MainList"));
+    DroppedData data{text, files};
+    RecordsListDrop(data, false, QString());
 }
 
 QString FileTypeIconKey(const QString& name)
@@ -212,30 +165,13 @@ void WireRecordDrops(MainForm& w)
     tree.OLEDragDropText = [&w](const QString& text, int, int, double x, double y) {
         FolderTreeDrop(w, QStringList(), text, x, y);
     };
-    // The record list keeps its own drop of records (reordering); the rest is the record's.
-    const auto reorder = w.MainGrid.OLEDragDropText;
-    w.MainGrid.SetOLEDropMode(1);
-    w.MainGrid.OLEDragDropText = [reorder](const QString& text, int button, int shift, double x, double y) {
-        if (text.startsWith(kRecordDragText)) {
-            if (reorder)
-                reorder(text, button, shift, x, y);
-            return;
-        }
-        RecordsListDrop(QStringList(), text, false, QStringLiteral("mainlist"));
-    };
-    w.MainGrid.OLEDragDrop = [](const QStringList& files, int, int, double, double) {
-        RecordsListDrop(files, QString(), false, QStringLiteral("mainlist"));
-    };
-    WireDropTarget(w.Pane.FormsSwitch, false, QStringLiteral("FormsSwitch"));
-    WireDropTarget(w.Pane.BackPic, false, QStringLiteral("BackPic"));
-    WireDropTarget(w.Pane.MainPic, false, QStringLiteral("MainPic"));
-    WireDropTarget(w.RecordBarPic, false, QStringLiteral("RecordBarPic"));
-    WireDropTargets(w.Pane.SomeLabel, QStringLiteral("SomeLabel"));
-    WireDropTargets(w.Pane.SomeStIm, QStringLiteral("SomeStIm"));
 }
 
-void InstallRecordDropHooks()
+void InstallRecordDropWindows()
 {
+    RecordDropHooks drops = RecordDropCalls();
+    drops.ParseTextAuto = ParseTextAuto;
+    InstallRecordDropCalls(drops);
     AttachmentHooks& files = AttachmentCalls();
     files.GetFileTypeIcon = GetFileTypeIcon;
     files.CurrentRecordFilesChanged = [] {

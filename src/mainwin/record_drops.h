@@ -1,7 +1,7 @@
 #pragma once
-// What is dropped on the main window: records dragged from a record list onto a folder of
-// the tree, files and texts dropped on the record views; and the file-type icons that lists
-// of attachments show.
+// What is dropped on the main window's folder tree: records dragged from a record list onto
+// a folder, anything else for the current record; and the file-type icons that lists of
+// attachments show.
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +22,6 @@ void ResetRecordDrops();
 // Moves the records chosen in the source list into the folder; a target that is no folder
 // (or the top folder) is asked for. The result is the move's, false when nothing moved.
 bool DropRecordsOnRoot(ui::Grid& source, int32_t targetID);
-// Files and texts dropped on a record view: files become attachments of the current
-// record, a text is imported into it. sourceName "mainlist" is the record list.
-void RecordsListDrop(const QStringList& files, const QString& text, bool allowWithoutRecord,
-                     const QString& sourceName);
 // A drop on the folder tree at (x, y) twips: records onto the folder under the pointer,
 // anything else to the current record.
 void FolderTreeDrop(MainForm& w, const QStringList& files, const QString& text, double x, double y);
@@ -36,5 +32,5 @@ QString FileTypeIconKey(const QString& name);
 void GetFileTypeIcon(const QString& name);
 
 void WireRecordDrops(MainForm& w);
-// The attachments' window steps and the record drag of the record list.
-void InstallRecordDropHooks();
+// The attachments' window steps, the drops' text import and the record drag of the list.
+void InstallRecordDropWindows();

@@ -5,6 +5,7 @@
 // Insert makes a record and starts editing it, Delete deletes the selection, a typed
 // character finds the next record whose main field begins with it, and the selected records
 // can be dragged to another place in the folder's order.
+#include "data/record_drops.h"
 #include "engine/model_types.h"
 
 #include <QString>
@@ -12,9 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-// The first line of the text a drag of records carries; the records are the source list's selection.
-inline const QString kRecordDragText = QStringLiteral("zym_records");
 
 class FormHost;
 namespace ui {

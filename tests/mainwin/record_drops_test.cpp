@@ -2,6 +2,7 @@
 #include "support/temp_files.h"
 
 #include "data/attachments.h"
+#include "data/record_drops.h"
 #include "engine/element_lookups.h"
 #include "engine/record_fields.h"
 #include "engine/stored_files.h"
@@ -144,7 +145,8 @@ TEST_F(RecordDropsTest, TextsDroppedOnTheRecordListGoToTheRecordOrAreTold)
     for (const Case& c : cases) {
         events.clear();
         messages.clear();
-        RecordsListDrop(QStringList(), c.text, false, QStringLiteral("mainlist"));
+        DroppedData data{c.text, {}};
+        RecordsListDrop(data, false, QStringLiteral("mainlist"));
         bool imported = false;
         for (const auto& [kind, text] : events)
             imported = imported || text.contains(QStringLiteral("parse templates"));
@@ -155,7 +157,8 @@ TEST_F(RecordDropsTest, TextsDroppedOnTheRecordListGoToTheRecordOrAreTold)
     // Without a record nothing is taken.
     Model().RecordNow.ID = -1;
     events.clear();
-    RecordsListDrop(QStringList(), QStringLiteral("Name: Eve"), false, QStringLiteral("mainlist"));
+    DroppedData eve{QStringLiteral("Name: Eve"), {}};
+    RecordsListDrop(eve, false, QStringLiteral("mainlist"));
     EXPECT_TRUE(events.empty());
     (void)w;
 }
