@@ -14,10 +14,6 @@ void ArmNotBuilt(const ArmCall& call, const char* family)
 }
 }  // namespace
 
-void RunCallActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "call, message and text actions");
-}
 void RunNetworkActions(ArmCall& call)
 {
     ArmNotBuilt(call, "network and FTP actions");
@@ -38,10 +34,6 @@ void RunWebMailActions(ArmCall& call)
 {
     ArmNotBuilt(call, "web and mail import actions");
 }
-void RunMessageActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "messages, sound and programs");
-}
 void RunPrintExportActions(ArmCall& call)
 {
     ArmNotBuilt(call, "print and export actions");
@@ -54,31 +46,13 @@ void RunReportActions(ArmCall& call)
 {
     ArmNotBuilt(call, "report, design and help actions");
 }
-void RunNavigationActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "navigation and view actions");
-}
 void RunSpecialActions(ArmCall& call)
 {
     ArmNotBuilt(call, "special sub-actions");
 }
-void RunFormPartActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "form parts and record history");
-}
 void RunMultiRecordActions(ArmCall& call)
 {
     ArmNotBuilt(call, "multi-record list actions");
-}
-
-#include "actions/param_values.h"
-
-QString DescribeParamValue(int32_t parameterType, const QString& value)
-{
-    ReportEvent(
-        QStringLiteral("DescribeParamValue is not available yet: %1 %2").arg(parameterType).arg(value),
-        QStringLiteral("warning"));
-    return QString();
 }
 
 #include "actions/record_sources.h"
@@ -88,4 +62,19 @@ std::vector<int32_t> GetRelatedRecords(RecordData&, int32_t formID, int32_t elem
     ReportEvent(QStringLiteral("GetRelatedRecords is not available yet: %1 %2").arg(formID).arg(elementID),
                 QStringLiteral("warning"));
     return {};
+}
+
+#include "actions/script_bridges.h"
+
+QString CallDllFunction(const QString& libraryPath, const QString& function, const QString&, const QString&)
+{
+    ReportEvent(QStringLiteral("Library calls are not available yet: %1 in %2").arg(function, libraryPath),
+                QStringLiteral("warning"));
+    return QString();
+}
+
+QString RunVBScript(const QString&, ActionContext&, RecordData&)
+{
+    ReportEvent(QStringLiteral("The VBScript bridge is not available yet"), QStringLiteral("warning"));
+    return QString();
 }

@@ -132,6 +132,7 @@ void InstallArmWindowCalls()
             form->CloseOk();
         return form != nullptr;
     };
+    h.InputRecord = InputRecordInWindow;
     h.RefreshField = RefreshField;
     h.FocusField = FocusField;
     h.OpenChangeElement = OpenChangeElement;

@@ -1,6 +1,7 @@
 #include "app/install_hooks.h"
 
 #include "app/arm_window_install.h"
+#include "app/view_arm_install.h"
 #include "app/command_hooks.h"
 
 #include "app/program_start.h"
@@ -269,6 +270,7 @@ void InstallAllHooks()
     InstallCommandCalls();
     InstallActionCalls();
     InstallArmWindowCalls();
+    InstallViewArmCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallQueryResultHooks();

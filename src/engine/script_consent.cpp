@@ -146,13 +146,18 @@ bool AutomaticScriptsAllowed()
     return false;
 }
 
-bool AskFileSystemConsent(const QString& code)
+bool AskDatabaseConsent(const char* kind, const QString& question)
 {
-    const QString key = KeyFor("filesystem_act_allow_", Model().DatabaseNow.FilePath);
+    const QString key = KeyFor(kind, Model().DatabaseNow.FilePath);
     if (GetPar(UserSettings(), key) == QLatin1String("1"))
         return true;
-    if (ShowMessage(ReplaceStar(GetText(514, 0), code), kMsgYesNoCancel | kMsgQuestion, QString()) != kMsgYes)
+    if (ShowMessage(question, kMsgYesNoCancel | kMsgQuestion, QString()) != kMsgYes)
         return false;
     SetPar(UserSettings(), key, QStringLiteral("1"));
     return true;
+}
+
+bool AskFileSystemConsent(const QString& code)
+{
+    return AskDatabaseConsent("filesystem_act_allow_", ReplaceStar(GetText(514, 0), code));
 }

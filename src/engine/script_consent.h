@@ -14,5 +14,8 @@ void TrustDatabaseScripts(const QString& path);
 bool AutomaticScriptsAllowed();
 // Whether the action code may write, rename or delete files; asks once per database.
 bool AskFileSystemConsent(const QString& code);
+// Whether the open database may do what kind names; asks the question once per database
+// and keeps a Yes under kind.
+bool AskDatabaseConsent(const char* kind, const QString& question);
 // True when the open database carries scripts that run by themselves.
 bool DatabaseCarriesScripts();

@@ -319,7 +319,10 @@ void ksTimer_Timer()
         return;
     if (!s.PendingOpenPath.isEmpty() && !ProgressLine().ProgressState) {
         const QString path = std::exchange(s.PendingOpenPath, QString());
-        OpenDatabase(path, false, s.OpenUser, s.OpenPassword);
+        // The login is for this open only: no later open finds it still there.
+        const QString user = std::exchange(s.OpenUser, QString());
+        const QString password = std::exchange(s.OpenPassword, QString());
+        OpenDatabase(path, false, user, password);
     }
     if (!s.PendingLinksRequest.isEmpty())
         ShowRecordLinks(std::exchange(s.PendingLinksRequest, QString()));

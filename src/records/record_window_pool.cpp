@@ -1,6 +1,9 @@
 #include "records/record_window_pool.h"
 
+#include "common/id_list.h"
 #include "common/number_text.h"
+#include "grids/record_grid_rows.h"
+#include "engine/record_cache.h"
 #include "dialogs/input_dialog.h"
 #include "engine/database_load.h"
 #include "engine/element_lookups.h"
@@ -49,6 +52,24 @@ void ApplySizeText(RecordForm& window, const QString& sizeText)
     const double height =
         std::max(0.0, ValD(text.mid(slash + 1).section(QLatin1Char('/'), 0, 0))) * Globals().TwipsY;
     window.Move(window.Left(), window.Top(), width, height);
+}
+
+// Each multi-record list of the form with the IDs of its selected rows, blank-separated.
+std::vector<std::pair<int32_t, QString>> SelectedListRows(RecordForm& window, int32_t formIndex)
+{
+    std::vector<std::pair<int32_t, QString>> lists;
+    const FormDef& form = Model().Forms[formIndex];
+    for (size_t e = 0; e < form.Elements.size(); ++e) {
+        if (form.Elements[e].Kind != 9)
+            continue;
+        const int16_t c = GetElementControlIndex(formIndex, 9, static_cast<int16_t>(e));
+        int32_t count = 0;
+        std::vector<int32_t> ids;
+        if (c >= 0 && window.Host.SomeMR2.Exists(c))
+            GetSelectedRecordIds(window.Host.SomeMR2(c), count, ids, false);
+        lists.emplace_back(form.Elements[e].ID, JoinIdList(ids, count));
+    }
+    return lists;
 }
 
 }  // namespace
@@ -123,7 +144,8 @@ void ShowNewRecordWindow(int32_t recordID, int32_t formIndex)
     throwAway->Unload();
 }
 
-bool ShowRecordInputWindow(const QString& title, const QString& sizeText)
+bool ShowRecordInputWindow(const QString& title, const QString& sizeText,
+                           std::vector<std::pair<int32_t, QString>>* lists)
 {
     const int32_t formIndex = std::max<int32_t>(0, GetFormIndex(RecordForms().RecordEdit.FormID));
     RecordForm* throwAway = ui::New<RecordForm>();
@@ -134,9 +156,29 @@ bool ShowRecordInputWindow(const QString& title, const QString& sizeText)
         ApplySizeText(*window, sizeText);
         ShowAsRecordHost(*window, RecordForms().ActiveRecordHost);
         confirmed = !window->CancelButtPressed;
+        if (confirmed && lists)
+            *lists = SelectedListRows(*window, formIndex);
     }
     throwAway->Unload();
     return confirmed;
+}
+
+bool InputRecordInWindow(RecordData& record, int32_t formIndex, const QString& title,
+                         std::vector<std::pair<int32_t, QString>>& lists)
+{
+    RecordData& edit = RecordForms().RecordEdit;
+    edit = RecordTarget(record);
+    edit.ID = kInputRecordID;
+    edit.CacheIndex = -1;
+    edit.CacheSlot = -1;
+    if (formIndex >= 0)
+        edit.FormID = Model().Forms[formIndex].ID;
+    if (!ShowRecordInputWindow(title, QString(), &lists))
+        return false;
+    const int32_t cacheIndex = record.CacheIndex;
+    record = edit;
+    record.CacheIndex = cacheIndex;
+    return true;
 }
 
 QString InputMathValue(const QString& defaultValue)

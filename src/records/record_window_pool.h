@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +31,13 @@ void OpenRecordsEditor(ui::Window* ownerHost, const std::vector<int32_t>& ids, i
 // Shows a just-created record modally for entering its values.
 void ShowNewRecordWindow(int32_t recordID, int32_t formIndex);
 // Shows the input dialog's scratch record (RecordForms().RecordEdit) modally; true when it
-// was confirmed, with the entered values in RecordEdit.
-bool ShowRecordInputWindow(const QString& title, const QString& sizeText);
+// was confirmed, with the entered values in RecordEdit and, in lists, each multi-record
+// list's element ID with the IDs of its selected rows.
+bool ShowRecordInputWindow(const QString& title, const QString& sizeText,
+                           std::vector<std::pair<int32_t, QString>>* lists = nullptr);
+// The same for a record made by the caller (ID -88 of the form), which gets the entries.
+bool InputRecordInWindow(RecordData& record, int32_t formIndex, const QString& title,
+                         std::vector<std::pair<int32_t, QString>>& lists);
 // Asks for a number that may be typed as a formula.
 QString InputMathValue(const QString& defaultValue);
 

@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <memory>
 
 QString ScrambleText(const QString& text, int16_t key)
 {
@@ -37,16 +41,54 @@ QString DecodeText(const QString& encoded)
     return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+// Bounds on one match, so that a pattern that backtracks without end on a long text stops
+// with an error instead of taking the program with it.
+constexpr uint32_t kRegExpMatchLimit = 10'000'000;
+constexpr uint32_t kRegExpDepthLimit = 100'000;
+constexpr uint32_t kRegExpHeapLimitKiB = 64 * 1024;
+
+PCRE2_SPTR16 Units(const QString& text)
+{
+    return reinterpret_cast<PCRE2_SPTR16>(text.utf16());
+}
+
+}  // namespace
+
 QString RegExpMatch(const QString& text, const QString& pattern)
 {
-    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::MultilineOption);
-    if (!re.isValid())
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    const std::unique_ptr<pcre2_code_16, decltype(&pcre2_code_free_16)> code(
+        pcre2_compile_16(Units(pattern), static_cast<PCRE2_SIZE>(pattern.size()),
+                         PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_UTF, &error, &offset, nullptr),
+        pcre2_code_free_16);
+    if (!code)
         vb::RaiseError(5017, QStringLiteral("Syntax error in regular expression"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
+    const std::unique_ptr<pcre2_match_context_16, decltype(&pcre2_match_context_free_16)> limits(
+        pcre2_match_context_create_16(nullptr), pcre2_match_context_free_16);
+    pcre2_set_match_limit_16(limits.get(), kRegExpMatchLimit);
+    pcre2_set_depth_limit_16(limits.get(), kRegExpDepthLimit);
+    pcre2_set_heap_limit_16(limits.get(), kRegExpHeapLimitKiB);
+    const std::unique_ptr<pcre2_match_data_16, decltype(&pcre2_match_data_free_16)> data(
+        pcre2_match_data_create_from_pattern_16(code.get(), nullptr), pcre2_match_data_free_16);
+    // Lone surrogates are not UTF-16; the check refuses them instead of reading past them.
+    const int rc = pcre2_match_16(code.get(), Units(text), static_cast<PCRE2_SIZE>(text.size()), 0, 0,
+                                  data.get(), limits.get());
+    if (rc == PCRE2_ERROR_NOMATCH)
         return QString();
-    return re.captureCount() > 0 ? m.captured(1) : m.captured(0);
+    if (rc < 0)
+        vb::RaiseError(5020,
+                       QStringLiteral("The regular expression could not be matched (error %1)").arg(rc));
+    uint32_t groups = 0;
+    pcre2_pattern_info_16(code.get(), PCRE2_INFO_CAPTURECOUNT, &groups);
+    if (groups == 0)
+        return QStringLiteral("1");
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(data.get());
+    if (rc < 2 || ovector[2] == PCRE2_UNSET)
+        return QString();
+    return text.mid(static_cast<qsizetype>(ovector[2]), static_cast<qsizetype>(ovector[3] - ovector[2]));
 }
 
 QString MakeFreeFileName(const QString& path)

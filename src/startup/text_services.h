@@ -15,8 +15,9 @@ QString EncodeText(const QString& text);
 QString DecodeText(const QString& encoded);
 
 // The first match of pattern in text, letter case ignored, "^" and "$" at every line: the text
-// of its first group when the pattern has groups, else the match itself; empty when it does not
-// match. A pattern the engine rejects raises run-time error 5017.
+// of its first group when the pattern has groups, else "1"; empty when it does not match. A
+// pattern the engine rejects raises run-time error 5017; a match that passes its bounds of
+// steps, depth or memory raises error 5020.
 QString RegExpMatch(const QString& text, const QString& pattern);
 
 // The path itself when nothing exists there; otherwise the file name with its trailing digits

@@ -3,7 +3,6 @@
 #include "actions/action_arms.h"
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
-#include "actions/param_values.h"
 #include "actions/record_sources.h"
 #include "data/record_links.h"
 #include "data/record_operations.h"
@@ -74,7 +73,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // data
         {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
         // actions
-        {"DescribeParamValue", [] { return DescribeParamValue(130, QStringLiteral("7;3")).isEmpty(); }},
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange
         {"zymImportRestoreAction",

@@ -110,13 +110,7 @@ protected:
     // first; then closed and every module back at its start, as before a program start.
     QString MakeDatabase(const QStringList& folders, int records = 0, const QString& groupParams = QString())
     {
-        Globals().AppPathOverride = prog;
-        InitGlobals();
-        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
-        QString path = dir.filePath(QStringLiteral("shop.zym"));
-        CreateNewDB(path);
-        EXPECT_FALSE(Globals().NoDatabase);
+        const QString path = CreateDatabase();
         int32_t first = 0;
         for (const QString& name : folders) {
             const int32_t id = AddFolder(3, name);
@@ -130,11 +124,29 @@ protected:
             for (GroupDef& g : Model().Groups)
                 g.Params += groupParams;
         }
+        CloseMadeDatabase();
+        return path;
+    }
+
+    // A new database "shop.zym", open for a test to fill through the engine.
+    QString CreateDatabase()
+    {
+        Globals().AppPathOverride = prog;
+        InitGlobals();
+        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        QString path = dir.filePath(QStringLiteral("shop.zym"));
+        CreateNewDB(path);
+        EXPECT_FALSE(Globals().NoDatabase);
+        return path;
+    }
+    // Saved, closed and every module back at its start, as before a program start.
+    void CloseMadeDatabase()
+    {
         SaveDB();
         CloseDB();
         ResetAll();
         Hooks();
-        return path;
     }
 
     // The welcome page is modal: the user closes it as soon as it is shown.

@@ -212,6 +212,20 @@ TEST_F(MainTimersTest, AQueuedOpenWaitsForAnOpenDatabaseAndNoProgressLine)
     EXPECT_GE(s.TickCount, 2);
 }
 
+// The login given with a queued open is used by that open only.
+TEST_F(MainTimersTest, AQueuedOpenTakesItsLoginAlong)
+{
+    MainTimersState& s = MainTimers();
+    uitest::MessageBoxAnswers answers;
+    s.PendingOpenPath = dir.filePath(QStringLiteral("missing.zym"));
+    s.OpenUser = QStringLiteral("clerk");
+    s.OpenPassword = QStringLiteral("secret");
+    ksTimer_Timer();
+    EXPECT_TRUE(s.PendingOpenPath.isEmpty());
+    EXPECT_TRUE(s.OpenUser.isEmpty());
+    EXPECT_TRUE(s.OpenPassword.isEmpty());
+}
+
 TEST_F(MainTimersTest, AFolderCommandNeedsFullAccessToTheFolder)
 {
     uitest::MessageBoxAnswers answers;

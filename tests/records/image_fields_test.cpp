@@ -131,6 +131,20 @@ TEST_F(ImageFieldsTest, AFileDroppedOnTheImageIsStoredAsAPicture)
     EXPECT_EQ(StoredImage().size(), QSize(20, 10));
 }
 
+TEST_F(ImageFieldsTest, ConvertingToJpegStoresThePictureOnShowInTheSameFile)
+{
+    uitest::DropFiles(Control(), {PictureFile("photo.bmp", 16, 8)}, 100, 100);
+    ASSERT_TRUE(GetPar(Value(), "file_addedfrom").endsWith("/photo.bmp"));
+    const int32_t id = FileID();
+    command_ = QStringLiteral("jpg");
+    ImageFieldMenu(C(kImage), Host(), Rec(), QStringLiteral("mouse"));
+    EXPECT_TRUE(lastState_.JpgEnabled);
+    EXPECT_EQ(FileID(), id);
+    EXPECT_TRUE(GetPar(Value(), "file_addedfrom").endsWith("cphoto.jpg"));
+    EXPECT_TRUE(GetFileRecordBytes(Value()).startsWith("\xff\xd8"));
+    EXPECT_EQ(StoredImage().size(), QSize(16, 8));
+}
+
 TEST_F(ImageFieldsTest, APastedPictureIsStored)
 {
     QImage picture(32, 16, QImage::Format_RGB32);

@@ -14,6 +14,7 @@
 #include "data/attachments.h"
 #include "engine/stored_files.h"
 #include "engine/users_login.h"
+#include "grids/record_grid_rows.h"
 #include "platform/storage/storage_library.h"
 #include "startup/product_definition.h"
 #include "startup/record_window_calls.h"
@@ -602,6 +603,39 @@ TEST_F(RecordWindowsTest, TheInputDialogGivesBackWhatWasEnteredOnlyWhenConfirmed
         EXPECT_EQ(zqGetData(RecordForms().RecordEdit, kText), c.kept);
         EXPECT_EQ(FindCachedRecord(kInputRecordID), -1);
     }
+}
+
+TEST_F(RecordWindowsTest, TheInputDialogTellsTheSelectedRowsOfItsLists)
+{
+    const int32_t a = Rec("Ada");
+    const int32_t b = Rec("Bob");
+    const int32_t inputForm =
+        MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                  formtest::El(kRelated, 9, "Lines", 100, 700, 5000, 1500,
+                               formtest::Pars({{"rel_rectype", QString::number(formID_)}}))});
+    RecordData record;
+    record.ID = kInputRecordID;
+    record.FormID = inputForm;
+    PutFieldData(record, kText, "start", -1);
+    std::vector<std::pair<int32_t, QString>> lists;
+    uitest::Later([&] {
+        RecordForm* w = Shown();
+        ASSERT_NE(w, nullptr);
+        ui::Grid& grid = w->Host.SomeMR2(0);
+        FillGridAllGroups(grid, {a, b}, 2, true);
+        grid.ClearSelection();
+        const int p = grid.PositionOfIndex(FindGridRowByRecordId(grid, b));
+        grid.AddSelectedRange(p, p);
+        ui::TextBox& box = w->Host.SomeText(C(kText));
+        box.SetText(QString());
+        uitest::Type(box, "entered");
+        uitest::Click(w->OkButt);
+    });
+    ASSERT_TRUE(InputRecordInWindow(record, formIndex_, QStringLiteral("Input"), lists));
+    EXPECT_EQ(zqGetData(record, kText), "entered");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].first, kRelated);
+    EXPECT_EQ(lists[0].second, QString::number(b));
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ TEST(RegExpMatch, FirstGroupOrWholeMatch)
         const char* pattern;
         const char* out;
     } cases[] = {
-        {"abc123", "[0-9]+", "123"},
+        {"abc123", "[0-9]+", "1"},  // a match without groups
         {"abc123", "([a-z]+)([0-9]+)", "abc"},
         {"abc123", "x", ""},
-        {"ABC123", "^abc", "ABC"},       // letter case ignored
+        {"ABC123", "^(abc)", "ABC"},     // letter case ignored
         {"one\ntwo", "^t(w)o$", "w"},    // "^" and "$" at every line
         {"a1 b2", "[a-z]([0-9])", "1"},  // the first match only
         {"ab", "(x)?b", ""},             // a group that took no part
@@ -29,6 +29,16 @@ TEST(RegExpMatch, FirstGroupOrWholeMatch)
         EXPECT_EQ(RegExpMatch(c.text, c.pattern), c.out);
     }
     EXPECT_THROW(RegExpMatch("abc", "(unclosed"), vb::VbError);
+}
+
+// A pattern that backtracks without end stops at the match limit instead of running on or
+// overflowing the stack.
+TEST(RegExpMatch, RunawayPatternStopsWithAnError)
+{
+    const QString text = QString(40, QLatin1Char('a')) + QLatin1Char('!');
+    EXPECT_THROW(RegExpMatch(text, "^(a+)+$"), vb::VbError);
+    const QString lines = QString(200000, QLatin1Char('x'));
+    EXPECT_EQ(RegExpMatch(lines, "(x+)$"), lines);
 }
 
 class FreeFileName : public ::testing::Test {

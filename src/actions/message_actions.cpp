@@ -1,0 +1,377 @@
+// Actions that talk to the user and to the rest of the machine: message boxes, sounds,
+// opening documents and programs, ending the program, opening another database, marking the
+// record windows for rebuilding and copying the open database to a backup.
+#include "actions/message_actions.h"
+
+#include "actions/action_arms.h"
+#include "actions/action_executor.h"
+#include "actions/action_trace.h"
+#include "actions/view_arm_hooks.h"
+#include "common/number_text_helpers.h"
+#include "data/record_commands.h"
+#include "data/refresh_batch.h"
+#include "data/template_fill.h"
+#include "engine/database_close.h"
+#include "engine/element_lookups.h"
+#include "engine/model_types.h"
+#include "platform/storage/storage_tools.h"
+#include "platform/vb/module_reset.h"
+#include "startup/event_report.h"
+#include "startup/file_paths.h"
+#include "startup/message_box.h"
+#include "startup/product_definition.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
+
+#include <QAudioOutput>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTime>
+
+#include <memory>
+
+namespace {
+
+bool Begins(const QString& par, const char* prefix)
+{
+    return par.left(3) == QLatin1String(prefix);
+}
+
+QString Expanded(ArmCall& call, size_t index)
+{
+    return FillTemplateText(call.Pars[index], call.Rec, &call.Ctx, true);
+}
+
+// --- "show" ---
+
+int32_t MessageStyle(const QString& kind)
+{
+    struct Row {
+        const char* Kind;
+        int32_t Style;
+    };
+    static const Row rows[] = {{"ok ", 64}, {"okc", 33}, {"occ", 17}, {"ync", 35}, {"ycc", 19},
+                               {"cri", 16}, {"exc", 48}, {"ari", 34}, {"arc", 18}};
+    if (kind.isEmpty())
+        return 64;
+    for (const Row& row : rows)
+        if (Begins(kind, row.Kind))
+            return row.Style;
+    return 0;
+}
+
+QString AnswerWord(int32_t answer)
+{
+    switch (answer) {
+    case kMsgOk:
+        return QStringLiteral("ok");
+    case kMsgYes:
+        return QStringLiteral("yes");
+    case kMsgNo:
+        return QStringLiteral("no");
+    case kMsgCancel:
+        return QStringLiteral("cancel");
+    case kMsgIgnore:
+        return QStringLiteral("ignore");
+    case kMsgAbort:
+        return QStringLiteral("abort");
+    case kMsgRetry:
+        return QStringLiteral("retry");
+    default:
+        return QStringLiteral("0");
+    }
+}
+
+void ShowBox(ArmCall& call)
+{
+    FlushRefreshBatch();
+    const int32_t answer = ShowMessage(Expanded(call, 0), MessageStyle(call.Pars[2]), call.Pars[1], true);
+    call.Result = AnswerWord(answer);
+}
+
+// --- "sound" ---
+
+struct SoundPlayer {
+    std::unique_ptr<QMediaPlayer> Player;
+    std::unique_ptr<QAudioOutput> Output;
+};
+
+SoundPlayer& Player()
+{
+    static SoundPlayer player;
+    return player;
+}
+
+SoundDeviceHooks QtSoundDevice()
+{
+    SoundDeviceHooks h;
+    h.Open = [](const QString& path) {
+        SoundPlayer& p = Player();
+        p.Output = std::make_unique<QAudioOutput>();
+        p.Player = std::make_unique<QMediaPlayer>();
+        p.Player->setAudioOutput(p.Output.get());
+        p.Player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        return p.Player->error() == QMediaPlayer::NoError;
+    };
+    // Each command acts on the open player; without one it does nothing, as a closed device.
+    const auto onPlayer = [](void (QMediaPlayer::*command)()) {
+        return [command] {
+            if (QMediaPlayer* p = Player().Player.get())
+                (p->*command)();
+        };
+    };
+    h.Play = onPlayer(&QMediaPlayer::play);
+    h.Stop = onPlayer(&QMediaPlayer::stop);
+    h.Pause = onPlayer(&QMediaPlayer::pause);
+    h.Resume = onPlayer(&QMediaPlayer::play);
+    h.Close = [] {
+        SoundPlayer& p = Player();
+        p.Player.reset();
+        p.Output.reset();
+    };
+    h.SetVolume = [](int volume) {
+        if (QAudioOutput* o = Player().Output.get())
+            o->setVolume(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0F);
+    };
+    return h;
+}
+
+SoundDeviceHooks g_sound = QtSoundDevice();
+
+void LogIgnoredSoundCommand(const QString& command)
+{
+    ReportEvent(QStringLiteral("Sound command ignored: ") + command, QStringLiteral("log"));
+}
+
+void StopAndClose()
+{
+    g_sound.Stop();
+    g_sound.Close();
+    DatabaseClose().SoundOpen = false;
+}
+
+// The device's command strings reduced to what the player does: play, stop, pause, resume,
+// close and a volume setting; anything else is only logged.
+void SendSoundCommand(const QString& command)
+{
+    static const QRegularExpression volume(QStringLiteral("\\bvolume\\s+(?:to\\s+)?(\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString verb = command.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+    const std::pair<const char*, std::function<void()>*> verbs[] = {
+        {"play", &g_sound.Play},     {"stop", &g_sound.Stop},   {"pause", &g_sound.Pause},
+        {"resume", &g_sound.Resume}, {"close", &g_sound.Close},
+    };
+    for (const auto& [name, run] : verbs)
+        if (verb == QLatin1String(name)) {
+            (*run)();
+            return;
+        }
+    if (const QRegularExpressionMatch m = volume.match(command); m.hasMatch()) {
+        g_sound.SetVolume(m.captured(1).toInt());
+        return;
+    }
+    LogIgnoredSoundCommand(command);
+}
+
+void Sound(ArmCall& call)
+{
+    const QString mode = call.Pars[1].left(3).toLower();
+    if (mode.isEmpty() || mode == QLatin1String("asy")) {
+        if (DatabaseClose().SoundOpen)
+            StopAndClose();
+        const QString path = Expanded(call, 0);
+        if (!FileExists(path)) {
+            ScriptError(QStringLiteral("'") + path + QStringLiteral("' - file not found."));
+            return;
+        }
+        const QString extra = Expanded(call, 2).trimmed();
+        if (!extra.isEmpty())
+            LogIgnoredSoundCommand(extra);
+        if (!g_sound.Open(path)) {
+            g_sound.Close();
+            ScriptError(QStringLiteral("'") + path + QStringLiteral("' file can not be played."));
+            return;
+        }
+        g_sound.Play();
+        DatabaseClose().SoundOpen = true;
+    } else if (mode == QLatin1String("sto")) {
+        if (DatabaseClose().SoundOpen)
+            StopAndClose();
+    } else if (mode == QLatin1String("set")) {
+        SendSoundCommand(Expanded(call, 2));
+    }
+}
+
+// --- "execute" ---
+
+DesktopLaunchHooks RealDesktopLaunch()
+{
+    DesktopLaunchHooks h;
+    h.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    h.StartProgram = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    return h;
+}
+
+DesktopLaunchHooks g_launch = RealDesktopLaunch();
+
+bool IsAddress(const QString& target)
+{
+    // A scheme of two letters or more: "C:" stays a path, "mailto:" and "https:" do not.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(target).hasMatch();
+}
+
+// --- "backup" ---
+
+void Backup(ArmCall& call)
+{
+    const RecordCommandHooks& commands = RecordCommandCalls();
+    if (!commands.IsNotNetworked || !commands.IsNotNetworked(false))
+        return;
+    QString suffix;
+    if (Begins(call.Pars[1], "ndx"))
+        suffix = BackupDateSuffix();
+    else if (!Begins(call.Pars[1], "nxx"))
+        suffix = BackupDateSuffix() + QLatin1Char('_') + BackupTimeSuffix();
+    const QString named = Expanded(call, 0);
+    const QString folder = GetFolder(named);
+    QString target;
+    if (!folder.isEmpty() && FolderExists(folder) && !call.Pars[0].isEmpty()) {
+        target = InsertBeforeExtension(named, suffix);
+        if (FileExists(target) && !Begins(call.Pars[2], "alw") &&
+            ShowMessage(ReplaceStar(GetText(502, 1), target), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
+            return;
+    } else {
+        const QString start =
+            InsertBeforeExtension(QDir::home().filePath(QStringLiteral("backup")) + Product().DbExt, suffix);
+        target = StartupCalls().AskSaveFile(QStringLiteral("*"), QString(), start, false);
+        if (target.isEmpty() || target == QLatin1String("cancel"))
+            return;
+    }
+    if (FileExists(target) && !CheckFileAccess(target, false, true, true))
+        return;
+    // Copying the file onto itself would destroy the database being copied.
+    const QString open = QFileInfo(Model().DatabaseNow.FilePath).canonicalFilePath();
+    if (!open.isEmpty() && QFileInfo(target).canonicalFilePath() == open) {
+        ScriptError(ReplaceStar(GetText(511, 1), target));
+        return;
+    }
+    int32_t result = 1;
+    ffProMakeCopy(
+        target,
+        [](int32_t, int32_t percent) {
+            StartupCalls().ShowProgress(QString::number(percent), GetText(511, 2), false);
+        },
+        result);
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+    if (result != 0) {
+        ScriptError(ReplaceStar(GetText(511, 3), target));
+        return;
+    }
+    if (!Begins(call.Pars[3], "nop"))
+        ShowMessage(ReplaceStar(GetText(511, 0), target), kMsgInformation);
+}
+
+}  // namespace
+
+SoundDeviceHooks& SoundDevice()
+{
+    return g_sound;
+}
+
+void ResetSoundDevice()
+{
+    Player().Player.reset();
+    Player().Output.reset();
+    g_sound = QtSoundDevice();
+}
+
+void CloseSoundDeviceIfOpen()
+{
+    if (DatabaseClose().SoundOpen)
+        StopAndClose();
+}
+
+DesktopLaunchHooks& DesktopLaunch()
+{
+    return g_launch;
+}
+
+void ResetDesktopLaunch()
+{
+    g_launch = RealDesktopLaunch();
+}
+
+void OpenWithDesktop(const QString& target, const QString& parameters)
+{
+    const QString trimmed = target.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (IsAddress(trimmed)) {
+        g_launch.OpenUrl(QUrl(trimmed));
+        return;
+    }
+    const QFileInfo file(trimmed);
+    QString program;
+    if (file.isFile() && file.isExecutable())
+        program = file.absoluteFilePath();
+    else if (!file.exists() && !trimmed.contains(QLatin1Char('/')))
+        program = QStandardPaths::findExecutable(trimmed);
+    if (!program.isEmpty())
+        g_launch.StartProgram(program, QProcess::splitCommand(parameters));
+    else
+        g_launch.OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+QString BackupDateSuffix()
+{
+    const QDate d = QDate::currentDate();
+    return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
+}
+
+QString BackupTimeSuffix()
+{
+    const QTime t = QTime::currentTime();
+    return QStringLiteral("%1_%2").arg(t.hour()).arg(t.minute());
+}
+
+void RunMessageActions(ArmCall& call)
+{
+    const QString& code = call.Code;
+    if (code == QLatin1String("show")) {
+        ShowBox(call);
+    } else if (code == QLatin1String("sound")) {
+        Sound(call);
+    } else if (code == QLatin1String("exit")) {
+        ViewArmCalls().CloseMainWindow();
+    } else if (code == QLatin1String("execute")) {
+        OpenWithDesktop(Expanded(call, 0), Expanded(call, 1));
+    } else if (code == QLatin1String("opendb")) {
+        const QString user = Expanded(call, 1);
+        const QString password = Expanded(call, 2);
+        ViewArmCalls().QueueDatabaseOpen(Expanded(call, 0), user, password);
+    } else if (code == QLatin1String("editor")) {
+        ViewArmCalls().MarkRecordWindowsRebuild();
+        EngineCommand(QStringLiteral("designer"), QStringLiteral("designerPrepareEditMode"));
+    } else if (code == QLatin1String("backup")) {
+        Backup(call);
+    }
+}
+
+namespace {
+void ResetMessageActionHooks()
+{
+    ResetSoundDevice();
+    ResetDesktopLaunch();
+}
+}  // namespace
+
+ZYM_REGISTER_RESET(kResetActions, ResetMessageActionHooks)

@@ -1,0 +1,15 @@
+#pragma once
+// The two ways a script reaches code outside the action language: a function of a shared
+// library, and a piece of VBScript run in the bridge's restricted subset.
+#include <QString>
+
+struct ActionContext;
+struct RecordData;
+
+// Calls function of the library file (a path inside a plug-in folder) with two argument
+// texts; the text it answers, or the empty text when the call could not be made.
+QString CallDllFunction(const QString& libraryPath, const QString& function, const QString& argument1,
+                        const QString& argument2);
+// Runs the code with the script's variables and record; what it computes comes back through
+// the variables. Always the empty text.
+QString RunVBScript(const QString& code, ActionContext& context, RecordData& record);

@@ -1,0 +1,72 @@
+#include "actions/view_arm_hooks.h"
+
+#include "common/hook_table.h"
+#include "platform/vb/module_reset.h"
+#include "startup/startup_hooks.h"
+
+namespace {
+
+ViewArmHooks DefaultViewArmHooks()
+{
+    ViewArmHooks h;
+    h.CloseMainWindow = [] { ReportMissingHook("Unload MainForm"); };
+    h.QueueDatabaseOpen = [](const QString&, const QString&, const QString&) {
+        ReportMissingHook("pending database open");
+    };
+    h.MarkRecordWindowsRebuild = [] { ReportMissingHook("record window rebuild"); };
+    h.NavRecords = [](QWidget*, int16_t) {
+        ReportMissingHook("frNavRecords");
+        return false;
+    };
+    h.KeepClientFolderStyle = [](int32_t, int32_t) { ReportMissingHook("ClientViewSettings"); };
+    h.SetReportView = [](bool, bool) { ReportMissingHook("SetReportView"); };
+    h.ClearQueryResults = [] { ReportMissingHook("ReportList"); };
+    h.UpdateViewMenu = [] { ReportMissingHook("SetViewMenu"); };
+    h.RefreshRootView = [](bool) { ReportMissingHook("RefreshRootView"); };
+    h.SetTopMost = [](bool, bool) { ReportMissingHook("SetTopMost"); };
+    h.HostFormPart = [](QWidget*, int16_t&, int16_t&) {
+        ReportMissingHook("FormFormPart");
+        return false;
+    };
+    h.SetFormPart = [](QWidget*, RecordData&, int16_t) { ReportMissingHook("SetFormPart"); };
+    h.IsMainWindow = [](QWidget*) {
+        ReportMissingHook("MainForm");
+        return false;
+    };
+    h.RecordHistory = [] {
+        ReportMissingHook("RecordHistory");
+        return RecordHistoryRef{};
+    };
+    h.ShowMainRecord = [](int32_t) { ReportMissingHook("frSetRecord"); };
+    h.ChooseParseTemplate = [] {
+        ReportMissingHook("ChooseParseTemplate");
+        return int32_t{0};
+    };
+    h.RunImportSource = [](RecordData&, const QString&) { ReportMissingHook("RunImportSource"); };
+    return h;
+}
+
+HookTable<ViewArmHooks>& Hooks()
+{
+    static HookTable<ViewArmHooks> table(DefaultViewArmHooks());
+    return table;
+}
+
+}  // namespace
+
+ViewArmHooks& ViewArmCalls()
+{
+    return Hooks().Calls();
+}
+
+void InstallViewArmHooks(const ViewArmHooks& calls)
+{
+    Hooks().Install(calls);
+}
+
+void ResetViewArmHooks()
+{
+    Hooks().Reset();
+}
+
+ZYM_REGISTER_RESET(kResetActions, ResetViewArmHooks)

@@ -1,0 +1,129 @@
+#include "app/view_arm_install.h"
+
+#include "actions/view_arm_hooks.h"
+#include "actions/message_actions.h"
+#include "common/param_string.h"
+#include "common/windows/window_helpers.h"
+#include "dialogs/dialog_launchers.h"
+#include "engine/database_close.h"
+#include "exchange/database_import.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_menus.h"
+#include "mainwin/main_timers.h"
+#include "platform/ui/window.h"
+#include "records/record_form.h"
+#include "records/record_window_pool.h"
+#include "render/form_sheets.h"
+#include "render/record_show.h"
+#include "render/root_paint.h"
+#include "render/root_view.h"
+
+namespace {
+
+bool IsMain(QWidget* host)
+{
+    return host && MainWindowLoaded() && MainWindow().Widget() == host;
+}
+
+RecordForm* RecordWindowOf(QWidget* host)
+{
+    if (!host)
+        return nullptr;
+    for (ui::Window* w : ui::Forms())
+        if (w && w->Widget() == host)
+            return dynamic_cast<RecordForm*>(w);
+    return nullptr;
+}
+
+FormHost* FormHostOf(QWidget* host)
+{
+    if (IsMain(host))
+        return &MainWindow().Pane;
+    RecordForm* w = RecordWindowOf(host);
+    return w ? &w->Host : nullptr;
+}
+
+}  // namespace
+
+void InstallViewArmCalls()
+{
+    ViewArmHooks h = ViewArmCalls();
+    h.CloseMainWindow = [] {
+        if (MainWindowLoaded())
+            MainWindow().Unload(ui::vbFormCode);
+    };
+    h.QueueDatabaseOpen = [](const QString& path, const QString& user, const QString& password) {
+        MainTimersState& s = MainTimers();
+        s.OpenUser = user;
+        s.OpenPassword = password;
+        s.PendingOpenPath = path;
+    };
+    // Pooled windows not on screen are dropped, so the next request prepares them anew.
+    h.MarkRecordWindowsRebuild = [] {
+        for (RecordForm*& w : RecordWindowPool().RecordWindowPool)
+            if (w && !w->Visible()) {
+                if (w->IsLoaded())
+                    w->Unload();
+                delete w;
+                w = nullptr;
+            }
+    };
+    h.NavRecords = [](QWidget* host, int16_t direction) {
+        if (IsMain(host)) {
+            frNavRecords(direction);
+            return true;
+        }
+        RecordForm* w = RecordWindowOf(host);
+        if (!w)
+            return false;
+        w->frNavRecords(direction);
+        return true;
+    };
+    h.KeepClientFolderStyle = [](int32_t rootID, int32_t styleID) {
+        SetPar(RootView().ClientViewSettings, QStringLiteral("root_vs") + QString::number(rootID),
+               QString::number(styleID));
+    };
+    h.SetReportView = [](bool shown, bool noRedraw) { SetReportView(shown, noRedraw); };
+    h.ClearQueryResults = [] {
+        if (MainWindowLoaded())
+            MainWindow().ReportList.RemoveAllRows();
+    };
+    h.UpdateViewMenu = [] {
+        if (MainWindowLoaded())
+            MainWindow().SetViewMenu();
+    };
+    h.RefreshRootView = [](bool noRedraw) { RefreshRootView(noRedraw); };
+    h.SetTopMost = [](bool forceOff, bool forceOn) {
+        if (MainWindowLoaded())
+            SetTopMost(MainWindow().Widget(), forceOff, forceOn);
+    };
+    h.HostFormPart = [](QWidget* host, int16_t& formIndex, int16_t& part) {
+        FormHost* f = FormHostOf(host);
+        if (!f)
+            return false;
+        formIndex = f->FormFormI;
+        part = f->FormFormPart;
+        return true;
+    };
+    h.SetFormPart = [](QWidget* host, RecordData& record, int16_t part) {
+        if (FormHost* f = FormHostOf(host))
+            SetFormPart(*f, record, part, false);
+    };
+    h.IsMainWindow = IsMain;
+    h.RecordHistory = [] {
+        RecordShowState& s = RecordShow();
+        return RecordHistoryRef{s.RecordHistory.data(), static_cast<int16_t>(s.RecordHistory.size()),
+                                &s.RecordHistoryPos};
+    };
+    h.ShowMainRecord = [](int32_t recordID) { frSetRecord(recordID, false, false, false); };
+    h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, true); };
+    h.RunImportSource = [](RecordData& record, const QString& parser) { RunImportSource(record, parser); };
+    InstallViewArmHooks(h);
+
+    CloseHooks close = CloseCalls();
+    close.CloseSoundDevice = [] {
+        SoundDevice().Stop();
+        SoundDevice().Close();
+    };
+    InstallCloseHooks(close);
+}

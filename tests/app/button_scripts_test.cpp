@@ -1,0 +1,137 @@
+// The database's own buttons doing real work: the user presses the buttons of a form on the
+// main window, their scripts make a record, fill it, move to it, say so and keep a saved
+// variable, and the file holds all of it afterwards.
+#include "program_fixture.h"
+
+#include "actions/script_text.h"
+#include "app/install_hooks.h"
+#include "common/action_string.h"
+#include "engine/database_close.h"
+#include "engine/database_open.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "engine/database_load.h"
+#include "platform/uitest/ui_driver.h"
+#include "mainwin/folder_tree.h"
+
+namespace {
+
+QString Act(const QString& code, const QStringList& pars)
+{
+    ActionCall call;
+    call.Code = code;
+    for (int k = 0; k < pars.size() && k < 5; ++k)
+        call.Params[static_cast<size_t>(k)] = pars[k];
+    return BuildActionStr(call);
+}
+
+// A stored script of action lines; a line's result goes to the variable named beside it.
+QString Script(const std::vector<std::pair<QString, QString>>& lines)
+{
+    ScriptLines script;
+    for (const auto& [action, variable] : lines) {
+        ScriptLine line;
+        line.Kind = kLineAction;
+        line.ActionText = action;
+        if (!variable.isEmpty())
+            SetPar(line.Options, QStringLiteral("varname"), variable);
+        script.push_back(line);
+    }
+    return Act(QStringLiteral("script"), {BuildScriptText(static_cast<int32_t>(script.size()), script)});
+}
+
+class ButtonScripts : public ProgramTest {
+protected:
+    // A form with its name field, a note field and two buttons; one folder with one record.
+    QString MakeShop()
+    {
+        const QString path = CreateDatabase();
+        ModelState& m = Model();
+        int32_t formIndex = 0;
+        FormDef& f = m.Forms[0];
+        formID_ = f.ID;
+        nameID_ = f.Elements[0].ID;
+        InitFormFields(formIndex, 1, 2);
+        noteID_ = f.Elements[1].ID;
+        f.Elements[1].Name = QStringLiteral("Note");
+        f.Elements[1].Top = 1000;
+        InitFormFields(formIndex, 2, 8);
+        InitFormFields(formIndex, 3, 8);
+        f.Elements[2].Top = 1500;
+        f.Elements[3].Top = 2000;
+        f.ElementCount = 4;
+        folder_ = AddFolder(3, QStringLiteral("Orders"));
+        const QString ref = QStringLiteral("%1 %2").arg(nameID_).arg(formID_);
+        const QString noteRef = QStringLiteral("%1 %2").arg(noteID_).arg(formID_);
+        // "New order": a variable, a quiet new record in the folder, a move to it, its fields
+        // filled from the variables, and a message naming it.
+        SetPar(
+            f.Elements[2].Params, QStringLiteral("action"),
+            Script({{Act("var_strn", {"customer", "Smith"}), ""},
+                    {Act("addrec", {QString::number(formID_), QString::number(folder_), "", "nop"}), "newid"},
+                    {Act("lastrec", {}), ""},
+                    {Act("textformula", {ref, "Order for [V#customer]"}), ""},
+                    {Act("textformula", {noteRef, "Number [V#newid]"}), ""},
+                    {Act("show", {"Order [V#newid] made", "", "ok "}), "answer"},
+                    {Act("var_strn", {"last_order", "[V#newid] [V#answer]"}), ""}}));
+        // "Back": the record before, through the history.
+        SetPar(f.Elements[3].Params, QStringLiteral("action"), Script({{Act("navrec", {"na5"}), ""}}));
+        m.DatabaseNow.SavedVars = QStringLiteral("last_order");
+        first_ = AddRecords(folder_, formID_, {FieldValues{{nameID_, QStringLiteral("First order")}}})[0];
+        CloseMadeDatabase();
+        // Every hook as the program installs it at start (a reset leaves some at their
+        // not-available defaults), then the test's own answers.
+        InstallAllHooks();
+        Hooks();
+        return path;
+    }
+
+    int32_t formID_ = 0;
+    int32_t nameID_ = 0;
+    int32_t noteID_ = 0;
+    int32_t folder_ = 0;
+    int32_t first_ = 0;
+};
+
+TEST_F(ButtonScripts, PressedButtonsMakeFillAndShowARecordThatTheFileKeeps)
+{
+    const QString path = MakeShop();
+    ASSERT_TRUE(RunProgramStart(path, prog));
+    MainForm& w = MainWindow();
+    uitest::ClickNode(w.MainList, RootNodeKey(folder_));
+    uitest::Pump();
+    ASSERT_EQ(Model().RootNow.ID, folder_);
+    uitest::ClickCell(w.MainGrid, w.MainGrid.HeaderRows(), 1);
+    uitest::Pump();
+    ASSERT_EQ(Model().RecordNow.ID, first_);
+    ASSERT_TRUE(w.Pane.SomeRB.Exists(0));
+    ASSERT_TRUE(w.Pane.SomeRB.Exists(1));
+
+    answers = {kMsgOk};
+    uitest::Click(w.Pane.SomeRB(0));
+    uitest::Pump();
+    const int32_t made = Model().RecordNow.ID;
+    EXPECT_NE(made, first_);
+    EXPECT_EQ(zqGetData(Model().RecordNow, nameID_), "Order for Smith");
+    EXPECT_EQ(zqGetData(Model().RecordNow, noteID_), "Number " + QString::number(made));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Text, "Order " + QString::number(made) + " made");
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("button_scripts_made")).isEmpty());
+
+    uitest::Click(w.Pane.SomeRB(1));
+    uitest::Pump();
+    EXPECT_EQ(Model().RecordNow.ID, first_);
+
+    // The file holds the new record with its fields and the saved variable.
+    ASSERT_TRUE(SaveDB());
+    ASSERT_TRUE(CloseDB());
+    ASSERT_TRUE(OpenDatabase(path, true, QString(), QString()));
+    RecordData record;
+    neLoadZqRec(made, record, true, false);
+    EXPECT_EQ(record.RootID, folder_);
+    EXPECT_EQ(zqGetData(record, nameID_), "Order for Smith");
+    EXPECT_EQ(zqGetData(record, noteID_), "Number " + QString::number(made));
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "svar_last_order"), QString::number(made) + " ok");
+}
+
+}  // namespace
