@@ -9,6 +9,7 @@
 #include "mainwin/database_timers.h"
 #include "mainwin/main_hooks.h"
 
+#include "mainwin/element_popup.h"
 #include "mainwin/folder_view.h"
 #include "mainwin/key_names.h"
 #include "mainwin/main_life.h"
@@ -121,12 +122,6 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
         mnuHelp2.Load(i);
     for (int i : {3, 6, 7})
         mnuHelp2(i).SetCaption(QStringLiteral("-"));
-    for (int i = 1; i <= 11; ++i)
-        mnuCombo.Load(i);
-    mnuCombo(6).SetCaption(QStringLiteral("-"));
-    for (int i = 1; i <= 4; ++i)
-        mnuButt.Load(i);
-    mnuButt(2).SetCaption(QStringLiteral("-"));
     for (int i = 1; i <= 2; ++i) {
         StatusLab.Load(i);
         RootChartLab.Load(i);
@@ -146,12 +141,14 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
     WireHandlers();
     WireRecordBar(*this);
     RegisterFolderView(*this);
+    RegisterElementPopup(*this);
     SetMainFormHost(&Pane);
     RouteElementEvents(Pane, []() -> RecordData& { return Model().RecordNow; });
 }
 
 MainForm::~MainForm()
 {
+    UnregisterElementPopup(*this);
     if (MainFormHost() == &Pane)
         SetMainFormHost(nullptr);
     if (ListGrids().MainGrid == &MainGrid)

@@ -114,6 +114,7 @@ public:
     ui::MenuArray mnuCombo{&mnuElPopup, "mnuCombo", "Cut"};
     ui::MenuArray mnuButt{&mnuElPopup, "mnuButt", "Use"};
     ui::Menu mnuMrMove{&mnuElPopup, "mnuMrMove", "Move"};
+    ui::MenuArray mnuMrMove2{&mnuMrMove, "mnuMrMove2", "2nd mmr field"};
     ui::Menu mnPic{this, "mnPic", "Picture"};
     ui::Menu mnuPicChange{&mnPic, "mnuPicChange", "Change"};
     ui::Menu mnuPicFullsize{&mnPic, "mnuPicFullsize", "Full size"};

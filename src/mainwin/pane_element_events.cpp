@@ -10,56 +10,12 @@
 
 namespace {
 
-RecordData& Current()
-{
-    return Model().RecordNow;
-}
-
-int16_t Index(int i)
-{
-    return static_cast<int16_t>(i);
-}
-
-void WireButtons(FormHost* h)
-{
-    h->SomeButt.On(&ui::Control::MouseDown, [h](int i, int button, int shift, double x, double y) {
-        StoreButtonMouseButton(*h, Current(), Index(i), button, shift, x, y);
-    });
-    h->SomeButt.On(&ui::Control::Click, [h](int i) { ButtonElementClick(*h, Current(), Index(i)); });
-    h->SomeButt.On(&ui::Control::GotFocus, [h](int i) { UnderlineButtonElement(*h, Current(), Index(i)); });
-    h->SomeButt.On(&ui::Control::LostFocus,
-                   [h](int i) { ClearButtonElementUnderline(*h, Current(), Index(i)); });
-    h->SomeButt.On(&ui::Control::KeyDown,
-                   [h](int i, int& key, int shift) { StoreButtonKey(*h, Current(), Index(i), key, shift); });
-    h->SomeButt.On(&ui::Control::KeyUp, [h](int i, int& key, int shift) {
-        ButtonElementAction(*h, Current(), Index(i), key, shift);
-    });
-}
-
-void WireImages(FormHost* h)
-{
-    h->SomeImage.On(&ui::Control::Click, [h](int i) { ImageElementClick(Index(i), *h, Current()); });
-    h->SomeImage.On(&ui::Control::KeyPress,
-                    [h](int i, int& key) { ImageElementKeyPress(Index(i), *h, Current(), key); });
-    h->SomeImage.On(&ui::Control::MouseMove, [h](int i, int button, int shift, double x, double y) {
-        ImageElementMouse(Index(i), *h, Current(), button, shift, x, y);
-    });
-}
-
 // A related-record list of the pane is a record grid as well: its cell edits, checks and
-// cell buttons are those of the folder's list.
+// cell buttons are those of the folder's list. The events every host's lists, buttons and
+// images share are wired with the host's other element events (RouteElementEvents).
 void WireMultiRecordLists(FormHost* h)
 {
     auto& lists = h->SomeMR2;
-    lists.On(&ui::Control::DblClick, [h](int i) { MultiRecordElementMouse(*h, Current(), Index(i)); });
-    lists.On(&ui::Control::KeyPress,
-             [h](int i, int& key) { MultiRecordElementEnter(*h, Current(), Index(i), key); });
-    lists.On(&ui::Control::KeyUp,
-             [h](int i, int& key, int shift) { MultiRecordElementKey(*h, Current(), Index(i), key, shift); });
-    lists.On(&ui::Grid::RowChange, [h](int i) { MultiRecordElementOpen(*h, Current(), Index(i), 0); });
-    lists.On(&ui::Control::MouseUp, [h](int i, int button, int shift, double x, double y) {
-        MultiRecordElementMouseUp(*h, Current(), Index(i), button, shift, x, y);
-    });
     lists.On(&ui::Grid::Scroll, [h](int i) { RefreshVisibleGridRowsNow(h->SomeMR2(i)); });
     lists.On(&ui::Control::LostFocus, [h](int i) { OnRecordGridLostFocus(h->SomeMR2(i)); });
     lists.On(&ui::Control::Validate,
@@ -105,8 +61,6 @@ void AcceptRecordDrops(ui::Control& control, const QString& source)
 void WirePaneElementEvents(MainForm& w)
 {
     FormHost* h = &w.Pane;
-    WireButtons(h);
-    WireImages(h);
     WireMultiRecordLists(h);
     WireRichText(h);
     for (ui::Control* c :

@@ -202,10 +202,11 @@ void RelatedRecordsCommand(FormHost& host, RecordData& record, int16_t fi, int16
         return;
     PopupMenuAt(*host.HostWindow(), menus.mnuGridMMR, position);
     const QString command = menus.mnuGridMMR.Tag();
+    int16_t force = 0;
     if (command == QLatin1String("add")) {
-        LinkChosenRecords(control, host, record, 0);
+        LinkChosenRecords(control, host, record, force);
     } else if (command == QLatin1String("new")) {
-        CreateLinkedRecord(control, host, record, 0);
+        AddNewRelatedRecord(control, host, record, force);
     } else if (command == QLatin1String("remove")) {
         const std::vector<int32_t> gone = SplitIdList(ChooseRecordFromIds(n, ids, GetText(4555, 0), false));
         if (!gone.empty() && SetRecRelation(false, record, static_cast<int32_t>(gone.size()), gone, el.ID) &&

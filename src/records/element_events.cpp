@@ -1,6 +1,7 @@
 #include "records/element_events.h"
 
 #include "records/combo_lists.h"
+#include "records/element_actions.h"
 #include "records/image_fields.h"
 #include "records/related_lists.h"
 
@@ -107,6 +108,11 @@ QWidget* HostWidget(FormHost& host)
 }
 
 }  // namespace
+
+int16_t ElementOfControl(FormHost& host, int16_t kind, int16_t controlIndex)
+{
+    return ElementOf(host, kind, controlIndex);
+}
 
 bool TextMatchesMask(const QString& text, const QString& mask)
 {
@@ -675,6 +681,7 @@ void RouteElementEvents(FormHost& host, std::function<RecordData&()> record)
                   [h, rec](int i, int&) { ListElementChange(*h, rec(), static_cast<int16_t>(i)); });
     host.SomeRB.On(&ui::Control::Click,
                    [h, rec](int i) { ActionButtonElementClick(*h, rec(), static_cast<int16_t>(i)); });
+    RouteElementActionEvents(host, rec);
     RouteImageFieldDrops(host, rec);
 }
 

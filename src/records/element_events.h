@@ -16,6 +16,8 @@ class TextBox;
 // Wires the element control arrays of the host (present members and those loaded later).
 // record is the record the host shows, read at each event.
 void RouteElementEvents(FormHost& host, std::function<RecordData&()> record);
+// The element shown by control n of a kind's array on the host's form; -1 none.
+int16_t ElementOfControl(FormHost& host, int16_t kind, int16_t controlIndex);
 
 // Text elements.
 void ApplyTextMask(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex);

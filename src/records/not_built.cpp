@@ -19,95 +19,9 @@ void ReportElementOperationMissing(const char* what)
 }
 }  // namespace
 
-void StoreButtonMouseButton(FormHost&, RecordData&, int16_t, int, int, double, double)
-{
-    ReportElementOperationMissing("StoreButtonMouseButton");
-}
-
-void ButtonElementClick(FormHost&, RecordData&, int16_t)
-{
-    ReportElementOperationMissing("ButtonElementClick");
-}
-
-void StoreButtonKey(FormHost&, RecordData&, int16_t, int, int)
-{
-    ReportElementOperationMissing("StoreButtonKey");
-}
-
-void ButtonElementAction(FormHost&, RecordData&, int16_t, int, int)
-{
-    ReportElementOperationMissing("ButtonElementAction");
-}
-
-void UnderlineButtonElement(FormHost&, RecordData&, int16_t)
-{
-    ReportElementOperationMissing("UnderlineButtonElement");
-}
-
-void ClearButtonElementUnderline(FormHost&, RecordData&, int16_t)
-{
-    ReportElementOperationMissing("ClearButtonElementUnderline");
-}
-
-void ImageElementClick(int16_t, FormHost&, RecordData&)
-{
-    ReportElementOperationMissing("ImageElementClick");
-}
-
-void ImageElementKeyPress(int16_t, FormHost&, RecordData&, int)
-{
-    ReportElementOperationMissing("ImageElementKeyPress");
-}
-
-void ImageElementMouse(int16_t, FormHost&, RecordData&, int, int, double, double)
-{
-    ReportElementOperationMissing("ImageElementMouse");
-}
-
 void RunImageElementMenu(int16_t, FormHost&, RecordData&, const QString&)
 {
     ReportElementOperationMissing("RunImageElementMenu");
-}
-
-void MultiRecordElementMouseUp(FormHost&, RecordData&, int16_t, int, int, double, double)
-{
-    ReportElementOperationMissing("MultiRecordElementMouseUp");
-}
-
-void MultiRecordElementMouse(FormHost&, RecordData&, int16_t)
-{
-    ReportElementOperationMissing("MultiRecordElementMouse");
-}
-
-void MultiRecordElementEnter(FormHost&, RecordData&, int16_t, int)
-{
-    ReportElementOperationMissing("MultiRecordElementEnter");
-}
-
-void MultiRecordElementKey(FormHost&, RecordData&, int16_t, int, int)
-{
-    ReportElementOperationMissing("MultiRecordElementKey");
-}
-
-void MultiRecordElementOpen(FormHost&, RecordData&, int16_t, int)
-{
-    ReportElementOperationMissing("MultiRecordElementOpen");
-}
-
-void LinkChosenRecords(int16_t, FormHost&, RecordData&, int16_t)
-{
-    ReportElementOperationMissing("LinkChosenRecords");
-}
-
-void CreateLinkedRecord(int16_t, FormHost&, RecordData&, int16_t)
-{
-    ReportElementOperationMissing("CreateLinkedRecord");
-}
-
-void RunElementAction(int32_t element, FormHost&, RecordData&, const QString& kind, bool, const QString&)
-{
-    ReportEvent(QStringLiteral("RunElementAction (%1 %2) is not available yet").arg(kind).arg(element),
-                QStringLiteral("log"));
 }
 
 void ActivateRTFBox(ui::RichTextBox&, FormHost&)

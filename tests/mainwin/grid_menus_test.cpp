@@ -81,13 +81,12 @@ TEST_F(GridMenusTest, RightClickOnAHeadingAsksForTheSortMenuOfItsColumn)
     for (int c = 1; c <= grid.ColumnCount(); ++c) {
         if (grid.Column(c).Hidden)
             continue;
-        lines.clear();
         const QStringList shown = MenusOf([&] { uitest::ClickColumnHeader(grid, c, ui::vbRightButton); });
-        EXPECT_TRUE(shown.isEmpty()) << c;
-        EXPECT_EQ(lines.filter(QStringLiteral("RunElementAction (sort ")),
-                  QStringList{QStringLiteral("RunElementAction (sort %1) is not available yet")
-                                  .arg(grid.Column(c).Key.toInt())})
-            << c;
+        EXPECT_EQ(shown, QStringList{QStringLiteral("mnuElPopup")}) << c;
+        EXPECT_TRUE(w->mnuCombo(4).Visible()) << c;
+        // The filter and totals items stand only for a column that shows a field.
+        EXPECT_EQ(w->mnuCombo(7).Visible(), grid.Column(c).Key.toInt() > 0) << c;
+        EXPECT_FALSE(w->mnuButt(0).Visible()) << c;
     }
 }
 

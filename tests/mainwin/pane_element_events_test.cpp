@@ -1,11 +1,15 @@
 #include "records/record_show_fixture.h"
 
+#include "engine/form_lookups.h"
 #include "engine/users_login.h"
 #include "mainwin/main_form.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/record_pane_events.h"
 #include "platform/ui/menu.h"
 #include "platform/uitest/ui_driver.h"
+#include "records/button_values.h"
+#include "records/element_actions.h"
+#include "records/element_actions_fixture.h"
 #include "render/record_views.h"
 #include "startup/event_report.h"
 #include "startup/product_definition.h"
@@ -69,56 +73,79 @@ TEST_F(PaneElementEventsTest, ElementControlEventsReachTheirElementRoutines)
     ui::Control& button = p.SomeButt(C(kButton));
     ui::Control& image = p.SomeImage(C(kImage));
     ui::Grid& list = p.SomeMR2(C(kRelated));
+    // What the routines do, as one list: menus shown, files asked for, actions run.
+    QStringList happened;
+    ButtonValueHooks().AskFile = [&](const QString&) {
+        happened << QStringLiteral("file asked");
+        return QStringLiteral("cancel");
+    };
+    InstallMarkAction(happened);
+    for (const char* event : {"2", "3"}) {
+        QString& params =
+            Model()
+                .Forms[formIndex_]
+                .Elements[static_cast<size_t>(GetElementIndex(kImage, Model().Forms[formIndex_]))]
+                .Params;
+        SetPar(params, QStringLiteral("onevent_use") + QLatin1String(event), QStringLiteral("1"));
+        SetPar(params, QStringLiteral("onevent") + QLatin1String(event),
+               MarkAction(QStringLiteral("image ") + QLatin1String(event)));
+    }
     struct Case {
         const char* gesture;
         std::function<void()> act;
-        QStringList reached;
+        QStringList happens;
     };
     const Case cases[] = {
-        {"press on a button field",
-         [&] { uitest::MouseDown(button, ui::vbLeftButton, 0, 30, 30); },
-         {"StoreButtonMouseButton"}},
-        {"click on a button field",
-         [&] { uitest::Click(button); },
-         {"StoreButtonMouseButton", "ButtonElementClick"}},
-        {"click on an image field", [&] { uitest::Click(image); }, {"ImageElementClick"}},
-        {"pointer over an image field",
-         [&] { uitest::MouseMove(image, 0, 0, 45, 45); },
-         {"ImageElementMouse"}},
-        {"double click on a related-record list",
+        {"press on a button field", [&] { uitest::MouseDown(button, ui::vbLeftButton, 0, 30, 30); }, {}},
+        // The stored-file field is empty: there is no value to use, so one is chosen.
+        {"click on a button field", [&] { uitest::Click(button); }, {"file asked"}},
+        {"right click on a button field",
+         [&] { uitest::ClickAt(button, 30, 30, ui::vbRightButton); },
+         {"mnuElPopup"}},
+        {"click on an image field", [&] { uitest::Click(image); }, {"image 3"}},
+        {"right press on an image field",
+         [&] { uitest::MouseDown(image, ui::vbRightButton, 0, 45, 45); },
+         {"image 2"}},
+        {"double click off the rows of a related-record list",
          [&] { uitest::DblClick(list); },
-         {"MultiRecordElementMouseUp", "MultiRecordElementMouse", "MultiRecordElementMouseUp"}},
+         {"mnuElPopup"}},
         {"right release on a related-record list",
          [&] { uitest::MouseUp(list, ui::vbRightButton, 0, 60, 60); },
-         {"MultiRecordElementMouseUp"}},
+         {"mnuElPopup"}},
     };
     for (const Case& c : cases) {
-        Reached();
-        c.act();
-        uitest::Pump();
-        QStringList got = Reached();
-        // Only the routines of the gesture's own control count.
-        got.erase(std::remove_if(got.begin(), got.end(),
-                                 [](const QString& n) {
-                                     return !n.contains(QLatin1String("Element")) &&
-                                            !n.contains(QLatin1String("Button"));
-                                 }),
-                  got.end());
-        EXPECT_EQ(got, c.reached) << c.gesture;
+        happened.clear();
+        {
+            uitest::PopupAnswers popups;
+            c.act();
+            uitest::Pump();
+            for (const QString& menu : popups.Shown())
+                happened << menu;
+        }
+        EXPECT_EQ(happened, c.happens) << c.gesture;
     }
+    EXPECT_EQ(ElementActions().LastButtonMouseButton, ui::vbRightButton);
+    ResetButtonValueHooks();
+    ResetActionArms();
 }
 
 TEST_F(PaneElementEventsTest, KeysOnAButtonFieldAreStoredAndActedOn)
 {
-    ui::Control& button = w->Pane.SomeButt(C(kButton));
+    int asked = 0;
+    ButtonValueHooks().AskFile = [&](const QString&) {
+        ++asked;
+        return QStringLiteral("cancel");
+    };
+    ui::PictureBox& button = w->Pane.SomeButt(C(kButton));
     uitest::Focus(button);
-    EXPECT_TRUE(Reached().contains(QStringLiteral("UnderlineButtonElement")));
+    EXPECT_TRUE(button.FontUnderline());
+    // Space on an empty stored-file field chooses a file.
     uitest::PressKey(button, 32);
-    const QStringList keys = Reached();
-    EXPECT_TRUE(keys.contains(QStringLiteral("StoreButtonKey")));
-    EXPECT_TRUE(keys.contains(QStringLiteral("ButtonElementAction")));
+    EXPECT_EQ(ElementActions().LastButtonKey, 69);
+    EXPECT_EQ(asked, 1);
     uitest::Focus(w->Pane.SomeText(C(kText)));
-    EXPECT_TRUE(Reached().contains(QStringLiteral("ClearButtonElementUnderline")));
+    EXPECT_FALSE(button.FontUnderline());
+    ResetButtonValueHooks();
 }
 
 // The toolbar follows the shortcut: pressed, released again, and only for Ctrl alone.

@@ -1,0 +1,76 @@
+#include "records/record_show_fixture.h"
+
+#include "engine/element_lookups.h"
+#include "engine/stored_files.h"
+#include "records/file_field_clear.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace recordtest;
+
+namespace {
+
+class FileFieldClearTest : public RecordShowTest {
+protected:
+    // The shown record's image field holding a stored file; its ID.
+    int32_t ShowWithStoredFile()
+    {
+        const QString path = dir_.filePath(QStringLiteral("held.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("held");
+        f.close();
+        int32_t fileID = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, path, fileID, false));
+        const int32_t formID = MakeForm();
+        const int32_t id = NewRecord(folder_, {{kImage, SetFileRecordInfo(path, fileID)}}, formID);
+        EXPECT_TRUE(Show(id));
+        return fileID;
+    }
+};
+
+TEST_F(FileFieldClearTest, StoredFileGoesOnlyWithTheValue)
+{
+    struct Case {
+        const char* what;
+        bool changeAllowed;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"the record takes the change: field empty, file deleted", true, true},
+        {"the change is refused: field and file both kept", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t fileID = ShowWithStoredFile();
+        const QString before = zqGetData(Model().RecordNow, kImage);
+        if (!c.changeAllowed)
+            EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
+        EXPECT_EQ(ClearFileFieldThenDelete(Model().RecordNow, kImage), c.cleared);
+        EXPECT_EQ(zqGetData(Model().RecordNow, kImage), c.cleared ? QString() : before);
+        EXPECT_EQ(IsFileEl(fileID), !c.cleared);
+        Leave();
+    }
+}
+
+TEST_F(FileFieldClearTest, EmptyFieldDeletesNothing)
+{
+    const int32_t fileID = ShowWithStoredFile();
+    ASSERT_TRUE(ClearFileFieldThenDelete(Model().RecordNow, kImage));
+    // A second clear finds no file named any more, and other stored files stay.
+    int32_t other = 0;
+    const QString path = dir_.filePath(QStringLiteral("other.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    ASSERT_TRUE(StoreFileEl(kStoreFileAdd, path, other, false));
+    EXPECT_TRUE(ClearFileFieldThenDelete(Model().RecordNow, kImage));
+    EXPECT_FALSE(IsFileEl(fileID));
+    EXPECT_TRUE(IsFileEl(other));
+    Leave();
+}
+
+}  // namespace
