@@ -346,7 +346,7 @@ void DeleteButtonValue(FormHost& host, RecordData& record, int16_t doing, int16_
     if (doing == kButtonFile) {
         if (ShowMessage(GetText(803, 3), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
             return;
-        cleared = ClearFileFieldThenDelete(record, fieldID);
+        cleared = ClearFileFieldThenDelete(host, record, fieldID);
     } else {
         cleared = SetFieldData(record, fieldID, QString(), false, true);
     }

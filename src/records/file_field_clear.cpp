@@ -3,15 +3,16 @@
 #include "common/param_string.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
-#include "engine/stored_files.h"
+#include "records/image_fields.h"
 
-bool ClearFileFieldThenDelete(RecordData& record, int32_t fieldID, bool noRefresh, bool updateControls)
+bool ClearFileFieldThenDelete(FormHost& host, RecordData& record, int32_t fieldID, bool noRefresh,
+                              bool updateControls)
 {
     const QString value = zqGetData(record, fieldID);
-    int32_t fileID = GetParLong(value, QStringLiteral("file_id"));
+    const int32_t fileID = GetParLong(value, QStringLiteral("file_id"));
     if (!SetFieldData(record, fieldID, QString(), noRefresh, updateControls))
         return false;
-    if (fileID > 0)
-        StoreFileEl(kStoreFileDelete, QString(), fileID, false);
+    if (!value.isEmpty() && fileID > 0)
+        DeleteStoredFileOfField(host, fileID);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "records/image_fields.h"
 
+#include "records/file_field_clear.h"
 #include "records/picture_import.h"
 
 #include "common/param_string.h"
@@ -199,14 +200,8 @@ void DeleteFieldFile(int16_t elementIndex, FormHost& host, RecordData& record)
     if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= elements.size())
         return;
     const int32_t elementID = elements[static_cast<size_t>(elementIndex)].ID;
-    const QString value = zqGetData(record, elementID);
-    const int32_t fileID = GetParLong(value, QStringLiteral("file_id"));
-    // The field lets go of the file first: a refused change must not leave it pointing at a
-    // file that is gone.
-    if (!SetFieldData(record, elementID, QString(), false, false))
+    if (!ClearFileFieldThenDelete(host, record, elementID, false, false))
         return;
-    if (!value.isEmpty() && fileID > 0)
-        DeleteStoredFileOfField(host, fileID);
     FieldOnChange(host, record, elementID, QString());
 }
 

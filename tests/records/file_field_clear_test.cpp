@@ -3,6 +3,7 @@
 #include "engine/element_lookups.h"
 #include "engine/stored_files.h"
 #include "records/file_field_clear.h"
+#include "records/image_fields.h"
 
 #include <QFile>
 
@@ -48,7 +49,7 @@ TEST_F(FileFieldClearTest, StoredFileGoesOnlyWithTheValue)
         const QString before = zqGetData(Model().RecordNow, kImage);
         if (!c.changeAllowed)
             EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
-        EXPECT_EQ(ClearFileFieldThenDelete(Model().RecordNow, kImage), c.cleared);
+        EXPECT_EQ(ClearFileFieldThenDelete(Host(), Model().RecordNow, kImage), c.cleared);
         EXPECT_EQ(zqGetData(Model().RecordNow, kImage), c.cleared ? QString() : before);
         EXPECT_EQ(IsFileEl(fileID), !c.cleared);
         Leave();
@@ -58,7 +59,7 @@ TEST_F(FileFieldClearTest, StoredFileGoesOnlyWithTheValue)
 TEST_F(FileFieldClearTest, EmptyFieldDeletesNothing)
 {
     const int32_t fileID = ShowWithStoredFile();
-    ASSERT_TRUE(ClearFileFieldThenDelete(Model().RecordNow, kImage));
+    ASSERT_TRUE(ClearFileFieldThenDelete(Host(), Model().RecordNow, kImage));
     // A second clear finds no file named any more, and other stored files stay.
     int32_t other = 0;
     const QString path = dir_.filePath(QStringLiteral("other.txt"));
@@ -67,9 +68,24 @@ TEST_F(FileFieldClearTest, EmptyFieldDeletesNothing)
     f.write("x");
     f.close();
     ASSERT_TRUE(StoreFileEl(kStoreFileAdd, path, other, false));
-    EXPECT_TRUE(ClearFileFieldThenDelete(Model().RecordNow, kImage));
+    EXPECT_TRUE(ClearFileFieldThenDelete(Host(), Model().RecordNow, kImage));
     EXPECT_FALSE(IsFileEl(fileID));
     EXPECT_TRUE(IsFileEl(other));
+    Leave();
+}
+
+// In a record window the file stays until the record is saved, so that discarding the edit
+// can still give the field its file back.
+TEST_F(FileFieldClearTest, ARecordWindowDeletesTheFileWhenTheRecordIsSaved)
+{
+    const int32_t fileID = ShowWithStoredFile();
+    ui::Window window(QStringLiteral("RecordWindowHost"));
+    FormHost host(&window, FormHostKind::RecordWindow);
+    ASSERT_TRUE(ClearFileFieldThenDelete(host, Model().RecordNow, kImage));
+    EXPECT_TRUE(zqGetData(Model().RecordNow, kImage).isEmpty());
+    EXPECT_TRUE(IsFileEl(fileID));
+    CommitStoredFileEdits(host);
+    EXPECT_FALSE(IsFileEl(fileID));
     Leave();
 }
 
