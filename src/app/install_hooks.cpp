@@ -51,6 +51,9 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
+#include "mainwin/query_results.h"
+#include "mainwin/record_op_windows.h"
+#include "mainwin/record_drops.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/field_events.h"
@@ -288,6 +291,9 @@ void InstallAllHooks()
     InstallViewArmCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
+    InstallQueryResultHooks();
+    InstallRecordOpWindows();
+    InstallRecordDropWindows();
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallImageMenu();
