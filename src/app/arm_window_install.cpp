@@ -7,6 +7,7 @@
 #include "dialogs/find_form.h"
 #include "dialogs/safe_focus.h"
 #include "dialogs/select_root_form.h"
+#include "dialogs/spell_dialog.h"
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
@@ -90,6 +91,17 @@ void OpenChangeElement(QWidget* widget, RecordData& record, int16_t e)
                 });
 }
 
+// Text, multi-line and rich-text fields have words to check; other controls have none.
+void CheckSpell(int16_t e)
+{
+    FormHost* host = MainFormHost();
+    ui::Control* control = host != nullptr && e >= 0 ? GetElementControl(*host, e) : nullptr;
+    if (auto* box = dynamic_cast<ui::TextBox*>(control))
+        CheckSpellOf(*box);
+    else if (auto* rich = dynamic_cast<ui::RichTextBox*>(control))
+        CheckSpellOf(*rich);
+}
+
 int32_t ChooseListItem(const QString& title, const QString& caption2, const QStringList& captions, bool popup)
 {
     if (popup) {
@@ -141,6 +153,7 @@ void InstallArmWindowCalls()
         FormHost* host = HostOf(widget);
         return host != nullptr && SetFieldFile(*host, record, e, path, checkPicture);
     };
+    h.CheckSpell = CheckSpell;
     h.ShowFindDialog = ShowFindDialog;
     h.SelectAllGridRows = [] {
         if (!MainWindowLoaded())

@@ -4,7 +4,10 @@
 #include "common/param_string.h"
 #include "engine/form_lookups.h"
 #include "engine/record_fields.h"
+#include "net/spell_check.h"
 #include "platform/uitest/ui_driver.h"
+#include "startup/options_file.h"
+#include "startup/program_folders.h"
 #include "support/qt_printers.h"
 
 #include <QApplication>
@@ -28,6 +31,8 @@ protected:
     }
     void TearDown() override
     {
+        // Hidden first: a focused control must not take its leave while it is destroyed.
+        window_->Hide();
         Leave();
         RecordShowTest::TearDown();
     }
@@ -65,6 +70,38 @@ TEST_F(ArmWindows, FocusGoesToTheFieldsControl)
     ASSERT_NE(focus, nullptr);
     EXPECT_TRUE(focus == memo || memo->isAncestorOf(focus))
         << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+}
+
+TEST_F(ArmWindows, SpellCheckingCorrectsTheFieldsControl)
+{
+    ProgramFolders().UserDataFolder = dir_.path() + QStringLiteral("/");
+    Options().LangCode = QStringLiteral("eng");
+    QStringList asked;
+    SpellCalls().ChooseWord = [&](const QString& suggestions, const QString& word) {
+        asked << word;
+        return QStringLiteral("replace\r\n") + suggestions.split(QStringLiteral("\r\n")).value(0);
+    };
+    struct Case {
+        int32_t field;
+        QStringList asked;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {kMemo, {"teh"}, "the cat"}, {kRich, {"teh"}, "the cat"}, {kCombo, {}, "red"},  // no words to check
+    };
+    FormHost& h = Host();
+    h.SomeTextM(C(kMemo)).SetText("teh cat");
+    h.SomeRTF(C(kRich)).SetText("teh cat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        asked.clear();
+        ArmWindowCalls().CheckSpell(Index(c.field));
+        EXPECT_EQ(asked, c.asked);
+    }
+    EXPECT_EQ(h.SomeTextM(C(kMemo)).Text(), "the cat");
+    EXPECT_TRUE(h.SomeRTF(C(kRich)).Text().startsWith("the cat"));
+    ResetSpellHooks();
+    ResetProgramFolders();
 }
 
 TEST_F(ArmWindows, OnlyARecordWindowIsClosed)

@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        window_->Hide();
         ResetSpellHooks();
         ResetProgramFolders();
         RecordShowTest::TearDown();

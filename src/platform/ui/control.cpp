@@ -219,6 +219,9 @@ Control::Control(Container* parent, const QString& name, int index, QWidget* wid
 
 Control::~Control()
 {
+    m_destroying = true;
+    if (m_widget)
+        QObject::disconnect(m_widget.data(), nullptr, this, nullptr);
     if (S().dragSource == this)
         S().dragSource = nullptr;
     if (S().dragOver == this)
@@ -707,7 +710,7 @@ bool Control::SeenKeyEvent(const QEvent* event)
 bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !m_widget)
+    if (!w || !m_widget || m_destroying)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

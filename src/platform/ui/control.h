@@ -267,6 +267,9 @@ private:
     long m_hwnd;
     double m_left = 0, m_top = 0, m_width = 1200, m_height = 375;
     bool m_visible = true, m_enabled = true, m_tabStop = true, m_causesValidation = true;
+    // Deleting a focused widget sends it a focus-out: no handler may run on a control, or a
+    // control array, that is being taken apart.
+    bool m_destroying = false;
     QString m_tag, m_toolTip;
     int m_tabIndex = 0;
     QFont m_font;

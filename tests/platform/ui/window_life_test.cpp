@@ -383,3 +383,41 @@ TEST_F(WindowLife, WindowGeometryIsInTwips)
 }
 
 }  // namespace
+
+namespace {
+
+class FocusForm : public ui::Window {
+public:
+    FocusForm() : ui::Window("FocusForm") {}
+    ui::ControlArray<ui::TextBox> Box{this, "Box"};
+};
+
+// Taking apart a window whose control has the focus must not run that control's handlers:
+// they would reach a control array that is half gone.
+TEST_F(WindowLife, DestroyingAWindowRunsNoHandlerOfTheFocusedControl)
+{
+    struct Case {
+        const char* name;
+        int focused;
+    };
+    const Case cases[] = {{"the design member", 0}, {"a loaded member", 1}};
+    for (const Case& c : cases) {
+        auto form = std::make_unique<FocusForm>();
+        form->Box.Load(1);
+        int lost = 0;
+        FocusForm* f = form.get();
+        form->Box.On(&ui::Control::LostFocus, [&lost, f](int i) {
+            ++lost;
+            (void)f->Box(i).Text();
+        });
+        form->Show();
+        uitest::Focus(form->Box(c.focused));
+        ASSERT_TRUE(form->Box(c.focused).Widget()->hasFocus()) << c.name;
+        lost = 0;  // the focus moving there may have left another member
+        form.reset();
+        uitest::Pump();
+        EXPECT_EQ(lost, 0) << c.name;
+    }
+}
+
+}  // namespace
