@@ -3,6 +3,7 @@
 #include "mainwin/main_form.h"
 #include "records/combo_commands.h"
 #include "records/element_actions.h"
+#include "reports/windows/slide_form.h"
 
 void RegisterElementPopup(MainForm& w)
 {
@@ -20,6 +21,11 @@ void RegisterElementPopup(MainForm& w)
         window->mnuElPopup.SetTag(QStringLiteral("move") + QString::number(index));
     };
     ComboCommandCalls().MainGrid = [window]() -> ui::GridSurface* { return &window->MainGrid; };
+    ComboCommandCalls().ShowTotals = [](const QString& text) {
+        SlideForm& totals = SlideFormWindow();
+        totals.InitTotals(text);
+        totals.Show(ui::vbModeless);
+    };
 }
 
 void UnregisterElementPopup(MainForm& w)
@@ -28,4 +34,5 @@ void UnregisterElementPopup(MainForm& w)
         return;
     ElementPopup() = ElementPopupMenu();
     ComboCommandCalls().MainGrid = nullptr;
+    ComboCommandCalls().ShowTotals = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/pane_element_events.h"
 #include "records/element_operations.h"
+#include "records/image_fields.h"
 #include "reports/windows/slide_form.h"
 #include "mainwin/record_pane_events.h"
 #include "render/record_views.h"
@@ -421,7 +422,8 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
     };
     if (el.Kind == kKindPicture) {
         if (!ownAction(2))
-            RunImageElementMenu(GetElementControlIndex(fi, el.Kind, ei), *on, record, position);
+            ImageFieldMenu(GetElementControlIndex(fi, el.Kind, ei), *on, record,
+                           position.isEmpty() ? QStringLiteral("mouse") : position);
     } else if (el.Kind == kKindButton) {
         if (!ownAction(2))
             RunElementAction(ei, *on, record, QStringLiteral("butt"), false, position);

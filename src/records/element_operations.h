@@ -1,8 +1,8 @@
 #pragma once
 // Element operations that the hosts hand control events to: the button field, image field
-// and multi-record list events, the element pop-up menu, the picture menu, the commands of a
-// related-record list, the shared rich-text toolbar and the scanner poll. Those not built
-// yet are defined in not_built.cpp.
+// and multi-record list events, the element pop-up menu, the commands of a related-record
+// list, the shared rich-text toolbar and the scanner poll. Those not built yet are defined
+// in not_built.cpp.
 #include "records/element_actions.h"
 #include "records/multi_record_events.h"
 #include "records/related_lists.h"
@@ -16,10 +16,6 @@ struct RecordData;
 namespace ui {
 class RichTextBox;
 }
-
-// The picture menu of an image element at a position ("x y" in the host's twips, empty: at
-// the mouse).
-void RunImageElementMenu(int16_t controlIndex, FormHost& host, RecordData& record, const QString& position);
 
 // The shared rich-text toolbar.
 void ActivateRTFBox(ui::RichTextBox& box, FormHost& host);

@@ -19,11 +19,6 @@ void ReportElementOperationMissing(const char* what)
 }
 }  // namespace
 
-void RunImageElementMenu(int16_t, FormHost&, RecordData&, const QString&)
-{
-    ReportElementOperationMissing("RunImageElementMenu");
-}
-
 void ActivateRTFBox(ui::RichTextBox&, FormHost&)
 {
     ReportElementOperationMissing("ActivateRTFBox");

@@ -1,7 +1,10 @@
 #include "reports/windows/slide_form.h"
 
+#include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
 #include "startup/text_table.h"
+
+#include <QFont>
 
 #include <memory>
 
@@ -38,6 +41,43 @@ SlideForm::SlideForm() : ui::Window(QStringLiteral("SlideForm"))
         mnuGridMMRView.SetTag(mnuGridMMRView2(index).Tag());
     };
     mnuQueryPopupMenu2.Click = [this](int index) { mnuQueryPopupMenu.SetTag(QString::number(index)); };
+    // The totals line their values up by spaces, so the font must be fixed-pitch wherever
+    // Courier New itself is missing.
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    TotalsText.SetFont(fixed);
+    TotalsText.SetMultiLine(true);
+    TotalsText.SetScrollBars(3);
+    TotalsText.SetVisible(false);
+}
+
+void SlideForm::HideModeControls()
+{
+    TotalsText.SetVisible(false);
+    mnuQueryPopupMenu.SetVisible(false);
+}
+
+bool SlideForm::InitTotals(const QString& text)
+{
+    HideModeControls();
+    SetCaption(GetText(6110, 0));
+    WindowKind = QStringLiteral("totals");
+    if (!Visible()) {
+        constexpr double kWidth = 8000;
+        constexpr double kHeight = 4000;
+        Move((ui::ScreenWidth() - kWidth) / 2, (ui::ScreenHeight() - kHeight) / 2, kWidth, kHeight);
+    }
+    TotalsText.SetText(text);
+    TotalsText.SetVisible(true);
+    Form_Resize();
+    return false;
+}
+
+void SlideForm::Form_Resize()
+{
+    if (WindowKind == QLatin1String("totals"))
+        TotalsText.Move(0, 0, ScaleWidth(), ScaleHeight());
 }
 
 SlideForm& SlideFormWindow()
