@@ -4,4 +4,5 @@
 
 #include <QString>
 
-QString GetRecordTitle(const RecordData& record);
+// The form's title field, or its title template filled for the record.
+QString GetRecordTitle(RecordData& record);

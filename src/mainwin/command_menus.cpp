@@ -106,9 +106,8 @@ void ApplyState(MainForm& w, const RecordMenuState& s)
 
 void ApplyCaptions(MainForm& w, bool force)
 {
-    const ModelState& m = Model();
-    const RecordMenuCaptions c = DecideRecordMenuCaptions(force, CountSelectedGridRows(w.MainGrid),
-                                                          GetRecordTitle(m.RecordNow), Product().EngineMode);
+    const RecordMenuCaptions c = DecideRecordMenuCaptions(
+        force, CountSelectedGridRows(w.MainGrid), GetRecordTitle(Model().RecordNow), Product().EngineMode);
     w.mnuRecOp(0).SetCaption(c.Delete);
     w.mnuRecOp(1).SetCaption(c.Clone);
     w.mnuRecOp(2).SetCaption(c.ChangeForm);

@@ -60,18 +60,6 @@ bool LastTitleFound()
     return Titles().LastTitleFound;
 }
 
-QString GetRecordTitle(RecordData& record)
-{
-    const int32_t f = GetFormIndex(record.FormID);
-    if (f < 0)
-        return QString();
-    const FormDef& form = Model().Forms[f];
-    if (form.TitleFieldID != 0 && FormHasField(form.ID, form.TitleFieldID))
-        return GetFieldText(record, form.TitleFieldID, false, false, QString());
-    const QString templ = GetPar(form.Params, QStringLiteral("title_tf"));
-    return templ.isEmpty() ? QString() : FillTemplateText(templ, record, nullptr, false);
-}
-
 QString GetRecordTitleByID(int32_t recordID)
 {
     Titles().LastTitleFound = false;

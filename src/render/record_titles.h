@@ -1,6 +1,7 @@
 #pragma once
 // Record titles (the form's title field, or its title template filled for the record) and
 // what the main window's record bar and a host's attachment and link menus show.
+#include "data/record_title.h"
 #include "render/form_host.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 
 struct RecordData;
 
-QString GetRecordTitle(RecordData& record);
 // Sets LastTitleFound: true when the record exists and may be seen.
 bool LastTitleFound();
 

@@ -71,7 +71,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
-        {"GetRecordTitle", [&] { return GetRecordTitle(record).isEmpty(); }},
         // actions
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange

@@ -170,7 +170,7 @@ TEST_F(GridCellActionsTest, PictureAndButtonCellsRunTheirElementsCommand)
         QStringList menus;
     };
     const Case cases[] = {
-        {kPhoto, false, "RunImageElementMenu is not available yet", {}},
+        {kPhoto, false, "", {}},  // the picture menu itself: GridImageCellTest
         {kGo, false, "", {"mnuElPopup"}},
         {kPhoto, true, "", {}},
         {kGo, true, "", {}},

@@ -27,6 +27,9 @@ TEST_F(FolderViewTest, TheDatabaseBarAndAFoldersBarRunTheirButtons)
     ASSERT_TRUE(LoadActionCatalogueText("catalogue\r\n***\r\n0,b,help,press,\"SCR: Press\",0\r\n"));
     ActionArms() = {{QStringLiteral("press"), [&pressed](ArmCall& call) { pressed << call.Pars[0]; }}};
     MainForm& w = MainWindow();
+    // The test gives the ticks itself: a real tick between the presses below would find no
+    // pointer over the bar (offscreen has none) and clear the hover the press relies on.
+    w.ksTimer.SetEnabled(false);
     EXPECT_EQ(w.ubPic(0).Height(), 35 * kPx) << "drawn when the database was opened";
     EXPECT_EQ(Toolbars()[0].Buttons[0].Caption, "Everywhere");
 

@@ -200,7 +200,8 @@ TEST_F(RecordShowTest, CopyingAPasswordNeedsTheRightToEditAndIsClearedAgain)
     for (const int16_t level : {int16_t(3), int16_t(1)}) {
         SCOPED_TRACE(level);
         ResetElementBehaviour();
-        ElementBehaviour().PasswordClipboardMs = 20;
+        // Long enough that a busy machine never clears it before the copy is looked at.
+        ElementBehaviour().PasswordClipboardMs = 1000;
         Restart(level);
         const int32_t formID = MakeForm();
         const int32_t id = NewRecord(folder_, {{kPassword, "s3cret"}}, formID);
@@ -210,13 +211,13 @@ TEST_F(RecordShowTest, CopyingAPasswordNeedsTheRightToEditAndIsClearedAgain)
         EXPECT_EQ(clipboard->text(), level >= 2 ? QStringLiteral("s3cret") : QStringLiteral("before"));
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 500 && clipboard->text() == QLatin1String("s3cret"))
+        while (waited.elapsed() < 5000 && clipboard->text() == QLatin1String("s3cret"))
             uitest::Pump();
         EXPECT_NE(clipboard->text(), QStringLiteral("s3cret"));
         Leave();
     }
     // What the user copied in the meantime stays.
-    ElementBehaviour().PasswordClipboardMs = 20;
+    ElementBehaviour().PasswordClipboardMs = 1000;
     Restart(3);
     const int32_t id = NewRecord(folder_, {{kPassword, "s3cret"}}, MakeForm());
     ASSERT_TRUE(Show(id));
@@ -225,7 +226,7 @@ TEST_F(RecordShowTest, CopyingAPasswordNeedsTheRightToEditAndIsClearedAgain)
     clipboard->setText(QStringLiteral("mine"));
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 100)
+    while (waited.elapsed() < 1300)
         uitest::Pump();
     EXPECT_EQ(clipboard->text(), QStringLiteral("mine"));
     Leave();

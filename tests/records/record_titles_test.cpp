@@ -1,6 +1,7 @@
 #include "records/record_show_fixture.h"
 
 #include "common/id_list.h"
+#include "data/field_text.h"
 #include "engine/element_lookups.h"
 #include "engine/users_login.h"
 #include "startup/product_definition.h"
@@ -46,6 +47,10 @@ TEST_F(RecordShowTest, TitlesComeFromTheTitleFieldOrTheTemplate)
     form.TitleFieldID = kText;
     EXPECT_EQ(GetRecordTitleByID(id), "Ada");
     EXPECT_TRUE(LastTitleFound());
+    // The title as a field of its own (lists' Title columns, conditions, templates).
+    RecordData rec;
+    neLoadZqRec(id, rec, false, true);
+    EXPECT_EQ(GetFieldText(rec, -2, false, false, QString()), "Ada");
     // A title field the form does not hold falls back to the template; none gives nothing.
     form.TitleFieldID = 999;
     EXPECT_EQ(GetRecordTitleByID(id), "");

@@ -161,9 +161,9 @@ TEST_F(RecordGridTest, ChangedFieldsRefreshTheirCellsAndTheCellsComputedFromThem
         int32_t changed;
         QStringList cells;  // name, amount, kind, title
     } cases[] = {
-        {kSecret, {"r1", "1", "", "stale"}},  // no column shows it: nothing
-        {kName, {"renamed", "1", "", ""}},    // the title field also refreshes the title column
-        {kAmount, {"renamed", "77", "k", ""}},
+        {kSecret, {"r1", "1", "", "stale"}},       // no column shows it: nothing
+        {kName, {"renamed", "1", "", "renamed"}},  // the title field also refreshes the title column
+        {kAmount, {"renamed", "77", "k", "renamed"}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(UpdateGridRowsOfRecord(g, r, c.changed));
