@@ -3,6 +3,8 @@
 #include "records/element_actions_fixture.h"
 #include "records/related_lists.h"
 
+#include "app/install_hooks.h"
+
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"
 #include "data/record_commands.h"
@@ -400,3 +402,19 @@ TEST_F(RelatedListsTest, LinksAreNotChangedWithoutTheRightToEditTheRecord)
 }
 
 }  // namespace
+
+TEST_F(RelatedListsTest, AShownRecordsListGetsTheColumnsOfItsTableStyle)
+{
+    InstallRenderCalls();
+    SetPar(Def(kLines).Params, QStringLiteral("ts_col_n"), QStringLiteral("1"));
+    SetPar(Def(kLines).Params, QStringLiteral("ts_col_id0"), QString::number(kItemName));
+    ASSERT_TRUE(Show(order_));
+    ui::Grid& g = Grid(kLines);
+    ASSERT_EQ(g.ColumnCount(), kFirstStyleColumn);
+    EXPECT_EQ(g.ColumnNumber(QString::number(kItemName)), kFirstStyleColumn);
+    EXPECT_EQ(GetPar(g.GridTag(), QStringLiteral("ts_form_id")), QString::number(itemForm_));
+    Link(kLines, {items_[0]});
+    EXPECT_EQ(Rows(kLines), std::vector<int32_t>{items_[0]});
+    // A list of the other link set keeps no columns beyond the system ones.
+    EXPECT_EQ(Grid(kOthers).ColumnCount(), kFirstStyleColumn - 1);
+}
