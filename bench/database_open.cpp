@@ -1,7 +1,7 @@
 // Opening a database of 100,000 records in 200 folders to the loaded state (head, forms,
 // login, the single folder and its first sub-folder read), against SQLite opening the same
 // file and counting its rows, in the same run.
-#include "app/install_hooks.h"
+#include "bench_program.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
@@ -34,13 +34,7 @@ struct Fixture {
 
     Fixture()
     {
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_STATE_HOME", (dir.path() + QStringLiteral("/state")).toUtf8());
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
-            return static_cast<int32_t>(kMsgOk);
-        };
-        EventHooks().AddLine = [](const QString&, const QString&) {};
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        QuietProgramIn(dir, kMsgOk);
         path = dir.filePath(QStringLiteral("big.zym"));
         CreateNewDB(path);
         {
@@ -105,11 +99,5 @@ BENCHMARK(BM_SqliteOpenAndCount)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunProgramBenchmarks(argc, argv);
 }

@@ -222,6 +222,23 @@ QString DescribeConditions(const QString& value, bool withForm)
 
 }  // namespace
 
+bool HoldsFieldRef(int32_t parameterType)
+{
+    switch (parameterType) {
+    case DT_FIELD:
+    case DT_FIELD_EDITABLE_MR:
+    case DT_FIELD_MR:
+    case DT_FIELD_REL:
+    case DT_FIELD_ROOT:
+    case DT_FIELD_SPELL:
+    case DT_FIELD_IMAGE:
+    case DT_FIELD_SELECTABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int32_t TableStyleSlotById(int32_t id)
 {
     const DatabaseDef& db = Model().DatabaseNow;
@@ -246,6 +263,8 @@ QString FormulaOfFormTextFormula(const QString& value)
 QString DescribeParamValue(int32_t parameterType, const QString& value)
 {
     const DatabaseDef& db = Model().DatabaseNow;
+    if (HoldsFieldRef(parameterType) || parameterType == DT_TABLE_COLUMN)
+        return DescribeFieldRef(value);
     switch (parameterType) {
     case DT_TEXT:
     case DT_FILE:
@@ -276,16 +295,6 @@ QString DescribeParamValue(int32_t parameterType, const QString& value)
     case DT_EXPORT_ID:
         return NameInTable(db.ImExDefs, db.ImExCount, QStringLiteral("id"), NumberOf(value),
                            QStringLiteral("name"), QString());
-    case DT_FIELD:
-    case DT_FIELD_EDITABLE_MR:
-    case DT_FIELD_MR:
-    case DT_FIELD_REL:
-    case DT_FIELD_ROOT:
-    case DT_FIELD_SPELL:
-    case DT_FIELD_IMAGE:
-    case DT_FIELD_SELECTABLE:
-    case DT_TABLE_COLUMN:
-        return DescribeFieldRef(value);
     case DT_FORMULA:
     case DT_FORMULA_NO_FORM:
         return GetMathSourceText(DecodeCharCodes(value));

@@ -58,6 +58,9 @@ enum ParamType : int16_t {
 // the empty text.
 QString DescribeParamValue(int32_t parameterType, const QString& value);
 
+// The types whose value is a field reference chosen through a field filter.
+bool HoldsFieldRef(int32_t parameterType);
+
 // The slot of the database's table style whose "ts_id" is id; -1 when there is none.
 int32_t TableStyleSlotById(int32_t id);
 

@@ -40,6 +40,8 @@
 #include "formula/windows/formula_launchers.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
+#include "platform/ui/ui_core.h"
+#include "startup/windows/intro_form.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
@@ -149,7 +151,23 @@ void InstallEngineCalls()
     };
     InstallLoadHooks(load);
 
+    // Conversions show their progress in the main window's title and on the splash window,
+    // once the program has its main window.
     OpenHooks open = OpenCalls();
+    open.SetCaption = [](const QString& caption) {
+        if (MainWindowLoaded())
+            MainWindow().SetCaption(caption);
+    };
+    ScriptWalk().ShowConversionText = [](const QString& text) {
+        if (!MainWindowLoaded())
+            return;
+        MainWindow().SetCaption(text);
+        if (IntroWindowLoaded()) {
+            IntroWindow().LoadingLab.SetCaption(text);
+            IntroWindow().LoadingLab.SetVisible(true);
+        }
+        ui::DoEvents();
+    };
     open.Connect = [](const QString& host, int32_t port, const QString& user, const QString& password) {
         ConnectToServer(host, port, user, password, false);
     };

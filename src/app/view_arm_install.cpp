@@ -2,6 +2,10 @@
 
 #include "actions/view_arm_hooks.h"
 #include "actions/message_actions.h"
+#include "actions/param_prompts.h"
+#include "dialogs/input_dialog.h"
+#include "startup/dialog_results.h"
+#include "startup/startup_hooks.h"
 #include "common/param_string.h"
 #include "common/windows/window_helpers.h"
 #include "dialogs/dialog_launchers.h"
@@ -119,6 +123,19 @@ void InstallViewArmCalls()
     h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, true); };
     h.RunImportSource = [](RecordData& record, const QString& parser) { RunImportSource(record, parser); };
     InstallViewArmHooks(h);
+
+    // The prompts of parameter values whose choosers exist; the others say they are not there.
+    ParamPromptHooks prompts = ParamPrompts();
+    prompts.InputText = [](const QString& prompt, const QString& value, const QString& filter, bool& ok) {
+        const QString text = InputText(prompt, value, false, filter, false, QStringLiteral("text"));
+        ok = DialogResults().DialogResult != QLatin1String("1");
+        return text;
+    };
+    prompts.AskSaveFile = [](const QString& filter, const QString& start) {
+        return StartupCalls().AskSaveFile(filter, QString(), start, false);
+    };
+    prompts.ChooseQuery = [](int32_t current) { return ChooseQuery(QStringLiteral("edit"), current); };
+    InstallParamPromptHooks(prompts);
 
     CloseHooks close = CloseCalls();
     close.CloseSoundDevice = [] {

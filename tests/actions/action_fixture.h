@@ -12,17 +12,14 @@
 #include "startup/text_table.h"
 
 #include "engine/record_db_fixture.h"
+#include "support/action_text.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 inline QString ActStr(const QString& code, const QStringList& pars = {})
 {
-    ActionCall call;
-    call.Code = code;
-    for (int k = 0; k < pars.size() && k < 5; ++k)
-        call.Params[static_cast<size_t>(k)] = pars[k];
-    return BuildActionStr(call);
+    return Act(code, pars);
 }
 
 // needs record, code, title, parameters: one "type,caption,hint" line each.

@@ -131,6 +131,18 @@ TEST_F(FieldActions, StoredValues)
     }
 }
 
+TEST_F(FieldActions, ACompiledFormulaIsStored)
+{
+    CompiledFormula compiled;
+    NamedLong error{QString(), 0};
+    CompileFormula(QStringLiteral("1.5*4"), compiled, error);
+    ASSERT_EQ(error.Number, 0);
+    events_.clear();
+    Run(ActStr("formula", {Ref(kName), EncodeCharCodes(MakeMathValue(QStringLiteral("1.5*4"), compiled))}));
+    EXPECT_EQ(Name(), "6");
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+}
+
 TEST_F(FieldActions, BadReferencesChangeNothing)
 {
     struct Case {

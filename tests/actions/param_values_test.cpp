@@ -5,34 +5,20 @@
 #include "engine/sort_levels.h"
 #include "startup/text_table.h"
 
-#include "engine/record_db_fixture.h"
+#include "actions/orders_form_fixture.h"
 
 namespace {
 
-constexpr int32_t kOrders = 3;
 constexpr int32_t kTitle = 12;
 constexpr int32_t kAmount = 14;
 
 // A form with two fields, a folder, a query, a table style, a report style and a script.
-class ParamValues : public RecordDbTest {
+class ParamValues : public OrdersFormTest {
 protected:
     void SetUp() override
     {
-        RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        SetUpOrders({{kTitle, 2, "Title"}, {kAmount, 2, "Amount"}});
         ModelState& m = Model();
-        m.DatabaseNow.FormCount = 1;
-        FormDef& f = m.Forms[0];
-        f.ID = kOrders;
-        f.Name = QStringLiteral("Orders");
-        for (const auto& [id, name] : {std::pair{kTitle, "Title"}, std::pair{kAmount, "Amount"}}) {
-            ElementDef e;
-            e.ID = id;
-            e.Kind = 2;
-            e.Name = QString::fromLatin1(name);
-            f.Elements.push_back(e);
-        }
-        f.ElementCount = 2;
         folder_ = NewFolder();
         m.DatabaseNow.Queries[0].ID = 40;
         m.DatabaseNow.Queries[0].Name = QStringLiteral("Open orders");

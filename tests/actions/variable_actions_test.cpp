@@ -72,8 +72,7 @@ protected:
         ActionTest::TearDown();
     }
 
-    // A plain number stands for a formula of that number; a packed compiled formula does not
-    // survive the character codes yet (its marker characters are not in the code page).
+    // A plain number stands for a formula of that number.
     static QString Codes(const QString& number) { return EncodeCharCodes(number); }
 
     QString Var(const QString& name) const
@@ -120,6 +119,20 @@ TEST_F(VariableActions, ComputedValuesAndTheFormCheck)
             EXPECT_TRUE(errors[0].contains("People"));
         }
     }
+}
+
+// A compiled formula as calculated fields keep it survives the character codes of the action.
+TEST_F(VariableActions, ACompiledFormulaIsEvaluated)
+{
+    CompiledFormula compiled;
+    NamedLong error{QString(), 0};
+    CompileFormula(QStringLiteral("2*(3+4)"), compiled, error);
+    ASSERT_EQ(error.Number, 0);
+    const QString codes = EncodeCharCodes(MakeMathValue(QStringLiteral("2*(3+4)"), compiled));
+    Run(ActStr("var_mathn", {"x", codes}));
+    EXPECT_EQ(Var("x"), "14");
+    Run(ActStr("var_math", {"y", QString::number(kOrders), codes}));
+    EXPECT_EQ(Var("y"), "14");
 }
 
 TEST_F(VariableActions, TheTargetNameIsUsedAsWrittenAndGlobalsAreRouted)

@@ -3,9 +3,8 @@
 // variable, and the file holds all of it afterwards.
 #include "program_fixture.h"
 
-#include "actions/script_text.h"
 #include "app/install_hooks.h"
-#include "common/action_string.h"
+#include "support/action_text.h"
 #include "engine/database_close.h"
 #include "engine/database_open.h"
 #include "engine/record_fields.h"
@@ -16,28 +15,13 @@
 
 namespace {
 
-QString Act(const QString& code, const QStringList& pars)
-{
-    ActionCall call;
-    call.Code = code;
-    for (int k = 0; k < pars.size() && k < 5; ++k)
-        call.Params[static_cast<size_t>(k)] = pars[k];
-    return BuildActionStr(call);
-}
-
 // A stored script of action lines; a line's result goes to the variable named beside it.
 QString Script(const std::vector<std::pair<QString, QString>>& lines)
 {
     ScriptLines script;
-    for (const auto& [action, variable] : lines) {
-        ScriptLine line;
-        line.Kind = kLineAction;
-        line.ActionText = action;
-        if (!variable.isEmpty())
-            SetPar(line.Options, QStringLiteral("varname"), variable);
-        script.push_back(line);
-    }
-    return Act(QStringLiteral("script"), {BuildScriptText(static_cast<int32_t>(script.size()), script)});
+    for (const auto& [action, variable] : lines)
+        script.push_back(Line(action, variable));
+    return ScriptAct(script);
 }
 
 class ButtonScripts : public ProgramTest {

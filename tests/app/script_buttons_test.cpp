@@ -9,26 +9,10 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "mainwin/user_button_bars.h"
+#include "support/action_text.h"
 #include "support/qt_printers.h"
 
 namespace {
-
-QString Act(const QString& code, const QStringList& pars)
-{
-    ActionCall call;
-    call.Code = code;
-    for (int k = 0; k < pars.size() && k < 5; ++k)
-        call.Params[static_cast<size_t>(k)] = pars[k];
-    return BuildActionStr(call);
-}
-
-ScriptLine Line(const QString& action, const QString& resultVariable = QString())
-{
-    ScriptLine line{kLineAction, action, QString()};
-    if (!resultVariable.isEmpty())
-        SetPar(line.Options, QStringLiteral("varname"), resultVariable);
-    return line;
-}
 
 class ScriptButtons : public ProgramTest {
 protected:
@@ -75,7 +59,7 @@ TEST_F(ScriptButtons, AButtonsScriptCreatesSetsShowsAndKeeps)
     ToolbarButton& button = bar.Buttons[0];
     button.ItemKind = kBarButton;
     button.Caption = QStringLiteral("New customer");
-    button.ActionText = Act("script", {BuildScriptText(static_cast<int32_t>(lines.size()), lines)});
+    button.ActionText = ScriptAct(lines);
     bar.ButtonCount = 1;
     bar.Shown = true;
     m.DatabaseNow.Toolbar = bar;

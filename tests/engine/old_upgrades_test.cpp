@@ -68,7 +68,7 @@ TEST_F(OldUpgradesTest, EachSlotOfEachStyleGetsAnAreaOfItsOwn)
     Area(2, QStringLiteral("unused"), 0);
     Area(3, QStringLiteral("second"), 100);
     Style({1, 1, 1, 1, 1, 1}, 40, QStringLiteral("5000"));
-    Style({3, -1, 1, -1, -1, -1}, 41, QStringLiteral("7000"));
+    Style({3, -1, 1, 77, -1, -1}, 41, QStringLiteral("7000"));  // area 77 is not there
     ASSERT_TRUE(UpgradeReportStyles());
 
     const ReportTablesState& rt = ReportTables();
@@ -85,8 +85,11 @@ TEST_F(OldUpgradesTest, EachSlotOfEachStyleGetsAnAreaOfItsOwn)
     }
     EXPECT_EQ(rt.Styles[0].AreaIDs[0], 1);
     EXPECT_EQ(Find(rt.Styles[1].AreaIDs[0])->Elements[0].Pars, QStringLiteral("second"));
-    EXPECT_EQ(Find(rt.Styles[1].AreaIDs[1])->ElementCount, 0);
-    EXPECT_EQ(Find(rt.Styles[1].AreaIDs[1])->FormID, 41);
+    for (int slot : {1, 3}) {
+        EXPECT_EQ(Find(rt.Styles[1].AreaIDs[static_cast<size_t>(slot)])->ElementCount, 0) << slot;
+        EXPECT_EQ(Find(rt.Styles[1].AreaIDs[static_cast<size_t>(slot)])->FormID, 41) << slot;
+    }
+    EXPECT_EQ(Find(77), nullptr);
     // The widest area a style uses sets its width; the area no style uses is gone.
     EXPECT_EQ(GetPar(rt.Styles[0].Pars, QStringLiteral("width")), QStringLiteral("9000"));
     EXPECT_EQ(GetPar(rt.Styles[1].Pars, QStringLiteral("width")), QStringLiteral("9000"));

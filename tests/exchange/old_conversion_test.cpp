@@ -7,9 +7,11 @@
 #include "data/record_relations.h"
 #include "engine/database_builder.h"
 #include "engine/database_fixture.h"
+#include "engine/record_db_fixture.h"
 #include "engine/engine_hooks.h"
 #include "engine/form_lookups.h"
 #include "engine/forms_element.h"
+#include "engine/old_upgrades.h"
 #include "engine/stored_files.h"
 #include "common/number_text_helpers.h"
 #include "engine/record_fields.h"
@@ -382,6 +384,38 @@ TEST_F(OldConversionTest, PackedRelationListsKeepTheirBytes)
     EXPECT_EQ(packed[4].unicode(), 0x82);
     EXPECT_EQ(packed[5].unicode(), 0x9f);
     EXPECT_EQ(DecodeLinks(packed), (std::vector<int32_t>{0x80, 0x9f82, 0x10203}));
+}
+
+// The conversion reaches folders and records whoever is logged in: a folder hidden from the
+// user is converted and keeps its records.
+TEST_F(OldConversionTest, FoldersHiddenFromTheUserAreConvertedWhole)
+{
+    const QString path = NewDatabase(QStringLiteral("hidden.zym"));
+    ModelState& m = Model();
+    const int32_t form = m.Forms[0].ID;
+    const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Hidden"));
+    const std::vector<int32_t> ids = AddRecords(folder, form, {{{-25, Pars({{"!o", "5"}})}}, {{1, "x"}}});
+    RootData root;
+    ASSERT_TRUE(LoadRootData(folder, root));
+    SetPar(root.Params, QStringLiteral("!c"), QStringLiteral("1"));
+    SaveRootEl(folder, root, true);
+    // A user of a group that may see nothing of it.
+    LogInGroupUser(9, 77, 1);
+    RootData seen;
+    LoadRootEl(folder, seen, 0, true);
+    ASSERT_EQ(seen.LoadState, 1);
+
+    ASSERT_TRUE(ConvertOldRecords());
+    ResetRootCache();
+    ASSERT_TRUE(LoadRootData(folder, root));
+    EXPECT_EQ(root.RecordCount, 2);
+    RecordData r;
+    ASSERT_TRUE(ReadRecordAsStored(ids[0], r));
+    EXPECT_EQ(zqGetData(r, kFieldOwner), QStringLiteral("5"));
+    EXPECT_EQ(FindFieldIndex(r, -25), -1);
+    ASSERT_TRUE(ReadRecordAsStored(ids[1], r));
+    EXPECT_EQ(zqGetData(r, 1), QStringLiteral("x"));
+    EXPECT_EQ(zqGetData(r, kFieldOwner), QStringLiteral("9"));
 }
 
 }  // namespace

@@ -1,0 +1,326 @@
+#include "actions/param_prompts.h"
+
+#include "actions/param_values.h"
+#include "common/hook_table.h"
+#include "common/number_text.h"
+#include "common/string_list.h"
+#include "engine/element_lookups.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+#include "formula/value_format.h"
+#include "platform/vb/module_reset.h"
+#include "startup/char_codes.h"
+#include "startup/event_report.h"
+#include "startup/globals.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
+
+#include <cmath>
+
+namespace {
+
+ParamPromptHooks DefaultParamPromptHooks()
+{
+    ParamPromptHooks h;
+    h.InputText = [](const QString&, const QString& value, const QString&, bool& ok) {
+        ReportMissingHook("InputText");
+        ok = false;
+        return value;
+    };
+    h.AskSaveFile = [](const QString&, const QString&) {
+        ReportMissingHook("AskSaveFile");
+        return QString();
+    };
+    h.ChooseForm = [](int32_t, const QString&) {
+        ReportMissingHook("ChooseForm");
+        return int32_t{-1};
+    };
+    h.ChooseField = [](int32_t, int32_t, const QString&) {
+        ReportMissingHook("BuildFieldList");
+        return int32_t{-1};
+    };
+    h.EditFormula = [](const QString& optionText, int32_t) {
+        ReportMissingHook("EditFieldMath");
+        return optionText;
+    };
+    h.EditTextFormula = [](const QString& text, int32_t) {
+        ReportMissingHook("ShowTFDialog");
+        return text;
+    };
+    h.ChooseListEntry = [](const QStringList&, const QStringList&, const QString&, const QString&) {
+        ReportMissingHook("SelectFieldForm");
+        return QString();
+    };
+    h.SelectRoot = [](int32_t) {
+        ReportMissingHook("SelectRoot");
+        return int32_t{-1};
+    };
+    h.SelectRootAllowVar = [](const QString& value) {
+        ReportMissingHook("SelectRootAllowVar");
+        return value;
+    };
+    h.ChooseQuery = [](int32_t) {
+        ReportMissingHook("ChooseQuery");
+        return int32_t{0};
+    };
+    h.InputFormulaText = [](const QString&) {
+        ReportMissingHook("InputFormulaText");
+        return QString();
+    };
+    h.InputChoice = [](const QStringList&) {
+        ReportMissingHook("InputValue");
+        return int32_t{-1};
+    };
+    h.ChooseStarListItem = [](const QString&, const QString& value) {
+        ReportMissingHook("ChooseStarListItem");
+        return value;
+    };
+    return h;
+}
+
+HookTable<ParamPromptHooks>& Hooks()
+{
+    static HookTable<ParamPromptHooks> table(DefaultParamPromptHooks());
+    return table;
+}
+
+int32_t NumberOf(const QString& value)
+{
+    return static_cast<int32_t>(ClampToLong(ValD(value)));
+}
+
+bool FormExistsWithId(int32_t formID)
+{
+    return GetFormIndex(formID) >= 0;
+}
+
+QString FieldFilter(int16_t type)
+{
+    switch (type) {
+    case DT_FIELD:
+        return QStringLiteral("simple");
+    case DT_FIELD_EDITABLE_MR:
+        return QStringLiteral("editable+mr");
+    case DT_FIELD_MR:
+        return QStringLiteral("mr");
+    case DT_FIELD_REL:
+        return QStringLiteral("onlyrel");
+    case DT_FIELD_ROOT:
+        return QStringLiteral("root_field");
+    case DT_FIELD_SPELL:
+        return QStringLiteral("spelltext");
+    case DT_FIELD_IMAGE:
+        return QStringLiteral("image");
+    default:
+        return QStringLiteral("selctable_field");
+    }
+}
+
+QString FieldRefPrompt(int16_t type, const QString& value)
+{
+    ParamPromptHooks& h = ParamPrompts();
+    const int32_t form = h.ChooseForm(FieldRefFormId(value), QString());
+    if (form < 0)
+        return value;
+    const int32_t field = h.ChooseField(form, FieldRefElementId(value), FieldFilter(type));
+    if (field < 0)
+        return value;
+    return QStringLiteral("%1 %2").arg(field).arg(form);
+}
+
+// The form a formula is written for, from the previous parameter: a form ID, or a field
+// reference whose form part names the form.
+int32_t FormulaFormIndex(const QString& previous)
+{
+    const double n = ValD(previous);
+    if (previous == QString::number(std::trunc(n), 'f', 0) && FormExistsWithId(static_cast<int32_t>(n)))
+        return GetFormIndex(static_cast<int32_t>(n));
+    const int32_t form = FieldRefFormId(previous);
+    return FormExistsWithId(form) ? GetFormIndex(form) : -1;
+}
+
+int32_t TextFormulaFormId(const QString& previous)
+{
+    const int32_t refForm = FieldRefFormId(previous);
+    if (FormExistsWithId(refForm))
+        return refForm;
+    const int32_t n = NumberOf(previous);
+    return FormExistsWithId(n) ? n : 0;
+}
+
+QString RelationSource()
+{
+    ParamPromptHooks& h = ParamPrompts();
+    const ModelState& m = Model();
+    const int32_t current = m.FormIndexNow >= 0 ? m.Forms[m.FormIndexNow].ID : 0;
+    const int32_t form = h.ChooseForm(current, QString());
+    if (form < 0)
+        return QString();
+    const int32_t field = h.ChooseField(form, 0, QStringLiteral("onlyrel"));
+    if (field < 0)
+        return QString();
+    QString ending = QStringLiteral(" REL_RECSall");
+    const int32_t formIndex = GetFormIndex(form);
+    const int16_t e = formIndex >= 0 ? GetElementIndex(field, m.Forms[formIndex]) : int16_t{-1};
+    if (e >= 0 && m.Forms[formIndex].Elements[static_cast<size_t>(e)].Kind == 9) {
+        const int32_t answer = h.InputChoice({GetText(3035, 0), GetText(3035, 1), GetText(3035, 2)});
+        if (answer == 0)
+            ending = QStringLiteral(" REL_RECSall");
+        else if (answer == 1)
+            ending = QStringLiteral(" REL_RECSsel");
+        else
+            return QString();
+    }
+    return QStringLiteral("8 - REL_FORM%1 REL_FIELD%2").arg(form).arg(field) + ending;
+}
+
+QString RecordSourcePrompt(int16_t type, const QString& value, const QString& note)
+{
+    static const int kOrder[] = {0, 1, 2, 3, 4, 6, 7, 5, 8, 9, 10};
+    QStringList keys, captions;
+    for (size_t position = 0; position < std::size(kOrder); ++position) {
+        const int kind = kOrder[position];
+        const bool offered = type == DT_RECORD_SOURCE ||
+                             (type == DT_RECORD_SOURCE_VAR && (kind == 5 || kind == 9 || kind == 10)) ||
+                             (type == DT_RECORD_SOURCE_SET && (kind == 9 || kind == 10));
+        if (!offered)
+            continue;
+        keys << QStringLiteral("ffff%1").arg(kind);
+        // The kinds that open a further dialog say so.
+        captions << GetText(type == DT_RECORD_SOURCE ? 3990 : 3992, kind) +
+                        (position >= 7 ? QStringLiteral("...") : QString());
+    }
+    const int current = static_cast<int>(std::trunc(ValD(value.left(2))));
+    ParamPromptHooks& h = ParamPrompts();
+    const QString chosen = h.ChooseListEntry(keys, captions, QStringLiteral("ffff%1").arg(current), note);
+    if (chosen.isEmpty())
+        return value;
+    const int kind = static_cast<int>(ValD(chosen.mid(4)));
+    switch (kind) {
+    case 9: {
+        const int32_t root =
+            h.SelectRoot(NumberOf(FormatByFormatString(value, QStringLiteral("text FROM F ;"))));
+        return root > 0 && IsRootEl(root) ? QStringLiteral("9 F %1").arg(root) : QString();
+    }
+    case 10: {
+        const int32_t query =
+            h.ChooseQuery(NumberOf(FormatByFormatString(value, QStringLiteral("text FROM Q ;"))));
+        return query > 0 ? QStringLiteral("10 Q %1").arg(query) : QString();
+    }
+    case 5: {
+        const QString name = h.InputFormulaText(QString());
+        return name.isEmpty() ? QString() : QStringLiteral("5 - ") + name;
+    }
+    case 8:
+        return RelationSource();
+    default:
+        return QString::number(kind);
+    }
+}
+
+QString LineOfText(const QString& value, const QString& filter)
+{
+    bool ok = false;
+    return ParamPrompts().InputText(GetText(499, 0), value, filter, ok);
+}
+
+// A prompt whose chooser is not part of the program yet keeps the value.
+QString PromptNotAvailable(int16_t type, const QString& value)
+{
+    ReportEvent(QStringLiteral("The prompt of parameter type %1 is not available yet").arg(type),
+                QStringLiteral("warning"));
+    return value;
+}
+
+}  // namespace
+
+ParamPromptHooks& ParamPrompts()
+{
+    return Hooks().Calls();
+}
+
+void InstallParamPromptHooks(const ParamPromptHooks& calls)
+{
+    Hooks().Install(calls);
+}
+
+void ResetParamPromptHooks()
+{
+    Hooks().Reset();
+}
+
+QString EnterParamValue(int16_t parameterType, const QString& value, const QString& list, QString& previous,
+                        const QString& note)
+{
+    ParamPromptHooks& h = ParamPrompts();
+    if (HoldsFieldRef(parameterType))
+        return FieldRefPrompt(parameterType, value);
+    switch (parameterType) {
+    case DT_TEXT:
+        return LineOfText(value, QString());
+    case DT_FILE:
+        // Every file: the filter pair of the file dialogs, "*" where the original had "*.*".
+        return LineOfText(value, QStringLiteral("All Files|*"));
+    case DT_DB_FILE:
+        return LineOfText(value, Globals().OpenFileFilter);
+    case DT_SAVE_FILE: {
+        const QString path = h.AskSaveFile(QStringLiteral("*"), value);
+        return path.isEmpty() || path == QLatin1String("cancel") ? value : path;
+    }
+    case DT_ROOT_ID:
+        return h.SelectRootAllowVar(value);
+    case DT_FORM_ID: {
+        const int32_t form = h.ChooseForm(NumberOf(value), QString());
+        return form < 0 ? value : QString::number(form);
+    }
+    case DT_QUERY_ID:
+        return QString::number(h.ChooseQuery(NumberOf(value)));
+    case DT_FORMULA:
+    case DT_FORMULA_NO_FORM: {
+        const int32_t formIndex = parameterType == DT_FORMULA ? FormulaFormIndex(previous) : -1;
+        return EncodeCharCodes(h.EditFormula(DecodeCharCodes(value), formIndex));
+    }
+    case DT_TEXT_FORMULA_FORM:
+    case DT_TEXT_FORMULA_FORM_LINE:
+        return h.EditTextFormula(value, TextFormulaFormId(previous));
+    case DT_FORM_TEXT_FORMULA: {
+        const int32_t form = h.ChooseForm(FormIdOfFormTextFormula(value), QString());
+        if (form < 0)
+            return value;
+        return JoinFormTextFormula(form, h.EditTextFormula(FormulaOfFormTextFormula(value), form));
+    }
+    case DT_TEXT_FORMULA:
+    case DT_TEXT_FORMULA_LINE:
+        return h.EditTextFormula(value, 0);
+    case DT_RECORD_SOURCE:
+    case DT_RECORD_SOURCE_VAR:
+    case DT_RECORD_SOURCE_SET:
+        return RecordSourcePrompt(parameterType, value, note);
+    case DT_VARIABLE:
+        return h.InputFormulaText(value);
+    case DT_LIST_ITEM:
+        return h.ChooseStarListItem(list, value);
+    case DT_DATA_FORMAT:
+    case DT_REC_ID:
+    case DT_TEXTOUT:
+    case DT_IMPORT_ID:
+    case DT_EXPORT_ID:
+    case DT_INPUT_REC:
+    case DT_REC_CHOICE:
+    case DT_SORT:
+    case DT_TABLE_STYLE:
+    case DT_REPORT_STYLE:
+    case DT_TABLE_STYLE_ID:
+    case DT_SCRIPT_ID:
+    case DT_FILE_SET:
+    case DT_CONDITIONS:
+    case DT_PARSER_ID:
+    case DT_OUTLOOK_FOLDER:
+    case DT_TABLE_COLUMN:
+        return PromptNotAvailable(parameterType, value);
+    default:
+        return QString();
+    }
+}
+
+ZYM_REGISTER_RESET(kResetActions, ResetParamPromptHooks)
