@@ -2,6 +2,7 @@
 
 #include "data/record_select.h"
 #include "engine/access_levels.h"
+#include "engine/element_lookups.h"
 #include "engine/record_element.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
@@ -124,6 +125,8 @@ bool SelectThroughLibrary(const std::vector<int32_t>& folders, RuleEvalState& st
         RecordData record;
         if (!DecodeBody(id, body, record) || record.ID != id)
             return false;
+        // The body in hand tells whether the user may see the record: no second read.
+        NoteRecordAvailabilityFromBody(id, body);
         return GetRecordAccessLevel(record, false, -1, -1) >= 1 &&
                RecordMatchesFilter(record, state, context);
     };

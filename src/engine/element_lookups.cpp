@@ -164,6 +164,20 @@ bool IsFileEl(int32_t id)
     return t == kStoredFileTag || t == kStoredFileTag2;
 }
 
+namespace {
+
+// What a record's availability is, given the folder the file names for it (0 when the user
+// may not see it); remembered when asked.
+bool NoteRecordFolder(int32_t recordID, int32_t folder, bool remember)
+{
+    const int32_t answer = folder > 0 ? (GetRootAccess(folder, -1, 0) >= 1 ? 1 : 0) : folder;
+    if (remember)
+        SetRecordInfo(recordID, answer);
+    return answer >= 1;
+}
+
+}  // namespace
+
 bool IsRecAvailable(int32_t recordID)
 {
     if (NoOpenDatabase() || recordID < 1)
@@ -178,11 +192,18 @@ bool IsRecAvailable(int32_t recordID)
     CurrentGroupLevel(groupID, userID);
     int32_t answer = 0;
     ffProGetRecInfo(recordID, answer, groupID, userID);
-    if (answer > 0)
-        answer = GetRootAccess(answer, -1, 0) >= 1 ? 1 : 0;
-    if (!foreign)
-        SetRecordInfo(recordID, answer);
-    return answer >= 1;
+    return NoteRecordFolder(recordID, answer, !foreign);
+}
+
+void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body)
+{
+    if (NoOpenDatabase() || recordID < 1 || Model().ImportSourceOpen || RecordInfoOf(recordID) != -1)
+        return;
+    int32_t groupID = 0, userID = 0;
+    CurrentGroupLevel(groupID, userID);
+    int32_t state = 0, folder = 0;
+    StorageRecordInfoFromBuffer(body, groupID, userID, state, folder);
+    NoteRecordFolder(recordID, folder, true);
 }
 
 void ForgetRecordVisibility(int32_t recordID)

@@ -18,6 +18,9 @@ bool ElTypeIs(int32_t id, int32_t tag);
 bool IsRootEl(int32_t id);
 bool IsFileEl(int32_t id);
 bool IsRecAvailable(int32_t recordID);
+// Remembers the availability of a record whose stored body the caller has just read, as
+// IsRecAvailable would find it, so that no second read of the file is needed.
+void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body);
 // Forget cached visibility: of one record, or of all (a folder's access options changed).
 void ForgetRecordVisibility(int32_t recordID);
 void ClearRecordVisibility();

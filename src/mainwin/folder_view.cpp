@@ -149,6 +149,7 @@ void RegisterFolderView(MainForm& w)
     c.PleaseWaitPic = &w.PleaseWaitPic;
     c.OtherPanes[static_cast<size_t>(Pane::NotifyPic)] = &w.NotifyPic;
     c.OtherPanes[static_cast<size_t>(Pane::RecInfoLab)] = &w.RecInfoLab;
+    c.OtherPanes[static_cast<size_t>(Pane::RecRefreshLab)] = &w.RecRefreshLab;
     c.Host = &w.Pane;
     InstallRootViewHooks();
     InstallGridHooks();

@@ -189,8 +189,9 @@ void MainForm::Form_Load()
     for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &RootChartPic, &RecBarBkPic, &RecordBarPic,
                               &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
-    for (ui::PictureBox* p : {&MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic})
+    for (ui::PictureBox* p : {&MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic, &LinePic})
         p->SetBorderStyle(0);
+    LinePic.SetVisible(false);
     PleaseWaitPic.SetVisible(false);
     PleaseWaitText.SetVisible(false);
     MainStatus.SetAutoRedraw(true);
@@ -204,6 +205,9 @@ void MainForm::Form_Load()
     RecLinkPic.SetBorderStyle(0);
     RecLinkPic.Move(0, 0, RecBarButtonWidth(), RecBarHeight());
     RecInfoLab.SetBackStyle(0);
+    RecRefreshLab.SetBackStyle(0);
+    RecRefreshLab.SetAutoSize(true);
+    RecRefreshLab.SetVisible(false);
     mnuAtt2(0).SetVisible(false);
     mnuRecLinks2(0).SetVisible(false);
     MainPic.SetBackColor(ui::vbButtonFace);

@@ -159,6 +159,7 @@ public:
     ui::PictureBox RecordBarPic{&Pane.BackPic, "RecordBarPic"};
     ui::PictureBox RecLinkPic{&RecordBarPic, "RecLinkPic"};
     ui::Label RecInfoLab{&RecordBarPic, "RecInfoLab"};
+    ui::Label RecRefreshLab{&RecordBarPic, "RecRefreshLab"};
     ui::PictureBox RecBarBkPic{this, "RecBarBkPic"};
     ui::PictureBox ccErrPic{this, "ccErrPic"};
     ui::ControlArray<ui::CommandButton> ccErrButt{&ccErrPic, "ccErrButt", 0};

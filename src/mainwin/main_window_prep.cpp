@@ -103,6 +103,7 @@ void ApplyMainFormTexts()
     w.ccErrButt(0).SetCaption(t(1163, 0));
     w.ccErrButt(1).SetCaption(t(1163, 1));
     w.RefreshRepButt(0).SetCaption(t(3040, 0));
+    w.RecRefreshLab.SetCaption(t(3041, 0));
 
     struct Caption {
         ui::Menu* menu;

@@ -80,5 +80,6 @@ void WirePaneElementEvents(MainForm& w)
     w.RTBoxFontSize.Click = [] { RTFFontSizeChange(); };
     // The record information text stands on the record bar and acts as the empty pane.
     w.RecInfoLab.MouseDown = [](int, int, double, double) { RecordPaneClick(); };
+    w.RecRefreshLab.Click = [] { RecordRefreshClick(); };
     w.scanTimer.Timer = [] { PollScanner(); };
 }

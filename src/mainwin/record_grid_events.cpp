@@ -16,6 +16,7 @@
 #include "data/record_operations.h"
 #include "data/record_relations.h"
 #include "dialogs/record_chooser.h"
+#include "dialogs/progress_line.h"
 #include "dialogs/safe_focus.h"
 #include "engine/abilities.h"
 #include "engine/element_lookups.h"
@@ -150,12 +151,11 @@ RowUnderPointer RowAtPoint(ui::Grid& grid, double x, double y)
         return r;
     r.index = hit.index;
     r.recordID = KeyNumber(grid.CellValue(hit.index, 0).toString());
+    // Measured on the row itself: the record-ID column of a list is hidden and has no area.
     QTableView* view = grid.View();
-    const QModelIndex mi = view->model()->index(grid.ViewRowOfPosition(hit.position), 0);
-    const QRect rect = view->visualRect(mi);
-    const int offset = view->viewport()->y();
-    r.top = (rect.top() + offset) * 15.0;
-    r.height = rect.height() * 15.0;
+    const int row = grid.ViewRowOfPosition(hit.position);
+    r.top = (view->rowViewportPosition(row) + view->viewport()->y()) * 15.0;
+    r.height = view->rowHeight(row) * 15.0;
     r.lowerHalf = y - r.top > r.height / 2;
     return r;
 }
@@ -263,7 +263,8 @@ void OnGridRowChange(ui::Grid& grid, bool& cancel, bool beforeChange, bool fromM
             }
         }
     } else {
-        if (Globals().NoDatabase)
+        // While a long operation runs or another database is switched in, the rows stay.
+        if (Globals().NoDatabase || Model().ImportSourceOpen || ProgressLine().ProgressState)
             return;
         const ui::GridRowInfo info = grid.RowAt(grid.PositionOfIndex(grid.CurrentRow()));
         if (info.kind != ui::sgRecordRow)
@@ -276,7 +277,7 @@ void OnGridRowChange(ui::Grid& grid, bool& cancel, bool beforeChange, bool fromM
 
 void HandleRecordGridKeyUp(ui::Grid& grid, int keyCode, int /*shift*/)
 {
-    if (grid.EditMode())
+    if (ProgressLine().ProgressState || grid.EditMode())
         return;
     ModelState& m = Model();
     if (IsMainGrid(grid)) {
@@ -590,6 +591,17 @@ void ShowReorderMarker(ui::Grid& grid, const QString& dragText, double x, double
         return;
     s.ReorderTargetHwnd = grid.hWnd();
     s.ReorderDropPos = r.lowerHalf ? at + 1 : at;
+    // A short red line between the rows where the records will land.
+    if (!MainWindowLoaded())
+        return;
+    ui::PictureBox& line = MainWindow().LinePic;
+    const double top = r.lowerHalf ? r.top + r.height : r.top - ui::TwipsPerPixelY;
+    line.Move(grid.Left(), grid.Top() + top, 200, 3 * ui::TwipsPerPixelY);
+    line.SetAutoRedraw(true);
+    line.SetBackColor(ui::RGB(255, 0, 0));
+    line.Cls();
+    line.SetVisible(true);
+    line.ZOrder(0);
 }
 
 bool ReorderByDrop(ui::Grid& grid, const QString& dragText)

@@ -19,6 +19,8 @@
 #include "render/form_layout.h"
 #include "render/record_access.h"
 #include "render/record_menus.h"
+#include "render/root_arrange.h"
+#include "render/root_view.h"
 #include "render/record_views.h"
 #include "render/render_hooks.h"
 #include "render/sheet_fill.h"
@@ -171,6 +173,9 @@ bool frSetRecord(int32_t recordID, bool keepGridRow, bool skipDisplay, bool keep
             if (main)
                 UpdateRecordDisplay(*main, m.RecordNow);
         }
+        // The record shown is the stored one: nothing is left to refresh.
+        if (ui::Control* refresh = RootPanes().OtherPanes[static_cast<size_t>(Pane::RecRefreshLab)])
+            refresh->SetVisible(false);
         WriteLog(QString(), QStringLiteral("frSetRecord Begin E"));
         CallIfThere(hooks.UpdateRecordMenuCaptions);
         CallIfThere(hooks.SetStatusLamp);

@@ -31,6 +31,27 @@ protected:
         }
         return out;
     }
+    // The library's order and the program's over the same list, for sorts by each kind of
+    // field, several levels, descending levels and another form.
+    void ExpectLibraryOrderIsProgramOrder(const std::vector<int32_t>& ids)
+    {
+        const QStringList sorts = {"7;1", "7;1z", "7;2", "7;2z;1", "7;3", "7;3z;2z;1", "7;-2", "9;1;2"};
+        for (const QString& sort : sorts) {
+            SCOPED_TRACE(sort.toStdString());
+            std::vector<int32_t> a = ids, b = ids;
+            std::vector<int32_t> library, program;
+            bool progress = false;
+            SortRecs(a, static_cast<int32_t>(a.size()), sort, library, progress);
+            SortRecsInProgram(b, static_cast<int32_t>(b.size()), sort, program);
+            // Equal rows (the same record twice) may come in either order; their IDs may not.
+            std::vector<int32_t> libraryIds, programIds;
+            for (size_t i = 0; i < ids.size(); ++i) {
+                libraryIds.push_back(ids[static_cast<size_t>(library[i])]);
+                programIds.push_back(ids[static_cast<size_t>(program[i])]);
+            }
+            EXPECT_EQ(libraryIds, programIds);
+        }
+    }
 };
 
 TEST_F(SortingTest, SortStringsParse)
@@ -136,22 +157,18 @@ TEST_F(SortingTest, LibraryAndProgramGiveTheSameOrderOnRandomData)
                                 form));
         ids.push_back(ids[static_cast<size_t>(random.bounded(static_cast<int>(ids.size())))]);
     }
-    const QStringList sorts = {"7;1", "7;1z", "7;2", "7;2z;1", "7;3", "7;3z;2z;1", "7;-2", "9;1;2"};
-    for (const QString& sort : sorts) {
-        SCOPED_TRACE(sort.toStdString());
-        std::vector<int32_t> a = ids, b = ids;
-        std::vector<int32_t> library, program;
-        bool progress = false;
-        SortRecs(a, static_cast<int32_t>(a.size()), sort, library, progress);
-        SortRecsInProgram(b, static_cast<int32_t>(b.size()), sort, program);
-        // Equal rows (the same record twice) may come in either order; their IDs may not.
-        std::vector<int32_t> libraryIds, programIds;
-        for (size_t i = 0; i < ids.size(); ++i) {
-            libraryIds.push_back(ids[static_cast<size_t>(library[i])]);
-            programIds.push_back(ids[static_cast<size_t>(program[i])]);
-        }
-        EXPECT_EQ(libraryIds, programIds);
-    }
+    ExpectLibraryOrderIsProgramOrder(ids);
+
+    // A list far sparser than its ID range is read record by record, not in one pass; IDs
+    // of no record sort as records of another form.
+    std::vector<int32_t> sparse;
+    for (size_t i = 0; i < ids.size(); i += 9)
+        sparse.push_back(ids[i]);
+    sparse.push_back(ids[0] + 100000);
+    sparse.push_back(ids[3]);
+    sparse.push_back(ids[0] + 100000);
+    ASSERT_GT(sparse.size(), static_cast<size_t>(kProgramSortLimit));
+    ExpectLibraryOrderIsProgramOrder(sparse);
 }
 
 class RelatedTextTest : public RelationsDbTest {

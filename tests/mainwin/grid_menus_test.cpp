@@ -1,5 +1,14 @@
 #include "folder_view_fixture.h"
 
+#include "mainwin/record_grid_events.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTableView>
+
 #include "data/query_runner.h"
 #include "engine/users_login.h"
 #include "mainwin/main_form.h"
@@ -150,6 +159,74 @@ TEST_F(GridMenusTest, SavedQueryMenuHoldsTheQueriesAndRunsTheChosenOne)
     QueryRunCalls().WithNewContext = [&](const std::function<void(ActionContext&)>&) { ++runs; };
     uitest::Click(w->mnuRep2(first));
     EXPECT_EQ(runs, 1);
+}
+
+// The marker stands where the dragged records will land: above the row under the pointer,
+// or below it when the pointer is in the row's lower half.
+TEST_F(GridMenusTest, DraggingRecordsOverTheListShowsTheRedDropMarker)
+{
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    w->DoFormResize();
+    uitest::Pump();
+    ui::Grid& grid = w->MainGrid;
+    QTableView* view = grid.View();
+    const QRect cell = view->visualRect(
+        view->model()->index(grid.ViewRowOfPosition(Position(customers[1])), NameColumn() - 1));
+    const double rowTop = (cell.top() + view->viewport()->y()) * 15.0;
+    const double rowHeight = cell.height() * 15.0;
+    struct Case {
+        const char* text;
+        int dy;  // pixels below the row's top
+        bool shown;
+        double top;
+    };
+    const Case cases[] = {
+        {"zym_records", 2, true, grid.Top() + rowTop - 15},
+        {"zym_records", cell.height() - 2, true, grid.Top() + rowTop + rowHeight},
+        {"some text", 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        w->LinePic.SetVisible(false);
+        QMimeData mime;
+        mime.setText(QString::fromLatin1(c.text));
+        const QPoint at(cell.center().x(), cell.top() + c.dy);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        EXPECT_EQ(w->LinePic.Visible(), c.shown) << c.text << " " << c.dy;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(w->LinePic.BackColor(), ui::RGB(255, 0, 0));
+        EXPECT_EQ(w->LinePic.Left(), grid.Left());
+        EXPECT_EQ(w->LinePic.Top(), c.top) << c.dy;
+        EXPECT_EQ(w->LinePic.Width(), 200);
+        EXPECT_EQ(w->LinePic.Height(), 45);
+        // Before the record's place in the folder, or after it.
+        EXPECT_EQ(RecordGrids().ReorderDropPos, c.dy == 2 ? 1 : 2) << c.dy;
+        QDir().mkpath(QStringLiteral(ZYM_TEST_OUTPUT_DIR));
+        // At once: the window's timer takes the marker away between two moves of a drag.
+        uitest::CaptureTo(w->Widget(),
+                          QStringLiteral(ZYM_TEST_OUTPUT_DIR "/grid_drop_marker_%1.png").arg(c.dy));
+    }
+}
+
+// The record menu as it pops up over a selection of the list, as a picture.
+TEST_F(GridMenusTest, TheRecordMenuOverTheListAsAPicture)
+{
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    ui::Grid& grid = w->MainGrid;
+    grid.ClearSelection();
+    grid.AddSelectedRange(Position(customers[0]), Position(customers[2]));
+    QString path;
+    ui::SetPopupChooser([&](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+        QMenu* shown = menu.SubMenu();
+        shown->adjustSize();
+        path = uitest::CaptureTo(shown, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/grid_record_menu.png"));
+        return nullptr;
+    });
+    uitest::ClickCell(grid, Position(customers[1]), NameColumn(), ui::vbRightButton);
+    EXPECT_FALSE(path.isEmpty());
 }
 
 }  // namespace

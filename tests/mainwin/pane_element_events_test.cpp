@@ -1,6 +1,7 @@
 #include "records/record_show_fixture.h"
 
 #include "engine/form_lookups.h"
+#include "common/internal_change.h"
 #include "engine/users_login.h"
 #include "mainwin/main_form.h"
 #include "mainwin/record_bar.h"
@@ -13,6 +14,7 @@
 #include "render/record_views.h"
 #include "startup/event_report.h"
 #include "startup/product_definition.h"
+#include "startup/text_table.h"
 
 #include <QStringList>
 
@@ -201,6 +203,25 @@ TEST_F(PaneElementEventsTest, PressOnTheRecordInformationCommitsTheRecord)
     ResetRecordStore();
     neLoadZqRec(id_, back, true, false);
     EXPECT_EQ(zqGetData(back, kText), QStringLiteral("AnnBea"));
+}
+
+// The refresh label shows the current record again as it is stored; showing a record hides
+// the label.
+TEST_F(PaneElementEventsTest, RefreshLabelShowsTheStoredRecordAgain)
+{
+    ui::TextBox& name = w->Pane.SomeText(C(kText));
+    {
+        InternalChangeScope quiet;
+        name.SetText(QStringLiteral("stale"));
+    }
+    w->RecordBarPic.Move(0, 0, 6000, 300);
+    w->RecordBarPic.SetVisible(true);
+    w->RecRefreshLab.SetCaption(GetText(3041, 0));
+    w->RecRefreshLab.Move(3000, 30, 1200, 240);
+    w->RecRefreshLab.SetVisible(true);
+    uitest::Click(w->RecRefreshLab);
+    EXPECT_EQ(name.Text(), QStringLiteral("Ann"));
+    EXPECT_FALSE(w->RecRefreshLab.Visible());
 }
 
 // The pane's right press opens the record menu itself, for the one record shown.

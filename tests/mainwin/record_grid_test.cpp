@@ -1,5 +1,7 @@
 #include "records/record_show_fixture.h"
+#include "record_list_fixture.h"
 
+#include "dialogs/progress_line.h"
 #include "engine/abilities.h"
 #include "engine/users_login.h"
 #include "startup/product_definition.h"
@@ -48,28 +50,20 @@ protected:
         RootData& root = Model().RootNow;
         root.RecordIDs = ids_;
         root.RecordCount = static_cast<int32_t>(ids_.size());
-        grid_ = std::make_unique<ui::Grid>(window_.get(), QStringLiteral("MainGrid"));
-        grid_->Move(0, 5100, 8000, 2000);
-        grid_->SetTag(Pars({{"ts_form_id", QString::number(formID_)}}));
+        std::vector<QString> rows;
+        for (int32_t id : ids_)
+            rows.push_back(QStringLiteral("%1;1;%2").arg(id).arg(zqNamed(id)));  // cell 1: the row is filled
+        grid_ = MakeRecordList(
+            *window_, Pars({{"ts_form_id", QString::number(formID_)}}),
+            {-1, -5, kName, kWhen, kPin, kDone, kMust},
+            [](ui::GridColumn& c, int32_t) { c.ReadOnly = false; }, rows);
         grid_->SetEditAllowed(true);
         grid_->SetSelectionMode(ui::sgSelectMultiRows);
-        for (int32_t key : {int32_t(-1), int32_t(-5), int32_t(kName), int32_t(kWhen), int32_t(kPin),
-                            int32_t(kDone), int32_t(kMust)})
-            grid_->EditColumn(grid_->AddColumn(QString::number(key)),
-                              [](ui::GridColumn& c) { c.ReadOnly = false; });
-        for (int32_t id : ids_)
-            grid_->AddRow(QStringLiteral("%1;1;%2").arg(id).arg(zqNamed(id)));  // cell 1: the row is filled
-        WireRecordGrid(*grid_, nullptr);
-        window_->Show();
-        uitest::Pump();
     }
     void TearDown() override
     {
-        // The grid's going takes its focus: nothing is left to validate then.
-        grid_->Validate = nullptr;
-        grid_->LostFocus = nullptr;
         ResetGridEdit();
-        grid_.reset();
+        DropRecordList(grid_);
         RecordShowTest::TearDown();
     }
     QString zqNamed(int32_t id)
@@ -188,6 +182,20 @@ TEST_F(RecordGridTest, ArrowKeysShowTheRecordOfTheNewRow)
 
 // Type-ahead takes the typed character as it stands: "(" finds "(paren"; searching from the
 // last row wraps to the top.
+// While a long operation shows its progress line, the keys leave the rows alone.
+TEST_F(RecordGridTest, NavigationKeysWaitWhileAProgressLineRuns)
+{
+    uitest::ClickCell(*grid_, Pos(ids_[0]), Col(kName));
+    ASSERT_EQ(Model().RecordNow.ID, ids_[0]);
+    ProgressLine().ProgressState = true;
+    uitest::PressGridKey(*grid_, 40);
+    uitest::PressGridKey(*grid_, 35);
+    EXPECT_EQ(Model().RecordNow.ID, ids_[0]);
+    ProgressLine().ProgressState = false;
+    uitest::PressGridKey(*grid_, 35);
+    EXPECT_EQ(Model().RecordNow.ID, ids_[3]);
+}
+
 TEST_F(RecordGridTest, TypeAheadComparesAPlainPrefix)
 {
     Model().Forms[formIndex_].TitleFieldID = kName;

@@ -2,6 +2,7 @@
 // What the storage library's own modules share: the SQLite layout of a database file and a
 // small statement wrapper. Nothing outside src/platform/storage includes this.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <sqlite3.h>
@@ -92,6 +93,8 @@ int32_t OpenLayout();
 void SetLastError(const QString& text);
 // The bytes of one value of a record body; empty when absent or when the body is damaged.
 QByteArray StoredRecordValue(const QByteArray& body, int32_t fieldID);
+// The same as a view into body, without a copy.
+QByteArrayView StoredRecordValueView(QByteArrayView body, int32_t fieldID);
 // True while a StorageBatch is open.
 bool BatchOpen();
 

@@ -294,15 +294,16 @@ constexpr int32_t kOwnerField = -200;
 constexpr int32_t kOwnLevelsField = -201;
 constexpr int32_t kGroupLevelBase = -100000;
 
-// The bytes of one value of a record body; empty when absent or when the body is damaged.
-QByteArray RecordValue(const QByteArray& body, int32_t fieldID)
+// The bytes of one value of a record body, as a view into it; empty when absent or when the
+// body is damaged.
+QByteArrayView RecordValueView(QByteArrayView body, int32_t fieldID)
 {
     if (body.size() < kRecordHeadSize)
-        return QByteArray();
-    const char* p = body.constData();
+        return QByteArrayView();
+    const char* p = body.data();
     const int32_t n = qFromLittleEndian<qint16>(p + 16);
     if (n <= 0 || body.size() < kRecordHeadSize + qsizetype(n) * 8)
-        return QByteArray();
+        return QByteArrayView();
     const char* ids = p + kRecordHeadSize;
     int32_t lo = 0, hi = n - 1;
     while (lo <= hi) {
@@ -318,11 +319,16 @@ QByteArray RecordValue(const QByteArray& body, int32_t fieldID)
             const int32_t start = mid == 0 ? 0 : qFromLittleEndian<qint32>(ends + (mid - 1) * 4);
             const qsizetype values = kRecordHeadSize + qsizetype(n) * 8;
             if (start < 0 || end < start || values + end > body.size())
-                return QByteArray();
-            return body.mid(values + start, end - start);
+                return QByteArrayView();
+            return body.sliced(values + start, end - start);
         }
     }
-    return QByteArray();
+    return QByteArrayView();
+}
+
+QByteArray RecordValue(const QByteArray& body, int32_t fieldID)
+{
+    return RecordValueView(body, fieldID).toByteArray();
 }
 
 // The number at the start of a value, as the engine reads numbers: blanks, a sign, digits
@@ -417,6 +423,11 @@ bool SchemaIsOurs(sqlite3* db, bool& readable)
 QByteArray StoredRecordValue(const QByteArray& body, int32_t fieldID)
 {
     return RecordValue(body, fieldID);
+}
+
+QByteArrayView StoredRecordValueView(QByteArrayView body, int32_t fieldID)
+{
+    return RecordValueView(body, fieldID);
 }
 
 bool Exec(sqlite3* db, const char* sql)

@@ -536,11 +536,46 @@ bool ParseDatePart(const QString& text, ParsedDate& out)
     return true;
 }
 
+// A plain "yyyy-m-d" in ASCII digits, the form dates are stored in, read without the general
+// reader's patterns, to the same result. False when the text is not of that form.
+bool ReadPlainIsoDate(const QString& text, bool& valid, ParsedDate& out)
+{
+    const qsizetype n = text.size();
+    if (n < 8 || n > 10)
+        return false;
+    int part[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int at = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            part[at] = part[at] * 10 + (c - u'0');
+            ++digits[at];
+        } else if (c == u'-' && at < 2 && digits[at] > 0) {
+            ++at;
+        } else {
+            return false;
+        }
+    }
+    if (at != 2 || digits[0] != 4 || digits[1] < 1 || digits[1] > 2 || digits[2] < 1 || digits[2] > 2)
+        return false;
+    const QDate date(part[0], part[1], part[2]);
+    valid = date.isValid() && part[0] >= 100;
+    if (valid) {
+        out.hasDate = true;
+        out.date = date;
+    }
+    return true;
+}
+
 bool ParseDateText(const QString& input, ParsedDate& out)
 {
     QString text = input.trimmed();
     if (text.isEmpty())
         return false;
+    bool valid = false;
+    if (ReadPlainIsoDate(text, valid, out))
+        return valid;
     // ISO's "T" between date and time.
     static const QRegularExpression isoT(QStringLiteral("^(\\d{4}-\\d{1,2}-\\d{1,2})T"));
     text.replace(isoT, QStringLiteral("\\1 "));

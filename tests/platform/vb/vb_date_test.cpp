@@ -211,6 +211,42 @@ TEST(VbDate, CDateReadsCommonForms)
     EXPECT_DOUBLE_EQ(TimeValue("2024-03-01 12:00"), 0.5);
 }
 
+TEST(VbDate, StoredFormDatesReadAsAnyOtherDate)
+{
+    // Dates in the stored "yyyy-m-d" form take a shorter way through the reader; every edge
+    // of that form must come out as the general reading gives it.
+    struct Case {
+        const char* text;
+        const char* want;  // nullptr: not a date
+    };
+    const Case cases[] = {
+        {"2024-03-01", "2024-03-01 00:00:00"},
+        {"2024-3-1", "2024-03-01 00:00:00"},
+        {"1950-12-31", "1950-12-31 00:00:00"},
+        {"2024-02-29", "2024-02-29 00:00:00"},
+        {"0100-01-01", "0100-01-01 00:00:00"},
+        {" 2024-03-01", "2024-03-01 00:00:00"},
+        {"2023-02-29", nullptr},
+        {"2024-13-01", nullptr},
+        {"2024-00-10", nullptr},
+        {"2024-01-00", nullptr},
+        {"0099-01-01", nullptr},                 // years below 100 are refused, in any form
+        {"2024-011-01", "2024-11-01 00:00:00"},  // three month digits: the general reader
+        {"2024-01-1x", nullptr},
+        {"2024-01-", nullptr},
+        {"99-01-01", nullptr},  // a day of 99 for the general reader
+        {"2024-01-01 10:00", "2024-01-01 10:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsDate(c.text), c.want != nullptr);
+        if (c.want != nullptr && IsDate(c.text))
+            EXPECT_EQ(Iso(CDate(c.text)), QString(c.want));
+        else
+            EXPECT_EQ(ErrorOf([&] { CDate(c.text); }), 13);
+    }
+}
+
 TEST(VbDate, Names)
 {
     EXPECT_EQ(MonthName(2), "February");
