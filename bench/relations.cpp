@@ -1,9 +1,14 @@
 // 100,000 records of 20 fields in 10 folders, against SQLite in the same run on a plain table
 // holding the same values: a selection with three plain conditions through the storage
 // library's query against the equivalent SELECT, and sorting all records by a text field
-// and by a date field against ORDER BY.
+// and by a date field against ORDER BY; and a saved query run into a filled result grid
+// against the bare selection with the same grid's first page filled.
 #include "bench_login.h"
+#include "actions/action_context.h"
 #include "common/param_string.h"
+#include "data/data_hooks.h"
+#include "data/element_prep.h"
+#include "data/query_runner.h"
 #include "data/library_query.h"
 #include "data/record_select.h"
 #include "data/record_sorting.h"
@@ -13,10 +18,17 @@
 #include "engine/root_element.h"
 #include "engine/rule_sets.h"
 #include "engine/serializer.h"
+#include "grids/record_grid_rows.h"
+#include "grids/table_style_apply.h"
+#include "grids/table_styles.h"
 #include "platform/storage/storage_library.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/window.h"
 #include "startup/globals.h"
+#include "startup/startup_hooks.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -182,6 +194,14 @@ int64_t CountRows(sqlite3* db, const char* sql)
     return n;
 }
 
+// The selection over every folder, as a query with sub-folders makes it.
+void SelectAll(const RuleSet& list, int32_t& count, std::vector<int32_t>& found)
+{
+    RecordData none;
+    none.ID = -1;
+    SelectRecords(kTopRootID, true, list, none, QStringList(), count, found, nullptr, true, false, 0);
+}
+
 void BM_QueryThroughLibrary(benchmark::State& state)
 {
     Fixture& d = Data();
@@ -189,9 +209,7 @@ void BM_QueryThroughLibrary(benchmark::State& state)
     int32_t count = 0;
     for (auto _ : state) {
         std::vector<int32_t> found;
-        RecordData none;
-        none.ID = -1;
-        SelectRecords(kTopRootID, true, list, none, QStringList(), count, found, nullptr, true, false, 0);
+        SelectAll(list, count, found);
     }
     state.counters["found"] = count;
     state.counters["library"] = LibraryQueryModule().Runs > 0;
@@ -249,14 +267,117 @@ void BM_OrderByDateInSql(benchmark::State& state)
 BENCHMARK(BM_OrderByTextInSql)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderByDateInSql)->Unit(benchmark::kMillisecond);
 
+// --- a query run into a result grid ---
+
+class GridWindow : public ui::Window {
+public:
+    GridWindow() : ui::Window("BenchWindow")
+    {
+        Move(0, 0, 12000, 9000);
+        G.Move(0, 0, 11800, 8000);
+    }
+    ui::Grid G{this, "MReportList"};
+};
+
+struct ResultGrid {
+    std::unique_ptr<GridWindow> window;
+    QString style;  // the query's settings with its table style
+    int32_t queryID = 0;
+
+    ResultGrid()
+    {
+        Data();
+        PrepareAllElements();
+        InitTableStyle(style, kForm, 0, kTableStyleOfForm, QStringLiteral("Bench"));
+        SetPar(style, QStringLiteral("ts_col_n"), QStringLiteral("5"));
+        for (int i = 0; i < 5; ++i) {
+            SetPar(style, ColumnKey("ts_col_id", i), QString::number(i + 1));
+            SetTableColumnPars(style, i + 1);
+        }
+        SetPar(style, QStringLiteral("wndtype"), QStringLiteral("1"));
+        RuleSetState& sets = RuleSetTable();
+        const int32_t ruleSet = AddRuleSet(kForm);
+        RuleSet& set = sets.RuleSets[static_cast<size_t>(FindRuleSetIndex(ruleSet))];
+        const RuleSet three = ThreeConditions();
+        set.Count = three.Count;
+        set.Conditions = three.Conditions;
+        DatabaseDef& db = Model().DatabaseNow;
+        QueryDef& q = db.Queries[static_cast<size_t>(db.QueryCount++)];
+        q.ID = 1;
+        q.Name = QStringLiteral("Three conditions");
+        q.FormID = kForm;
+        q.SubFolders = true;
+        q.RuleSetID = ruleSet;
+        q.Params = style;
+        queryID = q.ID;
+        DataCalls().ResolveFolderId = [](const QString&, const ActionContext*, bool&) { return kTopRootID; };
+        StartupCalls().ShowProgress = [](const QString&, const QString&, bool) {};
+        window = std::make_unique<GridWindow>();
+        window->Load();
+        window->Show();
+        QApplication::processEvents();
+        QueryRunCalls().ShowResults = [this](const QueryResultView& view) {
+            Show(view.Params, view.Ids, view.Count, view.Order);
+        };
+    }
+    // What the result list does with a run: its style, its rows, the first page filled.
+    void Show(const QString& params, const std::vector<int32_t>& ids, int32_t count,
+              const std::vector<int32_t>& order)
+    {
+        ui::Grid& g = window->G;
+        tsSet(g, params);
+        FillGridWithGroups(g, ids, count, order, true);
+        FillVisibleGridRows(g, false);
+        g.View()->viewport()->repaint();
+    }
+};
+
+std::unique_ptr<ResultGrid> g_grid;
+ResultGrid& Grid()
+{
+    if (!g_grid)
+        g_grid = std::make_unique<ResultGrid>();
+    return *g_grid;
+}
+
+void BM_RunQueryToResultGrid(benchmark::State& state)
+{
+    ResultGrid& r = Grid();
+    int32_t shown = 0;
+    for (auto _ : state) {
+        ActionContext context;
+        RecordData none;
+        none.ID = -1;
+        shown = RunQuery(r.queryID, none, context, true);
+    }
+    state.counters["found"] = shown;
+    state.counters["rows"] = r.window->G.RowCount();
+}
+BENCHMARK(BM_RunQueryToResultGrid)->Unit(benchmark::kMillisecond);
+
+void BM_QueryThenFirstGridPage(benchmark::State& state)
+{
+    ResultGrid& r = Grid();
+    const RuleSet list = ThreeConditions();
+    int32_t count = 0;
+    for (auto _ : state) {
+        std::vector<int32_t> found;
+        SelectAll(list, count, found);
+        r.Show(r.style, found, count, {-1});
+    }
+    state.counters["found"] = count;
+}
+BENCHMARK(BM_QueryThenFirstGridPage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_grid.reset();
     g_fixture.reset();
     return 0;
 }

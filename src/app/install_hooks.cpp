@@ -52,6 +52,9 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
+#include "mainwin/query_results.h"
+#include "mainwin/record_op_windows.h"
+#include "mainwin/record_drops.h"
 #include "net/net_messages.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
@@ -301,6 +304,9 @@ void InstallAllHooks()
     InstallViewArmCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
+    InstallQueryResultHooks();
+    InstallRecordOpWindows();
+    InstallRecordDropWindows();
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallImageMenu();

@@ -15,6 +15,7 @@
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
 #include <QFile>
@@ -29,6 +30,8 @@ AttachmentHooks DefaultAttachmentHooks()
         ReportEvent(QStringLiteral("OpenWithDesktop is not available yet"), QStringLiteral("log"));
         return false;
     };
+    h.GetFileTypeIcon = [](const QString&) { ReportMissingHook("GetFileTypeIcon"); };
+    h.CurrentRecordFilesChanged = [] { ReportMissingHook("CurrentRecordFilesChanged"); };
     return h;
 }
 
@@ -123,6 +126,9 @@ bool zqAddFileToRecord(RecordData& record, const QString& path)
     SetPar(list, Key(n, "size"), QString::number(size));
     SetPar(list, QStringLiteral("filen"), QString::number(n + 1));
     SetFieldData(record, kFieldAttachments, list, false, false);
+    g_hooks.GetFileTypeIcon(path);
+    if (&record == &Model().RecordNow || record.ID == Model().RecordNow.ID)
+        g_hooks.CurrentRecordFilesChanged();
     ReportEvent(QStringLiteral("zqAddFileToRecord End."), QStringLiteral("debug"));
     return true;
 }

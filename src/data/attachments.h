@@ -36,6 +36,10 @@ bool IsRunnableFile(const QString& path);
 struct AttachmentHooks {
     // Opens the file with the program the desktop associates with it; false when none did.
     std::function<bool(const QString& path)> OpenWithDesktop;
+    // The icon of the file's type, kept in the main window's image list.
+    std::function<void(const QString& name)> GetFileTypeIcon;
+    // The current record's attachments changed: its attachment menus and record bar.
+    std::function<void()> CurrentRecordFilesChanged;
 };
 AttachmentHooks& AttachmentCalls();
 void ResetAttachmentHooks();

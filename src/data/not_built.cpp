@@ -9,11 +9,3 @@ QString GetRecordTitle(const RecordData&)
     ReportEvent(QStringLiteral("GetRecordTitle is not available yet"), QStringLiteral("warning"));
     return QString();
 }
-
-#include "data/record_drops.h"
-
-void RecordsListDrop(DroppedData&, bool, const QString& source)
-{
-    ReportEvent(QStringLiteral("RecordsListDrop (") + source + QStringLiteral(") is not available yet"),
-                QStringLiteral("log"));
-}

@@ -6,6 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
+
+// The first line of the text a drag of records carries; the records themselves are the
+// source list's selection.
+inline const QString kRecordDragText = QStringLiteral("zym_records");
+
 // What a drop carries; the handler may hand back something else in its place.
 struct DroppedData {
     QString Text;
@@ -15,3 +22,12 @@ struct DroppedData {
 // force: act even without a current record. source: "mainlist" for the folder's record
 // list, empty for the record pane and the tree.
 void RecordsListDrop(DroppedData& data, bool force, const QString& source);
+
+// What the drop asks of the import above this layer: a text taken into the record through
+// the text parsers.
+struct RecordDropHooks {
+    std::function<void(const QString& text, int32_t recordID)> ParseTextAuto;
+};
+RecordDropHooks& RecordDropCalls();
+void InstallRecordDropCalls(const RecordDropHooks& calls);
+void ResetRecordDropHooks();

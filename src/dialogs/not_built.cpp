@@ -94,3 +94,10 @@ int32_t ChooseParseTemplate(int32_t, bool)
     ReportDialogMissing("The parse-template chooser");
     return 0;
 }
+
+#include "dialogs/print_launcher.h"
+
+void PrintAutomatic(ActionContext&, RecordData&, const QString&, int32_t, int32_t)
+{
+    ReportDialogMissing("The print dialog");
+}

@@ -32,3 +32,11 @@ void RunImportSource(RecordData&, const QString&)
     ReportEvent(QStringLiteral("Importing through a parse template is not available yet"),
                 QStringLiteral("warning"));
 }
+
+#include "exchange/text_parse.h"
+
+void ParseTextAuto(const QString&, int32_t)
+{
+    ReportEvent(QStringLiteral("Importing a text through the parse templates is not available yet"),
+                QStringLiteral("warning"));
+}

@@ -17,6 +17,7 @@
 #include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "mainwin/main_form.h"
+#include "mainwin/record_drops.h"
 #include "mainwin/main_services.h"
 #include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
@@ -329,16 +330,7 @@ void WireRecordMenu(MainForm& w)
     };
     h.OnlyOneMarked = [&w] { return w.mnuRecord.Tag() == kOnlyOne; };
     h.IsNotNetworked = IsNotNetworked;
-    h.DropSelectedRecordsOnRoot = [&w](int32_t target) {
-        int32_t count = 0;
-        std::vector<int32_t> ids;
-        GetSelectedRecordIds(w.MainGrid, count, ids, false);
-        if (count <= 0)
-            return false;
-        ids.resize(static_cast<size_t>(count));
-        int32_t source = Model().RootNow.ID;
-        return MoveRecords(ids, count, target, Model().UserIndexNow, source);
-    };
+    h.DropSelectedRecordsOnRoot = [&w](int32_t target) { return DropRecordsOnRoot(w.MainGrid, target); };
     h.MainGridPosition = [&w](int32_t id) { return FindGridRowByRecordId(w.MainGrid, id); };
     h.RemoveRecordRows = [&w](int32_t id) {
         for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {

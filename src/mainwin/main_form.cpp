@@ -1,5 +1,6 @@
 #include "mainwin/main_form.h"
 
+#include "render/form_menus.h"
 #include "render/record_show.h"
 #include "mainwin/record_grid_events.h"
 #include "render/record_views.h"
@@ -22,7 +23,9 @@
 #include "render/root_paint.h"
 #include "render/root_view.h"
 #include "mainwin/notifications.h"
+#include "mainwin/query_results.h"
 #include "mainwin/record_bar.h"
+#include "mainwin/record_drops.h"
 #include "mainwin/user_button_bars.h"
 #include "startup/debug_panel.h"
 #include "startup/globals.h"
@@ -194,6 +197,7 @@ void MainForm::Form_Load()
     LinePic.SetVisible(false);
     PleaseWaitPic.SetVisible(false);
     PleaseWaitText.SetVisible(false);
+    RepTotalsText.SetVisible(false);
     MainStatus.SetAutoRedraw(true);
     for (int i : ubPic.Indexes()) {
         ubPic(i).SetBorderStyle(0);
@@ -317,6 +321,8 @@ void MainForm::WireHandlers()
     WireSplitters(*this);
     WireRecordLists(*this);
     WireCommandMenus(*this);
+    WireQueryResults(*this);
+    WireRecordDrops(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)

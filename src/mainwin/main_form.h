@@ -148,6 +148,8 @@ public:
     ui::ControlArray<ui::CommandButton> RefreshRepButt{&ReportPic, "RefreshRepButt", 0};
     ui::PictureBox MReportPic{this, "MReportPic"};
     ui::Grid MReportList{this, "MReportList"};
+    // The totals line of a query result, in the result list's head.
+    ui::TextBox RepTotalsText{&MReportPic, "RepTotalsText"};
     // The record pane: the form host with its viewport, canvas, scroll bars and element
     // control arrays.
     MainPane Pane{this};

@@ -53,7 +53,7 @@ namespace {
 constexpr int kKeyDelete = 46, kKeyInsert = 45, kKeyHome = 36, kKeyEnd = 35;
 constexpr int kKeyUp = 38, kKeyDown = 40, kKeyPageUp = 33, kKeyPageDown = 34;
 constexpr int16_t kKindPicture = 0, kKindButton = 3, kKindRelated = 9, kKindRichText = 13;
-const QString kDragText = QStringLiteral("zym_records");
+const QString kDragText = kRecordDragText;
 
 RecordGridState& State()
 {

@@ -5,6 +5,7 @@
 // Insert makes a record and starts editing it, Delete deletes the selection, a typed
 // character finds the next record whose main field begins with it, and the selected records
 // can be dragged to another place in the folder's order.
+#include "data/record_drops.h"
 #include "engine/model_types.h"
 
 #include <QString>

@@ -12,6 +12,7 @@
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
+#include "mainwin/query_results.h"
 #include "engine/view_state.h"
 #include "render/form_menus.h"
 #include "render/main_caption.h"
@@ -186,6 +187,7 @@ void PrepareWorkMode(bool)
     w.RecNLab.SetVisible(true);
     WriteLog(QStringLiteral("frSetReportList..."));
     BuildQueryMenu();
+    RefreshListMenuItem();
     WriteLog(QStringLiteral("frSetReport..."));
     w.SetViewMenu();
     ApplyWorkModeGates(w);

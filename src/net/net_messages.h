@@ -4,10 +4,17 @@
 
 #include <cstdint>
 
+struct RecordData;
+
 // Sends the code and body to every connected client except clientToSkip.
 void NetToOther(int32_t clientToSkip, const QString& code, const QString& body);
 // Sends a request to the server; with wait, waits for its answer. True when accepted.
 bool RequestRecordLock(const QString& request, bool wait, bool quiet);
+// A client's request that the server carry out a record or folder operation; waits for the
+// answer. True when the server did it.
+bool RequestServerAction(const QString& request);
+// The record the server sent with its last answer (empty when it sent none).
+RecordData ServerRecord();
 // The network window rebuilds its list of clients and record locks.
 void UpdateClientsList(bool locksToo);
 // The network window shows the current activity log.

@@ -20,6 +20,16 @@ bool RequestRecordLock(const QString&, bool, bool)
     NotYet("RequestRecordLock");
     return false;
 }
+bool RequestServerAction(const QString&)
+{
+    NotYet("RequestServerAction");
+    return false;
+}
+RecordData ServerRecord()
+{
+    NotYet("ServerRecord");
+    return RecordData{};
+}
 void UpdateClientsList(bool)
 {
     NotYet("UpdateClientsList");

@@ -118,6 +118,8 @@ void MarkFilteredColumns(ui::Grid& grid, const RuleSet& filter)
     }
 }
 
+}  // namespace
+
 void FillRootList(ui::Grid& grid, ModelState& m)
 {
     RootViewState& v = RootView();
@@ -134,6 +136,8 @@ void FillRootList(ui::Grid& grid, ModelState& m)
     if (grid.RowCount() > 0)
         MarkFilteredColumns(grid, filter);
 }
+
+namespace {
 
 // Step 22: the record asked for, else the one shown last here, else the first the user
 // may see. False when the user may see none of them.

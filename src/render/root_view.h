@@ -15,6 +15,7 @@
 #include <vector>
 
 struct ActionContext;
+struct ModelState;
 struct RootData;
 struct ToolbarDef;
 namespace ui {
@@ -152,6 +153,9 @@ void ShowRootHtmlPage(ActionContext& context);
 QString GetRootTableStyle(RootData& root);
 // The ID of the folder whose button bar applies (0 none); bar is filled when one does.
 int32_t GetRootToolbar(const RootData& root, ToolbarDef& bar);
+
+// The record list filled from the current folder, through its record filter when it has one.
+void FillRootList(ui::Grid& grid, ModelState& m);
 
 // The report list below the tree, and the query result in place of the folder's records.
 void SetReportView(bool on, bool noRefresh);

@@ -1,4 +1,5 @@
 #include "engine/record_db_fixture.h"
+#include "support/temp_files.h"
 
 #include "engine/element_lookups.h"
 #include "engine/opened_files.h"
@@ -15,11 +16,7 @@ class StoredFilesTest : public RecordDbTest {
 protected:
     QString WriteFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return testfiles::WriteFile(dir_, name, bytes);
     }
     static QByteArray Bytes(int n)
     {

@@ -53,6 +53,8 @@ TEST_F(FolderShowTest, EachKindOfFolderShowsItsOwnPanesMenusAndTexts)
     ASSERT_TRUE(Start(MakeShowDatabase()));
     LogInEditor();
     MainForm& w = MainWindow();
+    // A query folder shows its query's results in place of the record list, with the first
+    // found record in the pane.
     struct Case {
         const char* folder;
         bool listView;
@@ -60,27 +62,31 @@ TEST_F(FolderShowTest, EachKindOfFolderShowsItsOwnPanesMenusAndTexts)
         bool recordShown;
         const char* countText;
         const char* png;
+        int resultRows = 0;
     } cases[] = {
         {"Customers", true, 3, true, "1/3", "folder_view_records"},
         {"Empty", false, 0, false, "0", "folder_view_empty"},
         {"Locked", false, 0, false, nullptr, "folder_view_no_access"},
         {"Page", false, 0, false, "0", "folder_view_html_page"},
-        {"Query", false, 0, false, "0", "folder_view_query"},
+        {"Query", false, 0, true, "0", "folder_view_query", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         ASSERT_TRUE(ClickFolder(QString::fromLatin1(c.folder)));
         EXPECT_EQ(Model().RootNow.ID, folders[QString::fromLatin1(c.folder)]);
         EXPECT_EQ(w.MainGrid.Visible(), c.listView);
-        EXPECT_EQ(w.RootsPic.Visible(), !c.listView);
-        EXPECT_EQ(w.BackPic.Visible(), c.listView);
+        EXPECT_EQ(w.RootsPic.Visible(), !c.recordShown);
+        EXPECT_EQ(w.BackPic.Visible(), c.recordShown);
         EXPECT_EQ(w.MainGrid.RowCount(), c.rows);
         EXPECT_EQ(w.mnuRecord.Enabled(), c.listView);
         EXPECT_EQ(w.mnuSort.Enabled(), c.listView);
-        EXPECT_EQ(w.RecordBarPic.Visible(), c.listView);
+        EXPECT_EQ(w.RecordBarPic.Visible(), c.recordShown);
+        EXPECT_EQ(w.MReportList.Visible(), c.resultRows > 0);
+        EXPECT_EQ(w.MReportList.RowCount(), c.resultRows);
         EXPECT_EQ(Model().RecordNow.ID >= 4, c.recordShown);
         EXPECT_EQ(w.Pane.FormRecordID >= 4, c.recordShown);
-        EXPECT_TRUE(w.RootInfPic.Visible());
+        // The result list's head takes the place of the folder's.
+        EXPECT_EQ(w.RootInfPic.Visible(), c.resultRows == 0);
         EXPECT_EQ(w.RootInfPic.Tag(), Model().RootNow.Name);
         if (c.countText)
             EXPECT_TRUE(w.RecNLab.Caption().contains(QString::fromLatin1(c.countText)))

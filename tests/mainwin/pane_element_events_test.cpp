@@ -186,9 +186,10 @@ TEST_F(PaneElementEventsTest, DropsOnTheRecordViewsReachTheRecordsListDrop)
         c.target->SetVisible(true);
         lines.clear();
         uitest::DropText(*c.target, QStringLiteral("some words"), 30, 30);
+        // The text goes on to the import of the text parsers.
         EXPECT_TRUE(lines.contains(
-            QStringLiteral("RecordsListDrop (%1) is not available yet").arg(QString::fromLatin1(c.source))))
-            << c.where << ": " << lines.join(QLatin1Char('|')).toStdString();
+            QStringLiteral("Importing a text through the parse templates is not available yet")))
+            << c.where << " (" << c.source << "): " << lines.join(QLatin1Char('|')).toStdString();
     }
 }
 

@@ -1,0 +1,168 @@
+#include "mainwin/query_results.h"
+
+#include "actions/action_context.h"
+#include "common/internal_change.h"
+#include "data/query_runner.h"
+#include "dialogs/print_launcher.h"
+#include "dialogs/safe_focus.h"
+#include "dialogs/wizard_launcher.h"
+#include "engine/element_lookups.h"
+#include "engine/toolbar_def.h"
+#include "grids/record_grid_rows.h"
+#include "grids/table_style_apply.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_window.h"
+#include "mainwin/record_bar.h"
+#include "mainwin/record_pane_events.h"
+#include "platform/vb/module_reset.h"
+#include "render/record_show.h"
+#include "render/root_paint.h"
+#include "render/root_view.h"
+
+#include <QStringList>
+
+namespace {
+
+QueryResultsState g_state;
+
+constexpr int kReportBar = 2;
+
+// Places the totals line beside the report bar when the query shows one, else below the
+// list's head.
+void ShowTotals(MainForm& w, const QueryResultView& view)
+{
+    ui::TextBox& box = w.RepTotalsText;
+    if (!view.ShowTotals) {
+        box.SetVisible(false);
+        return;
+    }
+    box.SetWidth(ScreenWidthTwips());
+    if (view.ShowToolbar) {
+        box.SetText(view.QueryName + QStringLiteral(" | ") + view.TotalsText);
+        box.Move(340, 3 * ui::TwipsPerPixelY);
+    } else {
+        box.SetText(view.TotalsText);
+        box.Move(360, 24 * ui::TwipsPerPixelY);
+    }
+    box.SetVisible(true);
+}
+
+// The first record of the display order, chosen and shown. A grid that cannot take the
+// focus does not stop the run.
+void ShowFirstRecord(ui::Grid& grid, const QueryResultView& view, bool resultList)
+{
+    if (view.Count <= 0 || view.Order.empty())
+        return;
+    const auto at = static_cast<size_t>(view.Order[0]);
+    if (at >= view.Ids.size())
+        return;
+    const int32_t first = view.Ids[at];
+    try {
+        {
+            InternalChangeScope choosing;
+            SelectGridRowByRecordId(grid, first);
+        }
+        frSetRecord(first, false, false, resultList);
+        SafeSetFocus(grid);
+        RefreshRootView(false);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+QueryResultsState& QueryResults()
+{
+    return g_state;
+}
+void ResetQueryResults()
+{
+    g_state = QueryResultsState{};
+}
+ZYM_REGISTER_RESET(kResetWindows, ResetQueryResults)
+
+void ShowQueryResults(const QueryResultView& view)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    const bool resultList = view.WindowType == 1;
+    if (!resultList)
+        SetReportView(!view.NoWindow, false);
+    else
+        SetQueryResultMode(!view.NoWindow, view.NoWindow ? 0 : view.ListOnly);
+    ui::Grid& grid = resultList ? w.MReportList : w.ReportList;
+    g_state.LastResultGrid = &grid;
+    ToolbarDef& bar = Toolbars()[kReportBar];
+    bar.Shown = false;
+
+    tsSet(grid, view.Params);
+    SetRecordBarTexts(resultList,
+                      view.QueryName + QStringLiteral(" (") + QString::number(view.Count) + QLatin1Char(')'),
+                      QStringLiteral("rep"));
+    FillGridWithGroups(grid, view.Ids, view.Count, view.Order, true);
+    RefreshListMenuItem();
+
+    if (view.ShowToolbar) {
+        bar = ToolbarFromText(view.Toolbar);
+        bar.Shown = true;
+        DrawBevel(w.MReportPic, ui::RGB(240, 240, 240), 0, 0, w.MReportPic.Width(), w.MReportPic.Height(), 1);
+        w.DrawUserButtonBar(kReportBar);
+    }
+    if (resultList) {
+        w.RefreshRepButt(0).SetVisible(view.ShowRefresh);
+        w.RefreshRepButt(0).SetTag(QString::number(view.QueryID));
+        ShowTotals(w, view);
+    }
+    if (view.SelectFirst)
+        ShowFirstRecord(grid, view, resultList);
+}
+
+void PrintCurrentRecord(ActionContext& context)
+{
+    PrintAutomatic(context, Model().RecordNow, QStringLiteral("4"), -1, 0);
+}
+
+void RefreshListMenuItem()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    if (w.mnuRepM.Exists(2))
+        w.mnuRepM(2).SetEnabled(w.ReportList.RowCount() > 0);
+}
+
+void DropUnavailableGridRows(ui::Grid& grid)
+{
+    int32_t count = 0;
+    std::vector<int32_t> ids;
+    GetSelectedRecordIds(grid, count, ids, false);
+    for (int32_t i = count - 1; i >= 0; --i) {
+        const int32_t id = ids[static_cast<size_t>(i)];
+        if (!IsRecAvailable(id))
+            RemoveGridRowByRecordId(grid, id);
+    }
+}
+
+void InstallQueryResultHooks()
+{
+    QueryRunHooks runs = QueryRunCalls();
+    runs.ShowResults = ShowQueryResults;
+    runs.PrintCurrentRecord = PrintCurrentRecord;
+    runs.ShowQueryWizard = [] { ShowWizardKind(7, QString(), QString()); };
+    InstallQueryRunHooks(runs);
+    RecordPaneHooks& pane = RecordPaneCalls();
+    pane.PrintCurrentRecord = [] {
+        ActionContext context;
+        PrintCurrentRecord(context);
+    };
+}
+
+void WireQueryResults(MainForm& w)
+{
+    w.RepTotalsText.SetLocked(true);
+    RootViewCalls().SetTotalsBackColor = [](int32_t colour) {
+        if (MainWindowLoaded())
+            MainWindow().RepTotalsText.SetBackColor(static_cast<ui::Color>(colour));
+    };
+}

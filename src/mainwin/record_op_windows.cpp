@@ -1,0 +1,88 @@
+#include "mainwin/record_op_windows.h"
+
+#include "common/internal_change.h"
+#include "data/record_op_hooks.h"
+#include "engine/form_lookups.h"
+#include "engine/root_element.h"
+#include "grids/record_grid_rows.h"
+#include "mainwin/folder_tree.h"
+#include "mainwin/main_form.h"
+#include "net/net_messages.h"
+#include "records/record_form.h"
+#include "records/record_window_pool.h"
+#include "render/record_views.h"
+#include "render/root_view.h"
+
+namespace {
+
+bool RootFiltered(int32_t rootID)
+{
+    const RootViewState& v = RootView();
+    const int32_t p = SortedIdSetFind(v.RootFilterIDs, rootID, false);
+    return p >= 0 && static_cast<size_t>(p) < v.RootFilters.size();
+}
+
+}  // namespace
+
+void ShowSelectedRoot()
+{
+    if (!MainWindowLoaded())
+        return;
+    ui::TreeNode* node = MainWindow().MainList.SelectedItem();
+    if (!node || !node->Key().startsWith(QLatin1String("root")))
+        return;
+    bool ok = false;
+    const int32_t id = node->Key().mid(4).toInt(&ok);
+    if (ok)
+        frSetRoot(id, 0, false);
+}
+
+void RefillRecordGrid()
+{
+    if (!MainWindowLoaded())
+        return;
+    ModelState& m = Model();
+    // The filter reads the folder's records from the file: the new order goes there first.
+    if (RootFiltered(m.RootNow.ID))
+        SaveRootEl(m.RootNow.ID, m.RootNow, true);
+    ui::Grid& grid = MainWindow().MainGrid;
+    InternalChangeScope filling;
+    FillRootList(grid, m);
+    SelectGridRowByRecordId(grid, m.RecordNow.ID);
+    FillVisibleGridRows(grid, false);
+}
+
+void InstallRecordOpWindows()
+{
+    RecordOpHooks ops = RecordOpCalls();
+    ops.AddRecordRow = [](int32_t recordID) {
+        if (MainWindowLoaded())
+            lstAddRec(recordID);
+    };
+    ops.ShowNewRecordWindow = [](RecordData& record) {
+        RecordForms().RecordWindowCancelled = false;
+        ShowNewRecordWindow(record.ID, GetFormIndex(record.FormID));
+        return RecordForms().RecordWindowCancelled;
+    };
+    ops.AddRootNode = [](int32_t rootID) {
+        if (MainWindowLoaded())
+            AddRootNode(rootID, true);
+    };
+    ops.RemoveRootNode = [](int32_t rootID) {
+        if (MainWindowLoaded())
+            RemoveRootNode(rootID);
+    };
+    ops.SelectRootNode = [](int32_t rootID) {
+        if (RootViewCalls().SelectRootNode)
+            RootViewCalls().SelectRootNode(rootID);
+    };
+    ops.ShowSelectedRoot = ShowSelectedRoot;
+    ops.RefillRecordGrid = RefillRecordGrid;
+    // The server makes the record and answers with it; the client writes nothing itself.
+    ops.RequestNewRecord = [](const QString& request) {
+        if (!RequestServerAction(request))
+            return RecordData{};
+        return ServerRecord();
+    };
+    InstallRecordOpHooks(ops);
+}

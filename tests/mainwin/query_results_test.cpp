@@ -1,0 +1,169 @@
+#include "folder_view_fixture.h"
+
+#include "data/query_runner.h"
+#include "engine/element_lookups.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "engine/rule_sets.h"
+#include "grids/table_styles.h"
+#include "mainwin/query_results.h"
+#include "render/record_show.h"
+
+namespace {
+
+// Customers holds Ann, Bob and Cy; the query takes the names after "Ann", last name first.
+class QueryResultsTest : public FolderViewTest {
+protected:
+    int32_t queryID = 0;
+
+    QString MakeQueryDatabase(std::initializer_list<std::pair<const char*, QString>> pars)
+    {
+        return MakeFolderDatabase([&] {
+            const int32_t formID = Model().Forms[0].ID;
+            const int32_t ruleSet = AddRuleSet(formID);
+            RuleSet& set = RuleSetTable().RuleSets[static_cast<size_t>(FindRuleSetIndex(ruleSet))];
+            EnsureConditionCapacity(set, 2);
+            RuleCondition& c = ConditionAt(set, 1);
+            c.FieldID = nameField;
+            c.Operator = 1;
+            c.Value = QStringLiteral("1Ann");
+            set.Count = 2;
+            DatabaseDef& db = Model().DatabaseNow;
+            QueryDef& q = db.Queries[static_cast<size_t>(db.QueryCount++)];
+            q.ID = 977;
+            q.Name = QStringLiteral("Later names");
+            q.FormID = formID;
+            q.RuleSetID = ruleSet;
+            // The list shows the name column.
+            InitTableStyle(q.Params, formID, 0, kTableStyleOfForm, q.Name);
+            SetPar(q.Params, QStringLiteral("ts_col_n"), QStringLiteral("1"));
+            SetPar(q.Params, ColumnKey("ts_col_id", 0), QString::number(nameField));
+            SetTableColumnPars(q.Params, nameField);
+            SetPar(q.Params, QStringLiteral("folder"), QString::number(folders["Customers"]));
+            SetPar(q.Params, QStringLiteral("sort"),
+                   QString::number(formID) + QLatin1Char(';') + QString::number(nameField) +
+                       QLatin1Char('z'));
+            for (const auto& [k, v] : pars)
+                SetPar(q.Params, QString::fromLatin1(k),
+                       v == QLatin1String("$name") ? QString::number(nameField) : v);
+            queryID = q.ID;
+        });
+    }
+
+    std::vector<int32_t> Later() const { return {customers[2], customers[1]}; }
+
+    // The user picks the query in the Reports menu.
+    void RunFromMenu()
+    {
+        MainForm& w = MainWindow();
+        for (int i : w.mnuRep2.Indexes()) {
+            if (w.mnuRep2(i).Tag() == QString::number(queryID)) {
+                ASSERT_EQ(w.mnuRep2(i).Caption(), QStringLiteral("Later names"));
+                ASSERT_TRUE(w.mnuRep2(i).Visible());
+                uitest::Click(w.mnuRep2(i));
+                return;
+            }
+        }
+        FAIL() << "the query has no menu item";
+    }
+};
+
+TEST_F(QueryResultsTest, ASavedQueryRunFromTheReportsMenuFillsTheReportList)
+{
+    ASSERT_TRUE(Start(MakeQueryDatabase({})));
+    MainForm& w = MainWindow();
+    EXPECT_FALSE(w.mnuRepM(2).Enabled());
+    RunFromMenu();
+    EXPECT_EQ(GridRecords(w.ReportList), Later());
+    EXPECT_TRUE(w.ReportList.Visible());
+    EXPECT_TRUE(MainView().QueryResultsShown);
+    EXPECT_EQ(RootView().ReportBarText, QStringLiteral("Later names (2)"));
+    EXPECT_EQ(QueryResults().LastResultGrid, &w.ReportList);
+    EXPECT_EQ(QueryRunModule().ResultListQueryIDs[0], queryID);
+    // The query's name column shows the values.
+    EXPECT_EQ(uitest::CellText(w.ReportList, w.ReportList.HeaderRows(),
+                               w.ReportList.ColumnNumber(QString::number(nameField))),
+              QStringLiteral("Cy"));
+    EXPECT_TRUE(w.mnuRepM(2).Enabled());
+    // A report list leaves the totals line of the result list alone.
+    EXPECT_FALSE(w.RepTotalsText.Visible());
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("query_results_report_list")).isEmpty());
+}
+
+TEST_F(QueryResultsTest, AResultListQueryShowsItsTotalsRefreshButtonAndFirstRecord)
+{
+    ASSERT_TRUE(Start(MakeQueryDatabase({{"wndtype", "1"},
+                                         {"refresh_show", "1"},
+                                         {"show_totals", "1"},
+                                         {"ts_grcalc77f0", "$name"},
+                                         {"ts_grcalc77o0", "2"},
+                                         {"ts_grcalc77t0", "Found: "}})));
+    MainForm& w = MainWindow();
+    RunFromMenu();
+    EXPECT_EQ(GridRecords(w.MReportList), Later());
+    EXPECT_TRUE(RootView().QueryResultMode);
+    EXPECT_EQ(RootView().QueryBarText, QStringLiteral("Later names (2)"));
+    EXPECT_EQ(QueryResults().LastResultGrid, &w.MReportList);
+    EXPECT_TRUE(w.RefreshRepButt(0).Visible());
+    EXPECT_EQ(w.RefreshRepButt(0).Tag(), QString::number(queryID));
+    EXPECT_TRUE(w.RepTotalsText.Visible());
+    EXPECT_TRUE(w.RepTotalsText.Text().startsWith(QStringLiteral("Found: 2")))
+        << w.RepTotalsText.Text().toStdString();
+    // The first record of the display order is chosen and shown.
+    EXPECT_EQ(Model().RecordNow.ID, customers[2]);
+    EXPECT_EQ(GetGridCurrentRecordId(w.MReportList), customers[2]);
+
+    // The refresh button runs the query again: a record that went away is gone from it.
+    RecordData bob;
+    neLoadZqRec(customers[1], bob, false, false);
+    PutFieldData(bob, nameField, QStringLiteral("Al"), -2);
+    bob.Changed = true;
+    SaveRecEl(bob, -1);
+    uitest::Click(w.RefreshRepButt(0));
+    EXPECT_EQ(GridRecords(w.MReportList), (std::vector<int32_t>{customers[2]}));
+    EXPECT_TRUE(w.RepTotalsText.Text().startsWith(QStringLiteral("Found: 1")));
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("query_results_result_list")).isEmpty());
+}
+
+TEST_F(QueryResultsTest, AQueryThatFindsNothingLeavesTheViewAsItWas)
+{
+    ASSERT_TRUE(Start(MakeQueryDatabase({{"norecwarn", "1"}, {"limitrec", "1"}, {"limitrecn", "0"}})));
+    MainForm& w = MainWindow();
+    const size_t before = messages.size();
+    const bool shown = MainView().QueryResultsShown;
+    RunFromMenu();
+    EXPECT_EQ(w.ReportList.RowCount(), 0);
+    EXPECT_EQ(MainView().QueryResultsShown, shown);
+    EXPECT_EQ(QueryResults().LastResultGrid, nullptr);
+    EXPECT_EQ(messages.size(), before);
+}
+
+TEST_F(QueryResultsTest, RowsOfRecordsThatAreGoneAreDroppedFromTheList)
+{
+    ASSERT_TRUE(Start(MakeQueryDatabase({})));
+    MainForm& w = MainWindow();
+    RunFromMenu();
+    ASSERT_EQ(GridRecords(w.ReportList), Later());
+    // The user chooses Bob's row; then Bob's record goes away.
+    uitest::ClickCell(w.ReportList, FindGridRowByRecordId(w.ReportList, customers[1]),
+                      w.ReportList.ColumnNumber(QString::number(nameField)));
+    DeleteEl(customers[1]);
+    ASSERT_FALSE(IsRecAvailable(customers[1]));
+    DropUnavailableGridRows(w.ReportList);
+    EXPECT_EQ(GridRecords(w.ReportList), (std::vector<int32_t>{customers[2]}));
+}
+
+TEST_F(QueryResultsTest, PrintingTheReportReachesThePrintDialog)
+{
+    ASSERT_TRUE(Start(MakeQueryDatabase({})));
+    MainForm& w = MainWindow();
+    RunFromMenu();
+    events.clear();
+    uitest::Click(w.mnuRepM(2));
+    bool reached = false;
+    for (const auto& [kind, text] : events)
+        reached = reached || text.contains(QStringLiteral("print dialog"));
+    EXPECT_TRUE(reached);
+}
+
+}  // namespace

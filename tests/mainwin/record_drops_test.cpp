@@ -1,0 +1,178 @@
+#include "folder_view_fixture.h"
+#include "support/temp_files.h"
+
+#include "data/attachments.h"
+#include "data/record_drops.h"
+#include "engine/element_lookups.h"
+#include "engine/record_fields.h"
+#include "engine/stored_files.h"
+#include "mainwin/record_drops.h"
+#include "mainwin/record_grid_events.h"
+
+#include <QFile>
+#include <QMimeData>
+
+namespace {
+
+class RecordDropsTest : public FolderViewTest {
+protected:
+    void TearDown() override
+    {
+        ui::SetDragPerformer(nullptr);
+        FolderViewTest::TearDown();
+    }
+
+    std::vector<int32_t> FolderRecords(const QString& name)
+    {
+        RootData root;
+        LoadRootEl(folders[name], root, 0, false);
+        return std::vector<int32_t>(root.RecordIDs.begin(), root.RecordIDs.begin() + root.RecordCount);
+    }
+
+    // The middle of a folder's node in the tree, in the tree's twips.
+    QPointF NodePoint(const QString& name)
+    {
+        ui::TreeView& tree = MainWindow().MainList;
+        ui::TreeNode* node = tree.Node(Key(folders[name]));
+        EXPECT_NE(node, nullptr);
+        if (!node)
+            return {};
+        QTreeWidget* widget = tree.Tree();
+        widget->scrollToItem(node->Item());
+        const QPoint p = widget->visualItemRect(node->Item()).center() + widget->viewport()->pos();
+        return QPointF(p.x() * Globals().TwipsX, p.y() * Globals().TwipsY);
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        return testfiles::WriteFile(dir, name, bytes);
+    }
+
+    // The user chooses Bob in the record list and drags him onto the folder's node.
+    void DragBobOnto(const QString& folder)
+    {
+        MainForm& w = MainWindow();
+        ui::Grid& grid = w.MainGrid;
+        const int column = grid.ColumnNumber(QString::number(nameField));
+        const int bob = FindGridRowByRecordId(grid, customers[1]);
+        uitest::ClickCell(grid, bob, column);
+        ASSERT_EQ(Model().RecordNow.ID, customers[1]);
+        const QPointF target = NodePoint(folder);
+        ui::SetDragPerformer([&w, target](const QMimeData& data, int) {
+            uitest::DropText(w.MainList, data.text(), target.x(), target.y());
+            return static_cast<int>(ui::vbDropEffectCopy);
+        });
+        const QPointF from = uitest::CellPoint(grid, bob, column);
+        uitest::MouseDown(grid, ui::vbLeftButton, 0, from.x(), from.y());
+        uitest::MouseMove(grid, ui::vbLeftButton, 0, from.x(), from.y() + 45);
+        uitest::MouseUp(grid, ui::vbLeftButton, 0, from.x(), from.y() + 45);
+    }
+};
+
+TEST_F(RecordDropsTest, RecordsDraggedOntoAFolderNodeMoveThere)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    DragBobOnto(QStringLiteral("Empty"));
+    EXPECT_EQ(FolderRecords(QStringLiteral("Customers")), (std::vector<int32_t>{customers[0], customers[2]}));
+    EXPECT_EQ(FolderRecords(QStringLiteral("Empty")), (std::vector<int32_t>{customers[1]}));
+    // The list shows what stays; the tree keeps the folder the user is in.
+    EXPECT_EQ(GridRecords(MainWindow().MainGrid), (std::vector<int32_t>{customers[0], customers[2]}));
+    EXPECT_EQ(MainWindow().MainList.SelectedItem()->Key(), Key(folders["Customers"]));
+    EXPECT_EQ(RecordDrops().DragSource, nullptr);
+}
+
+TEST_F(RecordDropsTest, AFolderThatBlocksDropsTakesNoRecords)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase([this] {
+        SetFolderParams(folders["Empty"], {{"root_block_drag", "1"}});
+    })));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    DragBobOnto(QStringLiteral("Empty"));
+    EXPECT_EQ(FolderRecords(QStringLiteral("Customers")), customers);
+    EXPECT_TRUE(FolderRecords(QStringLiteral("Empty")).empty());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Text, GetText(3960, 0));
+}
+
+TEST_F(RecordDropsTest, RecordsDroppedOnTheirOwnFolderStay)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    DragBobOnto(QStringLiteral("Customers"));
+    EXPECT_EQ(FolderRecords(QStringLiteral("Customers")), customers);
+}
+
+TEST_F(RecordDropsTest, FilesDroppedOnTheRecordPaneBecomeItsAttachments)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    const QString note = WriteFile(QStringLiteral("note.txt"), "hello");
+    const QString sheet = WriteFile(QStringLiteral("sheet.final.CSV"), "a;b\n1;2\n");
+    uitest::DropFiles(w.Pane.BackPic, {note, sheet}, 300, 300);
+    RecordData& ann = Model().RecordNow;
+    ASSERT_EQ(ann.ID, customers[0]);
+    const QString list = zqGetData(ann, kFieldAttachments);
+    ASSERT_EQ(GetParLong(list, QStringLiteral("filen")), 2);
+    EXPECT_EQ(GetPar(list, QStringLiteral("file0addedfrom")), note);
+    EXPECT_EQ(GetPar(list, QStringLiteral("file1addedfrom")), sheet);
+    for (const char* key : {"file0id", "file1id"})
+        EXPECT_TRUE(IsFileEl(GetParLong(list, QString::fromLatin1(key)))) << key;
+    // Each type's icon is in the window's image list, under the extension as written.
+    EXPECT_GT(w.MenuIm.IndexOf(QStringLiteral("ext:txt")), 0);
+    EXPECT_GT(w.MenuIm.IndexOf(QStringLiteral("ext:CSV")), 0);
+    EXPECT_FALSE(w.MenuIm.Picture(QStringLiteral("ext:txt")).isNull());
+    // The record's attachment menu knows them at once.
+    EXPECT_TRUE(w.mnuAtts.Enabled());
+}
+
+TEST_F(RecordDropsTest, TextsDroppedOnTheRecordListGoToTheRecordOrAreTold)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    struct Case {
+        QString text;
+        bool imported;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Name: Dora"), true, false},
+        {kRecordDragText + QStringLiteral("\r\n"), false, false},
+        {QString(), false, true},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        messages.clear();
+        DroppedData data{c.text, {}};
+        RecordsListDrop(data, false, QStringLiteral("mainlist"));
+        bool imported = false;
+        for (const auto& [kind, text] : events)
+            imported = imported || text.contains(QStringLiteral("parse templates"));
+        EXPECT_EQ(imported, c.imported) << c.text.toStdString();
+        EXPECT_EQ(!messages.empty() && messages.back().Text == GetText(516, 0), c.told)
+            << c.text.toStdString();
+    }
+    // Without a record nothing is taken.
+    Model().RecordNow.ID = -1;
+    events.clear();
+    DroppedData eve{QStringLiteral("Name: Eve"), {}};
+    RecordsListDrop(eve, false, QStringLiteral("mainlist"));
+    EXPECT_TRUE(events.empty());
+    (void)w;
+}
+
+TEST_F(RecordDropsTest, TheIconKeyIsTheExtensionAsWritten)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("report.final.PDF"), QStringLiteral("ext:PDF")},
+        {QStringLiteral("C:\\dir.x\\readme"), QStringLiteral("ext:")},
+        {QStringLiteral("/home/u/dir.x/readme"), QStringLiteral("ext:")},
+        {QStringLiteral("photo."), QStringLiteral("ext:")},
+    };
+    for (const auto& [name, key] : cases)
+        EXPECT_EQ(FileTypeIconKey(name), key) << name.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "folder_view_fixture.h"
+
+#include "data/folder_moves.h"
+#include "data/record_operations.h"
+#include "mainwin/record_op_windows.h"
+#include "records/record_form.h"
+
+namespace {
+
+class RecordOpWindowsTest : public FolderViewTest {
+protected:
+    std::vector<int32_t> FolderRecords(const QString& name)
+    {
+        RootData root;
+        LoadRootEl(folders[name], root, 0, false);
+        return std::vector<int32_t>(root.RecordIDs.begin(), root.RecordIDs.begin() + root.RecordCount);
+    }
+    // The user answers the new-record window with one of its buttons once it is shown.
+    static void AnswerRecordWindow(bool ok)
+    {
+        uitest::Later([ok] {
+            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
+                if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
+                    uitest::Click(ok ? r->OkButt : r->CancelButt);
+                    return;
+                }
+            AnswerRecordWindow(ok);
+        });
+    }
+};
+
+TEST_F(RecordOpWindowsTest, ANewRecordEnteredInItsWindowStaysAndACancelledOneIsGone)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    const int32_t formID = Model().Forms[0].ID;
+    struct Case {
+        bool ok;
+        bool kept;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.ok);
+        AnswerRecordWindow(c.ok);
+        const RecordData made =
+            NewRecord(folders["Customers"], formID, Model().UserIndexNow, false, false, QString(), true);
+        const std::vector<int32_t> in = FolderRecords(QStringLiteral("Customers"));
+        if (c.kept) {
+            ASSERT_GT(made.ID, 0);
+            EXPECT_EQ(in.size(), customers.size() + 1);
+            EXPECT_EQ(in.back(), made.ID);
+        } else {
+            EXPECT_EQ(made.ID, -1);
+            EXPECT_EQ(in, customers);
+        }
+    }
+}
+
+TEST_F(RecordOpWindowsTest, FolderNodesFollowNewMovedAndDeletedFolders)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    QString name = QStringLiteral("Archive");
+    bool noShow = true;
+    QString icon;
+    const int32_t archive = NewRoot(folders["Customers"], Model().UserIndexNow, 0, name, noShow, icon);
+    ASSERT_GT(archive, 0);
+    // The new folder's node sits under its parent; the parent keeps being shown.
+    ui::TreeNode* node = w.MainList.Node(Key(archive));
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->Parent(), nullptr);
+    EXPECT_EQ(node->Parent()->Key(), Key(folders["Customers"]));
+
+    int32_t moved = archive;
+    int32_t into = folders["Empty"];
+    ASSERT_TRUE(MoveRoot(moved, into, -1, Model().UserIndexNow));
+    node = w.MainList.Node(Key(archive));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Parent()->Key(), Key(folders["Empty"]));
+
+    ASSERT_TRUE(DeleteRoot(archive));
+    EXPECT_EQ(w.MainList.Node(Key(archive)), nullptr);
+}
+
+TEST_F(RecordOpWindowsTest, TheSelectedNodesFolderIsShown)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    w.MainList.SetSelectedItem(w.MainList.Node(Key(folders["Empty"])));
+    ShowSelectedRoot();
+    EXPECT_EQ(Model().RootNow.ID, folders["Empty"]);
+}
+
+TEST_F(RecordOpWindowsTest, SortingTheFolderRefillsTheListWithTheCurrentRecordChosen)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    uitest::ClickCell(w.MainGrid, FindGridRowByRecordId(w.MainGrid, customers[1]),
+                      w.MainGrid.ColumnNumber(QString::number(nameField)));
+    ASSERT_EQ(Model().RecordNow.ID, customers[1]);
+    SortRootRecords(QString::number(Model().Forms[0].ID) + QLatin1Char(';') + QString::number(nameField) +
+                        QLatin1Char('z'),
+                    false);
+    EXPECT_EQ(GridRecords(w.MainGrid), (std::vector<int32_t>{customers[2], customers[1], customers[0]}));
+    EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), customers[1]);
+    EXPECT_EQ(Model().RecordNow.ID, customers[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordOpWindowsTest, AClientAsksTheServerForItsNewRecordAndWritesNothing)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    Model().NetMode = kNetClient;
+    events.clear();
+    const RecordData made = NewRecord(folders["Customers"], Model().Forms[0].ID, Model().UserIndexNow, false,
+                                      false, QString(), false);
+    Model().NetMode = kNetStandAlone;
+    // Without a network there is no server to answer: no record, and the folder unchanged.
+    EXPECT_LE(made.ID, 0);
+    EXPECT_EQ(FolderRecords(QStringLiteral("Customers")), customers);
+    bool asked = false;
+    for (const auto& [kind, text] : events)
+        asked = asked || text.contains(QStringLiteral("RequestServerAction"));
+    EXPECT_TRUE(asked);
+}
+
+}  // namespace
