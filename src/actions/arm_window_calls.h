@@ -44,6 +44,9 @@ struct ArmWindowHooks {
     std::function<bool(QWidget* host, RecordData& record, int16_t elementIndex, const QString& path,
                        bool checkPicture)>
         SetFileField;
+    // Empties an image or file field, and only then lets go of its stored file as the host's
+    // edits say; false when the field kept its value.
+    std::function<bool(QWidget* host, RecordData& record, int32_t fieldID)> ClearFileField;
     // The spell checker on the element's control of the main window.
     std::function<void(int16_t elementIndex)> CheckSpell;
     // The find window, without waiting: its scope and, unless "[skip]", its text.

@@ -142,11 +142,17 @@ void UnlinkAll(ArmCall& call, int16_t elementIndex)
 void ClearFileField(ArmCall& call, int16_t elementIndex)
 {
     const int32_t fieldID = ElementAt(call, elementIndex).ID;
-    int32_t fileID = GetParLong(zqGetData(call.Rec, fieldID), QStringLiteral("file_id"));
-    if (fileID > 0)
-        StoreFileEl(kStoreFileDelete, QString(), fileID, false);
-    SetFieldData(call.Rec, fieldID, QString(), false, true);
-    if (RecordOpCalls().FieldOnChange)
+    // The field is emptied first: a refused change must not leave it naming a deleted file.
+    bool cleared = false;
+    if (ArmWindowCalls().ClearFileField) {
+        cleared = ArmWindowCalls().ClearFileField(call.Host, call.Rec, fieldID);
+    } else {
+        int32_t fileID = GetParLong(zqGetData(call.Rec, fieldID), QStringLiteral("file_id"));
+        cleared = SetFieldData(call.Rec, fieldID, QString(), false, true);
+        if (cleared && fileID > 0)
+            StoreFileEl(kStoreFileDelete, QString(), fileID, false);
+    }
+    if (cleared && RecordOpCalls().FieldOnChange)
         RecordOpCalls().FieldOnChange(call.Rec, fieldID);
 }
 

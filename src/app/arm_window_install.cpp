@@ -11,6 +11,7 @@
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
+#include "records/file_field_clear.h"
 #include "records/button_values.h"
 #include "records/element_events.h"
 #include "records/file_fields.h"
@@ -152,6 +153,9 @@ void InstallArmWindowCalls()
                         bool checkPicture) {
         FormHost* host = HostOf(widget);
         return host != nullptr && SetFieldFile(*host, record, e, path, checkPicture);
+    };
+    h.ClearFileField = [](QWidget* widget, RecordData& record, int32_t fieldID) {
+        return ClearFileFieldThenDelete(HostOf(widget), record, fieldID);
     };
     h.CheckSpell = CheckSpell;
     h.ShowFindDialog = ShowFindDialog;

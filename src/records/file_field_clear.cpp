@@ -3,16 +3,33 @@
 #include "common/param_string.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
+#include "engine/stored_files.h"
 #include "records/image_fields.h"
+
+namespace {
+bool ClearThenDelete(FormHost* host, RecordData& record, int32_t fieldID, bool noRefresh, bool updateControls)
+{
+    const QString value = zqGetData(record, fieldID);
+    int32_t fileID = GetParLong(value, QStringLiteral("file_id"));
+    if (!SetFieldData(record, fieldID, QString(), noRefresh, updateControls))
+        return false;
+    if (value.isEmpty() || fileID <= 0)
+        return true;
+    if (host)
+        DeleteStoredFileOfField(*host, fileID);
+    else
+        StoreFileEl(kStoreFileDelete, QString(), fileID, false);
+    return true;
+}
+}  // namespace
 
 bool ClearFileFieldThenDelete(FormHost& host, RecordData& record, int32_t fieldID, bool noRefresh,
                               bool updateControls)
 {
-    const QString value = zqGetData(record, fieldID);
-    const int32_t fileID = GetParLong(value, QStringLiteral("file_id"));
-    if (!SetFieldData(record, fieldID, QString(), noRefresh, updateControls))
-        return false;
-    if (!value.isEmpty() && fileID > 0)
-        DeleteStoredFileOfField(host, fileID);
-    return true;
+    return ClearThenDelete(&host, record, fieldID, noRefresh, updateControls);
+}
+
+bool ClearFileFieldThenDelete(FormHost* host, RecordData& record, int32_t fieldID)
+{
+    return ClearThenDelete(host, record, fieldID, false, true);
 }

@@ -11,3 +11,5 @@ struct RecordData;
 // record is saved). False when the field kept its value (the stored file is then kept too).
 bool ClearFileFieldThenDelete(FormHost& host, RecordData& record, int32_t fieldID, bool noRefresh = false,
                               bool updateControls = true);
+// The same where no window holds the record: the file goes at once.
+bool ClearFileFieldThenDelete(FormHost* host, RecordData& record, int32_t fieldID);

@@ -270,6 +270,29 @@ TEST_F(FieldActions, ClearAnImageFieldRemovesItsStoredFile)
     EXPECT_FALSE(ffInFile(fileID, dir_.filePath("out")));
 }
 
+// The host empties the field first and lets go of the file only when that worked; a refused
+// change keeps both and runs no change handling.
+TEST_F(FieldActions, ClearAnImageFieldGoesThroughItsHost)
+{
+    const int32_t fileID = StorePicture();
+    ASSERT_GT(fileID, 0);
+    RecordData& rec = Model().RecordNow;
+    const QString value = zqGetData(rec, kPicture);
+    for (const bool refuse : {true, false}) {
+        std::vector<int32_t> changed, asked;
+        RecordOpCalls().FieldOnChange = [&](RecordData&, int32_t field) { changed.push_back(field); };
+        ArmWindowCalls().ClearFileField = [&](QWidget*, RecordData& r, int32_t field) {
+            asked.push_back(field);
+            return !refuse && SetFieldData(r, field, QString(), false, true);
+        };
+        Run(ActStr("clearfield", {Ref(kPicture)}));
+        EXPECT_EQ(asked, std::vector<int32_t>{kPicture}) << refuse;
+        EXPECT_EQ(zqGetData(rec, kPicture), refuse ? value : QString()) << refuse;
+        EXPECT_EQ(changed, refuse ? std::vector<int32_t>{} : std::vector<int32_t>{kPicture}) << refuse;
+        EXPECT_TRUE(ffInFile(fileID, dir_.filePath("out"))) << "the action itself deletes nothing";
+    }
+}
+
 TEST_F(FieldActions, ClearAMultiRecordListUnlinksEveryRecord)
 {
     RecordData& rec = Model().RecordNow;
