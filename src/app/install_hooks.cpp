@@ -43,6 +43,7 @@
 #include "platform/ui/ui_core.h"
 #include "startup/windows/intro_form.h"
 #include "grids/record_grid_rows.h"
+#include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
 #include "records/element_events.h"
 #include "records/record_window_pool.h"
@@ -55,6 +56,7 @@
 #include "mainwin/record_op_windows.h"
 #include "mainwin/record_drops.h"
 #include "net/net_messages.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/window.h"
 #include "render/field_events.h"
 #include "render/form_host.h"
@@ -67,6 +69,7 @@
 #include "render/main_caption.h"
 #include "render/record_access.h"
 #include "render/record_views.h"
+#include "render/render_hooks.h"
 #include "dialogs/main_window_links.h"
 #include "mainwin/record_lists.h"
 #include "render/record_show.h"
@@ -280,10 +283,20 @@ void InstallDialogMainWindowLinks()
 
 }  // namespace
 
+void InstallRenderCalls()
+{
+    // A multi-record list's element parameters are its table style.
+    RenderCalls().ApplyTableStyle = [](FormHost&, ui::Control& grid, const QString& elementParams) {
+        if (auto* surface = dynamic_cast<ui::GridSurface*>(&grid))
+            tsSet(*surface, elementParams);
+    };
+}
+
 void InstallAllHooks()
 {
     InstallStartupCalls();
     InstallEngineCalls();
+    InstallRenderCalls();
     InstallDataCalls();
     InstallCommandCalls();
     InstallActionCalls();

@@ -3,6 +3,8 @@
 #include "records/element_actions_fixture.h"
 #include "records/related_lists.h"
 
+#include "app/install_hooks.h"
+
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"
 #include "data/record_commands.h"
@@ -12,6 +14,8 @@
 #include "engine/form_lookups.h"
 #include "engine/root_element.h"
 #include "grids/record_grid_rows.h"
+#include "grids/table_style_apply.h"
+#include "render/render_hooks.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
@@ -400,3 +404,21 @@ TEST_F(RelatedListsTest, LinksAreNotChangedWithoutTheRightToEditTheRecord)
 }
 
 }  // namespace
+
+TEST_F(RelatedListsTest, AShownRecordsListGetsTheColumnsOfItsTableStyle)
+{
+    InstallRenderCalls();
+    SetPar(Def(kLines).Params, QStringLiteral("ts_col_n"), QStringLiteral("1"));
+    SetPar(Def(kLines).Params, QStringLiteral("ts_col_id0"), QString::number(kItemName));
+    // What laying out the shown record's form does for each list.
+    for (const int32_t list : {kLines, kOthers})
+        RenderCalls().ApplyTableStyle(Host(), Grid(list), Def(list).Params);
+    ui::Grid& g = Grid(kLines);
+    ASSERT_EQ(g.ColumnCount(), kFirstStyleColumn);
+    EXPECT_EQ(g.ColumnNumber(QString::number(kItemName)), kFirstStyleColumn);
+    EXPECT_EQ(GetPar(g.GridTag(), QStringLiteral("ts_form_id")), QString::number(itemForm_));
+    Link(kLines, {items_[0]});
+    EXPECT_EQ(Rows(kLines), std::vector<int32_t>{items_[0]});
+    // A list of the other link set keeps no columns beyond the system ones.
+    EXPECT_EQ(Grid(kOthers).ColumnCount(), kFirstStyleColumn - 1);
+}
