@@ -4,6 +4,9 @@
 #include "formula/formula_services.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #if ZYM_TEST_APPLICATION == 2
 #include <QApplication>
@@ -29,6 +32,17 @@ int main(int argc, char** argv)
     // the sandbox stays on outside the tests.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Each test program gets user folders of its own: tests run side by side, and one that
+    // writes the user's options, recent files or the per-user socket must not reach another.
+    QTemporaryDir user(QDir::tempPath() + QStringLiteral("/zym-test-user-XXXXXX"));
+    if (user.isValid()) {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString folder = user.filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv(name, QFile::encodeName(folder));
+        }
+    }
     // The web view's engine shares its GL contexts; it must be said before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TestApplication app(argc, argv);
