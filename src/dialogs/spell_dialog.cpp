@@ -124,19 +124,8 @@ void CheckSpellOf(ui::RichTextBox& box)
     SpellTarget t;
     t.Text = [edit] { return edit->toPlainText(); };
     t.SetText = [edit](const QString& v) { edit->setPlainText(v); };
-    t.SetSelStart = [edit](int v) {
-        QTextCursor c = edit->textCursor();
-        c.setPosition(qBound(0, v, edit->document()->characterCount() - 1));
-        edit->setTextCursor(c);
-    };
-    t.SetSelLength = [edit](int v) {
-        QTextCursor c = edit->textCursor();
-        const int start = c.selectionStart();
-        c.setPosition(start);
-        c.setPosition(qBound(start, start + v, edit->document()->characterCount() - 1),
-                      QTextCursor::KeepAnchor);
-        edit->setTextCursor(c);
-    };
+    t.SetSelStart = [&box](int v) { box.SetSelStart(v); };
+    t.SetSelLength = [&box](int v) { box.SetSelLength(v); };
     t.SetSelText = [edit](const QString& v) {
         QTextCursor c = edit->textCursor();
         c.insertText(v);
