@@ -1169,6 +1169,11 @@ bool StorageIsOpen()
     return State().db != nullptr;
 }
 
+bool StorageBatchOpen()
+{
+    return BatchOpen();
+}
+
 QString StorageOpenPath()
 {
     return State().path;
