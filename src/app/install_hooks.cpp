@@ -53,6 +53,7 @@
 #include "mainwin/main_life.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "mainwin/pane_element_events.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/query_results.h"
 #include "mainwin/record_op_windows.h"
@@ -302,6 +303,7 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallRenderCalls();
+    InstallRelatedListGridCalls();
     InstallDataCalls();
     InstallCommandCalls();
     InstallActionCalls();
