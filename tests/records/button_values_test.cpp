@@ -1,6 +1,7 @@
 #include "records/record_show_fixture.h"
 
 #include "startup/message_box.h"
+#include "common/openable_address.h"
 #include "common/param_string.h"
 #include "engine/form_lookups.h"
 #include "engine/stored_files.h"
