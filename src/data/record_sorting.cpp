@@ -49,19 +49,28 @@ SortLevels TitleFieldsNamed(SortLevels levels)
     return levels;
 }
 
-// The library reads the stored value; the key is what the program's sort makes of it.
+// The library reads the stored values; the keys are what the program's sort makes of them.
+// One record holds each value in turn, as a record holding only that field.
 void InstallLibraryKeyMaker()
 {
     if (StorageSortKeyMakerSet())
         return;
-    SetStorageSortKeyMaker(
-        [](int32_t recordForm, int32_t sortForm, int32_t fieldID, int16_t, const QString& value) {
-            RecordData record;
-            record.ID = 0;
-            record.FormID = recordForm;
-            PutFieldData(record, fieldID, value, -1);
-            return RecordSortKey(sortForm, fieldID, record);
-        });
+    SetStorageSortKeyMaker([](StorageSortKeyBatch& batch) {
+        RecordData holder, empty;
+        holder.ID = empty.ID = 0;
+        holder.FormID = empty.FormID = batch.RecordForm;
+        PutFieldData(holder, batch.FieldID, QStringLiteral("-"), -1);
+        batch.KeyEnds.reserve(batch.Values.size());
+        for (const QByteArrayView value : batch.Values) {
+            RecordData* record = &empty;
+            if (!value.isEmpty()) {
+                PutFieldData(holder, batch.FieldID, QString::fromUtf8(value), 0);
+                record = &holder;
+            }
+            batch.Keys += RecordSortKey(batch.SortForm, batch.FieldID, *record);
+            batch.KeyEnds.push_back(batch.Keys.size());
+        }
+    });
 }
 
 // The library sorts on stored values; fields it cannot compare leave it to the program.
