@@ -171,10 +171,12 @@ public:
         const auto n = static_cast<uint32_t>(start_.size());
         std::vector<KeyView> sorted(n);
         for (uint32_t i = 0; i < n; ++i)
-            sorted[i] = {text_.data() + start_[i], static_cast<size_t>(size_[i]), i};
+            sorted[i] = {text_.data() + start_[i], static_cast<size_t>(size_[i]), i, 0};
         int budget = 16;
         for (uint32_t m = n; m > 1; m >>= 1)
             budget += 2;
+        for (KeyView& k : sorted)
+            k.Chunk = k.ChunkAt(0);
         Sort(sorted.data(), n, 0, budget);
         std::vector<uint32_t> rank(n);
         uint32_t now = 0;
@@ -188,22 +190,32 @@ public:
     }
 
 private:
-    // A key where the sort can reach it without looking anything up.
+    // A key where the sort reaches it without looking anything up, with the part of it that
+    // the sort is splitting on at hand.
     struct KeyView {
         const char16_t* Data;
         size_t Size;
         uint32_t Index;
+        uint64_t Chunk;
         std::u16string_view Text() const { return {Data, Size}; }
-        // The code unit at depth, -1 past the end.
-        int32_t At(size_t depth) const { return depth < Size ? int32_t(Data[depth]) : -1; }
+        // Three code units from depth on, each as unit + 1 and 0 past the end: these numbers
+        // order as the texts do.
+        uint64_t ChunkAt(size_t depth) const
+        {
+            uint64_t c = 0;
+            for (size_t i = depth; i < depth + 3; ++i)
+                c = (c << 17) | (i < Size ? uint64_t(Data[i]) + 1 : 0);
+            return c;
+        }
     };
     static bool LessFrom(const KeyView& a, const KeyView& b, size_t depth)
     {
         return a.Text().substr(std::min(depth, a.Size)) < b.Text().substr(std::min(depth, b.Size));
     }
-    // Orders a[0 .. n - 1], whose keys agree on their first depth units: a three-way split on
-    // the unit at depth, the middle part going on one unit deeper. Past the budget of splits
-    // of the outer parts, a comparison sort takes over so bad splits stay bounded.
+    // Orders a[0 .. n - 1], whose keys agree on their first depth units and hold the chunk at
+    // depth: a three-way split on the chunk, the middle part going on one chunk deeper. Past
+    // the budget of splits of the outer parts, a comparison sort takes over so bad splits
+    // stay bounded.
     static void Sort(KeyView* a, size_t n, size_t depth, int budget)
     {
         for (;;) {
@@ -218,11 +230,11 @@ private:
                 std::sort(a, a + n, less);
                 return;
             }
-            const int32_t x = a[0].At(depth), y = a[n / 2].At(depth), z = a[n - 1].At(depth);
-            const int32_t pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
+            const uint64_t x = a[0].Chunk, y = a[n / 2].Chunk, z = a[n - 1].Chunk;
+            const uint64_t pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
             size_t lt = 0, i = 0, gt = n;
             while (i < gt) {
-                const int32_t c = a[i].At(depth);
+                const uint64_t c = a[i].Chunk;
                 if (c < pivot)
                     std::swap(a[lt++], a[i++]);
                 else if (c > pivot)
@@ -232,11 +244,13 @@ private:
             }
             Sort(a, lt, depth, budget - 1);
             Sort(a + gt, n - gt, depth, budget - 1);
-            if (pivot < 0)
-                return;  // the middle keys all ended here: they are equal
+            if ((pivot & 0x1FFFF) == 0)
+                return;  // the middle keys all ended in this chunk: they are equal
             a += lt;
             n = gt - lt;
-            ++depth;
+            depth += 3;
+            for (size_t j = 0; j < n; ++j)
+                a[j].Chunk = a[j].ChunkAt(depth);
         }
     }
 
