@@ -3,6 +3,12 @@
 // library's query against the equivalent SELECT, and sorting all records by a text field
 // and by a date field against ORDER BY; and a saved query run into a filled result grid
 // against the bare selection with the same grid's first page filled.
+//
+// The plain table lives in a file of its own beside ours, opened with our connection's
+// settings (page size, cache size, journal, locking) and warmed as ours is, so both read
+// from the same kind of storage; a copy of it in memory shows what the file costs SQLite.
+// Each case also reports its first call after the set-up (first_wall_ms, first_cpu_ms),
+// when the caches that fill as records are met are still empty.
 #include "bench_login.h"
 #include "actions/action_context.h"
 #include "common/param_string.h"
@@ -21,6 +27,7 @@
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
+#include "platform/storage/storage_internal.h"
 #include "platform/storage/storage_library.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
@@ -34,6 +41,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -60,11 +69,41 @@ QString ValueOf(int i, int f)
     }
 }
 
+int64_t PragmaOf(sqlite3* db, const char* pragma)
+{
+    storage::Statement s(db, (QByteArray("PRAGMA ") + pragma).constData());
+    return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+}
+
+// A connection to a new plain file with the settings our store's connection has.
+sqlite3* OpenPlainLikeOurs(const QString& path)
+{
+    sqlite3* ours = storage::OpenDatabase();
+    sqlite3* db = nullptr;
+    storage::OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+    for (const char* pragma : {"page_size", "cache_size", "cache_spill"}) {
+        const QByteArray set =
+            QByteArray("PRAGMA ") + pragma + " = " + QByteArray::number(PragmaOf(ours, pragma));
+        storage::Exec(db, set.constData());
+    }
+    storage::ConfigureConnection(db);
+    storage::KeepCheckpointOnClose(db);
+    return db;
+}
+
+// Reads every row once through to its last column.
+void Warm(sqlite3* db, const char* sql)
+{
+    storage::Statement s(db, sql);
+    s.Step();
+}
+
 struct Fixture {
     QTemporaryDir dir;
     std::vector<int32_t> ids;
     std::vector<int32_t> folders;
-    sqlite3* plain = nullptr;
+    sqlite3* plain = nullptr;     // the plain table in a file beside ours
+    sqlite3* inMemory = nullptr;  // the same table in memory
 
     Fixture()
     {
@@ -91,7 +130,7 @@ struct Fixture {
         form.ElementCount = kFields;
         m.DatabaseNow.FormCount = 1;
 
-        sqlite3_open(":memory:", &plain);
+        plain = OpenPlainLikeOurs(dir.filePath(QStringLiteral("plain.sqlite")));
         QString create = QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, folder INTEGER");
         for (int f = 1; f <= kFields; ++f)
             create += QStringLiteral(", f%1 %2").arg(f).arg(f == kNumberField ? "REAL" : "TEXT");
@@ -158,9 +197,47 @@ struct Fixture {
         }
         SaveRootEl(kTopRootID, top, true);
         batch.Commit();
+
+        sqlite3_open(":memory:", &inMemory);
+        sqlite3_backup* copy = sqlite3_backup_init(inMemory, "main", plain, "main");
+        sqlite3_backup_step(copy, -1);
+        sqlite3_backup_finish(copy);
+        Warm(storage::OpenDatabase(), "SELECT sum(length(body)) FROM zym_elements");
+        Warm(plain, "SELECT sum(length(f20)) FROM t");
     }
-    ~Fixture() { sqlite3_close(plain); }
+    ~Fixture()
+    {
+        sqlite3_close(inMemory);
+        sqlite3_close(plain);
+    }
+    sqlite3* Plain(bool memory) const { return memory ? inMemory : plain; }
 };
+
+// The first call of a case after the set-up, timed on its own.
+struct FirstCall {
+    bool done = false;
+    double wallMs = 0, cpuMs = 0;
+};
+
+template <typename Work>
+void TimeCalls(benchmark::State& state, FirstCall& first, Work work)
+{
+    for (auto _ : state) {
+        if (first.done) {
+            work();
+            continue;
+        }
+        const auto wall = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
+        work();
+        first.cpuMs = 1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+        first.wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+        first.done = true;
+    }
+    state.counters["first_wall_ms"] = first.wallMs;
+    state.counters["first_cpu_ms"] = first.cpuMs;
+}
 
 std::unique_ptr<Fixture> g_fixture;
 Fixture& Data()
@@ -204,29 +281,32 @@ void SelectAll(const RuleSet& list, int32_t& count, std::vector<int32_t>& found)
 
 void BM_QueryThroughLibrary(benchmark::State& state)
 {
-    Fixture& d = Data();
+    Data();
     const RuleSet list = ThreeConditions();
     int32_t count = 0;
-    for (auto _ : state) {
+    static FirstCall first;
+    TimeCalls(state, first, [&] {
         std::vector<int32_t> found;
         SelectAll(list, count, found);
-    }
+    });
     state.counters["found"] = count;
     state.counters["library"] = LibraryQueryModule().Runs > 0;
-    static_cast<void>(d);
 }
 BENCHMARK(BM_QueryThroughLibrary)->Unit(benchmark::kMillisecond);
 
-void BM_QueryInSql(benchmark::State& state)
+void BM_QueryInSql(benchmark::State& state, bool memory)
 {
     Fixture& d = Data();
     int64_t n = 0;
-    for (auto _ : state)
-        n = CountRows(d.plain, "SELECT id FROM t WHERE instr(lower(f1), '7') > 0 AND f2 > 500 AND "
-                               "lower(f4) LIKE 'b%'");
+    static FirstCall first[2];
+    TimeCalls(state, first[memory], [&] {
+        n = CountRows(d.Plain(memory), "SELECT id FROM t WHERE instr(lower(f1), '7') > 0 AND f2 > 500 AND "
+                                       "lower(f4) LIKE 'b%'");
+    });
     state.counters["found"] = static_cast<double>(n);
 }
-BENCHMARK(BM_QueryInSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QueryInSql, file, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QueryInSql, memory, true)->Unit(benchmark::kMillisecond);
 
 void SortBench(benchmark::State& state, const QString& sort)
 {
@@ -254,7 +334,7 @@ void OrderBench(benchmark::State& state, const char* sql)
 {
     Fixture& d = Data();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CountRows(d.plain, sql));
+        benchmark::DoNotOptimize(CountRows(d.Plain(false), sql));
 }
 void BM_OrderByTextInSql(benchmark::State& state)
 {
@@ -344,12 +424,13 @@ void BM_RunQueryToResultGrid(benchmark::State& state)
 {
     ResultGrid& r = Grid();
     int32_t shown = 0;
-    for (auto _ : state) {
+    static FirstCall first;
+    TimeCalls(state, first, [&] {
         ActionContext context;
         RecordData none;
         none.ID = -1;
         shown = RunQuery(r.queryID, none, context, true);
-    }
+    });
     state.counters["found"] = shown;
     state.counters["rows"] = r.window->G.RowCount();
 }
@@ -360,11 +441,12 @@ void BM_QueryThenFirstGridPage(benchmark::State& state)
     ResultGrid& r = Grid();
     const RuleSet list = ThreeConditions();
     int32_t count = 0;
-    for (auto _ : state) {
+    static FirstCall first;
+    TimeCalls(state, first, [&] {
         std::vector<int32_t> found;
         SelectAll(list, count, found);
         r.Show(r.style, found, count, {-1});
-    }
+    });
     state.counters["found"] = count;
 }
 BENCHMARK(BM_QueryThenFirstGridPage)->Unit(benchmark::kMillisecond);

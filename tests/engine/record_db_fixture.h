@@ -7,6 +7,7 @@
 #include "engine/record_cache.h"
 #include "engine/access_levels.h"
 #include "engine/record_fields.h"
+#include "engine/database_builder.h"
 #include "engine/edit_locks.h"
 #include "engine/element_id_maps.h"
 #include "engine/opened_files.h"
@@ -99,16 +100,7 @@ protected:
     int32_t NewRecord(int32_t rootID, const std::vector<std::pair<int32_t, QString>>& fields,
                       int32_t formID = 7)
     {
-        int32_t id = 0;
-        CreateEl(id, kRecordTag);
-        RecordData r;
-        r.ID = id;
-        r.RootID = rootID;
-        r.FormID = formID;
-        for (const auto& [field, value] : fields)
-            PutFieldData(r, field, value, -1);
-        WriteRecordBody(r);
-        return id;
+        return NewRecordElement(rootID, formID, fields);
     }
 
     static void WriteRecordBody(RecordData& r)
