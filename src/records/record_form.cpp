@@ -346,12 +346,7 @@ void RecordForm::ShowAttachmentMenus(const AttachmentMenus& menus)
     const int links = static_cast<int>(menus.LinkIDs.size());
     mnuAttLine.SetVisible(files >= 1);
     mnuLinkLine.SetVisible(links >= 1);
-    ShowMenuItems(mnuAtt2, files,
-                  [&](ui::Menu& item, int i) { item.SetCaption(menus.FileCaptions.value(i)); });
-    ShowMenuItems(mnuRecLinks2, links, [&](ui::Menu& item, int i) {
-        item.SetCaption(menus.LinkCaptions.value(i));
-        item.SetTag(QString::number(menus.LinkIDs[static_cast<size_t>(i)]));
-    });
+    ShowAttachmentItems(mnuAtt2, mnuRecLinks2, menus);
 }
 
 void RecordForm::CloseTimer_Timer()

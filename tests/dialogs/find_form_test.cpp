@@ -1,4 +1,4 @@
-#include "engine/record_db_fixture.h"
+#include "dialogs/record_db_window_fixture.h"
 
 #include "common/param_string.h"
 #include "data/find_search.h"
@@ -12,12 +12,11 @@
 namespace {
 
 // One form of two text fields; folder F with three records, G inside F with one.
-class FindFormTest : public RecordDbTest {
+class FindFormTest : public RecordDbWindowTest {
 protected:
     void SetUp() override
     {
-        RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        RecordDbWindowTest::SetUp();
         LogInUser(20, 2, 3);
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 1;
@@ -44,14 +43,6 @@ protected:
         Add(folder, {{1, "blue car"}});
         red2 = Add(folder, {{2, "a red door"}});
         red3 = Add(inner, {{1, "red hat"}});
-    }
-    void TearDown() override
-    {
-        ui::UnloadAll();
-        uitest::Pump();
-        ui::ResetUiState();
-        ResetTextTable();
-        RecordDbTest::TearDown();
     }
     void Link(int32_t id, const std::vector<int32_t>& children)
     {

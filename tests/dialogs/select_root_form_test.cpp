@@ -1,4 +1,4 @@
-#include "engine/record_db_fixture.h"
+#include "dialogs/record_db_window_fixture.h"
 
 #include "common/param_string.h"
 #include "dialogs/select_root_form.h"
@@ -16,12 +16,11 @@ namespace {
 
 // Folders A (two records) and B (one) under the top folder, C inside A; every window is
 // driven from inside its modal show.
-class SelectRootTest : public RecordDbTest {
+class SelectRootTest : public RecordDbWindowTest {
 protected:
     void SetUp() override
     {
-        RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        RecordDbWindowTest::SetUp();
         LogInUser(20, 2, 3);
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 2;
@@ -49,13 +48,9 @@ protected:
     }
     void TearDown() override
     {
-        ui::UnloadAll();
-        uitest::Pump();
-        ui::ResetUiState();
         ResetPickers();
         ResetDialogAnswers();
-        ResetTextTable();
-        RecordDbTest::TearDown();
+        RecordDbWindowTest::TearDown();
     }
     void Rename(int32_t id, const char* name)
     {

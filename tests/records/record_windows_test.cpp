@@ -13,6 +13,7 @@
 
 #include "actions/script_state.h"
 #include "data/attachments.h"
+#include "dialogs/main_window_links.h"
 #include "engine/stored_files.h"
 #include "app/install_hooks.h"
 #include "data/record_relations.h"
@@ -568,6 +569,20 @@ TEST_F(RecordWindowsTest, TheRecordsFilesAndLinksAreInTheWindowsMenus)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("12345");
     f.close();
+    // The main window's image list, which takes each file type's icon.
+    ui::ImageList images(nullptr);
+    QImage textIcon(16, 16, QImage::Format_ARGB32);
+    textIcon.fill(qRgb(20, 90, 200));
+    // Put back as it was, whatever the test's end: nothing may keep pointing at the list.
+    struct Restore {
+        std::function<const ui::ImageList*()> images = DialogMainWindowCalls().MenuImages;
+        ~Restore() { DialogMainWindowCalls().MenuImages = images; }
+    } restore;
+    DialogMainWindowCalls().MenuImages = [&images]() -> const ui::ImageList* { return &images; };
+    AttachmentCalls().GetFileTypeIcon = [&](const QString& name) {
+        if (images.IndexOf(FileTypeIconKey(name)) == 0)
+            images.Add(FileTypeIconKey(name), textIcon);
+    };
     const int32_t a = Rec("Ada");
     {
         RecordData r;
@@ -583,6 +598,7 @@ TEST_F(RecordWindowsTest, TheRecordsFilesAndLinksAreInTheWindowsMenus)
         ASSERT_TRUE(w.mnuAtt2.Exists(0));
         EXPECT_TRUE(w.mnuAtt2(0).Visible());
         EXPECT_TRUE(w.mnuAtt2(0).Caption().startsWith("notes.txt")) << w.mnuAtt2(0).Caption().toStdString();
+        EXPECT_EQ(w.mnuAtt2(0).Icon().pixmap(16, 16).toImage().pixel(8, 8), textIcon.pixel(8, 8));
         EXPECT_EQ(w.mnuRecLinks2(0).Tag(), QString::number(other));
         EXPECT_EQ(w.mnuRecLinks2(0).Caption(), GetRecordTitleByID(other));
     });

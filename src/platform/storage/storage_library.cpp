@@ -1163,6 +1163,11 @@ bool StorageIsOpen()
     return State().db != nullptr;
 }
 
+bool StorageBatchOpen()
+{
+    return BatchOpen();
+}
+
 QString StorageOpenPath()
 {
     return State().path;
