@@ -37,30 +37,12 @@ protected:
         m.DatabaseNow.TableStyleCount = 1;
         folder = NewFolder();
         inner = NewFolder(QString(), folder);
-        Link(kTopRootID, {4, 5, folder});
-        Link(folder, {inner});
-        red1 = Add(folder, {{1, "red car"}, {2, "fast"}});
-        Add(folder, {{1, "blue car"}});
-        red2 = Add(folder, {{2, "a red door"}});
-        red3 = Add(inner, {{1, "red hat"}});
-    }
-    void Link(int32_t id, const std::vector<int32_t>& children)
-    {
-        RootData r;
-        LoadRootData(id, r);
-        r.SubRootCount = static_cast<int32_t>(children.size());
-        std::copy(children.begin(), children.end(), r.SubRootID.begin());
-        SaveRootEl(id, r, true);
-    }
-    int32_t Add(int32_t root, const std::vector<std::pair<int32_t, QString>>& fields)
-    {
-        const int32_t id = NewRecord(root, fields);
-        RootData r;
-        LoadRootData(root, r);
-        r.RecordIDs.push_back(id);
-        r.RecordCount = static_cast<int32_t>(r.RecordIDs.size());
-        SaveRootEl(root, r, true);
-        return id;
+        SetSubFolders(kTopRootID, {4, 5, folder});
+        SetSubFolders(folder, {inner});
+        red1 = AddListedRecord(folder, {{1, "red car"}, {2, "fast"}});
+        AddListedRecord(folder, {{1, "blue car"}});
+        red2 = AddListedRecord(folder, {{2, "a red door"}});
+        red3 = AddListedRecord(inner, {{1, "red hat"}});
     }
     static QString Stored(int32_t id, int32_t field)
     {

@@ -38,11 +38,11 @@ protected:
         Rename(a, "A");
         Rename(b, "B");
         Rename(c, "C");
-        r1 = AddRecord(a, 7);
-        r2 = AddRecord(a, 7);
-        r3 = AddRecord(b, 8);
-        SetChildren(kTopRootID, {4, 5, a, b});
-        SetChildren(a, {c});
+        r1 = AddListedRecord(a, {{1, "x"}}, 7);
+        r2 = AddListedRecord(a, {{1, "x"}}, 7);
+        r3 = AddListedRecord(b, {{1, "x"}}, 8);
+        SetSubFolders(kTopRootID, {4, 5, a, b});
+        SetSubFolders(a, {c});
         LoadRootData(b, m.RootNow);
         ResetPickers();
     }
@@ -58,24 +58,6 @@ protected:
         LoadRootData(id, r);
         r.Name = QString::fromLatin1(name);
         SaveRootEl(id, r, true);
-    }
-    void SetChildren(int32_t id, const std::vector<int32_t>& children)
-    {
-        RootData r;
-        LoadRootData(id, r);
-        r.SubRootCount = static_cast<int32_t>(children.size());
-        std::copy(children.begin(), children.end(), r.SubRootID.begin());
-        SaveRootEl(id, r, true);
-    }
-    int32_t AddRecord(int32_t folder, int32_t form)
-    {
-        const int32_t id = NewRecord(folder, {{1, "x"}}, form);
-        RootData r;
-        LoadRootData(folder, r);
-        r.RecordIDs.push_back(id);
-        r.RecordCount = static_cast<int32_t>(r.RecordIDs.size());
-        SaveRootEl(folder, r, true);
-        return id;
     }
     static SelectRootForm* Open()
     {

@@ -96,6 +96,27 @@ protected:
         return id;
     }
 
+    // The folder, read again as the current user sees it, made to list these records in this
+    // order.
+    static void ListRecords(int32_t folder, const std::vector<int32_t>& ids)
+    {
+        RootData root;
+        LoadRootEl(folder, root, 0, true);
+        root.RecordIDs = ids;
+        root.RecordCount = static_cast<int32_t>(ids.size());
+        SaveRootEl(folder, root, true);
+    }
+
+    // The folder entered in its parent's list of sub-folders, read again as the current user
+    // sees it.
+    static void ListSubFolder(int32_t parent, int32_t id)
+    {
+        RootData up;
+        LoadRootEl(parent, up, 0, true);
+        up.SubRootID[static_cast<size_t>(up.SubRootCount++)] = id;
+        SaveRootEl(parent, up, true);
+    }
+
     // A record element written straight to the file, not kept in the packed cache.
     int32_t NewRecord(int32_t rootID, const std::vector<std::pair<int32_t, QString>>& fields,
                       int32_t formID = 7)
