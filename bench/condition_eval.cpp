@@ -70,6 +70,21 @@ std::vector<RecordData> Records(int count)
     return records;
 }
 
+// The list compiled once, then every record tested against it, round after round.
+void TimeMatching(benchmark::State& state, const RuleSet& list, std::vector<RecordData>& records)
+{
+    RecordData current;
+    bool own = false;
+    RuleEvalState compiled = EvalQueryConditions(list, current, QStringList(), false, nullptr, own);
+    for (auto _ : state) {
+        int matches = 0;
+        for (RecordData& r : records)
+            matches += RecordMatchesFilter(r, compiled, nullptr) ? 1 : 0;
+        benchmark::DoNotOptimize(matches);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_CompileList(benchmark::State& state)
 {
     SetUpForm();
@@ -85,18 +100,8 @@ BENCHMARK(BM_CompileList);
 void BM_TestRecords(benchmark::State& state)
 {
     SetUpForm();
-    const RuleSet list = List();
-    RecordData current;
-    bool own = false;
-    RuleEvalState compiled = EvalQueryConditions(list, current, QStringList(), false, nullptr, own);
     std::vector<RecordData> records = Records(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        int matches = 0;
-        for (RecordData& r : records)
-            matches += RecordMatchesFilter(r, compiled, nullptr) ? 1 : 0;
-        benchmark::DoNotOptimize(matches);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TimeMatching(state, List(), records);
 }
 BENCHMARK(BM_TestRecords)->Arg(10000);
 
@@ -117,20 +122,11 @@ void BM_TestDatesAgainstAFormula(benchmark::State& state)
              false),
         RuleCondition{}};
     list.Count = 2;
-    RecordData current;
-    bool own = false;
-    RuleEvalState compiled = EvalQueryConditions(list, current, QStringList(), false, nullptr, own);
     std::vector<RecordData> records = Records(static_cast<int>(state.range(0)));
     for (size_t i = 0; i < records.size(); ++i)
         PutFieldData(records[i], 3,
                      QStringLiteral("20%1-0%2-1%3").arg(20 + i % 10).arg(1 + i % 9).arg(i % 10), -1);
-    for (auto _ : state) {
-        int matches = 0;
-        for (RecordData& r : records)
-            matches += RecordMatchesFilter(r, compiled, nullptr) ? 1 : 0;
-        benchmark::DoNotOptimize(matches);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    TimeMatching(state, list, records);
 }
 BENCHMARK(BM_TestDatesAgainstAFormula)->Arg(10000);
 

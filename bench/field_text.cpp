@@ -28,7 +28,11 @@ void SetUpFolder(int count)
     form.ElementCount = 1;
 }
 
-void BM_PositionInOrder(benchmark::State& state)
+// The position of record after record of a folder of range(0) records; the i-th asked is
+// the folder's record at place(i, count). The round count stays below count, so that a long
+// run keeps asking for records of the folder.
+template <class Place>
+void TimePositions(benchmark::State& state, Place place)
 {
     const int count = static_cast<int>(state.range(0));
     SetUpFolder(count);
@@ -36,25 +40,21 @@ void BM_PositionInOrder(benchmark::State& state)
     r.RootID = 4;
     int i = 0;
     for (auto _ : state) {
-        r.ID = 1000 + i;
+        r.ID = 1000 + place(i, count);
         benchmark::DoNotOptimize(GetRecordPosition(r));
         i = (i + 1) % count;
     }
+}
+
+void BM_PositionInOrder(benchmark::State& state)
+{
+    TimePositions(state, [](int i, int) { return i; });
 }
 BENCHMARK(BM_PositionInOrder)->Arg(100000);
 
 void BM_PositionScattered(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    SetUpFolder(count);
-    RecordData r;
-    r.RootID = 4;
-    int i = 0;
-    for (auto _ : state) {
-        r.ID = 1000 + (i * 7919) % count;
-        benchmark::DoNotOptimize(GetRecordPosition(r));
-        ++i;
-    }
+    TimePositions(state, [](int i, int count) { return (i * 7919) % count; });
 }
 BENCHMARK(BM_PositionScattered)->Arg(100000);
 

@@ -115,6 +115,17 @@ World& TheWorld()
     return w;
 }
 
+// The events of the round's window are handled in its time; closing it is not timed.
+void CloseUntimed(benchmark::State& state, ui::Window* w)
+{
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    w->Unload();
+    delete w;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void FirstShowOfTheForm(benchmark::State& state)
 {
     TheWorld();
@@ -122,12 +133,7 @@ void FirstShowOfTheForm(benchmark::State& state)
         auto* w = new PaneWindow;
         w->Show();
         frSet(w->Host, 0, false);
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        w->Unload();
-        delete w;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        CloseUntimed(state, w);
     }
 }
 BENCHMARK(FirstShowOfTheForm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -185,12 +191,7 @@ void BareControlsOfTheLayer(benchmark::State& state)
         LoadBare(w->A12, n);
         LoadBare(w->A13, n);
         LoadBare(w->A14, n);
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        w->Unload();
-        delete w;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        CloseUntimed(state, w);
     }
 }
 BENCHMARK(BareControlsOfTheLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);

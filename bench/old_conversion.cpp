@@ -1,5 +1,6 @@
 // Opening a database of the oldest layout, 20,000 records in 10 folders, through both
-// conversions to the current layout, against opening the same database once converted.
+// conversions to the current layout (the optimising at their end included), against opening
+// the same database once converted; and optimising the converted database.
 #include "../tests/exchange/old_layout.h"
 
 #include "bench_program.h"
@@ -9,13 +10,16 @@
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
 #include "engine/database_open.h"
+#include "engine/database_optimize.h"
 #include "engine/model_types.h"
 #include "engine/serializer.h"
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_tools.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -129,6 +133,35 @@ void BM_OpenTheSameDatabaseConverted(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenTheSameDatabaseConverted)->Unit(benchmark::kMillisecond);
+
+// Optimising the converted database: the whole tool (rewrite, swap, reopen) against the
+// storage library's rewrite alone.
+void BM_OptimiseTheConvertedDatabase(benchmark::State& state)
+{
+    Fixture& w = World();
+    w.FreshCopy();
+    if (!OpenDatabase(w.workPath, true, QString(), QString()))
+        state.SkipWithError("not opened");
+    const bool whole = state.range(0) == 1;
+    const QString rewrite = w.dir.filePath(QStringLiteral("rewrite.zym"));
+    for (auto _ : state) {
+        int32_t result = kOptimizeFailed;
+        if (whole)
+            result = OptimizeDB(true);
+        else
+            ffProDefragment2(rewrite, DefragProgress, result);
+        if (result != kOptimizeDone)
+            state.SkipWithError("not optimised");
+        state.PauseTiming();
+        for (const QString& name :
+             QDir(w.dir.path()).entryList({QStringLiteral("work.zym-before_opt*")}, QDir::Files))
+            QFile::remove(w.dir.filePath(name));
+        state.ResumeTiming();
+    }
+    state.SetLabel(whole ? "OptimizeDB" : "ffProDefragment2");
+    CloseDB();
+}
+BENCHMARK(BM_OptimiseTheConvertedDatabase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

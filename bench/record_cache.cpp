@@ -1,5 +1,6 @@
 // Loading 100,000 records of 20 fields through the record cache and reading one field of
 // each, against reading the same values from a plain SQLite table in the same run.
+#include "engine/database_builder.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/element_id_maps.h"
@@ -44,19 +45,10 @@ struct Fixture {
         StorageBatch batch;
         ids.reserve(kRecords);
         for (int i = 0; i < kRecords; ++i) {
-            int32_t id = 0;
-            CreateEl(id, kRecordTag);
-            RecordData r;
-            r.ID = id;
-            r.RootID = 4;
-            r.FormID = 1;
+            FieldValues fields;
             for (int f = 1; f <= kFields; ++f)
-                PutFieldData(r, f, Value(i, f), -1);
-            ffUpdateElBegin();
-            ffOut4(kRecordTag);
-            SerializeRecord(false, r, 0);
-            ffUpdateElEnd(id);
-            ids.push_back(id);
+                fields.emplace_back(f, Value(i, f));
+            ids.push_back(NewRecordElement(4, 1, fields));
         }
         batch.Commit();
 

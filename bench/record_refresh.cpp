@@ -9,6 +9,7 @@
 #include "common/param_string.h"
 #include "data/element_prep.h"
 #include "data/refresh_batch.h"
+#include "engine/database_builder.h"
 #include "engine/element_id_maps.h"
 #include "engine/engine_hooks.h"
 #include "engine/record_cache.h"
@@ -124,31 +125,12 @@ struct Fixture {
         root.Name = QStringLiteral("Records");
         ids.reserve(kRecords);
         for (int i = 0; i < kRecords; ++i) {
-            int32_t id = 0;
-            CreateEl(id, kRecordTag);
-            RecordData r;
-            r.ID = id;
-            r.RootID = 4;
-            r.FormID = kForm;
+            FieldValues fields;
             for (int f = 1; f <= kFields; ++f)
-                PutFieldData(r, f, QStringLiteral("value %1 of field %2").arg(i).arg(f), -1);
-            ffUpdateElBegin();
-            ffOut4(kRecordTag);
-            SerializeRecord(false, r, 0);
-            ffUpdateElEnd(id);
-            ids.push_back(id);
+                fields.emplace_back(f, QStringLiteral("value %1 of field %2").arg(i).arg(f));
+            ids.push_back(NewRecordElement(4, kForm, fields));
         }
-        CreateEl(holder, kRecordTag);
-        {
-            RecordData h;
-            h.ID = holder;
-            h.RootID = 4;
-            h.FormID = kHolder;
-            ffUpdateElBegin();
-            ffOut4(kRecordTag);
-            SerializeRecord(false, h, 0);
-            ffUpdateElEnd(holder);
-        }
+        holder = NewRecordElement(4, kHolder, {});
         root.RecordIDs = ids;
         root.RecordCount = kRecords;
         SaveRootEl(4, root, true);

@@ -7,6 +7,7 @@
 #include "common/param_string.h"
 #include "data/element_prep.h"
 #include "data/field_text.h"
+#include "engine/database_builder.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
 #include "engine/model_types.h"
@@ -83,20 +84,11 @@ struct World {
         const int32_t formID = Model().Forms[0].ID;
         Ids.reserve(kRecords);
         for (int i = 0; i < kRecords; ++i) {
-            int32_t id = 0;
-            CreateEl(id, kRecordTag);
-            RecordData r;
-            r.ID = id;
-            r.RootID = Folder;
-            r.FormID = formID;
+            FieldValues fields;
             for (size_t f = 0; f < FieldIDs.size(); ++f)
-                PutFieldData(r, FieldIDs[f],
-                             f % 4 == 1 ? QString::number(i % 1000) : QStringLiteral("value %1").arg(i), -1);
-            ffUpdateElBegin();
-            ffOut4(kRecordTag);
-            SerializeRecord(false, r, 0);
-            ffUpdateElEnd(id);
-            Ids.push_back(id);
+                fields.emplace_back(FieldIDs[f], f % 4 == 1 ? QString::number(i % 1000)
+                                                            : QStringLiteral("value %1").arg(i));
+            Ids.push_back(NewRecordElement(Folder, formID, fields));
         }
         Window = new PaneWindow;
         Window->Show();

@@ -1,5 +1,6 @@
 // The regular expression of the "regexp" action on long texts: a match found at the end, a
-// pattern that fails, and a runaway pattern stopped by the match limit (the time to the error).
+// pattern that fails, and a runaway pattern stopped by the match limit (the time to the error);
+// and the script loop's walk over every match of a long text.
 #include "platform/vb/vb_error.h"
 #include "startup/text_services.h"
 
@@ -43,9 +44,23 @@ void BM_RunawayStopsAtTheLimit(benchmark::State& state)
     }
 }
 
+void BM_EveryMatch(benchmark::State& state)
+{
+    const QString text = Words(state.range(0));
+    int64_t matches = 0;
+    for (auto _ : state)
+        ForEachRegExpMatch(text, QStringLiteral("(\\w+) "), [&matches](const QStringList& groups) {
+            matches += groups.size();
+            return true;
+        });
+    benchmark::DoNotOptimize(matches);
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MatchAtTheEnd)->Arg(1 << 10)->Arg(1 << 20);
 BENCHMARK(BM_NoMatch)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(BM_EveryMatch)->Arg(1 << 10)->Arg(1 << 20);
 BENCHMARK(BM_RunawayStopsAtTheLimit)->Arg(30)->Arg(1000);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // A script of 20 lines (a loop over 1,000 records that sets a variable, tests a condition and
 // changes a field of each record) run by the interpreter, against the same work done by direct
 // calls to the engine; and one action through the executor with an arm that does nothing.
+#include "bench_login.h"
 #include "actions/action_catalogue.h"
 #include "data/data_hooks.h"
 #include "actions/action_context.h"
@@ -10,6 +11,7 @@
 #include "common/id_list.h"
 #include "common/param_string.h"
 #include "data/condition_eval.h"
+#include "engine/database_builder.h"
 #include "engine/element_id_maps.h"
 #include "engine/model_types.h"
 #include "engine/record_cache.h"
@@ -53,31 +55,12 @@ struct Fixture {
         ResetAllModuleState();
         ffCreate(dir.filePath(QStringLiteral("bench.zym")));
         Globals().NoDatabase = false;
-        ModelState& m = Model();
-        m.Groups.assign(1, GroupDef{1, QStringLiteral("all"), 3, {}, {}});
-        m.GroupCount = 1;
-        UserDef user;
-        user.ID = 1;
-        user.GroupID = 1;
-        user.GroupIndex = 0;
-        user.LoggedIn = true;
-        m.Users.assign(1, user);
-        m.UserCount = 1;
-        m.UserIndexNow = 0;
-        m.GroupIndexNow = 0;
+        LogInFullAccessUser(1);
+        Model().Groups[0].Name = QStringLiteral("all");
+        Model().Users[0].LoggedIn = true;
         StorageBatch batch;
         for (int i = 0; i < kRecords; ++i) {
-            int32_t id = 0;
-            CreateEl(id, kRecordTag);
-            RecordData r;
-            r.ID = id;
-            r.RootID = 4;
-            r.FormID = 1;
-            PutFieldData(r, kField, QStringLiteral("value %1").arg(i), -1);
-            ffUpdateElBegin();
-            ffOut4(kRecordTag);
-            SerializeRecord(false, r, 0);
-            ffUpdateElEnd(id);
+            const int32_t id = NewRecordElement(4, 1, {{kField, QStringLiteral("value %1").arg(i)}});
             ids += (ids.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(id);
         }
         batch.Commit();

@@ -19,9 +19,8 @@
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
+#include "startup/text_services.h"
 #include "startup/text_table.h"
-
-#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -332,29 +331,28 @@ private:
                     return;
             }
         } else if (code == QLatin1String("for_regexp")) {
-            const QRegularExpression re(p[2], QRegularExpression::MultilineOption |
-                                                  QRegularExpression::CaseInsensitiveOption);
-            if (!re.isValid())
-                return ScriptError(QStringLiteral("The pattern of the loop is not valid: ") +
-                                   re.errorString());
-            auto matches = re.globalMatch(Expanded(p[1], rec_, ctx_));
-            while (matches.hasNext()) {
-                const QRegularExpressionMatch m = matches.next();
-                const int groups = re.captureCount();
-                if (groups > 1) {
-                    QStringList all;
-                    for (int k = 0; k < groups; ++k) {
-                        SetVariable(ctx_, p[0] + QString::number(k), m.captured(k + 1));
-                        all << m.captured(k + 1);
+            // The program's own bounded matcher: a pattern that backtracks without end stops
+            // the loop with an error instead of the program.
+            QString description;
+            const int32_t error = ForEachRegExpMatch(
+                Expanded(p[1], rec_, ctx_), p[2],
+                [&](const QStringList& groups) {
+                    const auto count = static_cast<int>(groups.size()) - 1;
+                    if (count > 1) {
+                        for (int k = 0; k < count; ++k)
+                            SetVariable(ctx_, p[0] + QString::number(k), groups[k + 1]);
+                        SetVariable(ctx_, p[0], groups.mid(1).join(kCrLf));
+                    } else {
+                        // Without a group the whole match stands for it.
+                        SetVariable(ctx_, p[0], groups[count]);
                     }
-                    SetVariable(ctx_, p[0], all.join(kCrLf));
-                } else {
-                    // Without a group the whole match stands for it.
-                    SetVariable(ctx_, p[0], groups == 1 ? m.captured(1) : m.captured(0));
-                }
-                if (!Pass(body, rec_, i))
-                    return;
-            }
+                    return Pass(body, rec_, i);
+                },
+                &description);
+            if (error == kRegExpBadPattern)
+                return ScriptError(QStringLiteral("The pattern of the loop is not valid: ") + description);
+            if (error != 0)
+                return ScriptError(description);
         } else if (code == QLatin1String("for_sql")) {
             ActionHooks& h = ActionCalls();
             if (!h.OutsideConnectionOpen())

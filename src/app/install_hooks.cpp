@@ -32,6 +32,7 @@
 #include "engine/database_open.h"
 #include "engine/engine_hooks.h"
 #include "engine/model_types.h"
+#include "engine/report_model.h"
 #include "engine/users_login.h"
 #include "engine/view_state.h"
 #include "engine/windows/login_form.h"
@@ -41,6 +42,7 @@
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "platform/ui/ui_core.h"
+#include "reports/windows/printer_setup.h"
 #include "startup/windows/intro_form.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
@@ -51,6 +53,7 @@
 #include "mainwin/main_life.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "mainwin/pane_element_events.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/query_results.h"
 #include "mainwin/record_op_windows.h"
@@ -138,6 +141,9 @@ void InstallEngineCalls()
     h.SetTableColumnPars = SetTableColumnPars;
     h.PrepareAllElements = PrepareAllElements;
     InstallEngineHooks(h);
+    ReportPrinterHooks printer;
+    printer.PrinterToPars = PrinterToPars;
+    InstallReportPrinterHooks(printer);
 
     CloseHooks close = CloseCalls();
     close.RunCloseTimer = [](const QString& script, QString& context) {
@@ -297,6 +303,7 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineCalls();
     InstallRenderCalls();
+    InstallRelatedListGridCalls();
     InstallDataCalls();
     InstallCommandCalls();
     InstallActionCalls();

@@ -21,6 +21,17 @@ QString Padded(int value, int width)
     return Padded(QString::number(value), width);
 }
 
+// Date and time keys: three numbers, each in decimal padded with zeros to its width.
+QString PartsKey(int a, int b, int c)
+{
+    // A sign goes after the zeros, where printf would put it first.
+    if (a < 0 || b < 0 || c < 0)
+        return Padded(a, 5) + Padded(b, 3) + Padded(c, 3);
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "%05d%03d%03d", a, b, c);
+    return QString::fromLatin1(text, n);
+}
+
 // The exact decimal digits of a whole number held in a double.
 QString WholeDigits(double whole)
 {
@@ -81,16 +92,17 @@ QString MakeSortKey(const QString& value, int16_t kind)
     case kSortNumber:
         return NumberKey(value);
     case kSortDate: {
-        if (!vb::IsDate(value))
+        double date = 0;
+        if (!vb::TryCDate(value, date))
             return value;
-        const QDate d = vb::DatePartOf(vb::CDate(value));
-        return Padded(d.year(), 5) + Padded(d.month(), 3) + Padded(d.day(), 3);
+        const QDate d = vb::DatePartOf(date);
+        return PartsKey(d.year(), d.month(), d.day());
     }
     case kSortTime: {
         if (!IsTimeText(value))
             return value;
         const QTime t = vb::TimePartOf(vb::TimeValue(value));
-        return Padded(t.hour(), 5) + Padded(t.minute(), 3) + Padded(t.second(), 3);
+        return PartsKey(t.hour(), t.minute(), t.second());
     }
     default:
         return QString();

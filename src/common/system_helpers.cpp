@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QStorageInfo>
 #include <QtEndian>
 
 #include <cerrno>
@@ -65,4 +66,27 @@ QString LastDllErrorText(int code)
 QString LastDllErrorText()
 {
     return LastDllErrorText(errno);
+}
+
+namespace {
+
+std::optional<int64_t> SystemFreeSpace(const QString& path)
+{
+    QStorageInfo info(QFileInfo(path).absolutePath());
+    if (!info.isValid() || !info.isReady())
+        return std::nullopt;
+    return info.bytesAvailable();
+}
+
+std::function<std::optional<int64_t>(const QString&)> g_freeSpace = SystemFreeSpace;
+
+}  // namespace
+
+std::function<std::optional<int64_t>(const QString&)>& FreeSpaceQuery()
+{
+    return g_freeSpace;
+}
+void ResetFreeSpaceQuery()
+{
+    g_freeSpace = SystemFreeSpace;
 }

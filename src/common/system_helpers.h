@@ -1,9 +1,11 @@
 #pragma once
 // Thin system services: the mail character set of the user's code page, themes, sending a
-// text to another program, window icons and the text of the last system error.
+// text to another program, window icons, the text of the last system error and free disk space.
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 // "WINDOWS-1251" when the ANSI code page is windows-1251, else "ISO-8859-1".
 QString GetDefaultCharset();
@@ -21,3 +23,8 @@ QByteArray CopyDataFrame(int32_t number, const QByteArray& bytes);
 // "" when the system has no text for it.
 QString LastDllErrorText();
 QString LastDllErrorText(int code);
+
+// Free bytes available to the user in the folder of path; nothing when the system can't
+// tell. Tests replace it.
+std::function<std::optional<int64_t>(const QString& path)>& FreeSpaceQuery();
+void ResetFreeSpaceQuery();

@@ -78,6 +78,11 @@ QString GetFileExt(const QString& name)
     return QString();
 }
 
+QString FileTypeIconKey(const QString& name)
+{
+    return QStringLiteral("ext:") + GetFileExt(name);
+}
+
 QString TrimAtNull(const QString& text)
 {
     const qsizetype at = text.indexOf(QChar(0));

@@ -21,6 +21,8 @@ bool zqAddFileToRecord(RecordData& record, const QString& path);
 void attDelete(QString& list, int32_t index);
 // The extension of a file name without the dot; "" when there is none.
 QString GetFileExt(const QString& name);
+// The image-list key of a file's type icon: "ext:" and the name's extension as written.
+QString FileTypeIconKey(const QString& name);
 // The text up to its first character 0.
 QString TrimAtNull(const QString& text);
 // True when n more files may be attached to the record.

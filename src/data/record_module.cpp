@@ -1,6 +1,7 @@
 #include "data/record_module.h"
 
 #include "common/number_text_helpers.h"
+#include "common/system_helpers.h"
 #include "data/field_text.h"
 #include "engine/rule_sets.h"
 #include "engine/model_types.h"
@@ -9,32 +10,7 @@
 #include "common/param_string.h"
 #include "startup/text_table.h"
 
-#include <QFileInfo>
-#include <QStorageInfo>
 #include "platform/vb/module_reset.h"
-
-namespace {
-
-std::optional<int64_t> SystemFreeSpace(const QString& path)
-{
-    QStorageInfo info(QFileInfo(path).absolutePath());
-    if (!info.isValid() || !info.isReady())
-        return std::nullopt;
-    return info.bytesAvailable();
-}
-
-std::function<std::optional<int64_t>(const QString&)> g_freeSpace = SystemFreeSpace;
-
-}  // namespace
-
-std::function<std::optional<int64_t>(const QString&)>& FreeSpaceQuery()
-{
-    return g_freeSpace;
-}
-void ResetFreeSpaceQuery()
-{
-    g_freeSpace = SystemFreeSpace;
-}
 
 void InitRecordModule()
 {
@@ -47,7 +23,7 @@ bool CheckDiskSpace(bool /*quiet*/)
 {
     if (Model().NetMode == kNetClient)
         return true;
-    const std::optional<int64_t> free = g_freeSpace(Model().DatabaseNow.FilePath);
+    const std::optional<int64_t> free = FreeSpaceQuery()(Model().DatabaseNow.FilePath);
     if (!free)
         return true;
     if (*free >= kDiskGuardBytes)

@@ -1,6 +1,8 @@
 #pragma once
 // Small services of the record-data subsystem: its start-up reset, the disk-space guard,
 // the size of the open file, and the timer and user-function tables of the database head.
+#include "common/system_helpers.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,8 +21,3 @@ double UnsignedFileSize(int32_t size);
 int16_t FindTimerIndex(int32_t timerID);
 int32_t AddTimer();
 void AddUserFunction();
-
-// Free bytes available to the user in the folder of path; nothing when the system can't
-// tell. Tests replace it.
-std::function<std::optional<int64_t>(const QString& path)>& FreeSpaceQuery();
-void ResetFreeSpaceQuery();

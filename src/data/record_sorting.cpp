@@ -49,19 +49,29 @@ SortLevels TitleFieldsNamed(SortLevels levels)
     return levels;
 }
 
-// The library reads the stored value; the key is what the program's sort makes of it.
+// The library reads the stored values; the keys are what the program's sort makes of them.
+// One record holds each value in turn, as a record holding only that field.
 void InstallLibraryKeyMaker()
 {
     if (StorageSortKeyMakerSet())
         return;
-    SetStorageSortKeyMaker(
-        [](int32_t recordForm, int32_t sortForm, int32_t fieldID, int16_t, const QString& value) {
-            RecordData record;
-            record.ID = 0;
-            record.FormID = recordForm;
-            PutFieldData(record, fieldID, value, -1);
-            return RecordSortKey(sortForm, fieldID, record);
-        });
+    SetStorageSortKeyMaker([](StorageSortKeyBatch& batch) {
+        RecordData holder, empty;
+        holder.ID = empty.ID = 0;
+        holder.FormID = empty.FormID = batch.RecordForm;
+        PutFieldData(holder, batch.FieldID, QStringLiteral("-"), -1);
+        const int16_t kind = RecordSortKind(batch.SortForm, batch.FieldID);
+        batch.KeyEnds.reserve(batch.Values.size());
+        for (const QByteArrayView value : batch.Values) {
+            RecordData* record = &empty;
+            if (!value.isEmpty()) {
+                PutFieldData(holder, batch.FieldID, QString::fromUtf8(value), 0);
+                record = &holder;
+            }
+            batch.Keys += RecordSortKey(batch.SortForm, batch.FieldID, kind, *record);
+            batch.KeyEnds.push_back(batch.Keys.size());
+        }
+    });
 }
 
 // The library sorts on stored values; fields it cannot compare leave it to the program.
@@ -89,13 +99,16 @@ void ProgramSort(const SortLevels& levels, std::vector<int32_t>& ids, int32_t co
     std::vector<QStringList> keys(static_cast<size_t>(levels.Count) + 1);
     for (auto& column : keys)
         column.reserve(count);
+    std::vector<int16_t> kinds(static_cast<size_t>(levels.Count));
+    for (int k = 0; k < levels.Count; ++k)
+        kinds[static_cast<size_t>(k)] = RecordSortKind(levels.FormID, levels.Fields[static_cast<size_t>(k)]);
     for (int32_t r = 0; r < count; ++r) {
         const int32_t id = ids[static_cast<size_t>(r)];
         RecordData record;
         neLoadZqRec(id, record, false, false);
         for (int k = 0; k < levels.Count; ++k)
-            keys[static_cast<size_t>(k)]
-                << RecordSortKey(levels.FormID, levels.Fields[static_cast<size_t>(k)], record);
+            keys[static_cast<size_t>(k)] << RecordSortKey(
+                levels.FormID, levels.Fields[static_cast<size_t>(k)], kinds[static_cast<size_t>(k)], record);
         keys[static_cast<size_t>(levels.Count)] << QString::number(id);
         if (showProgress)
             StartupCalls().ShowProgress(QString::number(70 * r / count), QString(), false);
@@ -144,12 +157,16 @@ void SortRecsInProgram(std::vector<int32_t>& ids, int32_t count, const QString& 
         ProgramSort(levels, ids, count, order, false);
 }
 
-QString RecordSortKey(int32_t formID, int32_t fieldID, RecordData& record)
+int16_t RecordSortKind(int32_t formID, int32_t fieldID)
+{
+    const int32_t formIndex = GetFormIndex(formID);
+    return formIndex >= 0 ? FieldSortKind(static_cast<int16_t>(formIndex), fieldID) : int16_t(kSortText);
+}
+
+QString RecordSortKey(int32_t formID, int32_t fieldID, int16_t kind, RecordData& record)
 {
     if (record.FormID != formID && fieldID >= 0)
         return QStringLiteral("-");
-    const int32_t formIndex = GetFormIndex(formID);
-    const int16_t kind = formIndex >= 0 ? FieldSortKind(static_cast<int16_t>(formIndex), fieldID) : kSortText;
     // The value form keeps only the numeric part of a text, and gives dates and times as
     // serial numbers the date and time keys cannot read: only numbers sort by it. Texts,
     // dates and times sort by their unformatted text.

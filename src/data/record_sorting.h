@@ -28,8 +28,10 @@ void SortRecs(std::vector<int32_t>& ids, int32_t count, const QString& sort, std
 void SortRecsInProgram(std::vector<int32_t>& ids, int32_t count, const QString& sort,
                        std::vector<int32_t>& order);
 
-// The key a record's field sorts by: the same for the program's sort and the library's.
-QString RecordSortKey(int32_t formID, int32_t fieldID, RecordData& record);
+// The key kind a field of a form sorts by (text when the form is unknown), and the key a
+// record's field sorts by, of that kind: the same for the program's sort and the library's.
+int16_t RecordSortKind(int32_t formID, int32_t fieldID);
+QString RecordSortKey(int32_t formID, int32_t fieldID, int16_t kind, RecordData& record);
 
 // The text of a related-records field: the linked records of relation relationNumber with
 // the form relatedFormID, joined into one line (plainList, or no table columns) or followed

@@ -9,6 +9,7 @@
 #include "startup/windows/file_dialogs.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +45,15 @@ AttForm::AttForm() : ui::Window(QStringLiteral("AttForm"))
     AttList2.AddColumn(QStringLiteral("size"));
     AttList2.AddColumn(QStringLiteral("modified"));
     AttList2.SetFitLastColumn(true);
-    AttList2.DblClick = [this] {
-        if (AttList2.CurrentRow() > 0)
-            OpenButt_Click();
+    AttList2.DblClick = [this] { AttList2_DblClick(); };
+    AttList2.MouseMove = [this](int button, int shift, double x, double y) {
+        AttList2_MouseMove(button, shift, x, y);
+    };
+    AttList2.MouseDown = [this](int button, int shift, double x, double y) {
+        AttList2_MouseDown(button, shift, x, y);
+    };
+    DragPic.OLEStartDrag = [this](ui::DataObject& data, int& allowed) {
+        DragPic_OLEStartDrag(data, allowed);
     };
     TotalLab.SetAlignment(1);
     ViewOpt1.Click = [this] { SetAttForm(); };
@@ -79,6 +86,7 @@ void AttForm::Form_Load()
     TotalLab.Move(0, 60, 3000, 300);
     DelButt.Move(120, 0, 1300, 400);
     ButtsPic.Move(0, 0, 4140, 400);
+    DragPic.Move(120, 480, 300, 300);
     OpenButt.Move(0, 0, 1300, 400);
     SaveButt.Move(1420, 0, 1300, 400);
     CancelButt.Move(2840, 0, 1300, 400);
@@ -134,10 +142,16 @@ std::vector<int32_t> AttForm::SelectedAttachments() const
     return chosen;
 }
 
+QString AttForm::ExtractToTemp(int32_t i) const
+{
+    // Under the name it was attached with, or a free variant when that is taken.
+    return GetAttachedFile(AttPars, i, QString(), QStringLiteral("try_save_old_name"));
+}
+
 void AttForm::OpenButt_Click()
 {
     for (const int32_t i : SelectedAttachments()) {
-        const QString path = GetAttachedFile(AttPars, i, QString(), QStringLiteral("try_save_old_name"));
+        const QString path = ExtractToTemp(i);
         OpenAttachment(static_cast<int32_t>(ValD(GetPar(AttPars, Key(i, "id")))), path, RecID);
     }
 }
@@ -169,4 +183,49 @@ void AttForm::DelButt_Click()
     for (const int32_t i : chosen)
         attDelete(AttPars, i);
     SetAttForm();
+}
+
+int AttForm::ListRowAt(double x, double y) const
+{
+    const ui::GridHit hit = AttList2.HitTest(x, y);
+    return hit.area == ui::sgHitCell ? hit.index : 0;
+}
+
+void AttForm::AttList2_DblClick()
+{
+    if (ListRowAt(ListMouseX, ListMouseY) > 0)
+        OpenButt_Click();
+}
+
+void AttForm::AttList2_MouseMove(int button, int shift, double x, double y)
+{
+    ListMouseX = x;
+    ListMouseY = y;
+    if (button == ui::vbLeftButton)
+        AttList2_MouseDown(button, shift, x, y);
+}
+
+void AttForm::AttList2_MouseDown(int /*button*/, int /*shift*/, double x, double y)
+{
+    // A double click looks at where the pointer was pressed.
+    ListMouseX = x;
+    ListMouseY = y;
+    const int row = ListRowAt(x, y);
+    if (row > 0 && AttList2.RowSelected(row) && !SelectedAttachments().empty())
+        DragPic.OLEDrag();
+}
+
+void AttForm::DragPic_OLEStartDrag(ui::DataObject& data, int& allowedEffects)
+{
+    QStringList files;
+    for (const int32_t i : SelectedAttachments()) {
+        const QString path = ExtractToTemp(i);
+        if (QFileInfo::exists(path))
+            files << path;
+    }
+    // Nothing that could be written leaves nothing to drag.
+    if (!files.isEmpty())
+        data.SetFiles(files);
+    // The receiver gets copies; the stored files stay where they are.
+    allowedEffects = ui::vbDropEffectCopy;
 }

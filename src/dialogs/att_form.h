@@ -1,7 +1,8 @@
 #pragma once
 // The attachments dialog: the files attached to one record, opened with their programs,
-// saved as copies into a folder, or deleted when the user may edit the record. It works on
-// its own copy of the record's attachment list, which the opener writes back.
+// saved as copies into a folder, dragged out as files into other programs, or deleted when
+// the user may edit the record. It works on its own copy of the record's attachment list,
+// which the opener writes back.
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
@@ -20,6 +21,8 @@ public:
     int32_t RecID = 0;
     bool CanEdit = false;
 
+    // The source of the drag out, covered by the list.
+    ui::PictureBox DragPic{this, "DragPic"};
     ui::Grid AttList2{this, "AttList2"};
     ui::Label TotalLab{this, "TotalLab"};
     ui::OptionButton ViewOpt1{this, "ViewOpt1"};
@@ -35,6 +38,15 @@ public:
     void OpenButt_Click();
     void SaveButt_Click();
     void DelButt_Click();
+    // The drag out: a press (or a move with the left button held) on a selected row starts
+    // it; the dragged data are the selected attachments, extracted into the temp folder.
+    void AttList2_MouseMove(int button, int shift, double x, double y);
+    void AttList2_MouseDown(int button, int shift, double x, double y);
+    void AttList2_DblClick();
+    void DragPic_OLEStartDrag(ui::DataObject& data, int& allowedEffects);
+
+    // The last mouse position over the list, in the unit of its mouse events.
+    double ListMouseX = 0, ListMouseY = 0;
 
     // The folder the copies go to: a path (only its folder part counts), or "cancel".
     std::function<QString()> AskSaveTarget;
@@ -46,6 +58,10 @@ protected:
 
 private:
     std::vector<int32_t> SelectedAttachments() const;
+    // Writes attachment i into the program's temp folder; its path.
+    QString ExtractToTemp(int32_t i) const;
+    // The row index of the list under a point; 0 outside the rows.
+    int ListRowAt(double x, double y) const;
 };
 
 // Kilobytes of 1024 bytes cut down to tenths, as the list shows them.

@@ -27,6 +27,25 @@ int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon)
     return id;
 }
 
+int32_t NewRecordElement(int32_t folderID, int32_t formID, const FieldValues& fields, bool* written)
+{
+    int32_t id = 0;
+    CreateEl(id, kRecordTag);
+    RecordData r;
+    r.ID = id;
+    r.RootID = folderID;
+    r.FormID = formID;
+    for (const auto& [field, value] : fields)
+        PutFieldData(r, field, value, -1);
+    ffUpdateElBegin();
+    ffOut4(kRecordTag);
+    SerializeRecord(false, r, 0);
+    const bool ok = ffUpdateElEnd(id);
+    if (written != nullptr)
+        *written = ok;
+    return id;
+}
+
 std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vector<FieldValues>& rows)
 {
     std::vector<int32_t> ids;
@@ -36,19 +55,9 @@ std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vec
         return ids;
     ids.reserve(rows.size());
     for (const FieldValues& fields : rows) {
-        int32_t id = 0;
-        CreateEl(id, kRecordTag);
-        RecordData r;
-        r.ID = id;
-        r.RootID = folderID;
-        r.FormID = formID;
-        for (const auto& [field, value] : fields)
-            PutFieldData(r, field, value, -1);
-        ffUpdateElBegin();
-        ffOut4(kRecordTag);
-        SerializeRecord(false, r, 0);
-        CheckSaved(ffUpdateElEnd(id));
-        ids.push_back(id);
+        bool written = false;
+        ids.push_back(NewRecordElement(folderID, formID, fields, &written));
+        CheckSaved(written);
     }
     root.RecordIDs.resize(static_cast<size_t>(root.RecordCount));
     root.RecordIDs.insert(root.RecordIDs.end(), ids.begin(), ids.end());

@@ -14,6 +14,11 @@ using FieldValues = std::vector<std::pair<int32_t, QString>>;  // field ID, valu
 int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon = QString());
 // New records of the form in the folder, one per entry of rows; their IDs.
 std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vector<FieldValues>& rows);
+// One new record element of the form in the folder holding those values, written straight
+// to the file as the engine writes records; the folder's record list is left as it is. Its
+// ID; written, when given, tells whether the file took the record's body.
+int32_t NewRecordElement(int32_t folderID, int32_t formID, const FieldValues& fields,
+                         bool* written = nullptr);
 
 // Empties every folder and record of the open database (the command line's "-empty").
 void EmptyOpenDatabase();

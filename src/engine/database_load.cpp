@@ -11,6 +11,7 @@
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
 #include "engine/database_open.h"
+#include "engine/database_optimize.h"
 #include "engine/script_consent.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
@@ -259,6 +260,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
                         QString());
             return LoadFailure();
         }
+        DropWaitingOptimize();
         conversion.emplace();
     }
     bool converted = true;
@@ -296,9 +298,12 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     }
     if (conversion && !(converted && conversion->Commit())) {
         conversion.reset();
+        DropWaitingOptimize();
         ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgCritical, QString());
         return LoadFailure();
     }
+    // A conversion's optimising waited for its writes to reach the file.
+    RunWaitingOptimize();
     AddRecentFile(path);
 
     WriteLog(QStringLiteral("Preparing work mode..."), QString());

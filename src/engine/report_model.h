@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct ReportElement {
@@ -54,14 +55,23 @@ void ResetReportTables();
 // a multi-record list; 4 a field element of rich text; 0 otherwise.
 int16_t GetElementValue(const ReportArea& area, int elementIndex);
 
+// What new styles ask of the printer: the default printer's setup written into a style's
+// settings, nothing when there is no printer. The reports' printer helpers install it.
+struct ReportPrinterHooks {
+    std::function<void(QString& pars)> PrinterToPars;
+};
+ReportPrinterHooks& ReportPrinterCalls();
+void InstallReportPrinterHooks(const ReportPrinterHooks& calls);
+void ResetReportPrinterHooks();
+
 // The operations on the tables that loading and upgrading need.
 
 // An area record with its defaults and the next area ID.
 void InitAreaRecord(ReportArea& area);
 // Appends an area with its defaults; its index.
 int32_t AddArea();
-// Appends a style for the form, named name, with six new areas of that form (the one in
-// slot 0 marked "onlyform"); its index.
+// Appends a style for the form, named name, with the default printer's setup and six new
+// areas of that form (the one in slot 0 marked "onlyform"); its index.
 int32_t CreateRS(int32_t formID, const QString& name);
 // The index of the area, -1 when no area has that ID.
 int32_t FindAreaIndex(int32_t id);

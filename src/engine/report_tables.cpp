@@ -1,12 +1,15 @@
 #include "common/number_text_helpers.h"
+#include "common/hook_table.h"
 #include "common/param_string.h"
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
 #include "engine/model_types.h"
 #include "engine/report_model.h"
 #include "formula/formula_check.h"
+#include "platform/vb/module_reset.h"
 #include "startup/font_settings.h"
 #include "startup/options_file.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
 namespace {
@@ -33,7 +36,32 @@ int32_t SheetIndex(const FormDef& form, int32_t sheetID)
     return -1;
 }
 
+HookTable<ReportPrinterHooks>& PrinterHooks()
+{
+    static HookTable<ReportPrinterHooks> table([] {
+        ReportPrinterHooks h;
+        // Without the printer helpers a style gets no printer keys, as without a printer.
+        h.PrinterToPars = [](QString&) { ReportMissingHook("PrinterToPars"); };
+        return h;
+    }());
+    return table;
+}
+
 }  // namespace
+
+ReportPrinterHooks& ReportPrinterCalls()
+{
+    return PrinterHooks().Calls();
+}
+void InstallReportPrinterHooks(const ReportPrinterHooks& calls)
+{
+    PrinterHooks().Install(calls);
+}
+void ResetReportPrinterHooks()
+{
+    PrinterHooks().Reset();
+}
+ZYM_REGISTER_RESET(kResetEngine, ResetReportPrinterHooks)
 
 void InitAreaRecord(ReportArea& area)
 {
@@ -65,6 +93,7 @@ int32_t CreateRS(int32_t formID, const QString& name)
     ReportStyle style;
     style.ID = rt.NextStyleID++;
     style.Name = name;
+    ReportPrinterCalls().PrinterToPars(style.Pars);
     for (int i = 0; i < 5; ++i)
         SetPar(style.Pars, QStringLiteral("margin") + QString::number(i), QStringLiteral("1000"));
     SetPar(style.Pars, QStringLiteral("formid"), QString::number(formID));

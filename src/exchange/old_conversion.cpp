@@ -1,6 +1,6 @@
 // The two conversions of older databases that run while such a file opens: records of the
 // oldest layout rewritten field by field, then access options and relation texts moved into
-// the pseudo-fields the access and relation code read.
+// the pseudo-fields the access and relation code read, and the file optimised at the end.
 #include "exchange/database_import.h"
 
 #include "common/id_list.h"
@@ -8,6 +8,7 @@
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "data/record_relations.h"
+#include "engine/database_optimize.h"
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "engine/old_upgrades.h"
@@ -321,7 +322,7 @@ bool ConvertOldRecords()
     RelationLists lists(static_cast<size_t>(kFormSlots - 1));
     for (auto& list : lists)
         list.reserve(101);
-    return ForEachStoredFolder([&lists](RootData& root) {
+    const bool converted = ForEachStoredFolder([&lists](RootData& root) {
         return ForEachRecordOf(root, [&lists](int32_t id) {
             RecordData r;
             // A body that cannot be read whole is left as it is rather than written emptied.
@@ -332,4 +333,7 @@ bool ConvertOldRecords()
             return SaveRecEl(r, -1);
         });
     });
+    if (converted)
+        OptimizeDB(true);
+    return converted;
 }

@@ -23,11 +23,6 @@ void ShowRecordLinks(const QString&)
 
 #include "mainwin/record_lists.h"
 
-void ShowRecordsInReportList(const std::vector<int32_t>&, const QString&, const QString&)
-{
-    ReportEvent(QStringLiteral("The report list is not available yet"), QStringLiteral("warning"));
-}
-
 void OpenRecordInWindow(int32_t)
 {
     ReportEvent(QStringLiteral("Record windows are not available yet"), QStringLiteral("warning"));

@@ -6,28 +6,9 @@
 #include "mainwin/record_grid_events.h"
 #include "mainwin/record_pane_events.h"
 #include "records/element_operations.h"
-#include "render/grid_cell_edit.h"
+#include "records/related_list_grids.h"
 
 namespace {
-
-// A related-record list of the pane is a record grid as well: its cell edits, checks and
-// cell buttons are those of the folder's list. The events every host's lists, buttons and
-// images share are wired with the host's other element events (RouteElementEvents).
-void WireMultiRecordLists(FormHost* h)
-{
-    auto& lists = h->SomeMR2;
-    lists.On(&ui::Grid::Scroll, [h](int i) { RefreshVisibleGridRowsNow(h->SomeMR2(i)); });
-    lists.On(&ui::Control::LostFocus, [h](int i) { OnRecordGridLostFocus(h->SomeMR2(i)); });
-    lists.On(&ui::Control::Validate,
-             [h](int i, bool& cancel) { OnRecordGridValidate(h->SomeMR2(i), cancel); });
-    lists.On(&ui::Grid::BeforeEdit, [h](int i, int row, int column, int startCode, bool& cancel) {
-        BeginGridCellEdit(h->SomeMR2(i), row, column, static_cast<int16_t>(startCode), cancel);
-    });
-    lists.On(&ui::Grid::AfterEdit,
-             [h](int i, int row, int column) { StoreGridCellEdit(h, h->SomeMR2(i), row, column); });
-    lists.On(&ui::Grid::CellButtonClick,
-             [h](int i, int, int) { OnRecordGridCellActivate(h, h->SomeMR2(i), 0); });
-}
 
 void WireRichText(FormHost* h)
 {
@@ -61,7 +42,8 @@ void AcceptRecordDrops(ui::Control& control, const QString& source)
 void WirePaneElementEvents(MainForm& w)
 {
     FormHost* h = &w.Pane;
-    WireMultiRecordLists(h);
+    // A menu of the pane's list opens at the mouse.
+    WireRelatedListGrids(*h, 0);
     WireRichText(h);
     for (ui::Control* c :
          {static_cast<ui::Control*>(&w.Pane.BackPic), static_cast<ui::Control*>(&w.Pane.MainPic),
@@ -82,4 +64,14 @@ void WirePaneElementEvents(MainForm& w)
     w.RecInfoLab.MouseDown = [](int, int, double, double) { RecordPaneClick(); };
     w.RecRefreshLab.Click = [] { RecordRefreshClick(); };
     w.scanTimer.Timer = [] { PollScanner(); };
+}
+
+void InstallRelatedListGridCalls()
+{
+    RelatedListGridHooks h;
+    h.RefreshVisibleRows = RefreshVisibleGridRowsNow;
+    h.LostFocus = OnRecordGridLostFocus;
+    h.Validate = OnRecordGridValidate;
+    h.CellCommand = OnRecordGridCellActivate;
+    InstallRelatedListGridHooks(h);
 }

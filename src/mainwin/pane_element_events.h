@@ -16,3 +16,5 @@ void DropOnRecords(const QString& text, const QStringList& files, const QString&
 void AcceptRecordDrops(ui::Control& control, const QString& source);
 
 void WirePaneElementEvents(MainForm& w);
+// The record grids' handlers, for the related-record lists of every host.
+void InstallRelatedListGridCalls();

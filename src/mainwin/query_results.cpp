@@ -13,6 +13,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
+#include "mainwin/record_lists.h"
 #include "mainwin/record_pane_events.h"
 #include "platform/vb/module_reset.h"
 #include "render/record_show.h"
@@ -116,6 +117,18 @@ void ShowQueryResults(const QueryResultView& view)
     }
     if (view.SelectFirst)
         ShowFirstRecord(grid, view, resultList);
+}
+
+void ShowRecordsInReportList(const std::vector<int32_t>& ids, const QString& style, const QString& barText)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    SetReportView(true, false);
+    SetRecordBarTexts(false, barText, QStringLiteral("find"));
+    tsSet(w.ReportList, style);
+    FillGridAllGroups(w.ReportList, ids, static_cast<int32_t>(ids.size()), true);
+    RefreshListMenuItem();
 }
 
 void PrintCurrentRecord(ActionContext& context)

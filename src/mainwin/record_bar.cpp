@@ -237,12 +237,7 @@ void ShowMainAttachmentMenus(FormHost& host, const AttachmentMenus& menus)
     w.mnuRecLinks.SetEnabled(links >= 1);
     w.mnuLine34555.SetVisible(files >= 1);
     w.mnuLine345.SetVisible(links >= 1);
-    ShowMenuItems(w.mnuAtt2, files,
-                  [&](ui::Menu& item, int i) { item.SetCaption(menus.FileCaptions.value(i)); });
-    ShowMenuItems(w.mnuRecLinks2, links, [&](ui::Menu& item, int i) {
-        item.SetCaption(menus.LinkCaptions.value(i));
-        item.SetTag(QString::number(menus.LinkIDs[static_cast<size_t>(i)]));
-    });
+    ShowAttachmentItems(w.mnuAtt2, w.mnuRecLinks2, menus);
 }
 
 void ShowRecordAccessText(const QString& text, int32_t colour)

@@ -132,11 +132,6 @@ void FolderTreeDrop(MainForm& w, const QStringList& files, const QString& text, 
     RecordsListDrop(data, false, QString());
 }
 
-QString FileTypeIconKey(const QString& name)
-{
-    return QStringLiteral("ext:") + GetFileExt(name);
-}
-
 void GetFileTypeIcon(const QString& name)
 {
     if (!MainWindowLoaded())

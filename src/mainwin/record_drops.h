@@ -26,8 +26,6 @@ bool DropRecordsOnRoot(ui::Grid& source, int32_t targetID);
 // anything else to the current record.
 void FolderTreeDrop(MainForm& w, const QStringList& files, const QString& text, double x, double y);
 
-// The image-list key of a file's type icon: "ext:" and the name's extension.
-QString FileTypeIconKey(const QString& name);
 // Makes sure the main window's image list holds the icon of the name's file type.
 void GetFileTypeIcon(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "records/button_values.h"
 
+#include "common/openable_address.h"
 #include "common/param_string.h"
 #include "data/attachments.h"
 #include "dialogs/input_dialog.h"
@@ -99,16 +100,6 @@ void ResetButtonValueHooks()
     ButtonValueHooks() = RealCalls();
 }
 
-bool IsOpenableAddress(const QString& address)
-{
-    static const char* const prefixes[] = {"http:", "https:", "ftp:", "mailto:", "www."};
-    const QString a = address.trimmed();
-    for (const char* p : prefixes)
-        if (a.startsWith(QLatin1String(p), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t elementIndex)
 {
     if (!CanEditRecord(record, false))
@@ -172,14 +163,12 @@ void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t el
     case kButtonWeb:
     case kButtonWeb2: {
         const QString address = kind == kButtonMail ? QStringLiteral("mailto:") + value : value.trimmed();
-        if (!IsOpenableAddress(address)) {
+        const QUrl url = OpenableAddressUrl(address);
+        if (url.isEmpty()) {
             ShowMessage(GetText(580, 2).replace(QStringLiteral("[*]"), value), kMsgExclamation);
             return;
         }
-        const QString full = address.startsWith(QLatin1String("www."), Qt::CaseInsensitive)
-                                 ? QStringLiteral("http://") + address
-                                 : address;
-        calls.OpenAddress(QUrl(full));
+        calls.OpenAddress(url);
         break;
     }
     case kButtonRelation: {

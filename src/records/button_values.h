@@ -40,10 +40,6 @@ struct ButtonValueCalls {
 ButtonValueCalls& ButtonValueHooks();
 void ResetButtonValueHooks();
 
-// Only addresses of these kinds are handed to the system; anything else (a local path, a
-// program) could run code on this computer.
-bool IsOpenableAddress(const QString& address);
-
 void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t elementIndex);
 // mode 0 the normal open; 3 asks for another related record instead; any other mode opens a
 // related record in a record window.

@@ -15,6 +15,7 @@
 #include "records/element_events.h"
 #include "records/image_fields.h"
 #include "records/record_attachments.h"
+#include "records/related_list_grids.h"
 #include "records/related_lists.h"
 #include "actions/action_executor.h"
 #include "actions/script_state.h"
@@ -148,11 +149,14 @@ RecordForm::RecordForm() : ui::Window(QStringLiteral("RecordForm"))
     Host.HScroll1.Change = [this] { SetFormCanvas(Host, false); };
     Host.VScroll1.Change = [this] { SetFormCanvas(Host, false); };
     RouteElementEvents(Host, [this]() -> RecordData& { return m_record; });
+    // A menu of a list opens below its cell.
+    WireRelatedListGrids(Host, -1);
 }
 
 RecordForm::~RecordForm()
 {
     // A window that goes while holding a record lets go of it unsaved: its checks cannot run.
+    DropRelatedListEdit(Host);
     ReleaseRecord(true);
     if (g_state.ActiveRecordHost == this)
         g_state.ActiveRecordHost = nullptr;
@@ -244,6 +248,7 @@ void RecordForm::Form_QueryUnload(int& cancel, int unloadMode)
 
 void RecordForm::Form_Unload(int&)
 {
+    DropRelatedListEdit(Host);
     ReleaseRecord(true);
     if (IsStatic && PoolFormIndex >= 0)
         g_state.FormWindowOpen[static_cast<size_t>(PoolFormIndex + 1)] = 0;
@@ -341,12 +346,7 @@ void RecordForm::ShowAttachmentMenus(const AttachmentMenus& menus)
     const int links = static_cast<int>(menus.LinkIDs.size());
     mnuAttLine.SetVisible(files >= 1);
     mnuLinkLine.SetVisible(links >= 1);
-    ShowMenuItems(mnuAtt2, files,
-                  [&](ui::Menu& item, int i) { item.SetCaption(menus.FileCaptions.value(i)); });
-    ShowMenuItems(mnuRecLinks2, links, [&](ui::Menu& item, int i) {
-        item.SetCaption(menus.LinkCaptions.value(i));
-        item.SetTag(QString::number(menus.LinkIDs[static_cast<size_t>(i)]));
-    });
+    ShowAttachmentItems(mnuAtt2, mnuRecLinks2, menus);
 }
 
 void RecordForm::CloseTimer_Timer()
@@ -401,6 +401,8 @@ bool RecordForm::ShowRecordAt(int i)
         MessageBoxes().Beep();
         return false;
     }
+    if (!EndRelatedListEdit(Host))
+        return false;
     if (m_mode != kFormInput && m_record.ID > 0) {
         const bool left = CancelButt.Visible() ? RecordEditEnd() : SaveRec(true, false);
         if (!left)
@@ -577,6 +579,8 @@ bool RecordForm::SaveRec(bool /*askSave*/, bool skipRecordSave)
 void RecordForm::CloseOk(const QString& isOk)
 {
     CancelButtPressed = false;
+    if (!EndRelatedListEdit(Host))
+        return;
     if (HoldsRecord() && !g_hooks.RunOnConfirm(m_record, Host, isOk))
         return;
     if (SaveRec(false, false))
@@ -586,6 +590,8 @@ void RecordForm::CloseOk(const QString& isOk)
 void RecordForm::CancelButt_Click()
 {
     CancelButtPressed = true;
+    if (!EndRelatedListEdit(Host))
+        return;
     if (HoldsRecord() && !g_hooks.RunOnConfirm(m_record, Host, QStringLiteral("0")))
         return;
     if (m_mode == kNewRecord || m_mode == kFormInput) {
@@ -608,6 +614,8 @@ void RecordForm::CloseWindow(bool skipRecordSave)
 {
     // The window goes in any case, so a record whose checks fail is let go unsaved, and the
     // form's pooled window is free for the next use.
+    if (!EndRelatedListEdit(Host))
+        DropRelatedListEdit(Host);
     if (!SaveRec(false, skipRecordSave))
         ReleaseRecord(true);
     rfClose();

@@ -4,8 +4,10 @@
 #include "common/id_list.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
+#include "data/attachments.h"
 #include "data/field_text.h"
 #include "data/template_fill.h"
+#include "dialogs/main_window_links.h"
 #include "engine/abilities.h"
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
@@ -13,6 +15,9 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "platform/storage/storage_library.h"
+#include "platform/ui/components.h"
+#include "platform/ui/menu.h"
+#include "render/form_menus.h"
 #include "render/record_menus.h"
 #include "render/record_views.h"
 
@@ -99,8 +104,11 @@ AttachmentMenus ComputeAttachmentMenus(RecordData& record)
     m.FileCount = static_cast<int32_t>(ValD(GetPar(files, QStringLiteral("filen"))));
     for (int32_t i = 0; i < m.FileCount; ++i) {
         const QString key = QStringLiteral("file") + QString::number(i);
-        m.FileCaptions << AttachmentCaption(GetPar(files, key + QStringLiteral("addedfrom")),
-                                            ValD(GetPar(files, key + QStringLiteral("size"))));
+        const QString path = GetPar(files, key + QStringLiteral("addedfrom"));
+        m.FileCaptions << AttachmentCaption(path, ValD(GetPar(files, key + QStringLiteral("size"))));
+        // The image list holds only the types met in this run.
+        AttachmentCalls().GetFileTypeIcon(path);
+        m.FileIconKeys << FileTypeIconKey(path);
     }
     const QString links = zqGetData(record, kFieldLinks);
     bool dead = false;
@@ -120,6 +128,20 @@ AttachmentMenus ComputeAttachmentMenus(RecordData& record)
         SetFieldData(record, kFieldLinks, JoinIdList(m.LinkIDs, static_cast<int>(m.LinkIDs.size())), true,
                      false);
     return m;
+}
+
+void ShowAttachmentItems(ui::MenuArray& fileItems, ui::MenuArray& linkItems, const AttachmentMenus& menus)
+{
+    const ui::ImageList* images = DialogMainWindowCalls().MenuImages();
+    ShowMenuItems(fileItems, menus.FileCount, [&](ui::Menu& item, int i) {
+        item.SetCaption(menus.FileCaptions.value(i));
+        const QString key = menus.FileIconKeys.value(i);
+        item.SetIcon(images && images->IndexOf(key) > 0 ? images->Icon(key) : QIcon());
+    });
+    ShowMenuItems(linkItems, static_cast<int>(menus.LinkIDs.size()), [&](ui::Menu& item, int i) {
+        item.SetCaption(menus.LinkCaptions.value(i));
+        item.SetTag(QString::number(menus.LinkIDs[static_cast<size_t>(i)]));
+    });
 }
 
 void BuildAttachmentMenus(FormHost& host, RecordData& record)

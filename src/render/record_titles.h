@@ -12,6 +12,9 @@
 #include <vector>
 
 struct RecordData;
+namespace ui {
+class MenuArray;
+}
 
 // Sets LastTitleFound: true when the record exists and may be seen.
 bool LastTitleFound();
@@ -28,6 +31,7 @@ inline constexpr int kRecLinkItemWidth = 40;
 struct AttachmentMenus {
     int32_t FileCount = 0;
     QStringList FileCaptions;
+    QStringList FileIconKeys;  // each file's type icon in the main window's image list
     std::vector<int32_t> LinkIDs;
     QStringList LinkCaptions;
 };
@@ -35,6 +39,9 @@ struct AttachmentMenus {
 // from the record. A link to a record the user may not see stays: it still exists, and its
 // other side still points here.
 AttachmentMenus ComputeAttachmentMenus(RecordData& record);
+// The items of a host's menus, one per attached file (with its type icon) and one per
+// linked record (its ID in the tag); items past the counts are hidden.
+void ShowAttachmentItems(ui::MenuArray& fileItems, ui::MenuArray& linkItems, const AttachmentMenus& menus);
 // "name (n Bytes)" below 103 bytes, else "name (k Kb)" with one decimal cut off.
 QString AttachmentCaption(const QString& path, double size);
 

@@ -43,6 +43,18 @@ void Move(ArrangeOutput& out, Pane p, double left, double top, double width = Pa
     pl.Height = std::isnan(height) ? height : ZeroIfNegative(height);
 }
 
+// The record pane's extent along the split as it is kept: what was asked, yet never less
+// than 1000 twips nor so much that the list keeps less than 1000.
+double FormPaneExtentUsed(double total, double asked)
+{
+    double used = asked;
+    if (total - asked < 1000)
+        used = std::round(total - 1000);
+    if (used < 1000)
+        used = 1000;
+    return used;
+}
+
 void Show(ArrangeOutput& out, Pane p, bool visible)
 {
     out[p].Visible = visible ? 1 : 0;
@@ -150,12 +162,7 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     if (list.Visible && form.Visible) {
         if (stacked) {
             list.Height = LimitValue(right.Height - in.FormPaneHeight, 1000, right.Height - 1000);
-            double used = in.FormPaneHeight;
-            if (right.Height - in.FormPaneHeight < 1000)
-                used = std::round(right.Height - 1000);
-            if (used < 1000)
-                used = 1000;
-            out.FormPaneHeightUsed = used;
+            out.FormPaneHeightUsed = FormPaneExtentUsed(right.Height, in.FormPaneHeight);
             out.FormPaneHeightUsedSet = true;
             form.Top = list.Top + list.Height + kSplitterHeight;
             form.Height = ZeroIfNegative(H - form.Top - in.BottomBars);
@@ -164,12 +171,7 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
                 Move(out, Pane::Drag2, right.Left, form.Top - kSplitterHeight, right.Width, kSplitterHeight);
         } else {
             list.Width = LimitValue(right.Width - in.FormPaneWidth, 1000, right.Width - 1000);
-            double used = in.FormPaneWidth;
-            if (right.Width - in.FormPaneWidth < 1000)
-                used = std::round(right.Width - 1000);
-            if (used < 1000)
-                used = 1000;
-            out.FormPaneWidthUsed = used;
+            out.FormPaneWidthUsed = FormPaneExtentUsed(right.Width, in.FormPaneWidth);
             out.FormPaneWidthUsedSet = true;
             form.Left = list.Left + list.Width + kSplitterWidth;
             form.Width = ZeroIfNegative(W - form.Left);

@@ -4,12 +4,14 @@
 #include "startup/file_paths.h"
 #include "platform/storage/text_stream.h"
 #include "common/number_text.h"
+#include "common/openable_address.h"
+#include "common/url_helpers.h"
 #include "startup/globals.h"
+#include "startup/help.h"
 #include "common/param_string.h"
 #include "startup/program_folders.h"
 #include "startup/text_services.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -165,8 +167,7 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
             return QStringLiteral("False");
         if (!CopyEmptyDatabase(path))
             return QStringLiteral("False");
-        StartupCalls().OpenDatabase(path, false, QString(), QString());
-        return QStringLiteral("True");
+        return BoolToStr(StartupCalls().OpenDatabase(path, false, QString(), QString()));
     }
     if (command == QLatin1String("opendb")) {
         const QString path = GetUserDataFolder() + QStringLiteral("db") + p.DbExt;
@@ -179,16 +180,20 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
         const QString name = GetFileName(GetEngineRaw(QStringLiteral("helpfile")));
         const QString path = EngineFolder() + name;
         if (!name.isEmpty() && QFileInfo::exists(path))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            OpenUrlCall()(QUrl::fromLocalFile(path));
         return QString();
     }
-    if (command == QLatin1String("web")) {
-        const QString url = GetEngineRaw(QStringLiteral("softurl"));
-        if (!url.isEmpty())
-            QDesktopServices::openUrl(QUrl(url));
-        return QString();
-    }
+    if (command == QLatin1String("web"))
+        OpenProductWebAddress();
     return QString();
+}
+
+bool OpenProductWebAddress()
+{
+    // The product definition is a file beside the program: what it names is opened only when
+    // it is a web or mail address, never a program or a local file.
+    const QUrl url = OpenableAddressUrl(ProductUrlPlain());
+    return !url.isEmpty() && OpenUrlCall()(url);
 }
 
 ZYM_REGISTER_RESET(kResetStartup, ResetProductDefinition)

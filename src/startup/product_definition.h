@@ -48,5 +48,8 @@ QString GetEngineSetting(const QString& name);
 QString EngineCommand(const QString& command, const QString& argument = QString());
 // True when the word names one of the engine's commands.
 bool IsEngineCommand(const QString& command);
+// Opens the product's web address ("softurl") in the system's browser; false when it is no
+// web or mail address or nothing took it.
+bool OpenProductWebAddress();
 QString EngineOptionsFileName(const QString& identifier);
 bool IsKnownHeadCode(int32_t code);

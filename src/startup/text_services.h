@@ -2,8 +2,10 @@
 // Small text services: the character scrambler, the encoding of stored setting texts, the
 // regular-expression match of the action language and free file names.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 // Exclusive or of every character code with key; applying it twice gives the text back.
 QString ScrambleText(const QString& text, int16_t key);
@@ -19,6 +21,17 @@ QString DecodeText(const QString& encoded);
 // pattern the engine rejects raises run-time error 5017; a match that passes its bounds of
 // steps, depth or memory raises error 5020.
 QString RegExpMatch(const QString& text, const QString& pattern);
+
+inline constexpr int32_t kRegExpBadPattern = 5017;
+inline constexpr int32_t kRegExpPastLimits = 5020;
+// Calls onMatch for each match of pattern in text in turn, with the same options and bounds
+// as RegExpMatch, until it answers false. groups holds the whole match and then the text of
+// each group ("" for a group that took no part). An empty match is followed by the next match
+// that starts later. The answer is 0, or kRegExpBadPattern or kRegExpPastLimits with the
+// engine's description; the matches before a failure have been handed on.
+int32_t ForEachRegExpMatch(const QString& text, const QString& pattern,
+                           const std::function<bool(const QStringList& groups)>& onMatch,
+                           QString* description = nullptr);
 
 // The path itself when nothing exists there; otherwise the file name with its trailing digits
 // replaced by none, 1, 2, ... (before the extension) until one names nothing that exists.

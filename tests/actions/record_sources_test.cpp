@@ -4,6 +4,7 @@
 #include "engine/edit_locks.h"
 #include "engine/root_element.h"
 
+#include "support/log_in.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -62,18 +63,9 @@ TEST_F(RecordSourceTest, SourcesByKind)
 
 TEST_F(RecordSourceTest, LoadedRecordsInOrder)
 {
-    ModelState& m = Model();
-    m.Groups.assign(1, GroupDef{1, "all", 3, {}, {}});
-    m.GroupCount = 1;
-    UserDef user;
-    user.ID = 1;
-    user.GroupID = 1;
-    user.GroupIndex = 0;
-    user.LoggedIn = true;
-    m.Users.assign(1, user);
-    m.UserCount = 1;
-    m.UserIndexNow = 0;
-    m.GroupIndexNow = 0;
+    LogInGroupUser(1, 1, 3);
+    Model().Groups[0].Name = "all";
+    Model().Users[0].LoggedIn = true;
     RecordData current;
     const std::vector<RecordData> records =
         LoadRecordsOfSource(QString("9 F %1").arg(folder_), &ctx_, current);
@@ -82,7 +74,7 @@ TEST_F(RecordSourceTest, LoadedRecordsInOrder)
     EXPECT_EQ(records[1].ID, b_);
     EXPECT_EQ(FilterRecordRefs(7, records).size(), 2u);
     EXPECT_TRUE(FilterRecordRefs(8, records).empty());
-    m.UserIndexNow = -1;  // nobody may see them now
+    Model().UserIndexNow = -1;  // nobody may see them now
     EXPECT_TRUE(LoadRecordsOfSource(QString("9 F %1").arg(folder_), &ctx_, current).empty());
 }
 

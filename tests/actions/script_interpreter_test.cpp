@@ -133,6 +133,39 @@ TEST_F(Interpreter, Loops)
         EXPECT_EQ(RunLines(c.lines), c.marks) << c.name;
 }
 
+TEST_F(Interpreter, RegularExpressionLoopsVisitEveryMatchAndStopARunawayPattern)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString pattern;
+        QStringList marks;
+        int errors;
+    };
+    const QString runaway = QString(40, QLatin1Char('a')) + QLatin1Char('!');
+    const std::vector<Case> cases = {
+        {"one group", "a1 b22", "(\\d+)", {"<1>", "<22>", "after"}, 0},
+        {"letter case ignored, ^ at every line", "ab\nBc", "^(b\\w)", {"<Bc>", "after"}, 0},
+        {"empty matches move on", "ab", "(x*)", {"<>", "<>", "<>", "after"}, 0},
+        {"an empty match moves past a whole character",
+         QString::fromUtf8("\xF0\x9F\x98\x80"),
+         "(x*)",
+         {"<>", "<>", "after"},
+         0},
+        {"a group that took no part", "a1 b", "([a-z])(\\d)?", {"<a\r\n1>", "<b\r\n>", "after"}, 0},
+        {"a pattern that is not valid", "abc", "(unclosed", {"after"}, 1},
+        {"a runaway pattern", runaway, "^(a+)+$", {"after"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events_.clear();
+        EXPECT_EQ(RunLines({Loop("for_regexp", {"m", c.text, c.pattern}), Mark("<[$m]>"), L(kLineEndLoop),
+                            Mark("after")}),
+                  c.marks);
+        EXPECT_EQ(Errors().size(), c.errors);
+    }
+}
+
 TEST_F(Interpreter, JumpsAndLabels)
 {
     EXPECT_EQ(RunLines({L(kLineGoTo, "Skip"), Mark("no"), L(kLineLabel, "skip"), Mark("yes")}),

@@ -7,7 +7,6 @@
 #include "data/record_links.h"
 #include "data/record_operations.h"
 #include "grids/table_style_editor.h"
-#include "mainwin/record_lists.h"
 #include "data/record_title.h"
 #include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
@@ -122,7 +121,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              return EditTableStyleText(QStringLiteral("style"), cancelled) == QLatin1String("style") &&
                     cancelled;
          }},
-        {"ShowRecordsInReportList", [] { return ShowRecordsInReportList({12}, QString(), QString()), true; }},
     };
     for (const NotBuiltCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include "startup/text_services.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
+#include "support/param_pairs.h"
 
 #include <QStringList>
 
@@ -26,14 +27,6 @@ namespace {
 constexpr int32_t kForm = 7;
 // Fields of the test form: 1 text, 2 number, 3 date, 8 number, 11..13 flags tested as "1".
 constexpr int32_t kText = 1, kNumber = 2, kDate = 3, kNumber2 = 8, kA = 11, kB = 12, kC = 13;
-
-QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
-{
-    QString p;
-    for (const auto& [k, v] : pairs)
-        SetPar(p, QString::fromLatin1(k), QString::fromLatin1(v));
-    return p;
-}
 
 RuleSet ListOf(std::vector<RuleCondition> conds, const QString& headParams = QString())
 {

@@ -1,4 +1,7 @@
 #include "data/conditions.h"
+
+#include "condition_builders.h"
+
 #include "engine/rule_sets.h"
 
 #include "startup/message_box.h"
@@ -29,16 +32,6 @@ struct MessageCounter {
     }
     ~MessageCounter() { ResetMessageBoxHooks(); }
 };
-
-RuleCondition Cond(int32_t field, int16_t op, const QString& value, const QString& params = QString())
-{
-    RuleCondition c;
-    c.FieldID = field;
-    c.Operator = op;
-    c.Value = value;
-    c.Params = params;
-    return c;
-}
 
 RuleSet SetOf(std::vector<RuleCondition> conds)
 {

@@ -11,6 +11,7 @@
 #include "platform/vb/vb_number.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
+#include "support/param_pairs.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +48,6 @@ void AddElement(FormDef& form, int32_t id, int16_t kind, const QString& params, 
     el.ValueFormat = format;
     form.Elements.push_back(el);
     form.ElementCount = static_cast<int16_t>(form.Elements.size());
-}
-
-QString Pars(std::initializer_list<std::pair<const char*, QString>> pairs)
-{
-    QString out;
-    for (const auto& [name, value] : pairs)
-        SetPar(out, QString::fromLatin1(name), value);
-    return out;
 }
 
 class FieldTextTest : public RecordDbTest {

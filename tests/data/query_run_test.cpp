@@ -30,9 +30,6 @@ protected:
     {
         RecordDbTest::SetUp();
         LogInUser(20, 2, 3);
-        ResetRecordSelectState();
-        ResetRuleSetState();
-        ResetValuePromptsState();
         Model().DatabaseNow.FormCount = 1;
         FormDef& form = Model().Forms[0];
         form.ID = kForm;
@@ -59,16 +56,10 @@ protected:
     int32_t FolderOf(const std::vector<const char*>& amounts)
     {
         const int32_t id = NewFolder();
-        RootData root;
-        LoadRootEl(id, root, 0, true);
-        root.RecordIDs.clear();
-        for (const char* a : amounts) {
-            const int32_t rec = NewRecord(id, {{kAmount, a}, {kName, QStringLiteral("n") + a}});
-            root.RecordIDs.push_back(rec);
-        }
-        root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
-        SaveRootEl(id, root, true);
-        folderIDs_ = root.RecordIDs;
+        folderIDs_.clear();
+        for (const char* a : amounts)
+            folderIDs_.push_back(NewRecord(id, {{kAmount, a}, {kName, QStringLiteral("n") + a}}));
+        ListRecords(id, folderIDs_);
         return id;
     }
 

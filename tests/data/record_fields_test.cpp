@@ -1,6 +1,7 @@
 #include "engine/record_db_fixture.h"
 
 #include "engine/record_fields.h"
+#include "support/param_pairs.h"
 
 namespace {
 
@@ -171,14 +172,6 @@ ElementDef El(int32_t id, int16_t kind, const QString& params = QString())
     e.Kind = kind;
     e.Params = params;
     return e;
-}
-
-QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
-{
-    QString p;
-    for (const auto& [k, v] : pairs)
-        SetPar(p, k, v);
-    return p;
 }
 
 TEST_F(RecordFieldsTest, DataTypeFollowsTheElement)

@@ -23,9 +23,6 @@ protected:
     {
         RecordDbTest::SetUp();
         LogInUser(20, 2, 3);
-        ResetRecordSelectState();
-        ResetRuleSetState();
-        ResetValuePromptsState();
         ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
         Model().DatabaseNow.FormCount = 1;
         FormDef& form = Model().Forms[0];
@@ -56,20 +53,14 @@ protected:
                        int32_t parent = kTopRootID, const QString& params = QString())
     {
         const int32_t id = NewFolder(params, parent);
-        RootData up;
-        LoadRootEl(parent, up, 0, true);
-        up.SubRootID[static_cast<size_t>(up.SubRootCount++)] = id;
-        SaveRootEl(parent, up, true);
-        RootData root;
-        LoadRootEl(id, root, 0, true);
-        root.RecordIDs.clear();
+        ListSubFolder(parent, id);
+        std::vector<int32_t> listed;
         for (const auto& [name, amount] : records) {
             const int32_t rec = NewRecord(id, {{kName, name}, {kAmount, amount}});
-            root.RecordIDs.push_back(rec);
+            listed.push_back(rec);
             ids_[QString::fromUtf8(name)] = rec;
         }
-        root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
-        SaveRootEl(id, root, true);
+        ListRecords(id, listed);
         return id;
     }
 

@@ -35,7 +35,8 @@ protected:
     // field, several levels, descending levels and another form.
     void ExpectLibraryOrderIsProgramOrder(const std::vector<int32_t>& ids)
     {
-        const QStringList sorts = {"7;1", "7;1z", "7;2", "7;2z;1", "7;3", "7;3z;2z;1", "7;-2", "9;1;2"};
+        const QStringList sorts = {"7;1",    "7;1z",      "7;2",  "7;2z;1", "7;3", "7;3z;2z;1",
+                                   "7;1z;3", "7;2;1z;3z", "7;-2", "9;1;2",  "9;3z"};
         for (const QString& sort : sorts) {
             SCOPED_TRACE(sort.toStdString());
             std::vector<int32_t> a = ids, b = ids;
@@ -143,17 +144,28 @@ TEST_F(SortingTest, LibraryAndProgramGiveTheSameOrderOnRandomData)
     QRandomGenerator random(20261227);
     const int32_t folder = FolderOf({});
     std::vector<int32_t> ids;
-    const QStringList words = {"", "a", "A", "b", "ab", "Zed", "zed", "é", "10", "9", "-3", "1.5"};
-    for (int i = 0; i < 60; ++i) {
+    // Texts equal but for case or accents, numbers written as texts or with a unit, and
+    // dates before 1900, in other forms or not dates at all.
+    const QStringList words = {"",   "a", "A",  "b",   "ab", "Zed",  "zed", "é",  "É",   "e",   "E",
+                               "10", "9", "-3", "1.5", " 7", "7 kg", "1e3", "-0", "abc", "Abc", "abc "};
+    const QStringList odd = {"1899-12-30", "1899-12-29", "1850-06-01", "0100-01-01", "31.12.1899",
+                             "12/31/1850", "not a date", "2024-02-30", "2024-3-5",   "1 March 1901"};
+    const auto pick = [&random](const QStringList& list) {
+        return list[random.bounded(static_cast<int>(list.size()))];
+    };
+    for (int i = 0; i < 80; ++i) {
         const int form = random.bounded(5) == 0 ? kTeams : kPeople;
         const QString date = QStringLiteral("20%1-0%2-1%3")
                                  .arg(random.bounded(10, 30))
                                  .arg(random.bounded(1, 9))
                                  .arg(random.bounded(0, 9));
+        const int dateKind = random.bounded(4);
         ids.push_back(NewRecord(folder,
-                                {{kName, words[random.bounded(static_cast<int>(words.size()))]},
-                                 {kAge, words[random.bounded(static_cast<int>(words.size()))]},
-                                 {kBorn, random.bounded(4) == 0 ? QString() : date}},
+                                {{kName, pick(words)},
+                                 {kAge, pick(words)},
+                                 {kBorn, dateKind == 0   ? QString()
+                                         : dateKind == 1 ? pick(odd)
+                                                         : date}},
                                 form));
         ids.push_back(ids[static_cast<size_t>(random.bounded(static_cast<int>(ids.size())))]);
     }

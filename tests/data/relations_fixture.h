@@ -50,18 +50,11 @@ protected:
                      int32_t parent = kTopRootID)
     {
         const int32_t id = NewFolder(QString(), parent);
-        RootData up;
-        LoadRootEl(parent, up, 0, true);
-        up.SubRootID[static_cast<size_t>(up.SubRootCount++)] = id;
-        SaveRootEl(parent, up, true);
-        RootData root;
-        LoadRootEl(id, root, 0, true);
-        root.RecordIDs.clear();
+        ListSubFolder(parent, id);
+        folderRecords_.clear();
         for (const char* name : names)
-            root.RecordIDs.push_back(NewRecord(id, {{kName, QString::fromUtf8(name)}}, form));
-        root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
-        SaveRootEl(id, root, true);
-        folderRecords_ = root.RecordIDs;
+            folderRecords_.push_back(NewRecord(id, {{kName, QString::fromUtf8(name)}}, form));
+        ListRecords(id, folderRecords_);
         return id;
     }
 

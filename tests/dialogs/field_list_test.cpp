@@ -2,6 +2,7 @@
 
 #include "dialogs/field_chooser.h"
 #include "dialogs/field_list.h"
+#include "dialogs/unload_windows.h"
 #include "platform/uitest/ui_driver.h"
 #include "common/param_string.h"
 
@@ -60,9 +61,7 @@ public:
     }
     void TearDown() override
     {
-        ui::UnloadAll();
-        uitest::Pump();
-        ui::ResetUiState();
+        UnloadAllWindows();
         DatabaseTest::TearDown();
     }
     static FormDef& Form() { return Model().Forms[0]; }

@@ -1,4 +1,4 @@
-#include "engine/record_db_fixture.h"
+#include "dialogs/record_db_window_fixture.h"
 
 #include "common/param_string.h"
 #include "data/find_search.h"
@@ -12,12 +12,11 @@
 namespace {
 
 // One form of two text fields; folder F with three records, G inside F with one.
-class FindFormTest : public RecordDbTest {
+class FindFormTest : public RecordDbWindowTest {
 protected:
     void SetUp() override
     {
-        RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        RecordDbWindowTest::SetUp();
         LogInUser(20, 2, 3);
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 1;
@@ -38,38 +37,12 @@ protected:
         m.DatabaseNow.TableStyleCount = 1;
         folder = NewFolder();
         inner = NewFolder(QString(), folder);
-        Link(kTopRootID, {4, 5, folder});
-        Link(folder, {inner});
-        red1 = Add(folder, {{1, "red car"}, {2, "fast"}});
-        Add(folder, {{1, "blue car"}});
-        red2 = Add(folder, {{2, "a red door"}});
-        red3 = Add(inner, {{1, "red hat"}});
-    }
-    void TearDown() override
-    {
-        ui::UnloadAll();
-        uitest::Pump();
-        ui::ResetUiState();
-        ResetTextTable();
-        RecordDbTest::TearDown();
-    }
-    void Link(int32_t id, const std::vector<int32_t>& children)
-    {
-        RootData r;
-        LoadRootData(id, r);
-        r.SubRootCount = static_cast<int32_t>(children.size());
-        std::copy(children.begin(), children.end(), r.SubRootID.begin());
-        SaveRootEl(id, r, true);
-    }
-    int32_t Add(int32_t root, const std::vector<std::pair<int32_t, QString>>& fields)
-    {
-        const int32_t id = NewRecord(root, fields);
-        RootData r;
-        LoadRootData(root, r);
-        r.RecordIDs.push_back(id);
-        r.RecordCount = static_cast<int32_t>(r.RecordIDs.size());
-        SaveRootEl(root, r, true);
-        return id;
+        SetSubFolders(kTopRootID, {4, 5, folder});
+        SetSubFolders(folder, {inner});
+        red1 = AddListedRecord(folder, {{1, "red car"}, {2, "fast"}});
+        AddListedRecord(folder, {{1, "blue car"}});
+        red2 = AddListedRecord(folder, {{2, "a red door"}});
+        red3 = AddListedRecord(inner, {{1, "red hat"}});
     }
     static QString Stored(int32_t id, int32_t field)
     {

@@ -1,4 +1,4 @@
-#include "engine/record_db_fixture.h"
+#include "dialogs/record_db_window_fixture.h"
 
 #include "dialogs/icon_chooser.h"
 #include "engine/head_element.h"
@@ -59,12 +59,11 @@ TEST(IconGrid, ClicksAndKeys)
 }
 
 // A library of the four built-in icons and one added, and a folder using the added one.
-class IconChooserTest : public RecordDbTest {
+class IconChooserTest : public RecordDbWindowTest {
 protected:
     void SetUp() override
     {
-        RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        RecordDbWindowTest::SetUp();
         for (const char* name : {"<ico>root", "<ico>rec", "<ico>doc", "<ico>x", "mine"})
             StorePictureFile(File(QString::fromLatin1(name).remove('<').remove('>') + ".gif"),
                              QString::fromLatin1(name));
@@ -80,14 +79,6 @@ protected:
         LoadRootData(kTopRootID, top);
         top.SubRootID[static_cast<size_t>(top.SubRootCount++)] = folder;
         SaveRootEl(kTopRootID, top, true);
-    }
-    void TearDown() override
-    {
-        ui::UnloadAll();
-        uitest::Pump();
-        ui::ResetUiState();
-        ResetTextTable();
-        RecordDbTest::TearDown();
     }
     QString File(const QString& name)
     {

@@ -1,4 +1,4 @@
-#include "engine/record_db_fixture.h"
+#include "dialogs/record_db_window_fixture.h"
 
 #include "common/param_string.h"
 #include "dialogs/select_root_form.h"
@@ -16,12 +16,11 @@ namespace {
 
 // Folders A (two records) and B (one) under the top folder, C inside A; every window is
 // driven from inside its modal show.
-class SelectRootTest : public RecordDbTest {
+class SelectRootTest : public RecordDbWindowTest {
 protected:
     void SetUp() override
     {
-        RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        RecordDbWindowTest::SetUp();
         LogInUser(20, 2, 3);
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 2;
@@ -39,23 +38,19 @@ protected:
         Rename(a, "A");
         Rename(b, "B");
         Rename(c, "C");
-        r1 = AddRecord(a, 7);
-        r2 = AddRecord(a, 7);
-        r3 = AddRecord(b, 8);
-        SetChildren(kTopRootID, {4, 5, a, b});
-        SetChildren(a, {c});
+        r1 = AddListedRecord(a, {{1, "x"}}, 7);
+        r2 = AddListedRecord(a, {{1, "x"}}, 7);
+        r3 = AddListedRecord(b, {{1, "x"}}, 8);
+        SetSubFolders(kTopRootID, {4, 5, a, b});
+        SetSubFolders(a, {c});
         LoadRootData(b, m.RootNow);
         ResetPickers();
     }
     void TearDown() override
     {
-        ui::UnloadAll();
-        uitest::Pump();
-        ui::ResetUiState();
         ResetPickers();
         ResetDialogAnswers();
-        ResetTextTable();
-        RecordDbTest::TearDown();
+        RecordDbWindowTest::TearDown();
     }
     void Rename(int32_t id, const char* name)
     {
@@ -63,24 +58,6 @@ protected:
         LoadRootData(id, r);
         r.Name = QString::fromLatin1(name);
         SaveRootEl(id, r, true);
-    }
-    void SetChildren(int32_t id, const std::vector<int32_t>& children)
-    {
-        RootData r;
-        LoadRootData(id, r);
-        r.SubRootCount = static_cast<int32_t>(children.size());
-        std::copy(children.begin(), children.end(), r.SubRootID.begin());
-        SaveRootEl(id, r, true);
-    }
-    int32_t AddRecord(int32_t folder, int32_t form)
-    {
-        const int32_t id = NewRecord(folder, {{1, "x"}}, form);
-        RootData r;
-        LoadRootData(folder, r);
-        r.RecordIDs.push_back(id);
-        r.RecordCount = static_cast<int32_t>(r.RecordIDs.size());
-        SaveRootEl(folder, r, true);
-        return id;
     }
     static SelectRootForm* Open()
     {

@@ -34,12 +34,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 
 struct ShownMessage {
     QString Text;
@@ -115,6 +117,33 @@ public:
         ffInArr(bytes.data(), static_cast<int32_t>(bytes.size()));
         ffReadElEnd();
         return bytes;
+    }
+
+    // Every live element of the open file by its ID, with its stored body.
+    static std::map<int32_t, QByteArray> LiveElements()
+    {
+        std::map<int32_t, QByteArray> live;
+        int32_t n = 0;
+        ffProGetElN(n);
+        for (int32_t id = 1; id < n; ++id) {
+            int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0;
+            ffProGetLayoutEl(id, size, spare, freeSlot, freeKind, present);
+            if (present != 0 && freeSlot == 0)
+                live[id] = Body(id);
+        }
+        return live;
+    }
+
+    // The backups that optimising left beside the database at path, as full paths.
+    static QStringList OptimiseBackups(const QString& path)
+    {
+        const QFileInfo info(path);
+        QStringList found;
+        for (const QString& name :
+             QDir(info.absolutePath())
+                 .entryList({info.fileName() + QStringLiteral("-before_opt*")}, QDir::Files))
+            found << info.absolutePath() + QLatin1Char('/') + name;
+        return found;
     }
 
     static int32_t Tag(int32_t id)

@@ -1,4 +1,5 @@
 #include "database_fixture.h"
+#include "first_version_head.h"
 
 #include "common/number_text_helpers.h"
 #include "engine/record_fields.h"
@@ -277,37 +278,10 @@ TEST_F(DatabaseLoadTest, OldFormatVersionsAreUpgradedWhileLoading)
 TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionOpensUpgradedOnlyWhenItsConversionsSucceed)
 {
     const QString path = NewDatabase();
-    ffUpdateElBegin();
-    ffOut4(0x10000001);
-    BeginSerialize(false);
+    BeginFirstVersionHead(1);  // one query of the old kind
     int32_t l = 0;
     int16_t i = 0;
     bool b = false;
-    auto font = [] {
-        bool x = false;
-        SerializeBool(x);
-        SerializeBool(x);
-        QString n = QStringLiteral("Arial");
-        SerializeStr(n);
-        int16_t sz = 12;
-        SerializeInt(sz);
-    };
-    SerializeLong(l);
-    font();
-    SerializeLong(l);
-    font();
-    l = 5;
-    SerializeLong(l);  // recycle bin
-    SerializeBool(b);
-    l = 0;
-    SerializeLong(l);  // password check
-    SerializeLong(l);  // no forms
-    for (int k = 0; k < 4; ++k)
-        SerializeLong(l);
-    SerializeInt(i);
-    SerializeInt(i);
-    i = 1;
-    SerializeInt(i);  // one query of the old kind
     SerializeBool(b);
     l = 3;
     SerializeLong(l);

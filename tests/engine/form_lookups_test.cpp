@@ -6,6 +6,7 @@
 #include "startup/text_services.h"
 
 #include "support/qt_printers.h"
+#include "support/param_pairs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ ElementDef El(int32_t id, int16_t kind, const QString& name, const QString& para
     e.Name = name;
     e.Params = params;
     return e;
-}
-
-QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
-{
-    QString p;
-    for (const auto& [k, v] : pairs)
-        SetPar(p, k, v);
-    return p;
 }
 
 struct FormsTest : ::testing::Test {

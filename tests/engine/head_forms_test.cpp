@@ -1,3 +1,4 @@
+#include "engine/first_version_head.h"
 #include "engine/forms_element.h"
 #include "engine/head_element.h"
 #include "engine/password_hash.h"
@@ -406,38 +407,10 @@ TEST_F(HeadFormsTest, OldestHeadGetsItsDefaults)
 {
     // A head of the first version: no settings, no pictures, queries without IDs, the old
     // condition list inside each query, and no users.
-    ffUpdateElBegin();
-    ffOut4(0x10000001);
-    BeginSerialize(false);
+    BeginFirstVersionHead(2);  // two queries
     int32_t l = 0;
     int16_t i = 0;
     bool b = false;
-    QString s = "Arial";
-    auto font = [&] {
-        bool x = false;
-        SerializeBool(x);
-        SerializeBool(x);
-        QString n = "Arial";
-        SerializeStr(n);
-        int16_t sz = 12;
-        SerializeInt(sz);
-    };
-    SerializeLong(l);
-    font();
-    SerializeLong(l);
-    font();
-    l = 5;
-    SerializeLong(l);  // recycle bin
-    SerializeBool(b);
-    l = 0;
-    SerializeLong(l);  // password check
-    SerializeLong(l);  // form count 0
-    for (int k = 0; k < 4; ++k)
-        SerializeLong(l);  // next form, reserved, next root, icons 0
-    SerializeInt(i);       // backup at open
-    SerializeInt(i);       // reserved
-    i = 2;
-    SerializeInt(i);  // two queries
     for (int q = 0; q < 2; ++q) {
         b = q == 0;
         SerializeBool(b);  // auto_print

@@ -233,4 +233,38 @@ TEST_F(OldUpgradesTest, FormsBecomeReportStylesAndPrintLayoutsLeaveTheFormsTable
     EXPECT_EQ(layout->Height, 3000);
 }
 
+// The styles made from the forms of a first-version database take the default printer's
+// setup first, as every new style does; without a printer they begin with the margins.
+TEST_F(OldUpgradesTest, StylesMadeFromFormsTakeTheDefaultPrintersSetup)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QString&)> printer;
+    };
+    const auto office = [](QString& pars) {
+        SetPar(pars, QStringLiteral("prn_name"), QStringLiteral("Office"));
+        SetPar(pars, QStringLiteral("prn_orient"), QStringLiteral("2"));
+        SetPar(pars, QStringLiteral("orient"), QStringLiteral("0"));
+    };
+    for (const Case& c : {Case{"a printer", office}, Case{"no printer", [](QString&) {}}}) {
+        SCOPED_TRACE(c.name);
+        ResetReportTables();
+        ModelState& m = Model();
+        m.DatabaseNow.FormCount = 1;
+        m.Forms[0].ID = 10;
+        m.Forms[0].PrintLayoutOf = 0;
+        ReportPrinterCalls().PrinterToPars = c.printer;
+        ASSERT_TRUE(BuildDefaultReportStyles());
+        ASSERT_EQ(ReportTables().StyleCount, 1);
+        QString expected;
+        c.printer(expected);
+        for (int i = 0; i < 5; ++i)
+            SetPar(expected, QStringLiteral("margin") + QString::number(i), QStringLiteral("1000"));
+        SetPar(expected, QStringLiteral("formid"), QStringLiteral("10"));
+        SetPar(expected, QStringLiteral("width"), QStringLiteral("10000"));
+        EXPECT_EQ(ReportTables().Styles[0].Pars, expected);
+    }
+    ResetReportPrinterHooks();
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/record_cache.h"
 #include "engine/access_levels.h"
 #include "engine/record_fields.h"
+#include "engine/database_builder.h"
 #include "engine/edit_locks.h"
 #include "engine/element_id_maps.h"
 #include "engine/opened_files.h"
@@ -95,20 +96,32 @@ protected:
         return id;
     }
 
+    // The folder, read again as the current user sees it, made to list these records in this
+    // order.
+    static void ListRecords(int32_t folder, const std::vector<int32_t>& ids)
+    {
+        RootData root;
+        LoadRootEl(folder, root, 0, true);
+        root.RecordIDs = ids;
+        root.RecordCount = static_cast<int32_t>(ids.size());
+        SaveRootEl(folder, root, true);
+    }
+
+    // The folder entered in its parent's list of sub-folders, read again as the current user
+    // sees it.
+    static void ListSubFolder(int32_t parent, int32_t id)
+    {
+        RootData up;
+        LoadRootEl(parent, up, 0, true);
+        up.SubRootID[static_cast<size_t>(up.SubRootCount++)] = id;
+        SaveRootEl(parent, up, true);
+    }
+
     // A record element written straight to the file, not kept in the packed cache.
     int32_t NewRecord(int32_t rootID, const std::vector<std::pair<int32_t, QString>>& fields,
                       int32_t formID = 7)
     {
-        int32_t id = 0;
-        CreateEl(id, kRecordTag);
-        RecordData r;
-        r.ID = id;
-        r.RootID = rootID;
-        r.FormID = formID;
-        for (const auto& [field, value] : fields)
-            PutFieldData(r, field, value, -1);
-        WriteRecordBody(r);
-        return id;
+        return NewRecordElement(rootID, formID, fields);
     }
 
     static void WriteRecordBody(RecordData& r)

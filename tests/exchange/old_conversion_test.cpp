@@ -260,6 +260,8 @@ TEST_F(OldConversionTest, AFailedConversionLeavesTheFileAsItWasAndTheOpenFails)
         EXPECT_TRUE(Globals().NoDatabase);
         EXPECT_FALSE(StorageIsOpen());
         EXPECT_EQ(ReadAll(path), before);
+        // Nothing was optimised either.
+        EXPECT_TRUE(OptimiseBackups(path).isEmpty());
     }
 
     // Opened again with the conversions whole, the records are converted once, from their
@@ -270,6 +272,27 @@ TEST_F(OldConversionTest, AFailedConversionLeavesTheFileAsItWasAndTheOpenFails)
     RecordData first = Stored(records_[0]);
     EXPECT_EQ(zqGetData(first, kDate), QStringLiteral("1999-11-05"));
     EXPECT_EQ(zqGetData(first, kFieldLinks), QStringLiteral("8"));
+}
+
+// The second pass ends by optimising the file without a word: the converted file's
+// elements are all there under their IDs, and the file as it was before stays beside it.
+TEST_F(OldConversionTest, TheConvertedFileIsOptimisedQuietlyWithItsElementsKept)
+{
+    const QString path = OldDatabase();
+    answers_ = {kMsgYes};
+    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    EXPECT_FALSE(Texts().contains(GetText(432, 0)));
+    const QStringList backups = OptimiseBackups(path);
+    ASSERT_EQ(backups.size(), 1);
+    const std::map<int32_t, QByteArray> converted = LiveElements();
+    for (int32_t id : records_)
+        EXPECT_EQ(converted.count(id), 1u) << id;
+    RecordData first = Stored(records_[0]);
+    EXPECT_EQ(zqGetData(first, kDate), QStringLiteral("1999-11-05"));
+    ASSERT_TRUE(CloseDB());
+    DllOpenFile(backups[0]);
+    EXPECT_EQ(LiveElements(), converted);
+    ffClose();
 }
 
 TEST_F(OldConversionTest, AFailedPassIsReportedWithThePath)

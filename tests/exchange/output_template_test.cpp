@@ -14,6 +14,7 @@
 #include "platform/vb/vb_format.h"
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
+#include "support/param_pairs.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -27,14 +28,6 @@ namespace {
 constexpr int32_t kForm = 7;
 // Fields of form 7.
 enum : int32_t { kName = 1, kPrice = 2, kDate = 3, kTime = 4, kFile = 5, kNotes = 6, kCalc = 7 };
-
-QString Pars(std::initializer_list<std::pair<const char*, QString>> pairs)
-{
-    QString out;
-    for (const auto& [name, value] : pairs)
-        SetPar(out, QString::fromLatin1(name), value);
-    return out;
-}
 
 class OutputTemplateTest : public RecordDbTest {
 protected:

@@ -10,6 +10,7 @@
 #include "render/root_view.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
+#include "support/log_in.h"
 
 namespace {
 
@@ -180,19 +181,7 @@ TEST_F(CommandMenusTest, LabelRenameNeedsTheRenameChecks)
     EXPECT_TRUE(RenameFolderFromLabel(QStringLiteral("New")));
     EXPECT_EQ(m.RootNow.Name, QStringLiteral("New"));
     // A reader may not rename.
-    GroupDef g;
-    g.ID = 2;
-    g.AccessLevel = 1;
-    m.Groups = {g};
-    m.GroupCount = 1;
-    UserDef u;
-    u.ID = 5;
-    u.GroupID = 2;
-    u.GroupIndex = 0;
-    m.Users = {u};
-    m.UserCount = 1;
-    m.UserIndexNow = 0;
-    m.GroupIndexNow = 0;
+    LogInGroupUser(5, 2, 1);
     EXPECT_FALSE(RenameFolderFromLabel(QStringLiteral("Other")));
     EXPECT_EQ(m.RootNow.Name, QStringLiteral("New"));
 }

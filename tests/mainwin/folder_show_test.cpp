@@ -11,6 +11,7 @@
 #include "render/root_paint.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
+#include "support/log_in.h"
 
 namespace {
 
@@ -29,21 +30,8 @@ protected:
     // A user of group 1 with read and write rights, logged in after the start.
     static void LogInEditor()
     {
-        ModelState& m = Model();
-        GroupDef g;
-        g.ID = 1;
-        g.AccessLevel = 2;
-        m.Groups = {g};
-        m.GroupCount = 1;
-        UserDef u;
-        u.ID = 31;
-        u.GroupID = 1;
-        u.GroupIndex = 0;
-        u.Login = QStringLiteral("editor");
-        m.Users = {u};
-        m.UserCount = 1;
-        m.UserIndexNow = 0;
-        m.GroupIndexNow = 0;
+        LogInGroupUser(31, 1, 2);
+        Model().Users[0].Login = QStringLiteral("editor");
         ResetAccessLevels();
     }
 };

@@ -1,6 +1,7 @@
 #include "folder_view_fixture.h"
 
 #include "data/query_runner.h"
+#include "dialogs/find_form.h"
 #include "engine/element_lookups.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -8,6 +9,8 @@
 #include "grids/table_styles.h"
 #include "mainwin/query_results.h"
 #include "render/record_show.h"
+
+#include <set>
 
 namespace {
 
@@ -164,6 +167,45 @@ TEST_F(QueryResultsTest, PrintingTheReportReachesThePrintDialog)
     for (const auto& [kind, text] : events)
         reached = reached || text.contains(QStringLiteral("print dialog"));
     EXPECT_TRUE(reached);
+}
+
+// The find dialog's "copy to report": the records found fill the main window's report list
+// under the search results' table style, with the find text on the report bar.
+TEST_F(QueryResultsTest, RecordsFoundAreCopiedIntoTheReportList)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase([&] {
+        DatabaseDef& db = Model().DatabaseNow;
+        const int32_t formID = Model().Forms[0].ID;
+        QString& style = db.TableStyles[static_cast<size_t>(db.TableStyleCount++)];
+        InitTableStyle(style, formID, 1002, 0, QStringLiteral("Search Results"));
+        SetPar(style, QStringLiteral("ts_col_n"), QStringLiteral("1"));
+        SetPar(style, ColumnKey("ts_col_id", 0), QString::number(nameField));
+        SetTableColumnPars(style, nameField);
+    })));
+    MainForm& w = MainWindow();
+    EXPECT_FALSE(w.mnuRepM(2).Enabled());
+    ShowFindDialog(folders["Customers"], QStringLiteral("Cy OR Ann"));
+    FindForm& find = FindDialog();
+    uitest::Click(find.StartButt);
+    ASSERT_EQ(find.FindGrid.RowCount(), 2);
+    ASSERT_TRUE(find.ReportButt.Enabled());
+    uitest::Click(find.ReportButt);
+
+    // The rows of the find dialog's list, in its order.
+    const std::vector<int32_t> rows = GridRecords(w.ReportList);
+    EXPECT_EQ(rows, GridRecords(find.FindGrid));
+    EXPECT_EQ(std::set<int32_t>(rows.begin(), rows.end()), (std::set<int32_t>{customers[0], customers[2]}));
+    EXPECT_TRUE(w.ReportList.Visible());
+    EXPECT_TRUE(MainView().QueryResultsShown);
+    EXPECT_EQ(RootView().ReportBarText, GetText(469, 3));
+    EXPECT_EQ(RootView().ReportBarIcon, QStringLiteral("find"));
+    const int column = w.ReportList.ColumnNumber(QString::number(nameField));
+    for (size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(uitest::CellText(w.ReportList, w.ReportList.HeaderRows() + static_cast<int>(r), column),
+                  rows[r] == customers[0] ? QStringLiteral("Ann") : QStringLiteral("Cy"));
+    EXPECT_TRUE(w.mnuRepM(2).Enabled());
+    find.Hide();
+    EXPECT_FALSE(uitest::Capture(w, QStringLiteral("find_copied_to_report_list")).isEmpty());
 }
 
 }  // namespace

@@ -127,6 +127,48 @@ TEST_F(RecordDropsTest, FilesDroppedOnTheRecordPaneBecomeItsAttachments)
     EXPECT_TRUE(w.mnuAtts.Enabled());
 }
 
+// Each file item of the attachments menu shows its file type's icon, also for files whose
+// type the image list has not met yet in this run.
+TEST_F(RecordDropsTest, AttachmentMenuItemsShowTheirFileTypeIcons)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    const QStringList files = {WriteFile(QStringLiteral("note.txt"), "hello"),
+                               WriteFile(QStringLiteral("readme"), "no extension")};
+    uitest::DropFiles(w.Pane.BackPic, files, 300, 300);
+    ASSERT_EQ(Model().RecordNow.ID, customers[0]);
+    const QStringList keys = {QStringLiteral("ext:txt"), QStringLiteral("ext:")};
+    auto expectIcons = [&] {
+        for (int i = 0; i < keys.size(); ++i) {
+            SCOPED_TRACE(keys[i].toStdString());
+            ASSERT_TRUE(w.mnuAtt2.Exists(i));
+            const QIcon icon = w.mnuAtt2(i).Icon();
+            ASSERT_FALSE(icon.isNull());
+            const QImage expected = w.MenuIm.Picture(keys[i]).convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                      expected);
+            EXPECT_EQ(w.mnuAtt2(i).Action()->icon().isNull(), false);
+        }
+    };
+    expectIcons();
+    // Another run starts with none of the types in the list: showing the record brings them.
+    for (const QString& key : keys)
+        w.MenuIm.Remove(key);
+    const int column = w.MainGrid.ColumnNumber(QString::number(nameField));
+    uitest::ClickCell(w.MainGrid, FindGridRowByRecordId(w.MainGrid, customers[1]), column);
+    EXPECT_FALSE(w.mnuAtt2(0).Visible());
+    uitest::ClickCell(w.MainGrid, FindGridRowByRecordId(w.MainGrid, customers[0]), column);
+    ASSERT_EQ(Model().RecordNow.ID, customers[0]);
+    for (const QString& key : keys)
+        EXPECT_GT(w.MenuIm.IndexOf(key), 0) << key.toStdString();
+    expectIcons();
+    QMenu* menu = w.mnuAtts.SubMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->adjustSize();
+    EXPECT_TRUE(menu->grab().save(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/attachment_menu_icons.png")));
+}
+
 TEST_F(RecordDropsTest, TextsDroppedOnTheRecordListGoToTheRecordOrAreTold)
 {
     ASSERT_TRUE(Start(MakeFolderDatabase()));

@@ -1,6 +1,7 @@
 #include "records/record_show_fixture.h"
 
 #include "startup/message_box.h"
+#include "common/openable_address.h"
 #include "common/param_string.h"
 #include "engine/form_lookups.h"
 #include "engine/stored_files.h"
@@ -41,11 +42,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
-        MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
-            messages_ << text;
-            return 0;
-        };
+        NoteMessageBoxes(messages_);
         ButtonValueCalls& c = ButtonValueHooks();
         c.InputText = [this](const QString&, const QString& value, bool, bool& cancelled) {
             shownDefault_ = value;

@@ -117,11 +117,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
-        MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
-            messages_ << text;
-            return 0;
-        };
+        NoteMessageBoxes(messages_);
         PictureImportCalls().ChooseSize = [this](const PictureSizeList& list, bool& cancelled) {
             offered_ = list;
             ++sizeQuestions_;

@@ -9,11 +9,14 @@
 #include "platform/uitest/ui_driver.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
+#include "startup/program_folders.h"
 #include "startup/text_table.h"
 #include "support/temp_files.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 using namespace recordtest;
@@ -51,6 +54,17 @@ protected:
         return testfiles::WriteFile(dir_, name, QByteArray(bytes, 'a'));
     }
     RecordData& Rec() { return Model().RecordNow; }
+    // Opens the record's manager and runs body while it is on screen.
+    void RunManager(const std::function<void(AttForm&)>& body)
+    {
+        RecordAttachmentCalls().ShowManager = [&body](AttForm& w) {
+            w.Show();
+            uitest::Pump();
+            body(w);
+            w.Hide();
+        };
+        ShowAttachmentManager(Host(), Rec());
+    }
     QString List() { return zqGetData(Rec(), kFieldAttachments); }
     int32_t Count() { return GetParLong(List(), "filen"); }
     QString Origin(int i) { return GetPar(List(), QStringLiteral("file%1addedfrom").arg(i)); }
@@ -175,6 +189,101 @@ TEST_F(RecordAttachmentsTest, WithoutTheAbilityTheManagerDeletesNothing)
     };
     ShowAttachmentManager(Host(), Rec());
     EXPECT_EQ(Count(), 1);
+}
+
+// A drag out of the manager offers the selected attachments as files of the temp folder,
+// each holding what was attached and none runnable; a press on a row that is not selected
+// starts nothing.
+TEST_F(RecordAttachmentsTest, DraggingSelectedAttachmentsOffersTheirFilesAsUrls)
+{
+    const QByteArray contents[] = {"first", "#!/bin/sh\necho second\n", "third"};
+    const char* names[] = {"one.txt", "run.sh", "three.txt"};
+    for (int i = 0; i < 3; ++i) {
+        const QString path = testfiles::WriteFile(dir_, names[i], contents[i]);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+        ASSERT_TRUE(zqAddFileToRecord(Rec(), path));
+    }
+    struct Case {
+        const char* what;
+        std::vector<int> selected;  // rows (from 1)
+        int row;                    // the row pressed on or moved over
+        bool press;                 // a press, else a move with the button given
+        int button;
+        std::vector<int> dragged;  // attachments offered; empty: no drag
+    } cases[] = {
+        {"a press on a selected row", {1, 2}, 2, true, ui::vbLeftButton, {0, 1}},
+        {"a press on a row not selected", {1, 2}, 3, true, ui::vbLeftButton, {}},
+        {"a move with the left button", {3}, 3, false, ui::vbLeftButton, {2}},
+        {"a move with no button", {3}, 3, false, 0, {}},
+    };
+    RunManager([&](AttForm& w) {
+        ui::Grid& list = w.AttList2;
+        EXPECT_FALSE(uitest::Capture(w, "attachments_dialog").isEmpty());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            list.ClearSelection();
+            for (const int row : c.selected)
+                list.AddSelectedRange(list.PositionOfIndex(row), list.PositionOfIndex(row));
+            int drags = 0, allowed = -1;
+            QList<QUrl> urls;
+            ui::SetDragPerformer([&](const QMimeData& mime, int effects) {
+                ++drags;
+                allowed = effects;
+                EXPECT_TRUE(mime.hasFormat(QStringLiteral("text/uri-list")));
+                urls = mime.urls();
+                return int(ui::vbDropEffectCopy);
+            });
+            const QPointF at = uitest::CellPoint(list, list.PositionOfIndex(c.row), 1);
+            if (c.press)
+                uitest::MouseDown(list, c.button, 0, at.x(), at.y());
+            else
+                uitest::MouseMove(list, c.button, 0, at.x(), at.y());
+            ui::SetDragPerformer(nullptr);
+            uitest::MouseUp(list, ui::vbLeftButton, 0, at.x(), at.y());
+            EXPECT_EQ(drags, c.dragged.empty() ? 0 : 1);
+            if (c.dragged.empty())
+                continue;
+            EXPECT_EQ(allowed, int(ui::vbDropEffectCopy)) << "the receiver may only copy";
+            ASSERT_EQ(urls.size(), static_cast<qsizetype>(c.dragged.size()));
+            for (size_t k = 0; k < c.dragged.size(); ++k) {
+                const int i = c.dragged[k];
+                ASSERT_TRUE(urls[qsizetype(k)].isLocalFile());
+                const QString file = urls[qsizetype(k)].toLocalFile();
+                EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(GetTempFolder()).absolutePath());
+                EXPECT_EQ(QFileInfo(file).fileName(), QString::fromLatin1(names[i]));
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+                EXPECT_EQ(f.readAll(), contents[i]);
+                EXPECT_FALSE(QFileInfo(file).isExecutable()) << file.toStdString();
+                // The next drag of the same attachment writes a copy of its own.
+                QFile::remove(file);
+            }
+        }
+    });
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+// A double click opens every selected attachment when it hits a row, and nothing below them.
+TEST_F(RecordAttachmentsTest, ADoubleClickOpensTheSelectedOnlyWhenItHitsARow)
+{
+    for (const char* name : {"one.txt", "two.txt", "three.txt"})
+        ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith(name, 3)));
+    RunManager([&](AttForm& w) {
+        ui::Grid& list = w.AttList2;
+        const QPointF last = uitest::CellPoint(list, list.PositionOfIndex(3), 1);
+        uitest::MouseMove(list, 0, 0, last.x(), list.Height() - 60);
+        ASSERT_EQ(list.HitTest(last.x(), list.Height() - 60).area, ui::sgHitBelowRows);
+        list.ClearSelection();
+        list.AddSelectedRange(list.PositionOfIndex(1), list.PositionOfIndex(1));
+        w.AttList2_DblClick();
+        EXPECT_TRUE(opened_.isEmpty());
+        list.AddSelectedRange(list.PositionOfIndex(3), list.PositionOfIndex(3));
+        uitest::MouseMove(list, 0, 0, last.x(), last.y());
+        w.AttList2_DblClick();
+    });
+    ASSERT_EQ(opened_.size(), 2);
+    EXPECT_EQ(QFileInfo(opened_[0]).fileName(), "one.txt");
+    EXPECT_EQ(QFileInfo(opened_[1]).fileName(), "three.txt");
 }
 
 }  // namespace

@@ -79,6 +79,13 @@ inline void NoteMessageBoxes(QStringList& messages, const int32_t& answer)
     };
 }
 
+// The same, every box answered with 0.
+inline void NoteMessageBoxes(QStringList& messages)
+{
+    static const int32_t none = 0;
+    NoteMessageBoxes(messages, none);
+}
+
 class RecordShowTest : public RecordDbTest {
 protected:
     void SetUp() override

@@ -8,13 +8,19 @@
 #include "records/element_actions_fixture.h"
 #include "records/image_fields.h"
 #include "records/record_window_pool.h"
+#include "records/related_list_grids.h"
 #include "render/record_views.h"
 
 #include "actions/script_state.h"
 #include "data/attachments.h"
+#include "dialogs/main_window_links.h"
 #include "engine/stored_files.h"
+#include "app/install_hooks.h"
+#include "data/record_relations.h"
 #include "engine/users_login.h"
 #include "grids/record_grid_rows.h"
+#include "grids/table_style_apply.h"
+#include "render/grid_cell_edit.h"
 #include "platform/storage/storage_library.h"
 #include "startup/product_definition.h"
 #include "startup/record_window_calls.h"
@@ -68,6 +74,29 @@ protected:
     }
 
     int32_t Rec(const QString& name) { return NewRecord(folder_, {{kText, name}}, formID_); }
+    // A record of a form of its own whose related-record list shows the records given (of the
+    // first form), with their Name column open to editing. A double click on the list runs its
+    // own (empty) event, so it only opens the cell's editor and shows no record elsewhere.
+    int32_t ListHost(const std::vector<int32_t>& linked)
+    {
+        InstallRenderCalls();
+        const QString related = QString::number(formID_);
+        const int32_t listForm =
+            MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                      formtest::El(kRelated, 9, "Lines", 100, 700, 5000, 1500,
+                                   formtest::Pars({{"rel_rectype", related},
+                                                   {"ts_form_id", related},
+                                                   {"ts_edit_allow", "1"},
+                                                   {"ts_col_n", "1"},
+                                                   {"ts_col_id0", QString::number(kText)},
+                                                   {"onevent_use3", "1"}}))});
+        const int32_t host = NewRecord(folder_, {{kText, "Host"}}, listForm);
+        RecordData record;
+        neLoadZqRec(host, record, false, false);
+        EXPECT_TRUE(SetRecRelation(true, record, static_cast<int32_t>(linked.size()), linked, kRelated));
+        SaveRecord(record, true, true);
+        return host;
+    }
 
     // The window on screen.
     static RecordForm* Shown()
@@ -540,6 +569,20 @@ TEST_F(RecordWindowsTest, TheRecordsFilesAndLinksAreInTheWindowsMenus)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("12345");
     f.close();
+    // The main window's image list, which takes each file type's icon.
+    ui::ImageList images(nullptr);
+    QImage textIcon(16, 16, QImage::Format_ARGB32);
+    textIcon.fill(qRgb(20, 90, 200));
+    // Put back as it was, whatever the test's end: nothing may keep pointing at the list.
+    struct Restore {
+        std::function<const ui::ImageList*()> images = DialogMainWindowCalls().MenuImages;
+        ~Restore() { DialogMainWindowCalls().MenuImages = images; }
+    } restore;
+    DialogMainWindowCalls().MenuImages = [&images]() -> const ui::ImageList* { return &images; };
+    AttachmentCalls().GetFileTypeIcon = [&](const QString& name) {
+        if (images.IndexOf(FileTypeIconKey(name)) == 0)
+            images.Add(FileTypeIconKey(name), textIcon);
+    };
     const int32_t a = Rec("Ada");
     {
         RecordData r;
@@ -555,6 +598,7 @@ TEST_F(RecordWindowsTest, TheRecordsFilesAndLinksAreInTheWindowsMenus)
         ASSERT_TRUE(w.mnuAtt2.Exists(0));
         EXPECT_TRUE(w.mnuAtt2(0).Visible());
         EXPECT_TRUE(w.mnuAtt2(0).Caption().startsWith("notes.txt")) << w.mnuAtt2(0).Caption().toStdString();
+        EXPECT_EQ(w.mnuAtt2(0).Icon().pixmap(16, 16).toImage().pixel(8, 8), textIcon.pixel(8, 8));
         EXPECT_EQ(w.mnuRecLinks2(0).Tag(), QString::number(other));
         EXPECT_EQ(w.mnuRecLinks2(0).Caption(), GetRecordTitleByID(other));
     });
@@ -636,6 +680,96 @@ TEST_F(RecordWindowsTest, TheInputDialogTellsTheSelectedRowsOfItsLists)
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].first, kRelated);
     EXPECT_EQ(lists[0].second, QString::number(b));
+}
+
+TEST_F(RecordWindowsTest, AListInTheWindowReachesTheRecordGridsHandlersWithItsWindow)
+{
+    const int32_t a = Rec("Ada");
+    const int32_t host = ListHost({a});
+    std::vector<std::pair<FormHost*, int>> commands;
+    int validated = 0;
+    RelatedListGridCalls().CellCommand = [&](FormHost* h, ui::Grid&, int code) {
+        commands.push_back({h, code});
+    };
+    RelatedListGridCalls().Validate = [&](ui::Grid&, bool& cancel) {
+        ++validated;
+        cancel = true;
+    };
+    FormHost* windowHost = nullptr;
+    OpenAndRun({host}, host, QString(), [&](RecordForm& w) {
+        windowHost = &w.Host;
+        ui::Grid& grid = w.Host.SomeMR2(C(kRelated));
+        ASSERT_GT(FindGridRowByRecordId(grid, a), 0) << "the window filled its list";
+        grid.CellButtonClick(1, kFirstStyleColumn);
+        bool cancel = false;
+        grid.Validate(cancel);
+        EXPECT_TRUE(cancel) << "a failed end of the cell edit keeps the user in the list";
+    });
+    ResetRelatedListGridHooks();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].first, windowHost);
+    EXPECT_EQ(commands[0].second, -1) << "the window's list opens its menu below the cell";
+    EXPECT_EQ(validated, 1);
+}
+
+// A name typed into a related record's cell goes into that record; leaving the window
+// confirms it, and a check it fails keeps the window open on the cell.
+TEST_F(RecordWindowsTest, ARelatedRecordEditedInItsCellIsStoredWhenTheWindowIsLeft)
+{
+    QStringList messages;
+    const int32_t answer = kMsgOk;
+    NoteMessageBoxes(messages, answer);
+    const int32_t a = Rec("Ada");
+    const int32_t b = Rec("Bob");
+    const int32_t relatedForm = formIndex_;
+    const int32_t host = ListHost({a, b});
+    Model().Forms[relatedForm].Elements[0].Params = formtest::Pars({{"sys_mandatory", "2"}});
+    struct Case {
+        const char* typed;
+        bool leaves;  // the window closes on OK
+    } cases[] = {{"", false}, {"Adele", true}};
+    OpenAndRun({host}, host, QString(), [&](RecordForm& w) {
+        ui::Grid& grid = w.Host.SomeMR2(C(kRelated));
+        const int column = grid.ColumnNumber(QString::number(kText));
+        ASSERT_GT(column, 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            const int p = grid.PositionOfIndex(FindGridRowByRecordId(grid, a));
+            ASSERT_TRUE(uitest::TypeIntoCell(grid, p, column, QString::fromLatin1(c.typed)));
+            EXPECT_EQ(GridEdit().GridEditRecord.ID, a);
+            uitest::Click(w.OkButt);
+            EXPECT_EQ(w.Visible(), !c.leaves);
+            // The check put the editor back on the failing cell.
+            uitest::Pump();
+            grid.SetEditMode(false);
+        }
+    });
+    EXPECT_EQ(messages.size(), 1) << "the mandatory field was named once";
+    EXPECT_EQ(GridEdit().GridEditRecord.ID, 0);
+    EXPECT_EQ(FindCachedRecord(a), -1);
+    ResetRecordStore();
+    for (const auto& [id, name] : {std::pair{a, "Adele"}, {b, "Bob"}}) {
+        RecordData back;
+        neLoadZqRec(id, back, true, false);
+        EXPECT_EQ(zqGetData(back, kText), name);
+    }
+}
+
+// A window unloaded while a cell edit of its list is pending leaves nothing behind.
+TEST_F(RecordWindowsTest, AnUnloadedWindowLetsGoOfTheCellEditOfItsList)
+{
+    const int32_t a = Rec("Ada");
+    const int32_t host = ListHost({a});
+    OpenAndRun({host}, host, QString(), [&](RecordForm& w) {
+        ui::Grid& grid = w.Host.SomeMR2(C(kRelated));
+        const int p = grid.PositionOfIndex(FindGridRowByRecordId(grid, a));
+        ASSERT_TRUE(uitest::TypeIntoCell(grid, p, grid.ColumnNumber(QString::number(kText)), "Adele"));
+        ASSERT_EQ(GridEdit().GridEditGrid, &grid);
+        w.Unload();
+    });
+    EXPECT_EQ(GridEdit().GridEditGrid, nullptr);
+    EXPECT_EQ(GridEdit().GridEditRecord.ID, 0);
+    EXPECT_EQ(FindCachedRecord(a), -1);
 }
 
 }  // namespace

@@ -76,15 +76,12 @@ protected:
     {
         int k = 0;
         for (const auto& [folder, n] : {itemsA_, itemsB_}) {
-            RootData root;
-            LoadRootEl(folder, root, 0, true);
-            root.RecordIDs.clear();
+            std::vector<int32_t> listed;
             for (int i = 0; i < n; ++i, ++k) {
                 items_[k] = NewRecord(folder, {{kItemName, QStringLiteral("Item %1").arg(k)}}, itemForm_);
-                root.RecordIDs.push_back(items_[k]);
+                listed.push_back(items_[k]);
             }
-            root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
-            SaveRootEl(folder, root, true);
+            ListRecords(folder, listed);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"
+#include "support/param_pairs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,7 @@
 
 namespace formtest {
 
-inline QString Pars(std::initializer_list<std::pair<const char*, QString>> pairs)
-{
-    QString p;
-    for (const auto& [k, v] : pairs)
-        SetPar(p, QString::fromLatin1(k), v);
-    return p;
-}
+using ::Pars;
 
 inline ElementDef El(int32_t id, int16_t kind, const QString& name, int32_t left = 0, int32_t top = 0,
                      int32_t width = 1200, int32_t height = 300, const QString& params = QString())

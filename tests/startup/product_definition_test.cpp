@@ -1,6 +1,8 @@
 #include "startup_fixture.h"
 
 #include "common/param_string.h"
+#include "startup/help.h"
+#include "startup/startup_hooks.h"
 
 namespace {
 class ProductDef : public StartupFixture {
@@ -136,6 +138,7 @@ TEST_F(ProductDef, NewDatabaseCancelledCopiesNothing)
     EXPECT_EQ(QDir(tmp.path()).entryList({QStringLiteral("*.zym")}).size(), 0);
     const QString target = tmp.path() + QStringLiteral("/new.zym");
     FileDialogs().Save = [&](const QString&, const QString&, const QString&) { return target; };
+    StartupCalls().OpenDatabase = [](const QString&, bool, const QString&, const QString&) { return true; };
     EXPECT_EQ(EngineCommand(QStringLiteral("newdb")), QStringLiteral("True"));
     EXPECT_EQ(ReadFile(target), QByteArray("empty"));
     EXPECT_EQ(EngineCommand(QStringLiteral("start")), QString());
@@ -147,6 +150,57 @@ TEST_F(ProductDef, NewDatabaseCancelledCopiesNothing)
     answers = {kMsgYes};
     EXPECT_EQ(EngineCommand(QStringLiteral("newdb")), QStringLiteral("False"));
     EXPECT_EQ(ReadFile(target), QByteArray("the user's data"));
+}
+
+TEST_F(ProductDef, NewDatabaseAnswersWhetherItsOpenWorked)
+{
+    Define({{"db_ext", "zym"}});
+    WriteFile(prog + QStringLiteral("KRX_QV_ENGINE/empty.zym"), "empty");
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        const QString target =
+            tmp.path() + (opens ? QStringLiteral("/opens.zym") : QStringLiteral("/fails.zym"));
+        FileDialogs().Save = [&](const QString&, const QString&, const QString&) { return target; };
+        QStringList opened;
+        StartupCalls().OpenDatabase = [&](const QString& path, bool quiet, const QString&, const QString&) {
+            opened << path;
+            EXPECT_FALSE(quiet);
+            return opens;
+        };
+        EXPECT_EQ(EngineCommand(QStringLiteral("newdb")),
+                  opens ? QStringLiteral("True") : QStringLiteral("False"));
+        EXPECT_EQ(opened, QStringList{target});
+        EXPECT_EQ(ReadFile(target), QByteArray("empty"));
+    }
+}
+
+TEST_F(ProductDef, TheWebCommandOpensOnlyWebAndMailAddresses)
+{
+    struct Case {
+        const char* softurl;
+        const char* opened;  // "" when nothing is opened
+    };
+    const Case cases[] = {
+        {"https://example.org/a", "https://example.org/a"},
+        {"www.example.org", "http://www.example.org"},
+        {"mailto:info@example.org", "mailto:info@example.org"},
+        {"file:///etc/passwd", ""},
+        {"/usr/bin/xterm", ""},
+        {"javascript:alert(1)", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.softurl);
+        ResetProductDefinition();
+        Define({{"softurl", c.softurl}});
+        QStringList opened;
+        OpenUrlCall() = [&](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        };
+        EXPECT_EQ(EngineCommand(QStringLiteral("web")), QString());
+        EXPECT_EQ(opened, *c.opened ? QStringList{QString::fromLatin1(c.opened)} : QStringList());
+    }
 }
 
 TEST_F(ProductDef, OpenDbCopiesThePackagedDatabaseOnce)

@@ -959,6 +959,21 @@ bool ffCloneEl(int32_t id, int32_t& newID)
     return true;
 }
 
+namespace {
+
+// Steps the look-up of one element: true when it has its row. A missing element is no
+// failure; one that cannot be read is reported.
+bool ElementRowOf(Cached& s, int32_t id)
+{
+    s.Bind(1, id);
+    const int rc = s.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        ReadFailed(rc, QStringLiteral("element %1").arg(id));
+    return rc == SQLITE_ROW;
+}
+
+}  // namespace
+
 // ---- The catalogue ----
 
 void ffProGetElN(int32_t& count)
@@ -976,13 +991,9 @@ void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSl
     if (!Readable())
         return;
     Cached s(kSelectTag);
-    s.Bind(1, id);
-    const int rc = s.Step();
-    if (rc == SQLITE_ROW) {
+    if (ElementRowOf(s, id)) {
         size = static_cast<int32_t>(s.Int(1));
         present = 1;
-    } else if (rc != SQLITE_DONE) {
-        ReadFailed(rc, QStringLiteral("element %1").arg(id));
     }
 }
 
@@ -992,12 +1003,8 @@ void ffProGetElType(int32_t id, int32_t& tag)
     if (!Readable())
         return;
     Cached s(kSelectTag);
-    s.Bind(1, id);
-    const int rc = s.Step();
-    if (rc == SQLITE_ROW)
+    if (ElementRowOf(s, id))
         tag = static_cast<int32_t>(s.Int(0));
-    else if (rc != SQLITE_DONE)
-        ReadFailed(rc, QStringLiteral("element %1").arg(id));
 }
 
 void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
@@ -1009,14 +1016,7 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
         return;
     if (groupID == 0 && userID == 0) {
         Cached s(kSelectTag);
-        s.Bind(1, id);
-        const int rc = s.Step();
-        if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE)
-                ReadFailed(rc, QStringLiteral("element %1").arg(id));
-            return;
-        }
-        if (!IsRecordTag(static_cast<int32_t>(s.Int(0))))
+        if (!ElementRowOf(s, id) || !IsRecordTag(static_cast<int32_t>(s.Int(0))))
             return;
         const QByteArray folder = s.Blob(2);
         if (folder.size() == 4)
@@ -1024,14 +1024,8 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
         return;
     }
     Cached s(kSelectBody);
-    s.Bind(1, id);
-    const int rc = s.Step();
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE)
-            ReadFailed(rc, QStringLiteral("element %1").arg(id));
-        return;
-    }
-    info = RecordFolderOf(s.Blob(0), groupID, userID);
+    if (ElementRowOf(s, id))
+        info = RecordFolderOf(s.Blob(0), groupID, userID);
 }
 
 // ---- Our own additions ----
@@ -1167,6 +1161,11 @@ bool StorageReadStoredFile(int32_t id, QByteArray& content)
 bool StorageIsOpen()
 {
     return State().db != nullptr;
+}
+
+bool StorageBatchOpen()
+{
+    return BatchOpen();
 }
 
 QString StorageOpenPath()

@@ -150,6 +150,8 @@ int64_t StorageReadRemaining();
 bool StorageReadStoredFile(int32_t id, QByteArray& content);
 // True while a file is open (also one of the older layout).
 bool StorageIsOpen();
+// True while a StorageBatch holds writes that have not reached the file yet.
+bool StorageBatchOpen();
 QString StorageOpenPath();
 int32_t StorageMaxFreeSpaceAfterEl();
 // True once a read of the open file met damage (it then also reads as a damaged body).

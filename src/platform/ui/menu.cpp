@@ -129,6 +129,12 @@ void Menu::SetChecked(bool v)
     m_action->setChecked(v);
 }
 
+void Menu::SetIcon(const QIcon& icon)
+{
+    m_icon = icon;
+    m_action->setIcon(icon);
+}
+
 void Menu::SetEnabled(bool v)
 {
     m_enabled = v;
@@ -155,6 +161,7 @@ void Menu::CopyFrom(const Menu& other)
 {
     m_tag = other.m_tag;
     SetCaption(other.m_caption);
+    SetIcon(other.m_icon);
     SetChecked(other.m_checked);
     SetEnabled(other.m_enabled);
     SetVisible(other.m_visible);

@@ -11,6 +11,7 @@
 #include "platform/ui/window.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -51,6 +52,9 @@ public:
     const QString& Tag() const { return m_tag; }
     void SetTag(const QString& v) { m_tag = v; }
     bool IsSeparator() const { return m_caption == QLatin1String("-"); }
+    // The picture beside the caption; an empty icon shows none.
+    QIcon Icon() const { return m_icon; }
+    void SetIcon(const QIcon& icon);
 
     std::function<void()> Click;
 
@@ -81,6 +85,7 @@ private:
     QString m_caption;
     bool m_checked = false, m_enabled = true, m_visible = true;
     QString m_tag;
+    QIcon m_icon;
     QPointer<QAction> m_action;
     QPointer<QMenu> m_submenu;
     std::vector<Menu*> m_items;

@@ -382,9 +382,7 @@ void Window::Show(int modal, Window* owner)
         if (m_widget->windowHandle())
             m_widget->windowHandle()->setTransientParent(owner->m_widget->windowHandle());
     }
-    if (modal == vbModeless) {
-        if (m_modalLoop)
-            return;  // already shown modally: stays so
+    const auto showInFront = [this] {
         m_widget->show();
         if (!Headless())
             m_widget->raise();
@@ -393,6 +391,11 @@ void Window::Show(int modal, Window* owner)
         // there is no window manager, and the window just shown is the one in front.
         if (m_widget->isActiveWindow() || Headless())
             Activated();
+    };
+    if (modal == vbModeless) {
+        if (m_modalLoop)
+            return;  // already shown modally: stays so
+        showInFront();
         return;
     }
     if (m_modalLoop)
@@ -403,12 +406,7 @@ void Window::Show(int modal, Window* owner)
     QEventLoop loop;
     m_modalLoop = &loop;
     ++S().modalDepth;
-    m_widget->show();
-    if (!Headless())
-        m_widget->raise();
-    m_widget->activateWindow();
-    if (m_widget->isActiveWindow() || Headless())
-        Activated();
+    showInFront();
     if (m_modalLoop == &loop && m_widget->isVisible())
         loop.exec(QEventLoop::DialogExec);
     --S().modalDepth;

@@ -613,6 +613,15 @@ bool IsDate(const QString& text)
     return ParseDateText(text, p);
 }
 
+bool TryCDate(const QString& text, double& value)
+{
+    ParsedDate p;
+    if (!ParseDateText(text, p))
+        return false;
+    value = ToValue(p);
+    return true;
+}
+
 double DateValue(const QString& text)
 {
     ParsedDate p = ParseOrRaise(text);

@@ -83,6 +83,8 @@ void SetClock(std::function<QDateTime()> clock);
 // raises error 13.
 double CDate(const QString& text);
 bool IsDate(const QString& text);
+// CDate of a text that reads as a date; false, value untouched, for any other text.
+bool TryCDate(const QString& text, double& value);
 double DateValue(const QString& text);  // the date part only
 double TimeValue(const QString& text);  // the time part only
 

@@ -772,34 +772,32 @@ QString FormatNull(const QString& pattern)
     return QString();
 }
 
-QString FormatDateValue(double date, const QString& pattern, int fdow, int fwoy)
+// A number and a date differ only in their general text: what an empty pattern gives and
+// what a text pattern works on.
+QString FormatValue(double value, const QString& pattern, int fdow, int fwoy, QString (*general)(double))
 {
     if (pattern.isEmpty())
-        return GeneralDate(date);
+        return general(value);
     const Named n = NamedOf(pattern);
     if (n != Named::None)
-        return FormatNamed(date, n);
+        return FormatNamed(value, n);
     if (IsDatePattern(pattern))
-        return FormatDateWith(date, pattern, fdow, fwoy);
+        return FormatDateWith(value, pattern, fdow, fwoy);
     if (IsTextPattern(pattern))
-        return FormatText(GeneralDate(date), pattern);
-    return FormatNumber(date, pattern);
+        return FormatText(general(value), pattern);
+    return FormatNumber(value, pattern);
+}
+
+QString FormatDateValue(double date, const QString& pattern, int fdow, int fwoy)
+{
+    return FormatValue(date, pattern, fdow, fwoy, GeneralDate);
 }
 
 }  // namespace
 
 QString Format(double value, const QString& pattern, int firstDayOfWeek, int firstWeekOfYear)
 {
-    if (pattern.isEmpty())
-        return CStr(value);
-    const Named n = NamedOf(pattern);
-    if (n != Named::None)
-        return FormatNamed(value, n);
-    if (IsDatePattern(pattern))
-        return FormatDateWith(value, pattern, firstDayOfWeek, firstWeekOfYear);
-    if (IsTextPattern(pattern))
-        return FormatText(CStr(value), pattern);
-    return FormatNumber(value, pattern);
+    return FormatValue(value, pattern, firstDayOfWeek, firstWeekOfYear, [](double v) { return CStr(v); });
 }
 
 QString FormatDate(double date, const QString& pattern, int firstDayOfWeek, int firstWeekOfYear)

@@ -10,11 +10,9 @@
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
-#include <QDesktopServices>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTime>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -78,7 +76,7 @@ IntroForm::IntroForm() : ui::Window(QStringLiteral("IntroForm"))
     EngineInfoButt.Click = [] {
         ShowMessage(GetEngineSetting(QStringLiteral("softinfo")), kMsgInformation, QString());
     };
-    Image1.Click = [] { QDesktopServices::openUrl(QUrl(ProductUrlPlain())); };
+    Image1.Click = [] { OpenProductWebAddress(); };
 }
 
 void IntroForm::Form_Load()

@@ -16,6 +16,7 @@
 #include "startup/options_file.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
+#include "support/param_pairs.h"
 
 #include <QStringList>
 
@@ -24,16 +25,10 @@
 
 namespace gridtest {
 
+using ::Pars;
+
 constexpr int32_t kForm = 7, kOtherForm = 9;
 constexpr int32_t kName = 1, kAmount = 2, kSecret = 3, kKind = 4, kFixed = 5, kChoice = 6;
-
-inline QString Pars(std::initializer_list<std::pair<QString, QString>> pairs)
-{
-    QString p;
-    for (const auto& [k, v] : pairs)
-        SetPar(p, k, v);
-    return p;
-}
 
 class GridHostWindow : public ui::Window {
 public:

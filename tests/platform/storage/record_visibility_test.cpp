@@ -1,4 +1,5 @@
 #include "platform/storage/storage_library.h"
+#include "storage_test_files.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -11,30 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A record body as the engine writes it: tag, ID, form, folder, count, IDs, end offsets, bytes.
-QByteArray RecordBody(int32_t id, int32_t folder, std::vector<std::pair<int32_t, QByteArray>> fields)
-{
-    QByteArray b;
-    auto put4 = [&b](int32_t v) {
-        const qint32 le = qToLittleEndian<qint32>(v);
-        b.append(reinterpret_cast<const char*>(&le), 4);
-    };
-    put4(0x30000003);
-    put4(id);
-    put4(7);
-    put4(folder);
-    const qint16 n = qToLittleEndian<qint16>(static_cast<int16_t>(fields.size()));
-    b.append(reinterpret_cast<const char*>(&n), 2);
-    for (const auto& f : fields)
-        put4(f.first);
-    int32_t end = 0;
-    for (const auto& f : fields)
-        put4(end += static_cast<int32_t>(f.second.size()));
-    for (const auto& f : fields)
-        b += f.second;
-    return b;
-}
 
 int32_t Store(const QByteArray& body)
 {

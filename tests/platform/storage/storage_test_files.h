@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 class StorageFileTest : public ::testing::Test {
 public:
@@ -73,6 +76,32 @@ inline QByteArray Longs(std::initializer_list<int32_t> values)
         for (int i = 0; i < 4; ++i)
             b.append(static_cast<char>((u >> (8 * i)) & 0xff));
     }
+    return b;
+}
+
+// A record body as the engine writes it: tag, ID, form, folder, count, field IDs (ascending),
+// end offsets, bytes.
+inline QByteArray RecordBody(int32_t id, int32_t folder, std::vector<std::pair<int32_t, QByteArray>> fields,
+                             int32_t form = 7)
+{
+    QByteArray b;
+    auto put4 = [&b](int32_t v) {
+        const qint32 le = qToLittleEndian<qint32>(v);
+        b.append(reinterpret_cast<const char*>(&le), 4);
+    };
+    put4(0x30000003);
+    put4(id);
+    put4(form);
+    put4(folder);
+    const qint16 n = qToLittleEndian<qint16>(static_cast<int16_t>(fields.size()));
+    b.append(reinterpret_cast<const char*>(&n), 2);
+    for (const auto& f : fields)
+        put4(f.first);
+    int32_t end = 0;
+    for (const auto& f : fields)
+        put4(end += static_cast<int32_t>(f.second.size()));
+    for (const auto& f : fields)
+        b += f.second;
     return b;
 }
 

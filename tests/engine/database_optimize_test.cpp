@@ -1,0 +1,228 @@
+// Optimising the open database file: the rewrite takes the file's place with every element
+// under its own ID, the old file stays beside it, and whatever goes wrong the database stays
+// open under its own path.
+#include "database_fixture.h"
+
+#include "common/number_text.h"
+#include "common/number_text_helpers.h"
+#include "common/system_helpers.h"
+#include "engine/database_optimize.h"
+#include "engine/engine_hooks.h"
+#include "engine/stored_files.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class DatabaseOptimizeTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        StartupCalls().ShowProgress = [this](const QString& value, const QString& text, bool) {
+            progress_.push_back({value, text});
+            if (onProgress_)
+                onProgress_();
+        };
+        OpenCalls().SetCaption = [this](const QString& caption) { captions_ << caption; };
+        EngineCalls().SetMainCaption = [this] { captions_ << QStringLiteral("(title)"); };
+        path_ = NewDatabase();
+        // A large stored file, deleted again, leaves free space in the file.
+        const QString big = Path(QStringLiteral("big.bin"));
+        QFile file(big);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(400000, 'x'));
+        file.close();
+        int32_t id = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, big, id, false));
+        kept_ = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, Path(QStringLiteral("big.bin")), kept_, false));
+        DeleteEl(id);
+        before_ = LiveElements();
+        progress_.clear();
+        captions_.clear();
+        shown_.clear();
+    }
+
+    void TearDown() override
+    {
+        ResetFileRenamer();
+        ResetFreeSpaceQuery();
+        ResetOptimizeRun();
+        DatabaseTest::TearDown();
+    }
+
+    QStringList Backups() const { return OptimiseBackups(path_); }
+
+    // The database is open under its own path with every element as it was.
+    void ExpectOpenAsBefore()
+    {
+        EXPECT_TRUE(StorageIsOpen());
+        EXPECT_EQ(StorageOpenPath(), path_);
+        EXPECT_TRUE(Serializer().DBFileOpen);
+        EXPECT_EQ(LiveElements(), before_);
+    }
+
+    struct Progress {
+        QString Value;
+        QString Text;
+    };
+    std::vector<Progress> progress_;
+    std::function<void()> onProgress_;
+    QStringList captions_;
+    QString path_;
+    int32_t kept_ = 0;
+    std::map<int32_t, QByteArray> before_;
+};
+
+TEST_F(DatabaseOptimizeTest, TheRewriteKeepsEveryElementUnderItsIDAndTheOldFileStaysBeside)
+{
+    int32_t sizeBefore = 0;
+    ffProGetFileSize(sizeBefore);
+    struct Case {
+        const char* name;
+        bool quiet;
+        bool doneMessage;
+    };
+    int runs = 0;
+    for (const Case& c : {Case{"from the dialog", false, true}, Case{"from a conversion", true, false}}) {
+        SCOPED_TRACE(c.name);
+        shown_.clear();
+        EXPECT_EQ(OptimizeDB(c.quiet), kOptimizeDone);
+        ++runs;
+        ExpectOpenAsBefore();
+        EXPECT_EQ(Texts().contains(GetText(432, 0)), c.doneMessage);
+        // Each run leaves one more backup, and the rewrite waits in the temp folder no longer.
+        EXPECT_EQ(Backups().size(), runs);
+        EXPECT_FALSE(QFileInfo::exists(GetTempFolder() + QStringLiteral("opt.dat")));
+        ASSERT_FALSE(progress_.empty());
+        EXPECT_EQ(progress_.back().Value, QStringLiteral("200"));
+        EXPECT_EQ(captions_.back(), QStringLiteral("(title)"));
+        EXPECT_FALSE(OptimizeRun().Running);
+    }
+    // The free space is gone from the rewrite, and the file still works.
+    int32_t sizeAfter = 0;
+    ffProGetFileSize(sizeAfter);
+    EXPECT_LT(sizeAfter, sizeBefore - 300000);
+    QByteArray content;
+    EXPECT_TRUE(StorageReadStoredFile(kept_, content));
+    EXPECT_EQ(content.size(), 400000);
+    // The first backup is the file as it was, free space and all.
+    int bigBackups = 0;
+    for (const QString& backup : Backups())
+        bigBackups += QFileInfo(backup).size() > sizeAfter + 300000 ? 1 : 0;
+    EXPECT_EQ(bigBackups, 1);
+    ASSERT_TRUE(CloseDB());
+    EXPECT_TRUE(OpenDatabase(path_, false, QString(), QString()));
+}
+
+TEST_F(DatabaseOptimizeTest, AStopLeavesTheFileAsItWas)
+{
+    // The user presses stop while the progress line lets the window work.
+    onProgress_ = [] { OptimizeRun().StopRequest = QStringLiteral("1"); };
+    EXPECT_EQ(OptimizeDB(false), kOptimizeStopped);
+    ExpectOpenAsBefore();
+    EXPECT_TRUE(Texts().contains(GetText(431, 2)));
+    EXPECT_FALSE(Texts().contains(GetText(432, 0)));
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_EQ(progress_.back().Value, QStringLiteral("200"));
+    EXPECT_FALSE(OptimizeRun().Running);
+}
+
+TEST_F(DatabaseOptimizeTest, AFailedRenameLeavesTheDatabaseOpenUnderItsOwnPath)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& source, const QString& target)> refuses;
+        QString messageSource;
+    };
+    const QString rewrite = GetTempFolder() + QStringLiteral("opt.dat");
+    const std::vector<Case> cases = {
+        {"the database to its backup name",
+         [](const QString&, const QString& target) { return target.contains(QLatin1String("-before_opt")); },
+         path_},
+        {"the rewrite to the database's name",
+         [rewrite](const QString& source, const QString&) { return source == rewrite; }, rewrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown_.clear();
+        FileRenamer() = [&c](const QString& source, const QString& target) {
+            return !c.refuses(source, target) && QFile::rename(source, target);
+        };
+        EXPECT_EQ(OptimizeDB(false), kOptimizeFailed);
+        ExpectOpenAsBefore();
+        // The message names the file that would not move, then where it was to go.
+        const QString refused = ReplaceStar(GetText(611, 3), c.messageSource) + QLatin1Char(' ');
+        EXPECT_EQ(Texts().filter(refused).size(), 1) << Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(Texts().contains(GetText(432, 0)));
+        EXPECT_TRUE(Backups().isEmpty());
+        EXPECT_FALSE(OptimizeRun().Running);
+        // The database is still one that opens.
+        ASSERT_TRUE(CloseDB());
+        ASSERT_TRUE(OpenDatabase(path_, false, QString(), QString()));
+        before_ = LiveElements();
+    }
+}
+
+TEST_F(DatabaseOptimizeTest, TooLittleFreeSpaceChangesNothing)
+{
+    QString asked;
+    FreeSpaceQuery() = [&asked](const QString& path) -> std::optional<int64_t> {
+        asked = path;
+        return 1000;
+    };
+    EXPECT_EQ(OptimizeDB(false), kOptimizeRefused);
+    EXPECT_EQ(Texts(), QStringList{GetText(431, 4)});
+    EXPECT_EQ(asked, GetTempFolder() + QStringLiteral("opt.dat"));
+    EXPECT_TRUE(progress_.empty());
+    EXPECT_FALSE(OptimizeRun().Running);
+    ExpectOpenAsBefore();
+    // A system that cannot tell its free space does not stop the run.
+    FreeSpaceQuery() = [](const QString&) { return std::optional<int64_t>(); };
+    EXPECT_EQ(OptimizeDB(true), kOptimizeDone);
+}
+
+TEST_F(DatabaseOptimizeTest, TheProgressLineStaysBelowNinetyPercentUntilItCloses)
+{
+    EXPECT_EQ(OptimizeDB(true), kOptimizeDone);
+    ASSERT_GE(progress_.size(), 2u);
+    for (size_t i = 0; i + 1 < progress_.size(); ++i) {
+        EXPECT_LE(ValD(progress_[i].Value), 90.0) << i;
+        EXPECT_EQ(progress_[i].Text, GetText(431, 1));
+    }
+    EXPECT_EQ(progress_.back().Value, QStringLiteral("200"));
+    EXPECT_TRUE(captions_.filter(QStringLiteral("Optimization, Complete: ")).size() >= 1);
+}
+
+TEST_F(DatabaseOptimizeTest, AskedWhileABatchIsOpenItWaitsForTheBatch)
+{
+    struct Case {
+        const char* name;
+        bool commit;
+        int backups;
+    };
+    for (const Case& c :
+         {Case{"the batch reaches the file", true, 1}, Case{"the batch is dropped", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        for (const QString& b : Backups())
+            QFile::remove(b);
+        {
+            StorageBatch batch;
+            EXPECT_EQ(OptimizeDB(true), kOptimizeWaiting);
+            EXPECT_TRUE(Backups().isEmpty());
+            if (c.commit)
+                EXPECT_TRUE(batch.Commit());
+        }
+        if (c.commit)
+            RunWaitingOptimize();
+        else
+            DropWaitingOptimize();
+        RunWaitingOptimize();
+        EXPECT_EQ(Backups().size(), c.backups);
+        EXPECT_FALSE(OptimizeRun().Waiting);
+        ExpectOpenAsBefore();
+    }
+}
+
+}  // namespace
