@@ -9,6 +9,7 @@
 #include "engine/database_optimize.h"
 #include "engine/engine_hooks.h"
 #include "engine/stored_files.h"
+#include "platform/vb/vb_random.h"
 
 #include <QFileInfo>
 
@@ -114,6 +115,22 @@ TEST_F(DatabaseOptimizeTest, TheRewriteKeepsEveryElementUnderItsIDAndTheOldFileS
     EXPECT_EQ(bigBackups, 1);
     ASSERT_TRUE(CloseDB());
     EXPECT_TRUE(OpenDatabase(path_, false, QString(), QString()));
+}
+
+// The same random number twice: the second run's backup takes the place of the first's.
+TEST_F(DatabaseOptimizeTest, ABackupOfTheSameNameIsReplaced)
+{
+    for (int run = 0; run < 2; ++run) {
+        vb::ResetRandomState();
+        EXPECT_EQ(OptimizeDB(true), kOptimizeDone) << run;
+    }
+    const QStringList backups = Backups();
+    ASSERT_EQ(backups.size(), 1);
+    int32_t size = 0;
+    ffProGetFileSize(size);
+    // What is left is the first run's rewrite, not the file with its free space.
+    EXPECT_LT(QFileInfo(backups[0]).size(), size + 100000);
+    ExpectOpenAsBefore();
 }
 
 TEST_F(DatabaseOptimizeTest, AStopLeavesTheFileAsItWas)
