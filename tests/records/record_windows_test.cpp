@@ -92,6 +92,7 @@ protected:
                                                    {"ts_edit_allow", "1"},
                                                    {"ts_col_n", "1"},
                                                    {"ts_col_id0", QString::number(column)},
+                                                   {"ts_sel_colb", "16769216"},
                                                    {"onevent_use3", "1"}}))});
         const int32_t host = NewRecord(folder_, {{kText, "Host"}}, listForm);
         RecordData record;
@@ -811,6 +812,43 @@ TEST_F(RecordWindowsTest, ARelatedRecordEditedInItsCellIsStoredWhenTheWindowIsLe
         neLoadZqRec(id, back, true, false);
         EXPECT_EQ(zqGetData(back, kText), name);
     }
+}
+
+// Moving the focus out of the list ends its cell edit: the related record is confirmed and let
+// go, and one that fails its check keeps the focus in the list and stays in its edit.
+TEST_F(RecordWindowsTest, LeavingTheListEndsItsCellEditUnlessTheRecordFailsItsCheck)
+{
+    QStringList messages;
+    const int32_t answer = kMsgOk;
+    NoteMessageBoxes(messages, answer);
+    const int32_t a = Rec("Ada");
+    const int32_t relatedForm = formIndex_;
+    const int32_t host = ListHost({a});
+    Model().Forms[relatedForm].Elements[0].Params = formtest::Pars({{"sys_mandatory", "2"}});
+    struct Case {
+        const char* typed;
+        bool ended;
+    } cases[] = {{"", false}, {"Adele", true}};
+    OpenAndRun({host}, host, QString(), [&](RecordForm& w) {
+        ui::Grid& grid = w.Host.SomeMR2(C(kRelated));
+        const int column = grid.ColumnNumber(QString::number(kText));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            messages.clear();
+            const int p = grid.PositionOfIndex(FindGridRowByRecordId(grid, a));
+            ASSERT_TRUE(uitest::TypeIntoCell(grid, p, column, QString::fromLatin1(c.typed)));
+            uitest::Focus(w.Host.SomeText(C(kText)));
+            uitest::Pump();
+            EXPECT_EQ(GridEdit().GridEditRecord.ID, c.ended ? 0 : a);
+            EXPECT_EQ(messages.size(), c.ended ? 0 : 1);
+            grid.SetEditMode(false);
+        }
+        EXPECT_FALSE(uitest::Capture(w, "record_window_list_cell").isEmpty());
+    });
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(a, back, true, false);
+    EXPECT_EQ(zqGetData(back, kText), "Adele");
 }
 
 // A window unloaded while a cell edit of its list is pending leaves nothing behind.
