@@ -145,8 +145,9 @@ public:
     ui::Label RecNLab{&RootInfPic, "RecNLab"};
     ui::PictureBox ReportPic{this, "ReportPic"};
     ui::Grid ReportList{this, "ReportList"};
-    ui::ControlArray<ui::CommandButton> RefreshRepButt{&ReportPic, "RefreshRepButt", 0};
     ui::PictureBox MReportPic{this, "MReportPic"};
+    // At the right of the result list's head, which the folder view places it in.
+    ui::ControlArray<ui::CommandButton> RefreshRepButt{&MReportPic, "RefreshRepButt", 0};
     ui::Grid MReportList{this, "MReportList"};
     // The totals line of a query result, in the result list's head.
     ui::TextBox RepTotalsText{&MReportPic, "RepTotalsText"};

@@ -20,7 +20,10 @@
 #include "render/root_paint.h"
 #include "render/root_view.h"
 
+#include <QFontMetrics>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,14 +40,16 @@ void ShowTotals(MainForm& w, const QueryResultView& view)
         box.SetVisible(false);
         return;
     }
-    box.SetWidth(ScreenWidthTwips());
-    if (view.ShowToolbar) {
-        box.SetText(view.QueryName + QStringLiteral(" | ") + view.TotalsText);
-        box.Move(340, 3 * ui::TwipsPerPixelY);
-    } else {
-        box.SetText(view.TotalsText);
-        box.Move(360, 24 * ui::TwipsPerPixelY);
-    }
+    const bool besideBar = view.ShowToolbar;
+    box.SetText(besideBar ? view.QueryName + QStringLiteral(" | ") + view.TotalsText : view.TotalsText);
+    const ui::PictureBox& head = w.MReportPic;
+    const double inside = head.Surface::ScaleY(head.ScaleHeight(), head.ScaleMode(), ui::vbTwips);
+    const double line = QFontMetrics(box.Widget()->font()).height() * ui::TwipsPerPixelY;
+    // One line high, and raised where the head is too low for it: the list below would cut
+    // the text off.
+    const double wanted = (besideBar ? 3 : 24) * ui::TwipsPerPixelY;
+    const double top = std::max(0.0, std::min(wanted, inside - line));
+    box.Move(besideBar ? 340 : 360, top, ScreenWidthTwips(), line);
     box.SetVisible(true);
 }
 

@@ -29,6 +29,8 @@
 #include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/ui_core.h"
+#include "platform/ui/window.h"
 #include "platform/vb/module_reset.h"
 #include "render/element_rules.h"
 #include "render/field_events.h"
@@ -390,16 +392,20 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
         return;
     // A copy: the actions below may change the forms table.
     const ElementDef el = Model().Forms[fi].Elements[static_cast<size_t>(ei)];
+    FormHost* on = host ? host : MainFormHost();
+    // Menus open where the cell's lower left corner is on the window that shows them; the
+    // grid may lie deep inside it (a scrolled form canvas, a toolbar strip above it).
     QString position;
-    if (keyAscii != 0) {
+    ui::Window* shownOn = on ? on->HostWindow() : nullptr;
+    if (keyAscii != 0 && shownOn && shownOn->ClientWidget()->isAncestorOf(grid.View())) {
         const QRect r = grid.View()->visualRect(grid.View()->currentIndex());
-        position = QStringLiteral("%1 %2")
-                       .arg(grid.Left() + r.left() * 15.0)
-                       .arg(grid.Top() + (r.bottom() + 1) * 15.0);
+        const QPoint corner =
+            grid.View()->viewport()->mapTo(shownOn->ClientWidget(), QPoint(r.left(), r.bottom() + 1));
+        position =
+            QStringLiteral("%1 %2").arg(ui::PixelsToTwipsX(corner.x())).arg(ui::PixelsToTwipsY(corner.y()));
     }
     RecordData record;
     neLoadZqRec(id, record, false, false);
-    FormHost* on = host ? host : MainFormHost();
     if (el.Kind == kKindRichText) {
         // Rich text changes only where the user may edit the field; elsewhere it is shown.
         const bool editable = IsElementEditable(record, static_cast<int16_t>(fi), ei, true);

@@ -134,7 +134,6 @@ void PrepareDatabaseMode()
     w.MainList.SetVisible(true);
     w.MainGrid.SetVisible(true);
     w.BackPic.SetVisible(true);
-    w.VScroll1.SetVisible(true);
     w.MainStatus.SetVisible(true);
     EnableMainMenus(w, true);
     EnableWorkMenus(true);

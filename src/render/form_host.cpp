@@ -52,6 +52,10 @@ FormHost::FormHost(ui::Container* parent, FormHostKind kind)
     CornerPic.SetBorderStyle(0);
     HScroll1.SetVisible(false);
     VScroll1.SetVisible(false);
+    // The bars' thickness is their design size; the canvas code places them by it.
+    constexpr double kScrollBarThickness = 255;  // twips
+    VScroll1.SetWidth(kScrollBarThickness);
+    HScroll1.SetHeight(kScrollBarThickness);
     PlaceHerePic.SetVisible(false);
     // New text members start low, so that the first fitting never finds one taller than
     // its element and has to make it again.

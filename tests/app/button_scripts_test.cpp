@@ -12,6 +12,7 @@
 #include "engine/database_load.h"
 #include "platform/uitest/ui_driver.h"
 #include "mainwin/folder_tree.h"
+#include "grids/record_grid_rows.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ TEST_F(ButtonScripts, PressedButtonsMakeFillAndShowARecordThatTheFileKeeps)
     uitest::Pump();
     const int32_t made = Model().RecordNow.ID;
     EXPECT_NE(made, first_);
+    // The quiet new record has its own row in the folder's list, and the move went to it.
+    EXPECT_GE(FindGridRowByRecordId(w.MainGrid, made), w.MainGrid.HeaderRows());
+    EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), made);
     EXPECT_EQ(zqGetData(Model().RecordNow, nameID_), "Order for Smith");
     EXPECT_EQ(zqGetData(Model().RecordNow, noteID_), "Number " + QString::number(made));
     ASSERT_FALSE(messages.empty());

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QThread>
+#include <QRect>
 #include <QTreeWidget>
 
 class FolderViewTest : public ProgramTest {
@@ -105,5 +106,15 @@ protected:
         for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p)
             ids.push_back(GetRecordIdAtPosition(grid, p));
         return ids;
+    }
+
+    // Where the control shows on the main window, in pixels; empty while it is not shown.
+    static QRect OnWindow(const ui::Control& control)
+    {
+        QWidget* window = MainWindow().Widget();
+        const QWidget* widget = control.Widget();
+        if (!widget->isVisibleTo(window))
+            return QRect();
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
     }
 };

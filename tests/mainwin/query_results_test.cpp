@@ -10,6 +10,8 @@
 #include "mainwin/query_results.h"
 #include "render/record_show.h"
 
+#include <QFontMetrics>
+
 #include <set>
 
 namespace {
@@ -112,6 +114,16 @@ TEST_F(QueryResultsTest, AResultListQueryShowsItsTotalsRefreshButtonAndFirstReco
     EXPECT_TRUE(w.RepTotalsText.Visible());
     EXPECT_TRUE(w.RepTotalsText.Text().startsWith(QStringLiteral("Found: 2")))
         << w.RepTotalsText.Text().toStdString();
+    // The totals line and the refresh button stand in the list's head, whole, above the list.
+    // The line is as wide as the screen: the head cuts it at its right end.
+    const QRect head = OnWindow(w.MReportPic);
+    for (const ui::Control* inHead :
+         std::initializer_list<const ui::Control*>{&w.RepTotalsText, &w.RefreshRepButt(0)}) {
+        const QRect r = OnWindow(*inHead);
+        EXPECT_TRUE(head.contains(QRect(r.left(), r.top(), 1, r.height()))) << inHead->Name().toStdString();
+        EXPECT_FALSE(r.intersects(OnWindow(w.MReportList))) << inHead->Name().toStdString();
+    }
+    EXPECT_GE(OnWindow(w.RepTotalsText).height(), QFontMetrics(w.RepTotalsText.Widget()->font()).height());
     // The first record of the display order is chosen and shown.
     EXPECT_EQ(Model().RecordNow.ID, customers[2]);
     EXPECT_EQ(GetGridCurrentRecordId(w.MReportList), customers[2]);

@@ -6,6 +6,7 @@
 #include "engine/record_fields.h"
 #include "platform/uitest/ui_driver.h"
 #include "records/element_actions_fixture.h"
+#include "records/element_popup_fixture.h"
 #include "records/image_fields.h"
 #include "records/record_window_pool.h"
 #include "records/related_list_grids.h"
@@ -25,11 +26,13 @@
 #include "startup/product_definition.h"
 #include "startup/record_window_calls.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -52,7 +55,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         ResetRecordWindowPool();
         ResetRecordForms();
         RecordFormCalls().RunOnConfirm = [this](RecordData&, FormHost&, const QString& isOk) {
@@ -77,7 +80,7 @@ protected:
     // A record of a form of its own whose related-record list shows the records given (of the
     // first form), with their Name column open to editing. A double click on the list runs its
     // own (empty) event, so it only opens the cell's editor and shows no record elsewhere.
-    int32_t ListHost(const std::vector<int32_t>& linked)
+    int32_t ListHost(const std::vector<int32_t>& linked, int32_t column = kText)
     {
         InstallRenderCalls();
         const QString related = QString::number(formID_);
@@ -88,7 +91,7 @@ protected:
                                                    {"ts_form_id", related},
                                                    {"ts_edit_allow", "1"},
                                                    {"ts_col_n", "1"},
-                                                   {"ts_col_id0", QString::number(kText)},
+                                                   {"ts_col_id0", QString::number(column)},
                                                    {"onevent_use3", "1"}}))});
         const int32_t host = NewRecord(folder_, {{kText, "Host"}}, listForm);
         RecordData record;
@@ -710,6 +713,61 @@ TEST_F(RecordWindowsTest, AListInTheWindowReachesTheRecordGridsHandlersWithItsWi
     EXPECT_EQ(commands[0].first, windowHost);
     EXPECT_EQ(commands[0].second, -1) << "the window's list opens its menu below the cell";
     EXPECT_EQ(validated, 1);
+}
+
+// The rows of a long list in the window are filled as they are scrolled into view.
+TEST_F(RecordWindowsTest, AListInTheWindowFillsTheRowsScrolledIntoView)
+{
+    std::vector<int32_t> linked;
+    for (int i = 0; i < 40; ++i)
+        linked.push_back(Rec(QStringLiteral("R%1").arg(i)));
+    const int32_t host = ListHost(linked);
+    OpenAndRun({host}, host, QString(), [&](RecordForm& w) {
+        ui::Grid& grid = w.Host.SomeMR2(C(kRelated));
+        const int column = grid.ColumnNumber(QString::number(kText));
+        const int last = grid.PositionOfIndex(FindGridRowByRecordId(grid, linked.back()));
+        ASSERT_GT(last, grid.BottomVisiblePosition()) << "the last row starts out of view";
+        EXPECT_EQ(uitest::CellText(grid, last, column), "");
+        uitest::ScrollGridTo(grid, last);
+        EXPECT_EQ(uitest::CellText(grid, last, column), "R39");
+    });
+}
+
+// The command of a list's cell in the window opens the cell's menu just below the cell.
+TEST_F(RecordWindowsTest, TheCellCommandOfAListInTheWindowOpensItsMenuBelowTheCell)
+{
+    PopupMenuWindow popups;
+    formID_ =
+        MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                  formtest::El(kButton, 3, "Ref", 100, 600, 2500, 400, formtest::Pars({{"doing", "5"}}))});
+    const int32_t a = Rec("Ada");
+    const int32_t host = ListHost({a}, kButton);
+    QString shown;
+    QPoint shownAt, expected;
+    ui::SetPopupChooser([&](ui::Menu& menu, const QPoint& at) -> ui::Menu* {
+        shown = menu.Name();
+        shownAt = at;
+        return nullptr;
+    });
+    OpenAndRun({host}, host, QString(), [&](RecordForm& w) {
+        ui::Grid& grid = w.Host.SomeMR2(C(kRelated));
+        const int column = grid.ColumnNumber(QString::number(kButton));
+        const int row = FindGridRowByRecordId(grid, a);
+        ASSERT_GT(column, 0);
+        const int position = grid.PositionOfIndex(row);
+        uitest::ClickCell(grid, position, column);
+        // The user presses the button at the right end of the cell.
+        QTableView* view = grid.View();
+        const QRect cell =
+            view->visualRect(view->model()->index(grid.ViewRowOfPosition(position), column - 1));
+        expected = view->viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1));
+        const QPoint at = view->viewport()->mapTo(view, QPoint(cell.right() - 5, cell.center().y()));
+        uitest::ClickAt(grid, ui::PixelsToTwipsX(at.x()), ui::PixelsToTwipsY(at.y()));
+    });
+    ui::SetPopupChooser(nullptr);
+    EXPECT_EQ(shown, "mnuElPopup");
+    EXPECT_LE((shownAt - expected).manhattanLength(), 2)
+        << shownAt.x() << "," << shownAt.y() << " for " << expected.x() << "," << expected.y();
 }
 
 // A name typed into a related record's cell goes into that record; leaving the window

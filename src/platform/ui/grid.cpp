@@ -280,6 +280,7 @@ protected:
                 const QRect r = visualRect(idx);
                 if (c.CellType == sgCellButton && e->position().x() >= r.right() - 16) {
                     QTableView::mousePressEvent(e);
+                    NoteClickedCell(idx);
                     int row = info.index;
                     int col = idx.column() + 1;
                     m_grid->Fire("CellButtonClick", m_grid->CellButtonClick, row, col);
@@ -288,9 +289,19 @@ protected:
             }
         }
         QTableView::mousePressEvent(e);
+        if (e->button() == Qt::LeftButton)
+            NoteClickedCell(idx);
     }
 
 private:
+    // A click on the cell the view already had as current (where a row set from code put it)
+    // changes nothing in the view, yet the clicked cell is the current one from now on.
+    void NoteClickedCell(const QModelIndex& idx)
+    {
+        if (idx.isValid() && currentIndex() == idx)
+            m_grid->m_currentColumn = idx.column() + 1;
+    }
+
     Grid* m_grid;
 };
 

@@ -391,6 +391,29 @@ TEST_F(GridTest, InPlaceEditingOfTextAndDropDownCells)
     EXPECT_FALSE(g.EditMode());
 }
 
+// A row made current from code puts the view on its first shown cell; a click there, or on
+// that cell's button, makes it the current cell all the same.
+TEST_F(GridTest, AClickOnTheCellARowFromCodeStartsOnMakesItCurrent)
+{
+    Fill({{"a", 1}, {"b", 2}});
+    ui::Grid& g = form.G;
+    g.EditColumn(2, [](ui::GridColumn& c) { c.CellType = ui::sgCellButton; });
+    const QPointF mid = uitest::CellPoint(g, 2, 2);
+    struct Case {
+        const char* what;
+        double x;
+    } cases[] = {{"the cell", mid.x()}, {"its button", mid.x() + g.ColumnWidth(2) / 2 - 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(g.SetCurrentRow(1));
+        ASSERT_TRUE(g.SetCurrentRow(2));
+        ASSERT_EQ(g.CurrentColumn(), 0);
+        uitest::ClickAt(g, c.x, mid.y());
+        EXPECT_EQ(g.CurrentColumn(), 2);
+        g.SetCurrentColumn(0);
+    }
+}
+
 TEST_F(GridTest, CellButtonsAndCheckCells)
 {
     Fill({{"a", 1}});
