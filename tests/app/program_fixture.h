@@ -28,7 +28,10 @@
 #include "startup/windows/intro_form.h"
 #include "common/param_string.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <utility>
 #include <vector>
@@ -128,14 +131,20 @@ protected:
         return path;
     }
 
-    // A new database "shop.zym", open for a test to fill through the engine.
-    QString CreateDatabase()
+    // The test's copy of the program folder in use, with its English texts loaded.
+    void UseProgramFolder()
     {
         Globals().AppPathOverride = prog;
         InitGlobals();
         txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    }
+
+    // A new database of that name, open for a test to fill through the engine.
+    QString CreateDatabase(const QString& name = QStringLiteral("shop.zym"))
+    {
+        UseProgramFolder();
         LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
-        QString path = dir.filePath(QStringLiteral("shop.zym"));
+        QString path = dir.filePath(name);
         CreateNewDB(path);
         EXPECT_FALSE(Globals().NoDatabase);
         return path;
@@ -163,6 +172,20 @@ protected:
                 }
             },
             20);
+    }
+
+    // Lets the event loop run until the condition holds or the time is up.
+    static bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
     }
 
     bool HasEvent(const QString& kind, const QString& start) const

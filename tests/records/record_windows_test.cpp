@@ -77,6 +77,17 @@ protected:
     }
 
     int32_t Rec(const QString& name) { return NewRecord(folder_, {{kText, name}}, formID_); }
+    // A record named Ada whose image field holds the picture at path as the stored file
+    // file; every question gets the answer.
+    int32_t PictureRecord(const QString& path, int answer, int32_t& file)
+    {
+        file = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, path, file, false));
+        MessageBoxes().Show = [answer](const QString&, int32_t, const QString&) {
+            return static_cast<int32_t>(answer);
+        };
+        return NewRecord(folder_, {{kText, "Ada"}, {kImage, SetFileRecordInfo(path, file)}}, formID_);
+    }
     // A record of a form of its own whose related-record list shows the records given (of the
     // first form), with their Name column open to editing. A double click on the list runs its
     // own (empty) event, so it only opens the cell's editor and shows no record elsewhere.
@@ -471,14 +482,8 @@ TEST_F(RecordWindowsTest, FilesTakenOutDuringAnEditGoOnlyWithTheSavedRecord)
     } cases[] = {{kMsgNo, true, false}, {kMsgYes, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        const QString firstPath = picture("first.bmp");
         int32_t first = 0;
-        ASSERT_TRUE(StoreFileEl(kStoreFileAdd, firstPath, first, false));
-        const int32_t id =
-            NewRecord(folder_, {{kText, "Ada"}, {kImage, SetFileRecordInfo(firstPath, first)}}, formID_);
-        MessageBoxes().Show = [&](const QString&, int32_t, const QString&) {
-            return static_cast<int32_t>(c.answer);
-        };
+        const int32_t id = PictureRecord(picture("first.bmp"), c.answer, first);
         int32_t added = 0;
         OpenAndRun({id}, id, QString(), [&](RecordForm& w) {
             DeleteFieldFile(GetElementIndex(kImage, Model().Forms[formIndex_]), w.Host, w.Record());
@@ -496,6 +501,54 @@ TEST_F(RecordWindowsTest, FilesTakenOutDuringAnEditGoOnlyWithTheSavedRecord)
         RecordData back;
         neLoadZqRec(id, back, true, false);
         EXPECT_EQ(GetParLong(zqGetData(back, kImage), "file_id"), c.firstKept ? first : added);
+    }
+}
+
+TEST_F(RecordWindowsTest, APictureReplacedDuringAnEditComesBackWhenTheEditIsDropped)
+{
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+    formID_ = MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                        formtest::El(kImage, 0, "Photo", 100, 700, 2500, 2000)});
+    QTemporaryDir dir;
+    auto picture = [&](const char* name, Qt::GlobalColor colour) {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    // The stored picture's colour; "" when the file is gone. Stored pictures may be JPEG.
+    auto colour = [](int32_t id) {
+        QByteArray bytes;
+        if (id <= 0 || !StorageReadStoredFile(id, bytes))
+            return QString();
+        const QColor c = QImage::fromData(bytes).pixelColor(5, 5);
+        return c.green() > c.red() ? QStringLiteral("green") : QStringLiteral("red");
+    };
+    const QString oldPath = picture("old.bmp", Qt::green);
+    const QString newPath = picture("new.bmp", Qt::red);
+    struct Case {
+        int answer;
+        bool oldKept;
+    } cases[] = {{kMsgNo, true}, {kMsgYes, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        int32_t first = 0;
+        const int32_t id = PictureRecord(oldPath, c.answer, first);
+        int32_t replacement = 0;
+        OpenAndRun({id}, id, QString(), [&](RecordForm& w) {
+            uitest::DropFiles(w.Host.SomeImage(C(kImage)), {newPath}, 100, 100);
+            replacement = GetParLong(zqGetData(w.Record(), kImage), "file_id");
+            EXPECT_EQ(colour(first), "green") << "the old picture stays until the record is saved";
+            uitest::Click(w.CancelButt);
+        });
+        ResetRecordStore();
+        RecordData back;
+        neLoadZqRec(id, back, true, false);
+        const int32_t held = GetParLong(zqGetData(back, kImage), "file_id");
+        EXPECT_EQ(colour(held), c.oldKept ? "green" : "red");
+        EXPECT_EQ(colour(first), c.oldKept ? "green" : "");
+        EXPECT_EQ(colour(replacement), c.oldKept ? "" : "red");
     }
 }
 
