@@ -69,18 +69,34 @@ QByteArray RawRecord(int32_t id)
     return b;
 }
 
+// Ours: n new elements, one after the other.
+void OursInsert(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        int32_t id = 0;
+        ffCreateElBegin();
+        PutRecord(i);
+        ffCreateElEnd(id);
+    }
+}
+
+// Ours: the elements first to last written again, each on its own.
+void OursUpdate(int32_t first, int32_t last)
+{
+    for (int32_t id = first; id <= last; ++id) {
+        ffUpdateElBegin();
+        PutRecord(id);
+        ffUpdateElEnd(id);
+    }
+}
+
 // Ours: a new file with the records written in one batch.
 void OursWriteFile(const QString& path)
 {
     RemoveFiles(path);
     ffCreate(path);
     StorageBatch batch;
-    for (int i = 0; i < kRecords; ++i) {
-        int32_t id = 0;
-        ffCreateElBegin();
-        PutRecord(i);
-        ffCreateElEnd(id);
-    }
+    OursInsert(kRecords);
     batch.Commit();
 }
 
@@ -91,6 +107,24 @@ sqlite3* RawOpen(const QString& path)
     sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL",
                  nullptr, nullptr, nullptr);
     return db;
+}
+
+void RawCreateTable(sqlite3* db)
+{
+    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr,
+                 nullptr);
+}
+
+// Raw: the rows first to last written again through the prepared update, each on its own.
+void RawUpdate(sqlite3_stmt* upd, int32_t first, int32_t last)
+{
+    for (int32_t id = first; id <= last; ++id) {
+        const QByteArray body = RawRecord(id);
+        sqlite3_bind_int64(upd, 1, id);
+        sqlite3_bind_blob(upd, 2, body.constData(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+        sqlite3_step(upd);
+        sqlite3_reset(upd);
+    }
 }
 
 void RawInsert(sqlite3* db, int n)
@@ -111,8 +145,8 @@ sqlite3* RawWriteFile(const QString& path)
 {
     RemoveFiles(path);
     sqlite3* db = RawOpen(path);
-    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL); BEGIN", nullptr, nullptr,
-                 nullptr);
+    RawCreateTable(db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     RawInsert(db, kRecords);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return db;
@@ -191,19 +225,9 @@ void BM_UpdateSingles_Storage(benchmark::State& state)
     const QString path = BenchPath("bench_storage_ours.zym");
     RemoveFiles(path);
     ffCreate(path);
-    for (int i = 0; i < kUpdates; ++i) {
-        int32_t id = 0;
-        ffCreateElBegin();
-        PutRecord(i);
-        ffCreateElEnd(id);
-    }
-    for (auto _ : state) {
-        for (int32_t id = 1; id <= kUpdates; ++id) {
-            ffUpdateElBegin();
-            PutRecord(id);
-            ffUpdateElEnd(id);
-        }
-    }
+    OursInsert(kUpdates);
+    for (auto _ : state)
+        OursUpdate(1, kUpdates);
     ffClose();
     state.SetItemsProcessed(state.iterations() * kUpdates);
 }
@@ -213,20 +237,12 @@ void BM_UpdateSingles_RawSqlite(benchmark::State& state)
     const QString path = BenchPath("bench_storage_raw.db");
     RemoveFiles(path);
     sqlite3* db = RawOpen(path);
-    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr,
-                 nullptr);
+    RawCreateTable(db);
     RawInsert(db, kUpdates);
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(db, "UPDATE el SET body = ?2 WHERE id = ?1", -1, &upd, nullptr);
-    for (auto _ : state) {
-        for (int32_t id = 1; id <= kUpdates; ++id) {
-            const QByteArray body = RawRecord(id);
-            sqlite3_bind_int64(upd, 1, id);
-            sqlite3_bind_blob(upd, 2, body.constData(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-            sqlite3_step(upd);
-            sqlite3_reset(upd);
-        }
-    }
+    for (auto _ : state)
+        RawUpdate(upd, 1, kUpdates);
     sqlite3_finalize(upd);
     sqlite3_close_v2(db);
     state.SetItemsProcessed(state.iterations() * kUpdates);
@@ -241,15 +257,9 @@ void BM_UpdateSingles_Alternating(benchmark::State& state)
     RemoveFiles(ours);
     RemoveFiles(raw);
     ffCreate(ours);
-    for (int i = 0; i < kUpdates; ++i) {
-        int32_t id = 0;
-        ffCreateElBegin();
-        PutRecord(i);
-        ffCreateElEnd(id);
-    }
+    OursInsert(kUpdates);
     sqlite3* db = RawOpen(raw);
-    sqlite3_exec(db, "CREATE TABLE el (id INTEGER PRIMARY KEY, body BLOB NOT NULL)", nullptr, nullptr,
-                 nullptr);
+    RawCreateTable(db);
     RawInsert(db, kUpdates);
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(db, "UPDATE el SET body = ?2 WHERE id = ?1", -1, &upd, nullptr);
@@ -259,19 +269,9 @@ void BM_UpdateSingles_Alternating(benchmark::State& state)
     for (auto _ : state) {
         for (int32_t first = 1; first <= kUpdates; first += 50) {
             auto t0 = Clock::now();
-            for (int32_t id = first; id < first + 50; ++id) {
-                const QByteArray body = RawRecord(id);
-                sqlite3_bind_int64(upd, 1, id);
-                sqlite3_bind_blob(upd, 2, body.constData(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-                sqlite3_step(upd);
-                sqlite3_reset(upd);
-            }
+            RawUpdate(upd, first, first + 49);
             auto t1 = Clock::now();
-            for (int32_t id = first; id < first + 50; ++id) {
-                ffUpdateElBegin();
-                PutRecord(id);
-                ffUpdateElEnd(id);
-            }
+            OursUpdate(first, first + 49);
             auto t2 = Clock::now();
             rawSeconds += std::chrono::duration<double>(t1 - t0).count();
             oursSeconds += std::chrono::duration<double>(t2 - t1).count();

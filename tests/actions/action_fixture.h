@@ -13,6 +13,7 @@
 
 #include "engine/record_db_fixture.h"
 #include "support/action_text.h"
+#include "support/english_texts.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         QByteArray text = "test catalogue\r\n***\r\n";
         const QByteArray entries[] = {
             CatalogueEntry(0, "t_mark", "SCR: Mark", {"1,\"Text\",\"(none)\""}),

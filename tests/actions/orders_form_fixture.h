@@ -3,6 +3,7 @@
 // fields a test names: element ID, kind and name.
 #include "engine/record_db_fixture.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <tuple>
 #include <vector>
@@ -14,7 +15,7 @@ protected:
     void SetUpOrders(const std::vector<std::tuple<int32_t, int16_t, const char*>>& fields)
     {
         RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 1;
         FormDef& f = m.Forms[0];

@@ -5,6 +5,7 @@
 #include "common/param_string.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ namespace {
 
 class MeasuringUnits : public ::testing::Test {
 protected:
-    void SetUp() override { txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0); }
+    void SetUp() override { LoadEnglishTexts(); }
     void TearDown() override
     {
         ResetOptions();

@@ -2,6 +2,7 @@
 #include "startup/file_paths.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -162,7 +163,7 @@ class CanWrite : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0);
+        LoadEnglishTexts();
         MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {
             shown.append(text);
             styles.append(style);

@@ -14,6 +14,7 @@
 #include "common/param_string.h"
 #include "startup/text_table.h"
 #include "support/param_pairs.h"
+#include "support/english_texts.h"
 
 #include <QStringList>
 
@@ -50,7 +51,7 @@ protected:
         ResetModelState();
         ResetValuePromptsState();
         ResetParamStringState();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         PromptAsker() = [this](const QString& title, bool& ok) {
             asked_ << title;
             ok = !cancel_;

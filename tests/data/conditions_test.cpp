@@ -10,6 +10,7 @@
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ struct DisplayTest : ::testing::Test {
     void SetUp() override
     {
         ResetModelState();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         FormDef& f = Model().Forms[0];
         f.ID = 3;
         f.Name = "Person";

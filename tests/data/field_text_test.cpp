@@ -12,6 +12,7 @@
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 #include "support/param_pairs.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,7 @@ protected:
         ResetFieldTextState();
         ResetCalcFieldState();
         vb::ResetFormatSettings();
-        ASSERT_TRUE(txtLoad(
-            QStringLiteral(ZYM_TESTS_SOURCE_DIR) + QStringLiteral("/../resources/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         Model().DatabaseNow.FormCount = 1;
         FormDef& form = Model().Forms[0];
         form.ID = 7;

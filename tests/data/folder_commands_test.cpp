@@ -4,6 +4,7 @@
 #include "data/folder_commands.h"
 #include "data/record_commands.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ protected:
     void SetUp() override
     {
         RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         LogInUser(20, 2, 3);
         folder = NewFolder();
         LoadRootEl(folder, Model().RootNow, 0, false);

@@ -6,6 +6,7 @@
 #include "engine/element_lookups.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <set>
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         LogInUser(20, kGroup, 3);
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 2;
@@ -384,7 +385,7 @@ TEST_F(RecordCommandsTest, DefaultsLeaveOutFilesAndSystemFields)
 
 TEST(RecordMenuCaptions, OneRecordOrTheSelection)
 {
-    txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0);
+    LoadEnglishTexts();
     const RecordMenuCaptions one = DecideRecordMenuCaptions(false, 1, QStringLiteral("Ann"), false);
     EXPECT_TRUE(one.Single);
     EXPECT_EQ(one.Delete, GetText(62, 0) + " Ann");

@@ -9,6 +9,7 @@
 #include "data/value_prompts.h"
 #include "engine/element_lookups.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ protected:
     {
         RecordDbTest::SetUp();
         LogInUser(20, 2, 3);
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         Model().DatabaseNow.FormCount = 1;
         FormDef& form = Model().Forms[0];
         form.ID = kForm;

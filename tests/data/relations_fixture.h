@@ -7,6 +7,7 @@
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <initializer_list>
 
@@ -19,7 +20,7 @@ protected:
     {
         RecordDbTest::SetUp();
         LogInUser(20, 2, 3);
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         AddForm(kPeople);
         AddForm(kTeams);
     }

@@ -9,6 +9,7 @@
 #include "startup/dialog_results.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class DialogTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         ResetDialogResults();
         ResetDialogAnswers();
         MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {

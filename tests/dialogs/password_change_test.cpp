@@ -5,6 +5,7 @@
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     QStringList prompts, shown;
     void SetUp() override
     {
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         PasswordHashRounds() = 10;
         StartupCalls().InputText = [this](const QString& prompt, const QString&, bool password, bool& ok) {
             EXPECT_TRUE(password);

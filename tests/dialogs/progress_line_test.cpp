@@ -1,6 +1,7 @@
 #include "dialogs/progress_line.h"
 
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class ProgressLineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         ResetProgressLine();
         ResetProgressView();
         ProgressView& v = ProgressViewHooks();

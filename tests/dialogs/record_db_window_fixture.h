@@ -5,6 +5,7 @@
 
 #include "dialogs/unload_windows.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class WizardFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         ResetWizardPlace();
         ResetModelState();
         ResetProductDefinition();

@@ -10,6 +10,7 @@
 #include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
         ResetLoginState();
         ResetProductDefinition();
         Product().EngineAbilities.fill(1);
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
     }
     void TearDown() override
     {

@@ -31,6 +31,7 @@
 #include "startup/program_folders.h"
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ public:
         picture.save(prog + QStringLiteral("data/simple.jpg"));
         Globals().AppPath = prog;
         Globals().EngineDir = QStringLiteral("KRX_QV_ENGINE/");
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {
             shown_.push_back({text, style});
             if (answers_.empty())

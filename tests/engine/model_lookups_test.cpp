@@ -8,6 +8,7 @@
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(ModelLookupsTest, TheFolderIdArrayGrowsAndKeepsItsIds)
 
 TEST_F(ModelLookupsTest, TheHelpNeedsItsRight)
 {
-    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     QStringList shown;
     MessageBoxes().Show = [&](const QString& text, int32_t, const QString&) {
         shown << text;

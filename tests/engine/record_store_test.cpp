@@ -5,6 +5,7 @@
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
 #include "startup/product_definition.h"
+#include "support/english_texts.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -74,7 +75,7 @@ TEST_F(RecordStoreTest, ARecordTheReaderWouldRefuseIsNeverWritten)
         int32_t userValues;  // besides field 1
         bool saved;
     };
-    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     const std::vector<Case> cases = {
         {kMaxRecordFields - 3, true},   // with field 1 and the two stamps: exactly the limit
         {kMaxRecordFields - 2, false},  // the stamps take it over the limit

@@ -7,6 +7,7 @@
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ TEST_F(LoginTest, AbilitiesOfTheGroup)
 
 TEST_F(LoginTest, AbilityGridFollowsTheTextsAndStopsAtTheEndMark)
 {
-    ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     const QStringList sections = FillAbilitySections();
     ASSERT_EQ(sections.size(), 6);
     EXPECT_FALSE(sections[0].isEmpty());

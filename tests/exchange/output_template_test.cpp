@@ -15,6 +15,7 @@
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
 #include "support/param_pairs.h"
+#include "support/english_texts.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -39,8 +40,7 @@ protected:
         ResetCalcFieldState();
         vb::ResetFormatSettings();
         vb::SetClock([] { return QDateTime(QDate(2025, 6, 1), QTime(9, 5, 7)); });
-        ASSERT_TRUE(txtLoad(
-            QStringLiteral(ZYM_TESTS_SOURCE_DIR) + QStringLiteral("/../resources/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         Model().DatabaseNow.FormCount = 1;
         FormDef& form = Model().Forms[0];
         form.ID = kForm;

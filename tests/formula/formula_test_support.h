@@ -7,13 +7,14 @@
 #include "formula/function_table.h"
 
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
 // The program's English texts, so that messages are compared with their real wording.
 inline void LoadProgramTexts()
 {
-    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     ASSERT_FALSE(GetText(1155, 2).isEmpty());
 }
 

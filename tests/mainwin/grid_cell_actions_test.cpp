@@ -17,6 +17,7 @@
 #include "startup/event_report.h"
 #include "startup/record_window_calls.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QTableView>
 
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         ResetRecordGridHooks();
         ResetGridEdit();
         ResetGridCellEditHooks();

@@ -8,6 +8,7 @@
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
         Reset();
         Globals().AppPathOverride = QStringLiteral(ZYM_PROGRAM_DIR "/");
         InitGlobals();
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         EventHooks().AddLine = [this](const QString& text, const QString& kind) {
             events.emplace_back(kind, text);
         };

@@ -13,6 +13,7 @@
 #include "render/record_confirm.h"
 #include "render/record_views.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QLineEdit>
 #include <QApplication>
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         InstallRecordRefreshViews();
         ResetRecordGrids();
         ResetRecordGridHooks();

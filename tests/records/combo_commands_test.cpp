@@ -9,6 +9,7 @@
 #include "records/combo_commands.h"
 #include "render/root_view.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QRegularExpression>
 
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         grid_ = std::make_unique<ui::Grid>(nullptr, QStringLiteral("MainGrid"));
         ComboCommandCalls().MainGrid = [this]() -> ui::GridSurface* { return grid_.get(); };
         ComboCommandCalls().ShowTotals = [this](const QString& text) { totals_ << text; };
@@ -85,7 +86,7 @@ protected:
 
 TEST(ColumnTotalsTest, CountSumAverageSmallestLargest)
 {
-    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     struct Case {
         const char* what;
         std::vector<double> values;

@@ -18,6 +18,7 @@
 #include "records/combo_commands.h"
 #include "records/element_actions.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QUrl>
 
@@ -112,7 +113,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         InstallMarkAction(marks_);
         menus_ = std::make_unique<PopupMenuWindow>();
         ButtonValueCalls& c = ButtonValueHooks();

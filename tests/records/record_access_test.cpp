@@ -6,6 +6,7 @@
 #include "engine/form_lookups.h"
 #include "render/element_controls.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -96,7 +97,7 @@ TEST_F(RecordShowTest, TheSameLevelIsNotAppliedTwice)
 
 TEST_F(RecordShowTest, AccessTextOfTheRecordBar)
 {
-    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     QString text;
     int32_t colour = -1;
     RecordShowCalls().ShowAccessText = [&](const QString& t, int32_t c) {

@@ -13,6 +13,7 @@
 #include "render/record_titles.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 namespace recordtest {
 
@@ -72,7 +73,7 @@ inline std::vector<ElementDef> EveryKind()
 // Loads the English texts; every message box is noted in messages and answered with answer.
 inline void NoteMessageBoxes(QStringList& messages, const int32_t& answer)
 {
-    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     MessageBoxes().Show = [&messages, &answer](const QString& text, int32_t, const QString&) {
         messages << text;
         return answer;

@@ -26,6 +26,7 @@
 #include "startup/product_definition.h"
 #include "startup/record_window_calls.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         RecordShowTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         ResetRecordWindowPool();
         ResetRecordForms();
         RecordFormCalls().RunOnConfirm = [this](RecordData&, FormHost&, const QString& isOk) {

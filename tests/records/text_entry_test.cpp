@@ -12,6 +12,7 @@
 #include "startup/dialog_results.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QDir>
 
@@ -231,7 +232,7 @@ TEST_F(TextEntryTest, TheEditFieldActionAsksForTheValue)
         answer = prompts.size() == 1 ? QStringLiteral("n3w") : QStringLiteral("now");
         return true;
     });
-    txtLoad(QDir(QStringLiteral(ZYM_PROGRAM_DIR)).filePath(QStringLiteral("Texts/main_eng.txt")), 0);
+    LoadEnglishTexts();
     bool action = true;
     CommitTextElement(Host(), Model().RecordNow, formIndex_, C(kSecret), action);
     action = true;

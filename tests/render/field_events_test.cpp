@@ -2,6 +2,7 @@
 
 #include "render/form_fixture.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ struct ElementEvents : FormTest {
     void SetUp() override
     {
         FormTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
     }
     // A changed record of a form whose fields have the given options.
     RecordData Changed(int form)

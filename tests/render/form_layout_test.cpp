@@ -6,6 +6,7 @@
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST_F(FormLayout, TheDesignerNamesTheFormAndColoursTheHandlesAgainstTheCanvas)
         W() : ui::Window("DesignerForm"), Host(this) {}
         HandleHost Host;
     } w;
-    txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+    LoadEnglishTexts();
     // The handles follow the canvas as the last layout left it: the designer lays the form
     // out again after every change, so from the second layout on they match its colour.
     struct Case {

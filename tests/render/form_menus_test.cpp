@@ -5,6 +5,7 @@
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(FormMenus, FieldItemsListValueFieldsAndTickTheTitle)
 
 TEST_F(FormMenus, TemplateComboValuesEncodeFormAndTemplate)
 {
-    txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+    LoadEnglishTexts();
     for (int i = 0; i < 4; ++i)
         AddForm({});
     FormDef& form = Model().Forms[3];

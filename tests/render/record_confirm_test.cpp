@@ -9,6 +9,7 @@
 
 #include "data/field_checks.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QDate>
 
@@ -25,7 +26,7 @@ protected:
         ResetRecordConfirm();
         ResetRecordConfirmHooks();
         ResetGridEdit();
-        txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         RecordConfirmCalls().RunScript = [this](const QString& script, RecordData&, FormHost*,
                                                 QString& context) {
             scripts << script + QStringLiteral(" is_ok=") + GetPar(context, QStringLiteral("is_ok"));

@@ -1,6 +1,7 @@
 #include "startup/call_trace.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QStringList>
 
@@ -127,7 +128,7 @@ TEST_F(CallTraceTest, TheReportTravelsAsOneUrlEncodedFormField)
 // https address receives a report.
 TEST_F(CallTraceTest, AReportWithoutAnswerIsNotCalledSent)
 {
-    txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+    LoadEnglishTexts();
     EXPECT_EQ(ErrorReportResultText(false, QString()), GetText(1470, 1));
     EXPECT_FALSE(ErrorReportResultText(false, QString()).startsWith(GetText(1470, 0)));
     EXPECT_EQ(ErrorReportResultText(true, QStringLiteral("ok")), GetText(1470, 0) + QStringLiteral("ok"));

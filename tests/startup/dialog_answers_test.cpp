@@ -2,6 +2,7 @@
 
 #include "startup_fixture.h"
 #include "startup/text_services.h"
+#include "support/english_texts.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ protected:
     {
         StartupFixture::SetUp();
         ResetDialogAnswers();
-        ASSERT_TRUE(txtLoad(
-            QStringLiteral(ZYM_TESTS_SOURCE_DIR) + QStringLiteral("/../resources/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <QTemporaryDir>
 
@@ -13,7 +14,7 @@ namespace {
 
 TEST(OpenTextFile, OpensForReadingOrWritingAndTellsWhereItFailed)
 {
-    ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+    ASSERT_TRUE(LoadEnglishTexts());
     QStringList shown;
     MessageBoxes().Show = [&](const QString& text, int32_t style, const QString&) {
         shown << text;

@@ -8,6 +8,7 @@
 #include "platform/ui/window.h"
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class ControlLookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         window_.Move(0, 0, 9000, 6000);
         QImage icon(16, 16, QImage::Format_RGB32);
         icon.fill(QColor(0, 0, 255));

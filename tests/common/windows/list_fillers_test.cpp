@@ -7,6 +7,7 @@
 #include "platform/vb/module_reset.h"
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         ResetModelState();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "startup/options_file.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QFileInfo>
 
@@ -23,7 +24,7 @@ struct LoginFormTest : ::testing::Test {
         ResetLoginWindow();
         ResetOptions();
         PasswordHashRounds() = 10;
-        txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
+        LoadEnglishTexts();
         ModelState& m = Model();
         GroupDef g;
         g.ID = 1;

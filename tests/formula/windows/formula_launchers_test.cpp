@@ -12,6 +12,7 @@
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "common/number_text_helpers.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         LogIn(3);
         FormulaEditorWindowCalls().Visible = [this] { return visible_; };
         FormulaEditorWindowCalls().Caption = [] { return QStringLiteral("Formula editor"); };

@@ -17,6 +17,7 @@
 #include "common/param_string.h"
 #include "startup/text_table.h"
 #include "support/param_pairs.h"
+#include "support/english_texts.h"
 
 #include <QStringList>
 
@@ -45,7 +46,7 @@ protected:
     void SetUp() override
     {
         RecordDbTest::SetUp();
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         ResetTableStyleApply();
         ResetColourRules();
         ResetRecordGridRows();

@@ -6,6 +6,7 @@
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QFontMetricsF>
 #include <QScrollBar>
@@ -34,7 +35,7 @@ class ListGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(txtLoad(QString(ZYM_PROGRAM_DIR) + "/Texts/main_eng.txt", 0));
+        ASSERT_TRUE(LoadEnglishTexts());
         ResetGridHost();
         form.Load();
         form.Show();
