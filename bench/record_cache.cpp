@@ -1,5 +1,6 @@
 // Loading 100,000 records of 20 fields through the record cache and reading one field of
 // each, against reading the same values from a plain SQLite table in the same run.
+#include "bench_file.h"
 #include "engine/database_builder.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
@@ -37,11 +38,7 @@ struct Fixture {
 
     Fixture()
     {
-        ResetStorageLibrary();
-        ResetElementIdMaps();
-        ResetModelState();
-        ffCreate(dir.filePath(QStringLiteral("bench.zym")));
-        Globals().NoDatabase = false;
+        CreateBenchFile(dir);
         StorageBatch batch;
         ids.reserve(kRecords);
         for (int i = 0; i < kRecords; ++i) {

@@ -4,6 +4,7 @@
 // store and the refresh batch until every view shows the new value; against writing the
 // same cells and boxes directly.
 #include "widget_bench_main.h"
+#include "bench_file.h"
 #include "bench_login.h"
 #include "app/install_hooks.h"
 #include "common/param_string.h"
@@ -108,12 +109,8 @@ struct Fixture {
 
     Fixture()
     {
-        ResetStorageLibrary();
-        ResetElementIdMaps();
-        ResetModelState();
+        CreateBenchFile(dir);
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
-        ffCreate(dir.filePath(QStringLiteral("bench.zym")));
-        Globals().NoDatabase = false;
         StorageBatch batch;
         for (int32_t want = 1; want <= 5; ++want) {
             int32_t id = 0;

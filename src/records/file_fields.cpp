@@ -36,8 +36,7 @@ bool PutFileIntoField(FormHost& host, RecordData& record, const ElementDef& elem
         if (stored)
             NoteStoredFileAdded(host, fileID);
     } else {
-        fileID = GetParLong(value, QStringLiteral("file_id"));
-        stored = fileID > 0 && StoreFileEl(kStoreFileReplace, path, fileID, false);
+        stored = ReplaceStoredFileOfField(host, GetParLong(value, QStringLiteral("file_id")), path, fileID);
     }
     if (!stored)
         return false;

@@ -247,6 +247,23 @@ void DeleteStoredFileOfField(FormHost& host, int32_t fileID)
     edits.Removed.push_back(fileID);
 }
 
+bool ReplaceStoredFileOfField(FormHost& host, int32_t heldID, const QString& path, int32_t& fileID)
+{
+    fileID = heldID;
+    if (heldID <= 0)
+        return false;
+    if (!KeepsEdits(host))
+        return StoreFileEl(kStoreFileReplace, path, fileID, false);
+    fileID = 0;
+    if (!StoreFileEl(kStoreFileAdd, path, fileID, false)) {
+        fileID = heldID;
+        return false;
+    }
+    NoteStoredFileAdded(host, fileID);
+    DeleteStoredFileOfField(host, heldID);
+    return true;
+}
+
 void CommitStoredFileEdits(FormHost& host)
 {
     const auto it = g_edits.find(&host);

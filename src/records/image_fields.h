@@ -61,6 +61,10 @@ void StartScan(int16_t controlIndex, FormHost& host, int32_t recordID);
 // taken out goes at once.
 void NoteStoredFileAdded(FormHost& host, int32_t fileID);
 void DeleteStoredFileOfField(FormHost& host, int32_t fileID);
+// Puts the file at path in place of the stored file heldID; fileID is the file the field
+// refers to afterwards. A record window's edit writes a new file and keeps the one it replaces
+// until the record is saved, so that discarding the edit gives the old content back.
+bool ReplaceStoredFileOfField(FormHost& host, int32_t heldID, const QString& path, int32_t& fileID);
 void CommitStoredFileEdits(FormHost& host);
 // Files the record still refers to stay (another holder may keep its changes).
 void DiscardStoredFileEdits(FormHost& host, RecordData& record);

@@ -128,14 +128,20 @@ protected:
         return path;
     }
 
-    // A new database "shop.zym", open for a test to fill through the engine.
-    QString CreateDatabase()
+    // The test's copy of the program folder in use, with its English texts loaded.
+    void UseProgramFolder()
     {
         Globals().AppPathOverride = prog;
         InitGlobals();
         txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    }
+
+    // A new database of that name, open for a test to fill through the engine.
+    QString CreateDatabase(const QString& name = QStringLiteral("shop.zym"))
+    {
+        UseProgramFolder();
         LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
-        QString path = dir.filePath(QStringLiteral("shop.zym"));
+        QString path = dir.filePath(name);
         CreateNewDB(path);
         EXPECT_FALSE(Globals().NoDatabase);
         return path;

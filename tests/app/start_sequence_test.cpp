@@ -129,9 +129,7 @@ public:
 // An exception that leaves any event handler reaches the error window with its report.
 TEST_F(ProgramTest, AnExceptionInAHandlerReachesTheErrorWindowWithItsTrace)
 {
-    Globals().AppPathOverride = prog;
-    InitGlobals();
-    txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    UseProgramFolder();
     InitTrace();
     InstallProgramHooks();
     TraceEnter(QStringLiteral("Outer"), QStringLiteral("7"));
@@ -163,9 +161,7 @@ TEST_F(ProgramTest, AnExceptionInAHandlerReachesTheErrorWindowWithItsTrace)
 
 TEST_F(ProgramTest, TheReportGoesOnlyToAnHttpsAddressAndNoAnswerIsNotThanked)
 {
-    Globals().AppPathOverride = prog;
-    InitGlobals();
-    txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+    UseProgramFolder();
     int posts = 0;
     bool answer = false;
     ErrorReportPoster() = [&](const QString&, const QByteArray& body, QString& reply) {

@@ -31,12 +31,7 @@ protected:
     // test adds to the model before the database is saved.
     QString MakeFolderDatabase(const std::function<void()>& more = {})
     {
-        Globals().AppPathOverride = prog;
-        InitGlobals();
-        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
-        QString path = dir.filePath(QStringLiteral("folders.zym"));
-        CreateNewDB(path);
+        const QString path = CreateDatabase(QStringLiteral("folders.zym"));
         for (const char* name : {"Customers", "Empty", "Page"})
             folders[QString::fromLatin1(name)] = AddFolder(kTopRootID, QString::fromLatin1(name));
         const FormDef& form = Model().Forms[0];

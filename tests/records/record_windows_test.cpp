@@ -77,6 +77,17 @@ protected:
     }
 
     int32_t Rec(const QString& name) { return NewRecord(folder_, {{kText, name}}, formID_); }
+    // A record named Ada whose image field holds the picture at path as the stored file
+    // file; every question gets the answer.
+    int32_t PictureRecord(const QString& path, int answer, int32_t& file)
+    {
+        file = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, path, file, false));
+        MessageBoxes().Show = [answer](const QString&, int32_t, const QString&) {
+            return static_cast<int32_t>(answer);
+        };
+        return NewRecord(folder_, {{kText, "Ada"}, {kImage, SetFileRecordInfo(path, file)}}, formID_);
+    }
     // A record of a form of its own whose related-record list shows the records given (of the
     // first form), with their Name column open to editing. A double click on the list runs its
     // own (empty) event, so it only opens the cell's editor and shows no record elsewhere.
@@ -92,6 +103,7 @@ protected:
                                                    {"ts_edit_allow", "1"},
                                                    {"ts_col_n", "1"},
                                                    {"ts_col_id0", QString::number(column)},
+                                                   {"ts_sel_colb", "16769216"},
                                                    {"onevent_use3", "1"}}))});
         const int32_t host = NewRecord(folder_, {{kText, "Host"}}, listForm);
         RecordData record;
@@ -470,14 +482,8 @@ TEST_F(RecordWindowsTest, FilesTakenOutDuringAnEditGoOnlyWithTheSavedRecord)
     } cases[] = {{kMsgNo, true, false}, {kMsgYes, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        const QString firstPath = picture("first.bmp");
         int32_t first = 0;
-        ASSERT_TRUE(StoreFileEl(kStoreFileAdd, firstPath, first, false));
-        const int32_t id =
-            NewRecord(folder_, {{kText, "Ada"}, {kImage, SetFileRecordInfo(firstPath, first)}}, formID_);
-        MessageBoxes().Show = [&](const QString&, int32_t, const QString&) {
-            return static_cast<int32_t>(c.answer);
-        };
+        const int32_t id = PictureRecord(picture("first.bmp"), c.answer, first);
         int32_t added = 0;
         OpenAndRun({id}, id, QString(), [&](RecordForm& w) {
             DeleteFieldFile(GetElementIndex(kImage, Model().Forms[formIndex_]), w.Host, w.Record());
@@ -495,6 +501,54 @@ TEST_F(RecordWindowsTest, FilesTakenOutDuringAnEditGoOnlyWithTheSavedRecord)
         RecordData back;
         neLoadZqRec(id, back, true, false);
         EXPECT_EQ(GetParLong(zqGetData(back, kImage), "file_id"), c.firstKept ? first : added);
+    }
+}
+
+TEST_F(RecordWindowsTest, APictureReplacedDuringAnEditComesBackWhenTheEditIsDropped)
+{
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+    formID_ = MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                        formtest::El(kImage, 0, "Photo", 100, 700, 2500, 2000)});
+    QTemporaryDir dir;
+    auto picture = [&](const char* name, Qt::GlobalColor colour) {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    // The stored picture's colour; "" when the file is gone. Stored pictures may be JPEG.
+    auto colour = [](int32_t id) {
+        QByteArray bytes;
+        if (id <= 0 || !StorageReadStoredFile(id, bytes))
+            return QString();
+        const QColor c = QImage::fromData(bytes).pixelColor(5, 5);
+        return c.green() > c.red() ? QStringLiteral("green") : QStringLiteral("red");
+    };
+    const QString oldPath = picture("old.bmp", Qt::green);
+    const QString newPath = picture("new.bmp", Qt::red);
+    struct Case {
+        int answer;
+        bool oldKept;
+    } cases[] = {{kMsgNo, true}, {kMsgYes, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        int32_t first = 0;
+        const int32_t id = PictureRecord(oldPath, c.answer, first);
+        int32_t replacement = 0;
+        OpenAndRun({id}, id, QString(), [&](RecordForm& w) {
+            uitest::DropFiles(w.Host.SomeImage(C(kImage)), {newPath}, 100, 100);
+            replacement = GetParLong(zqGetData(w.Record(), kImage), "file_id");
+            EXPECT_EQ(colour(first), "green") << "the old picture stays until the record is saved";
+            uitest::Click(w.CancelButt);
+        });
+        ResetRecordStore();
+        RecordData back;
+        neLoadZqRec(id, back, true, false);
+        const int32_t held = GetParLong(zqGetData(back, kImage), "file_id");
+        EXPECT_EQ(colour(held), c.oldKept ? "green" : "red");
+        EXPECT_EQ(colour(first), c.oldKept ? "green" : "");
+        EXPECT_EQ(colour(replacement), c.oldKept ? "" : "red");
     }
 }
 
@@ -811,6 +865,43 @@ TEST_F(RecordWindowsTest, ARelatedRecordEditedInItsCellIsStoredWhenTheWindowIsLe
         neLoadZqRec(id, back, true, false);
         EXPECT_EQ(zqGetData(back, kText), name);
     }
+}
+
+// Moving the focus out of the list ends its cell edit: the related record is confirmed and let
+// go, and one that fails its check keeps the focus in the list and stays in its edit.
+TEST_F(RecordWindowsTest, LeavingTheListEndsItsCellEditUnlessTheRecordFailsItsCheck)
+{
+    QStringList messages;
+    const int32_t answer = kMsgOk;
+    NoteMessageBoxes(messages, answer);
+    const int32_t a = Rec("Ada");
+    const int32_t relatedForm = formIndex_;
+    const int32_t host = ListHost({a});
+    Model().Forms[relatedForm].Elements[0].Params = formtest::Pars({{"sys_mandatory", "2"}});
+    struct Case {
+        const char* typed;
+        bool ended;
+    } cases[] = {{"", false}, {"Adele", true}};
+    OpenAndRun({host}, host, QString(), [&](RecordForm& w) {
+        ui::Grid& grid = w.Host.SomeMR2(C(kRelated));
+        const int column = grid.ColumnNumber(QString::number(kText));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            messages.clear();
+            const int p = grid.PositionOfIndex(FindGridRowByRecordId(grid, a));
+            ASSERT_TRUE(uitest::TypeIntoCell(grid, p, column, QString::fromLatin1(c.typed)));
+            uitest::Focus(w.Host.SomeText(C(kText)));
+            uitest::Pump();
+            EXPECT_EQ(GridEdit().GridEditRecord.ID, c.ended ? 0 : a);
+            EXPECT_EQ(messages.size(), c.ended ? 0 : 1);
+            grid.SetEditMode(false);
+        }
+        EXPECT_FALSE(uitest::Capture(w, "record_window_list_cell").isEmpty());
+    });
+    ResetRecordStore();
+    RecordData back;
+    neLoadZqRec(a, back, true, false);
+    EXPECT_EQ(zqGetData(back, kText), "Adele");
 }
 
 // A window unloaded while a cell edit of its list is pending leaves nothing behind.
