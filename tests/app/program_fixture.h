@@ -28,7 +28,10 @@
 #include "startup/windows/intro_form.h"
 #include "common/param_string.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <utility>
 #include <vector>
@@ -169,6 +172,20 @@ protected:
                 }
             },
             20);
+    }
+
+    // Lets the event loop run until the condition holds or the time is up.
+    static bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
     }
 
     bool HasEvent(const QString& kind, const QString& start) const

@@ -78,20 +78,6 @@ protected:
         return true;
     }
 
-    // Lets the event loop run until the condition holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& done, int ms = 10000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
-    }
-
     static QString Key(int32_t id) { return QStringLiteral("root") + QString::number(id); }
 
     bool ClickFolder(const QString& name)

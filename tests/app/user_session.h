@@ -1,0 +1,192 @@
+#pragma once
+// One session of a user with the program, in this process: the program started as its main
+// starts it, then driven only through its windows' controls (clicks, keys, menus, drops),
+// closed through its File menu and started again on the same file.
+#include "program_fixture.h"
+
+#include "app/install_hooks.h"
+#include "engine/model_types.h"
+#include "render/element_controls.h"
+
+class UserSession : public ProgramTest {
+protected:
+    static constexpr int kKeyTab = 9;
+    static constexpr int kKeyEnd = 35;
+    static constexpr int kCtrl = 2;
+
+    // Started as main starts it, on the file (empty: the welcome page), the main window shown.
+    bool Start(const QString& commandLine)
+    {
+        InstallAllHooks();
+        Hooks();
+        if (!RunProgramStart(commandLine, prog) || !MainWindowLoaded())
+            return false;
+        MainWindow().Show();
+        uitest::Pump();
+        return !Globals().NoDatabase || commandLine.isEmpty();
+    }
+
+    // File > Quit ends the program; then it starts again on the file.
+    bool QuitAndStartAgain(const QString& path)
+    {
+        uitest::Click(MainWindow().mnuQuit(3));
+        if (!Globals().ProgramEnded)
+            return false;
+        ResetAll();
+        return Start(path);
+    }
+    // The session ends without a message box or a reported trouble on the way; the next
+    // start on the file shows the folder.
+    bool EndAndStartAgain(const QString& path, const QString& folder)
+    {
+        EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
+        EXPECT_EQ(Troubles(), QString());
+        return QuitAndStartAgain(path) && ClickFolder(folder);
+    }
+
+    // Runs body on the window once it is shown (a modal one holds the caller until it goes).
+    static void WhenShown(const QString& form, std::function<void(ui::Window&)> body)
+    {
+        uitest::Later(
+            [form, body] {
+                ui::Window* w = ui::FindForm(form);
+                if (!w || !w->Visible()) {
+                    WhenShown(form, body);
+                    return;
+                }
+                uitest::Pump();
+                body(*w);
+            },
+            20);
+    }
+
+    // The input dialog answered with the text and OK.
+    static void AnswerInput(const QString& text)
+    {
+        WhenShown(QStringLiteral("InputForm"), [text](ui::Window& w) {
+            auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("Text1")));
+            auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+            ASSERT_TRUE(box && ok);
+            box->SetText(QString());
+            uitest::Type(*box, text);
+            uitest::Click(*ok);
+        });
+    }
+
+    // The tree's node whose caption is the text, null when there is none.
+    static ui::TreeNode* FolderNode(const QString& caption)
+    {
+        ui::TreeView& tree = MainWindow().MainList;
+        for (ui::TreeNode* n : tree.Nodes())
+            if (n->Text() == caption)
+                return n;
+        return nullptr;
+    }
+    static bool ClickFolder(const QString& caption)
+    {
+        ui::TreeNode* node = FolderNode(caption);
+        if (!node)
+            return false;
+        uitest::ClickNode(MainWindow().MainList, node->Key());
+        uitest::Pump();
+        return true;
+    }
+
+    // The record list's rows as the user reads them: each row's shown cells joined by "|".
+    static QStringList ListRows(const ui::Grid& grid)
+    {
+        QStringList rows;
+        for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p) {
+            QStringList cells;
+            for (int c = 1; c <= grid.ColumnCount(); ++c)
+                if (!grid.Column(c).Hidden && grid.ColumnWidth(c) > 0)
+                    cells << uitest::CellText(grid, p, c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    static QStringList ListRows() { return ListRows(MainWindow().MainGrid); }
+    static std::string Shown(const QStringList& rows) { return rows.join(QLatin1Char('\n')).toStdString(); }
+
+    // The display position and column of the shown cell that holds the text; position -1 none.
+    static std::pair<int, int> CellWith(const ui::Grid& grid, const QString& text)
+    {
+        for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p)
+            for (int c = 1; c <= grid.ColumnCount(); ++c)
+                if (!grid.Column(c).Hidden && grid.ColumnWidth(c) > 0 && uitest::CellText(grid, p, c) == text)
+                    return {p, c};
+        return {-1, 0};
+    }
+    static int RowWith(const ui::Grid& grid, const QString& text) { return CellWith(grid, text).first; }
+    static bool Listed(const QString& text) { return RowWith(MainWindow().MainGrid, text) >= 0; }
+    // A click on the cell that shows the text.
+    static bool ClickRowWith(ui::Grid& grid, const QString& text, int button = ui::vbLeftButton)
+    {
+        const auto [position, column] = CellWith(grid, text);
+        if (position < 0)
+            return false;
+        uitest::ClickCell(grid, position, column, button);
+        uitest::Pump();
+        return true;
+    }
+
+    // A click on the list's row that shows the text, until the pane shows it in the element.
+    static bool ShowRecordOf(const QString& text, const QString& element)
+    {
+        return ClickRowWith(MainWindow().MainGrid, text) &&
+               WaitFor([&] { return FieldText(element) == text; });
+    }
+
+    // The control of the shown record's element with the name, null when none shows it.
+    static ui::Control* FieldControl(const QString& element)
+    {
+        FormHost& pane = MainWindow().Pane;
+        if (pane.FormFormI < 0)
+            return nullptr;
+        const FormDef& form = Model().Forms[pane.FormFormI];
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].Name == element)
+                return GetElementControl(pane, e);
+        return nullptr;
+    }
+    static QString FieldText(const QString& element)
+    {
+        auto* box = dynamic_cast<ui::TextBox*>(FieldControl(element));
+        return box ? box->Text() : QStringLiteral("<no box>");
+    }
+    // The user clicks into the field, types the text after what it holds (or over it, with
+    // Ctrl+A first) and leaves it with Tab.
+    static bool TypeInto(const QString& element, const QString& text, bool over = false)
+    {
+        auto* box = dynamic_cast<ui::TextBox*>(FieldControl(element));
+        if (!box)
+            return false;
+        uitest::Focus(*box);
+        if (over)
+            uitest::PressKey(*box, 'A', kCtrl);
+        else
+            uitest::PressKey(*box, kKeyEnd);
+        uitest::Type(*box, text);
+        uitest::PressKey(*box, kKeyTab);
+        uitest::Pump();
+        return true;
+    }
+    static bool TypeOver(const QString& element, const QString& text)
+    {
+        return TypeInto(element, text, true);
+    }
+
+    // What went wrong on the way that no message box told: errors and warnings of the event
+    // report, one a line.
+    QString Troubles() const
+    {
+        QStringList lines;
+        for (const auto& [kind, text] : events)
+            if (kind == QLatin1String("error") || kind == QLatin1String("warning"))
+                lines << kind + QStringLiteral(": ") + text;
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    // A picture of the main window under build/test-output.
+    static void Look(const QString& name) { uitest::Capture(MainWindow(), name); }
+};
