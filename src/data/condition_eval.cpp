@@ -19,6 +19,7 @@
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -572,19 +573,20 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
             break;
         }
     }
-    const double left = ValD(text[0]);
-    const double right = ValD(text[1]);
+    // Only the order and equality tests of a numeric comparison read the texts as numbers.
     const bool numeric = mode == kCompareNumeric;
+    const auto number = [&](int side) { return ValD(text[static_cast<size_t>(side)]); };
     bool result = false;
     switch (std::abs(item.Operator)) {
     case 1:
-        result = numeric ? left > right : QString::compare(text[0], text[1], Qt::CaseSensitive) > 0;
+        result = numeric ? number(0) > number(1) : QString::compare(text[0], text[1], Qt::CaseSensitive) > 0;
         break;
     case 2:
-        result = numeric ? left < right : QString::compare(text[0], text[1], Qt::CaseSensitive) < 0;
+        result = numeric ? number(0) < number(1) : QString::compare(text[0], text[1], Qt::CaseSensitive) < 0;
         break;
     case 3:
-        result = numeric ? left == right : QString::compare(text[0], text[1], Qt::CaseInsensitive) == 0;
+        result =
+            numeric ? number(0) == number(1) : QString::compare(text[0], text[1], Qt::CaseInsensitive) == 0;
         break;
     case 4:
         result = text[0].contains(text[1], Qt::CaseInsensitive);
@@ -600,6 +602,29 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
         break;
     }
     return item.Operator < 0 ? !result : result;
+}
+
+bool FieldsReadByConditions(const RuleEvalState& state, std::vector<int32_t>& fields)
+{
+    fields.clear();
+    // What EvalRuleItem reads of a record, item by item.
+    for (const RuleGroup& group : state.Groups) {
+        for (const RuleItem& item : group.Items) {
+            if (item.GroupRef > 0 || item.AlwaysFalse || item.AlwaysTrue)
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                const int16_t kind = item.Kind[static_cast<size_t>(side)];
+                if (kind == kOperandFormula || kind == kOperandTemplate ||
+                    (kind == kOperandField && item.Derived[static_cast<size_t>(side)]))
+                    return false;
+                if (kind == kOperandField)
+                    fields.push_back(item.FieldID[static_cast<size_t>(side)]);
+            }
+        }
+    }
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    return true;
 }
 
 QString GetRuleStateText(const RuleSet& conditions, int32_t& colour)

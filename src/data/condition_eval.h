@@ -71,6 +71,10 @@ RuleEvalState EvalQueryConditions(const RuleSet& conditions, RecordData& current
 bool RecordMatchesFilter(RecordData& record, RuleEvalState& state, const ActionContext* context);
 bool EvalRuleGroup(RecordData& record, RuleEvalState& state, int32_t group, const ActionContext* context);
 bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, const ActionContext* context);
+// The fields a test of the compiled list reads from a record (sorted, each once), when it
+// reads nothing else of it: false when a formula, a template or a field's value text needs
+// the whole record.
+bool FieldsReadByConditions(const RuleEvalState& state, std::vector<int32_t>& fields);
 void BuildRuleGroups(RuleEvalState& state, int32_t group);
 bool SimplifyRuleGroups(RuleEvalState& state);
 void RemoveRuleItem(RuleGroup& group, int32_t index);

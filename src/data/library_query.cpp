@@ -4,6 +4,7 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/record_element.h"
+#include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "platform/storage/storage_library.h"
@@ -55,12 +56,13 @@ void UserOfQuery(QString& text, const QString& sep)
     text += QString::number(userID) + sep + QString::number(groupID) + sep;
 }
 
-bool DecodeBody(int32_t id, const QByteArray& body, RecordData& record)
+// wanted: the fields whose values are read, null for all.
+bool DecodeBody(int32_t id, const QByteArray& body, const std::vector<int32_t>* wanted, RecordData& record)
 {
     StorageReadFromBuffer(body);
     int32_t tag = 0;
     ffIn4(tag);
-    const bool read = SerializeRecord(true, record, id);
+    const bool read = ReadRecordFields(record, id, wanted);
     ffReadElEnd();
     return read;
 }
@@ -120,15 +122,25 @@ bool SelectThroughLibrary(const std::vector<int32_t>& folders, RuleEvalState& st
         return false;
 
     // The library meets every stored record of the folders; the program's evaluator judges
-    // each, on the same terms as when it loads the records itself.
+    // each, on the same terms as when it loads the records itself. When the conditions read
+    // only stored values, only those and the values of the record's levels are turned into
+    // text, and the conditions go first: they change nothing, and most records fail them
+    // before their visibility needs working out.
+    std::vector<int32_t> wanted;
+    const bool plain = FieldsReadByConditions(state, wanted);
+    AddRecordLevelFields(wanted);
+    std::sort(wanted.begin(), wanted.end());
+    RecordData record;
+    FolderLevelMemo levels;
     const StorageRecordMatcher matcher = [&](int32_t id, const QByteArray& body) {
-        RecordData record;
-        if (!DecodeBody(id, body, record) || record.ID != id)
+        if (!DecodeBody(id, body, plain ? &wanted : nullptr, record) || record.ID != id)
+            return false;
+        if (plain && !RecordMatchesFilter(record, state, context))
             return false;
         // The body in hand tells whether the user may see the record: no second read.
-        NoteRecordAvailabilityFromBody(id, body);
-        return GetRecordAccessLevel(record, false, -1, -1) >= 1 &&
-               RecordMatchesFilter(record, state, context);
+        NoteRecordAvailabilityFromBody(id, body, levels);
+        return GetRecordAccessLevel(record, false, -1, levels.Level(GetRecordRootID(record))) >= 1 &&
+               (plain || RecordMatchesFilter(record, state, context));
     };
     std::vector<int32_t> found;
     int32_t foundCount = -1;

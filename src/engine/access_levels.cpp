@@ -169,6 +169,28 @@ int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userI
     return level;
 }
 
+void AddRecordLevelFields(std::vector<int32_t>& fields)
+{
+    const UserDef* user = UserAt(Model().UserIndexNow);
+    const GroupDef* group = user != nullptr ? GroupOf(*user) : nullptr;
+    if (group != nullptr && group->AccessLevel == 3)
+        return;
+    fields.push_back(kFieldOwner);
+    fields.push_back(kFieldOwnLevels);
+    if (group != nullptr)
+        fields.push_back(kFieldGroupLevelBase - group->ID);
+}
+
+int16_t FolderLevelMemo::Level(int32_t rootID)
+{
+    const auto at = std::lower_bound(known_.begin(), known_.end(), std::make_pair(rootID, int16_t(-32768)));
+    if (at != known_.end() && at->first == rootID)
+        return at->second;
+    const int16_t level = GetRootAccess(rootID, -1, 0);
+    known_.insert(at, {rootID, level});
+    return level;
+}
+
 int16_t GetRecordAccessLevelByID(int32_t recordID, bool showMessage, int32_t userIndex)
 {
     RecordData record;

@@ -5,6 +5,8 @@
 #include "engine/model_types.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // userIndex -1 = the current user; askedLevel 0 = no message when the level is lower.
 int16_t GetRootAccessLevel(RootData& root, int32_t userIndex, int16_t askedLevel);
@@ -15,6 +17,19 @@ void ResetRootAccess(int32_t rootID);
 int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel);
 int16_t GetRecordAccessLevelByID(int32_t recordID, bool showMessage, int32_t userIndex);
 bool CanEditRecord(RecordData& record, bool quiet);
+// Adds the IDs of the fields GetRecordAccessLevel reads from a record for the current user
+// (none for a user of a full-access group).
+void AddRecordLevelFields(std::vector<int32_t>& fields);
+
+// The current user's levels of folders (GetRootAccess without a message), each worked out
+// once, for a pass over many records in which no folder changes.
+class FolderLevelMemo {
+public:
+    int16_t Level(int32_t rootID);
+
+private:
+    std::vector<std::pair<int32_t, int16_t>> known_;
+};
 
 struct AccessLevelState {
     // Folder ID to the last level computed for it; absent reads as -1.

@@ -168,9 +168,12 @@ namespace {
 
 // What a record's availability is, given the folder the file names for it (0 when the user
 // may not see it); remembered when asked.
-bool NoteRecordFolder(int32_t recordID, int32_t folder, bool remember)
+bool NoteRecordFolder(int32_t recordID, int32_t folder, bool remember, FolderLevelMemo* levels = nullptr)
 {
-    const int32_t answer = folder > 0 ? (GetRootAccess(folder, -1, 0) >= 1 ? 1 : 0) : folder;
+    const int16_t level = folder <= 0         ? 0
+                          : levels != nullptr ? levels->Level(folder)
+                                              : GetRootAccess(folder, -1, 0);
+    const int32_t answer = folder > 0 ? (level >= 1 ? 1 : 0) : folder;
     if (remember)
         SetRecordInfo(recordID, answer);
     return answer >= 1;
@@ -195,7 +198,7 @@ bool IsRecAvailable(int32_t recordID)
     return NoteRecordFolder(recordID, answer, !foreign);
 }
 
-void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body)
+void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body, FolderLevelMemo& levels)
 {
     if (NoOpenDatabase() || recordID < 1 || Model().ImportSourceOpen || RecordInfoOf(recordID) != -1)
         return;
@@ -203,7 +206,7 @@ void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body)
     CurrentGroupLevel(groupID, userID);
     int32_t state = 0, folder = 0;
     StorageRecordInfoFromBuffer(body, groupID, userID, state, folder);
-    NoteRecordFolder(recordID, folder, true);
+    NoteRecordFolder(recordID, folder, true, &levels);
 }
 
 void ForgetRecordVisibility(int32_t recordID)

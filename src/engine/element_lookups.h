@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class FolderLevelMemo;
+
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 bool CheckFileAccess(const QString& path, bool quiet, bool forReading, bool forWriting);
@@ -19,8 +21,9 @@ bool IsRootEl(int32_t id);
 bool IsFileEl(int32_t id);
 bool IsRecAvailable(int32_t recordID);
 // Remembers the availability of a record whose stored body the caller has just read, as
-// IsRecAvailable would find it, so that no second read of the file is needed.
-void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body);
+// IsRecAvailable would find it, so that no second read of the file is needed; levels holds
+// the folders' levels over the caller's pass.
+void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body, FolderLevelMemo& levels);
 // Forget cached visibility: of one record, or of all (a folder's access options changed).
 void ForgetRecordVisibility(int32_t recordID);
 void ClearRecordVisibility();

@@ -1,12 +1,14 @@
 #include "engine/record_element.h"
 
 #include "engine/record_cache.h"
+#include "engine/record_fields.h"
 #include "engine/serializer.h"
 #include "platform/storage/storage_library.h"
 
 #include <QByteArray>
 #include <QStringEncoder>
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -28,7 +30,10 @@ bool RecordFitsBody(const RecordData& record, int32_t extraValues)
     return worst <= std::numeric_limits<int32_t>::max();
 }
 
-bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
+namespace {
+
+// wanted: the fields whose values are read; null for all.
+bool MoveRecordBody(bool reading, RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted)
 {
     // Checked before the first byte goes out: a record the reader would refuse, or one whose
     // count would wrap, leaves the body as it was.
@@ -53,7 +58,10 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
     const int32_t count = n;
     SerializeBytes(record.FieldIDs.data(), count * 4);
 
-    std::vector<int32_t> ends(static_cast<size_t>(count));
+    // Most records have few values: their offsets need no allocation.
+    std::array<int32_t, 64> fewEnds{};
+    std::vector<int32_t> manyEnds(count > 64 ? static_cast<size_t>(count) : 0);
+    int32_t* const ends = count > 64 ? manyEnds.data() : fewEnds.data();
     if (!reading) {
         // All values encoded into one block, the end offsets counted on the way.
         size_t worst = 0;
@@ -65,38 +73,66 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
         for (int32_t i = 0; i < count; ++i) {
             QStringEncoder utf8(QStringEncoder::Utf8);
             p = utf8.appendToBuffer(p, record.Values[static_cast<size_t>(i)]);
-            ends[static_cast<size_t>(i)] = static_cast<int32_t>(p - begin);
+            ends[i] = static_cast<int32_t>(p - begin);
         }
-        SerializeBytes(ends.data(), count * 4);
+        SerializeBytes(ends, count * 4);
         SerializeBytes(begin, static_cast<int32_t>(p - begin));
         return true;
     }
-    SerializeBytes(ends.data(), count * 4);
+    SerializeBytes(ends, count * 4);
     // Offsets must not go backwards; the values are read up to the first that does.
     int32_t usable = count;
     int32_t previous = 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (ends[static_cast<size_t>(i)] < previous) {
+        if (ends[i] < previous) {
             usable = i;
             break;
         }
-        previous = ends[static_cast<size_t>(i)];
+        previous = ends[i];
     }
-    const int32_t total = usable > 0 ? ends[static_cast<size_t>(usable - 1)] : 0;
+    const int32_t total = usable > 0 ? ends[usable - 1] : 0;
     // A damaged body may announce more than it holds: refuse it before allocating.
     if (total > StorageReadRemaining())
         return false;
     QByteArray buffer(total, Qt::Uninitialized);
     SerializeBytes(buffer.data(), total);
-    int32_t start = 0;
-    for (int32_t i = 0; i < usable; ++i) {
-        const int32_t end = ends[static_cast<size_t>(i)];
-        record.Values[static_cast<size_t>(i)] = QString::fromUtf8(buffer.constData() + start, end - start);
-        start = end;
+    const auto valueAt = [&](int32_t i) {
+        const int32_t start = i > 0 ? ends[i - 1] : 0;
+        record.Values[static_cast<size_t>(i)] =
+            QString::fromUtf8(buffer.constData() + start, ends[i] - start);
+    };
+    if (wanted == nullptr) {
+        for (int32_t i = 0; i < usable; ++i)
+            valueAt(i);
+    } else {
+        for (int32_t i = 0; i < usable; ++i)
+            record.Values[static_cast<size_t>(i)].clear();
+        // Each found where a reader of the record will look for it.
+        for (const int32_t fieldID : *wanted) {
+            const int32_t i = FindFieldIndex(record, fieldID);
+            if (i >= 0 && i < usable)
+                valueAt(i);
+        }
     }
     if (usable < count)
         return false;
     return !SerializeDamaged();
+}
+
+}  // namespace
+
+bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
+{
+    return MoveRecordBody(reading, record, expectedID, nullptr);
+}
+
+bool ReadRecordFields(RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted)
+{
+    record.CacheIndex = -1;
+    record.CacheSlot = -1;
+    record.Changed = false;
+    record.Hidden = false;
+    return MoveRecordBody(true, record, expectedID, wanted);
 }
 
 bool RecordsEqual(const RecordData& a, const RecordData& b)

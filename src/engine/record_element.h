@@ -4,6 +4,7 @@
 #include "engine/model_types.h"
 
 #include <cstdint>
+#include <vector>
 
 // True when the reader will take the record back whole with extraValues more values (the
 // stamps a write adds): no more values than the model's limit and a value block that its
@@ -14,6 +15,12 @@ bool RecordFitsBody(const RecordData& record, int32_t extraValues);
 // expected ID of 1 or more, a body of another record stops after its ID. True when the
 // whole body was moved. A record that does not fit is not written at all.
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID);
+// Reads a body as SerializeRecord does, into a copy of the record of its own (no cache
+// entry, no flags), but gives values only to the fields in wanted (null for all); every other
+// value is left empty. For a reader that looks at those fields alone, where turning every
+// value into text would cost more than the look. The record may be one used before: its
+// lists keep their room.
+bool ReadRecordFields(RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted);
 
 // An empty record: ID 0, folder 3, form 0, no values, no cache entry.
 void InitRecordData(RecordData& record);

@@ -1,8 +1,13 @@
 #pragma once
 // Condition lists for tests: one condition, and a list of them behind its head entry.
+#include "engine/math_value.h"
 #include "engine/rule_sets.h"
+#include "formula/formula_compiler.h"
+#include "startup/text_services.h"
 
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -14,6 +19,16 @@ inline RuleCondition Cond(int32_t field, int16_t op, const QString& value, const
     c.Value = value;
     c.Params = params;
     return c;
+}
+
+// A formula value as conditions keep it: encoded.
+inline QString EncodedFormula(const QString& text)
+{
+    CompiledFormula compiled;
+    NamedLong error{QString(), 0};
+    CompileFormula(text, compiled, error);
+    EXPECT_EQ(error.Number, 0) << text.toStdString();
+    return EncodeText(MakeMathValue(text, compiled));
 }
 
 // A scratch list of form formID: a head entry carrying headParams, then the conditions.

@@ -438,16 +438,6 @@ TEST_F(ConditionEvalTest, RuleStateOfPlainConditions)
     EXPECT_EQ(colour, RGBColor(255, 255, 100));
 }
 
-// A formula value as conditions keep it: encoded.
-QString EncodedFormula(const QString& text)
-{
-    CompiledFormula compiled;
-    NamedLong error{QString(), 0};
-    CompileFormula(text, compiled, error);
-    EXPECT_EQ(error.Number, 0) << text.toStdString();
-    return EncodeText(MakeMathValue(text, compiled));
-}
-
 TEST_F(ConditionEvalTest, FormulaOperandsCompareAsNumbers)
 {
     RuleCondition left = Cond(kCondFormulaField, 3, "18.0");  // 8 = 8.0 only as numbers

@@ -2,9 +2,11 @@
 
 #include "condition_builders.h"
 
+#include "data/formula_host.h"
 #include "data/library_query.h"
 #include "data/record_select.h"
 #include "engine/rule_sets.h"
+#include "formula/function_table.h"
 #include "platform/storage/storage_query.h"
 
 #include <QRandomGenerator>
@@ -114,6 +116,137 @@ TEST_F(LibraryQueryTest, LibraryAndProgramSelectTheSameRecordsOnRandomData)
     }
     // Most lists reached the library: the comparison is not between two program runs.
     EXPECT_GT(compared, 100);
+}
+
+// The library turns into text only the values its conditions read, and tests the conditions
+// before the record's visibility: cases where that could part from the program's answer.
+TEST_F(LibraryQueryTest, ConditionsOnFewFieldsSelectWhatTheProgramSelects)
+{
+    InstallFormulaHost();
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+    const int32_t folder = FolderOf({});
+    const std::vector<std::vector<std::pair<int32_t, QString>>> records = {
+        {{kName, "ann"}, {kAge, "30"}, {kBorn, "1990-05-01"}, {kFieldCreated, "2026-01-02 10:00:00"}},
+        {{kName, "Ann"}},
+        {{kName, "10"}, {kAge, "10"}},
+        {{kName, "9"}, {kAge, "9"}},
+        {{kName, "1,5"}, {kAge, "1,5"}},
+        {{kAge, "0"}},
+        {{kName, "007"}, {kAge, "7"}},
+        {{kName, " 7"}, {kAge, "-3"}},
+        {{kName, "annie"}, {kAge, "40"}, {kBorn, "2001-12-31"}, {kFieldCreated, "2000-01-01 00:00:00"}},
+        {{kName, "zed"}, {kAge, "abc"}},
+        {{kName, "b"}, {kFieldCreated, "2025-12-31 23:59:59"}},
+        {{kName, "10.0"}, {kAge, "10.0"}},
+    };
+    RootData root;
+    LoadRootEl(folder, root, 0, true);
+    root.RecordIDs.clear();
+    for (const auto& fields : records)
+        root.RecordIDs.push_back(NewRecord(folder, fields));
+    root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
+    SaveRootEl(folder, root, true);
+
+    // A formula that reads a field no plain condition names: the whole record is needed.
+    RuleCondition ageFormula = Cond(kCondFormulaField, 1, "120");
+    ageFormula.FieldText = EncodedFormula(QStringLiteral("Field(2)"));
+    struct Case {
+        const char* what;
+        std::vector<RuleCondition> conds;
+        size_t selected;
+    };
+    const std::vector<Case> cases = {
+        {"a text field equal to a number text", {Cond(kName, 3, "110")}, 2},
+        {"a text field above a number", {Cond(kName, 1, "19")}, 2},
+        {"a number field equal to the empty text", {Cond(kAge, 3, "1")}, 4},
+        {"a number field not above a negative number", {Cond(kAge, -1, "1-1")}, 1},
+        {"contains a comma", {Cond(kName, 4, "1,")}, 1},
+        {"two fields, both read", {Cond(kName, 5, "1a"), Cond(kAge, 2, "135")}, 2},
+        {"a text field equal to a number field, read as numbers", {Cond(kName, 3, "32")}, 9},
+        {"a date against the stored creation stamp", {Cond(kBorn, 2, "3-250")}, 2},
+        {"the title against the name", {Cond(kName, 3, "3-2")}, 1},
+        {"the record ID field against a number", {Cond(kAge, -3, "3-7")}, 8},
+        {"a formula over another field with a plain condition", {Cond(kName, 5, "1a"), ageFormula}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RuleSet list = ListOfForm(kPeople, c.conds);
+        const int32_t before = LibraryQueryModule().Runs;
+        const auto library = Select(folder, false, list, true);
+        EXPECT_EQ(LibraryQueryModule().Runs, before + 1);
+        EXPECT_EQ(library, Select(folder, false, list, false));
+        EXPECT_EQ(library.size(), c.selected);
+    }
+}
+
+TEST_F(LibraryQueryTest, RecordLevelsHideTheSameRecordsFromBothWays)
+{
+    constexpr int32_t kUser = 21, kGroup = 4;
+    LogInUser(kUser, kGroup, 2);
+    const int32_t folder = FolderOf({});
+    struct Level {
+        const char* owner;
+        const char* ownLevels;
+        const char* groupLevel;
+        bool seen;
+    };
+    const std::vector<Level> levels = {
+        {"", "", "", true},       // the folder decides
+        {"", "1", "0", false},    // its own level for the group hides it
+        {"", "1", "1", true},     // its own level lets the group read it
+        {"21", "1", "0", true},   // the owner sees it
+        {"22", "1", "0", false},  // another owner's
+        {"", "0", "0", true},     // own levels switched off
+        {"21 ", "1", "", true},   // the owner, written with a blank
+        {"", "1", "", false},     // own levels without one for the group
+    };
+    RootData root;
+    LoadRootEl(folder, root, 0, true);
+    root.RecordIDs.clear();
+    std::vector<int32_t> seen, seenOwned;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (const Level& l : levels) {
+            std::vector<std::pair<int32_t, QString>> fields = {{kName, "ann"}};
+            for (const auto& [field, value] :
+                 {std::pair{kFieldOwner, l.owner}, std::pair{kFieldOwnLevels, l.ownLevels},
+                  std::pair{kFieldGroupLevelBase - kGroup, l.groupLevel}})
+                fields.push_back({field, QString::fromLatin1(value)});
+            root.RecordIDs.push_back(NewRecord(folder, fields));
+            if (l.seen)
+                seen.push_back(root.RecordIDs.back());
+            if (l.seen && *l.owner != 0)
+                seenOwned.push_back(root.RecordIDs.back());
+        }
+    }
+    root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
+    SaveRootEl(folder, root, true);
+    // A sub-folder the group may not see, with records that match.
+    RootData hidden;
+    LoadRootEl(FolderOf({"ann", "ann"}, kPeople, folder), hidden, 0, true);
+    SetPar(hidden.Params, "!c", "1");
+    SetPar(hidden.Params, "!g4", "0");
+    SaveRootEl(hidden.ID, hidden, true);
+
+    const std::vector<std::pair<RuleSet, std::vector<int32_t>>> lists = {
+        {ListOfForm(kPeople, {Cond(kName, 5, "1an")}), seen},
+        // The owner's field in a condition, read for the condition and for the level: an
+        // empty age equals an empty owner as numbers.
+        {ListOfForm(kPeople, {Cond(kName, 5, "1an"), Cond(kAge, -3, "3" + QString::number(kFieldOwner))}),
+         seenOwned},
+    };
+    for (const auto& [list, selected] : lists) {
+        for (const bool sub : {false, true}) {
+            SCOPED_TRACE(sub);
+            // Each way works out the records' visibility for itself.
+            ClearRecordVisibility();
+            const int32_t before = LibraryQueryModule().Runs;
+            const auto library = Select(folder, sub, list, true);
+            EXPECT_EQ(LibraryQueryModule().Runs, before + 1);
+            ClearRecordVisibility();
+            EXPECT_EQ(library, Select(folder, sub, list, false));
+            EXPECT_EQ(library, selected);
+        }
+    }
 }
 
 }  // namespace

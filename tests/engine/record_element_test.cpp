@@ -139,6 +139,7 @@ TEST_F(RecordElementTest, DamagedBodiesAreRefused)
         {"count above limit", body(50, 10001, {}, {}, ""), 50, false},
         {"offset backwards", body(50, 2, {1, 2}, {3, 1}, "abc"), 50, false},
     };
+    const std::vector<int32_t> wanted = {2};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StorageReadFromBuffer(c.bytes);
@@ -148,7 +149,48 @@ TEST_F(RecordElementTest, DamagedBodiesAreRefused)
             EXPECT_EQ(r.ID, 50);
             EXPECT_EQ(r.RootID, 4);
         }
+        // Reading some of the values refuses the same bodies.
+        StorageReadFromBuffer(c.bytes);
+        RecordData some;
+        EXPECT_EQ(ReadRecordFields(some, c.expected, &wanted), c.ok);
     }
+}
+
+// One record read after another into the same copy: the values asked for are those of the
+// body, all others are empty, and nothing of the record before stays.
+TEST_F(RecordElementTest, ReadingSomeValuesLeavesTheOthersEmptyAndNothingOfTheRecordBefore)
+{
+    const int32_t many = NewRecord(4, {{-250, "2026-01-02"}, {1, "alpha"}, {2, "12"}, {3, "c"}, {8, "h"}});
+    const int32_t few = NewRecord(4, {{3, "third"}}, 9);
+    const std::vector<int32_t> wanted = {-250, 3, 8};
+    RecordData r;
+    auto read = [&r, &wanted](int32_t id) {
+        StorageReadFromBuffer(Body(id).mid(4));
+        return ReadRecordFields(r, id, &wanted);
+    };
+    ASSERT_TRUE(read(many));
+    EXPECT_EQ(r.FieldCount, 5);
+    EXPECT_EQ(zqGetData(r, -250), "2026-01-02");
+    EXPECT_EQ(zqGetData(r, 1), "");
+    EXPECT_EQ(zqGetData(r, 2), "");
+    EXPECT_EQ(zqGetData(r, 8), "h");
+    r.CacheIndex = 0;
+    r.Hidden = true;
+    r.Changed = true;
+    ASSERT_TRUE(read(few));
+    EXPECT_EQ(r.FormID, 9);
+    EXPECT_EQ(r.FieldCount, 1);
+    EXPECT_EQ(r.CacheIndex, -1);
+    EXPECT_FALSE(r.Hidden);
+    EXPECT_FALSE(r.Changed);
+    EXPECT_EQ(zqGetData(r, 3), "third");
+    for (const int32_t gone : {-250, 1, 2, 8})
+        EXPECT_EQ(zqGetData(r, gone), "") << gone;
+    // Without a list every value is read, as SerializeRecord reads them.
+    StorageReadFromBuffer(Body(many).mid(4));
+    ASSERT_TRUE(ReadRecordFields(r, many, nullptr));
+    EXPECT_EQ(zqGetData(r, 1), "alpha");
+    EXPECT_EQ(zqGetData(r, 2), "12");
 }
 
 }  // namespace
@@ -170,6 +212,7 @@ TEST(RecordBodies, RandomBytesNeverCrashTheReaders)
     for (int i = 1; i <= 30; ++i)
         PutFieldData(good, i, QStringLiteral("value %1").arg(i), -1);
     const QByteArray wire = RecordToWire(good);
+    RecordData some;  // one copy for every body, as the library's query reads them
     for (int round = 0; round < 3000; ++round) {
         QByteArray bytes = wire.left(static_cast<qsizetype>(random() % (wire.size() + 1)));
         for (int flips = random() % 4; flips > 0 && !bytes.isEmpty(); --flips)
@@ -177,7 +220,14 @@ TEST(RecordBodies, RandomBytesNeverCrashTheReaders)
         RecordData r;
         netDataToRecord(r, bytes);
         StorageReadFromBuffer(bytes.mid(4));
-        SerializeRecord(true, r, 0);
+        const bool whole = SerializeRecord(true, r, 0);
+        // Reading some values accepts the same bodies and finds them where a reader looks.
+        StorageReadFromBuffer(bytes.mid(4));
+        const std::vector<int32_t> wanted = {2, 17, 30};
+        EXPECT_EQ(ReadRecordFields(some, 0, &wanted), whole);
+        if (whole)
+            for (const int32_t field : wanted)
+                EXPECT_EQ(zqGetData(some, field), zqGetData(r, field));
         StorageReadFromBuffer(bytes);
         RootData root;
         SerializeRoot(true, root, kRootTag);
