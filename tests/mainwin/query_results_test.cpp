@@ -112,6 +112,9 @@ TEST_F(QueryResultsTest, AResultListQueryShowsItsTotalsRefreshButtonAndFirstReco
         EXPECT_FALSE(r.intersects(OnWindow(w.MReportList))) << inHead->Name().toStdString();
     }
     EXPECT_GE(OnWindow(w.RepTotalsText).height(), QFontMetrics(w.RepTotalsText.Widget()->font()).height());
+    // The button shows whole: the totals line neither covers it nor runs under it.
+    EXPECT_TRUE(head.contains(OnWindow(w.RefreshRepButt(0))));
+    EXPECT_FALSE(OnWindow(w.RepTotalsText).intersects(OnWindow(w.RefreshRepButt(0))));
     // The first record of the display order is chosen and shown.
     EXPECT_EQ(Model().RecordNow.ID, customers[2]);
     EXPECT_EQ(GetGridCurrentRecordId(w.MReportList), customers[2]);
