@@ -1,6 +1,6 @@
 // Speed of the drawing layer's busy paths: text on a page, stretched pictures with and
 // without raster operations, and region frames as the report figures use them.
-#include "app/install_hooks.h"
+#include "bench_program.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
 #include "platform/draw/region.h"
@@ -113,10 +113,5 @@ BENCHMARK(BM_FrameRegionStar)->Arg(1)->Arg(8);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunProgramBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Clicking from folder to folder in a database of 100,000 records in 200 folders (one of
 // 50,000), each shown with its grid under a 10-column table style and its first record; and
 // opening the database up to its first folder shown (the 50,000-record one).
+#include "widget_bench_main.h"
 #include "app/install_hooks.h"
 #include "app/start_sequence.h"
 #include "common/param_string.h"
@@ -166,16 +167,8 @@ BENCHMARK(OpenToFirstFolderShown)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
-    InstallAllHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -327,8 +327,19 @@ void BM_SortByDateField(benchmark::State& state)
 {
     SortBench(state, QStringLiteral("1;3"));
 }
+// Beyond the goal's two cases: a number field, and two levels with the first descending.
+void BM_SortByNumberField(benchmark::State& state)
+{
+    SortBench(state, QStringLiteral("1;2"));
+}
+void BM_SortByDateDescendingThenText(benchmark::State& state)
+{
+    SortBench(state, QStringLiteral("1;3z;1"));
+}
 BENCHMARK(BM_SortByTextField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByDateField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByNumberField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByDateDescendingThenText)->Unit(benchmark::kMillisecond);
 
 void OrderBench(benchmark::State& state, const char* sql)
 {
@@ -344,8 +355,18 @@ void BM_OrderByDateInSql(benchmark::State& state)
 {
     OrderBench(state, "SELECT id FROM t ORDER BY f3, id");
 }
+void BM_OrderByNumberInSql(benchmark::State& state)
+{
+    OrderBench(state, "SELECT id FROM t ORDER BY f2, id");
+}
+void BM_OrderByDateDescendingThenTextInSql(benchmark::State& state)
+{
+    OrderBench(state, "SELECT id FROM t ORDER BY f3 DESC, lower(f1), id");
+}
 BENCHMARK(BM_OrderByTextInSql)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderByDateInSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderByNumberInSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderByDateDescendingThenTextInSql)->Unit(benchmark::kMillisecond);
 
 // --- a query run into a result grid ---
 

@@ -78,9 +78,10 @@ void AttForm::Form_Load()
     OpenButt.SetCaption(GetText(1110, 3));
     ViewOpt1.SetCaption(GetText(1115, 0));
     ViewOpt2.SetCaption(GetText(1115, 1));
-    AttList2.EditColumn(kColName, [](ui::GridColumn& c) { c.Caption = GetText(1116, 0); });
-    AttList2.EditColumn(kColSize, [](ui::GridColumn& c) { c.Caption = GetText(1116, 1); });
-    AttList2.EditColumn(kColModified, [](ui::GridColumn& c) { c.Caption = GetText(1116, 2); });
+    // The headings of the attachment list kind, column by column.
+    const std::pair<int, int> headings[] = {{kColName, 0}, {kColFolder, 1}, {kColSize, 2}, {kColModified, 4}};
+    for (const auto& [column, item] : headings)
+        AttList2.EditColumn(column, [item](ui::GridColumn& c) { c.Caption = GetText(1116, item); });
     ViewOpt1.Move(120, 60, 1500, 300);
     ViewOpt2.Move(1700, 60, 1500, 300);
     TotalLab.Move(0, 60, 3000, 300);

@@ -49,7 +49,11 @@ void ShowTotals(MainForm& w, const QueryResultView& view)
     // the text off.
     const double wanted = (besideBar ? 3 : 24) * ui::TwipsPerPixelY;
     const double top = std::max(0.0, std::min(wanted, inside - line));
-    box.Move(besideBar ? 340 : 360, top, ScreenWidthTwips(), line);
+    const double left = besideBar ? 340 : 360;
+    // The line ends before the refresh button when the button is shown beside it.
+    const ui::CommandButton& refresh = w.RefreshRepButt(0);
+    const bool besideButton = view.ShowRefresh && top < refresh.Top() + refresh.Height();
+    box.Move(left, top, besideButton ? std::max(0.0, refresh.Left() - left) : ScreenWidthTwips(), line);
     box.SetVisible(true);
 }
 

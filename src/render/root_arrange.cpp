@@ -221,6 +221,8 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
         Move(out, Pane::MReportPic, list.Left, list.Top, list.Width, in.RootHeadHeight);
         Show(out, Pane::ubPic2, in.QueryResultMode && in.QueryToolbarFlag);
         Move(out, Pane::RefreshRepButt0, list.Width - in.RefreshButtWidth - 60, 5 * py);
+        // The totals line shares the head: a long one must not hide the button.
+        out[Pane::RefreshRepButt0].ToFront = true;
         const double barWidth = in.RefreshButtVisible
                                     ? ZeroIfNegative(W - list.Left - in.RefreshButtWidth - 60 - 22 * px)
                                     : ZeroIfNegative(list.Width - 22 * px);

@@ -4,6 +4,7 @@
 #include "platform/ui/ui_core.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
+#include "support/shown_window.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,12 @@ public:
     ui::TextBox Text2{this, "Text2"};
 };
 
-class SafeFocusTest : public ::testing::Test {
+class SafeFocusTest : public ShownWindowTest<FocusForm> {
 protected:
     void SetUp() override
     {
         ResetSafeFocus();
-        form.Load();
-        form.Show();
-        uitest::Pump();
+        ShownWindowTest::SetUp();
         form.Text1.SetFocus();
         uitest::Pump();
         ASSERT_TRUE(form.Text1.HasFocus());
@@ -31,9 +30,8 @@ protected:
     void TearDown() override
     {
         ResetSafeFocus();
-        ui::ResetUiState();
+        ShownWindowTest::TearDown();
     }
-    FocusForm form;
 };
 
 TEST_F(SafeFocusTest, MovesTheFocusUnlessSuppressed)

@@ -159,13 +159,6 @@ protected:
                 Host().SomeMR2(C(list)).SetTag(Pars({{"ts_form_id", QString::number(listFormID_)}}));
         return id;
     }
-    ElementDef& Def(int32_t id)
-    {
-        for (ElementDef& e : Model().Forms[formIndex_].Elements)
-            if (e.ID == id)
-                return e;
-        throw std::out_of_range("no element");
-    }
     void SetSetting(int32_t id, const char* key, const QString& value)
     {
         SetPar(Def(id).Params, QString::fromLatin1(key), value);

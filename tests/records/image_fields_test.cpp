@@ -94,13 +94,6 @@ protected:
     {
         RunImageFieldCommand(QString::fromLatin1(word), C(kImage), Host(), Rec());
     }
-    ElementDef& Def(int32_t id)
-    {
-        for (ElementDef& e : Model().Forms[formIndex_].Elements)
-            if (e.ID == id)
-                return e;
-        throw std::out_of_range("no element");
-    }
 
     QTemporaryDir dir_;
     std::unique_ptr<ui::PictureBox> buffer_;

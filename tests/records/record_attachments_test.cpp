@@ -191,6 +191,32 @@ TEST_F(RecordAttachmentsTest, WithoutTheAbilityTheManagerDeletesNothing)
     EXPECT_EQ(Count(), 1);
 }
 
+// Every column the table view shows carries a heading of its own, the folder's too; the list
+// view hides the folder and the date with their headings.
+TEST_F(RecordAttachmentsTest, EveryShownColumnOfTheManagerHasItsOwnHeading)
+{
+    ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith("one.txt", 10)));
+    RunManager([](AttForm& w) {
+        const ui::Grid& list = w.AttList2;
+        EXPECT_FALSE(uitest::Capture(w, "attachments_dialog_headings").isEmpty());
+        ASSERT_TRUE(w.ViewOpt2.Value()) << "the table view is the first";
+        QStringList headings;
+        for (int c = 1; c <= list.ColumnCount(); ++c) {
+            if (list.Column(c).Hidden)
+                continue;
+            EXPECT_FALSE(list.Column(c).Caption.trimmed().isEmpty()) << "column " << c;
+            EXPECT_FALSE(headings.contains(list.Column(c).Caption)) << "column " << c;
+            headings << list.Column(c).Caption;
+        }
+        EXPECT_EQ(headings.size(), 4);
+        uitest::Click(w.ViewOpt1);
+        int shown = 0;
+        for (int c = 1; c <= list.ColumnCount(); ++c)
+            shown += list.Column(c).Hidden ? 0 : 1;
+        EXPECT_EQ(shown, 2);
+    });
+}
+
 // A drag out of the manager offers the selected attachments as files of the temp folder,
 // each holding what was attached and none runnable; a press on a row that is not selected
 // starts nothing.

@@ -128,13 +128,15 @@ protected:
         return Model().Forms[formIndex_].ID;
     }
     FormHost& Host() { return window_->Host; }
-    const ElementDef& ElementOfField(int32_t id) const
+    // The form's element of that field, in the model.
+    ElementDef& Def(int32_t id) const
     {
-        for (const ElementDef& e : Model().Forms[formIndex_].Elements)
+        for (ElementDef& e : Model().Forms[formIndex_].Elements)
             if (e.ID == id)
                 return e;
         throw std::out_of_range("no element");
     }
+    const ElementDef& ElementOfField(int32_t id) const { return Def(id); }
     int16_t C(int32_t id) const { return ElementOfField(id).ControlIndex; }
 
     // A fresh model with a user of the given group level, the test's folder current.

@@ -133,13 +133,6 @@ protected:
         return std::find(root.RecordIDs.begin(), root.RecordIDs.begin() + root.RecordCount, id) !=
                root.RecordIDs.begin() + root.RecordCount;
     }
-    ElementDef& Def(int32_t id)
-    {
-        for (ElementDef& e : Model().Forms[formIndex_].Elements)
-            if (e.ID == id)
-                return e;
-        throw std::out_of_range("no element");
-    }
 
     std::pair<int32_t, int> itemsA_, itemsB_;
     int32_t items_[3] = {};

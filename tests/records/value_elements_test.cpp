@@ -65,13 +65,6 @@ protected:
         return id;
     }
     QString Stored(int32_t id) { return zqGetData(Model().RecordNow, id); }
-    ElementDef& Def(int32_t id)
-    {
-        for (ElementDef& e : Model().Forms[formIndex_].Elements)
-            if (e.ID == id)
-                return e;
-        throw std::out_of_range("no element");
-    }
     QStringList marks_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/uitest/ui_driver.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
+#include "support/shown_window.h"
 
 #include <QFontMetricsF>
 #include <QScrollBar>
@@ -31,20 +32,18 @@ public:
     ui::Grid L{this, "FeaturesList"};
 };
 
-class ListGridTest : public ::testing::Test {
+class ListGridTest : public ShownWindowTest<ListForm> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(LoadEnglishTexts());
         ResetGridHost();
-        form.Load();
-        form.Show();
-        uitest::Pump();
+        ShownWindowTest::SetUp();
     }
     void TearDown() override
     {
         ResetGridHost();
-        ui::ResetUiState();
+        ShownWindowTest::TearDown();
     }
     void Items(int n)
     {
@@ -52,7 +51,6 @@ protected:
             form.L.AddRow(QStringLiteral(";item %1;k%1;%1").arg(i));
     }
     int Check(int position) { return form.L.CellValue(form.L.IndexAt(position), 0).toInt(); }
-    ListForm form;
 };
 
 TEST_F(ListGridTest, ACheckListHasFourColumnsTwoHiddenAndNoHeader)

@@ -4,6 +4,7 @@
 #include "platform/uitest/ui_driver.h"
 #include "startup/windows/param_list_box.h"
 #include "dialogs/text_at_cursor.h"
+#include "support/shown_window.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,7 @@ public:
     ui::TextBox Text1{this, "Text1"};
 };
 
-class ListAndTextControls : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.Load();
-        form.Show();
-        uitest::Pump();
-    }
-    void TearDown() override { ui::ResetUiState(); }
-    EditForm form;
-};
+class ListAndTextControls : public ShownWindowTest<EditForm> {};
 
 TEST_F(ListAndTextControls, ParameterListShowsInAListBox)
 {
