@@ -154,9 +154,8 @@ void FindForm::Form_Load()
     WhatText.Move(1680, 120, 5000, 315);
     AndOrButt.SetWidth(1100);
     AndOrButt.SetHeight(315);
-    ReplaceCheck.Move(120, 540, 1500, 255);
-    FindLab(1).Move(120, 930, 1500, 255);
-    ReplaceText.Move(1680, 900, 5000, 315);
+    FindLab(1).Move(120, 570, 1500, 255);
+    ReplaceText.Move(1680, 540, 5000, 315);
     ReplaceButt.SetWidth(1400);
     ReplaceButt.SetHeight(375);
     FindFrame1.Move(120, 1000, 6000, 1800);
@@ -174,6 +173,7 @@ void FindForm::Form_Load()
     FindFrame2.SetHeight(1800);
     WholeCheck.Move(120, 300, 1900, 255);
     CaseCheck.Move(120, 660, 1900, 255);
+    ReplaceCheck.Move(120, 1020, 1900, 255);
     FindILab.SetWidth(3000);
     FindILab.SetHeight(255);
     FindNLab.SetWidth(4000);
@@ -295,7 +295,13 @@ QString FindForm::ResultsStyle() const
 {
     const std::vector<QString>& styles = Model().DatabaseNow.TableStyles;
     const int32_t slot = FindTableStyleById(styles, kResultsStyleID);
-    return slot >= 0 ? styles[static_cast<size_t>(slot)] : QString();
+    if (slot >= 0)
+        return styles[static_cast<size_t>(slot)];
+    // Only databases converted from older files hold the style; for the others the results
+    // are shown in its built-in columns rather than in a list without any.
+    QString style;
+    InitTableStyle(style, -1, kResultsStyleID, kTableStyleSearchResults, QStringLiteral("Search Results"));
+    return style;
 }
 
 void FindForm::SearchOne(RecordData& record)
@@ -442,16 +448,13 @@ void FindForm::Form_Activate()
     if (!InitOnActivate)
         return;
     try {
-        const QString style = ResultsStyle();
-        if (!style.isEmpty()) {
-            // Styling empties the grid; the results of the last search are shown again.
-            int32_t count = 0;
-            std::vector<int32_t> ids;
-            GetAllGridRecordIds(FindGrid, count, ids, false);
-            tsSet(FindGrid, style);
-            for (int32_t k = 0; k < count; ++k)
-                AddGridRowForRecord(FindGrid, ids[static_cast<size_t>(k)]);
-        }
+        // Styling empties the grid; the results of the last search are shown again.
+        int32_t count = 0;
+        std::vector<int32_t> ids;
+        GetAllGridRecordIds(FindGrid, count, ids, false);
+        tsSet(FindGrid, ResultsStyle());
+        for (int32_t k = 0; k < count; ++k)
+            AddGridRowForRecord(FindGrid, ids[static_cast<size_t>(k)]);
         InitOnActivate = false;
         SafeSetFocus(WhatText);
     } catch (...) {

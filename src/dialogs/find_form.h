@@ -21,7 +21,6 @@ public:
     ui::TextBox WhatText{this, "WhatText"};
     ui::ControlArray<ui::Label> FindLab{this, "FindLab", 0};
     ui::CommandButton AndOrButt{this, "AndOrButt"};
-    ui::CheckBox ReplaceCheck{this, "ReplaceCheck"};
     ui::TextBox ReplaceText{this, "ReplaceText"};
     ui::CommandButton ReplaceButt{this, "ReplaceButt"};
     ui::Frame FindFrame1{this, "FindFrame1"};
@@ -36,6 +35,8 @@ public:
     ui::Frame FindFrame2{this, "FindFrame2"};
     ui::CheckBox WholeCheck{&FindFrame2, "WholeCheck"};
     ui::CheckBox CaseCheck{&FindFrame2, "CaseCheck"};
+    // Among the options: beside the find text the frames stand where the replace line goes.
+    ui::CheckBox ReplaceCheck{&FindFrame2, "ReplaceCheck"};
     ui::Label FindILab{this, "FindILab"};
     ui::Label FindNLab{this, "FindNLab"};
     ui::Grid FindGrid{this, "FindGrid"};

@@ -39,6 +39,13 @@ ui::Color Colour(const QString& style, const QString& key)
     return ui::Color(uint32_t(GetParLong(style, key)));
 }
 
+// A selection colour the style leaves out stays unset, so that the grid draws the system's
+// highlight: read as 0, both would be black.
+ui::Color ColourOrUnset(const QString& style, const QString& key)
+{
+    return GetPar(style, key).trimmed().isEmpty() ? draw::CLR_INVALID : Colour(style, key);
+}
+
 void SetStyleFontTo(QFont& target, const FontDef& font)
 {
     ApplyFontDescription(font, target, &target);
@@ -295,14 +302,14 @@ void tsSet(ui::GridSurface& grid, QString style)
     ui::GridStyle& selection = grid.NamedStyle(S("Selection"));
     if (haveLastFont)
         SetStyleFont(selection, TextToFont(lastFont));
-    selection.BackColor = Colour(style, S("ts_sel_colb"));
-    selection.ForeColor = Colour(style, S("ts_sel_colf"));
+    selection.BackColor = ColourOrUnset(style, S("ts_sel_colb"));
+    selection.ForeColor = ColourOrUnset(style, S("ts_sel_colf"));
     selection.CellPadding = twipsX;
     selection.EdgeDark = dark;
     selection.EdgeLight = light;
     if (GetParLong(style, S("ts_sel_gradient")) != 0) {
         selection.BkgStyle = ui::sgBkgGradient;
-        selection.BackColor2 = Colour(style, S("ts_sel_colb2"));
+        selection.BackColor2 = ColourOrUnset(style, S("ts_sel_colb2"));
     } else {
         selection.BkgStyle = ui::sgBkgPlain;
     }

@@ -25,6 +25,8 @@
 #include "engine/view_state.h"
 #include "net/network_state.h"
 #include "platform/vb/module_reset.h"
+#include "records/record_attachments.h"
+#include "records/related_lists.h"
 #include "render/form_menus.h"
 #include "render/record_confirm.h"
 #include "render/root_paint.h"
@@ -311,6 +313,12 @@ void WireRecordMenu(MainForm& w)
     w.mnuRecLinks2.Click = [&w](int index) {
         MainTimers().PendingLinksRequest = w.mnuRecLinks2(index).Tag();
     };
+    // The attachment and link entries act on the record the pane shows.
+    w.mnuAddFiles.Click = [&w] { AddFilesToRecord(w.Pane, Model().RecordNow); };
+    w.mnuAttMan.Click = [&w] { ShowAttachmentManager(w.Pane, Model().RecordNow); };
+    w.mnuAtt2.Click = [](int index) { OpenRecordAttachment(Model().RecordNow, static_cast<int16_t>(index)); };
+    w.mnuAddLink.Click = [&w] { AddRecordLink(w.Pane, Model().RecordNow); };
+    w.mnuRecLinkDel.Click = [&w] { DeleteRecordLink(w.Pane, Model().RecordNow); };
     for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {
         auto previous = g->GotFocus;
         g->GotFocus = [previous, g] {

@@ -478,6 +478,14 @@ void PopUpListFolderMenu()
     ApplyRootLayout();
 }
 
+// The sort menu of a column of the folder's list, for a click on its heading with either button.
+void PopUpColumnSortMenu(const QString& columnKey)
+{
+    if (FormHost* main = MainFormHost())
+        RunElementAction(KeyNumber(columnKey), *main, Model().RecordNow, QStringLiteral("sort"), false,
+                         QString());
+}
+
 // A report list's own menu: only its refresh item, which runs the list's query again.
 void PopUpReportListMenu(const ui::Grid& grid)
 {
@@ -517,11 +525,9 @@ void OnRecordGridMouseUp(ui::Grid& grid, int button, int /*shift*/, double x, do
         if (!offSelection) {
             Hooks().PopUpRecordMenu();
         } else if (IsMainGrid(grid)) {
-            FormHost* main = MainFormHost();
-            if (heading && main != nullptr)
-                RunElementAction(KeyNumber(hit.columnKey), *main, Model().RecordNow, QStringLiteral("sort"),
-                                 false, QString());
-            else if (!heading)
+            if (heading)
+                PopUpColumnSortMenu(hit.columnKey);
+            else
                 PopUpListFolderMenu();
         } else if (IsListGrid(grid)) {
             PopUpReportListMenu(grid);
@@ -710,6 +716,7 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     const bool mainGrid = IsMainGrid(grid);
     const bool multiReport = grid.Name() == QStringLiteral("MReportList");
     if (mainGrid) {
+        grid.ColumnHeaderClick = [g](int column) { PopUpColumnSortMenu(g->Column(column).Key); };
         grid.MouseMove = [g](int button, int shift, double x, double y) {
             OnMainGridMouseMove(*g, button, shift, x, y);
         };

@@ -59,19 +59,9 @@ protected:
     QString MakeMembers()
     {
         const QString path = CreateDatabase();
-        int32_t first = 0;
-        FormDef& form = Model().Forms[first];
-        const std::pair<const char*, const char*> fields[] = {{"Fee", "2"}, {"Joined", "3"}};
-        for (const auto& [name, type] : fields) {
-            const int16_t e = form.ElementCount;
-            InitFormFields(first, e, 2);
-            ElementDef& el = form.Elements[static_cast<size_t>(e)];
-            el.Name = QString::fromLatin1(name);
-            el.Top = 600 + 500 * e;
-            SetPar(el.Params, QStringLiteral("ttype"), QString::fromLatin1(type));
-            ++form.ElementCount;
-        }
-        name = form.Elements[0].Name;
+        AddTextField(QStringLiteral("Fee"), 2);
+        AddTextField(QStringLiteral("Joined"), 3);
+        name = Model().Forms[0].Elements[0].Name;
         AddFolder(kTopRootID, QStringLiteral("Members"));
         CloseMadeDatabase();
         return path;

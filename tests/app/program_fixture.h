@@ -188,6 +188,17 @@ protected:
         return true;
     }
 
+    // Where the control shows on its window (the main window unless named), in pixels; empty
+    // while it is not shown.
+    static QRect OnWindow(const ui::Control& control, const ui::Window* window = nullptr)
+    {
+        QWidget* on = (window ? window : &MainWindow())->Widget();
+        const QWidget* widget = control.Widget();
+        if (!widget->isVisibleTo(on))
+            return QRect();
+        return QRect(widget->mapTo(on, QPoint(0, 0)), widget->size());
+    }
+
     bool HasEvent(const QString& kind, const QString& start) const
     {
         for (const auto& e : events)

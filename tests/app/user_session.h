@@ -14,6 +14,22 @@ protected:
     static constexpr int kKeyEnd = 35;
     static constexpr int kCtrl = 2;
 
+    // A text field of the first form of the open database (value type 2 a number, 3 a date),
+    // below its other fields; its ID. The form designer would add it so.
+    static int32_t AddTextField(const QString& name, int type)
+    {
+        int32_t first = 0;
+        FormDef& form = Model().Forms[first];
+        const int16_t e = form.ElementCount;
+        InitFormFields(first, e, 2);
+        ElementDef& el = form.Elements[static_cast<size_t>(e)];
+        el.Name = name;
+        el.Top = 600 + 500 * e;
+        SetPar(el.Params, QStringLiteral("ttype"), QString::number(type));
+        ++form.ElementCount;
+        return el.ID;
+    }
+
     // Started as main starts it, on the file (empty: the welcome page), the main window shown.
     bool Start(const QString& commandLine)
     {
@@ -39,9 +55,14 @@ protected:
     // start on the file shows the folder.
     bool EndAndStartAgain(const QString& path, const QString& folder)
     {
+        ExpectQuietSession();
+        return QuitAndStartAgain(path) && ClickFolder(folder);
+    }
+    // No message box was asked, and the event report holds no error or warning.
+    void ExpectQuietSession() const
+    {
         EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
         EXPECT_EQ(Troubles(), QString());
-        return QuitAndStartAgain(path) && ClickFolder(folder);
     }
 
     // Runs body on the window once it is shown (a modal one holds the caller until it goes).

@@ -102,14 +102,4 @@ protected:
             ids.push_back(GetRecordIdAtPosition(grid, p));
         return ids;
     }
-
-    // Where the control shows on the main window, in pixels; empty while it is not shown.
-    static QRect OnWindow(const ui::Control& control)
-    {
-        QWidget* window = MainWindow().Widget();
-        const QWidget* widget = control.Widget();
-        if (!widget->isVisibleTo(window))
-            return QRect();
-        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    }
 };

@@ -9,6 +9,7 @@
 #include "grids/table_styles.h"
 #include "mainwin/query_results.h"
 #include "render/record_show.h"
+#include "support/saved_query.h"
 
 #include <QFontMetrics>
 
@@ -25,26 +26,13 @@ protected:
     {
         return MakeFolderDatabase([&] {
             const int32_t formID = Model().Forms[0].ID;
-            const int32_t ruleSet = AddRuleSet(formID);
-            RuleSet& set = RuleSetTable().RuleSets[static_cast<size_t>(FindRuleSetIndex(ruleSet))];
-            EnsureConditionCapacity(set, 2);
-            RuleCondition& c = ConditionAt(set, 1);
-            c.FieldID = nameField;
-            c.Operator = 1;
-            c.Value = QStringLiteral("1Ann");
-            set.Count = 2;
-            DatabaseDef& db = Model().DatabaseNow;
-            QueryDef& q = db.Queries[static_cast<size_t>(db.QueryCount++)];
-            q.ID = 977;
-            q.Name = QStringLiteral("Later names");
-            q.FormID = formID;
-            q.RuleSetID = ruleSet;
+            RuleCondition later;
+            later.FieldID = nameField;
+            later.Operator = 1;
+            later.Value = QStringLiteral("1Ann");
             // The list shows the name column.
-            InitTableStyle(q.Params, formID, 0, kTableStyleOfForm, q.Name);
-            SetPar(q.Params, QStringLiteral("ts_col_n"), QStringLiteral("1"));
-            SetPar(q.Params, ColumnKey("ts_col_id", 0), QString::number(nameField));
-            SetTableColumnPars(q.Params, nameField);
-            SetPar(q.Params, QStringLiteral("folder"), QString::number(folders["Customers"]));
+            QueryDef& q = AddSavedQuery(977, QStringLiteral("Later names"), formID, folders["Customers"],
+                                        later, {nameField});
             SetPar(q.Params, QStringLiteral("sort"),
                    QString::number(formID) + QLatin1Char(';') + QString::number(nameField) +
                        QLatin1Char('z'));

@@ -16,31 +16,11 @@ namespace {
 
 class RecordDropsTest : public FolderViewTest {
 protected:
-    void TearDown() override
-    {
-        ui::SetDragPerformer(nullptr);
-        FolderViewTest::TearDown();
-    }
-
     std::vector<int32_t> FolderRecords(const QString& name)
     {
         RootData root;
         LoadRootEl(folders[name], root, 0, false);
         return std::vector<int32_t>(root.RecordIDs.begin(), root.RecordIDs.begin() + root.RecordCount);
-    }
-
-    // The middle of a folder's node in the tree, in the tree's twips.
-    QPointF NodePoint(const QString& name)
-    {
-        ui::TreeView& tree = MainWindow().MainList;
-        ui::TreeNode* node = tree.Node(Key(folders[name]));
-        EXPECT_NE(node, nullptr);
-        if (!node)
-            return {};
-        QTreeWidget* widget = tree.Tree();
-        widget->scrollToItem(node->Item());
-        const QPoint p = widget->visualItemRect(node->Item()).center() + widget->viewport()->pos();
-        return QPointF(p.x() * Globals().TwipsX, p.y() * Globals().TwipsY);
     }
 
     QString WriteFile(const QString& name, const QByteArray& bytes)
@@ -57,15 +37,8 @@ protected:
         const int bob = FindGridRowByRecordId(grid, customers[1]);
         uitest::ClickCell(grid, bob, column);
         ASSERT_EQ(Model().RecordNow.ID, customers[1]);
-        const QPointF target = NodePoint(folder);
-        ui::SetDragPerformer([&w, target](const QMimeData& data, int) {
-            uitest::DropText(w.MainList, data.text(), target.x(), target.y());
-            return static_cast<int>(ui::vbDropEffectCopy);
-        });
-        const QPointF from = uitest::CellPoint(grid, bob, column);
-        uitest::MouseDown(grid, ui::vbLeftButton, 0, from.x(), from.y());
-        uitest::MouseMove(grid, ui::vbLeftButton, 0, from.x(), from.y() + 45);
-        uitest::MouseUp(grid, ui::vbLeftButton, 0, from.x(), from.y() + 45);
+        const QPointF target = uitest::NodePoint(w.MainList, Key(folders[folder]));
+        uitest::DragCellOnto(grid, bob, column, w.MainList, target.x(), target.y());
     }
 };
 

@@ -392,6 +392,14 @@ public:
     mutable std::unordered_map<quint64, QImage> pictures;
 
 private:
+    // A selection style that names no colours of its own shows the system's highlight.
+    void SelectionColours(const GridStyle& selection, QColor& back, QColor& fore) const
+    {
+        const QPalette& palette = m_grid->View()->palette();
+        back = Resolve(selection.BackColor, palette.color(QPalette::Active, QPalette::Highlight));
+        fore = Resolve(selection.ForeColor, palette.color(QPalette::Active, QPalette::HighlightedText));
+    }
+
     void PaintBack(QPainter* p, const QRect& r, const GridStyle& selection, bool selected, QColor back) const
     {
         if (selected && selection.BkgStyle == sgBkgGradient && selection.BackColor2 != draw::CLR_INVALID) {
@@ -440,10 +448,8 @@ private:
             fore = ToQColor(rf);
         if (look)
             fore = Resolve(look->ForeColor, fore);
-        if (selected) {
-            back = Resolve(selection.BackColor, back);
-            fore = Resolve(selection.ForeColor, fore);
-        }
+        if (selected)
+            SelectionColours(selection, back, fore);
         if (m_grid->m_transparentRows && !selected)
             back.setAlpha(normal.Opacity);
         PaintBack(p, option.rect, selection, selected, back);
@@ -522,10 +528,8 @@ private:
         const bool selected = option.state & QStyle::State_Selected;
         QColor back = Resolve(s.BackColor, QColor(230, 230, 230));
         QColor fore = Resolve(s.ForeColor, QColor(Qt::black));
-        if (selected) {
-            back = Resolve(selection.BackColor, back);
-            fore = Resolve(selection.ForeColor, fore);
-        }
+        if (selected)
+            SelectionColours(selection, back, fore);
         PaintBack(p, option.rect, selection, selected, back);
         p->setFont(s.HasFont ? s.Font : m_grid->Font());
         p->setPen(fore);

@@ -329,6 +329,17 @@ void ClickNode(ui::TreeView& tree, const QString& key)
         ClickTreeItem(node->Item()->treeWidget(), node->Item());
 }
 
+QPointF NodePoint(ui::TreeView& tree, const QString& key)
+{
+    ui::TreeNode* node = tree.Node(key);
+    if (!node)
+        return {};
+    QTreeWidget* widget = tree.Tree();
+    widget->scrollToItem(node->Item());
+    const QPoint p = widget->visualItemRect(node->Item()).center() + widget->viewport()->pos();
+    return QPointF(p.x() * ui::TwipsPerPixelX, p.y() * ui::TwipsPerPixelY);
+}
+
 void ClickItem(ui::ListView& list, int index)
 {
     if (ui::ListItem* item = list.Item(index))
@@ -365,6 +376,20 @@ void DropText(ui::Control& c, const QString& text, double x, double y)
     QMimeData mime;
     mime.setText(text);
     DropMime(c, mime, x, y);
+}
+
+void DragCellOnto(ui::Grid& grid, int position, int column, ui::Control& target, double x, double y)
+{
+    ui::SetDragPerformer([&target, x, y](const QMimeData& data, int) {
+        DropText(target, data.text(), x, y);
+        return static_cast<int>(ui::vbDropEffectCopy);
+    });
+    const QPointF from = CellPoint(grid, position, column);
+    // Three pixels down: far enough from the press for the grid to start its drag.
+    MouseDown(grid, ui::vbLeftButton, 0, from.x(), from.y());
+    MouseMove(grid, ui::vbLeftButton, 0, from.x(), from.y() + 3 * ui::TwipsPerPixelY);
+    MouseUp(grid, ui::vbLeftButton, 0, from.x(), from.y() + 3 * ui::TwipsPerPixelY);
+    ui::SetDragPerformer(nullptr);
 }
 
 void Focus(ui::Control& c)

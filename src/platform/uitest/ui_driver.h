@@ -47,6 +47,8 @@ void ChooseItem(ui::ListBox& list, int index);
 // Trees and list views: a click on the node with the key, on the item at the 1-based index
 // (brought into view first).
 void ClickNode(ui::TreeView& tree, const QString& key);
+// The middle of the node's caption in the tree's twips, where a drop onto the node lands.
+QPointF NodePoint(ui::TreeView& tree, const QString& key);
 void ClickItem(ui::ListView& list, int index);
 
 // Grids: cells by display position and column number (from 1), brought into view first.
@@ -70,6 +72,10 @@ QString CellText(const ui::Grid& grid, int position, int column);
 // Files dropped onto the control from another program, at a point in twips.
 void DropFiles(ui::Control& control, const QStringList& files, double x, double y);
 void DropText(ui::Control& control, const QString& text, double x, double y);
+// The user presses on the grid's cell and moves with the left button held; the drag that
+// starts there is dropped onto the control at the point (twips), as another program's drop
+// of its text would be.
+void DragCellOnto(ui::Grid& grid, int position, int column, ui::Control& target, double x, double y);
 // The user moves the focus to the control (with the Tab key or a click).
 void Focus(ui::Control& control);
 

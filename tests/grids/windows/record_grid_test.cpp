@@ -389,6 +389,64 @@ TEST_F(RecordGridTest, AnUngroupedFillLoadsNoRecord)
     EXPECT_TRUE(grid().StoreValue(0, 4).isNull());
 }
 
+// A style without selection colours of its own draws the selected row in the system's
+// highlight colours; colours it names are drawn as they stand. Either way the row's text shows.
+TEST_F(RecordGridTest, TheSelectedRowShowsItsTextWhateverColoursTheStyleNames)
+{
+    const QPalette palette = grid().View()->palette();
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> selection;  // keys set
+        QColor back;
+    } cases[] = {
+        {"no selection colours", {}, highlight},
+        {"empty selection colours", {{"ts_sel_colb", ""}, {"ts_sel_colf", ""}}, highlight},
+        {"only a text colour", {{"ts_sel_colf", "255"}}, highlight},
+        {"both colours", {{"ts_sel_colb", "6553600"}, {"ts_sel_colf", "65535"}}, QColor(0, 0, 100)},
+    };
+    std::vector<int32_t> ids;
+    for (const char* name : {"Ann", "Bob", "Cy"})
+        ids.push_back(Rec(QString::fromLatin1(name)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The style's own keys, without the selection colours that InitTableStyle writes.
+        const QString full = StyleOf({kName});
+        QStringList names, values;
+        int count = 0;
+        SplitPars(full, names, values, count);
+        QString style;
+        for (int i = 0; i < count; ++i)
+            if (!names[i].startsWith(QStringLiteral("ts_sel_col")))
+                SetPar(style, names[i], values[i]);
+        for (const auto& [key, value] : c.selection)
+            SetPar(style, QString::fromLatin1(key), QString::fromLatin1(value));
+        tsSet(grid(), style);
+        FillGridAllGroups(grid(), ids, int32_t(ids.size()), true);
+        const int position = grid().HeaderRows() + 1;
+        grid().SelectRow(grid().IndexAt(position));
+        uitest::Pump();
+        QTableView* view = grid().View();
+        const QRect cell = view->visualRect(view->model()->index(
+            grid().ViewRowOfPosition(position), grid().ColumnNumber(QString::number(kName)) - 1));
+        ASSERT_TRUE(cell.isValid());
+        const QImage shot = view->viewport()->grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        const QRect inShot(QPoint(int(cell.left() * ratio), int(cell.top() * ratio)),
+                           QPoint(int(cell.right() * ratio), int(cell.bottom() * ratio)));
+        // The cell's right end holds no text: the row's back colour.
+        const QColor back = shot.pixelColor(inShot.right() - 3, inShot.center().y());
+        EXPECT_EQ(back, c.back);
+        // Its text is drawn in a colour other than the back.
+        bool text = false;
+        for (int x = inShot.left() + 2; x < inShot.left() + inShot.width() / 2 && !text; ++x)
+            for (int y = inShot.top() + 2; y < inShot.bottom() - 2 && !text; ++y)
+                text = shot.pixelColor(x, y) != back;
+        EXPECT_TRUE(text);
+        shot.copy(inShot).save(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/grid_selection_%1.png").arg(&c - cases));
+    }
+}
+
 TEST_F(RecordGridTest, AGroupedColouredGridLooksRight)
 {
     const char* names[] = {"Apples", "Pears", "Plums", "Carrots", "Leeks", "Onions", "Basil"};

@@ -1,0 +1,162 @@
+// A user works with the record list of a folder: sorts it by a text and by a date column from
+// the column headings, both ways; runs a saved query from the Reports menu; finds a record
+// with the find dialog and copies what was found to the report list.
+#include "user_session.h"
+
+#include "dialogs/find_form.h"
+#include "support/saved_query.h"
+
+namespace {
+
+class ListSession : public UserSession {
+protected:
+    // "Members": four records whose names, dates and dates read as texts each sort another
+    // way. The saved query "Joined since 2006" lists the members who joined from 2006 on.
+    QString MakeMembers()
+    {
+        const QString path = CreateDatabase();
+        joinedField = AddTextField(QStringLiteral("Joined"), 3);
+        const FormDef& form = Model().Forms[0];
+        nameField = form.Elements[0].ID;
+        name = form.Elements[0].Name;
+        const int32_t members = AddFolder(kTopRootID, QStringLiteral("Members"));
+        AddRecords(members, form.ID,
+                   {{{nameField, QStringLiteral("Dora")}, {joinedField, QStringLiteral("1998-03-02")}},
+                    {{nameField, QStringLiteral("Ann")}, {joinedField, QStringLiteral("2005-01-15")}},
+                    {{nameField, QStringLiteral("Cy")}, {joinedField, QStringLiteral("2021-12-03")}},
+                    {{nameField, QStringLiteral("Bob")}, {joinedField, QStringLiteral("2010-02-20")}}});
+        RuleCondition since;
+        since.FieldID = joinedField;
+        since.Operator = 1;
+        since.Value = QStringLiteral("12005-12-31");
+        AddSavedQuery(501, QStringLiteral("Joined since 2006"), form.ID, members, since,
+                      {nameField, joinedField});
+        CloseMadeDatabase();
+        return path;
+    }
+
+    bool StartInMembers() { return Start(MakeMembers()) && ClickFolder(QStringLiteral("Members")); }
+
+    // The names down the list, in the order shown.
+    static QStringList Names(const ui::Grid& grid, const QString& column)
+    {
+        QStringList names;
+        const int c = grid.ColumnNumber(column);
+        for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p)
+            names << uitest::CellText(grid, p, c);
+        return names;
+    }
+    QStringList Names() const { return Names(MainWindow().MainGrid, QString::number(nameField)); }
+
+    // A click on the heading of the field's column, and the item chosen in the menu it opens.
+    std::vector<QString> SortBy(int32_t field, bool descending, int button = ui::vbLeftButton)
+    {
+        uitest::PopupAnswers choose({{QStringLiteral("mnuCombo"), descending ? 5 : 4}});
+        ui::Grid& grid = MainWindow().MainGrid;
+        uitest::ClickColumnHeader(grid, grid.ColumnNumber(QString::number(field)), button);
+        uitest::Pump();
+        return choose.Shown();
+    }
+
+    int32_t nameField = 0;
+    int32_t joinedField = 0;
+    QString name;
+};
+
+TEST_F(ListSession, TheHeadingsSortTheListByTextAndByDateBothWays)
+{
+    ASSERT_TRUE(StartInMembers());
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Dora")); })) << Shown(ListRows());
+    struct Case {
+        const char* what;
+        bool byDate;
+        bool descending;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"names A to Z", false, false, {"Ann", "Bob", "Cy", "Dora"}},
+        {"names Z to A", false, true, {"Dora", "Cy", "Bob", "Ann"}},
+        {"dates, oldest first", true, false, {"Dora", "Ann", "Bob", "Cy"}},
+        {"dates, newest first", true, true, {"Cy", "Bob", "Ann", "Dora"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QString> menus = SortBy(c.byDate ? joinedField : nameField, c.descending);
+        EXPECT_EQ(menus.size(), 1u) << c.what << ": the heading opens the column's menu";
+        EXPECT_EQ(Names(), c.order) << c.what;
+    }
+    Look(QStringLiteral("session_list_sorted"));
+    // The right button on a heading opens the same menu.
+    EXPECT_EQ(SortBy(nameField, false, ui::vbRightButton).size(), 1u);
+    EXPECT_EQ(Names(), QStringList({"Ann", "Bob", "Cy", "Dora"}));
+    ExpectQuietSession();
+}
+
+TEST_F(ListSession, ASavedQueryRunFromTheReportsMenuListsWhatItFinds)
+{
+    ASSERT_TRUE(StartInMembers());
+    MainForm& w = MainWindow();
+    ui::Menu* item = nullptr;
+    for (int i : w.mnuRep2.Indexes())
+        if (w.mnuRep2(i).Caption() == QLatin1String("Joined since 2006") && w.mnuRep2(i).Visible())
+            item = &w.mnuRep2(i);
+    ASSERT_NE(item, nullptr) << "the Reports menu offers the query";
+    uitest::Click(*item);
+    ASSERT_TRUE(WaitFor([&] { return w.ReportList.Visible() && w.ReportList.RowCount() > 0; }));
+    QStringList found = Names(w.ReportList, QString::number(nameField));
+    found.sort();
+    EXPECT_EQ(found, QStringList({"Bob", "Cy"}));
+    EXPECT_EQ(ListRows(w.ReportList).filter(QStringLiteral("20 Feb 2010")).size(), 1)
+        << Shown(ListRows(w.ReportList));
+    Look(QStringLiteral("session_list_query"));
+    // A row of the results shows its record.
+    ASSERT_TRUE(ClickRowWith(w.ReportList, QStringLiteral("Cy")));
+    EXPECT_TRUE(WaitFor([&] { return FieldText(name) == QLatin1String("Cy"); }));
+    ExpectQuietSession();
+}
+
+TEST_F(ListSession, TheFindDialogFindsARecordAndCopiesItToTheReportList)
+{
+    ASSERT_TRUE(StartInMembers());
+    MainForm& w = MainWindow();
+    uitest::Click(w.mnuFind);
+    ASSERT_TRUE(WaitFor([] { return FindDialog().Visible(); }));
+    FindForm& find = FindDialog();
+    uitest::Type(find.WhatText, QStringLiteral("Cy"));
+    uitest::Click(find.StartButt);
+    ASSERT_TRUE(WaitFor([&] { return find.FindGrid.RowCount() > 0 && !find.Running(); }));
+    EXPECT_EQ(find.FindGrid.RowCount(), 1);
+    uitest::Capture(find, QStringLiteral("session_find_found"));
+    // Nothing of the window lies over the frames or over another, with the replace line or
+    // without it.
+    for (const bool replacing : {false, true}) {
+        if (find.ReplaceCheck.Visible() && (find.ReplaceCheck.Value() == ui::vbChecked) != replacing)
+            uitest::Click(find.ReplaceCheck);
+        const std::vector<const ui::Control*> parts = {&find.WhatText,    &find.ReplaceCheck,
+                                                       &find.ReplaceText, &find.FindFrame1,
+                                                       &find.FindFrame2,  &find.FindGrid};
+        for (const ui::Control* a : parts)
+            for (const ui::Control* b : parts)
+                if (a != b && !(a == &find.ReplaceCheck && b == &find.FindFrame2) &&
+                    !(b == &find.ReplaceCheck && a == &find.FindFrame2))
+                    EXPECT_FALSE(OnWindow(*a, &find).intersects(OnWindow(*b, &find)))
+                        << a->Name().toStdString() << " over " << b->Name().toStdString() << " replacing "
+                        << replacing;
+    }
+    uitest::Capture(find, QStringLiteral("session_find_replacing"));
+    uitest::Click(find.ReplaceCheck);
+    // A double click on the row shows the record.
+    uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+    EXPECT_TRUE(WaitFor([&] { return FieldText(name) == QLatin1String("Cy"); }))
+        << FieldText(name).toStdString();
+    ASSERT_TRUE(find.ReportButt.Enabled());
+    uitest::Click(find.ReportButt);
+    ASSERT_TRUE(WaitFor([&] { return w.ReportList.Visible() && w.ReportList.RowCount() == 1; }));
+    // The results' own columns: the record's title among them.
+    EXPECT_EQ(Names(w.ReportList, QStringLiteral("-2")), QStringList({"Cy"}));
+    uitest::CloseBox(find);
+    EXPECT_FALSE(find.Visible());
+    Look(QStringLiteral("session_find_report"));
+    ExpectQuietSession();
+}
+
+}  // namespace

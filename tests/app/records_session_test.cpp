@@ -1,0 +1,132 @@
+// A user's work on the records of a folder: a file attached through the Record menu and one
+// dropped onto the record, both seen in the attachments dialog and kept over the next start;
+// a record dragged onto another folder's node; a record deleted into the recycle bin and
+// then for good from there.
+#include "user_session.h"
+#include "support/temp_files.h"
+
+#include "dialogs/att_form.h"
+
+namespace {
+
+class RecordsSession : public UserSession {
+protected:
+    // "Members" holds Ann, Bob and Cy; "Former" is empty.
+    QString MakeClub()
+    {
+        const QString path = CreateDatabase();
+        const FormDef& form = Model().Forms[0];
+        name = form.Elements[0].Name;
+        const int32_t nameField = form.Elements[0].ID;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{nameField, QStringLiteral("Ann")}},
+                    {{nameField, QStringLiteral("Bob")}},
+                    {{nameField, QStringLiteral("Cy")}}});
+        AddFolder(kTopRootID, QStringLiteral("Former"));
+        CloseMadeDatabase();
+        return path;
+    }
+
+    // The captions of the shown entries of the Record menu's attachment list.
+    static QStringList AttachmentItems()
+    {
+        QStringList items;
+        ui::MenuArray& atts = MainWindow().mnuAtt2;
+        for (int i : atts.Indexes())
+            if (atts(i).Visible())
+                items << atts(i).Caption();
+        return items;
+    }
+
+    // Record > Files > File manager, the dialog's rows read while it is up, then closed.
+    QStringList AttachmentsDialogRows()
+    {
+        QStringList rows;
+        WhenShown(QStringLiteral("AttForm"), [&rows](ui::Window& w) {
+            auto& dialog = static_cast<AttForm&>(w);
+            rows = ListRows(dialog.AttList2);
+            uitest::Capture(dialog, QStringLiteral("session_attachments_dialog"));
+            uitest::Click(dialog.CancelButt);
+        });
+        uitest::Click(MainWindow().mnuAttMan);
+        return rows;
+    }
+
+    QString name;
+};
+
+TEST_F(RecordsSession, FilesAttachedThroughTheMenuAndByADropAreInTheDialogAndStay)
+{
+    const QString path = MakeClub();
+    const QString note = testfiles::WriteFile(dir, QStringLiteral("note.txt"), "hello");
+    const QString sheet = testfiles::WriteFile(dir, QStringLiteral("fees.csv"), "a;b\n1;2\n");
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    {
+        uitest::FileDialogAnswers files({note});
+        uitest::Click(MainWindow().mnuAddFiles);
+        EXPECT_EQ(files.Asked().size(), 1u) << "Record > Add files asks for the files";
+    }
+    EXPECT_EQ(AttachmentItems().filter(QStringLiteral("note.txt")).size(), 1)
+        << AttachmentItems().join(' ').toStdString();
+    uitest::DropFiles(MainWindow().Pane.BackPic, {sheet}, 300, 300);
+    EXPECT_EQ(AttachmentItems().filter(QStringLiteral("fees.csv")).size(), 1)
+        << AttachmentItems().join(' ').toStdString();
+    Look(QStringLiteral("session_attached"));
+    const QStringList rows = AttachmentsDialogRows();
+    EXPECT_EQ(rows.filter(QStringLiteral("note.txt")).size(), 1) << Shown(rows);
+    EXPECT_EQ(rows.filter(QStringLiteral("fees.csv")).size(), 1) << Shown(rows);
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    EXPECT_EQ(AttachmentItems().size(), 2) << AttachmentItems().join(' ').toStdString();
+    EXPECT_EQ(AttachmentsDialogRows().size(), 2);
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    EXPECT_TRUE(AttachmentItems().isEmpty()) << AttachmentItems().join(' ').toStdString();
+}
+
+TEST_F(RecordsSession, ARecordDraggedOntoAFolderMovesThereAndADeletedOneGoesThroughTheBin)
+{
+    const QString path = MakeClub();
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    // Ann is dragged onto the node of "Former".
+    const auto [ann, column] = CellWith(w.MainGrid, QStringLiteral("Ann"));
+    ASSERT_GE(ann, 0);
+    uitest::ClickCell(w.MainGrid, ann, column);
+    const QPointF former = uitest::NodePoint(w.MainList, FolderNode(QStringLiteral("Former"))->Key());
+    uitest::DragCellOnto(w.MainGrid, ann, column, w.MainList, former.x(), former.y());
+    EXPECT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
+    EXPECT_EQ(ListRows().size(), 2);
+    // Bob goes into the recycle bin.
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    uitest::Click(w.mnuRecOp(0));
+    EXPECT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Bob")); })) << Shown(ListRows());
+    Look(QStringLiteral("session_moved_and_deleted"));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
+    const QString bin = FolderNode(QStringLiteral("Recycle Bin")) ? QStringLiteral("Recycle Bin") : QString();
+    ASSERT_TRUE(ClickFolder(bin));
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bob")); })) << Shown(ListRows());
+    ExpectQuietSession();
+
+    // From the bin Bob goes for good, after the user said Yes.
+    answers = {kMsgYes};
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    uitest::Click(w.mnuRecOp(0));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Bob")); })) << Shown(ListRows());
+    messages.clear();
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    EXPECT_TRUE(Listed(QStringLiteral("Cy")));
+    EXPECT_EQ(ListRows().size(), 1) << Shown(ListRows());
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
+    ASSERT_TRUE(ClickFolder(bin));
+    EXPECT_TRUE(ListRows().isEmpty()) << Shown(ListRows());
+}
+
+}  // namespace
