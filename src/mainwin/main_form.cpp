@@ -368,7 +368,9 @@ void MainForm::DoFormResize()
     const double h = std::max(ScaleHeight(), 3000.0);
     // The user button bar keeps the place and size its drawing gave it.
     const double statusH = MainStatus.Visible() ? kStatusHeight : 0;
-    MainStatus.Move(0, h - statusH, w, kStatusHeight);
+    // As wide as the folder view makes it: narrowed to the window, the bar would lose the
+    // drawing of its frame beyond the window's edge.
+    MainStatus.Move(0, h - statusH, ScreenWidthTwips(), kStatusHeight);
     for (int i : StatusLab.Indexes())
         StatusLab(i).Move(w - (3 - i) * 1800, StatusLab(i).Top(), 1740, StatusLab(i).Height());
     // The folder view places everything else while a database is open; the tree's grip

@@ -47,6 +47,15 @@ TEST_F(MainWindowSizes, PanesAndBarsStandWholeAtEverySize)
                 << text->Name().toStdString();
             EXPECT_TRUE(window.contains(r)) << text->Name().toStdString();
         }
+        // The status bar's frame, drawn once as wide as the screen, runs the whole width of a
+        // window that the screen holds.
+        if (s.width <= ui::ScreenWidth() / Globals().TwipsX) {
+            const QImage shot = w.Widget()->grab().toImage();
+            const double ratio = shot.devicePixelRatio();
+            const int edge = int(status.top() * ratio);
+            EXPECT_EQ(shot.pixelColor(int((window.right() - 5) * ratio), edge),
+                      shot.pixelColor(int(5 * ratio), edge));
+        }
         // The report bar's inside holds its title's line.
         QWidget* reportBar = w.ReportPic.Widget();
         EXPECT_GE(reportBar->contentsRect().height(), QFontMetrics(reportBar->font()).height());
