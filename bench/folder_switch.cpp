@@ -16,6 +16,7 @@
 #include "engine/model_types.h"
 #include "engine/root_element.h"
 #include "mainwin/main_form.h"
+#include "mainwin/main_life.h"
 #include "platform/storage/storage_library.h"
 #include "render/record_views.h"
 #include "startup/globals.h"
@@ -150,12 +151,14 @@ void SwitchToTheBigFolder(benchmark::State& state)
 }
 BENCHMARK(SwitchToTheBigFolder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Opening the database again (which first closes the open one) up to its first folder shown.
+// Closing the open database and opening it again, up to its first folder shown. The open
+// refuses the path that is already open, so the close comes first, as the File menu's does.
 void OpenToFirstFolderShown(benchmark::State& state)
 {
     World& w = TheWorld();
     for (auto _ : state) {
-        if (!OpenDatabase(w.Path, true, QString(), QString()) || !Shown(w.Folders[0])) {
+        if (!TryCloseDatabase() || !OpenDatabase(w.Path, true, QString(), QString()) ||
+            !Shown(w.Folders[0])) {
             state.SkipWithError("the database did not open to its first folder");
             break;
         }

@@ -67,6 +67,9 @@ struct World {
         txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
         LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        // A new database takes its default picture and icons from the program folder.
+        Globals().AppPathOverride = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
+        InitGlobals();
         QString path = dir.filePath("bench.zym");
         CreateNewDB(path);
         Globals().NoDatabase = false;

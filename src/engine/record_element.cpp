@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QStringEncoder>
 
-#include <array>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -32,74 +32,59 @@ bool RecordFitsBody(const RecordData& record, int32_t extraValues)
 
 namespace {
 
-// wanted: the fields whose values are read; null for all.
-bool MoveRecordBody(bool reading, RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted)
+constexpr qsizetype kRecordHead = 14;  // ID, form, folder (Longs) and the value count (Integer)
+
+// The reading half, straight from the rest of the current element's body (after its tag):
+// the same checks as reading it primitive by primitive, without a copy of any byte. wanted:
+// the fields whose values are read; null for all.
+bool ReadRecordBody(RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted)
 {
-    // Checked before the first byte goes out: a record the reader would refuse, or one whose
-    // count would wrap, leaves the body as it was.
-    if (!reading && !RecordFitsBody(record, 0))
+    const QByteArrayView body = StorageReadView(StorageReadRemaining());
+    const char* const p = body.data();
+    if (body.size() < 4)
         return false;
-    BeginSerialize(reading);
-    SerializeLong(record.ID);
-    if (expectedID >= 1 && record.ID != expectedID)
+    std::memcpy(&record.ID, p, 4);
+    if ((expectedID >= 1 && record.ID != expectedID) || body.size() < kRecordHead)
         return false;
-    SerializeLong(record.FormID);
-    SerializeLong(record.RootID);
+    std::memcpy(&record.FormID, p + 4, 4);
+    std::memcpy(&record.RootID, p + 8, 4);
+    int16_t n = 0;
+    std::memcpy(&n, p + 12, 2);
     // The count is a 16-bit Integer in the body; block sizes are worked out in 32 bits, so
     // records up to the model's limit of values move whole.
-    int16_t n = static_cast<int16_t>(reading ? 0 : record.FieldCount);
-    SerializeInt(n);
-    if (reading && (n > kMaxRecordFields || n < 0)) {
+    if (n > kMaxRecordFields || n < 0) {
         ResizeListRec(record, 0);
         return false;
     }
-    if (reading)
-        ResizeListRec(record, n);
+    ResizeListRec(record, n);
     const int32_t count = n;
-    SerializeBytes(record.FieldIDs.data(), count * 4);
-
-    // Most records have few values: their offsets need no allocation.
-    std::array<int32_t, 64> fewEnds{};
-    std::vector<int32_t> manyEnds(count > 64 ? static_cast<size_t>(count) : 0);
-    int32_t* const ends = count > 64 ? manyEnds.data() : fewEnds.data();
-    if (!reading) {
-        // All values encoded into one block, the end offsets counted on the way.
-        size_t worst = 0;
-        for (int32_t i = 0; i < count; ++i)
-            worst += size_t(record.Values[static_cast<size_t>(i)].size()) * 3;
-        QByteArray block(static_cast<qsizetype>(worst), Qt::Uninitialized);
-        char* const begin = block.data();
-        char* p = begin;
-        for (int32_t i = 0; i < count; ++i) {
-            QStringEncoder utf8(QStringEncoder::Utf8);
-            p = utf8.appendToBuffer(p, record.Values[static_cast<size_t>(i)]);
-            ends[i] = static_cast<int32_t>(p - begin);
-        }
-        SerializeBytes(ends, count * 4);
-        SerializeBytes(begin, static_cast<int32_t>(p - begin));
-        return true;
-    }
-    SerializeBytes(ends, count * 4);
+    const qsizetype values = kRecordHead + qsizetype(count) * 8;
+    if (body.size() < values)
+        return false;
+    std::memcpy(record.FieldIDs.data(), p + kRecordHead, static_cast<size_t>(count) * 4);
+    const char* const endsAt = p + kRecordHead + qsizetype(count) * 4;
+    const auto endOf = [endsAt](int32_t i) {
+        int32_t end = 0;
+        std::memcpy(&end, endsAt + qsizetype(i) * 4, 4);
+        return end;
+    };
     // Offsets must not go backwards; the values are read up to the first that does.
     int32_t usable = count;
     int32_t previous = 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (ends[i] < previous) {
+        const int32_t end = endOf(i);
+        if (end < previous) {
             usable = i;
             break;
         }
-        previous = ends[i];
+        previous = end;
     }
-    const int32_t total = usable > 0 ? ends[usable - 1] : 0;
-    // A damaged body may announce more than it holds: refuse it before allocating.
-    if (total > StorageReadRemaining())
+    // A damaged body may announce more than it holds.
+    if ((usable > 0 ? endOf(usable - 1) : 0) > body.size() - values)
         return false;
-    QByteArray buffer(total, Qt::Uninitialized);
-    SerializeBytes(buffer.data(), total);
     const auto valueAt = [&](int32_t i) {
-        const int32_t start = i > 0 ? ends[i - 1] : 0;
-        record.Values[static_cast<size_t>(i)] =
-            QString::fromUtf8(buffer.constData() + start, ends[i] - start);
+        const int32_t start = i > 0 ? endOf(i - 1) : 0;
+        record.Values[static_cast<size_t>(i)] = QString::fromUtf8(p + values + start, endOf(i) - start);
     };
     if (wanted == nullptr) {
         for (int32_t i = 0; i < usable; ++i)
@@ -114,16 +99,47 @@ bool MoveRecordBody(bool reading, RecordData& record, int32_t expectedID, const 
                 valueAt(i);
         }
     }
-    if (usable < count)
-        return false;
-    return !SerializeDamaged();
+    return usable == count;
 }
 
 }  // namespace
 
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
 {
-    return MoveRecordBody(reading, record, expectedID, nullptr);
+    if (reading) {
+        BeginSerialize(true);
+        return ReadRecordBody(record, expectedID, nullptr);
+    }
+    // Checked before the first byte goes out: a record the reader would refuse, or one whose
+    // count would wrap, leaves the body as it was.
+    if (!RecordFitsBody(record, 0))
+        return false;
+    BeginSerialize(false);
+    SerializeLong(record.ID);
+    if (expectedID >= 1 && record.ID != expectedID)
+        return false;
+    SerializeLong(record.FormID);
+    SerializeLong(record.RootID);
+    int16_t n = static_cast<int16_t>(record.FieldCount);
+    SerializeInt(n);
+    const int32_t count = n;
+    SerializeBytes(record.FieldIDs.data(), count * 4);
+    // All values encoded into one block, the end offsets counted on the way.
+    std::vector<int32_t> ends(static_cast<size_t>(count));
+    size_t worst = 0;
+    for (int32_t i = 0; i < count; ++i)
+        worst += size_t(record.Values[static_cast<size_t>(i)].size()) * 3;
+    QByteArray block(static_cast<qsizetype>(worst), Qt::Uninitialized);
+    char* const begin = block.data();
+    char* out = begin;
+    for (int32_t i = 0; i < count; ++i) {
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        out = utf8.appendToBuffer(out, record.Values[static_cast<size_t>(i)]);
+        ends[static_cast<size_t>(i)] = static_cast<int32_t>(out - begin);
+    }
+    SerializeBytes(ends.data(), count * 4);
+    SerializeBytes(begin, static_cast<int32_t>(out - begin));
+    return true;
 }
 
 bool ReadRecordFields(RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted)
@@ -132,7 +148,7 @@ bool ReadRecordFields(RecordData& record, int32_t expectedID, const std::vector<
     record.CacheSlot = -1;
     record.Changed = false;
     record.Hidden = false;
-    return MoveRecordBody(true, record, expectedID, wanted);
+    return ReadRecordBody(record, expectedID, wanted);
 }
 
 bool RecordsEqual(const RecordData& a, const RecordData& b)

@@ -192,7 +192,9 @@ void MainForm::Form_Load()
     for (ui::PictureBox* p : {&IcoPic, &BuffPic, &RealBufferPic, &RootChartPic, &RecBarBkPic, &RecordBarPic,
                               &ccErrPic, &RootInfPic, &RootsPic, &FormTreePic})
         p->SetVisible(false);
-    for (ui::PictureBox* p : {&MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic, &LinePic})
+    // The bars draw their own frames: a border would take the room their titles need.
+    for (ui::PictureBox* p :
+         {&MainStatus, &PleaseWaitPic, &RecBarBkPic, &RecordBarPic, &LinePic, &ReportPic, &MReportPic})
         p->SetBorderStyle(0);
     LinePic.SetVisible(false);
     PleaseWaitPic.SetVisible(false);

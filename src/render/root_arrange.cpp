@@ -130,8 +130,10 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     PaneRect right;
     if (column.Width > 0) {
         right.Left = column.Left + column.Width + kSplitterWidth;
+        // As high as the column, not the screen: below it lies the status bar, whose texts
+        // the splitter would cover.
         if (!in.Dragging)
-            Move(out, Pane::Drag1, column.Left + column.Width, column.Top, kSplitterWidth, in.ScreenH);
+            Move(out, Pane::Drag1, column.Left + column.Width, column.Top, kSplitterWidth, column.Height);
         Show(out, Pane::Drag1, true);
     } else {
         right.Left = 0;

@@ -26,6 +26,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cmath>
 
 double TwipsXValue()
@@ -41,7 +43,11 @@ double TwipsYValue()
 double ScreenWidthTwips()
 {
     const ScreenTwips s = ScreenSizeTwips();
-    return s.Width > 0 ? s.Width : 1920.0 * TwipsXValue();
+    const double screen = s.Width > 0 ? s.Width : 1920.0 * TwipsXValue();
+    // The bars are made as wide as the screen so that a wider window needs no new ones; a
+    // window wider than the primary screen (one across two screens) still gets them whole.
+    const ui::Window* window = RootPanes().Window;
+    return window ? std::max(screen, window->Width()) : screen;
 }
 
 double ScreenHeightTwips()

@@ -119,12 +119,12 @@ const Case kCases[] = {
          EXPECT_EQ(out.Column.Width, 300);
          EXPECT_EQ(out.Right.Left, 400);
      }},
-    {"TheColumnSplitterRunsTheScreenHighBesideTheColumn", [](ArrangeInput&) {},
+    {"TheColumnSplitterRunsAsHighAsTheColumnBesideIt", [](ArrangeInput&) {},
      [](const ArrangeInput& in, const ArrangeOutput& out) {
          EXPECT_TRUE(Shown(out, Pane::Drag1));
          EXPECT_EQ(out[Pane::Drag1].Left, 3000);
          EXPECT_EQ(out[Pane::Drag1].Width, kSplitterWidth);
-         EXPECT_EQ(out[Pane::Drag1].Height, in.ScreenH);
+         EXPECT_EQ(out[Pane::Drag1].Height, out.Column.Height) << "the status bar below stays uncovered";
          EXPECT_EQ(out.Right.Left, 3100);
          EXPECT_EQ(out[Pane::MainList].Top, in.TopBars);
          EXPECT_EQ(out[Pane::MainList].Height, in.H - in.TopBars - in.BottomBars);

@@ -65,6 +65,18 @@ void ElementReader::InBytes(void* dest, int32_t count)
     Take(dest, count);
 }
 
+QByteArrayView ElementReader::View(int64_t count)
+{
+    if (count < 0 || count > Remaining()) {
+        pos_ = body_.size();
+        damaged_ = true;
+        return QByteArrayView();
+    }
+    const QByteArrayView view(body_.constData() + pos_, count);
+    pos_ += count;
+    return view;
+}
+
 void ElementWriter::Out4(int32_t value)
 {
     const uint32_t v = static_cast<uint32_t>(value);

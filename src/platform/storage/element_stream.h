@@ -4,6 +4,7 @@
 // one place that touches bytes from the file, so it never reads past the end: a read that
 // does gives zeros and marks the body as damaged, and the engine reports it.
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 
@@ -27,6 +28,9 @@ public:
     // Fills count bytes at dest. A negative count reads nothing and marks the body damaged;
     // a block longer than what is left is zero-filled whole and consumes the rest.
     void InBytes(void* dest, int32_t count);
+    // The next count bytes as a view into the body, without a copy; empty, with the rest
+    // consumed and the body marked damaged, when fewer are left.
+    QByteArrayView View(int64_t count);
 
     // True once a read asked for more than the body holds (or for a negative count).
     bool Damaged() const { return damaged_; }

@@ -438,7 +438,9 @@ bool Exec(sqlite3* db, const char* sql)
 bool OpenConnection(const QString& path, int flags, sqlite3*& db)
 {
     db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK)
+    // A connection is used by the one thread that opened it: SQLite need not lock around
+    // each call, which a scan over every record makes several times a row.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         return false;
     // Until the file is known to be ours, closing must leave it as it was: no checkpoint of a
     // write-ahead log that may belong to another file, and nothing of its schema run.
@@ -1132,6 +1134,11 @@ void StorageRecordInfoFromBuffer(const QByteArray& body, int32_t groupID, int32_
 int64_t StorageReadRemaining()
 {
     return State().reader.Remaining();
+}
+
+QByteArrayView StorageReadView(int64_t count)
+{
+    return State().reader.View(count);
 }
 
 bool StorageReadStoredFile(int32_t id, QByteArray& content)

@@ -12,6 +12,7 @@
 // StorageBatch the writes are grouped and reach the disk together when the batch commits.
 // Each of them clears StorageLastError first, so after it the text belongs to it alone.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -146,6 +147,9 @@ void StorageRecordInfoFromBuffer(const QByteArray& body, int32_t groupID, int32_
                                  int32_t& info);
 // The bytes still unread in the current element.
 int64_t StorageReadRemaining();
+// The next count bytes of the current element as a view into its body, without a copy (valid
+// until the next element is read); empty, and the body damaged, when fewer are left.
+QByteArrayView StorageReadView(int64_t count);
 // The content of a stored-file element (false when id is no stored file).
 bool StorageReadStoredFile(int32_t id, QByteArray& content);
 // True while a file is open (also one of the older layout).
