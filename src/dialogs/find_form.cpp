@@ -293,15 +293,7 @@ bool FindForm::Running() const
 
 QString FindForm::ResultsStyle() const
 {
-    const std::vector<QString>& styles = Model().DatabaseNow.TableStyles;
-    const int32_t slot = FindTableStyleById(styles, kResultsStyleID);
-    if (slot >= 0)
-        return styles[static_cast<size_t>(slot)];
-    // Only databases converted from older files hold the style; for the others the results
-    // are shown in its built-in columns rather than in a list without any.
-    QString style;
-    InitTableStyle(style, -1, kResultsStyleID, kTableStyleSearchResults, QStringLiteral("Search Results"));
-    return style;
+    return TableStyleOrBuiltIn(kResultsStyleID);
 }
 
 void FindForm::SearchOne(RecordData& record)

@@ -197,9 +197,7 @@ void SelectRootForm::Init(int32_t startRootID, int32_t recordID, bool recordsMod
     m_manyRecords = manyRecords;
     m_recordFormID = recordFormID;
     m_settings = settings;
-    const int32_t styleSlot = FindTableStyleById(m.DatabaseNow.TableStyles, 1001);
-    if (styleSlot >= 0)
-        ApplyRecordListStyle(m.DatabaseNow.TableStyles[static_cast<size_t>(styleSlot)]);
+    ApplyRecordListStyle(TableStyleOrBuiltIn(kSimpleListStyleID));
     int32_t top = std::max(GetParLong(settings, QStringLiteral("inputrec_roottop")), kTopRootID);
     ResultText = QString::number(recordID);
     RootList.SetTag(QString::number(startRootID));
@@ -359,11 +357,9 @@ void SelectRootForm::NodeClick(ui::TreeNode* node)
             ApplyRecordListStyle(m_tableStyleText);
         } else {
             const std::vector<QString>& styles = Model().DatabaseNow.TableStyles;
-            int32_t slot = FindTableStyleById(styles, root.TableStyleID);
-            if (slot < 0)
-                slot = FindTableStyleById(styles, 1001);
-            if (slot >= 0)
-                ApplyRecordListStyle(styles[static_cast<size_t>(slot)]);
+            const int32_t slot = FindTableStyleById(styles, root.TableStyleID);
+            ApplyRecordListStyle(slot >= 0 ? styles[static_cast<size_t>(slot)]
+                                           : TableStyleOrBuiltIn(kSimpleListStyleID));
         }
         FillRecordsOfFolder(root);
         ShownRootID = root.ID;

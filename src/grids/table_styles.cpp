@@ -223,6 +223,20 @@ int32_t FindTableStyleById(const std::vector<QString>& styles, int32_t id)
     return -1;
 }
 
+QString TableStyleOrBuiltIn(int32_t id)
+{
+    const std::vector<QString>& styles = Model().DatabaseNow.TableStyles;
+    const int32_t slot = FindTableStyleById(styles, id);
+    if (slot >= 0)
+        return styles[size_t(slot)];
+    QString style;
+    if (id == kSimpleListStyleID)
+        InitTableStyle(style, -1, id, kTableStylePlainList, S("Simple List"));
+    else if (id == kSearchResultsStyleID)
+        InitTableStyle(style, -1, id, kTableStyleSearchResults, S("Search Results"));
+    return style;
+}
+
 int32_t FindTableStyleByFormId(const std::vector<QString>& styles, int32_t formID)
 {
     for (size_t i = 0; i < styles.size(); ++i) {

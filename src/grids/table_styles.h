@@ -48,6 +48,10 @@ void CleanTableStyleColumns(QString& params);
 QString GetTableColumnTitle(const QString& params, int32_t formID, int32_t columnID, bool useTitle);
 // The slot of the style with that id, -1 when none.
 int32_t FindTableStyleById(const std::vector<QString>& styles, int32_t id);
+// The open database's style with the ID. Only converted databases hold the built-in styles
+// (1001, 1002); for the others this gives the built-in one as conversion makes it, so that
+// the lists that rely on them never go without columns. Empty for another missing ID.
+QString TableStyleOrBuiltIn(int32_t id);
 // The slot of the first style of the form, 0 (the plain list) when none.
 int32_t FindTableStyleByFormId(const std::vector<QString>& styles, int32_t formID);
 // Copies the "ts_" and "cr_" keys of source into target; keepIds leaves the target's

@@ -65,7 +65,8 @@ protected:
 
 TEST_F(ListSession, TheHeadingsSortTheListByTextAndByDateBothWays)
 {
-    ASSERT_TRUE(StartInMembers());
+    const QString path = MakeMembers();
+    ASSERT_TRUE(Start(path) && ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Dora")); })) << Shown(ListRows());
     struct Case {
         const char* what;
@@ -88,7 +89,10 @@ TEST_F(ListSession, TheHeadingsSortTheListByTextAndByDateBothWays)
     // The right button on a heading opens the same menu.
     EXPECT_EQ(SortBy(nameField, false, ui::vbRightButton).size(), 1u);
     EXPECT_EQ(Names(), QStringList({"Ann", "Bob", "Cy", "Dora"}));
-    ExpectQuietSession();
+    // The folder keeps the order last chosen.
+    SortBy(joinedField, true);
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    EXPECT_EQ(Names(), QStringList({"Cy", "Bob", "Ann", "Dora"}));
 }
 
 TEST_F(ListSession, ASavedQueryRunFromTheReportsMenuListsWhatItFinds)

@@ -6,6 +6,7 @@
 #include "support/temp_files.h"
 
 #include "dialogs/att_form.h"
+#include "dialogs/select_root_form.h"
 
 namespace {
 
@@ -27,16 +28,17 @@ protected:
         return path;
     }
 
-    // The captions of the shown entries of the Record menu's attachment list.
-    static QStringList AttachmentItems()
+    // The captions of the shown entries of one of the Record menu's lists.
+    static QStringList ShownItems(ui::MenuArray& items)
     {
-        QStringList items;
-        ui::MenuArray& atts = MainWindow().mnuAtt2;
-        for (int i : atts.Indexes())
-            if (atts(i).Visible())
-                items << atts(i).Caption();
-        return items;
+        QStringList captions;
+        for (int i : items.Indexes())
+            if (items(i).Visible())
+                captions << items(i).Caption();
+        return captions;
     }
+    static QStringList AttachmentItems() { return ShownItems(MainWindow().mnuAtt2); }
+    static QStringList LinkItems() { return ShownItems(MainWindow().mnuRecLinks2); }
 
     // Record > Files > File manager, the dialog's rows read while it is up, then closed.
     QStringList AttachmentsDialogRows()
@@ -127,6 +129,34 @@ TEST_F(RecordsSession, ARecordDraggedOntoAFolderMovesThereAndADeletedOneGoesThro
     EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
     ASSERT_TRUE(ClickFolder(bin));
     EXPECT_TRUE(ListRows().isEmpty()) << Shown(ListRows());
+}
+
+TEST_F(RecordsSession, ALinkAddedThroughTheRecordMenuIsListedAndStays)
+{
+    const QString path = MakeClub();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    bool chosen = false;
+    WhenShown(QStringLiteral("SelectRootForm"), [&chosen](ui::Window& w) {
+        auto& chooser = static_cast<SelectRootForm&>(w);
+        for (ui::TreeNode* n : chooser.RootList.Nodes())
+            if (n->Text().startsWith(QLatin1String("Members")))
+                uitest::ClickNode(chooser.RootList, n->Key());
+        uitest::Pump();
+        chosen = ClickRowWith(chooser.RecordList, QStringLiteral("Cy"));
+        uitest::Capture(chooser, QStringLiteral("session_link_chooser"));
+        uitest::Click(chooser.OkButt);
+        if (chooser.Visible())
+            uitest::Click(chooser.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuAddLink);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(LinkItems().filter(QStringLiteral("Cy")).size(), 1) << LinkItems().join(' ').toStdString();
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    EXPECT_EQ(LinkItems().filter(QStringLiteral("Cy")).size(), 1) << LinkItems().join(' ').toStdString();
 }
 
 }  // namespace

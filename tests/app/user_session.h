@@ -70,15 +70,35 @@ protected:
     {
         uitest::Later(
             [form, body] {
-                ui::Window* w = ui::FindForm(form);
-                if (!w || !w->Visible()) {
-                    WhenShown(form, body);
+                // Some dialogs are made anew for each use while an earlier one stays loaded.
+                ui::Window* w = nullptr;
+                for (ui::Window* f : ui::Forms())
+                    if (f->Name() == form && f->Visible())
+                        w = f;
+                if (!w) {
+                    if (!FailOnErrorWindow())
+                        WhenShown(form, body);
                     return;
                 }
                 uitest::Pump();
                 body(*w);
             },
             20);
+    }
+
+    // The program's error window stands in the way of what a session waits for: its text fails
+    // the test and the window goes. True when it was up.
+    static bool FailOnErrorWindow()
+    {
+        for (ui::Window* f : ui::Forms())
+            if (f->Visible() && f->Name() == QLatin1String("mErrHandlerForm")) {
+                auto& error = static_cast<ErrHandlerForm&>(*f);
+                ADD_FAILURE() << "the error window: " << error.ErrText.Text().toStdString();
+                uitest::Capture(error, QStringLiteral("session_error"));
+                error.Hide();
+                return true;
+            }
+        return false;
     }
 
     // The input dialog answered with the text and OK.
