@@ -109,7 +109,7 @@ TEST_F(RecordsSession, ARecordDraggedOntoAFolderMovesThereAndADeletedOneGoesThro
     Look(QStringLiteral("session_moved_and_deleted"));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
     EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
-    const QString bin = FolderNode(QStringLiteral("Recycle Bin")) ? QStringLiteral("Recycle Bin") : QString();
+    const QString bin = QStringLiteral("Recycle Bin");
     ASSERT_TRUE(ClickFolder(bin));
     EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bob")); })) << Shown(ListRows());
     ExpectQuietSession();
@@ -129,6 +129,19 @@ TEST_F(RecordsSession, ARecordDraggedOntoAFolderMovesThereAndADeletedOneGoesThro
     EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
     ASSERT_TRUE(ClickFolder(bin));
     EXPECT_TRUE(ListRows().isEmpty()) << Shown(ListRows());
+}
+
+TEST_F(RecordsSession, TheDeleteKeyInTheListPutsTheRecordIntoTheBin)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
+    constexpr int kKeyDelete = 46;
+    uitest::PressGridKey(MainWindow().MainGrid, kKeyDelete);
+    EXPECT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
+    ExpectQuietSession();
 }
 
 TEST_F(RecordsSession, ALinkAddedThroughTheRecordMenuIsListedAndStays)
