@@ -301,18 +301,20 @@ void UpgradeOldForms(int32_t v)
             SetPar(db.Queries[static_cast<size_t>(q)].Params, QStringLiteral("actionss"),
                    ActionStrFromCode(QStringLiteral("addrec")));
         }
-        const int32_t firstForm = db.FormCount > 0 ? m.Forms[0].ID : 0;
+        // The two built-in styles belong to no form: the plain list (type 2) of folders that
+        // name no style, and the find window's search results (type 3).
         db.TableStyles[0].clear();
         db.TableStyles[1].clear();
-        EngineCalls().InitTableStyle(db.TableStyles[0], firstForm, 1001, 0, QStringLiteral("Simple List"));
-        EngineCalls().InitTableStyle(db.TableStyles[1], firstForm, 1002, 0, QStringLiteral("Search Results"));
+        EngineCalls().InitTableStyle(db.TableStyles[0], -1, 1001, 2, QStringLiteral("Simple List"));
+        EngineCalls().InitTableStyle(db.TableStyles[1], -1, 1002, 3, QStringLiteral("Search Results"));
         db.TableStyleCount = 2;
         db.NextTableStyleID = 2000;
         for (int fi = 0; fi < db.FormCount && db.TableStyleCount < kFixedTableSlots - 1; ++fi) {
             FormDef& f = m.Forms[fi];
             QString& style = db.TableStyles[static_cast<size_t>(db.TableStyleCount)];
             style.clear();
-            EngineCalls().InitTableStyle(style, f.ID, db.NextTableStyleID++, 0, QStringLiteral("Table"));
+            // A form's own style is of type 1, as every style added for a form.
+            EngineCalls().InitTableStyle(style, f.ID, db.NextTableStyleID++, 1, QStringLiteral("Table"));
             int n = 0;
             for (int c = 0; c < f.ColumnCount; ++c) {
                 const QString key = f.ColumnKeys[static_cast<size_t>(c)];

@@ -1,4 +1,5 @@
 #include "engine/first_version_head.h"
+#include "engine/engine_hooks.h"
 #include "engine/forms_element.h"
 #include "engine/head_element.h"
 #include "engine/password_hash.h"
@@ -463,3 +464,57 @@ TEST_F(HeadFormsTest, OldestHeadGetsItsDefaults)
     EXPECT_EQ(rs.RuleSets[0].Conditions[0].Value, "0x");
     EXPECT_EQ(GetPar(rs.RuleSets[0].Conditions[0].Params, "isor"), "1");
 }
+
+namespace {
+
+TEST_F(HeadFormsTest, AFirstVersionHeadGetsTheBuiltInStylesOfNoForm)
+{
+    struct Made {
+        int32_t form, id;
+        int16_t type;
+        QString name;
+    };
+    std::vector<Made> made;
+    EngineCalls().InitTableStyle = [&](QString& style, int32_t form, int32_t id, int16_t type,
+                                       const QString& name) {
+        made.push_back({form, id, type, name});
+        style = QString::number(id);
+    };
+    BeginFirstVersionHead(0);
+    ffUpdateElEnd(kHeadElementID);
+    // The forms element of that version: no forms and no texts.
+    ffUpdateElBegin();
+    ffOut4(kFormsTag);
+    BeginSerialize(false);
+    QString empty;
+    int32_t none = 0;
+    SerializeStr(empty);
+    SerializeLong(none);
+    SerializeLong(none);
+    SerializeStr(empty);
+    ffUpdateElEnd(kFormsElementID);
+    const bool loaded = LoadBoth();
+    ResetEngineHooks();
+    ASSERT_TRUE(loaded);
+
+    const DatabaseDef& db = Model().DatabaseNow;
+    ASSERT_EQ(made.size(), 2u);
+    // The plain list and the search results are shared by every form.
+    const struct {
+        int32_t id;
+        int16_t type;
+        const char* name;
+    } want[] = {{1001, 2, "Simple List"}, {1002, 3, "Search Results"}};
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(want[k].name);
+        EXPECT_EQ(made[k].form, -1);
+        EXPECT_EQ(made[k].id, want[k].id);
+        EXPECT_EQ(made[k].type, want[k].type);
+        EXPECT_EQ(made[k].name, want[k].name);
+        EXPECT_EQ(db.TableStyles[k], QString::number(want[k].id));
+    }
+    EXPECT_EQ(db.TableStyleCount, 2);
+    EXPECT_EQ(db.NextTableStyleID, 2000);
+}
+
+}  // namespace
