@@ -407,7 +407,7 @@ void SortRootRecords(const QString& sort, bool showProgress)
     ModelState& m = Model();
     RootData& root = m.RootNow;
     const int32_t n = ListCount(root);
-    if (n < 2)
+    if (n < 2 || RecordOpCalls().ProgressShowing())
         return;
     std::vector<int32_t> ids(root.RecordIDs.begin(), root.RecordIDs.begin() + n);
     std::vector<int32_t> order;

@@ -36,6 +36,11 @@ RecordOpHooks DefaultRecordOpHooks()
     h.SelectRootNode = [](int32_t) { ReportMissingHook("SelectRootNode"); };
     h.ShowSelectedRoot = [] { ReportMissingHook("ShowSelectedRoot"); };
     h.RefillRecordGrid = [] { ReportMissingHook("RefillRecordGrid"); };
+    // Without the main window there is no progress line to wait for.
+    h.ProgressShowing = [] {
+        ReportMissingHook("ProgressShowing");
+        return false;
+    };
     h.SetLampState = [](int16_t) { ReportMissingHook("SetLampState"); };
     return h;
 }

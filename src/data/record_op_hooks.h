@@ -42,6 +42,8 @@ struct RecordOpHooks {
     // The main record list is filled again from the current folder (its filter, if any, run
     // again) with the current record's row selected.
     std::function<void()> RefillRecordGrid;
+    // The main window's progress line is showing: a long operation is under way.
+    std::function<bool()> ProgressShowing;
     // The main window's status lamp.
     std::function<void(int16_t state)> SetLampState;
 };

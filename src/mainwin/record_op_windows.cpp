@@ -2,6 +2,7 @@
 
 #include "common/internal_change.h"
 #include "data/record_op_hooks.h"
+#include "dialogs/progress_line.h"
 #include "engine/form_lookups.h"
 #include "engine/root_element.h"
 #include "grids/record_grid_rows.h"
@@ -78,6 +79,7 @@ void InstallRecordOpWindows()
     };
     ops.ShowSelectedRoot = ShowSelectedRoot;
     ops.RefillRecordGrid = RefillRecordGrid;
+    ops.ProgressShowing = [] { return ProgressLine().ProgressState; };
     // The server makes the record and answers with it; the client writes nothing itself.
     ops.RequestNewRecord = [](const QString& request) {
         if (!RequestServerAction(request))
