@@ -2,6 +2,7 @@
 //   zym_make_resources main_dat <source.txt> <main.dat>     the product definition stream
 //   zym_make_resources options  <source.txt> <options.ini>  the default options file
 //   zym_make_resources icon     <size> <file.png>           the program's window icon
+//   zym_make_resources wizard   <width> <file.bmp>          the wizards' side picture
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "common/param_string.h"
 #include "startup/product_definition.h"
@@ -9,6 +10,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QDir>
@@ -63,6 +65,21 @@ QImage MakeIcon(int size)
     return image;
 }
 
+// The wizards' side picture, twice as high as wide: the icon on a blue fade.
+QImage MakeWizardPicture(int width)
+{
+    QImage image(width, 2 * width, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient fade(0, 0, 0, image.height());
+    fade.setColorAt(0, QColor(40, 90, 170));
+    fade.setColorAt(1, QColor(215, 228, 245));
+    p.fillRect(image.rect(), fade);
+    const int side = width / 2;
+    p.drawImage(QPoint((width - side) / 2, side / 2), MakeIcon(side));
+    p.end();
+    return image;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -76,17 +93,19 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output> | icon <size> <file.png>\n",
+        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output> | icon|wizard <size> <file>\n",
                      argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const QString source = QString::fromLocal8Bit(argv[2]);
     const QString output = QString::fromLocal8Bit(argv[3]);
-    if (kind == QLatin1String("icon")) {
+    if (kind == QLatin1String("icon") || kind == QLatin1String("wizard")) {
         QDir().mkpath(QFileInfo(output).absolutePath());
         const int size = source.toInt();
-        if (size < 8 || !MakeIcon(size).save(output, "PNG")) {
+        const bool icon = kind == QLatin1String("icon");
+        if (size < 8 ||
+            !(icon ? MakeIcon(size).save(output, "PNG") : MakeWizardPicture(size).save(output, "BMP"))) {
             std::fprintf(stderr, "cannot write %s\n", argv[3]);
             return 1;
         }

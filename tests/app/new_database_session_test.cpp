@@ -16,6 +16,8 @@ TEST_F(NewDatabaseSession, AFolderAndTypedRecordsOfANewDatabaseAreThereAfterTheN
     WhenShown(QStringLiteral("WizardForm"), [](ui::Window& w) {
         auto& wizard = static_cast<WizardForm&>(w);
         uitest::Click(wizard.WelcomeOpt0);
+        // The picture comes from the program folder's engine folder.
+        EXPECT_FALSE(wizard.WizPic.Picture().isNull());
         uitest::Capture(wizard, QStringLiteral("session_new_welcome"));
         uitest::Click(wizard.FinButt);
     });
