@@ -5,6 +5,7 @@
 #include "mainwin/record_grid_events.h"
 #include "render/record_views.h"
 
+#include "mainwin/bar_redraw.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/database_timers.h"
 #include "mainwin/main_hooks.h"
@@ -20,6 +21,7 @@
 #include "mainwin/menu_icons.h"
 #include "records/element_events.h"
 #include "render/form_menus.h"
+#include "render/bar_widths.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
 #include "mainwin/notifications.h"
@@ -382,6 +384,7 @@ void MainForm::DoFormResize()
                          MainList.Top() + MainList.Height() - kGrip, kGrip, kGrip);
         FormTreePic.ZOrder(0);
     }
+    RedrawBarsNarrowerThanWindow(*this);
     PlaceNotifyPanel(*this, h - statusH);
     PlaceDebugPanel();
 }
@@ -419,6 +422,7 @@ void MainForm::DrawBar(ui::PictureBox& bar, ui::Color colour)
     bar.Cls();
     bar.Line(0, 0, bar.ScaleWidth(), 0, ui::vbButtonShadow);
     bar.Line(0, 15, bar.ScaleWidth(), 15, ui::vb3DHighlight);
+    NoteBarDrawn(bar, bar.Width());
 }
 
 void MainForm::DrawUserButtonBar(int16_t bar)

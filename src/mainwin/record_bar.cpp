@@ -12,6 +12,7 @@
 #include "platform/vb/module_reset.h"
 #include "render/form_menus.h"
 #include "render/record_show.h"
+#include "render/bar_widths.h"
 #include "render/record_titles.h"
 #include "render/root_paint.h"
 #include "startup/globals.h"
@@ -224,6 +225,7 @@ void DrawMainRecordBar(const QString& title, const QString& icon, int indicatorW
     ui::PictureBox& bar = w.RecordBarPic;
     bar.SetWidth(ScreenWidthTwips());
     PaintRecBar(bar, bar.Width(), BarColour(w), title, icon, indicator);
+    NoteBarDrawn(bar, bar.Width());
 }
 
 void ShowMainAttachmentMenus(FormHost& host, const AttachmentMenus& menus)

@@ -10,12 +10,14 @@
 #include "mainwin/record_bar.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
+#include "render/bar_widths.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,11 +43,11 @@ int Pixels(double twips, double perPixel)
     return static_cast<int>(std::lround(twips / perPixel));
 }
 
-// The width a bar is drawn in: the screen's, as the buffer is.
+// The width a bar is drawn in: the screen's, as the buffer is, or a wider window's.
 double DrawingWidth(MainForm& w)
 {
     const double screen = ui::ScreenWidth();
-    return screen > 0 ? screen : w.Width();
+    return std::max(screen > 0 ? screen : 0.0, w.Width());
 }
 
 QStringList CaptionLines(const QString& caption)
@@ -235,6 +237,7 @@ void DrawUserButtonBar(int16_t bar)
     pic.SetAutoRedraw(true);
     pic.PaintPicture(buffer.Image(), 0, 0, screenW, h, 0, 0, Pixels(screenW, PxX(1)), Pixels(h, PxY(1)));
     pic.SetAutoRedraw(false);
+    NoteBarDrawn(pic, screenW);
     if (layout.LaidOut == 0)
         pic.SetHeight(0);
     g_bars.Hover[b].HoverIndex = -1;

@@ -15,6 +15,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window.h"
+#include "render/bar_widths.h"
 #include "render/form_canvas.h"
 #include "render/render_hooks.h"
 #include "render/root_arrange.h"
@@ -169,6 +170,7 @@ void DrawRootInfoPane()
     DrawRecordBar(head, static_cast<int32_t>(std::lround(v.RootHeadHeight)),
                   static_cast<int32_t>(std::lround(screen)), root.Color, root.Name, root.Icon, 0, QString(),
                   -1, top);
+    NoteBarDrawn(head, screen);
     // The title's click zone is measured in the font the title was drawn with, before the
     // information text below it changes the font.
     v.RootTitleWidth = head.TextWidth(root.Name);

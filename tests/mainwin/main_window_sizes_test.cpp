@@ -56,6 +56,22 @@ TEST_F(MainWindowSizes, PanesAndBarsStandWholeAtEverySize)
             EXPECT_EQ(shot.pixelColor(int((window.right() - 5) * ratio), edge),
                       shot.pixelColor(int(5 * ratio), edge));
         }
+        // Every bar's frame runs to the window's right edge, also in a window grown wider than
+        // the screen the bars were first drawn for: the top and bottom lines there match the
+        // middle of the bar.
+        {
+            const QImage shot = w.Widget()->grab().toImage();
+            const double ratio = shot.devicePixelRatio();
+            const auto at = [&](int x, int y) { return shot.pixelColor(int(x * ratio), int(y * ratio)); };
+            for (const ui::Control* bar : std::initializer_list<const ui::Control*>{
+                     &w.MainStatus, &w.RootInfPic, &w.RecordBarPic, &w.ubPic(0)}) {
+                const QRect r = OnWindow(*bar) & window;
+                ASSERT_FALSE(r.isEmpty()) << bar->Name().toStdString();
+                for (int y : {r.top(), r.bottom()})
+                    EXPECT_EQ(at(r.right() - 5, y), at(r.center().x(), y))
+                        << bar->Name().toStdString() << " at row " << y - r.top();
+            }
+        }
         // The report bar's inside holds its title's line.
         QWidget* reportBar = w.ReportPic.Widget();
         EXPECT_GE(reportBar->contentsRect().height(), QFontMetrics(reportBar->font()).height());
