@@ -9,7 +9,7 @@
 
 void RedrawBarsNarrowerThanWindow(MainForm& w)
 {
-    const double width = w.Width();
+    const double width = w.ScaleWidth();
     const auto needs = [width](const ui::Control& bar) {
         return bar.Visible() && BarDrawnNarrowerThan(bar, width);
     };

@@ -47,7 +47,7 @@ int Pixels(double twips, double perPixel)
 double DrawingWidth(MainForm& w)
 {
     const double screen = ui::ScreenWidth();
-    return std::max(screen > 0 ? screen : 0.0, w.Width());
+    return std::max(screen > 0 ? screen : 0.0, w.ScaleWidth());
 }
 
 QStringList CaptionLines(const QString& caption)

@@ -199,8 +199,8 @@ TEST_F(UserBarsTest, NoBarLosesButtonsToTheBarsDrawnBefore)
     for (int round = 0; round < 4; ++round)
         Draw(0, wide);
     const ButtonBarLayout& layout = UserButtonBars().ButtonLayout[0];
-    EXPECT_LT(layout.LaidOut, 40) << "the bar is cut at the screen's width";
-    const double screen = ui::ScreenWidth();
+    EXPECT_LT(layout.LaidOut, 40) << "the bar is cut at the screen's width, or a wider window's";
+    const double screen = std::max(ui::ScreenWidth(), W().ScaleWidth());
     int crossing = 0;
     for (int i = 0; i < 40; ++i) {
         const ButtonSlot& s = layout.Slots[static_cast<size_t>(i)];
