@@ -20,6 +20,8 @@ protected:
     }
     void TearDown() override
     {
+        // Filters are kept by folder ID, and the next test's database has the same IDs.
+        RemoveFolderColumnFilter(folders[QStringLiteral("Customers")]);
         ResetProgressLine();
         ui::SetPopupChooser(nullptr);
         FolderViewTest::TearDown();
