@@ -1,4 +1,5 @@
 #include "mainwin/command_menus.h"
+#include "common/hook_table.h"
 
 #include "common/list_keys.h"
 #include "common/number_text.h"
@@ -76,9 +77,14 @@ CommandMenuHooks DefaultHooks()
 
 CommandMenuHooks& Hooks()
 {
-    static CommandMenuHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<CommandMenuHooks> table(
+        "CommandMenuHooks", DefaultHooks(),
+        {ZYM_HOOK(CommandMenuHooks, ShowFindDialog), ZYM_HOOK(CommandMenuHooks, ShowOptionsAccess),
+         ZYM_HOOK(CommandMenuHooks, EditTableStyle), ZYM_HOOK(CommandMenuHooks, ChooseSheetColumns),
+         ZYM_HOOK(CommandMenuHooks, RunUserOperation)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 ui::Grid& ActiveGrid(MainForm& w)
 {

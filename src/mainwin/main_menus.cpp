@@ -26,6 +26,7 @@
 #include "render/root_view.h"
 #include "startup/globals.h"
 #include "startup/help.h"
+#include "engine/help_access.h"
 #include "startup/small_launchers.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
