@@ -21,6 +21,7 @@
 #include "records/related_lists.h"
 #include "render/root_view.h"
 #include "dialogs/dialog_launchers.h"
+#include "engine/help_access.h"
 #include "startup/help.h"
 #include "startup/product_definition.h"
 #include "startup/small_launchers.h"
