@@ -10,6 +10,8 @@
 #include "startup/file_paths.h"
 #include "startup/recent_files.h"
 
+#include <QMenu>
+
 #include <map>
 #include <set>
 
@@ -147,6 +149,17 @@ protected:
         }
     }
 
+    // A picture of the opened menu under build/test-output.
+    static void LookAtMenu(ui::Menu& menu, const QString& name)
+    {
+        QMenu* shown = menu.SubMenu();
+        shown->popup(MainWindow().Widget()->mapToGlobal(QPoint(40, 40)));
+        uitest::Pump();
+        uitest::CaptureTo(shown, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
+        shown->hide();
+        uitest::Pump();
+    }
+
     // The pop-up menu that the action brings up, read while it is up; nothing is chosen.
     static std::map<Key, QString> ReadPopUp(const std::function<void()>& action)
     {
@@ -213,8 +226,8 @@ protected:
         uitest::MouseDown(tree, ui::vbLeftButton, 0, from.x(), from.y());
         uitest::MouseMove(tree, ui::vbLeftButton, 0, from.x(), from.y() + 100);
         const QPointF onto = uitest::NodePoint(tree, target);
-        ASSERT_TRUE(tree.DragDrop);
-        tree.DragDrop(&tree, onto.x(), onto.y());
+        uitest::MouseMove(tree, ui::vbLeftButton, 0, onto.x(), onto.y());
+        uitest::MouseUp(tree, ui::vbLeftButton, 0, onto.x(), onto.y());
         uitest::Pump();
     }
 
@@ -245,7 +258,7 @@ TEST_F(MenusSession, EveryEntryOfTheMenuBarAndThePopUpsSaysWhatItsCommandDoes)
         ReadOpened(*top, read);
         Check(read, bob, table.Name);
         opened.insert(QString::fromLatin1(table.Name));
-        Look(QStringLiteral("menus_") + QString::fromLatin1(table.Name));
+        LookAtMenu(*top, QStringLiteral("menus_") + QString::fromLatin1(table.Name));
     }
     for (const char* name : {"mnuFile", "mnuRecord", "mnuFolder", "mnuView", "mnuHelp"})
         EXPECT_TRUE(opened.count(QString::fromLatin1(name))) << name << " was not on the menu bar";
@@ -257,6 +270,12 @@ TEST_F(MenusSession, EveryEntryOfTheMenuBarAndThePopUpsSaysWhatItsCommandDoes)
         << "the folder pop-up opened with " << folderPopUp.size() << " entries; folder "
         << Model().RootNow.Name.toStdString();
     Check(folderPopUp, {}, "the folder pop-up");
+    // Its look: as the pop-up shows it, with the Add sub-menu on top.
+    w.mnuFolderAdd.SetVisible(true);
+    w.mnuFolderAddLine.SetVisible(true);
+    LookAtMenu(w.mnuFolder, QStringLiteral("menus_folder_popup"));
+    w.mnuFolderAdd.SetVisible(false);
+    w.mnuFolderAddLine.SetVisible(false);
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
     std::map<Key, QString> recordPopUp =
         ReadPopUp([&] { ClickRowWith(w.MainGrid, QStringLiteral("Cy"), ui::vbRightButton); });
