@@ -6,6 +6,7 @@
 #include "user_session.h"
 
 #include "mainwin/command_menus.h"
+#include "common/list_keys.h"
 #include "mainwin/menu_table.h"
 #include "startup/file_paths.h"
 #include "startup/recent_files.h"
@@ -328,6 +329,49 @@ TEST_F(MenusSession, TheRecordMenuNamesTheRecordSelectedWhenItOpensAndActsOnIt)
     EXPECT_EQ(ListRows().filter(QStringLiteral("Bob")).size(), 1) << Shown(ListRows());
     ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
     EXPECT_EQ(ListRows().filter(QStringLiteral("Cy")).size(), 2) << Shown(ListRows());
+}
+
+TEST_F(MenusSession, AddMenuPutsANewRecordIntoItsFormsDefaultFolderOrElseTheCurrentOne)
+{
+    struct Case {
+        const char* what;
+        bool useDefault;
+        bool defaultExists;
+        const char* landsIn;
+    };
+    const Case cases[] = {
+        {"default folder set", true, true, "Former"},
+        {"default folder gone", true, false, "Members"},
+        {"default folder not used", false, true, "Members"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        Hooks();
+        const QString path = CreateDatabase(QStringLiteral("add.zym"));
+        FormDef& form = Model().Forms[0];
+        const int32_t former = AddFolder(kTopRootID, QStringLiteral("Former"));
+        AddFolder(kTopRootID, QStringLiteral("Members"));
+        SetPar(form.Params, QStringLiteral("root_default_use"),
+               c.useDefault ? QStringLiteral("1") : QStringLiteral("0"));
+        SetPar(form.Params, QStringLiteral("root_default_id"),
+               QString::number(c.defaultExists ? former : 9999));
+        CloseMadeDatabase();
+        ASSERT_TRUE(Start(path));
+        MainForm& w = MainWindow();
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        uitest::Click(w.mnuAddRec2(0));
+        uitest::Pump();
+        const auto count = [](const QString& folder) {
+            RootData root;
+            for (ui::TreeNode* n : MainWindow().MainList.Nodes())
+                if (n->Text() == folder && LoadRootData(KeyToId(n->Key()), root))
+                    return root.RecordCount;
+            return -1;
+        };
+        EXPECT_EQ(count(QString::fromLatin1(c.landsIn)), 1);
+        EXPECT_EQ(count(QString::fromLatin1(std::string(c.landsIn) == "Former" ? "Members" : "Former")), 0);
+    }
 }
 
 TEST_F(MenusSession, TheFileMenuListsTheRecentDatabasesByNameAndOpensThem)
