@@ -173,9 +173,11 @@ QString RecordSortKey(int32_t formID, int32_t fieldID, int16_t kind, RecordData&
     // dates and times sort by their unformatted text.
     const bool number = kind == kSortNumber;
     const QString text = GetFieldText(record, fieldID, number, !number, QString());
-    if (kind == kSortDate) {
-        // A date typed in another form sorts by the date it names, read as the program reads
-        // typed dates (in the order of the date format in use).
+    // A date typed in another form than the stored one sorts by the date it names, read as
+    // the program reads typed dates (in the order of the date format in use).
+    const bool storedForm =
+        text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+    if (kind == kSortDate && !storedForm && !text.isEmpty()) {
         QString stored;
         if (!IsNumberText(text, false) && NormalizeDateText(text, stored))
             return MakeSortKey(stored, kind);
