@@ -3,6 +3,7 @@
 // (no boxes shown, no events printed, work mode reached without a main window), and the
 // main that runs them under a GUI application with every hook installed.
 #include "app/install_hooks.h"
+#include "session/database_session.h"
 #include "engine/database_load.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -22,7 +23,7 @@ inline void QuietProgramIn(const QTemporaryDir& dir, int32_t answer)
     qputenv("XDG_STATE_HOME", (dir.path() + QStringLiteral("/state")).toUtf8());
     MessageBoxes().Show = [answer](const QString&, int32_t, const QString&) { return answer; };
     EventHooks().AddLine = [](const QString&, const QString&) {};
-    LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+    SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
 }
 
 inline int RunProgramBenchmarks(int argc, char** argv)

@@ -2,6 +2,7 @@
 // login, the single folder and its first sub-folder read), against SQLite opening the same
 // file and counting its rows, in the same run.
 #include "bench_program.h"
+#include "session/database_session.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"

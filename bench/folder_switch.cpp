@@ -2,6 +2,7 @@
 // 50,000), each shown with its grid under a 10-column table style and its first record; and
 // opening the database up to its first folder shown (the 50,000-record one).
 #include "widget_bench_main.h"
+#include "session/database_session.h"
 #include "app/install_hooks.h"
 #include "app/start_sequence.h"
 #include "common/param_string.h"
@@ -51,7 +52,7 @@ struct World {
         InitGlobals();
         txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
         Path = dir.filePath(QStringLiteral("folders.zym"));
         QString p = Path;
         CreateNewDB(p);

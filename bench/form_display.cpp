@@ -2,6 +2,7 @@
 // picture, laid out and shown on a record pane, then switched from sheet to sheet; against
 // the same number of bare controls of the ui layer made and shown on a window.
 #include "widget_bench_main.h"
+#include "session/database_session.h"
 #include "app/install_hooks.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
@@ -63,7 +64,7 @@ struct World {
         Globals().EngineDir = "KRX_QV_ENGINE/";
         txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
         QString path = dir.filePath("bench.zym");
         CreateNewDB(path);
         QImage paper(400, 300, QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 // the same database once converted; and optimising the converted database.
 #include "../tests/exchange/old_layout.h"
 
+#include "session/database_session.h"
 #include "bench_program.h"
 #include "common/param_string.h"
 #include "engine/database_builder.h"

@@ -4,6 +4,7 @@
 //   bench_program_start bare | nodb | db <path>      (one start, prints its milliseconds)
 //   bench_program_start make <path>                  (makes the 100,000-record database)
 #include "app/install_hooks.h"
+#include "session/database_session.h"
 #include "app/start_sequence.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
@@ -32,7 +33,7 @@ int MakeDatabase(const QString& path)
     Globals().AppPathOverride = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
     InitGlobals();
     txtLoad(Globals().AppPath + QStringLiteral("Texts/main_eng.txt"), 0);
-    LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+    SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
     QFile::remove(path);
     QString p = path;
     CreateNewDB(p);

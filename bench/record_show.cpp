@@ -2,6 +2,7 @@
 // kinds (frSetRecord: the record read, the controls filled, rules and locks applied), against
 // reading the same fields' texts with GetFieldText alone.
 #include "widget_bench_main.h"
+#include "session/database_session.h"
 #include "bench_login.h"
 #include "app/install_hooks.h"
 #include "common/param_string.h"
@@ -66,7 +67,7 @@ struct World {
     {
         txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
         // A new database takes its default picture and icons from the program folder.
         Globals().AppPathOverride = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
         InitGlobals();

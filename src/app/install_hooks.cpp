@@ -1,5 +1,6 @@
 #include "app/install_hooks.h"
 
+#include "session/database_session.h"
 #include "app/arm_window_install.h"
 #include "app/view_arm_install.h"
 #include "app/command_hooks.h"
@@ -123,20 +124,13 @@ void InstallEngineCalls()
     h.frSetRoot = frSetRoot;
     h.GetRecordTitleByID = GetRecordTitleByID;
     h.SetMainCaption = SetMainCaption;
-    h.ClearMainRecordGrid = ClearMainRecordGrid;
     h.CollectExpandedRoots = CollectExpandedRoots;
-    h.ShowFolderTreePage = ShowFolderTreePage;
-    h.HookCopyDataWindow = HookCopyDataWindow;
-    h.UnhookCopyDataWindow = UnhookCopyDataWindow;
     h.NetToOther = NetToOther;
     h.RequestRecordLock = RequestRecordLock;
     h.UpdateClientsList = UpdateClientsList;
     h.aLogTextRefresh = aLogTextRefresh;
     h.ffnFileOperation = ffnFileOperation;
     h.BeginRecordsChange = BeginRecordsChange;
-    h.ConvertToVersion6 = ConvertToVersion6;
-    h.ConvertOldRecords = ConvertOldRecords;
-    h.ImportToolbar = ImportToolbar;
     h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     h.InitTableStyle = InitTableStyle;
     h.SetTableColumnPars = SetTableColumnPars;
@@ -147,19 +141,17 @@ void InstallEngineCalls()
     InstallReportPrinterHooks(printer);
 
     CloseHooks close = CloseCalls();
-    close.RunCloseTimer = [](const QString& script, QString& context) {
-        RunAction(script, &Model().RecordNow, nullptr, context);
-    };
-    close.StopNetworking = StopNetworking;
     close.ConfirmCurrentRecord = ConfirmCurrentRecord;
     InstallCloseHooks(close);
 
-    LoadHooks load = LoadCalls();
-    load.PrepareWorkMode = PrepareWorkMode;
-    load.RunScript = [](const QString& script) {
-        RunActionStr(script, &Model().RecordNow, nullptr, QString());
-    };
-    InstallLoadHooks(load);
+    SessionHooks session = SessionCalls();
+    session.PrepareWorkMode = PrepareWorkMode;
+    session.ShowFolderTreePage = ShowFolderTreePage;
+    session.HookCopyDataWindow = HookCopyDataWindow;
+    session.UnhookCopyDataWindow = UnhookCopyDataWindow;
+    session.ClearMainRecordGrid = ClearMainRecordGrid;
+    session.SetMainCaption = SetMainCaption;
+    InstallSessionHooks(session);
 
     // Conversions show their progress in the main window's title and on the splash window,
     // once the program has its main window.

@@ -6,6 +6,7 @@
 // take) and "demo" with the database extension, and "templates.dat". The fixtures folder
 // gets small databases the tests open: one that asks for a login, and older format versions.
 #include "app/install_hooks.h"
+#include "session/database_session.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
@@ -410,7 +411,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     };
     // This tool has no main window: a database that reaches work mode is open.
-    LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+    SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
 
     struct Output {
         QString path;

@@ -1,5 +1,6 @@
 #include "app/start_sequence.h"
 
+#include "session/database_session.h"
 #include "app/command_line_actions.h"
 #include "app/program_start.h"
 #include "startup/windows/font_windows.h"

@@ -1,4 +1,5 @@
 #include "dialogs/welcome_page.h"
+#include "session/database_session.h"
 #include "common/hook_table.h"
 
 #include "startup/windows/file_dialogs.h"

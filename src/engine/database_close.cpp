@@ -1,6 +1,5 @@
 #include "engine/database_close.h"
 
-#include "engine/engine_hooks.h"
 #include "startup/startup_hooks.h"
 #include "common/hook_table.h"
 #include "startup/file_paths.h"
@@ -36,11 +35,6 @@ DatabaseCloseState g_close;
 CloseHooks DefaultCloseHooks()
 {
     CloseHooks h;
-    h.RunCloseTimer = [](const QString&, QString&) { ReportMissingHook("RunAction"); };
-    h.StopNetworking = [] {
-        ReportMissingHook("StopNetworking");
-        return false;
-    };
     h.ConfirmCurrentRecord = [](bool) {
         ReportMissingHook("ConfirmCurrentRecord");
         return false;
@@ -55,37 +49,10 @@ HookTable<CloseHooks>& Hooks()
 {
     static HookTable<CloseHooks> table(
         "CloseHooks", DefaultCloseHooks(),
-        {ZYM_HOOK(CloseHooks, RunCloseTimer), ZYM_HOOK(CloseHooks, StopNetworking),
-         ZYM_HOOK(CloseHooks, ConfirmCurrentRecord), ZYM_HOOK(CloseHooks, CloseSoundDevice)});
+        {ZYM_HOOK(CloseHooks, ConfirmCurrentRecord), ZYM_HOOK(CloseHooks, CloseSoundDevice)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
-
-// The close timers: any may set "cancel" to "1", which keeps the database open.
-bool RunCloseTimers()
-{
-    ModelState& m = Model();
-    QString context;
-    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
-        TimerDef& t = m.Timers[static_cast<size_t>(i)];
-        if (GetParLong(t.Params, QStringLiteral("per")) != 4 || !t.Enabled)
-            continue;
-        if (!IsAllowedForGroups(t.Params, false))
-            continue;
-        t.LastRun.clear();
-        SetPar(context, QStringLiteral("cancel"), QStringLiteral("0"));
-        CloseCalls().RunCloseTimer(t.Script, context);
-        if (GetPar(context, QStringLiteral("cancel")) == QLatin1String("1"))
-            return false;
-    }
-    return true;
-}
-
-void EndClose()
-{
-    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
-    --g_close.ClosingDepth;
-}
 
 }  // namespace
 
@@ -121,44 +88,25 @@ bool SaveDB()
     return CloseCalls().ConfirmCurrentRecord(true);
 }
 
-bool CloseDB()
+void CloseSoundIfOpen()
 {
-    ++g_close.ClosingDepth;
-    ModelState& m = Model();
-    const bool wasOpen = !Globals().NoDatabase;
-    if (wasOpen) {
-        if (!RunCloseTimers()) {
-            EndClose();
-            return false;
-        }
-        AddActivityLog(0, GetText(6220, 1));
-        SaveDB();
-    }
-    // Asked before anything is torn down, so that a refusal leaves the database as it was:
-    // the sound device, the scan and the copied-data window still in place.
-    StartupCalls().ShowProgress(QStringLiteral("10"), GetText(2903, 1), m.NetMode != kNetStandAlone);
-    if (!CloseCalls().StopNetworking()) {
-        EndClose();
-        return false;
-    }
-    if (g_close.SoundOpen) {
-        CloseCalls().CloseSoundDevice();
-        g_close.SoundOpen = false;
-    }
-    EngineCalls().UnhookCopyDataWindow();
-    ResetOpenedFiles();
-    EngineCalls().ClearMainRecordGrid();
+    if (!g_close.SoundOpen)
+        return;
+    CloseCalls().CloseSoundDevice();
+    g_close.SoundOpen = false;
+}
+
+void ReleaseDatabase()
+{
     ResetDBState();
     ResetEditLocks();
     DatabaseLoad().RecordWindowsStale = true;
-    if (!Globals().NoDatabase) {
-        CloseDBFile();
-        Globals().NoDatabase = true;
-        m.DatabaseNow.Password.clear();
-        DeleteTempCopy();
-    }
-    EndClose();
-    return true;
+    if (Globals().NoDatabase)
+        return;
+    CloseDBFile();
+    Globals().NoDatabase = true;
+    Model().DatabaseNow.Password.clear();
+    DeleteTempCopy();
 }
 
 void ResetDBState()

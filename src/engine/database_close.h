@@ -14,14 +14,10 @@ struct DatabaseCloseState {
 DatabaseCloseState& DatabaseClose();
 void ResetDatabaseCloseState();
 
-// What closing asks of parts that are not the engine's. Each reports that it is not
+// What saving and closing ask of parts that are not the engine's. Each reports that it is not
 // available and fails until its owner installs it; tests replace them and put the installed
 // calls back with ResetCloseHooks.
 struct CloseHooks {
-    // Runs a timer's script in the action context shared by the close timers (a parameter
-    // string of its variables, which the script may change).
-    std::function<void(const QString& script, QString& context)> RunCloseTimer;
-    std::function<bool()> StopNetworking;
     std::function<bool(bool)> ConfirmCurrentRecord;
     std::function<void()> CloseSoundDevice;
 };
@@ -32,8 +28,10 @@ void ResetCloseHooks();
 // Writes the current folder, head, forms and current record; false when the current record
 // refused to be left. A network client writes nothing.
 bool SaveDB();
-// Runs the close timers, saves, stops networking and closes; false keeps the database open.
-bool CloseDB();
+// The engine's pieces of closing (the sequence is the session's): the sound device, then
+// the per-database state, the file and the working copy.
+void CloseSoundIfOpen();
+void ReleaseDatabase();
 void ResetDBState();
 void MakeTempCopy();
 void DeleteTempCopy();

@@ -347,10 +347,8 @@ void AddPictureToLibrary(const QString& path, const QString& name, const QString
     SaveHeadEl(db);
 }
 
-void CreateNewDB(QString& path)
+bool MakeNewDatabaseFile(QString& path)
 {
-    if (!CloseDB())
-        return;
     ModelState& m = Model();
     ffCreate(path);
     CheckSaved(ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, kFileTypeNew, kFormatVersion));
@@ -362,9 +360,7 @@ void CreateNewDB(QString& path)
         ShowMessage(ReplaceStar(GetText(1066, 0), path) + QStringLiteral("\r\n\r\n"), kMsgCritical,
                     QString());
         CloseDBFile();
-        CloseDB();
-        ApplyUserRights();
-        return;
+        return false;
     }
     // The new file's elements reach the disk together, so a crash never leaves half a database.
     StorageBatch batch;
@@ -418,22 +414,9 @@ void CreateNewDB(QString& path)
     if (!CheckSaved(batch.Commit())) {
         // Nothing of the new database reached the file: it does not open as if it had.
         CloseDBFile();
-        CloseDB();
-        ApplyUserRights();
-        return;
+        return false;
     }
-
     AddRecentFile(path);
     TrustDatabaseScripts(path);
-    m.PreparingWorkMode = true;
-    LoadCalls().PrepareWorkMode(false);
-    m.PreparingWorkMode = false;
-    // Without work mode the database does not count as open: leave nothing half open.
-    if (Globals().NoDatabase) {
-        CloseDBFile();
-        ApplyUserRights();
-        return;
-    }
-    EngineCalls().ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
-    EngineCalls().SetMainCaption();
+    return true;
 }

@@ -12,8 +12,9 @@ inline constexpr int32_t kColorWhite = 0xFFFFFF;
 inline constexpr int32_t kColorWindowBack = static_cast<int32_t>(0x80000005u);
 inline constexpr int32_t kColorWindowText = static_cast<int32_t>(0x80000008u);
 
-// Writes a new database file at path and leaves it open in work mode.
-void CreateNewDB(QString& path);
+// Writes a new database file at path, in one batch, and leaves the file open; false when it
+// could not be made (the file is closed again).
+bool MakeNewDatabaseFile(QString& path);
 // The values of a new database, with one default query.
 void InitDatabaseDefaults(DatabaseDef& db);
 // Form i (in slot i + 1) becomes a new form with one text element.

@@ -1,10 +1,9 @@
 #pragma once
-// Loading a database file into work mode: head, forms, login, element preparation, the
-// upgrades of older versions, icons and pictures, then the main window's work mode, the
-// database's script variables and the timers run at open.
+// The engine's state of a loaded database and its pieces of the load: the script
+// variables, the run-once setup script, icons and table styles.
 #include <QString>
 
-#include <functional>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,21 +20,19 @@ struct DatabaseLoadState {
 DatabaseLoadState& DatabaseLoad();
 void ResetDatabaseLoadState();
 
-// Calls of the load into parts that are not the engine's; tests replace them and put them
-// back with ResetLoadHooks.
-struct LoadHooks {
-    std::function<void(bool)> PrepareWorkMode;
-    // Runs a script for the current record in the main window.
-    std::function<void(const QString& script)> RunScript;
-};
-LoadHooks& LoadCalls();
-void InstallLoadHooks(const LoadHooks& calls);
-void ResetLoadHooks();
-
-// Loads the file at path (surrounding double quotes removed); success shows in NoDatabase.
-void neLoadDB(const QString& path, bool quiet, const QString& user, const QString& password);
+// The engine's pieces of the load (the sequence is the session's).
+QString UnquotedPath(const QString& path);
+// Whether this load runs the database's scripts: the switch "-noscripts" for a full-access
+// group, and the user's consent.
+void DecideScriptsDisabled();
+// The product's run-once setup script, once per user: empty when there is none or it ran
+// already; otherwise the marker is written and the script returned.
+QString TakeRunOnceSetupScript();
+// Earlier starts could add a copy of a form's table style at every open: they go.
+void RemoveRepeatedTableStyles();
+// The icons of the head into the icon list, the record icon renewed in files before version 9.
+void BringIconsIntoPlace(int32_t headVersion);
 void PrepareGlobalVars();
 void LoadSavedVars();
-void RunOpenTimers();
 // The file that marks the run-once setup script as done for this user.
 QString RunOnceMarkerPath();

@@ -7,7 +7,6 @@
 #include "engine/save_report.h"
 #include "engine/database_close.h"
 #include "engine/engine_hooks.h"
-#include "engine/database_load.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "engine/serializer.h"
@@ -230,36 +229,6 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
     else
         StampHeadBytes();
     return 1;
-}
-
-bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, const QString& password)
-{
-    if (!SaveDB())
-        return false;
-    QString path = givenPath;
-    if (path.contains(QLatin1String("::"))) {
-        const QStringList parts = path.split(QStringLiteral("::"));
-        const QString host = parts.value(0);
-        const auto port = static_cast<int32_t>(std::lround(ClampToLong(ValD(parts.value(1)))));
-        OpenCalls().Connect(host, port, user, password);
-        if (!Product().ProductMode && !Globals().NoDatabase)
-            HideWelcomePage();
-        return true;
-    }
-    if (path.isEmpty())
-        path = StartupCalls().AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
-    if (!Globals().NoDatabase &&
-        path.trimmed().toLower() == Model().DatabaseNow.FilePath.trimmed().toLower()) {
-        if (MessageBoxes().Beep)
-            MessageBoxes().Beep();
-        return false;
-    }
-    if (path == QLatin1String("cancel"))
-        return false;
-    if (!CheckFileAccess(path, false, true, true))
-        return false;
-    neLoadDB(path, quiet, user, password);
-    return !Globals().NoDatabase;
 }
 
 ZYM_REGISTER_RESET(kResetEngine, ResetDatabaseOpenState)

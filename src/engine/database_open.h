@@ -37,8 +37,6 @@ OpenHooks& OpenCalls();
 void InstallOpenHooks(const OpenHooks& calls);
 void ResetOpenHooks();
 
-// Opens the database at path with the given login; true when it is open.
-bool OpenDatabase(const QString& path, bool quiet, const QString& user, const QString& password);
 // Judges the open file: 1 go on loading, 0 refused, -1 not opened.
 int16_t OpenAndConvertDB(bool quiet, const QString& path);
 void StampHeadBytes();

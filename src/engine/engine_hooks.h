@@ -21,12 +21,7 @@ struct EngineHooks {
     std::function<QString(int32_t recordID)> GetRecordTitleByID;
     std::function<void()> SetMainCaption;
     // The main window.
-    std::function<void()> ClearMainRecordGrid;
     std::function<void(DatabaseDef& db)> CollectExpandedRoots;
-    // The folder tree shown as a web page, for databases that ask for one.
-    std::function<void()> ShowFolderTreePage;
-    std::function<void()> HookCopyDataWindow;
-    std::function<void()> UnhookCopyDataWindow;
     // Networking: a message to the other copies, a lock request to the server (true when
     // accepted), the network window's lists, a stored-file operation on the server
     // (negative answers are the progress in percent, an answer above 0 the element ID).
@@ -37,10 +32,7 @@ struct EngineHooks {
     std::function<int32_t(int32_t operation, const QString& path, int32_t id)> ffnFileOperation;
     // True when this copy of the program may change the records (IDs joined by single blanks).
     std::function<bool(const QString& ids)> BeginRecordsChange;
-    // Other and older databases. The conversions answer false when a write failed.
-    std::function<bool()> ConvertToVersion6;
-    std::function<bool()> ConvertOldRecords;
-    std::function<void(const QString& sourcePath, bool silent)> ImportToolbar;
+    // Other databases' scripts.
     std::function<void(const QString& operation)> ForEachScript;
     // Table styles.
     std::function<void(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name)>

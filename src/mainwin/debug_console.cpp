@@ -1,5 +1,6 @@
 // The developer panel of the main window and the console of its command button.
 #include "dialogs/pickers.h"
+#include "session/database_session.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
 #include "engine/database_open.h"

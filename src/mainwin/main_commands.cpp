@@ -1,6 +1,7 @@
 // The main window's closing sequence, the unloading of the other windows, the welcome and
 // about launchers, the commands of its menus, the status lamp and the user button bars.
 #include "engine/record_cache.h"
+#include "session/database_session.h"
 #include "common/system_helpers.h"
 #include "common/windows/window_helpers.h"
 #include "startup/windows/font_windows.h"

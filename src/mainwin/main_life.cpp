@@ -1,5 +1,6 @@
 #include "mainwin/main_life.h"
 
+#include "session/database_session.h"
 #include "dialogs/database_properties.h"
 #include "engine/abilities.h"
 #include "engine/database_close.h"

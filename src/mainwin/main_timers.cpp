@@ -1,5 +1,6 @@
 #include "mainwin/main_timers.h"
 
+#include "session/database_session.h"
 #include "actions/action_executor.h"
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"

@@ -1,5 +1,6 @@
 #include "mainwin/menu_table.h"
 
+#include "session/database_session.h"
 #include "data/folder_commands.h"
 #include "data/record_commands.h"
 #include "data/record_operations.h"

@@ -1,4 +1,5 @@
 #include "engine/database_close.h"
+#include "session/database_session.h"
 #include "engine/database_fixture.h"
 #include "engine/database_load.h"
 #include "engine/database_open.h"
@@ -39,7 +40,7 @@ protected:
 TEST_F(ScriptConsent, AskedOncePerDatabaseAndRemembered)
 {
     QStringList ran;
-    LoadCalls().RunScript = [&](const QString& s) { ran << s; };
+    SessionCalls().RunScript = [&](const QString& s) { ran << s; };
     const QString refused = ForeignDatabase(QStringLiteral("refused.zym"));
     const QString allowed = ForeignDatabase(QStringLiteral("allowed.zym"));
     struct Step {

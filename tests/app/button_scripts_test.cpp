@@ -3,6 +3,7 @@
 // variable, and the file holds all of it afterwards.
 #include "program_fixture.h"
 
+#include "session/database_session.h"
 #include "app/install_hooks.h"
 #include "support/action_text.h"
 #include "engine/database_close.h"

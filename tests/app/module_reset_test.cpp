@@ -1,5 +1,6 @@
 // One reset brings every layer's module state back to the start, so a fixture needs no list.
 #include "common/param_string.h"
+#include "session/database_session.h"
 #include "dialogs/progress_line.h"
 #include "engine/database_close.h"
 #include "engine/model_types.h"
@@ -61,9 +62,9 @@ TEST(ModuleReset, EveryLayerComesBackToItsStartState)
 TEST(ModuleReset, HookTablesComeBackToTheInstalledCalls)
 {
     bool replaced = false;
-    CloseCalls().StopNetworking = [&replaced] { return replaced = true; };
+    SessionCalls().StopNetworking = [&replaced] { return replaced = true; };
     ResetAllModuleState();
-    EXPECT_TRUE(CloseCalls().StopNetworking());  // stand-alone: the network stub has nothing to stop
+    EXPECT_TRUE(SessionCalls().StopNetworking());  // stand-alone: the network stub has nothing to stop
     EXPECT_FALSE(replaced);
 }
 

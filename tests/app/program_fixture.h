@@ -3,6 +3,7 @@
 // of its own, every module at its start state, and the windows gone again after each test.
 #include "../engine/database_fixture.h"
 
+#include "session/database_session.h"
 #include "app/start_sequence.h"
 #include "engine/abilities.h"
 #include "engine/database_builder.h"
@@ -143,7 +144,7 @@ protected:
     QString CreateDatabase(const QString& name = QStringLiteral("shop.zym"))
     {
         UseProgramFolder();
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
         QString path = dir.filePath(name);
         CreateNewDB(path);
         EXPECT_FALSE(Globals().NoDatabase);

@@ -1,5 +1,6 @@
 #include "app/program_fixture.h"
 
+#include "session/database_session.h"
 #include "app/install_hooks.h"
 #include "actions/action_context.h"
 #include "actions/script_text.h"

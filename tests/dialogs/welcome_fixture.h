@@ -3,6 +3,7 @@
 // engine folder's empty database, and the product's extension.
 #include "engine/database_fixture.h"
 
+#include "session/database_session.h"
 #include "startup/windows/file_dialogs.h"
 #include "common/number_text_helpers.h"
 #include "dialogs/progress_line.h"

@@ -1,5 +1,6 @@
 #include "database_fixture.h"
 
+#include "session/database_session.h"
 #include "common/action_string.h"
 #include "common/param_string.h"
 

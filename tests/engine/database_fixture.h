@@ -4,6 +4,7 @@
 // for the main window. Databases are made through the engine itself.
 #include "support/database_world.h"
 
+#include "session/database_session.h"
 #include "startup/startup_hooks.h"
 
 #include "engine/record_cache.h"
@@ -87,7 +88,7 @@ public:
             return QString();
         };
         // No main window here: reaching work mode is what makes the database open.
-        LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
     }
 
     void TearDown() override

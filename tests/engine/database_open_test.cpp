@@ -1,5 +1,6 @@
 #include "database_fixture.h"
 
+#include "session/database_session.h"
 #include "startup/windows/file_dialogs.h"
 #include "engine/forms_element.h"
 #include "platform/storage/storage_tools.h"

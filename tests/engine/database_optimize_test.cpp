@@ -3,6 +3,7 @@
 // open under its own path.
 #include "database_fixture.h"
 
+#include "session/database_session.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/system_helpers.h"

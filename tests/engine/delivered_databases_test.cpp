@@ -1,5 +1,6 @@
 #include "database_fixture.h"
 
+#include "session/database_session.h"
 #include "common/param_string.h"
 
 #include <QFile>

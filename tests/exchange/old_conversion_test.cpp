@@ -1,6 +1,7 @@
 // Databases of older layouts, written through the storage layer as older versions left
 // them, opened through the engine's own load with the conversions in place.
 #include "actions/script_text.h"
+#include "session/database_session.h"
 #include "common/action_string.h"
 #include "common/id_list.h"
 #include "common/param_string.h"
@@ -55,8 +56,8 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        EngineCalls().ConvertToVersion6 = ConvertToVersion6;
-        EngineCalls().ConvertOldRecords = ConvertOldRecords;
+        SessionCalls().ConvertToVersion6 = ConvertToVersion6;
+        SessionCalls().ConvertOldRecords = ConvertOldRecords;
         EngineCalls().ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     }
 
@@ -253,7 +254,7 @@ TEST_F(OldConversionTest, AFailedConversionLeavesTheFileAsItWasAndTheOpenFails)
              {"a pass interrupted", []() -> bool { throw std::runtime_error("interrupted"); }},
          }) {
         SCOPED_TRACE(c.name);
-        EngineCalls().ConvertOldRecords = c.secondPass;
+        SessionCalls().ConvertOldRecords = c.secondPass;
         answers_ = {kMsgYes};
         shown_.clear();
         EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));
@@ -266,7 +267,7 @@ TEST_F(OldConversionTest, AFailedConversionLeavesTheFileAsItWasAndTheOpenFails)
 
     // Opened again with the conversions whole, the records are converted once, from their
     // old values.
-    EngineCalls().ConvertOldRecords = ConvertOldRecords;
+    SessionCalls().ConvertOldRecords = ConvertOldRecords;
     answers_ = {kMsgYes};
     ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
     RecordData first = Stored(records_[0]);
@@ -298,7 +299,7 @@ TEST_F(OldConversionTest, TheConvertedFileIsOptimisedQuietlyWithItsElementsKept)
 TEST_F(OldConversionTest, AFailedPassIsReportedWithThePath)
 {
     const QString path = OldDatabase();
-    EngineCalls().ConvertToVersion6 = [] { return false; };
+    SessionCalls().ConvertToVersion6 = [] { return false; };
     answers_ = {kMsgYes};
     shown_.clear();
     EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));

@@ -8,6 +8,7 @@
 // The input: its first byte chooses the base database; then edits, each an operation byte
 // followed by its operands (see ApplyEdit).
 #include "app/install_hooks.h"
+#include "session/database_session.h"
 #include "data/field_text.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
@@ -66,9 +67,9 @@ void ResetWorld()
     };
     MessageBoxes().Beep = [] {};
     // No main window here: reaching work mode is what makes the database open.
-    LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
-    LoadCalls().RunScript = [](const QString&) {};
-    CloseCalls().RunCloseTimer = [](const QString&, QString&) {};
+    SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+    SessionCalls().RunScript = [](const QString&) {};
+    SessionCalls().RunCloseTimer = [](const QString&, QString&) {};
 }
 
 QByteArray ReadFile(const QString& path)

@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "session/database_session.h"
 #include "actions/action_catalogue.h"
 #include "actions/action_executor.h"
 #include "actions/script_state.h"

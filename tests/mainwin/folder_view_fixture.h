@@ -3,6 +3,7 @@
 // a folder view tells apart, with the main window driven as a user drives it.
 #include "../app/program_fixture.h"
 
+#include "session/database_session.h"
 #include "app/install_hooks.h"
 #include "common/id_list.h"
 #include "engine/database_builder.h"

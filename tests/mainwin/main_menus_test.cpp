@@ -3,6 +3,7 @@
 // menus' script keys, the element pop-up menus' tags, the help, and record navigation.
 #include "main_window_fixture.h"
 
+#include "session/database_session.h"
 #include "common/param_string.h"
 #include "engine/database_builder.h"
 #include "engine/database_defaults.h"

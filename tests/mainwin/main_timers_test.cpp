@@ -2,6 +2,7 @@
 // watch over files edited outside, hot keys, and the requests the command timer carries out.
 #include "main_window_fixture.h"
 
+#include "session/database_session.h"
 #include "common/param_string.h"
 #include "engine/database_defaults.h"
 #include "engine/model_types.h"

@@ -1,4 +1,5 @@
 #include "main_window_fixture.h"
+#include "session/database_session.h"
 #include "user_bars_helpers.h"
 
 #include "actions/action_catalogue.h"

@@ -1,5 +1,6 @@
-#include "database_fixture.h"
-#include "first_version_head.h"
+#include "engine/database_fixture.h"
+#include "session/database_session.h"
+#include "engine/first_version_head.h"
 
 #include "common/number_text_helpers.h"
 #include "engine/record_fields.h"
@@ -178,8 +179,8 @@ TEST_F(DatabaseLoadTest, OpenTimersAndVariablesRunOnce)
     }
     ASSERT_TRUE(CloseDB());
     QStringList ran;
-    LoadCalls().RunScript = [&](const QString& s) { ran << s; };
-    CloseCalls().RunCloseTimer = [](const QString&, QString&) {};
+    SessionCalls().RunScript = [&](const QString& s) { ran << s; };
+    SessionCalls().RunCloseTimer = [](const QString&, QString&) {};
     ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
     EXPECT_EQ(ran, QStringList{QStringLiteral("timer0")});
     const DatabaseLoadState& load = DatabaseLoad();
@@ -198,7 +199,7 @@ TEST_F(DatabaseLoadTest, TheSetupScriptOfAPackagedApplicationRunsOncePerProfile)
     ASSERT_TRUE(CloseDB());
     SetPar(Product().EngineSettings, QStringLiteral("sdk_soft_setup_script"), QStringLiteral("setup"));
     QStringList ran;
-    LoadCalls().RunScript = [&](const QString& s) { ran << s; };
+    SessionCalls().RunScript = [&](const QString& s) { ran << s; };
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
         ASSERT_TRUE(CloseDB());
@@ -214,7 +215,7 @@ TEST_F(DatabaseLoadTest, WithoutWorkModeNothingStaysHalfOpen)
 {
     const QString path = NewDatabase();
     ASSERT_TRUE(CloseDB());
-    LoadCalls().PrepareWorkMode = [](bool) {};  // a work mode that never makes the database open
+    SessionCalls().PrepareWorkMode = [](bool) {};  // a work mode that never makes the database open
     EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));
     EXPECT_TRUE(Globals().NoDatabase);
     EXPECT_FALSE(StorageIsOpen());
@@ -314,8 +315,8 @@ TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionOpensUpgradedOnlyWhenItsConversio
 
     // A conversion that fails leaves it as it was and the open refused.
     const QByteArray before = ReadAll(path);
-    const auto convert = EngineCalls().ConvertOldRecords;
-    EngineCalls().ConvertOldRecords = [] { return false; };
+    const auto convert = SessionCalls().ConvertOldRecords;
+    SessionCalls().ConvertOldRecords = [] { return false; };
     shown_.clear();
     EXPECT_FALSE(OpenDatabase(path, false, QString(), QString()));
     EXPECT_EQ(Texts(), QStringList{ReplaceStar(GetText(1068, 3), path)});
@@ -327,7 +328,7 @@ TEST_F(DatabaseLoadTest, AHeadOfTheFirstVersionOpensUpgradedOnlyWhenItsConversio
     ffClose();
 
     // With its conversions it opens upgraded, its query kept, and is stamped current.
-    EngineCalls().ConvertOldRecords = convert;
+    SessionCalls().ConvertOldRecords = convert;
     shown_.clear();
     ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
     ASSERT_EQ(Model().DatabaseNow.QueryCount, 1);

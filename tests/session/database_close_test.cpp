@@ -1,5 +1,6 @@
-#include "database_fixture.h"
+#include "engine/database_fixture.h"
 
+#include "session/database_session.h"
 #include "common/param_string.h"
 
 #include <QFileInfo>
@@ -14,7 +15,7 @@ TEST_F(DatabaseCloseTest, RefusedStopOfNetworkingLeavesTheDatabaseFullyOpen)
     DatabaseClose().SoundOpen = true;
     bool soundClosed = false;
     CloseCalls().CloseSoundDevice = [&] { soundClosed = true; };
-    CloseCalls().StopNetworking = [] { return false; };
+    SessionCalls().StopNetworking = [] { return false; };
     Model().DatabaseNow.PaneSize1 = 4321;
     EXPECT_FALSE(CloseDB());
     EXPECT_FALSE(Globals().NoDatabase);
@@ -51,7 +52,7 @@ TEST_F(DatabaseCloseTest, ACloseTimerThatCancelsStopsTheLaterOnesAndTheSave)
         SetPar(m.Timers[i].Params, QStringLiteral("per"), i < 2 ? QStringLiteral("4") : QStringLiteral("0"));
     }
     QStringList ran;
-    CloseCalls().RunCloseTimer = [&](const QString& script, QString& context) {
+    SessionCalls().RunCloseTimer = [&](const QString& script, QString& context) {
         ran << script;
         EXPECT_EQ(GetPar(context, QStringLiteral("cancel")), QStringLiteral("0"));
         if (script == QLatin1String("first"))

@@ -1,0 +1,463 @@
+#include "session/database_session.h"
+
+#include "actions/action_executor.h"
+#include "common/hook_table.h"
+#include "common/number_text.h"
+#include "common/number_text_helpers.h"
+#include "common/param_string.h"
+#include "common/system_helpers.h"
+#include "common/url_helpers.h"
+#include "data/element_prep.h"
+#include "engine/access_levels.h"
+#include "engine/database_close.h"
+#include "engine/database_defaults.h"
+#include "engine/database_load.h"
+#include "engine/database_open.h"
+#include "engine/database_optimize.h"
+#include "engine/edit_locks.h"
+#include "engine/element_lookups.h"
+#include "engine/forms_element.h"
+#include "engine/head_element.h"
+#include "engine/model_types.h"
+#include "engine/old_upgrades.h"
+#include "engine/opened_files.h"
+#include "engine/record_sort.h"
+#include "engine/report_model.h"
+#include "engine/script_consent.h"
+#include "engine/serializer.h"
+#include "engine/users_login.h"
+#include "exchange/database_import.h"
+#include "grids/table_styles.h"
+#include "net/net_messages.h"
+#include "platform/storage/storage_library.h"
+#include "platform/vb/module_reset.h"
+#include "startup/event_report.h"
+#include "startup/font_settings.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/product_definition.h"
+#include "startup/program_folders.h"
+#include "startup/recent_files.h"
+#include "startup/small_launchers.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
+#include "startup/user_rights.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+namespace {
+
+SessionHooks DefaultSessionHooks()
+{
+    SessionHooks h;
+    h.PrepareWorkMode = [](bool) { ReportMissingHook("PrepareWorkMode"); };
+    h.ShowFolderTreePage = [] { ReportMissingHook("ShowFolderTreePage"); };
+    h.HookCopyDataWindow = [] { ReportMissingHook("HookCopyDataWindow"); };
+    h.UnhookCopyDataWindow = [] { ReportMissingHook("UnhookCopyDataWindow"); };
+    h.ClearMainRecordGrid = [] { ReportMissingHook("ClearMainRecordGrid"); };
+    h.SetMainCaption = [] { ReportMissingHook("SetMainCaption"); };
+    h.RunScript = [](const QString& script) { RunActionStr(script, &Model().RecordNow, nullptr, QString()); };
+    h.RunCloseTimer = [](const QString& script, QString& context) {
+        RunAction(script, &Model().RecordNow, nullptr, context);
+    };
+    h.StopNetworking = [] { return StopNetworking(); };
+    h.ConvertToVersion6 = [] { return ConvertToVersion6(); };
+    h.ConvertOldRecords = [] { return ConvertOldRecords(); };
+    return h;
+}
+
+HookTable<SessionHooks>& Hooks()
+{
+    static HookTable<SessionHooks> table(
+        "SessionHooks", DefaultSessionHooks(),
+        {ZYM_HOOK(SessionHooks, PrepareWorkMode), ZYM_HOOK(SessionHooks, ShowFolderTreePage),
+         ZYM_HOOK(SessionHooks, HookCopyDataWindow), ZYM_HOOK(SessionHooks, UnhookCopyDataWindow),
+         ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK(SessionHooks, SetMainCaption),
+         ZYM_HOOK_SEAM(SessionHooks, RunScript), ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer),
+         ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6),
+         ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Hooks)
+
+int32_t ToLong(const QString& text)
+{
+    return static_cast<int32_t>(ClampToLong(ValD(text)));
+}
+
+void LoadFailure()
+{
+    CloseDBFile();
+    CloseDB();
+    ApplyUserRights();
+}
+
+// Old sort and column settings of report elements and queries, as table styles.
+void UpgradeSortSettings(int32_t headVersion)
+{
+    ReportTablesState& rt = ReportTables();
+    for (int32_t a = 0; a < rt.AreaCount && a < static_cast<int32_t>(rt.Areas.size()); ++a) {
+        ReportArea& area = rt.Areas[static_cast<size_t>(a)];
+        for (int e = 0; e < area.ElementCount && e < static_cast<int>(area.Elements.size()); ++e) {
+            if (GetElementValue(area, e) != 3)
+                continue;
+            QString& pars = area.Elements[static_cast<size_t>(e)].Pars;
+            CombineSortSetting(pars, QStringLiteral("ts_sort"),
+                               ToLong(GetPar(pars, QStringLiteral("ts_form_id"))),
+                               ToLong(GetPar(pars, QStringLiteral("ts_sort_id"))),
+                               ValD(GetPar(pars, QStringLiteral("ts_sort_za"))) != 0);
+        }
+    }
+    DatabaseDef& db = Model().DatabaseNow;
+    for (int q = 0; q < db.QueryCount && q < kQuerySlots; ++q) {
+        QueryDef& query = db.Queries[static_cast<size_t>(q)];
+        QString& pars = query.Params;
+        if (headVersion < kHeadV9)
+            CombineSortSetting(pars, QStringLiteral("sort"), query.FormID,
+                               ToLong(GetPar(pars, QStringLiteral("sort_by_id"))),
+                               ValD(GetPar(pars, QStringLiteral("sort_za"))) != 0);
+        if (!GetPar(pars, QStringLiteral("ts_form_id")).isEmpty())
+            continue;
+        const int32_t shown = ToLong(GetPar(pars, QStringLiteral("show_by_id")));
+        const int32_t sorted = ToLong(GetPar(pars, QStringLiteral("sort_by_id")));
+        InitTableStyle(pars, query.FormID, 0, 1, QStringLiteral("N-N-M"));
+        if (shown != sorted) {
+            SetPar(pars, QStringLiteral("ts_col_n"), QStringLiteral("3"));
+            SetTableColumnPars(pars, shown);
+            SetPar(pars, QStringLiteral("ts_col_id1"), QString::number(shown));
+            SetTableColumnPars(pars, sorted);
+            SetPar(pars, QStringLiteral("ts_col_id2"), QString::number(sorted));
+        } else {
+            SetPar(pars, QStringLiteral("ts_col_n"), QStringLiteral("2"));
+            SetTableColumnPars(pars, shown);
+            SetPar(pars, QStringLiteral("ts_col_id1"), QString::number(shown));
+        }
+        const QString font = FontToText(Options().Fonts[2]);
+        SetPar(pars, QStringLiteral("ts_col_font") + QString::number(shown), font);
+        SetPar(pars, QStringLiteral("ts_col_font") + QString::number(sorted), font);
+    }
+}
+
+// The close timers: any may set "cancel" to "1", which keeps the database open.
+bool RunCloseTimers()
+{
+    ModelState& m = Model();
+    QString context;
+    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
+        TimerDef& t = m.Timers[static_cast<size_t>(i)];
+        if (GetParLong(t.Params, QStringLiteral("per")) != 4 || !t.Enabled)
+            continue;
+        if (!IsAllowedForGroups(t.Params, false))
+            continue;
+        t.LastRun.clear();
+        SetPar(context, QStringLiteral("cancel"), QStringLiteral("0"));
+        SessionCalls().RunCloseTimer(t.Script, context);
+        if (GetPar(context, QStringLiteral("cancel")) == QLatin1String("1"))
+            return false;
+    }
+    return true;
+}
+
+void EndClose()
+{
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+    --DatabaseClose().ClosingDepth;
+}
+
+// The file is opened and checked, converted from an old format when asked: true when the
+// load goes on with it.
+bool OpenFileForLoad(const QString& path, bool quiet)
+{
+    if (!CheckFileAccess(path, false, true, true)) {
+        CloseDB();
+        ApplyUserRights();
+        return false;
+    }
+    if (FileSizeOf(path) < 300) {
+        OpenNetworkLinkFile(path);
+        return false;
+    }
+    WriteLog(QStringLiteral("ffOpen RealName"), QString());
+    OpenDBFile(path);
+    const int16_t checked = OpenAndConvertDB(false, path);
+    if (checked == 1)
+        return true;
+    if (checked == 0 && !quiet)
+        ShowMessage(ReplaceStar(GetText(1066, 0), path), kMsgCritical, QString());
+    CloseDB();
+    ApplyUserRights();
+    ffClose();
+    Serializer().DBFileOpen = false;
+    return false;
+}
+
+// The conversions, the stamps and the write-back of head and forms reach the file together
+// or not at all: a file is marked current only once its passes succeeded, and one they failed
+// on stays as it was. A copy of it is taken first all the same.
+bool ConvertAndUpgrade(const QString& path, int32_t headVersion)
+{
+    ModelState& m = Model();
+    const bool converting = DatabaseOpen().ConvertAfterLoad || headVersion < kHeadTag;
+    std::optional<StorageBatch> conversion;
+    if (converting) {
+        if (!DatabaseOpen().BackupTaken && !OpenCalls().BackupCopy(PrevVersionBackupName(path))) {
+            ShowMessage(ReplaceStar(GetText(523, 0), PrevVersionBackupName(path)), kMsgExclamation,
+                        QString());
+            return false;
+        }
+        DropWaitingOptimize();
+        conversion.emplace();
+    }
+    bool converted = true;
+    if (DatabaseOpen().ConvertAfterLoad) {
+        converted = SessionCalls().ConvertToVersion6();
+        if (converted)
+            StampHeadBytes();
+    }
+    if (converted && headVersion < kHeadTag)
+        converted = SessionCalls().ConvertOldRecords();
+
+    WriteLog(QStringLiteral("Converting Pictures..."), QString());
+    if (m.DatabaseNow.PictureCount == 0)
+        AddPictureToLibrary(Globals().AppPath + QStringLiteral("data/simple.jpg"));
+
+    WriteLog(QStringLiteral("Updating icons..."), QString());
+    if (converted && headVersion == 0x10000001)
+        converted = BuildDefaultReportStyles();
+    if (converted && headVersion < kHeadV4)
+        converted = MoveFormTextLists();
+    if (converted)
+        converted = UpgradeReportStyles();
+    BringIconsIntoPlace(headVersion);
+    if (headVersion < kHeadV13)
+        UpgradeSortSettings(headVersion);
+
+    WriteLog(QStringLiteral("Checking icons..."), QString());
+    for (const char* icon : {"<ico>root", "<ico>record", "<ico>recycle", "<ico>noico"})
+        LoadIconToList(QLatin1String(icon));
+    for (int f = 0; f < m.DatabaseNow.FormCount; ++f)
+        LoadIconToList(m.Forms[f].Icon);
+    if (headVersion < kHeadTag && converted) {
+        converted = SaveHeadEl(m.DatabaseNow);
+        SaveFormsEl();
+    }
+    if (conversion && !(converted && conversion->Commit())) {
+        conversion.reset();
+        DropWaitingOptimize();
+        ShowMessage(ReplaceStar(GetText(1068, 3), path), kMsgCritical, QString());
+        return false;
+    }
+    // A conversion's optimising waited for its writes to reach the file.
+    RunWaitingOptimize();
+    return true;
+}
+
+void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser,
+                  const QString& givenPassword)
+{
+    if (!CloseDB())
+        return;
+    ModelState& m = Model();
+    DatabaseLoad().RecordWindowsStale = true;
+    m.RootNow.ID = -1;
+    m.RecordNow.ID = -1;
+
+    const QString path = UnquotedPath(givenPath);
+    WriteLog(QStringLiteral("neLoadDB"), QString());
+    if (!OpenFileForLoad(path, quiet))
+        return;
+
+    WriteLog(QStringLiteral("Opening DB ") + path + QStringLiteral(" Head..."), QString());
+    if (!LoadHeadEl(m.DatabaseNow))
+        return LoadFailure();
+    m.DatabaseNow.FilePath = path;
+    const int32_t headVersion = HeadElement().HeadVersion;
+    if (GetParLong(m.DatabaseNow.Params, QStringLiteral("update_is")) == 1 && !m.ImportSourceOpen) {
+        ShowMessage(GetText(2857, 0), kMsgInformation, QString());
+        return LoadFailure();
+    }
+    WriteLog(QStringLiteral("Opening Forms..."), QString());
+    if (!neLoadAllFR(false, true))
+        return LoadFailure();
+    SessionCalls().HookCopyDataWindow();
+
+    QString user = givenUser;
+    QString password = givenPassword;
+    if (!DoLogin(m.DatabaseNow.FilePath, user, password))
+        return LoadFailure();
+    DecideScriptsDisabled();
+
+    try {
+        PrepareAllElements();
+    } catch (const std::exception& e) {
+        // Settings of an element that no table knows: the forms cannot be shown.
+        WriteLog(QStringLiteral("PrepareAllElements: ") + QString::fromUtf8(e.what()), QString());
+        ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
+        return LoadFailure();
+    }
+    if (!ConvertAndUpgrade(path, headVersion))
+        return LoadFailure();
+    if (!m.ImportSourceOpen && m.NetMode != kNetClient)
+        RemoveRepeatedTableStyles();
+    AddRecentFile(path);
+
+    WriteLog(QStringLiteral("Preparing work mode..."), QString());
+    EngineCommand(QStringLiteral("DB_JUST_LOADED"), QString());
+    if (!Product().ProductMode)
+        HideWelcomePage();
+    PrepareGlobalVars();
+    LoadSavedVars();
+    m.PreparingWorkMode = true;
+    SessionCalls().PrepareWorkMode(false);
+    m.PreparingWorkMode = false;
+    // Without work mode the database does not count as open: leave nothing half open.
+    if (Globals().NoDatabase)
+        return LoadFailure();
+    EngineCommand(QStringLiteral("DB_JUST_LOADED_WORKMODE"), QString());
+
+    const QString setup = TakeRunOnceSetupScript();
+    if (!setup.isEmpty())
+        SessionCalls().RunScript(setup);
+    WriteLog(QStringLiteral("Backing up..."), QString());
+    if (m.DatabaseNow.BackupAtOpen == 1)
+        MakeTempCopy();
+    RunOpenTimers();
+    if (GetParLong(m.DatabaseNow.Params, QStringLiteral("treeview_wb")) == 1)
+        SessionCalls().ShowFolderTreePage();
+    AddActivityLog(m.UserIndexNow, GetText(6220, 0));
+}
+
+}  // namespace
+
+SessionHooks& SessionCalls()
+{
+    return Hooks().Calls();
+}
+void InstallSessionHooks(const SessionHooks& calls)
+{
+    Hooks().Install(calls);
+}
+void ResetSessionHooks()
+{
+    Hooks().Reset();
+}
+
+void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)
+{
+    try {
+        LoadDatabase(givenPath, quiet, givenUser, givenPassword);
+    } catch (const std::exception& e) {
+        // Whatever a damaged file made fail, the file is let go unsaved and the user told.
+        WriteLog(QStringLiteral("neLoadDB: ") + QString::fromUtf8(e.what()), QString());
+        Globals().NoDatabase = true;
+        LoadFailure();
+        ffClose();
+        Serializer().DBFileOpen = false;
+        ShowMessage(ReplaceStar(GetText(1066, 0), givenPath), kMsgCritical, QString());
+    }
+}
+
+void RunOpenTimers()
+{
+    if (DatabaseLoad().ScriptsDisabled)
+        return;
+    ModelState& m = Model();
+    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
+        TimerDef& t = m.Timers[static_cast<size_t>(i)];
+        if (GetParLong(t.Params, QStringLiteral("per")) != 0 || !t.Enabled)
+            continue;
+        if (!IsAllowedForGroups(t.Params, false))
+            continue;
+        t.LastRun.clear();
+        SessionCalls().RunScript(t.Script);
+    }
+}
+
+bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, const QString& password)
+{
+    if (!SaveDB())
+        return false;
+    QString path = givenPath;
+    if (path.contains(QLatin1String("::"))) {
+        const QStringList parts = path.split(QStringLiteral("::"));
+        const QString host = parts.value(0);
+        const auto port = static_cast<int32_t>(std::lround(ClampToLong(ValD(parts.value(1)))));
+        OpenCalls().Connect(host, port, user, password);
+        if (!Product().ProductMode && !Globals().NoDatabase)
+            HideWelcomePage();
+        return true;
+    }
+    if (path.isEmpty())
+        path = StartupCalls().AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
+    if (!Globals().NoDatabase &&
+        path.trimmed().toLower() == Model().DatabaseNow.FilePath.trimmed().toLower()) {
+        if (MessageBoxes().Beep)
+            MessageBoxes().Beep();
+        return false;
+    }
+    if (path == QLatin1String("cancel"))
+        return false;
+    if (!CheckFileAccess(path, false, true, true))
+        return false;
+    neLoadDB(path, quiet, user, password);
+    return !Globals().NoDatabase;
+}
+
+void CreateNewDB(QString& path)
+{
+    if (!CloseDB())
+        return;
+    if (!MakeNewDatabaseFile(path)) {
+        CloseDB();
+        ApplyUserRights();
+        return;
+    }
+    ModelState& m = Model();
+    m.PreparingWorkMode = true;
+    SessionCalls().PrepareWorkMode(false);
+    m.PreparingWorkMode = false;
+    // Without work mode the database does not count as open: leave nothing half open.
+    if (Globals().NoDatabase) {
+        CloseDBFile();
+        ApplyUserRights();
+        return;
+    }
+    ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
+    SessionCalls().SetMainCaption();
+}
+
+bool CloseDB()
+{
+    ++DatabaseClose().ClosingDepth;
+    ModelState& m = Model();
+    if (!Globals().NoDatabase) {
+        if (!RunCloseTimers()) {
+            EndClose();
+            return false;
+        }
+        AddActivityLog(0, GetText(6220, 1));
+        SaveDB();
+    }
+    // Asked before anything is torn down, so that a refusal leaves the database as it was:
+    // the sound device, the scan and the copied-data window still in place.
+    StartupCalls().ShowProgress(QStringLiteral("10"), GetText(2903, 1), m.NetMode != kNetStandAlone);
+    if (!SessionCalls().StopNetworking()) {
+        EndClose();
+        return false;
+    }
+    CloseSoundIfOpen();
+    SessionCalls().UnhookCopyDataWindow();
+    ResetOpenedFiles();
+    SessionCalls().ClearMainRecordGrid();
+    ReleaseDatabase();
+    EndClose();
+    return true;
+}
+
+ZYM_REGISTER_RESET(kResetSubsystems, ResetSessionHooks)

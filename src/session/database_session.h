@@ -1,0 +1,43 @@
+#pragma once
+// Opening, loading, making and closing a database: the sequences that span the program. The
+// engine does the file's part, data prepares the elements, exchange converts older files,
+// grids makes table styles, actions runs the database's scripts and net stops networking;
+// the windows are reached through SessionHooks.
+#include <QString>
+
+#include <functional>
+
+struct SessionHooks {
+    // The windows: work mode of the main window, the folder tree page, the window that takes
+    // copied data from other programs, the main record grid and the main window's title.
+    std::function<void(bool)> PrepareWorkMode;
+    std::function<void()> ShowFolderTreePage;
+    std::function<void()> HookCopyDataWindow;
+    std::function<void()> UnhookCopyDataWindow;
+    std::function<void()> ClearMainRecordGrid;
+    std::function<void()> SetMainCaption;
+    // Seams whose defaults are the real calls, which tests replace: a script run for the
+    // current record, a close timer's script in the shared action context (a parameter
+    // string of its variables, which the script may change), stopping networking, and the
+    // two conversions of older files (false when a write failed).
+    std::function<void(const QString& script)> RunScript;
+    std::function<void(const QString& script, QString& context)> RunCloseTimer;
+    std::function<bool()> StopNetworking;
+    std::function<bool()> ConvertToVersion6;
+    std::function<bool()> ConvertOldRecords;
+};
+SessionHooks& SessionCalls();
+void InstallSessionHooks(const SessionHooks& calls);
+void ResetSessionHooks();
+
+// Loads the file at path (surrounding double quotes removed); success shows in NoDatabase.
+void neLoadDB(const QString& path, bool quiet, const QString& user, const QString& password);
+// Saves the open database and opens the one at path (asked for when empty; "host::port"
+// connects to a server); true when a database is open afterwards.
+bool OpenDatabase(const QString& path, bool quiet, const QString& user, const QString& password);
+// Closes the open database and makes a new one at path, in work mode.
+void CreateNewDB(QString& path);
+// Runs the close timers, saves, stops networking and closes; false keeps the database open.
+bool CloseDB();
+// The timers that run once at open.
+void RunOpenTimers();
