@@ -1,4 +1,5 @@
 #include "records/related_lists.h"
+#include "engine/element_kinds.h"
 
 #include "common/id_list.h"
 #include "common/list_keys.h"
@@ -262,7 +263,7 @@ void MoveSelectedRecordLinks(int16_t controlIndex, FormHost& host, RecordData& r
     const std::vector<int32_t> ids = SelectedIds(host, controlIndex);
     const ElementDef* target = nullptr;
     for (const ElementDef& e : Model().Forms[host.FormFormI].Elements)
-        if (e.ID == targetElementID && e.Kind == 9)
+        if (e.ID == targetElementID && e.Kind == kElementMultiRecord)
             target = &e;
     if (!target || ids.empty())
         return;
