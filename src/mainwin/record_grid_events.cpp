@@ -1,4 +1,5 @@
 #include "mainwin/record_grid_events.h"
+#include "common/hook_table.h"
 
 #include "engine/element_kinds.h"
 #include "mainwin/main_form.h"
@@ -96,9 +97,16 @@ RecordGridHooks DefaultHooks()
 
 RecordGridHooks& Hooks()
 {
-    static RecordGridHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<RecordGridHooks> table(
+        "RecordGridHooks", DefaultHooks(),
+        {ZYM_HOOK_SEAM(RecordGridHooks, NewRecord), ZYM_HOOK_SEAM(RecordGridHooks, OpenRecordsEditor),
+         ZYM_HOOK(RecordGridHooks, PopUpRecordMenu), ZYM_HOOK_SEAM(RecordGridHooks, StartRecordDrag),
+         ZYM_HOOK(RecordGridHooks, RootFiltered), ZYM_HOOK(RecordGridHooks, RunScript),
+         ZYM_HOOK(RecordGridHooks, DeleteItemShown), ZYM_HOOK_SEAM(RecordGridHooks, DeleteSelectedRecords),
+         ZYM_HOOK(RecordGridHooks, EditRichText), ZYM_HOOK_SEAM(RecordGridHooks, Beep)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 int32_t KeyNumber(const QString& key)
 {

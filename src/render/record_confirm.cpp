@@ -1,4 +1,5 @@
 #include "render/record_confirm.h"
+#include "common/hook_table.h"
 
 #include "engine/element_kinds.h"
 #include "actions/action_executor.h"
@@ -42,9 +43,13 @@ RecordConfirmHooks DefaultHooks()
 
 RecordConfirmHooks& Hooks()
 {
-    static RecordConfirmHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<RecordConfirmHooks> table("RecordConfirmHooks", DefaultHooks(),
+                                               {ZYM_HOOK(RecordConfirmHooks, CommitPendingText),
+                                                ZYM_HOOK(RecordConfirmHooks, MultiTextSpellCheck),
+                                                ZYM_HOOK_SEAM(RecordConfirmHooks, RunScript)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 constexpr int32_t kMessageExclamation = 48;
 
