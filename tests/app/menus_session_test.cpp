@@ -6,9 +6,12 @@
 #include "user_session.h"
 
 #include "mainwin/command_menus.h"
+#include "common/list_keys.h"
 #include "mainwin/menu_table.h"
 #include "startup/file_paths.h"
 #include "startup/recent_files.h"
+
+#include <QMenu>
 
 #include <map>
 #include <set>
@@ -91,6 +94,16 @@ const Expected kFixedEntries[] = {
     {"mnuDesigner", 2, "OpenScriptDesigner", "Script editor..."},
     {"mnuDesigner", 4, "OpenReportStyleDesigner", "Report style editor..."},
     {"mnuDesigner", 7, "ShowTimersWindow", "Database timers..."},
+    {"mnuDesignerOutputs", -1, "", "Text outputs"},
+    {"mnuDesignerParsers", -1, "", "Text parsers"},
+    {"mnuDesigner", 9, "", "Make a program of this database..."},
+    {"mnuDesigner", 10, "", "Build the program..."},
+    {"mnuDesigner", 11, "", "Program project settings..."},
+    {"mnuAddFolder", 1, "", "Special folder"},
+    {"mnuSpecFolder", 0, "", "Query folder"},
+    {"mnuSpecFolder", 1, "", "Calendar folder"},
+    {"mnuSpecFolder", 2, "", "Web page folder"},
+    {"mnuSpecFolder", 3, "", "Linked folder"},
     {"mnuRepM", 1, "SetReportView", "Report results"},
     {"mnuRepM", 2, "PrintCurrentRecord", "Print report records"},
     {"mnuRepM", 4, "ShowReportDialog", "Reports..."},
@@ -145,6 +158,17 @@ protected:
             if (!item->Items().empty())
                 ReadOpened(*item, read);
         }
+    }
+
+    // A picture of the opened menu under build/test-output.
+    static void LookAtMenu(ui::Menu& menu, const QString& name)
+    {
+        QMenu* shown = menu.SubMenu();
+        shown->popup(MainWindow().Widget()->mapToGlobal(QPoint(40, 40)));
+        uitest::Pump();
+        uitest::CaptureTo(shown, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
+        shown->hide();
+        uitest::Pump();
     }
 
     // The pop-up menu that the action brings up, read while it is up; nothing is chosen.
@@ -213,8 +237,8 @@ protected:
         uitest::MouseDown(tree, ui::vbLeftButton, 0, from.x(), from.y());
         uitest::MouseMove(tree, ui::vbLeftButton, 0, from.x(), from.y() + 100);
         const QPointF onto = uitest::NodePoint(tree, target);
-        ASSERT_TRUE(tree.DragDrop);
-        tree.DragDrop(&tree, onto.x(), onto.y());
+        uitest::MouseMove(tree, ui::vbLeftButton, 0, onto.x(), onto.y());
+        uitest::MouseUp(tree, ui::vbLeftButton, 0, onto.x(), onto.y());
         uitest::Pump();
     }
 
@@ -245,7 +269,7 @@ TEST_F(MenusSession, EveryEntryOfTheMenuBarAndThePopUpsSaysWhatItsCommandDoes)
         ReadOpened(*top, read);
         Check(read, bob, table.Name);
         opened.insert(QString::fromLatin1(table.Name));
-        Look(QStringLiteral("menus_") + QString::fromLatin1(table.Name));
+        LookAtMenu(*top, QStringLiteral("menus_") + QString::fromLatin1(table.Name));
     }
     for (const char* name : {"mnuFile", "mnuRecord", "mnuFolder", "mnuView", "mnuHelp"})
         EXPECT_TRUE(opened.count(QString::fromLatin1(name))) << name << " was not on the menu bar";
@@ -257,6 +281,12 @@ TEST_F(MenusSession, EveryEntryOfTheMenuBarAndThePopUpsSaysWhatItsCommandDoes)
         << "the folder pop-up opened with " << folderPopUp.size() << " entries; folder "
         << Model().RootNow.Name.toStdString();
     Check(folderPopUp, {}, "the folder pop-up");
+    // Its look: as the pop-up shows it, with the Add sub-menu on top.
+    w.mnuFolderAdd.SetVisible(true);
+    w.mnuFolderAddLine.SetVisible(true);
+    LookAtMenu(w.mnuFolder, QStringLiteral("menus_folder_popup"));
+    w.mnuFolderAdd.SetVisible(false);
+    w.mnuFolderAddLine.SetVisible(false);
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
     std::map<Key, QString> recordPopUp =
         ReadPopUp([&] { ClickRowWith(w.MainGrid, QStringLiteral("Cy"), ui::vbRightButton); });
@@ -281,11 +311,25 @@ TEST_F(MenusSession, EveryEntryOfTheMenuBarAndThePopUpsSaysWhatItsCommandDoes)
            {{QStringLiteral("mnuCombo"), 7}, QStringLiteral("Filter by ") + name + QStringLiteral("...")},
            {{QStringLiteral("mnuCombo"), 11}, GetText(6100, 0)}},
           "the heading pop-up");
+    LookAtMenu(w.mnuElPopup, QStringLiteral("menus_heading_popup"));
     // The picture pop-up needs a picture field: its fixed captions are read as they stand.
     std::map<Key, QString> picture;
     for (ui::Menu* item : w.mnPic.Items())
         picture[KeyOf(*item)] = item->Caption();
     Check(picture, {}, "the picture pop-up");
+}
+
+TEST_F(MenusSession, EntriesHiddenForThisUserAreCaptionedForTheirCommandsToo)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    MainForm& w = MainWindow();
+    std::map<Key, QString> all;
+    for (const MenuTable& table : MainMenuTables())
+        for (const MenuEntry& e : table.Entries)
+            if (ui::Menu* m = MenuOf(w, e); m && e.Group != 0 && m != table.Top(w) && !m->Items().size())
+                all[KeyOf(*m)] = m->Caption();
+    EXPECT_GT(all.size(), 60u);
+    Check(all, {}, "the tables");
 }
 
 TEST_F(MenusSession, TheRecordMenuNamesTheRecordSelectedWhenItOpensAndActsOnIt)
@@ -309,6 +353,49 @@ TEST_F(MenusSession, TheRecordMenuNamesTheRecordSelectedWhenItOpensAndActsOnIt)
     EXPECT_EQ(ListRows().filter(QStringLiteral("Bob")).size(), 1) << Shown(ListRows());
     ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
     EXPECT_EQ(ListRows().filter(QStringLiteral("Cy")).size(), 2) << Shown(ListRows());
+}
+
+TEST_F(MenusSession, AddMenuPutsANewRecordIntoItsFormsDefaultFolderOrElseTheCurrentOne)
+{
+    struct Case {
+        const char* what;
+        bool useDefault;
+        bool defaultExists;
+        const char* landsIn;
+    };
+    const Case cases[] = {
+        {"default folder set", true, true, "Former"},
+        {"default folder gone", true, false, "Members"},
+        {"default folder not used", false, true, "Members"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        Hooks();
+        const QString path = CreateDatabase(QStringLiteral("add.zym"));
+        FormDef& form = Model().Forms[0];
+        const int32_t former = AddFolder(kTopRootID, QStringLiteral("Former"));
+        AddFolder(kTopRootID, QStringLiteral("Members"));
+        SetPar(form.Params, QStringLiteral("root_default_use"),
+               c.useDefault ? QStringLiteral("1") : QStringLiteral("0"));
+        SetPar(form.Params, QStringLiteral("root_default_id"),
+               QString::number(c.defaultExists ? former : 9999));
+        CloseMadeDatabase();
+        ASSERT_TRUE(Start(path));
+        MainForm& w = MainWindow();
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        uitest::Click(w.mnuAddRec2(0));
+        uitest::Pump();
+        const auto count = [](const QString& folder) {
+            RootData root;
+            for (ui::TreeNode* n : MainWindow().MainList.Nodes())
+                if (n->Text() == folder && LoadRootData(KeyToId(n->Key()), root))
+                    return root.RecordCount;
+            return -1;
+        };
+        EXPECT_EQ(count(QString::fromLatin1(c.landsIn)), 1);
+        EXPECT_EQ(count(QString::fromLatin1(std::string(c.landsIn) == "Former" ? "Members" : "Former")), 0);
+    }
 }
 
 TEST_F(MenusSession, TheFileMenuListsTheRecentDatabasesByNameAndOpensThem)
