@@ -35,6 +35,8 @@
 #include "engine/model_types.h"
 #include "engine/report_model.h"
 #include "engine/users_login.h"
+#include "engine/engine_install.h"
+#include "mainwin/session_windows.h"
 #include "engine/view_state.h"
 #include "engine/windows/login_form.h"
 #include "exchange/database_import.h"
@@ -102,12 +104,6 @@ void InstallStartupCalls()
     h.AskOpenFile = AskOpenFile;
     h.AskSaveFile = AskSaveFile;
     h.InputText = InputText;
-    h.OpenDatabase = OpenDatabase;
-    h.ClearUserGroups = [] {
-        Model().Groups.assign(1, GroupDef{});
-        Model().GroupCount = 0;
-    };
-    h.NoMessagesSetting = [] { return GetParLong(Model().DatabaseNow.Params, QStringLiteral("nomessages")); };
     InstallStartupHooks(h);
 
     MessageCalls().ShowMessage = [](const QString& text, int style) { return ShowMessage(text, style); };
@@ -134,7 +130,6 @@ void InstallEngineCalls()
     h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     h.InitTableStyle = InitTableStyle;
     h.SetTableColumnPars = SetTableColumnPars;
-    h.PrepareAllElements = PrepareAllElements;
     InstallEngineHooks(h);
     ReportPrinterHooks printer;
     printer.PrinterToPars = PrinterToPars;
@@ -143,15 +138,6 @@ void InstallEngineCalls()
     CloseHooks close = CloseCalls();
     close.ConfirmCurrentRecord = ConfirmCurrentRecord;
     InstallCloseHooks(close);
-
-    SessionHooks session = SessionCalls();
-    session.PrepareWorkMode = PrepareWorkMode;
-    session.ShowFolderTreePage = ShowFolderTreePage;
-    session.HookCopyDataWindow = HookCopyDataWindow;
-    session.UnhookCopyDataWindow = UnhookCopyDataWindow;
-    session.ClearMainRecordGrid = ClearMainRecordGrid;
-    session.SetMainCaption = SetMainCaption;
-    InstallSessionHooks(session);
 
     // Conversions show their progress in the main window's title and on the splash window,
     // once the program has its main window.
@@ -169,9 +155,6 @@ void InstallEngineCalls()
             IntroWindow().LoadingLab.SetVisible(true);
         }
         ui::DoEvents();
-    };
-    open.Connect = [](const QString& host, int32_t port, const QString& user, const QString& password) {
-        ConnectToServer(host, port, user, password, false);
     };
     InstallOpenHooks(open);
 
@@ -294,6 +277,7 @@ void InstallRenderCalls()
 void InstallAllHooks()
 {
     InstallStartupCalls();
+    InstallEngineServices();
     InstallEngineCalls();
     InstallRenderCalls();
     InstallRelatedListGridCalls();
@@ -302,6 +286,8 @@ void InstallAllHooks()
     InstallActionCalls();
     InstallArmWindowCalls();
     InstallViewArmCalls();
+    InstallSessionServices();
+    InstallSessionWindowCalls();
     InstallRecordShowHooks();
     InstallMainRecordShowHooks();
     InstallQueryResultHooks();

@@ -43,17 +43,14 @@ OpenHooks DefaultOpenHooks()
         return result == 0;
     };
     h.SetCaption = [](const QString& caption) { ReportEvent(caption, QStringLiteral("log")); };
-    h.Connect = [](const QString&, int32_t, const QString&, const QString&) {
-        ReportMissingHook("ConnectToServer");
-    };
     return h;
 }
 
 HookTable<OpenHooks>& Hooks()
 {
-    static HookTable<OpenHooks> table("OpenHooks", DefaultOpenHooks(),
-                                      {ZYM_HOOK_SEAM(OpenHooks, BackupCopy), ZYM_HOOK(OpenHooks, SetCaption),
-                                       ZYM_HOOK(OpenHooks, Connect)});
+    static HookTable<OpenHooks> table(
+        "OpenHooks", DefaultOpenHooks(),
+        {ZYM_HOOK_SEAM(OpenHooks, BackupCopy), ZYM_HOOK(OpenHooks, SetCaption)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

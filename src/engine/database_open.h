@@ -30,8 +30,6 @@ struct OpenHooks {
     std::function<bool(const QString& path)> BackupCopy;
     // Shown for the conversion of the older storage format (the main window's caption).
     std::function<void(const QString& caption)> SetCaption;
-    std::function<void(const QString& host, int32_t port, const QString& user, const QString& password)>
-        Connect;
 };
 OpenHooks& OpenCalls();
 void InstallOpenHooks(const OpenHooks& calls);

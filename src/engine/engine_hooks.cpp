@@ -40,7 +40,6 @@ EngineHooks DefaultEngineHooks()
         ReportMissingHook("InitTableStyle");
     };
     h.SetTableColumnPars = [](QString&, int32_t) { ReportMissingHook("SetTableColumnPars"); };
-    h.PrepareAllElements = [] { ReportMissingHook("PrepareAllElements"); };
     return h;
 }
 
@@ -55,8 +54,7 @@ HookTable<EngineHooks>& Table()
          ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, UpdateClientsList),
          ZYM_HOOK(EngineHooks, aLogTextRefresh), ZYM_HOOK(EngineHooks, ffnFileOperation),
          ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript),
-         ZYM_HOOK(EngineHooks, InitTableStyle), ZYM_HOOK(EngineHooks, SetTableColumnPars),
-         ZYM_HOOK(EngineHooks, PrepareAllElements)});
+         ZYM_HOOK(EngineHooks, InitTableStyle), ZYM_HOOK(EngineHooks, SetTableColumnPars)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -38,8 +38,6 @@ struct EngineHooks {
     std::function<void(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name)>
         InitTableStyle;
     std::function<void(QString& params, int32_t fieldID)> SetTableColumnPars;
-    // Facts derived from the forms after every load and change of them.
-    std::function<void()> PrepareAllElements;
 };
 EngineHooks& EngineCalls();
 void InstallEngineHooks(const EngineHooks& calls);

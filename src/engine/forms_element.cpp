@@ -543,7 +543,7 @@ bool SerializeForms(bool reading, bool quiet)
     return true;
 }
 
-bool neLoadAllFR(bool quiet, bool noPrepare)
+bool neLoadAllFR(bool quiet)
 {
     WriteLog(QStringLiteral("neLoadAllFR - begin"), QString());
     int32_t found = 0;
@@ -566,8 +566,6 @@ bool neLoadAllFR(bool quiet, bool noPrepare)
             ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
         return false;
     }
-    if (!noPrepare)
-        EngineCalls().PrepareAllElements();
     WriteLog(QStringLiteral("neLoadAllFR - done"), QString());
     return true;
 }

@@ -12,7 +12,9 @@
 inline constexpr int kMaxColumns = 129;
 inline constexpr int kMaxOldElements = 361;
 
-bool neLoadAllFR(bool quiet, bool noPrepare);
+// Reads the forms element; the facts derived from the forms are the caller's to prepare
+// (the session prepares them after the login).
+bool neLoadAllFR(bool quiet);
 void SaveFormsEl();
 // The body both ways; false when the open must be refused (password) or the body is damaged.
 bool SerializeForms(bool reading, bool quiet);

@@ -318,3 +318,14 @@ void StoreAbilitiesGrid(const std::vector<AbilityRow>& rows, QString& groupParam
 
 ZYM_REGISTER_RESET(kResetEngine, ResetLoginState)
 ZYM_REGISTER_RESET(kResetEngine, ResetLoginWindow)
+
+void ClearUserGroups()
+{
+    Model().Groups.assign(1, GroupDef{});
+    Model().GroupCount = 0;
+}
+
+int32_t DatabaseNoMessagesSetting()
+{
+    return GetParLong(Model().DatabaseNow.Params, QStringLiteral("nomessages"));
+}

@@ -67,6 +67,9 @@ SessionHooks DefaultSessionHooks()
         RunAction(script, &Model().RecordNow, nullptr, context);
     };
     h.StopNetworking = [] { return StopNetworking(); };
+    h.Connect = [](const QString& host, int32_t port, const QString& user, const QString& password) {
+        ConnectToServer(host, port, user, password, false);
+    };
     h.ConvertToVersion6 = [] { return ConvertToVersion6(); };
     h.ConvertOldRecords = [] { return ConvertOldRecords(); };
     return h;
@@ -80,8 +83,8 @@ HookTable<SessionHooks>& Hooks()
          ZYM_HOOK(SessionHooks, HookCopyDataWindow), ZYM_HOOK(SessionHooks, UnhookCopyDataWindow),
          ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK(SessionHooks, SetMainCaption),
          ZYM_HOOK_SEAM(SessionHooks, RunScript), ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer),
-         ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6),
-         ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords)});
+         ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, Connect),
+         ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6), ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -283,7 +286,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         return LoadFailure();
     }
     WriteLog(QStringLiteral("Opening Forms..."), QString());
-    if (!neLoadAllFR(false, true))
+    if (!neLoadAllFR(false))
         return LoadFailure();
     SessionCalls().HookCopyDataWindow();
 
@@ -348,6 +351,13 @@ void ResetSessionHooks()
     Hooks().Reset();
 }
 
+void InstallSessionServices()
+{
+    StartupHooks h = StartupCalls();
+    h.OpenDatabase = OpenDatabase;
+    InstallStartupHooks(h);
+}
+
 void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)
 {
     try {
@@ -388,7 +398,7 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
         const QStringList parts = path.split(QStringLiteral("::"));
         const QString host = parts.value(0);
         const auto port = static_cast<int32_t>(std::lround(ClampToLong(ValD(parts.value(1)))));
-        OpenCalls().Connect(host, port, user, password);
+        SessionCalls().Connect(host, port, user, password);
         if (!Product().ProductMode && !Globals().NoDatabase)
             HideWelcomePage();
         return true;

@@ -5,6 +5,7 @@
 // the windows are reached through SessionHooks.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 struct SessionHooks {
@@ -18,17 +19,23 @@ struct SessionHooks {
     std::function<void()> SetMainCaption;
     // Seams whose defaults are the real calls, which tests replace: a script run for the
     // current record, a close timer's script in the shared action context (a parameter
-    // string of its variables, which the script may change), stopping networking, and the
-    // two conversions of older files (false when a write failed).
+    // string of its variables, which the script may change), stopping networking, the
+    // connection to a server, and the two conversions of older files (false when a write
+    // failed).
     std::function<void(const QString& script)> RunScript;
     std::function<void(const QString& script, QString& context)> RunCloseTimer;
     std::function<bool()> StopNetworking;
+    std::function<void(const QString& host, int32_t port, const QString& user, const QString& password)>
+        Connect;
     std::function<bool()> ConvertToVersion6;
     std::function<bool()> ConvertOldRecords;
 };
 SessionHooks& SessionCalls();
 void InstallSessionHooks(const SessionHooks& calls);
 void ResetSessionHooks();
+// What the session gives the layers below it: the open of a database asked for by the
+// product's commands.
+void InstallSessionServices();
 
 // Loads the file at path (surrounding double quotes removed); success shows in NoDatabase.
 void neLoadDB(const QString& path, bool quiet, const QString& user, const QString& password);

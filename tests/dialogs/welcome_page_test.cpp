@@ -1,5 +1,6 @@
 #include "welcome_fixture.h"
 
+#include "session/database_session.h"
 #include "dialogs/new_database.h"
 #include "engine/model_types.h"
 
@@ -125,7 +126,7 @@ TEST_F(WelcomeTest, AServerAddressConnects)
 {
     QString host;
     int32_t port = 0;
-    OpenCalls().Connect = [&](const QString& h, int32_t p, const QString&, const QString&) {
+    SessionCalls().Connect = [&](const QString& h, int32_t p, const QString&, const QString&) {
         host = h;
         port = p;
     };

@@ -196,7 +196,7 @@ TEST_F(DatabaseOpenTest, AServerAddressConnectsInsteadOfOpening)
     for (const Case& c : cases) {
         QString host, user;
         int32_t port = 0;
-        OpenCalls().Connect = [&](const QString& h, int32_t p, const QString& u, const QString&) {
+        SessionCalls().Connect = [&](const QString& h, int32_t p, const QString& u, const QString&) {
             host = h;
             port = p;
             user = u;

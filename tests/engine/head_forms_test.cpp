@@ -231,7 +231,7 @@ struct HeadFormsTest : ::testing::Test {
         SaveHeadEl(Model().DatabaseNow);
         SaveFormsEl();
     }
-    bool LoadBoth() { return LoadHeadEl(Model().DatabaseNow) && neLoadAllFR(true, true); }
+    bool LoadBoth() { return LoadHeadEl(Model().DatabaseNow) && neLoadAllFR(true); }
 };
 
 }  // namespace
@@ -324,14 +324,14 @@ TEST_F(HeadFormsTest, DatabasePasswordIsCheckedAgainstItsHash)
     ResetAll();
     ASSERT_TRUE(LoadHeadEl(Model().DatabaseNow));
     Model().DatabaseNow.Password = "Sesame";
-    EXPECT_TRUE(neLoadAllFR(true, true));
+    EXPECT_TRUE(neLoadAllFR(true));
 
     ResetAll();
     ASSERT_TRUE(LoadHeadEl(Model().DatabaseNow));
     Model().DatabaseNow.Password = "sesame";
     Serializer().DBFileOpen = true;
     messages.clear();
-    EXPECT_FALSE(neLoadAllFR(true, true));
+    EXPECT_FALSE(neLoadAllFR(true));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(StorageIsOpen());
 }
@@ -370,7 +370,7 @@ TEST_F(HeadFormsTest, MissingElementsAreReportedDamaged)
     ffDeleteEl(kHeadElementID);
     ffDeleteEl(kFormsElementID);
     EXPECT_FALSE(LoadHeadEl(Model().DatabaseNow));
-    EXPECT_FALSE(neLoadAllFR(true, true));
+    EXPECT_FALSE(neLoadAllFR(true));
     EXPECT_EQ(messages,
               (QStringList{"ERROR: Database Head is damaged.", "ERROR: Database Forms is damaged."}));
 }

@@ -7,6 +7,7 @@
 #include "actions/action_context.h"
 #include "dialogs/input_dialog.h"
 #include "dialogs/pickers.h"
+#include "data/element_prep.h"
 #include "engine/forms_element.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/dialog_results.h"
@@ -117,7 +118,8 @@ TEST_F(ValueElementTest, TheEditingEntryEditsTheListForEveryRecord)
     EXPECT_EQ(combo.Text(), "red");
     EXPECT_TRUE(marks_.isEmpty());
     // Saved with the forms: read again, the form has the new list.
-    ASSERT_TRUE(neLoadAllFR(true, false));
+    ASSERT_TRUE(neLoadAllFR(true));
+    PrepareAllElements();
     EXPECT_EQ(GetPar(Model().Forms[formIndex_].Elements[0].Params, "liststr"), "red\r\nblue\r\ngreen");
 }
 

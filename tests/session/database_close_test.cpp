@@ -29,6 +29,7 @@ TEST_F(DatabaseCloseTest, RefusedStopOfNetworkingLeavesTheDatabaseFullyOpen)
     EXPECT_EQ(stored.PaneSize1, 4321);
 
     ResetCloseHooks();
+    ResetSessionHooks();
     CloseCalls().CloseSoundDevice = [&] { soundClosed = true; };
     EXPECT_TRUE(CloseDB());
     EXPECT_TRUE(soundClosed);

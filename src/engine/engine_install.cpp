@@ -1,0 +1,12 @@
+#include "engine/engine_install.h"
+
+#include "engine/users_login.h"
+#include "startup/startup_hooks.h"
+
+void InstallEngineServices()
+{
+    StartupHooks h = StartupCalls();
+    h.ClearUserGroups = ClearUserGroups;
+    h.NoMessagesSetting = DatabaseNoMessagesSetting;
+    InstallStartupHooks(h);
+}

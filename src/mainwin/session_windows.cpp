@@ -1,0 +1,18 @@
+#include "mainwin/session_windows.h"
+
+#include "common/windows/window_helpers.h"
+#include "mainwin/main_window.h"
+#include "render/main_caption.h"
+#include "session/database_session.h"
+
+void InstallSessionWindowCalls()
+{
+    SessionHooks h = SessionCalls();
+    h.PrepareWorkMode = PrepareWorkMode;
+    h.ShowFolderTreePage = ShowFolderTreePage;
+    h.HookCopyDataWindow = HookCopyDataWindow;
+    h.UnhookCopyDataWindow = UnhookCopyDataWindow;
+    h.ClearMainRecordGrid = ClearMainRecordGrid;
+    h.SetMainCaption = SetMainCaption;
+    InstallSessionHooks(h);
+}
