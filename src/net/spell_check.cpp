@@ -1,7 +1,9 @@
 #include "net/spell_check.h"
 
+#include "net/spell_engine_library.h"
 #include "common/number_text_helpers.h"
 #include "engine/element_lookups.h"
+#include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -15,8 +17,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <hunspell.hxx>
-
 #include <memory>
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 struct SpellState {
-    std::unique_ptr<Hunspell> Engine;
+    std::unique_ptr<SpellEngine> Engine;
     QString Encoding;
     bool Ready = false;
     int Shift = 0;
@@ -114,9 +114,12 @@ void OpenEngine()
         const QString aff = base + QStringLiteral(".aff"), dic = base + QStringLiteral(".dic");
         if (!QFileInfo::exists(aff) || !QFileInfo::exists(dic))
             continue;
-        s.Engine = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                              QFile::encodeName(dic).constData());
-        s.Encoding = QString::fromStdString(s.Engine->get_dict_encoding());
+        const auto make =
+            reinterpret_cast<MakeSpellEngineFn>(vb::LateLibraryEntry(kSpellLibrary, kMakeSpellEngine));
+        if (!make)
+            break;
+        s.Engine.reset(make(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData()));
+        s.Encoding = QString::fromStdString(s.Engine->Encoding());
         return;
     }
     ReportEvent(QStringLiteral("No spelling dictionary for the language ") + Options().LangCode,
@@ -148,7 +151,7 @@ void LoadChecker()
     s.UserWords = ReadWords(path);
     if (s.Engine)
         for (const QString& word : s.UserWords)
-            s.Engine->add(ToEngine(word));
+            s.Engine->Add(ToEngine(word));
     s.Ready = true;
     if (Hooks().ShowProgress)
         Hooks().ShowProgress(QStringLiteral("200"), QString());
@@ -176,7 +179,7 @@ void WordNotInDictionary(const QString& word, int position, bool& cancel)
         c.SetSelStart(position + s.Shift);
         c.SetSelLength(int(word.size()));
         QStringList suggestions;
-        for (const std::string& one : s.Engine->suggest(ToEngine(word)))
+        for (const std::string& one : s.Engine->Suggest(ToEngine(word)))
             suggestions.append(FromEngine(one));
         const QString answer =
             Hooks().ChooseWord ? Hooks().ChooseWord(suggestions.join(kCrLf), word) : QString();
@@ -204,7 +207,7 @@ void WordNotInDictionary(const QString& word, int position, bool& cancel)
         } else if (command == QLatin1String("add")) {
             SpellReplace(word, chosen, position);
             if (!chosen.isEmpty()) {
-                s.Engine->add(ToEngine(chosen));
+                s.Engine->Add(ToEngine(chosen));
                 s.UserWords.append(chosen);
             }
         }
@@ -286,7 +289,7 @@ void CheckSpell(SpellTarget& target)
     const QString text = target.Text();
     bool cancel = false;
     for (const SpellWord& w : SpellWords(text)) {
-        if (s.Engine->spell(ToEngine(w.Word)))
+        if (s.Engine->Spell(ToEngine(w.Word)))
             continue;
         WordNotInDictionary(w.Word, w.Position, cancel);
         if (cancel)
