@@ -58,9 +58,11 @@ LoadHooks DefaultLoadHooks()
 
 HookTable<LoadHooks>& Hooks()
 {
-    static HookTable<LoadHooks> table(DefaultLoadHooks());
+    static HookTable<LoadHooks> table("LoadHooks", DefaultLoadHooks(),
+                                      {ZYM_HOOK(LoadHooks, PrepareWorkMode), ZYM_HOOK(LoadHooks, RunScript)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 int32_t ToLong(const QString& text)
 {
