@@ -209,7 +209,7 @@ void mnuIm2_Click(int index)
         count += GetParLong(db.Parsers[static_cast<size_t>(i)], QStringLiteral("src_type")) == type ? 1 : 0;
     MainForm& w = MainWindow();
     // With one template and the parser entry at hand, the entry is the parser editor's.
-    if (count == 1 && w.mnuMod.Visible() && w.mnuDesigner(6).Visible())
+    if (count == 1 && w.mnuMod.Visible() && w.mnuDesignerParsers.Visible())
         return;
     const int32_t id = ChooseParseTemplate(type, true);
     if (id <= 0)

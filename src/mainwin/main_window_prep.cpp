@@ -74,6 +74,9 @@ void PrepareMainWindow()
     // The packaging items get their visibility from nothing that is ever set: hidden.
     for (int i = 8; i <= 11; ++i)
         w.mnuDesigner(i).SetVisible(false);
+    // The text outputs and parsers are offered by their sub-menus.
+    w.mnuDesigner(5).SetVisible(false);
+    w.mnuDesigner(6).SetVisible(false);
     w.PopUpRecordMenu(0, true);
     RecentFiles().Quit0Visible = w.mnuQuit(0).Visible();
     RecentFiles().Quit1Visible = w.mnuQuit(1).Visible();

@@ -276,8 +276,11 @@ std::vector<MenuTable> BuildTables()
                      Line(Arr<&MainForm::mnuDesigner>, 3),
                      Item(Arr<&MainForm::mnuDesigner>, 4, 1510, 0, "OpenReportStyleDesigner",
                           [](MainForm&, int) { OpenReportStyleDesigner(-1); }),
-                     Item(Arr<&MainForm::mnuDesigner>, 5, 1750, 3),
-                     Item(Arr<&MainForm::mnuDesigner>, 6, 2050, 1),
+                     // The text-output and parser entries are the sub-menus below; these stay hidden.
+                     Line(Arr<&MainForm::mnuDesigner>, 5),
+                     Line(Arr<&MainForm::mnuDesigner>, 6),
+                     Item(One<&MainForm::mnuDesignerOutputs>, 1750, 3),
+                     Item(One<&MainForm::mnuDesignerParsers>, 2050, 1),
                      Item(Arr<&MainForm::mnuDesigner>, 7, 2170, 1, "ShowTimersWindow",
                           [](MainForm&, int) { ShowTimersWindow(); }),
                      Line(Arr<&MainForm::mnuDesigner>, 8),

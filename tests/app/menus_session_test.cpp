@@ -94,6 +94,16 @@ const Expected kFixedEntries[] = {
     {"mnuDesigner", 2, "OpenScriptDesigner", "Script editor..."},
     {"mnuDesigner", 4, "OpenReportStyleDesigner", "Report style editor..."},
     {"mnuDesigner", 7, "ShowTimersWindow", "Database timers..."},
+    {"mnuDesignerOutputs", -1, "", "Text outputs"},
+    {"mnuDesignerParsers", -1, "", "Text parsers"},
+    {"mnuDesigner", 9, "", "Make a program of this database..."},
+    {"mnuDesigner", 10, "", "Build the program..."},
+    {"mnuDesigner", 11, "", "Program project settings..."},
+    {"mnuAddFolder", 1, "", "Special folder"},
+    {"mnuSpecFolder", 0, "", "Query folder"},
+    {"mnuSpecFolder", 1, "", "Calendar folder"},
+    {"mnuSpecFolder", 2, "", "Web page folder"},
+    {"mnuSpecFolder", 3, "", "Linked folder"},
     {"mnuRepM", 1, "SetReportView", "Report results"},
     {"mnuRepM", 2, "PrintCurrentRecord", "Print report records"},
     {"mnuRepM", 4, "ShowReportDialog", "Reports..."},
@@ -301,11 +311,25 @@ TEST_F(MenusSession, EveryEntryOfTheMenuBarAndThePopUpsSaysWhatItsCommandDoes)
            {{QStringLiteral("mnuCombo"), 7}, QStringLiteral("Filter by ") + name + QStringLiteral("...")},
            {{QStringLiteral("mnuCombo"), 11}, GetText(6100, 0)}},
           "the heading pop-up");
+    LookAtMenu(w.mnuElPopup, QStringLiteral("menus_heading_popup"));
     // The picture pop-up needs a picture field: its fixed captions are read as they stand.
     std::map<Key, QString> picture;
     for (ui::Menu* item : w.mnPic.Items())
         picture[KeyOf(*item)] = item->Caption();
     Check(picture, {}, "the picture pop-up");
+}
+
+TEST_F(MenusSession, EntriesHiddenForThisUserAreCaptionedForTheirCommandsToo)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    MainForm& w = MainWindow();
+    std::map<Key, QString> all;
+    for (const MenuTable& table : MainMenuTables())
+        for (const MenuEntry& e : table.Entries)
+            if (ui::Menu* m = MenuOf(w, e); m && e.Group != 0 && m != table.Top(w) && !m->Items().size())
+                all[KeyOf(*m)] = m->Caption();
+    EXPECT_GT(all.size(), 60u);
+    Check(all, {}, "the tables");
 }
 
 TEST_F(MenusSession, TheRecordMenuNamesTheRecordSelectedWhenItOpensAndActsOnIt)
