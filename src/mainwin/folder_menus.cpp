@@ -17,7 +17,7 @@ void BuildNewRecordMenu()
     ModelState& m = Model();
     DatabaseDef& db = m.DatabaseNow;
     for (int32_t f = 0; f < db.FormCount; ++f) {
-        if (FindTableStyleByFormId(db.TableStyles, m.Forms[f].ID) == 0) {
+        if (FindTableStyleByFormId(db.TableStyles, m.Forms[f].ID) == kNoTableStyle) {
             int32_t slot = -1;
             EnsureFormTableStyle(f, slot);
         }
