@@ -17,10 +17,12 @@
 #include "engine/opened_files.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
+#include "engine/save_report.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
 #include "platform/storage/storage_tools.h"
 #include "startup/globals.h"
+#include "startup/message_box.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
 

@@ -131,7 +131,9 @@ TEST_F(CalcFieldTest, BatchAnswersRepeatedRequestsFromTheCache)
     CalcCacheEnd();
     EXPECT_FALSE(FindCalcCache(42, 1, hit));
     EXPECT_EQ(Calc(2), "40");
-    EXPECT_EQ(computed[1], 3);
+    // Computed afresh without the batch; one evaluation reads a field once however often it
+    // names it.
+    EXPECT_EQ(computed[1], 2);
 }
 
 TEST_F(CalcFieldTest, EvaluationErrorsAreReportedWithTheirText)
@@ -194,6 +196,20 @@ TEST_F(CalcFieldTest, CacheAnswersWithTheFirstResultOfAPair)
     EXPECT_FALSE(FindCalcCache(43, 1, hit));
     CalcCacheEnd();
     EXPECT_FALSE(FindCalcCache(42, 1, hit));
+}
+
+// A date result outside the years 100 to 9999 once threw out of the calculation.
+TEST_F(CalcFieldTest, ADateResultOutsideTheCalendarGivesTheErrorValue)
+{
+    for (const char* formula : {"Date(100,1,1)-1000", "Date(9999,12,31)+1000"}) {
+        SCOPED_TRACE(formula);
+        ClearCalcErrorFlag();
+        messages.clear();
+        SetFormula(1, QString::fromLatin1(formula));
+        EXPECT_EQ(Calc(1), GetText(1160, 3));
+        EXPECT_TRUE(CalcFields().CalcErrorPending);
+        EXPECT_EQ(messages.size(), 1u);
+    }
 }
 
 }  // namespace
