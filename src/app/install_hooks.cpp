@@ -53,6 +53,7 @@
 #include "mainwin/main_life.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "mainwin/main_window_hooks.h"
 #include "mainwin/pane_element_events.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/query_results.h"
@@ -198,6 +199,9 @@ void InstallActionCalls()
             ApplyRecordAccess(Model().RecordNow, *host);
     };
     h.WaitDebugCommand = WaitDebugCommand;
+    h.GridRecordIds = GridRecordIdsOfSource;
+    h.FormHostIsMain = LastFormOnMainWindow;
+    h.MessageWindowHandle = MainWindowHandle;
     InstallActionHooks(h);
 }
 
@@ -317,6 +321,7 @@ void InstallAllHooks()
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallImageMenu();
+    InstallMainWindowViewHooks();
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
