@@ -280,10 +280,10 @@ private:
         progressShown_ = false;
         const ActionCall loop = ParseActionStr(lines_[static_cast<size_t>(i)].ActionText);
         ActionRun().LoopBreak = false;
+        // The flag stays set when the loop ends: stored scripts rely on a break ending the
+        // loops around this one too, after their pass, unless another loop starts first.
         if (!body.empty())
             RunLoopKind(loop, body, i);
-        // Leaving a loop leaves only this one: the loop around it runs on.
-        ActionRun().LoopBreak = false;
         if (progressShown_)
             StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
         return j;

@@ -51,6 +51,7 @@
 #include "records/record_window_pool.h"
 #include "mainwin/image_menu.h"
 #include "mainwin/main_life.h"
+#include "mainwin/main_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/main_window_hooks.h"
@@ -322,6 +323,7 @@ void InstallAllHooks()
     InstallRecordWindowLaunchers();
     InstallImageMenu();
     InstallMainWindowViewHooks();
+    InstallMainMenuViews();
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });

@@ -164,7 +164,6 @@ void WireRecordPane(MainForm& w)
         w.Pane.FormsSwitch.MouseUp = [](int button, int, double, double) { FormsSwitchMouseUp(button); };
     w.RefreshRepButt.On(&ui::Control::Click,
                         [&w](int) { RefreshReportButtonClick(w.RefreshRepButt(0).Tag()); });
-    w.mnuRepM.Click = [](int index) { ReportListMenuClick(index); };
     w.mnuRep2.Click = [&w](int index) { SavedQueryMenuClick(w.mnuRep2(index).Tag()); };
     WirePaneControls(w);
     WirePaneElementEvents(w);

@@ -281,8 +281,8 @@ void RunElementAction(int32_t elementArg, FormHost& host, RecordData& record, co
     m.MrMove->SetVisible(false);
     if (sort)
         PrepareSortItems(m, elementArg, filter, condition);
-    Caption(m.Combo, 4, GetText(4401, 0));
-    Caption(m.Combo, 5, GetText(4401, 1));
+    Caption(m.Combo, 4, GetText(491, 0));
+    Caption(m.Combo, 5, GetText(491, 1));
     if (mr)
         PrepareListItems(m, host, record, formIndex, static_cast<int16_t>(elementArg));
     if (butt)

@@ -436,8 +436,11 @@ QString GetRootTableStyle(RootData& root)
         return static_cast<int32_t>(
             std::lround(ValD(GetPar(styles[static_cast<size_t>(slot)], QStringLiteral("ts_id")))));
     };
-    if (root.TableStyleID >= 1 && root.TableStyleID <= 999)
-        root.TableStyleID = styleID(FindTableStyleByFormId(styles, root.TableStyleID));
+    if (root.TableStyleID >= 1 && root.TableStyleID <= 999) {
+        // A form without a style of its own takes the first style.
+        const int32_t slot = FindTableStyleByFormId(styles, root.TableStyleID);
+        root.TableStyleID = styleID(slot == kNoTableStyle ? 0 : slot);
+    }
     if (root.TableStyleID < 1)
         root.TableStyleID = kSimpleListStyleID;
     if (m.NetMode == kNetClient) {
