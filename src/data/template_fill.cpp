@@ -8,10 +8,11 @@ namespace {
 
 TemplateFillHooks DefaultHooks()
 {
-    return {[](const QString& text, RecordData&, const ActionContext*, bool) {
+    const auto missing = [](const QString& text, RecordData&, const ActionContext*, bool) {
         ReportEvent(QStringLiteral("FillOutputTemplate is not available"), QStringLiteral("warning"));
         return text;
-    }};
+    };
+    return {missing, missing};
 }
 
 TemplateFillHooks& Instance()
@@ -36,6 +37,12 @@ QString FillTemplateText(const QString& text, RecordData& record, const ActionCo
                          bool filesAsText)
 {
     return Instance().FillOutputTemplate(text, record, context, filesAsText);
+}
+
+QString FillTemplateHtml(const QString& text, RecordData& record, const ActionContext* context,
+                         bool filesAsText)
+{
+    return Instance().FillHtmlTemplate(text, record, context, filesAsText);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace ui {
@@ -62,17 +64,36 @@ void WebView::EnsureBrowser()
     });
 }
 
+void WebView::SetOwnScript(const QString& source)
+{
+    static const QString kName = QStringLiteral("zym_own_script");
+    QWebEngineScriptCollection& scripts = m_view->page()->scripts();
+    for (const QWebEngineScript& old : scripts.find(kName))
+        scripts.remove(old);
+    if (source.isEmpty())
+        return;
+    QWebEngineScript script;
+    script.setName(kName);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(source);
+    scripts.insert(script);
+}
+
 void WebView::Navigate(const QString& address)
 {
     EnsureBrowser();
+    SetOwnScript(QString());
     const QUrl url = AddressUrl(address);
     m_location = url.toString();
     m_view->setUrl(url);
 }
 
-void WebView::SetHtml(const QString& html, const QUrl& baseUrl)
+void WebView::SetHtml(const QString& html, const QUrl& baseUrl, const QString& ownScript)
 {
     EnsureBrowser();
+    SetOwnScript(ownScript);
     m_view->setHtml(html, baseUrl);
 }
 

@@ -191,6 +191,17 @@ void ClickAt(ui::Control& c, double x, double y, int button, int shift)
     Pump(1);
 }
 
+void DblClickAt(ui::Control& c, double x, double y)
+{
+    QWidget* base = BaseWidget(c);
+    const QPointF at = ControlPoint(c, x, y);
+    SendMouse(base, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(base, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
+    SendMouse(base, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(base, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
+    Pump(1);
+}
+
 void Click(ui::Control& c)
 {
     QWidget* base = BaseWidget(c);

@@ -26,6 +26,7 @@ namespace uitest {
 void Click(ui::Control& control);
 void ClickAt(ui::Control& control, double x, double y, int button = ui::vbLeftButton, int shift = 0);
 void DblClick(ui::Control& control);
+void DblClickAt(ui::Control& control, double x, double y);
 void MouseDown(ui::Control& control, int button, int shift, double x, double y);
 void MouseMove(ui::Control& control, int button, int shift, double x, double y);
 void MouseUp(ui::Control& control, int button, int shift, double x, double y);
