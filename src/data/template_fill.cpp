@@ -18,8 +18,9 @@ TemplateFillHooks DefaultHooks()
 
 TemplateFillHooks& Instance()
 {
-    static HookTable<TemplateFillHooks> table("TemplateFillHooks", DefaultHooks(),
-                                              {ZYM_HOOK(TemplateFillHooks, FillOutputTemplate)});
+    static HookTable<TemplateFillHooks> table(
+        "TemplateFillHooks", DefaultHooks(),
+        {ZYM_HOOK(TemplateFillHooks, FillOutputTemplate), ZYM_HOOK(TemplateFillHooks, FillHtmlTemplate)});
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(Instance)

@@ -24,11 +24,7 @@
 #include "startup/windows/font_windows.h"
 #include "support/action_text.h"
 
-#include <QApplication>
-#include <QDragMoveEvent>
 #include <QFile>
-#include <QMimeData>
-#include <QTableView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -362,25 +358,8 @@ TEST_F(MainWindowSession, ReorderingByDragRunsTheFoldersScriptAndIsRefusedInAFil
     ui::Grid& grid = w.MainGrid;
     const auto dragAnnBelowCy = [&] {
         ClickRowWith(grid, QStringLiteral("Ann"));
-        QTableView* view = grid.View();
-        const auto [cy, column] = CellWith(grid, QStringLiteral("Cy"));
-        const QRect target = view->visualRect(view->model()->index(grid.ViewRowOfPosition(cy), column - 1));
-        ui::SetDragPerformer([&](const QMimeData& mime, int) {
-            const QPoint at = target.center() + QPoint(0, target.height() / 4);
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &drop);
-            return int(ui::vbDropEffectCopy);
-        });
-        const auto [ann, annColumn] = CellWith(grid, QStringLiteral("Ann"));
-        const QPointF from = uitest::CellPoint(grid, ann, annColumn);
-        uitest::MouseDown(grid, ui::vbLeftButton, 0, from.x(), from.y());
-        uitest::MouseMove(grid, ui::vbLeftButton, 0, from.x(), from.y() + 30);
-        ui::SetDragPerformer(nullptr);
-        uitest::MouseUp(grid, ui::vbLeftButton, 0, from.x(), from.y() + 30);
+        const auto [ann, column] = CellWith(grid, QStringLiteral("Ann"));
+        uitest::DragCellOntoRow(grid, ann, column, RowWith(grid, QStringLiteral("Cy")), true);
         uitest::Pump();
     };
     const QStringList order = Names();

@@ -77,6 +77,9 @@ void DropText(ui::Control& control, const QString& text, double x, double y);
 // starts there is dropped onto the control at the point (twips), as another program's drop
 // of its text would be.
 void DragCellOnto(ui::Grid& grid, int position, int column, ui::Control& target, double x, double y);
+// The same drag dropped onto the grid's own row at targetPosition, in the upper or lower half
+// of the row under the same column.
+void DragCellOntoRow(ui::Grid& grid, int position, int column, int targetPosition, bool lowerHalf);
 // The user moves the focus to the control (with the Tab key or a click).
 void Focus(ui::Control& control);
 
