@@ -268,10 +268,12 @@ TEST_F(UserMenusSession, TheProductsMenusShowTheirEntriesAndRunTheirScripts)
         MainForm& w = MainWindow();
         EXPECT_EQ(w.mnuMyMenu.Visible(), c.first);
         EXPECT_EQ(w.mnuMyMenu3.Visible(), c.second);
-        if (c.first)
+        if (c.first) {
             EXPECT_EQ(ShownEntries(w.mnuMyMenu2), c.firstEntries);
-        if (c.second)
+        }
+        if (c.second) {
             EXPECT_EQ(ShownEntries(w.mnuMyMenu4), c.secondEntries);
+        }
         if (c.first && !c.firstEntries.isEmpty()) {
             EXPECT_EQ(w.mnuMyMenu.Caption(), QStringLiteral("Tools"));
             Look(QStringLiteral("session_user_menus"));
