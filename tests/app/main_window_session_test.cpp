@@ -430,11 +430,12 @@ TEST_F(MainWindowSession, AScriptInARecordsFieldShowsAsTextOnItsPage)
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
     auto* page = dynamic_cast<ui::WebView*>(FieldControl(QStringLiteral("Card")));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return page->Browser() && page->Browser()->page(); }));
+    const auto engine = [&] { return qobject_cast<QWebEngineView*>(page->Browser()); };
+    ASSERT_TRUE(WaitFor([&] { return engine() && engine()->page(); }));
     const auto ask = [&](const QString& script) {
         QVariant answer;
         bool done = false;
-        page->Browser()->page()->runJavaScript(script, [&](const QVariant& v) {
+        engine()->page()->runJavaScript(script, [&](const QVariant& v) {
             answer = v;
             done = true;
         });

@@ -13,6 +13,12 @@
 
 namespace {
 
+// The web library's browser is a QWebEngineView.
+QWebEngineView* EngineOf(const ui::WebView& view)
+{
+    return qobject_cast<QWebEngineView*>(view.Browser());
+}
+
 struct LinkCase {
     const char* part;
     const char* name;
@@ -142,16 +148,16 @@ protected:
             done = true;
         };
         if (bridgeWorld)
-            view.Browser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, take);
+            EngineOf(view)->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, take);
         else
-            view.Browser()->page()->runJavaScript(script, take);
+            EngineOf(view)->page()->runJavaScript(script, take);
         WaitFor([&] { return done; }, 2000);
         return answer;
     }
     // The user clicks the element with the mouse once the page and its bridge are there.
     static bool ClickElement(ui::WebView& view, const QString& id)
     {
-        if (!WaitFor([&] { return view.Browser() && view.Browser()->page(); }))
+        if (!WaitFor([&] { return view.Browser() && EngineOf(view)->page(); }))
             return false;
         QVariantList at;
         for (int attempt = 0; attempt < 200 && at.size() != 2; ++attempt) {
@@ -201,7 +207,7 @@ TEST_F(FolderPageBridgeTest, AForeignPageWithTheSameLinkRunsNothing)
     ASSERT_TRUE(Start(path_));
     MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
-    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && w.RootWB.Browser()->page(); }));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
     // The same markup, token and all, reached as another page.
     RecordData& r = Model().RecordNow;
     const QString page = BuildRootHtmlText(GetPar(Model().RootNow.Params, QStringLiteral("html_text")), r,
@@ -230,7 +236,7 @@ TEST_F(FolderPageBridgeTest, ThePagesScriptsCannotSendThroughTheBridge)
     const QString text = BuildRootHtmlText(GetPar(Model().RootNow.Params, QStringLiteral("html_text")),
                                            Model().RecordNow, nullptr, token);
     EXPECT_FALSE(text.contains(token));
-    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && w.RootWB.Browser()->page(); }));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
     ASSERT_TRUE(WaitFor([&] {
         return RunInPage(w.RootWB, QStringLiteral("document.getElementById('go')!==null")).toBool();
     }));
