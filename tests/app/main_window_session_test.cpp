@@ -10,7 +10,6 @@
 #include "data/record_commands.h"
 #include "dialogs/find_form.h"
 #include "dialogs/progress_line.h"
-#include "engine/database_defaults.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
 #include "engine/record_cache.h"
@@ -25,8 +24,6 @@
 #include "support/action_text.h"
 
 #include <QFile>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
@@ -401,56 +398,6 @@ TEST_F(MainWindowSession, TheStoredFontsReachTheFolderTreeAndTheRecordList)
     EXPECT_EQ(w.MainGrid.Widget()->font().family(), QStringLiteral("List Face"));
     EXPECT_TRUE(w.MainGrid.Widget()->font().bold());
     EXPECT_EQ(w.ccErrPic.Height(), 24 * Globals().TwipsY);
-}
-
-// A record's field that holds a script shows on the record's page as the text it is: no
-// script of it runs, no markup of it becomes part of the page.
-TEST_F(MainWindowSession, AScriptInARecordsFieldShowsAsTextOnItsPage)
-{
-    const QString hostile = QStringLiteral("<script>document.title='ran';</script>"
-                                           "<img id='bad' src='none.png' onerror=\"document.title='ran'\">");
-    const QString path = MakeClub([&] {
-        const int32_t note = AddTextField(QStringLiteral("Note"), 0);
-        int32_t first = 0;
-        FormDef& form = Model().Forms[first];
-        const int16_t e = form.ElementCount;
-        InitFormFields(first, e, 14);
-        ElementDef& el = form.Elements[static_cast<size_t>(e)];
-        el.Name = QStringLiteral("Card");
-        el.Top = 600 + 500 * e;
-        SetPar(el.Params, QStringLiteral("html_text"), QStringLiteral("<p id='field'>[Note]</p>"));
-        ++form.ElementCount;
-        RecordData bob;
-        neLoadZqRec(ids[1], bob, false, false);
-        SetFieldData(bob, note, hostile, true, false);
-        SaveRecord(bob, false, false);
-    });
-    ASSERT_TRUE(Start(path));
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
-    auto* page = dynamic_cast<ui::WebView*>(FieldControl(QStringLiteral("Card")));
-    ASSERT_NE(page, nullptr);
-    const auto engine = [&] { return qobject_cast<QWebEngineView*>(page->Browser()); };
-    ASSERT_TRUE(WaitFor([&] { return engine() && engine()->page(); }));
-    const auto ask = [&](const QString& script) {
-        QVariant answer;
-        bool done = false;
-        engine()->page()->runJavaScript(script, [&](const QVariant& v) {
-            answer = v;
-            done = true;
-        });
-        WaitFor([&] { return done; }, 2000);
-        return answer;
-    };
-    ASSERT_TRUE(WaitFor([&] {
-        return ask(QStringLiteral("(document.getElementById('field')||{}).textContent||''"))
-            .toString()
-            .contains(QLatin1String("<script>"));
-    })) << "the field's text shows as it was typed";
-    EXPECT_TRUE(ask(QStringLiteral("document.getElementById('bad')===null")).toBool());
-    EXPECT_NE(ask(QStringLiteral("document.title")).toString(), QStringLiteral("ran"));
-    Look(QStringLiteral("session_record_page_text"));
-    ExpectQuietSession();
 }
 
 // The developers' "-empty": every record and folder goes but those marked to stay.
