@@ -15,17 +15,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
         {"RecordGridHooks", "DeleteItemShown", "built, to wire"},
-        {"RenderHooks", "DrawFormSheetEx", "built, to wire"},
-        {"RenderHooks", "IconPicture", "built, to wire"},
-        {"GridHostHooks", "Picture", "built, to wire"},
-        {"GridHostHooks", "ImageIndex", "built, to wire"},
-        {"GridHostHooks", "ImageByIndex", "built, to wire"},
-        {"GridHostHooks", "MainFont", "built, to wire"},
-        {"GridHostHooks", "SetMainFont", "built, to wire"},
-        {"GridHostHooks", "ComboItems", "built, to wire"},
-        {"ActionHooks", "FormHostIsMain", "built, to wire"},
-        {"ActionHooks", "MessageWindowHandle", "built, to wire"},
-        {"ActionHooks", "GridRecordIds", "built, to wire"},
         {"RecordPaneHooks", "ShowReportDialog", "reports"},
         {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
