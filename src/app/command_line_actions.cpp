@@ -2,7 +2,7 @@
 
 #include "actions/action_executor.h"
 #include "engine/model_types.h"
-#include "data/database_empty.h"
+#include "session/database_session.h"
 #include "mainwin/main_window.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_number.h"
@@ -44,7 +44,7 @@ void RunCommandLineActions()
     if (command.contains(QLatin1String("-empty "))) {
         if (Globals().NoDatabase)
             return;
-        EmptyOpenDatabase();
+        EmptyDatabase();
     }
     if (command.contains(QLatin1String("-test "))) {
         RunTest();

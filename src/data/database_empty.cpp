@@ -72,7 +72,4 @@ void EmptyOpenDatabase()
         }
     }
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
-    LoadCalls().PrepareWorkMode(false);
-    if (MessageBoxes().Beep)
-        MessageBoxes().Beep();
 }

@@ -7,6 +7,7 @@
 #include "common/param_string.h"
 #include "common/system_helpers.h"
 #include "common/url_helpers.h"
+#include "data/database_empty.h"
 #include "data/element_prep.h"
 #include "engine/access_levels.h"
 #include "engine/database_close.h"
@@ -441,6 +442,14 @@ void CreateNewDB(QString& path)
     }
     ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
     SessionCalls().SetMainCaption();
+}
+
+void EmptyDatabase()
+{
+    EmptyOpenDatabase();
+    SessionCalls().PrepareWorkMode(false);
+    if (MessageBoxes().Beep)
+        MessageBoxes().Beep();
 }
 
 bool CloseDB()

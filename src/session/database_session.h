@@ -46,5 +46,7 @@ bool OpenDatabase(const QString& path, bool quiet, const QString& user, const QS
 void CreateNewDB(QString& path);
 // Runs the close timers, saves, stops networking and closes; false keeps the database open.
 bool CloseDB();
+// Empties the open database of its records and shows it again in work mode.
+void EmptyDatabase();
 // The timers that run once at open.
 void RunOpenTimers();

@@ -6,6 +6,7 @@
 #include "user_session.h"
 
 #include "engine/edit_locks.h"
+#include "session/database_session.h"
 #include "common/id_list.h"
 #include "data/record_commands.h"
 #include "dialogs/find_form.h"
