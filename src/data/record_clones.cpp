@@ -15,7 +15,7 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/stored_files.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "platform/vb/module_reset.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -37,9 +37,8 @@ constexpr int32_t kLastLinkField = -1299999;
 QString CopiedFile(const QString& value)
 {
     QString copy = value;
-    int32_t newID = 0;
-    ffCloneEl(GetParLong(value, QStringLiteral("file_id")), newID);
-    SetPar(copy, QStringLiteral("file_id"), QString::number(newID));
+    SetPar(copy, QStringLiteral("file_id"),
+           QString::number(CloneElement(GetParLong(value, QStringLiteral("file_id")))));
     return copy;
 }
 
@@ -49,9 +48,7 @@ QString CopiedAttachments(const QString& list)
     const int32_t n = GetParLong(list, QStringLiteral("filen"));
     for (int32_t i = 0; i < n; ++i) {
         const QString key = QStringLiteral("file") + QString::number(i) + QStringLiteral("id");
-        int32_t newID = 0;
-        ffCloneEl(GetParLong(list, key), newID);
-        SetPar(copy, key, QString::number(newID));
+        SetPar(copy, key, QString::number(CloneElement(GetParLong(list, key))));
     }
     return copy;
 }

@@ -1,4 +1,5 @@
 #include "render/root_html.h"
+#include "startup/event_report.h"
 
 #include "data/template_fill.h"
 #include "engine/model_types.h"
@@ -199,6 +200,7 @@ void BuildRootHtml(ui::WebView& browser, const QString& templateText, const Acti
         browser.SetHtml(page, QUrl::fromLocalFile(blank));
     } catch (...) {
         // A browser that cannot take the page keeps what it showed.
+        ReportCaughtError(QStringLiteral("root html"));
     }
 }
 
@@ -208,6 +210,7 @@ void BuildRootHtmlForRecord(ui::WebView& browser, const QString& templateText, R
     try {
         browser.SetHtml(BuildPage(templateText, record, nullptr, QString(), false));
     } catch (...) {
+        ReportCaughtError(QStringLiteral("root html"));
     }
 }
 
