@@ -17,10 +17,9 @@ bool WriteFileElTo(int32_t id, const QString& path)
     return ffInFile(id, path);
 }
 
-int32_t CloneElement(int32_t id)
+bool CloneElement(int32_t id, int32_t& newID)
 {
-    int32_t newID = 0;
-    return ffCloneEl(id, newID) ? newID : 0;
+    return ffCloneEl(id, newID);
 }
 
 int32_t DatabaseFileSizeCount()

@@ -20,8 +20,8 @@ struct RecordData;
 int32_t StoredElType(int32_t id);
 // Writes the stored file element id to path; false when the library could not.
 bool WriteFileElTo(int32_t id, const QString& path);
-// A copy of element id under a new ID; 0 when it could not be made.
-int32_t CloneElement(int32_t id);
+// A copy of element id under newID; false when the library could not make it.
+bool CloneElement(int32_t id, int32_t& newID);
 // The open database file's size as the library counts it: 32 bits, past 2 GB negative.
 int32_t DatabaseFileSizeCount();
 // Copies the open database file to target, telling percents to progress; true when done.

@@ -45,9 +45,14 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
 bool RunElementOnEvent(FormHost& host, RecordData& record, int32_t elementID, int32_t eventNumber,
                        const QString& context)
 {
-    if (host.FormFormI < 0 || host.FormFormI >= Model().DatabaseNow.FormCount)
+    // The element belongs to the record's own form: a list row may show a record of another
+    // form than the host's. A record of no known form falls back to the host's.
+    int32_t formIndex = GetFormIndex(record.FormID);
+    if (formIndex < 0)
+        formIndex = host.FormFormI;
+    if (formIndex < 0 || formIndex >= Model().DatabaseNow.FormCount)
         return false;
-    const ElementDef element = GetElementDef(elementID, Model().Forms[host.FormFormI]);
+    const ElementDef element = GetElementDef(elementID, Model().Forms[static_cast<size_t>(formIndex)]);
     const QString number = QString::number(eventNumber);
     if (std::fabs(ValD(GetPar(element.Params, QStringLiteral("onevent_use") + number))) != 1.0)
         return false;
