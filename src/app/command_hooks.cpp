@@ -1,6 +1,7 @@
 // The record and folder commands reach the windows that ask the user: pickers, the input
 // dialog, the find dialog and the folder tree.
 #include "app/command_hooks.h"
+#include "startup/event_report.h"
 
 #include "actions/action_executor.h"
 #include "data/folder_commands.h"
@@ -15,6 +16,7 @@
 #include "grids/table_style_editor.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
+#include "render/root_paint.h"
 #include "startup/dialog_results.h"
 #include "startup/font_settings.h"
 #include "startup/small_launchers.h"
@@ -78,9 +80,12 @@ void InstallCommandCalls()
             try {
                 tree.Add(NodeKey(root.ID), ui::tvwChild, key, text, image);
             } catch (...) {
+                ReportCaughtError(QStringLiteral("command hooks"));
             }
         }
     };
+    // A new colour, name or icon shows in the folder head at once.
+    f.DrawRootInfoPane = DrawRootInfoPane;
     InstallFolderCommandHooks(f);
 
     RecordCommandHooks r = RecordCommandCalls();

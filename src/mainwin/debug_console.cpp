@@ -6,11 +6,13 @@
 #include "engine/model_types.h"
 #include "engine/report_model.h"
 #include "engine/root_element.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
 #include "engine/users_login.h"
 #include "common/number_text.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "render/root_paint.h"
 #include "startup/debug_panel.h"
 #include "startup/font_settings.h"
@@ -141,6 +143,54 @@ void PlaceDebugPanel()
     w.DebugFrame.Move((w.ScaleWidth() - w.DebugFrame.Width()) / 2, w.MainStatus.Top() + Globals().TwipsY);
 }
 
+void ShowDebugRecord(RecordData& record)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    DebugPanelState& panel = DebugPanel();
+    panel.DebugPanelFilling = true;
+    w.DebugLab(0).SetCaption(QStringLiteral("RecordNow ID=") + QString::number(record.ID));
+    w.DebugLab(2).SetCaption(QStringLiteral("Form ID=") + QString::number(record.FormID));
+    w.DebugCheck(0).SetValue(
+        GetParLong(zqGetData(record, kFieldRecordParams), QStringLiteral("debug_save_in_empty")) == 1 ? 1
+                                                                                                      : 0);
+    w.DebugCheck(0).SetVisible(true);
+    panel.DebugPanelFilling = false;
+}
+
+void ShowDebugRoot(int32_t rootID, bool saveInEmpty, bool pageView)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    DebugPanelState& panel = DebugPanel();
+    panel.DebugPanelFilling = true;
+    w.DebugLab(1).SetCaption(QStringLiteral("RootNow ID=") + QString::number(rootID));
+    w.DebugCheck(1).SetValue(saveInEmpty ? 1 : 0);
+    // A folder page shows no record to mark.
+    if (pageView)
+        w.DebugCheck(0).SetVisible(false);
+    panel.DebugPanelFilling = false;
+}
+
+void DebugCheckClick(int index)
+{
+    if (DebugPanel().DebugPanelFilling || !MainWindowLoaded())
+        return;
+    ModelState& m = Model();
+    const QString value = QString::number(MainWindow().DebugCheck(index).Value() == 1 ? 1 : 0);
+    if (index == 0 && m.RecordNow.ID > 0) {
+        QString params = zqGetData(m.RecordNow, kFieldRecordParams);
+        SetPar(params, QStringLiteral("debug_save_in_empty"), value);
+        SetFieldData(m.RecordNow, kFieldRecordParams, params, true, false);
+        SaveRecord(m.RecordNow, false, false);
+    } else if (index == 1 && m.RootNow.ID > 0) {
+        SetPar(m.RootNow.Params, QStringLiteral("debug_save_in_empty"), value);
+        SaveRootEl(m.RootNow.ID, m.RootNow, false);
+    }
+}
+
 void AskDebugCommand()
 {
     if (!DebugPanelAllowed())
@@ -160,12 +210,12 @@ void RunDebugCommand(const QString& text)
         if (!Confirmed(command))
             return;
         int32_t b1 = 0, b2 = 0, b3 = 0, b4 = 0;
-        ffReadHeadBytes(b1, b2, b3, b4);
+        ReadHeadNumbers(b1, b2, b3, b4);
         bool ok = false;
         const QString answer = InputText(GetText(1472, 4), QString::number(b3), false, ok);
         if (!ok)
             return;
-        ffWriteHeadBytes(b1, b2, static_cast<int32_t>(std::nearbyint(ValD(answer))), b4);
+        WriteHeadNumbers(b1, b2, static_cast<int32_t>(std::nearbyint(ValD(answer))), b4);
     } else if (command == QLatin1String("new database")) {
         bool ok = false;
         QString path = InputText(GetText(1472, 5), QStringLiteral("newdb") + Product().DbExt, false, ok);
