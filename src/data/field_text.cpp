@@ -419,6 +419,33 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
     return stored.Text;
 }
 
+bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID)
+{
+    // System fields read other values (the title, the owner, the levels...).
+    if (fieldID <= 0)
+        return false;
+    const int32_t formIndex = GetFormIndex(formID);
+    if (formIndex < 0)
+        return true;
+    const FormDef& form = Model().Forms[formIndex];
+    const int16_t elementIndex = GetElementIndex(fieldID, form);
+    if (elementIndex < 0)
+        return true;
+    const ElementDef& el = form.Elements[static_cast<size_t>(elementIndex)];
+    switch (el.Kind) {
+    case kKindFunction:
+        // A look-up through a relation reads the relation's own field first.
+        return GetParLong(el.Params, QStringLiteral("doing")) != kDoRelationLookup;
+    case kKindRelationList:
+        return false;
+    case kKindText:
+        // A formula reads the fields it is computed from.
+        return el.ValueType != kTextFormula;
+    default:
+        return true;
+    }
+}
+
 int32_t GetRecordPosition(RecordData& record)
 {
     const RootData& root = Model().RootNow;
@@ -438,13 +465,11 @@ int32_t GetRecordPosition(RecordData& record)
             return i + 1;
         }
     }
-    for (int i = 0; i < count; ++i) {
-        if (at(i)) {
-            g_state.PositionHint = i;
-            return i + 1;
-        }
-    }
-    return 0;
+    const int32_t i = root.RecordIDs.PositionOf(record.ID, count);
+    if (i < 0)
+        return 0;
+    g_state.PositionHint = i;
+    return i + 1;
 }
 
 ZYM_REGISTER_RESET(kResetData, ResetFieldTextState)
