@@ -2,7 +2,9 @@
 // holding the same values: a selection with three plain conditions through the storage
 // library's query against the equivalent SELECT, and sorting all records by a text field
 // and by a date field against ORDER BY; and a saved query run into a filled result grid
-// against the bare selection with the same grid's first page filled.
+// against the bare selection with the same grid's first page filled. Besides: a selection on
+// the computed title and the record ID against its SELECT, and a sort by a time field whose
+// values are texts, not times.
 //
 // The plain table lives in a file of its own beside ours, opened with our connection's
 // settings (page size, cache size, journal, locking) and warmed as ours is, so both read
@@ -41,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -51,7 +54,7 @@ constexpr int kRecords = 100000;
 constexpr int kFields = 20;
 constexpr int kFolders = 10;
 constexpr int32_t kForm = 1;
-constexpr int32_t kTextField = 1, kNumberField = 2, kDateField = 3, kWordField = 4;
+constexpr int32_t kTextField = 1, kNumberField = 2, kDateField = 3, kWordField = 4, kTimeField = 6;
 
 QString ValueOf(int i, int f)
 {
@@ -124,6 +127,7 @@ struct Fixture {
             SetPar(e.Params, QStringLiteral("ttype"),
                    f == kNumberField ? QStringLiteral("5")
                    : f == kDateField ? QStringLiteral("3")
+                   : f == kTimeField ? QStringLiteral("4")
                                      : QStringLiteral("0"));
             form.Elements.push_back(e);
         }
@@ -247,17 +251,25 @@ Fixture& Data()
     return *g_fixture;
 }
 
-RuleSet ThreeConditions()
+// A scratch list of the form: its head entry, then the conditions.
+RuleSet ConditionList(const std::vector<RuleCondition>& conditions)
 {
     RuleSet s;
     s.ID = -1;
     s.FormID = kForm;
-    s.Count = 4;
-    s.Conditions.resize(5);
-    s.Conditions[1] = {4, kTextField, QString(), QStringLiteral("17"), QString()};      // contains "7"
-    s.Conditions[2] = {1, kNumberField, QString(), QStringLiteral("1500"), QString()};  // above 500
-    s.Conditions[3] = {5, kWordField, QString(), QStringLiteral("1b"), QString()};      // starts with "b"
+    s.Count = static_cast<int16_t>(conditions.size() + 1);
+    s.Conditions.resize(conditions.size() + 2);
+    std::copy(conditions.begin(), conditions.end(), s.Conditions.begin() + 1);
     return s;
+}
+
+RuleSet ThreeConditions()
+{
+    return ConditionList({
+        {4, kTextField, QString(), QStringLiteral("17"), QString()},      // contains "7"
+        {1, kNumberField, QString(), QStringLiteral("1500"), QString()},  // above 500
+        {5, kWordField, QString(), QStringLiteral("1b"), QString()},      // starts with "b"
+    });
 }
 
 int64_t CountRows(sqlite3* db, const char* sql)
@@ -308,6 +320,44 @@ void BM_QueryInSql(benchmark::State& state, bool memory)
 BENCHMARK_CAPTURE(BM_QueryInSql, file, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QueryInSql, memory, true)->Unit(benchmark::kMillisecond);
 
+// The title (the text field) contains "7" and the record ID is above the middle one.
+RuleSet TitleAndIdConditions()
+{
+    return ConditionList({
+        {4, -2, QString(), QStringLiteral("17"), QString()},
+        {1, -7, QString(), QStringLiteral("1") + QString::number(Data().ids[kRecords / 2]), QString()},
+    });
+}
+
+void BM_QueryTitleAndIdThroughLibrary(benchmark::State& state)
+{
+    Data();
+    const RuleSet list = TitleAndIdConditions();
+    int32_t count = 0;
+    static FirstCall first;
+    const int runs = LibraryQueryModule().Runs;
+    TimeCalls(state, first, [&] {
+        std::vector<int32_t> found;
+        SelectAll(list, count, found);
+    });
+    state.counters["found"] = count;
+    state.counters["library"] = LibraryQueryModule().Runs > runs;
+}
+BENCHMARK(BM_QueryTitleAndIdThroughLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_QueryTitleAndIdInSql(benchmark::State& state, bool memory)
+{
+    Fixture& d = Data();
+    int64_t n = 0;
+    static FirstCall first[2];
+    const QByteArray sql = "SELECT id FROM t WHERE instr(lower(f1), '7') > 0 AND id > " +
+                           QByteArray::number(d.ids[kRecords / 2]);
+    TimeCalls(state, first[memory], [&] { n = CountRows(d.Plain(memory), sql.constData()); });
+    state.counters["found"] = static_cast<double>(n);
+}
+BENCHMARK_CAPTURE(BM_QueryTitleAndIdInSql, file, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QueryTitleAndIdInSql, memory, true)->Unit(benchmark::kMillisecond);
+
 void SortBench(benchmark::State& state, const QString& sort)
 {
     Fixture& d = Data();
@@ -336,10 +386,16 @@ void BM_SortByDateDescendingThenText(benchmark::State& state)
 {
     SortBench(state, QStringLiteral("1;3z;1"));
 }
+// A time field holding texts: 100,000 values none of which reads as a time.
+void BM_SortByTimeFieldOfTexts(benchmark::State& state)
+{
+    SortBench(state, QStringLiteral("1;6"));
+}
 BENCHMARK(BM_SortByTextField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByDateField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNumberField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByDateDescendingThenText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByTimeFieldOfTexts)->Unit(benchmark::kMillisecond);
 
 void OrderBench(benchmark::State& state, const char* sql)
 {
@@ -366,7 +422,12 @@ void BM_OrderByDateDescendingThenTextInSql(benchmark::State& state)
 BENCHMARK(BM_OrderByTextInSql)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderByDateInSql)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderByNumberInSql)->Unit(benchmark::kMillisecond);
+void BM_OrderByTimeTextInSql(benchmark::State& state)
+{
+    OrderBench(state, "SELECT id FROM t ORDER BY f6, id");
+}
 BENCHMARK(BM_OrderByDateDescendingThenTextInSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderByTimeTextInSql)->Unit(benchmark::kMillisecond);
 
 // --- a query run into a result grid ---
 

@@ -14,9 +14,6 @@ ActionHooks DefaultActionHooks()
         ReportMissingHook("WaitPendingRequest");
         return QString();
     };
-    // Without views there is nothing to refresh: batches are quiet.
-    h.BeginRefreshBatch = [] {};
-    h.EndRefreshBatch = [] {};
     h.ClipboardText = [] {
         ReportMissingHook("Clipboard");
         return QString();
@@ -49,9 +46,18 @@ ActionHooks DefaultActionHooks()
 
 HookTable<ActionHooks>& Hooks()
 {
-    static HookTable<ActionHooks> table(DefaultActionHooks());
+    static HookTable<ActionHooks> table(
+        "ActionHooks", DefaultActionHooks(),
+        {ZYM_HOOK(ActionHooks, NetToServer), ZYM_HOOK(ActionHooks, AskServer),
+
+         ZYM_HOOK(ActionHooks, ClipboardText), ZYM_HOOK(ActionHooks, SetClipboardText),
+         ZYM_HOOK(ActionHooks, FormHostIsMain), ZYM_HOOK(ActionHooks, MessageWindowHandle),
+         ZYM_HOOK(ActionHooks, GridRecordIds), ZYM_HOOK(ActionHooks, OutsideConnectionOpen),
+         ZYM_HOOK(ActionHooks, RunOutsideQuery), ZYM_HOOK(ActionHooks, ApplyCurrentRecordAccess),
+         ZYM_HOOK(ActionHooks, WaitDebugCommand)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 }  // namespace
 

@@ -17,9 +17,6 @@ struct ActionHooks {
     std::function<void(const QString& code, const QString& body)> NetToServer;
     // A request to the server that waits up to 60 seconds; the answer text, empty on a time-out.
     std::function<QString(const QString& code)> AskServer;
-    // Record views are refreshed once when the outermost batch ends.
-    std::function<void()> BeginRefreshBatch;
-    std::function<void()> EndRefreshBatch;
     std::function<QString()> ClipboardText;
     std::function<void(const QString& text)> SetClipboardText;
     // Whether the last designed form was laid out on the main window.

@@ -41,9 +41,18 @@ ArmWindowHooks DefaultArmWindowHooks()
 
 HookTable<ArmWindowHooks>& Hooks()
 {
-    static HookTable<ArmWindowHooks> table(DefaultArmWindowHooks());
+    static HookTable<ArmWindowHooks> table(
+        "ArmWindowHooks", DefaultArmWindowHooks(),
+        {ZYM_HOOK(ArmWindowHooks, ChooseDate), ZYM_HOOK(ArmWindowHooks, ChooseListItem),
+         ZYM_HOOK(ArmWindowHooks, InputRecord), ZYM_HOOK(ArmWindowHooks, SelectRoot),
+         ZYM_HOOK(ArmWindowHooks, CloseRecordWindow), ZYM_HOOK(ArmWindowHooks, RefreshField),
+         ZYM_HOOK(ArmWindowHooks, FocusField), ZYM_HOOK(ArmWindowHooks, OpenChangeElement),
+         ZYM_HOOK(ArmWindowHooks, SetFileField), ZYM_HOOK(ArmWindowHooks, ClearFileField),
+         ZYM_HOOK(ArmWindowHooks, CheckSpell), ZYM_HOOK(ArmWindowHooks, ShowFindDialog),
+         ZYM_HOOK(ArmWindowHooks, SelectAllGridRows)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 }  // namespace
 

@@ -80,9 +80,18 @@ ParamPromptHooks DefaultParamPromptHooks()
 
 HookTable<ParamPromptHooks>& Hooks()
 {
-    static HookTable<ParamPromptHooks> table(DefaultParamPromptHooks());
+    static HookTable<ParamPromptHooks> table(
+        "ParamPromptHooks", DefaultParamPromptHooks(),
+        {ZYM_HOOK(ParamPromptHooks, InputText), ZYM_HOOK(ParamPromptHooks, AskSaveFile),
+         ZYM_HOOK(ParamPromptHooks, ChooseForm), ZYM_HOOK(ParamPromptHooks, ChooseField),
+         ZYM_HOOK(ParamPromptHooks, EditFormula), ZYM_HOOK(ParamPromptHooks, EditTextFormula),
+         ZYM_HOOK(ParamPromptHooks, ChooseListEntry), ZYM_HOOK(ParamPromptHooks, SelectRoot),
+         ZYM_HOOK(ParamPromptHooks, SelectRootAllowVar), ZYM_HOOK(ParamPromptHooks, ChooseQuery),
+         ZYM_HOOK(ParamPromptHooks, InputFormulaText), ZYM_HOOK(ParamPromptHooks, InputChoice),
+         ZYM_HOOK(ParamPromptHooks, ChooseStarListItem)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 int32_t NumberOf(const QString& value)
 {

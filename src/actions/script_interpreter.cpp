@@ -9,6 +9,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/condition_eval.h"
+#include "data/refresh_batch.h"
 #include "data/template_fill.h"
 #include "engine/element_lookups.h"
 #include "engine/record_cache.h"
@@ -110,7 +111,8 @@ public:
         ++c.ScriptNesting;
         ReportEvent(QStringLiteral("Starting Script. Lines = ") + QString::number(count_),
                     QStringLiteral("debug"));
-        ActionCalls().BeginRefreshBatch();
+        // The views follow the script's changes once, when the outermost script ends.
+        BeginRefreshBatch();
         if (lineOffset_ == -1 || !parentView) {
             SetDebugScript(lines_, count_, 0);
             view_ = {&lines_, count_, 0};
@@ -124,7 +126,7 @@ public:
     {
         ActionRunCounters& c = ActionRun();
         ScriptRunState& run = ScriptRun();
-        ActionCalls().EndRefreshBatch();
+        EndRefreshBatch();
         if (c.ScriptNesting == 1)
             c.ScriptRunning = false;
         if (lineOffset_ != -1)
@@ -278,10 +280,10 @@ private:
         progressShown_ = false;
         const ActionCall loop = ParseActionStr(lines_[static_cast<size_t>(i)].ActionText);
         ActionRun().LoopBreak = false;
+        // The flag stays set when the loop ends: stored scripts rely on a break ending the
+        // loops around this one too, after their pass, unless another loop starts first.
         if (!body.empty())
             RunLoopKind(loop, body, i);
-        // Leaving a loop leaves only this one: the loop around it runs on.
-        ActionRun().LoopBreak = false;
         if (progressShown_)
             StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
         return j;

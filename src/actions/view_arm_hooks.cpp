@@ -48,9 +48,20 @@ ViewArmHooks DefaultViewArmHooks()
 
 HookTable<ViewArmHooks>& Hooks()
 {
-    static HookTable<ViewArmHooks> table(DefaultViewArmHooks());
+    static HookTable<ViewArmHooks> table(
+        "ViewArmHooks", DefaultViewArmHooks(),
+        {ZYM_HOOK(ViewArmHooks, CloseMainWindow), ZYM_HOOK(ViewArmHooks, QueueDatabaseOpen),
+         ZYM_HOOK(ViewArmHooks, MarkRecordWindowsRebuild), ZYM_HOOK(ViewArmHooks, NavRecords),
+         ZYM_HOOK(ViewArmHooks, KeepClientFolderStyle), ZYM_HOOK(ViewArmHooks, SetReportView),
+         ZYM_HOOK(ViewArmHooks, ClearQueryResults), ZYM_HOOK(ViewArmHooks, UpdateViewMenu),
+         ZYM_HOOK(ViewArmHooks, RefreshRootView), ZYM_HOOK(ViewArmHooks, SetTopMost),
+         ZYM_HOOK(ViewArmHooks, HostFormPart), ZYM_HOOK(ViewArmHooks, SetFormPart),
+         ZYM_HOOK(ViewArmHooks, IsMainWindow), ZYM_HOOK(ViewArmHooks, RecordHistory),
+         ZYM_HOOK(ViewArmHooks, ShowMainRecord), ZYM_HOOK(ViewArmHooks, ChooseParseTemplate),
+         ZYM_HOOK(ViewArmHooks, RunImportSource)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 }  // namespace
 

@@ -51,6 +51,7 @@
 #include "records/record_window_pool.h"
 #include "mainwin/image_menu.h"
 #include "mainwin/main_life.h"
+#include "mainwin/main_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/pane_element_events.h"
@@ -317,6 +318,7 @@ void InstallAllHooks()
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallImageMenu();
+    InstallMainMenuViews();
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });

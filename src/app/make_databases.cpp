@@ -17,6 +17,8 @@
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
 #include "engine/users_login.h"
+#include "engine/root_element.h"
+#include "grids/table_styles.h"
 #include "platform/storage/storage_library.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -32,7 +34,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -161,6 +165,96 @@ std::vector<FieldValues> People(int32_t nameField, int32_t phoneField, int count
     return rows;
 }
 
+// Lays form f out as a column of rows, one a field, each with its name as a label at its
+// left (a check box carries its own caption), every box tall enough for a line of the
+// form's font with its frame on any font set; rows never overlap.
+void LayOutLabelledRows(int32_t f)
+{
+    constexpr int32_t kLabelLeft = 150;
+    constexpr int32_t kLabelWidth = 1500;
+    constexpr int32_t kFieldLeft = 1750;
+    constexpr int32_t kFieldWidth = 3900;
+    constexpr int32_t kLineHeight = 420;
+    constexpr int32_t kRowGap = 150;
+    std::map<int32_t, int32_t> nextTop;  // per sheet
+    int32_t bottom = 0;
+    const int16_t fields = Model().Forms[f].ElementCount;
+    for (int16_t e = 0; e < fields; ++e) {
+        ElementDef field = Model().Forms[f].Elements[static_cast<size_t>(e)];
+        if (field.Kind == 1)
+            continue;
+        const int32_t top = nextTop.try_emplace(field.SheetID, 200).first->second;
+        field.Left = kFieldLeft;
+        field.Top = top;
+        field.Width = kFieldWidth;
+        field.Height = field.Kind == 6 ? 3 * kLineHeight : kLineHeight;
+        if (field.Kind == 5)
+            field.Transparent = true;
+        Model().Forms[f].Elements[static_cast<size_t>(e)] = field;
+        if (field.Kind != 5) {
+            FormDef& form = Model().Forms[f];
+            const int16_t l = form.ElementCount;
+            InitFormFields(f, l, 1);
+            ElementDef& label = Model().Forms[f].Elements[static_cast<size_t>(l)];
+            label.Name = field.Name + QLatin1Char(':');
+            label.SheetID = field.SheetID;
+            label.Left = kLabelLeft;
+            label.Top = top + 45;
+            label.Width = kLabelWidth;
+            label.Height = kLineHeight;
+            label.BackColor = Model().Forms[f].FormBackColor;
+            ++Model().Forms[f].ElementCount;
+        }
+        nextTop[field.SheetID] = top + field.Height + kRowGap;
+        bottom = std::max(bottom, top + field.Height);
+    }
+    FormDef& form = Model().Forms[f];
+    form.Width = std::max(form.Width, kFieldLeft + kFieldWidth + 150);
+    form.Height = std::max(form.Height, bottom + 200);
+}
+
+// The two styles of every database: the plain list of folders that name no style, and the
+// find window's results; the styles added later get IDs from 2001 on.
+void AddBuiltInTableStyles()
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    if (db.TableStyleCount > 0)
+        return;
+    db.TableStyles[0].clear();
+    db.TableStyles[1].clear();
+    InitTableStyle(db.TableStyles[0], -1, 1001, 2, QStringLiteral("Simple List"));
+    InitTableStyle(db.TableStyles[1], -1, 1002, 3, QStringLiteral("Search Results"));
+    db.TableStyleCount = 2;
+    db.NextTableStyleID = 2000;
+}
+
+// The folder lists its records under the style.
+void SetFolderStyle(int32_t folderID, int32_t styleID)
+{
+    RootData folder;
+    LoadRootData(folderID, folder);
+    folder.TableStyleID = styleID;
+    SaveRootEl(folderID, folder, true);
+}
+
+// A table style of the form listing the fields; its ID.
+int32_t AddListStyle(int32_t formID, const QString& name, const std::vector<int32_t>& fields)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    QString& style = db.TableStyles[static_cast<size_t>(db.TableStyleCount++)];
+    const int32_t id = ++db.NextTableStyleID;
+    style.clear();
+    InitTableStyle(style, formID, id, 1, name);
+    std::vector<int32_t> columns{kPointerColumn};
+    columns.insert(columns.end(), fields.begin(), fields.end());
+    SetPar(style, QStringLiteral("ts_col_n"), QString::number(columns.size()));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SetPar(style, QStringLiteral("ts_col_id") + QString::number(i), QString::number(columns[i]));
+        SetTableColumnPars(style, columns[i]);
+    }
+    return id;
+}
+
 bool Make(const QString& path, const std::function<void()>& fill)
 {
     QFile::remove(path);
@@ -168,6 +262,7 @@ bool Make(const QString& path, const std::function<void()>& fill)
     CreateNewDB(p);
     if (Globals().NoDatabase)
         return false;
+    AddBuiltInTableStyles();
     if (fill)
         fill();
     if (!SaveDB())
@@ -183,15 +278,19 @@ void FillExample()
     const int32_t phone = AddElement(0, 2, QStringLiteral("Phone"));
     const int32_t mail = AddElement(0, 3, QStringLiteral("E-mail"));
     SetPar(m.Forms[0].Elements[2].Params, QStringLiteral("doing"), QStringLiteral("0"));
-    AddElement(0, 5, QStringLiteral("Friend"));
-    AddElement(0, 6, QStringLiteral("Notes"));
-    (void)mail;
+    const int32_t friend_ = AddElement(0, 5, QStringLiteral("Friend"));
+    const int32_t notes = AddElement(0, 6, QStringLiteral("Notes"));
+    LayOutLabelledRows(0);
+    const int32_t contacts =
+        AddListStyle(FormID(0), QStringLiteral("Contacts"), {1, phone, mail, friend_, notes});
     MakeDefaultButtonScript(m.DatabaseNow.Toolbar.Buttons[0]);
     m.DatabaseNow.Toolbar.ButtonCount = 1;
     const int32_t friends = AddFolder(kSingleRootID, QStringLiteral("Friends"));
     const int32_t work = AddFolder(kSingleRootID, QStringLiteral("Work"));
     AddRecords(friends, FormID(0), People(1, phone, 5, 0));
     AddRecords(work, FormID(0), People(1, phone, 5, 5));
+    SetFolderStyle(friends, contacts);
+    SetFolderStyle(work, contacts);
     // The example opens with its folders in view: the branch that holds them is open.
     m.DatabaseNow.ExpandedRoots[0] = kSingleRootID;
     m.DatabaseNow.ExpandedCount = 1;
@@ -203,8 +302,11 @@ void FillDemo()
     const int32_t f = AddForm(QStringLiteral("Task"), QString());
     const int32_t due = AddElement(f, 2, QStringLiteral("Due"));
     SetPar(Model().Forms[f].Elements[1].Params, QStringLiteral("ttype"), QStringLiteral("3"));
-    AddElement(f, 5, QStringLiteral("Done"));
+    const int32_t done = AddElement(f, 5, QStringLiteral("Done"));
+    LayOutLabelledRows(f);
     const int32_t tasks = AddFolder(kSingleRootID, QStringLiteral("Tasks"));
+    // The folder lists its tasks under the task form's own columns.
+    SetFolderStyle(tasks, AddListStyle(FormID(f), QStringLiteral("Tasks"), {1, due, done}));
     std::vector<FieldValues> rows;
     for (int i = 0; i < 40; ++i)
         rows.push_back({{1, QStringLiteral("Task %1").arg(i + 1)},

@@ -1,4 +1,5 @@
 #include "common/message_hook.h"
+#include "common/hook_table.h"
 
 #include <QDebug>
 #include "platform/vb/module_reset.h"
@@ -29,9 +30,11 @@ MessageHooks DefaultMessageHooks()
 
 MessageHooks& MessageCalls()
 {
-    static MessageHooks hooks = DefaultMessageHooks();
-    return hooks;
+    static HookTable<MessageHooks> table("MessageHooks", DefaultMessageHooks(),
+                                         {ZYM_HOOK(MessageHooks, ShowMessage)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(MessageCalls)
 
 int ShowHookedMessage(const QString& text, int style)
 {

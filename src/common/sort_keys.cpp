@@ -72,16 +72,23 @@ QString NumberKey(const QString& value)
     return QLatin1Char(finite ? '-' : '+') + Padded(999 - int(d.size()), 3) + NinesComplement(d);
 }
 
+// "YYYY-MM-DD", possibly with a time after it.
+bool IsStoredDateForm(const QString& text)
+{
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!text.at(i).isDigit())
+            return false;
+    return text.size() == 10 || text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T');
+}
+
 }  // namespace
 
 bool IsTimeText(const QString& text)
 {
-    try {
-        vb::TimeValue(text);
-        return true;
-    } catch (const vb::VbError&) {
-        return false;
-    }
+    double time = 0;
+    return vb::TryTimeValue(text, time);
 }
 
 QString MakeSortKey(const QString& value, int16_t kind)
@@ -92,16 +99,19 @@ QString MakeSortKey(const QString& value, int16_t kind)
     case kSortNumber:
         return NumberKey(value);
     case kSortDate: {
+        // Only the stored form: any other order of day and month is the caller's to read.
         double date = 0;
-        if (!vb::TryCDate(value, date))
+        if (!IsStoredDateForm(value) || !vb::TryCDate(value.left(10), date))
             return value;
         const QDate d = vb::DatePartOf(date);
         return PartsKey(d.year(), d.month(), d.day());
     }
     case kSortTime: {
-        if (!IsTimeText(value))
+        // Sorting meets many texts that are no times: reading them must not cost a throw.
+        double time = 0;
+        if (!vb::TryTimeValue(value, time))
             return value;
-        const QTime t = vb::TimePartOf(vb::TimeValue(value));
+        const QTime t = vb::TimePartOf(time);
         return PartsKey(t.hour(), t.minute(), t.second());
     }
     default:

@@ -11,8 +11,9 @@ enum SortKeyKind : int16_t { kSortText = 0, kSortNumber = 1, kSortDate = 2, kSor
 // Kind 0: the value in lower case. Kind 1: the number (six decimals) as a fixed-width key,
 // "1" + 30 digits for 0 <= v < 10^24, "0" + 30 digits for -10^8 <= v < 0; numbers beyond those
 // get longer keys with a prefix that still sorts them in place. Kind 2: yyyyy mmm ddd of a
-// date. Kind 3: hhhhh mmm sss of a time. A date or time that does not read stays unchanged;
-// other kinds give the empty text.
+// date in the stored form "YYYY-MM-DD" (a caller brings typed dates into it first, in the
+// order of the user's date format). Kind 3: hhhhh mmm sss of a time. A date or time that
+// does not read stays unchanged; other kinds give the empty text.
 QString MakeSortKey(const QString& value, int16_t kind);
 
 // True when the text reads as a time of day.

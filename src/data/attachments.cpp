@@ -1,4 +1,5 @@
 #include "data/attachments.h"
+#include "common/hook_table.h"
 
 #include "common/param_string.h"
 #include "common/url_helpers.h"
@@ -35,8 +36,15 @@ AttachmentHooks DefaultAttachmentHooks()
     return h;
 }
 
-AttachmentHooks g_defaults = DefaultAttachmentHooks();
-AttachmentHooks g_hooks = g_defaults;
+HookTable<AttachmentHooks>& AttachmentHooksTable()
+{
+    static HookTable<AttachmentHooks> table("AttachmentHooks", DefaultAttachmentHooks(),
+                                            {ZYM_HOOK(AttachmentHooks, OpenWithDesktop),
+                                             ZYM_HOOK(AttachmentHooks, GetFileTypeIcon),
+                                             ZYM_HOOK(AttachmentHooks, CurrentRecordFilesChanged)});
+    return table;
+}
+AttachmentHooks& g_hooks = AttachmentHooksTable().Calls();
 
 QString Key(int32_t i, const char* suffix)
 {
@@ -62,7 +70,7 @@ AttachmentHooks& AttachmentCalls()
 }
 void ResetAttachmentHooks()
 {
-    g_hooks = g_defaults;
+    AttachmentHooksTable().RestoreDefaults();
 }
 ZYM_REGISTER_RESET(kResetData, ResetAttachmentHooks)
 

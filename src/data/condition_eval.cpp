@@ -4,6 +4,7 @@
 #include "common/colours.h"
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
+#include "data/record_title.h"
 #include "engine/record_fields.h"
 #include "data/template_fill.h"
 #include "data/value_prompts.h"
@@ -73,11 +74,30 @@ QString AsStoredDate(const QString& text)
     return result.isEmpty() && !text.isEmpty() ? text : result;
 }
 
+// The title and the record ID are computed, never stored: a condition on them compares
+// what the record shows.
+constexpr int32_t kTitleOperand = -2;
+constexpr int32_t kRecordIDOperand = -7;
+
+bool IsComputedOperand(int32_t fieldID)
+{
+    return fieldID == kTitleOperand || fieldID == kRecordIDOperand;
+}
+
+int16_t OperandSortMode(int16_t formIndex, int32_t fieldID)
+{
+    if (fieldID == kRecordIDOperand)
+        return kCompareNumeric;
+    if (fieldID == kTitleOperand)
+        return kCompareText;
+    return GetSortMode(formIndex, fieldID);
+}
+
 void SetFieldOperand(RuleEvalState& state, RuleItem& item, int side, int32_t fieldID)
 {
     item.Kind[side] = kOperandField;
     item.FieldID[side] = fieldID;
-    item.Derived[side] = IsDerivedType(state.FormIndex, fieldID);
+    item.Derived[side] = fieldID == kTitleOperand || IsDerivedType(state.FormIndex, fieldID);
     AddUsedField(state, fieldID);
 }
 
@@ -189,7 +209,7 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
 {
     item.Options = cond.Params;
     item.Operator = cond.Operator;
-    if (cond.FieldID > 0) {
+    if (cond.FieldID > 0 || IsComputedOperand(cond.FieldID)) {
         SetFieldOperand(state, item, 0, cond.FieldID);
         if (IsDateField(state.FormIndex, cond.FieldID))
             item.DateFlag = true;
@@ -204,8 +224,9 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
 
     std::array<int16_t, 2> typeCode{};
     for (int side = 0; side < 2; ++side)
-        typeCode[side] = item.Kind[side] == kOperandField ? GetSortMode(state.FormIndex, item.FieldID[side])
-                                                          : item.Kind[side];
+        typeCode[side] = item.Kind[side] == kOperandField
+                             ? OperandSortMode(state.FormIndex, item.FieldID[side])
+                             : item.Kind[side];
     item.CompareMode = kCompareText;
     if (IsOrderOrEqual(item.Operator) &&
         (typeCode[0] == 1 || typeCode[1] == 1 || typeCode[0] == 3 || typeCode[1] == 3))
@@ -233,9 +254,12 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
             item.AlwaysFalse = !result;
         }
         bool plain = true;
+        // The library's query runs this evaluator on the whole record, so the computed
+        // title is within its reach as well.
         for (int side = 0; side < 2; ++side)
             plain = plain && (IsConstant(item.Kind[side]) ||
-                              (item.Kind[side] == kOperandField && !item.Derived[side]));
+                              (item.Kind[side] == kOperandField &&
+                               (!item.Derived[side] || IsComputedOperand(item.FieldID[side]))));
         if (plain) {
             item.EngineFlag = true;
             // Only a numeric comparison may see the cleaned number: "contains 1,5" must
@@ -560,8 +584,14 @@ bool EvalRuleItem(RecordData& record, RuleEvalState& state, RuleItem& item, cons
             }
             break;
         case kOperandField:
-            text[side] = item.Derived[side] ? GetFieldText(record, item.FieldID[side], true, false, QString())
-                                            : zqGetData(record, item.FieldID[side]);
+            if (item.FieldID[side] == kRecordIDOperand)
+                text[side] = QString::number(record.ID);
+            else if (item.FieldID[side] == kTitleOperand)
+                text[side] = GetRecordTitle(record);
+            else
+                text[side] = item.Derived[side]
+                                 ? GetFieldText(record, item.FieldID[side], true, false, QString())
+                                 : zqGetData(record, item.FieldID[side]);
             break;
         case kOperandTemplate:
             text[side] = FillTemplateText(item.Text[side], record, context, false);
@@ -617,7 +647,8 @@ bool FieldsReadByConditions(const RuleEvalState& state, std::vector<int32_t>& fi
                 if (kind == kOperandFormula || kind == kOperandTemplate ||
                     (kind == kOperandField && item.Derived[static_cast<size_t>(side)]))
                     return false;
-                if (kind == kOperandField)
+                // The record ID is known without any of its fields.
+                if (kind == kOperandField && item.FieldID[static_cast<size_t>(side)] != kRecordIDOperand)
                     fields.push_back(item.FieldID[static_cast<size_t>(side)]);
             }
         }

@@ -31,9 +31,13 @@ DataHooks DefaultDataHooks()
 
 HookTable<DataHooks>& Table()
 {
-    static HookTable<DataHooks> table(DefaultDataHooks());
+    static HookTable<DataHooks> table("DataHooks", DefaultDataHooks(),
+                                      {ZYM_HOOK(DataHooks, GetSystemValue),
+                                       ZYM_HOOK(DataHooks, ResolveFolderId), ZYM_HOOK(DataHooks, EditRule),
+                                       ZYM_HOOK(DataHooks, FindResultText)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

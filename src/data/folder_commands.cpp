@@ -44,9 +44,16 @@ FolderCommandHooks DefaultHooks()
 
 HookTable<FolderCommandHooks>& Table()
 {
-    static HookTable<FolderCommandHooks> table(DefaultHooks());
+    static HookTable<FolderCommandHooks> table(
+        "FolderCommandHooks", DefaultHooks(),
+        {ZYM_HOOK(FolderCommandHooks, UpdateFolderTreeNode), ZYM_HOOK(FolderCommandHooks, DrawRootInfoPane),
+         ZYM_HOOK(FolderCommandHooks, ChooseColor), ZYM_HOOK(FolderCommandHooks, SelectIcon),
+         ZYM_HOOK(FolderCommandHooks, ShowSortChooser), ZYM_HOOK(FolderCommandHooks, InputText),
+         ZYM_HOOK(FolderCommandHooks, SubFolderNodesShown),
+         ZYM_HOOK(FolderCommandHooks, ReloadSubFolderNodes)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 LastSortState& LastSort()
 {

@@ -383,12 +383,13 @@ bool DeleteCurrentRoot()
 void EmptyRecycleBin()
 {
     ModelState& m = Model();
+    // Only the bin on view is emptied: nobody is asked about another folder.
+    const int32_t bin = m.DatabaseNow.RecycleRootID;
+    if (m.RootNow.ID != bin)
+        return;
     if (!RecordCommandCalls().IsNotNetworked(false) || !CheckFullAccess(true))
         return;
     if (ShowMessage(GetText(551, 0), kMsgYesNoCancel) != kMsgYes)
-        return;
-    const int32_t bin = m.DatabaseNow.RecycleRootID;
-    if (m.RootNow.ID != bin)
         return;
     RootData root;
     LoadRootEl(bin, root, 0, false);

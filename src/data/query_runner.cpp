@@ -37,9 +37,14 @@ QueryRunHooks DefaultQueryRunHooks()
 
 HookTable<QueryRunHooks>& Table()
 {
-    static HookTable<QueryRunHooks> table(DefaultQueryRunHooks());
+    static HookTable<QueryRunHooks> table(
+        "QueryRunHooks", DefaultQueryRunHooks(),
+        {ZYM_HOOK(QueryRunHooks, RunAction), ZYM_HOOK(QueryRunHooks, SetVariable),
+         ZYM_HOOK(QueryRunHooks, ShowResults), ZYM_HOOK(QueryRunHooks, PrintCurrentRecord),
+         ZYM_HOOK(QueryRunHooks, ShowQueryWizard), ZYM_HOOK(QueryRunHooks, WithNewContext)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 bool On(const QString& params, const QString& key)
 {

@@ -72,9 +72,21 @@ RecordCommandHooks DefaultHooks()
 
 HookTable<RecordCommandHooks>& Table()
 {
-    static HookTable<RecordCommandHooks> table(DefaultHooks());
+    static HookTable<RecordCommandHooks> table(
+        "RecordCommandHooks", DefaultHooks(),
+        {ZYM_HOOK(RecordCommandHooks, SelectedRecordIds), ZYM_HOOK(RecordCommandHooks, OnlyOneMarked),
+         ZYM_HOOK(RecordCommandHooks, IsNotNetworked),
+         ZYM_HOOK(RecordCommandHooks, DropSelectedRecordsOnRoot),
+         ZYM_HOOK(RecordCommandHooks, MainGridPosition), ZYM_HOOK(RecordCommandHooks, RemoveRecordRows),
+         ZYM_HOOK(RecordCommandHooks, RefreshReportLists), ZYM_HOOK(RecordCommandHooks, ShowNearestRecord),
+         ZYM_HOOK(RecordCommandHooks, CloseRecordWindow), ZYM_HOOK(RecordCommandHooks, MainHost),
+         ZYM_HOOK(RecordCommandHooks, RequestServerAction), ZYM_HOOK(RecordCommandHooks, ShowOptionsAccess),
+         ZYM_HOOK(RecordCommandHooks, ChooseEditableField), ZYM_HOOK(RecordCommandHooks, ChooseForm),
+         ZYM_HOOK(RecordCommandHooks, ShowFormToFormMapping),
+         ZYM_HOOK(RecordCommandHooks, RefreshRootStatus)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 void Progress(double percent, const QString& text = QString())
 {

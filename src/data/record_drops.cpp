@@ -19,9 +19,11 @@ RecordDropHooks DefaultRecordDropHooks()
 
 HookTable<RecordDropHooks>& Table()
 {
-    static HookTable<RecordDropHooks> table(DefaultRecordDropHooks());
+    static HookTable<RecordDropHooks> table("RecordDropHooks", DefaultRecordDropHooks(),
+                                            {ZYM_HOOK(RecordDropHooks, ParseTextAuto)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

@@ -47,9 +47,19 @@ RecordOpHooks DefaultRecordOpHooks()
 
 HookTable<RecordOpHooks>& Table()
 {
-    static HookTable<RecordOpHooks> table(DefaultRecordOpHooks());
+    static HookTable<RecordOpHooks> table(
+        "RecordOpHooks", DefaultRecordOpHooks(),
+        {ZYM_HOOK(RecordOpHooks, CheckRecordBeforeSave), ZYM_HOOK(RecordOpHooks, FieldOnChange),
+         ZYM_HOOK(RecordOpHooks, RunAction), ZYM_HOOK(RecordOpHooks, ConfirmCurrentRecord),
+         ZYM_HOOK(RecordOpHooks, RequestNewRecord), ZYM_HOOK(RecordOpHooks, ShowRecord),
+         ZYM_HOOK(RecordOpHooks, AddRecordRow), ZYM_HOOK(RecordOpHooks, FocusNewRecord),
+         ZYM_HOOK(RecordOpHooks, ShowNewRecordWindow), ZYM_HOOK(RecordOpHooks, AddRootNode),
+         ZYM_HOOK(RecordOpHooks, RemoveRootNode), ZYM_HOOK(RecordOpHooks, SelectRootNode),
+         ZYM_HOOK(RecordOpHooks, ShowSelectedRoot), ZYM_HOOK(RecordOpHooks, RefillRecordGrid),
+         ZYM_HOOK(RecordOpHooks, ProgressShowing), ZYM_HOOK(RecordOpHooks, SetLampState)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

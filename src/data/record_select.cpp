@@ -6,6 +6,7 @@
 #include "data/condition_eval.h"
 #include "data/field_text.h"
 #include "data/library_query.h"
+#include "data/record_operations.h"
 #include "engine/record_fields.h"
 #include "startup/startup_hooks.h"
 #include "engine/element_lookups.h"
@@ -89,6 +90,9 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
     const int32_t currentFolder = GetRecordRootID(current);
     bool currentInScope = currentFolder == folderID;
     if (includeSubFolders) {
+        // What lies in the recycle bin is deleted: a search from above the bin passes it by.
+        const int32_t bin = Model().DatabaseNow.RecycleRootID;
+        const bool fromBin = bin > 0 && IsRootInside(folderID, bin);
         int32_t start = folderID;
         RootWalkNextGlobal(start);
         for (;;) {
@@ -98,6 +102,8 @@ bool SelectRecords(int32_t folderID, bool includeSubFolders, const RuleSet& cond
             if (below.ID == -1)
                 break;
             if (GetRootAccessLevel(below, -1, 0) < 1)
+                continue;
+            if (!fromBin && bin > 0 && IsRootInside(below.ID, bin))
                 continue;
             folders.push_back(below.ID);
             if (below.ID == currentFolder)

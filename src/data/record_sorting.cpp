@@ -14,6 +14,7 @@
 #include "engine/record_sort.h"
 #include "engine/record_store.h"
 #include "platform/storage/storage_sort.h"
+#include "startup/date_time_text.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_services.h"
 
@@ -171,7 +172,17 @@ QString RecordSortKey(int32_t formID, int32_t fieldID, int16_t kind, RecordData&
     // serial numbers the date and time keys cannot read: only numbers sort by it. Texts,
     // dates and times sort by their unformatted text.
     const bool number = kind == kSortNumber;
-    return MakeSortKey(GetFieldText(record, fieldID, number, !number, QString()), kind);
+    const QString text = GetFieldText(record, fieldID, number, !number, QString());
+    // A date typed in another form than the stored one sorts by the date it names, read as
+    // the program reads typed dates (in the order of the date format in use).
+    const bool storedForm =
+        text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+    if (kind == kSortDate && !storedForm && !text.isEmpty()) {
+        QString stored;
+        if (!IsNumberText(text, false) && NormalizeDateText(text, stored))
+            return MakeSortKey(stored, kind);
+    }
+    return MakeSortKey(text, kind);
 }
 
 void SortRecs(std::vector<int32_t>& ids, int32_t count, const QString& sort, std::vector<int32_t>& order,

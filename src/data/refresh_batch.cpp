@@ -1,4 +1,5 @@
 #include "data/refresh_batch.h"
+#include "common/hook_table.h"
 
 #include "common/internal_change.h"
 #include "common/number_text.h"
@@ -22,9 +23,15 @@ RefreshBatchState& State()
 
 RefreshViewHooks& Views()
 {
-    static RefreshViewHooks hooks;
-    return hooks;
+    static HookTable<RefreshViewHooks> table(
+        "RefreshViewHooks", RefreshViewHooks{},
+        {ZYM_HOOK(RefreshViewHooks, UpdateListGridRows), ZYM_HOOK(RefreshViewHooks, UpdateListGridGroups),
+         ZYM_HOOK(RefreshViewHooks, UpdateRelationListRows),
+         ZYM_HOOK(RefreshViewHooks, UpdateRelationListGroups), ZYM_HOOK(RefreshViewHooks, WriteFieldControl),
+         ZYM_HOOK(RefreshViewHooks, ApplyElementRules), ZYM_HOOK(RefreshViewHooks, UpdateRecordBar)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Views)
 
 constexpr int16_t kKindButton = 3;
 constexpr int16_t kKindCombo = 4;

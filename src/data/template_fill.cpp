@@ -1,4 +1,5 @@
 #include "data/template_fill.h"
+#include "common/hook_table.h"
 
 #include "common/param_string.h"
 #include "startup/event_report.h"
@@ -16,9 +17,11 @@ TemplateFillHooks DefaultHooks()
 
 TemplateFillHooks& Instance()
 {
-    static TemplateFillHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<TemplateFillHooks> table("TemplateFillHooks", DefaultHooks(),
+                                              {ZYM_HOOK(TemplateFillHooks, FillOutputTemplate)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Instance)
 
 }  // namespace
 
@@ -48,9 +51,11 @@ ParTemplateHooks DefaultParTemplateHooks()
 }
 ParTemplateHooks& ParTemplateInstance()
 {
-    static ParTemplateHooks hooks = DefaultParTemplateHooks();
-    return hooks;
+    static HookTable<ParTemplateHooks> table("ParTemplateHooks", DefaultParTemplateHooks(),
+                                             {ZYM_HOOK(ParTemplateHooks, FillTemplate)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(ParTemplateInstance)
 }  // namespace
 
 ParTemplateHooks& ParTemplateCalls()

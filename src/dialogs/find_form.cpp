@@ -21,7 +21,7 @@
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
 #include "engine/abilities.h"
-#include "startup/help.h"
+#include "engine/help_access.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"

@@ -1,4 +1,5 @@
 #include "dialogs/main_window_links.h"
+#include "common/hook_table.h"
 
 #include "startup/startup_hooks.h"
 
@@ -23,9 +24,15 @@ DialogMainWindowHooks Defaults()
 
 DialogMainWindowHooks& Table()
 {
-    static DialogMainWindowHooks hooks = Defaults();
-    return hooks;
+    static HookTable<DialogMainWindowHooks> table(
+        "DialogMainWindowHooks", Defaults(),
+        {ZYM_HOOK(DialogMainWindowHooks, MainWindow), ZYM_HOOK(DialogMainWindowHooks, MenuImages),
+         ZYM_HOOK(DialogMainWindowHooks, MayAddFolders), ZYM_HOOK(DialogMainWindowHooks, ShowRecord),
+         ZYM_HOOK(DialogMainWindowHooks, ShowRecordsInReportList),
+         ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

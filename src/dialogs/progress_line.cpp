@@ -1,4 +1,5 @@
 #include "dialogs/progress_line.h"
+#include "common/hook_table.h"
 
 #include "engine/model_types.h"
 #include "common/number_text.h"
@@ -35,7 +36,18 @@ ProgressView DefaultView()
     return v;
 }
 
-ProgressView g_view = DefaultView();
+HookTable<ProgressView>& ProgressViewTable()
+{
+    static HookTable<ProgressView> table(
+        "ProgressView", DefaultView(),
+        {ZYM_HOOK(ProgressView, EnableWorkArea), ZYM_HOOK(ProgressView, EnableMenus),
+         ZYM_HOOK(ProgressView, ShowPanel), ZYM_HOOK(ProgressView, HidePanel),
+         ZYM_HOOK(ProgressView, UpdatePanel), ZYM_HOOK(ProgressView, PumpMessages),
+         ZYM_HOOK_SEAM(ProgressView, Clock), ZYM_HOOK_SEAM(ProgressView, NetMode),
+         ZYM_HOOK_SEAM(ProgressView, CurrentFolderHasRecords)});
+    return table;
+}
+ProgressView& g_view = ProgressViewTable().Calls();
 
 double Now()
 {

@@ -5,7 +5,7 @@
 #include "engine/model_types.h"
 #include "platform/ui/ui_core.h"
 #include "startup/dialog_results.h"
-#include "startup/help.h"
+#include "engine/help_access.h"
 #include "startup/text_table.h"
 
 #include <memory>

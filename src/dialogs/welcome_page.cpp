@@ -1,4 +1,5 @@
 #include "dialogs/welcome_page.h"
+#include "common/hook_table.h"
 
 #include "startup/windows/file_dialogs.h"
 #include "startup/file_paths.h"
@@ -27,7 +28,15 @@ WelcomeCalls DefaultCalls()
     return c;
 }
 
-WelcomeCalls g_calls = DefaultCalls();
+HookTable<WelcomeCalls>& WelcomeCallsTable()
+{
+    static HookTable<WelcomeCalls> table("WelcomeCalls", DefaultCalls(),
+                                         {ZYM_HOOK_SEAM(WelcomeCalls, OpenDatabase),
+                                          ZYM_HOOK_SEAM(WelcomeCalls, NewDatabase),
+                                          ZYM_HOOK_SEAM(WelcomeCalls, ConnectWizard)});
+    return table;
+}
+WelcomeCalls& g_calls = WelcomeCallsTable().Calls();
 
 // A file is checked here, before the open closes anything, so that a missing recent file is
 // reported and the page stays as it was.

@@ -1,6 +1,7 @@
 #include "dialogs/wizard_form.h"
+#include "common/hook_table.h"
 
-#include "startup/help.h"
+#include "engine/help_access.h"
 #include "common/system_helpers.h"
 #include "common/windows/window_helpers.h"
 #include "dialogs/safe_focus.h"
@@ -31,7 +32,15 @@ WizardWindowCalls DefaultCalls()
     c.LoadPicture = [](const QString& path) { return QImage(path); };
     return c;
 }
-WizardWindowCalls g_calls = DefaultCalls();
+HookTable<WizardWindowCalls>& WizardWindowCallsTable()
+{
+    static HookTable<WizardWindowCalls> table("WizardWindowCalls", DefaultCalls(),
+                                              {ZYM_HOOK_SEAM(WizardWindowCalls, OpenUrl),
+                                               ZYM_HOOK_SEAM(WizardWindowCalls, ShowHelp),
+                                               ZYM_HOOK_SEAM(WizardWindowCalls, LoadPicture)});
+    return table;
+}
+WizardWindowCalls& g_calls = WizardWindowCallsTable().Calls();
 
 // The frame, in twips: the picture on the left, the header and the pages right of it, the
 // buttons along the bottom.

@@ -53,9 +53,13 @@ CloseHooks DefaultCloseHooks()
 
 HookTable<CloseHooks>& Hooks()
 {
-    static HookTable<CloseHooks> table(DefaultCloseHooks());
+    static HookTable<CloseHooks> table(
+        "CloseHooks", DefaultCloseHooks(),
+        {ZYM_HOOK(CloseHooks, RunCloseTimer), ZYM_HOOK(CloseHooks, StopNetworking),
+         ZYM_HOOK(CloseHooks, ConfirmCurrentRecord), ZYM_HOOK(CloseHooks, CloseSoundDevice)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 // The close timers: any may set "cancel" to "1", which keeps the database open.
 bool RunCloseTimers()

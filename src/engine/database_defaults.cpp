@@ -129,25 +129,6 @@ const std::vector<KindDefaults>& KindTable()
     return table;
 }
 
-// The form's default folder: its "root_default_id" when "root_default_use" is 1 and that is
-// a folder, else the top folder.
-int32_t DefaultRootOfForm(int32_t formID)
-{
-    const ModelState& m = Model();
-    for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
-        const FormDef& f = m.Forms[i];
-        if (f.ID != formID)
-            continue;
-        if (GetParLong(f.Params, QStringLiteral("root_default_use")) == 1) {
-            const int32_t id = GetParLong(f.Params, QStringLiteral("root_default_id"));
-            if (IsRootEl(id))
-                return id;
-        }
-        break;
-    }
-    return kTopRootID;
-}
-
 // Creates the next fixed element with its placeholder body until its real body is written.
 void CreatePlaceholder(const QString& text)
 {
@@ -284,6 +265,23 @@ void InitFormFields(int32_t& formIndex, int16_t elementIndex, int16_t kind)
     }
 }
 
+int32_t GetRootDefault(int32_t formID, int32_t fallback)
+{
+    const ModelState& m = Model();
+    for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
+        const FormDef& f = m.Forms[i];
+        if (f.ID != formID)
+            continue;
+        if (GetParLong(f.Params, QStringLiteral("root_default_use")) == 1) {
+            const int32_t id = GetParLong(f.Params, QStringLiteral("root_default_id"));
+            if (IsRootEl(id))
+                return id;
+        }
+        break;
+    }
+    return fallback;
+}
+
 void InitSheetEntry(FormDef& form, int16_t sheetIndex)
 {
     const auto s = static_cast<size_t>(sheetIndex);
@@ -300,7 +298,7 @@ void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID)
     QueryDef& q = db.Queries[static_cast<size_t>(querySlot)];
     q.Name = GetText(12, 3);
     q.Params.clear();
-    SetPar(q.Params, QStringLiteral("folder"), QString::number(DefaultRootOfForm(formID)));
+    SetPar(q.Params, QStringLiteral("folder"), QString::number(GetRootDefault(formID, kTopRootID)));
     q.SubFolders = true;
     q.FormID = formID;
     SetPar(q.Params, QStringLiteral("sort"), QString());

@@ -22,6 +22,9 @@ void CreateDefaultForms(int32_t& formIndex);
 void InitFormFields(int32_t& formIndex, int16_t elementIndex, int16_t kind);
 // Sheet s of the form becomes a new sheet.
 void InitSheetEntry(FormDef& form, int16_t sheetIndex);
+// The form's default folder: its "root_default_id" when "root_default_use" is 1 and that is a
+// folder, else fallback.
+int32_t GetRootDefault(int32_t formID, int32_t fallback);
 // Query slot q of db becomes the default query of the form.
 void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID);
 // Fills the button with the default user button ("Show Message" showing a short message).

@@ -20,6 +20,7 @@
 #include "engine/model_types.h"
 #include "engine/old_upgrades.h"
 #include "engine/record_sort.h"
+#include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
 #include "platform/storage/storage_library.h"
@@ -58,9 +59,11 @@ LoadHooks DefaultLoadHooks()
 
 HookTable<LoadHooks>& Hooks()
 {
-    static HookTable<LoadHooks> table(DefaultLoadHooks());
+    static HookTable<LoadHooks> table("LoadHooks", DefaultLoadHooks(),
+                                      {ZYM_HOOK(LoadHooks, PrepareWorkMode), ZYM_HOOK(LoadHooks, RunScript)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 int32_t ToLong(const QString& text)
 {
@@ -128,6 +131,31 @@ void UpgradeSortSettings(int32_t headVersion)
         SetPar(pars, QStringLiteral("ts_col_font") + QString::number(shown), font);
         SetPar(pars, QStringLiteral("ts_col_font") + QString::number(sorted), font);
     }
+}
+
+// Earlier starts could add a copy of a form's table style at every open, until the forms
+// element no longer read. The copies that no folder shows go; the list is saved without them.
+void RemoveRepeatedTableStyles()
+{
+    const std::vector<int32_t> copies = RepeatedTableStyleSlots();
+    if (copies.empty())
+        return;
+    QSet<int32_t> shown;
+    int32_t elements = 0;
+    ffProGetElN(elements);
+    // Read from the catalogue: the database does not count as open yet.
+    for (int32_t id = kTopRootID; id < elements; ++id) {
+        int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0, tag = 0;
+        ffProGetLayoutEl(id, size, spare, freeSlot, freeKind, present);
+        if (present == 0 || freeSlot != 0)
+            continue;
+        ffProGetElType(id, tag);
+        RootData root;
+        if ((tag == kRootTag || tag == kRootTagOld) && LoadRootData(id, root))
+            shown.insert(root.TableStyleID);
+    }
+    if (RemoveTableStyleSlots(copies, shown) > 0)
+        SaveFormsEl();
 }
 
 void BringIconsIntoPlace(int32_t headVersion)
@@ -304,6 +332,8 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     }
     // A conversion's optimising waited for its writes to reach the file.
     RunWaitingOptimize();
+    if (!m.ImportSourceOpen && m.NetMode != kNetClient)
+        RemoveRepeatedTableStyles();
     AddRecentFile(path);
 
     WriteLog(QStringLiteral("Preparing work mode..."), QString());

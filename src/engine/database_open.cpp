@@ -52,9 +52,12 @@ OpenHooks DefaultOpenHooks()
 
 HookTable<OpenHooks>& Hooks()
 {
-    static HookTable<OpenHooks> table(DefaultOpenHooks());
+    static HookTable<OpenHooks> table("OpenHooks", DefaultOpenHooks(),
+                                      {ZYM_HOOK_SEAM(OpenHooks, BackupCopy), ZYM_HOOK(OpenHooks, SetCaption),
+                                       ZYM_HOOK(OpenHooks, Connect)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 void ReadHead(int32_t (&b)[4])
 {

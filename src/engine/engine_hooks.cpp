@@ -59,9 +59,23 @@ EngineHooks DefaultEngineHooks()
 
 HookTable<EngineHooks>& Table()
 {
-    static HookTable<EngineHooks> table(DefaultEngineHooks());
+    static HookTable<EngineHooks> table(
+        "EngineHooks", DefaultEngineHooks(),
+        {ZYM_HOOK(EngineHooks, RefreshFieldViews),    ZYM_HOOK(EngineHooks, RefreshRecordViews),
+         ZYM_HOOK(EngineHooks, ApplyRootLayout),      ZYM_HOOK(EngineHooks, frSetRoot),
+         ZYM_HOOK(EngineHooks, GetRecordTitleByID),   ZYM_HOOK(EngineHooks, SetMainCaption),
+         ZYM_HOOK(EngineHooks, ClearMainRecordGrid),  ZYM_HOOK(EngineHooks, CollectExpandedRoots),
+         ZYM_HOOK(EngineHooks, ShowFolderTreePage),   ZYM_HOOK(EngineHooks, HookCopyDataWindow),
+         ZYM_HOOK(EngineHooks, UnhookCopyDataWindow), ZYM_HOOK(EngineHooks, NetToOther),
+         ZYM_HOOK(EngineHooks, RequestRecordLock),    ZYM_HOOK(EngineHooks, UpdateClientsList),
+         ZYM_HOOK(EngineHooks, aLogTextRefresh),      ZYM_HOOK(EngineHooks, ffnFileOperation),
+         ZYM_HOOK(EngineHooks, BeginRecordsChange),   ZYM_HOOK(EngineHooks, ConvertToVersion6),
+         ZYM_HOOK(EngineHooks, ConvertOldRecords),    ZYM_HOOK(EngineHooks, ImportToolbar),
+         ZYM_HOOK(EngineHooks, ForEachScript),        ZYM_HOOK(EngineHooks, InitTableStyle),
+         ZYM_HOOK(EngineHooks, SetTableColumnPars),   ZYM_HOOK(EngineHooks, PrepareAllElements)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

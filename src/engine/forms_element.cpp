@@ -19,6 +19,10 @@
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
 
+#include <QMap>
+
+#include <algorithm>
+
 namespace {
 
 const QString kPasswordHashKey = QStringLiteral("db_password_hash");
@@ -259,6 +263,13 @@ bool SerializeForm(VersionedStream& h, FormDef& f)
 
 void SerializeTextTable(VersionedStream& h, int32_t& nextID, int16_t& count, std::vector<QString>& table)
 {
+    // The reader takes at most the table's last slot as the count: a longer table is not
+    // written, for it could not be read again.
+    if (!h.reading &&
+        (count < 0 || count > kFixedTableSlots - 1 || count >= static_cast<int>(table.size()))) {
+        h.damaged = true;
+        return;
+    }
     h.L(nextID);
     h.I(count);
     // The entries 0..count are stored, so the table holds count + 1 of its 257 slots.
@@ -405,6 +416,63 @@ void ConvertRelationToTableStyle(QString& params, int32_t formID)
     }
 }
 
+namespace {
+
+// A style's keys without the ones every generated copy has of its own.
+QMap<QString, QString> StyleContent(const QString& style)
+{
+    QStringList names, values;
+    int count = 0;
+    SplitPars(style, names, values, count);
+    QMap<QString, QString> content;
+    for (int i = 0; i < count; ++i)
+        if (names[i] != QLatin1String("ts_id") && names[i] != QLatin1String("ts_name") &&
+            names[i] != QLatin1String("ts_new"))
+            content.insert(names[i], values[i]);
+    return content;
+}
+
+}  // namespace
+
+std::vector<int32_t> RepeatedTableStyleSlots()
+{
+    const DatabaseDef& db = Model().DatabaseNow;
+    const int count = std::min<int>(db.TableStyleCount, static_cast<int>(db.TableStyles.size()));
+    std::vector<QMap<QString, QString>> contents;
+    std::vector<int32_t> copies;
+    for (int i = 0; i < count; ++i) {
+        const QString& style = db.TableStyles[static_cast<size_t>(i)];
+        QMap<QString, QString> content = StyleContent(style);
+        const bool generated = GetPar(style, QStringLiteral("ts_new")) == QLatin1String("1");
+        const bool repeated =
+            generated && std::find(contents.begin(), contents.end(), content) != contents.end();
+        if (repeated)
+            copies.push_back(i);
+        else
+            contents.push_back(std::move(content));
+    }
+    return copies;
+}
+
+int32_t RemoveTableStyleSlots(const std::vector<int32_t>& copies, const QSet<int32_t>& keptIDs)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    int32_t removed = 0;
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+        const int32_t slot = *it;
+        if (slot < 0 || slot >= db.TableStyleCount || slot >= static_cast<int32_t>(db.TableStyles.size()))
+            continue;
+        if (keptIDs.contains(
+                ToLong(GetPar(db.TableStyles[static_cast<size_t>(slot)], QStringLiteral("ts_id")))))
+            continue;
+        db.TableStyles.erase(db.TableStyles.begin() + slot);
+        db.TableStyles.emplace_back();
+        --db.TableStyleCount;
+        ++removed;
+    }
+    return removed;
+}
+
 bool SerializeForms(bool reading, bool quiet)
 {
     ModelState& m = Model();
@@ -508,6 +576,10 @@ void SaveFormsEl()
         return;
     ffUpdateElBegin();
     ffOut4(kFormsTag);
-    SerializeForms(false, false);
+    // A body the reader would refuse is not written: the file keeps the forms it had.
+    if (!SerializeForms(false, false)) {
+        ReportEvent(GetText(536, 0) + QStringLiteral(" Forms"), QStringLiteral("error"));
+        return;
+    }
     CheckSaved(ffUpdateElEnd(kFormsElementID));
 }

@@ -3,7 +3,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/view_state.h"
 #include "common/action_string.h"
-#include "startup/help.h"
+#include "engine/help_access.h"
 #include "engine/rule_sets.h"
 #include "engine/save_report.h"
 #include "engine/password_hash.h"

@@ -1,10 +1,6 @@
 #include "engine/model_lookups.h"
 
-#include "engine/abilities.h"
-#include "startup/help.h"
-#include "startup/message_box.h"
-#include "startup/product_definition.h"
-#include "startup/text_table.h"
+#include <algorithm>
 
 int16_t GetTimerIndex(int32_t timerID)
 {
@@ -28,18 +24,4 @@ int16_t CountListedForms()
 void GrowRootIdArray(RootData& root, int32_t n)
 {
     root.RecordIDs.resize(static_cast<size_t>(std::max(0, n + 6)));
-}
-
-// A packaged application's own help file opens as a whole; else the program's help pages.
-void ShowHelp(const QString& page)
-{
-    if (!HasRight(5)) {
-        ShowMessage(GetText(755, 0), kMsgInformation, QString());
-        return;
-    }
-    if (!GetEngineRaw(QStringLiteral("helpfile")).isEmpty()) {
-        EngineCommand(QStringLiteral("help"));
-        return;
-    }
-    OpenHelpPage(page);
 }

@@ -38,14 +38,19 @@ int32_t SheetIndex(const FormDef& form, int32_t sheetID)
 
 HookTable<ReportPrinterHooks>& PrinterHooks()
 {
-    static HookTable<ReportPrinterHooks> table([] {
-        ReportPrinterHooks h;
-        // Without the printer helpers a style gets no printer keys, as without a printer.
-        h.PrinterToPars = [](QString&) { ReportMissingHook("PrinterToPars"); };
-        return h;
-    }());
+    static HookTable<ReportPrinterHooks> table("ReportPrinterHooks",
+                                               [] {
+                                                   ReportPrinterHooks h;
+                                                   // Without the printer helpers a style gets no printer keys, as without a printer.
+                                                   h.PrinterToPars = [](QString&) {
+                                                       ReportMissingHook("PrinterToPars");
+                                                   };
+                                                   return h;
+                                               }(),
+                                               {ZYM_HOOK(ReportPrinterHooks, PrinterToPars)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(PrinterHooks)
 
 }  // namespace
 

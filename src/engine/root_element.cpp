@@ -13,6 +13,8 @@
 #include "startup/text_table.h"
 
 #include <QStringList>
+
+#include <algorithm>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -46,6 +48,13 @@ void CheckCounts(RootData& root)
         root.RecordCount = 0;
         Warn(QStringLiteral("ERROR: Incorrect number of records in the root: %1").arg(root.ID));
     }
+}
+
+// The writer never stores a count that its list does not fill.
+void CheckListHoldsCount(RootData& root)
+{
+    root.RecordCount = std::min<int32_t>(root.RecordCount, static_cast<int32_t>(root.RecordIDs.size()));
+    root.SubRootCount = std::min<int32_t>(root.SubRootCount, static_cast<int32_t>(root.SubRootID.size()));
 }
 
 // Cuts the sub-folder list at the first ID that cannot be a folder (IDs 1..3 are fixed).
@@ -96,6 +105,7 @@ void SerializeRoot(bool reading, RootData& root, int32_t storedTag)
     if (!reading) {
         // Checked before the counts are written, so the blocks always match them.
         CheckCounts(root);
+        CheckListHoldsCount(root);
         CheckSubRootIDs(root);
     }
     if (!reading || storedTag >= kRootTag)
@@ -180,9 +190,24 @@ bool ReadRoot(int32_t id, RootData& root, bool reload, bool foreign)
     SerializeRoot(true, root, tag);
     // A body shorter than it says is damaged: it is neither cached nor shown.
     const bool whole = !SerializeDamaged() && root.ID == id;
+    // IDs past the count belong to no list the folder shows: the folder keeps what its count
+    // says and is written back without them.
+    const bool longer = whole && StorageReadRemaining() > 0;
     ffReadElEnd();
     if (!whole)
         return false;
+    if (longer && !foreign) {
+        Warn(QStringLiteral("ERROR: The root %1 lists more records than it counts; the list was cut at %2")
+                 .arg(id)
+                 .arg(root.RecordCount));
+        if (Model().NetMode != kNetClient) {
+            ffUpdateElBegin();
+            int32_t rootTag = kRootTag;
+            ffOut4(rootTag);
+            SerializeRoot(false, root);
+            CheckSaved(ffUpdateElEnd(id));
+        }
+    }
     if (!foreign)
         UpdateRootCache(root, false);
     return true;

@@ -143,13 +143,16 @@ void CloseDBFile()
     ffClose();
 }
 
-void DeleteEl(int32_t id)
+bool DeleteEl(int32_t id)
 {
-    CheckSaved(ffDeleteEl(id));
+    // The maps follow the file: an element the file still holds stays known.
+    if (!CheckSaved(ffDeleteEl(id)))
+        return false;
     ElementIdMaps& maps = IdMaps();
     SortedIdSetAdd(maps.ElementSlotMap, id, -1);
     SortedIdSetAdd(maps.ElementTypeMap, id, -1);
     SortedIdSetAdd(maps.RecordInfoMap, id, 0);
+    return true;
 }
 
 void FinishCreateEl(int32_t& newID)

@@ -48,8 +48,9 @@ void OpenDBFile(const QString& path);
 // Closes the file when the open flag is set; else nothing.
 void CloseDBFile();
 
-// Deletes element id and forgets it in the ID maps.
-void DeleteEl(int32_t id);
+// Deletes element id and then forgets it in the ID maps; false (reported, maps untouched)
+// when the file refused.
+bool DeleteEl(int32_t id);
 // Ends the creation of an element (ffCreateElEnd) and forgets the new ID in the ID maps.
 void FinishCreateEl(int32_t& newID);
 

@@ -52,6 +52,15 @@ int32_t FindLoginUser(const QString& name, const QString& password)
     return -1;
 }
 
+bool AnyUserActive()
+{
+    const ModelState& m = Model();
+    for (int32_t i = 0; i < m.UserCount && i < static_cast<int32_t>(m.Users.size()); ++i)
+        if (m.Users[static_cast<size_t>(i)].Active == 1)
+            return true;
+    return false;
+}
+
 QString RememberKey(const QString& path)
 {
     return QStringLiteral("*log") + path;
@@ -141,6 +150,10 @@ bool DoLogin(const QString& path, QString& user, QString& password)
                GetParLong(m.DatabaseNow.Params, QStringLiteral("login_show_always")) == 0 &&
                !g_login.LoginForced) {
         userIndex = 0;
+    } else if (!AnyUserActive()) {
+        // No entry could ever match: say so instead of asking again and again.
+        ShowMessage(GetText(2479, 1), kMsgExclamation, QString());
+        return false;
     } else {
         QString name = user;
         QString pass = password;

@@ -22,9 +22,12 @@ FormulaEditingHooks DefaultFormulaEditingHooks()
 
 HookTable<FormulaEditingHooks>& Table()
 {
-    static HookTable<FormulaEditingHooks> table(DefaultFormulaEditingHooks());
+    static HookTable<FormulaEditingHooks> table(
+        "FormulaEditingHooks", DefaultFormulaEditingHooks(),
+        {ZYM_HOOK(FormulaEditingHooks, EditFormula), ZYM_HOOK(FormulaEditingHooks, EditValueAsFormula)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

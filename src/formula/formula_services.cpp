@@ -139,9 +139,27 @@ FormulaServices MakeDefaults()
 
 HookTable<FormulaServices>& Table()
 {
-    static HookTable<FormulaServices> table(MakeDefaults());
+    static HookTable<FormulaServices> table(
+        "FormulaServices", MakeDefaults(),
+        {ZYM_HOOK(FormulaServices, RecordId),           ZYM_HOOK(FormulaServices, RecordFormId),
+         ZYM_HOOK(FormulaServices, RecordFolderId),     ZYM_HOOK(FormulaServices, FieldText),
+         ZYM_HOOK(FormulaServices, RecordAvailable),    ZYM_HOOK(FormulaServices, LoadRecord),
+         ZYM_HOOK(FormulaServices, FolderRecordIds),    ZYM_HOOK(FormulaServices, QueryRecordIds),
+         ZYM_HOOK(FormulaServices, LinkedRecordIds),    ZYM_HOOK(FormulaServices, ReportRun),
+         ZYM_HOOK(FormulaServices, OutputRun),          ZYM_HOOK(FormulaServices, SystemValue),
+         ZYM_HOOK(FormulaServices, InputNumber),        ZYM_HOOK(FormulaServices, NoteCalcDependency),
+         ZYM_HOOK(FormulaServices, NoteDataDependency), ZYM_HOOK(FormulaServices, FormIndex),
+         ZYM_HOOK(FormulaServices, FolderName),         ZYM_HOOK(FormulaServices, RecordPosition),
+         ZYM_HOOK(FormulaServices, FormName),           ZYM_HOOK(FormulaServices, FieldName),
+         ZYM_HOOK(FormulaServices, ErrorIndicator),     ZYM_HOOK(FormulaServices, NormalizeDate),
+         ZYM_HOOK(FormulaServices, NormalizeTime),      ZYM_HOOK(FormulaServices, FieldIdOfName),
+         ZYM_HOOK(FormulaServices, EngineSetting),      ZYM_HOOK(FormulaServices, FillTemplate),
+         ZYM_HOOK_SEAM(FormulaServices, ShowMessage),   ZYM_HOOK_SEAM(FormulaServices, ReportEvent),
+         ZYM_HOOK_SEAM(FormulaServices, ShowProgress),  ZYM_HOOK_SEAM(FormulaServices, Random),
+         ZYM_HOOK_SEAM(FormulaServices, Seconds)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

@@ -41,28 +41,29 @@ QString FormatRandomElement(const QString& value)
     return index >= 0 && index < elements.size() ? elements[index] : QString();
 }
 
+// A value as a date, read as typed dates are (in the order of the date format in use).
+bool ReadDateValue(const QString& value, double& date)
+{
+    const QString iso = Services().NormalizeDate(value);
+    if (iso.size() < 10)
+        return false;
+    try {
+        date = vb::DateSerial(iso.left(4).toInt(), iso.mid(5, 2).toInt(), iso.mid(8, 2).toInt());
+        return true;
+    } catch (const vb::VbError&) {
+        return false;
+    }
+}
+
 QString FormatDateKind(const QString& value, const QString& argument)
 {
     const QString arg = argument.trimmed();
-    if (arg.isEmpty()) {
-        const QString iso = Services().NormalizeDate(value);
-        if (iso.size() < 10)
-            return QString();
-        try {
-            const double date =
-                vb::DateSerial(iso.left(4).toInt(), iso.mid(5, 2).toInt(), iso.mid(8, 2).toInt());
-            return vb::FormatDate(date, QStringLiteral("Short Date"));
-        } catch (const vb::VbError&) {
-            return QString();
-        }
-    }
-    if (arg == QLatin1String("numb")) {
-        try {
-            return QString::number(static_cast<qint64>(vb::Fix(vb::CDate(value))));
-        } catch (const vb::VbError&) {
-            return QStringLiteral("0");
-        }
-    }
+    double date = 0;
+    if (arg.isEmpty())
+        return ReadDateValue(value, date) ? vb::FormatDate(date, QStringLiteral("Short Date")) : QString();
+    if (arg == QLatin1String("numb"))
+        return ReadDateValue(value, date) ? QString::number(static_cast<qint64>(vb::Fix(date)))
+                                          : QStringLiteral("0");
     return FormatMain(value, argument);
 }
 

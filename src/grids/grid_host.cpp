@@ -1,4 +1,5 @@
 #include "grids/grid_host.h"
+#include "common/hook_table.h"
 
 #include "startup/globals.h"
 
@@ -8,9 +9,14 @@
 
 GridHostHooks& GridHost()
 {
-    static GridHostHooks hooks;
-    return hooks;
+    static HookTable<GridHostHooks> table(
+        "GridHostHooks", GridHostHooks{},
+        {ZYM_HOOK(GridHostHooks, Picture), ZYM_HOOK(GridHostHooks, ImageIndex),
+         ZYM_HOOK(GridHostHooks, ImageByIndex), ZYM_HOOK(GridHostHooks, MainFont),
+         ZYM_HOOK(GridHostHooks, SetMainFont), ZYM_HOOK(GridHostHooks, ComboItems)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(GridHost)
 
 void ResetGridHost()
 {

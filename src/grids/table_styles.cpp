@@ -245,7 +245,7 @@ int32_t FindTableStyleByFormId(const std::vector<QString>& styles, int32_t formI
         if (ParNumber(styles[i], S("ts_form_id")) == formID)
             return int32_t(i);
     }
-    return 0;
+    return kNoTableStyle;
 }
 
 void CopyTableStyleProps(QString& target, const QString& source, bool keepIds)

@@ -13,7 +13,8 @@ namespace ui {
 class GridSurface;
 }
 
-inline constexpr int kMaxTableStyles = kFixedTableSlots;  // slots 0..256
+// The stored list is its count and the slots 0..count: of the 257 slots one stays empty.
+inline constexpr int kMaxTableStyles = kFixedTableSlots - 1;
 // The style types.
 inline constexpr int16_t kTableStyleOfForm = 1;
 inline constexpr int16_t kTableStylePlainList = 2;
@@ -52,7 +53,8 @@ int32_t FindTableStyleById(const std::vector<QString>& styles, int32_t id);
 // (1001, 1002); for the others this gives the built-in one as conversion makes it, so that
 // the lists that rely on them never go without columns. Empty for another missing ID.
 QString TableStyleOrBuiltIn(int32_t id);
-// The slot of the first style of the form, 0 (the plain list) when none.
+// The slot of the first style of the form, kNoTableStyle when none.
+inline constexpr int32_t kNoTableStyle = -1;
 int32_t FindTableStyleByFormId(const std::vector<QString>& styles, int32_t formID);
 // Copies the "ts_" and "cr_" keys of source into target; keepIds leaves the target's
 // ts_id and ts_form_id.

@@ -1,4 +1,5 @@
 #include "mainwin/command_menus.h"
+#include "common/hook_table.h"
 
 #include "common/list_keys.h"
 #include "common/number_text.h"
@@ -11,6 +12,7 @@
 #include "engine/abilities.h"
 #include "engine/access_levels.h"
 #include "engine/engine_hooks.h"
+#include "engine/database_defaults.h"
 #include "engine/form_lookups.h"
 #include "engine/root_element.h"
 #include "engine/users_login.h"
@@ -21,6 +23,7 @@
 #include "mainwin/main_services.h"
 #include "mainwin/main_timers.h"
 #include "mainwin/main_window.h"
+#include "mainwin/menu_table.h"
 #include "mainwin/record_grid_events.h"
 #include "engine/view_state.h"
 #include "net/network_state.h"
@@ -74,9 +77,14 @@ CommandMenuHooks DefaultHooks()
 
 CommandMenuHooks& Hooks()
 {
-    static CommandMenuHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<CommandMenuHooks> table(
+        "CommandMenuHooks", DefaultHooks(),
+        {ZYM_HOOK(CommandMenuHooks, ShowFindDialog), ZYM_HOOK(CommandMenuHooks, ShowOptionsAccess),
+         ZYM_HOOK(CommandMenuHooks, EditTableStyle), ZYM_HOOK(CommandMenuHooks, ChooseSheetColumns),
+         ZYM_HOOK(CommandMenuHooks, RunUserOperation)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 ui::Grid& ActiveGrid(MainForm& w)
 {
@@ -251,12 +259,6 @@ void WireTree(MainForm& w)
 
 void WireFolderMenu(MainForm& w)
 {
-    ModelState& m = Model();
-    (void)m;
-    w.mnuAddFolder.Click = [](int index) {
-        if (index == 0)
-            AskNewRoot(Model().RootNow.ParentID, false);
-    };
     w.mnuAddRec2.Click = [&w](int index) {
         ModelState& mm = Model();
         const auto formID = static_cast<int32_t>(ValD(w.mnuAddRec2(index).Tag()));
@@ -266,14 +268,7 @@ void WireFolderMenu(MainForm& w)
         // A form with an add script makes its records itself.
         if (!RunOnAdd(formIndex, QStringLiteral("menu")))
             return;
-        const FormDef& form = mm.Forms[formIndex];
-        int32_t target = mm.RootNow.ID;
-        if (GetParLong(form.Params, QStringLiteral("root_default_use")) == 1) {
-            const int32_t preferred = GetParLong(form.Params, QStringLiteral("root_default_id"));
-            RootData probe;
-            if (LoadRootData(preferred, probe))
-                target = preferred;
-        }
+        const int32_t target = GetRootDefault(formID, mm.RootNow.ID);
         NewRecord(target, formID, mm.UserIndexNow, false, false, QString(), false);
     };
     w.mnuFolderAdd2.Click = [&w](int index) {
@@ -285,13 +280,7 @@ void WireFolderMenu(MainForm& w)
             NewRecord(mm.RootNow.ID, formID, mm.UserIndexNow, false, false, QString(), false);
         }
     };
-    w.mnuFolderLayout2.Click = [](int index) { mnuFolderLayout2_Click(index); };
-    w.mnuSort.Click = [] { SortCurrentFolderRecords(QString()); };
-    w.mnuFind.Click = [] { Hooks().ShowFindDialog(Model().RootNow.ID, QStringLiteral("[skip]")); };
-    w.mnuSubRootSort.Click = [](int index) { SortSubFolders(index == 0); };
-    w.mnuRootAct.Click = [&w](int index) { mnuRootAct_Click(w, index); };
     w.mnuLV_TS.Click = [&w](int index) { mnuLV_TS_Click(w, index); };
-    w.mnuTS_Conf.Click = [&w](int index) { mnuTS_Conf_Click(w, index); };
     w.mnuFolderAdd.SetVisible(false);
     w.mnuFolderAddLine.SetVisible(false);
 }
@@ -301,11 +290,7 @@ void WireRecordMenu(MainForm& w)
     if (!w.mnuRecOp.Exists(7))
         w.mnuRecOp.Load(7);
     w.mnuRecOp(3).SetCaption(QStringLiteral("-"));
-    w.mnuRecOp(5).SetCaption(GetText(63, 4));
-    w.mnuRecOp(6).SetCaption(GetText(63, 7));
-    w.mnuRecOp(7).SetCaption(GetText(63, 6));
     w.mnuRecUserOp(0).SetVisible(false);
-    w.mnuRecOp.Click = [&w](int index) { mnuRecOp_Click(w, index); };
     w.mnuRecUserOp.Click = [&w](int index) {
         w.mnuRecUserOp(0).SetTag(QString::number(index));
         MainTimers().PendingRecordCommand = 2;
@@ -313,12 +298,8 @@ void WireRecordMenu(MainForm& w)
     w.mnuRecLinks2.Click = [&w](int index) {
         MainTimers().PendingLinksRequest = w.mnuRecLinks2(index).Tag();
     };
-    // The attachment and link entries act on the record the pane shows.
-    w.mnuAddFiles.Click = [&w] { AddFilesToRecord(w.Pane, Model().RecordNow); };
-    w.mnuAttMan.Click = [&w] { ShowAttachmentManager(w.Pane, Model().RecordNow); };
+    // The attachment and link lists act on the record the pane shows.
     w.mnuAtt2.Click = [](int index) { OpenRecordAttachment(Model().RecordNow, static_cast<int16_t>(index)); };
-    w.mnuAddLink.Click = [&w] { AddRecordLink(w.Pane, Model().RecordNow); };
-    w.mnuRecLinkDel.Click = [&w] { DeleteRecordLink(w.Pane, Model().RecordNow); };
     for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {
         auto previous = g->GotFocus;
         g->GotFocus = [previous, g] {
@@ -450,8 +431,11 @@ void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly)
     if (!d.AtPopUp.Multi) {
         w.mnuRecord.SetTag(kOnlyOne);
         ApplyCaptions(w, true);
-        if (d.AtPopUp.PopUp)
+        if (d.AtPopUp.PopUp) {
+            State().RecordPopUpOpen = true;
             w.PopupMenu(w.mnuRecord);
+            State().RecordPopUpOpen = false;
+        }
         ApplyCaptions(w, false);
         if (MainTimers().PendingRecordCommand != 1)
             w.mnuRecord.SetTag(QString());
@@ -459,8 +443,11 @@ void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly)
             PopUpRecordMenuNow(w, false, true);
         return;
     }
-    if (d.AtPopUp.PopUp)
+    if (d.AtPopUp.PopUp) {
+        State().RecordPopUpOpen = true;
         w.PopupMenu(w.mnuRecord);
+        State().RecordPopUpOpen = false;
+    }
     ApplyState(w, d.Afterwards);
 }
 
@@ -502,32 +489,15 @@ void GetSelectedRecordIDs(std::vector<int32_t>& ids)
 
 void mnuRecOp_Click(MainForm& w, int index)
 {
-    switch (index) {
-    case 0:
-        DeleteSelectedRecords(false);
-        break;
-    case 1:
-        CloneSelectedRecords();
-        break;
-    case 2:
-        // The command timer runs it after the menu has closed.
-        MainTimers().PendingRecordCommand = 1;
-        break;
-    case 4:
-        MakeRecordDefaults();
-        break;
-    case 5:
-        CopyFieldToSelectedRecords();
-        break;
-    case 6:
-        SetAccessOfSelectedRecords();
-        break;
-    case 7:
-        MoveSelectedRecordsBack();
-        break;
-    default:
-        break;
-    }
+    RunMenuEntry(w, w.mnuRecOp, index);
+}
+
+void PrepareRecordMenuAtOpening(MainForm& w)
+{
+    // The record pop-up has set its own captions for one record before it opens.
+    if (State().RecordPopUpOpen)
+        return;
+    ApplyCaptions(w, false);
 }
 
 void PrepareFolderPopUp(MainForm& w)
@@ -584,51 +554,40 @@ void mnuFolderLayout2_Click(int index)
 
 void mnuRootAct_Click(MainForm& w, int index)
 {
-    ModelState& m = Model();
-    RootData& root = m.RootNow;
-    switch (index) {
-    case 1:
-        RenameCurrentFolder();
-        break;
-    case 2: {
-        if (GetRootAccessLevel(root, -1, 3) < 3)
-            return;
-        RootData parent;
-        LoadRootEl(root.ParentID, parent, 0, false);
-        QString params = root.Params;
-        if (!Hooks().ShowOptionsAccess(params, parent.Params, root.Name, QStringLiteral("additional")))
-            return;
-        root.Params = params;
-        SaveRootEl(root.ID, root, false);
-        ResetRootAccess(root.ID);
-        break;
-    }
-    case 3: {
-        if (GetRootAccessLevel(root, -1, 3) < 3)
-            return;
-        const int32_t kind = GetParLong(root.Params, QStringLiteral("root_content_type"));
-        if (kind == 2)
-            MainTimers().PopupClickTimerAct = QStringLiteral("query");
-        else if (kind == 3)
-            MainTimers().PopupClickTimerAct = QStringLiteral("root_propc");
-        EngineCalls().frSetRoot(root.ID, 0, false);
-        break;
-    }
-    case 4:
-        MainTimers().PopupClickTimerAct = QStringLiteral("root_prop");
-        break;
-    case 6:
-        NewFolderLikeCurrent();
-        break;
-    case 7:
-        DeleteFolderFromTree(w);
-        break;
-    case 8:
-        EmptyRecycleBin();
-        break;
-    default:
-        break;
-    }
+    RunMenuEntry(w, w.mnuRootAct, index);
+}
+
+void EditFolderAccess()
+{
+    RootData& root = Model().RootNow;
+    if (GetRootAccessLevel(root, -1, 3) < 3)
+        return;
+    RootData parent;
+    LoadRootEl(root.ParentID, parent, 0, false);
+    QString params = root.Params;
+    if (!Hooks().ShowOptionsAccess(params, parent.Params, root.Name, QStringLiteral("additional")))
+        return;
+    root.Params = params;
+    SaveRootEl(root.ID, root, false);
+    ResetRootAccess(root.ID);
+}
+
+void ShowFolderViewProperties()
+{
+    RootData& root = Model().RootNow;
+    if (GetRootAccessLevel(root, -1, 3) < 3)
+        return;
+    const int32_t kind = GetParLong(root.Params, QStringLiteral("root_content_type"));
+    if (kind == 2)
+        MainTimers().PopupClickTimerAct = QStringLiteral("query");
+    else if (kind == 3)
+        MainTimers().PopupClickTimerAct = QStringLiteral("root_propc");
+    EngineCalls().frSetRoot(root.ID, 0, false);
+}
+
+void FindInCurrentFolder()
+{
+    Hooks().ShowFindDialog(Model().RootNow.ID, QStringLiteral("[skip]"));
 }
 
 void DeleteFolderFromTree(MainForm& w)
@@ -751,6 +710,7 @@ void WireCommandMenus(MainForm& w)
 {
     // The record lists' right click brings up the record menu for their selection.
     RecordGridCalls().PopUpRecordMenu = [&w] { PopUpRecordMenuNow(w, false, false); };
+    w.mnuRecord.Click = [&w] { PrepareRecordMenuAtOpening(w); };
     WireRecordMenu(w);
     WireFolderMenu(w);
     WireTree(w);

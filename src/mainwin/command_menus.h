@@ -21,6 +21,7 @@ struct CommandMenuState {
     int16_t DropBelow = 0;  // -1 after the target folder, 1 before it
     bool FolderDragging = false;
     ui::Grid* ActiveRecordGrid = nullptr;
+    bool RecordPopUpOpen = false;  // the record pop-up, captioned for one record, is up
 };
 CommandMenuState& CommandMenus();
 void ResetCommandMenus();
@@ -48,8 +49,14 @@ void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly);
 // The user operations of the record's form as entries of the record menu.
 void BuildUserOpMenu(MainForm& w, const RecordData& record);
 void mnuRecOp_Click(MainForm& w, int index);
+// Captions and the copy entry's state of the record menu for the selection, as it opens.
+void PrepareRecordMenuAtOpening(MainForm& w);
 void PrepareFolderPopUp(MainForm& w);
 void mnuRootAct_Click(MainForm& w, int index);
+// The folder commands of the folder menu that need more than one call.
+void EditFolderAccess();
+void ShowFolderViewProperties();
+void FindInCurrentFolder();
 void mnuFolderLayout2_Click(int index);
 void mnuLV_TS_Click(MainForm& w, int index);
 void mnuTS_Conf_Click(MainForm& w, int index);

@@ -17,7 +17,7 @@ void BuildNewRecordMenu()
     ModelState& m = Model();
     DatabaseDef& db = m.DatabaseNow;
     for (int32_t f = 0; f < db.FormCount; ++f) {
-        if (FindTableStyleByFormId(db.TableStyles, m.Forms[f].ID) == 0) {
+        if (FindTableStyleByFormId(db.TableStyles, m.Forms[f].ID) == kNoTableStyle) {
             int32_t slot = -1;
             EnsureFormTableStyle(f, slot);
         }
@@ -93,7 +93,9 @@ void ApplyFolderMenuStates()
             w.mnuFolderLayout2(i).SetChecked(i - 3 == layout);
     if (layout == 0 && split >= 0 && split <= 2)
         w.mnuFolderLayout2(split).SetChecked(true);
-    w.mnuSubRoot(1).SetEnabled(root.SubRootCount >= 2);
+    // The sort sub-menu stands in the place of mnuSubRoot(1), which stays hidden.
+    w.mnuSubRoot(1).SetVisible(false);
+    w.mnuSubRootSortMenu.SetEnabled(root.SubRootCount >= 2);
     const bool changes = RootChangesAllowed();
     const auto allowed = [changes](int32_t n) { return changes && HasRight(n); };
     w.mnuRootAct(1).SetVisible(allowed(20));
@@ -104,6 +106,6 @@ void ApplyFolderMenuStates()
     w.mnuFolderLayout.SetVisible(changes);
     w.mnuRootAct(0).SetVisible(changes && (HasRight(20) || HasRight(21)));
     w.mnuSubRoot(0).SetVisible(HasRight(21) && changes);
-    w.mnuSubRoot(1).SetVisible(allowed(21));
+    w.mnuSubRootSortMenu.SetVisible(allowed(21));
     w.mnuRootAct(5).SetVisible(allowed(20));
 }

@@ -1,4 +1,5 @@
 #include "mainwin/main_form.h"
+#include "mainwin/menu_table.h"
 
 #include "render/form_menus.h"
 #include "render/record_show.h"
@@ -293,26 +294,12 @@ void MainForm::WireHandlers()
         ubPic_MouseUp(static_cast<int16_t>(index), button, shift, x, y);
     });
     ubMenuItem.Click = [](int index) { ubMenuItem_Click(index); };
-    mnuQuit.Click = [](int index) { mnuQuit_Click(index); };
     ccErrButt.On(&ui::Control::Click, [](int index) { ccErrButt_Click(index); });
-    mnuFile2.Click = [](int index) { mnuFile2_Click(index); };
-    mnuHelp2.Click = [](int index) { mnuHelp2_Click(index); };
-    mnuView2.Click = [](int index) { mnuView2_Click(index); };
-    mnuViewAdv.Click = [](int index) { mnuViewAdv_Click(index); };
-    mnuIm2->Click = [](int index) { mnuIm2_Click(index); };
-    mnuEx2->Click = [](int index) { mnuEx2_Click(index); };
-    mnuDBOpt.Click = [](int index) { mnuDBOpt_Click(index); };
     mnuMyMenu2.Click = [](int index) { RunUserMenuEntry(0, index); };
     mnuMyMenu4.Click = [](int index) { RunUserMenuEntry(1, index); };
     mnuMyMenu6.Click = [](int index) { RunUserMenuEntry(2, index); };
-    mnuCombo.Click = [](int index) { mnuCombo_Click(index); };
-    mnuComboN.Click = [](int index) { mnuComboN_Click(index); };
-    mnuButt.Click = [](int index) { mnuButt_Click(index); };
-    mnuPicJPG.Click = [] { mnuPicJPG_Click(); };
-    mnuRecent.Click = [](int index) { OpenRecentCommand(index); };
     mnuCharSet2.Click = [](int index) { CharSetMenuCommand(index); };
     mnuLang2.Click = [](int index) { LanguageMenuCommand(index); };
-    mnuDesigner.Click = [](int index) { mnuDesigner_Click(index); };
     DebugCloseButt.Click = [] { ShowDebugPanel(false); };
     DebugMinButt.Click = [] { SetDebugPanelMinimized(true); };
     DebugRestoreButt.Click = [] { SetDebugPanelMinimized(false); };
@@ -327,6 +314,8 @@ void MainForm::WireHandlers()
     WireCommandMenus(*this);
     WireQueryResults(*this);
     WireRecordDrops(*this);
+    // Last: the menu tables give every fixed menu entry its command.
+    WireMenuTables(*this);
 }
 
 void MainForm::ubPic_KeyPress(int, int& keyAscii)

@@ -6,6 +6,7 @@
 #include "engine/database_open.h"
 #include "engine/model_types.h"
 #include "engine/users_login.h"
+#include "mainwin/menu_table.h"
 #include "exchange/database_import.h"
 #include "formula/calc_fields.h"
 #include "mainwin/main_form.h"
@@ -127,17 +128,5 @@ void EditToolbar(int16_t, int16_t) {}
 
 void mnuQuit_Click(int index)
 {
-    switch (index) {
-    case 0:
-        LogInAgain();
-        break;
-    case 1:
-        TryCloseDatabase();
-        break;
-    case 3:
-        CloseSoftware();
-        break;
-    default:
-        break;
-    }
+    RunMenuEntry(MainWindow(), MainWindow().mnuQuit, index);
 }

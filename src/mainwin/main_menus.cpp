@@ -16,6 +16,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_life.h"
 #include "mainwin/main_window.h"
+#include "mainwin/menu_table.h"
 #include "mainwin/record_grid_events.h"
 #include "net/net_messages.h"
 #include "net/network_state.h"
@@ -25,10 +26,12 @@
 #include "render/root_view.h"
 #include "startup/globals.h"
 #include "startup/help.h"
+#include "engine/help_access.h"
 #include "startup/small_launchers.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
 #include "startup/product_definition.h"
+#include "startup/recent_files.h"
 #include "startup/text_table.h"
 
 #include <QApplication>
@@ -123,75 +126,67 @@ void UpdateStatusLabels()
 
 // --- File and Help ---
 
+void ShowRecentFilesMenu(MainForm& w, const RecentFilesMenu& menu)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!w.mnuRecent.Exists(i))
+            continue;
+        w.mnuRecent(i).SetCaption(menu.EntryCaption[static_cast<size_t>(i)]);
+        w.mnuRecent(i).SetVisible(menu.EntryVisible[static_cast<size_t>(i)]);
+    }
+    w.mnuRecentLine1.SetVisible(menu.Line1Visible);
+    w.mnuQuit(2).SetVisible(menu.QuitSeparatorVisible);
+    w.mnuRecentLine2.SetVisible(menu.Line2Visible);
+}
+
+void ShowLanguageMenu(MainForm& w, const std::vector<LanguageMenuItem>& items)
+{
+    for (size_t k = 0; k < items.size(); ++k) {
+        const int i = static_cast<int>(k);
+        if (!w.mnuLang2.Exists(i))
+            w.mnuLang2.Load(i);
+        w.mnuLang2(i).SetCaption(items[k].Caption);
+        w.mnuLang2(i).SetTag(items[k].Tag);
+        w.mnuLang2(i).SetChecked(items[k].Checked);
+        w.mnuLang2(i).SetVisible(true);
+    }
+    for (int i : w.mnuLang2.Indexes())
+        if (i >= static_cast<int>(items.size()))
+            w.mnuLang2(i).SetVisible(false);
+}
+
+void InstallMainMenuViews()
+{
+    RecentFiles().OnMenuChanged = [](const RecentFilesMenu& menu) {
+        if (MainWindowLoaded())
+            ShowRecentFilesMenu(MainWindow(), menu);
+    };
+    TextTables().OnLanguageMenuChanged = [](const std::vector<LanguageMenuItem>& items) {
+        if (MainWindowLoaded())
+            ShowLanguageMenu(MainWindow(), items);
+    };
+}
+
 void mnuFile2_Click(int index)
 {
-    switch (index) {
-    case 0:
-        NewDatabase();
-        break;
-    case 1:
-        OpenDatabase(QString(), false, QString(), QString());
-        break;
-    case 2:
-        ShowWizard(6, QString(), QString());
-        break;
-    case 4:
-        if (Model().NetMode == kNetStandAlone)
-            ShowWizard(9, QString(), QString());
-        else
-            StopNetworking();
-        break;
-    default:
-        break;
-    }
+    RunMenuEntry(MainWindow(), MainWindow().mnuFile2, index);
 }
 
 void mnuHelp2_Click(int index)
 {
-    switch (index) {
-    case 0:
-        ShowHelp(QString());
-        break;
-    case 1:
-        ShowWelcome(QStringLiteral("start"));
-        break;
-    case 4:
-        EngineCommand(QStringLiteral("web"));
-        break;
-    case 5:
-        OpenUrlCall()(QUrl(QStringLiteral("mailto:") + GetEngineRaw(QStringLiteral("feedback_mail"))));
-        break;
-    case 8:
-        ShowAboutWindow();
-        break;
-    default:
-        break;
-    }
+    RunMenuEntry(MainWindow(), MainWindow().mnuHelp2, index);
+}
+
+void MailFeedback()
+{
+    OpenUrlCall()(QUrl(QStringLiteral("mailto:") + GetEngineRaw(QStringLiteral("feedback_mail"))));
 }
 
 // --- Editor, Import, Export, database options ---
 
 void mnuDesigner_Click(int index)
 {
-    switch (index) {
-    case 0:
-        EnterDesignerEditMode();
-        break;
-    case 2:
-        OpenScriptDesigner();
-        break;
-    case 4:
-        OpenReportStyleDesigner(-1);
-        break;
-    case 7:
-        ShowTimersWindow();
-        break;
-    case 1:
-        EditToolbar(0, 0);
-        break;
-    default:
-        break;
-    }
+    RunMenuEntry(MainWindow(), MainWindow().mnuDesigner, index);
 }
 
 void mnuIm2_Click(int index)
@@ -214,7 +209,7 @@ void mnuIm2_Click(int index)
         count += GetParLong(db.Parsers[static_cast<size_t>(i)], QStringLiteral("src_type")) == type ? 1 : 0;
     MainForm& w = MainWindow();
     // With one template and the parser entry at hand, the entry is the parser editor's.
-    if (count == 1 && w.mnuMod.Visible() && w.mnuDesigner(6).Visible())
+    if (count == 1 && w.mnuMod.Visible() && w.mnuDesignerParsers.Visible())
         return;
     const int32_t id = ChooseParseTemplate(type, true);
     if (id <= 0)
@@ -256,23 +251,17 @@ bool ChangeOwnPassword()
 
 void mnuDBOpt_Click(int index)
 {
-    switch (index) {
-    case 0:
-        if (MainWindow().mnuDBOpt(0).Caption() == GetText(2561, 0)) {
-            ChangeOwnPassword();
-        } else {
-            ShowDBProps(1);
-            EngineCommand(QStringLiteral("users_edited"));
-        }
-        break;
-    case 1:
-        ShowDBProps(2);
-        break;
-    case 2:
-        ShowNetForm();
-        break;
-    default:
-        break;
+    RunMenuEntry(MainWindow(), MainWindow().mnuDBOpt, index);
+}
+
+void DatabasePropertiesOrPassword()
+{
+    // The entry is the password change while it is captioned so.
+    if (MainWindow().mnuDBOpt(0).Caption() == GetText(2561, 0)) {
+        ChangeOwnPassword();
+    } else {
+        ShowDBProps(1);
+        EngineCommand(QStringLiteral("users_edited"));
     }
 }
 

@@ -3,9 +3,15 @@
 // share, recent), language and character set, Help, the Editor menu, Import and Export, the
 // database options, the user menus of a packaged application and the entries of the element
 // pop-up menus; and moving to the first, previous, next or last record.
+#include "startup/recent_files.h"
+#include "startup/text_table.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <vector>
+
+class MainForm;
 
 void mnuView2_Click(int index);
 void mnuViewAdv_Click(int index);
@@ -14,12 +20,23 @@ void SetViewMenuChecks();
 // The status bar's network role and user; hidden while nobody is logged in.
 void UpdateStatusLabels();
 
+// The File, Help, design and database-options entries run their menu table's commands.
+// The File menu's recent databases and the View menu's languages as their lists stand.
+void ShowRecentFilesMenu(MainForm& w, const RecentFilesMenu& menu);
+void ShowLanguageMenu(MainForm& w, const std::vector<LanguageMenuItem>& items);
+// The recent-files list and the language list show in the main window's menus.
+void InstallMainMenuViews();
+
 void mnuFile2_Click(int index);
 void mnuHelp2_Click(int index);
 void mnuDesigner_Click(int index);
 void mnuIm2_Click(int index);
 void mnuEx2_Click(int index);
 void mnuDBOpt_Click(int index);
+// The mail program on the maker's feedback address (a setting of the product definition).
+void MailFeedback();
+// The database properties, or the user's own password while the entry is captioned so.
+void DatabasePropertiesOrPassword();
 
 // The user's own password changed: the new one stored through the password setter (and on a
 // client sent to the server) only when one was typed; false when nothing changed.

@@ -1,9 +1,13 @@
 // The main window readied once at start, and its fixed captions in the current language.
+#include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
+#include "mainwin/main_menus.h"
+#include "mainwin/menu_table.h"
 #include "mainwin/main_window.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/product_definition.h"
+#include "startup/recent_files.h"
 #include "startup/text_table.h"
 
 #include <QFileInfo>
@@ -62,12 +66,23 @@ void PrepareMainWindow()
             m->SetVisible(false);
     }
     w.mnuLang.SetVisible(false);
+    // The special folders have no command yet: their entries are not offered.
+    w.mnuAddFolder(1).SetVisible(false);
+    w.mnuSpecFolderMenu.SetVisible(false);
     w.mnuHelp2(5).SetVisible(false);
     w.mnuHelp2(6).SetVisible(false);
     // The packaging items get their visibility from nothing that is ever set: hidden.
     for (int i = 8; i <= 11; ++i)
         w.mnuDesigner(i).SetVisible(false);
+    // The text outputs and parsers are offered by their sub-menus.
+    w.mnuDesigner(5).SetVisible(false);
+    w.mnuDesigner(6).SetVisible(false);
     w.PopUpRecordMenu(0, true);
+    RecentFiles().Quit0Visible = w.mnuQuit(0).Visible();
+    RecentFiles().Quit1Visible = w.mnuQuit(1).Visible();
+    RefreshRecentFilesMenu();
+    ShowRecentFilesMenu(w, RecentFiles().Menu);
+    ShowLanguageMenu(w, TextTables().LanguageMenu);
     w.mnuFile2(5).SetVisible((w.mnuFile2(4).Visible() || w.mnuFile2(6).Visible() || w.mnuImEx(0).Visible() ||
                               w.mnuPrint.Visible()) &&
                              !p.EngineMode);
@@ -105,112 +120,8 @@ void ApplyMainFormTexts()
     w.RefreshRepButt(0).SetCaption(t(3040, 0));
     w.RecRefreshLab.SetCaption(t(3041, 0));
 
-    struct Caption {
-        ui::Menu* menu;
-        int group, item;
-        bool dots;
-    };
-    const Caption captions[] = {
-        {&w.mnuFile, 20, 0, false},
-        {&w.mnuFile2(0), 20, 4, false},
-        {&w.mnuFile2(1), 20, 2, true},
-        {&w.mnuFile2(2), 1852, 0, false},
-        {&w.mnuFile2(3), 20, 8, false},
-        {&w.mnuFile2(4), 1850, 0, false},
-        {&w.mnuFile2(6), 20, 5, false},
-        {&w.mnuImEx(0), 330, 0, false},
-        {&w.mnuImEx(1), 330, 4, false},
-        {&(*w.mnuIm2)(0), 335, 0, false},
-        {&(*w.mnuIm2)(1), 330, 1, false},
-        {&(*w.mnuEx2)(0), 330, 2, false},
-        {&w.mnuPrint, 20, 7, false},
-        {&w.mnuUpdate, 2857, 1, false},
-        {&w.mnuDBOpt(1), 2560, 1, false},
-        {&w.mnuDBOpt(2), 2120, 1, false},
-        {&w.mnuQuit(0), 20, 9, false},
-        {&w.mnuQuit(1), 20, 8, false},
-        {&w.mnuQuit(3), 20, 1, false},
-        {&w.mnuMod, 22, 0, false},
-        {&w.mnuDesigner(0), 22, 1, false},
-        {&w.mnuDesigner(1), 1403, 0, false},
-        {&w.mnuDesigner(2), 2350, 0, false},
-        {&w.mnuDesigner(4), 1510, 0, false},
-        {&w.mnuDesigner(5), 1750, 3, false},
-        {&w.mnuDesigner(6), 2050, 1, false},
-        {&w.mnuDesigner(7), 2170, 1, false},
-        {&w.mnuDesigner(9), 24, 0, false},
-        {&w.mnuDesigner(10), 24, 2, false},
-        {&w.mnuDesigner(11), 24, 1, false},
-        {&w.mnuAdd, 80, 0, false},
-        {&w.mnuAddFolder(0), 60, 5, false},
-        {&w.mnuAddFolder(1), 61, 0, false},
-        {&w.mnuSpecFolder(0), 3155, 1, false},
-        {&w.mnuSpecFolder(1), 3155, 2, false},
-        {&w.mnuSpecFolder(2), 3155, 3, false},
-        {&w.mnuSpecFolder(3), 3155, 4, false},
-        {&w.mnuRecord, 220, 0, false},
-        {&w.mnuMainField, 220, 2, false},
-        {&w.mnuAddFiles, 1100, 0, false},
-        {&w.mnuAtts, 1100, 2, false},
-        {&w.mnuAttMan, 1110, 0, true},
-        {&w.mnuAddLink, 1182, 0, false},
-        {&w.mnuRecLinks, 1180, 1, false},
-        {&w.mnuRecLinkDel, 1182, 1, false},
-        {&w.mnuRecOp(6), 63, 5, false},
-        {&w.mnuFolder, 220, 3, false},
-        {&w.mnuListView1, 1058, 0, false},
-        {&w.mnuTS_Conf(1), 1059, 3, false},
-        {&w.mnuTS_Conf(3), 1059, 1, false},
-        {&w.mnuTS_Conf(4), 1059, 2, false},
-        {&w.mnuFolderLayout, 2955, 0, false},
-        {&w.mnuFolderLayout2(4), 2821, 1, false},
-        {&w.mnuFolderLayout2(5), 2821, 2, false},
-        {&w.mnuSort, 490, 0, false},
-        {&w.mnuFind, 450, 0, false},
-        {&w.mnuSubRoot(1), 493, 0, false},
-        {&w.mnuSubRootSort(0), 491, 0, false},
-        {&w.mnuSubRootSort(1), 491, 1, false},
-        {&w.mnuRootAct(1), 25, 0, false},
-        {&w.mnuRootAct(2), 26, 0, false},
-        {&w.mnuRootAct(4), 25, 4, false},
-        {&w.mnuRootAct(6), 3950, 1, false},
-        {&w.mnuRootAct(7), 62, 1, false},
-        {&w.mnuRootAct(8), 25, 3, false},
-        {&w.mnuREp, 1200, 0, false},
-        {&w.mnuRepM(1), 1200, 1, false},
-        {&w.mnuRepM(2), 1200, 3, false},
-        {&w.mnuRepM(4), 1200, 2, false},
-        {&w.mnuPicChange, 180, 1, false},
-        {&w.mnuPicFullsize, 180, 2, false},
-        {&w.mnuPicEdit, 180, 3, false},
-        {&w.mnuPicJPG, 180, 4, false},
-        {&w.mnuPicDelete, 181, 0, false},
-        {&w.mnuPicScan, 181, 1, false},
-        {&w.mnuPicClip, 181, 2, false},
-        {&w.mnuPicClipTo, 181, 3, false},
-        {&w.mnuCombo(0), 207, 4, false},
-        {&w.mnuCombo(1), 207, 5, false},
-        {&w.mnuCombo(3), 1455, 1, false},
-        {&w.mnuCombo(10), 1455, 4, false},
-        {&w.mnuMrMove, 1455, 2, false},
-        {&w.mnuView, 301, 0, false},
-        {&w.mnuView2(0), 302, 0, false},
-        {&w.mnuView2(1), 302, 1, false},
-        {&w.mnuView2(2), 302, 2, false},
-        {&w.mnuView2(3), 300, 5, false},
-        {&w.mnuView2(4), 300, 4, false},
-        {&w.mnuView2(6), 1063, 0, false},
-        {&w.mnuViewAdv(1), 305, 0, false},
-        {&w.mnuCharSet, 327, 1, false},
-        {&w.mnuHelp, 55, 0, false},
-        {&w.mnuHelp2(0), 55, 1, false},
-        {&w.mnuHelp2(1), 2900, 2, true},
-        {&w.mnuHelp2(4), 57, 1, false},
-        {&w.mnuHelp2(5), 57, 0, false},
-        {&w.mnuHelp2(8), 55, 2, false},
-    };
-    for (const Caption& c : captions)
-        c.menu->SetCaption(t(c.group, c.item) + (c.dots ? dots : QString()));
+    ApplyMenuTableCaptions(w);
     for (int i = 0; i <= 2; ++i)
         w.mnuFolderLayout2(i).SetCaption(t(2821, 0) + QStringLiteral(": ") + t(2823, i));
+    PrepareRecordMenuAtOpening(w);
 }

@@ -6,7 +6,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "startup/event_report.h"
-#include "startup/help.h"
+#include "engine/help_access.h"
 #include "startup/small_launchers.h"
 #include "startup/text_table.h"
 

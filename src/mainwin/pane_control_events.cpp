@@ -1,4 +1,5 @@
 #include "mainwin/pane_control_events.h"
+#include "common/hook_table.h"
 
 #include "common/sort_keys.h"
 #include "data/folder_commands.h"
@@ -43,9 +44,13 @@ PaneControlHooks Defaults()
 
 PaneControlHooks& Hooks()
 {
-    static PaneControlHooks hooks = Defaults();
-    return hooks;
+    static HookTable<PaneControlHooks> table("PaneControlHooks", Defaults(),
+                                             {ZYM_HOOK_SEAM(PaneControlHooks, PopUpFolderMenu),
+                                              ZYM_HOOK_SEAM(PaneControlHooks, PopUpReportMenu),
+                                              ZYM_HOOK_SEAM(PaneControlHooks, FolderZoneCommand)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 ScriptResultState& Box()
 {

@@ -1,4 +1,5 @@
 #include "mainwin/record_grid_events.h"
+#include "common/hook_table.h"
 
 #include "mainwin/main_form.h"
 #include "mainwin/pane_element_events.h"
@@ -96,9 +97,16 @@ RecordGridHooks DefaultHooks()
 
 RecordGridHooks& Hooks()
 {
-    static RecordGridHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<RecordGridHooks> table(
+        "RecordGridHooks", DefaultHooks(),
+        {ZYM_HOOK_SEAM(RecordGridHooks, NewRecord), ZYM_HOOK_SEAM(RecordGridHooks, OpenRecordsEditor),
+         ZYM_HOOK(RecordGridHooks, PopUpRecordMenu), ZYM_HOOK_SEAM(RecordGridHooks, StartRecordDrag),
+         ZYM_HOOK(RecordGridHooks, RootFiltered), ZYM_HOOK(RecordGridHooks, RunScript),
+         ZYM_HOOK(RecordGridHooks, DeleteItemShown), ZYM_HOOK_SEAM(RecordGridHooks, DeleteSelectedRecords),
+         ZYM_HOOK(RecordGridHooks, EditRichText), ZYM_HOOK_SEAM(RecordGridHooks, Beep)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 int32_t KeyNumber(const QString& key)
 {
@@ -196,7 +204,7 @@ void RelatedRecordsCommand(FormHost& host, RecordData& record, int16_t fi, int16
     for (int i = 0; i <= 2; ++i)
         menus.mnuGridMMR2(i).SetEnabled(editable);
     menus.mnuGridMMR2(1).SetVisible(GetParLong(el.Params, QStringLiteral("inputrec_blocknew")) == 0);
-    const int16_t elementID = static_cast<int16_t>(el.ID);
+    const int32_t elementID = el.ID;
     if (RunElementOnEvent(host, record, elementID, 2, QString()) || host.HostWindow() == nullptr)
         return;
     PopupMenuAt(*host.HostWindow(), menus.mnuGridMMR, position);
@@ -420,7 +428,7 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
         return;
     // The element's own action for the event takes the place of the default command.
     const auto ownAction = [&](int32_t event) {
-        return RunElementOnEvent(*on, record, static_cast<int16_t>(el.ID), event, QString());
+        return RunElementOnEvent(*on, record, el.ID, event, QString());
     };
     if (el.Kind == kKindPicture) {
         if (!ownAction(2))

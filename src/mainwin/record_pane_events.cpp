@@ -1,4 +1,5 @@
 #include "mainwin/record_pane_events.h"
+#include "common/hook_table.h"
 
 #include "common/number_text.h"
 #include "engine/view_state.h"
@@ -51,9 +52,14 @@ RecordPaneHooks Defaults()
 
 RecordPaneHooks& Hooks()
 {
-    static RecordPaneHooks hooks = Defaults();
-    return hooks;
+    static HookTable<RecordPaneHooks> table(
+        "RecordPaneHooks", Defaults(),
+        {ZYM_HOOK_SEAM(RecordPaneHooks, PopUpRecordMenu), ZYM_HOOK_SEAM(RecordPaneHooks, ToolbarButtonValue),
+         ZYM_HOOK_SEAM(RecordPaneHooks, RTFToolbarClick), ZYM_HOOK_SEAM(RecordPaneHooks, RunQueryByID),
+         ZYM_HOOK(RecordPaneHooks, PrintCurrentRecord), ZYM_HOOK(RecordPaneHooks, ShowReportDialog)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 int32_t IdOfTag(const QString& tag)
 {
@@ -158,7 +164,6 @@ void WireRecordPane(MainForm& w)
         w.Pane.FormsSwitch.MouseUp = [](int button, int, double, double) { FormsSwitchMouseUp(button); };
     w.RefreshRepButt.On(&ui::Control::Click,
                         [&w](int) { RefreshReportButtonClick(w.RefreshRepButt(0).Tag()); });
-    w.mnuRepM.Click = [](int index) { ReportListMenuClick(index); };
     w.mnuRep2.Click = [&w](int index) { SavedQueryMenuClick(w.mnuRep2(index).Tag()); };
     WirePaneControls(w);
     WirePaneElementEvents(w);

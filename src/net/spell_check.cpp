@@ -1,4 +1,5 @@
 #include "net/spell_check.h"
+#include "common/hook_table.h"
 
 #include "common/number_text_helpers.h"
 #include "engine/element_lookups.h"
@@ -42,9 +43,12 @@ SpellState& State()
 
 SpellHooks& Hooks()
 {
-    static SpellHooks hooks;
-    return hooks;
+    static HookTable<SpellHooks> table(
+        "SpellHooks", SpellHooks{},
+        {ZYM_HOOK(SpellHooks, ChooseWord), ZYM_HOOK(SpellHooks, ShowProgress), ZYM_HOOK(SpellHooks, Beep)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 void ResetSpellState()
 {

@@ -1,4 +1,5 @@
 #include "records/combo_commands.h"
+#include "common/hook_table.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -25,9 +26,12 @@
 
 ComboCommandHooks& ComboCommandCalls()
 {
-    static ComboCommandHooks hooks;
-    return hooks;
+    static HookTable<ComboCommandHooks> table(
+        "ComboCommandHooks", ComboCommandHooks{},
+        {ZYM_HOOK(ComboCommandHooks, MainGrid), ZYM_HOOK(ComboCommandHooks, ShowTotals)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(ComboCommandCalls)
 
 void ResetComboCommandHooks()
 {

@@ -281,8 +281,8 @@ void RunElementAction(int32_t elementArg, FormHost& host, RecordData& record, co
     m.MrMove->SetVisible(false);
     if (sort)
         PrepareSortItems(m, elementArg, filter, condition);
-    Caption(m.Combo, 4, GetText(4401, 0));
-    Caption(m.Combo, 5, GetText(4401, 1));
+    Caption(m.Combo, 4, GetText(491, 0));
+    Caption(m.Combo, 5, GetText(491, 1));
     if (mr)
         PrepareListItems(m, host, record, formIndex, static_cast<int16_t>(elementArg));
     if (butt)
@@ -393,7 +393,7 @@ void ButtonElementClick(FormHost& host, RecordData& record, int16_t controlIndex
     if (e < 0)
         return;
     const ElementDef& el = Model().Forms[host.FormFormI].Elements[static_cast<size_t>(e)];
-    const int16_t elementID = static_cast<int16_t>(el.ID);
+    const int32_t elementID = el.ID;
     const int16_t button = ElementActions().LastButtonMouseButton;
     if ((button == 1 || button == 2) && RunElementOnEvent(host, record, elementID, button, QString()))
         return;
@@ -478,17 +478,16 @@ void ClearButtonElementUnderline(FormHost& host, RecordData&, int16_t controlInd
 }
 
 namespace {
-int16_t ImageElementID(FormHost& host, int16_t controlIndex)
+int32_t ImageElementID(FormHost& host, int16_t controlIndex)
 {
     const int16_t e = ElementOfControl(host, 0, controlIndex);
-    return e < 0 ? int16_t(-1)
-                 : static_cast<int16_t>(Model().Forms[host.FormFormI].Elements[static_cast<size_t>(e)].ID);
+    return e < 0 ? -1 : Model().Forms[host.FormFormI].Elements[static_cast<size_t>(e)].ID;
 }
 }  // namespace
 
 void ImageElementClick(int16_t controlIndex, FormHost& host, RecordData& record)
 {
-    const int16_t id = ImageElementID(host, controlIndex);
+    const int32_t id = ImageElementID(host, controlIndex);
     if (id < 0 || RunElementOnEvent(host, record, id, 3, QString()))
         return;
     ImageElementMouse(controlIndex, host, record, 2, 0, 0, 0);
@@ -503,7 +502,7 @@ void ImageElementKeyPress(int16_t controlIndex, FormHost& host, RecordData& reco
 void ImageElementMouse(int16_t controlIndex, FormHost& host, RecordData& record, int button, int, double,
                        double)
 {
-    const int16_t id = ImageElementID(host, controlIndex);
+    const int32_t id = ImageElementID(host, controlIndex);
     if (id < 0)
         return;
     if (button == 2) {

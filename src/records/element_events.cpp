@@ -91,7 +91,7 @@ void StoreChoice(FormHost& host, RecordData& record, int16_t e, const QString& v
 {
     const int32_t fieldID = Element(host, e).ID;
     Store(record, fieldID, value, false);
-    FieldOnChange(host, record, static_cast<int16_t>(fieldID), QString());
+    FieldOnChange(host, record, fieldID, QString());
 }
 
 // The views of the field follow once an edit is finished.
@@ -332,7 +332,7 @@ void FinishTextElementEdit(FormHost& host, RecordData& record, int16_t /*formInd
     const int32_t fieldID = Element(host, e).ID;
     RefreshViewsOfField(record, fieldID);
     box.SetTag(QString());
-    FieldOnChange(host, record, static_cast<int16_t>(fieldID), QString());
+    FieldOnChange(host, record, fieldID, QString());
 }
 
 void TextElementRefresh(FormHost& host, RecordData& record, int16_t formIndex, int16_t controlIndex)
@@ -486,7 +486,7 @@ void CommitTextElement(FormHost& host, RecordData& record, int16_t formIndex, in
     }
     FinishTextElementEdit(host, record, formIndex, controlIndex);
     s.ElementCommitting = false;
-    RunElementOnEvent(host, record, static_cast<int16_t>(el.ID), 3, QString());
+    RunElementOnEvent(host, record, el.ID, 3, QString());
 }
 
 void MultiTextElementChange(FormHost& host, RecordData& record, int16_t controlIndex)
@@ -518,7 +518,7 @@ void FinishFreeText(FormHost& host, RecordData& record, int16_t kind, Box& box, 
     const int32_t fieldID = Element(host, e).ID;
     RefreshViewsOfField(record, fieldID);
     box.SetTag(QString());
-    FieldOnChange(host, record, static_cast<int16_t>(fieldID), QString());
+    FieldOnChange(host, record, fieldID, QString());
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "records/image_fields.h"
+#include "common/hook_table.h"
 
 #include "records/file_field_clear.h"
 #include "records/picture_import.h"
@@ -47,7 +48,15 @@ ImageFieldHooks DefaultImageFieldHooks()
     };
     return h;
 }
-ImageFieldHooks g_hooks = DefaultImageFieldHooks();
+HookTable<ImageFieldHooks>& ImageFieldHooksTable()
+{
+    static HookTable<ImageFieldHooks> table(
+        "ImageFieldHooks", DefaultImageFieldHooks(),
+        {ZYM_HOOK(ImageFieldHooks, PopupImageMenu), ZYM_HOOK(ImageFieldHooks, ScannerAvailable),
+         ZYM_HOOK_SEAM(ImageFieldHooks, AskOpenFile), ZYM_HOOK_SEAM(ImageFieldHooks, AskSaveFile)});
+    return table;
+}
+ImageFieldHooks& g_hooks = ImageFieldHooksTable().Calls();
 
 // The files of the fields each record window's edit changed.
 struct FileEdits {

@@ -64,7 +64,7 @@ const ElementDef* ListElement(FormHost& host, int16_t controlIndex)
 
 bool RanOwnEvent(FormHost& host, RecordData& record, const ElementDef& el, int32_t event)
 {
-    return RunElementOnEvent(host, record, static_cast<int16_t>(el.ID), event, QString());
+    return RunElementOnEvent(host, record, el.ID, event, QString());
 }
 
 void ShowListMenu(FormHost& host, RecordData& record, int16_t controlIndex)

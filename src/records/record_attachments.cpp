@@ -1,4 +1,5 @@
 #include "records/record_attachments.h"
+#include "common/hook_table.h"
 
 #include "records/related_lists.h"
 
@@ -28,7 +29,14 @@ RecordAttachmentHooks DefaultRecordAttachmentHooks()
     h.ShowManager = [](AttForm& window) { window.Show(ui::vbModal); };
     return h;
 }
-RecordAttachmentHooks g_hooks = DefaultRecordAttachmentHooks();
+HookTable<RecordAttachmentHooks>& RecordAttachmentHooksTable()
+{
+    static HookTable<RecordAttachmentHooks> table("RecordAttachmentHooks", DefaultRecordAttachmentHooks(),
+                                                  {ZYM_HOOK_SEAM(RecordAttachmentHooks, AskFilesToAdd),
+                                                   ZYM_HOOK_SEAM(RecordAttachmentHooks, ShowManager)});
+    return table;
+}
+RecordAttachmentHooks& g_hooks = RecordAttachmentHooksTable().Calls();
 
 }  // namespace
 

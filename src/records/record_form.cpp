@@ -1,4 +1,5 @@
 #include "records/record_form.h"
+#include "common/hook_table.h"
 
 #include "common/internal_change.h"
 #include "common/number_text_helpers.h"
@@ -51,7 +52,15 @@ RecordFormHooks DefaultRecordFormHooks()
     h.FlushRefreshBatch = FlushRefreshBatch;
     return h;
 }
-RecordFormHooks g_hooks = DefaultRecordFormHooks();
+HookTable<RecordFormHooks>& RecordFormHooksTable()
+{
+    static HookTable<RecordFormHooks> table("RecordFormHooks", DefaultRecordFormHooks(),
+                                            {ZYM_HOOK_SEAM(RecordFormHooks, RunOnConfirm),
+                                             ZYM_HOOK_SEAM(RecordFormHooks, CheckRecordBeforeSave),
+                                             ZYM_HOOK_SEAM(RecordFormHooks, FlushRefreshBatch)});
+    return table;
+}
+RecordFormHooks& g_hooks = RecordFormHooksTable().Calls();
 
 constexpr double kButtonsHeight = 600;
 constexpr double kButtonWidth = 1300;

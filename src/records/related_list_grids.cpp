@@ -22,9 +22,13 @@ RelatedListGridHooks DefaultRelatedListGridHooks()
 
 HookTable<RelatedListGridHooks>& Hooks()
 {
-    static HookTable<RelatedListGridHooks> table(DefaultRelatedListGridHooks());
+    static HookTable<RelatedListGridHooks> table(
+        "RelatedListGridHooks", DefaultRelatedListGridHooks(),
+        {ZYM_HOOK(RelatedListGridHooks, RefreshVisibleRows), ZYM_HOOK(RelatedListGridHooks, LostFocus),
+         ZYM_HOOK(RelatedListGridHooks, Validate), ZYM_HOOK(RelatedListGridHooks, CellCommand)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 bool EditIsOnHostsList(FormHost& host)
 {

@@ -1,4 +1,5 @@
 #include "records/related_lists.h"
+#include "common/hook_table.h"
 
 #include "common/id_list.h"
 #include "common/list_keys.h"
@@ -56,7 +57,15 @@ RelatedListHooks DefaultRelatedListHooks()
     };
     return h;
 }
-RelatedListHooks g_hooks = DefaultRelatedListHooks();
+HookTable<RelatedListHooks>& RelatedListHooksTable()
+{
+    static HookTable<RelatedListHooks> table("RelatedListHooks", DefaultRelatedListHooks(),
+                                             {ZYM_HOOK_SEAM(RelatedListHooks, ChooseRecordsToLink),
+                                              ZYM_HOOK_SEAM(RelatedListHooks, ChooseAnyRecord),
+                                              ZYM_HOOK_SEAM(RelatedListHooks, ChooseLinksToKeep)});
+    return table;
+}
+RelatedListHooks& g_hooks = RelatedListHooksTable().Calls();
 
 // The list element at controlIndex of the form; null when the form has none there.
 const ElementDef* ListElement(int32_t formIndex, int16_t controlIndex, int16_t* elementIndex = nullptr)

@@ -42,7 +42,7 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
         RenderCalls().DrawFormSheetEx(host, record);
 }
 
-bool RunElementOnEvent(FormHost& host, RecordData& record, int16_t elementID, int32_t eventNumber,
+bool RunElementOnEvent(FormHost& host, RecordData& record, int32_t elementID, int32_t eventNumber,
                        const QString& context)
 {
     if (host.FormFormI < 0 || host.FormFormI >= Model().DatabaseNow.FormCount)

@@ -13,5 +13,5 @@ struct RecordData;
 void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QString& context);
 // Runs the element's action for event eventNumber; true when the element has one set for
 // that number (also when what is set is no action string).
-bool RunElementOnEvent(FormHost& host, RecordData& record, int16_t elementID, int32_t eventNumber,
+bool RunElementOnEvent(FormHost& host, RecordData& record, int32_t elementID, int32_t eventNumber,
                        const QString& context);

@@ -1,4 +1,5 @@
 #include "render/grid_cell_edit.h"
+#include "common/hook_table.h"
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -55,9 +56,11 @@ GridCellEditHooks DefaultHooks()
 
 GridCellEditHooks& Hooks()
 {
-    static GridCellEditHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<GridCellEditHooks> table("GridCellEditHooks", DefaultHooks(),
+                                              {ZYM_HOOK(GridCellEditHooks, FieldOnChange)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 int32_t KeyNumber(const QString& key)
 {

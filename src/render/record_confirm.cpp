@@ -1,4 +1,5 @@
 #include "render/record_confirm.h"
+#include "common/hook_table.h"
 
 #include "actions/action_executor.h"
 #include "common/number_text.h"
@@ -41,9 +42,13 @@ RecordConfirmHooks DefaultHooks()
 
 RecordConfirmHooks& Hooks()
 {
-    static RecordConfirmHooks hooks = DefaultHooks();
-    return hooks;
+    static HookTable<RecordConfirmHooks> table("RecordConfirmHooks", DefaultHooks(),
+                                               {ZYM_HOOK(RecordConfirmHooks, CommitPendingText),
+                                                ZYM_HOOK(RecordConfirmHooks, MultiTextSpellCheck),
+                                                ZYM_HOOK_SEAM(RecordConfirmHooks, RunScript)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(Hooks)
 
 constexpr int16_t kKindText = 2;
 constexpr int16_t kKindMultiText = 6;

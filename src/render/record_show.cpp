@@ -1,4 +1,5 @@
 #include "render/record_show.h"
+#include "common/hook_table.h"
 
 #include "platform/vb/module_reset.h"
 #include "common/internal_change.h"
@@ -42,9 +43,18 @@ void ResetRecordShow()
 
 RecordShowHooks& RecordShowCalls()
 {
-    static RecordShowHooks hooks;
-    return hooks;
+    static HookTable<RecordShowHooks> table(
+        "RecordShowHooks", RecordShowHooks{},
+        {ZYM_HOOK(RecordShowHooks, SelectGridRow), ZYM_HOOK(RecordShowHooks, RefreshSelectedGridRows),
+         ZYM_HOOK(RecordShowHooks, ShowRecordCommands), ZYM_HOOK(RecordShowHooks, UpdateRecordMenuCaptions),
+         ZYM_HOOK(RecordShowHooks, SetStatusLamp), ZYM_HOOK(RecordShowHooks, ShowDebugInfo),
+         ZYM_HOOK(RecordShowHooks, UpdateRecordCountText), ZYM_HOOK(RecordShowHooks, ShowAccessText),
+         ZYM_HOOK(RecordShowHooks, ShowNearestRecord), ZYM_HOOK(RecordShowHooks, CloseWindow),
+         ZYM_HOOK(RecordShowHooks, RunOnSelectAction), ZYM_HOOK(RecordShowHooks, CheckTextMask),
+         ZYM_HOOK(RecordShowHooks, FillMultiRecordList), ZYM_HOOK(RecordShowHooks, EnableRTFToolbar)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(RecordShowCalls)
 
 void ResetRecordShowHooks()
 {

@@ -1,4 +1,5 @@
 #include "render/record_titles.h"
+#include "common/hook_table.h"
 
 #include "platform/vb/module_reset.h"
 #include "common/id_list.h"
@@ -49,9 +50,12 @@ ZYM_REGISTER_RESET(kResetWindows, ResetTitles)
 
 RecordBarHooks& RecordBarCalls()
 {
-    static RecordBarHooks hooks;
-    return hooks;
+    static HookTable<RecordBarHooks> table(
+        "RecordBarHooks", RecordBarHooks{},
+        {ZYM_HOOK(RecordBarHooks, ShowAttachmentMenus), ZYM_HOOK(RecordBarHooks, DrawRecordBar)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(RecordBarCalls)
 
 void ResetRecordBarHooks()
 {

@@ -1,11 +1,17 @@
 #include "render/render_hooks.h"
+#include "common/hook_table.h"
 #include "platform/vb/module_reset.h"
 
 RenderHooks& RenderCalls()
 {
-    static RenderHooks hooks;
-    return hooks;
+    static HookTable<RenderHooks> table(
+        "RenderHooks", RenderHooks{},
+        {ZYM_HOOK(RenderHooks, ResetRichTextBox), ZYM_HOOK(RenderHooks, PlaceRTFBox),
+         ZYM_HOOK(RenderHooks, DrawFormSheetEx), ZYM_HOOK(RenderHooks, IconPicture),
+         ZYM_HOOK(RenderHooks, ApplyTableStyle)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(RenderCalls)
 
 void ResetRenderHooks()
 {

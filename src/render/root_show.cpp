@@ -2,6 +2,7 @@
 // one read, its list filled under its table style or its page shown, a record chosen, and
 // the folder's script and query run.
 #include "actions/action_context.h"
+#include "common/hook_table.h"
 #include "actions/action_executor.h"
 #include "common/colours.h"
 #include "common/internal_change.h"
@@ -57,9 +58,35 @@ void ResetRootView()
 
 RootViewHooks& RootViewCalls()
 {
-    static RootViewHooks hooks;
-    return hooks;
+    static HookTable<RootViewHooks> table("RootViewHooks", RootViewHooks{},
+                                          {ZYM_HOOK(RootViewHooks, EnsureRootNode),
+                                           ZYM_HOOK(RootViewHooks, ApplyRootLayout),
+                                           ZYM_HOOK(RootViewHooks, EnableRecordCommands),
+                                           ZYM_HOOK(RootViewHooks, SetRootContentCommand),
+                                           ZYM_HOOK(RootViewHooks, HideRootContentCommand),
+                                           ZYM_HOOK(RootViewHooks, ResetTableStyleMenu),
+                                           ZYM_HOOK(RootViewHooks, CheckTableStyleMenu),
+                                           ZYM_HOOK(RootViewHooks, UpdateRecordMenu),
+                                           ZYM_HOOK(RootViewHooks, DrawUserButtonBar),
+                                           ZYM_HOOK(RootViewHooks, ShowDebugRoot),
+                                           ZYM_HOOK(RootViewHooks, SetStatusLamp),
+                                           ZYM_HOOK(RootViewHooks, PlaceDebugPanel),
+                                           ZYM_HOOK(RootViewHooks, DrawFormSheet),
+                                           ZYM_HOOK(RootViewHooks, RunQuery),
+                                           ZYM_HOOK(RootViewHooks, FillRootCalendar),
+                                           ZYM_HOOK(RootViewHooks, PrepareRootChart),
+                                           ZYM_HOOK(RootViewHooks, DrawRootChart),
+                                           ZYM_HOOK(RootViewHooks, ShowCalendar),
+                                           ZYM_HOOK(RootViewHooks, ShowDates),
+                                           ZYM_HOOK(RootViewHooks, PlaceSidePanels),
+                                           ZYM_HOOK(RootViewHooks, SelectRootNode),
+                                           ZYM_HOOK(RootViewHooks, CheckReportMenus),
+                                           ZYM_HOOK(RootViewHooks, SetTotalsBackColor),
+                                           ZYM_HOOK(RootViewHooks, Toolbar),
+                                           ZYM_HOOK(RootViewHooks, TopBarsHeight)});
+    return table.Calls();
 }
+ZYM_HOOK_TABLE_AT_START(RootViewCalls)
 
 void ResetRootViewHooks()
 {
@@ -409,8 +436,11 @@ QString GetRootTableStyle(RootData& root)
         return static_cast<int32_t>(
             std::lround(ValD(GetPar(styles[static_cast<size_t>(slot)], QStringLiteral("ts_id")))));
     };
-    if (root.TableStyleID >= 1 && root.TableStyleID <= 999)
-        root.TableStyleID = styleID(FindTableStyleByFormId(styles, root.TableStyleID));
+    if (root.TableStyleID >= 1 && root.TableStyleID <= 999) {
+        // A form without a style of its own takes the first style.
+        const int32_t slot = FindTableStyleByFormId(styles, root.TableStyleID);
+        root.TableStyleID = styleID(slot == kNoTableStyle ? 0 : slot);
+    }
     if (root.TableStyleID < 1)
         root.TableStyleID = kSimpleListStyleID;
     if (m.NetMode == kNetClient) {

@@ -1,4 +1,5 @@
 #include "startup/call_trace.h"
+#include "common/hook_table.h"
 
 #include "platform/vb/vb_date.h"
 #include "startup/globals.h"
@@ -24,7 +25,14 @@ ErrorReportHooks DefaultHooks()
     return h;
 }
 
-ErrorReportHooks g_hooks = DefaultHooks();
+HookTable<ErrorReportHooks>& ErrorReportHooksTable()
+{
+    static HookTable<ErrorReportHooks> table(
+        "ErrorReportHooks", DefaultHooks(),
+        {ZYM_HOOK(ErrorReportHooks, ShowErrorWindow), ZYM_HOOK(ErrorReportHooks, EndNow)});
+    return table;
+}
+ErrorReportHooks& g_hooks = ErrorReportHooksTable().Calls();
 
 void Write(const QString& entry)
 {

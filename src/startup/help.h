@@ -6,9 +6,6 @@
 
 #include <functional>
 
-// Opens the help page (a file name within the help; empty for its start page), for a user
-// with the right to the help.
-void ShowHelp(const QString& page);
 // Opens the page of the program's help pages in the system's browser, their start page when
 // that page is not there; without help pages installed, says so. False when nothing opened.
 bool OpenHelpPage(const QString& page);

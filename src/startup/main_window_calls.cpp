@@ -1,4 +1,5 @@
 #include "startup/main_window_calls.h"
+#include "common/hook_table.h"
 
 #include "startup/event_report.h"
 #include "startup/small_launchers.h"
@@ -27,7 +28,15 @@ MainWindowHooks DefaultHooks()
     return h;
 }
 
-MainWindowHooks g_hooks = DefaultHooks();
+HookTable<MainWindowHooks>& MainWindowHooksTable()
+{
+    static HookTable<MainWindowHooks> table(
+        "MainWindowHooks", DefaultHooks(),
+        {ZYM_HOOK(MainWindowHooks, ApplyRightsToMenus), ZYM_HOOK(MainWindowHooks, ApplyUserRights),
+         ZYM_HOOK(MainWindowHooks, LoadIconToList), ZYM_HOOK(MainWindowHooks, HideWelcomePage)});
+    return table;
+}
+MainWindowHooks& g_hooks = MainWindowHooksTable().Calls();
 
 }  // namespace
 

@@ -29,9 +29,12 @@ MessageBoxHooks DefaultHooks()
 
 HookTable<MessageBoxHooks>& Table()
 {
-    static HookTable<MessageBoxHooks> table(DefaultHooks());
+    static HookTable<MessageBoxHooks> table(
+        "MessageBoxHooks", DefaultHooks(),
+        {ZYM_HOOK(MessageBoxHooks, Show), ZYM_HOOK(MessageBoxHooks, Beep)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 MessageBoxHooks& Instance()
 {

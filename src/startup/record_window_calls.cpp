@@ -22,9 +22,13 @@ RecordWindowHooks DefaultRecordWindowHooks()
 
 HookTable<RecordWindowHooks>& Table()
 {
-    static HookTable<RecordWindowHooks> table(DefaultRecordWindowHooks());
+    static HookTable<RecordWindowHooks> table("RecordWindowHooks", DefaultRecordWindowHooks(),
+                                              {ZYM_HOOK(RecordWindowHooks, OpenRecordsEditor),
+                                               ZYM_HOOK(RecordWindowHooks, ShowNewRecordWindow),
+                                               ZYM_HOOK(RecordWindowHooks, InputMathValue)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

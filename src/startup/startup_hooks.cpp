@@ -41,9 +41,15 @@ StartupHooks DefaultStartupHooks()
 
 HookTable<StartupHooks>& Table()
 {
-    static HookTable<StartupHooks> table(DefaultStartupHooks());
+    static HookTable<StartupHooks> table(
+        "StartupHooks", DefaultStartupHooks(),
+        {ZYM_HOOK(StartupHooks, ShowProgress), ZYM_HOOK(StartupHooks, ShowWizard),
+         ZYM_HOOK(StartupHooks, AskOpenFile), ZYM_HOOK(StartupHooks, AskSaveFile),
+         ZYM_HOOK(StartupHooks, InputText), ZYM_HOOK(StartupHooks, OpenDatabase),
+         ZYM_HOOK(StartupHooks, ClearUserGroups), ZYM_HOOK(StartupHooks, NoMessagesSetting)});
     return table;
 }
+ZYM_HOOK_TABLE_AT_START(Table)
 
 }  // namespace
 

@@ -12,21 +12,7 @@ namespace {
 
 class RecordsSession : public UserSession {
 protected:
-    // "Members" holds Ann, Bob and Cy; "Former" is empty.
-    QString MakeClub()
-    {
-        const QString path = CreateDatabase();
-        const FormDef& form = Model().Forms[0];
-        name = form.Elements[0].Name;
-        const int32_t nameField = form.Elements[0].ID;
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-                   {{{nameField, QStringLiteral("Ann")}},
-                    {{nameField, QStringLiteral("Bob")}},
-                    {{nameField, QStringLiteral("Cy")}}});
-        AddFolder(kTopRootID, QStringLiteral("Former"));
-        CloseMadeDatabase();
-        return path;
-    }
+    QString MakeClub() { return UserSession::MakeClub(name); }
 
     // The captions of the shown entries of one of the Record menu's lists.
     static QStringList ShownItems(ui::MenuArray& items)

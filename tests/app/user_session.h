@@ -30,6 +30,23 @@ protected:
         return el.ID;
     }
 
+    // A club of two folders under the top folder: "Members" with Ann, Bob and Cy, "Former"
+    // empty; the name field's element name is given back in nameElement.
+    QString MakeClub(QString& nameElement, const QString& file = QStringLiteral("shop.zym"))
+    {
+        const QString path = CreateDatabase(file);
+        const FormDef& form = Model().Forms[0];
+        nameElement = form.Elements[0].Name;
+        const int32_t nameField = form.Elements[0].ID;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{nameField, QStringLiteral("Ann")}},
+                    {{nameField, QStringLiteral("Bob")}},
+                    {{nameField, QStringLiteral("Cy")}}});
+        AddFolder(kTopRootID, QStringLiteral("Former"));
+        CloseMadeDatabase();
+        return path;
+    }
+
     // Started as main starts it, on the file (empty: the welcome page), the main window shown.
     bool Start(const QString& commandLine)
     {

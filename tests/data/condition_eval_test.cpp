@@ -154,6 +154,43 @@ TEST_F(ConditionEvalTest, ComparesByOperatorAndMode)
     }
 }
 
+TEST_F(ConditionEvalTest, TheTitleAndTheRecordIDCompareWhatTheRecordShows)
+{
+    // The title is computed from the title field; neither is a stored value of the record.
+    Model().Forms[0].TitleFieldID = kText;
+    struct Case {
+        int32_t field;
+        int16_t op;
+        const char* value;
+        int32_t id;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {-2, 4, "1PLE", 50, true},  // the title contains "ple"
+        {-2, 4, "1pear", 50, false},    {-2, 3, "1apple pie", 50, true}, {-2, 5, "1Apple", 50, true},
+        {-7, 1, "1100", 150, true},  // the ID above 100, as a number
+        {-7, 1, "1100", 99, false},     {-7, 3, "150", 50, true},        {-7, -3, "150", 51, true},
+        {-7, 2, "39", 50, false},     // 50 is not below 9, though "50" sorts before "9"
+        {kText, 3, "3-2", 50, true},  // a field compared with the title
+        {kNumber, 3, "3-7", 50, false}, {kNumber, 3, "3-7", 42, true},
+    };
+    for (const Case& c : cases) {
+        const RuleSet list = ListOf({Cond(c.field, c.op, QString::fromUtf8(c.value))});
+        EXPECT_EQ(Matches(list, Rec({{kText, "Apple pie"}, {kNumber, "42"}}, kForm, c.id)), c.expected)
+            << c.field << " op " << c.op << " " << c.value << " id " << c.id;
+    }
+    // The library's query runs these too: the ID needs no field of the record, the title may
+    // need any.
+    std::vector<int32_t> fields;
+    RuleEvalState byID = Compile(ListOf({Cond(-7, 1, "1100"), Cond(kNumber, 1, "10")}));
+    EXPECT_TRUE(byID.Groups[0].Items[0].EngineFlag);
+    EXPECT_TRUE(FieldsReadByConditions(byID, fields));
+    EXPECT_EQ(fields, std::vector<int32_t>{kNumber});
+    RuleEvalState byTitle = Compile(ListOf({Cond(-2, 4, "1x")}));
+    EXPECT_TRUE(byTitle.Groups[0].Items[0].EngineFlag);
+    EXPECT_FALSE(FieldsReadByConditions(byTitle, fields));
+}
+
 TEST_F(ConditionEvalTest, FieldAgainstFieldOfTheTestedRecord)
 {
     const RuleSet list = ListOf({Cond(kNumber, 1, "38")});

@@ -72,6 +72,32 @@ TEST_F(LibraryQueryTest, SmallFoldersAndProgramOnlyConditionsStayWithTheProgram)
     EXPECT_EQ(LibraryQueryModule().Runs, 1);
 }
 
+TEST_F(LibraryQueryTest, TheTitleAndTheRecordIDSelectTheSameThroughTheLibrary)
+{
+    const int32_t folder = FolderOf(
+        {"apple", "pear", "grape", "plum", "fig", "lime", "kiwi", "apricot", "date", "sloe", "peach"});
+    const std::vector<int32_t> all = folderRecords_;
+    const std::vector<int32_t> later(all.begin() + 5, all.end());
+    struct Case {
+        const char* what;
+        std::vector<RuleCondition> conds;
+        std::vector<int32_t> want;
+    };
+    const std::vector<Case> cases = {
+        {"title contains ap", {Cond(-2, 4, "1AP")}, {all[0], all[2], all[7]}},
+        {"ID above the fifth", {Cond(-7, 1, "1" + QString::number(all[4]))}, later},
+        {"both", {Cond(-2, 4, "1ap"), Cond(-7, 1, "1" + QString::number(all[4]))}, {all[7]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RuleSet list = ListOfForm(kPeople, c.conds);
+        const int runs = LibraryQueryModule().Runs;
+        EXPECT_EQ(Select(folder, false, list, true), c.want);
+        EXPECT_EQ(LibraryQueryModule().Runs, runs + 1);
+        EXPECT_EQ(Select(folder, false, list, false), c.want);
+    }
+}
+
 TEST_F(LibraryQueryTest, LibraryAndProgramSelectTheSameRecordsOnRandomData)
 {
     QRandomGenerator random(1227);
@@ -164,8 +190,8 @@ TEST_F(LibraryQueryTest, ConditionsOnFewFieldsSelectWhatTheProgramSelects)
         {"two fields, both read", {Cond(kName, 5, "1a"), Cond(kAge, 2, "135")}, 2},
         {"a text field equal to a number field, read as numbers", {Cond(kName, 3, "32")}, 9},
         {"a date against the stored creation stamp", {Cond(kBorn, 2, "3-250")}, 2},
-        {"the title against the name", {Cond(kName, 3, "3-2")}, 1},
-        {"the record ID field against a number", {Cond(kAge, -3, "3-7")}, 8},
+        {"the title against the name", {Cond(kName, 3, "3-2")}, 12},            // every title is its name
+        {"the record ID against a number field", {Cond(kAge, -3, "3-7")}, 12},  // no age is its ID
         {"a formula over another field with a plain condition", {Cond(kName, 5, "1a"), ageFormula}, 2},
     };
     for (const Case& c : cases) {

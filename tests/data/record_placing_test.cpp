@@ -525,6 +525,24 @@ TEST_F(PlacingTest, EmptyingTheRecycleBinAsksAndKeepsTheBin)
     ResetRecordCommandHooks();
 }
 
+TEST_F(PlacingTest, EmptyingTheBinFromAnotherFolderAsksNothingAndDeletesNothing)
+{
+    RecordCommandCalls().IsNotNetworked = [](bool) { return true; };
+    const int32_t bin = Model().DatabaseNow.RecycleRootID;
+    Make(bin);
+    const int32_t folder = FolderOf({"ann"});
+    LoadRootData(folder, Model().RootNow);
+    MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
+        messages_ << text;
+        return static_cast<int32_t>(kMsgYes);
+    };
+    EmptyRecycleBin();
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(RecordsOf(bin).size(), 1u);
+    EXPECT_EQ(RecordsOf(folder).size(), 1u);
+    ResetRecordCommandHooks();
+}
+
 TEST_F(PlacingTest, SortingTheCurrentFolderReordersItsList)
 {
     const int32_t folder = FolderOf({"cid", "ann", "bob"});

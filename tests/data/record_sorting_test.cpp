@@ -7,6 +7,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/record_cache.h"
 #include "platform/storage/storage_sort.h"
+#include "startup/date_time_text.h"
 
 #include <QRandomGenerator>
 
@@ -21,6 +22,15 @@ protected:
         SortRecs(ids, static_cast<int32_t>(ids.size()), sort, order, progress);
         order.resize(ids.size());
         return order;
+    }
+    // Records of a new folder: each a name and the value of the third field.
+    std::vector<int32_t> NamedRecords(const std::vector<std::pair<const char*, const char*>>& rows)
+    {
+        const int32_t folder = FolderOf({});
+        std::vector<int32_t> ids;
+        for (const auto& [name, third] : rows)
+            ids.push_back(NewRecord(folder, {{kName, name}, {kBorn, third}}));
+        return ids;
     }
     QStringList Names(const std::vector<int32_t>& ids, const std::vector<int32_t>& order)
     {
@@ -106,6 +116,36 @@ TEST_F(SortingTest, TextNumberAndDateFieldsSortByValue)
     EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;1"))), (QStringList{"A", "b", "c"}));
     EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;2"))), (QStringList{"c", "A", "b"}));
     EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;3z"))), (QStringList{"b", "c", "A"}));
+}
+
+TEST_F(SortingTest, TypedDatesSortInTheOrderOfTheDateFormat)
+{
+    // Day first: 3 January, 15 January, 1 February; read month first they would be
+    // 1 March, (no date), 2 January.
+    std::vector<int32_t> ids = NamedRecords(
+        {{"feb", "01/02/2024"}, {"jan3", "03/01/2024"}, {"jan15", "15/01/2024"}, {"stored", "2024-01-10"}});
+    struct Case {
+        const char* form;
+        QStringList order;
+    };
+    const std::vector<Case> cases = {
+        {"dd/mm/yyyy", {"jan3", "stored", "jan15", "feb"}},
+        {"m/d/yyyy", {"feb", "stored", "jan15", "jan3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        SetShortDateForm(QString::fromLatin1(c.form));
+        EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;3"))), c.order);
+    }
+    SetShortDateForm(QString());
+}
+
+TEST_F(SortingTest, TextsInATimeFieldSortAfterTheTimes)
+{
+    SetPar(FormOf(kPeople).Elements[2].Params, "ttype", "4");  // the third field holds times
+    std::vector<int32_t> ids =
+        NamedRecords({{"late", "1:05 PM"}, {"word", "soon"}, {"early", "09:30"}, {"empty", ""}});
+    EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;3"))), (QStringList{"empty", "early", "late", "word"}));
 }
 
 TEST_F(SortingTest, RecordsOfAnotherFormSortAsADash)

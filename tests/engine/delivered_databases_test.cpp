@@ -58,7 +58,10 @@ TEST_F(DeliveredDatabasesTest, TemplatesHoldFormsWithIconsSheetsAndTableStyles)
     ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/templates.dat")),
                              false, QString(), QString()));
     const ModelState& m = Model();
-    EXPECT_EQ(m.DatabaseNow.TableStyleCount, 3);
+    // The plain list and the search results, then one style of each record type.
+    EXPECT_EQ(m.DatabaseNow.TableStyleCount, 2 + m.DatabaseNow.FormCount);
+    EXPECT_EQ(GetPar(m.DatabaseNow.TableStyles[0], QStringLiteral("ts_id")), QStringLiteral("1001"));
+    EXPECT_EQ(GetPar(m.DatabaseNow.TableStyles[1], QStringLiteral("ts_id")), QStringLiteral("1002"));
     for (int f = 0; f < m.DatabaseNow.FormCount; ++f) {
         const FormDef& form = m.Forms[f];
         EXPECT_EQ(form.SheetCount, 2) << f;

@@ -1,4 +1,5 @@
 // A disk that refuses a write: the engine tells the user, and nothing looks saved that was not.
+#include "engine/element_lookups.h"
 #include "engine/forms_element.h"
 #include "engine/head_element.h"
 #include "engine/record_db_fixture.h"
@@ -74,6 +75,31 @@ TEST_F(FailedSaves, ARecordThatCannotBeWrittenStaysChangedAndIsWrittenNextTime)
     RecordData back;
     neLoadZqRec(id, back, true, true);
     EXPECT_EQ(zqGetData(back, 1), "b");
+}
+
+TEST_F(FailedSaves, AFailedDeleteLeavesTheIdMapsAsTheFileIs)
+{
+    const int32_t id = NewRecord(4, {{1, "a"}});
+    SetElementSlot(id, 3);
+    SetElementType(id, kRecordTag);
+    SetRecordInfo(id, 2);
+    {
+        faultvfs::Armed full(DiskFull());
+        EXPECT_FALSE(DeleteEl(id));
+    }
+    EXPECT_TRUE(OneFailureReported());
+    EXPECT_EQ(ElementSlotOf(id), 3);
+    EXPECT_EQ(ElementTypeOf(id), kRecordTag);
+    EXPECT_EQ(RecordInfoOf(id), 2);
+    RecordData still;
+    neLoadZqRec(id, still, true, true);
+    EXPECT_EQ(zqGetData(still, 1), "a");
+
+    // Once the file lets it go, the maps forget it.
+    EXPECT_TRUE(DeleteEl(id));
+    EXPECT_EQ(ElementSlotOf(id), -1);
+    EXPECT_EQ(ElementTypeOf(id), -1);
+    EXPECT_EQ(RecordInfoOf(id), 0);
 }
 
 TEST_F(FailedSaves, EveryWriteOfTheEngineReportsItsFailure)

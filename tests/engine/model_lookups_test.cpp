@@ -1,4 +1,5 @@
 #include "engine/model_lookups.h"
+#include "engine/help_access.h"
 
 #include "engine/users_login.h"
 #include "platform/vb/module_reset.h"

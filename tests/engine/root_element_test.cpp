@@ -204,6 +204,52 @@ namespace {
 
 class DamagedRootTest : public RootElementTest {};
 
+TEST_F(DamagedRootTest, AListLongerThanItsCountIsCutAndWrittenBack)
+{
+    const int32_t id = NewFolder();
+    RootData root;
+    LoadRootEl(id, root, 0, true);
+    root.RecordCount = 2;
+    root.RecordIDs = {41, 42};
+    SaveRootEl(id, root, true);
+    const QByteArray whole = Body(id);
+    QByteArray longer = whole;
+    for (const int32_t extra : {43, 44}) {
+        const qint32 le = qToLittleEndian<qint32>(extra);
+        longer.append(reinterpret_cast<const char*>(&le), 4);
+    }
+    ffUpdateElBegin();
+    ffOutArr(longer.constData(), static_cast<int32_t>(longer.size()));
+    ffUpdateElEnd(id);
+    ResetRootCache();
+    messages_.clear();
+
+    RootData back;
+    LoadRootEl(id, back, 0, true);
+    EXPECT_EQ(back.LoadState, 0);
+    EXPECT_EQ(back.RecordCount, 2);
+    EXPECT_EQ(back.RecordIDs[1], 42);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains("lists more records than it counts"));
+    EXPECT_EQ(Body(id), whole);
+}
+
+TEST_F(DamagedRootTest, TheWriterStoresNoCountItsListDoesNotFill)
+{
+    const int32_t id = NewFolder();
+    RootData root;
+    LoadRootEl(id, root, 0, true);
+    root.RecordCount = 3;
+    root.RecordIDs = {41};
+    SaveRootEl(id, root, true);
+    ResetRootCache();
+    RootData back;
+    LoadRootEl(id, back, 0, true);
+    EXPECT_EQ(back.LoadState, 0);
+    EXPECT_EQ(back.RecordCount, 1);
+    EXPECT_EQ(back.RecordIDs[0], 41);
+}
+
 TEST_F(DamagedRootTest, CutOrForeignBodiesAreReportedDamaged)
 {
     const int32_t id = NewFolder();

@@ -124,6 +124,20 @@ TEST_F(LoginTest, WindowIsShownWhenAskedOrForced)
     }
 }
 
+TEST_F(LoginTest, ATableWithoutAnActiveUserEndsTheLoginWithItsReason)
+{
+    ASSERT_TRUE(LoadEnglishTexts());
+    AddUser(1, "admin", "first", 1, 0);
+    AddUser(2, "anna", "secret", 2, 0);
+    script = {{"admin", "first"}, {"anna", "secret"}, {"admin", "first"}};
+    QString user, pass;
+    EXPECT_FALSE(DoLogin("/db/a.zym", user, pass));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(messages, QStringList{GetText(2479, 1)});
+    EXPECT_EQ(Model().UserIndexNow, -1);
+    ResetTextTable();
+}
+
 TEST_F(LoginTest, NamesAndPasswordsMatchIgnoringCaseAndBlanks)
 {
     AddUser(1, "admin", "first", 1);

@@ -46,6 +46,7 @@ TEST(FormatByFormatString, TextFromAndUpto)
 #include "formula/builtin_functions.h"
 #include "formula/formula_services.h"
 #include "engine/model_types.h"
+#include "startup/date_time_text.h"
 
 #include <map>
 
@@ -119,6 +120,29 @@ TEST(FormatByFormatString, TimeAndDateKindsReadTypedValues)
         {"date", "5.3.2024", "3/5/2024"},
         {"date", "soon", ""},
     });
+}
+
+TEST(FormatByFormatString, DateNumbersReadTypedDatesInTheOrderOfTheDateFormat)
+{
+    ResetFormulaServices();
+    struct Case {
+        const char* form;
+        const char* value;
+        const char* out;
+    };
+    const std::vector<Case> cases = {
+        {"dd/mm/yyyy", "03/05/2024", "45415"},  // 3 May 2024
+        {"m/d/yyyy", "03/05/2024", "45356"},    // 5 March 2024
+        {"dd/mm/yyyy", "2024-03-05", "45356"}, {"dd.mm.yyyy", "3.5.2024", "45415"},
+        {"dd/mm/yyyy", "soon", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.form << " / " << c.value);
+        SetShortDateForm(QString::fromLatin1(c.form));
+        EXPECT_EQ(FormatByFormatString(QString::fromLatin1(c.value), QStringLiteral("date numb")),
+                  QString::fromLatin1(c.out));
+    }
+    SetShortDateForm(QString());
 }
 
 TEST(FormatByFormatString, RandomElementOfAList)

@@ -6,7 +6,7 @@
 #include "reports/windows/slide_form.h"
 #include "startup/product_definition.h"
 
-#include <QFontInfo>
+#include <QFontMetricsF>
 
 namespace {
 
@@ -107,7 +107,13 @@ TEST_F(ColumnTotalsTest, TotalsOfOneTwoAndSixLineUp)
         EXPECT_EQ(lines[k].mid(label.size()).trimmed(), values[k - 1]);
         EXPECT_EQ(lines[k].size(), label.size() + (22 - GetText(6120, k).size()) + values[k - 1].size());
     }
-    EXPECT_TRUE(QFontInfo(totals.TotalsText.Editor()->font()).fixedPitch());
+    // Every character the totals use has one width in the font the box shows them in, on
+    // whatever font set the machine has.
+    const QFontMetricsF shown(totals.TotalsText.Editor()->font());
+    const double advance = shown.horizontalAdvance(QLatin1Char(' '));
+    for (const QString& line : lines)
+        for (QChar c : line)
+            EXPECT_EQ(shown.horizontalAdvance(c), advance) << QString(c).toStdString();
     // The text fills the window.
     EXPECT_EQ(totals.TotalsText.Width(), totals.ScaleWidth());
     EXPECT_EQ(totals.TotalsText.Height(), totals.ScaleHeight());

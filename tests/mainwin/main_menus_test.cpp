@@ -169,10 +169,10 @@ TEST_F(MainMenusTest, AnImportEntryWithOneTemplateBelongsToTheParserEntryWhileSh
     db.ParserCount = 1;
     MainForm& w = MainWindow();
     w.mnuMod.SetVisible(true);
-    w.mnuDesigner(6).SetVisible(true);
+    w.mnuDesignerParsers.SetVisible(true);
     mnuIm2_Click(4);
     EXPECT_FALSE(Reached(QStringLiteral("The parse-template chooser")));
-    w.mnuDesigner(6).SetVisible(false);
+    w.mnuDesignerParsers.SetVisible(false);
     mnuIm2_Click(4);
     EXPECT_TRUE(Reached(QStringLiteral("The parse-template chooser")));
 }

@@ -256,12 +256,16 @@ TEST_F(UserBarsTest, MovingWithinOneButtonDrawsNothing)
 }
 
 // The dark ink of a caption in a stripe: its leftmost column and its top row, in pixels.
-QPoint InkCorner(const QImage& image, int top, int bottom)
+// Ink is what covers more than half of the face behind it (the face's colour at the point
+// given), so that an edge pixel of a glyph counts alike on a light and a darker face, in
+// whatever font the machine draws the caption.
+QPoint InkCorner(const QImage& image, int top, int bottom, QPoint face)
 {
+    const int behind = qGray(image.pixel(face.x(), face.y() + top));
     QPoint corner(image.width(), image.height());
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < 200 && x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 80) {
+            if (qGray(image.pixel(x, y)) * 2 < behind) {
                 corner.setX(std::min(corner.x(), x));
                 corner.setY(std::min(corner.y(), y));
             }
@@ -272,10 +276,12 @@ TEST_F(UserBarsTest, ThePressedLookMovesTheContentOnePixel)
 {
     Draw(0, MakeBar({{'b', "Hello"}}));
     const QImage& buffer = W().ubBackPic(0).Image();
-    const QPoint raised = InkCorner(buffer, 35, 70);
-    const QPoint pressed = InkCorner(buffer, 70, 105);
+    const QPoint face(static_cast<int>(Inside(0) / kPx), 4);
+    const QPoint raised = InkCorner(buffer, 35, 70, face);
+    const QPoint pressed = InkCorner(buffer, 70, 105, face);
     EXPECT_EQ(pressed - QPoint(0, 35), raised + QPoint(1, 1));
-    EXPECT_EQ(InkCorner(buffer, 0, 35), raised - QPoint(0, 35)) << "normal and raised put it at one place";
+    EXPECT_EQ(InkCorner(buffer, 0, 35, face), raised - QPoint(0, 35))
+        << "normal and raised put it at one place";
 }
 
 TEST_F(UserBarsTest, TheTooltipShowsTheHintAndTheHotKey)

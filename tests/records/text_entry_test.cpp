@@ -306,4 +306,31 @@ TEST_F(TextEntryTest, EnterFinishesTheEditOnceAndRunsEventThree)
     window_->Hide();
 }
 
+// Element IDs of a database that has grown past 32,767 elements run their own change
+// action and events: 70001 cut to 16 bits would be 4465, another field of the form.
+TEST_F(TextEntryTest, AFieldWithALargeIDRunsItsOwnChangeAndEvent)
+{
+    QStringList marks;
+    InstallMarkAction(marks);
+    const auto text = [](int32_t id, const char* name, int row, const char* mark) {
+        return formtest::El(id, 2, QString::fromLatin1(name), 100, 100 + row * 500, 2500, 400,
+                            Pars({{"ttype", "0"},
+                                  {"onchange_use", "1"},
+                                  {"onchange", MarkAction(QString::fromLatin1(mark))},
+                                  {"onevent_use3", "1"},
+                                  {"onevent3", MarkAction(QString::fromLatin1(mark) + " event")}}));
+    };
+    constexpr int32_t kLarge = 70001, kCut = 4465;
+    const int32_t formID = MakeForm({text(kCut, "Small", 0, "small"), text(kLarge, "Large", 1, "large")});
+    ASSERT_TRUE(Show(NewRecord(folder_, {}, formID)));
+    window_->Show();
+    ui::TextBox& box = Box(kLarge);
+    uitest::Focus(box);
+    uitest::Type(box, QStringLiteral("x"));
+    uitest::PressKey(box, 13);
+    EXPECT_EQ(marks, (QStringList{"large", "large event"}));
+    EXPECT_EQ(Stored(kLarge), "x");
+    window_->Hide();
+}
+
 }  // namespace

@@ -21,6 +21,40 @@ using TestApplication = QCoreApplication;
 
 #include <gtest/gtest.h>
 
+namespace {
+
+const char* const kTestFonts = "/usr/share/fonts/truetype/dejavu";
+
+// Only the DejaVu families; any other family asked by name falls back to DejaVu Sans, as it
+// would on a machine without it. The cache is shared by the test programs of one build.
+QString TestFontConfig()
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\n"
+               "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+               "<fontconfig>\n"
+               "  <dir>%1</dir>\n"
+               "  <cachedir>%2</cachedir>\n"
+               "  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
+               "  <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>\n"
+               "  <alias><family>monospace</family><prefer><family>DejaVu Sans "
+               "Mono</family></prefer></alias>\n"
+               "  <match target=\"pattern\"><edit name=\"family\" mode=\"append_last\">"
+               "<string>DejaVu Sans</string></edit></match>\n"
+               // Drawn as a desktop draws them by default: slight hinting, grey smoothing.
+               "  <match target=\"font\">"
+               "<edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>"
+               "<edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>"
+               "<edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const></edit>"
+               "<edit name=\"rgba\" mode=\"assign\"><const>none</const></edit>"
+               "<edit name=\"lcdfilter\" mode=\"assign\"><const>lcddefault</const></edit>"
+               "</match>\n"
+               "</fontconfig>\n")
+        .arg(QString::fromLatin1(kTestFonts), QStringLiteral(ZYM_TEST_OUTPUT_DIR "/fontconfig-cache"));
+}
+
+}  // namespace
+
 // Tests of logic start a core (or, where they draw, a GUI) application; only the tests of
 // windows start a widgets application.
 int main(int argc, char** argv)
@@ -41,6 +75,19 @@ int main(int argc, char** argv)
             QDir().mkpath(folder);
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             qputenv(name, QFile::encodeName(folder));
+        }
+    }
+    // Tests see one font set on every machine, whatever else it has installed: the fonts that
+    // scripts/install-deps brings, through a font configuration of their own. The programs the
+    // tests start inherit it.
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && user.isValid() &&
+        QDir(QString::fromLatin1(kTestFonts)).exists()) {
+        const QString config = user.filePath(QStringLiteral("fonts.conf"));
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            file.write(TestFontConfig().toUtf8());
+            file.close();
+            qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
         }
     }
     // The web view's engine shares its GL contexts; it must be said before the application.

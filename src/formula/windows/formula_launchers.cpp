@@ -1,4 +1,5 @@
 #include "formula/windows/formula_launchers.h"
+#include "common/hook_table.h"
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -24,7 +25,15 @@ FormulaEditorWindowHooks DefaultEditorHooks()
     h.Run = RunFormulaEditor;
     return h;
 }
-FormulaEditorWindowHooks g_editor = DefaultEditorHooks();
+HookTable<FormulaEditorWindowHooks>& FormulaEditorWindowHooksTable()
+{
+    static HookTable<FormulaEditorWindowHooks> table("FormulaEditorWindowHooks", DefaultEditorHooks(),
+                                                     {ZYM_HOOK_SEAM(FormulaEditorWindowHooks, Visible),
+                                                      ZYM_HOOK_SEAM(FormulaEditorWindowHooks, Caption),
+                                                      ZYM_HOOK_SEAM(FormulaEditorWindowHooks, Run)});
+    return table;
+}
+FormulaEditorWindowHooks& g_editor = FormulaEditorWindowHooksTable().Calls();
 
 }  // namespace
 

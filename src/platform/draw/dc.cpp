@@ -2,6 +2,8 @@
 
 #include "platform/draw/recording.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -144,6 +146,46 @@ Font FromQFont(const QFont& q)
     f.underline = q.underline();
     f.strikethrough = q.strikeOut();
     return f;
+}
+
+bool IsFixedPitch(const QFont& f)
+{
+    if (QFontInfo(f).fixedPitch())
+        return true;
+    // Some monospaced families are not flagged so (fontconfig calls them "dual").
+    const QFontMetricsF m(f);
+    const double w = m.horizontalAdvance(QLatin1Char('W'));
+    for (QChar c : QStringLiteral("i .:0"))
+        if (m.horizontalAdvance(c) != w)
+            return false;
+    return true;
+}
+
+QFont FixedPitchFont(const QString& family, double points)
+{
+    // Without a size given, the size of the application's own font.
+    const double size = points > 0 ? points : QFont().pointSizeF();
+    const auto sized = [size](QFont f) {
+        if (size > 0)
+            f.setPointSizeF(size);
+        return f;
+    };
+    QFont wanted = sized(QFont(family));
+    wanted.setStyleHint(QFont::TypeWriter);
+    wanted.setFixedPitch(true);
+    if (IsFixedPitch(wanted))
+        return wanted;
+    const QFont desktop = sized(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (IsFixedPitch(desktop))
+        return desktop;
+    for (const QString& name : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(name))
+            continue;
+        const QFont any = sized(QFont(name));
+        if (IsFixedPitch(any))
+            return any;
+    }
+    return desktop;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,5 +71,11 @@ struct Font {
 QFont ToQFont(const Font& f, double dpi);
 // A font description made from a Qt font (size in points).
 Font FromQFont(const QFont& f);
+// A fixed-pitch font of the size: the family when this machine has it fixed-pitch, else the
+// desktop's fixed font, else any fixed-pitch family there is. Font sets differ: a family
+// asked by name may be substituted by a proportional one.
+QFont FixedPitchFont(const QString& family, double points);
+// Every character has one advance width, so that texts padded with blanks line up.
+bool IsFixedPitch(const QFont& f);
 
 }  // namespace draw

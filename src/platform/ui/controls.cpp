@@ -582,6 +582,9 @@ void CommandButton::CopyFrom(const Control& other)
 ToggleButton::ToggleButton(Container* parent, const QString& name, int index, QAbstractButton* button)
     : Control(parent, name, index, button), m_toggle(button)
 {
+    // Its back colour is the window colour of its palette, as for a label; Qt would fill it
+    // with the button colour.
+    button->setBackgroundRole(QPalette::Window);
     OwnGroup(button);
 }
 

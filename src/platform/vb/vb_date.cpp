@@ -219,8 +219,21 @@ QDateTime ToDateTime(double date)
     return QDateTime(DatePartOf(date), TimePartOf(date));
 }
 
+namespace {
+
+void RequireInteger(int part)
+{
+    if (part < -32768 || part > 32767)
+        RaiseError(kErrOverflow);
+}
+
+}  // namespace
+
 double DateSerial(int year, int month, int day)
 {
+    RequireInteger(year);
+    RequireInteger(month);
+    RequireInteger(day);
     year = TwoDigitYear(year, year >= 0 && year < 100 ? 2 : 4);
     const qint64 months = static_cast<qint64>(year) * 12 + (month - 1);
     const int y = static_cast<int>(FloorDiv(months, 12));
@@ -232,6 +245,9 @@ double DateSerial(int year, int month, int day)
 
 double TimeSerial(int hour, int minute, int second)
 {
+    RequireInteger(hour);
+    RequireInteger(minute);
+    RequireInteger(second);
     const qint64 total = static_cast<qint64>(hour) * 3600 + static_cast<qint64>(minute) * 60 + second;
     return FromLinearSeconds(total);
 }
@@ -270,7 +286,7 @@ double DateAdd(const QString& interval, double number, double date)
 {
     if (!(std::fabs(number) < 1e12))
         RaiseError(kErrOverflow);  // far past any date
-    const qint64 n = static_cast<qint64>(std::trunc(number));
+    const qint64 n = static_cast<qint64>(std::nearbyint(number));
     switch (ParseInterval(interval)) {
     case Interval::Year:
         return AddMonths(date, n * 12);
@@ -627,6 +643,16 @@ double DateValue(const QString& text)
     ParsedDate p = ParseOrRaise(text);
     p.seconds = 0;
     return ToValue(p);
+}
+
+bool TryTimeValue(const QString& text, double& value)
+{
+    ParsedDate p;
+    if (!ParseDateText(text, p))
+        return false;
+    p.hasDate = false;
+    value = ToValue(p);
+    return true;
 }
 
 double TimeValue(const QString& text)

@@ -42,10 +42,11 @@ double FromLinear(double linear);
 
 // DateSerial rolls months and days over (month 13 is January of the next year,
 // day 0 the last day of the month before); years 0..29 are 2000..2029 and 30..99
-// are 1930..1999. A result outside the years 100..9999 raises error 5.
+// are 1930..1999. A result outside the years 100..9999 raises error 5. Each part is an
+// Integer of the original: one outside -32768..32767 raises error 6 (overflow).
 double DateSerial(int year, int month, int day);
 // TimeSerial rolls over too: TimeSerial(0, 90, 0) is 01:30. The result is a time
-// fraction; negative totals count back from midnight.
+// fraction; negative totals count back from midnight. Its parts are Integers too.
 double TimeSerial(int hour, int minute, int second);
 
 int Year(double date);
@@ -60,7 +61,8 @@ int Weekday(double date, int firstDayOfWeek = vbSunday);
 // Intervals: "yyyy" year, "q" quarter, "m" month, "y" day of year, "d" day,
 // "w" weekday, "ww" week, "h" hour, "n" minute, "s" second. An unknown interval
 // raises error 5. DateAdd keeps the day within the month ("m" from Jan 31 gives
-// the last day of February); a fractional number is truncated.
+// the last day of February); a fractional number is rounded to the nearest whole one
+// (halves to even, as the original's conversions).
 double DateAdd(const QString& interval, double number, double date);
 // DateDiff counts interval boundaries crossed between date1 and date2, as the
 // original did ("yyyy" from Dec 31 to Jan 1 is 1).
@@ -87,6 +89,8 @@ bool IsDate(const QString& text);
 bool TryCDate(const QString& text, double& value);
 double DateValue(const QString& text);  // the date part only
 double TimeValue(const QString& text);  // the time part only
+// TimeValue of a text that reads as a date or time; false, value untouched, for any other.
+bool TryTimeValue(const QString& text, double& value);
 
 // English names, as the named date formats use them.
 QString MonthName(int month, bool abbreviate = false);

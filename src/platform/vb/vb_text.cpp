@@ -26,6 +26,56 @@ QChar FoldChar(QChar c)
     return c.toCaseFolded();
 }
 
+// Text comparison orders as a locale's collation does: by the base letters first, case
+// ignored, and by the accents only where the base letters are the same ("À" sorts
+// between "A" and "B"). Equal texts stay those that differ in case only.
+struct CollationKeys {
+    QString primary;
+    QString secondary;  // each base letter's accents, then a separator
+};
+
+CollationKeys Collate(const QString& s)
+{
+    CollationKeys k;
+    k.primary.reserve(s.size());
+    k.secondary.reserve(s.size());
+    const QChar separator(u'\x01');
+    auto add = [&](QChar c) {
+        if (c.isMark()) {
+            if (!k.secondary.isEmpty())
+                k.secondary.chop(1);
+            k.secondary += c;
+            k.secondary += separator;
+            return;
+        }
+        k.primary += c.toCaseFolded();
+        k.secondary += separator;
+    };
+    for (const QChar c : s) {
+        if (c.unicode() < 0x80 || c.decompositionTag() != QChar::Canonical) {
+            add(c);
+            continue;
+        }
+        for (const QChar d : QString(c).normalized(QString::NormalizationForm_D))
+            add(d);
+    }
+    return k;
+}
+
+int Sign(int c)
+{
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int CollatedCompare(const QString& a, const QString& b)
+{
+    const CollationKeys ka = Collate(a), kb = Collate(b);
+    const int primary = QString::compare(ka.primary, kb.primary, Qt::CaseSensitive);
+    if (primary != 0)
+        return Sign(primary);
+    return Sign(QString::compare(ka.secondary, kb.secondary, Qt::CaseSensitive));
+}
+
 // Qt folds case one character at a time too, so positions stay the original's.
 Qt::CaseSensitivity Sensitivity(CompareMethod compare)
 {
@@ -218,8 +268,9 @@ QString UCase(const QString& s)
 
 int StrComp(const QString& a, const QString& b, CompareMethod compare)
 {
-    const int c = QString::compare(a, b, Sensitivity(compare));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    if (compare == CompareMethod::Text)
+        return CollatedCompare(a, b);
+    return Sign(QString::compare(a, b, Qt::CaseSensitive));
 }
 
 namespace {
@@ -230,6 +281,7 @@ struct LikeToken {
     enum Kind { Literal, AnyChar, Digit, Set, Star } kind;
     QChar ch;
     bool negated = false;
+    bool collated = false;  // text mode: ranges by the text order, not by code
     std::vector<std::pair<QChar, QChar>> ranges;
 };
 
@@ -241,17 +293,17 @@ std::vector<LikeToken> ParseLike(const QString& pattern, bool fold)
         const QChar c = pattern[i];
         if (c == u'*') {
             if (tokens.empty() || tokens.back().kind != LikeToken::Star)
-                tokens.push_back({LikeToken::Star, {}, false, {}});
+                tokens.push_back({LikeToken::Star, {}, false, false, {}});
         } else if (c == u'?') {
-            tokens.push_back({LikeToken::AnyChar, {}, false, {}});
+            tokens.push_back({LikeToken::AnyChar, {}, false, false, {}});
         } else if (c == u'#') {
-            tokens.push_back({LikeToken::Digit, {}, false, {}});
+            tokens.push_back({LikeToken::Digit, {}, false, false, {}});
         } else if (c == u'[') {
             const qsizetype close = pattern.indexOf(u']', i + 1);
             if (close < 0)
                 RaiseError(kErrInvalidPattern);
             qsizetype j = i + 1;
-            LikeToken t{LikeToken::Set, {}, false, {}};
+            LikeToken t{LikeToken::Set, {}, false, fold, {}};
             if (j < close && pattern[j] == u'!') {
                 t.negated = true;
                 ++j;
@@ -271,18 +323,14 @@ std::vector<LikeToken> ParseLike(const QString& pattern, bool fold)
                 } else {
                     ++j;
                 }
-                if (fold) {
-                    lo = FoldChar(lo);
-                    hi = FoldChar(hi);
-                    if (hi < lo)
-                        std::swap(lo, hi);
-                }
+                if (fold && CollatedCompare(QString(lo), QString(hi)) > 0)
+                    std::swap(lo, hi);
                 t.ranges.emplace_back(lo, hi);
             }
             tokens.push_back(std::move(t));
             i = close;
         } else {
-            tokens.push_back({LikeToken::Literal, fold ? FoldChar(c) : c, false, {}});
+            tokens.push_back({LikeToken::Literal, fold ? FoldChar(c) : c, false, false, {}});
         }
     }
     return tokens;
@@ -299,11 +347,15 @@ bool TokenMatches(const LikeToken& t, QChar c)
         return c >= u'0' && c <= u'9';
     case LikeToken::Set: {
         bool in = false;
-        for (const auto& r : t.ranges)
-            if (c >= r.first && c <= r.second) {
+        for (const auto& r : t.ranges) {
+            if (t.collated ? r.first == c || r.second == c ||
+                                 (CollatedCompare(QString(r.first), QString(c)) <= 0 &&
+                                  CollatedCompare(QString(c), QString(r.second)) <= 0)
+                           : c >= r.first && c <= r.second) {
                 in = true;
                 break;
             }
+        }
         return in != t.negated;
     }
     case LikeToken::Star:
@@ -368,7 +420,8 @@ QString String(int count, const QString& ch)
 
 QString String(int count, int charCode)
 {
-    return String(count, Chr(charCode)[0]);
+    // Codes past 255 wrap, as the original takes the code Mod 256.
+    return String(count, Chr(charCode % 256)[0]);
 }
 
 QString Chr(int code)

@@ -57,20 +57,23 @@ QString Join(const QStringList& list, const QString& delimiter = QStringLiteral(
 QString LCase(const QString& s);
 QString UCase(const QString& s);
 
-// -1, 0 or 1. Binary compares UTF-16 code units; Text ignores case.
+// -1, 0 or 1. Binary compares UTF-16 code units; Text ignores case and orders accented
+// letters after their base letter ("À" before "B"), accents counting only between texts
+// whose letters are the same.
 int StrComp(const QString& a, const QString& b, CompareMethod compare = CompareMethod::Binary);
 
 // The Like operator: ? one character, * any run, # one digit, [list] one of the
 // characters or ranges in list, [!list] one not in it. [[] [?] [*] [#] match
 // the character itself; a '-' first or last in a list is literal. A list that is
-// never closed raises error 93.
+// never closed raises error 93. In Text mode a range holds what sorts within it by that
+// order ("À" is in [A-E]).
 bool Like(const QString& text, const QString& pattern, CompareMethod compare = CompareMethod::Binary);
 
 QString Space(int count);
 QString String(int count, QChar ch);
 QString String(int count, char16_t ch);        // u'x' is the character, not a code for Chr
 QString String(int count, const QString& ch);  // first character of ch; empty raises 5
-QString String(int count, int charCode);       // the character Chr(charCode)
+QString String(int count, int charCode);       // the character Chr(charCode Mod 256)
 
 // Chr and Asc are exact inverses over 0..255: Chr(n) is the character with code
 // n, so a text holding bytes one per character round-trips. Chr raises 5

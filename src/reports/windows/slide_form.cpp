@@ -1,5 +1,6 @@
 #include "reports/windows/slide_form.h"
 
+#include "platform/draw/objects.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
 #include "startup/text_table.h"
@@ -43,10 +44,7 @@ SlideForm::SlideForm() : ui::Window(QStringLiteral("SlideForm"))
     mnuQueryPopupMenu2.Click = [this](int index) { mnuQueryPopupMenu.SetTag(QString::number(index)); };
     // The totals line their values up by spaces, so the font must be fixed-pitch wherever
     // Courier New itself is missing.
-    QFont fixed(QStringLiteral("Courier New"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setFixedPitch(true);
-    TotalsText.SetFont(fixed);
+    TotalsText.SetFont(draw::FixedPitchFont(QStringLiteral("Courier New"), 0));
     TotalsText.SetMultiLine(true);
     TotalsText.SetScrollBars(3);
     TotalsText.SetVisible(false);

@@ -66,19 +66,20 @@ TEST_F(TableStyleTest, CleaningDropsFieldsTheFormLost)
 TEST_F(TableStyleTest, TheListRefusesAStyleBeyondItsSlots)
 {
     DatabaseDef& db = Model().DatabaseNow;
-    db.TableStyleCount = 255;
+    // The stored list holds its count and the slots 0..count, so 256 styles fill it.
+    db.TableStyleCount = 254;
     db.NextTableStyleID = 3000;
     EXPECT_TRUE(AddTableStyle(kForm, "a"));
+    EXPECT_EQ(db.TableStyleCount, 255);
+    EXPECT_TRUE(AddTableStyle(kForm, "the 256th"));
     EXPECT_EQ(db.TableStyleCount, 256);
-    EXPECT_TRUE(AddTableStyle(kForm, "the 257th"));
-    EXPECT_EQ(db.TableStyleCount, 257);
-    EXPECT_EQ(GetParLong(db.TableStyles[256], "ts_id"), 3002);
+    EXPECT_EQ(GetParLong(db.TableStyles[255], "ts_id"), 3002);
     messages_.clear();
-    EXPECT_FALSE(AddTableStyle(kForm, "the 258th"));
-    EXPECT_EQ(db.TableStyleCount, 257);
+    EXPECT_FALSE(AddTableStyle(kForm, "the 257th"));
+    EXPECT_EQ(db.TableStyleCount, 256);
     EXPECT_EQ(db.NextTableStyleID, 3002);  // no id for a style that was not added
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains("257"));
+    EXPECT_TRUE(messages_[0].contains("256"));
     int32_t slot = -1;
     EXPECT_FALSE(EnsureFormTableStyle(0, slot));
     EXPECT_EQ(slot, -1);
@@ -94,7 +95,8 @@ TEST_F(TableStyleTest, LookupsThatFindNothing)
     EXPECT_EQ(FindTableStyleById(db.TableStyles, 2001), 2);
     EXPECT_EQ(FindTableStyleById(db.TableStyles, 5555), -1);
     EXPECT_EQ(FindTableStyleByFormId(db.TableStyles, kForm), 2);
-    EXPECT_EQ(FindTableStyleByFormId(db.TableStyles, 12345), 0);  // the plain list
+    EXPECT_EQ(FindTableStyleByFormId(db.TableStyles, 12345), kNoTableStyle);
+    EXPECT_EQ(FindTableStyleByFormId(db.TableStyles, -1), 0);  // found in slot 0 is found
 }
 
 TEST_F(TableStyleTest, AFormStyleListsThePointerAndTenFields)

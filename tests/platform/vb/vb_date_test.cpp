@@ -56,7 +56,7 @@ TEST(VbDate, TimeSerialAndParts)
     EXPECT_EQ(Second(t), 9);
     EXPECT_DOUBLE_EQ(TimeSerial(0, 90, 0), TimeSerial(1, 30, 0));
     EXPECT_DOUBLE_EQ(TimeSerial(12, 0, 0), 0.5);
-    EXPECT_DOUBLE_EQ(TimeSerial(0, 0, 86400), 1.0);
+    EXPECT_DOUBLE_EQ(TimeSerial(0, 1440, 0), 1.0);  // the parts are Integers: no 86400 seconds
     const double d = DateSerial(2024, 3, 15) + TimeSerial(23, 59, 59);
     EXPECT_EQ(Year(d), 2024);
     EXPECT_EQ(Month(d), 3);
@@ -87,8 +87,8 @@ TEST(VbDate, DateAdd)
         {"h", 25, jan31, "2024-02-01 01:00:00"},
         {"n", -1, jan31, "2024-01-30 23:59:00"},
         {"s", 3600, jan31 + TimeSerial(12, 0, 0), "2024-01-31 13:00:00"},
-        {"d", 1.9, jan31, "2024-02-01 00:00:00"},
-        {"d", -1, 0.25, "1899-12-29 06:00:00"},  // across the base day
+        {"d", 1.9, jan31, "2024-02-02 00:00:00"},  // the count is rounded
+        {"d", -1, 0.25, "1899-12-29 06:00:00"},    // across the base day
         {"h", 12, -1.25, "1899-12-29 18:00:00"},
     };
     for (const auto& c : cases)
@@ -209,6 +209,24 @@ TEST(VbDate, CDateReadsCommonForms)
     }
     EXPECT_EQ(DateValue("2024-03-01 13:05"), DateSerial(2024, 3, 1));
     EXPECT_DOUBLE_EQ(TimeValue("2024-03-01 12:00"), 0.5);
+}
+
+TEST(VbDate, TryTimeValueReadsWhatTimeValueReadsWithoutRaising)
+{
+    const struct {
+        const char* text;
+        bool reads;
+    } cases[] = {{"13:05", true}, {"1:05:09 PM", true}, {"2024-03-01 13:05", true}, {"5 PM", true},
+                 {"soon", false}, {"", false},          {"25:99", false},           {"word 12", false}};
+    for (const auto& c : cases) {
+        double value = -7;
+        EXPECT_EQ(TryTimeValue(c.text, value), c.reads) << c.text;
+        if (c.reads)
+            EXPECT_EQ(value, TimeValue(c.text)) << c.text;
+        else
+            EXPECT_EQ(value, -7) << c.text;
+        EXPECT_EQ(ErrorOf([&] { TimeValue(c.text); }), c.reads ? 0 : 13) << c.text;
+    }
 }
 
 TEST(VbDate, StoredFormDatesReadAsAnyOtherDate)

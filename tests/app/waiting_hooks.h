@@ -1,0 +1,84 @@
+#pragma once
+// Hook entries that no program code installs yet, each with the subsystem that will install
+// it. The hook check fails on an entry that is neither installed nor listed here, and on a
+// listed entry that the program now installs: take an entry off when you install it.
+#include <vector>
+
+struct WaitingHook {
+    const char* table;
+    const char* entry;
+    const char* subsystem;
+};
+
+// Subsystems not built yet, and "built, to wire" for callees that exist but are not installed.
+inline const std::vector<WaitingHook>& WaitingHooks()
+{
+    static const std::vector<WaitingHook> list = {
+        {"RecordGridHooks", "RootFiltered", "built, to wire"},
+        {"RecordGridHooks", "RunScript", "built, to wire"},
+        {"RecordGridHooks", "DeleteItemShown", "built, to wire"},
+        {"RecordShowHooks", "ShowDebugInfo", "built, to wire"},
+        {"RecordShowHooks", "ShowNearestRecord", "built, to wire"},
+        {"RecordShowHooks", "CloseWindow", "built, to wire"},
+        {"RenderHooks", "DrawFormSheetEx", "built, to wire"},
+        {"RenderHooks", "IconPicture", "built, to wire"},
+        {"RootViewHooks", "ShowDebugRoot", "built, to wire"},
+        {"RootViewHooks", "PlaceSidePanels", "built, to wire"},
+        {"RootViewHooks", "CheckReportMenus", "built, to wire"},
+        {"RootViewHooks", "TopBarsHeight", "built, to wire"},
+        {"ProgressView", "EnableWorkArea", "built, to wire"},
+        {"ProgressView", "EnableMenus", "built, to wire"},
+        {"ProgressView", "ShowPanel", "built, to wire"},
+        {"ProgressView", "HidePanel", "built, to wire"},
+        {"ProgressView", "UpdatePanel", "built, to wire"},
+        {"ProgressView", "PumpMessages", "built, to wire"},
+        {"GridHostHooks", "Picture", "built, to wire"},
+        {"GridHostHooks", "ImageIndex", "built, to wire"},
+        {"GridHostHooks", "ImageByIndex", "built, to wire"},
+        {"GridHostHooks", "MainFont", "built, to wire"},
+        {"GridHostHooks", "SetMainFont", "built, to wire"},
+        {"GridHostHooks", "ComboItems", "built, to wire"},
+        {"ActionHooks", "FormHostIsMain", "built, to wire"},
+        {"ActionHooks", "MessageWindowHandle", "built, to wire"},
+        {"ActionHooks", "GridRecordIds", "built, to wire"},
+        {"FolderCommandHooks", "DrawRootInfoPane", "built, to wire"},
+        {"RecordCommandHooks", "RefreshReportLists", "built, to wire"},
+        {"RecordCommandHooks", "CloseRecordWindow", "built, to wire"},
+        {"RecordCommandHooks", "MainHost", "built, to wire"},
+        {"RecordCommandHooks", "RefreshRootStatus", "built, to wire"},
+        {"RecordPaneHooks", "ShowReportDialog", "reports"},
+        {"FormulaServices", "ReportRun", "reports"},
+        {"FormulaServices", "OutputRun", "reports"},
+        {"RecordCommandHooks", "ChooseForm", "designer"},
+        {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
+        {"ActionHooks", "NetToServer", "network"},
+        {"ActionHooks", "AskServer", "network"},
+        {"RecordCommandHooks", "RequestServerAction", "network"},
+        {"ActionHooks", "OutsideConnectionOpen", "import"},
+        {"ActionHooks", "RunOutsideQuery", "import"},
+        {"RecordGridHooks", "EditRichText", "rich text"},
+        {"RecordShowHooks", "EnableRTFToolbar", "rich text"},
+        {"RenderHooks", "ResetRichTextBox", "rich text"},
+        {"RenderHooks", "PlaceRTFBox", "rich text"},
+        {"ImageFieldHooks", "ScannerAvailable", "scanning"},
+        {"RootViewHooks", "PrepareRootChart", "charts"},
+        {"RootViewHooks", "DrawRootChart", "charts"},
+        {"RootViewHooks", "FillRootCalendar", "calendar"},
+        {"RootViewHooks", "ShowCalendar", "calendar"},
+        {"RootViewHooks", "ShowDates", "calendar"},
+        {"ParamPromptHooks", "ChooseForm", "action editor"},
+        {"ParamPromptHooks", "ChooseField", "action editor"},
+        {"ParamPromptHooks", "EditFormula", "action editor"},
+        {"ParamPromptHooks", "EditTextFormula", "action editor"},
+        {"ParamPromptHooks", "ChooseListEntry", "action editor"},
+        {"ParamPromptHooks", "SelectRoot", "action editor"},
+        {"ParamPromptHooks", "SelectRootAllowVar", "action editor"},
+        {"ParamPromptHooks", "InputFormulaText", "action editor"},
+        {"ParamPromptHooks", "InputChoice", "action editor"},
+        {"ParamPromptHooks", "ChooseStarListItem", "action editor"},
+        {"CommandMenuHooks", "ChooseSheetColumns", "table style designer"},
+        {"CommandMenuHooks", "ShowOptionsAccess", "access options dialog"},
+        {"RecordCommandHooks", "ShowOptionsAccess", "access options dialog"},
+    };
+    return list;
+}
