@@ -105,10 +105,13 @@ void FillGroupingCells(ui::GridSurface& grid, const std::vector<int32_t>& rowIds
     }
     std::sort(fields.begin(), fields.end());
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    // The fill made the rows in order: row r is store row r. The cells take no colours.
     LoadRecordFields(rowIds, count, fields, [&](const std::vector<int32_t>& rows, RecordData& record) {
-        for (int32_t r : rows)
-            for (int column : columns)
-                FillGridCell(grid, record, r + 1, column);
+        for (int column : columns) {
+            const QVariant value = GridCellValue(grid, record, column);
+            for (int32_t r : rows)
+                grid.SetStoreValue(r, column - 1, value);
+        }
     });
 }
 
