@@ -1,4 +1,5 @@
 #include "actions/param_prompts.h"
+#include "engine/element_kinds.h"
 
 #include "actions/param_values.h"
 #include "common/hook_table.h"
@@ -171,7 +172,7 @@ QString RelationSource()
     QString ending = QStringLiteral(" REL_RECSall");
     const int32_t formIndex = GetFormIndex(form);
     const int16_t e = formIndex >= 0 ? GetElementIndex(field, m.Forms[formIndex]) : int16_t{-1};
-    if (e >= 0 && m.Forms[formIndex].Elements[static_cast<size_t>(e)].Kind == 9) {
+    if (e >= 0 && m.Forms[formIndex].Elements[static_cast<size_t>(e)].Kind == kElementMultiRecord) {
         const int32_t answer = h.InputChoice({GetText(3035, 0), GetText(3035, 1), GetText(3035, 2)});
         if (answer == 0)
             ending = QStringLiteral(" REL_RECSall");

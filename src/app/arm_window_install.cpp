@@ -1,4 +1,5 @@
 #include "app/arm_window_install.h"
+#include "engine/element_kinds.h"
 
 #include "actions/arm_window_calls.h"
 #include "common/list_keys.h"
@@ -63,7 +64,7 @@ void RefreshField(QWidget* widget, RecordData& record, int16_t e)
 {
     WithControl(widget, record, e,
                 [&](FormHost& host, int16_t formIndex, ui::Control& control, const ElementDef& el) {
-                    if (el.Kind == 4)
+                    if (el.Kind == kElementCombo)
                         frSetEl(host, formIndex, control, e, false);
                     SetControlsFromRecord(host, record, formIndex, el.ID);
                     ResetElementRules();
@@ -83,9 +84,9 @@ void OpenChangeElement(QWidget* widget, RecordData& record, int16_t e)
     WithControl(widget, record, e,
                 [&](FormHost& host, int16_t formIndex, ui::Control& control, const ElementDef& el) {
                     SafeSetFocus(control);
-                    if (el.Kind == 0 || el.Kind == 3) {
+                    if (el.Kind == kElementImage || el.Kind == kElementButtonField) {
                         ChooseFieldValue(host, record, el.Kind, e);
-                    } else if (el.Kind == 2) {
+                    } else if (el.Kind == kElementText) {
                         bool acted = false;
                         CommitTextElement(host, record, formIndex, el.ControlIndex, acted);
                     }

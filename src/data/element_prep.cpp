@@ -1,5 +1,6 @@
 #include "data/element_prep.h"
 
+#include "engine/element_kinds.h"
 #include "data/condition_eval.h"
 #include "engine/rule_sets.h"
 #include "engine/element_lookups.h"
@@ -78,7 +79,7 @@ void PrepareAllElements()
             el.ControlIndex = counter[static_cast<size_t>(k)];
             el.ValueType = static_cast<int16_t>(GetParLong(el.Params, QStringLiteral("ttype")));
             el.ActionKind = static_cast<int16_t>(GetParLong(el.Params, QStringLiteral("doing")));
-            if (k == 9 || el.ActionKind == 3) {
+            if (k == kElementMultiRecord || el.ActionKind == kDoingRelation) {
                 form.RelationElements[static_cast<size_t>(form.RelationCount)] = i;
                 form.RelationKeys[static_cast<size_t>(form.RelationCount)] = RelationKey(el.Params);
                 ++form.RelationCount;

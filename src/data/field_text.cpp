@@ -1,5 +1,6 @@
 #include "data/field_text.h"
 
+#include "engine/element_kinds.h"
 #include "data/data_hooks.h"
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"
@@ -38,15 +39,7 @@ FieldTextState g_state;
 
 constexpr double kValueBound = 1e100;
 
-enum ElementKinds : int16_t {
-    kKindImage = 0,
-    kKindText = 2,
-    kKindFunction = 3,
-    kKindRelationList = 9,
-    kKindRichText = 13,
-};
 enum FunctionFieldActions : int32_t { kDoRelation = 3, kDoRelationLookup = 4, kDoFolder = 6, kDoFile = 7 };
-enum TextBoxTypes : int16_t { kTextPassword = 1, kTextFormula = 2, kTextDate = 3, kTextTime = 4 };
 
 // The display guard's slot of a call in progress, -1 when none.
 int FindGuardPair(int32_t recordID, int32_t fieldID)
@@ -171,13 +164,13 @@ QString LinkedFieldText(int32_t recordID, int32_t fieldID, bool valueForm, bool 
 QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form)
 {
     switch (fieldID) {
-    case -2:
+    case kFieldTitle:
         return GetRecordTitle(record);
-    case -3:
+    case kFieldIcon:
         if (!form || form->Icon.isEmpty())
             return QStringLiteral("1");
         return QString::number(LoadIconToList(form->Icon));
-    case -5: {
+    case kFieldFolder: {
         const int32_t rootID = GetRecordRootID(record);
         if (rootID == Model().RootNow.ID)
             return Model().RootNow.Name;
@@ -187,19 +180,19 @@ QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form
         LoadRootEl(rootID, root, 0, false);
         return root.Name;
     }
-    case -6:
+    case kFieldSearch:
         return DataCalls().FindResultText(record.ID);
-    case -7:
+    case kFieldRecordId:
         return QString::number(record.ID);
-    case -8:
+    case kFieldFolderId:
         return QString::number(GetRecordRootID(record));
-    case -25:
+    case kFieldAccess:
         return GetText(2472, GetRecordAccessLevel(record, false, Model().UserIndexNow, -1));
-    case -26:
+    case kFieldOwnerLogin:
         return UserLogin(GetFieldDataLong(record, kFieldOwner));
-    case -41:
+    case kFieldFileCount:
         return NumberText(ValD(GetPar(zqGetData(record, kFieldAttachments), QStringLiteral("filen"))));
-    case -51:
+    case kFieldLinkCount:
         return QString::number(CountListItems(zqGetData(record, kFieldLinks)));
     case kFieldCreated:
     case kFieldUpdated:
@@ -207,7 +200,7 @@ QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form
     case kFieldCreatedBy:
     case kFieldUpdatedBy:
         return UserLogin(GetFieldDataLong(record, fieldID));
-    case -256:
+    case kFieldPosition:
         return QString::number(GetRecordPosition(record));
     default:
         return QString();
@@ -233,7 +226,7 @@ StoredText FunctionFieldText(RecordData& record, int32_t fieldID, const FormDef&
             return {};
         const ElementDef relation = GetElementDef(relationID, form);
         const int32_t lookedUp = GetParLong(el.Params, QStringLiteral("rel2_field"));
-        if (relation.Kind == kKindRelationList)
+        if (relation.Kind == kElementMultiRecord)
             return {GetRelatedRecordsText(record, GetParLong(relation.Params, QStringLiteral("rel_rectype")),
                                           QString(), true, lookedUp,
                                           GetParLong(relation.Params, QStringLiteral("link_id")), valueForm)};
@@ -295,27 +288,27 @@ StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* f
     if (!form || !el)
         return {zqGetData(record, fieldID)};
     switch (el->Kind) {
-    case kKindRichText: {
+    case kElementRichText: {
         // Plain text, character 8, rich text.
         const QString value = zqGetData(record, fieldID);
         const int mark = value.indexOf(QChar(8));
         return {mark >= 1 ? value.left(mark) : QString()};
     }
-    case kKindFunction:
+    case kElementButtonField:
         return FunctionFieldText(record, fieldID, *form, *el, valueForm, noFormat, outputTemplate);
-    case kKindRelationList: {
+    case kElementMultiRecord: {
         const bool plain = outputTemplate.isEmpty();
         return {GetRelatedRecordsText(record, GetParLong(el->Params, QStringLiteral("rel_rectype")),
                                       plain ? el->Params : outputTemplate, plain, -1,
                                       GetParLong(el->Params, QStringLiteral("link_id")), false)};
     }
-    case kKindImage: {
+    case kElementImage: {
         const QString value = zqGetData(record, fieldID);
         if (!outputTemplate.isEmpty())
             return {QStringLiteral("{IMAGE}") + EncodeText(value)};
         return {AttachedFileName(value)};
     }
-    case kKindText:
+    case kElementText:
         return TextBoxText(record, fieldID, *el, valueForm);
     default:
         return {zqGetData(record, fieldID)};

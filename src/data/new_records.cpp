@@ -1,4 +1,5 @@
 #include "data/new_records.h"
+#include "engine/element_kinds.h"
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -170,14 +171,14 @@ void InitNewRecordFields(RecordData& record, int32_t formID, const QString& pres
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 0; i < form.ElementCount && i < static_cast<int>(form.Elements.size()); ++i) {
         const ElementDef& e = form.Elements[static_cast<size_t>(i)];
-        if (e.Kind == 4 && GetParLong(e.Params, QStringLiteral("combo_type")) == 0 &&
+        if (e.Kind == kElementCombo && GetParLong(e.Params, QStringLiteral("combo_type")) == 0 &&
             std::find(form.ListIDs.begin(), form.ListIDs.begin() + defaults, e.ID) ==
                 form.ListIDs.begin() + defaults) {
             const QString list = GetPar(e.Params, QStringLiteral("liststr"));
             const qsizetype cut = list.indexOf(QStringLiteral("\r\n"));
             if (cut > 0)
                 PutFieldData(record, e.ID, list.left(cut), -2);
-        } else if (e.Kind == 2 && GetParLong(e.Params, QStringLiteral("initdatetime")) == 1) {
+        } else if (e.Kind == kElementText && GetParLong(e.Params, QStringLiteral("initdatetime")) == 1) {
             const int32_t type = GetParLong(e.Params, QStringLiteral("ttype"));
             if (type == 3)
                 PutFieldData(record, e.ID, now.toString(QStringLiteral("yyyy-MM-dd")), -2);
@@ -203,7 +204,7 @@ void AssignRecordUids(RecordData& record, int16_t formIndex)
     FormDef& form = Model().Forms[formIndex];
     for (int i = 0; i < form.ElementCount && i < static_cast<int>(form.Elements.size()); ++i) {
         ElementDef& e = form.Elements[static_cast<size_t>(i)];
-        if (e.Kind != 3 || ValD(GetPar(e.Params, QStringLiteral("doing"))) != 5)
+        if (e.Kind != kElementButtonField || ValD(GetPar(e.Params, QStringLiteral("doing"))) != 5)
             continue;
         const int64_t next = static_cast<int64_t>(ValD(GetPar(e.Params, QStringLiteral("rec_uid")))) + 1;
         SetPar(e.Params, QStringLiteral("rec_uid"), QString::number(next));

@@ -1,4 +1,5 @@
 #include "data/record_commands.h"
+#include "engine/element_kinds.h"
 
 #include "common/hook_table.h"
 #include "common/id_list.h"
@@ -306,13 +307,14 @@ void CopyFieldToSelectedRecords()
         return;
     const FormDef& form = m.Forms[m.FormIndexNow];
     const ElementDef element = GetElementDef(fieldID, form);
-    if (element.Kind == 0 || element.Kind == 9 || !FieldKeepsValue(element, true)) {
+    if (element.Kind == kElementImage || element.Kind == kElementMultiRecord ||
+        !FieldKeepsValue(element, true)) {
         ShowMessage(GetText(1805, 2), kMsgExclamation);
         return;
     }
     const QString stored = zqGetData(m.RecordNow, fieldID);
     QString shown = GetFieldText(m.RecordNow, fieldID, false, false, QString());
-    if (element.Kind == 2 && GetParLong(element.Params, QStringLiteral("ttype")) == 2) {
+    if (element.Kind == kElementText && GetParLong(element.Params, QStringLiteral("ttype")) == 2) {
         const qsizetype a = stored.indexOf(QLatin1String("*math:"));
         const qsizetype b = stored.indexOf(QLatin1String("*opt:"));
         if (a >= 0)
@@ -387,7 +389,7 @@ void ChangeFormOfSelectedRecords()
             if (targetField == 0)
                 continue;
             const int32_t sourceField = from.Elements[static_cast<size_t>(e)].ID;
-            QString value = GetElementDef(targetField, to).Kind == 13
+            QString value = GetElementDef(targetField, to).Kind == kElementRichText
                                 ? zqGetData(record, sourceField)
                                 : GetFieldText(record, sourceField, false, false, QString());
             ConvertToFieldType(to, targetField, value);

@@ -1,4 +1,5 @@
 #include "data/record_relations.h"
+#include "engine/element_kinds.h"
 
 #include "common/action_string.h"
 #include "common/param_string.h"
@@ -293,7 +294,7 @@ bool GetLinkedRecIds(const RecordData& record, int32_t linkFieldId, std::vector<
         return false;
     const FormDef& form = Model().Forms[formIndex];
     const int16_t element = GetElementIndex(linkFieldId, form);
-    if (element < 0 || form.Elements[static_cast<size_t>(element)].Kind != 9)
+    if (element < 0 || form.Elements[static_cast<size_t>(element)].Kind != kElementMultiRecord)
         return false;
     relatedForm = GetElRelRecType(formIndex, element);
     RecordData copy = record;

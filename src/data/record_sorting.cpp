@@ -1,4 +1,5 @@
 #include "data/record_sorting.h"
+#include "engine/element_kinds.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -250,7 +251,7 @@ QString GetRelatedRecordsText(RecordData& record, int32_t relatedFormID, const Q
         const QString width = GetPar(tableOptions, QStringLiteral("ts_col_width") + QString::number(field));
         text += sep + QString::number(ValD(width, false));
         const bool image = formIndex >= 0 && field > 0 &&
-                           GetElementDef(field, Model().Forms[formIndex]).Kind == 0 &&
+                           GetElementDef(field, Model().Forms[formIndex]).Kind == kElementImage &&
                            GetElementIndex(field, Model().Forms[formIndex]) >= 0;
         for (int32_t row = first; row <= last; ++row) {
             RecordData& r = linked[static_cast<size_t>(row)];

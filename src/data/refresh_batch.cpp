@@ -1,6 +1,7 @@
 #include "data/refresh_batch.h"
 #include "common/hook_table.h"
 
+#include "engine/element_kinds.h"
 #include "common/internal_change.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -32,11 +33,6 @@ RefreshViewHooks& Views()
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(Views)
-
-constexpr int16_t kKindButton = 3;
-constexpr int16_t kKindCombo = 4;
-constexpr int16_t kKindMultiRecordList = 9;
-constexpr int16_t kDoingRelatedRecord = 3;
 
 template <typename F, typename... A>
 void CallIfThere(const F& f, A&&... args)
@@ -138,7 +134,7 @@ void RefreshRelationLists(RecordData& record, int32_t fieldID)
         const FormDef& form = Model().Forms[fi];
         for (int32_t r = 0; r < form.RelationCount; ++r) {
             const int16_t el = static_cast<int16_t>(form.RelationElements[static_cast<size_t>(r)]);
-            if (form.Elements[static_cast<size_t>(el)].Kind != kKindMultiRecordList)
+            if (form.Elements[static_cast<size_t>(el)].Kind != kElementMultiRecord)
                 continue;
             if (!Views().UpdateRelationListRows)
                 continue;
@@ -185,10 +181,11 @@ void RefreshOwnWindow(RecordData& record, int32_t fieldID, bool writeControl, in
     }
 
     const ElementDef& el = form.Elements[static_cast<size_t>(ei)];
-    if (el.Kind == kKindMultiRecordList || (el.Kind == kKindButton && el.ActionKind == kDoingRelatedRecord)) {
+    if (el.Kind == kElementMultiRecord ||
+        (el.Kind == kElementButtonField && el.ActionKind == kDoingRelation)) {
         for (int16_t b = 0; b < form.ElementCount; ++b) {
             const ElementDef& button = form.Elements[static_cast<size_t>(b)];
-            if (button.Kind == kKindButton &&
+            if (button.Kind == kElementButtonField &&
                 std::lround(ValD(GetPar(button.Params, QStringLiteral("rel2_rel")))) == fieldID)
                 RefreshFieldViews(entry().Record, button.ID, true);
         }
@@ -200,7 +197,7 @@ void RefreshOwnWindow(RecordData& record, int32_t fieldID, bool writeControl, in
                                       static_cast<int16_t>(el.RuleDependents.Items[static_cast<size_t>(k)]));
     }
 
-    if (el.Kind == kKindCombo && Views().WriteFieldControl) {
+    if (el.Kind == kElementCombo && Views().WriteFieldControl) {
         for (int16_t b = 0; b < form.ElementCount; ++b) {
             const ElementDef& based = form.Elements[static_cast<size_t>(b)];
             if (GetParLong(based.Params, QStringLiteral("base_on")) != fieldID)
@@ -324,7 +321,7 @@ void RefreshFieldViews(RecordData& record, int32_t fieldID, bool writeControl)
         for (int32_t r = 0; r < form.RelationCount; ++r) {
             const ElementDef& el =
                 form.Elements[static_cast<size_t>(form.RelationElements[static_cast<size_t>(r)])];
-            if (form.RelationKeys[static_cast<size_t>(r)] == fieldID && el.Kind == kKindMultiRecordList)
+            if (form.RelationKeys[static_cast<size_t>(r)] == fieldID && el.Kind == kElementMultiRecord)
                 RefreshFieldViews(record, el.ID, writeControl);
         }
         return;
@@ -374,7 +371,7 @@ void RefreshRecordViews(RecordData& record, bool updateForms)
         const FormDef& form = Model().Forms[fi];
         for (int32_t r = 0; r < form.RelationCount; ++r) {
             const int16_t el = static_cast<int16_t>(form.RelationElements[static_cast<size_t>(r)]);
-            if (form.Elements[static_cast<size_t>(el)].Kind == kKindMultiRecordList)
+            if (form.Elements[static_cast<size_t>(el)].Kind == kElementMultiRecord)
                 CallIfThere(Views().UpdateRelationListGroups, *host, el, record.ID);
         }
     }

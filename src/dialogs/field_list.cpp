@@ -1,4 +1,5 @@
 #include "dialogs/field_list.h"
+#include "engine/element_kinds.h"
 
 #include "common/list_keys.h"
 #include "common/param_string.h"
@@ -74,26 +75,27 @@ bool FieldFilterAdmits(FieldFilter filter, const FormDef& form, const ElementDef
     const int16_t type = GetFieldDataType(form, e.ID, false);
     switch (filter) {
     case FieldFilter::Simple:
-        return e.Kind != 9 &&
-               (type == 1 || type == 3 || type == 6 || type == 7 || type == 8 || type == 109 || e.Kind == 6);
+        return e.Kind != kElementMultiRecord && (type == 1 || type == 3 || type == 6 || type == 7 ||
+                                                 type == 8 || type == 109 || e.Kind == kElementMultiText);
     case FieldFilter::Editable:
         return FieldKeepsValue(e, true);
     case FieldFilter::EditableOrMulti:
-        return FieldKeepsValue(e, true) || e.Kind == 9;
+        return FieldKeepsValue(e, true) || e.Kind == kElementMultiRecord;
     case FieldFilter::MultiRecord:
-        return e.Kind == 9;
+        return e.Kind == kElementMultiRecord;
     case FieldFilter::OnlyRelation:
-        return (e.Kind == 3 && Doing(e) == 3) || e.Kind == 9;
+        return (e.Kind == kElementButtonField && Doing(e) == 3) || e.Kind == kElementMultiRecord;
     case FieldFilter::FolderField:
-        return e.Kind == 3 && Doing(e) == 6;
+        return e.Kind == kElementButtonField && Doing(e) == 6;
     case FieldFilter::SpellText:
-        return (e.Kind == 2 && type == 1) || e.Kind == 6 || e.Kind == 13;
+        return (e.Kind == kElementText && type == 1) || e.Kind == kElementMultiText ||
+               e.Kind == kElementRichText;
     case FieldFilter::Image:
-        return e.Kind == 0 || Doing(e) == 7;
+        return e.Kind == kElementImage || Doing(e) == 7;
     case FieldFilter::Selectable:
-        return e.Kind != 1 && e.Kind != 11 && e.Kind != 12;
+        return e.Kind != kElementLabel && e.Kind != kElementShape && e.Kind != kElementStaticImage;
     case FieldFilter::Combo:
-        return e.Kind == 4;
+        return e.Kind == kElementCombo;
     case FieldFilter::Import:
         return e.ElementFlag2;
     default:

@@ -1,5 +1,6 @@
 #include "engine/element_lookups.h"
 
+#include "engine/element_kinds.h"
 #include "engine/form_lookups.h"
 
 #include "common/number_text_helpers.h"
@@ -249,15 +250,15 @@ bool FormHasField(int32_t formID, int32_t fieldID)
 bool FieldKeepsValue(const ElementDef& element, bool ownValueOnly)
 {
     switch (element.Kind) {
-    case 1:
-    case 8:
-    case 10:
-    case 11:
-    case 12:
+    case kElementLabel:
+    case kElementActionButton:
+    case kElementActionText:
+    case kElementShape:
+    case kElementStaticImage:
         return false;
-    case 3:
+    case kElementButtonField:
         return !(ownValueOnly && GetParLong(element.Params, QStringLiteral("doing")) == 4);
-    case 9:
+    case kElementMultiRecord:
         return !ownValueOnly;
     default:
         return true;

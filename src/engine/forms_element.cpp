@@ -1,4 +1,6 @@
 #include "engine/forms_element.h"
+#include "engine/record_fields.h"
+#include "engine/element_kinds.h"
 
 #include "engine/engine_hooks.h"
 #include "common/number_text_helpers.h"
@@ -86,36 +88,36 @@ bool ReadOldElements(VersionedStream& h, FormDef& f)
                 SetPar(e.Params, QLatin1String(key), QString::number(v));
             };
             switch (kind) {
-            case 0:
+            case kElementImage:
                 h.I(a);
                 h.I(b);
                 setNum("imsize", a);
                 break;
-            case 1:
+            case kElementLabel:
                 h.S(s);
                 SetPar(e.Params, QStringLiteral("tip"), s);
                 break;
-            case 2:
+            case kElementText:
                 h.I(a);
                 setNum("ttype", a);
                 break;
-            case 3:
+            case kElementButtonField:
                 h.I(a);
                 setNum("doing", a);
                 break;
-            case 4:
+            case kElementCombo:
                 h.S(s);
                 h.I(a);
                 SetPar(e.Params, QStringLiteral("liststr"), s);
                 setNum("canedit", a);
                 break;
-            case 5:
+            case kElementFlag:
                 h.I(a);
                 h.I(b);
                 setNum("boxalign", a);
                 setNum("fstyle", b);
                 break;
-            case 6:
+            case kElementMultiText:
                 h.I(a);
                 setNum("tlimit", a);
                 break;
@@ -299,7 +301,7 @@ void UpgradeOldForms(int32_t v)
             ElementDef& e = f.Elements[static_cast<size_t>(k)];
             if (v < kHeadV14 && GetParLong(e.Params, QStringLiteral("matheldisable")) == 1)
                 SetPar(e.Params, QStringLiteral("edit_i"), QStringLiteral("1"));
-            if (e.Kind == 9)
+            if (e.Kind == kElementMultiRecord)
                 CombineSortSetting(e.Params, QStringLiteral("ts_sort"),
                                    ToLong(GetPar(e.Params, QStringLiteral("ts_form_id"))),
                                    ToLong(GetPar(e.Params, QStringLiteral("ts_sort_id"))),
@@ -331,11 +333,11 @@ void UpgradeOldForms(int32_t v)
                 const QString key = f.ColumnKeys[static_cast<size_t>(c)];
                 int32_t id = 0;
                 if (key == QLatin1String("main"))
-                    id = -2;
+                    id = kFieldTitle;
                 else if (key == QLatin1String("atta"))
-                    id = -41;
+                    id = kFieldFileCount;
                 else if (key == QLatin1String("rlnk"))
-                    id = -51;
+                    id = kFieldLinkCount;
                 else if (key.startsWith(QLatin1String("frel")))
                     id = ToLong(key.mid(4));
                 else
@@ -348,14 +350,14 @@ void UpgradeOldForms(int32_t v)
             SetPar(style, QStringLiteral("ts_col_n"), QString::number(n));
             ++db.TableStyleCount;
             for (int k = 0; k < f.ElementCount && k < static_cast<int>(f.Elements.size()); ++k)
-                if (f.Elements[static_cast<size_t>(k)].Kind == 9)
+                if (f.Elements[static_cast<size_t>(k)].Kind == kElementMultiRecord)
                     ConvertRelationToTableStyle(f.Elements[static_cast<size_t>(k)].Params, f.ID);
         }
         ReportTablesState& rt = ReportTables();
         for (int a = 0; a < rt.AreaCount && a < static_cast<int>(rt.Areas.size()); ++a) {
             ReportArea& area = rt.Areas[static_cast<size_t>(a)];
             for (int e = 0; e < area.ElementCount && e < static_cast<int>(area.Elements.size()); ++e)
-                if (area.Elements[static_cast<size_t>(e)].Kind == 1)
+                if (area.Elements[static_cast<size_t>(e)].Kind == kElementLabel)
                     ConvertRelationToTableStyle(area.Elements[static_cast<size_t>(e)].Pars, area.FormID);
         }
     }

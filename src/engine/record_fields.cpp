@@ -1,4 +1,5 @@
 #include "engine/record_fields.h"
+#include "engine/element_kinds.h"
 
 #include "engine/engine_hooks.h"
 #include "engine/form_lookups.h"
@@ -162,7 +163,7 @@ int16_t GetFieldDataType(const FormDef& form, int32_t fieldID, bool followRelati
     const int16_t byKind = kKindTypes[el->Kind];
     if (byKind >= 0)
         return byKind;
-    if (el->Kind == 2)
+    if (el->Kind == kElementText)
         return TypeFromOption(kTextBoxTypes, std::size(kTextBoxTypes),
                               GetParLong(el->Params, QStringLiteral("ttype")), kTypeNone);
     const int32_t doing = GetParLong(el->Params, QStringLiteral("doing"));

@@ -20,6 +20,22 @@ inline constexpr int32_t kFieldCreatedBy = -251;
 inline constexpr int32_t kFieldUpdated = -252;
 inline constexpr int32_t kFieldUpdatedBy = -253;
 inline constexpr int32_t kFieldCreatorMark = -300000;
+inline constexpr int32_t kFieldExpressions = -55;  // the calculations typed into number fields
+
+// System fields computed when read; no record stores them.
+enum SystemFieldId : int32_t {
+    kFieldTitle = -2,
+    kFieldIcon = -3,
+    kFieldFolder = -5,
+    kFieldSearch = -6,
+    kFieldRecordId = -7,
+    kFieldFolderId = -8,
+    kFieldAccess = -25,
+    kFieldOwnerLogin = -26,  // the login of the owner stored in kFieldOwner
+    kFieldFileCount = -41,
+    kFieldLinkCount = -51,
+    kFieldPosition = -256,
+};
 
 // Field data types.
 enum FieldDataTypes : int16_t {

@@ -1,6 +1,7 @@
 // The two conversions of older databases that run while such a file opens: records of the
 // oldest layout rewritten field by field, then access options and relation texts moved into
 // the pseudo-fields the access and relation code read, and the file optimised at the end.
+#include "engine/element_kinds.h"
 #include "exchange/database_import.h"
 
 #include "common/id_list.h"
@@ -140,17 +141,17 @@ bool ConvertElementValue(const ElementDef& e, QString& value)
 {
     const auto ttype = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("ttype"))));
     const auto doing = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("doing"))));
-    if (e.Kind == 3 && doing == 3) {
+    if (e.Kind == kElementButtonField && doing == 3) {
         const int32_t linked = ParseOldRecordLink(value);
         if (linked < 1)
             return false;
         value = QString::number(linked);
-    } else if (e.Kind == 2 && ttype == 3) {
+    } else if (e.Kind == kElementText && ttype == 3) {
         const OldDateParts d = ParseOldDate(value);
         if (d.Day < 1)
             return false;
         value = FormatDateParts(QString::number(d.Year), QString::number(d.Month), QString::number(d.Day));
-    } else if (e.Kind == 2 && ttype == 4) {
+    } else if (e.Kind == kElementText && ttype == 4) {
         const OldTimeParts t = ParseOldTime(value);
         if (t.Hour < 0)
             return false;

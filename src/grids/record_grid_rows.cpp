@@ -313,7 +313,7 @@ bool UpdateGridRowsOfRecord(ui::GridSurface& grid, RecordData& record, int32_t c
     for (int c = 4; c <= grid.ColumnCount(); ++c) {
         const QString K = grid.Column(c).Key;
         const int32_t k = DoubleToLong(ValD(K));
-        if (!(k == changedFieldId || (changedFieldId == titleField && k == -2)))
+        if (!(k == changedFieldId || (changedFieldId == titleField && k == kFieldTitle)))
             continue;
         FillGridCell(grid, record, index, c);
         // The columns whose values were computed from this one.

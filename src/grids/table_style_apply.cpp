@@ -1,4 +1,5 @@
 #include "grids/table_style_apply.h"
+#include "engine/element_kinds.h"
 
 #include "common/colours.h"
 #include "common/number_text_helpers.h"
@@ -237,13 +238,13 @@ void tsSet(ui::GridSurface& grid, QString style)
             col.DataType = ui::sgtLong;
             col.Style.ShowPictures = true;
             col.Picture = HostPicture(S("dbnext"));
-        } else if (id == -41 || id == -40) {
+        } else if (id == kFieldFileCount || id == -40) {
             col.Picture = HostPicture(S("attach"));
-        } else if (id == -51 || id == -50) {
+        } else if (id == kFieldLinkCount || id == -50) {
             col.Picture = HostPicture(S("link"));
         } else {
             if (formIndex >= 0 && GetFieldDataType(m.Forms[formIndex], id, false) == kTypeFile && element &&
-                element->Kind == 0) {
+                element->Kind == kElementImage) {
                 col.DataType = ui::sgtPicture;
                 col.Style.ShowPictures = true;
                 col.Style.CellPadding = 0;
@@ -261,24 +262,24 @@ void tsSet(ui::GridSurface& grid, QString style)
         col.ReadOnly = id <= 0 || !editAllowed;
         if (id > 0 && editAllowed && element) {
             switch (element->Kind) {
-            case 0:
-            case 9:
-            case 13:
+            case kElementImage:
+            case kElementMultiRecord:
+            case kElementRichText:
                 col.CellType = ui::sgCellButton;
                 break;
-            case 2:
+            case kElementText:
                 if (element->ValueType == 1)
                     col.Style.Font.setFamily(S("Password"));
                 else if (element->ValueType == 2)
                     col.ReadOnly = true;
                 break;
-            case 3:
+            case kElementButtonField:
                 if (element->ActionKind == 4)
                     col.ReadOnly = true;
                 else if (element->ActionKind < 0 || element->ActionKind > 2)
                     col.CellType = ui::sgCellButton;
                 break;
-            case 4: {
+            case kElementCombo: {
                 QStringList items;
                 if (GridHost().ComboItems)
                     items = GridHost().ComboItems(formIndex, elementIndex, m.RecordNow);

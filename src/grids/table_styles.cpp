@@ -1,5 +1,6 @@
 #include "grids/table_styles.h"
 
+#include "engine/record_fields.h"
 #include "actions/param_values.h"
 #include "common/colours.h"
 #include "engine/element_lookups.h"
@@ -35,8 +36,10 @@ int32_t ParNumber(const QString& params, const QString& key)
 }
 
 // The special columns in the order of their captions (text group 855).
-constexpr int32_t kSpecialColumns[kSpecialColumnCount] = {-2,  -3,   -41,  -51,  -6,   -5,  -26,
-                                                          -25, -250, -251, -252, -253, -256};
+constexpr int32_t kSpecialColumns[kSpecialColumnCount] = {
+    kFieldTitle,   kFieldIcon,       kFieldFileCount, kFieldLinkCount, kFieldSearch,
+    kFieldFolder,  kFieldOwnerLogin, kFieldAccess,    kFieldCreated,   kFieldCreatedBy,
+    kFieldUpdated, kFieldUpdatedBy,  kFieldPosition};
 
 }  // namespace
 
@@ -77,7 +80,7 @@ QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t
     SetPar(params, S("ts_name"), name);
     std::vector<int32_t> columns{kPointerColumn, kTitleColumn};
     if (type == kTableStyleSearchResults)
-        columns = {kPointerColumn, kTitleColumn, -5, -6};
+        columns = {kPointerColumn, kTitleColumn, kFieldFolder, kFieldSearch};
     SetPar(params, S("ts_col_n"), Num(int64_t(columns.size())));
     for (size_t i = 0; i < columns.size(); ++i) {
         SetPar(params, ColumnKey("ts_col_id", int32_t(i)), Num(columns[i]));

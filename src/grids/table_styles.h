@@ -3,6 +3,7 @@
 // keys (the look) and "cr_" keys (colour rules), kept in the database's list of styles or
 // embedded in another object's settings.
 #include "engine/model_types.h"
+#include "engine/record_fields.h"
 
 #include <QString>
 
@@ -28,8 +29,8 @@ inline constexpr const char* kNewStyleName = "N-N-M";
 inline constexpr int32_t kDefaultColumnWidth = 1500;
 inline constexpr int32_t kPointerColumnWidth = 500;
 // The pointer column ("dbnext") and the title column.
-inline constexpr int32_t kPointerColumn = -3;
-inline constexpr int32_t kTitleColumn = -2;
+inline constexpr int32_t kPointerColumn = kFieldIcon;
+inline constexpr int32_t kTitleColumn = kFieldTitle;
 
 // Fills params with the keys of a new table style (other keys stay) and answers the name
 // written: "N-N-M" stands for the default name.

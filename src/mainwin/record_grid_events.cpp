@@ -1,6 +1,7 @@
 #include "mainwin/record_grid_events.h"
 #include "common/hook_table.h"
 
+#include "engine/element_kinds.h"
 #include "mainwin/main_form.h"
 #include "mainwin/pane_element_events.h"
 #include "records/element_operations.h"
@@ -56,7 +57,6 @@ namespace {
 
 constexpr int kKeyDelete = 46, kKeyInsert = 45, kKeyHome = 36, kKeyEnd = 35;
 constexpr int kKeyUp = 38, kKeyDown = 40, kKeyPageUp = 33, kKeyPageDown = 34;
-constexpr int16_t kKindPicture = 0, kKindButton = 3, kKindRelated = 9, kKindRichText = 13;
 const QString kDragText = kRecordDragText;
 
 RecordGridState& State()
@@ -373,7 +373,7 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
         int column = 0;
         for (int c = 1; c <= grid.ColumnCount() && column == 0; ++c) {
             const int32_t key = KeyNumber(grid.Column(c).Key);
-            if (key == Model().Forms[fi].TitleFieldID || key == -2)
+            if (key == Model().Forms[fi].TitleFieldID || key == kFieldTitle)
                 column = c;
         }
         if (column == 0)
@@ -410,7 +410,7 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
     }
     RecordData record;
     neLoadZqRec(id, record, false, false);
-    if (el.Kind == kKindRichText) {
+    if (el.Kind == kElementRichText) {
         // Rich text changes only where the user may edit the field; elsewhere it is shown.
         const bool editable = IsElementEditable(record, static_cast<int16_t>(fi), ei, true);
         const QString old = zqGetData(record, field);
@@ -424,17 +424,18 @@ void OnRecordGridCellActivate(FormHost* host, ui::Grid& grid, int keyAscii)
         }
         return;
     }
-    if (on == nullptr || (el.Kind != kKindPicture && el.Kind != kKindButton && el.Kind != kKindRelated))
+    if (on == nullptr ||
+        (el.Kind != kElementImage && el.Kind != kElementButtonField && el.Kind != kElementMultiRecord))
         return;
     // The element's own action for the event takes the place of the default command.
     const auto ownAction = [&](int32_t event) {
         return RunElementOnEvent(*on, record, el.ID, event, QString());
     };
-    if (el.Kind == kKindPicture) {
+    if (el.Kind == kElementImage) {
         if (!ownAction(2))
             ImageFieldMenu(GetElementControlIndex(fi, el.Kind, ei), *on, record,
                            position.isEmpty() ? QStringLiteral("mouse") : position);
-    } else if (el.Kind == kKindButton) {
+    } else if (el.Kind == kElementButtonField) {
         if (!ownAction(2))
             RunElementAction(ei, *on, record, QStringLiteral("butt"), false, position);
     } else {

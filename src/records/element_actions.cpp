@@ -1,4 +1,5 @@
 #include "records/element_actions.h"
+#include "engine/element_kinds.h"
 
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
@@ -139,7 +140,7 @@ void PrepareListItems(const ElementPopupMenu& m, FormHost& host, RecordData& rec
     const FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
     const int16_t e = FindElementOfType(formIndex, 9, controlIndex);
     if (e < 0 || static_cast<size_t>(e) >= form.Elements.size() ||
-        form.Elements[static_cast<size_t>(e)].Kind != 9)
+        form.Elements[static_cast<size_t>(e)].Kind != kElementMultiRecord)
         return;
     const ElementDef& el = form.Elements[static_cast<size_t>(e)];
     const bool editable = IsElementEditable(record, static_cast<int16_t>(formIndex), e, false);
@@ -166,7 +167,8 @@ void PrepareListItems(const ElementPopupMenu& m, FormHost& host, RecordData& rec
     int t = 0;
     for (int16_t i = 0; i < form.ElementCount && static_cast<size_t>(i) < form.Elements.size(); ++i) {
         const ElementDef& other = form.Elements[static_cast<size_t>(i)];
-        if (other.Kind != 9 || i == e || GetParLong(other.Params, QStringLiteral("ts_form_id")) != listForm)
+        if (other.Kind != kElementMultiRecord || i == e ||
+            GetParLong(other.Params, QStringLiteral("ts_form_id")) != listForm)
             continue;
         if (!m.MrMove2->Exists(t))
             m.MrMove2->Load(t);

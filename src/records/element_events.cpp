@@ -55,7 +55,6 @@ void ResetElementBehaviour()
 
 namespace {
 
-constexpr int32_t kFieldExpressions = -55;
 constexpr draw::ColorRef kRed = 0x0000FF;
 
 // The element shown by control n of a kind's array on the host's form; -1 none.

@@ -1,4 +1,5 @@
 #include "records/file_fields.h"
+#include "engine/element_kinds.h"
 
 #include "common/param_string.h"
 #include "common/windows/picture_files.h"
@@ -70,7 +71,7 @@ bool SetFieldFile(FormHost& host, RecordData& record, int16_t elementIndex, cons
                     QStringLiteral("error"));
         return false;
     }
-    if (checkPicture && element.Kind == 0 && !LoadPictureToBuffer(path)) {
+    if (checkPicture && element.Kind == kElementImage && !LoadPictureToBuffer(path)) {
         ReportEvent(QStringLiteral("Can't change image field - file '") + path +
                         QStringLiteral("' does not contain image."),
                     QStringLiteral("error"));

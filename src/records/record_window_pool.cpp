@@ -1,4 +1,5 @@
 #include "records/record_window_pool.h"
+#include "engine/element_kinds.h"
 
 #include "common/id_list.h"
 #include "common/number_text.h"
@@ -60,7 +61,7 @@ std::vector<std::pair<int32_t, QString>> SelectedListRows(RecordForm& window, in
     std::vector<std::pair<int32_t, QString>> lists;
     const FormDef& form = Model().Forms[formIndex];
     for (size_t e = 0; e < form.Elements.size(); ++e) {
-        if (form.Elements[e].Kind != 9)
+        if (form.Elements[e].Kind != kElementMultiRecord)
             continue;
         const int16_t c = GetElementControlIndex(formIndex, 9, static_cast<int16_t>(e));
         int32_t count = 0;

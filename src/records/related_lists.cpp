@@ -1,5 +1,6 @@
 #include "records/related_lists.h"
 #include "common/hook_table.h"
+#include "engine/element_kinds.h"
 
 #include "common/id_list.h"
 #include "common/list_keys.h"
@@ -271,7 +272,7 @@ void MoveSelectedRecordLinks(int16_t controlIndex, FormHost& host, RecordData& r
     const std::vector<int32_t> ids = SelectedIds(host, controlIndex);
     const ElementDef* target = nullptr;
     for (const ElementDef& e : Model().Forms[host.FormFormI].Elements)
-        if (e.ID == targetElementID && e.Kind == 9)
+        if (e.ID == targetElementID && e.Kind == kElementMultiRecord)
             target = &e;
     if (!target || ids.empty())
         return;

@@ -1,5 +1,6 @@
 #include "render/element_apply.h"
 
+#include "engine/element_kinds.h"
 #include "common/internal_change.h"
 #include "common/number_text_helpers.h"
 #include "engine/model_types.h"
@@ -78,19 +79,20 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
     const ElementDef& el = Model().Forms[formIndex].Elements.at(static_cast<size_t>(elementIndex));
     const int16_t kind = el.Kind;
     const int16_t ci = GetElementControlIndex(formIndex, kind, elementIndex);
-    if (kind == 9)
+    if (kind == kElementMultiRecord)
         host.SomeMR2(ci).SetEnabled(false);
     WriteLog(QStringLiteral("frSetEl. i=%1,i2 = %2").arg(ci).arg(kind));
     ApplyElementVisibility(host, Model().RecordNow, control, elementIndex);
-    if (kind == 9)
+    if (kind == kElementMultiRecord)
         host.SomeMR2(ci).SetEnabled(true);
     control.SetToolTipText(GetPar(el.Params, QStringLiteral("tip")).trimmed());
-    if (kind != 9 && kind != 11 && kind != 12 && kind != 14)
+    if (kind != kElementMultiRecord && kind != kElementShape && kind != kElementStaticImage &&
+        kind != kElementHtml)
         control.SetMousePointer(designer ? 1 : 0);
 
     const QString& name = el.Name;
     switch (kind) {
-    case 0: {
+    case kElementImage: {
         SetControlBorder(control, el.BorderStyle);
         ui::ImageBox& box = host.SomeImage(ci);
         box.SetStretch(ValD(GetPar(el.Params, QStringLiteral("imsize"))) == 1);
@@ -99,7 +101,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         box.SetBackColor(static_cast<ui::Color>(el.BackColor));
         break;
     }
-    case 1: {
+    case kElementLabel: {
         auto* label = As<ui::Label>(control);
         ApplyFont(control, el.Font);
         SetControlBorder(control, el.BorderStyle);
@@ -109,7 +111,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         ApplyColours(control, el);
         break;
     }
-    case 2: {
+    case kElementText: {
         auto* text = As<ui::TextBox>(control);
         ApplyFont(control, el.Font);
         ApplyColours(control, el);
@@ -126,7 +128,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         }
         break;
     }
-    case 3: {
+    case kElementButtonField: {
         auto* face = As<ui::PictureBox>(control);
         ApplyFont(control, el.Font);
         SetControlBorder(control, el.BorderStyle);
@@ -142,7 +144,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         }
         break;
     }
-    case 4: {
+    case kElementCombo: {
         ui::ComboBox& combo = host.SomeCombo(ci);
         ui::PictureBox& pic = host.ComboPic(ci);
         ApplyFont(combo, el.Font);
@@ -160,7 +162,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         }
         break;
     }
-    case 5: {
+    case kElementFlag: {
         InternalChangeScope guard;
         ApplyFont(control, el.Font);
         ui::CheckBox& flag = host.SomeFlag(ci);
@@ -170,7 +172,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         ApplyColours(control, el);
         break;
     }
-    case 6: {
+    case kElementMultiText: {
         ApplyFont(control, el.Font);
         SetControlBorder(control, el.BorderStyle);
         control.SetAlignment(el.Alignment);
@@ -183,7 +185,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         }
         break;
     }
-    case 7: {
+    case kElementList: {
         ApplyFont(control, el.Font);
         ApplyColours(control, el);
         ui::ListBox& list = host.SomeP(ci);
@@ -195,7 +197,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
                 list.AddItem(item);
         break;
     }
-    case 8: {
+    case kElementActionButton: {
         auto* button = As<ui::IconButton>(control);
         ApplyFont(control, el.Font);
         ApplyColours(control, el);
@@ -214,13 +216,13 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         }
         break;
     }
-    case 9:
+    case kElementMultiRecord:
         if (RenderCalls().ApplyTableStyle)
             RenderCalls().ApplyTableStyle(host, host.SomeMR2(ci), el.Params);
         else
             ReportEvent(QStringLiteral("ApplyTableStyle is not available yet"), QStringLiteral("log"));
         break;
-    case 10: {
+    case kElementActionText: {
         ui::TextBox& box = host.SomeAT(ci);
         ApplyFont(control, el.Font);
         ApplyColours(control, el);
@@ -230,7 +232,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         box.SetLocked(designer);
         break;
     }
-    case 11: {
+    case kElementShape: {
         ui::Shape* target = As<ui::Shape>(control);
         if (designer) {
             ui::Shape& over = host.SomeGrR(control.Index());
@@ -248,7 +250,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         target->SetBorderColor(static_cast<ui::Color>(el.ForeColor));
         break;
     }
-    case 12: {
+    case kElementStaticImage: {
         auto* box = As<ui::ImageBox>(control);
         box->SetStretch(true);
         SetControlBorder(control, el.BorderStyle);
@@ -265,7 +267,7 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         control.ZOrder(1);
         break;
     }
-    case 13: {
+    case kElementRichText: {
         auto* box = As<ui::RichTextBox>(control);
         control.SetBackColor(static_cast<ui::Color>(el.BackColor));
         box->SetLocked(designer);

@@ -1,4 +1,5 @@
 #include "render/element_controls.h"
+#include "engine/element_kinds.h"
 
 #include "actions/record_sources.h"
 #include "data/field_text.h"
@@ -27,49 +28,49 @@ template <class F>
 bool VisitArray(FormHost& h, int kind, F&& f)
 {
     switch (kind) {
-    case 0:
+    case kElementImage:
         f(h.SomeImage);
         return true;
-    case 1:
+    case kElementLabel:
         f(h.SomeLabel);
         return true;
-    case 2:
+    case kElementText:
         f(h.SomeText);
         return true;
-    case 3:
+    case kElementButtonField:
         f(h.SomeButt);
         return true;
-    case 4:
+    case kElementCombo:
         f(h.SomeCombo);
         return true;
-    case 5:
+    case kElementFlag:
         f(h.SomeFlag);
         return true;
-    case 6:
+    case kElementMultiText:
         f(h.SomeTextM);
         return true;
-    case 7:
+    case kElementList:
         f(h.SomeP);
         return true;
-    case 8:
+    case kElementActionButton:
         f(h.SomeRB);
         return true;
-    case 9:
+    case kElementMultiRecord:
         f(h.SomeMR2);
         return true;
-    case 10:
+    case kElementActionText:
         f(h.SomeAT);
         return true;
-    case 11:
+    case kElementShape:
         f(h.SomeGr);
         return true;
-    case 12:
+    case kElementStaticImage:
         f(h.SomeStIm);
         return true;
-    case 13:
+    case kElementRichText:
         f(h.SomeRTF);
         return true;
-    case 14:
+    case kElementHtml:
         f(h.SomeHTML);
         return true;
     default:
@@ -86,20 +87,20 @@ bool KindInRange(int16_t kind)
 void PrepareNewMember(FormHost& host, int16_t kind, int16_t index, ui::Control& c)
 {
     switch (kind) {
-    case 1:
+    case kElementLabel:
         c.ZOrder(0);
         break;
-    case 4: {
+    case kElementCombo: {
         ui::PictureBox& pic = host.ComboPic.Load(index);
         pic.SetPicture(draw::LoadPicture(Globals().AppPath + QStringLiteral("icons/combo.gif")));
         break;
     }
-    case 11:
+    case kElementShape:
         c.ZOrder(1);
         if (host.IsDesigner())
             host.SomeGrR.Load(index).ZOrder(1);
         break;
-    case 13:
+    case kElementRichText:
         if (RenderCalls().ResetRichTextBox)
             RenderCalls().ResetRichTextBox(host.SomeRTF(index));
         break;
@@ -139,7 +140,7 @@ ui::Control* frGetObj(FormHost& host, int16_t kind, int16_t index)
                 PrepareNewMember(host, kind, index, a.Load(index));
         });
     }
-    if (kind == 4 && host.IsDesigner())
+    if (kind == kElementCombo && host.IsDesigner())
         return &host.ComboPic(index);
     if (!VisitArray(host, kind, [&](auto& a) { result = &a(index); })) {
         ShowMessage(QStringLiteral("Error: frGetObj"), kMsgExclamation);
@@ -160,10 +161,10 @@ void UnloadFormControls(FormHost& host)
     host.FormFormI = -1;
     for (int16_t kind = 0; kind < kElementKindCount; ++kind) {
         for (int16_t j = static_cast<int16_t>(frGetObjN(host, kind) - 1); j >= 1; --j) {
-            if (kind == 4) {
+            if (kind == kElementCombo) {
                 host.ComboPic.Unload(j);
                 host.SomeCombo.Unload(j);
-            } else if (kind == 11) {
+            } else if (kind == kElementShape) {
                 host.SomeGr.Unload(j);
                 if (host.IsDesigner() && host.SomeGrR.Exists(j))
                     host.SomeGrR.Unload(j);
@@ -264,9 +265,9 @@ bool ApplyElementVisibility(FormHost& host, RecordData& record, ui::Control& con
         shown = el.SheetID == form.Sheets[static_cast<size_t>(host.FormFormPart)].ID;
     if (shown && !designer)
         shown = EvalElementRule(record, el.Params, elementIndex, QStringLiteral("visible"));
-    if (el.Kind != 9) {
+    if (el.Kind != kElementMultiRecord) {
         control.SetVisible(shown);
-        if (designer && el.Kind == 11 && host.SomeGrR.Exists(control.Index()))
+        if (designer && el.Kind == kElementShape && host.SomeGrR.Exists(control.Index()))
             host.SomeGrR(control.Index()).SetVisible(shown);
         return shown;
     }

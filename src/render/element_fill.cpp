@@ -1,4 +1,5 @@
 #include "render/element_fill.h"
+#include "engine/element_kinds.h"
 
 #include "common/internal_change.h"
 #include "common/number_text.h"
@@ -83,7 +84,7 @@ void FillButton(FormHost& host, RecordData& record, int16_t formIndex, const Ele
         if (!FormHasField(form.ID, r))
             return;
         const int16_t ri = GetElementIndex(r, form);
-        if (ri >= 0 && form.Elements[static_cast<size_t>(ri)].Kind == 9)
+        if (ri >= 0 && form.Elements[static_cast<size_t>(ri)].Kind == kElementMultiRecord)
             return;  // the list's current row fills the button
         RecordData related;
         related.ID = -1;
@@ -234,37 +235,37 @@ QString SetControlsFromRecord(FormHost& host, RecordData& record, int16_t formIn
     KeepOldFieldValue(host, record, formIndex, elementID);
     QString result;
     switch (el.Kind) {
-    case 0:
+    case kElementImage:
         FillImage(host, record, el, c);
         break;
-    case 2:
+    case kElementText:
         host.SomeText(c).SetText(FieldText(record, elementID));
         if (RecordShowCalls().CheckTextMask)
             RecordShowCalls().CheckTextMask(host.SomeText(c), formIndex, e);
         break;
-    case 6:
+    case kElementMultiText:
         host.SomeTextM(c).SetText(FieldText(record, elementID));
         break;
-    case 3:
+    case kElementButtonField:
         FillButton(host, record, formIndex, el, c);
         break;
-    case 4:
+    case kElementCombo:
         FillCombo(host, record, formIndex, e, el, c, result);
         break;
-    case 5:
+    case kElementFlag:
         host.SomeFlag(c).SetValue(zqGetData(record, elementID) == QLatin1String("1") ? 1 : 0);
         break;
-    case 7:
+    case kElementList:
         FillList(host, record, el, c);
         break;
-    case 9:
+    case kElementMultiRecord:
         if (RecordShowCalls().FillMultiRecordList)
             RecordShowCalls().FillMultiRecordList(host, record, formIndex, c, e);
         break;
-    case 13:
+    case kElementRichText:
         FillRichText(host, record, el, c);
         break;
-    case 14:
+    case kElementHtml:
         FillHtml(host, record, el, c);
         break;
     default:
@@ -287,7 +288,7 @@ void ShowRelatedFieldOnButton(FormHost& host, RecordData& relatedRecord, int32_t
     if (i < 0)
         return;
     const QString value = zqGetData(relatedRecord, fieldID);
-    if (Model().Forms[f].Elements[static_cast<size_t>(i)].Kind == 0 && IsFileRecord(value)) {
+    if (Model().Forms[f].Elements[static_cast<size_t>(i)].Kind == kElementImage && IsFileRecord(value)) {
         const QString path = GetAttachedFile(value, -1, QString(), QString());
         if (!path.isEmpty() && QFile::exists(path))
             host.SomeButt(buttonIndex).SetPicture(draw::LoadPicture(path));
@@ -303,7 +304,8 @@ void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listInde
     const FormDef& form = Model().Forms[f];
     for (int16_t i = 0; i < form.ElementCount && static_cast<size_t>(i) < form.Elements.size(); ++i) {
         const ElementDef& el = form.Elements[static_cast<size_t>(i)];
-        if (el.Kind != 3 || static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("doing")))) != 4 ||
+        if (el.Kind != kElementButtonField ||
+            static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("doing")))) != 4 ||
             GetParLong(el.Params, QStringLiteral("rel2_rel")) != listElementID)
             continue;
         const int16_t b = GetElementControlIndex(f, 3, i);

@@ -1,4 +1,5 @@
 #include "render/form_canvas.h"
+#include "engine/element_kinds.h"
 
 #include "dialogs/safe_focus.h"
 #include "engine/model_types.h"
@@ -311,7 +312,7 @@ void FitElementsToCanvas(FormHost& host, int32_t, bool designer)
             top = el.Top;
             height = el.Height;
         }
-        if (el.Kind == 2 && c->Height() > height) {
+        if (el.Kind == kElementText && c->Height() > height) {
             const int16_t index = c->Index();
             auto& texts = host.SomeText;
             const QString text = texts(index).Text();
@@ -324,10 +325,10 @@ void FitElementsToCanvas(FormHost& host, int32_t, bool designer)
             }
         }
         const QString key = ViewKey(host, *c);
-        if (el.Kind == 9 && GetParLong(rs.ElementViewState, key + QLatin1Char('v')) == -1) {
+        if (el.Kind == kElementMultiRecord && GetParLong(rs.ElementViewState, key + QLatin1Char('v')) == -1) {
             c->Move(left, -height - 200, width, height);
             SetPar(rs.ElementViewState, key + QLatin1Char('t'), QString::number(top, 'f', 0));
-        } else if (el.Kind == 4) {
+        } else if (el.Kind == kElementCombo) {
             c->Move(left, top, width, c->Height());
         } else {
             c->Move(left, top, width, height);

@@ -13,6 +13,7 @@
 //
 // What differs between the three windows is asked through the virtual members below; a
 // window overrides those it has. The defaults are a record window's.
+#include "engine/element_kinds.h"
 #include "engine/record_cache.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
@@ -35,7 +36,7 @@ enum class FormHostKind { MainWindow, RecordWindow, Designer };
 using RelatedRecordsGrid = ui::Grid;
 
 inline constexpr int kElementTemplateIndex = 32000;
-inline constexpr int kElementKindCount = 15;  // kinds 0..14
+inline constexpr int kElementKindCount = kLastElementKind + 1;
 
 class FormHost;
 

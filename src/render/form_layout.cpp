@@ -1,5 +1,6 @@
 #include "render/form_layout.h"
 
+#include "engine/element_kinds.h"
 #include "common/id_list.h"
 #include "common/internal_change.h"
 #include "engine/model_types.h"
@@ -144,7 +145,7 @@ void frSet(FormHost& host, int32_t formIndex, bool designer)
             for (int16_t j = CountElementsOfType(formIndex, kind); j < loaded; ++j) {
                 if (ui::Control* c = frGetObj(host, kind, j))
                     c->SetVisible(false);
-                if (designer && kind == 11 && host.SomeGrR.Exists(j))
+                if (designer && kind == kElementShape && host.SomeGrR.Exists(j))
                     host.SomeGrR(j).SetVisible(false);
             }
         }

@@ -1,6 +1,7 @@
 #include "render/grid_cell_edit.h"
 #include "common/hook_table.h"
 
+#include "engine/element_kinds.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
@@ -31,13 +32,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int16_t kKindText = 2;
-constexpr int16_t kKindFlag = 5;
-constexpr int16_t kTextPassword = 1;
-constexpr int16_t kTextDate = 3;
-constexpr int16_t kTextTime = 4;
-constexpr int16_t kTextNumber = 5;
 
 GridEditState& EditState()
 {
@@ -115,7 +109,7 @@ void ResetGridCellEditHooks()
 
 QVariant GridCellPreload(int16_t kind, int16_t ttype, const QString& stored)
 {
-    if (kind != kKindText)
+    if (kind != kElementText)
         return {};
     switch (ttype) {
     case kTextPassword:
@@ -135,12 +129,12 @@ QVariant GridCellPreload(int16_t kind, int16_t ttype, const QString& stored)
 
 QString GridCellStoredText(int16_t kind, int16_t ttype, const QString& text)
 {
-    if (kind == kKindFlag) {
+    if (kind == kElementFlag) {
         static const QStringList no = {QStringLiteral("False"), QStringLiteral("0"), QStringLiteral("No"),
                                        QString::fromUtf8("Нет")};
         return text.isEmpty() || no.contains(text) ? QString() : QStringLiteral("1");
     }
-    if (kind != kKindText)
+    if (kind != kElementText)
         return text;
     auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     if (ttype == kTextDate) {
@@ -204,7 +198,7 @@ void BeginGridCellEdit(ui::Grid& grid, int32_t row, int32_t column, int16_t star
         return;
     }
     const QString value = zqGetData(ge.GridEditRecord, field);
-    if (f.element->Kind != kKindText)
+    if (f.element->Kind != kElementText)
         return;
     // The editor masks a password itself; the cell's font never hides it.
     const bool password = f.element->ValueType == kTextPassword;
@@ -238,7 +232,7 @@ void StoreGridCellEdit(FormHost* host, ui::Grid& grid, int32_t row, int32_t colu
     }
     // The cell shows the field's display text again instead of the value its editor had.
     QString shown = GetFieldText(ge.GridEditRecord, field, false, false, QString());
-    if (kind == kKindText && ttype == kTextPassword)
+    if (kind == kElementText && ttype == kTextPassword)
         shown = QString(shown.size(), QLatin1Char('*'));
     grid.SetStoreValue(StoreRowOf(grid, row), column - 1, shown);
     grid.RefreshRow(row);

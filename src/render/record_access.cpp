@@ -1,5 +1,6 @@
 #include "render/record_access.h"
 
+#include "engine/element_kinds.h"
 #include "platform/vb/module_reset.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -99,19 +100,19 @@ void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementInd
         }
     };
     switch (el.Kind) {
-    case 2:
+    case kElementText:
         lockText(host.SomeText(c), locked || (el.ValueType == 2 && el.StaticFormula == 1));
         break;
-    case 6:
+    case kElementMultiText:
         lockText(host.SomeTextM(c), locked);
         break;
-    case 4:
-    case 5:
-    case 7:
-    case 8:
+    case kElementCombo:
+    case kElementFlag:
+    case kElementList:
+    case kElementActionButton:
         control->SetEnabled(!locked);
         break;
-    case 13:
+    case kElementRichText:
         host.SomeRTF(c).SetLocked(locked);
         if (RecordShowCalls().EnableRTFToolbar)
             RecordShowCalls().EnableRTFToolbar(host, c, !locked);

@@ -1,6 +1,7 @@
 #include "render/record_confirm.h"
 #include "common/hook_table.h"
 
+#include "engine/element_kinds.h"
 #include "actions/action_executor.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -50,8 +51,6 @@ RecordConfirmHooks& Hooks()
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
 
-constexpr int16_t kKindText = 2;
-constexpr int16_t kKindMultiText = 6;
 constexpr int32_t kMessageExclamation = 48;
 
 // A field the grid row does not show cannot be put right there, so it does not stop the row.
@@ -194,9 +193,9 @@ void SpellCheckRecordTexts(FormHost& host, RecordData& record)
     for (int i = 0; i < n; ++i) {
         int16_t kind = -1, control = -1;
         FindElementIndexes(form.Elements[static_cast<size_t>(i)].ID, form, kind, control);
-        if (kind == kKindText && Hooks().CommitPendingText)
+        if (kind == kElementText && Hooks().CommitPendingText)
             Hooks().CommitPendingText(host, record, fi, control);
-        else if (kind == kKindMultiText && Hooks().MultiTextSpellCheck)
+        else if (kind == kElementMultiText && Hooks().MultiTextSpellCheck)
             Hooks().MultiTextSpellCheck(host, record, fi, control);
     }
 }

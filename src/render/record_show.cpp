@@ -1,5 +1,6 @@
 #include "render/record_show.h"
 #include "common/hook_table.h"
+#include "engine/element_kinds.h"
 
 #include "platform/vb/module_reset.h"
 #include "common/internal_change.h"
@@ -275,7 +276,9 @@ void ApplySheetEditStates(FormHost& host, RecordData& record, int16_t sheet, int
     const int16_t f = host.FormFormI;
     ForSheetElements(f, sheet, true, [&](int16_t i, const ElementDef& e) {
         // Action buttons hold no value: only their own rule locks them.
-        const bool locked = levelAllowsEdit || e.Kind == 8 ? !IsElementEditable(record, f, i, false) : true;
+        const bool locked = levelAllowsEdit || e.Kind == kElementActionButton
+                                ? !IsElementEditable(record, f, i, false)
+                                : true;
         SetElementLocked(host, record, i, locked);
     });
     SetPar(host.FormTabSetEditParSS, QStringLiteral("al"), QString::number(level));

@@ -1,4 +1,5 @@
 #include "render/tab_order.h"
+#include "engine/element_kinds.h"
 
 #include "dialogs/safe_focus.h"
 #include "engine/model_types.h"
@@ -32,7 +33,7 @@ bool OnSheet(const FormDef& form, const ElementDef& el, int16_t sheetIndex)
 
 bool IsTabFocusable(int16_t kind)
 {
-    return kind != 1 && kind != 11 && kind != 12;
+    return kind != kElementLabel && kind != kElementShape && kind != kElementStaticImage;
 }
 
 std::vector<int16_t> AssignTabOrder(FormDef& form)
@@ -97,7 +98,7 @@ int16_t FirstFocusElement(const FormDef& form, int16_t sheetIndex)
     for (int16_t i = 0; i < form.ElementCount; ++i) {
         const ElementDef& el = form.Elements[static_cast<size_t>(i)];
         const int t = TabNumber(el);
-        if (OnSheet(form, el, sheetIndex) && t < best && el.Kind != 1) {
+        if (OnSheet(form, el, sheetIndex) && t < best && el.Kind != kElementLabel) {
             best = t;
             chosen = i;
         }

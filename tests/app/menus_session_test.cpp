@@ -298,6 +298,11 @@ TEST_F(MenusSession, EveryEntryOfTheMenuBarAndThePopUpsSaysWhatItsCommandDoes)
            {{QStringLiteral("mnuRecOp"), 4},
             QStringLiteral("Make the values of Cy the defaults of new records")}},
           "the record pop-up");
+    // A right click on a row outside the selection brings up the list's own menu.
+    std::map<Key, QString> listPopUp =
+        ReadPopUp([&] { ClickRowWith(w.MainGrid, QStringLiteral("Ann"), ui::vbRightButton); });
+    EXPECT_TRUE(listPopUp.count({QStringLiteral("mnuTS_Conf"), 3})) << "the list's pop-up opened";
+    Check(listPopUp, {}, "the list pop-up");
     std::map<Key, QString> headingPopUp = ReadPopUp([&] {
         uitest::ClickColumnHeader(w.MainGrid,
                                   w.MainGrid.ColumnNumber(QString::number(Model().Forms[0].Elements[0].ID)));

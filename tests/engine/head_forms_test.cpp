@@ -375,6 +375,32 @@ TEST_F(HeadFormsTest, MissingElementsAreReportedDamaged)
               (QStringList{"ERROR: Database Head is damaged.", "ERROR: Database Forms is damaged."}));
 }
 
+TEST_F(HeadFormsTest, TheWriterRefusesATableTheReaderCouldNotRead)
+{
+    FillModel();
+    SaveBoth();
+    const QByteArray stored = Body(kFormsElementID);
+    DatabaseDef& db = Model().DatabaseNow;
+    struct Case {
+        const char* what;
+        int16_t styles, parsers;
+    };
+    // A table of n entries stores n + 1 slots; 257 is the whole table.
+    const Case cases[] = {{"257 styles", 257, 1}, {"257 parsers", 3, 257}, {"a negative count", -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.TableStyleCount = c.styles;
+        db.ParserCount = c.parsers;
+        SaveFormsEl();
+        EXPECT_EQ(Body(kFormsElementID), stored) << "the forms element was replaced";
+    }
+    // What the file kept still reads, with the list it had.
+    ResetAll();
+    ASSERT_TRUE(LoadBoth());
+    EXPECT_EQ(Model().DatabaseNow.TableStyleCount, 3);
+    EXPECT_EQ(Model().DatabaseNow.TableStyles[2], "s2");
+}
+
 TEST_F(HeadFormsTest, CountsBeyondTheTablesAreRefused)
 {
     ffUpdateElBegin();
