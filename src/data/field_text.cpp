@@ -426,12 +426,12 @@ bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID)
         return true;
     const ElementDef& el = form.Elements[static_cast<size_t>(elementIndex)];
     switch (el.Kind) {
-    case kKindFunction:
+    case kElementButtonField:
         // A look-up through a relation reads the relation's own field first.
         return GetParLong(el.Params, QStringLiteral("doing")) != kDoRelationLookup;
-    case kKindRelationList:
+    case kElementMultiRecord:
         return false;
-    case kKindText:
+    case kElementText:
         // A formula reads the fields it is computed from.
         return el.ValueType != kTextFormula;
     default:
