@@ -1,7 +1,9 @@
-// Times the program's start: to the main window shown without a database, and to work mode
-// with a database of 100,000 records in 200 folders, against the same process starting Qt
-// and showing one empty window.
-//   bench_program_start bare | nodb | db <path>      (one start, prints its milliseconds)
+// Times the program's start as whole processes: to the main window shown without a database,
+// and to work mode with a database of 100,000 records in 200 folders, each start paired with
+// a start of the bare Qt program beside it (bare_qt/, a separate executable that shows one
+// empty main window), turn about, so that the ratio holds while the machine's speed drifts.
+//   bench_program_start [benchmark options]         (the pairs, under Google Benchmark)
+//   bench_program_start nodb | db <path>             (one start, prints its milliseconds)
 //   bench_program_start make <path>                  (makes the 100,000-record database)
 #include "app/install_hooks.h"
 #include "app/start_sequence.h"
@@ -19,11 +21,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -60,13 +72,105 @@ void CloseWelcomePages()
     timer->start(1);
 }
 
+std::string g_self;
+
+std::string Beside(const char* name)
+{
+    const auto slash = g_self.rfind('/');
+    return (slash == std::string::npos ? std::string() : g_self.substr(0, slash + 1)) + name;
+}
+
+// Starts the program with its arguments, its output thrown away, and waits for its end;
+// the milliseconds from start to end, or -1 when it failed.
+double RunProcess(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// Each iteration starts the program and the bare Qt program in turn; the time is the
+// program's, the counters the peer's time and the ratio of the sums.
+void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& program)
+{
+    const std::vector<std::string> peer{Beside("bench_bare_qt_start")};
+    double programSum = 0, peerSum = 0;
+    for (auto _ : state) {
+        const double a = RunProcess(program);
+        const double b = RunProcess(peer);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a start failed");
+            break;
+        }
+        programSum += a;
+        peerSum += b;
+        state.SetIterationTime(a / 1000.0);
+    }
+    if (peerSum > 0) {
+        state.counters["bare_qt_ms"] = peerSum / static_cast<double>(state.iterations());
+        state.counters["ratio"] = programSum / peerSum;
+    }
+}
+
+void BM_StartToMainWindow(benchmark::State& state)
+{
+    RunAgainstBareQt(state, {g_self, "nodb"});
+}
+BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+struct BenchDatabase {
+    QTemporaryDir dir;
+    std::string path = dir.filePath(QStringLiteral("start.zym")).toStdString();
+    bool made = RunProcess({g_self, "make", path}) >= 0;
+};
+
+void BM_StartToWorkMode(benchmark::State& state)
+{
+    static BenchDatabase db;
+    if (!db.made) {
+        state.SkipWithError("the database was not made");
+        return;
+    }
+    RunAgainstBareQt(state, {g_self, "db", db.path});
+}
+BENCHMARK(BM_StartToWorkMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("bare");
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode != QLatin1String("make") && mode != QLatin1String("nodb") && mode != QLatin1String("db")) {
+        g_self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toStdString();
+        // Both programs start on the same platform.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+    // As the program's main does: the web view's engine shares its GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
@@ -74,14 +178,6 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("make")) {
         InstallAllHooks();
         return MakeDatabase(QString::fromLocal8Bit(argv[2]));
-    }
-    if (mode == QLatin1String("bare")) {
-        QMainWindow w;
-        w.resize(900, 640);
-        w.show();
-        QCoreApplication::processEvents();
-        std::printf("%s %.1f ms\n", qPrintable(mode), clock.nsecsElapsed() / 1e6);
-        return 0;
     }
     InstallAllHooks();
     CloseWelcomePages();

@@ -1,6 +1,7 @@
 // Showing record after record of a 100,000-record folder in a form of 100 elements of mixed
 // kinds (frSetRecord: the record read, the controls filled, rules and locks applied), against
-// reading the same fields' texts with GetFieldText alone.
+// its floor: the same record read, the same fields' texts taken with GetFieldText and put
+// into bare Qt widgets of the same kinds with the Qt calls the controls come down to.
 #include "widget_bench_main.h"
 #include "bench_login.h"
 #include "app/install_hooks.h"
@@ -28,6 +29,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -167,6 +174,110 @@ void BareFieldTexts(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BareFieldTexts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The floor: bare Qt widgets for the form's elements, filled from the record's field texts.
+struct BareForm {
+    QWidget Top;
+    struct Face {
+        QWidget* Widget;
+        QImage Image;
+    };
+    std::vector<std::pair<int32_t, QLineEdit*>> Texts;
+    std::vector<std::pair<int32_t, QPlainTextEdit*>> Memos;
+    std::vector<std::pair<int32_t, QComboBox*>> Combos;
+    std::vector<std::pair<int32_t, QCheckBox*>> Flags;
+    std::vector<std::pair<int32_t, QListWidget*>> Lists;
+    std::vector<std::pair<int32_t, Face>> Faces;
+
+    BareForm()
+    {
+        Top.resize(16000 / 15, 12000 / 15);
+        for (const ElementDef& e : Model().Forms[0].Elements) {
+            const QRect r(int(e.Left / 15), int(e.Top / 15), int(e.Width / 15), int(e.Height / 15));
+            QWidget* w = nullptr;
+            switch (e.Kind) {
+            case 2:
+                Texts.emplace_back(e.ID, new QLineEdit(&Top));
+                w = Texts.back().second;
+                break;
+            case 6:
+                Memos.emplace_back(e.ID, new QPlainTextEdit(&Top));
+                w = Memos.back().second;
+                break;
+            case 4: {
+                auto* c = new QComboBox(&Top);
+                c->setEditable(true);
+                c->addItems({"one", "two", "three", QString()});
+                c->setCurrentIndex(3);
+                Combos.emplace_back(e.ID, c);
+                w = c;
+                break;
+            }
+            case 5:
+                Flags.emplace_back(e.ID, new QCheckBox(&Top));
+                w = Flags.back().second;
+                break;
+            case 7: {
+                auto* l = new QListWidget(&Top);
+                l->addItems({"one", "two", "three"});
+                Lists.emplace_back(e.ID, l);
+                w = l;
+                break;
+            }
+            case 3:
+                Faces.push_back({e.ID, {new QWidget(&Top), QImage(r.size(), QImage::Format_RGB32)}});
+                w = Faces.back().second.Widget;
+                break;
+            default:
+                continue;
+            }
+            w->setGeometry(r);
+        }
+        Top.show();
+    }
+
+    void Fill(RecordData& r)
+    {
+        for (auto& [id, w] : Texts)
+            w->setText(GetFieldText(r, id, false, false, QString()));
+        for (auto& [id, w] : Memos)
+            w->setPlainText(GetFieldText(r, id, false, false, QString()));
+        for (auto& [id, w] : Combos) {
+            // The entry of the record's own value takes this record's value.
+            w->setItemText(3, GetFieldText(r, id, false, false, QString()));
+            w->setCurrentIndex(3);
+        }
+        for (auto& [id, w] : Flags)
+            w->setChecked(GetFieldText(r, id, false, false, QString()) == QLatin1String("1"));
+        for (auto& [id, w] : Lists) {
+            const QString value = GetFieldText(r, id, false, false, QString());
+            for (int i = 0; i < w->count(); ++i)
+                w->item(i)->setSelected(w->item(i)->text() == value);
+        }
+        for (auto& [id, face] : Faces) {
+            face.Image.fill(Qt::white);
+            QPainter p(&face.Image);
+            p.drawText(face.Image.rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                       GetFieldText(r, id, false, false, QString()));
+            p.end();
+            face.Widget->update();
+        }
+    }
+};
+
+void BareWidgetFloor(benchmark::State& state)
+{
+    World& w = TheWorld();
+    static BareForm form;
+    size_t i = 0;
+    for (auto _ : state) {
+        RecordData r;
+        neLoadZqRec(w.Ids[i++ % w.Ids.size()], r, false, true);
+        form.Fill(r);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BareWidgetFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
+#include "actions/sound_player_library.h"
 #include "actions/view_arm_hooks.h"
 #include "common/number_text_helpers.h"
 #include "data/record_commands.h"
@@ -15,6 +16,7 @@
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "platform/storage/storage_tools.h"
+#include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/file_paths.h"
@@ -23,12 +25,10 @@
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
-#include <QAudioOutput>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -97,14 +97,9 @@ void ShowBox(ArmCall& call)
 
 // --- "sound" ---
 
-struct SoundPlayer {
-    std::unique_ptr<QMediaPlayer> Player;
-    std::unique_ptr<QAudioOutput> Output;
-};
-
-SoundPlayer& Player()
+std::unique_ptr<SoundPlayer>& Player()
 {
-    static SoundPlayer player;
+    static std::unique_ptr<SoundPlayer> player;
     return player;
 }
 
@@ -112,32 +107,29 @@ SoundDeviceHooks QtSoundDevice()
 {
     SoundDeviceHooks h;
     h.Open = [](const QString& path) {
-        SoundPlayer& p = Player();
-        p.Output = std::make_unique<QAudioOutput>();
-        p.Player = std::make_unique<QMediaPlayer>();
-        p.Player->setAudioOutput(p.Output.get());
-        p.Player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-        return p.Player->error() == QMediaPlayer::NoError;
+        Player().reset();
+        const auto make =
+            reinterpret_cast<MakeSoundPlayerFn>(vb::LateLibraryEntry(kSoundLibrary, kMakeSoundPlayer));
+        if (!make)
+            return false;
+        Player().reset(make());
+        return Player()->Open(path);
     };
     // Each command acts on the open player; without one it does nothing, as a closed device.
-    const auto onPlayer = [](void (QMediaPlayer::*command)()) {
+    const auto onPlayer = [](void (SoundPlayer::*command)()) {
         return [command] {
-            if (QMediaPlayer* p = Player().Player.get())
+            if (SoundPlayer* p = Player().get())
                 (p->*command)();
         };
     };
-    h.Play = onPlayer(&QMediaPlayer::play);
-    h.Stop = onPlayer(&QMediaPlayer::stop);
-    h.Pause = onPlayer(&QMediaPlayer::pause);
-    h.Resume = onPlayer(&QMediaPlayer::play);
-    h.Close = [] {
-        SoundPlayer& p = Player();
-        p.Player.reset();
-        p.Output.reset();
-    };
+    h.Play = onPlayer(&SoundPlayer::Play);
+    h.Stop = onPlayer(&SoundPlayer::Stop);
+    h.Pause = onPlayer(&SoundPlayer::Pause);
+    h.Resume = onPlayer(&SoundPlayer::Play);
+    h.Close = [] { Player().reset(); };
     h.SetVolume = [](int volume) {
-        if (QAudioOutput* o = Player().Output.get())
-            o->setVolume(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0F);
+        if (SoundPlayer* p = Player().get())
+            p->SetVolume(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0F);
     };
     return h;
 }
@@ -289,8 +281,7 @@ SoundDeviceHooks& SoundDevice()
 
 void ResetSoundDevice()
 {
-    Player().Player.reset();
-    Player().Output.reset();
+    Player().reset();
     g_sound = QtSoundDevice();
 }
 

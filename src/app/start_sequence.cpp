@@ -5,6 +5,7 @@
 #include "startup/windows/font_windows.h"
 
 #include "engine/database_load.h"
+#include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
@@ -95,6 +96,9 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
             if (cmd.CmdShare && ShareDatabase(cmd.CmdPort) && Model().NetMode == kNetServer)
                 SendToMonitor(4, QString());
         }
+    } else if (!cmd.CmdDatabasePath.isEmpty()) {
+        // Nothing opens and the welcome page comes as always, but not without a word why.
+        CheckFileAccess(cmd.CmdDatabasePath, false, false, false);
     }
     if (Product().EngineMode)
         EngineCommand(QStringLiteral("opendb"));

@@ -178,7 +178,9 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         ShowMessage(QStringLiteral("Cant open the file"), 0, QString());
         break;
     case kOpenStatusUnknownFormat:
-        ShowMessage(QStringLiteral("File has unknown format"), 0, QString());
+        ShowMessage(ReplaceStar(GetText(6640, 0), path) + QStringLiteral("\r\n\r\n") +
+                        ReplaceStar(GetText(6640, 1), Product().DbExt),
+                    kMsgExclamation, QString());
         ffClose();
         break;
     case kOpenStatusOldFormat:

@@ -40,6 +40,9 @@ struct FunctionError {
 // Round to a 32-bit integer, ties to even; beyond the range is an overflow.
 int32_t ToLong(double x)
 {
+    // Whole numbers, as field and record IDs are, need no rounding.
+    if (x >= -2147483648.0 && x <= 2147483647.0 && static_cast<int32_t>(x) == x)
+        return static_cast<int32_t>(x);
     const double r = std::nearbyint(x);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
         Overflow();
@@ -97,7 +100,16 @@ double OwnFieldValue(FormulaContext& ctx, double field)
 {
     const int32_t id = AsId(field);
     NoteDependency(ctx, id);
-    return ValueOfText(Services().FieldText(ctx.Rec, id, true));
+    // Stored fields keep their value through one evaluation; system fields are computed
+    // when read and are read each time.
+    FieldReadCache* reads = id > 0 ? ctx.Reads : nullptr;
+    if (reads)
+        if (const double* known = reads->Find(field))
+            return *known;
+    const double value = ValueOfText(Services().FieldText(ctx.Rec, id, true));
+    if (reads)
+        reads->Add(field, value);
+    return value;
 }
 
 bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value)

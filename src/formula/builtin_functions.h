@@ -17,6 +17,10 @@ struct BuiltinState {
 BuiltinState& Builtins();
 void ResetBuiltinState();
 
+// The code of Field(): the own record's field value, kept in the evaluation's FieldReadCache
+// for stored fields (ID above 0).
+constexpr int16_t FieldFunctionCode = 14 - 32700;
+
 // Computes function code (number = code + 32700) on args[0..count-1]; args holds 9 values.
 // In check-only mode only the argument count is checked (result 1).
 double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t count);

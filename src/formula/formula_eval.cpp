@@ -39,7 +39,7 @@ bool ToLong(double x, int64_t& out)
 // The remainder of two values rounded to 32-bit integers, with the sign of the dividend.
 // A divisor of 0 gives 0; one that only rounds to 0, or a value beyond the 32-bit range, is
 // the formula's error.
-double Remainder(FormulaContext& ctx, double a, double b)
+[[gnu::noinline]] double Remainder(FormulaContext& ctx, double a, double b)
 {
     if (b == 0)
         return 0;
@@ -56,7 +56,8 @@ double Remainder(FormulaContext& ctx, double a, double b)
 }
 
 // Multiplicative operators fold into their right operand, as the segment reduction does.
-double ApplyMultiplicative(FormulaContext& ctx, int op, double l, double r)
+// Inlined: it is the inner step of every evaluation.
+[[gnu::always_inline]] inline double ApplyMultiplicative(FormulaContext& ctx, int op, double l, double r)
 {
     switch (op) {
     case MulToken:
@@ -292,9 +293,13 @@ struct Reducer {
 // segments as operand/operator lists. Running the plan computes the same values, calls the
 // functions in the same order and stops at the same errors, without moving tokens.
 
+// A plan runs on one table of values: the formula's value slots, then from kGroupValues on
+// the groups' results in evaluation order.
+constexpr int kGroupValues = FormulaSlots;
+
 struct PlanOperand {
     bool IsGroup;
-    int16_t Index;  // value slot, or group number
+    int16_t Index;  // value slot, or group number (kGroupValues + rank once the plan is built)
 };
 
 struct PlanSegment {
@@ -308,6 +313,7 @@ struct PlanGroup {
     int16_t SegmentCount = 0;
     int16_t Height = 0;
     int16_t OpenPos = 0;
+    int16_t FieldSlot = 0;  // for Field(number): the number's value slot
 };
 
 struct Plan {
@@ -353,7 +359,7 @@ public:
             rank[order[i]] = static_cast<int16_t>(i);
         for (auto& op : operands_)
             if (op.IsGroup)
-                op.Index = rank[op.Index];
+                op.Index = static_cast<int16_t>(kGroupValues + rank[op.Index]);
         plan_.Groups.clear();
         for (int g : order)
             plan_.Groups.push_back(groups_[g]);
@@ -399,6 +405,9 @@ private:
                 return false;
         }
         ++pos;  // ")"
+        if (code == FieldFunctionCode && segs.size() == 1 && segs[0].Count == 1 &&
+            !operands_[segs[0].First].IsGroup)
+            g.FieldSlot = operands_[segs[0].First].Index;
         g.Height = static_cast<int16_t>(height);
         g.FirstSegment = static_cast<int16_t>(segments_.size());
         g.SegmentCount = static_cast<int16_t>(segs.size());
@@ -477,52 +486,59 @@ private:
     int zeroArgCalls_ = 0;
 };
 
-// The exact two passes of a segment over local copies.
-double RunSegment(FormulaContext& ctx, const Plan& plan, const PlanSegment& seg, const CompiledFormula& f,
-                  const double* results)
+// The two passes of a segment (products and remainders folded into their right operand,
+// then the sum from the left) in one walk: each operand's value is final once the operator
+// after it is applied, so it is added then, in the same order as the passes add.
+double RunSegment(FormulaContext& ctx, const Plan& plan, const PlanSegment& seg, const double* values)
 {
+    const PlanOperand* operands = plan.Operands.data() + seg.First;
+    const int16_t* operators = plan.Operators.data() + seg.First;
+    auto operand = [&](int k) { return values[operands[k].Index]; };
     const int n = seg.Count;
-    auto operand = [&](int k) {
-        const PlanOperand& o = plan.Operands[seg.First + k];
-        return o.IsGroup ? results[o.Index] : f.Numbers[o.Index];
-    };
-    const double v0 = operand(0);
+    double current = operand(0);
     if (n == 1)
-        return v0;
-    // A segment holds at most 129 operands between its 257 tokens.
-    std::array<double, 130> vals;
-    std::array<int16_t, 130> ops;
-    vals[0] = v0;
-    for (int k = 1; k < n; ++k)
-        vals[k] = operand(k);
-    for (int k = 0; k + 1 < n; ++k)
-        ops[k] = plan.Operators[seg.First + k];
+        return current;
+    double sum = 0;
+    int sign = PlusToken;  // the sign current is added with
     for (int k = 0; k + 1 < n; ++k) {
-        if (!IsMultiplicative(ops[k]))
-            continue;
-        vals[k + 1] = ApplyMultiplicative(ctx, ops[k], vals[k], vals[k + 1]);
-        vals[k] = 0;
-        ops[k] = k == 0 ? PlusToken : ops[k - 1];
+        const int op = operators[k];
+        double next = operand(k + 1);
+        int nextSign = op;
+        if (IsMultiplicative(op)) {
+            next = ApplyMultiplicative(ctx, op, current, next);
+            current = 0;
+            nextSign = k == 0 ? PlusToken : sign;
+        }
+        sum = k == 0 ? current : AddClamped(sum, sign == PlusToken ? current : -current);
+        current = next;
+        sign = nextSign;
     }
-    double v = vals[0];
-    for (int k = 0; k + 1 < n; ++k)
-        v = AddClamped(v, ops[k] == PlusToken ? vals[k + 1] : -vals[k + 1]);
-    return v;
+    return AddClamped(sum, sign == PlusToken ? current : -current);
 }
 
 double RunPlan(FormulaContext& ctx, const Plan& plan, const CompiledFormula& f)
 {
-    std::array<double, MaxFormulaTokens> results;
+    std::array<double, kGroupValues + MaxFormulaTokens> values;
+    std::copy_n(f.Numbers.begin(), f.NumberCount + 1, values.begin());
+    double* results = values.data() + kGroupValues;
     for (size_t g = 0; g < plan.Groups.size(); ++g) {
         const PlanGroup& group = plan.Groups[g];
         double value = 0;
+        if (group.FieldSlot > 0 && ctx.Reads) {
+            // A field this evaluation has read: its value as the call would give it.
+            if (const double* known = ctx.Reads->Find(f.Numbers[group.FieldSlot])) {
+                ctx.IsDateResult = false;
+                results[g] = *known;
+                continue;
+            }
+        }
         if (group.Function == 0) {
-            value = RunSegment(ctx, plan, plan.Segments[group.FirstSegment], f, results.data());
+            value = RunSegment(ctx, plan, plan.Segments[group.FirstSegment], values.data());
         } else {
             // Arguments are reduced from the last to the first, as the passes do.
             std::array<double, kMaxArgs> args{};
             for (int k = group.SegmentCount - 1; k >= 0; --k)
-                args[k] = RunSegment(ctx, plan, plan.Segments[group.FirstSegment + k], f, results.data());
+                args[k] = RunSegment(ctx, plan, plan.Segments[group.FirstSegment + k], values.data());
             value = CallFunction(ctx, group.Function, args.data(), group.SegmentCount);
         }
         if (ctx.Error.Number > 0)
@@ -584,6 +600,15 @@ double ReduceFormula(FormulaContext& context, CompiledFormula& formula)
 
 double EvaluateFormula(FormulaContext& context, const CompiledFormula& formula)
 {
+    // Each evaluation reads its fields afresh, a nested one (a calculated field read by this
+    // formula) included.
+    FieldReadCache reads;
+    struct Restore {
+        FormulaContext& ctx;
+        FieldReadCache* outer;
+        ~Restore() { ctx.Reads = outer; }
+    } restore{context, context.Reads};
+    context.Reads = &reads;
     if (!context.CheckOnly && formula.TokenCount > 0 && formula.TokenCount <= MaxFormulaTokens &&
         formula.NumberCount >= 0 && formula.NumberCount <= MaxFormulaNumbers) {
         const Plan& plan = PlanFor(formula);

@@ -3,10 +3,38 @@
 #include "formula/compiled_formula.h"
 #include "formula/formula_compiler.h"
 
+#include <array>
 #include <cstdint>
 
 struct RecordData;
 struct ActionContext;
+
+// The own record's field values one evaluation has read, so that a field named several
+// times in a formula is fetched and read as a number once. Keyed by Field()'s argument as
+// given: equal arguments name the same field.
+struct FieldReadCache {
+    static constexpr int kSize = 16;
+    int Count = 0;
+    std::array<double, kSize> Args;
+    std::array<double, kSize> Values;
+
+    const double* Find(double arg) const
+    {
+        // Without an early exit: which entry a read finds changes from call to call, and a
+        // mispredicted exit costs more than the few compares.
+        int found = -1;
+        for (int i = 0; i < Count; ++i)
+            found = Args[i] == arg ? i : found;
+        return found >= 0 ? &Values[found] : nullptr;
+    }
+    void Add(double arg, double value)
+    {
+        if (Count < kSize) {
+            Args[Count] = arg;
+            Values[Count++] = value;
+        }
+    }
+};
 
 // Everything an evaluation reads or reports. The record and the script context are read
 // through pointers: the evaluation never changes them, so no copy is needed.
@@ -18,6 +46,8 @@ struct FormulaContext {
     NamedLong Error{QString(), 0};
     bool IsDateResult = false;
     const ActionContext* Context = nullptr;
+    // Set by EvaluateFormula for the time of one evaluation.
+    FieldReadCache* Reads = nullptr;
 };
 
 // Values beyond ±1e100 are limited to it.

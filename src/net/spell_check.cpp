@@ -1,8 +1,10 @@
 #include "net/spell_check.h"
 #include "common/hook_table.h"
 
+#include "net/spell_engine_library.h"
 #include "common/number_text_helpers.h"
 #include "engine/element_lookups.h"
+#include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -16,8 +18,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <hunspell.hxx>
-
 #include <memory>
 
 namespace {
@@ -25,7 +25,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 struct SpellState {
-    std::unique_ptr<Hunspell> Engine;
+    std::unique_ptr<SpellEngine> Engine;
     QString Encoding;
     bool Ready = false;
     int Shift = 0;
@@ -118,9 +118,12 @@ void OpenEngine()
         const QString aff = base + QStringLiteral(".aff"), dic = base + QStringLiteral(".dic");
         if (!QFileInfo::exists(aff) || !QFileInfo::exists(dic))
             continue;
-        s.Engine = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                              QFile::encodeName(dic).constData());
-        s.Encoding = QString::fromStdString(s.Engine->get_dict_encoding());
+        const auto make =
+            reinterpret_cast<MakeSpellEngineFn>(vb::LateLibraryEntry(kSpellLibrary, kMakeSpellEngine));
+        if (!make)
+            break;
+        s.Engine.reset(make(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData()));
+        s.Encoding = QString::fromStdString(s.Engine->Encoding());
         return;
     }
     ReportEvent(QStringLiteral("No spelling dictionary for the language ") + Options().LangCode,
@@ -152,7 +155,7 @@ void LoadChecker()
     s.UserWords = ReadWords(path);
     if (s.Engine)
         for (const QString& word : s.UserWords)
-            s.Engine->add(ToEngine(word));
+            s.Engine->Add(ToEngine(word));
     s.Ready = true;
     if (Hooks().ShowProgress)
         Hooks().ShowProgress(QStringLiteral("200"), QString());
@@ -180,7 +183,7 @@ void WordNotInDictionary(const QString& word, int position, bool& cancel)
         c.SetSelStart(position + s.Shift);
         c.SetSelLength(int(word.size()));
         QStringList suggestions;
-        for (const std::string& one : s.Engine->suggest(ToEngine(word)))
+        for (const std::string& one : s.Engine->Suggest(ToEngine(word)))
             suggestions.append(FromEngine(one));
         const QString answer =
             Hooks().ChooseWord ? Hooks().ChooseWord(suggestions.join(kCrLf), word) : QString();
@@ -208,7 +211,7 @@ void WordNotInDictionary(const QString& word, int position, bool& cancel)
         } else if (command == QLatin1String("add")) {
             SpellReplace(word, chosen, position);
             if (!chosen.isEmpty()) {
-                s.Engine->add(ToEngine(chosen));
+                s.Engine->Add(ToEngine(chosen));
                 s.UserWords.append(chosen);
             }
         }
@@ -290,7 +293,7 @@ void CheckSpell(SpellTarget& target)
     const QString text = target.Text();
     bool cancel = false;
     for (const SpellWord& w : SpellWords(text)) {
-        if (s.Engine->spell(ToEngine(w.Word)))
+        if (s.Engine->Spell(ToEngine(w.Word)))
             continue;
         WordNotInDictionary(w.Word, w.Position, cancel);
         if (cancel)

@@ -116,26 +116,44 @@ void FillCombo(FormHost& host, RecordData& record, int16_t formIndex, int16_t e,
     if (GetParLong(el.Params, QStringLiteral("combo_type")) == 1)
         FillComboElement(host, formIndex, e, record);
     ui::ComboBox& combo = host.SomeCombo(c);
-    // The entry added for the record shown before is none of this record's choices.
-    for (int i = combo.ListCount() - 1; i >= 0; --i)
-        if (combo.ItemData(i) == kRecordValueEntry)
-            combo.RemoveItem(i);
     const QString value = zqGetData(record, el.ID);
     const QString wanted = value.trimmed();
-    bool found = false;
-    for (int i = 0; i < combo.ListCount(); ++i)
-        if (combo.List(i).trimmed() == wanted) {
-            combo.SetListIndex(i);
-            found = true;
-            break;
+    // The entry added for the record shown before is none of this record's choices. Where
+    // this record needs one of its own too, that entry takes its value, so that a folder of
+    // values outside the list does not rebuild the list at every record.
+    int own = -1, owners = 0;
+    bool choice = false;
+    for (int i = 0; i < combo.ListCount(); ++i) {
+        if (combo.ItemData(i) == kRecordValueEntry) {
+            own = i;
+            ++owners;
+        } else if (!choice && combo.List(i).trimmed() == wanted) {
+            choice = true;
         }
-    if (!found) {
-        if (GetParLong(el.Params, QStringLiteral("base_on")) != 0) {
-            combo.SetListIndex(0);
-        } else {
-            combo.AddItem(value);
-            combo.SetItemData(combo.NewIndex(), kRecordValueEntry);
-            combo.SetListIndex(combo.NewIndex());
+    }
+    const bool ownNeeded = !choice && GetParLong(el.Params, QStringLiteral("base_on")) == 0;
+    if (ownNeeded && owners == 1 && !combo.Sorted()) {
+        combo.SetList(own, value);
+        combo.SetListIndex(own);
+    } else {
+        for (int i = combo.ListCount() - 1; i >= 0; --i)
+            if (combo.ItemData(i) == kRecordValueEntry)
+                combo.RemoveItem(i);
+        bool found = false;
+        for (int i = 0; i < combo.ListCount(); ++i)
+            if (combo.List(i).trimmed() == wanted) {
+                combo.SetListIndex(i);
+                found = true;
+                break;
+            }
+        if (!found) {
+            if (!ownNeeded) {
+                combo.SetListIndex(0);
+            } else {
+                combo.AddItem(value);
+                combo.SetItemData(combo.NewIndex(), kRecordValueEntry);
+                combo.SetListIndex(combo.NewIndex());
+            }
         }
     }
     result = combo.ListIndex() >= 0 ? combo.List(combo.ListIndex()) : QString();

@@ -306,8 +306,9 @@ void RefreshRootView(bool noRedraw)
     RootViewControls& c = RootPanes();
     if (c.Host && !Globals().NoDatabase)
         SetFormCanvas(*c.Host, false);
+    // The database's button bar goes with the database.
     if (c.ubPic && c.ubPic->Exists(0))
-        (*c.ubPic)(0).SetVisible(MainView().ToolbarShown);
+        (*c.ubPic)(0).SetVisible(MainView().ToolbarShown && !Globals().NoDatabase);
     if (RootViewCalls().PlaceSidePanels)
         RootViewCalls().PlaceSidePanels();
     for (ui::Grid* grid : {c.ReportList, c.MReportList})

@@ -156,7 +156,7 @@ ArrangeInput CurrentArrangeInput(bool dragging)
     in.CalShowDates = GetParLong(m.RootNow.Params, QStringLiteral("xcal_showdates"));
     in.TreeViewWB = ValD(GetPar(db.Params, QStringLiteral("treeview_wb")));
     const ui::Control* bar0 = Member(c.ubPic, 0);
-    in.TopBars = view.ToolbarShown && bar0 ? bar0->Height() : 0;
+    in.TopBars = view.ToolbarShown && bar0 && !Globals().NoDatabase ? bar0->Height() : 0;
     if (RootViewCalls().TopBarsHeight)
         in.TopBars = RootViewCalls().TopBarsHeight();
     in.BottomBars = c.MainStatus && c.MainStatus->Visible() ? c.MainStatus->Height() : 0;

@@ -11,6 +11,9 @@
 #include "common/param_string.h"
 #include "startup/program_folders.h"
 #include "startup/text_services.h"
+#include "common/number_text_helpers.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,10 +164,17 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
 {
     ProductDefinition& p = Instance();
     if (command == QLatin1String("newdb")) {
-        const QString path =
-            StartupCalls().AskSaveFile(Globals().OpenFileFilter, QString(), QString(), false);
+        QString path = StartupCalls().AskSaveFile(Globals().OpenFileFilter, QString(), QString(), false);
         if (path == QLatin1String("cancel"))
             return QStringLiteral("False");
+        // Named without the extension, the file would not show in the open dialog's filter.
+        if (!path.endsWith(p.DbExt, Qt::CaseInsensitive)) {
+            path += p.DbExt;
+            // The save dialog asked about the name as typed, not about this one.
+            if (QFileInfo::exists(path) && ShowMessage(ReplaceStar(GetText(515, 0), path),
+                                                       kMsgYesNo + kMsgQuestion, QString()) != kMsgYes)
+                return QStringLiteral("False");
+        }
         if (!CopyEmptyDatabase(path))
             return QStringLiteral("False");
         return BoolToStr(StartupCalls().OpenDatabase(path, false, QString(), QString()));

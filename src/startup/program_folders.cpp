@@ -4,7 +4,10 @@
 #include "startup/startup_hooks.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
 #include "startup/intro_form.h"
+#include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "startup/product_definition.h"
 
@@ -115,6 +118,8 @@ bool OpenNetworkLinkFile(const QString& path)
     file.close();
     if (line.contains(QLatin1String("network")))
         StartupCalls().ShowWizard(6, line, QString());
+    else
+        ShowMessage(ReplaceStar(GetText(6630, 0), path), kMsgExclamation, QString());
     return false;
 }
 

@@ -131,7 +131,9 @@ TEST_F(CalcFieldTest, BatchAnswersRepeatedRequestsFromTheCache)
     CalcCacheEnd();
     EXPECT_FALSE(FindCalcCache(42, 1, hit));
     EXPECT_EQ(Calc(2), "40");
-    EXPECT_EQ(computed[1], 3);
+    // Computed afresh without the batch; one evaluation reads a field once however often it
+    // names it.
+    EXPECT_EQ(computed[1], 2);
 }
 
 TEST_F(CalcFieldTest, EvaluationErrorsAreReportedWithTheirText)

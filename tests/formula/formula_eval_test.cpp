@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 
 #include <functional>
+#include <map>
 
 #include <cmath>
 #include <vector>
@@ -224,6 +225,42 @@ TEST_F(FormulaEvalTest, DamagedRecordsNeverReadOutsideTheTables)
 
 // A recording stand-in for the functions with side effects: every call is logged, so the
 // fast road must call in the same order as the passes.
+// A stored field named several times is read once per evaluation, and afresh at the next
+// evaluation; system fields (IDs below 0) are computed when read and are read each time.
+TEST_F(FormulaEvalTest, EachEvaluationReadsAStoredFieldOnce)
+{
+    std::map<int32_t, int> reads;
+    std::map<int32_t, QString> texts{{1, "2"}, {2, "5"}, {-7, "9"}};
+    Services().FieldText = [&](const RecordData*, int32_t field, bool) {
+        ++reads[field];
+        return texts[field];
+    };
+    struct Case {
+        const char* formula;
+        double first, second;  // the value, then with field 1 at "3"
+        int readsOf1, readsOf2, readsOfSystem;
+    };
+    const Case cases[] = {
+        {"Field(1)+Field(1)*Field(2)", 12, 18, 1, 1, 0},
+        {"Field(1)*(Field(1)+Field(Field(1)-Field(1)+2))", 14, 24, 1, 1, 0},
+        {"Field(-7)+Field(-7)+Field(1)", 20, 21, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        const CompiledFormula f = Compile(c.formula);
+        texts[1] = "2";
+        for (const double expected : {c.first, c.second}) {
+            reads.clear();
+            FormulaContext ctx;
+            EXPECT_EQ(EvaluateFormula(ctx, f), expected) << c.formula;
+            EXPECT_EQ(reads[1], c.readsOf1) << c.formula;
+            EXPECT_EQ(reads[2], c.readsOf2) << c.formula;
+            EXPECT_EQ(reads[-7], c.readsOfSystem) << c.formula;
+            EXPECT_EQ(ctx.Reads, nullptr);
+            texts[1] = "3";
+        }
+    }
+}
+
 TEST_F(FormulaEvalTest, FastRoadMatchesThePassesOnRandomFormulas)
 {
     ASSERT_TRUE(LoadFunctionTableText("***\n"

@@ -10,6 +10,12 @@
 
 namespace {
 
+// The web library's browser is a QWebEngineView.
+QWebEngineView* EngineOf(const ui::WebView& view)
+{
+    return qobject_cast<QWebEngineView*>(view.Browser());
+}
+
 struct LinkCase {
     const char* part;
     const char* name;
@@ -132,13 +138,13 @@ protected:
     static bool ClickLink(ui::WebView& view)
     {
         if (!WaitFor([&] {
-                return view.Browser() && !view.Browser()->title().isNull() && view.Browser()->page();
+                return view.Browser() && !EngineOf(view)->title().isNull() && EngineOf(view)->page();
             }))
             return false;
         bool clicked = false;
         for (int attempt = 0; attempt < 200 && !clicked; ++attempt) {
             bool done = false;
-            view.Browser()->page()->runJavaScript(
+            EngineOf(view)->page()->runJavaScript(
                 QStringLiteral("(function(){var e=document.getElementById('go');if(!e)return false;"
                                "e.parentNode.click();return true;})()"),
                 [&](const QVariant& v) {
@@ -171,7 +177,7 @@ TEST_F(FolderPageBridgeTest, AForeignPageWithTheSameLinkRunsNothing)
     ASSERT_TRUE(Start(path_));
     MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
-    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && w.RootWB.Browser()->page(); }));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
     // The same markup, token and all, reached as another page.
     RecordData& r = Model().RecordNow;
     const QString page = BuildRootHtmlText(GetPar(Model().RootNow.Params, QStringLiteral("html_text")), r,

@@ -253,6 +253,8 @@ TEST_F(ValueElementTest, AValueMissingFromTheListIsAddedForItsOwnRecordOnly)
     EXPECT_EQ(combo.Text(), "purple");
     ASSERT_TRUE(Show(second));
     EXPECT_EQ(entries(), (QStringList{"red", "green", "orange"}));
+    EXPECT_EQ(combo.Text(), "orange");
+    EXPECT_EQ(combo.ListIndex(), 2);
     ASSERT_TRUE(Show(third));
     EXPECT_EQ(entries(), (QStringList{"red", "green"}));
     EXPECT_EQ(combo.Text(), "green");

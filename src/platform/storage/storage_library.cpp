@@ -598,18 +598,31 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         SetLastError(QStringLiteral("cannot open %1: no such file").arg(path));
         return;
     }
+    // Reading a file in write-ahead-log mode makes its log files; a refused file keeps only
+    // those it had before.
+    const QString wal = path + QStringLiteral("-wal");
+    const QString shm = path + QStringLiteral("-shm");
+    const bool hadWal = QFileInfo::exists(wal);
+    const bool hadShm = QFileInfo::exists(shm);
     sqlite3* db = nullptr;
+    auto closeAndTidy = [&] {
+        sqlite3_close_v2(db);
+        if (!hadWal)
+            QFile::remove(wal);
+        if (!hadShm)
+            QFile::remove(shm);
+    };
     if (!OpenConnection(path, SQLITE_OPEN_READWRITE, db)) {
         SetLastError(QStringLiteral("cannot open %1: %2")
                          .arg(path, QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "")));
-        sqlite3_close_v2(db);
+        closeAndTidy();
         return;
     }
     // Every refusal closes without a checkpoint, so the file stays exactly as it was.
     auto fail = [&](int32_t why, const QString& text) {
         status = why;
         SetLastError(QStringLiteral("cannot open %1: %2").arg(path, text));
-        sqlite3_close_v2(db);
+        closeAndTidy();
     };
     auto failRead = [&](int rc) {
         const int primary = rc & 0xff;

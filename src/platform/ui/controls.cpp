@@ -804,6 +804,7 @@ void ComboBox::SetList(int i, const QString& v)
     m_combo->setItemText(i, v);
     if (m_combo->isEditable() && i != m_combo->currentIndex())
         m_combo->setEditText(keep);
+    m_lastText = Text();
 }
 
 int ComboBox::ItemData(int i) const

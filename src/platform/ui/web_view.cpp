@@ -1,31 +1,14 @@
 #include "platform/ui/web_view.h"
 
+#include "platform/ui/web_browser_library.h"
+#include "platform/vb/late_library.h"
+
 #include <QFileInfo>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace ui {
 
 namespace {
-
-class GuardedPage : public QWebEnginePage {
-public:
-    GuardedPage(WebView* owner, QObject* parent) : QWebEnginePage(parent), m_owner(owner) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        if (!isMainFrame || !m_owner->BeforeNavigate)
-            return true;
-        bool cancel = false;
-        m_owner->Fire("BeforeNavigate", m_owner->BeforeNavigate, url.toString(), cancel);
-        return !cancel;
-    }
-
-private:
-    WebView* m_owner;
-};
 
 QUrl AddressUrl(const QString& address)
 {
@@ -48,32 +31,49 @@ WebView::WebView(Container* parent, const QString& name, int index)
 
 WebView::~WebView() = default;
 
+QWidget* WebView::Browser() const
+{
+    return m_browser ? m_browser->Widget() : nullptr;
+}
+
 void WebView::EnsureBrowser()
 {
-    if (m_view)
+    if (m_browser)
         return;
-    m_view = new QWebEngineView(m_widget);
-    m_view->setPage(new GuardedPage(this, m_view));
-    m_widget->layout()->addWidget(m_view);
-    WatchWidget(m_view);
-    QObject::connect(m_view, &QWebEngineView::loadFinished, this, [this](bool) {
-        m_location = m_view->url().toString();
+    const auto make = reinterpret_cast<MakeWebBrowserFn>(vb::LateLibraryEntry(kWebLibrary, kMakeWebBrowser));
+    if (!make)
+        return;  // without the library the view stays an empty page
+    WebBrowserCalls calls;
+    calls.AcceptNavigation = [this](const QUrl& url) {
+        if (!BeforeNavigate)
+            return true;
+        bool cancel = false;
+        Fire("BeforeNavigate", BeforeNavigate, url.toString(), cancel);
+        return !cancel;
+    };
+    calls.LoadFinished = [this] {
+        m_location = m_browser->Url().toString();
         Fire("DocumentComplete", DocumentComplete, m_location);
-    });
+    };
+    m_browser = make(m_widget, calls);
+    m_widget->layout()->addWidget(m_browser->Widget());
+    WatchWidget(m_browser->Widget());
 }
 
 void WebView::Navigate(const QString& address)
 {
-    EnsureBrowser();
     const QUrl url = AddressUrl(address);
     m_location = url.toString();
-    m_view->setUrl(url);
+    EnsureBrowser();
+    if (m_browser)
+        m_browser->Load(url);
 }
 
 void WebView::SetHtml(const QString& html, const QUrl& baseUrl)
 {
     EnsureBrowser();
-    m_view->setHtml(html, baseUrl);
+    if (m_browser)
+        m_browser->SetHtml(html, baseUrl);
 }
 
 }  // namespace ui

@@ -1,15 +1,16 @@
 #pragma once
 // The web view of HTML elements and folder pages, on Qt WebEngine. The browser itself is
-// made on the first navigation, so that hidden template members and forms that never load
-// a page cost no more than a plain widget. Every navigation the page asks for passes
-// BeforeNavigate first, where the program may cancel it and handle the link itself.
+// made on the first navigation, by the web library opened then, so that hidden template
+// members, forms that never load a page and the program's start cost no more than a plain
+// widget. Every navigation the page asks for passes BeforeNavigate first, where the program
+// may cancel it and handle the link itself.
 #include "platform/ui/control.h"
 
 #include <QUrl>
 
-class QWebEngineView;
-
 namespace ui {
+
+class WebBrowser;
 
 class WebView : public Control {
 public:
@@ -24,15 +25,16 @@ public:
     // The address last navigated to (empty before the first).
     QString LocationURL() const { return m_location; }
     // True once a browser exists (after the first navigation).
-    bool HasBrowser() const { return m_view != nullptr; }
-    QWebEngineView* Browser() const { return m_view; }
+    bool HasBrowser() const { return m_browser != nullptr; }
+    // The browser's QWebEngineView, null before the first navigation.
+    QWidget* Browser() const;
 
     std::function<void(const QString& url, bool& cancel)> BeforeNavigate;
     std::function<void(const QString& url)> DocumentComplete;
 
 private:
     void EnsureBrowser();
-    QWebEngineView* m_view = nullptr;
+    WebBrowser* m_browser = nullptr;
     QString m_location;
 };
 

@@ -40,13 +40,43 @@ QString Decode1252(const QByteArray& bytes)
     return out;
 }
 
+// Copies a block of characters as their low bytes; true when any of them is outside plain
+// Latin-1 (above 0xFF, or 0x80..0x9F, which windows-1252 maps otherwise). Written so that
+// the compiler vectorises it: the pointers never alias.
+constexpr qsizetype kEncodeBlock = 128;
+bool CopyLatin1Block(const char16_t* __restrict src, char* __restrict dst)
+{
+    char16_t high = 0, c1 = 0;
+    for (qsizetype k = 0; k < kEncodeBlock; ++k) {
+        const char16_t u = src[k];
+        high |= u & 0xFF00;
+        c1 |= char16_t(char16_t(u - 0x80) < 0x20);
+        dst[k] = static_cast<char>(u);
+    }
+    return (high | c1) != 0;
+}
+
+void Encode1252Chars(const char16_t* src, char* dst, qsizetype n)
+{
+    for (qsizetype k = 0; k < n; ++k) {
+        const int b = CharToWindows1252(QChar(src[k]));
+        dst[k] = static_cast<char>(b < 0 ? '?' : b);
+    }
+}
+
 QByteArray Encode1252(const QString& text)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = CharToWindows1252(text[i]);
-        out[i] = static_cast<char>(b < 0 ? '?' : b);
-    }
+    const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    char* dst = out.data();
+    // Most text maps to its own codes: a block is mapped character by character only where
+    // it holds anything else.
+    qsizetype i = 0;
+    for (; i + kEncodeBlock <= n; i += kEncodeBlock)
+        if (CopyLatin1Block(src + i, dst + i))
+            Encode1252Chars(src + i, dst + i, kEncodeBlock);
+    Encode1252Chars(src + i, dst + i, n - i);
     return out;
 }
 

@@ -18,6 +18,12 @@
 
 namespace {
 
+// The web library's browser is a QWebEngineView.
+QWebEngineView* EngineOf(const ui::WebView& view)
+{
+    return qobject_cast<QWebEngineView*>(view.Browser());
+}
+
 struct BoxWindow : ui::Window {
     BoxWindow() : ui::Window("BoxWindow") { Move(0, 0, 6000, 4000); }
     ui::ImageBox Image{this, "Image"};
@@ -144,7 +150,7 @@ TEST(WebView, LinksPassBeforeNavigateWhichMayCancelThem)
         uitest::Pump(), QThread::msleep(10);
     ASSERT_EQ(loaded, 1);
     EXPECT_TRUE(w.Web.LocationURL().endsWith("page.html"));
-    w.Web.Browser()->page()->runJavaScript("document.getElementById('go').click();");
+    EngineOf(w.Web)->page()->runJavaScript("document.getElementById('go').click();");
     for (int i = 0; i < 300 && asked.size() < 2; ++i)
         uitest::Pump(), QThread::msleep(10);
     ASSERT_GE(asked.size(), 2);

@@ -30,6 +30,30 @@ TEST_F(VbCodePage, Windows1252RoundTripsEveryByte)
     EXPECT_EQ(text[0xE9], QChar(0xE9));
 }
 
+// Long texts are encoded in blocks; a character outside plain Latin-1 anywhere (first or last
+// of a block, in the part after the last whole block) still gets its own code or "?".
+TEST_F(VbCodePage, Windows1252EncodesLongTextsCharacterByCharacter)
+{
+    struct Case {
+        QChar ch;
+        char byte;
+    };
+    const Case cases[] = {
+        {QChar(0x20AC), '\x80'}, {QChar(0x0178), '\x9F'}, {QChar(0x0081), '\x81'},
+        {QChar(0x0080), '?'},    {QChar(0x0416), '?'},    {QChar(0x00FF), '\xFF'},
+    };
+    for (const Case& c : cases) {
+        for (const int at : {0, 31, 32, 127, 128, 255, 256, 299}) {
+            QString text(300, QChar(u'a'));
+            text[at] = c.ch;
+            QByteArray expected(300, 'a');
+            expected[at] = c.byte;
+            EXPECT_EQ(ToAnsi(text), expected)
+                << "U+" << std::hex << int(c.ch.unicode()) << " at " << std::dec << at;
+        }
+    }
+}
+
 TEST_F(VbCodePage, OtherCodePagesThroughQt)
 {
     struct Case {
