@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 // The number a text holds, whatever the locale's decimal separator. The number is cut out with
 // ExtractNumber (same strict flag) and then read; without a number, or on any error, 0.
@@ -14,6 +16,19 @@ double ValD(const QString& text, bool strict = false);
 inline double ClampToLong(double value)
 {
     return value >= -2147483648.0 && value <= 2147483647.0 ? value : 0;
+}
+
+// The whole number a double holds, cut toward zero, when it is finite and fits 32 bits;
+// otherwise nothing. Numbers read from outside text that name an ID, a count or a format go
+// through here, so that one out of range is invalid input, never an undefined conversion.
+inline std::optional<int32_t> CheckedInt32(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double whole = std::trunc(value);
+    if (whole < -2147483648.0 || whole > 2147483647.0)
+        return std::nullopt;
+    return static_cast<int32_t>(whole);
 }
 
 // The part of text from start (1-based) of exactly length characters; empty when start is

@@ -71,10 +71,16 @@ bool MayChangeCurrentFolder()
     return GetRootAccessLevel(Model().RootNow, -1, 0) >= 2;
 }
 
-void SaveCurrentFolder(bool noNotice)
+// A change the file refused is taken back, so that the session shows what the file holds.
+bool SaveCurrentFolder(bool noNotice, const RootData& before)
 {
     RootData& root = Model().RootNow;
-    SaveRootEl(root.ID, root, noNotice);
+    if (SaveRootEl(root.ID, root, noNotice))
+        return true;
+    root = before;
+    FolderCommandCalls().UpdateFolderTreeNode(root);
+    FolderCommandCalls().DrawRootInfoPane();
+    return false;
 }
 
 }  // namespace
@@ -103,9 +109,10 @@ void ChangeFolderColour()
     if (!MayChangeCurrentFolder())
         return;
     RootData& root = Model().RootNow;
+    const RootData before = root;
     root.Color = static_cast<int32_t>(FolderCommandCalls().ChooseColor(static_cast<uint32_t>(root.Color)));
     FolderCommandCalls().DrawRootInfoPane();
-    SaveCurrentFolder(false);
+    SaveCurrentFolder(false, before);
 }
 
 bool RenameCurrentFolder()
@@ -118,10 +125,10 @@ bool RenameCurrentFolder()
     // A cancelled prompt changes nothing.
     if (!ok)
         return false;
+    const RootData before = root;
     root.Name = name;
     FolderCommandCalls().UpdateFolderTreeNode(root);
-    SaveCurrentFolder(false);
-    return true;
+    return SaveCurrentFolder(false, before);
 }
 
 bool EditFolderDescription()
@@ -134,10 +141,10 @@ bool EditFolderDescription()
         GetText(499, 2), GetPar(root.Params, QStringLiteral("info")), true, ok);
     if (!ok)
         return false;
+    const RootData before = root;
     SetPar(root.Params, QStringLiteral("info"), text);
     FolderCommandCalls().UpdateFolderTreeNode(root);
-    SaveCurrentFolder(false);
-    return true;
+    return SaveCurrentFolder(false, before);
 }
 
 void ChangeFolderIcon()
@@ -145,9 +152,10 @@ void ChangeFolderIcon()
     if (!MayChangeCurrentFolder())
         return;
     RootData& root = Model().RootNow;
+    const RootData before = root;
     root.Icon = FolderCommandCalls().SelectIcon(root.Icon, false);
     FolderCommandCalls().UpdateFolderTreeNode(root);
-    SaveCurrentFolder(false);
+    SaveCurrentFolder(false, before);
 }
 
 bool NewFolderLikeCurrent()

@@ -98,6 +98,7 @@ bool MoveBatch(std::vector<int32_t>& ids, int32_t count, int32_t targetID, int32
     const int32_t position = m.RootNow.ID == sourceID && m.RecordNow.ID > 0
                                  ? RecordCommandCalls().MainGridPosition(m.RecordNow.ID)
                                  : 0;
+    const int32_t requested = count;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t id = ids[static_cast<size_t>(i)];
         RecordData r;
@@ -106,7 +107,12 @@ bool MoveBatch(std::vector<int32_t>& ids, int32_t count, int32_t targetID, int32
         PutFieldData(r, kFieldMovedFrom, QString::number(sourceID), -2);
         SetRecordRootID(r, targetID);
         r.Changed = true;
-        SaveRecEl(r, -1);
+        if (!SaveRecEl(r, -1)) {
+            // The records written so far move; this one and the rest stay where they are.
+            count = i;
+            MarkRootRecords(source, ids, count, marks, containsCurrent);
+            break;
+        }
         // A record held open moves with it: its copy in the cache says where it lives now.
         const int32_t slot = FindCachedRecord(id);
         if (slot >= 0) {
@@ -117,9 +123,9 @@ bool MoveBatch(std::vector<int32_t>& ids, int32_t count, int32_t targetID, int32
         Progress(20 + 40 * i / std::max(count, 1), GetText(2700, 2));
     }
     AppendRootRecords(target, ids, count);
-    SaveRootEl(targetID, target, true);
+    bool saved = SaveRootEl(targetID, target, true);
     RemoveMarkedRootRecords(source, marks, count);
-    SaveRootEl(sourceID, source, true);
+    saved = SaveRootEl(sourceID, source, true) && saved;
     if (m.NetMode == kNetServer)
         EngineCalls().NetToOther(0, QStringLiteral("DONE"),
                                  QStringLiteral("move_recs") + kSep + QString::number(sourceID) + kSep +
@@ -145,7 +151,7 @@ bool MoveBatch(std::vector<int32_t>& ids, int32_t count, int32_t targetID, int32
     if (m.RootNow.ID == sourceID && ListCount(source) > 0)
         RecordCommandCalls().ShowNearestRecord(position);
     RecordCommandCalls().RefreshRootStatus();
-    return true;
+    return saved && count == requested;
 }
 
 // Every folder of the tree and every record in it may be deleted by the current user.

@@ -16,6 +16,7 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
+#include "engine/serializer.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
@@ -280,14 +281,22 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
     record.RootID = folderID;
     InitNewRecordFields(record, formID, presets, userIndex);
     const UserDef* user = UserAt(userIndex);
-    SaveRecEl(record, user ? user->ID : 0);
+    if (!SaveRecEl(record, user ? user->ID : 0)) {
+        // The file refused the record: it is entered nowhere, and its placeholder goes.
+        DeleteEl(record.ID);
+        return EmptyResult(0);
+    }
     if (folderID != kNoFolderID) {
         if (root.RecordCount == 0)
             ChooseStyleForFirstRecord(root, formID);
         root.RecordIDs.resize(static_cast<size_t>(std::max(root.RecordCount, 0)));
         root.RecordIDs.push_back(record.ID);
         root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
-        SaveRootEl(folderID, root, true);
+        if (!SaveRootEl(folderID, root, true)) {
+            // A record the folder does not list would be lost in the file.
+            DeleteEl(record.ID);
+            return EmptyResult(0);
+        }
     }
 
     const bool current = folderID == m.RootNow.ID;

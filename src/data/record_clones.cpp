@@ -14,6 +14,8 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
+#include "engine/save_report.h"
+#include "engine/serializer.h"
 #include "engine/stored_files.h"
 #include "platform/storage/storage_library.h"
 #include "platform/vb/module_reset.h"
@@ -34,26 +36,30 @@ constexpr int32_t kRebuildFrom = 10000;
 constexpr int32_t kFirstLinkField = -200000;
 constexpr int32_t kLastLinkField = -1299999;
 
-QString CopiedFile(const QString& value)
+// A stored file the file refused to copy leaves the clone unmade (false): a clone naming no
+// file would lose the picture or attachment without a word.
+bool CopiedFile(const QString& value, QString& copy)
 {
-    QString copy = value;
+    copy = value;
     int32_t newID = 0;
-    ffCloneEl(GetParLong(value, QStringLiteral("file_id")), newID);
+    if (!CheckSaved(ffCloneEl(GetParLong(value, QStringLiteral("file_id")), newID)))
+        return false;
     SetPar(copy, QStringLiteral("file_id"), QString::number(newID));
-    return copy;
+    return true;
 }
 
-QString CopiedAttachments(const QString& list)
+bool CopiedAttachments(const QString& list, QString& copy)
 {
-    QString copy = list;
+    copy = list;
     const int32_t n = GetParLong(list, QStringLiteral("filen"));
     for (int32_t i = 0; i < n; ++i) {
         const QString key = QStringLiteral("file") + QString::number(i) + QStringLiteral("id");
         int32_t newID = 0;
-        ffCloneEl(GetParLong(list, key), newID);
+        if (!CheckSaved(ffCloneEl(GetParLong(list, key), newID)))
+            return false;
         SetPar(copy, key, QString::number(newID));
     }
-    return copy;
+    return true;
 }
 
 RecordData& LinkedRecord(int32_t id)
@@ -134,22 +140,31 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
             break;
         clone.RootID = targetRootID;
         clone.FieldCount = 0;
-        for (int32_t f = 0; f < source.FieldCount; ++f) {
+        bool copied = true;
+        for (int32_t f = 0; f < source.FieldCount && copied; ++f) {
             const int32_t field = source.FieldIDs[static_cast<size_t>(f)];
             const QString& value = source.Values[static_cast<size_t>(f)];
+            QString copy;
             if (field <= kFirstLinkField && field >= kLastLinkField) {
                 if (cloneLinks && CloneLinks(clone, field, value))
                     PutFieldData(clone, field, value, -2);
             } else if (field == kFieldAttachments) {
-                PutFieldData(clone, field, CopiedAttachments(value), -2);
+                copied = CopiedAttachments(value, copy);
+                PutFieldData(clone, field, copy, -2);
             } else if (IsFileRecord(value)) {
-                PutFieldData(clone, field, CopiedFile(value), -2);
+                copied = CopiedFile(value, copy);
+                PutFieldData(clone, field, copy, -2);
             } else {
                 PutFieldData(clone, field, value, -2);
             }
         }
         AssignRecordUids(clone, static_cast<int16_t>(GetFormIndex(clone.FormID)));
-        SaveRecEl(clone, stampUser);
+        // A clone the file could not take whole is not made, and the clones after it neither,
+        // as when its element cannot be created.
+        if (!copied || !SaveRecEl(clone, stampUser)) {
+            DeleteEl(clone.ID);
+            break;
+        }
         clones.push_back(clone.ID);
         root.RecordIDs.push_back(clone.ID);
         root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());

@@ -123,38 +123,12 @@ void ProgramSort(const SortLevels& levels, std::vector<int32_t>& ids, int32_t co
 
 }  // namespace
 
-SortLevels ParseSortLevels(const QString& sort)
-{
-    SortLevels levels;
-    const double whole = ValD(sort);
-    if (!sort.isEmpty() && sort == QString::number(static_cast<int64_t>(whole)) &&
-        whole == std::floor(whole)) {
-        levels.FormID = static_cast<int32_t>(whole);
-        const int32_t index = GetFormIndex(levels.FormID);
-        levels.Count = 1;
-        levels.Fields[0] = index >= 0 ? Model().Forms[index].TitleFieldID : 0;
-        return levels;
-    }
-    if (sort.isEmpty())
-        return levels;
-    const QStringList items = sort.split(QLatin1Char(';'));
-    levels.FormID = RoundedLong(items[0]);
-    const int n = std::min<int>(static_cast<int>(items.size()) - 1, kMaxSortLevels);
-    for (int k = 0; k < n; ++k) {
-        const QString& item = items[k + 1];
-        levels.Fields[static_cast<size_t>(k)] = RoundedLong(item);
-        levels.Descending[static_cast<size_t>(k)] = item.contains(QLatin1Char('z'));
-    }
-    levels.Count = static_cast<int16_t>(n);
-    return levels;
-}
-
 void SortRecsInProgram(std::vector<int32_t>& ids, int32_t count, const QString& sort,
                        std::vector<int32_t>& order)
 {
     count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
     IdentityOrder(order, count);
-    const SortLevels levels = TitleFieldsNamed(ParseSortLevels(sort));
+    const SortLevels levels = TitleFieldsNamed(ParseSortString(sort));
     if (FormExists(levels.FormID) && levels.Count > 0 && count >= 2)
         ProgramSort(levels, ids, count, order, false);
 }
@@ -191,7 +165,7 @@ void SortRecs(std::vector<int32_t>& ids, int32_t count, const QString& sort, std
 {
     count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
     IdentityOrder(order, count);
-    const SortLevels levels = TitleFieldsNamed(ParseSortLevels(sort));
+    const SortLevels levels = TitleFieldsNamed(ParseSortString(sort));
     if (!FormExists(levels.FormID) || levels.Count == 0 || count > kMaxSortedRecords || count < 2)
         return;
     const auto formIndex = static_cast<int16_t>(GetFormIndex(levels.FormID));

@@ -15,10 +15,6 @@ inline constexpr int32_t kMaxSortedRecords = 200000;
 // Lists up to this size the program sorts itself; longer ones go to the storage library.
 inline constexpr int32_t kProgramSortLimit = 10;
 
-// The grid code reads the same text its own way (engine/sort_levels.h: a bare number there
-// names no field); sorting reads a bare number as the form's title field.
-SortLevels ParseSortLevels(const QString& sort);
-
 // Fills order(0 .. count - 1) with positions into ids, in the order the sort string asks.
 void SortRecs(std::vector<int32_t>& ids, int32_t count, const QString& sort, std::vector<int32_t>& order,
               bool& showProgress);

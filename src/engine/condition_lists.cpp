@@ -37,7 +37,12 @@ QString ConditionsToString(const RuleSet& set)
 
 RuleSet ConditionsFromString(const QString& text, bool innerList)
 {
-    const int format = static_cast<int>(std::floor(ValD(text)));
+    // The first field is the format, or in an older list the form ID: beyond 32 bits it is
+    // neither, and the text is no list.
+    const std::optional<int32_t> first = CheckedInt32(std::floor(ValD(text)));
+    if (!first)
+        return RuleSet{};
+    const int32_t format = *first;
     QString body = text;
     if (format > kConditionsCurrentFormat)
         body = QStringLiteral("0") + kConditionFieldSep + body;

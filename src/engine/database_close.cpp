@@ -18,10 +18,12 @@
 #include "engine/opened_files.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
+#include "engine/save_report.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
 #include "platform/storage/storage_tools.h"
 #include "startup/globals.h"
+#include "startup/message_box.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
 
@@ -132,7 +134,16 @@ bool CloseDB()
             return false;
         }
         AddActivityLog(0, GetText(6220, 1));
+        // A current record that refuses to be left does not stop the close, but a write the
+        // file refused would lose the change without a word: the user decides, and the
+        // default keeps the database open to try again.
+        const int32_t failedBefore = FailedSaveCount();
         SaveDB();
+        if (FailedSaveCount() != failedBefore &&
+            ShowMessage(GetText(536, 1), kMsgYesNo | kMsgExclamation | kMsgDefault2) != kMsgYes) {
+            EndClose();
+            return false;
+        }
     }
     // Asked before anything is torn down, so that a refusal leaves the database as it was:
     // the sound device, the scan and the copied-data window still in place.

@@ -344,7 +344,14 @@ void AddPictureToLibrary(const QString& path, const QString& name, const QString
     db.PictureNames[at] = name;
     db.PictureFiles[at] = title;
     ++db.PictureCount;
-    SaveHeadEl(db);
+    // The library lists only what the head in the file lists.
+    if (!SaveHeadEl(db)) {
+        --db.PictureCount;
+        db.PictureIds[at] = 0;
+        db.PictureNames[at].clear();
+        db.PictureFiles[at].clear();
+        DeleteEl(id);
+    }
 }
 
 void CreateNewDB(QString& path)

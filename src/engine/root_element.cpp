@@ -273,19 +273,18 @@ QString RootAccessOptions(const QString& params)
     return out;
 }
 
-void SaveRootEl(int32_t id, RootData& root, bool noNotice)
+bool SaveRootEl(int32_t id, RootData& root, bool noNotice)
 {
     if (id < 1 || root.LoadState != 0 || Product().ProductLockSaving)
-        return;
+        return true;
     ModelState& m = Model();
     // Record visibility and folder levels follow the access options: forget them on change.
     const RootData* before = CachedSlot(root.ID);
+    if (before != nullptr && RootsEqual(*before, root))
+        return true;
+    const bool wasCached = before != nullptr;
     const bool accessChanged =
-        before == nullptr || RootAccessOptions(before->Params) != RootAccessOptions(root.Params);
-    if (!UpdateRootCache(root, true))
-        return;
-    if (accessChanged && before != nullptr)
-        ClearRecordVisibility();
+        !wasCached || RootAccessOptions(before->Params) != RootAccessOptions(root.Params);
     const QChar sep(8);
     const QString notice = QStringLiteral("root_changed") + sep + QString::number(id) + sep + root.Name +
                            sep + QString::number(root.Color) + sep + root.Icon + sep +
@@ -295,18 +294,28 @@ void SaveRootEl(int32_t id, RootData& root, bool noNotice)
         int32_t tag = kRootTag;
         ffOut4(tag);
         SerializeRoot(false, root);
-        CheckSaved(ffUpdateElEnd(id));
+        // The cache says what the file holds: a folder the file refused stays as it was there,
+        // so that saving the same change again writes it.
+        if (!CheckSaved(ffUpdateElEnd(id)))
+            return false;
+        UpdateRootCache(root, false);
+        if (accessChanged && wasCached)
+            ClearRecordVisibility();
         if (!noNotice && m.NetMode == kNetServer)
             EngineCalls().NetToOther(0, QStringLiteral("DBCH"), notice);
     } else {
+        UpdateRootCache(root, false);
+        if (accessChanged && wasCached)
+            ClearRecordVisibility();
         EngineCalls().RequestRecordLock(notice, false, false);
     }
-    if (accessChanged && before != nullptr)
+    if (accessChanged && wasCached)
         ResetRootAccess(id);
     if (id == m.RootNow.ID && !m.ImportSourceOpen) {
         m.RootNow = root;
         EngineCalls().ApplyRootLayout();
     }
+    return true;
 }
 
 void InitRootRec(RootData& root, const QString& userIndex)

@@ -22,8 +22,9 @@ void LoadRootEl(int32_t id, RootData& root, int32_t ignored, bool reload);
 // The folder as stored (cached copy or file), without the current user's access check;
 // false when the element is missing.
 bool LoadRootData(int32_t id, RootData& root);
-// Writes the folder under id when it differs from the cached copy, and tells peers.
-void SaveRootEl(int32_t id, RootData& root, bool noNotice);
+// Writes the folder under id when it differs from the cached copy, and tells peers; false
+// when the file refused it (the cached copy then still says what the file holds).
+bool SaveRootEl(int32_t id, RootData& root, bool noNotice);
 bool UpdateRootCache(const RootData& root, bool compare);
 bool RootsEqual(const RootData& a, const RootData& b);
 // The values of a new folder, owned by the user at userIndex (text); takes a creation number.

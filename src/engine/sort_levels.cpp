@@ -1,25 +1,48 @@
 #include "engine/sort_levels.h"
 
+#include "common/number_text.h"
+#include "engine/form_lookups.h"
+#include "engine/model_types.h"
+
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int32_t RoundedLong(const QString& text)
+{
+    return CheckedInt32(std::nearbyint(ValD(text))).value_or(0);
+}
+
+}  // namespace
 
 SortLevels ParseSortString(const QString& text)
 {
     SortLevels levels;
-    const QStringList parts = text.split(QLatin1Char(';'));
-    levels.FormID = parts.isEmpty() ? 0 : parts[0].trimmed().toInt();
-    for (int i = 1; i < parts.size() && levels.Count < kMaxSortLevels; ++i) {
-        QString field = parts[i].trimmed();
-        const bool descending = field.endsWith(QLatin1Char('z'), Qt::CaseInsensitive);
-        if (descending)
-            field.chop(1);
-        bool ok = false;
-        const int32_t id = field.toInt(&ok);
-        if (!ok)
-            continue;
-        levels.Fields[size_t(levels.Count)] = id;
-        levels.Descending[size_t(levels.Count)] = descending;
-        ++levels.Count;
+    // A bare form ID is the form sorted by its title field; " 12" or "12;" is not bare.
+    const double whole = ValD(text);
+    if (!text.isEmpty() && whole == std::floor(whole) && std::fabs(whole) < 1e15 &&
+        text == QString::number(static_cast<int64_t>(whole))) {
+        levels.FormID = CheckedInt32(whole).value_or(0);
+        const int32_t index = GetFormIndex(levels.FormID);
+        levels.Count = 1;
+        levels.Fields[0] = index >= 0 ? Model().Forms[static_cast<size_t>(index)].TitleFieldID : 0;
+        return levels;
     }
+    if (text.isEmpty())
+        return levels;
+    const QStringList items = text.split(QLatin1Char(';'));
+    levels.FormID = RoundedLong(items[0]);
+    // Every item after the form is a field, so a final ";" adds field 0.
+    const int n = std::min<int>(static_cast<int>(items.size()) - 1, kMaxSortLevels);
+    for (int k = 0; k < n; ++k) {
+        const QString& item = items[k + 1];
+        levels.Fields[static_cast<size_t>(k)] = RoundedLong(item);
+        levels.Descending[static_cast<size_t>(k)] = item.contains(QLatin1Char('z'));
+    }
+    levels.Count = static_cast<int16_t>(n);
     return levels;
 }
 

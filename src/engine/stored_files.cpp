@@ -148,13 +148,19 @@ void StorePictureFile(const QString& path, const QString& name)
             iconName += QChar(32 + QRandomGenerator::global()->bounded(80));
     }
     const size_t at = static_cast<size_t>(d.IconCount);
-    d.IconNames[at] = iconName;
     int32_t id = 0;
-    if (StoreFileEl(kStoreFileAdd, path, id, false)) {
-        d.IconIDs[at] = id;
-        ++d.IconCount;
+    if (!StoreFileEl(kStoreFileAdd, path, id, false))
+        return;
+    d.IconNames[at] = iconName;
+    d.IconIDs[at] = id;
+    ++d.IconCount;
+    // The library lists only what the head in the file lists.
+    if (!SaveHeadEl(d)) {
+        --d.IconCount;
+        d.IconNames[at].clear();
+        d.IconIDs[at] = 0;
+        DeleteEl(id);
     }
-    SaveHeadEl(d);
 }
 
 void DeleteIcon(int32_t index)
@@ -162,13 +168,23 @@ void DeleteIcon(int32_t index)
     DatabaseDef& d = Model().DatabaseNow;
     if (index < 0 || index >= d.IconCount || index >= kFixedTableSlots)
         return;
-    DeleteEl(d.IconIDs[static_cast<size_t>(index)]);
+    // The head stops naming the icon before its element goes, so that a failed write never
+    // leaves the head naming an element that is gone.
+    const std::vector<QString> names = d.IconNames;
+    const std::vector<int32_t> ids = d.IconIDs;
+    const int32_t id = d.IconIDs[static_cast<size_t>(index)];
     for (int32_t i = index; i + 1 < d.IconCount; ++i) {
         d.IconNames[static_cast<size_t>(i)] = d.IconNames[static_cast<size_t>(i + 1)];
         d.IconIDs[static_cast<size_t>(i)] = d.IconIDs[static_cast<size_t>(i + 1)];
     }
     --d.IconCount;
-    SaveHeadEl(d);
+    if (!SaveHeadEl(d)) {
+        ++d.IconCount;
+        d.IconNames = names;
+        d.IconIDs = ids;
+        return;
+    }
+    DeleteEl(id);
 }
 
 int32_t GetLibraryPictureID(const QString& name, bool missingAsMinus1)

@@ -4,8 +4,12 @@
 #include "common/number_text.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_number.h"
+#include "platform/vb/module_reset.h"
+#include "startup/event_report.h"
 #include "startup/text_services.h"
+#include "startup/text_table.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -27,6 +31,18 @@ int16_t HotKeyOf(const QString& field)
     } catch (const vb::VbError&) {
         return 0;  // not a number
     }
+}
+
+// The stored bars already told to be unreadable, so that showing a folder again says nothing.
+QSet<QString>& ReportedBars()
+{
+    static QSet<QString> reported;
+    return reported;
+}
+
+void ResetReportedBars()
+{
+    ReportedBars().clear();
 }
 
 }  // namespace
@@ -83,3 +99,20 @@ ToolbarDef ToolbarFromText(const QString& text)
     bar.ButtonCount = int16_t(std::max(count, 0));
     return bar;
 }
+
+bool ReadStoredToolbar(const QString& text, ToolbarDef& bar)
+{
+    try {
+        bar = ToolbarFromText(text);
+        return true;
+    } catch (const vb::VbError&) {
+        bar = ToolbarDef{};
+        if (!ReportedBars().contains(text)) {
+            ReportedBars().insert(text);
+            ReportEvent(GetText(537, 0), QStringLiteral("error"));
+        }
+        return false;
+    }
+}
+
+ZYM_REGISTER_RESET(kResetEngine, ResetReportedBars)

@@ -13,3 +13,6 @@ QString ToolbarToText(const ToolbarDef& toolbar);
 // buttons or a text with fewer fields than its count needs. A hot key that is not a number
 // reads as 0. Shown is false.
 ToolbarDef ToolbarFromText(const QString& text);
+// A bar as a folder or query keeps it: read as ToolbarFromText does, but a damaged text gives
+// false and an empty bar instead of an error, and is told to the user once.
+bool ReadStoredToolbar(const QString& text, ToolbarDef& bar);

@@ -105,7 +105,8 @@ Parsed ParsePlaceholder(const QString& content, int32_t formIndex)
             p.Class = Placeholder::Macro;
             p.Name = QStringLiteral("_") + p.Name.toLower();
         } else {
-            p.FieldID = static_cast<int32_t>(std::nearbyint(ValD(prefix)));
+            // An ID beyond 32 bits names no field.
+            p.FieldID = CheckedInt32(std::nearbyint(ValD(prefix))).value_or(0);
             p.Type = FieldType(formIndex, p.FieldID);
             // A calculated field is computed from the formula written after its ID.
             if (p.Type == kTypeFormula)
@@ -138,10 +139,13 @@ Parsed ParsePlaceholder(const QString& content, int32_t formIndex)
 
 QString LanguageText(const QString& reference)
 {
-    const int group = -static_cast<int>(std::floor(ValD(reference)));
+    // A number beyond 32 bits names no text.
+    const std::optional<int32_t> group = CheckedInt32(-std::floor(ValD(reference)));
     const qsizetype point = reference.indexOf(u'.');
-    const int item = point < 0 ? 0 : static_cast<int>(std::trunc(ValD(reference.mid(point + 1))));
-    return GetText(group, item);
+    const std::optional<int32_t> item = point < 0 ? 0 : CheckedInt32(ValD(reference.mid(point + 1)));
+    if (!group || !item)
+        return QString();
+    return GetText(*group, *item);
 }
 
 QString Formatted(const QString& value, const QString& format)

@@ -4,6 +4,7 @@
 #include "formula/formula_eval.h"
 #include "formula/formula_services.h"
 #include "platform/vb/vb_date.h"
+#include "platform/vb/vb_error.h"
 #include "platform/vb/vb_number.h"
 #include "startup/text_table.h"
 #include "platform/vb/module_reset.h"
@@ -103,7 +104,13 @@ QString CalcFieldValue(const RecordData& record, int32_t fieldId, const Compiled
     --g_calc.CalcGuardCount;
 
     if (ctx.Error.Number == 0 && !g_calc.CalcErrorPending) {
-        const QString text = ctx.IsDateResult ? DateText(value) : vb::CStr(value);
+        QString text;
+        try {
+            text = ctx.IsDateResult ? DateText(value) : vb::CStr(value);
+        } catch (const vb::VbError& e) {
+            // A date before year 100 or after 9999 has no text: an error of the formula.
+            return ReportCalcError(QString::number(e.Number()) + QStringLiteral(": ") + e.Description(), -1);
+        }
         g_calc.DateResultOfLastCalc = ctx.IsDateResult;
         if (g_calc.CalcBatchDepth > 0)
             StoreInCache(recordId, fieldId, value, ctx.IsDateResult);

@@ -40,11 +40,16 @@ ui::Color Colour(const QString& style, const QString& key)
     return ui::Color(uint32_t(GetParLong(style, key)));
 }
 
+ui::Color ColourOr(const QString& style, const QString& key, ui::Color fallback)
+{
+    return GetPar(style, key).trimmed().isEmpty() ? fallback : Colour(style, key);
+}
+
 // A selection colour the style leaves out stays unset, so that the grid draws the system's
 // highlight: read as 0, both would be black.
 ui::Color ColourOrUnset(const QString& style, const QString& key)
 {
-    return GetPar(style, key).trimmed().isEmpty() ? draw::CLR_INVALID : Colour(style, key);
+    return ColourOr(style, key, draw::CLR_INVALID);
 }
 
 void SetStyleFontTo(QFont& target, const FontDef& font)
@@ -213,8 +218,9 @@ void tsSet(ui::GridSurface& grid, QString style)
         ui::GridColumn col = grid.Column(number);
         if (!(i == n - 1 && fitLast))
             col.Width = Number(style, ColumnKey("ts_col_width", id));
-        col.Style.BackColor = Colour(style, ColumnKey("ts_col_colb", id));
-        col.Style.ForeColor = Colour(style, ColumnKey("ts_col_colf", id));
+        // A colour the style leaves out is the column's default, not black.
+        col.Style.BackColor = ColourOr(style, ColumnKey("ts_col_colb", id), draw::RGB(255, 255, 255));
+        col.Style.ForeColor = ColourOr(style, ColumnKey("ts_col_colf", id), draw::RGB(0, 0, 0));
         col.Style.BkgStyle = ui::sgBkgPlain;
         col.Style.EdgeDark = dark;
         col.Style.EdgeLight = light;
@@ -258,6 +264,9 @@ void tsSet(ui::GridSurface& grid, QString style)
             lastFont = fontText;
             haveLastFont = true;
         }
+        // A password field's column is masked by the grid, edited or not.
+        if (element && element->Kind == kElementText && element->ValueType == 1)
+            col.PasswordEcho = true;
         // 27. Editing.
         col.ReadOnly = id <= 0 || !editAllowed;
         if (id > 0 && editAllowed && element) {
@@ -268,9 +277,7 @@ void tsSet(ui::GridSurface& grid, QString style)
                 col.CellType = ui::sgCellButton;
                 break;
             case kElementText:
-                if (element->ValueType == 1)
-                    col.Style.Font.setFamily(S("Password"));
-                else if (element->ValueType == 2)
+                if (element->ValueType == 2)
                     col.ReadOnly = true;
                 break;
             case kElementButtonField:

@@ -113,8 +113,8 @@ void ShowQueryResults(const QueryResultView& view)
     FillGridWithGroups(grid, view.Ids, view.Count, view.Order, true);
     RefreshListMenuItem();
 
-    if (view.ShowToolbar) {
-        bar = ToolbarFromText(view.Toolbar);
+    // A damaged bar is left out; the results show without it.
+    if (view.ShowToolbar && ReadStoredToolbar(view.Toolbar, bar)) {
         bar.Shown = true;
         DrawBevel(w.MReportPic, ui::RGB(240, 240, 240), 0, 0, w.MReportPic.Width(), w.MReportPic.Height(), 1);
         w.DrawUserButtonBar(kReportBar);

@@ -12,6 +12,7 @@
 #include "records/record_form.h"
 #include "records/record_window_pool.h"
 #include "render/record_views.h"
+#include "render/root_paint.h"
 #include "render/root_view.h"
 
 namespace {
@@ -51,6 +52,8 @@ void RefillRecordGrid()
     FillRootList(grid, m);
     SelectGridRowByRecordId(grid, m.RecordNow.ID);
     FillVisibleGridRows(grid, false);
+    // The current record's place in the list ("Records: n/m") follows the new order.
+    UpdateRecordCountText();
 }
 
 void InstallRecordOpWindows()

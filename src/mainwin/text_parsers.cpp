@@ -36,7 +36,11 @@ bool ReadFile(int f, const QString& path, TextParserDef& def)
         return false;
     vb::LineInput(f);
     def.HeaderText = vb::InputField(f);
-    def.HeaderNumber = static_cast<int32_t>(ValD(vb::InputField(f)));
+    // A number beyond 32 bits makes the file no parser.
+    const std::optional<int32_t> header = CheckedInt32(ValD(vb::InputField(f)));
+    if (!header)
+        return false;
+    def.HeaderNumber = *header;
     vb::LineInput(f);
     QString line = vb::LineInput(f);
     int16_t kind = 0;
@@ -65,7 +69,9 @@ bool ReadFile(int f, const QString& path, TextParserDef& def)
                 break;  // blank lines after the last rule
             throw;
         }
-        const int32_t id = static_cast<int32_t>(ValD(idText));
+        const std::optional<int32_t> id = CheckedInt32(ValD(idText));
+        if (!id)
+            return false;
         const QString start = Marker(vb::InputField(f));
         const QString end = Marker(vb::InputField(f));
         if (def.FieldCount >= kTextParserSlots) {
@@ -75,7 +81,7 @@ bool ReadFile(int f, const QString& path, TextParserDef& def)
         const auto k = static_cast<size_t>(def.FieldCount);
         def.StartMarkers[k] = start;
         def.EndMarkers[k] = end;
-        def.FieldIds[k] = id;
+        def.FieldIds[k] = *id;
         ++def.FieldCount;
     }
     if (dropped)

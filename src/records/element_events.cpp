@@ -8,6 +8,7 @@
 #include "actions/action_executor.h"
 #include "platform/vb/module_reset.h"
 #include "common/internal_change.h"
+#include "common/windows/list_fillers.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/field_text.h"
@@ -129,19 +130,6 @@ bool TextMatchesMask(const QString& text, const QString& mask)
     return true;
 }
 
-QString NormaliseNumberText(const QString& text)
-{
-    QString out;
-    for (QChar c : text) {
-        if (c == QLatin1Char(','))
-            c = QLatin1Char('.');
-        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('e') ||
-            c == QLatin1Char('E') || c == QLatin1Char('+'))
-            out += c;
-    }
-    return out;
-}
-
 QString StoredDateText(const QString& text)
 {
     if (text.contains(QLatin1Char(':')) || !vb::IsDate(text))
@@ -240,13 +228,10 @@ void ApplyTextMask(FormHost& host, RecordData& record, int16_t /*formIndex*/, in
             InternalChangeScope quiet;
             box.SetText(QString());
         } else {
-            const QString cleaned = NormaliseNumberText(text);
-            if (cleaned != text) {
-                InternalChangeScope quiet;
-                box.SetText(cleaned);
-                box.SetSelStart(static_cast<int>(cleaned.size()));
-            }
-            Store(record, el.ID, cleaned, true);
+            // The rules of every number box: "," is the decimal point, the sign goes in front,
+            // leading zeros go, and the value stays within the bounds of a stored number.
+            FilterNumberKey(box, false, -1e100, 1e100);
+            Store(record, el.ID, box.Text(), true);
         }
         if (!ElementBehaviour().ElementCommitting) {
             QString expressions = zqGetData(record, kFieldExpressions);
@@ -264,8 +249,16 @@ void ApplyTextMask(FormHost& host, RecordData& record, int16_t /*formIndex*/, in
     case 4: {
         const QString value = type == 3 ? StoredDateText(text) : StoredTimeText(text);
         Store(record, el.ID, value, true);
-        box.SetForeColor(value.isEmpty() && !text.isEmpty() ? kRed
-                                                            : static_cast<draw::ColorRef>(el.ForeColor));
+        const bool refused = value.isEmpty() && !text.isEmpty();
+        box.SetForeColor(refused ? kRed : static_cast<draw::ColorRef>(el.ForeColor));
+        // The red text alone does not say why nothing is stored: the tip does, before the
+        // element's own tip.
+        const QString tip = GetPar(el.Params, QStringLiteral("tip")).trimmed();
+        if (refused)
+            box.SetToolTipText(GetText(538, type == 3 ? 0 : 1) +
+                               (tip.isEmpty() ? QString() : QStringLiteral("\n") + tip));
+        else
+            box.SetToolTipText(tip);
         break;
     }
     case 0: {
@@ -341,11 +334,25 @@ void TextElementRefresh(FormHost& host, RecordData& record, int16_t formIndex, i
     const int16_t e = ElementOf(host, 2, controlIndex);
     if (e < 0)
         return;
+    const ElementDef& el = Element(host, e);
+    ui::TextBox& box = host.SomeText(controlIndex);
+    // A date or time that could not be read stays as typed, so that it can be corrected.
+    const int type = GetParLong(el.Params, QStringLiteral("ttype"));
+    const bool refused =
+        (type == 3 || type == 4) && !box.Text().isEmpty() && zqGetData(record, el.ID).isEmpty();
+    const QString typed = box.Text();
+    const draw::ColorRef colour = box.ForeColor();
     {
         InternalChangeScope quiet;
-        host.SomeText(controlIndex).SetText(DisplayText(record, Element(host, e).ID));
+        box.SetText(DisplayText(record, el.ID));
     }
     FinishTextElementEdit(host, record, formIndex, controlIndex);
+    // The views of the field show its empty value by now: the typed text goes back, still red.
+    if (refused) {
+        InternalChangeScope quiet;
+        box.SetText(typed);
+        box.SetForeColor(colour);
+    }
 }
 
 void TextElementKeyPress(FormHost& host, RecordData& record, int16_t controlIndex, int16_t keyCode)

@@ -25,8 +25,6 @@ bool CheckTextMask(ui::TextBox& box, int16_t formIndex, int16_t elementIndex);
 // True when the text matches the mask completely ("?" any, "#" a digit, "X" no digit,
 // every other character itself).
 bool TextMatchesMask(const QString& text, const QString& mask);
-// A number typed in the system's way: "," read as the decimal point, blanks dropped.
-QString NormaliseNumberText(const QString& text);
 // The stored form of a typed date ("YYYY-MM-DD") or time ("hh:mm:ss"); empty when the
 // text is none.
 QString StoredDateText(const QString& text);

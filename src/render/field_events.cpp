@@ -1,4 +1,5 @@
 #include "render/field_events.h"
+#include "render/sheet_tabs.h"
 
 #include "actions/action_executor.h"
 #include "common/param_string.h"
@@ -37,17 +38,21 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
         RunAction(action, &record, HostWidget(host), variables);
         KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
     }
-    // Sheet drawing is there only where a window draws sheets.
-    if (RenderCalls().DrawFormSheetEx)
-        RenderCalls().DrawFormSheetEx(host, record);
+    // A sheet's rule may read the changed field: the sheet bar shows the sheets it allows now.
+    LayoutSheetTabs(host, record);
 }
 
 bool RunElementOnEvent(FormHost& host, RecordData& record, int32_t elementID, int32_t eventNumber,
                        const QString& context)
 {
-    if (host.FormFormI < 0 || host.FormFormI >= Model().DatabaseNow.FormCount)
+    // The element belongs to the record's own form: a list row may show a record of another
+    // form than the host's. A record of no known form falls back to the host's.
+    int32_t formIndex = GetFormIndex(record.FormID);
+    if (formIndex < 0)
+        formIndex = host.FormFormI;
+    if (formIndex < 0 || formIndex >= Model().DatabaseNow.FormCount)
         return false;
-    const ElementDef element = GetElementDef(elementID, Model().Forms[host.FormFormI]);
+    const ElementDef element = GetElementDef(elementID, Model().Forms[static_cast<size_t>(formIndex)]);
     const QString number = QString::number(eventNumber);
     if (std::fabs(ValD(GetPar(element.Params, QStringLiteral("onevent_use") + number))) != 1.0)
         return false;

@@ -5,6 +5,7 @@
 #include "common/colours.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
+#include "data/new_records.h"
 #include "data/record_links.h"
 #include "engine/access_levels.h"
 #include "engine/model_types.h"
@@ -268,7 +269,9 @@ QString RecordCountText(int32_t gridRows, bool& noAccess)
         text += QString::number(root.RecordCount);
     else
         text +=
-            QString::number(FindRecordInRoot(now) + 1) + QLatin1Char('/') + QString::number(root.RecordCount);
+            // The place in the folder as shown, whose order a sort changes before it is saved.
+            QString::number(FindRecordInRoot(now.ID, root) + 1) + QLatin1Char('/') +
+            QString::number(root.RecordCount);
     if (gridRows != root.RecordCount)
         text += QLatin1Char('(') + QString::number(gridRows) + QLatin1Char(')');
     if (root.SubRootCount > 0)

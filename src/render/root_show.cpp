@@ -32,6 +32,7 @@
 #include "startup/text_table.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 RootViewControls& RootPanes()
@@ -352,8 +353,8 @@ void frSetRoot(int32_t rootID, int32_t recordID, bool pageOnly)
     WriteLog(QStringLiteral("frSetRoot C"));
     SetRootHeadHeight();
     SelectRootNode();
-    const bool savedInternal = InternalChange();
-    InternalChange() = true;
+    // Put back on every way out, an error thrown by a step of the showing included.
+    std::optional<InternalChangeScope> internal(std::in_place);
     int32_t kind = ContentKind(m.RootNow);
     if (kind >= 1 && m.RootNow.RecordCount > 0) {
         ShowMessage(GetText(2397, 1), 64, QString());
@@ -384,8 +385,8 @@ void frSetRoot(int32_t rootID, int32_t recordID, bool pageOnly)
         ShowListBranch(m, c);
         bool refreshRows = false;
         if (!ShowChosenRecord(c.MainGrid, recordID, refreshRows)) {
+            internal.reset();
             frSetRoot(m.RootNow.ID, 0, true);
-            InternalChange() = savedInternal;
             return;
         }
         if (refreshRows) {
@@ -401,7 +402,7 @@ void frSetRoot(int32_t rootID, int32_t recordID, bool pageOnly)
     CallIfThere(hooks.ShowDebugRoot, m.RootNow.ID,
                 GetParLong(m.RootNow.Params, QStringLiteral("debug_save_in_empty")) != 0, pageView);
     WriteLog(QStringLiteral("frSetRoot K10"));
-    InternalChange() = savedInternal;
+    internal.reset();
     CallIfThere(hooks.SetStatusLamp);
     if (kind != 2) {
         UpdateRecordCountText();
@@ -469,7 +470,9 @@ int32_t GetRootToolbar(const RootData& root, ToolbarDef& bar)
         visited.push_back(current.ID);
         switch (GetParLong(current.Params, QStringLiteral("root_toolbar_show"))) {
         case 1:
-            bar = ToolbarFromText(GetPar(current.Params, QStringLiteral("root_toolbar")));
+            // A damaged bar is left out; the folder shows without it.
+            if (!ReadStoredToolbar(GetPar(current.Params, QStringLiteral("root_toolbar")), bar))
+                return 0;
             return current.ID;
         case 2: {
             RootData parent;

@@ -4,6 +4,8 @@
 #include "user_session.h"
 
 #include "dialogs/wizard_form.h"
+#include "engine/record_fields.h"
+#include "startup/text_table.h"
 
 namespace {
 
@@ -62,13 +64,14 @@ protected:
     {
         const QString path = CreateDatabase();
         AddTextField(QStringLiteral("Fee"), 2);
-        AddTextField(QStringLiteral("Joined"), 3);
+        joined = AddTextField(QStringLiteral("Joined"), 3);
         name = Model().Forms[0].Elements[0].Name;
         AddFolder(kTopRootID, QStringLiteral("Members"));
         CloseMadeDatabase();
         return path;
     }
     QString name;
+    int32_t joined = 0;
 };
 
 TEST_F(TypedFieldsSession, TextNumberAndDateFieldsTypedIntoTheFormAreThereAfterTheNextStart)
@@ -111,6 +114,30 @@ TEST_F(TypedFieldsSession, TextNumberAndDateFieldsTypedIntoTheFormAreThereAfterT
     EXPECT_EQ(FieldText(QStringLiteral("Fee")), QStringLiteral("7.25"));
     EXPECT_EQ(FieldText(QStringLiteral("Joined")), QStringLiteral("1 Jan 2000"));
     Look(QStringLiteral("session_fields_again"));
+}
+
+// A mistyped date once turned red and vanished when the field was left, with no word of why.
+TEST_F(TypedFieldsSession, AMistypedDateSaysWhyAndStaysToBeCorrected)
+{
+    const QString path = MakeMembers();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    uitest::Click(MainWindow().mnuAddRec2(0));
+    ASSERT_TRUE(WaitFor([&] { return FieldControl(QStringLiteral("Joined")) != nullptr; }));
+    ASSERT_TRUE(TypeInto(name, QStringLiteral("Ann")));
+    ASSERT_TRUE(TypeInto(QStringLiteral("Joined"), QStringLiteral("2024-13-45")));
+    auto* box = dynamic_cast<ui::TextBox*>(FieldControl(QStringLiteral("Joined")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Text(), QStringLiteral("2024-13-45")) << "the typed text stays to be corrected";
+    EXPECT_EQ(box->ForeColor(), ui::RGB(255, 0, 0));
+    EXPECT_TRUE(box->ToolTipText().startsWith(GetText(538, 0))) << box->ToolTipText().toStdString();
+    EXPECT_TRUE(zqGetData(Model().RecordNow, joined).isEmpty());
+    Look(QStringLiteral("session_date_mistyped"));
+    // Corrected, it is stored and the tip goes.
+    ASSERT_TRUE(TypeOver(QStringLiteral("Joined"), QStringLiteral("2024-12-25")));
+    EXPECT_NE(box->ForeColor(), ui::RGB(255, 0, 0));
+    EXPECT_TRUE(box->ToolTipText().isEmpty()) << box->ToolTipText().toStdString();
+    EXPECT_EQ(FieldText(QStringLiteral("Joined")), QStringLiteral("25 Dec 2024"));
 }
 
 }  // namespace

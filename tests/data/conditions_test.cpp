@@ -115,6 +115,24 @@ TEST(ConditionText, MinusElevenIsReadAsTheCurrentForm)
     EXPECT_EQ(boxes.count, 0);
 }
 
+// The first field beyond 32 bits was once converted to the smallest int, so the text was
+// read as a list of the current format.
+TEST(ConditionText, AFirstFieldBeyond32BitsIsNoList)
+{
+    MessageCounter boxes;
+    const QString current = ConditionsToString(SetOf({Cond(7, 50, "05")}));
+    for (const char* first : {"-99999999999", "99999999999", "-2147483649", "2147483648"}) {
+        SCOPED_TRACE(first);
+        QString t = current;
+        t.replace(0, 3, QString::fromLatin1(first));
+        const RuleSet s = ConditionsFromString(t, false);
+        EXPECT_EQ(s.Count, 0);
+        EXPECT_EQ(s.FormID, 0);
+        EXPECT_TRUE(s.Name.isEmpty());
+    }
+    EXPECT_EQ(boxes.count, 0);
+}
+
 TEST(ConditionText, DamagedTextReadsTheWholeConditionsOnly)
 {
     QString t = ConditionsToString(SetOf({Cond(7, 1, "0a"), Cond(8, 2, "0b")}));

@@ -5,6 +5,7 @@
 #include "data/record_commands.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
+#include "support/fault_vfs.h"
 
 namespace {
 
@@ -78,6 +79,37 @@ TEST_F(FolderCommandsTest, RenameAndDescriptionChangeNothingWhenCancelled)
         if (c.changed && !c.description)
             EXPECT_EQ(stored.Name, answer);
     }
+}
+
+class FolderCommandsOnAFullDisk : public FolderCommandsTest {
+protected:
+    void SetUp() override
+    {
+        faultvfs::Install();
+        FolderCommandsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        faultvfs::Disarm();
+        FolderCommandsTest::TearDown();
+    }
+};
+
+// A rename the file refused once stayed on screen while the file kept the old name.
+TEST_F(FolderCommandsOnAFullDisk, ARenameTheFileRefusedIsTakenBack)
+{
+    const QString old = Model().RootNow.Name;
+    answer = QStringLiteral("Renamed");
+    {
+        faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+        EXPECT_FALSE(RenameCurrentFolder());
+    }
+    EXPECT_EQ(Model().RootNow.Name, old);
+    EXPECT_EQ(nodeUpdates, 2) << "the tree node shows the new name and then the old one again";
+    EXPECT_EQ(Stored().Name, old);
+    // Asked again with a disk that takes writes, the same rename is written.
+    EXPECT_TRUE(RenameCurrentFolder());
+    EXPECT_EQ(Stored().Name, answer);
 }
 
 TEST_F(FolderCommandsTest, ChangesNeedLevelTwo)

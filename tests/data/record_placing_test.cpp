@@ -457,6 +457,43 @@ TEST_F(PlacingTest, ClonesGetTheirOwnFilesAndNumbers)
     EXPECT_EQ(zqGetData(clone, 22), QStringLiteral("9"));
 }
 
+// A stored file that could not be copied once gave the clone file_id 0: the clone named no
+// file and the picture was lost without a word.
+TEST_F(PlacingTest, AStoredFileThatCannotBeCopiedLeavesTheCloneUnmade)
+{
+    const int32_t folder = FolderOf({});
+    RecordData source = Load(Make(folder).ID);
+    const int32_t picture = StoredFile("pic");
+    QString damaged;
+    SetPar(damaged, "file_id", QString::number(picture + 100));
+    SetPar(damaged, "file_addedfrom", "/photos/p.png");
+    QString good;
+    SetPar(good, "file_id", QString::number(picture));
+    struct Case {
+        const char* name;
+        int32_t field;
+        QString value;
+    };
+    QString attachments;
+    SetPar(attachments, "filen", "2");
+    SetPar(attachments, "file0id", QString::number(picture));
+    SetPar(attachments, "file1id", QString::number(picture + 100));
+    const Case cases[] = {{"picture", 4, damaged}, {"second attachment", kFieldAttachments, attachments}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFieldData(source, c.field, c.value, -2);
+        WriteRecordBody(source);
+        RecordStoreModule() = RecordStoreState{};
+        std::vector<int32_t> ids = {source.ID};
+        CloneRecords(1, ids, folder, -1, true, false);
+        EXPECT_EQ(RecordsOf(folder), std::vector<int32_t>{source.ID});
+        // The source as it was, so that the file checks out at the end.
+        PutFieldData(source, c.field, c.field == 4 ? good : QString(), -2);
+        WriteRecordBody(source);
+        RecordStoreModule() = RecordStoreState{};
+    }
+}
+
 TEST_F(PlacingTest, ClonedLinksReachBackOnlyWhenAsked)
 {
     const int32_t folder = FolderOf({"Ann"});

@@ -84,7 +84,7 @@ TEST_F(SortingTest, SortStringsParse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const SortLevels levels = ParseSortLevels(QString::fromLatin1(c.text));
+        const SortLevels levels = ParseSortString(QString::fromLatin1(c.text));
         EXPECT_EQ(levels.FormID, c.form);
         ASSERT_EQ(levels.Count, static_cast<int16_t>(c.fields.size()));
         for (size_t k = 0; k < c.fields.size(); ++k) {
@@ -92,7 +92,7 @@ TEST_F(SortingTest, SortStringsParse)
             EXPECT_EQ(levels.Descending[k], c.descending[k]);
         }
     }
-    EXPECT_EQ(SortLevelsToString(ParseSortLevels(QStringLiteral("12;5;7z"))), QStringLiteral("12;5;7z"));
+    EXPECT_EQ(SortLevelsToString(ParseSortString(QStringLiteral("12;5;7z"))), QStringLiteral("12;5;7z"));
 }
 
 TEST_F(SortingTest, ListsThatAreNotSortedKeepTheirOrder)

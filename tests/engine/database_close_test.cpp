@@ -1,6 +1,7 @@
 #include "database_fixture.h"
 
 #include "common/param_string.h"
+#include "support/fault_vfs.h"
 
 #include <QFileInfo>
 
@@ -64,6 +65,53 @@ TEST_F(DatabaseCloseTest, ACloseTimerThatCancelsStopsTheLaterOnesAndTheSave)
     EXPECT_EQ(Body(1), head);  // nothing saved
     EXPECT_FALSE(Globals().NoDatabase);
     EXPECT_TRUE(StorageIsOpen());
+}
+
+// The close once went on after the head, forms or folder could not be written, and the changes
+// were lost with only a line in the log. The user decides; No keeps the database open.
+TEST_F(DatabaseCloseTest, AFailedSaveAtCloseAsksBeforeTheChangesAreLost)
+{
+    faultvfs::Install();
+    struct Case {
+        const char* name;
+        int32_t answer;
+        bool closes;
+    };
+    for (const Case& c : {Case{"kept open", kMsgNo, false}, Case{"closed anyway", kMsgYes, true}}) {
+        SCOPED_TRACE(c.name);
+        NewDatabase();
+        shown_.clear();
+        Model().DatabaseNow.PaneSize1 = 4321;
+        answers_ = {c.answer};
+        bool closed = false;
+        {
+            faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+            closed = CloseDB();
+        }
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(Globals().NoDatabase, c.closes);
+        EXPECT_EQ(StorageIsOpen(), !c.closes);
+        EXPECT_TRUE(Texts().contains(GetText(536, 1))) << Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(DatabaseClose().ClosingDepth, 0);
+        if (!c.closes) {
+            // Once the disk takes writes again, saving writes what was kept.
+            DatabaseDef stored;
+            ASSERT_TRUE(LoadHeadEl(stored));
+            EXPECT_NE(stored.PaneSize1, 4321);
+            SaveDB();
+            ASSERT_TRUE(LoadHeadEl(stored));
+            EXPECT_EQ(stored.PaneSize1, 4321);
+            shown_.clear();
+            EXPECT_TRUE(CloseDB());
+            EXPECT_TRUE(shown_.empty());
+        }
+        ffClose();
+    }
+    // Nothing asks when every write went through.
+    NewDatabase();
+    shown_.clear();
+    EXPECT_TRUE(CloseDB());
+    EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(DatabaseCloseTest, AClientNeverWritesTheFile)

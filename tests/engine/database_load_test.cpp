@@ -396,7 +396,11 @@ TEST_F(DatabaseLoadTest, DamagedFilesAreRefusedAndLetGo)
         const QString path = NewDatabase(
             QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".zym"));
         c.damage();
+        // A damage that the file refuses to take asks before the close goes on (the forms of
+        // a database password without its text are refused first, with a box of their own).
+        answers_ = {kMsgYes, kMsgYes};
         ASSERT_TRUE(CloseDB());
+        answers_.clear();
         int windows = 0;
         LoginWindow() = [&windows](LoginWindowRequest&) {
             ++windows;

@@ -77,6 +77,29 @@ TEST_F(FailedSaves, ARecordThatCannotBeWrittenStaysChangedAndIsWrittenNextTime)
     EXPECT_EQ(zqGetData(back, 1), "b");
 }
 
+// The folder cache once took the new folder before the write, so saving the same change again
+// found nothing to write and the file kept the old folder.
+TEST_F(FailedSaves, AFolderTheFileRefusedIsWrittenWhenSavedAgain)
+{
+    RootData root;
+    LoadRootEl(4, root, 0, false);
+    root.Name = QStringLiteral("Renamed");
+    {
+        faultvfs::Armed full(DiskFull());
+        EXPECT_FALSE(SaveRootEl(4, root, true));
+    }
+    EXPECT_TRUE(OneFailureReported());
+    ASSERT_NE(CachedRoot(4), nullptr);
+    EXPECT_EQ(CachedRoot(4)->Name, QStringLiteral("Fixed 4")) << "memory holds what the file does not";
+
+    EXPECT_TRUE(SaveRootEl(4, root, true));
+    EXPECT_TRUE(errors_.isEmpty());
+    ResetRootCache();
+    RootData back;
+    LoadRootEl(4, back, 0, true);
+    EXPECT_EQ(back.Name, QStringLiteral("Renamed"));
+}
+
 TEST_F(FailedSaves, AFailedDeleteLeavesTheIdMapsAsTheFileIs)
 {
     const int32_t id = NewRecord(4, {{1, "a"}});
@@ -128,8 +151,7 @@ TEST_F(FailedSaves, EveryWriteOfTheEngineReportsItsFailure)
              root.ID = 4;
              root.ParentID = 3;
              root.Name = QStringLiteral("Renamed");
-             SaveRootEl(4, root, true);
-             return false;
+             return SaveRootEl(4, root, true);
          }},
         {"stored file",
          [&picture] {

@@ -152,6 +152,8 @@ TEST_F(OutputTemplateTest, FieldsFormulasAndTheTextAroundThem)
         {"[Name] [Name", "Smith & Co [Name"},
         {"a:{:b:}:c:':d:>:e:/\\:f:>>:g", "a[b]c;d->e^f\tg"},  // escapes decoded once, at the end
         {"[Unknown]", ""},
+        {"[99999999999#Name]", ""},  // an ID beyond 32 bits names no field
+        {"[-99999999999#Name]", ""},
         {"", ""},
     });
 }
@@ -186,6 +188,10 @@ TEST_F(OutputTemplateTest, LanguageTextsByGroupAndItem)
         {"[&7]", "item zero"},
         {"[& 7.1 ^text UCASE]", "item one"},  // a language text takes no format
         {"[&7.2]", "&lt;FILE=file_id 3>"},    // no text but a stored file's is a file tag
+        // Numbers beyond 32 bits name no text (the smallest one cannot even be negated).
+        {"[&2147483648]", ""},
+        {"[&-2147483648]", ""},
+        {"[&7.99999999999]", ""},
     });
 }
 

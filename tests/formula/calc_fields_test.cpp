@@ -198,4 +198,18 @@ TEST_F(CalcFieldTest, CacheAnswersWithTheFirstResultOfAPair)
     EXPECT_FALSE(FindCalcCache(42, 1, hit));
 }
 
+// A date result outside the years 100 to 9999 once threw out of the calculation.
+TEST_F(CalcFieldTest, ADateResultOutsideTheCalendarGivesTheErrorValue)
+{
+    for (const char* formula : {"Date(100,1,1)-1000", "Date(9999,12,31)+1000"}) {
+        SCOPED_TRACE(formula);
+        ClearCalcErrorFlag();
+        messages.clear();
+        SetFormula(1, QString::fromLatin1(formula));
+        EXPECT_EQ(Calc(1), GetText(1160, 3));
+        EXPECT_TRUE(CalcFields().CalcErrorPending);
+        EXPECT_EQ(messages.size(), 1u);
+    }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 // followed by its operands (see ApplyEdit).
 #include "app/install_hooks.h"
 #include "data/field_text.h"
+#include "engine/forms_element.h"
+#include "fuzz/fuzz_world.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
 #include "support/database_world.h"
@@ -36,6 +38,7 @@ struct BaseDatabase {
     std::vector<int32_t> Ids;              // its elements, ascending
     std::map<int32_t, QByteArray> Bodies;  // tag included
     QString Password;                      // of the first user, typed at the login
+    QString DatabasePassword;              // typed when the file asks for one
 };
 
 struct World {
@@ -43,6 +46,7 @@ struct World {
     QString Work;  // the database each input opens
     std::vector<BaseDatabase> Bases;
     int LoginWindows = 0;
+    QString DatabasePassword;  // of the base the current input edits
 };
 
 World& W()
@@ -59,12 +63,7 @@ void ResetWorld()
     Globals().AppPath = QStringLiteral(ZYM_PROGRAM_DIR "/");
     Globals().EngineDir = QStringLiteral("KRX_QV_ENGINE/");
     PasswordHashRounds() = 1;
-    // No boxes; questions are answered Yes, so that upgrades and conversions are tried too.
-    MessageBoxes().Show = [](const QString&, int32_t style, const QString&) {
-        const int32_t buttons = style & 7;
-        return static_cast<int32_t>(buttons == kMsgYesNo || buttons == kMsgYesNoCancel ? kMsgYes : kMsgOk);
-    };
-    MessageBoxes().Beep = [] {};
+    AnswerPromptsWithoutWindows([] { return W().DatabasePassword; });
     // No main window here: reaching work mode is what makes the database open.
     LoadCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
     LoadCalls().RunScript = [](const QString&) {};
@@ -109,29 +108,33 @@ void Fail(const char* what)
     std::abort();
 }
 
-// The demo database as delivered, and a copy whose users have passwords, so that the login
-// compares hashes.
+// The demo database as delivered, a copy whose users have passwords, so that the login
+// compares hashes, and one whose file has a password, so that the open asks for it.
 void MakeBases()
 {
     World& w = W();
     const QString demo = QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/demo.zym");
     const QString copy = w.Dir->filePath(QStringLiteral("base.zym"));
-    for (int b = 0; b < 2; ++b) {
+    for (int b = 0; b < 3; ++b) {
         ResetWorld();
         QFile::remove(copy);
         if (!QFile::copy(demo, copy))
             Fail("the demo database is missing; build the program first");
-        if (b == 1) {
+        BaseDatabase base;
+        base.Password = b == 1 ? QStringLiteral("pw0") : QString();
+        base.DatabasePassword = b == 2 ? QStringLiteral("dbpw") : QString();
+        if (b > 0) {
             if (!OpenDatabase(copy, false, QString(), QString()))
                 Fail("the demo database does not open");
             ModelState& m = Model();
-            for (int i = 0; i < m.UserCount && i < static_cast<int>(m.Users.size()); ++i)
-                SetUserPassword(m.Users[static_cast<size_t>(i)], QStringLiteral("pw%1").arg(i));
+            if (b == 1)
+                for (int i = 0; i < m.UserCount && i < static_cast<int>(m.Users.size()); ++i)
+                    SetUserPassword(m.Users[static_cast<size_t>(i)], QStringLiteral("pw%1").arg(i));
+            else
+                SetDatabasePassword(m.DatabaseNow, base.DatabasePassword);
             if (!CloseDB())
                 Fail("the demo database does not close");
         }
-        BaseDatabase base;
-        base.Password = b == 1 ? QStringLiteral("pw0") : QString();
         int32_t layout = 0, count = 0, status = 0;
         ffOpen(copy, layout, count, status);
         TakeElements(base);
@@ -264,26 +267,9 @@ void WalkDatabase(const BaseDatabase& base)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     World& w = W();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // /dev/shm keeps the many small writes off the disk.
-    const QString shm = QStringLiteral("/dev/shm");
-    w.Dir = std::make_unique<QTemporaryDir>((QDir(shm).exists() ? shm : QDir::tempPath()) +
-                                            QStringLiteral("/zym-load-fuzz-XXXXXX"));
-    if (!w.Dir->isValid())
-        Fail("no scratch folder");
-    qputenv("XDG_DATA_HOME", w.Dir->filePath(QStringLiteral("xdg-data")).toUtf8());
-    qputenv("XDG_STATE_HOME", w.Dir->filePath(QStringLiteral("xdg-state")).toUtf8());
-    // Never destroyed: the application outlives every static that the exit tears down.
-    static int appArgc = *argc;
-    static QGuiApplication* app = new QGuiApplication(appArgc, *argv);
-    (void)app;
-    // The calls the engine makes upward, as the program installs them.
-    InstallAllHooks();
+    // The calls the engine makes upward are those the program installs.
+    w.Dir = StartFuzzWorld(argc, argv, "zym-load-fuzz");
     w.Work = w.Dir->filePath(QStringLiteral("work.zym"));
-    txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);
-    // No lines on the console while fuzzing.
-    EventHooks().AddLine = [](const QString&, const QString&) {};
-    EventHooks().ShowNotification = nullptr;
     MakeBases();
     return 0;
 }
@@ -296,6 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reader r{data + 1, size - 1};
     const BaseDatabase& base = w.Bases[data[0] % w.Bases.size()];
     ResetWorld();
+    w.DatabasePassword = base.DatabasePassword;
     for (const QString& name : QDir(w.Dir->path()).entryList(QDir::Files))
         QFile::remove(w.Dir->filePath(name));
     if (!WriteFile(w.Work, base.File))

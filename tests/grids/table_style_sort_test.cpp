@@ -14,7 +14,11 @@ TEST(SortText, ReadAndWrittenBack)
         int count;
         const char* back;
     } cases[] = {
-        {"7", 0, "7"}, {"7;3", 1, "7;3"}, {"7;3z;12", 2, "7;3z;12"}, {"7;1;2;3;4;5;6;8", 6, "7;1;2;3;4;5;6"},
+        // A bare form ID is the form's title field (form 7 is not in this model: field 0).
+        {"7", 1, "7;0"},
+        {"7;3", 1, "7;3"},
+        {"7;3z;12", 2, "7;3z;12"},
+        {"7;1;2;3;4;5;6;8", 6, "7;1;2;3;4;5;6"},
         {"", 0, "0"},
     };
     for (const Case& c : cases) {

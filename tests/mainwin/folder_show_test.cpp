@@ -2,6 +2,7 @@
 // current record, the menus and the texts, and the guards against damaged folder chains.
 #include "folder_view_fixture.h"
 
+#include "common/internal_change.h"
 #include "engine/access_levels.h"
 #include "grids/table_style_apply.h"
 #include "render/record_show.h"
@@ -217,6 +218,33 @@ TEST_F(FolderShowTest, AButtonBarChainThatComesBackGivesNoBar)
     upper.ParentID = folders["Lower"];
     SaveRootEl(upper.ID, upper, true);
     EXPECT_EQ(GetRootToolbar(lower, bar), 0);
+}
+
+// A stored bar that could not be read once threw out of the showing and left the program
+// believing it was filling controls, so every later change of a field was ignored.
+TEST_F(FolderShowTest, AFolderWhoseButtonBarIsDamagedShowsWithoutIt)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase([this] {
+        folders["Broken"] = AddFolder(kTopRootID, QStringLiteral("Broken"));
+        // Three buttons announced, none stored.
+        SetFolderParams(folders["Broken"], {{"root_toolbar_show", "1"},
+                                            {"root_toolbar", "2\x05"
+                                                             "3\x05"}});
+    })));
+    auto reports = [this] {
+        int n = 0;
+        for (const auto& [kind, text] : events)
+            n += text == GetText(537, 0) ? 1 : 0;
+        return n;
+    };
+    for (const char* folder : {"Broken", "Customers", "Broken"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(ClickFolder(QString::fromLatin1(folder)));
+        EXPECT_EQ(Model().RootNow.ID, folders[QString::fromLatin1(folder)]);
+        EXPECT_FALSE(InternalChange());
+        EXPECT_FALSE(RootView().RootToolbarShown);
+    }
+    EXPECT_EQ(reports(), 1) << "told once, not at every showing";
 }
 
 TEST_F(FolderShowTest, TheTitlesClickZoneIsMeasuredInTheTitlesOwnFont)

@@ -83,6 +83,18 @@ TEST_F(FolderSortTest, AFilteredFolderShowsItsFilteredRecordsInTheNewOrder)
     EXPECT_FALSE(ProgressLine().ProgressState);
 }
 
+// The record count showed the current record's old place until the folder was shown again.
+TEST_F(FolderSortTest, TheRecordCountShowsTheCurrentRecordsNewPlace)
+{
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    uitest::ClickCell(w->MainGrid, FindGridRowByRecordId(w->MainGrid, customers[0]),
+                      w->MainGrid.ColumnNumber(QString::number(nameField)));
+    ASSERT_EQ(Model().RecordNow.ID, customers[0]);
+    EXPECT_TRUE(w->RecNLab.Caption().contains(QStringLiteral("1/3"))) << w->RecNLab.Caption().toStdString();
+    SortByNameDescending();
+    EXPECT_TRUE(w->RecNLab.Caption().contains(QStringLiteral("3/3"))) << w->RecNLab.Caption().toStdString();
+}
+
 TEST_F(FolderSortTest, NothingIsSortedWhileTheProgressLineShows)
 {
     ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));

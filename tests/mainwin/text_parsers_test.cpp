@@ -87,6 +87,15 @@ TEST_F(TextParsersTest, FilesThatEndEarlyAreRefused)
     Read("only one line\r\n", false);
 }
 
+// Numbers beyond 32 bits were once converted whatever they were.
+TEST_F(TextParsersTest, NumbersBeyond32BitsRefuseTheFile)
+{
+    const QByteArray rules = "Word\r\nFIELD_ID,START,END\r\n";
+    Read(kHead + rules + "2,a,b\r\n", true);
+    Read("Parser\r\n\"Shop\", 99999999999\r\nkey words follow\r\n" + rules + "2,a,b\r\n", false);
+    Read(kHead + rules + "2,a,b\r\n-3000000000,c,d\r\n", false);
+}
+
 TEST_F(TextParsersTest, MoreThanTheTableHoldsIsDropped)
 {
     QByteArray body = kHead;

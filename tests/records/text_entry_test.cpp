@@ -208,6 +208,24 @@ TEST_F(TextEntryTest, ANumberEnteredAsACalculationKeepsTheCalculation)
     window_->Hide();
 }
 
+// A typed number once went around the rules of number boxes: leading zeros, a second sign
+// or point and letters were stored as typed.
+TEST_F(TextEntryTest, ATypedNumberFollowsTheRulesOfNumberBoxes)
+{
+    ShowEntry();
+    ui::TextBox& box = Box(kNumberExp);
+    const std::pair<const char*, const char*> cases[] = {
+        {"1,5", "1.5"}, {"007", "7"}, {"-2-", "2"}, {"12a5", "12.5"}, {"1.2.3", "1.23"}, {"-0.5", "-0.5"},
+    };
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        box.SetText(QString());
+        uitest::Type(box, QString::fromLatin1(typed));
+        EXPECT_EQ(Stored(kNumberExp), QString::fromLatin1(stored));
+        EXPECT_EQ(box.Text(), QString::fromLatin1(stored));
+    }
+}
+
 TEST_F(TextEntryTest, ACancelledCalculationChangesNothing)
 {
     ShowEntry(QStringLiteral("##"), {{kNumberExp, "5"}});

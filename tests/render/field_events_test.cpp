@@ -45,4 +45,26 @@ TEST_F(ElementEvents, ElementEventsRunForOneAndMinusOne)
     }
 }
 
+// A list row may show a record of another form than the host's: the element that the row's
+// cell shows is the one of the record's own form, even where the host's form has an element
+// of the same ID. It was once looked up in the host's form.
+TEST_F(ElementEvents, TheElementIsTheOneOfTheRecordsOwnForm)
+{
+    ResetModelState();
+    const int host = AddForm({El(4, 8, "Plain", 0, 0, 1200, 300, QString())});
+    const int other =
+        AddForm({El(4, 8, "Own", 0, 0, 1200, 300, Pars({{"onevent_use2", "1"}, {"onevent2", "no action"}}))});
+    HostWindow w;
+    w.Host.FormFormI = static_cast<int16_t>(host);
+    RecordData row = Changed(other);
+    EXPECT_TRUE(RunElementOnEvent(w.Host, row, 4, 2, QString()));
+    RecordData own = Changed(host);
+    EXPECT_FALSE(RunElementOnEvent(w.Host, own, 4, 2, QString()));
+    // A record of no known form is taken as the host's.
+    w.Host.FormFormI = static_cast<int16_t>(other);
+    RecordData unknown = Changed(other);
+    unknown.FormID = 999;
+    EXPECT_TRUE(RunElementOnEvent(w.Host, unknown, 4, 2, QString()));
+}
+
 }  // namespace

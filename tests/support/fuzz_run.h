@@ -1,18 +1,27 @@
 #pragma once
-// Runs a fuzz target for a few seconds on an empty corpus and expects it to end cleanly:
-// no crash, no sanitizer report, no time-out. Findings are kept under the test output.
+// Runs a fuzz target for a few seconds and expects it to end cleanly: no crash, no sanitizer
+// report, no time-out. The corpus starts empty or with the files of a seed folder, which the
+// run itself leaves as they were. Findings are kept under the test output.
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-inline void ExpectFuzzerRunsClean(const QString& binary, const QString& name, int seconds = 6)
+inline void ExpectFuzzerRunsClean(const QString& binary, const QString& name, int seconds = 6,
+                                  const QString& seeds = QString())
 {
     QTemporaryDir corpus;
     ASSERT_TRUE(corpus.isValid());
+    if (!seeds.isEmpty()) {
+        const QStringList files = QDir(seeds).entryList(QDir::Files);
+        ASSERT_FALSE(files.isEmpty()) << seeds.toStdString();
+        for (const QString& file : files)
+            ASSERT_TRUE(QFile::copy(QDir(seeds).filePath(file), QDir(corpus.path()).filePath(file)));
+    }
     QDir().mkpath(QStringLiteral(ZYM_TEST_OUTPUT_DIR));
     QProcess fuzzer;
     fuzzer.setProcessChannelMode(QProcess::MergedChannels);

@@ -232,10 +232,40 @@ TEST_F(TableStyleTest, ApplyingColumnsFieldsAndEditing)
         EXPECT_EQ(g.Column(n).CellType, c.cellType) << c.key.toStdString();
     }
     EXPECT_TRUE(g.EditAllowed());
-    EXPECT_EQ(g.Column(g.ColumnNumber("3")).Style.Font.family(), "Password");
-    // Without the permission every column is read-only.
-    tsSet(g, StyleOf({kName}));
+    EXPECT_TRUE(g.Column(g.ColumnNumber("3")).PasswordEcho);
+    // Without the permission every column is read-only; a password column stays masked.
+    tsSet(g, StyleOf({kName, kSecret}));
     EXPECT_TRUE(g.Column(g.ColumnNumber("1")).ReadOnly);
+    EXPECT_TRUE(g.Column(g.ColumnNumber("3")).PasswordEcho);
+    EXPECT_FALSE(g.Column(g.ColumnNumber("1")).PasswordEcho);
+}
+
+// A style that left out a column's colours once drew its cells black on black.
+TEST_F(TableStyleTest, AColumnColourTheStyleLeavesOutIsTheDefault)
+{
+    struct Case {
+        const char* name;
+        bool withBack, withFore;
+        draw::ColorRef back, fore;
+    } cases[] = {
+        {"both stored", true, true, RGB(10, 20, 30), RGB(40, 50, 60)},
+        {"no back colour", false, true, RGB(255, 255, 255), RGB(40, 50, 60)},
+        {"no text colour", true, false, RGB(10, 20, 30), RGB(0, 0, 0)},
+        {"neither", false, false, RGB(255, 255, 255), RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString style = StyleOf({kName});
+        const QString name = QString::number(kName);
+        SetPar(style, ColumnKey("ts_col_colb", kName),
+               c.withBack ? QString::number(RGB(10, 20, 30)) : QString());
+        SetPar(style, ColumnKey("ts_col_colf", kName),
+               c.withFore ? QString::number(RGB(40, 50, 60)) : QString());
+        tsSet(grid(), style);
+        const ui::GridColumn column = grid().Column(grid().ColumnNumber(name));
+        EXPECT_EQ(column.Style.BackColor, c.back);
+        EXPECT_EQ(column.Style.ForeColor, c.fore);
+    }
 }
 
 TEST_F(TableStyleTest, DropDownListsAreSizedByTheirItems)

@@ -1,0 +1,17 @@
+// Runs the fuzz target of the action strings and scripts for a few seconds, from its seeds. It exists only
+// where clang was found; elsewhere the test skips.
+#include "support/fuzz_run.h"
+
+namespace {
+
+TEST(ActionScriptsFuzzing, DamagedInputNeverCrashesTheReaders)
+{
+#ifndef ZYM_READER_FUZZER_SCRIPT
+    GTEST_SKIP() << "the fuzz target is not built (no clang with libFuzzer, or ZYM_BUILD_FUZZ is off)";
+#else
+    ExpectFuzzerRunsClean(QStringLiteral(ZYM_READER_FUZZER_SCRIPT), QStringLiteral("script-fuzz"), 4,
+                          QStringLiteral(ZYM_READER_SEEDS_SCRIPT));
+#endif
+}
+
+}  // namespace
