@@ -3,6 +3,7 @@
 //   zym_make_resources options  <source.txt> <options.ini>  the default options file
 //   zym_make_resources icon     <size> <file.png>           the program's window icon
 //   zym_make_resources wizard   <width> <file.bmp>          the wizards' side picture
+//   zym_make_resources logo     <width> <file.bmp>          the splash and about window's logo
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "common/param_string.h"
 #include "startup/product_definition.h"
@@ -80,6 +81,23 @@ QImage MakeWizardPicture(int width)
     return image;
 }
 
+// The splash and about window's logo, 8 by 5: a light fade with the icon at the left, below
+// the product name that the window writes at the top; the right half stays calm for the
+// information panel.
+QImage MakeLogo(int width)
+{
+    QImage image(width, width * 5 / 8, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient fade(0, 0, image.width(), image.height());
+    fade.setColorAt(0, QColor(236, 242, 250));
+    fade.setColorAt(1, QColor(176, 198, 228));
+    p.fillRect(image.rect(), fade);
+    const int side = width / 5;
+    p.drawImage(QPoint(width / 12, image.height() - side - width / 10), MakeIcon(side));
+    p.end();
+    return image;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -93,19 +111,21 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s main_dat|options <source.txt> <output> | icon|wizard <size> <file>\n",
+        std::fprintf(stderr,
+                     "usage: %s main_dat|options <source.txt> <output> | icon|wizard|logo <size> <file>\n",
                      argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const QString source = QString::fromLocal8Bit(argv[2]);
     const QString output = QString::fromLocal8Bit(argv[3]);
-    if (kind == QLatin1String("icon") || kind == QLatin1String("wizard")) {
+    if (kind == QLatin1String("icon") || kind == QLatin1String("wizard") || kind == QLatin1String("logo")) {
         QDir().mkpath(QFileInfo(output).absolutePath());
         const int size = source.toInt();
-        const bool icon = kind == QLatin1String("icon");
-        if (size < 8 ||
-            !(icon ? MakeIcon(size).save(output, "PNG") : MakeWizardPicture(size).save(output, "BMP"))) {
+        const bool saved = kind == QLatin1String("icon")     ? MakeIcon(size).save(output, "PNG")
+                           : kind == QLatin1String("wizard") ? MakeWizardPicture(size).save(output, "BMP")
+                                                             : MakeLogo(size).save(output, "BMP");
+        if (size < 8 || !saved) {
             std::fprintf(stderr, "cannot write %s\n", argv[3]);
             return 1;
         }

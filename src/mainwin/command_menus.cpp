@@ -1,4 +1,5 @@
 #include "mainwin/command_menus.h"
+#include "startup/event_report.h"
 #include "common/hook_table.h"
 
 #include "common/list_keys.h"
@@ -728,6 +729,8 @@ void WireCommandMenus(MainForm& w)
 {
     // The record lists' right click brings up the record menu for their selection.
     RecordGridCalls().PopUpRecordMenu = [&w] { PopUpRecordMenuNow(w, false, false); };
+    // The list's Delete key deletes only while the record menu offers deleting.
+    RecordGridCalls().DeleteItemShown = [&w] { return w.mnuRecOp(0).Visible(); };
     w.mnuRecord.Click = [&w] { PrepareRecordMenuAtOpening(w); };
     WireRecordMenu(w);
     WireFolderMenu(w);
@@ -760,6 +763,7 @@ void CollectExpandedRoots(DatabaseDef& db)
             if (node->Expanded() && node->Key().startsWith(QLatin1String("root")))
                 db.ExpandedRoots[static_cast<size_t>(db.ExpandedCount++)] = KeyToId(node->Key());
         } catch (...) {
+            ReportCaughtError(QStringLiteral("command menus"));
         }
     }
 }

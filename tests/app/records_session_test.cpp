@@ -6,6 +6,7 @@
 #include "support/temp_files.h"
 
 #include "dialogs/att_form.h"
+#include "mainwin/record_grid_events.h"
 #include "dialogs/select_root_form.h"
 
 namespace {
@@ -128,6 +129,26 @@ TEST_F(RecordsSession, TheDeleteKeyInTheListPutsTheRecordIntoTheBin)
     ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
     EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
     ExpectQuietSession();
+}
+
+// A folder that blocks deleting takes the delete entry off the record menu, and then the
+// list's Delete key deletes nothing.
+TEST_F(RecordsSession, TheDeleteKeyDeletesNothingWhereTheRecordMenuOffersNoDelete)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
+    SetPar(Model().RootNow.Params, QStringLiteral("root_block_delete"), QStringLiteral("1"));
+    {
+        // The record pop-up decides what the record menu offers; it is closed unchosen.
+        uitest::PopupAnswers nothing({{QString(), 0}});
+        RecordGridCalls().PopUpRecordMenu();
+    }
+    ASSERT_FALSE(MainWindow().mnuRecOp(0).Visible());
+    constexpr int kKeyDelete = 46;
+    uitest::PressGridKey(MainWindow().MainGrid, kKeyDelete);
+    uitest::Pump();
+    EXPECT_TRUE(Listed(QStringLiteral("Cy"))) << Shown(ListRows());
 }
 
 TEST_F(RecordsSession, ALinkAddedThroughTheRecordMenuIsListedAndStays)

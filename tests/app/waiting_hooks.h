@@ -14,7 +14,6 @@ struct WaitingHook {
 inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
-        {"RecordGridHooks", "DeleteItemShown", "built, to wire"},
         {"RecordPaneHooks", "ShowReportDialog", "reports"},
         {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace ui {
@@ -82,6 +83,8 @@ struct FormsState {
     bool deleteScheduled = false;
     Window* lastActive = nullptr;
     int modalDepth = 0;
+    // Windows that the program gave a place of their own; the others a modal showing centres.
+    std::set<const Window*> placed;
 };
 FormsState& S()
 {
@@ -214,6 +217,7 @@ Window::~Window()
                           s.pendingDelete.end());
     if (s.lastActive == this)
         s.lastActive = nullptr;
+    s.placed.erase(this);
     if (m_slot && m_slot->window == this)
         m_slot->window = nullptr;
     if (m_modalLoop)
@@ -341,6 +345,8 @@ void Window::GeometryFromQt()
 
 void Window::Move(double left, double top, double width, double height)
 {
+    if (left != m_left || top != m_top)
+        S().placed.insert(this);
     m_left = left;
     m_top = top;
     m_width = width;
@@ -402,6 +408,12 @@ void Window::Show(int modal, Window* owner)
         throw std::runtime_error("Form already displayed; can't show modally");
     if (m_widget->isVisible())
         m_widget->hide();
+    if (!owner || owner == this)
+        owner = ActiveForm();
+    if (owner && owner != this && owner->Visible() && !S().placed.count(this)) {
+        Move(owner->m_left + (owner->m_width - m_width) / 2, owner->m_top + (owner->m_height - m_height) / 2);
+        S().placed.erase(this);
+    }
     m_widget->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     m_modalLoop = &loop;

@@ -1,4 +1,5 @@
 #include "startup/windows/intro_form.h"
+#include "startup/event_report.h"
 
 #include "common/colours.h"
 #include "platform/vb/vb_date.h"
@@ -10,6 +11,7 @@
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTime>
@@ -61,14 +63,20 @@ IntroForm::IntroForm() : ui::Window(QStringLiteral("IntroForm"))
     AboutFrame.SetBorderStyle(0);
     Label3.Move(120, 120, 3120, 300);
     Label7.Move(120, 480, 3120, 300);
-    Label10.Move(120, 840, 3120, 300);
-    EngineInfoButt.Move(120, 1200, 1800, 360);
+    VersionLab.Move(120, 840, 3120, 300);
+    VersionLab.SetCaption(GetText(372, 6).replace(QStringLiteral("[*]"), QStringLiteral(ZYM_VERSION)));
+    Label10.Move(120, 1200, 3120, 300);
+    EngineInfoButt.Move(120, 1620, 1800, 360);
     EngineInfoButt.SetCaption(GetText(372, 2));
-    BuildLab.Move(2160, 1260, 1080, 300);
+    BuildLab.Move(2160, 1680, 1080, 300);
     BuildLab.SetCaption(kIntroBuildMark);
-    LoadingLab.Move(120, 1680, 3120, 300);
+    LoadingLab.Move(120, 1680, 1920, 300);
     LoadingLab.SetCaption(GetText(372, 3));
     sdkAppTitleLab.Move(240, 240, 6000, 450);
+    // The title stands on the logo as a heading.
+    sdkAppTitleLab.SetBackStyle(0);
+    sdkAppTitleLab.SetFontSize(14);
+    sdkAppTitleLab.SetFontBold(true);
     OkButt.Move(5700, 3900, 1200, 375);
     Image1.Move(240, 3900, 3000, 300);
     actText.Change = [this] { PaintIntro(); };
@@ -85,6 +93,7 @@ void IntroForm::Form_Load()
     if (logo.isNull())
         logo = BuiltInLogo();
     BackPic.SetPicture(logo);
+    SetIcon(QIcon(Globals().AppPath + QStringLiteral("icons/M.png")));
     BackPic.Move(0, 0, logo.width() * 15.0, logo.height() * 15.0);
 }
 
@@ -101,6 +110,7 @@ void IntroForm::Form_Activate()
             OkButt.SetFocus();
     } catch (...) {
         // The window is then shown where it is.
+        ReportCaughtError(QStringLiteral("intro form"));
     }
     ++IntroActivations;
 }

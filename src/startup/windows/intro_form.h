@@ -19,6 +19,7 @@ public:
     ui::Frame AboutFrame{this, "AboutFrame"};
     ui::Label Label3{&AboutFrame, "Label3"};
     ui::Label Label7{&AboutFrame, "Label7"};
+    ui::Label VersionLab{&AboutFrame, "VersionLab"};
     ui::Label Label10{&AboutFrame, "Label10"};
     ui::CommandButton EngineInfoButt{&AboutFrame, "EngineInfoButt"};
     ui::Label BuildLab{&AboutFrame, "BuildLab"};
