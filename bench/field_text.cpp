@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 void SetUpFolder(int count)
@@ -51,13 +53,28 @@ void BM_PositionInOrder(benchmark::State& state)
 {
     TimePositions(state, [](int i, int) { return i; });
 }
-BENCHMARK(BM_PositionInOrder)->Arg(100000);
+BENCHMARK(BM_PositionInOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
 
 void BM_PositionScattered(benchmark::State& state)
 {
-    TimePositions(state, [](int i, int count) { return (i * 7919) % count; });
+    TimePositions(state, [](int i, int count) { return static_cast<int>((int64_t(i) * 7919) % count); });
 }
-BENCHMARK(BM_PositionScattered)->Arg(100000);
+BENCHMARK(BM_PositionScattered)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
+
+// The peer: the same scattered records found by a plain scan of the folder's list.
+void BM_PositionScatteredByScan(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    SetUpFolder(count);
+    const std::vector<int32_t>& ids = Model().RootNow.RecordIDs;
+    int i = 0;
+    for (auto _ : state) {
+        const int32_t id = 1000 + static_cast<int32_t>((int64_t(i) * 7919) % count);
+        benchmark::DoNotOptimize(std::find(ids.begin(), ids.end(), id) - ids.begin() + 1);
+        i = (i + 1) % count;
+    }
+}
+BENCHMARK(BM_PositionScatteredByScan)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
 
 void BM_DateFieldDisplayAndValue(benchmark::State& state)
 {

@@ -84,7 +84,7 @@ struct Fixture {
     std::vector<int32_t> ids;
     std::unique_ptr<GridWindow> window;
 
-    Fixture()
+    explicit Fixture(int records)
     {
         ResetStorageLibrary();
         ResetElementIdMaps();
@@ -103,8 +103,8 @@ struct Fixture {
             root.Name = QStringLiteral("Fixed %1").arg(id);
             SaveRootEl(id, root, true);
         }
-        ids.reserve(kRecords);
-        for (int i = 0; i < kRecords; ++i) {
+        ids.reserve(size_t(records));
+        for (int i = 0; i < records; ++i) {
             int32_t id = 0;
             CreateEl(id, kRecordTag);
             RecordData r;
@@ -152,10 +152,14 @@ struct Fixture {
 
 std::unique_ptr<Fixture> g_fixture;
 
-Fixture& Data()
+// A database of at least the records asked for: 100,000, or more for the benchmarks of
+// bigger folders (the database is then made again, once).
+Fixture& Data(int records = kRecords)
 {
-    if (!g_fixture)
-        g_fixture = std::make_unique<Fixture>();
+    if (!g_fixture || int(g_fixture->ids.size()) < records) {
+        g_fixture.reset();
+        g_fixture = std::make_unique<Fixture>(std::max(records, kRecords));
+    }
     return *g_fixture;
 }
 
@@ -166,14 +170,14 @@ void Paint(ui::Grid& g)
 
 void Fill(ui::Grid& g, int n)
 {
-    FillGridAllGroups(g, Data().ids, n, true);
+    FillGridAllGroups(g, Data(n).ids, n, true);
     Paint(g);
 }
 
 // (a) The fill of n records and the first page painted.
 void BM_FillAndFirstPage(benchmark::State& state)
 {
-    Fixture& d = Data();
+    Fixture& d = Data(int(state.range(0)));
     ui::Grid& g = d.window->G;
     tsSet(g, StyleText(state.range(1) != 0));
     for (auto _ : state)
@@ -185,8 +189,53 @@ BENCHMARK(BM_FillAndFirstPage)
     ->Args({1000, 0})
     ->Args({100000, 0})
     ->Args({1000, 1})
+    ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// (d) The first page of a folder of which 9 records in 10 are not there for the user (here:
+// no such record), so that most rows are hidden as they come into view; its peer is the
+// first page of the same number of records that all show.
+void BM_FirstPageMostlyHidden(benchmark::State& state)
+{
+    Fixture& d = Data();
+    ui::Grid& g = d.window->G;
+    tsSet(g, StyleText(false));
+    const int n = int(state.range(0));
+    const bool hidden = state.range(1) != 0;
+    std::vector<int32_t> ids(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const int32_t shown = d.ids[size_t(hidden ? i / 10 : i) % d.ids.size()];
+        ids[size_t(i)] = !hidden || i % 10 == 0 ? shown : 2000000000 + i;
+    }
+    for (auto _ : state) {
+        FillGridAllGroups(g, ids, n, true);
+        Paint(g);
+    }
+    state.counters["shown_rows"] = g.View()->model()->rowCount();
+}
+BENCHMARK(BM_FirstPageMostlyHidden)
+    ->ArgNames({"records", "hidden"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// (e) A grouped fill of a folder of 1,000,000 records (a database of its own, made once).
+void BM_FillAndFirstPageMillion(benchmark::State& state)
+{
+    constexpr int kMillion = 1000000;
+    Fixture& d = Data(kMillion);
+    ui::Grid& g = d.window->G;
+    tsSet(g, StyleText(state.range(0) != 0));
+    for (auto _ : state)
+        Fill(g, kMillion);
+    state.counters["rows"] = g.RowCount();
+}
+BENCHMARK(BM_FillAndFirstPageMillion)->ArgNames({"grouped"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // (b) Paging through 1,000 pages of a freshly filled grid: each page filled, and painted
 // when asked (painting is Qt's; filling is the grid's own cost).

@@ -182,13 +182,11 @@ int32_t PositionInFolder(const RecordData& values)
             return i + 1;
         }
     }
-    for (int i = 0; i < count; ++i) {
-        if (at(i)) {
-            g_state.PositionHint = i;
-            return i + 1;
-        }
-    }
-    return 0;
+    const int32_t i = root.RecordIDs.PositionOf(values.ID, count);
+    if (i < 0)
+        return 0;
+    g_state.PositionHint = i;
+    return i + 1;
 }
 
 // record is the handle the caller holds, values the record it stands for (the cached copy of
@@ -441,6 +439,33 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
     if (!noFormat && fieldID > 0 && el)
         return DisplayFormText(stored, *el);
     return stored.Text;
+}
+
+bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID)
+{
+    // System fields read other values (the title, the owner, the levels...).
+    if (fieldID <= 0)
+        return false;
+    const int32_t formIndex = GetFormIndex(formID);
+    if (formIndex < 0)
+        return true;
+    const FormDef& form = Model().Forms[formIndex];
+    const int16_t elementIndex = GetElementIndex(fieldID, form);
+    if (elementIndex < 0)
+        return true;
+    const ElementDef& el = form.Elements[static_cast<size_t>(elementIndex)];
+    switch (el.Kind) {
+    case kElementButtonField:
+        // A look-up through a relation reads the relation's own field first.
+        return GetParLong(el.Params, QStringLiteral("doing")) != kDoRelationLookup;
+    case kElementMultiRecord:
+        return false;
+    case kElementText:
+        // A formula reads the fields it is computed from.
+        return el.ValueType != kTextFormula;
+    default:
+        return true;
+    }
 }
 
 int32_t GetRecordPosition(RecordData& record)

@@ -29,5 +29,9 @@ void ClearDisplayGuard();
 // output is rendered (pictures give a marker, related-record lists a table).
 QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool noFormat,
                      const QString& outputTemplate);
+// True when GetFieldText of the field, for a record of the form, reads no value of that
+// record but the field's own (it may read other records): a reader may then hand it a
+// record that holds that one value only.
+bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID);
 // 1-based position of the record in the current folder's list; 0 when it is not there.
 int32_t GetRecordPosition(RecordData& record);

@@ -6,6 +6,7 @@
 //
 // Names are stable: add members, never rename them, since the whole program uses them.
 // Booleans are bool here and -1/0 only in the element stream.
+#include "engine/record_id_list.h"
 #include "formula/compiled_formula.h"
 #include "startup/font_def.h"
 
@@ -300,7 +301,7 @@ struct RootData {
     QString Name;
     QString Icon;
     std::array<int32_t, kMaxSubRoots + 1> SubRootID{};  // the first SubRootCount are used
-    std::vector<int32_t> RecordIDs;                     // the first RecordCount are used
+    RecordIdList RecordIDs;                             // the first RecordCount are used
     int16_t LoadState = 0;  // 0 read, 1 hidden from the current user, 2 missing or damaged
     QString Params;
     // Run-time flags of the folder view, never stored.

@@ -16,12 +16,16 @@
 #include "engine/serializer.h"
 #include "common/number_text.h"
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_query.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
 #include <QDateTime>
+
+#include <algorithm>
+#include <unordered_set>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -99,6 +103,82 @@ bool FolderRefuses(const RecordData& record)
     return !FullAccessUser() && GetRootAccess(record.RootID, -1, 0) < 1;
 }
 
+// The group and user the storage checks record levels for: zeros for full access.
+void ReaderLevels(int32_t& groupID, int32_t& userID)
+{
+    const ModelState& m = Model();
+    groupID = 0;
+    userID = 0;
+    if (FullAccessUser())
+        return;
+    const int16_t g = m.Users[static_cast<size_t>(m.UserIndexNow)].GroupIndex;
+    groupID =
+        (g >= 0 && g < static_cast<int16_t>(m.Groups.size())) ? m.Groups[static_cast<size_t>(g)].ID : -1;
+    userID = CurrentUserID();
+}
+
+void ResetReadFlags(RecordData& record)
+{
+    record.Hidden = false;
+    record.Changed = false;
+    record.CacheIndex = -1;
+    record.CacheSlot = -1;
+}
+
+// What neLoadZqRec makes of a packed image, with only the wanted values.
+void RecordFromImage(const QByteArray& image, const std::vector<int32_t>& wanted, RecordData& record)
+{
+    ResetReadFlags(record);
+    WireToRecordFields(record, image, &wanted);
+    ResetReadFlags(record);
+    if (FolderRefuses(record)) {
+        MakeEmpty(record, record.ID);
+        record.Hidden = true;
+    }
+}
+
+// A record just read from the file: emptied when it did not read whole, or when its folder
+// refuses the user (then marked hidden). True when it is kept as read.
+bool KeptAfterRead(RecordData& record, int32_t id, bool whole)
+{
+    if (!whole) {
+        MakeEmpty(record, id);
+        State().LastReadFailed = true;
+        return false;
+    }
+    // The folder check comes before the image is kept, so a refused record is never
+    // handed out from the packed cache and is refused again on the next read.
+    if (FolderRefuses(record)) {
+        MakeEmpty(record, id);
+        record.Hidden = true;
+        return false;
+    }
+    return true;
+}
+
+// What neLoadZqRec makes of a body read from the file, with only the wanted values.
+void RecordFromBody(int32_t id, QByteArrayView body, int32_t groupID, int32_t userID,
+                    const std::vector<int32_t>& wanted, RecordData& record)
+{
+    RecordStoreState& s = State();
+    s.LastReadFailed = false;
+    ResetReadFlags(record);
+    const QByteArray raw = QByteArray::fromRawData(body.data(), body.size());
+    int32_t state = 0, folder = 0;
+    StorageRecordInfoFromBuffer(raw, groupID, userID, state, folder);
+    if (state == 1) {
+        MakeEmpty(record, id);
+        record.Hidden = true;
+        return;
+    }
+    StorageReadFromBuffer(raw);
+    int32_t tag = 0;
+    ffIn4(tag);
+    const bool whole = ReadRecordFields(record, id, &wanted);
+    ffReadElEnd();
+    KeptAfterRead(record, id, whole);
+}
+
 }  // namespace
 
 RecordStoreState& RecordStoreModule()
@@ -162,14 +242,8 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     }
 
     int32_t state = 0;
-    const bool full = FullAccessUser();
-    int32_t groupID = 0;
-    if (!full) {
-        const int16_t g = m.Users[static_cast<size_t>(m.UserIndexNow)].GroupIndex;
-        groupID =
-            (g >= 0 && g < static_cast<int16_t>(m.Groups.size())) ? m.Groups[static_cast<size_t>(g)].ID : -1;
-    }
-    const int32_t userID = full ? 0 : CurrentUserID();
+    int32_t groupID = 0, userID = 0;
+    ReaderLevels(groupID, userID);
     ffReadRecBegin(id, state, groupID, userID);
     if (state == 0) {
         MakeEmpty(record, id);
@@ -187,20 +261,75 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     ffIn4(tag);
     const bool whole = SerializeRecord(true, record, id);
     ffReadElEnd();
-    if (!whole) {
-        MakeEmpty(record, id);
-        s.LastReadFailed = true;
+    if (!KeptAfterRead(record, id, whole))
         return;
-    }
-    // The folder check comes before the image is kept, so a refused record is never
-    // handed out from the packed cache and is refused again on the next read.
-    if (FolderRefuses(record)) {
-        MakeEmpty(record, id);
-        record.Hidden = true;
-        return;
-    }
     if (!foreign)
         UpdatePackedRecord(record, false, -1);
+}
+
+void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
+                      const RecordFieldsUse& use)
+{
+    count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
+    RecordData record;
+    std::vector<int32_t> places(1);
+    const auto oneAt = [&](int32_t place) {
+        places.assign(1, place);
+        use(places, record);
+    };
+    const auto loadWhole = [&](int32_t place) {
+        neLoadZqRec(ids[static_cast<size_t>(place)], record, false, false);
+        oneAt(place);
+    };
+    if (Model().ImportSourceOpen || !StorageIsOpen()) {
+        for (int32_t r = 0; r < count; ++r)
+            loadWhole(r);
+        return;
+    }
+    // Records in the record cache may hold changes not yet written, and the packed images
+    // may be newer than the file: both come before it.
+    std::unordered_set<int32_t> cached;
+    const RecordCacheState& cache = RecordCacheModule();
+    for (int32_t i = 0; i < cache.RecordCacheCount; ++i)
+        if (cache.RecordCache[static_cast<size_t>(i)].InUse)
+            cached.insert(cache.RecordCache[static_cast<size_t>(i)].Record.ID);
+    std::vector<int32_t> fileIds, filePlaces;
+    for (int32_t r = 0; r < count; ++r) {
+        const int32_t id = ids[static_cast<size_t>(r)];
+        if (cached.count(id) != 0) {
+            loadWhole(r);
+            continue;
+        }
+        const int32_t slot = PackedSlotOf(id);
+        if (slot >= 0) {
+            RecordFromImage(State().PackedRecordCache[static_cast<size_t>(slot)], wanted, record);
+            State().LastReadFailed = false;
+            oneAt(r);
+            continue;
+        }
+        fileIds.push_back(id);
+        filePlaces.push_back(r);
+    }
+    int32_t groupID = 0, userID = 0;
+    ReaderLevels(groupID, userID);
+    std::vector<bool> handed(fileIds.size(), false);
+    const bool read = ffForEachBody(fileIds, static_cast<int32_t>(fileIds.size()),
+                                    [&](const std::vector<int32_t>& rows, QByteArrayView body) {
+                                        places.clear();
+                                        for (const int32_t k : rows) {
+                                            places.push_back(filePlaces[static_cast<size_t>(k)]);
+                                            handed[static_cast<size_t>(k)] = true;
+                                        }
+                                        RecordFromBody(fileIds[static_cast<size_t>(rows[0])], body, groupID,
+                                                       userID, wanted, record);
+                                        use(places, record);
+                                    });
+    if (read)
+        return;
+    // The file could not be read in one go: the rest the ordinary way, which reports it.
+    for (size_t k = 0; k < fileIds.size(); ++k)
+        if (!handed[k])
+            loadWhole(filePlaces[k]);
 }
 
 void StampRecordChange(RecordData& record, int32_t userID)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct RecordStoreState {
@@ -24,6 +25,14 @@ void ResetRecordStore();
 
 // The record as the current user may see it.
 void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy);
+// The records ids[0 .. count - 1] as neLoadZqRec gives them to the current user, but with
+// values only for the fields in wanted (ascending); every other value reads empty. For a
+// reader of a few values of many records: no record is decoded whole, and none is kept in
+// the packed-record cache. use gets each record with the places of ids that hold it (a
+// record of the record cache comes as its handle, once per place).
+using RecordFieldsUse = std::function<void(const std::vector<int32_t>& places, RecordData& record)>;
+void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
+                      const RecordFieldsUse& use);
 // Releases the edit hold, stamps, writes and tells peers.
 void SaveRecord(RecordData& record, bool noNotice, bool noRefresh);
 // Writes the record element when it changed; userID -1 = the current user. False (reported

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +65,11 @@ int32_t WireRecordID(const QByteArray& data)
 
 bool netDataToRecord(RecordData& record, const QByteArray& data)
 {
+    return WireToRecordFields(record, data, nullptr);
+}
+
+bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted)
+{
     const char* p = data.constData();
     const qsizetype size = data.size();
     auto fail = [&record]() {
@@ -91,7 +97,12 @@ bool netDataToRecord(RecordData& record, const QByteArray& data)
         pos += 4;
         if (len < 0 || size - pos < len)
             return fail();
-        record.Values[static_cast<size_t>(i)] = QString::fromUtf8(p + pos, len);
+        QString& value = record.Values[static_cast<size_t>(i)];
+        if (wanted == nullptr ||
+            std::binary_search(wanted->begin(), wanted->end(), record.FieldIDs[size_t(i)]))
+            value = QString::fromUtf8(p + pos, len);
+        else
+            value.clear();
         pos += len;
     }
     return true;

@@ -7,10 +7,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 QByteArray RecordToWire(const RecordData& record);
 // The same bytes, one character per byte (Latin-1), for a text message.
 QString RecordToWireText(const RecordData& record);
 // Unpacks a wire form into record; false (record emptied) for a damaged buffer.
 bool netDataToRecord(RecordData& record, const QByteArray& data);
+// The same checks, but only the fields in wanted (ascending) get their values; the others
+// are left empty.
+bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted);
 // The record ID at the head of a wire form, 0 when the buffer is too short.
 int32_t WireRecordID(const QByteArray& data);

@@ -109,6 +109,26 @@ void MatchColourRule(RecordData& record, const QString& style, int32_t fieldId, 
     }
 }
 
+QVariant GridCellValue(const ui::GridSurface& grid, RecordData& record, int c)
+{
+    const ui::GridColumn& column = grid.Column(c);
+    const int32_t F = DoubleToLong(column.Key.toDouble());
+    if (F > 0 && GridStyleFormId(grid) != record.FormID)
+        return QString();
+    if (column.DataType == ui::sgtPicture) {
+        const QByteArray bytes = GetFileRecordBytes(zqGetData(record, F));
+        return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+    }
+    FieldValuesModule().Tracker.FieldID = F;
+    if (column.DataType == ui::sgtDouble)
+        return GetFieldText(record, F, false, true, QString());
+    FieldTextModule().MaskNextPassword = true;
+    const QString text = GetFieldText(record, F, false, false, QString());
+    // The request is for this call only, whatever kind of field it read.
+    FieldTextModule().MaskNextPassword = false;
+    return text;
+}
+
 void FillGridCell(ui::GridSurface& grid, RecordData& record, int index, int c)
 {
     const ui::GridColumn& column = grid.Column(c);
@@ -117,25 +137,9 @@ void FillGridCell(ui::GridSurface& grid, RecordData& record, int index, int c)
     const int S = row.storeRow;
     if (S < 0)
         return;
-    if (F > 0 && GridStyleFormId(grid) != record.FormID) {
-        grid.SetStoreValue(S, c - 1, QString());
+    grid.SetStoreValue(S, c - 1, GridCellValue(grid, record, c));
+    if ((F > 0 && GridStyleFormId(grid) != record.FormID) || column.DataType == ui::sgtPicture)
         return;
-    }
-    if (column.DataType == ui::sgtPicture) {
-        const QByteArray bytes = GetFileRecordBytes(zqGetData(record, F));
-        grid.SetStoreValue(S, c - 1, bytes.isEmpty() ? QVariant() : QVariant(bytes));
-        return;
-    }
-    FieldValuesModule().Tracker.FieldID = F;
-    if (column.DataType == ui::sgtDouble) {
-        grid.SetStoreValue(S, c - 1, GetFieldText(record, F, false, true, QString()));
-    } else {
-        FieldTextModule().MaskNextPassword = true;
-        const QString text = GetFieldText(record, F, false, false, QString());
-        // The request is for this call only, whatever kind of field it read.
-        FieldTextModule().MaskNextPassword = false;
-        grid.SetStoreValue(S, c - 1, text);
-    }
     if (GridHasNoColourRules(grid) == 1)
         return;
     int32_t back = -1, fore = -1;

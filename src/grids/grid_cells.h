@@ -8,6 +8,7 @@
 #include "common/sort_tables.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <vector>
@@ -42,5 +43,7 @@ void MatchColourRule(RecordData& record, const QString& style, int32_t fieldId, 
                      int16_t& count);
 void LoadColumnColourRules(ColourRuleEntry& entry, RecordData& record, const QString& style, int32_t fieldId);
 
+// What the cell of column c (4 and up) shows for the record, without its colours.
+QVariant GridCellValue(const ui::GridSurface& grid, RecordData& record, int c);
 // Writes the cell of column c (4 and up) of the row with this index for the record.
 void FillGridCell(ui::GridSurface& grid, RecordData& record, int index, int c);

@@ -13,6 +13,7 @@
 #include "platform/draw/grid_surface.h"
 #include "engine/form_lookups.h"
 #include "common/param_string.h"
+#include "data/field_text.h"
 
 #include <algorithm>
 #include "platform/vb/module_reset.h"
@@ -67,6 +68,60 @@ void CollectIds(const ui::GridSurface& grid, const std::vector<std::pair<int, in
     }
 }
 
+// The cells that grouping and group results are computed over, for every row, so that
+// totals count every record and not only the rows seen so far. When each of these cells
+// shows one stored value of its record and no colour rule looks at the record, only those
+// values are read; otherwise every record is read whole.
+void FillGroupingCells(ui::GridSurface& grid, const std::vector<int32_t>& rowIds, const GroupLevels& levels,
+                       const std::vector<int>& calcColumns)
+{
+    std::vector<int> columns;
+    for (int column : levels.Columns)
+        if (column > 0)
+            columns.push_back(column);
+    columns.insert(columns.end(), calcColumns.begin(), calcColumns.end());
+    const int32_t count = int32_t(rowIds.size());
+    const int32_t form = GridStyleFormId(grid);
+    const bool noRules = GridHasNoColourRules(grid) == 1;
+    std::vector<int32_t> fields;
+    bool partial = true;
+    for (int column : columns) {
+        const int32_t F = CellId(grid.Column(column).Key);
+        const bool coloured = !noRules && GetParLong(grid.GridTag(), QStringLiteral("cr_%1_n").arg(F)) != 0;
+        if (coloured || !FieldTextReadsOwnValueOnly(form, F)) {
+            partial = false;
+            break;
+        }
+        fields.push_back(F);
+    }
+    if (!partial) {
+        RecordData record;
+        for (int32_t r = 0; r < count; ++r) {
+            neLoadZqRec(rowIds[size_t(r)], record, false, false);
+            for (int column : columns)
+                FillGridCell(grid, record, r + 1, column);
+        }
+        return;
+    }
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    // The fill made the rows in order: row r is store row r. The cells take no colours.
+    LoadRecordFields(rowIds, count, fields, [&](const std::vector<int32_t>& rows, RecordData& record) {
+        for (int column : columns) {
+            const QVariant value = GridCellValue(grid, record, column);
+            for (int32_t r : rows)
+                grid.SetStoreValue(r, column - 1, value);
+        }
+    });
+}
+
+// Whether the row at the position takes room on view.
+bool TakesRoom(const ui::GridSurface& grid, int position)
+{
+    const int index = grid.IndexAt(position);
+    return index != 0 && !grid.RowHidden(index) && grid.RowHeight(index) > 0;
+}
+
 }  // namespace
 
 RecordGridRowsState& RecordGridRows()
@@ -92,25 +147,22 @@ void FillGridWithGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, 
     count = std::max<int32_t>(0, count);
     grid.SetRowCount(count);
     const std::vector<int> calcColumns = MakeCalcColumnsNumeric(grid, style, levels);
-    // 4. Record IDs; a grouped fill also computes the grouping cells, and the cells the
-    // group results are computed over, so that totals count every record and not only the
-    // rows seen so far.
+    // 4. Record IDs; a grouped fill also computes the grouping cells and the cells of the
+    // group results.
     const bool byOrder = !order.empty() && order[0] != -1;
-    RecordData record;
+    std::vector<int32_t> rowIds;
+    if (!levels.Empty())
+        rowIds.resize(size_t(count));
     for (int32_t r = 0; r < count; ++r) {
         const size_t at = byOrder ? size_t(order[size_t(r)]) : size_t(r);
         const int32_t id = at < ids.size() ? ids[at] : 0;
         // The fill state stays empty, which reads as unfilled: a fill writes one cell a row.
         grid.SetStoreValue(r, 0, id);
-        if (levels.Empty())
-            continue;
-        neLoadZqRec(id, record, false, false);
-        for (int column : levels.Columns)
-            if (column > 0)
-                FillGridCell(grid, record, r + 1, column);
-        for (int column : calcColumns)
-            FillGridCell(grid, record, r + 1, column);
+        if (!levels.Empty())
+            rowIds[size_t(r)] = id;
     }
+    if (!levels.Empty())
+        FillGroupingCells(grid, rowIds, levels, calcColumns);
     // 5.-7.
     BuildGridGroups(grid, grid.GridTag(), levels);
     ApplyHeaderAutoHide(grid);
@@ -138,11 +190,26 @@ void FillVisibleGridRows(ui::GridSurface& grid, bool repaint)
         }
         const int first = int(LimitValue(double(top), 0, kMaxVisiblePosition));
         const int last = int(LimitValue(double(bottom), 0, kMaxVisiblePosition));
+        // The rows hidden as they come into view bring as many others into view: those are
+        // filled in the same pass, and all the pass hides goes in one change of the grid.
+        std::vector<int> hide;
         {
             CalcBatch batch;
+            // The rows the view has room for.
+            int page = 0;
             for (int p = first; p <= last; ++p)
-                RefreshGridRow(grid, p);
+                page += TakesRoom(grid, p) ? 1 : 0;
+            int shown = 0;
+            for (int p = first;
+                 p <= last || (shown < page && p < grid.PositionCount() && p <= kMaxVisiblePosition); ++p) {
+                const size_t hidden = hide.size();
+                RefreshGridRow(grid, p, &hide);
+                if (hide.size() == hidden && TakesRoom(grid, p))
+                    ++shown;
+            }
         }
+        if (!hide.empty())
+            grid.SetRowsHidden(hide);
         if (int(LimitValue(double(grid.BottomVisiblePosition()), 0, kMaxVisiblePosition)) == last)
             break;
     }
@@ -151,7 +218,7 @@ void FillVisibleGridRows(ui::GridSurface& grid, bool repaint)
     grid.SetRedraw(redraw);
 }
 
-void RefreshGridRow(ui::GridSurface& grid, int position)
+void RefreshGridRow(ui::GridSurface& grid, int position, std::vector<int>* hideLater)
 {
     const ui::GridRowInfo row = grid.RowAt(position);
     if (row.position < 0 || row.kind != ui::sgRecordRow)
@@ -173,7 +240,7 @@ void RefreshGridRow(ui::GridSurface& grid, int position)
     if (shown)
         FillGridRow(grid, row.index, record);
     else
-        MarkGridRowUnavailable(grid, position);
+        MarkGridRowUnavailable(grid, position, hideLater);
 }
 
 void FillGridRow(ui::GridSurface& grid, int index, RecordData& record)
@@ -189,12 +256,14 @@ void FillGridRow(ui::GridSurface& grid, int index, RecordData& record)
     grid.SetStoreValue(index - 1, 2, list);
 }
 
-void MarkGridRowUnavailable(ui::GridSurface& grid, int position)
+void MarkGridRowUnavailable(ui::GridSurface& grid, int position, std::vector<int>* hideLater)
 {
     const ui::GridRowInfo row = grid.RowAt(position);
     if (row.position < 0 || row.index == 0)
         return;
-    if (position > 1)
+    if (position > 1 && hideLater != nullptr)
+        hideLater->push_back(row.index);
+    else if (position > 1)
         grid.SetRowHidden(row.index, true);
     else
         grid.SetRowHeight(row.index, 0);

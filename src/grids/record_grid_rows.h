@@ -40,7 +40,8 @@ void FillGridAllGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, i
                        bool refreshNow);
 
 void FillVisibleGridRows(ui::GridSurface& grid, bool repaint);
-void RefreshGridRow(ui::GridSurface& grid, int position);
+// hideLater: where a row to hide is noted instead of hidden (null: hidden at once).
+void RefreshGridRow(ui::GridSurface& grid, int position, std::vector<int>* hideLater = nullptr);
 void FillGridRow(ui::GridSurface& grid, int index, RecordData& record);
 void InvalidateGridRows(ui::GridSurface& grid);
 // changedFieldId -1: the whole row. True when the grid has a row for the record.
@@ -54,7 +55,7 @@ int32_t GetRecordIdAtPosition(const ui::GridSurface& grid, int position);
 void AddGridRowForRecord(ui::GridSurface& grid, int32_t recordId);
 bool RemoveGridRowByRecordId(ui::GridSurface& grid, int32_t recordId);
 void SelectGridRowByRecordId(ui::GridSurface& grid, int32_t recordId);
-void MarkGridRowUnavailable(ui::GridSurface& grid, int position);
+void MarkGridRowUnavailable(ui::GridSurface& grid, int position, std::vector<int>* hideLater = nullptr);
 void MarkRecordRowUnavailable(ui::GridSurface& grid, int32_t recordId);
 bool GridItemExists(const ui::GridSurface& grid, int index);
 bool GridColumnExists(const ui::GridSurface& grid, const QString& key);

@@ -140,11 +140,7 @@ void UpdateMenuCaptions()
 int32_t RootListIndex(int32_t recordID)
 {
     const RootData& root = Model().RootNow;
-    const int32_t n = std::min<int32_t>(root.RecordCount, static_cast<int32_t>(root.RecordIDs.size()));
-    for (int32_t i = 0; i < n; ++i)
-        if (root.RecordIDs[static_cast<size_t>(i)] == recordID)
-            return i;
-    return -1;
+    return root.RecordIDs.PositionOf(recordID, root.RecordCount);
 }
 
 // The row under a point and whether the point lies in its lower half.

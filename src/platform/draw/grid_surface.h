@@ -250,6 +250,9 @@ public:
     // Per row: hidden, height (twips; 0 takes no space), key, fore colour.
     virtual bool RowHidden(int index) const = 0;
     virtual void SetRowHidden(int index, bool v) = 0;
+    // Hides the rows in one change of the view, as hiding them one by one would; the current
+    // row, the selection and the top row stay.
+    virtual void SetRowsHidden(const std::vector<int>& indexes) = 0;
     virtual double RowHeight(int index) const = 0;
     virtual void SetRowHeight(int index, double twips) = 0;
     virtual QString RowKey(int index) const = 0;

@@ -27,8 +27,8 @@ constexpr std::array<const char*, kCachedCount> kCachedText = {
     "SELECT tag, length(body), substr(body, 13, 4) FROM zym_elements WHERE id = ?1",
 };
 
-// Enough for any batch of ordinary work (a new database, an import of many records); a batch
-// holds its pages in memory, so a runaway one must fail rather than take all of it.
+// Enough for any inner batch of ordinary work; while an inner batch is open the pages are
+// held in memory, so a runaway one must fail rather than take all of it.
 constexpr int64_t kDefaultBatchMemoryLimit = 512LL * 1024 * 1024;
 
 struct StorageState {
@@ -81,12 +81,28 @@ QString SqliteError(const char* what)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(msg));
 }
 
-// The library's own connection never writes pages of an open transaction before it
-// commits: SQLite's rollback to a savepoint over pages already in the write-ahead log has
-// been seen to leave the log unreadable from there on. The price is a batch held in memory.
+// While a savepoint stands, the library's own connection never writes pages of the open
+// transaction before it commits: SQLite's rollback to a savepoint over pages already in the
+// write-ahead log has been seen to leave the log unreadable from there on. The price is an
+// inner batch held in memory. The outermost batch alone may write its pages out early: it
+// ends in a plain commit or rollback of the whole transaction, which that fault does not
+// touch, so a batch of any size fits.
+//
+// SQLite takes the switch of cache_spill only outside a transaction, but the number of pages
+// the cache holds before it spills at any time: the switch stays on, and the number is
+// "never" except in an outermost batch without a savepoint.
+void AllowSpill(sqlite3* db, bool allow)
+{
+    // 1: spill once the cache is at its size, as SQLite does by default.
+    Exec(db, allow ? "PRAGMA cache_spill = 1" : "PRAGMA cache_spill = 2147483647");
+}
+
 bool ConfigureLibraryConnection(sqlite3* db)
 {
-    return Exec(db, "PRAGMA cache_spill = OFF");
+    if (!Exec(db, "PRAGMA cache_spill = ON"))
+        return false;
+    AllowSpill(db, false);
+    return true;
 }
 
 bool Readable()
@@ -1064,6 +1080,8 @@ StorageBatch::StorageBatch()
     if (st.batchDepth == 0)
         st.batchFailed = false;
     if (!st.batchFailed) {
+        // Spilling stops before the savepoint begins, so no page of it reaches the log early.
+        AllowSpill(st.db, st.batchDepth == 0);
         const bool begun = st.batchDepth == 0 ? Exec(st.db, "BEGIN IMMEDIATE")
                                               : Exec(st.db, SavepointSql("SAVEPOINT", st.batchDepth + 1));
         if (!begun) {
@@ -1089,7 +1107,7 @@ StorageBatch::~StorageBatch()
             Exec(st.db, "ROLLBACK");
         st.batchFailed = false;
     } else if (!st.batchFailed) {
-        // Safe because the connection never spills pages before commit.
+        // Safe because the connection spills no pages while a savepoint stands.
         if (!Exec(st.db, SavepointSql("ROLLBACK TO", level_)) ||
             !Exec(st.db, SavepointSql("RELEASE", level_))) {
             SetLastError(SqliteError("StorageBatch"));
@@ -1097,6 +1115,7 @@ StorageBatch::~StorageBatch()
         }
     }
     --st.batchDepth;
+    AllowSpill(st.db, st.batchDepth == 1);
 }
 
 bool StorageBatch::Commit()
@@ -1124,6 +1143,7 @@ bool StorageBatch::Commit()
     }
     done_ = true;
     --st.batchDepth;
+    AllowSpill(st.db, st.batchDepth == 1);
     return kept;
 }
 

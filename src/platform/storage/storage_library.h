@@ -118,8 +118,9 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
 // memory bound), nothing more of it reaches the file and Commit returns false, for it and for
 // every batch around it. A write refused before it touched the file (no such element, a source
 // file that cannot be read, no ID left) fails alone. Batches nest: an inner batch that goes
-// out of scope uncommitted rolls back its own writes. The writes of a batch are held in
-// memory until it commits; a batch that grows beyond StorageBatchMemoryLimit fails.
+// out of scope uncommitted rolls back its own writes. While an inner batch is open, the
+// writes of the batches are held in memory, and a batch that then grows beyond
+// StorageBatchMemoryLimit fails; an outermost batch alone may grow to any size.
 class StorageBatch {
 public:
     StorageBatch();
@@ -162,7 +163,8 @@ int32_t StorageMaxFreeSpaceAfterEl();
 bool StorageFileDamaged();
 // The reason the last call that failed gave; cleared by each write call and each open.
 QString StorageLastError();
-// The memory a batch may hold before it fails (bytes of SQLite's page cache).
+// The memory batches may hold while an inner one is open before they fail (bytes of
+// SQLite's page cache).
 int64_t StorageBatchMemoryLimit();
 void SetStorageBatchMemoryLimit(int64_t bytes);
 // Closes any open file and forgets every setting (for tests).

@@ -1,6 +1,7 @@
 #include "platform/storage/storage_query.h"
 
 #include "platform/storage/storage_internal.h"
+#include "platform/storage/storage_library.h"
 
 #include <QStringList>
 #include <QtEndian>
@@ -61,4 +62,13 @@ bool ffQuery(const QString& text, std::vector<int32_t>& ids, int32_t capacity, i
         ++count;
     }
     return true;
+}
+
+bool ffForEachBody(const std::vector<int32_t>& ids, int32_t count, const StorageBodyUse& use)
+{
+    sqlite3* db = storage::OpenDatabase();
+    if (db == nullptr || storage::OpenLayout() != kStorageLayoutCurrent || !use)
+        return false;
+    count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
+    return storage::ForEachBody(db, ids, count, use);
 }

@@ -4,6 +4,7 @@
 // the conditions is the program's own rule, which it hands in as the matcher, so the
 // library and the program can never disagree about a record.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -30,3 +31,10 @@ bool ParseStorageQuery(const QString& text, StorageQueryText& query);
 // capacity IDs are given.
 bool ffQuery(const QString& text, std::vector<int32_t>& ids, int32_t capacity, int32_t& count,
              const StorageRecordMatcher& matcher);
+
+// Hands each distinct ID of ids[0 .. count - 1] with its stored body (empty when there is
+// none) to use, with the places in ids that hold it, in ascending ID order: for a reader
+// that looks at a few values of many records. A body is a view valid during its call. False
+// when no file of the current layout is open or reading fails.
+using StorageBodyUse = std::function<void(const std::vector<int32_t>& places, QByteArrayView body)>;
+bool ffForEachBody(const std::vector<int32_t>& ids, int32_t count, const StorageBodyUse& use);

@@ -295,75 +295,6 @@ int BitsFor(uint32_t distinct)
         ++bits;
     return bits;
 }
-// Hands each distinct ID of ids[0 .. count - 1] with its stored body (empty when there is
-// none) to use, with the rows that hold it. A list that covers most of its ID range is read
-// in one pass over the range; a sparse one record by record. False when reading fails.
-template <typename Use>
-bool ForEachBody(sqlite3* db, const std::vector<int32_t>& ids, int32_t count, Use&& use)
-{
-    std::vector<std::pair<int32_t, int32_t>> wanted(static_cast<size_t>(count));
-    for (int32_t r = 0; r < count; ++r)
-        wanted[static_cast<size_t>(r)] = {ids[static_cast<size_t>(r)], r};
-    std::sort(wanted.begin(), wanted.end());
-    std::vector<int32_t> rows;
-    size_t next = 0;
-    // Takes the rows of the next wanted ID into rows.
-    const auto rowsOfNext = [&]() {
-        rows.clear();
-        const int32_t id = wanted[next].first;
-        while (next < wanted.size() && wanted[next].first == id)
-            rows.push_back(wanted[next++].second);
-        return id;
-    };
-    if (wanted.empty())
-        return true;
-    const int64_t span = int64_t(wanted.back().first) - wanted.front().first + 1;
-    if (span <= int64_t(count) * 4) {
-        storage::Statement scan(db,
-                                "SELECT id, body FROM zym_elements WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
-        if (!scan.Ok())
-            return false;
-        scan.Bind(1, static_cast<int64_t>(wanted.front().first))
-            .Bind(2, static_cast<int64_t>(wanted.back().first));
-        int rc = SQLITE_ROW;
-        while (next < wanted.size() && (rc = scan.Step()) == SQLITE_ROW) {
-            const int64_t id = scan.Int(0);
-            while (next < wanted.size() && wanted[next].first < id) {
-                rowsOfNext();
-                use(rows, QByteArrayView());
-            }
-            if (next == wanted.size() || wanted[next].first != id)
-                continue;
-            rowsOfNext();
-            const void* p = sqlite3_column_blob(scan.Get(), 1);
-            use(rows, QByteArrayView(static_cast<const char*>(p),
-                                     p != nullptr ? sqlite3_column_bytes(scan.Get(), 1) : 0));
-        }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            return false;
-        while (next < wanted.size()) {
-            rowsOfNext();
-            use(rows, QByteArrayView());
-        }
-        return true;
-    }
-    storage::Statement read(db, "SELECT body FROM zym_elements WHERE id = ?1");
-    if (!read.Ok())
-        return false;
-    while (next < wanted.size()) {
-        const int32_t id = rowsOfNext();
-        sqlite3_reset(read.Get());
-        read.Bind(1, static_cast<int64_t>(id));
-        const int rc = read.Step();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            return false;
-        const void* p = rc == SQLITE_ROW ? sqlite3_column_blob(read.Get(), 0) : nullptr;
-        use(rows, QByteArrayView(static_cast<const char*>(p),
-                                 p != nullptr ? sqlite3_column_bytes(read.Get(), 0) : 0));
-    }
-    return true;
-}
-
 }  // namespace
 
 void SetStorageSortKeyMaker(StorageSortKeyMaker maker)
@@ -391,16 +322,17 @@ bool ffSortRecs(const QString& description, const std::vector<int32_t>& ids, int
     // Per row and level the index of its value among the level's distinct ones, then the
     // rank of its key, reversed for a descending level.
     std::vector<uint32_t> keyOf(rowCount * levels);
-    const bool read = ForEachBody(db, ids, count, [&](const std::vector<int32_t>& rows, QByteArrayView body) {
-        // Tag, ID, then the record's form.
-        const int32_t recordForm = body.size() >= 12 ? qFromLittleEndian<qint32>(body.data() + 8) : 0;
-        for (size_t k = 0; k < levels; ++k) {
-            const uint32_t value =
-                values[k].IndexOf(recordForm, storage::StoredRecordValueView(body, fields[k].FieldID));
-            for (const int32_t r : rows)
-                keyOf[static_cast<size_t>(r) * levels + k] = value;
-        }
-    });
+    const bool read =
+        storage::ForEachBody(db, ids, count, [&](const std::vector<int32_t>& rows, QByteArrayView body) {
+            // Tag, ID, then the record's form.
+            const int32_t recordForm = body.size() >= 12 ? qFromLittleEndian<qint32>(body.data() + 8) : 0;
+            for (size_t k = 0; k < levels; ++k) {
+                const uint32_t value =
+                    values[k].IndexOf(recordForm, storage::StoredRecordValueView(body, fields[k].FieldID));
+                for (const int32_t r : rows)
+                    keyOf[static_cast<size_t>(r) * levels + k] = value;
+            }
+        });
     if (!read)
         return false;
     std::vector<uint32_t> distinct(levels);

@@ -1478,13 +1478,7 @@ void Grid::SetRowHidden(int index, bool v)
         const int r = ModelRowOfPosition(pos);
         if (r >= 0) {
             // Keep the view's current row and selection: remove the one row from the view.
-            if (m_allVisible) {
-                const int n = VisibleRowCount();
-                m_allVisible = false;
-                m_visible.resize(size_t(n));
-                for (size_t i = 0; i < m_visible.size(); ++i)
-                    m_visible[i] = int(i) + m_headerRows;
-            }
+            ListVisibleRows();
             m_model->BeginRemove(r);
             m_props[index].hidden = v;
             ++m_hiddenCount;
@@ -1502,6 +1496,73 @@ void Grid::SetRowHidden(int index, bool v)
         m_visibleDirty = true;
         m_model->EndReset();
         SyncViewCurrent();
+    }
+    ViewScrolled();
+}
+
+void Grid::ListVisibleRows()
+{
+    if (!m_allVisible)
+        return;
+    const int n = VisibleRowCount();
+    m_allVisible = false;
+    m_visible.resize(size_t(n));
+    for (size_t i = 0; i < m_visible.size(); ++i)
+        m_visible[i] = int(i) + m_headerRows;
+}
+
+void Grid::SetRowsHidden(const std::vector<int>& indexes)
+{
+    for (int index : indexes)
+        if (!RowExists(index))
+            throw std::out_of_range("Grid: no such row");
+    // The rows that leave the view; the others only keep the flag.
+    std::vector<int> leaving;
+    for (int index : indexes) {
+        const RowProps* old = Props(index);
+        if (index < 0 || (old && (old->hidden || old->height == 0)))
+            m_props[index].hidden = true;
+        else
+            leaving.push_back(index);
+    }
+    std::sort(leaving.begin(), leaving.end());
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+    if (leaving.size() <= 1) {
+        for (int index : leaving)
+            SetRowHidden(index, true);
+        return;
+    }
+    // One reset of the view instead of a removal per row: Qt's header makes each removal
+    // cost as much as all its rows.
+    const int top = TopVisiblePosition();
+    const std::vector<std::pair<int, int>> selected = SelectedRanges();
+    std::vector<int> positions;
+    positions.reserve(leaving.size());
+    for (int index : leaving)
+        positions.push_back(PositionOfIndex(index));
+    std::sort(positions.begin(), positions.end());
+    if (m_visibleDirty || m_layoutDirty)
+        RebuildVisible();
+    m_model->BeginReset();
+    ListVisibleRows();
+    m_visible.erase(
+        std::remove_if(m_visible.begin(), m_visible.end(),
+                       [&](int p) { return std::binary_search(positions.begin(), positions.end(), p); }),
+        m_visible.end());
+    for (int index : leaving) {
+        m_props[index].hidden = true;
+        ++m_hiddenCount;
+    }
+    m_model->EndReset();
+    SyncViewCurrent();
+    for (const auto& [first, last] : selected)
+        AddSelectedRange(first, last);
+    // The top row stays on top, or the first row after it when it went.
+    if (top >= 0) {
+        auto it = std::lower_bound(m_visible.begin(), m_visible.end(), top);
+        static_cast<GridView*>(m_view)->Layout();
+        m_view->verticalScrollBar()->setValue(it == m_visible.end() ? int(m_visible.size())
+                                                                    : int(it - m_visible.begin()));
     }
     ViewScrolled();
 }

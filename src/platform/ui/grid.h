@@ -132,6 +132,7 @@ public:
     // Per row: hidden, height (twips; 0 takes no space), key, fore colour.
     bool RowHidden(int index) const override;
     void SetRowHidden(int index, bool v) override;
+    void SetRowsHidden(const std::vector<int>& indexes) override;
     double RowHeight(int index) const override;
     void SetRowHeight(int index, double twips) override;
     QString RowKey(int index) const override;
@@ -249,6 +250,8 @@ private:
     };
 
     void CheckColumn(int number) const;
+    // Turns "every row visible" into the explicit list of visible positions.
+    void ListVisibleRows();
     void ApplyColumn(int number);
     void ApplyColumns();
     void ApplyLook();

@@ -118,6 +118,55 @@ TEST_F(RecordGridTest, RecordsThatCannotBeShownLoseTheirRows)
     EXPECT_EQ(State(2), kRowFilled);  // filled again at once: on view
 }
 
+// A folder of which most records cannot be shown: the user sees a full page of the others,
+// in the folder's order, and the next ones after scrolling.
+TEST_F(RecordGridTest, AFolderOfMostlyUnavailableRecordsShowsFullPagesOfTheOthers)
+{
+    std::vector<int32_t> ids;
+    QStringList available;
+    for (int i = 0; i < 400; ++i) {
+        if (i % 10 == 3) {
+            ids.push_back(Rec(QStringLiteral("r%1").arg(i)));
+            available << QStringLiteral("r%1").arg(i);
+        } else {
+            ids.push_back(900000 + i);  // no such record
+        }
+    }
+    tsSet(grid(), StyleOf({kName}));
+    ui::Grid& g = grid();
+    g.Scroll = [&] { FillVisibleGridRows(g, false); };
+    FillGridAllGroups(g, ids, int32_t(ids.size()), true);
+    const int name = g.ColumnNumber(QString::number(kName));
+    ASSERT_GT(name, 0);
+    QTableView* view = g.View();
+    // The names in the rows the view shows, top to bottom; rows that take no room left out.
+    const auto onView = [&] {
+        QStringList names;
+        const int first = view->rowAt(0);
+        int last = view->rowAt(view->viewport()->height() - 1);
+        if (last < 0)
+            last = view->model()->rowCount() - 1;
+        for (int r = first; r >= 0 && r <= last; ++r)
+            if (view->rowHeight(r) > 1)
+                names << view->model()->index(r, name - 1).data().toString();
+        return names;
+    };
+    const QStringList page = onView();
+    ASSERT_GT(page.size(), 5);
+    EXPECT_EQ(page, available.mid(0, page.size()));
+    // The unavailable rows down to the page's last one have left the view (the first one
+    // only takes no room); the rows further down were not looked at yet.
+    const int lastShown =
+        g.PositionOfIndex(FindGridRowByRecordId(g, ids[size_t(10 * (page.size() - 1) + 3)]));
+    for (int p = 2; p <= lastShown; ++p)
+        EXPECT_EQ(g.RowHidden(g.IndexAt(p)), (p - 1) % 10 != 3) << p;
+    EXPECT_EQ(State(lastShown + 30), kRowUnfilled);
+    uitest::ScrollGridTo(g, g.PositionOfIndex(FindGridRowByRecordId(g, ids[10 * page.size() + 3])));
+    const QStringList next = onView();
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_EQ(next, available.mid(page.size(), next.size()));
+}
+
 TEST_F(RecordGridTest, FindingARowUsesThePositionCache)
 {
     const std::vector<int32_t> ids = FillWith(6, StyleOf({kName}));
@@ -374,6 +423,55 @@ TEST_F(RecordGridTest, GroupsWithCaptionsCalculationsAndWidening)
     const int footer = g.IndexAt(4);  // header a, header r0, r0, footer r0
     EXPECT_EQ(g.RowAt(4).kind, ui::sgGroupFooterRow);
     EXPECT_EQ(g.GroupCaption(footer), "  max5");
+}
+
+// The cells a grouped fill computes for every row hold what the user would see of each
+// record wherever its current values are: in the file, in the packed images, or in the
+// record cache with a change not saved yet. A record the user may not see and a missing
+// one give empty cells.
+TEST_F(RecordGridTest, GroupingCellsHoldWhatTheUserSeesOfEachRecord)
+{
+    enum Source { kFile, kImages, kChangedInCache };
+    for (const Source source : {kFile, kImages, kChangedInCache}) {
+        SCOPED_TRACE(int(source));
+        LogInUser(20, 2, 2);
+        const std::vector<int32_t> ids{
+            Rec("r0", "5", "a"), Rec("r1", "7", "a"),
+            NewRecord(folder_, {{kName, "h"}, {kAmount, "100"}, {kKind, "b"}, {kFieldOwnLevels, "1"}}, kForm),
+            Rec("r3", "1", "c"), 99999};
+        RecordData held;
+        if (source == kImages) {
+            for (int32_t id : ids) {
+                RecordData r;
+                neLoadZqRec(id, r, false, false);
+            }
+        }
+        if (source == kChangedInCache) {
+            neLoadZqRec(ids[3], held, false, true);
+            RecordCacheGet(held, SplashHost());
+            PutFieldData(held, kKind, "z", -2);
+            PutFieldData(held, kAmount, "40", -2);
+        }
+        tsSet(grid(), StyleOf({kName, kAmount}, Pars({{"ts_group_id0", "4"},
+                                                      {"ts_gr_no_footer0", "1"},
+                                                      {"ts_grcalc0f0", "2"},
+                                                      {"ts_grcalc0o0", "0"},
+                                                      {"ts_grcalc0t0", "Sum:"}})));
+        FillGridAllGroups(grid(), ids, int32_t(ids.size()), false);
+        ui::Grid& g = grid();
+        const int kind = g.ColumnNumber("4") - 1;
+        ASSERT_GE(kind, 0);
+        const QString changed = source == kChangedInCache ? "z" : "c";
+        const QStringList kinds{"a", "a", "", changed, ""};
+        for (int r = 0; r < 5; ++r)
+            EXPECT_EQ(g.StoreValue(r, kind).toString().toStdString(), kinds[r].toStdString()) << "row " << r;
+        EXPECT_EQ(g.GroupCaption(g.IndexAt(1)), "Kind: a,  Sum:12");
+        const QString last = source == kChangedInCache ? "Kind: z,  Sum:40" : "Kind: c,  Sum:1";
+        EXPECT_EQ(g.GroupCaption(g.IndexAt(6)), last);
+        if (source == kChangedInCache)
+            RecordCacheRelease(held, false, true);
+        Model().UserIndexNow = -1;
+    }
 }
 
 TEST_F(RecordGridTest, AnUngroupedFillLoadsNoRecord)

@@ -175,4 +175,67 @@ TEST_F(StorageBatches, ABatchBeyondItsMemoryBoundFailsWhole)
     EXPECT_EQ(ReadBody(1), Longs({0x40000002, 1}));
 }
 
+// Only batches inside another are held in memory: an outermost batch of any size commits,
+// and survives closing and opening the file.
+TEST_F(StorageBatches, AnOutermostBatchBeyondTheMemoryBoundCommits)
+{
+    const QString path = NewDatabase();
+    SetStorageBatchMemoryLimit(3 * 1024 * 1024);
+    std::vector<int32_t> ids;
+    {
+        StorageBatch batch;
+        for (int i = 0; i < 60; ++i)
+            ids.push_back(WriteBody(0, Noise(100000, static_cast<uint32_t>(i))));
+        // An inner batch after the outer one wrote its pages out is held, and kept.
+        {
+            StorageBatch inner;
+            ids.push_back(WriteBody(0, Filled('i', 1000)));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(batch.Commit()) << StorageLastError().toStdString();
+    }
+    ffClose();
+    int32_t layout = 0, count = 0, status = 0;
+    ffOpen(path, layout, count, status);
+    ASSERT_EQ(status, kOpenStatusNormal);
+    ASSERT_EQ(ids.size(), 61u);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(ReadBody(ids[size_t(i)]), Noise(100000, static_cast<uint32_t>(i))) << i;
+    EXPECT_EQ(ReadBody(ids[60]), Filled('i', 1000));
+}
+
+// An inner batch rolled back after the outer one wrote pages out loses only its own writes.
+TEST_F(StorageBatches, AnInnerBatchRolledBackAfterTheOuterSpilledLosesOnlyItsOwn)
+{
+    const QString path = NewDatabase();
+    std::vector<int32_t> kept;
+    int32_t dropped = 0;
+    {
+        StorageBatch batch;
+        for (int i = 0; i < 60; ++i)
+            kept.push_back(WriteBody(0, Noise(100000, static_cast<uint32_t>(i))));
+        {
+            StorageBatch inner;
+            // Rewrites of pages the outer batch wrote out, and a new element.
+            for (int i = 0; i < 5; ++i)
+                WriteBody(kept[size_t(i)], Filled('r', 50000));
+            dropped = WriteBody(0, Filled('d', 100));
+        }
+        EXPECT_TRUE(batch.Commit()) << StorageLastError().toStdString();
+    }
+    const QString copy = CrashCopy(path, Path(QStringLiteral("after.zym")));
+    ffClose();
+    for (const QString& file : {path, copy}) {
+        SCOPED_TRACE(file.toStdString());
+        int32_t layout = 0, count = 0, status = 0;
+        ffOpen(file, layout, count, status);
+        ASSERT_TRUE(status == kOpenStatusNormal || status == kOpenStatusNotClosed);
+        for (int i = 0; i < 60; ++i)
+            EXPECT_EQ(ReadBody(kept[size_t(i)]), Noise(100000, static_cast<uint32_t>(i))) << i;
+        EXPECT_EQ(ReadBody(dropped), "missing");
+        ffClose();
+    }
+    RemoveCopy(copy);
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include <tuple>
+
 namespace {
 
 class GridForm : public ui::Window {
@@ -166,6 +168,64 @@ TEST_F(GridTest, HiddenAndFlattenedRowsTakeNoPlaceInTheView)
     g.SetRowHidden(2, false);
     EXPECT_EQ(g.View()->model()->rowCount(), 3);
     EXPECT_EQ(g.TopVisiblePosition(), 2);
+}
+
+// Rows hidden together leave the view as if hidden one by one: the same rows stay in it, and
+// the current row, the selection and the top row stay where they were.
+TEST_F(GridTest, RowsHiddenTogetherLeaveTheViewAsOneByOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> hide;  // indexes
+        int top;                // position scrolled to first
+    };
+    const std::vector<Case> cases = {
+        {"below the top", {12, 13, 15, 40}, 10},
+        {"the top row itself", {10, 11, 30}, 10},
+        {"already hidden ones among them", {7, 7, 12, 20}, 5},
+        {"one row", {25}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<QString, int>> rows;
+        for (int i = 0; i < 100; ++i)
+            rows.push_back({QString::number(i), i});
+        // What hiding one by one leaves: the view's rows, the current row, the selection.
+        const auto state = [&] {
+            ui::Grid& g = form.G;
+            QStringList shown;
+            for (int r = 0; r < g.View()->model()->rowCount(); ++r)
+                shown << g.CellText(g.PositionOfViewRow(r), 2);
+            std::vector<int> selected;
+            for (int index = 1; index <= g.RowCount(); ++index)
+                if (g.RowSelected(index))
+                    selected.push_back(index);
+            return std::make_tuple(shown, g.CurrentRow(), selected, g.TopVisiblePosition());
+        };
+        const auto prepare = [&] {
+            Fill(rows);
+            ui::Grid& g = form.G;
+            g.SetRowHidden(7, true);
+            uitest::ScrollGridTo(g, c.top);
+            g.SetCurrentRow(60);
+            g.AddSelectedRange(14, 16);
+            g.AddSelectedRange(60, 60);
+            uitest::ScrollGridTo(g, c.top);
+        };
+        prepare();
+        for (int index : c.hide)
+            form.G.SetRowHidden(index, true);
+        const auto oneByOne = state();
+        prepare();
+        form.G.SetRowsHidden(c.hide);
+        const auto together = state();
+        EXPECT_EQ(std::get<0>(together), std::get<0>(oneByOne));
+        EXPECT_EQ(std::get<1>(together), 60);
+        EXPECT_EQ(std::get<2>(together), std::get<2>(oneByOne));
+        EXPECT_EQ(std::get<3>(together), std::get<3>(oneByOne));
+        for (int index : c.hide)
+            EXPECT_TRUE(form.G.RowHidden(index)) << index;
+    }
 }
 
 TEST_F(GridTest, VisiblePositionsFollowScrollingAndScrollFires)
