@@ -54,6 +54,7 @@
 #include "mainwin/main_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "mainwin/main_window_hooks.h"
 #include "mainwin/pane_element_events.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/query_results.h"
@@ -199,6 +200,9 @@ void InstallActionCalls()
             ApplyRecordAccess(Model().RecordNow, *host);
     };
     h.WaitDebugCommand = WaitDebugCommand;
+    h.GridRecordIds = GridRecordIdsOfSource;
+    h.FormHostIsMain = LastFormOnMainWindow;
+    h.MessageWindowHandle = MainWindowHandle;
     InstallActionHooks(h);
 }
 
@@ -318,6 +322,7 @@ void InstallAllHooks()
     InstallRecordRefreshViews();
     InstallRecordWindowLaunchers();
     InstallImageMenu();
+    InstallMainWindowViewHooks();
     InstallMainMenuViews();
     InstallFormulaLaunchers();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });

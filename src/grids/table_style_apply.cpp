@@ -264,6 +264,9 @@ void tsSet(ui::GridSurface& grid, QString style)
             lastFont = fontText;
             haveLastFont = true;
         }
+        // A password field's column is masked by the grid, edited or not.
+        if (element && element->Kind == kElementText && element->ValueType == 1)
+            col.PasswordEcho = true;
         // 27. Editing.
         col.ReadOnly = id <= 0 || !editAllowed;
         if (id > 0 && editAllowed && element) {
@@ -274,9 +277,7 @@ void tsSet(ui::GridSurface& grid, QString style)
                 col.CellType = ui::sgCellButton;
                 break;
             case kElementText:
-                if (element->ValueType == 1)
-                    col.Style.Font.setFamily(S("Password"));
-                else if (element->ValueType == 2)
+                if (element->ValueType == 2)
                     col.ReadOnly = true;
                 break;
             case kElementButtonField:

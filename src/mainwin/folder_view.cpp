@@ -1,4 +1,5 @@
 #include "mainwin/folder_view.h"
+#include "render/sheet_tabs.h"
 
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
@@ -96,8 +97,8 @@ void InstallRootViewHooks()
     h.SetStatusLamp = SetStatusLamp;
     h.PlaceDebugPanel = PlaceDebugPanel;
     h.DrawFormSheet = [] {
-        if (FormHost* host = MainFormHost(); host && RenderCalls().DrawFormSheetEx)
-            RenderCalls().DrawFormSheetEx(*host, Model().RecordNow);
+        if (FormHost* host = MainFormHost())
+            LayoutSheetTabs(*host, Model().RecordNow);
     };
 }
 

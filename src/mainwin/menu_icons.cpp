@@ -15,8 +15,8 @@ namespace {
 
 IconListState g_icons;
 
-const char* const kProgramIcons[] = {"down",    "arsel",     "open", "net",   "filekrx", "doc_db",
-                                     "doc_pdf", "doc_video", "help", "noico", "attach",  "link"};
+const char* const kProgramIcons[] = {"down",      "arsel", "open",  "net",    "filekrx", "doc_db", "doc_pdf",
+                                     "doc_video", "help",  "noico", "attach", "link",    "dbnext"};
 
 bool IsProgramIcon(const QString& key)
 {
@@ -80,6 +80,11 @@ QImage ProgramIcon(const QString& key)
         p.setPen(QPen(ink, 1.6));
         p.drawRoundedRect(QRectF(1.5, 5, 8, 6), 3, 3);
         p.drawRoundedRect(QRectF(6.5, 5, 8, 6), 3, 3);
+    } else if (key == QLatin1String("dbnext")) {
+        // The pointer at the current record: an arrow to the right.
+        p.setBrush(QColor(70, 150, 90));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygon({QPoint(4, 3), QPoint(12, 8), QPoint(4, 13)}));
     } else if (key == QLatin1String("noico")) {
         // A blank tile: what a name with no picture shows.
         p.setBrush(QColor(235, 235, 235));

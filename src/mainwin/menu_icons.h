@@ -9,7 +9,8 @@
 #include <cstdint>
 
 // A picture of the program by its key: "down", "arsel", "open", "net", "filekrx", "doc_db",
-// "doc_pdf", "doc_video", "help" and "noico" (a blank tile).
+// "doc_pdf", "doc_video", "help", "attach", "link", "dbnext" (the pointer at a record) and
+// "noico" (a blank tile).
 QImage ProgramIcon(const QString& key);
 void AddProgramIcons(ui::ImageList& list);
 

@@ -760,8 +760,11 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
 
 void WireRecordLists(MainForm& w)
 {
-    for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList})
+    for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {
         WireRecordGrid(*g, nullptr);
+        // The record commands and record sources act on the rows the user selects: one or many.
+        g->SetSelectionMode(ui::sgSelectMultiRows);
+    }
     ListGrids() = MainListGrids{&w.MainGrid, &w.ReportList, &w.MReportList};
     WireRecordPane(w);
 }

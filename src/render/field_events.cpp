@@ -1,4 +1,5 @@
 #include "render/field_events.h"
+#include "render/sheet_tabs.h"
 
 #include "actions/action_executor.h"
 #include "common/param_string.h"
@@ -37,9 +38,8 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
         RunAction(action, &record, HostWidget(host), variables);
         KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
     }
-    // Sheet drawing is there only where a window draws sheets.
-    if (RenderCalls().DrawFormSheetEx)
-        RenderCalls().DrawFormSheetEx(host, record);
+    // A sheet's rule may read the changed field: the sheet bar shows the sheets it allows now.
+    LayoutSheetTabs(host, record);
 }
 
 bool RunElementOnEvent(FormHost& host, RecordData& record, int32_t elementID, int32_t eventNumber,

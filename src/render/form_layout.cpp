@@ -124,8 +124,7 @@ void frSet(FormHost& host, int32_t formIndex, bool designer)
         host.MakeNoElPrepared();
     }
     host.FormsSwitch.SetVisible(designer);
-    if (RenderCalls().DrawFormSheetEx)
-        RenderCalls().DrawFormSheetEx(host, m.RecordNow);
+    LayoutSheetTabs(host, m.RecordNow);
     host.MainPic.SetVisible(false);
     host.MainPic.SetBorderStyle(0);
     WriteLog(QStringLiteral("frSet Part 1"));

@@ -45,8 +45,6 @@ void SetFormPart(FormHost& host, RecordData& record, int16_t sheetIndex, bool ke
         FillSheetControls(host, record, sheetIndex);
     if (GetPar(host.FormTabSetEditParSS, key) != QLatin1String("1"))
         ApplySheetEditStates(host, record, sheetIndex);
-    if (RenderCalls().DrawFormSheetEx)
-        RenderCalls().DrawFormSheetEx(host, record);
     LayoutSheetTabs(host, record);
     CalcCacheBegin();
     for (int16_t i = 0; i < form.ElementCount; ++i) {

@@ -1,4 +1,5 @@
 #include "render/record_access.h"
+#include "render/sheet_tabs.h"
 
 #include "engine/element_kinds.h"
 #include "platform/vb/module_reset.h"
@@ -36,8 +37,8 @@ void ApplyRecordAccess(RecordData& record, FormHost& host)
 {
     if (record.ID != kInputRecordID && (host.FormFormI < 0 || record.ID < 2))
         return;
-    if (RenderCalls().DrawFormSheetEx)
-        RenderCalls().DrawFormSheetEx(host, record);
+    // The sheet bar shows the sheets that the record's access and values allow.
+    LayoutSheetTabs(host, record);
     ModelState& m = Model();
     RecordShowHooks& hooks = RecordShowCalls();
     // The input record of a record window is filled before it exists.

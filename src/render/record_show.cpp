@@ -111,8 +111,6 @@ void ForSheetElements(int16_t formIndex, int16_t sheet, bool includeAllSheets, F
 
 void PaintSheet(FormHost& host, RecordData& record)
 {
-    if (RenderCalls().DrawFormSheetEx)
-        RenderCalls().DrawFormSheetEx(host, record);
     // The sheet tabs hold which sheets the record's rules allow.
     if (host.FormFormI >= 0 && Model().Forms[host.FormFormI].SheetCount > 0)
         LayoutSheetTabs(host, record);

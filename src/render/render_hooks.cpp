@@ -7,8 +7,7 @@ RenderHooks& RenderCalls()
     static HookTable<RenderHooks> table(
         "RenderHooks", RenderHooks{},
         {ZYM_HOOK(RenderHooks, ResetRichTextBox), ZYM_HOOK(RenderHooks, PlaceRTFBox),
-         ZYM_HOOK(RenderHooks, DrawFormSheetEx), ZYM_HOOK(RenderHooks, IconPicture),
-         ZYM_HOOK(RenderHooks, ApplyTableStyle)});
+         ZYM_HOOK(RenderHooks, IconPicture), ZYM_HOOK(RenderHooks, ApplyTableStyle)});
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(RenderCalls)

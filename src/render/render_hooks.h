@@ -21,8 +21,6 @@ struct RenderHooks {
     std::function<void(ui::RichTextBox& box)> ResetRichTextBox;
     // The record windows' rich-text code: puts the shared toolbar box over the active element.
     std::function<void(FormHost& host)> PlaceRTFBox;
-    // The main window: paints the sheet background of the shown sheet on the host's viewport.
-    std::function<void(FormHost& host, RecordData& record)> DrawFormSheetEx;
     // The main window's icon list: the picture of a record or folder icon, loaded when
     // missing; a null image when there is none.
     std::function<QImage(const QString& iconName)> IconPicture;

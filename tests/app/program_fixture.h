@@ -8,9 +8,11 @@
 #include "engine/database_builder.h"
 #include "engine/database_defaults.h"
 #include "engine/work_mode_state.h"
+#include "mainwin/button_bar_layout.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
+#include "mainwin/user_button_bars.h"
 #include "platform/uitest/ui_driver.h"
 #include "render/main_caption.h"
 #include "startup/call_trace.h"
@@ -96,6 +98,23 @@ protected:
         ResetDebugPanel();
         MainCaptionTarget() = nullptr;
         Toolbars() = {};
+    }
+
+    // The database's button bar as one button that runs the action text, and the button
+    // clicked.
+    static void ClickOwnButton(const QString& caption, const QString& actionText)
+    {
+        ToolbarDef bar;
+        ToolbarButton& button = bar.Buttons[0];
+        button.ItemKind = kBarButton;
+        button.Caption = caption;
+        button.ActionText = actionText;
+        bar.ButtonCount = 1;
+        bar.Shown = true;
+        Model().DatabaseNow.Toolbar = bar;
+        Toolbars()[0] = bar;
+        DrawUserButtonBar(0);
+        ClickUserButton(0, 0);
     }
 
     static void CopyTree(const QString& from, const QString& to)

@@ -55,17 +55,7 @@ TEST_F(ScriptButtons, AButtonsScriptCreatesSetsShowsAndKeeps)
         Line(Act("var_str", {"greeting", QString::number(m.Forms[0].ID), "Hello [$made]"})),
         Line(Act("selrec", {"0", "made"})),
     };
-    ToolbarDef bar;
-    ToolbarButton& button = bar.Buttons[0];
-    button.ItemKind = kBarButton;
-    button.Caption = QStringLiteral("New customer");
-    button.ActionText = ScriptAct(lines);
-    bar.ButtonCount = 1;
-    bar.Shown = true;
-    m.DatabaseNow.Toolbar = bar;
-    Toolbars()[0] = bar;
-    DrawUserButtonBar(0);
-    ClickUserButton(0, 0);
+    ClickOwnButton(QStringLiteral("New customer"), ScriptAct(lines));
 
     const int32_t made = m.RecordNow.ID;
     ASSERT_GT(made, 0);

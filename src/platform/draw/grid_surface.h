@@ -100,7 +100,7 @@ struct GridColumn {
     int DataType = sgtText;
     int CellType = sgCellText;
     bool MultiLine = false;
-    // The cell editor masks what is typed (password fields).
+    // Password fields: the cells show their text masked and the cell editor masks what is typed.
     bool PasswordEcho = false;
     GridStyle Style;
     QImage Picture;

@@ -501,7 +501,7 @@ private:
                 p->drawImage(target, img);
             }
         } else {
-            const QString text = m_grid->ValueText(column, v);
+            const QString text = m_grid->ShownText(column, v);
             int flags = int(AlignmentOf(c.Style.TextAlignment, c.MultiLine));
             if (c.MultiLine)
                 flags |= Qt::TextWordWrap;
@@ -1359,6 +1359,15 @@ QString Grid::ValueText(int column, const QVariant& v) const
     return v.toString();
 }
 
+QString Grid::ShownText(int column, const QVariant& v) const
+{
+    const QString text = ValueText(column, v);
+    // Masked by the grid itself: no font can be relied on to hide the characters.
+    if (m_columns[size_t(column - 1)].PasswordEcho)
+        return QString(text.size(), QLatin1Char('*'));
+    return text;
+}
+
 QString Grid::CellText(int position, int column) const
 {
     if (column < 1 || column > ColumnCount())
@@ -1370,7 +1379,7 @@ QString Grid::CellText(int position, int column) const
         return info.position >= 0 ? m_columns[size_t(column - 1)].Caption : QString();
     if (info.storeRow < 0)
         return {};
-    return ValueText(column, StoreValue(info.storeRow, column - 1));
+    return ShownText(column, StoreValue(info.storeRow, column - 1));
 }
 
 const GridCellLook* Grid::CellLook(int storeRow, int cell) const

@@ -264,6 +264,8 @@ private:
     GroupRun* RunOfIndex(int groupRowIndex);
     void ComputeCalcs(const GroupRun& run) const;
     QString ValueText(int column, const QVariant& v) const;
+    // What a cell shows of its value: a password column shows one mark for each character.
+    QString ShownText(int column, const QVariant& v) const;
     RowProps* Props(int index);
     const RowProps* Props(int index) const;
     void ViewCurrentChanged(int position, int column);

@@ -116,6 +116,8 @@ public:
     void SetForeColor(Color c) { m_foreColor = c; }
     QFont Font() const { return m_font; }
     void SetFont(const QFont& f);
+    // The font of the window's own text output and measures only: its controls keep theirs.
+    void SetSurfaceFont(const QFont& f) { m_font = f; }
     int MousePointer() const { return m_mousePointer; }
     void SetMousePointer(int pointer);
     // A custom pointer (MousePointer 99) from an icon or picture file.

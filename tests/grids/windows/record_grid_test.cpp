@@ -243,10 +243,12 @@ TEST_F(RecordGridTest, CellsOfOtherFormsPasswordsAndNumbers)
     EXPECT_EQ(CellTexts(1), (QStringList{"mine", "***", QString::number(mine), "1234.5"}));
     // Another form's record: its field columns stay empty, special columns are filled.
     EXPECT_EQ(CellTexts(2), (QStringList{"", "", QString::number(theirs), ""}));
-    // In a numeric column the plain value is used.
-    grid().EditColumn(grid().ColumnNumber("3"), [](ui::GridColumn& c) { c.DataType = ui::sgtDouble; });
+    // In a numeric column the plain value is used; a password's cell still shows marks.
+    const int secret = grid().ColumnNumber("3");
+    grid().EditColumn(secret, [](ui::GridColumn& c) { c.DataType = ui::sgtDouble; });
     InvalidateGridRows(grid());
-    EXPECT_EQ(grid().CellText(1, grid().ColumnNumber("3")), "abc");
+    EXPECT_EQ(grid().StoreValue(grid().RowAt(1).storeRow, secret - 1).toString(), "abc");
+    EXPECT_EQ(grid().CellText(1, secret), "***");
 }
 
 TEST_F(RecordGridTest, ColourRulesFirstMatchWinsAndColoursGoWhenNoneMatches)

@@ -232,10 +232,12 @@ TEST_F(TableStyleTest, ApplyingColumnsFieldsAndEditing)
         EXPECT_EQ(g.Column(n).CellType, c.cellType) << c.key.toStdString();
     }
     EXPECT_TRUE(g.EditAllowed());
-    EXPECT_EQ(g.Column(g.ColumnNumber("3")).Style.Font.family(), "Password");
-    // Without the permission every column is read-only.
-    tsSet(g, StyleOf({kName}));
+    EXPECT_TRUE(g.Column(g.ColumnNumber("3")).PasswordEcho);
+    // Without the permission every column is read-only; a password column stays masked.
+    tsSet(g, StyleOf({kName, kSecret}));
     EXPECT_TRUE(g.Column(g.ColumnNumber("1")).ReadOnly);
+    EXPECT_TRUE(g.Column(g.ColumnNumber("3")).PasswordEcho);
+    EXPECT_FALSE(g.Column(g.ColumnNumber("1")).PasswordEcho);
 }
 
 // A style that left out a column's colours once drew its cells black on black.
