@@ -15,6 +15,7 @@
 #include "grids/table_style_editor.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
+#include "render/root_paint.h"
 #include "startup/dialog_results.h"
 #include "startup/font_settings.h"
 #include "startup/small_launchers.h"
@@ -81,6 +82,8 @@ void InstallCommandCalls()
             }
         }
     };
+    // A new colour, name or icon shows in the folder head at once.
+    f.DrawRootInfoPane = DrawRootInfoPane;
     InstallFolderCommandHooks(f);
 
     RecordCommandHooks r = RecordCommandCalls();

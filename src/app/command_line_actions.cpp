@@ -2,7 +2,7 @@
 
 #include "actions/action_executor.h"
 #include "engine/model_types.h"
-#include "engine/database_builder.h"
+#include "data/database_empty.h"
 #include "mainwin/main_window.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_number.h"

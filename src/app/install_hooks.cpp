@@ -56,6 +56,7 @@
 #include "mainwin/main_window.h"
 #include "mainwin/main_window_hooks.h"
 #include "mainwin/pane_element_events.h"
+#include "mainwin/progress_panel.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/query_results.h"
 #include "mainwin/record_op_windows.h"
@@ -342,4 +343,6 @@ void InstallAllHooks()
     });
     InstallDialogMainWindowLinks();
     InstallSpellHooks();
+    InstallProgressPanel();
+    MainWindowFonts().ApplyMainWindowFonts = ApplyMainWindowFonts;
 }

@@ -1,8 +1,11 @@
-#include "app/control_channel.h"
 #include "app/install_hooks.h"
 #include "app/ipc_start.h"
 #include "app/start_sequence.h"
 #include "startup/command_line.h"
+
+#ifdef ZYM_CONTROL_CHANNEL
+#include "app/control_channel.h"
+#endif
 
 #include <QApplication>
 

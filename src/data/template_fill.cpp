@@ -9,16 +9,18 @@ namespace {
 
 TemplateFillHooks DefaultHooks()
 {
-    return {[](const QString& text, RecordData&, const ActionContext*, bool) {
+    const auto missing = [](const QString& text, RecordData&, const ActionContext*, bool) {
         ReportEvent(QStringLiteral("FillOutputTemplate is not available"), QStringLiteral("warning"));
         return text;
-    }};
+    };
+    return {missing, missing};
 }
 
 TemplateFillHooks& Instance()
 {
-    static HookTable<TemplateFillHooks> table("TemplateFillHooks", DefaultHooks(),
-                                              {ZYM_HOOK(TemplateFillHooks, FillOutputTemplate)});
+    static HookTable<TemplateFillHooks> table(
+        "TemplateFillHooks", DefaultHooks(),
+        {ZYM_HOOK(TemplateFillHooks, FillOutputTemplate), ZYM_HOOK(TemplateFillHooks, FillHtmlTemplate)});
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(Instance)
@@ -39,6 +41,12 @@ QString FillTemplateText(const QString& text, RecordData& record, const ActionCo
                          bool filesAsText)
 {
     return Instance().FillOutputTemplate(text, record, context, filesAsText);
+}
+
+QString FillTemplateHtml(const QString& text, RecordData& record, const ActionContext* context,
+                         bool filesAsText)
+{
+    return Instance().FillHtmlTemplate(text, record, context, filesAsText);
 }
 
 namespace {

@@ -12,6 +12,10 @@ struct TemplateFillHooks {
     std::function<QString(const QString& text, RecordData& record, const ActionContext* context,
                           bool filesAsText)>
         FillOutputTemplate;
+    // The same fill with every value escaped for HTML, for the text of a page.
+    std::function<QString(const QString& text, RecordData& record, const ActionContext* context,
+                          bool filesAsText)>
+        FillHtmlTemplate;
 };
 TemplateFillHooks& TemplateFills();
 void ResetTemplateFillHooks();
@@ -19,6 +23,9 @@ void ResetTemplateFillHooks();
 // Through the hook; without one it reports that filling is not available and gives the text
 // back as it was, so no placeholder passes for a value.
 QString FillTemplateText(const QString& text, RecordData& record, const ActionContext* context,
+                         bool filesAsText);
+// The fill for the text of an HTML page: the values come in as text, never as markup.
+QString FillTemplateHtml(const QString& text, RecordData& record, const ActionContext* context,
                          bool filesAsText);
 
 // The value of name with its placeholders filled for the record, so that a setting (the mail

@@ -19,6 +19,3 @@ std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vec
 // ID; written, when given, tells whether the file took the record's body.
 int32_t NewRecordElement(int32_t folderID, int32_t formID, const FieldValues& fields,
                          bool* written = nullptr);
-
-// Empties every folder and record of the open database (the command line's "-empty").
-void EmptyOpenDatabase();

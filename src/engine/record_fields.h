@@ -12,6 +12,8 @@
 inline constexpr int32_t kFieldAttachments = -10;
 inline constexpr int32_t kFieldLinks = -20;
 inline constexpr int32_t kFieldMovedFrom = -27;
+// The record's own settings, a parameter string.
+inline constexpr int32_t kFieldRecordParams = -117;
 inline constexpr int32_t kFieldOwner = -200;
 inline constexpr int32_t kFieldOwnLevels = -201;
 inline constexpr int32_t kFieldGroupLevelBase = -100000;  // minus the group ID

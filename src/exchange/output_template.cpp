@@ -408,6 +408,13 @@ void InstallTemplateHooks()
         return FillOutputTemplate(text, record, QString(), QString(), QString(), false, false, context,
                                   filesAsText);
     };
+    TemplateFills().FillHtmlTemplate = [](const QString& text, RecordData& record,
+                                          const ActionContext* context, bool filesAsText) {
+        QString settings;
+        SetPar(settings, QStringLiteral("htmlrep"), QStringLiteral("1"));
+        return FillOutputTemplate(text, record, QString(), QString(), settings, false, false, context,
+                                  filesAsText);
+    };
     ParTemplateCalls().FillTemplate = [](const QString& text, RecordData& record,
                                          const ActionContext* context) {
         return FillOutputTemplate(text, record, QString(), QString(), QString(), false, false, context, true);

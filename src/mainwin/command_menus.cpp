@@ -25,6 +25,10 @@
 #include "mainwin/main_window.h"
 #include "mainwin/menu_table.h"
 #include "mainwin/record_grid_events.h"
+#include "mainwin/record_lists.h"
+#include "mainwin/folder_tree.h"
+#include "records/record_form.h"
+#include "render/form_host.h"
 #include "engine/view_state.h"
 #include "net/network_state.h"
 #include "platform/vb/module_reset.h"
@@ -319,14 +323,28 @@ void WireRecordMenu(MainForm& w)
     h.OnlyOneMarked = [&w] { return w.mnuRecord.Tag() == kOnlyOne; };
     h.IsNotNetworked = IsNotNetworked;
     h.DropSelectedRecordsOnRoot = [&w](int32_t target) { return DropRecordsOnRoot(w.MainGrid, target); };
-    h.MainGridPosition = [&w](int32_t id) { return FindGridRowByRecordId(w.MainGrid, id); };
+    h.MainGridPosition = MainGridRowPosition;
     h.RemoveRecordRows = [&w](int32_t id) {
         for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {
             UpdateGridRowsOfRecordGroup(*g, id);
             RemoveGridRowByRecordId(*g, id);
         }
     };
-    h.ShowNearestRecord = [](int32_t) { EngineCalls().frSetRoot(Model().RootNow.ID, 0, false); };
+    h.ShowNearestRecord = ShowNearestRecord;
+    h.MainHost = []() -> RecordCacheHost* {
+        FormHost* host = MainFormHost();
+        return host ? host->CacheOwner() : nullptr;
+    };
+    h.CloseRecordWindow = [](RecordCacheHost* window, bool remote) {
+        if (auto* form = dynamic_cast<RecordForm*>(window))
+            form->CloseWindow(remote);
+    };
+    h.RefreshRootStatus = [] { RefreshRootStatus(Model().RootNow.ID); };
+    h.RefreshReportLists = [&w] {
+        for (ui::Grid* g : {&w.ReportList, &w.MReportList})
+            if (g->RowCount() > 0)
+                FillVisibleGridRows(*g, true);
+    };
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/model_types.h"
 #include "engine/report_model.h"
 #include "engine/root_element.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
 #include "engine/users_login.h"
 #include "common/number_text.h"
 #include "mainwin/main_form.h"
@@ -139,6 +141,54 @@ void PlaceDebugPanel()
         return;
     MainForm& w = MainWindow();
     w.DebugFrame.Move((w.ScaleWidth() - w.DebugFrame.Width()) / 2, w.MainStatus.Top() + Globals().TwipsY);
+}
+
+void ShowDebugRecord(RecordData& record)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    DebugPanelState& panel = DebugPanel();
+    panel.DebugPanelFilling = true;
+    w.DebugLab(0).SetCaption(QStringLiteral("RecordNow ID=") + QString::number(record.ID));
+    w.DebugLab(2).SetCaption(QStringLiteral("Form ID=") + QString::number(record.FormID));
+    w.DebugCheck(0).SetValue(
+        GetParLong(zqGetData(record, kFieldRecordParams), QStringLiteral("debug_save_in_empty")) == 1 ? 1
+                                                                                                      : 0);
+    w.DebugCheck(0).SetVisible(true);
+    panel.DebugPanelFilling = false;
+}
+
+void ShowDebugRoot(int32_t rootID, bool saveInEmpty, bool pageView)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    DebugPanelState& panel = DebugPanel();
+    panel.DebugPanelFilling = true;
+    w.DebugLab(1).SetCaption(QStringLiteral("RootNow ID=") + QString::number(rootID));
+    w.DebugCheck(1).SetValue(saveInEmpty ? 1 : 0);
+    // A folder page shows no record to mark.
+    if (pageView)
+        w.DebugCheck(0).SetVisible(false);
+    panel.DebugPanelFilling = false;
+}
+
+void DebugCheckClick(int index)
+{
+    if (DebugPanel().DebugPanelFilling || !MainWindowLoaded())
+        return;
+    ModelState& m = Model();
+    const QString value = QString::number(MainWindow().DebugCheck(index).Value() == 1 ? 1 : 0);
+    if (index == 0 && m.RecordNow.ID > 0) {
+        QString params = zqGetData(m.RecordNow, kFieldRecordParams);
+        SetPar(params, QStringLiteral("debug_save_in_empty"), value);
+        SetFieldData(m.RecordNow, kFieldRecordParams, params, true, false);
+        SaveRecord(m.RecordNow, false, false);
+    } else if (index == 1 && m.RootNow.ID > 0) {
+        SetPar(m.RootNow.Params, QStringLiteral("debug_save_in_empty"), value);
+        SaveRootEl(m.RootNow.ID, m.RootNow, false);
+    }
 }
 
 void AskDebugCommand()

@@ -14,6 +14,8 @@
 #include "mainwin/folder_tree.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "engine/view_state.h"
+#include "render/form_canvas.h"
 #include "render/record_show.h"
 #include "render/record_views.h"
 #include "render/render_hooks.h"
@@ -96,6 +98,34 @@ void InstallRootViewHooks()
     };
     h.SetStatusLamp = SetStatusLamp;
     h.PlaceDebugPanel = PlaceDebugPanel;
+    h.ShowDebugRoot = ShowDebugRoot;
+    h.CheckReportMenus = [](bool on) {
+        if (MainForm* w = Window()) {
+            if (w->mnuRepM.Exists(1))
+                w->mnuRepM(1).SetChecked(on);
+            if (w->mnuView2.Exists(2))
+                w->mnuView2(2).SetChecked(on);
+        }
+    };
+    // The calculation-error panel keeps to the window's top right corner.
+    h.PlaceSidePanels = [] {
+        if (MainForm* w = Window())
+            w->ccErrPic.Move(w->ScaleWidth() - w->ccErrPic.Width(), 0);
+    };
+    // Above the folder view: the user button bar when it shows, and the rich-text toolbar
+    // when the database puts it on top.
+    h.TopBarsHeight = [] {
+        MainForm* w = Window();
+        if (!w)
+            return 0.0;
+        MainBands bands;
+        bands.ButtonBarShown = MainView().ToolbarShown && w->ubPic.Exists(0);
+        bands.ButtonBarHeight = bands.ButtonBarShown ? w->ubPic(0).Height() : 0;
+        bands.RtfBoxPos =
+            static_cast<int>(GetParLong(Model().DatabaseNow.Params, QStringLiteral("rtfbox_pos")));
+        bands.RtfBoxHeight = w->RTBox.Height();
+        return MainTopBarsHeight(bands);
+    };
     h.DrawFormSheet = [] {
         if (FormHost* host = MainFormHost())
             LayoutSheetTabs(*host, Model().RecordNow);
@@ -116,6 +146,7 @@ void InstallGridHooks()
             FillVisibleGridRows(w->MainGrid, true);
     };
     h.UpdateRecordCountText = UpdateRecordCountText;
+    h.ShowDebugInfo = ShowDebugRecord;
 }
 
 }  // namespace

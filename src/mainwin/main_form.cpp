@@ -242,6 +242,19 @@ void MainForm::Form_Load()
     DebugDragLab.Move(0, 0, 3000, 255);
     DebugCmdButt.Move(60, 300, 1800, 375);
     DebugCmdButt.SetCaption(QStringLiteral("Code..."));
+    for (int i = 0; i <= 2; ++i) {
+        if (!DebugLab.Exists(i))
+            DebugLab.Load(i);
+        DebugLab(i).Move(2000, 300 + 280 * i, 3900, 255);
+        DebugLab(i).SetVisible(true);
+    }
+    for (int i = 0; i <= 1; ++i) {
+        if (!DebugCheck.Exists(i))
+            DebugCheck.Load(i);
+        DebugCheck(i).Move(60, 1200 + 300 * i, 3600, 255);
+        DebugCheck(i).SetCaption(QStringLiteral("Don't del in empty db"));
+        DebugCheck(i).SetVisible(true);
+    }
     DebugMinButt.Move(4800, 0, 375, 255);
     DebugMinButt.SetCaption(QStringLiteral("_"));
     DebugRestoreButt.Move(4800, 0, 375, 255);
@@ -308,6 +321,7 @@ void MainForm::WireHandlers()
             SetDebugPanelMinimized(false);
     };
     DebugCmdButt.Click = [] { AskDebugCommand(); };
+    DebugCheck.On(&ui::Control::Click, [](int index) { DebugCheckClick(index); });
     WireFolderView(*this);
     WireSplitters(*this);
     WireRecordLists(*this);

@@ -172,7 +172,9 @@ public:
     ui::ControlArray<ui::ComboBox> RootChartCombo{&RootChartPic, "RootChartCombo", 0};
     ui::ControlArray<ui::PictureBox> DragPic{this, "DragPic", 0};
     ui::PictureBox PleaseWaitPic{this, "PleaseWaitPic"};
-    ui::Label PleaseWaitText{this, "PleaseWaitText"};
+    // The progress line: its bar and text inside the panel.
+    ui::ProgressBar PleaseWaitBar{&PleaseWaitPic, "PleaseWaitBar"};
+    ui::Label PleaseWaitText{&PleaseWaitPic, "PleaseWaitText"};
     ui::PictureBox MainStatus{this, "MainStatus"};
     ui::ControlArray<ui::Label> StatusLab{&MainStatus, "StatusLab", 0};
     // The notification panel: its text and links (0 the entry's link, 1 hide all, 2 hide,
@@ -194,6 +196,10 @@ public:
     ui::CommandButton DebugMinButt{&DebugFrame, "DebugMinButt"};
     ui::CommandButton DebugRestoreButt{&DebugFrame, "DebugRestoreButt"};
     ui::CommandButton DebugCloseButt{&DebugFrame, "DebugCloseButt"};
+    // The IDs of the record (0), folder (1) and form (2) shown; the marks that "-empty" keeps
+    // the record (0) and the folder (1).
+    ui::ControlArray<ui::Label> DebugLab{&DebugFrame, "DebugLab", 0};
+    ui::ControlArray<ui::CheckBox> DebugCheck{&DebugFrame, "DebugCheck", 0};
 
     // Element control arrays of the record pane (the pane's own).
     ui::ControlArray<ui::PictureBox>& ComboPic = Pane.ComboPic;

@@ -1,6 +1,7 @@
 #include "mainwin/main_menus.h"
 
 #include "actions/action_executor.h"
+#include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/record_links.h"
 #include "dialogs/dialog_launchers.h"
@@ -271,6 +272,37 @@ QString UserMenuScriptKey(int menu, int index)
 {
     const QString prefix = menu == 0 ? QString() : QString::number(menu);
     return prefix + QStringLiteral("mymenu_script") + QString::number(index);
+}
+
+void BuildUserMenus()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    const std::pair<ui::Menu*, ui::MenuArray*> sets[] = {
+        {&w.mnuMyMenu, &w.mnuMyMenu2}, {&w.mnuMyMenu3, &w.mnuMyMenu4}, {&w.mnuMyMenu5, &w.mnuMyMenu6}};
+    for (int set = 0; set < 3; ++set) {
+        const QString p = set == 0 ? QString() : QString::number(set);
+        const auto n = static_cast<int>(ClampToLong(ValD(GetEngineRaw(p + QStringLiteral("mymenu_n")))));
+        ui::Menu& top = *sets[set].first;
+        ui::MenuArray& items = *sets[set].second;
+        top.SetCaption(GetEngineRaw(p + QStringLiteral("mymenu_name")));
+        const bool shown = GetEngineRaw(p + QStringLiteral("mymenu_show")) == QLatin1String("1");
+        top.SetVisible(shown);
+        // A hidden menu leaves its items and the later menus as they were.
+        if (!shown)
+            return;
+        for (int i = 0; i < n; ++i) {
+            if (!items.Exists(i))
+                items.Load(i);
+            items(i).SetVisible(true);
+            items(i).SetCaption(GetEngineRaw(p + QStringLiteral("mymenu_name") + QString::number(i)));
+        }
+        // Items of a longer earlier build stay, hidden.
+        for (int i : items.Indexes())
+            if (i >= n)
+                items(i).SetVisible(false);
+    }
 }
 
 void RunUserMenuEntry(int menu, int index)

@@ -45,6 +45,9 @@ bool ChangeOwnPassword();
 // The user menus: menu 0, 1 or 2 and its entry; the product definition's script under
 // "mymenu_script" (with the prefix "1" or "2" for the second and third menu) and the index.
 void RunUserMenuEntry(int menu, int index);
+// The three user menus from the product definition: per menu the caption, whether it shows
+// ("1"), the number of entries and each entry's caption; a hidden menu stops the build.
+void BuildUserMenus();
 // The key of that script.
 QString UserMenuScriptKey(int menu, int index);
 // The element pop-up menus leave the choice in their parent's tag ("comb", "butt" with the

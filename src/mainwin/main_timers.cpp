@@ -24,6 +24,7 @@
 #include "mainwin/main_services.h"
 #include "mainwin/main_window.h"
 #include "mainwin/notifications.h"
+#include "mainwin/record_grid_events.h"
 #include "mainwin/user_button_bars.h"
 #include "net/net_messages.h"
 #include "platform/storage/storage_tools.h"
@@ -342,8 +343,10 @@ void ksTimer_Timer()
     if (key != 0 && MainWindowLoaded() && ui::ActiveForm() == &MainWindow() && !ProgressLine().ProgressState)
         RunHotKey(key);
     const bool leftDown = QGuiApplication::mouseButtons() & Qt::LeftButton;
-    if (s.GridDragWatch >= 1 && !leftDown) {
-        s.GridDragWatch = 0;
+    // The drag of records out of the record list ends with the button's release.
+    RecordGridState& grids = RecordGrids();
+    if (grids.GridDragWatch >= 1 && !leftDown) {
+        grids.GridDragWatch = 0;
         EndGridDrag();
     }
     s.LeftButtonDown = leftDown;

@@ -17,7 +17,6 @@ struct MainTimersState {
     int16_t PendingMenuButton = 0;     // the entry chosen from DropDownBar's drop-down menu, 0 none
     int16_t DropDownBar = 0;
     int32_t ConnectionState = 0;  // 2: the server link is lost, the reconnect dialog is due
-    int16_t GridDragWatch = 0;
     int32_t TickCount = 0;
     bool LeftButtonDown = false;
     int32_t TreeDownX = -1000;

@@ -18,6 +18,9 @@ std::function<void(int code)>& ProgramExitCall();
 
 // Prepares the main window once at start, while it is loaded but hidden.
 void PrepareMainWindow();
+// The stored fonts on the folder tree, the record list and the sheet bar; the calculation-
+// error bar drawn; the folder view redrawn.
+void ApplyMainWindowFonts();
 // The current language's texts on the fixed captions.
 void ApplyMainFormTexts();
 // Prepares the main window for the database just loaded and clears NoDatabase.
@@ -64,6 +67,12 @@ void SetDebugPanelMinimized(bool minimized);
 void PlaceDebugPanel();
 bool DebugPanelAllowed();
 void AskDebugCommand();
+// The developer panel shows the record and form IDs and the record's mark for "-empty"; the
+// folder's ID and mark (no record mark on a folder page).
+void ShowDebugRecord(RecordData& record);
+void ShowDebugRoot(int32_t rootID, bool saveInEmpty, bool pageView);
+// A click on one of the panel's marks: 0 the record shown, 1 the folder shown.
+void DebugCheckClick(int index);
 void RunDebugCommand(const QString& command);
 
 // Puts the folders whose tree nodes are open into the head's expanded list.

@@ -4,13 +4,20 @@
 #include "mainwin/main_menus.h"
 #include "mainwin/menu_table.h"
 #include "mainwin/main_window.h"
+#include "engine/model_types.h"
+#include "render/root_paint.h"
+#include "render/root_view.h"
 #include "startup/font_settings.h"
+#include "startup/options_file.h"
+#include "startup/windows/font_windows.h"
 #include "startup/globals.h"
 #include "startup/product_definition.h"
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
 
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace {
 
@@ -98,6 +105,33 @@ void PrepareMainWindow()
     w.mnuHelp2(6).SetVisible(w.mnuHelp2(4).Visible() || w.mnuHelp2(5).Visible());
     w.MainStatus.SetWidth(ui::ScreenWidth());
     w.DrawBar(w.MainStatus, w.GetButtonFaceColor());
+}
+
+void ApplyMainWindowFonts()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    const ProgramOptions& o = Options();
+    ApplyFontDescription(Model().DatabaseNow.Font1, w.MainList.Widget());
+    ApplyFontDescription(o.Fonts[0], w.MainGrid.Widget());
+    ApplyFontDescription(o.Fonts[3], w.Pane.FormsSwitch.Widget());
+    // The read-only product takes nothing in from other databases.
+    if (Product().ProductLockSaving && w.mnuIm2)
+        for (int i : {0, 1})
+            if (w.mnuIm2->Exists(i))
+                (*w.mnuIm2)(i).SetVisible(false);
+    RefreshRootView(false);
+    const double ty = Globals().TwipsY;
+    const double tx = Globals().TwipsX;
+    ui::PictureBox& bar = w.ccErrPic;
+    bar.SetHeight(24 * ty);
+    bar.SetAutoRedraw(true);
+    int32_t top = 0;
+    DrawRecordBar(bar, static_cast<int32_t>(std::lround(bar.Height())),
+                  static_cast<int32_t>(std::lround(bar.Width())),
+                  static_cast<int32_t>(ui::RGB(255, 100, 100)), GetText(1160, 1), QString(),
+                  static_cast<int32_t>(std::lround(-18 * tx)), QString(), -1, top);
 }
 
 void ApplyMainFormTexts()

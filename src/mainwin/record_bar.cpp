@@ -15,6 +15,7 @@
 #include "render/bar_widths.h"
 #include "render/record_titles.h"
 #include "render/root_paint.h"
+#include "mainwin/record_lists.h"
 #include "startup/globals.h"
 
 #include <cmath>
@@ -286,4 +287,5 @@ void InstallMainRecordShowHooks()
             SetRecordMenuVisibility();
     };
     show.SetStatusLamp = SetStatusLamp;
+    show.ShowNearestRecord = LeaveInaccessibleRecord;
 }

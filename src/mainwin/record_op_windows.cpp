@@ -1,5 +1,6 @@
 #include "mainwin/record_op_windows.h"
 
+#include "actions/action_executor.h"
 #include "common/internal_change.h"
 #include "data/record_op_hooks.h"
 #include "dialogs/progress_line.h"
@@ -8,6 +9,7 @@
 #include "grids/record_grid_rows.h"
 #include "mainwin/folder_tree.h"
 #include "mainwin/main_form.h"
+#include "mainwin/record_grid_events.h"
 #include "net/net_messages.h"
 #include "records/record_form.h"
 #include "records/record_window_pool.h"
@@ -90,4 +92,11 @@ void InstallRecordOpWindows()
         return ServerRecord();
     };
     InstallRecordOpHooks(ops);
+    // Reordering by drag: the rows of a filtered folder are not its order, and the folder's
+    // reorder script runs for the record shown.
+    RecordGridHooks& grids = RecordGridCalls();
+    grids.RootFiltered = RootFiltered;
+    grids.RunScript = [](const QString& script) {
+        RunActionStr(script, &Model().RecordNow, MainWindowLoaded() ? MainWindow().Widget() : nullptr, false);
+    };
 }

@@ -9,6 +9,7 @@
 #include "engine/work_mode_state.h"
 #include "mainwin/folder_menus.h"
 #include "mainwin/main_form.h"
+#include "mainwin/main_menus.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
@@ -175,6 +176,7 @@ void PrepareWorkMode(bool)
     w.ReportList.RemoveAllRows();
     w.MReportList.RemoveAllRows();
     BuildNewRecordMenu();
+    BuildUserMenus();
     SetReportView(MainView().QueryResultsShown, true);
     WriteLog(QStringLiteral("Loading Root 3..."));
     LoadRootEl(kTopFolder, m.RootNow, 0, false);

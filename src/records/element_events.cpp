@@ -3,6 +3,7 @@
 #include "records/combo_lists.h"
 #include "records/element_actions.h"
 #include "records/image_fields.h"
+#include "records/record_form.h"
 #include "records/related_lists.h"
 
 #include "actions/action_executor.h"
@@ -41,7 +42,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 ElementBehaviourState& ElementBehaviour()
 {
@@ -697,6 +700,18 @@ void InstallRecordShowHooks()
     h.CheckTextMask = CheckTextMask;
     h.RunOnSelectAction = RunOnSelectAction;
     h.FillMultiRecordList = RefillMultiRecordList;
+    // A record window whose record the user may no longer see closes once the showing that
+    // found it out is over.
+    h.CloseWindow = [](FormHost& host) {
+        auto* window = dynamic_cast<RecordForm*>(host.HostWindow());
+        if (window == nullptr)
+            return;
+        QPointer<QWidget> alive = window->Widget();
+        QTimer::singleShot(0, window->Widget(), [window, alive] {
+            if (alive && window->Visible())
+                window->CloseWindow(true);
+        });
+    };
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetElementBehaviour)

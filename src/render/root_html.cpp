@@ -6,6 +6,10 @@
 #include "startup/globals.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <vector>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
@@ -40,56 +44,90 @@ QString NewToken()
     return token;
 }
 
-// The hidden images the links write, and the bridge that hands their values on. Pages of
-// form elements get images that nobody reads and no bridge.
-QString PageTail(const QString& token)
+// The hidden images the links write. The page's own function that the links call hands
+// nothing on: the program's bridge lives in a script world of its own beside the page.
+QString PageTail()
 {
-    QString tail =
-        QStringLiteral("<img name='zymact'  id='zymact'  src='' width='1' height='1' alt='' border=0>"
-                       "<img name='zympar1' id='zympar1' src='' width='1' height='1' alt='' border=0>"
-                       "<img name='zympar2' id='zympar2' src='' width='1' height='1' alt='' border=0>"
-                       "<img name='zympar3' id='zympar3' src='' width='1' height='1' alt='' border=0>");
-    tail += QStringLiteral("<script>function zymSend(){");
-    if (!token.isEmpty()) {
-        tail += QStringLiteral(
-                    "var g=function(n){return encodeURIComponent(document.getElementById(n).alt);};"
-                    "var u='https://%1/%2?a='+g('zymact')+'&p1='+g('zympar1')+'&p2='+g('zympar2')+'&p3='+g("
-                    "'zympar3');"
-                    "document.getElementById('zymact').alt='';window.location.href=u;")
-                    .arg(QLatin1String(kRootHtmlCommandHost), token);
-    }
-    tail += QStringLiteral("}</script>");
-    return tail;
+    return QStringLiteral("<img name='zymact'  id='zymact'  src='' width='1' height='1' alt='' border=0>"
+                          "<img name='zympar1' id='zympar1' src='' width='1' height='1' alt='' border=0>"
+                          "<img name='zympar2' id='zympar2' src='' width='1' height='1' alt='' border=0>"
+                          "<img name='zympar3' id='zympar3' src='' width='1' height='1' alt='' border=0>"
+                          "<script>function zymSend(){}</script>");
+}
+
+QJsonArray PartJson(const HtmlLinkPart& part)
+{
+    QJsonArray a;
+    a.append(part.Name);
+    for (const QString& p : part.Params)
+        a.append(p);
+    return a;
+}
+
+// The bridge: it knows the page's links by their numbers and the token, and it sends a
+// link's command only for a click the user made on it. Scripts of the page cannot reach it,
+// and a click they fake (not trusted) sends nothing.
+QString BridgeScript(const std::vector<std::array<HtmlLinkPart, 2>>& links, const QString& token)
+{
+    QJsonArray table;
+    for (const auto& [click, dbl] : links)
+        table.append(QJsonArray{PartJson(click), PartJson(dbl)});
+    const QString json = QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact));
+    return QStringLiteral(
+               "(function(){var links=%1;var base='https://%2/%3';"
+               "function send(p){if(!p||!p[0])return;var e=encodeURIComponent;"
+               "window.location.href=base+'?a='+e(p[0])+'&p1='+e(p[1])+'&p2='+e(p[2])+'&p3='+e(p[3]);}"
+               "function on(kind){return function(ev){if(!ev.isTrusted)return;"
+               "var t=ev.target&&ev.target.closest?ev.target.closest('a[data-zym]'):null;if(!t)return;"
+               "var l=links[parseInt(t.getAttribute('data-zym'),10)];if(l)send(l[kind]);};}"
+               "document.addEventListener('click',on(0),true);"
+               "document.addEventListener('dblclick',on(1),true);window.zymBridgeReady=true;})();")
+        .arg(json, QLatin1String(kRootHtmlCommandHost), token);
 }
 
 // One marker's link tag from its text between "<!" and "!>"; parameters are filled for the
-// record on their own, so that their values stay inside their script strings.
-QString LinkTag(const QString& inner, RecordData& record, const ActionContext* context, bool filesAsText)
+// record on their own, so that their values stay inside their script strings. The link
+// carries its number among the page's links for the bridge.
+QString LinkTag(const QString& inner, RecordData& record, const ActionContext* context, bool filesAsText,
+                std::vector<std::array<HtmlLinkPart, 2>>& links)
 {
-    const auto handler = [&](const QString& partText) {
-        HtmlLinkPart part = ParseLinkPart(partText.trimmed());
-        for (QString& p : part.Params)
-            if (p.contains(QLatin1Char('[')))
-                p = FillTemplateText(p, record, context, filesAsText);
-        return HandlerScript(part);
+    const auto part = [&](const QString& partText) {
+        HtmlLinkPart p = ParseLinkPart(partText.trimmed());
+        for (QString& v : p.Params)
+            if (v.contains(QLatin1Char('[')))
+                v = FillTemplateText(v, record, context, filesAsText);
+        return p;
     };
     const qsizetype slash = inner.indexOf(QLatin1Char('/'));
-    const QString click = handler(slash < 0 ? inner : inner.left(slash));
-    const QString dbl = slash < 0 ? QStringLiteral("return false;") : handler(inner.mid(slash + 1));
-    return QStringLiteral("<a href=\"\"  onclick=\"") + click + QStringLiteral("\" ondblclick=\"") + dbl +
-           QStringLiteral("\">");
+    const HtmlLinkPart click = part(slash < 0 ? inner : inner.left(slash));
+    const HtmlLinkPart dbl = slash < 0 ? HtmlLinkPart{} : part(inner.mid(slash + 1));
+    const QString number = QString::number(links.size());
+    links.push_back({click, dbl});
+    return QStringLiteral("<a href=\"\"  onclick=\"") + HandlerScript(click) +
+           QStringLiteral("\" ondblclick=\"") +
+           (slash < 0 ? QStringLiteral("return false;") : HandlerScript(dbl)) +
+           QStringLiteral("\" data-zym=\"") + number + QStringLiteral("\">");
 }
 
-QString BuildPage(const QString& templateText, RecordData& record, const ActionContext* context,
-                  const QString& token, bool filesAsText)
+struct BuiltPage {
+    QString Page;
+    QString Bridge;
+};
+
+BuiltPage BuildPage(const QString& templateText, RecordData& record, const ActionContext* context,
+                    const QString& token, bool filesAsText)
 {
     // The markers are taken from the template as written: a value filled in later can never
-    // make one, and a marker's parameters are filled inside their own script strings.
-    QString page;
+    // make one, and a marker's parameters are filled inside their own script strings. The
+    // values in the page's text are escaped: a record's text shows as text, never as markup
+    // or script of the page.
+    BuiltPage built;
+    std::vector<std::array<HtmlLinkPart, 2>> links;
+    QString& page = built.Page;
     qsizetype p = 0;
     const auto fillText = [&](const QString& text) {
         if (!text.isEmpty())
-            page += FillTemplateText(text, record, context, filesAsText);
+            page += FillTemplateHtml(text, record, context, filesAsText);
     };
     for (;;) {
         const qsizetype a = templateText.indexOf(kOpen, p);
@@ -99,11 +137,14 @@ QString BuildPage(const QString& templateText, RecordData& record, const ActionC
             break;
         }
         fillText(templateText.mid(p, a - p));
-        page +=
-            LinkTag(templateText.mid(a + kOpen.size(), b - a - kOpen.size()), record, context, filesAsText);
+        page += LinkTag(templateText.mid(a + kOpen.size(), b - a - kOpen.size()), record, context,
+                        filesAsText, links);
         p = b + kClose.size();
     }
-    return page + PageTail(token);
+    page += PageTail();
+    if (!token.isEmpty())
+        built.Bridge = BridgeScript(links, token);
+    return built;
 }
 
 }  // namespace
@@ -182,7 +223,13 @@ QString BuildLinkHandler(const QString& part)
 QString BuildRootHtmlText(const QString& templateText, RecordData& record, const ActionContext* context,
                           const QString& token)
 {
-    return BuildPage(templateText, record, context, token, true);
+    return BuildPage(templateText, record, context, token, true).Page;
+}
+
+QString BuildRootHtmlBridge(const QString& templateText, RecordData& record, const ActionContext* context,
+                            const QString& token)
+{
+    return BuildPage(templateText, record, context, token, true).Bridge;
 }
 
 void BuildRootHtml(ui::WebView& browser, const QString& templateText, const ActionContext* context)
@@ -190,13 +237,13 @@ void BuildRootHtml(ui::WebView& browser, const QString& templateText, const Acti
     RootHtmlPage& state = RootHtmlPageOf(browser);
     state.Token = NewToken();
     state.Pending.clear();
-    const QString page = BuildPage(templateText, Model().RecordNow, context, state.Token, true);
+    const BuiltPage page = BuildPage(templateText, Model().RecordNow, context, state.Token, true);
     const QString engine = Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/empty.html");
     const QString blank =
         QFileInfo::exists(engine) ? engine : Globals().AppPath + QStringLiteral("Data/empty.html");
     state.Shown = true;
     try {
-        browser.SetHtml(page, QUrl::fromLocalFile(blank));
+        browser.SetHtml(page.Page, QUrl::fromLocalFile(blank), page.Bridge);
     } catch (...) {
         // A browser that cannot take the page keeps what it showed.
     }
@@ -206,7 +253,7 @@ void BuildRootHtmlForRecord(ui::WebView& browser, const QString& templateText, R
 {
     // A form element's page: filled once, for its own record; its links lead nowhere.
     try {
-        browser.SetHtml(BuildPage(templateText, record, nullptr, QString(), false));
+        browser.SetHtml(BuildPage(templateText, record, nullptr, QString(), false).Page);
     } catch (...) {
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Folder pages: a template of HTML with record placeholders and action markers made into
 // a page in a web view. A click on an action link writes the action and its parameters into
-// the page's hidden images and hands them to the program through the page's own bridge: a
-// command address that only the page built here may send while the view still shows it.
+// the page's hidden images, and the program's bridge, a script of a world of its own beside
+// the page's, sends the link's command to a command address that only the page built here
+// may send while the view still shows it. The page's own scripts never hold the bridge.
 #include <QString>
 
 #include <array>
 #include <deque>
+#include <vector>
 
 namespace ui {
 class WebView;
@@ -31,11 +33,15 @@ QString BuildLinkHandler(const QString& part);
 QString ScriptStringText(const QString& text);
 
 // The page for a template: markers are found in the template before anything is filled,
-// the text around them is filled for the record, the placeholders of marker parameters are
-// filled on their own and escaped; the hidden images and the bridge come last. token
-// identifies the page to the bridge.
+// the text around them is filled for the record with its values escaped as text, the
+// placeholders of marker parameters are filled on their own and escaped as script strings;
+// the hidden images come last.
 QString BuildRootHtmlText(const QString& templateText, RecordData& record, const ActionContext* context,
                           const QString& token);
+// The bridge script of that page: the page's links by number, each sent with the token for
+// a click of the user's only.
+QString BuildRootHtmlBridge(const QString& templateText, RecordData& record, const ActionContext* context,
+                            const QString& token);
 
 // A command a page sent: the action (trimmed, lower case) and its parameters.
 struct RootHtmlCommand {

@@ -12,6 +12,9 @@ inline constexpr double kDebugPanelRestoredHeight = 3000;
 struct DebugPanelState {
     bool DebugPanelMinimized = false;
     int16_t SequencePos = 0;
+    // True while the panel's check boxes are set from the record or folder shown: their
+    // clicks are not the developer's then.
+    bool DebugPanelFilling = false;
 };
 DebugPanelState& DebugPanel();
 void ResetDebugPanel();

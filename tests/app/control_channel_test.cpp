@@ -5,6 +5,8 @@
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,18 @@ TEST(ControlChannel, ActionsRunFromTheEventLoopAfterTheAnswer)
     uitest::Pump();
     EXPECT_EQ(form.Name.Text(), QStringLiteral("Ann Baker"));
     form.Unload();
+}
+
+// Only the test build answers to the channel's variable: the product binary carries none of it.
+TEST(ControlChannel, IsBuiltIntoTheTestBuildAndNotIntoTheProduct)
+{
+    const auto holdsChannel = [](const char* program) {
+        QFile file(QStringLiteral(ZYM_PROGRAM_DIR "/") + QLatin1String(program));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << program;
+        return file.readAll().contains("ZYM_CONTROL");
+    };
+    EXPECT_FALSE(holdsChannel("zym"));
+    EXPECT_TRUE(holdsChannel("zym_controlled"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A newcomer's first use of the real program: the zym binary started offscreen with user
-// folders of its own and driven through its control channel, as a user drives it: the welcome
+// A newcomer's first use of the real program: its test build (the product's main with the
+// control channel) started offscreen with user folders of its own and driven through that
+// channel, as a user drives it: the welcome
 // page, the example database opened through it, a folder, a record, a changed field, File
 // closes the program, and the next start finds the database in the recent list with the
 // change kept. A picture of each step goes to the test output folder.
@@ -37,7 +38,7 @@ public:
         env.insert(QStringLiteral("ZYM_CONTROL"), m_socketName);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(folder + QStringLiteral("zym"), QStringList());
+        m_process.start(folder + QStringLiteral("zym_controlled"), QStringList());
         if (m_process.waitForStarted(kWaitMs) && m_server.waitForNewConnection(kWaitMs))
             m_socket = m_server.nextPendingConnection();
     }
@@ -133,8 +134,8 @@ protected:
             QDir().mkpath(QFileInfo(target).absolutePath());
             ASSERT_TRUE(QFile::copy(file, target));
         }
-        QFile::setPermissions(prog + QStringLiteral("zym"),
-                              QFile::permissions(built + QStringLiteral("/zym")));
+        QFile::setPermissions(prog + QStringLiteral("zym_controlled"),
+                              QFile::permissions(built + QStringLiteral("/zym_controlled")));
         home = dir.filePath(QStringLiteral("home"));
         QDir().mkpath(home);
         example = dir.filePath(QStringLiteral("my first.zym"));

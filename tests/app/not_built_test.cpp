@@ -12,7 +12,6 @@
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/wizard_launcher.h"
-#include "engine/database_builder.h"
 #include "engine/model_types.h"
 #include "engine/record_sort.h"
 #include "engine/report_model.h"
@@ -67,7 +66,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         // engine
-        {"EmptyOpenDatabase", [] { return EmptyOpenDatabase(), true; }},
         {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         // actions

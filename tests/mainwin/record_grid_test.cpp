@@ -382,26 +382,7 @@ TEST_F(RecordGridTest, DraggingARowWithTheMouseReordersTheFolder)
     uitest::ClickCell(*grid_, Pos(ids_[0]), Col(kName));
     uitest::Pump();
     ASSERT_TRUE(grid_->RowSelected(FindGridRowByRecordId(*grid_, ids_[0])));
-    QTableView* view = grid_->View();
-    const QRect target = view->visualRect(view->model()->index(grid_->ViewRowOfPosition(Pos(ids_[2])), 2));
-    int drops = 0;
-    ui::SetDragPerformer([&](const QMimeData& mime, int) {
-        const QPoint at = target.center() + QPoint(0, target.height() / 4);
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &drop);
-        ++drops;
-        return int(ui::vbDropEffectCopy);
-    });
-    const QPointF from = uitest::CellPoint(*grid_, Pos(ids_[0]), Col(kName));
-    uitest::MouseDown(*grid_, ui::vbLeftButton, 0, from.x(), from.y());
-    uitest::MouseMove(*grid_, ui::vbLeftButton, 0, from.x(), from.y() + 30);
-    ui::SetDragPerformer(nullptr);
-    uitest::MouseUp(*grid_, ui::vbLeftButton, 0, from.x(), from.y() + 30);
-    EXPECT_EQ(drops, 1);
+    uitest::DragCellOntoRow(*grid_, Pos(ids_[0]), Col(kName), Pos(ids_[2]), true);
     EXPECT_EQ(std::vector<int32_t>(Model().RootNow.RecordIDs.begin(), Model().RootNow.RecordIDs.begin() + 4),
               (std::vector<int32_t>{ids_[1], ids_[2], ids_[0], ids_[3]}));
     EXPECT_EQ(GetRecordIdAtPosition(*grid_, grid_->HeaderRows() + 2), ids_[0]);

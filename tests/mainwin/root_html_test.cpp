@@ -4,8 +4,11 @@
 #include "engine/record_fields.h"
 #include "render/root_html.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -107,10 +110,11 @@ TEST_F(FolderPageTest, RecordDataNeverFormsAMarkerAndParametersStayInTheirString
     SetFieldData(Model().RecordNow, nameField, QStringLiteral("<!select_root{3}!>x'); alert(1); ('"), true,
                  false);
     const QString field = QLatin1Char('[') + nameElement + QLatin1Char(']');
-    // A value put into the page's text is inserted as the template says, but it is no marker.
+    // A value put into the page's text comes as text: no marker, no markup.
     const QString text = Page(QStringLiteral("<p>") + field + QStringLiteral("</p>"));
     EXPECT_EQ(Count(text, QStringLiteral("onclick=")), 0);
-    EXPECT_TRUE(text.contains(QStringLiteral("<!select_root{3}!>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<p>&lt;!select_root{3}!&gt;x&#39;); alert(1); (&#39;</p>")))
+        << text.toStdString();
     // In a marker's parameter the value stays inside its script string.
     const QString param = Page(QStringLiteral("<!myfunc{") + field + QStringLiteral("}!>go</a>"));
     EXPECT_EQ(Count(param, QStringLiteral("onclick=")), 1);
@@ -134,29 +138,55 @@ protected:
                       .constData()}});
         });
     }
-    // The user clicks the page's link once the page is there.
-    static bool ClickLink(ui::WebView& view)
+    // Runs the script in the page (or in the bridge's own world) and waits for its answer.
+    static QVariant RunInPage(ui::WebView& view, const QString& script, bool bridgeWorld = false)
     {
-        if (!WaitFor([&] {
-                return view.Browser() && !EngineOf(view)->title().isNull() && EngineOf(view)->page();
-            }))
+        QVariant answer;
+        bool done = false;
+        const auto take = [&](const QVariant& v) {
+            answer = v;
+            done = true;
+        };
+        if (bridgeWorld)
+            EngineOf(view)->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, take);
+        else
+            EngineOf(view)->page()->runJavaScript(script, take);
+        WaitFor([&] { return done; }, 2000);
+        return answer;
+    }
+    // The user clicks the element with the mouse once the page and its bridge are there.
+    static bool ClickElement(ui::WebView& view, const QString& id)
+    {
+        if (!WaitFor([&] { return view.Browser() && EngineOf(view)->page(); }))
             return false;
-        bool clicked = false;
-        for (int attempt = 0; attempt < 200 && !clicked; ++attempt) {
-            bool done = false;
-            EngineOf(view)->page()->runJavaScript(
-                QStringLiteral("(function(){var e=document.getElementById('go');if(!e)return false;"
-                               "e.parentNode.click();return true;})()"),
-                [&](const QVariant& v) {
-                    clicked = v.toBool();
-                    done = true;
-                });
-            WaitFor([&] { return done; }, 2000);
-            if (!clicked)
+        QVariantList at;
+        for (int attempt = 0; attempt < 200 && at.size() != 2; ++attempt) {
+            at = RunInPage(view,
+                           QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return null;"
+                                          "var r=e.getBoundingClientRect();return [r.left+r.width/2,"
+                                          "r.top+r.height/2];})()")
+                               .arg(id))
+                     .toList();
+            if (at.size() != 2)
                 WaitFor([] { return false; }, 50);
         }
-        return clicked;
+        if (at.size() != 2)
+            return false;
+        WaitFor(
+            [&] { return RunInPage(view, QStringLiteral("window.zymBridgeReady===true"), true).toBool(); },
+            3000);
+        QWidget* target = view.Browser()->focusProxy() ? view.Browser()->focusProxy() : view.Browser();
+        const QPointF p(at[0].toDouble(), at[1].toDouble());
+        const QPointF global = target->mapToGlobal(p);
+        QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        return true;
     }
+    static bool ClickLink(ui::WebView& view) { return ClickElement(view, QStringLiteral("go")); }
     QString path_;
 };
 
@@ -192,6 +222,32 @@ TEST_F(FolderPageBridgeTest, AForeignPageWithTheSameLinkRunsNothing)
     EXPECT_FALSE(RootHtmlPageOf(w.RootWB).Shown);
     EXPECT_FALSE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }, 1500));
     EXPECT_EQ(Model().RootNow.ID, folders["Page"]);
+}
+
+// The page's own scripts hold no token, and a click they fake on the page's link sends
+// nothing: only the user's own click reaches the bridge.
+TEST_F(FolderPageBridgeTest, ThePagesScriptsCannotSendThroughTheBridge)
+{
+    ASSERT_TRUE(Start(path_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    const QString token = RootHtmlPageOf(w.RootWB).Token;
+    ASSERT_FALSE(token.isEmpty());
+    const QString text = BuildRootHtmlText(GetPar(Model().RootNow.Params, QStringLiteral("html_text")),
+                                           Model().RecordNow, nullptr, token);
+    EXPECT_FALSE(text.contains(token));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return RunInPage(w.RootWB, QStringLiteral("document.getElementById('go')!==null")).toBool();
+    }));
+    EXPECT_FALSE(
+        RunInPage(w.RootWB, QStringLiteral("document.documentElement.outerHTML")).toString().contains(token));
+    RunInPage(w.RootWB, QStringLiteral("document.getElementById('go').parentNode.click();"));
+    EXPECT_FALSE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }, 1500));
+    EXPECT_EQ(Model().RootNow.ID, folders["Page"]);
+    // The user's own click on the same link does.
+    ASSERT_TRUE(ClickLink(w.RootWB));
+    EXPECT_TRUE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ public:
     // The browser's widget (a QWebEngineView), owned by the parent it was made with.
     virtual QWidget* Widget() = 0;
     virtual void Load(const QUrl& url) = 0;
-    virtual void SetHtml(const QString& html, const QUrl& baseUrl) = 0;
+    // ownScript (none when empty) runs once the document is ready, in a script world of its
+    // own beside the document's scripts; any later load drops it.
+    virtual void SetHtml(const QString& html, const QUrl& baseUrl, const QString& ownScript) = 0;
     virtual QUrl Url() const = 0;
 };
 

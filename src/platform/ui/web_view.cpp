@@ -69,11 +69,11 @@ void WebView::Navigate(const QString& address)
         m_browser->Load(url);
 }
 
-void WebView::SetHtml(const QString& html, const QUrl& baseUrl)
+void WebView::SetHtml(const QString& html, const QUrl& baseUrl, const QString& ownScript)
 {
     EnsureBrowser();
     if (m_browser)
-        m_browser->SetHtml(html, baseUrl);
+        m_browser->SetHtml(html, baseUrl, ownScript);
 }
 
 }  // namespace ui

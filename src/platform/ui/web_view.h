@@ -20,8 +20,11 @@ public:
 
     // Loads an address or a local file path.
     void Navigate(const QString& address);
-    // Shows a document given as text; links resolve against baseUrl.
-    void SetHtml(const QString& html, const QUrl& baseUrl = {});
+    // Shows a document given as text; links resolve against baseUrl. ownScript, when given,
+    // runs once the document is ready in a script world of its own: the document's scripts
+    // can neither see nor call it, though both see the same document. It serves this
+    // document only: the next navigation or document drops it.
+    void SetHtml(const QString& html, const QUrl& baseUrl = {}, const QString& ownScript = {});
     // The address last navigated to (empty before the first).
     QString LocationURL() const { return m_location; }
     // True once a browser exists (after the first navigation).

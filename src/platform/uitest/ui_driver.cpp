@@ -191,6 +191,17 @@ void ClickAt(ui::Control& c, double x, double y, int button, int shift)
     Pump(1);
 }
 
+void DblClickAt(ui::Control& c, double x, double y)
+{
+    QWidget* base = BaseWidget(c);
+    const QPointF at = ControlPoint(c, x, y);
+    SendMouse(base, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(base, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
+    SendMouse(base, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, {});
+    SendMouse(base, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
+    Pump(1);
+}
+
 void Click(ui::Control& c)
 {
     QWidget* base = BaseWidget(c);
@@ -581,6 +592,29 @@ void ClickCell(ui::Grid& grid, int position, int column, int button, int shift)
 {
     const QPointF p = CellPoint(grid, position, column);
     ClickAt(grid, p.x(), p.y(), button, shift);
+}
+
+void DragCellOntoRow(ui::Grid& grid, int position, int column, int targetPosition, bool lowerHalf)
+{
+    QWidget* viewport = grid.View()->viewport();
+    const QPoint cell = CellPixel(grid, targetPosition, column);
+    const int quarter = grid.View()->rowHeight(grid.ViewRowOfPosition(targetPosition)) / 4;
+    const QPoint at = cell + QPoint(0, lowerHalf ? quarter : -quarter);
+    ui::SetDragPerformer([viewport, at](const QMimeData& mime, int) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return static_cast<int>(ui::vbDropEffectCopy);
+    });
+    const QPointF from = CellPoint(grid, position, column);
+    MouseDown(grid, ui::vbLeftButton, 0, from.x(), from.y());
+    MouseMove(grid, ui::vbLeftButton, 0, from.x(), from.y() + 3 * ui::TwipsPerPixelY);
+    ui::SetDragPerformer(nullptr);
+    MouseUp(grid, ui::vbLeftButton, 0, from.x(), from.y() + 3 * ui::TwipsPerPixelY);
+    Pump(1);
 }
 
 void DblClickCell(ui::Grid& grid, int position, int column)

@@ -26,6 +26,7 @@ namespace uitest {
 void Click(ui::Control& control);
 void ClickAt(ui::Control& control, double x, double y, int button = ui::vbLeftButton, int shift = 0);
 void DblClick(ui::Control& control);
+void DblClickAt(ui::Control& control, double x, double y);
 void MouseDown(ui::Control& control, int button, int shift, double x, double y);
 void MouseMove(ui::Control& control, int button, int shift, double x, double y);
 void MouseUp(ui::Control& control, int button, int shift, double x, double y);
@@ -76,6 +77,9 @@ void DropText(ui::Control& control, const QString& text, double x, double y);
 // starts there is dropped onto the control at the point (twips), as another program's drop
 // of its text would be.
 void DragCellOnto(ui::Grid& grid, int position, int column, ui::Control& target, double x, double y);
+// The same drag dropped onto the grid's own row at targetPosition, in the upper or lower half
+// of the row under the same column.
+void DragCellOntoRow(ui::Grid& grid, int position, int column, int targetPosition, bool lowerHalf);
 // The user moves the focus to the control (with the Tab key or a click).
 void Focus(ui::Control& control);
 

@@ -3,6 +3,8 @@
 #include "platform/ui/web_browser_library.h"
 
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace {
@@ -34,11 +36,37 @@ public:
         });
     }
     QWidget* Widget() override { return this; }
-    void Load(const QUrl& url) override { setUrl(url); }
-    void SetHtml(const QString& html, const QUrl& baseUrl) override { setHtml(html, baseUrl); }
+    void Load(const QUrl& url) override
+    {
+        SetOwnScript(QString());
+        setUrl(url);
+    }
+    void SetHtml(const QString& html, const QUrl& baseUrl, const QString& ownScript) override
+    {
+        SetOwnScript(ownScript);
+        setHtml(html, baseUrl);
+    }
     QUrl Url() const override { return url(); }
 
 private:
+    // The page's scripts can neither see nor call a script of the application's world.
+    void SetOwnScript(const QString& source)
+    {
+        static const QString kName = QStringLiteral("zym_own_script");
+        QWebEngineScriptCollection& scripts = page()->scripts();
+        for (const QWebEngineScript& old : scripts.find(kName))
+            scripts.remove(old);
+        if (source.isEmpty())
+            return;
+        QWebEngineScript script;
+        script.setName(kName);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setRunsOnSubFrames(false);
+        script.setSourceCode(source);
+        scripts.insert(script);
+    }
+
     ui::WebBrowserCalls m_calls;
 };
 

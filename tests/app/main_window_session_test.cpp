@@ -1,0 +1,428 @@
+// A user's work that reaches past the record list into the rest of the main window: records
+// deleted for good leave the pane and the record windows that showed them, a record found
+// opens in its own window, the Record menu's links open theirs, the product's own menus,
+// the progress line, a folder's new colour in its head, reordering by drag, the fonts, and
+// the developers' "-empty" of the command line.
+#include "user_session.h"
+
+#include "engine/edit_locks.h"
+#include "common/id_list.h"
+#include "data/record_commands.h"
+#include "dialogs/find_form.h"
+#include "dialogs/progress_line.h"
+#include "engine/element_lookups.h"
+#include "engine/engine_hooks.h"
+#include "engine/record_cache.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "grids/record_grid_rows.h"
+#include "mainwin/main_services.h"
+#include "mainwin/record_grid_events.h"
+#include "records/column_filters.h"
+#include "records/record_form.h"
+#include "startup/windows/font_windows.h"
+#include "support/action_text.h"
+
+#include <QFile>
+
+namespace {
+
+class MainWindowSession : public UserSession {
+protected:
+    // "Members" holds Ann, Bob, Cy and Dee; "Former" is empty.
+    QString MakeClub(const std::function<void()>& more = {})
+    {
+        const QString path = CreateDatabase();
+        const FormDef& form = Model().Forms[0];
+        name = form.Elements[0].Name;
+        nameField = form.Elements[0].ID;
+        members = AddFolder(kTopRootID, QStringLiteral("Members"));
+        ids = AddRecords(members, form.ID,
+                         {{{nameField, QStringLiteral("Ann")}},
+                          {{nameField, QStringLiteral("Bob")}},
+                          {{nameField, QStringLiteral("Cy")}},
+                          {{nameField, QStringLiteral("Dee")}}});
+        AddFolder(kTopRootID, QStringLiteral("Former"));
+        if (more) {
+            // The file is made by hand: its records are held for the edit without asking.
+            EngineCalls().BeginRecordsChange = [](const QString& changed) {
+                IdListAddAll(EditLockModule().HeldForEdit, changed);
+                return true;
+            };
+            more();
+        }
+        CloseMadeDatabase();
+        return path;
+    }
+
+    // The record goes into the recycle bin through the Record menu.
+    bool IntoTheBin(const QString& who)
+    {
+        if (!ShowRecordOf(who, name))
+            return false;
+        uitest::Click(MainWindow().mnuRecOp(0));
+        return WaitFor([&] { return !Listed(who); });
+    }
+
+    // The names down the record list, in the order shown.
+    static QStringList Names()
+    {
+        QStringList names;
+        for (const QString& row : ListRows())
+            names << row.split(QLatin1Char('|')).last();
+        return names;
+    }
+
+    static RecordForm* ShownRecordWindow()
+    {
+        for (ui::Window* f : ui::Forms())
+            if (f->Name() == QLatin1String("RecordForm") && f->Visible())
+                return static_cast<RecordForm*>(f);
+        return nullptr;
+    }
+
+    QString name;
+    int32_t nameField = 0;
+    int32_t members = 0;
+    std::vector<int32_t> ids;
+};
+
+TEST_F(MainWindowSession, ARecordDeletedForGoodLeavesThePaneForTheNearestOne)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    for (const char* who : {"Bob", "Cy", "Dee"})
+        ASSERT_TRUE(IntoTheBin(QString::fromLatin1(who))) << who;
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
+    const int32_t cy = Model().RecordNow.ID;
+    ASSERT_GE(FindCachedRecord(cy), 0) << "the pane holds the record it shows";
+
+    answers = {kMsgYes};
+    uitest::Click(MainWindow().mnuRecOp(0));
+    ASSERT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
+    // The pane lets go of the deleted record and shows the one the list now stands on.
+    EXPECT_NE(Model().RecordNow.ID, cy);
+    EXPECT_LT(FindCachedRecord(cy), 0);
+    EXPECT_FALSE(IsRecAvailable(cy));
+    EXPECT_TRUE(FieldText(name) == QLatin1String("Bob") || FieldText(name) == QLatin1String("Dee"))
+        << FieldText(name).toStdString();
+    EXPECT_EQ(Model().RootNow.RecordCount, 2);
+    EXPECT_EQ(ListRows().size(), 2) << Shown(ListRows());
+    Look(QStringLiteral("session_deleted_for_good"));
+    messages.clear();
+    ExpectQuietSession();
+}
+
+TEST_F(MainWindowSession, ARecordFoundOpensInItsWindowWhichClosesWhenTheRecordIsDeleted)
+{
+    const QString path = MakeClub([] { SetPar(Model().DatabaseNow.Params, "find_records_action", "1"); });
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    uitest::Click(w.mnuFind);
+    ASSERT_TRUE(WaitFor([] { return FindDialog().Visible(); }));
+    FindForm& find = FindDialog();
+    uitest::Type(find.WhatText, QStringLiteral("Bob"));
+    uitest::Click(find.StartButt);
+    ASSERT_TRUE(WaitFor([&] { return find.FindGrid.RowCount() > 0 && !find.Running(); }));
+
+    const int32_t bob = ids[1];
+    int32_t shown = 0;
+    bool closed = false;
+    WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+        auto& record = static_cast<RecordForm&>(window);
+        shown = record.Record().ID;
+        uitest::Capture(record, QStringLiteral("session_found_record_window"));
+        // Meanwhile the record is deleted (a script's or another user's deletion).
+        RootData root;
+        LoadRootEl(members, root, 0, false);
+        DeleteRecords(Model().RecordNow, root, 1, {bob}, false, false, true);
+        closed = !record.Visible();
+        if (!closed)
+            uitest::Click(record.CancelButt);
+    });
+    // The double click asks for the record's own window.
+    uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+    EXPECT_TRUE(WaitFor([&] { return shown != 0; }));
+    EXPECT_EQ(shown, bob);
+    EXPECT_TRUE(closed) << "the record window of a deleted record closes";
+    EXPECT_EQ(ShownRecordWindow(), nullptr);
+    EXPECT_LT(FindCachedRecord(bob), 0);
+    EXPECT_EQ(FieldText(name), QStringLiteral("Ann")) << "the pane keeps its own record";
+    uitest::CloseBox(find);
+    ExpectQuietSession();
+}
+
+TEST_F(MainWindowSession, TheRecordMenusLinkOpensTheLinkedRecordInItsWindow)
+{
+    const QString path = MakeClub([this] {
+        RecordData ann;
+        neLoadZqRec(ids[0], ann, false, false);
+        QString links;
+        IdListAdd(links, ids[2]);
+        SetFieldData(ann, kFieldLinks, links, true, false);
+        SaveRecord(ann, false, false);
+    });
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    int link = -1;
+    for (int i : w.mnuRecLinks2.Indexes())
+        if (w.mnuRecLinks2(i).Visible() && w.mnuRecLinks2(i).Caption().contains(QLatin1String("Cy")))
+            link = i;
+    ASSERT_GE(link, 0);
+    int32_t shown = 0;
+    WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+        auto& record = static_cast<RecordForm&>(window);
+        shown = record.Record().ID;
+        uitest::Click(record.CancelButt);
+    });
+    uitest::Click(w.mnuRecLinks2(link));
+    EXPECT_TRUE(WaitFor([&] { return shown != 0; }));
+    EXPECT_EQ(shown, ids[2]);
+    ExpectQuietSession();
+}
+
+// The product definition's own menus: per menu its caption, whether it shows and its entries.
+class UserMenusSession : public MainWindowSession {
+protected:
+    void DefineMenus(const std::vector<std::pair<QString, QString>>& keys)
+    {
+        // Each time from the delivered definition.
+        const QString file = prog + QStringLiteral("KRX_QV_ENGINE/main.dat");
+        if (delivered.isEmpty()) {
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            delivered = in.readAll();
+        }
+        QString settings = ReadEngineSettingsStream(delivered);
+        for (const auto& [key, value] : keys)
+            SetPar(settings, key, value);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(WriteEngineSettingsStream(settings));
+    }
+    static QStringList ShownEntries(ui::MenuArray& items)
+    {
+        QStringList shown;
+        for (int i : items.Indexes())
+            if (items(i).Visible())
+                shown << items(i).Caption();
+        return shown;
+    }
+    QByteArray delivered;
+};
+
+TEST_F(UserMenusSession, TheProductsMenusShowTheirEntriesAndRunTheirScripts)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> keys;
+        bool first, second;
+        QStringList firstEntries, secondEntries;
+    };
+    const Case cases[] = {
+        {"two menus",
+         {{"mymenu_show", "1"},
+          {"mymenu_name", "Tools"},
+          {"mymenu_n", "2"},
+          {"mymenu_name0", "Greet"},
+          {"mymenu_name1", "Count"},
+          {"mymenu_script0", Act("show", {"Hello from the menu"})},
+          {"1mymenu_show", "1"},
+          {"1mymenu_name", "More"},
+          {"1mymenu_n", "1"},
+          {"1mymenu_name0", "Other"}},
+         true,
+         true,
+         {"Greet", "Count"},
+         {"Other"}},
+        // A hidden first menu leaves the later ones alone, even one that asks to show.
+        {"first hidden",
+         {{"mymenu_show", "0"}, {"1mymenu_show", "1"}, {"1mymenu_n", "1"}},
+         false,
+         false,
+         {},
+         {}},
+        {"no entries",
+         {{"mymenu_show", "1"}, {"mymenu_name", "Tools"}, {"mymenu_n", "0"}},
+         true,
+         false,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        Hooks();
+        messages.clear();
+        const QString path = MakeClub();
+        DefineMenus(c.keys);
+        ASSERT_TRUE(Start(path));
+        MainForm& w = MainWindow();
+        EXPECT_EQ(w.mnuMyMenu.Visible(), c.first);
+        EXPECT_EQ(w.mnuMyMenu3.Visible(), c.second);
+        if (c.first) {
+            EXPECT_EQ(ShownEntries(w.mnuMyMenu2), c.firstEntries);
+        }
+        if (c.second) {
+            EXPECT_EQ(ShownEntries(w.mnuMyMenu4), c.secondEntries);
+        }
+        if (c.first && !c.firstEntries.isEmpty()) {
+            EXPECT_EQ(w.mnuMyMenu.Caption(), QStringLiteral("Tools"));
+            Look(QStringLiteral("session_user_menus"));
+            uitest::Click(w.mnuMyMenu2(0));
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].Text, QStringLiteral("Hello from the menu"));
+        }
+        EXPECT_EQ(Troubles(), QString());
+        ASSERT_TRUE(CloseDB());
+    }
+}
+
+TEST_F(MainWindowSession, TheProgressLineShowsItsPanelAndLocksTheWindowUntilTheEnd)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(w.mnuFile.Enabled() && w.MainList.Enabled() && w.Enabled());
+    // A long operation reports itself; the forced report brings the panel up at once.
+    ShowProgress(QStringLiteral("40"), QStringLiteral("Copying records"), true);
+    ShowProgress(QStringLiteral("40"), QStringLiteral("Copying records"), true);
+    uitest::Pump();
+    EXPECT_TRUE(w.PleaseWaitPic.Visible());
+    EXPECT_TRUE(w.PleaseWaitText.Visible());
+    EXPECT_TRUE(w.PleaseWaitText.Caption().startsWith(QLatin1String("Copying records. 40%")))
+        << w.PleaseWaitText.Caption().toStdString();
+    EXPECT_EQ(w.PleaseWaitBar.Value(), 40);
+    for (ui::Menu* m : {&w.mnuFile, &w.mnuAdd, &w.mnuREp, &w.mnuRecord, &w.mnuFolder})
+        EXPECT_FALSE(m->Enabled()) << m->Name().toStdString();
+    EXPECT_FALSE(w.MainList.Enabled());
+    EXPECT_FALSE(w.Enabled());
+    Look(QStringLiteral("session_progress_line"));
+    ShowProgress(QStringLiteral("200"), QString());
+    uitest::Pump();
+    EXPECT_FALSE(w.PleaseWaitPic.Visible());
+    for (ui::Menu* m : {&w.mnuFile, &w.mnuAdd, &w.mnuREp, &w.mnuRecord, &w.mnuFolder})
+        EXPECT_TRUE(m->Enabled()) << m->Name().toStdString();
+    EXPECT_TRUE(w.MainList.Enabled());
+    EXPECT_TRUE(w.Enabled());
+    ExpectQuietSession();
+}
+
+TEST_F(MainWindowSession, AFoldersNewColourShowsInItsHeadAtOnce)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    InstallFontChoosers([](FontDef&) { return false; },
+                        [](uint32_t& colour) {
+                            colour = ui::RGB(200, 30, 30);
+                            return true;
+                        });
+    const QImage before = w.RootInfPic.Image().copy();
+    // A double click on the head's title line, right of the folder's name, asks for its colour.
+    uitest::DblClickAt(w.RootInfPic, w.RootInfPic.Width() - 300, 5 * Globals().TwipsY);
+    ASSERT_EQ(w.RootInfPic.Tag(), QStringLiteral("col"));
+    uitest::Pump();
+    EXPECT_EQ(Model().RootNow.Color, static_cast<int32_t>(ui::RGB(200, 30, 30)));
+    const QImage after = w.RootInfPic.Image();
+    EXPECT_NE(before, after) << "the head is drawn again";
+    const QColor c = after.pixelColor(after.width() - 4, after.height() / 2);
+    EXPECT_GT(c.red(), c.green() + 60) << c.name().toStdString();
+    Look(QStringLiteral("session_folder_colour"));
+    ExpectQuietSession();
+}
+
+// Dragging rows of the list between others puts the records in that order, unless the
+// folder's list is filtered; the folder's reorder script runs after a reorder.
+TEST_F(MainWindowSession, ReorderingByDragRunsTheFoldersScriptAndIsRefusedInAFilteredFolder)
+{
+    const QString path = MakeClub([this] {
+        RootData root;
+        LoadRootEl(members, root, 0, false);
+        SetPar(root.Params, QStringLiteral("root_script_reorder"), QStringLiteral("1"));
+        SetPar(root.Params, QStringLiteral("root_script_reorder_sc"), Act("show", {"Reordered"}));
+        SaveRootEl(members, root, true);
+    });
+    // The user lets the database's own scripts run.
+    answers = {kMsgYes};
+    ASSERT_TRUE(Start(path));
+    messages.clear();
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ui::Grid& grid = w.MainGrid;
+    const auto dragAnnBelowCy = [&] {
+        ClickRowWith(grid, QStringLiteral("Ann"));
+        const auto [ann, column] = CellWith(grid, QStringLiteral("Ann"));
+        uitest::DragCellOntoRow(grid, ann, column, RowWith(grid, QStringLiteral("Cy")), true);
+        uitest::Pump();
+    };
+    const QStringList order = Names();
+    AddFolderColumnFilter(members, RuleSet{});
+    dragAnnBelowCy();
+    RemoveFolderColumnFilter(members);
+    EXPECT_EQ(Names(), order);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, GetText(4560, 0));
+    messages.clear();
+
+    dragAnnBelowCy();
+    EXPECT_EQ(Names(), (QStringList{"Bob", "Cy", "Ann", "Dee"})) << Shown(ListRows());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, QStringLiteral("Reordered"));
+    messages.clear();
+    // The drag is over once the button is up: the next click selects only its own row.
+    EXPECT_TRUE(WaitFor([] { return RecordGrids().GridDragWatch == 0; }));
+    ASSERT_TRUE(ClickRowWith(grid, QStringLiteral("Dee")));
+    EXPECT_EQ(CountSelectedGridRows(grid), 1);
+    EXPECT_EQ(Troubles(), QString());
+}
+
+TEST_F(MainWindowSession, TheStoredFontsReachTheFolderTreeAndTheRecordList)
+{
+    const QString path = MakeClub([] {
+        Model().DatabaseNow.Font1 = FontDef{QStringLiteral("Tree Face"), 11, false, true};
+    });
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    // The preferences' first font changed, and the fonts applied again as the dialog does.
+    Options().Fonts[0] = FontDef{QStringLiteral("List Face"), 9, true, false};
+    ApplyFontSettings(true);
+    // The faces asked for, whether or not this machine has them.
+    EXPECT_EQ(w.MainList.Widget()->font().family(), QStringLiteral("Tree Face"));
+    EXPECT_TRUE(w.MainList.Widget()->font().italic());
+    EXPECT_EQ(w.MainGrid.Widget()->font().family(), QStringLiteral("List Face"));
+    EXPECT_TRUE(w.MainGrid.Widget()->font().bold());
+    EXPECT_EQ(w.ccErrPic.Height(), 24 * Globals().TwipsY);
+}
+
+// The developers' "-empty": every record and folder goes but those marked to stay.
+TEST_F(MainWindowSession, EmptyOnTheCommandLineKeepsOnlyWhatIsMarked)
+{
+    const QString path = MakeClub([this] {
+        RootData root;
+        LoadRootEl(members, root, 0, false);
+        SetPar(root.Params, QStringLiteral("debug_save_in_empty"), QStringLiteral("1"));
+        SaveRootEl(members, root, true);
+        RecordData bob;
+        neLoadZqRec(ids[1], bob, false, false);
+        QString own;
+        SetPar(own, QStringLiteral("debug_save_in_empty"), QStringLiteral("1"));
+        SetFieldData(bob, kFieldRecordParams, own, true, false);
+        SaveRecord(bob, false, false);
+    });
+    ASSERT_TRUE(Start(QStringLiteral("-empty ") + path));
+    for (size_t i : {0, 2, 3})
+        EXPECT_FALSE(IsRecAvailable(ids[i])) << i;
+    EXPECT_TRUE(IsRecAvailable(ids[1]));
+    EXPECT_EQ(FolderNode(QStringLiteral("Former")), nullptr);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("Bob")});
+    EXPECT_EQ(Troubles(), QString());
+}
+
+}  // namespace
