@@ -2,6 +2,7 @@
 #include "data/field_text.h"
 #include "engine/record_fields.h"
 #include "engine/model_types.h"
+#include "engine/record_cache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +73,44 @@ void BM_DateFieldDisplayAndValue(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DateFieldDisplayAndValue);
+
+// The same reads through a handle into the record cache, as a shown record is read.
+void BM_DateFieldOfCachedRecord(benchmark::State& state)
+{
+    SetUpFolder(1);
+    ResetRecordCache();
+    RecordData r;
+    r.ID = 1000;
+    r.FormID = 7;
+    r.RootID = 4;
+    PutFieldData(r, 1, QStringLiteral("2024-02-29"), -1);
+    RecordCacheGet(r, SplashHost());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GetFieldText(r, 1, false, false, QString()));
+        benchmark::DoNotOptimize(GetFieldText(r, 1, true, false, QString()));
+    }
+    RecordCacheRelease(r, false, true);
+}
+BENCHMARK(BM_DateFieldOfCachedRecord);
+
+// A system field read of a cached record: the folder's name and the record's position.
+void BM_FolderNameAndPosition(benchmark::State& state)
+{
+    SetUpFolder(1000);
+    Model().RootNow.Name = QStringLiteral("Letters");
+    ResetRecordCache();
+    RecordData r;
+    r.ID = 1500;
+    r.FormID = 7;
+    r.RootID = 4;
+    RecordCacheGet(r, SplashHost());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GetFieldText(r, kFieldFolder, false, false, QString()));
+        benchmark::DoNotOptimize(GetFieldText(r, kFieldPosition, false, false, QString()));
+    }
+    RecordCacheRelease(r, false, true);
+}
+BENCHMARK(BM_FolderNameAndPosition);
 
 }  // namespace
 

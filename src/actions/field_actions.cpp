@@ -22,7 +22,7 @@
 #include "engine/script_consent.h"
 #include "formula/builtin_functions.h"
 #include "formula/calc_fields.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "platform/vb/vb_number.h"
 #include "startup/char_codes.h"
 #include "startup/text_table.h"
@@ -166,7 +166,7 @@ bool ExportStoredFile(int32_t fileID, const QString& target)
     if (info.fileName().isEmpty() || !part.open())
         return false;
     part.close();
-    if (!ffInFile(fileID, part.fileName()))
+    if (!WriteFileElTo(fileID, part.fileName()))
         return false;
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) !=
         0)

@@ -15,7 +15,7 @@
 #include "engine/database_close.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
-#include "platform/storage/storage_tools.h"
+#include "engine/storage_doors.h"
 #include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
@@ -256,15 +256,11 @@ void Backup(ArmCall& call)
         ScriptError(ReplaceStar(GetText(511, 1), target));
         return;
     }
-    int32_t result = 1;
-    ffProMakeCopy(
-        target,
-        [](int32_t, int32_t percent) {
-            StartupCalls().ShowProgress(QString::number(percent), GetText(511, 2), false);
-        },
-        result);
+    const bool copied = CopyDatabaseFile(target, [](int32_t percent) {
+        StartupCalls().ShowProgress(QString::number(percent), GetText(511, 2), false);
+    });
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
-    if (result != 0) {
+    if (!copied) {
         ScriptError(ReplaceStar(GetText(511, 3), target));
         return;
     }

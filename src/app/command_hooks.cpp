@@ -1,6 +1,7 @@
 // The record and folder commands reach the windows that ask the user: pickers, the input
 // dialog, the find dialog and the folder tree.
 #include "app/command_hooks.h"
+#include "startup/event_report.h"
 
 #include "actions/action_executor.h"
 #include "data/folder_commands.h"
@@ -79,6 +80,7 @@ void InstallCommandCalls()
             try {
                 tree.Add(NodeKey(root.ID), ui::tvwChild, key, text, image);
             } catch (...) {
+                ReportCaughtError(QStringLiteral("command hooks"));
             }
         }
     };

@@ -1,5 +1,6 @@
 // Condition lists: editing by insert and delete, and the display texts of a condition.
 #include "data/conditions.h"
+#include "startup/event_report.h"
 
 #include "data/data_hooks.h"
 #include "common/action_string.h"
@@ -154,6 +155,7 @@ QString ValueRefText(int32_t formID, const QString& value)
         try {
             display = GetMathSourceText(DecodeText(rest));
         } catch (...) {
+            ReportCaughtError(QStringLiteral("conditions"));
             display.clear();
         }
         break;

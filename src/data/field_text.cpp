@@ -5,6 +5,7 @@
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"
 #include "engine/access_levels.h"
+#include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/math_value.h"
@@ -161,7 +162,39 @@ QString LinkedFieldText(int32_t recordID, int32_t fieldID, bool valueForm, bool 
     return GetFieldText(linked, fieldID, valueForm, noFormat, outputTemplate);
 }
 
-QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form)
+// The place of the record in the current folder, from 1; 0 when it is elsewhere.
+int32_t PositionInFolder(const RecordData& values)
+{
+    const RootData& root = Model().RootNow;
+    if (values.RootID != root.ID)
+        return 0;
+    const int count = std::min<int>(std::max(root.RecordCount, 0), static_cast<int>(root.RecordIDs.size()));
+    if (count == 0)
+        return 0;
+    const auto at = [&](int i) {
+        return i >= 0 && i < count && root.RecordIDs[static_cast<size_t>(i)] == values.ID;
+    };
+    int hint = std::clamp(g_state.PositionHint, 0, count - 1);
+    // Grids ask for consecutive records: the hint and its neighbours first.
+    for (const int i : {hint, hint + 1, hint - 1, count - 1}) {
+        if (at(i)) {
+            g_state.PositionHint = i;
+            return i + 1;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (at(i)) {
+            g_state.PositionHint = i;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// record is the handle the caller holds, values the record it stands for (the cached copy of
+// a handle), looked up once. Reads of the record's own values go to values; calls that may
+// run other code (which can move the cache) get the handle.
+QString SystemFieldText(RecordData& record, RecordData& values, int32_t fieldID, const FormDef* form)
 {
     switch (fieldID) {
     case kFieldTitle:
@@ -171,37 +204,33 @@ QString SystemFieldText(RecordData& record, int32_t fieldID, const FormDef* form
             return QStringLiteral("1");
         return QString::number(LoadIconToList(form->Icon));
     case kFieldFolder: {
-        const int32_t rootID = GetRecordRootID(record);
+        const int32_t rootID = values.RootID;
         if (rootID == Model().RootNow.ID)
             return Model().RootNow.Name;
-        if (!IsRootEl(rootID))
-            return QString();
-        RootData root;
-        LoadRootEl(rootID, root, 0, false);
-        return root.Name;
+        return IsRootEl(rootID) ? RootName(rootID) : QString();
     }
     case kFieldSearch:
         return DataCalls().FindResultText(record.ID);
     case kFieldRecordId:
         return QString::number(record.ID);
     case kFieldFolderId:
-        return QString::number(GetRecordRootID(record));
+        return QString::number(values.RootID);
     case kFieldAccess:
         return GetText(2472, GetRecordAccessLevel(record, false, Model().UserIndexNow, -1));
     case kFieldOwnerLogin:
-        return UserLogin(GetFieldDataLong(record, kFieldOwner));
+        return UserLogin(GetFieldDataLong(values, kFieldOwner));
     case kFieldFileCount:
-        return NumberText(ValD(GetPar(zqGetData(record, kFieldAttachments), QStringLiteral("filen"))));
+        return NumberText(ValD(GetPar(zqGetData(values, kFieldAttachments), QStringLiteral("filen"))));
     case kFieldLinkCount:
-        return QString::number(CountListItems(zqGetData(record, kFieldLinks)));
+        return QString::number(CountListItems(zqGetData(values, kFieldLinks)));
     case kFieldCreated:
     case kFieldUpdated:
-        return zqGetData(record, fieldID);
+        return zqGetData(values, fieldID);
     case kFieldCreatedBy:
     case kFieldUpdatedBy:
-        return UserLogin(GetFieldDataLong(record, fieldID));
+        return UserLogin(GetFieldDataLong(values, fieldID));
     case kFieldPosition:
-        return QString::number(GetRecordPosition(record));
+        return QString::number(PositionInFolder(values));
     default:
         return QString();
     }
@@ -212,10 +241,11 @@ struct StoredText {
     bool Date = false;  // "YYYY-MM-DD", turned into a date serial or a short date later
 };
 
-StoredText FunctionFieldText(RecordData& record, int32_t fieldID, const FormDef& form, const ElementDef& el,
-                             bool valueForm, bool noFormat, const QString& outputTemplate)
+StoredText FunctionFieldText(RecordData& record, RecordData& values, int32_t fieldID, const FormDef& form,
+                             const ElementDef& el, bool valueForm, bool noFormat,
+                             const QString& outputTemplate)
 {
-    const QString value = zqGetData(record, fieldID);
+    const QString value = zqGetData(values, fieldID);
     switch (GetParLong(el.Params, QStringLiteral("doing"))) {
     case kDoRelation:
         return {LinkedFieldText(RoundedID(value), GetParLong(el.Params, QStringLiteral("rel_recfield")),
@@ -230,7 +260,7 @@ StoredText FunctionFieldText(RecordData& record, int32_t fieldID, const FormDef&
             return {GetRelatedRecordsText(record, GetParLong(relation.Params, QStringLiteral("rel_rectype")),
                                           QString(), true, lookedUp,
                                           GetParLong(relation.Params, QStringLiteral("link_id")), valueForm)};
-        return {LinkedFieldText(RoundedID(zqGetData(record, relationID)), lookedUp, valueForm, noFormat,
+        return {LinkedFieldText(RoundedID(zqGetData(values, relationID)), lookedUp, valueForm, noFormat,
                                 outputTemplate)};
     }
     case kDoFolder: {
@@ -239,9 +269,7 @@ StoredText FunctionFieldText(RecordData& record, int32_t fieldID, const FormDef&
             return {QStringLiteral("-")};
         if (valueForm)
             return {QString::number(rootID)};
-        RootData root;
-        LoadRootEl(rootID, root, 0, false);
-        return {root.Name};
+        return {RootName(rootID)};
     }
     case kDoFile:
         return {AttachedFileName(value)};
@@ -250,9 +278,10 @@ StoredText FunctionFieldText(RecordData& record, int32_t fieldID, const FormDef&
     }
 }
 
-StoredText TextBoxText(RecordData& record, int32_t fieldID, const ElementDef& el, bool valueForm)
+StoredText TextBoxText(RecordData& record, RecordData& values, int32_t fieldID, const ElementDef& el,
+                       bool valueForm)
 {
-    StoredText out{zqGetData(record, fieldID)};
+    StoredText out{zqGetData(values, fieldID)};
     switch (el.ValueType) {
     case kTextPassword:
         if (g_state.MaskNextPassword) {
@@ -282,20 +311,20 @@ StoredText TextBoxText(RecordData& record, int32_t fieldID, const ElementDef& el
     return out;
 }
 
-StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* form, const ElementDef* el,
-                           bool valueForm, bool noFormat, const QString& outputTemplate)
+StoredText StoredFieldText(RecordData& record, RecordData& values, int32_t fieldID, const FormDef* form,
+                           const ElementDef* el, bool valueForm, bool noFormat, const QString& outputTemplate)
 {
     if (!form || !el)
-        return {zqGetData(record, fieldID)};
+        return {zqGetData(values, fieldID)};
     switch (el->Kind) {
     case kElementRichText: {
         // Plain text, character 8, rich text.
-        const QString value = zqGetData(record, fieldID);
+        const QString value = zqGetData(values, fieldID);
         const int mark = value.indexOf(QChar(8));
         return {mark >= 1 ? value.left(mark) : QString()};
     }
     case kElementButtonField:
-        return FunctionFieldText(record, fieldID, *form, *el, valueForm, noFormat, outputTemplate);
+        return FunctionFieldText(record, values, fieldID, *form, *el, valueForm, noFormat, outputTemplate);
     case kElementMultiRecord: {
         const bool plain = outputTemplate.isEmpty();
         return {GetRelatedRecordsText(record, GetParLong(el->Params, QStringLiteral("rel_rectype")),
@@ -303,15 +332,15 @@ StoredText StoredFieldText(RecordData& record, int32_t fieldID, const FormDef* f
                                       GetParLong(el->Params, QStringLiteral("link_id")), false)};
     }
     case kElementImage: {
-        const QString value = zqGetData(record, fieldID);
+        const QString value = zqGetData(values, fieldID);
         if (!outputTemplate.isEmpty())
             return {QStringLiteral("{IMAGE}") + EncodeText(value)};
         return {AttachedFileName(value)};
     }
     case kElementText:
-        return TextBoxText(record, fieldID, *el, valueForm);
+        return TextBoxText(record, values, fieldID, *el, valueForm);
     default:
-        return {zqGetData(record, fieldID)};
+        return {zqGetData(values, fieldID)};
     }
 }
 
@@ -380,7 +409,9 @@ void ClearDisplayGuard()
 QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool noFormat,
                      const QString& outputTemplate)
 {
-    if (IsRecordHidden(record))
+    // The one look-up of the cached record; everything below reads its values from it.
+    RecordData& values = RecordTarget(record);
+    if (values.Hidden)
         return QString();
 
     const int32_t formIndex = GetFormIndex(record.FormID);
@@ -400,9 +431,9 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
             return valueForm ? QString() : GetText(1062, 2);
         guard.emplace(record.ID, fieldID);
         if (fieldID < 0)
-            stored.Text = SystemFieldText(record, fieldID, form);
+            stored.Text = SystemFieldText(record, values, fieldID, form);
         else
-            stored = StoredFieldText(record, fieldID, form, el, valueForm, noFormat, outputTemplate);
+            stored = StoredFieldText(record, values, fieldID, form, el, valueForm, noFormat, outputTemplate);
     }
 
     if (valueForm)
@@ -414,30 +445,7 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
 
 int32_t GetRecordPosition(RecordData& record)
 {
-    const RootData& root = Model().RootNow;
-    if (GetRecordRootID(record) != root.ID)
-        return 0;
-    const int count = std::min<int>(std::max(root.RecordCount, 0), static_cast<int>(root.RecordIDs.size()));
-    if (count == 0)
-        return 0;
-    const auto at = [&](int i) {
-        return i >= 0 && i < count && root.RecordIDs[static_cast<size_t>(i)] == record.ID;
-    };
-    int hint = std::clamp(g_state.PositionHint, 0, count - 1);
-    // Grids ask for consecutive records: the hint and its neighbours first.
-    for (const int i : {hint, hint + 1, hint - 1, count - 1}) {
-        if (at(i)) {
-            g_state.PositionHint = i;
-            return i + 1;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        if (at(i)) {
-            g_state.PositionHint = i;
-            return i + 1;
-        }
-    }
-    return 0;
+    return PositionInFolder(RecordTarget(record));
 }
 
 ZYM_REGISTER_RESET(kResetData, ResetFieldTextState)

@@ -7,8 +7,7 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
-#include "platform/storage/storage_library.h"
-#include "platform/storage/storage_query.h"
+#include "engine/storage_doors.h"
 #include "platform/vb/module_reset.h"
 
 #include <QSet>
@@ -59,12 +58,7 @@ void UserOfQuery(QString& text, const QString& sep)
 // wanted: the fields whose values are read, null for all.
 bool DecodeBody(int32_t id, const QByteArray& body, const std::vector<int32_t>* wanted, RecordData& record)
 {
-    StorageReadFromBuffer(body);
-    int32_t tag = 0;
-    ffIn4(tag);
-    const bool read = ReadRecordFields(record, id, wanted);
-    ffReadElEnd();
-    return read;
+    return ReadRecordFromBody(id, body, wanted, record);
 }
 
 }  // namespace
@@ -109,7 +103,7 @@ bool SelectThroughLibrary(const std::vector<int32_t>& folders, RuleEvalState& st
                           const ActionContext* context, int32_t distinctField, int32_t& count,
                           std::vector<int32_t>& ids)
 {
-    if (g_library.Disabled || !StorageIsOpen())
+    if (g_library.Disabled || !DatabaseFileOpen())
         return false;
     std::vector<RootData> roots(folders.size());
     int64_t total = 0;
@@ -144,7 +138,8 @@ bool SelectThroughLibrary(const std::vector<int32_t>& folders, RuleEvalState& st
     };
     std::vector<int32_t> found;
     int32_t foundCount = -1;
-    if (!ffQuery(BuildLibraryQueryText(folders, copy), found, kMaxSelectedRecords * 2, foundCount, matcher) ||
+    if (!QueryStoredRecords(BuildLibraryQueryText(folders, copy), found, kMaxSelectedRecords * 2, foundCount,
+                            matcher) ||
         foundCount < 0)
         return false;
     ++g_library.Runs;

@@ -17,7 +17,7 @@
 #include "engine/save_report.h"
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "platform/vb/module_reset.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -42,7 +42,7 @@ bool CopiedFile(const QString& value, QString& copy)
 {
     copy = value;
     int32_t newID = 0;
-    if (!CheckSaved(ffCloneEl(GetParLong(value, QStringLiteral("file_id")), newID)))
+    if (!CheckSaved(CloneElement(GetParLong(value, QStringLiteral("file_id")), newID)))
         return false;
     SetPar(copy, QStringLiteral("file_id"), QString::number(newID));
     return true;
@@ -55,7 +55,7 @@ bool CopiedAttachments(const QString& list, QString& copy)
     for (int32_t i = 0; i < n; ++i) {
         const QString key = QStringLiteral("file") + QString::number(i) + QStringLiteral("id");
         int32_t newID = 0;
-        if (!CheckSaved(ffCloneEl(GetParLong(list, key), newID)))
+        if (!CheckSaved(CloneElement(GetParLong(list, key), newID)))
             return false;
         SetPar(copy, key, QString::number(newID));
     }

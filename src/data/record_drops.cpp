@@ -1,4 +1,5 @@
 #include "data/record_drops.h"
+#include "startup/event_report.h"
 
 #include "common/hook_table.h"
 #include "data/attachments.h"
@@ -58,5 +59,6 @@ void RecordsListDrop(DroppedData& data, bool force, const QString& source)
             Table().Calls().ParseTextAuto(data.Text, current);
         }
     } catch (...) {
+        ReportCaughtError(QStringLiteral("record drops"));
     }
 }

@@ -5,7 +5,7 @@
 #include "data/field_text.h"
 #include "engine/rule_sets.h"
 #include "engine/model_types.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
@@ -40,9 +40,7 @@ double UnsignedFileSize(int32_t size)
 
 double GetDBFileSize()
 {
-    int32_t size = 0;
-    ffProGetFileSize(size);
-    return UnsignedFileSize(size);
+    return UnsignedFileSize(DatabaseFileSizeCount());
 }
 
 int16_t FindTimerIndex(int32_t timerID)

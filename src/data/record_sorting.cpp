@@ -14,7 +14,7 @@
 #include "engine/record_fields.h"
 #include "engine/record_sort.h"
 #include "engine/record_store.h"
-#include "platform/storage/storage_sort.h"
+#include "engine/storage_doors.h"
 #include "startup/date_time_text.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_services.h"
@@ -55,9 +55,9 @@ SortLevels TitleFieldsNamed(SortLevels levels)
 // One record holds each value in turn, as a record holding only that field.
 void InstallLibraryKeyMaker()
 {
-    if (StorageSortKeyMakerSet())
+    if (SortKeyMakerSet())
         return;
-    SetStorageSortKeyMaker([](StorageSortKeyBatch& batch) {
+    SetSortKeyMaker([](StorageSortKeyBatch& batch) {
         RecordData holder, empty;
         holder.ID = empty.ID = 0;
         holder.FormID = empty.FormID = batch.RecordForm;
@@ -92,7 +92,7 @@ bool LibrarySort(const SortLevels& levels, int16_t formIndex, std::vector<int32_
                        QLatin1Char(';');
     }
     InstallLibraryKeyMaker();
-    return ffSortRecs(description, ids, count, order);
+    return SortStoredRecords(description, ids, count, order);
 }
 
 void ProgramSort(const SortLevels& levels, std::vector<int32_t>& ids, int32_t count,

@@ -1,4 +1,5 @@
 #include "dialogs/find_form.h"
+#include "startup/event_report.h"
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -450,6 +451,7 @@ void FindForm::Form_Activate()
         InitOnActivate = false;
         SafeSetFocus(WhatText);
     } catch (...) {
+        ReportCaughtError(QStringLiteral("find form"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/safe_focus.h"
+#include "startup/event_report.h"
 
 #include <QWidget>
 #include "platform/vb/module_reset.h"
@@ -26,6 +27,7 @@ void SafeSetFocus(ui::Control& control)
     try {
         control.SetFocus();
     } catch (...) {
+        ReportCaughtError(QStringLiteral("safe focus"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/select_root_form.h"
+#include "startup/event_report.h"
 
 #include "common/action_string.h"
 #include "common/id_list.h"
@@ -86,6 +87,7 @@ SelectRootForm::SelectRootForm() : ui::Window(QStringLiteral("SelectRootForm"))
         try {
             AddGrandchildNodes(KeyToId(node->Key()));
         } catch (...) {
+            ReportCaughtError(QStringLiteral("select root form"));
         }
     };
     RootList.MouseMove = [this](int, int, double x, double y) {
@@ -147,6 +149,7 @@ void SelectRootForm::AddChildNodes(int32_t rootID)
         try {
             RootList.Add(NodeKey(rootID), ui::tvwChild, NodeKey(sub.ID), NodeText(sub), sub.Icon);
         } catch (...) {
+            ReportCaughtError(QStringLiteral("select root form"));
         }
     }
 }
@@ -291,6 +294,7 @@ void SelectRootForm::Init(int32_t startRootID, int32_t recordID, bool recordsMod
             try {
                 SelectGridRowByRecordId(RecordList, recordID);
             } catch (...) {
+                ReportCaughtError(QStringLiteral("select root form"));
             }
         }
     } else {

@@ -112,7 +112,9 @@ RecordData& RecordTarget(RecordData& record)
     if (record.CacheIndex < 0)
         return record;
     RecordCacheState& s = State();
-    if (record.CacheIndex >= static_cast<int32_t>(s.RecordCache.size()))
+    // Slots are only added while handles live; a handle past the table outlived a reset of the
+    // cache. It is then read as the record it is.
+    if (NEVER(record.CacheIndex >= static_cast<int32_t>(s.RecordCache.size())))
         return record;
     return s.RecordCache[static_cast<size_t>(record.CacheIndex)].Record;
 }
@@ -164,7 +166,7 @@ void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t c
     if (count + 2 > static_cast<int>(entry.DependencyCells.size()) - 1)
         entry.DependencyCells.resize(static_cast<size_t>(count) + 16);
     entry.DependencyCells[count] = DependencyCell{readFieldId, {calcFieldId}};
-    entry.DependencyCellCount = static_cast<int16_t>(count + 1);
+    entry.DependencyCellCount = zym::NarrowTo<int16_t>(count + 1);
 }
 
 ZYM_REGISTER_RESET(kResetEngine, ResetRecordCache)

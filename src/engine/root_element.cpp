@@ -228,6 +228,39 @@ bool LoadRootData(int32_t id, RootData& root)
     return true;
 }
 
+QString RootName(int32_t id)
+{
+    if (id <= 0)
+        return QString();
+    const ModelState& m = Model();
+    if (!m.ImportSourceOpen) {
+        if (id == m.RootNow.ID)
+            return m.RootNow.Name;
+        if (const RootData* cached = CachedSlot(id))
+            return cached->Name;
+    }
+    int32_t found = 0;
+    ffReadElBegin(id, found);
+    if (found == 0) {
+        ffReadElEnd();
+        return QString();
+    }
+    int32_t tag = 0;
+    ffIn4(tag);
+    // The head of the body as SerializeRoot reads it, up to the name.
+    RootData head;
+    BeginSerialize(true);
+    if (tag >= kRootTag)
+        SerializeStr(head.Params);
+    SerializeLong(head.Color);
+    SerializeStr(head.Icon);
+    SerializeLong(head.ID);
+    SerializeStr(head.Name);
+    const bool whole = !SerializeDamaged() && head.ID == id;
+    ffReadElEnd();
+    return whole ? head.Name : QString();
+}
+
 void LoadRootEl(int32_t id, RootData& root, int32_t /*ignored*/, bool reload)
 {
     if (id <= 0) {

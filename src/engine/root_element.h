@@ -33,5 +33,9 @@ void InitRootRec(RootData& root, const QString& userIndex);
 void CreateEl(int32_t& newID, int32_t tag);
 // The text of a folder's access options (`!o`, `!c` and every `!g` pair), to tell changes.
 QString RootAccessOptions(const QString& params);
+// A folder's name for display: the current folder's, the cached copy's, or the head of its
+// stored body. Reads no record list, checks no access and says nothing when it is missing or
+// damaged (empty name).
+QString RootName(int32_t id);
 // The cached copy of a folder, or nullptr.
 const RootData* CachedRoot(int32_t id);

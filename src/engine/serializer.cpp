@@ -29,6 +29,8 @@ SerializerState& Serializer()
 void ResetSerializerState()
 {
     Instance() = SerializerState{};
+    // The room the library keeps after an element; it only remembers it.
+    ffSetMaxFreeSpaceAfterEl(400);
 }
 
 void BeginSerialize(bool reading)

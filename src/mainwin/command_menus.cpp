@@ -1,4 +1,5 @@
 #include "mainwin/command_menus.h"
+#include "startup/event_report.h"
 #include "common/hook_table.h"
 
 #include "common/list_keys.h"
@@ -760,6 +761,7 @@ void CollectExpandedRoots(DatabaseDef& db)
             if (node->Expanded() && node->Key().startsWith(QLatin1String("root")))
                 db.ExpandedRoots[static_cast<size_t>(db.ExpandedCount++)] = KeyToId(node->Key());
         } catch (...) {
+            ReportCaughtError(QStringLiteral("command menus"));
         }
     }
 }

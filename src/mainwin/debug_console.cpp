@@ -12,7 +12,7 @@
 #include "common/number_text.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "render/root_paint.h"
 #include "startup/debug_panel.h"
 #include "startup/font_settings.h"
@@ -210,12 +210,12 @@ void RunDebugCommand(const QString& text)
         if (!Confirmed(command))
             return;
         int32_t b1 = 0, b2 = 0, b3 = 0, b4 = 0;
-        ffReadHeadBytes(b1, b2, b3, b4);
+        ReadHeadNumbers(b1, b2, b3, b4);
         bool ok = false;
         const QString answer = InputText(GetText(1472, 4), QString::number(b3), false, ok);
         if (!ok)
             return;
-        ffWriteHeadBytes(b1, b2, static_cast<int32_t>(std::nearbyint(ValD(answer))), b4);
+        WriteHeadNumbers(b1, b2, static_cast<int32_t>(std::nearbyint(ValD(answer))), b4);
     } else if (command == QLatin1String("new database")) {
         bool ok = false;
         QString path = InputText(GetText(1472, 5), QStringLiteral("newdb") + Product().DbExt, false, ok);

@@ -153,6 +153,7 @@ void ClearRootTree()
                 ShowProgress(QString::number(std::lround(50.0 * (1.0 - double(i) / n))), GetText(820, 0));
         }
     } catch (...) {
+        ReportCaughtError(QStringLiteral("folder tree"));
     }
     if (n >= 300)
         ShowProgress(QStringLiteral("200"), QString());
@@ -272,6 +273,7 @@ void RefreshRootStatus(int32_t rootID)
         if (ValD(GetPar(now.Params, QStringLiteral("root_content_type"))) == 0 && rootID == now.ID)
             MainWindow().RootsPic.SetVisible(now.RecordCount == 0 || now.ShownEmpty);
     } catch (...) {
+        ReportCaughtError(QStringLiteral("folder tree"));
     }
 }
 

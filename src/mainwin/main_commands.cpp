@@ -96,6 +96,7 @@ void UnloadAllForms()
                 w->Unload(ui::vbFormCode);
         } catch (...) {
             // A window that fails to close does not keep the others open.
+            ReportCaughtError(QStringLiteral("main commands"));
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "mainwin/main_form.h"
+#include "startup/event_report.h"
 #include "mainwin/menu_table.h"
 
 #include "render/form_menus.h"
@@ -444,5 +445,6 @@ void MainForm::RestoreTreeExpansion()
         RestoreExpandedFolders();
     } catch (...) {
         // A folder remembered as expanded may be gone.
+        ReportCaughtError(QStringLiteral("main form"));
     }
 }

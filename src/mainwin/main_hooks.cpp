@@ -1,4 +1,5 @@
 #include "mainwin/main_hooks.h"
+#include "startup/event_report.h"
 
 #include "common/windows/message_hooks.h"
 #include "mainwin/main_form.h"
@@ -11,6 +12,7 @@ void HookMainWindowMessages(MainForm& form)
             form.BackPic.SetFocus();
         } catch (...) {
             // A pane that cannot take the focus now scrolls all the same.
+            ReportCaughtError(QStringLiteral("main hooks"));
         }
     });
     for (int which = 0; which < 2; ++which) {

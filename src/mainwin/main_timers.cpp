@@ -27,7 +27,7 @@
 #include "mainwin/record_grid_events.h"
 #include "mainwin/user_button_bars.h"
 #include "net/net_messages.h"
-#include "platform/storage/storage_tools.h"
+#include "engine/storage_doors.h"
 #include "render/record_views.h"
 #include "render/root_view.h"
 #include "startup/file_paths.h"
@@ -178,12 +178,10 @@ bool RunScheduledBackup()
     const BackupPlan plan = PlanScheduledBackup(db.Params, db.FilePath, now);
     if (!plan.Due)
         return false;
-    int32_t result = 1;
-    ffProMakeCopy(
-        plan.Target,
-        [](int32_t, int32_t percent) { ShowProgress(QString::number(percent), GetText(4165, 0)); }, result);
+    const bool copied = CopyDatabaseFile(
+        plan.Target, [](int32_t percent) { ShowProgress(QString::number(percent), GetText(4165, 0)); });
     ShowProgress(QStringLiteral("200"), QString());
-    if (result != 0) {
+    if (!copied) {
         s.NextBackupTry = now.addSecs(60);
         if (s.FailedBackupTarget != plan.Target.left(plan.Target.lastIndexOf(QLatin1Char('/')))) {
             s.FailedBackupTarget = plan.Target.left(plan.Target.lastIndexOf(QLatin1Char('/')));

@@ -3,7 +3,7 @@
 #include "engine/icon_names.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
-#include "platform/storage/stored_pictures.h"
+#include "engine/storage_doors.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
@@ -133,7 +133,7 @@ int32_t LoadMenuIcon(const QString& name)
         main.IcoPic.SetAutoRedraw(true);
         main.IcoPic.Move(0, 0, 16 * 15, 16 * 15);
         main.IcoPic.Cls();
-        ffLoadEltoHDC(element, main.IcoPic.hDC());
+        DrawPictureEl(element, main.IcoPic.hDC());
         return list.Add(name, main.IcoPic.Image().copy(0, 0, 16, 16));
     }
     const QString fallback = QStringLiteral("<ico>noico");

@@ -1,4 +1,5 @@
 #include "mainwin/query_results.h"
+#include "startup/event_report.h"
 
 #include "actions/action_context.h"
 #include "common/internal_change.h"
@@ -76,6 +77,7 @@ void ShowFirstRecord(ui::Grid& grid, const QueryResultView& view, bool resultLis
         SafeSetFocus(grid);
         RefreshRootView(false);
     } catch (...) {
+        ReportCaughtError(QStringLiteral("query results"));
     }
 }
 

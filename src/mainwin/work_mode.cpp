@@ -202,6 +202,7 @@ void PrepareWorkMode(bool)
         try {
             SafeSetFocus(w.MainList);
         } catch (...) {
+            ReportCaughtError(QStringLiteral("work mode"));
         }
     }
     m.PreparingWorkMode = false;

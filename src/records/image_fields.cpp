@@ -11,7 +11,7 @@
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/stored_files.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "platform/vb/module_reset.h"
 #include "render/element_controls.h"
 #include "render/element_rules.h"
@@ -178,7 +178,7 @@ void RunImageFieldCommand(const QString& word, int16_t controlIndex, FormHost& h
             return;
         const QString target = g_hooks.AskSaveFile(FileNamePart(addedFrom));
         if (target != QLatin1String("cancel") && !target.isEmpty())
-            ffInFile(fileID, target);
+            WriteFileElTo(fileID, target);
     } else if (word == QLatin1String("clip_to")) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();

@@ -3,7 +3,7 @@
 #include "common/colours.h"
 #include "common/number_text_helpers.h"
 #include "engine/stored_files.h"
-#include "platform/storage/stored_pictures.h"
+#include "engine/storage_doors.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"
@@ -62,8 +62,8 @@ void DrawFormBackground(FormHost& host)
     const double px = Globals().TwipsX, py = Globals().TwipsY;
     if (!form.BackPicture.isEmpty() && !FormUsesSystemColor(form)) {
         const int32_t id = GetLibraryPictureID(form.BackPicture, false);
-        ffLoadEltoHDC2(id, pic.hDC(), static_cast<int32_t>(std::lround(pic.Width() / px)),
-                       static_cast<int32_t>(std::lround(pic.Height() / py)));
+        DrawPictureEl(id, pic.hDC(), static_cast<int32_t>(std::lround(pic.Width() / px)),
+                      static_cast<int32_t>(std::lround(pic.Height() / py)));
         pic.UpdateCanvas();
     }
     if (FormPlacement(form) == 2)

@@ -1,4 +1,5 @@
 #include "render/form_canvas.h"
+#include "startup/event_report.h"
 #include "engine/element_kinds.h"
 
 #include "dialogs/safe_focus.h"
@@ -267,6 +268,7 @@ void ScrollFormArea()
             host->HostWindow()->SetFocus();
         } catch (...) {
             // A window that cannot take the focus leaves it where it is.
+            ReportCaughtError(QStringLiteral("form canvas"));
         }
     }
 }
@@ -403,5 +405,6 @@ void DrawButtonElement(FormHost& host, ui::PictureBox& face, int16_t controlInde
         face.SetFontUnderline(focusFrame);
     } catch (...) {
         // A face that cannot be drawn stays as it is.
+        ReportCaughtError(QStringLiteral("form canvas"));
     }
 }

@@ -120,6 +120,7 @@ void frSet(FormHost& host, int32_t formIndex, bool designer)
             host.SelectFormNode(formIndex);
         } catch (...) {
             // A tree without the form's node keeps its selection.
+            ReportCaughtError(QStringLiteral("form layout"));
         }
         host.MakeNoElPrepared();
     }

@@ -1,4 +1,5 @@
 #include "render/form_menus.h"
+#include "startup/event_report.h"
 
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
@@ -48,6 +49,7 @@ void BuildQueryMenu()
         if (MainMenus().mnuRepM && MainMenus().mnuRepM->Exists(0))
             (*MainMenus().mnuRepM)(0).SetVisible(any);
     } catch (...) {
+        ReportCaughtError(QStringLiteral("form menus"));
     }
 }
 
@@ -77,6 +79,7 @@ void BuildFieldMenu()
             ++k;
         }
     } catch (...) {
+        ReportCaughtError(QStringLiteral("form menus"));
     }
 }
 

@@ -15,7 +15,7 @@
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
-#include "platform/storage/storage_library.h"
+#include "engine/storage_doors.h"
 #include "platform/ui/components.h"
 #include "platform/ui/menu.h"
 #include "render/form_menus.h"
@@ -40,9 +40,7 @@ void ResetTitles()
 
 bool RecordStillExists(int32_t id)
 {
-    int32_t tag = 0;
-    ffProGetElType(id, tag);
-    return tag == kRecordTag;
+    return StoredElType(id) == kRecordTag;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "render/root_html.h"
+#include "startup/event_report.h"
 
 #include "data/template_fill.h"
 #include "engine/model_types.h"
@@ -246,6 +247,7 @@ void BuildRootHtml(ui::WebView& browser, const QString& templateText, const Acti
         browser.SetHtml(page.Page, QUrl::fromLocalFile(blank), page.Bridge);
     } catch (...) {
         // A browser that cannot take the page keeps what it showed.
+        ReportCaughtError(QStringLiteral("root html"));
     }
 }
 
@@ -255,6 +257,7 @@ void BuildRootHtmlForRecord(ui::WebView& browser, const QString& templateText, R
     try {
         browser.SetHtml(BuildPage(templateText, record, nullptr, QString(), false).Page);
     } catch (...) {
+        ReportCaughtError(QStringLiteral("root html"));
     }
 }
 

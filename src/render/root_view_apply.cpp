@@ -1,5 +1,6 @@
 // The arrangement applied to the main window's controls, and the inputs read from them.
 #include "common/number_text.h"
+#include "startup/event_report.h"
 #include "common/param_string.h"
 #include "engine/model_types.h"
 #include "engine/view_state.h"
@@ -109,6 +110,7 @@ void Apply(ui::Control& control, const PanePlacement& p)
                          std::isnan(p.Height) ? control.Height() : p.Height);
         }
     } catch (...) {
+        ReportCaughtError(QStringLiteral("root view apply"));
     }
     try {
         if (p.Visible >= 0)
@@ -118,6 +120,7 @@ void Apply(ui::Control& control, const PanePlacement& p)
         if (p.TabStopOff)
             control.SetTabStop(false);
     } catch (...) {
+        ReportCaughtError(QStringLiteral("root view apply"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "render/tab_order.h"
+#include "startup/event_report.h"
 #include "engine/element_kinds.h"
 
 #include "dialogs/safe_focus.h"
@@ -119,5 +120,6 @@ void FocusFirstElement()
             SafeSetFocus(*c);
     } catch (...) {
         // A control that cannot take the focus keeps it where it was.
+        ReportCaughtError(QStringLiteral("tab order"));
     }
 }

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include "platform/vb/module_reset.h"
 
@@ -123,6 +124,20 @@ void ReportEvent(const QString& text, const QString& kind, bool quiet)
     if ((kind == QLatin1String("error") || kind == QLatin1String("warning")) && !quiet &&
         s.Hooks.ShowNotification)
         s.Hooks.ShowNotification(text, QStringLiteral("log"), GetText(4920, 0), QStringLiteral("log"), true);
+}
+
+void ReportCaughtError(const QString& where)
+{
+    QString what = QStringLiteral("unknown error");
+    if (const std::exception_ptr caught = std::current_exception()) {
+        try {
+            std::rethrow_exception(caught);
+        } catch (const std::exception& e) {
+            what = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+    }
+    ReportEvent(where + QStringLiteral(": ") + what, QStringLiteral("error"), true);
 }
 
 ZYM_REGISTER_RESET(kResetStartup, ResetEventReport)

@@ -8,6 +8,11 @@
 // a notification unless quiet). Kind "debug" is dropped.
 void ReportEvent(const QString& text, const QString& kind, bool quiet = false);
 
+// Called inside a catch block: reports the error being handled, where it was caught and what
+// it says, as a quiet "error" event. A step that may fail and is then skipped still leaves a
+// trace instead of vanishing.
+void ReportCaughtError(const QString& where);
+
 // Writes one line to the log file while logging is on.
 void WriteLog(const QString& text, const QString& tag = QString());
 

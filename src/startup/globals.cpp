@@ -2,7 +2,6 @@
 
 #include "startup/startup_hooks.h"
 #include "common/name_digest.h"
-#include "platform/storage/storage_library.h"
 #include "startup/product_definition.h"
 
 #include <QCoreApplication>
@@ -99,7 +98,6 @@ void InitGlobals()
         e.Digits = HashNameDigits(e.Name.toLower());
         e.Bytes = HashNameBytes(e.Name.toLower());
     }
-    ffSetMaxFreeSpaceAfterEl(400);
 }
 
 ZYM_REGISTER_RESET(kResetStartup, ResetGlobals)

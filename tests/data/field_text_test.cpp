@@ -2,7 +2,9 @@
 
 #include "../engine/record_db_fixture.h"
 #include "common/number_text_helpers.h"
+#include "engine/record_cache.h"
 #include "engine/record_fields.h"
+#include "engine/root_element.h"
 #include "engine/math_value.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_compiler.h"
@@ -264,6 +266,68 @@ TEST_F(FieldTextTest, FolderFieldNamesTheFolder)
         SCOPED_TRACE(c.stored.toStdString());
         RecordData r = Record({{kFolder, c.stored}});
         EXPECT_EQ(GetFieldText(r, kFolder, c.valueForm, false, QString()), c.expected);
+    }
+}
+
+// A shown record is held as a handle into the record cache: every field reads the cached
+// copy, whatever the handle itself still holds.
+TEST_F(FieldTextTest, AHandleReadsTheCachedCopy)
+{
+    const int32_t folder = NewFolder();
+    ResetRecordCache();
+    RecordData shown = Record({{kName, "cached"}, {kDate, "2024-02-29"}}, 700);
+    shown.RootID = folder;
+    RecordCacheGet(shown, SplashHost());
+    // What the handle holds of its own is stale: another folder, other values.
+    shown.RootID = 4;
+    for (QString& value : shown.Values)
+        value = QStringLiteral("stale");
+    struct Case {
+        int32_t field;
+        bool valueForm;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {kName, false, "cached"},
+        {kDate, true, Serial(2024, 2, 29)},
+        {kFieldFolderId, false, QString::number(folder)},
+        {kFieldFolder, false, QStringLiteral("Folder %1").arg(folder)},
+        {kFieldRecordId, false, "700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(GetFieldText(shown, c.field, c.valueForm, false, QString()), c.expected);
+    }
+    RecordCacheRelease(shown, false, true);
+}
+
+// A grid reads folder names row by row: the read takes the name alone. It neither loads the
+// folder into the run's folder cache nor says anything about a folder it cannot read.
+TEST_F(FieldTextTest, FolderNamesAreReadWithoutLoadingTheFolder)
+{
+    const int32_t folder = NewFolder();
+    int32_t unfinished = 0;
+    CreateEl(unfinished, kRootTag);  // a folder element whose body was never written
+    struct Case {
+        int32_t rootID;
+        int32_t field;
+        QString stored;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {folder, kFieldFolder, QString(), QStringLiteral("Folder %1").arg(folder)},
+        {4, kFolder, QString::number(folder), QStringLiteral("Folder %1").arg(folder)},
+        {unfinished, kFieldFolder, QString(), QString()},
+        {4, kFolder, QString::number(unfinished), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rootID << " field " << c.field);
+        ResetRootCache();
+        RecordData r = Record({{kFolder, c.stored}});
+        r.RootID = c.rootID;
+        EXPECT_EQ(GetFieldText(r, c.field, false, false, QString()), c.expected);
+        EXPECT_EQ(CachedRoot(folder), nullptr);
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
     }
 }
 

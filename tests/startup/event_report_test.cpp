@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 class EventReport : public StartupFixture {
 protected:
@@ -46,6 +49,33 @@ TEST_F(EventReport, KindsDecideGridAndNotification)
         ReportEvent(QStringLiteral("text"), QString::fromLatin1(c.kind), c.quiet);
         EXPECT_EQ(!events.empty(), c.inGrid) << c.kind;
         EXPECT_EQ(!notified.empty(), c.notifies) << c.kind << c.quiet;
+    }
+}
+
+// A step that fails and is skipped leaves a quiet error naming where and what.
+TEST_F(EventReport, ACaughtErrorIsReportedQuietly)
+{
+    struct Case {
+        std::function<void()> fail;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::runtime_error("no such node"); }, QStringLiteral("tree: no such node")},
+        {[] { throw std::out_of_range("cell 9"); }, QStringLiteral("tree: cell 9")},
+        {[] { throw 7; }, QStringLiteral("tree: unknown error")},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        notified.clear();
+        try {
+            c.fail();
+        } catch (...) {
+            ReportCaughtError(QStringLiteral("tree"));
+        }
+        ASSERT_EQ(events.size(), 1u) << c.expected.toStdString();
+        EXPECT_EQ(events[0].second, c.expected);
+        EXPECT_EQ(events[0].first, QStringLiteral("error"));
+        EXPECT_TRUE(notified.empty());
     }
 }
 

@@ -1,7 +1,9 @@
+#if ZYM_TEST_WHOLE_PROGRAM
 #include "app/install_hooks.h"
 #include "app/program_start.h"
 #include "data/template_fill.h"
 #include "formula/formula_services.h"
+#endif
 
 #include <QByteArray>
 #include <QDir>
@@ -93,11 +95,13 @@ int main(int argc, char** argv)
     // The web view's engine shares its GL contexts; it must be said before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TestApplication app(argc, argv);
+#if ZYM_TEST_WHOLE_PROGRAM
     InstallAllHooks();
     // The template engine is installed by the tests that use it.
     ResetTemplateFillHooks();
     ResetParTemplateHooks();
     ResetFormulaServices();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -21,3 +21,15 @@ namespace zym {
 #define ALWAYS(x) ((x) ? true : (::zym::InvariantFailed(#x, __FILE__, __LINE__), false))
 #define NEVER(x) ((x) ? (::zym::InvariantFailed(#x, __FILE__, __LINE__), true) : false)
 #endif
+
+namespace zym {
+// A count or index of the program's own bookkeeping narrowed to the width it is kept in; the
+// value always fits (ZYM_ASSERT). Not for values read from outside.
+template <typename To, typename From>
+constexpr To NarrowTo(From value)
+{
+    const To narrowed = static_cast<To>(value);
+    ZYM_ASSERT(static_cast<From>(narrowed) == value && ((narrowed < To{}) == (value < From{})));
+    return narrowed;
+}
+}  // namespace zym

@@ -1,4 +1,5 @@
 #include "startup/windows/error_report_form.h"
+#include "startup/event_report.h"
 
 #include "platform/ui/dialogs.h"
 #include "startup/call_trace.h"
@@ -99,6 +100,7 @@ void ErrHandlerForm::Form_Activate()
     try {
         SendButt.SetFocus();
     } catch (...) {
+        ReportCaughtError(QStringLiteral("error report form"));
     }
 }
 

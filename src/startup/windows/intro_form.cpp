@@ -1,4 +1,5 @@
 #include "startup/windows/intro_form.h"
+#include "startup/event_report.h"
 
 #include "common/colours.h"
 #include "platform/vb/vb_date.h"
@@ -101,6 +102,7 @@ void IntroForm::Form_Activate()
             OkButt.SetFocus();
     } catch (...) {
         // The window is then shown where it is.
+        ReportCaughtError(QStringLiteral("intro form"));
     }
     ++IntroActivations;
 }
