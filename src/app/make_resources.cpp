@@ -4,6 +4,7 @@
 //   zym_make_resources icon     <size> <file.png>           the program's window icon
 //   zym_make_resources wizard   <width> <file.bmp>          the wizards' side picture
 //   zym_make_resources logo     <width> <file.bmp>          the splash and about window's logo
+//   zym_make_resources choice   <0|1>   <file.gif>          the new-database choice picture
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "common/param_string.h"
 #include "startup/product_definition.h"
@@ -20,6 +21,8 @@
 #include <QString>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -98,6 +101,103 @@ QImage MakeLogo(int width)
     return image;
 }
 
+// The picture beside the new-database choice, as large as its box (144 x 176 pixels): an
+// empty sheet for an empty database (0), a sheet with labelled fields for one made from a
+// form (1). Lines and boxes only, so no font is needed at build time.
+QImage MakeChoicePicture(int n)
+{
+    QImage image(144, 176, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QColor blue(40, 90, 170);
+    const QRect sheet(24, 16, 96, 136);
+    p.fillRect(sheet.translated(4, 4), QColor(200, 200, 200));
+    p.fillRect(sheet, QColor(245, 248, 252));
+    p.setPen(QPen(blue, 2));
+    p.drawRect(sheet);
+    if (n == 1) {
+        for (int row = 0; row < 5; ++row) {
+            const int y = sheet.top() + 18 + row * 22;
+            p.fillRect(QRect(sheet.left() + 10, y + 3, 22, 4), blue);
+            p.setPen(QPen(QColor(120, 120, 120), 1));
+            p.drawRect(QRect(sheet.left() + 38, y - 2, 48, 14));
+        }
+    }
+    p.end();
+    return image;
+}
+
+// Qt reads GIF but cannot write it. One global colour table of 256 entries; the LZW codes
+// stay 9 bits wide because a clear code comes before the table would need a tenth bit, so
+// the data is the pixels themselves, uncompressed.
+QByteArray EncodeGif(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QByteArray out("GIF87a");
+    auto word = [&out](int v) {
+        out.append(static_cast<char>(v & 0xFF));
+        out.append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    word(image.width());
+    word(image.height());
+    out.append(static_cast<char>(0xF7));  // global table of 2^8 entries, 8 bits a colour
+    out.append('\0');
+    out.append('\0');
+    const QList<QRgb> colours = image.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < colours.size() ? colours[i] : qRgb(0, 0, 0);
+        out.append(static_cast<char>(qRed(c)));
+        out.append(static_cast<char>(qGreen(c)));
+        out.append(static_cast<char>(qBlue(c)));
+    }
+    out.append(',');
+    word(0);
+    word(0);
+    word(image.width());
+    word(image.height());
+    out.append('\0');
+    out.append(static_cast<char>(8));  // minimum code size
+
+    QByteArray data;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    auto code = [&](int c) {
+        bits |= static_cast<uint32_t>(c) << bitCount;
+        bitCount += 9;
+        while (bitCount >= 8) {
+            data.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    constexpr int kClear = 256;
+    constexpr int kEnd = 257;
+    constexpr int kRun = 250;  // literals after a clear while the next free code stays below 512
+    int sinceClear = kRun;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (sinceClear == kRun) {
+                code(kClear);
+                sinceClear = 0;
+            }
+            code(line[x]);
+            ++sinceClear;
+        }
+    }
+    code(kEnd);
+    if (bitCount > 0)
+        data.append(static_cast<char>(bits & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const qsizetype n = std::min<qsizetype>(255, data.size() - at);
+        out.append(static_cast<char>(n));
+        out.append(data.mid(at, n));
+    }
+    out.append('\0');
+    out.append(';');
+    return out;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -112,13 +212,22 @@ int main(int argc, char** argv)
 {
     if (argc != 4) {
         std::fprintf(stderr,
-                     "usage: %s main_dat|options <source.txt> <output> | icon|wizard|logo <size> <file>\n",
+                     "usage: %s main_dat|options <source.txt> <output> | icon|wizard|logo <size> <file> | "
+                     "choice <0|1> <file>\n",
                      argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const QString source = QString::fromLocal8Bit(argv[2]);
     const QString output = QString::fromLocal8Bit(argv[3]);
+    if (kind == QLatin1String("choice")) {
+        if ((source != QLatin1String("0") && source != QLatin1String("1")) ||
+            !WriteFile(output, EncodeGif(MakeChoicePicture(source.toInt())))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     if (kind == QLatin1String("icon") || kind == QLatin1String("wizard") || kind == QLatin1String("logo")) {
         QDir().mkpath(QFileInfo(output).absolutePath());
         const int size = source.toInt();

@@ -200,6 +200,9 @@ void UpdateRecordDisplay(FormHost& host, RecordData& record)
     if (!PaneHidden(host) && host.FormFormI >= 0) {
         host.FormIsTabSetParSS.clear();
         host.FormTabSetEditParSS.clear();
+        // Rules are prepared again on each show: what they took from script variables or
+        // system values may have changed since the record was shown last.
+        ResetElementRules();
         PaintSheet(host, record);
         const FormDef& form = Model().Forms[host.FormFormI];
         int16_t oldSheet = -1;

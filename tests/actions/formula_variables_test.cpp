@@ -1,7 +1,9 @@
 #include "actions/action_fixture.h"
 #include "actions/action_trace.h"
 #include "common/name_digest.h"
+#include "formula/formula_eval.h"
 #include "formula/formula_services.h"
+#include "formula/function_table.h"
 
 #include "support/qt_printers.h"
 
@@ -44,6 +46,39 @@ TEST_F(FormulaVariables, UserFunctionParameters)
     EXPECT_EQ(DescribeUserFunctionCall(0, 2, {"5", "first", "second", "", ""}),
               "Sum (\"first\", \"second\")");
     EXPECT_EQ(DescribeUserFunctionCall(-1, 2, {}), "Unknown User Function");
+}
+
+// A compiled formula names a variable by either key; Var reads it at run time in the
+// formula's script context.
+TEST_F(FormulaVariables, VarReadsTheVariableByEitherKey)
+{
+    SetVariable(ctx_, "price", "12.5 EUR");
+    SetVariable(GlobalVarContext(), "rate", "3", true);
+    struct Unload {
+        ~Unload() { ResetFunctionTable(); }
+    } unload;
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+    ASSERT_EQ(HashNameBytes("price").size(), 13);
+    struct Case {
+        QString key;
+        double value;
+    } cases[] = {
+        {HashNameBytes("price"), 12.5},
+        {HashNameDigits("price"), 12.5},
+        {HashNameBytes("rate"), 3},
+        {HashNameBytes("missing"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        CompiledFormula f;
+        NamedLong error{QString(), 0};
+        CompileFormula(QStringLiteral("Var(") + c.key + QStringLiteral(")"), f, error);
+        ASSERT_EQ(error.Number, 0) << error.Text.toStdString();
+        FormulaContext context;
+        context.Context = &ctx_;
+        EXPECT_EQ(EvaluateFormula(context, f), c.value);
+        EXPECT_EQ(context.Error.Number, 0) << context.Error.Text.toStdString();
+    }
 }
 
 }  // namespace

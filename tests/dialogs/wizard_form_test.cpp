@@ -258,6 +258,33 @@ TEST_F(WizardFormTest, TheChoicePictureLoadsLazilyAndShortcutsStopAtTheLastStep)
     w.Hide();
 }
 
+TEST_F(WizardFormTest, TheChoicePicturesAreInTheProgramFolderAndLoad)
+{
+    // The program's own loader, reading the built program folder.
+    ResetWizardWindowHooks();
+    Globals().AppPath = QStringLiteral(ZYM_PROGRAM_DIR "/");
+    WizardForm& w = ui::Default<WizardForm>();
+    w.Show();
+    uitest::Pump();
+    w.UseWizFrame.SetVisible(true);
+    QImage shown[2];
+    uitest::Click(w.UseWizOpt0);
+    shown[0] = w.IsWizPic.Picture();
+    uitest::Click(w.UseWizOpt1);
+    shown[1] = w.IsWizPic.Picture();
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_FALSE(shown[n].isNull());
+        // As large as the picture box, so nothing is cut off or left blank.
+        EXPECT_EQ(shown[n].size(), QSize(144, 176));
+    }
+    // Two different pictures, each with more than the white background.
+    EXPECT_NE(shown[0].convertToFormat(QImage::Format_RGB32), shown[1].convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(shown[0].pixel(72, 88), shown[0].pixel(2, 2));
+    uitest::Capture(w, QStringLiteral("wizard_choice_picture"));
+    w.Hide();
+}
+
 TEST_F(WizardFormTest, PictureOfTheWelcomePage)
 {
     Options().RecentFiles[0] = QDir::homePath() + QStringLiteral("/Documents/customers.zym");

@@ -3,6 +3,8 @@
 #include "platform/uitest/ui_driver.h"
 #include "data/field_text.h"
 #include "render/element_fill.h"
+#include "data/condition_builders.h"
+#include "data/data_hooks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -239,6 +241,34 @@ TEST_F(RecordShowTest, AHostShowingAnotherRecordIsNotFilled)
     neLoadZqRec(other, r, false, true);
     SetControlsFromRecord(Host(), r, static_cast<int16_t>(formIndex_), kText);
     EXPECT_EQ(Host().SomeText(C(kText)).Text(), "one");
+}
+
+TEST_F(RecordShowTest, ShowingTheRecordAgainAppliesTheElementRulesAgain)
+{
+    // The name box shows while the script variable "mode" is "on".
+    RuleCondition byVariable = Cond(kCondVariableField, 3, "1on");
+    byVariable.FieldText = QStringLiteral("mode");
+    QString mode = QStringLiteral("off");
+    struct Restore {
+        decltype(DataHooks::GetSystemValue) saved = DataCalls().GetSystemValue;
+        ~Restore() { DataCalls().GetSystemValue = saved; }
+    } restore;
+    DataCalls().GetSystemValue = [&mode](const ActionContext*, const QString& name) {
+        return name == QLatin1String("mode") ? mode : QString();
+    };
+    const int32_t formID = MakeForm();
+    Def(kText).Params =
+        Pars({{"visible_i", "2"}, {"visible_rule", ConditionsToString(ListOfForm(formID, {byVariable}))}});
+    const int32_t id = NewRecord(folder_, {{kText, "Ada"}}, formID);
+    ASSERT_TRUE(Show(id));
+    EXPECT_FALSE(Host().SomeText(C(kText)).Visible());
+    // A script changes the variable and shows the current record again.
+    mode = QStringLiteral("on");
+    ASSERT_TRUE(frSetRecord(id, true, false, true));
+    EXPECT_TRUE(Host().SomeText(C(kText)).Visible());
+    mode = QStringLiteral("off");
+    ASSERT_TRUE(frSetRecord(id, true, false, true));
+    EXPECT_FALSE(Host().SomeText(C(kText)).Visible());
 }
 
 }  // namespace
