@@ -27,11 +27,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -81,9 +83,13 @@ std::string Beside(const char* name)
     return (slash == std::string::npos ? std::string() : g_self.substr(0, slash + 1)) + name;
 }
 
-// Starts the program with its arguments, its output thrown away, and waits for its end;
-// the milliseconds from start to end, or -1 when it failed.
-double RunProcess(const std::vector<std::string>& args)
+struct ProcessTimes {
+    double wall = -1;  // milliseconds from start to end, -1 when it failed
+    double cpu = 0;    // milliseconds of processor time, user and system
+};
+
+// Starts the program with its arguments, its output thrown away, and waits for its end.
+ProcessTimes RunProcessTimes(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -98,35 +104,62 @@ double RunProcess(const std::vector<std::string>& args)
     const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     if (rc != 0)
-        return -1;
+        return {};
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+        return {};
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+double RunProcess(const std::vector<std::string>& args)
+{
+    return RunProcessTimes(args).wall;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Each iteration starts the program and the bare Qt program in turn; the time is the
-// program's, the counters the peer's time and the ratio of the sums.
+// program's wall time. The counters: the peer's mean wall time and the ratio of the sums,
+// then the medians of processor time (which a loaded machine moves less) and of the ratio
+// within each pair.
 void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& program)
 {
     const std::vector<std::string> peer{Beside("bench_bare_qt_start")};
     double programSum = 0, peerSum = 0;
+    std::vector<double> programCpu, peerCpu, cpuRatios;
     for (auto _ : state) {
-        const double a = RunProcess(program);
-        const double b = RunProcess(peer);
-        if (a < 0 || b < 0) {
+        const ProcessTimes a = RunProcessTimes(program);
+        const ProcessTimes b = RunProcessTimes(peer);
+        if (a.wall < 0 || b.wall < 0) {
             state.SkipWithError("a start failed");
             break;
         }
-        programSum += a;
-        peerSum += b;
-        state.SetIterationTime(a / 1000.0);
+        programSum += a.wall;
+        peerSum += b.wall;
+        programCpu.push_back(a.cpu);
+        peerCpu.push_back(b.cpu);
+        if (b.cpu > 0)
+            cpuRatios.push_back(a.cpu / b.cpu);
+        state.SetIterationTime(a.wall / 1000.0);
     }
     if (peerSum > 0) {
         state.counters["bare_qt_ms"] = peerSum / static_cast<double>(state.iterations());
         state.counters["ratio"] = programSum / peerSum;
+        state.counters["cpu_ms"] = Median(programCpu);
+        state.counters["bare_qt_cpu_ms"] = Median(peerCpu);
+        state.counters["cpu_ratio"] = Median(cpuRatios);
     }
 }
 

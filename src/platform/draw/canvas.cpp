@@ -87,7 +87,7 @@ double UnitX(const Canvas& c, int mode, double userWidth)
     if (mode == vbPixels)
         return c.TwipsPerPixelX();
     if (mode == vbUser) {
-        const double w = c.GetDC() ? c.GetDC()->Size().width() * c.TwipsPerPixelX() : 0;
+        const double w = c.PixelSize().width() * c.TwipsPerPixelX();
         return userWidth != 0 ? w / userWidth : 1;
     }
     const double t = TwipsPerUnitX(mode);
@@ -98,7 +98,7 @@ double UnitY(const Canvas& c, int mode, double userHeight)
     if (mode == vbPixels)
         return c.TwipsPerPixelY();
     if (mode == vbUser) {
-        const double h = c.GetDC() ? c.GetDC()->Size().height() * c.TwipsPerPixelY() : 0;
+        const double h = c.PixelSize().height() * c.TwipsPerPixelY();
         return userHeight != 0 ? h / userHeight : 1;
     }
     const double t = TwipsPerUnitY(mode);

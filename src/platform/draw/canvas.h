@@ -113,11 +113,12 @@ public:
     // Fills with the back colour and moves to the origin.
     void Cls();
 
+    // The drawable size in pixels (the device context's, unless a surface knows better).
+    virtual QSize PixelSize() const;
+
 protected:
     // Called before anything is drawn (the printer starts its document here).
     virtual void BeforeDrawing() {}
-    // The drawable size in pixels.
-    QSize PixelSize() const;
 
 private:
     void ApplyPenAndBrush(ColorRef line, bool fill, ColorRef fillColor) const;

@@ -1098,7 +1098,7 @@ bool DC::StretchImage(int x, int y, int w, int h, const QImage& source, int sx, 
         dest = QRect(x0, y0, x1 - x0, y1 - y0);
         if (dest.isEmpty())
             return true;
-        part = source.copy(have);
+        part = have == source.rect() ? source : source.copy(have);
         if (flipX || flipY)
             part = part.mirrored(flipX, flipY);
     }
@@ -1111,7 +1111,9 @@ bool DC::StretchImage(int x, int y, int w, int h, const QImage& source, int sx, 
                               ? part
                               : part.scaled(dest.size(), Qt::IgnoreAspectRatio,
                                             smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-            full = full.convertToFormat(QImage::Format_ARGB32);
+            // 32-bit RGB has the same bits as opaque ARGB: no copy needed.
+            if (full.format() != QImage::Format_RGB32)
+                full = full.convertToFormat(QImage::Format_ARGB32);
             return vis == dest ? full : full.copy(vis.translated(-dest.topLeft()));
         }
         QImage out(vis.size(), QImage::Format_ARGB32);

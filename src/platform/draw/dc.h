@@ -176,6 +176,7 @@ public:
     int ExcludeClipRect(int left, int top, int right, int bottom);
     // False when there is no clip region.
     bool GetClipRgn(Region& out) const;
+    bool HasClip() const { return m_clipOn; }
 
     // --- text ---
     bool TextOut(int x, int y, const QString& text);

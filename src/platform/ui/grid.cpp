@@ -853,11 +853,14 @@ void Grid::ApplyLook()
     hp.setColor(QPalette::Window, ToQColor(m_headerBack));
     hp.setColor(QPalette::ButtonText, ToQColor(m_headerFore));
     h->setPalette(hp);
-    h->setStyleSheet(
+    const QString sheet =
         QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: 0px; "
                        "border-right: 1px solid %3; border-bottom: 1px solid %3; padding: 0px 2px; }")
             .arg(ToQColor(m_headerBack).name(), ToQColor(m_headerFore).name(),
-                 ToQColor(m_gridColor).darker(110).name()));
+                 ToQColor(m_gridColor).darker(110).name());
+    // Qt polishes the header again at every sheet it is given, the same one too.
+    if (h->styleSheet() != sheet)
+        h->setStyleSheet(sheet);
     if (heading.HasFont)
         h->setFont(heading.Font);
     if (m_headerHeight > 0)

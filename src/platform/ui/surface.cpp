@@ -51,16 +51,39 @@ void Surface::CanvasResized()
     if (!m_canvas)
         return;
     const QSize want = m_canvas->size().expandedTo(QSize(1, 1));
-    if (!m_image.isNull() && m_image.size() == want)
+    if (!m_stale && !m_image.isNull() && m_image.size() == want)
         return;
-    QImage sized(want, QImage::Format_RGB32);
-    sized.fill(ToQColor(SurfaceBackColor()));
-    QPainter p(&sized);
-    if (!m_image.isNull())
-        p.drawImage(0, 0, m_image);
-    else if (!m_picture.isNull())
-        p.drawImage(0, 0, m_picture);
-    p.end();
+    Await(want);
+}
+
+void Surface::Await(QSize size)
+{
+    const Color back = SurfaceBackColor();
+    // Every part the sizes gave up is filled with the back colour of its time.
+    if (m_stale && back != m_staleColor)
+        MakeImage();
+    if (!m_stale) {
+        m_stale = true;
+        m_staleColor = back;
+        m_kept = m_image.isNull() ? m_picture.size() : m_image.size();
+    }
+    m_want = size;
+    m_kept = m_kept.boundedTo(size);
+}
+
+void Surface::MakeImage()
+{
+    m_stale = false;
+    const bool same = !m_image.isNull() && m_image.size() == m_want;
+    if (same && m_kept == m_want)
+        return;
+    const QImage& from = m_image.isNull() ? m_picture : m_image;
+    QImage sized(m_want, QImage::Format_RGB32);
+    sized.fill(ToQColor(m_staleColor));
+    if (!from.isNull() && !m_kept.isEmpty()) {
+        QPainter p(&sized);
+        p.drawImage(QPoint(0, 0), from, QRect(QPoint(0, 0), m_kept));
+    }
     m_image = sized;
     m_dc.SelectImage(&m_image);
 }
@@ -74,8 +97,9 @@ void Surface::SyncConst() const
 
 void Surface::Sync()
 {
-    if (m_image.isNull())
+    if (m_image.isNull() && !m_stale)
         CanvasResized();
+    Materialize();
     SyncConst();
 }
 
@@ -96,6 +120,19 @@ void Surface::SetPicture(const QImage& picture)
 
 void Surface::Cls()
 {
+    if (m_canvas && m_picture.isNull() && !m_dc.HasClip() && !m_dc.GetRecording()) {
+        // All of it the back colour: the image can wait for its next use.
+        m_want = m_stale            ? m_want
+                 : m_image.isNull() ? m_canvas->size().expandedTo(QSize(1, 1))
+                                    : m_image.size();
+        m_stale = true;
+        m_kept = QSize(0, 0);
+        m_staleColor = SurfaceBackColor();
+        m_draw.SetCurrentX(m_draw.ScaleLeft());
+        m_draw.SetCurrentY(m_draw.ScaleTop());
+        Changed();
+        return;
+    }
     m_draw.Cls();
     if (!m_picture.isNull())
         m_dc.DrawImage(0, 0, m_picture);
@@ -130,6 +167,7 @@ void Surface::PSet(double x, double y, long long color)
 
 Color Surface::Point(double x, double y) const
 {
+    Materialize();
     return m_draw.Point(x, y);
 }
 

@@ -110,8 +110,16 @@ public:
     const QImage& Picture() const { return m_picture; }
     void SetPicture(const QImage& picture);
     // What is on the surface now (picture and drawing).
-    const QImage& Image() const { return m_image; }
-    QImage& ImageRef() { return m_image; }
+    const QImage& Image() const
+    {
+        Materialize();
+        return m_image;
+    }
+    QImage& ImageRef()
+    {
+        Materialize();
+        return m_image;
+    }
 
     // Drawing calls, in scale units. A colour of -1 means the fore colour.
     void Cls();
@@ -140,7 +148,11 @@ public:
     // the same object for the surface's life; its picture follows the surface's size.
     draw::DC& hDC();
     // The drawing layer's surface object itself.
-    draw::Canvas& DrawCanvas() { return m_draw; }
+    draw::Canvas& DrawCanvas()
+    {
+        Materialize();
+        return m_draw;
+    }
 
     // Conversions between scale units and pixels of the image.
     double ToPixelX(double v) const { return m_draw.ToPixelX(v); }
@@ -158,6 +170,8 @@ protected:
     virtual Color SurfaceBackColor() const = 0;
     void AttachCanvas(CanvasWidget* canvas) { m_canvas = canvas; }
     // The canvas changed size: the image follows, keeping what was drawn where it still fits.
+    // The image is made again only when it is next used (drawn on, read or shown), so a
+    // window laid out several times before that pays for one image.
     void CanvasResized();
     friend class CanvasWidget;
 
@@ -166,6 +180,12 @@ private:
     class Drawer : public draw::Canvas {
     public:
         explicit Drawer(Surface* s) : draw::Canvas(&s->m_dc), m_surface(s) {}
+
+        // The size the image will have, before it is made again.
+        QSize PixelSize() const override
+        {
+            return m_surface->m_stale ? m_surface->m_want : draw::Canvas::PixelSize();
+        }
 
     protected:
         void BeforeDrawing() override { m_surface->Sync(); }
@@ -176,6 +196,16 @@ private:
     void Sync();
     void SyncConst() const;
     void Changed();
+    // Makes the image the size it waits for: filled with the back colour, with what the
+    // old image (or, before any image, the picture) holds inside every size it went through.
+    void Materialize() const
+    {
+        if (m_stale)
+            const_cast<Surface*>(this)->MakeImage();
+    }
+    void MakeImage();
+    // The image waits for size `size` from now on, the area outside `size` given up.
+    void Await(QSize size);
 
     CanvasWidget* m_canvas = nullptr;
     QImage m_image;
@@ -183,6 +213,12 @@ private:
     draw::DC m_dc;
     mutable Drawer m_draw{this};
     bool m_autoRedraw = false;
+    // While stale, the image is not yet the size m_want; m_kept is the part of it (from the
+    // top left) that survives, m_staleColor the colour the rest is filled with.
+    bool m_stale = false;
+    QSize m_want;
+    QSize m_kept;
+    Color m_staleColor = 0;
 };
 
 }  // namespace ui

@@ -148,6 +148,104 @@ TEST_F(Drawing, DrawingSurvivesResizeAndShowsOnScreen)
     EXPECT_EQ(QColor(shot.pixel(50, 25)), QColor(255, 0, 0));
 }
 
+// Each size a surface goes through gives up what lies outside it, even when the image is
+// only made again at its next use; what the surface reads back, reports as its scale and
+// shows on the screen all agree.
+TEST_F(Drawing, WhatWasDrawnKeepsThroughResizesAsEachSizeLeftIt)
+{
+    const ui::Color red = ui::RGB(255, 0, 0), blue = ui::RGB(0, 0, 255), white = ui::RGB(255, 255, 255);
+    struct Probe {
+        int x, y;  // pixels
+        ui::Color expected;
+    };
+    struct Case {
+        const char* name;
+        std::vector<QSize> sizes;  // pixels, after a red 200 x 100 box was drawn
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"shrunk, then grown again",
+         {{100, 50}, {200, 100}},
+         {{50, 25, red}, {150, 75, white}, {150, 25, white}}},
+        {"grown, then back", {{300, 150}, {200, 100}}, {{199, 99, red}, {150, 75, red}}},
+        {"narrower, then higher, then wider",
+         {{100, 100}, {100, 150}, {250, 150}},
+         {{50, 50, red}, {150, 50, white}, {50, 120, white}, {240, 140, white}}},
+        {"the smallest of many sizes counts",
+         {{180, 90}, {40, 95}, {190, 20}, {200, 100}},
+         {{39, 19, red}, {41, 19, white}, {39, 21, white}}},
+        {"the same size again", {{200, 100}}, {{199, 99, red}}},
+    };
+    ui::PictureBox& p = form.Pic;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.Move(0, 0, 3000, 1500);
+        p.SetBackColor(white);
+        p.Line(0, 0, 2985, 1485, red, ui::LineBoxFilled);
+        for (const QSize& s : c.sizes) {
+            p.Move(0, 0, s.width() * 15, s.height() * 15);
+            // The scale follows each size before anything is drawn.
+            EXPECT_EQ(p.ScaleWidth(), s.width() * 15);
+            EXPECT_EQ(p.ScaleHeight(), s.height() * 15);
+        }
+        uitest::Pump();
+        const QImage shot = p.Canvas()->grab().toImage();
+        EXPECT_EQ(shot.size(), c.sizes.back());
+        EXPECT_EQ(p.Image().size(), c.sizes.back());
+        for (const Probe& pr : c.probes) {
+            SCOPED_TRACE(testing::Message() << pr.x << "," << pr.y);
+            EXPECT_EQ(p.Point(pr.x * 15, pr.y * 15), pr.expected);
+            EXPECT_EQ(QColor(shot.pixel(pr.x, pr.y)), ui::ToQColor(pr.expected));
+        }
+    }
+
+    // A clear keeps nothing, and the parts a later size adds take the back colour.
+    p.Move(0, 0, 3000, 1500);
+    p.SetBackColor(blue);
+    p.Line(0, 0, 750, 750, red, ui::LineBoxFilled);
+    p.Move(0, 0, 4500, 2250);
+    uitest::Pump();
+    const QImage shot = p.Canvas()->grab().toImage();
+    for (const Probe& pr : std::vector<Probe>{{20, 20, red}, {100, 20, blue}, {250, 120, blue}}) {
+        SCOPED_TRACE(testing::Message() << pr.x << "," << pr.y);
+        EXPECT_EQ(p.Point(pr.x * 15, pr.y * 15), pr.expected);
+        EXPECT_EQ(QColor(shot.pixel(pr.x, pr.y)), ui::ToQColor(pr.expected));
+    }
+
+    // A clip region of the device context holds for a clear too.
+    p.Line(0, 0, 4485, 2235, red, ui::LineBoxFilled);
+    p.hDC().IntersectClipRect(0, 0, 50, 50);
+    p.Cls();
+    p.hDC().SelectClipRgn(nullptr);
+    EXPECT_EQ(p.Point(20 * 15, 20 * 15), blue);
+    EXPECT_EQ(p.Point(60 * 15, 20 * 15), red);
+
+    // A user scale maps onto the size the box has now.
+    p.Scale(0, 0, 100, 50);
+    p.Move(0, 0, 1500, 750);
+    EXPECT_EQ(p.ToPixelX(50), 50);
+    EXPECT_EQ(p.ToPixelY(50), 50);
+    p.PSet(99, 49, red);
+    EXPECT_EQ(p.Point(99, 49), red);
+    p.SetScaleMode(ui::vbTwips);
+    EXPECT_EQ(p.Point(99 * 15, 49 * 15), red);
+}
+
+// The window's own surface: drawn, laid out again at several sizes, read back.
+TEST_F(Drawing, AWindowsDrawingKeepsThroughItsResizes)
+{
+    const ui::Color green = ui::RGB(0, 160, 0), back = ui::RGB(10, 20, 30);
+    form.SetBackColor(back);
+    form.Line(0, 0, 1500, 1500, green, ui::LineBoxFilled);
+    form.Move(0, 0, 1200, 900);
+    form.Move(0, 0, 7500, 6000);
+    uitest::Pump();
+    EXPECT_EQ(form.Point(600, 600), green);
+    EXPECT_EQ(form.Point(1400, 600), back);
+    EXPECT_EQ(form.Point(6000, 4500), back);
+    EXPECT_DOUBLE_EQ(form.ScaleWidth(), form.Image().width() * 15.0);
+}
+
 TEST_F(Drawing, BorderStyleAndAppearanceSetTheClientArea)
 {
     struct Case {
