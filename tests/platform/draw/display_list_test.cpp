@@ -112,15 +112,16 @@ TEST(DisplayList, TextIsPaintedInItsRecordedFontAndColour)
     EXPECT_EQ(outside, 0);
 }
 
-TEST(DisplayList, WidthsMeasuredAtThePrintersResolutionHoldOnTheScreen)
+TEST(DisplayList, WidthsMeasuredAtThePrintersResolutionScaleWithThePage)
 {
-    // Unhinted fonts scale linearly, so a row measured for paper is as wide on the screen.
+    // Unhinted fonts scale linearly: a row measured for paper is as wide, in proportion, when
+    // the page is painted at a fifth of the printer's resolution.
     Font f;
     f.size = 10;
     const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789");
     const double paper = QFontMetricsF(ToQFont(f, kPrinterDpi)).horizontalAdvance(text);
-    const double screen = QFontMetricsF(ToQFont(f, kScreenDpi)).horizontalAdvance(text);
-    EXPECT_NEAR(paper * kScreenDpi / kPrinterDpi, screen, screen * 0.01);
+    const double fifth = QFontMetricsF(ToQFont(f, kPrinterDpi / 5)).horizontalAdvance(text);
+    EXPECT_NEAR(paper / 5, fifth, fifth * 0.005);
 }
 
 TEST(DisplayList, PagesPicturesAndFontsAreHeldOnce)
@@ -134,7 +135,7 @@ TEST(DisplayList, PagesPicturesAndFontsAreHeldOnce)
     for (int page = 0; page < 101; ++page) {
         if (page)
             rec.NextPage();
-        dc.TextOut(0, 0, QStringLiteral("page %1").arg(page));
+        dc.TextOut(0, 0, QStringLiteral("page %1").arg(page, 3, 10, QLatin1Char('0')));
         dc.StretchImage(0, 20, 30, 20, pic, 0, 0, 300, 200);
         if (page == 0)
             after1 = rec.ByteSize();
@@ -153,7 +154,7 @@ TEST(DisplayList, PagesPicturesAndFontsAreHeldOnce)
     EXPECT_EQ(rec.PageCount(), 101);
     const auto [first, last] = rec.PageRange(7);
     ASSERT_EQ(last - first, 2u);
-    EXPECT_EQ(rec.Text(rec.Items()[first]), "page 7");
+    EXPECT_EQ(rec.Text(rec.Items()[first]), "page 007");
     EXPECT_EQ(rec.PageRange(101), std::make_pair(std::size_t(0), std::size_t(0)));
 }
 
