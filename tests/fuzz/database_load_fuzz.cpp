@@ -271,8 +271,8 @@ QString StoredState(int32_t formIndex, int32_t elementIndex)
     const FormDef& f = Model().Forms[formIndex];
     if (elementIndex < 0)
         return f.Name + QChar(1) + f.Icon + QChar(1) + f.Params + QChar(1) + QString::number(f.FormInt1) +
-               QChar(1) + QString::number(f.FormBackColor) + QChar(1) + QString::number(f.FormInt2) + QChar(1) +
-               QString::number(f.LayoutMode) + QChar(1) + QString::number(f.FormFlag1);
+               QChar(1) + QString::number(f.FormBackColor) + QChar(1) + QString::number(f.FormInt2) +
+               QChar(1) + QString::number(f.LayoutMode) + QChar(1) + QString::number(f.FormFlag1);
     const ElementDef& e = f.Elements[static_cast<size_t>(elementIndex)];
     return e.Name + QChar(1) + e.Params + QChar(1) + QString::number(e.SheetID) + QChar(1) +
            QString::number(e.BorderStyle) + QChar(1) + QString::number(e.BackColor) + QChar(1) +
@@ -286,7 +286,8 @@ QString StoredState(int32_t formIndex, int32_t elementIndex)
 void WalkPropertyPages()
 {
     const ModelState& m = Model();
-    for (int32_t i = 0; i < m.DatabaseNow.FormCount && i + 1 < static_cast<int32_t>(m.Forms.Slots.size()); ++i) {
+    for (int32_t i = 0; i < m.DatabaseNow.FormCount && i + 1 < static_cast<int32_t>(m.Forms.Slots.size());
+         ++i) {
         const int32_t count = static_cast<int32_t>(m.Forms[i].Elements.size());
         for (int32_t e = -1; e < count; ++e) {
             PropertyPages first = FillPages(i, e);
