@@ -74,9 +74,21 @@ void Surface::Await(QSize size)
 void Surface::MakeImage()
 {
     m_stale = false;
-    const bool same = !m_image.isNull() && m_image.size() == m_want;
-    if (same && m_kept == m_want)
+    if (!m_image.isNull() && m_image.size() == m_want) {
+        // The same size: only the parts given up are filled, in place.
+        if (m_kept == m_want)
+            return;
+        const QColor back = ToQColor(m_staleColor);
+        if (m_kept.isEmpty()) {
+            m_image.fill(back);
+        } else {
+            QPainter p(&m_image);
+            p.fillRect(QRect(m_kept.width(), 0, m_want.width() - m_kept.width(), m_want.height()), back);
+            p.fillRect(QRect(0, m_kept.height(), m_kept.width(), m_want.height() - m_kept.height()), back);
+        }
+        m_dc.SelectImage(&m_image);
         return;
+    }
     const QImage& from = m_image.isNull() ? m_picture : m_image;
     QImage sized(m_want, QImage::Format_RGB32);
     sized.fill(ToQColor(m_staleColor));
