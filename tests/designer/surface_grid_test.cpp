@@ -183,7 +183,7 @@ TEST(DesignerGroupPicture, EachMemberIsFilledFramedAndNamed)
     // label and the shape) and its frame.
     const auto pictures = rec.OfKind(draw::Prim::Picture);
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(pictures[0]->source, QRect(10, 10, 130, 50));
+    EXPECT_EQ(rec.Picture(*pictures[0]).source, QRect(10, 10, 130, 50));
     std::vector<QRect> fills;
     for (const draw::Primitive* p : rec.OfKind(draw::Prim::FillRect))
         fills.push_back(p->rect);
