@@ -16,6 +16,8 @@
 #include "render/form_fixture.h"
 #include "support/english_texts.h"
 
+#include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 using namespace formtest;
@@ -385,6 +387,60 @@ TEST_F(Designing, TheGroupFlagsCoverFormsOfMoreThan8001Elements)
     EXPECT_TRUE(IsGroupMember(8500));
     EXPECT_FALSE(IsGroupMember(9000));
     EXPECT_FALSE(IsGroupMember(-1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Designing, AMovedGroupTakesAShapesOutlineAlongAndIsWrittenBack)
+{
+    const int32_t f = AddForm({El(1, 2, "text", 300, 300, 900, 300), El(2, 11, "shape", 1500, 300, 600, 600),
+                               El(3, 2, "still", 300, 1500, 900, 300)});
+    DesignerForm& w = Design(f);
+    SelectElements({Model().Forms[f].Elements[0], Model().Forms[f].Elements[1]});
+    const DesignerState before = Designer();
+    MoveSelectedElements(120, 60);
+    const FormDef& form = Model().Forms[f];
+    EXPECT_EQ(form.Elements[0].Left, 420);
+    EXPECT_EQ(form.Elements[0].Top, 360);
+    EXPECT_EQ(form.Elements[1].Left, 1620);
+    EXPECT_EQ(form.Elements[2].Left, 300);
+    EXPECT_DOUBLE_EQ(w.Host.SomeGrR(0).Left(), 1620);
+    EXPECT_DOUBLE_EQ(w.Host.SomeGrR(0).Top(), 360);
+    EXPECT_EQ(Designer().EdBoxLeft, before.EdBoxLeft + 120);
+    EXPECT_EQ(Designer().EdBoxBottom, before.EdBoxBottom + 60);
+}
+
+TEST_F(Designing, ARightClickOnANodeOffersTheCommandsOfItsKind)
+{
+    AddForm({El(1, 2, "a")});
+    const int32_t second = AddForm({El(1, 2, "b")});
+    DesignerForm& w = Design(0);
+    auto offered = [&](const QString& key) {
+        QStringList items;
+        ui::SetPopupChooser([&](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+            for (ui::Menu* item : menu.Items())
+                if (item->Visible())
+                    items << item->Name() + QString::number(item->Index());
+            return nullptr;
+        });
+        ui::TreeNode* node = w.FormsList.Node(key);
+        const QRect r = w.FormsList.Tree()->visualItemRect(node->Item());
+        w.FormsList_MouseUp(ui::vbRightButton, 0, r.center().x() * 15.0, r.center().y() * 15.0);
+        ui::SetPopupChooser(nullptr);
+        return items;
+    };
+    w.Show();
+    uitest::Pump();
+    EXPECT_EQ(offered(QStringLiteral("form1")), QStringList({"mnuForm21", "mnuForm22"}));
+    // The clicked form is laid out first: the commands act on it.
+    EXPECT_EQ(w.Host.FormFormI, second);
+    EXPECT_EQ(offered(QStringLiteral("xxxx0")), QStringList({"mnuForm20"}));
+    EXPECT_EQ(w.Host.FormFormI, second);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.mnuForm2(i).Visible()) << i;
+    w.Hide();
 }
 
 }  // namespace
