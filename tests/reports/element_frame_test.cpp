@@ -1,7 +1,12 @@
 // The frame every report element is drawn through, checked by the primitives of the page.
 #include "common/param_string.h"
 #include "engine/report_model.h"
+#include "reports/chart_elements.h"
+#include "reports/design_marks.h"
 #include "reports/element_frame.h"
+#include "reports/element_pictures.h"
+#include "reports/table_elements.h"
+#include "reports/value_elements.h"
 #include "reports/renderer_state.h"
 #include "report_page_fixture.h"
 #include "startup/event_report.h"
@@ -195,6 +200,19 @@ TEST_F(ElementFrame, KindsNotBuiltYetSayItAndDrawNothing)
     EXPECT_EQ(Draw(chart), (ElementSize{3000, 750}));
     EXPECT_EQ(said.size(), 2);
     EXPECT_TRUE(rec_.Texts().isEmpty());
+    // Each kind drawing still to come says so and leaves the size at (0, 0).
+    const int text = Add(0);
+    for (void (*draw)(ElementDrawing&) :
+         {DrawFieldElement, DrawSpecialElement, DrawElementBackgroundPicture, DrawImageElement,
+          DrawTableElement, DrawChartElement, DrawDesignMarks}) {
+        said.clear();
+        ElementDrawing d(*page_, area_, text);
+        d.Result = ElementSize{5, 5};
+        draw(d);
+        EXPECT_EQ(d.Result, ElementSize());
+        EXPECT_EQ(said.size(), 1);
+    }
+    EXPECT_TRUE(rec_.Items().empty());
     // An index past the elements is nothing.
     EXPECT_EQ(DrawElement(*page_, area_, 99, 0, 0, 100, 100, QString(), false, false), ElementSize());
     EXPECT_EQ(DrawElement(*page_, area_, -1, 0, 0, 100, 100, QString(), false, false), ElementSize());
