@@ -132,8 +132,18 @@ struct Fixture {
 
 std::unique_ptr<Fixture> g_fixture;
 
+// The database of n records, built when a benchmark of another size ran before.
+void Use(int n)
+{
+    if (!g_fixture || g_fixture->records != n) {
+        g_fixture.reset();
+        g_fixture = std::make_unique<Fixture>(n);
+    }
+}
+
 void BM_CollectFilterLoad(benchmark::State& state)
 {
+    Use(static_cast<int>(state.range(0)));
     for (auto _ : state)
         Fixture::CollectFilterLoad();
     const ReportRunModule& m = ReportRun();
@@ -145,6 +155,7 @@ void BM_CollectFilterLoad(benchmark::State& state)
 
 void BM_FillReportCharts(benchmark::State& state)
 {
+    Use(static_cast<int>(state.range(0)));
     Fixture::CollectFilterLoad();
     for (auto _ : state)
         FillReportCharts(false);
@@ -155,6 +166,7 @@ void BM_FillReportCharts(benchmark::State& state)
 
 void BM_RecordTexts(benchmark::State& state)
 {
+    Use(static_cast<int>(state.range(0)));
     Fixture::CollectFilterLoad();
     FillReportCharts(false);
     ReportRunState& run = ReportRun().Run;
@@ -169,6 +181,7 @@ void BM_RecordTexts(benchmark::State& state)
 // The peer of BM_RecordTexts: the same records loaded and the same 8 fields' texts.
 void BM_PlainFieldTexts(benchmark::State& state)
 {
+    Use(static_cast<int>(state.range(0)));
     Fixture::CollectFilterLoad();
     const ReportRunState& run = ReportRun().Run;
     std::vector<QString> texts(std::size(kShown));
@@ -191,21 +204,18 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // By size, so that each database is built once.
     for (const int n : {10000, 100000}) {
-        g_fixture = std::make_unique<Fixture>(n);
-        const std::string size = "/" + std::to_string(n);
-        benchmark::RegisterBenchmark(("BM_CollectFilterLoad" + size).c_str(), BM_CollectFilterLoad)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_FillReportCharts" + size).c_str(), BM_FillReportCharts)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_RecordTexts" + size).c_str(), BM_RecordTexts)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_PlainFieldTexts" + size).c_str(), BM_PlainFieldTexts)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::ClearRegisteredBenchmarks();
-        g_fixture.reset();
+        using Bench = void (*)(benchmark::State&);
+        const std::pair<std::string, Bench> benches[] = {{"BM_CollectFilterLoad", BM_CollectFilterLoad},
+                                                         {"BM_FillReportCharts", BM_FillReportCharts},
+                                                         {"BM_RecordTexts", BM_RecordTexts},
+                                                         {"BM_PlainFieldTexts", BM_PlainFieldTexts}};
+        for (const auto& [name, run] : benches)
+            benchmark::RegisterBenchmark(name.c_str(), run)->Arg(n)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

@@ -65,17 +65,36 @@ std::vector<ValueElementPlan> PlansOf(const ReportArea& area, int areaSlot)
     return plans;
 }
 
-QString FieldValue(const ValueElementPlan& p, RecordData& source)
+// The field's kind in the form of the source record, looked up when that form changes.
+void LearnField(ValueElementPlan& p, int32_t formID)
 {
-    const QString stored = zqGetData(source, p.FieldID);
-    const int32_t formIndex = GetFormIndex(source.FormID);
-    const FormDef* form = formIndex >= 0 ? &Model().Forms[formIndex] : nullptr;
-    const int16_t index = form ? GetElementIndex(p.FieldID, *form) : -1;
-    const ElementDef* field = index >= 0 ? &form->Elements[static_cast<size_t>(index)] : nullptr;
-    if (field && FieldHoldsStoredFile(*field) && IsFileRecord(stored))
-        return stored;
-    if (field && field->Kind == kElementRichText) {
+    if (p.FieldFormID == formID)
+        return;
+    p.FieldFormID = formID;
+    p.FieldKind = -1;
+    p.FieldHoldsFile = false;
+    const int32_t formIndex = GetFormIndex(formID);
+    if (formIndex < 0)
+        return;
+    const FormDef& form = Model().Forms[formIndex];
+    const int16_t index = GetElementIndex(p.FieldID, form);
+    if (index < 0)
+        return;
+    const ElementDef& field = form.Elements[static_cast<size_t>(index)];
+    p.FieldKind = field.Kind;
+    p.FieldHoldsFile = FieldHoldsStoredFile(field);
+}
+
+QString FieldValue(ValueElementPlan& p, RecordData& source)
+{
+    LearnField(p, source.FormID);
+    if (p.FieldHoldsFile) {
+        const QString stored = zqGetData(source, p.FieldID);
+        if (IsFileRecord(stored))
+            return stored;
+    } else if (p.FieldKind == kElementRichText) {
         // The plain text, character 8, the rich-text code.
+        const QString stored = zqGetData(source, p.FieldID);
         const int mark = stored.indexOf(QChar(8));
         return mark >= 0 ? stored.mid(mark + 1) : QString();
     }
@@ -102,7 +121,7 @@ RecordData* SourceRecord(const ValueElementPlan& p, RecordData& record, RecordDa
     return &other;
 }
 
-QString Evaluate(const ValueElementPlan& p, RecordData& record)
+QString Evaluate(ValueElementPlan& p, RecordData& record)
 {
     RecordData other;
     RecordData* source = SourceRecord(p, record, other);
@@ -275,7 +294,8 @@ int FindNextDataElement(const ReportArea& area, int start)
 
 QString GetRecordSourceValue(RecordData& record, const ReportElement& element, int areaSlot)
 {
-    return Evaluate(MakePlan(element, areaSlot), record);
+    ValueElementPlan plan = MakePlan(element, areaSlot);
+    return Evaluate(plan, record);
 }
 
 void FillReportCharts(bool skipRecordTexts)
@@ -340,7 +360,7 @@ void FillReportCharts(bool skipRecordTexts)
         std::vector<QString>& texts = run.AreaTexts[static_cast<size_t>(a)];
         if (!HasRunArea(a))
             continue;
-        const std::vector<ValueElementPlan> plans = PlansOf(m.CurrentAreas[static_cast<size_t>(a)], a);
+        std::vector<ValueElementPlan> plans = PlansOf(m.CurrentAreas[static_cast<size_t>(a)], a);
         texts.assign(plans.size() + 1, QString());
         if (count > 0)
             for (size_t k = 0; k < plans.size(); ++k)
@@ -358,7 +378,7 @@ const std::vector<QString>& RecordTextsOf(int32_t r)
     std::vector<QString>& texts = run.RecordTexts[static_cast<size_t>(r)];
     if (run.RecordTextsReady[static_cast<size_t>(r)])
         return texts;
-    const ChartDataState& cd = g_data;
+    ChartDataState& cd = g_data;
     texts.assign(cd.RecordAreaPlans.size() + 1, QString());
     if (!cd.SkipRecordTexts) {
         RecordData record;

@@ -26,6 +26,10 @@ struct ValueElementPlan {
     int32_t Special = 0;
     QString SpecVar;
     bool HasColourRules = false;
+    // The field's kind in the form last read, so that a plain field goes straight to its text.
+    int32_t FieldFormID = -1;
+    int16_t FieldKind = -1;  // -1: not on that form
+    bool FieldHoldsFile = false;
 };
 
 struct ChartDataState {
