@@ -1,6 +1,7 @@
 #include "app/install_hooks.h"
 
 #include "session/database_session.h"
+#include "designer/designer_install.h"
 #include "app/arm_window_install.h"
 #include "app/view_arm_install.h"
 #include "app/command_hooks.h"
@@ -45,6 +46,7 @@
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "platform/ui/ui_core.h"
+#include "reports/report_run.h"
 #include "reports/windows/printer_setup.h"
 #include "startup/windows/intro_form.h"
 #include "grids/record_grid_rows.h"
@@ -136,6 +138,9 @@ void InstallEngineCalls()
     ReportPrinterHooks printer;
     printer.PrinterToPars = PrinterToPars;
     InstallReportPrinterHooks(printer);
+    // The report run's printer setup comes with the print dialog, which installs its
+    // ApplyPrinterSettings here; until then a run prints on the printer as it is set.
+    InstallReportRunHooks(ReportRunCalls());
 
     CloseHooks close = CloseCalls();
     close.ConfirmCurrentRecord = ConfirmCurrentRecord;
@@ -304,6 +309,7 @@ void InstallAllHooks()
     InstallMainWindowViewHooks();
     InstallMainMenuViews();
     InstallFormulaLaunchers();
+    InstallDesignerCalls();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
     SetRecordListFacts([] {
