@@ -45,6 +45,7 @@
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
 #include "platform/ui/ui_core.h"
+#include "reports/report_run.h"
 #include "reports/windows/printer_setup.h"
 #include "startup/windows/intro_form.h"
 #include "grids/record_grid_rows.h"
@@ -136,6 +137,9 @@ void InstallEngineCalls()
     ReportPrinterHooks printer;
     printer.PrinterToPars = PrinterToPars;
     InstallReportPrinterHooks(printer);
+    // The report run's printer setup comes with the print dialog, which installs its
+    // ApplyPrinterSettings here; until then a run prints on the printer as it is set.
+    InstallReportRunHooks(ReportRunCalls());
 
     CloseHooks close = CloseCalls();
     close.ConfirmCurrentRecord = ConfirmCurrentRecord;
