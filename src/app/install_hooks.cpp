@@ -1,6 +1,7 @@
 #include "app/install_hooks.h"
 
 #include "session/database_session.h"
+#include "designer/designer_install.h"
 #include "app/arm_window_install.h"
 #include "app/view_arm_install.h"
 #include "app/command_hooks.h"
@@ -308,6 +309,7 @@ void InstallAllHooks()
     InstallMainWindowViewHooks();
     InstallMainMenuViews();
     InstallFormulaLaunchers();
+    InstallDesignerCalls();
     SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
     SetRecordListFacts([] {
