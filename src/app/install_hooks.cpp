@@ -20,6 +20,7 @@
 #include "common/windows/window_helpers.h"
 #include "data/attachments.h"
 #include "data/data_hooks.h"
+#include "data/data_install.h"
 #include "data/element_prep.h"
 #include "data/formula_host.h"
 #include "data/query_runner.h"
@@ -79,6 +80,7 @@
 #include "render/record_access.h"
 #include "render/record_views.h"
 #include "render/render_hooks.h"
+#include "render/render_install.h"
 #include "dialogs/main_window_links.h"
 #include "mainwin/record_lists.h"
 #include "render/record_show.h"
@@ -117,8 +119,6 @@ void InstallEngineCalls()
 {
     EngineHooks h = EngineCalls();
     h.RefreshFieldViews = RefreshFieldViews;
-    h.RefreshRecordViews = RefreshRecordViews;
-    h.ApplyRootLayout = ApplyRootLayout;
     h.frSetRoot = frSetRoot;
     h.GetRecordTitleByID = GetRecordTitleByID;
     h.SetMainCaption = SetMainCaption;
@@ -284,6 +284,8 @@ void InstallAllHooks()
     InstallStartupCalls();
     InstallEngineServices();
     InstallEngineCalls();
+    InstallDataServices();
+    InstallRenderServices();
     InstallRenderCalls();
     InstallRelatedListGridCalls();
     InstallDataCalls();

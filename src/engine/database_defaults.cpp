@@ -1,4 +1,5 @@
 #include "engine/database_defaults.h"
+#include "engine/element_kinds.h"
 #include "engine/script_consent.h"
 
 #include "engine/engine_hooks.h"
@@ -229,7 +230,7 @@ void CreateDefaultForms(int32_t& formIndex)
     f.SheetCount = 1;
     f.NextSheetID = 2;
     f.Elements.assign(5, ElementDef{});
-    InitFormFields(formIndex, 0, 2);
+    InitFormFields(formIndex, 0, kElementText);
     f.Elements[0].Name = GetText(14, 1);
     f.ElementCount = 1;
     f.Params.clear();

@@ -11,8 +11,6 @@ EngineHooks DefaultEngineHooks()
 {
     EngineHooks h;
     h.RefreshFieldViews = [](RecordData&, int32_t, bool) { ReportMissingHook("RefreshFieldViews"); };
-    h.RefreshRecordViews = [](RecordData&, bool) { ReportMissingHook("RefreshRecordViews"); };
-    h.ApplyRootLayout = [] { ReportMissingHook("ApplyRootLayout"); };
     h.frSetRoot = [](int32_t, int32_t, bool) { ReportMissingHook("frSetRoot"); };
     h.GetRecordTitleByID = [](int32_t) {
         ReportMissingHook("GetRecordTitleByID");
@@ -47,8 +45,7 @@ HookTable<EngineHooks>& Table()
 {
     static HookTable<EngineHooks> table(
         "EngineHooks", DefaultEngineHooks(),
-        {ZYM_HOOK(EngineHooks, RefreshFieldViews), ZYM_HOOK(EngineHooks, RefreshRecordViews),
-         ZYM_HOOK(EngineHooks, ApplyRootLayout), ZYM_HOOK(EngineHooks, frSetRoot),
+        {ZYM_HOOK(EngineHooks, RefreshFieldViews), ZYM_HOOK(EngineHooks, frSetRoot),
          ZYM_HOOK(EngineHooks, GetRecordTitleByID), ZYM_HOOK(EngineHooks, SetMainCaption),
          ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, NetToOther),
          ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, UpdateClientsList),

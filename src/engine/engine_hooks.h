@@ -15,8 +15,6 @@ struct RecordData;
 struct EngineHooks {
     // Views of records and folders (the main window and the record windows).
     std::function<void(RecordData& record, int32_t fieldID, bool updateControls)> RefreshFieldViews;
-    std::function<void(RecordData& record, bool wholeRecord)> RefreshRecordViews;
-    std::function<void()> ApplyRootLayout;
     std::function<void(int32_t rootID, int32_t recordID, bool flag)> frSetRoot;
     std::function<QString(int32_t recordID)> GetRecordTitleByID;
     std::function<void()> SetMainCaption;

@@ -1,4 +1,5 @@
 #include "engine/record_fields.h"
+#include "formula/formula_services.h"
 #include "engine/element_kinds.h"
 
 #include "engine/engine_hooks.h"
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include "platform/vb/module_reset.h"
+
+static_assert(kFieldTitle == kFormulaFieldTitle && kFieldRecordId == kFormulaFieldRecordId,
+              "formulas name the system fields as the table does");
 
 namespace {
 

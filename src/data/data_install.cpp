@@ -1,0 +1,9 @@
+#include "data/data_install.h"
+
+#include "data/refresh_batch.h"
+#include "engine/engine_notices.h"
+
+void InstallDataServices()
+{
+    RecordViewListeners().Subscribe(RefreshRecordViews);
+}

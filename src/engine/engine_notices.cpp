@@ -1,0 +1,31 @@
+#include "engine/engine_notices.h"
+
+#include "engine/model_types.h"
+#include "platform/vb/module_reset.h"
+
+ListenerList<const ElementSaved&>& ElementSavedListeners()
+{
+    static ListenerList<const ElementSaved&> list;
+    return list;
+}
+
+ListenerList<RecordData&, bool>& RecordViewListeners()
+{
+    static ListenerList<RecordData&, bool> list;
+    return list;
+}
+
+ListenerList<>& FolderLayoutListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
+void ResetEngineNotices()
+{
+    ElementSavedListeners().Reset();
+    RecordViewListeners().Reset();
+    FolderLayoutListeners().Reset();
+}
+
+ZYM_REGISTER_RESET(kResetEngine, ResetEngineNotices)

@@ -1,0 +1,9 @@
+#include "render/render_install.h"
+
+#include "engine/engine_notices.h"
+#include "render/record_views.h"
+
+void InstallRenderServices()
+{
+    FolderLayoutListeners().Subscribe(ApplyRootLayout);
+}
