@@ -65,7 +65,7 @@
 #include "mainwin/query_results.h"
 #include "mainwin/record_op_windows.h"
 #include "mainwin/record_drops.h"
-#include "net/net_messages.h"
+#include "net/net_install.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
 #include "render/field_events.h"
@@ -118,16 +118,9 @@ void InstallStartupCalls()
 void InstallEngineCalls()
 {
     EngineHooks h = EngineCalls();
-    h.RefreshFieldViews = RefreshFieldViews;
     h.frSetRoot = frSetRoot;
     h.GetRecordTitleByID = GetRecordTitleByID;
-    h.SetMainCaption = SetMainCaption;
     h.CollectExpandedRoots = CollectExpandedRoots;
-    h.NetToOther = NetToOther;
-    h.RequestRecordLock = RequestRecordLock;
-    h.UpdateClientsList = UpdateClientsList;
-    h.aLogTextRefresh = aLogTextRefresh;
-    h.ffnFileOperation = ffnFileOperation;
     h.BeginRecordsChange = BeginRecordsChange;
     h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     h.InitTableStyle = InitTableStyle;
@@ -293,6 +286,7 @@ void InstallAllHooks()
     InstallActionCalls();
     InstallArmWindowCalls();
     InstallViewArmCalls();
+    InstallNetServices();
     InstallSessionServices();
     InstallSessionWindowCalls();
     InstallRecordShowHooks();

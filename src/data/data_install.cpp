@@ -5,5 +5,6 @@
 
 void InstallDataServices()
 {
+    FieldViewListeners().Subscribe(RefreshFieldViews);
     RecordViewListeners().Subscribe(RefreshRecordViews);
 }

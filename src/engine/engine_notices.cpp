@@ -9,6 +9,12 @@ ListenerList<const ElementSaved&>& ElementSavedListeners()
     return list;
 }
 
+ListenerList<RecordData&, int32_t, bool>& FieldViewListeners()
+{
+    static ListenerList<RecordData&, int32_t, bool> list;
+    return list;
+}
+
 ListenerList<RecordData&, bool>& RecordViewListeners()
 {
     static ListenerList<RecordData&, bool> list;
@@ -21,8 +27,30 @@ ListenerList<>& FolderLayoutListeners()
     return list;
 }
 
+ListenerList<>& MainCaptionListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
+ListenerList<bool>& ClientListListeners()
+{
+    static ListenerList<bool> list;
+    return list;
+}
+
+ListenerList<>& ActivityLogListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
 void ResetEngineNotices()
 {
+    FieldViewListeners().Reset();
+    MainCaptionListeners().Reset();
+    ClientListListeners().Reset();
+    ActivityLogListeners().Reset();
     ElementSavedListeners().Reset();
     RecordViewListeners().Reset();
     FolderLayoutListeners().Reset();

@@ -22,10 +22,19 @@ struct ElementSaved {
 };
 ListenerList<const ElementSaved&>& ElementSavedListeners();
 
+// The views of one field of a record: everything that shows or depends on it (with
+// writeControl the field's control takes the value too).
+ListenerList<RecordData&, int32_t, bool>& FieldViewListeners();
 // The views of one record: everything that shows it (with updateForms the windows showing it
 // show it again).
 ListenerList<RecordData&, bool>& RecordViewListeners();
 // The current folder's layout changed.
 ListenerList<>& FolderLayoutListeners();
+// The main window's title shows the open database's state.
+ListenerList<>& MainCaptionListeners();
+// The network window: its lists of clients (with locksToo, of record locks too), and its
+// activity log.
+ListenerList<bool>& ClientListListeners();
+ListenerList<>& ActivityLogListeners();
 
 void ResetEngineNotices();

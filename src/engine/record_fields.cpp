@@ -1,4 +1,5 @@
 #include "engine/record_fields.h"
+#include "engine/engine_notices.h"
 #include "formula/formula_services.h"
 #include "engine/element_kinds.h"
 
@@ -279,7 +280,7 @@ bool SetFieldData(RecordData& record, int32_t fieldID, const QString& value, boo
     PutFieldData(r, fieldID, value, i);
     r.Changed = true;
     if (!noRefresh)
-        EngineCalls().RefreshFieldViews(record, fieldID, updateControls);
+        FieldViewListeners().Notify(record, fieldID, updateControls);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "render/render_install.h"
+#include "render/main_caption.h"
 
 #include "engine/engine_notices.h"
 #include "render/record_views.h"
@@ -6,4 +7,5 @@
 void InstallRenderServices()
 {
     FolderLayoutListeners().Subscribe(ApplyRootLayout);
+    MainCaptionListeners().Subscribe(SetMainCaption);
 }

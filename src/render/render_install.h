@@ -1,4 +1,4 @@
 #pragma once
-// What render gives the layers below it: the folder view follows what the engine tells of the
-// current folder.
+// What render gives the layers below it: the folder view and the main window's title follow
+// what the engine tells.
 void InstallRenderServices();

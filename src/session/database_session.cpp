@@ -65,7 +65,6 @@ SessionHooks DefaultSessionHooks()
     h.HookCopyDataWindow = [] { ReportMissingHook("HookCopyDataWindow"); };
     h.UnhookCopyDataWindow = [] { ReportMissingHook("UnhookCopyDataWindow"); };
     h.ClearMainRecordGrid = [] { ReportMissingHook("ClearMainRecordGrid"); };
-    h.SetMainCaption = [] { ReportMissingHook("SetMainCaption"); };
     h.RunScript = [](const QString& script) { RunActionStr(script, &Model().RecordNow, nullptr, QString()); };
     h.RunCloseTimer = [](const QString& script, QString& context) {
         RunAction(script, &Model().RecordNow, nullptr, context);
@@ -87,7 +86,7 @@ HookTable<SessionHooks>& Hooks()
         "SessionHooks", DefaultSessionHooks(),
         {ZYM_HOOK(SessionHooks, PrepareWorkMode), ZYM_HOOK(SessionHooks, ShowFolderTreePage),
          ZYM_HOOK(SessionHooks, HookCopyDataWindow), ZYM_HOOK(SessionHooks, UnhookCopyDataWindow),
-         ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK(SessionHooks, SetMainCaption),
+         ZYM_HOOK(SessionHooks, ClearMainRecordGrid),
          ZYM_HOOK_SEAM(SessionHooks, RunScript), ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer),
          ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, Connect),
          ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6), ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords),
@@ -447,7 +446,7 @@ void CreateNewDB(QString& path)
         return;
     }
     ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
-    SessionCalls().SetMainCaption();
+    MainCaptionListeners().Notify();
 }
 
 void EmptyDatabase()

@@ -10,13 +10,12 @@
 
 struct SessionHooks {
     // The windows: work mode of the main window, the folder tree page, the window that takes
-    // copied data from other programs, the main record grid and the main window's title.
+    // copied data from other programs and the main record grid.
     std::function<void(bool)> PrepareWorkMode;
     std::function<void()> ShowFolderTreePage;
     std::function<void()> HookCopyDataWindow;
     std::function<void()> UnhookCopyDataWindow;
     std::function<void()> ClearMainRecordGrid;
-    std::function<void()> SetMainCaption;
     // Seams whose defaults are the real calls, which tests replace: a script run for the
     // current record, a close timer's script in the shared action context (a parameter
     // string of its variables, which the script may change), stopping networking, the

@@ -32,7 +32,7 @@ protected:
         RecordOpCalls().SelectRootNode = [](int32_t) {};
         RecordOpCalls().RunAction = [](const QString&, RecordData*, QString&) {};
         EngineCalls().frSetRoot = [](int32_t, int32_t, bool) {};
-        EngineCalls().RefreshFieldViews = [](RecordData&, int32_t, bool) {};
+        FieldViewListeners().Mute();
         RecordViewListeners().Mute();
         EngineCalls().GetRecordTitleByID = [](int32_t id) { return QStringLiteral("rec%1").arg(id); };
         Model().RootNow.ID = -1;
