@@ -1,8 +1,8 @@
 #include "engine/database_defaults.h"
+#include "engine/table_style_defaults.h"
 #include "engine/element_kinds.h"
 #include "engine/script_consent.h"
 
-#include "engine/engine_hooks.h"
 #include "common/action_string.h"
 #include "common/number_text_helpers.h"
 #include "engine/rule_sets.h"
@@ -307,8 +307,8 @@ void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID)
     q.RuleSetID = AddRuleSet(formID);
     SetPar(q.Params, QStringLiteral("action"), QStringLiteral("0"));
     SetPar(q.Params, QStringLiteral("actionss"), ActionStrFromCode(QStringLiteral("addrec")));
-    EngineCalls().InitTableStyle(q.Params, formID, 0, 1,
-                                 QStringLiteral("For Query ") + QString::number(q.ID));
+    InitTableStyle(q.Params, formID, 0, kTableStyleOfForm,
+                   QStringLiteral("For Query ") + QString::number(q.ID));
     ++db.NextQueryID;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the engine and the record layer ask of the layers above them and need done or
 // answered: showing a folder, a record's title, the main window's open folders, networking,
-// the change requests of actions, other databases' scripts and table styles. Each entry
+// the change requests of actions, and other databases' scripts. Each entry
 // reports that it is not available and answers its failure value until its owner installs it
 // at start (the program installs them all; a test installs what it uses). What the views
 // only follow is told through engine/engine_notices.h.
@@ -29,10 +29,6 @@ struct EngineHooks {
     std::function<bool(const QString& ids)> BeginRecordsChange;
     // Other databases' scripts.
     std::function<void(const QString& operation)> ForEachScript;
-    // Table styles.
-    std::function<void(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name)>
-        InitTableStyle;
-    std::function<void(QString& params, int32_t fieldID)> SetTableColumnPars;
 };
 EngineHooks& EngineCalls();
 void InstallEngineHooks(const EngineHooks& calls);
