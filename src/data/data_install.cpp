@@ -1,5 +1,6 @@
 #include "data/data_install.h"
 
+#include "data/formula_host.h"
 #include "data/refresh_batch.h"
 #include "engine/engine_notices.h"
 
@@ -7,4 +8,5 @@ void InstallDataServices()
 {
     FieldViewListeners().Subscribe(RefreshFieldViews);
     RecordViewListeners().Subscribe(RefreshRecordViews);
+    InstallFormulaHost();
 }

@@ -67,7 +67,8 @@ void EmptyOpenDatabase()
             continue;
         for (int16_t e = 0; e < form.ElementCount; ++e) {
             ElementDef& el = form.Elements[static_cast<size_t>(e)];
-            if (el.Kind == kElementButtonField && ValD(GetPar(el.Params, QStringLiteral("doing"))) == kDoingRecordId)
+            if (el.Kind == kElementButtonField &&
+                ValD(GetPar(el.Params, QStringLiteral("doing"))) == kDoingRecordId)
                 SetPar(el.Params, QStringLiteral("rec_uid"), QStringLiteral("0"));
         }
     }

@@ -436,7 +436,8 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
         record.Changed = !saved;
     } else {
         if (networked)
-            done.Notice = QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep + QStringLiteral("False");
+            done.Notice =
+                QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep + QStringLiteral("False");
         ElementSavedListeners().Notify(done);
     }
 }

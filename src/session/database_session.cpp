@@ -86,11 +86,11 @@ HookTable<SessionHooks>& Hooks()
         "SessionHooks", DefaultSessionHooks(),
         {ZYM_HOOK(SessionHooks, PrepareWorkMode), ZYM_HOOK(SessionHooks, ShowFolderTreePage),
          ZYM_HOOK(SessionHooks, HookCopyDataWindow), ZYM_HOOK(SessionHooks, UnhookCopyDataWindow),
-         ZYM_HOOK(SessionHooks, ClearMainRecordGrid),
-         ZYM_HOOK_SEAM(SessionHooks, RunScript), ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer),
-         ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, Connect),
-         ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6), ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords),
-         ZYM_HOOK_SEAM(SessionHooks, NetToOther), ZYM_HOOK_SEAM(SessionHooks, RequestRecordLock)});
+         ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK_SEAM(SessionHooks, RunScript),
+         ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer), ZYM_HOOK_SEAM(SessionHooks, StopNetworking),
+         ZYM_HOOK_SEAM(SessionHooks, Connect), ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6),
+         ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords), ZYM_HOOK_SEAM(SessionHooks, NetToOther),
+         ZYM_HOOK_SEAM(SessionHooks, RequestRecordLock)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

@@ -174,8 +174,8 @@ TEST_F(SaveNoticesTest, ASavedFolderReachesTheOtherCopiesAsTheNetworkModeSays)
         Model().NetMode = c.mode;
         EXPECT_TRUE(SaveRootEl(id, root, c.noNotice));
         Model().NetMode = kNetStandAlone;
-        const QString prefix =
-            QStringLiteral("root_changed") + QChar(8) + QString::number(id) + QChar(8) + QStringLiteral("Renamed");
+        const QString prefix = QStringLiteral("root_changed") + QChar(8) + QString::number(id) + QChar(8) +
+                               QStringLiteral("Renamed");
         if (c.notice) {
             ASSERT_EQ(sent_.notices.size(), 2);
             EXPECT_EQ(sent_.notices[0], QStringLiteral("DBCH"));
