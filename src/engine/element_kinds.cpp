@@ -3,27 +3,29 @@
 #include "common/param_string.h"
 #include "engine/model_types.h"
 #include "common/number_text.h"
+#include "engine/form_lookups.h"
+#include "engine/record_fields.h"
 
 #include <array>
 
 namespace {
 
 constexpr std::array<ElementKindRow, 15> kKinds{{
-    {kElementImage, "image field", "2i", "2Image"},
-    {kElementLabel, "label", "2l", "0Label"},
-    {kElementText, "text field", "", ""},
-    {kElementButtonField, "button field", "", ""},
-    {kElementCombo, "combo box", "2c", "1Combo"},
-    {kElementFlag, "flag", "2f", "1Flag"},
-    {kElementMultiText, "multi-line text", "2m", "1Multitext"},
-    {kElementList, "list", "2p", "1List"},
-    {kElementActionButton, "action button", "rb", "0Button"},
-    {kElementMultiRecord, "multi-record list", "rel2", "3Multi-Relational"},
-    {kElementActionText, "action text", "addat", "0Action-Text"},
-    {kElementShape, "shape", "addgr", "0Image"},
-    {kElementStaticImage, "static image", "stim", "0Static Image"},
-    {kElementRichText, "rich text", "rtf", "2RTF"},
-    {kElementHtml, "HTML view", "html", "0HTML"},
+    {kElementImage, "image field", "2i", "2Image", "SomeImage"},
+    {kElementLabel, "label", "2l", "0Label", "SomeLabel"},
+    {kElementText, "text field", "", "", "SomeText"},
+    {kElementButtonField, "button field", "", "", "SomeButt"},
+    {kElementCombo, "combo box", "2c", "1Combo", "SomeCombo"},
+    {kElementFlag, "flag", "2f", "1Flag", "SomeFlag"},
+    {kElementMultiText, "multi-line text", "2m", "1Multitext", "SomeTextM"},
+    {kElementList, "list", "2p", "1List", "SomeP"},
+    {kElementActionButton, "action button", "rb", "0Button", "SomeRB"},
+    {kElementMultiRecord, "multi-record list", "rel2", "3Multi-Relational", "SomeMR2"},
+    {kElementActionText, "action text", "addat", "0Action-Text", "SomeAT"},
+    {kElementShape, "shape", "addgr", "0Image", "SomeGr"},
+    {kElementStaticImage, "static image", "stim", "0Static Image", "SomeStIm"},
+    {kElementRichText, "rich text", "rtf", "2RTF", "SomeRTF"},
+    {kElementHtml, "HTML view", "html", "0HTML", "SomeHTML"},
 }};
 
 constexpr bool RowsInKindOrder()
@@ -96,4 +98,72 @@ QString ElementKindCode(const ElementDef& element)
 QString GetElementKindName(const ElementDef& element)
 {
     return Describe(element, [](const auto& row) { return row.Caption; });
+}
+
+int16_t FormatClassOfDataType(int16_t dataType)
+{
+    switch (dataType) {
+    case kTypeText:
+        return kFormatText;
+    case kTypeNumber:
+    case kTypeFormula:
+        return kFormatNumber;
+    case kTypeDate:
+        return kFormatDate;
+    case kTypeTime:
+        return kFormatTime;
+    case kTypeFlag:
+        return kFormatFlag;
+    default:
+        return kFormatNone;
+    }
+}
+
+namespace {
+
+const FormDef* FormWithID(int32_t formID)
+{
+    const int32_t i = GetFormIndex(formID);
+    return i < 0 ? nullptr : &Model().Forms[static_cast<size_t>(i)];
+}
+
+const ElementDef* FieldOf(const FormDef& form, int32_t fieldID)
+{
+    const int16_t i = GetElementIndex(fieldID, form);
+    return i < 0 ? nullptr : &form.Elements[static_cast<size_t>(i)];
+}
+
+int16_t FormatClassAt(const FormDef& form, int32_t fieldID, int depth)
+{
+    if (depth > 10)
+        return kFormatNone;
+    const ElementDef* el = FieldOf(form, fieldID);
+    if (el == nullptr)
+        return kFormatNone;
+    if (el->Kind == kElementButtonField) {
+        const int32_t doing = GetParLong(el->Params, QStringLiteral("doing"));
+        if (doing == kDoingRelation) {
+            const FormDef* other = FormWithID(GetParLong(el->Params, QStringLiteral("rel_rectype")));
+            return other ? FormatClassAt(*other, GetParLong(el->Params, QStringLiteral("rel_recfield")),
+                                         depth + 1)
+                         : kFormatNone;
+        }
+        if (doing == kDoingRelationLookup) {
+            const ElementDef* rel = FieldOf(form, GetParLong(el->Params, QStringLiteral("rel2_rel")));
+            const FormDef* other =
+                rel ? FormWithID(GetParLong(rel->Params, QStringLiteral("rel_rectype"))) : nullptr;
+            return other ? FormatClassAt(*other, GetParLong(el->Params, QStringLiteral("rel2_field")),
+                                         depth + 1)
+                         : kFormatNone;
+        }
+    }
+    return FormatClassOfDataType(GetFieldDataType(form, fieldID, false));
+}
+
+}  // namespace
+
+int16_t GetFieldFormatClass(int32_t formID, int32_t fieldID)
+{
+    const FormDef* form = FormWithID(formID);
+    return form ? FormatClassAt(*form, fieldID, 0) : kFormatNone;
 }

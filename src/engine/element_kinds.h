@@ -52,9 +52,10 @@ enum ButtonFieldDoing : int16_t {
 // One row of the kind table; a kind with a sub-kind has its rows in the sub-kind tables.
 struct ElementKindRow {
     int16_t Kind;
-    const char* Name;     // what the element is, for messages of our own
-    const char* Code;     // key of the kind's icon in the image lists; empty: by sub-kind
-    const char* Caption;  // group digit and type name; empty: by sub-kind
+    const char* Name;          // what the element is, for messages of our own
+    const char* Code;          // key of the kind's icon in the image lists; empty: by sub-kind
+    const char* Caption;       // group digit and type name; empty: by sub-kind
+    const char* ControlArray;  // the control array that shows the kind on a host
 };
 const ElementKindRow* FindElementKind(int16_t kind);
 
@@ -63,3 +64,19 @@ QString ElementKindCode(const ElementDef& element);
 // The caption with its leading group digit: 0 no value of its own, 1 a simple value,
 // 2 file-like content, 3 a list of related records, 4 a link to one; "b0" outside the tables.
 QString GetElementKindName(const ElementDef& element);
+
+// The value class of a field for the format-string editors.
+enum FieldFormatClass : int16_t {
+    kFormatText = 1,
+    kFormatNumber = 2,
+    kFormatDate = 3,
+    kFormatTime = 4,
+    kFormatFlag = 5,
+    kFormatNone = 100,  // no format applies
+};
+// The class of a field data type (record_fields.h): text 1, number and formula 2, date 3,
+// time 4, flag 5, anything else 100.
+int16_t FormatClassOfDataType(int16_t dataType);
+// The class of field fieldID of the form with formID; relation fields take the class of the
+// field they show, followed at most ten levels deep. 100 for a missing form or field.
+int16_t GetFieldFormatClass(int32_t formID, int32_t fieldID);
