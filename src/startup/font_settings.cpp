@@ -4,6 +4,7 @@
 #include "startup/options_file.h"
 #include "common/number_text.h"
 #include "startup/startup_hooks.h"
+#include "startup/text_table.h"
 #include "platform/vb/vb_number.h"
 
 #include <QFile>
@@ -101,6 +102,21 @@ FontDef TextToFont(const QString& text)
     const double size = vb::RoundHalfEven(ValD(fields.value(3)));
     font.Size = (size >= -32768 && size <= 32767) ? static_cast<int16_t>(size) : 0;
     return font;
+}
+
+QString FontDisplayText(const FontDef& font, bool plain)
+{
+    QString name = font.Name;
+    if (name.size() > 18)
+        name = name.left(16) + QStringLiteral("... ");
+    QString text = name + QStringLiteral(", ") + QString::number(font.Size);
+    if (!plain)
+        text = GetText(210, 0) + QLatin1Char(' ') + text;
+    if (font.Bold)
+        text += QLatin1Char(' ') + GetText(210, 1);
+    if (font.Italic)
+        text += QLatin1Char(' ') + GetText(210, 2);
+    return text;
 }
 
 void ApplyFontDescription(const FontDef& font, QFont& target, const void* targetKey)

@@ -17,6 +17,9 @@ class QFont;
 QString FontToText(const FontDef& font);
 // An empty text is Arial 12; missing fields stay empty, 0 or false.
 FontDef TextToFont(const QString& text);
+// The caption shown beside a font button: text 210/0 (left out when plain), the name (one
+// over 18 characters cut to 16 and "... "), ", ", the size, then the bold and italic texts.
+QString FontDisplayText(const FontDef& font, bool plain = false);
 
 // One entry of the main window's character-set menu.
 struct CharSetMenuItem {

@@ -10,6 +10,7 @@
 #include "app/install_hooks.h"
 #include "session/database_session.h"
 #include "data/field_text.h"
+#include "designer/property_pages.h"
 #include "engine/forms_element.h"
 #include "fuzz/fuzz_world.h"
 #include "startup/event_report.h"
@@ -263,6 +264,43 @@ void WalkDatabase(const BaseDatabase& base)
     }
 }
 
+// What the designer's store writes of one element or form, to see that a store of what was
+// just stored changes nothing.
+QString StoredState(int32_t formIndex, int32_t elementIndex)
+{
+    const FormDef& f = Model().Forms[formIndex];
+    if (elementIndex < 0)
+        return f.Name + QChar(1) + f.Icon + QChar(1) + f.Params + QChar(1) + QString::number(f.FormInt1) +
+               QChar(1) + QString::number(f.FormBackColor) + QChar(1) + QString::number(f.FormInt2) +
+               QChar(1) + QString::number(f.LayoutMode) + QChar(1) + QString::number(f.FormFlag1);
+    const ElementDef& e = f.Elements[static_cast<size_t>(elementIndex)];
+    return e.Name + QChar(1) + e.Params + QChar(1) + QString::number(e.SheetID) + QChar(1) +
+           QString::number(e.BorderStyle) + QChar(1) + QString::number(e.BackColor) + QChar(1) +
+           QString::number(e.ForeColor) + QChar(1) + QString::number(e.Transparent) + QChar(1) +
+           QString::number(e.Alignment) + QChar(1) + QString::number(e.HorizontalFit) + QChar(1) +
+           QString::number(e.VerticalFit);
+}
+
+// Selects every form and element of the loaded forms in the designer's property pages, as a
+// user clicking through them would: fill and store twice; the second store must change nothing.
+void WalkPropertyPages()
+{
+    const ModelState& m = Model();
+    for (int32_t i = 0; i < m.DatabaseNow.FormCount && i + 1 < static_cast<int32_t>(m.Forms.Slots.size());
+         ++i) {
+        const int32_t count = static_cast<int32_t>(m.Forms[i].Elements.size());
+        for (int32_t e = -1; e < count; ++e) {
+            PropertyPages first = FillPages(i, e);
+            StorePages(first);
+            const QString once = StoredState(i, e);
+            PropertyPages second = FillPages(i, e);
+            StorePages(second);
+            if (StoredState(i, e) != once)
+                Fail("a second store of the property pages changed the definition");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -316,6 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     if (OpenDatabase(w.Work, false, QString(), QString())) {
         WalkDatabase(base);
+        WalkPropertyPages();
         CloseDB();
     }
     ResetWorld();

@@ -133,6 +133,9 @@ QFont ToQFont(const Font& f, double dpi)
     q.setStrikeOut(f.strikethrough);
     // Widths add up word by word as the original measured them.
     q.setKerning(false);
+    // Unhinted outlines scale linearly: a width measured at the printer's resolution is the
+    // width painted on the screen and into PDF, so lines break in the same places.
+    q.setHintingPreference(QFont::PreferNoHinting);
     return q;
 }
 
@@ -503,10 +506,25 @@ unsigned int DC::SetTextAlign(unsigned int align)
     return std::exchange(m_textAlign, align);
 }
 
-void DC::Record(Primitive&& p) const
+void DC::Record(Primitive&& p, const QRegion* cut) const
 {
-    if (m_recording)
-        m_recording->Add(std::move(p));
+    if (!m_recording)
+        return;
+    if (cut) {
+        const QRegion both = m_clipOn ? m_clip.Q() & *cut : *cut;
+        p.clip = m_recording->AddClip(&both);
+    } else {
+        p.clip = m_recording->AddClip(m_clipOn ? &m_clip.Q() : nullptr);
+    }
+    // The gaps of a hatch take the background colour in opaque mode: a solid fill first.
+    if (p.filled && p.brushStyle == BS_HATCHED && m_bkMode == OPAQUE && p.kind != Prim::Text) {
+        Primitive under = p;
+        under.brushStyle = BS_SOLID;
+        under.fill = m_bkColor;
+        under.penStyle = PS_NULL;
+        m_recording->Add(under);
+    }
+    m_recording->Add(std::move(p));
 }
 
 // A primitive carrying the current pen and brush.
@@ -515,12 +533,19 @@ Primitive DC::Shape(int kind) const
     Primitive p;
     p.kind = Prim(kind);
     p.color = m_pen.color;
-    p.penStyle = m_pen.style;
+    p.penStyle = std::uint8_t(m_pen.style);
     p.penWidth = m_pen.width;
     p.fill = m_brush.color;
     p.filled = m_brush.style != BS_NULL;
-    p.rop = unsigned(m_rop2);
+    p.brushStyle = std::uint8_t(m_brush.style);
+    p.hatch = std::uint8_t(m_brush.hatch);
+    p.rop2 = std::uint8_t(m_rop2);
     return p;
+}
+
+std::int32_t DC::RecordPoints(const QVector<QPoint>& points) const
+{
+    return m_recording ? m_recording->AddPoints(points) : -1;
 }
 
 // Draws a shape with the current pen and brush in the current binary raster mode.
@@ -538,32 +563,66 @@ bool DC::ShapeOp(int, const QRect&, const std::function<void(QPainter&)>& paint)
         p->setBrush(ToQColor(Rop2Colour(e, m_bkColor)));
         paint(*p);
     }
-    QBrush brush(Qt::NoBrush);
-    if (m_brush.style == BS_SOLID)
-        brush = QBrush(ToQColor(Rop2Colour(e, m_brush.color)));
-    else if (m_brush.style == BS_HATCHED)
-        brush = QBrush(ToQColor(Rop2Colour(e, m_brush.color)), HatchPattern(m_brush.hatch));
-    QPen pen(Qt::NoPen);
-    if (m_pen.style != PS_NULL) {
-        const int w = std::max(1, m_pen.width);
-        pen = QPen(ToQColor(Rop2Colour(e, m_pen.color)));
-        pen.setWidth(w);
-        // Wide pens draw solid and round, as the original's did.
-        if (w == 1) {
-            pen.setCapStyle(Qt::FlatCap);
-            pen.setJoinStyle(Qt::MiterJoin);
-            const QVector<qreal> dash = DashPattern(m_pen.style);
-            if (!dash.isEmpty())
-                pen.setDashPattern(dash);
-        } else {
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-        }
-    }
-    p->setPen(pen);
-    p->setBrush(brush);
+    Brush brush = m_brush;
+    brush.color = Rop2Colour(e, brush.color);
+    p->setPen(ToQPen(Pen{m_pen.style, m_pen.width, Rop2Colour(e, m_pen.color)}));
+    p->setBrush(ToQBrush(brush));
     paint(*p);
     return true;
+}
+
+QPen ToQPen(const Pen& p)
+{
+    if (p.style == PS_NULL)
+        return QPen(Qt::NoPen);
+    const int w = std::max(1, p.width);
+    QPen pen(ToQColor(p.color));
+    pen.setWidth(w);
+    // Wide pens draw solid and round, as the original's did.
+    if (w == 1) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        const QVector<qreal> dash = DashPattern(p.style);
+        if (!dash.isEmpty())
+            pen.setDashPattern(dash);
+    } else {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+QBrush ToQBrush(const Brush& b)
+{
+    if (b.style == BS_SOLID)
+        return QBrush(ToQColor(b.color));
+    if (b.style == BS_HATCHED)
+        return QBrush(ToQColor(b.color), HatchPattern(b.hatch));
+    return QBrush(Qt::NoBrush);
+}
+
+void PaintPathFill(QPainter& p, QPainterPath path, const Brush& brush, bool opaque, ColorRef bk)
+{
+    path.setFillRule(Qt::OddEvenFill);
+    if (brush.style == BS_HATCHED && opaque)
+        p.fillPath(path, ToQColor(bk));
+    p.fillPath(path, ToQBrush(brush));
+}
+
+void PaintPathFrame(QPainter& p, QPainterPath path, const Brush& brush, double width)
+{
+    // The band `width` wide inside the outline: the shape less the shape shrunk by width,
+    // painted as a stroke twice as wide, clipped to the shape.
+    path.setFillRule(Qt::OddEvenFill);
+    p.save();
+    p.setClipPath(path, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    QPen pen(ToQBrush(brush), 2 * width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(64);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.restore();
 }
 
 QPoint DC::MoveTo(int x, int y)
@@ -576,7 +635,7 @@ bool DC::LineTo(int x, int y)
     const QPoint from = m_pos, to(x, y);
     m_pos = to;
     Primitive rec = Shape(int(Prim::Line));
-    rec.points = {from, to};
+    rec.rect = QRect(from, to);  // not a box: the two ends
     rec.filled = false;
     Record(std::move(rec));
     if (m_pen.style == PS_NULL || from == to)
@@ -590,7 +649,7 @@ bool DC::Polyline(const QVector<QPoint>& points)
     if (points.size() < 2)
         return false;
     Primitive rec = Shape(int(Prim::Polyline));
-    rec.points = points;
+    rec.data = RecordPoints(points);
     rec.filled = false;
     Record(std::move(rec));
     return ShapeOp(int(Prim::Polyline), QRect(), [&](QPainter& p) {
@@ -604,7 +663,7 @@ bool DC::Polygon(const QVector<QPoint>& points)
     if (points.size() < 2)
         return false;
     Primitive rec = Shape(int(Prim::Polygon));
-    rec.points = points;
+    rec.data = RecordPoints(points);
     Record(std::move(rec));
     const Qt::FillRule rule = m_polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     return ShapeOp(int(Prim::Polygon), QRect(), [&](QPainter& p) { p.drawPolygon(QPolygon(points), rule); });
@@ -635,6 +694,7 @@ bool DC::RoundRect(int left, int top, int right, int bottom, int ew, int eh)
     const QRect r = EdgeRect(left, top, right, bottom);
     Primitive rec = Shape(int(Prim::RoundRect));
     rec.rect = r;
+    rec.data = RecordPoints({QPoint(ew, eh)});
     Record(std::move(rec));
     if (r.isEmpty())
         return true;
@@ -669,7 +729,7 @@ bool DC::ArcShape(bool pie, int left, int top, int right, int bottom, int xs, in
     const QRect r = EdgeRect(left, top, right, bottom);
     Primitive rec = Shape(int(pie ? Prim::Pie : Prim::Arc));
     rec.rect = r;
-    rec.points = {QPoint(xs, ys), QPoint(xe, ye)};
+    rec.data = RecordPoints({QPoint(xs, ys), QPoint(xe, ye)});
     if (!pie)
         rec.filled = false;
     Record(std::move(rec));
@@ -720,7 +780,16 @@ Primitive AreaPrim(Prim kind, const QRect& box, const Brush& brush)
     rec.rect = box;
     rec.fill = brush.color;
     rec.filled = brush.style != BS_NULL;
+    rec.brushStyle = std::uint8_t(brush.style);
+    rec.hatch = std::uint8_t(brush.hatch);
     return rec;
+}
+
+QPainterPath RegionPath(const QRegion& r)
+{
+    QPainterPath path;
+    path.addRegion(r);
+    return path;
 }
 }  // namespace
 
@@ -764,7 +833,7 @@ ColorRef DC::SetPixel(int x, int y, ColorRef c)
 {
     Primitive rec;
     rec.kind = Prim::Pixel;
-    rec.points = {QPoint(x, y)};
+    rec.rect = QRect(x, y, 1, 1);
     rec.color = c;
     Record(std::move(rec));
     if (m_clipOn && !m_clip.Q().contains(QPoint(x, y)))
@@ -792,7 +861,10 @@ ColorRef DC::GetPixel(int x, int y) const
 
 bool DC::FillRgn(const Region& rgn, const Brush& brush)
 {
-    Record(AreaPrim(Prim::FillRegion, rgn.Q().boundingRect(), brush));
+    Primitive rec = AreaPrim(Prim::FillRegion, rgn.Q().boundingRect(), brush);
+    if (m_recording)
+        rec.data = m_recording->AddPath(RegionPath(rgn.Q()));
+    Record(std::move(rec));
     return FillRegionWith(rgn, brush);
 }
 
@@ -800,8 +872,40 @@ bool DC::FrameRgn(const Region& rgn, const Brush& brush, int width, int height)
 {
     Primitive rec = AreaPrim(Prim::FrameRegion, rgn.Q().boundingRect(), brush);
     rec.penWidth = width;
+    const Region band = RegionFrameBand(rgn, width, height);
+    if (m_recording)
+        rec.data = m_recording->AddPath(RegionPath(band.Q()));
     Record(std::move(rec));
-    return FillRegionWith(RegionFrameBand(rgn, width, height), brush);
+    return FillRegionWith(band, brush);
+}
+
+bool DC::FillPath(const QPainterPath& path, const Brush& brush)
+{
+    Primitive rec = AreaPrim(Prim::FillPath, path.boundingRect().toAlignedRect(), brush);
+    if (m_recording)
+        rec.data = m_recording->AddPath(path);
+    Record(std::move(rec));
+    if (brush.style == BS_NULL || path.isEmpty())
+        return true;
+    Scope p(*this);
+    if (p)
+        PaintPathFill(*p, path, brush, m_bkMode == OPAQUE, m_bkColor);
+    return true;
+}
+
+bool DC::FramePath(const QPainterPath& path, const Brush& brush, int width)
+{
+    Primitive rec = AreaPrim(Prim::FramePath, path.boundingRect().toAlignedRect(), brush);
+    rec.penWidth = width;
+    if (m_recording)
+        rec.data = m_recording->AddPath(path);
+    Record(std::move(rec));
+    if (brush.style == BS_NULL || width <= 0 || path.isEmpty())
+        return true;
+    Scope p(*this);
+    if (p)
+        PaintPathFrame(*p, path, brush, width);
+    return true;
 }
 
 bool DC::PaintRgn(const Region& rgn)
@@ -814,6 +918,8 @@ bool DC::InvertRgn(const Region& rgn)
     Primitive rec;
     rec.kind = Prim::InvertRegion;
     rec.rect = rgn.Q().boundingRect();
+    if (m_recording)
+        rec.data = m_recording->AddPath(RegionPath(rgn.Q()));
     Record(std::move(rec));
     if (!IsRaster())
         return true;  // paper cannot be read back
@@ -922,15 +1028,22 @@ void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, 
     const QFont& qf = QtFont();
     const QFontMetrics& fm = Metrics();
     const QRect cell(offset, QSize(fm.horizontalAdvance(text), fm.height()));
-    Primitive rec;
-    rec.kind = Prim::Text;
-    rec.rect = cell.translated(ref);
-    rec.text = text;
-    rec.font = m_font;
-    rec.color = m_textColor;
-    rec.fill = m_bkColor;
-    rec.filled = m_bkMode == OPAQUE;
-    Record(std::move(rec));
+    if (m_recording) {
+        Primitive rec;
+        rec.kind = Prim::Text;
+        rec.rect = cell.translated(ref);
+        rec.text = m_recording->AddText(text);
+        rec.font = m_recording->AddFont(m_font, m_dpiY);
+        rec.color = m_textColor;
+        rec.fill = m_bkColor;
+        rec.filled = m_bkMode == OPAQUE;
+        if (rotate && m_font.escapement != 0) {
+            rec.flags |= kPrimRotated;
+            rec.data = m_recording->AddPoints({ref});
+        }
+        const QRegion cut(clip ? *clip : QRect());
+        Record(std::move(rec), clip ? &cut : nullptr);
+    }
     Scope p(*this);
     if (!p || text.isEmpty())
         return;
@@ -1071,13 +1184,15 @@ bool DC::StretchImage(int x, int y, int w, int h, const QImage& source, int sx, 
     }
     QRect dest(x, y, w, h);
 
-    Primitive rec;
-    rec.kind = Prim::Picture;
-    rec.rect = dest;
-    rec.source = QRect(sx, sy, sw, sh);
-    rec.pictureSize = source.size();
-    rec.rop = rop;
-    Record(std::move(rec));
+    if (m_recording) {
+        Primitive rec;
+        rec.kind = Prim::Picture;
+        rec.rect = dest;
+        rec.data = m_recording->AddPicture(source, QRect(sx, sy, sw, sh), rop);
+        rec.flags = std::uint8_t((m_stretchMode == HALFTONE ? kPrimSmooth : 0) | (flipX ? kPrimFlipX : 0) |
+                                 (flipY ? kPrimFlipY : 0));
+        Record(std::move(rec));
+    }
 
     // The part of the source that exists, and the part of the destination it covers.
     QImage part;
@@ -1228,9 +1343,9 @@ bool DC::PatBlt(int x, int y, int w, int h, unsigned int rop)
         rec.rect = EdgeRect(x, y, x + w, y + h);
         rec.fill = rop == PATCOPY ? m_brush.color : rop == BLACKNESS ? RGB(0, 0, 0) : RGB(255, 255, 255);
         rec.filled = true;
-        rec.rop = rop;
-        Record(std::move(rec));
+        rec.data = std::int32_t(rop);
         const Brush b = rop == PATCOPY ? m_brush : CreateSolidBrush(rec.fill);
+        Record(std::move(rec));
         return FillRegionWith(Region(QRegion(EdgeRect(x, y, x + w, y + h))), b);
     }
     static const QImage kNone;
@@ -1240,7 +1355,7 @@ bool DC::PatBlt(int x, int y, int w, int h, unsigned int rop)
     rec.rect = EdgeRect(x, y, x + w, y + h);
     rec.fill = m_brush.color;
     rec.filled = m_brush.style != BS_NULL;
-    rec.rop = rop;
+    rec.data = std::int32_t(rop);
     Record(std::move(rec));
     m_recording = nullptr;  // recorded above as what it is
     const bool ok = StretchImage(x, y, w, h, kNone, 0, 0, 0, 0, rop);

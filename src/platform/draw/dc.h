@@ -14,13 +14,19 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QPainter;
+class QPainterPath;
+class QPen;
+class QBrush;
 class QFont;
 class QFontMetrics;
+class QRegion;
 
 namespace draw {
 
@@ -71,6 +77,8 @@ struct TextMetric {
 // The screen's resolution: 15 twips to a pixel.
 inline constexpr double kScreenDpi = 96.0;
 inline constexpr int kTwipsPerScreenPixel = 15;
+// The resolution pages for paper are drawn at: 2 twips to a pixel.
+inline constexpr double kPrinterDpi = 720.0;
 
 class DC {
 public:
@@ -169,6 +177,10 @@ public:
     // Paints the band `width` pixels wide and `height` high inside the region's edge.
     bool FrameRgn(const Region& rgn, const Brush& brush, int width, int height);
     bool PaintRgn(const Region& rgn);
+    // Outlines in device pixels (odd-even fill): filled with the brush, or framed by the band
+    // `width` pixels wide inside the outline. Recorded as the outline, not as pixels.
+    bool FillPath(const QPainterPath& path, const Brush& brush);
+    bool FramePath(const QPainterPath& path, const Brush& brush, int width);
     bool InvertRgn(const Region& rgn);
     // Clipping; null removes it. Each answers the kind of the new clip region.
     int SelectClipRgn(const Region* rgn);
@@ -212,7 +224,9 @@ private:
     struct Saved;
     const QFont& QtFont() const;
     const QFontMetrics& Metrics() const;
-    void Record(Primitive&& p) const;
+    // Records with the clip in force, cut further to `cut` when given.
+    void Record(Primitive&& p, const QRegion* cut = nullptr) const;
+    std::int32_t RecordPoints(const QVector<QPoint>& points) const;
     Primitive Shape(int kind) const;
     bool ShapeOp(int kind, const QRect& box, const std::function<void(QPainter&)>& paint);
     void PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, const QRect* clip);
@@ -245,6 +259,12 @@ private:
     Region m_clip;
     std::vector<Saved> m_saved;
 };
+
+// Pens and brushes as the device context paints them, for the display list's painter too.
+QPen ToQPen(const Pen& pen);
+QBrush ToQBrush(const Brush& brush);
+void PaintPathFill(QPainter& p, QPainterPath path, const Brush& brush, bool opaque, ColorRef bk);
+void PaintPathFrame(QPainter& p, QPainterPath path, const Brush& brush, double width);
 
 // Applies a ternary raster operation to one pixel (0xAARRGGBB words; alpha comes out
 // opaque). Pattern, source and destination as the original names them.

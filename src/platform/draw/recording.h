@@ -1,79 +1,170 @@
 #pragma once
-// A recording of what was drawn on a device context, kept as primitives in device pixels,
-// so that a test can check a page (text at a place in a font, a line, a box, a picture)
-// without comparing pixels. A device context with a recording attached records every call
-// and, when it also has a picture or a page, draws it too.
+// A recording of what was drawn on a device context: a display list of primitives in device
+// pixels, each holding what painting it again needs (text with its font, colour and cell;
+// shapes with pen and brush; filled and framed outlines as paths; pictures with their source
+// and target; the clip). A device context with a recording attached records every call and,
+// when it also has a picture or a page, draws it too. A report page is recorded once and
+// painted on the screen, on paper and into PDF from the same list, and a test checks a page
+// by its primitives without comparing pixels.
+//
+// Kept compact, so that a page costs kilobytes: fonts, texts, point lists, outlines and
+// pictures live in tables of the recording and a primitive holds their numbers. Pictures
+// are implicitly shared images: the same picture on every page is held once.
 #include "platform/draw/objects.h"
 
+#include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <cstdint>
 #include <vector>
+
+class QPainter;
 
 namespace draw {
 
-enum class Prim {
-    Text,          // text: rect = the text cell (rotation not applied), font, color
-    Line,          // points: from and to
+enum class Prim : std::uint8_t {
+    Text,          // rect = the text cell (rotation not applied), font, color; filled: bk = fill
+    Line,          // rect's top left = from, bottom right = to (see Recording::Points)
     Polyline,      // points
     Polygon,       // points; filled when the brush is not null
     Rectangle,     // rect
-    RoundRect,     // rect
+    RoundRect,     // rect; points: the corner ellipse's width and height
     Ellipse,       // rect
     Arc,           // rect and points: start and end radials
     FillRect,      // rect, fill
     FrameRect,     // rect, fill (the brush that frames)
-    FillRegion,    // rect = bounding box of the region, fill
-    FrameRegion,   // rect = bounding box, fill, penWidth = frame width
-    InvertRegion,  // rect = bounding box
-    Picture,       // rect = destination, source = source rect, pictureSize, rop
+    FillRegion,    // rect = bounding box of the region, path = the region, fill
+    FrameRegion,   // rect = bounding box, path = the band framed, fill, penWidth = frame width
+    InvertRegion,  // rect = bounding box, path = the region
+    Picture,       // rect = destination; the picture, its source rect and raster operation
     PatBlt,        // rect, fill, rop
-    Pixel,         // points: the pixel; color
+    Pixel,         // rect's top left = the pixel; color
     Pie,           // rect and points as Arc; filled with the brush
+    FillPath,      // rect = bounding box, path (odd-even fill), fill
+    FramePath,     // rect = bounding box, path, fill, penWidth = the band's width inside the outline
 };
+
+// Flags of a primitive.
+inline constexpr std::uint8_t kPrimSmooth = 1;  // a picture scaled smoothly
+inline constexpr std::uint8_t kPrimFlipX = 2;   // a picture mirrored
+inline constexpr std::uint8_t kPrimFlipY = 4;
+inline constexpr std::uint8_t kPrimRotated = 8;  // a turned text: points hold the reference point
 
 struct Primitive {
     Prim kind = Prim::Text;
-    int page = 0;
+    std::uint8_t penStyle = PS_SOLID;
+    std::uint8_t brushStyle = BS_SOLID;  // of the fill: solid, null or hatched
+    std::uint8_t hatch = 0;
+    std::uint8_t rop2 = 13;  // the binary raster mode shapes were drawn in
+    bool filled = false;     // a brush that paints (not the null brush)
+    std::uint8_t flags = 0;
+    std::int16_t font = -1;  // the recording's font table
+    std::int32_t page = 0;
     QRect rect;
-    QVector<QPoint> points;
-    QString text;
-    Font font;
-    ColorRef color = 0;   // pen or text colour
-    ColorRef fill = 0;    // brush colour
-    bool filled = false;  // a brush that paints (not the null brush)
-    int penStyle = PS_SOLID;
-    int penWidth = 1;
-    QRect source;
-    QSize pictureSize;
-    unsigned int rop = 0;
+    ColorRef color = 0;  // pen or text colour
+    ColorRef fill = 0;   // brush colour
+    std::int32_t penWidth = 1;
+    std::int32_t text = -1;  // the recording's texts
+    std::int32_t data = -1;  // points, path or picture, by kind
+    std::int32_t clip = -1;  // the recording's clips; -1 none
 };
 
 const char* PrimName(Prim kind);
 
+// A picture as a primitive paints it.
+struct PictureUse {
+    QImage image;
+    QRect source;
+    unsigned int rop = 0;
+};
+
 class Recording {
 public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // Adds a primitive on the current page. The values it refers to are added first with
+    // the calls below.
     void Add(Primitive p);
+    std::int16_t AddFont(const Font& font, double dpi);
+    std::int32_t AddText(const QString& text);
+    std::int32_t AddPoints(const QVector<QPoint>& points);
+    std::int32_t AddPath(const QPainterPath& path);
+    std::int32_t AddPicture(const QImage& image, const QRect& source, unsigned int rop);
+    // The clip region of what is drawn next; null for none. The same region as the last
+    // one answers the same number.
+    std::int32_t AddClip(const QRegion* region);
+
     const std::vector<Primitive>& Items() const { return m_items; }
     std::vector<const Primitive*> OfKind(Prim kind) const;
     // The texts in the order they were drawn.
     QStringList Texts() const;
     // The first text primitive holding exactly `text`; null when there is none.
     const Primitive* FindText(const QString& text) const;
+
+    // What a primitive refers to.
+    QString Text(const Primitive& p) const;
+    const Font& FontOf(const Primitive& p) const;
+    double FontDpi(const Primitive& p) const;
+    // Lines and pixels give their points from the rect; shapes without points give none.
+    QVector<QPoint> Points(const Primitive& p) const;
+    const QPainterPath& Path(const Primitive& p) const;
+    const PictureUse& Picture(const Primitive& p) const;
+    const QRegion* Clip(const Primitive& p) const;
+
     void Clear();
     // The page the next primitives belong to (the printer turns it on NewPage).
     int Page() const { return m_page; }
-    void NextPage() { ++m_page; }
+    void NextPage();
+    // How many pages hold primitives or were started.
+    int PageCount() const { return m_page + 1; }
+    // The primitives of one page: [first, last).
+    std::pair<std::size_t, std::size_t> PageRange(int page) const;
+
+    // The page's size in pixels and the resolution it was drawn at, for whoever paints it.
+    void SetPageGeometry(QSize pixels, double dpi);
+    QSize PageSize() const { return m_pageSize; }
+    double Dpi() const { return m_dpi; }
+
+    // The memory the list holds, in bytes; pictures' pixels are left out (they are shared
+    // with whoever decoded them, once for all pages).
+    std::size_t ByteSize() const;
+
     // One line per primitive, for golden files and failure messages.
     QString Dump() const;
 
 private:
+    struct FontEntry {
+        Font font;
+        double dpi;
+    };
     std::vector<Primitive> m_items;
+    std::vector<FontEntry> m_fonts;
+    QString m_chars;  // every text, one after another
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_texts;
+    std::vector<QVector<QPoint>> m_points;
+    std::vector<QPainterPath> m_paths;
+    std::vector<PictureUse> m_pictures;
+    std::vector<QRegion> m_clips;
+    std::vector<std::size_t> m_pageStarts;  // index of the first primitive of each page
     int m_page = 0;
+    QSize m_pageSize;
+    double m_dpi = 96.0;
 };
+
+// Paints one page of the recording on any painter (a picture for the preview, a PDF
+// writer, a printer): `scale` device pixels of the painter to one recorded pixel. Text is
+// painted in the recorded fonts at the recorded resolution and scaled with the page, so its
+// lines break where they broke when the page was measured.
+void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale);
 
 }  // namespace draw

@@ -26,9 +26,6 @@ inline constexpr int vbPRCMMonochrome = 1, vbPRCMColor = 2;
 // Paper size codes the program uses by name.
 inline constexpr int vbPRPSLetter = 1, vbPRPSLegal = 5, vbPRPSA3 = 8, vbPRPSA4 = 9, vbPRPSA5 = 11;
 
-// The resolution the printer draws at: 2 twips to a pixel.
-inline constexpr double kPrinterDpi = 720.0;
-
 class Printer : public Canvas {
 public:
     Printer();

@@ -46,7 +46,7 @@ TEST(Recording, KeepsWhatWasDrawnAsPrimitives)
     const QSize e = dc.GetTextExtent("Title");
     EXPECT_EQ(rec.Dump(), expected.arg(e.width()).arg(e.height()));
     ASSERT_NE(rec.FindText("Title"), nullptr);
-    EXPECT_TRUE(rec.FindText("Title")->font.Bold());
+    EXPECT_TRUE(rec.FontOf(*rec.FindText("Title")).Bold());
     EXPECT_EQ(rec.FindText("missing"), nullptr);
     EXPECT_EQ(rec.OfKind(Prim::Line).size(), 1u);
 }

@@ -125,7 +125,7 @@ TEST_F(Drawing, DrawingGoesThroughTheDeviceContextAndCanBeRecorded)
     p.PaintPicture(logo, 100, 50, 40, 20);
     p.hDC().SetRecording(nullptr);
     ASSERT_EQ(rec.OfKind(draw::Prim::Line).size(), 1u);
-    EXPECT_EQ(rec.OfKind(draw::Prim::Line)[0]->points, (QVector<QPoint>{{10, 20}, {50, 20}}));
+    EXPECT_EQ(rec.Points(*rec.OfKind(draw::Prim::Line)[0]), (QVector<QPoint>{{10, 20}, {50, 20}}));
     EXPECT_EQ(rec.OfKind(draw::Prim::Line)[0]->color, ui::RGB(1, 2, 3));
     const draw::Primitive* text = rec.FindText("Hello");
     ASSERT_NE(text, nullptr);

@@ -1,6 +1,8 @@
 #include "startup/startup_fixture.h"
 
+#include "startup/text_table.h"
 #include "startup/windows/font_windows.h"
+#include "support/english_texts.h"
 
 #include <QFont>
 #include <QWidget>
@@ -35,6 +37,25 @@ TEST_F(Fonts, TextFormBothWays)
     const FontDef back = TextToFont(FontToText(arial));
     EXPECT_EQ(back.Name, arial.Name);
     EXPECT_EQ(back.Size, arial.Size);
+}
+
+TEST_F(Fonts, CaptionBesideAFontButton)
+{
+    ASSERT_TRUE(LoadEnglishTexts());
+    ASSERT_FALSE(GetText(210, 1).isEmpty());
+    struct Case {
+        FontDef font;
+        bool plain;
+        QString text;
+    } cases[] = {
+        {{"Arial", 12, false, false}, false, GetText(210, 0) + " Arial, 12"},
+        {{"Arial", 12, true, true}, true, "Arial, 12 " + GetText(210, 1) + " " + GetText(210, 2)},
+        {{"ABCDEFGHIJKLMNOPQR", 9, false, false}, true, "ABCDEFGHIJKLMNOPQR, 9"},
+        {{"ABCDEFGHIJKLMNOPQRS", 9, false, true}, true, "ABCDEFGHIJKLMNOP... , 9 " + GetText(210, 2)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FontDisplayText(c.font, c.plain), c.text);
+    ResetTextTable();
 }
 
 TEST_F(Fonts, CharacterSetOncePerTargetFaceAndSet)

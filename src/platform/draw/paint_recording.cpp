@@ -1,0 +1,257 @@
+// The display list's painter: one page of a recording painted on any paint device.
+#include "platform/draw/dc.h"
+#include "platform/draw/recording.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace draw {
+
+namespace {
+
+// Fonts of the recording as Qt draws them, made once per page painted.
+class FontsOfPage {
+public:
+    explicit FontsOfPage(const Recording& rec) : m_rec(rec) {}
+    struct Made {
+        QFont font;
+        int ascent;
+    };
+    const Made& Of(const Primitive& p)
+    {
+        auto it = m_made.find(p.font);
+        if (it == m_made.end()) {
+            const QFont q = ToQFont(m_rec.FontOf(p), m_rec.FontDpi(p));
+            it = m_made.emplace(p.font, Made{q, QFontMetrics(q).ascent()}).first;
+        }
+        return it->second;
+    }
+
+private:
+    const Recording& m_rec;
+    std::unordered_map<int, Made> m_made;
+};
+
+Pen PenOf(const Primitive& p)
+{
+    return Pen{p.penStyle, p.penWidth, p.color};
+}
+
+Brush BrushOf(const Primitive& p)
+{
+    if (!p.filled)
+        return NullBrush();
+    return Brush{p.brushStyle, p.fill, p.hatch};
+}
+
+// The angle of a radial through (x, y) of the box, in sixteenths of a degree as Qt counts.
+int RadialAngle(const QRect& r, const QPoint& at)
+{
+    const QPointF c = QRectF(r).center();
+    return int(std::lround(std::atan2(-(at.y() - c.y()) * r.width(), (at.x() - c.x()) * r.height()) * 180.0 /
+                           M_PI * 16));
+}
+
+void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, FontsOfPage& fonts)
+{
+    const FontsOfPage::Made& f = fonts.Of(p);
+    const QString text = rec.Text(p);
+    painter.save();
+    QRect cell = p.rect;
+    if (p.flags & kPrimRotated) {
+        const QVector<QPoint> ref = rec.Points(p);
+        if (!ref.isEmpty()) {
+            painter.translate(ref[0]);
+            painter.rotate(-rec.FontOf(p).escapement / 10.0);
+            cell.translate(-ref[0]);
+        }
+    }
+    if (p.filled)
+        painter.fillRect(cell, ToQColor(p.fill));
+    painter.setFont(f.font);
+    painter.setPen(ToQColor(p.color));
+    painter.drawText(QPointF(cell.left(), cell.top() + f.ascent), text);
+    painter.restore();
+}
+
+void PaintPicture(QPainter& painter, const Recording& rec, const Primitive& p)
+{
+    const PictureUse& use = rec.Picture(p);
+    if (use.image.isNull() || p.rect.isEmpty())
+        return;
+    const QRect have = use.source & use.image.rect();
+    if (have.isEmpty())
+        return;
+    // The part of the target the existing part of the source covers.
+    const QRectF want(use.source);
+    const QRectF target(p.rect.x() + (have.x() - want.x()) * p.rect.width() / want.width(),
+                        p.rect.y() + (have.y() - want.y()) * p.rect.height() / want.height(),
+                        have.width() * p.rect.width() / want.width(),
+                        have.height() * p.rect.height() / want.height());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, (p.flags & kPrimSmooth) != 0);
+    if (p.flags & (kPrimFlipX | kPrimFlipY)) {
+        const QImage part =
+            use.image.copy(have).mirrored((p.flags & kPrimFlipX) != 0, (p.flags & kPrimFlipY) != 0);
+        painter.drawImage(target, part, QRectF(part.rect()));
+    } else {
+        painter.drawImage(target, use.image, QRectF(have));
+    }
+    painter.restore();
+}
+
+void PaintShape(QPainter& painter, const Recording& rec, const Primitive& p)
+{
+    painter.setPen(ToQPen(PenOf(p)));
+    painter.setBrush(ToQBrush(BrushOf(p)));
+    const QRect r = p.rect;
+    const QRect inner = r.adjusted(0, 0, -1, -1);
+    switch (p.kind) {
+    case Prim::Line:
+        if (p.penStyle != PS_NULL && r.topLeft() != r.bottomRight())
+            painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case Prim::Polyline:
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygon(rec.Points(p)));
+        break;
+    case Prim::Polygon:
+        painter.drawPolygon(QPolygon(rec.Points(p)), Qt::OddEvenFill);
+        break;
+    case Prim::Rectangle:
+        if (r.isEmpty())
+            break;
+        if (p.filled)
+            painter.fillRect(r, painter.brush());
+        painter.setBrush(Qt::NoBrush);
+        if (p.penStyle != PS_NULL)
+            painter.drawRect(inner);
+        break;
+    case Prim::RoundRect: {
+        const QVector<QPoint> corner = rec.Points(p);
+        const QPoint e = corner.isEmpty() ? QPoint() : corner[0];
+        if (!r.isEmpty())
+            painter.drawRoundedRect(inner, e.x() / 2.0, e.y() / 2.0);
+        break;
+    }
+    case Prim::Ellipse:
+        if (!r.isEmpty())
+            painter.drawEllipse(inner);
+        break;
+    case Prim::Arc:
+    case Prim::Pie: {
+        const QVector<QPoint> ends = rec.Points(p);
+        if (r.isEmpty() || ends.size() < 2)
+            break;
+        const int start = RadialAngle(r, ends[0]);
+        int span = RadialAngle(r, ends[1]) - start;
+        while (span <= 0)
+            span += 360 * 16;
+        if (p.kind == Prim::Pie) {
+            painter.drawPie(inner, start, span);
+        } else {
+            painter.setBrush(Qt::NoBrush);
+            painter.drawArc(inner, start, span);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PaintOne(QPainter& painter, const Recording& rec, const Primitive& p, FontsOfPage& fonts)
+{
+    switch (p.kind) {
+    case Prim::Text:
+        PaintText(painter, rec, p, fonts);
+        break;
+    case Prim::Picture:
+        PaintPicture(painter, rec, p);
+        break;
+    case Prim::FillRect:
+    case Prim::PatBlt:
+        if (p.filled)
+            painter.fillRect(p.rect, ToQBrush(BrushOf(p)));
+        break;
+    case Prim::FrameRect:
+        if (p.filled && !p.rect.isEmpty()) {
+            const QRect r = p.rect;
+            const QBrush b = ToQBrush(BrushOf(p));
+            painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), b);
+            painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), b);
+            painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), b);
+            painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), b);
+        }
+        break;
+    case Prim::FillRegion:
+    case Prim::FrameRegion:
+    case Prim::FillPath:
+        if (p.filled)
+            PaintPathFill(painter, rec.Path(p), BrushOf(p), false, 0);
+        break;
+    case Prim::FramePath:
+        if (p.filled && p.penWidth > 0)
+            PaintPathFrame(painter, rec.Path(p), BrushOf(p), p.penWidth);
+        break;
+    case Prim::InvertRegion:
+        // Paper cannot be read back; a picture can.
+        if (painter.device() && painter.device()->devType() == QInternal::Image) {
+            painter.save();
+            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+            painter.fillPath(rec.Path(p), Qt::white);
+            painter.restore();
+        }
+        break;
+    case Prim::Pixel:
+        painter.fillRect(QRect(p.rect.topLeft(), QSize(1, 1)), ToQColor(p.color));
+        break;
+    default:
+        // Shapes drawn in the "nothing" raster mode left nothing.
+        if (p.rop2 != 11)
+            PaintShape(painter, rec, p);
+        break;
+    }
+}
+
+}  // namespace
+
+void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale)
+{
+    const auto [first, last] = rec.PageRange(page);
+    if (first >= last)
+        return;
+    FontsOfPage fonts(rec);
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // A clip of the recording holds within whatever clip the painter came with.
+    int clip = -1;
+    bool clipped = false;
+    const auto& items = rec.Items();
+    for (std::size_t i = first; i < last; ++i) {
+        const Primitive& p = items[i];
+        if (p.clip != clip) {
+            clip = p.clip;
+            if (clipped)
+                painter.restore();
+            clipped = false;
+            if (const QRegion* r = rec.Clip(p)) {
+                painter.save();
+                painter.setClipRegion(*r, Qt::IntersectClip);
+                clipped = true;
+            }
+        }
+        PaintOne(painter, rec, p, fonts);
+    }
+    if (clipped)
+        painter.restore();
+    painter.restore();
+}
+
+}  // namespace draw

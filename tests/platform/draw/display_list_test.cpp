@@ -1,0 +1,185 @@
+// The display list painted again: a page recorded on a context without picture is painted
+// on a picture at any scale, each primitive where it was recorded.
+#include "platform/draw/dc.h"
+#include "platform/draw/recording.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+using namespace draw;
+
+namespace {
+
+constexpr ColorRef kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 160, 0),
+                   kWhite = RGB(255, 255, 255);
+
+QImage Paint(const Recording& rec, int page, QSize size, double scale)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PaintRecording(p, rec, page, scale);
+    return img;
+}
+
+ColorRef At(const QImage& img, int x, int y)
+{
+    return FromQRgb(img.pixel(x, y));
+}
+
+TEST(DisplayList, EachPrimitiveIsPaintedWhereItWasRecorded)
+{
+    DC dc;  // no picture: only the recording sees the drawing
+    Recording rec;
+    dc.SetRecording(&rec);
+    dc.SelectPen(CreatePen(PS_SOLID, 4, kRed));
+    dc.MoveTo(10, 10);
+    dc.LineTo(190, 10);
+    QPainterPath box;
+    box.addRect(20, 40, 60, 60);
+    dc.FillPath(box, CreateSolidBrush(kBlue));
+    QPainterPath ring;
+    ring.addEllipse(QRectF(100, 40, 80, 80));
+    dc.FramePath(ring, CreateSolidBrush(kGreen), 6);
+    QImage pic(2, 2, QImage::Format_RGB32);
+    pic.fill(Qt::black);
+    dc.SetStretchBltMode(HALFTONE);
+    dc.StretchImage(20, 130, 40, 40, pic, 0, 0, 2, 2);
+    // A clipped fill shows only inside the clip.
+    dc.IntersectClipRect(100, 130, 140, 190);
+    QPainterPath wide;
+    wide.addRect(80, 140, 100, 20);
+    dc.FillPath(wide, CreateSolidBrush(kRed));
+
+    for (const double scale : {1.0, 0.5}) {
+        const QImage img = Paint(rec, 0, QSize(200, 200), scale);
+        const auto at = [&](int x, int y) { return At(img, int(x * scale), int(y * scale)); };
+        EXPECT_EQ(at(100, 10), kRed) << scale;
+        EXPECT_EQ(at(50, 70), kBlue) << scale;
+        // The frame is a band inside the outline: its middle and the outside stay white.
+        EXPECT_EQ(at(103, 80), kGreen) << scale;
+        EXPECT_EQ(at(140, 80), kWhite) << scale;
+        EXPECT_EQ(at(97, 80), kWhite) << scale;
+        EXPECT_EQ(at(40, 150), RGB(0, 0, 0)) << scale;
+        EXPECT_EQ(at(120, 150), kRed) << scale;
+        EXPECT_EQ(at(90, 150), kWhite) << scale;
+        EXPECT_EQ(at(160, 150), kWhite) << scale;
+    }
+    // Recorded as outlines, not pixels.
+    ASSERT_EQ(rec.OfKind(Prim::FramePath).size(), 1u);
+    EXPECT_EQ(rec.Path(*rec.OfKind(Prim::FramePath)[0]).boundingRect(), QRectF(100, 40, 80, 80));
+    EXPECT_EQ(rec.OfKind(Prim::FramePath)[0]->penWidth, 6);
+    ASSERT_NE(rec.Clip(*rec.OfKind(Prim::FillPath)[1]), nullptr);
+    EXPECT_EQ(rec.Clip(*rec.OfKind(Prim::FillPath)[1])->boundingRect(), QRect(100, 130, 40, 60));
+    EXPECT_EQ(rec.Clip(*rec.OfKind(Prim::FillPath)[0]), nullptr);
+}
+
+TEST(DisplayList, TextIsPaintedInItsRecordedFontAndColour)
+{
+    DC dc;
+    dc.SetResolution(kPrinterDpi, kPrinterDpi);
+    Recording rec;
+    dc.SetRecording(&rec);
+    Font f;
+    f.size = 20;
+    dc.SelectFont(f);
+    dc.SetTextColor(kBlue);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(100, 100, "HHHH");
+    const Primitive* t = rec.FindText("HHHH");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(rec.FontDpi(*t), kPrinterDpi);
+    // At a tenth of the printer's resolution the cell is a tenth as large, and inked blue.
+    const double scale = 0.1;
+    const QImage img = Paint(rec, 0, QSize(200, 100), scale);
+    const QRect cell(t->rect.topLeft() * scale, t->rect.size() * scale);
+    int blue = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const ColorRef c = At(img, x, y);
+            if (c == kWhite)
+                continue;
+            if (cell.adjusted(-1, -1, 1, 1).contains(x, y))
+                blue += GetBValue(c) > GetRValue(c) + 60;
+            else
+                ++outside;
+        }
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(DisplayList, WidthsMeasuredAtThePrintersResolutionScaleWithThePage)
+{
+    // Unhinted fonts scale linearly: a row measured for paper is as wide, in proportion, when
+    // the page is painted at a fifth of the printer's resolution.
+    Font f;
+    f.size = 10;
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789");
+    const double paper = QFontMetricsF(ToQFont(f, kPrinterDpi)).horizontalAdvance(text);
+    const double fifth = QFontMetricsF(ToQFont(f, kPrinterDpi / 5)).horizontalAdvance(text);
+    EXPECT_NEAR(paper / 5, fifth, fifth * 0.005);
+}
+
+TEST(DisplayList, PagesPicturesAndFontsAreHeldOnce)
+{
+    DC dc;
+    Recording rec;
+    dc.SetRecording(&rec);
+    QImage pic(300, 200, QImage::Format_RGB32);
+    pic.fill(Qt::gray);
+    std::size_t after1 = 0, after11 = 0;
+    for (int page = 0; page < 101; ++page) {
+        if (page)
+            rec.NextPage();
+        dc.TextOut(0, 0, QStringLiteral("page %1").arg(page, 3, 10, QLatin1Char('0')));
+        dc.StretchImage(0, 20, 30, 20, pic, 0, 0, 300, 200);
+        if (page == 0)
+            after1 = rec.ByteSize();
+        if (page == 10)
+            after11 = rec.ByteSize();
+    }
+    // Every page costs the same, far less than the picture.
+    const std::size_t per = (after11 - after1) / 10;
+    EXPECT_EQ((rec.ByteSize() - after11) / 90, per);
+    EXPECT_LT(per, std::size_t(pic.sizeInBytes() / 100));
+    const auto pics = rec.OfKind(Prim::Picture);
+    ASSERT_EQ(pics.size(), 101u);
+    EXPECT_EQ(rec.Picture(*pics[0]).image.cacheKey(), rec.Picture(*pics[100]).image.cacheKey());
+    const auto texts = rec.OfKind(Prim::Text);
+    EXPECT_EQ(texts[0]->font, texts[100]->font);
+    EXPECT_EQ(rec.PageCount(), 101);
+    const auto [first, last] = rec.PageRange(7);
+    ASSERT_EQ(last - first, 2u);
+    EXPECT_EQ(rec.Text(rec.Items()[first]), "page 007");
+    EXPECT_EQ(rec.PageRange(101), std::make_pair(std::size_t(0), std::size_t(0)));
+}
+
+TEST(DisplayList, AHatchOnAnOpaqueBackgroundIsRecordedOverItsBackground)
+{
+    DC dc;
+    Recording rec;
+    dc.SetRecording(&rec);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(255, 255, 200));
+    dc.SelectBrush(CreateHatchBrush(HS_CROSS, RGB(0, 0, 0)));
+    dc.Rectangle(10, 10, 50, 50);
+    ASSERT_EQ(rec.Items().size(), 2u);
+    EXPECT_EQ(rec.Items()[0].fill, RGB(255, 255, 200));
+    EXPECT_EQ(rec.Items()[0].brushStyle, BS_SOLID);
+    EXPECT_EQ(rec.Items()[1].brushStyle, BS_HATCHED);
+    const QImage img = Paint(rec, 0, QSize(60, 60), 1);
+    int background = 0, ink = 0;
+    for (int y = 12; y < 48; ++y)
+        for (int x = 12; x < 48; ++x) {
+            background += At(img, x, y) == RGB(255, 255, 200);
+            ink += At(img, x, y) == RGB(0, 0, 0);
+        }
+    EXPECT_GT(background, 100);
+    EXPECT_GT(ink, 50);
+}
+
+}  // namespace
