@@ -313,9 +313,8 @@ QString DescribeParamValue(int32_t parameterType, const QString& value)
         return value.isEmpty() ? QStringLiteral("Default") : QStringLiteral("Custom...");
     case DT_REPORT_STYLE: {
         const int32_t id = NumberOf(value);
-        for (const ReportStyle& style : ReportTables().Styles)
-            if (style.ID == id && id != 0)
-                return style.Name;
+        if (const std::optional<int32_t> index = FindRSIndex(id); index && id != 0)
+            return ReportTables().Styles[static_cast<size_t>(*index)].Name;
         return QString();
     }
     case DT_TABLE_STYLE_ID:

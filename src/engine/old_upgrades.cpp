@@ -102,10 +102,9 @@ bool UpgradeReportStyles()
         const auto formID =
             static_cast<int32_t>(ClampToLong(ValD(GetPar(style.Pars, QStringLiteral("formid")))));
         for (int32_t& slot : style.AreaIDs) {
-            int32_t index = slot == -1 ? -1 : FindAreaIndex(slot);
             // An empty slot, or one naming an area that is not there, gets a new area.
-            if (index < 0)
-                index = AddArea();
+            const std::optional<int32_t> found = slot == -1 ? std::nullopt : FindAreaIndex(slot);
+            int32_t index = found ? *found : AddArea();
             if (ValD(GetPar(style.Pars, QStringLiteral("width"))) < SideWidth(index))
                 SetPar(style.Pars, QStringLiteral("width"), QString::number(SideWidth(index)));
             used.resize(static_cast<size_t>(rt.AreaCount), false);

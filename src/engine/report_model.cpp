@@ -3,15 +3,18 @@
 
 namespace {
 ReportTablesState g_tables;
+
+// Between tests and databases the tables start empty; ResetReportTables is the engine's own
+// reset, which also prepares slot 0.
+void ClearReportTables()
+{
+    g_tables = ReportTablesState{};
 }
+}  // namespace
 
 ReportTablesState& ReportTables()
 {
     return g_tables;
 }
-void ResetReportTables()
-{
-    g_tables = ReportTablesState{};
-}
 
-ZYM_REGISTER_RESET(kResetEngine, ResetReportTables)
+ZYM_REGISTER_RESET(kResetEngine, ClearReportTables)

@@ -12,6 +12,8 @@
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
+#include <algorithm>
+
 namespace {
 
 int32_t FirstFormID()
@@ -82,51 +84,135 @@ void InitAreaRecord(ReportArea& area)
     area.ID = rt.NextAreaID++;
 }
 
+void InitRSRecord(ReportStyle& style)
+{
+    ReportTablesState& rt = ReportTables();
+    style.AreaIDs.fill(-1);
+    style.ID = rt.NextStyleID++;
+    style.Name = GetText(12, 4);
+    style.Pars.clear();
+    ReportPrinterCalls().PrinterToPars(style.Pars);
+    for (int i = 0; i < 5; ++i)
+        SetPar(style.Pars, QStringLiteral("margin") + QString::number(i), QStringLiteral("1000"));
+    SetPar(style.Pars, QStringLiteral("formid"), QString::number(FirstFormID()));
+    SetPar(style.Pars, QStringLiteral("width"), QStringLiteral("10000"));
+}
+
+void ResetReportTables()
+{
+    ReportTablesState& rt = ReportTables();
+    rt.AreaCount = 0;
+    rt.NextAreaID = 1;
+    if (rt.Areas.size() < 3)
+        rt.Areas.resize(3);
+    InitAreaRecord(rt.Areas[0]);
+    rt.StyleCount = 0;
+    rt.NextStyleID = 1;
+    if (rt.Styles.size() < 3)
+        rt.Styles.resize(3);
+    InitRSRecord(rt.Styles[0]);
+    rt.AreaSideLongs.clear();
+}
+
 int32_t AddArea()
 {
     ReportTablesState& rt = ReportTables();
-    rt.Areas.resize(static_cast<size_t>(rt.AreaCount) + 1);
+    // Spare slots, so that adding areas one by one does not copy the table each time.
+    if (static_cast<int32_t>(rt.Areas.size()) <= rt.AreaCount)
+        rt.Areas.resize(static_cast<size_t>(rt.AreaCount) + 4);
     InitAreaRecord(rt.Areas[static_cast<size_t>(rt.AreaCount)]);
     ++rt.AreaCount;
     SizeSideTable();
     return rt.AreaCount - 1;
 }
 
-int32_t CreateRS(int32_t formID, const QString& name)
+int32_t AddRS()
 {
     ReportTablesState& rt = ReportTables();
-    ReportStyle style;
-    style.ID = rt.NextStyleID++;
-    style.Name = name;
-    ReportPrinterCalls().PrinterToPars(style.Pars);
-    for (int i = 0; i < 5; ++i)
-        SetPar(style.Pars, QStringLiteral("margin") + QString::number(i), QStringLiteral("1000"));
-    SetPar(style.Pars, QStringLiteral("formid"), QString::number(formID));
-    SetPar(style.Pars, QStringLiteral("width"), QStringLiteral("10000"));
-    for (int r = 0; r < 6; ++r) {
-        ReportArea& area = rt.Areas[static_cast<size_t>(AddArea())];
-        if (r == 0)
-            SetPar(area.Pars, QStringLiteral("onlyform"), QStringLiteral("1"));
-        area.FormID = formID;
-        style.AreaIDs[static_cast<size_t>(r)] = area.ID;
-    }
-    rt.Styles.resize(static_cast<size_t>(rt.StyleCount));
-    rt.Styles.push_back(style);
+    if (static_cast<int32_t>(rt.Styles.size()) <= rt.StyleCount)
+        rt.Styles.resize(static_cast<size_t>(rt.StyleCount) + 4);
+    InitRSRecord(rt.Styles[static_cast<size_t>(rt.StyleCount)]);
     return rt.StyleCount++;
 }
 
-int32_t FindAreaIndex(int32_t id)
+int32_t CreateRS(int32_t formID, const QString& name)
+{
+    ReportTablesState& rt = ReportTables();
+    const int32_t index = AddRS();
+    {
+        ReportStyle& style = rt.Styles[static_cast<size_t>(index)];
+        SetPar(style.Pars, QStringLiteral("formid"), QString::number(formID));
+        style.Name = name;
+    }
+    for (int r = 0; r < kAreaRoles; ++r) {
+        ReportArea& area = rt.Areas[static_cast<size_t>(AddArea())];
+        if (r == kRecordArea)
+            SetPar(area.Pars, QStringLiteral("onlyform"), QStringLiteral("1"));
+        area.FormID = formID;
+        rt.Styles[static_cast<size_t>(index)].AreaIDs[static_cast<size_t>(r)] = area.ID;
+    }
+    return index;
+}
+
+void DeleteRS(int32_t index)
+{
+    ReportTablesState& rt = ReportTables();
+    if (index < 0 || index >= rt.StyleCount || index >= static_cast<int32_t>(rt.Styles.size()))
+        return;
+    const std::array<int32_t, 6> areas = rt.Styles[static_cast<size_t>(index)].AreaIDs;
+    for (const int32_t id : areas)
+        if (id != -1)
+            DeleteArea(id);
+    rt.Styles.erase(rt.Styles.begin() + index);
+    --rt.StyleCount;
+}
+
+void PurgeOrphanAreas()
+{
+    ReportTablesState& rt = ReportTables();
+    int32_t a = 0;
+    while (a < rt.AreaCount && a < static_cast<int32_t>(rt.Areas.size())) {
+        const int32_t formID = rt.Areas[static_cast<size_t>(a)].FormID;
+        if (formID != -1 && !FormExists(formID))
+            DeleteAreaAt(a);  // the next area moved into this slot
+        else
+            ++a;
+    }
+}
+
+std::optional<int32_t> FindRSIndex(int32_t id, bool minusOneWhenMissing)
+{
+    const ReportTablesState& rt = ReportTables();
+    for (int32_t s = 0; s < rt.StyleCount && s < static_cast<int32_t>(rt.Styles.size()); ++s)
+        if (rt.Styles[static_cast<size_t>(s)].ID == id)
+            return s;
+    if (minusOneWhenMissing)
+        return -1;
+    return std::nullopt;
+}
+
+std::optional<int32_t> FindAreaIndex(int32_t id)
 {
     const ReportTablesState& rt = ReportTables();
     for (int32_t a = 0; a < rt.AreaCount && a < static_cast<int32_t>(rt.Areas.size()); ++a)
         if (rt.Areas[static_cast<size_t>(a)].ID == id)
             return a;
-    return -1;
+    return std::nullopt;
+}
+
+std::optional<int32_t> FindAreaElementIndex(const ReportArea& area, int32_t id)
+{
+    const int used = UsedElements(area);
+    for (int e = 0; e < used; ++e)
+        if (area.Elements[static_cast<size_t>(e)].ID == id)
+            return e;
+    return std::nullopt;
 }
 
 void DeleteArea(int32_t id)
 {
-    DeleteAreaAt(FindAreaIndex(id));
+    if (const std::optional<int32_t> index = FindAreaIndex(id))
+        DeleteAreaAt(*index);
 }
 
 void DeleteAreaAt(int32_t a)
@@ -138,6 +224,17 @@ void DeleteAreaAt(int32_t a)
     if (a < static_cast<int32_t>(rt.AreaSideLongs.size()))
         rt.AreaSideLongs.erase(rt.AreaSideLongs.begin() + a);
     --rt.AreaCount;
+}
+
+void DeleteElement(ReportArea& area, int32_t index)
+{
+    const int used = UsedElements(area);
+    if (index < 0 || index >= used)
+        return;
+    // The freed slot goes to the end, as spare capacity.
+    std::rotate(area.Elements.begin() + index, area.Elements.begin() + index + 1,
+                area.Elements.begin() + used);
+    --area.ElementCount;
 }
 
 void AddElement(ReportArea& area, int32_t index)

@@ -67,8 +67,9 @@ void ResetDeliveredOptions()
 void ConvertReportFonts()
 {
     const FontDef& reportFont = Options().ReportFont;
-    for (ReportArea& area : ReportTables().Areas)
-        for (ReportElement& e : area.Elements) {
+    ReportTablesState& rt = ReportTables();
+    for (int32_t a = 0; a < rt.AreaCount && a < static_cast<int32_t>(rt.Areas.size()); ++a)
+        for (ReportElement& e : rt.Areas[static_cast<size_t>(a)].Elements) {
             FontDef font = TextToFont(GetPar(e.Pars, QStringLiteral("font")));
             if (font.Name != QLatin1String("MS Sans Serif"))
                 continue;

@@ -114,7 +114,7 @@ void UpgradeSortSettings(int32_t headVersion)
     for (int32_t a = 0; a < rt.AreaCount && a < static_cast<int32_t>(rt.Areas.size()); ++a) {
         ReportArea& area = rt.Areas[static_cast<size_t>(a)];
         for (int e = 0; e < area.ElementCount && e < static_cast<int>(area.Elements.size()); ++e) {
-            if (GetElementValue(area, e) != 3)
+            if (GetElementValueKind(area, e) != 3)
                 continue;
             QString& pars = area.Elements[static_cast<size_t>(e)].Pars;
             CombineSortSetting(pars, QStringLiteral("ts_sort"),

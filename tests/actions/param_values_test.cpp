@@ -30,6 +30,7 @@ protected:
         style.ID = 5;
         style.Name = QStringLiteral("Invoice");
         ReportTables().Styles = {style};
+        ReportTables().StyleCount = 1;
         m.UserFunctions = {UserFunction{8, QStringLiteral("Totals"), QString(), QString()}};
         m.UserFunctionCount = 1;
     }

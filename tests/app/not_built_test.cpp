@@ -60,13 +60,11 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
 {
     RecordData record;
     record.ID = 12;
-    ReportArea area;
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"ShowNetForm", [] { return ShowNetForm(), true; }},
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         // engine
-        {"GetElementValue", [&] { return GetElementValue(area, 0) == 0; }},
         // data
         // actions
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},

@@ -55,10 +55,9 @@ protected:
 
     static const ReportArea* Find(int32_t id)
     {
-        for (const ReportArea& a : ReportTables().Areas)
-            if (a.ID == id)
-                return &a;
-        return nullptr;
+        const ReportTablesState& rt = ReportTables();
+        const std::optional<int32_t> index = FindAreaIndex(id);
+        return index ? &rt.Areas[static_cast<size_t>(*index)] : nullptr;
     }
 };
 
@@ -73,8 +72,8 @@ TEST_F(OldUpgradesTest, EachSlotOfEachStyleGetsAnAreaOfItsOwn)
 
     const ReportTablesState& rt = ReportTables();
     std::set<int32_t> ids;
-    for (const ReportStyle& s : rt.Styles)
-        for (int32_t id : s.AreaIDs) {
+    for (int32_t st = 0; st < rt.StyleCount; ++st)
+        for (int32_t id : rt.Styles[static_cast<size_t>(st)].AreaIDs) {
             EXPECT_TRUE(ids.insert(id).second) << "area " << id << " used twice";
             ASSERT_NE(Find(id), nullptr) << id;
         }
@@ -95,7 +94,7 @@ TEST_F(OldUpgradesTest, EachSlotOfEachStyleGetsAnAreaOfItsOwn)
     EXPECT_EQ(GetPar(rt.Styles[1].Pars, QStringLiteral("width")), QStringLiteral("9000"));
     EXPECT_EQ(Find(2), nullptr);
     EXPECT_EQ(rt.AreaCount, 12);
-    EXPECT_EQ(static_cast<int32_t>(rt.Areas.size()), rt.AreaCount);
+    EXPECT_GE(static_cast<int32_t>(rt.Areas.size()), rt.AreaCount);
 }
 
 TEST_F(OldUpgradesTest, StylesOfVersionSixOnAreLeftAlone)

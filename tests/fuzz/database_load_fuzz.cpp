@@ -8,10 +8,14 @@
 // The input: its first byte chooses the base database; then edits, each an operation byte
 // followed by its operands (see ApplyEdit).
 #include "app/install_hooks.h"
+#include "common/param_string.h"
 #include "session/database_session.h"
 #include "data/field_text.h"
 #include "designer/property_pages.h"
 #include "engine/forms_element.h"
+#include "engine/report_model.h"
+#include "reports/chart_data.h"
+#include "reports/report_run.h"
 #include "fuzz/fuzz_world.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
@@ -24,6 +28,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -246,9 +251,30 @@ void ApplyEdit(Reader& r, Edits& e, const BaseDatabase& base)
     }
 }
 
-// Reads what a user would look at: every folder, every record and its field texts.
+// Runs every stored report style over the records, as a print would before its pages: the
+// style loaded, its charts, group flags and value texts.
+void RunReportStyles(const std::vector<int32_t>& records)
+{
+    ClearReportRecords();
+    for (const int32_t id : records)
+        AddReportRecord(id);
+    const ReportTablesState& rt = ReportTables();
+    const int32_t styles = std::min<int32_t>(rt.StyleCount, 16);
+    for (int32_t s = 0; s < styles && s < static_cast<int32_t>(rt.Styles.size()); ++s) {
+        FilterReportRecords(GetParLong(rt.Styles[static_cast<size_t>(s)].Pars, QStringLiteral("formid")));
+        if (!LoadCurrentRS(s))
+            continue;
+        FillReportCharts(false);
+        for (int32_t r = 0; r < ReportRun().Run.RecordCount && r < 8; ++r)
+            RecordTextsOf(r);
+    }
+}
+
+// Reads what a user would look at: every folder, every record and its field texts, and the
+// report styles run over the records.
 void WalkDatabase(const BaseDatabase& base)
 {
+    std::vector<int32_t> records;
     for (int32_t id : base.Ids) {
         int32_t tag = 0;
         ffProGetElType(id, tag);
@@ -260,8 +286,10 @@ void WalkDatabase(const BaseDatabase& base)
             neLoadZqRec(id, record, false, false);
             for (int32_t i = 0; i < record.FieldCount && i < 8; ++i)
                 GetFieldText(record, record.FieldIDs[static_cast<size_t>(i)], false, false, QString());
+            records.push_back(id);
         }
     }
+    RunReportStyles(records);
 }
 
 // What the designer's store writes of one element or form, to see that a store of what was

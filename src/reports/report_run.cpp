@@ -1,0 +1,208 @@
+#include "reports/report_run.h"
+
+#include "actions/record_sources.h"
+#include "common/hook_table.h"
+#include "common/number_text.h"
+#include "common/number_text_helpers.h"
+#include "common/param_string.h"
+#include "data/record_sorting.h"
+#include "engine/access_levels.h"
+#include "engine/record_store.h"
+#include "platform/vb/module_reset.h"
+#include "startup/message_box.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
+
+#include <algorithm>
+
+namespace {
+
+ReportRunModule g_run;
+
+void ResetRunModule()
+{
+    g_run = ReportRunModule{};
+}
+ZYM_REGISTER_RESET(kResetSubsystems, ResetRunModule)
+
+HookTable<ReportRunHooks>& Hooks()
+{
+    static HookTable<ReportRunHooks> table("ReportRunHooks",
+                                           [] {
+                                               ReportRunHooks h;
+                                               // Without the printer setup the run prints on
+                                               // the printer as it is set.
+                                               h.ApplyPrinterSettings = [](const QString&) {
+                                                   ReportMissingHook("ApplyPrinterSettings");
+                                               };
+                                               return h;
+                                           }(),
+                                           {ZYM_HOOK(ReportRunHooks, ApplyPrinterSettings)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Hooks)
+
+// Room for at least 50 more records: the arrays grow by 100 slots at a time.
+void GrowCollected(int32_t atLeast)
+{
+    ReportRunModule& m = g_run;
+    const auto want = static_cast<size_t>(std::max(atLeast, m.ReportRecordCount + 50));
+    if (m.ReportRecordIDs.size() < want) {
+        const size_t size = static_cast<size_t>(std::max(atLeast, m.ReportRecordCount + 100)) + 1;
+        m.ReportRecordIDs.resize(size);
+        m.ReportRecordForms.resize(size);
+    }
+}
+
+void AddCollected(int32_t recordID)
+{
+    ReportRunModule& m = g_run;
+    GrowCollected(0);
+    if (m.ReportRecordCount >= kMaxReportRecords) {
+        // Once per collection: each further record would ask again.
+        if (!m.LimitShown) {
+            m.LimitShown = true;
+            ShowMessage(ReplaceStar(GetText(555, 0), QString::number(kMaxReportRecords)), kMsgExclamation,
+                        QString());
+        }
+        return;
+    }
+    if (GetRecordAccessLevelByID(recordID, false, -1) < 1)
+        return;
+    RecordData record;
+    neLoadZqRec(recordID, record, false, false);
+    const auto at = static_cast<size_t>(m.ReportRecordCount);
+    m.ReportRecordIDs[at] = recordID;
+    m.ReportRecordForms[at] = record.FormID;
+    ++m.ReportRecordCount;
+}
+
+}  // namespace
+
+ReportRunModule& ReportRun()
+{
+    return g_run;
+}
+void ResetReportRun()
+{
+    ResetRunModule();
+}
+
+ReportRunHooks& ReportRunCalls()
+{
+    return Hooks().Calls();
+}
+void InstallReportRunHooks(const ReportRunHooks& calls)
+{
+    Hooks().Install(calls);
+}
+void ResetReportRunHooks()
+{
+    Hooks().Reset();
+}
+ZYM_REGISTER_RESET(kResetSubsystems, ResetReportRunHooks)
+
+void ClearReportRecords()
+{
+    ReportRunModule& m = g_run;
+    m.ReportRecordCount = 0;
+    m.ReportRecordIDs.assign(11, 0);
+    m.ReportRecordForms.assign(11, 0);
+    m.LimitShown = false;
+}
+
+void AddReportRecord(int32_t recordID)
+{
+    AddCollected(recordID);
+}
+
+void CollectReportRecords(const QString& source, RecordData& contextRecord)
+{
+    ClearReportRecords();
+    ReportRunModule& m = g_run;
+    const std::vector<int32_t> ids = GetRecordsOfSource(source, contextRecord, &m.Run.ReportContext);
+    // The length is known: room for all at once, within the limit.
+    GrowCollected(std::min<int32_t>(static_cast<int32_t>(ids.size()), kMaxReportRecords) + 100);
+    for (const int32_t id : ids)
+        AddCollected(id);
+}
+
+void FilterReportRecords(int32_t formID)
+{
+    ReportRunModule& m = g_run;
+    ReportRunState& run = m.Run;
+    const int32_t collected =
+        std::min<int32_t>(m.ReportRecordCount, static_cast<int32_t>(m.ReportRecordIDs.size()));
+    int32_t count = 0;
+    for (int32_t i = 0; i < collected; ++i)
+        if (m.ReportRecordForms[static_cast<size_t>(i)] == formID)
+            ++count;
+    run.RecordCount = count;
+    const auto places = static_cast<size_t>(count) + 1;
+    run.ColumnFirstRecord.assign(places, 0);
+    run.RecordHeights.assign(places, 0);
+    run.RecordTops.assign(places, 0);
+    run.RecordIDs.assign(places, 0);
+    size_t at = 0;
+    for (int32_t i = 0; i < collected; ++i)
+        if (m.ReportRecordForms[static_cast<size_t>(i)] == formID)
+            run.RecordIDs[at++] = m.ReportRecordIDs[static_cast<size_t>(i)];
+}
+
+bool HasRunArea(int role)
+{
+    return role >= 0 && role < kAreaRoles && g_run.CurrentStyle.AreaIDs[static_cast<size_t>(role)] != -1;
+}
+
+bool LoadCurrentRS(int32_t styleIndex)
+{
+    ReportRunModule& m = g_run;
+    const ReportTablesState& rt = ReportTables();
+    if (styleIndex < 0 || styleIndex >= rt.StyleCount ||
+        styleIndex >= static_cast<int32_t>(rt.Styles.size())) {
+        m.CurrentStyle = ReportStyle{};
+        m.CurrentAreas = {};
+        return false;
+    }
+    m.CurrentStyle = rt.Styles[static_cast<size_t>(styleIndex)];
+    for (int r = 0; r < kAreaRoles; ++r) {
+        int32_t& id = m.CurrentStyle.AreaIDs[static_cast<size_t>(r)];
+        if (id == -1)
+            continue;
+        const std::optional<int32_t> index = FindAreaIndex(id);
+        if (!index) {
+            // A deleted area: the role is absent from the run.
+            id = -1;
+            continue;
+        }
+        ReportArea& area = m.CurrentAreas[static_cast<size_t>(r)];
+        area = rt.Areas[static_cast<size_t>(*index)];
+        SortedIdSet& rules = m.Run.AreaRuleSets[static_cast<size_t>(r)];
+        SortedIdSetClear(rules);
+        int32_t k = 0;
+        const int used = UsedElements(area);
+        for (int e = 0; e < used; ++e) {
+            const ReportElement& element = area.Elements[static_cast<size_t>(e)];
+            if (GetParLong(element.Pars, QStringLiteral("cr_1_n")) == 0)
+                SortedIdSetAdd(rules, element.ID, -1);
+            else
+                SortedIdSetAdd(rules, element.ID, k++);
+        }
+    }
+    ReportRunCalls().ApplyPrinterSettings(m.CurrentStyle.Pars);
+    ReportRunState& run = m.Run;
+    if (ValD(GetPar(m.CurrentStyle.Pars, QStringLiteral("sort_on"))) > 0 && run.RecordCount > 0) {
+        std::vector<int32_t> order;
+        bool showProgress = false;
+        SortRecs(run.RecordIDs, run.RecordCount, GetPar(m.CurrentStyle.Pars, QStringLiteral("sort")), order,
+                 showProgress);
+        std::vector<int32_t> sorted(run.RecordIDs.size(), 0);
+        for (int32_t j = 0; j < run.RecordCount; ++j) {
+            const int32_t from = j < static_cast<int32_t>(order.size()) ? order[static_cast<size_t>(j)] : j;
+            sorted[static_cast<size_t>(j)] =
+                from >= 0 && from < run.RecordCount ? run.RecordIDs[static_cast<size_t>(from)] : 0;
+        }
+        run.RecordIDs.swap(sorted);
+    }
+    return true;
+}
