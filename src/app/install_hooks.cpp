@@ -12,6 +12,7 @@
 #include "net/net_install.h"
 #include "records/records_install.h"
 #include "render/render_install.h"
+#include "reports/reports_install.h"
 #include "reports/windows/reports_windows_install.h"
 #include "session/database_session.h"
 #include "startup/startup_install.h"
@@ -25,6 +26,7 @@ void InstallAllHooks()
     InstallDataServices();
     InstallActionServices();
     InstallExchangeServices();
+    InstallReportServices();
     InstallNetServices();
     InstallSessionServices();
     // The windows, lowest folder first; the main window last.
