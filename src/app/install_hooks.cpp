@@ -3,6 +3,7 @@
 #include "actions/actions_install.h"
 #include "actions/windows/actions_windows_install.h"
 #include "data/data_install.h"
+#include "designer/designer_install.h"
 #include "dialogs/dialogs_install.h"
 #include "engine/engine_install.h"
 #include "engine/windows/engine_windows_install.h"
@@ -39,4 +40,5 @@ void InstallAllHooks()
     InstallRenderWindows();
     InstallRecordWindows();
     InstallMainWindowCalls();
+    InstallDesignerCalls();
 }

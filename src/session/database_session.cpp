@@ -65,6 +65,7 @@ SessionHooks DefaultSessionHooks()
     h.HookCopyDataWindow = [] { ReportMissingHook("HookCopyDataWindow"); };
     h.UnhookCopyDataWindow = [] { ReportMissingHook("UnhookCopyDataWindow"); };
     h.ClearMainRecordGrid = [] { ReportMissingHook("ClearMainRecordGrid"); };
+    h.FinishDesigning = [] { ReportMissingHook("FinishDesigning"); };
     h.RunScript = [](const QString& script) { RunActionStr(script, &Model().RecordNow, nullptr, QString()); };
     h.RunCloseTimer = [](const QString& script, QString& context) {
         RunAction(script, &Model().RecordNow, nullptr, context);
@@ -86,11 +87,11 @@ HookTable<SessionHooks>& Hooks()
         "SessionHooks", DefaultSessionHooks(),
         {ZYM_HOOK(SessionHooks, PrepareWorkMode), ZYM_HOOK(SessionHooks, ShowFolderTreePage),
          ZYM_HOOK(SessionHooks, HookCopyDataWindow), ZYM_HOOK(SessionHooks, UnhookCopyDataWindow),
-         ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK_SEAM(SessionHooks, RunScript),
-         ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer), ZYM_HOOK_SEAM(SessionHooks, StopNetworking),
-         ZYM_HOOK_SEAM(SessionHooks, Connect), ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6),
-         ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords), ZYM_HOOK_SEAM(SessionHooks, NetToOther),
-         ZYM_HOOK_SEAM(SessionHooks, RequestRecordLock)});
+         ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK(SessionHooks, FinishDesigning),
+         ZYM_HOOK_SEAM(SessionHooks, RunScript), ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer),
+         ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, Connect),
+         ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6), ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords),
+         ZYM_HOOK_SEAM(SessionHooks, NetToOther), ZYM_HOOK_SEAM(SessionHooks, RequestRecordLock)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -467,6 +468,8 @@ bool CloseDB()
             return false;
         }
         AddActivityLog(0, GetText(6220, 1));
+        // What the designer still holds only in its window reaches the forms before the save.
+        SessionCalls().FinishDesigning();
         // A current record that refuses to be left does not stop the close, but a write the
         // file refused would lose the change without a word: the user decides, and the
         // default keeps the database open to try again.

@@ -16,6 +16,9 @@ struct SessionHooks {
     std::function<void()> HookCopyDataWindow;
     std::function<void()> UnhookCopyDataWindow;
     std::function<void()> ClearMainRecordGrid;
+    // The form designer, when it is shown: its closing steps (the values of its panel, every
+    // form in tab order) before the database is saved, and the window hidden.
+    std::function<void()> FinishDesigning;
     // Seams whose defaults are the real calls, which tests replace: a script run for the
     // current record, a close timer's script in the shared action context (a parameter
     // string of its variables, which the script may change), stopping networking, the

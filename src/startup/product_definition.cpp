@@ -160,7 +160,7 @@ bool IsEngineCommand(const QString& command)
     return words.contains(command);
 }
 
-QString EngineCommand(const QString& command, const QString& /*argument*/)
+QString EngineCommand(const QString& command, const QString& argument)
 {
     ProductDefinition& p = Instance();
     if (command == QLatin1String("newdb")) {
@@ -178,6 +178,10 @@ QString EngineCommand(const QString& command, const QString& /*argument*/)
         if (!CopyEmptyDatabase(path))
             return QStringLiteral("False");
         return BoolToStr(StartupCalls().OpenDatabase(path, false, QString(), QString()));
+    }
+    if (command == QLatin1String("designer")) {
+        StartupCalls().ShowDesigner(argument);
+        return QString();
     }
     if (command == QLatin1String("opendb")) {
         const QString path = GetUserDataFolder() + QStringLiteral("db") + p.DbExt;

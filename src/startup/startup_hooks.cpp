@@ -36,6 +36,7 @@ StartupHooks DefaultStartupHooks()
         ReportMissingHook("NoMessagesSetting");
         return 0;
     };
+    h.ShowDesigner = [](const QString&) { ReportMissingHook("ShowDesigner"); };
     return h;
 }
 
@@ -46,7 +47,8 @@ HookTable<StartupHooks>& Table()
         {ZYM_HOOK(StartupHooks, ShowProgress), ZYM_HOOK(StartupHooks, ShowWizard),
          ZYM_HOOK(StartupHooks, AskOpenFile), ZYM_HOOK(StartupHooks, AskSaveFile),
          ZYM_HOOK(StartupHooks, InputText), ZYM_HOOK(StartupHooks, OpenDatabase),
-         ZYM_HOOK(StartupHooks, ClearUserGroups), ZYM_HOOK(StartupHooks, NoMessagesSetting)});
+         ZYM_HOOK(StartupHooks, ClearUserGroups), ZYM_HOOK(StartupHooks, NoMessagesSetting),
+         ZYM_HOOK(StartupHooks, ShowDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

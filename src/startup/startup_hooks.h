@@ -32,6 +32,8 @@ struct StartupHooks {
     std::function<void()> ClearUserGroups;
     // The open database's "nomessages" setting (0 boxes shown, 1 all silenced, 2 unforced).
     std::function<int32_t()> NoMessagesSetting;
+    // Shows the form designer: the engine's "designer" command, with its argument.
+    std::function<void(const QString& argument)> ShowDesigner;
 };
 StartupHooks& StartupCalls();
 void InstallStartupHooks(const StartupHooks& calls);

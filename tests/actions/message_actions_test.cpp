@@ -201,10 +201,13 @@ TEST_F(MessageActions, OpenDbQueuesTheOpenAndExitClosesTheMainWindow)
     };
     ViewArmCalls().CloseMainWindow = [&] { calls << "close"; };
     ViewArmCalls().MarkRecordWindowsRebuild = [&] { calls << "rebuild"; };
+    StartupCalls().ShowDesigner = [&](const QString& argument) { calls << "designer " + argument; };
     EXPECT_EQ(RunCode("opendb", {"/db/<x>.zym", "user <x>", "pass <x>"}), "0");
     EXPECT_EQ(RunCode("exit"), "0");
     EXPECT_EQ(RunCode("editor"), "0");
-    EXPECT_EQ(calls, (QStringList{"/db/filled.zym|user filled|pass filled", "close", "rebuild"}));
+    ResetStartupHooks();
+    EXPECT_EQ(calls, (QStringList{"/db/filled.zym|user filled|pass filled", "close", "rebuild",
+                                  "designer designerPrepareEditMode"}));
     // The trace never shows the password.
     EXPECT_FALSE(ScriptRun().ActStack[0].contains("pass"));
 }

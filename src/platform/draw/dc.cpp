@@ -534,7 +534,7 @@ Primitive DC::Shape(int kind) const
     p.kind = Prim(kind);
     p.color = m_pen.color;
     p.penStyle = std::uint8_t(m_pen.style);
-    p.penWidth = m_pen.width;
+    p.penWidth = std::int16_t(std::clamp(m_pen.width, -32768, 32767));
     p.fill = m_brush.color;
     p.filled = m_brush.style != BS_NULL;
     p.brushStyle = std::uint8_t(m_brush.style);
@@ -871,7 +871,7 @@ bool DC::FillRgn(const Region& rgn, const Brush& brush)
 bool DC::FrameRgn(const Region& rgn, const Brush& brush, int width, int height)
 {
     Primitive rec = AreaPrim(Prim::FrameRegion, rgn.Q().boundingRect(), brush);
-    rec.penWidth = width;
+    rec.penWidth = std::int16_t(std::clamp(width, -32768, 32767));
     const Region band = RegionFrameBand(rgn, width, height);
     if (m_recording)
         rec.data = m_recording->AddPath(RegionPath(band.Q()));
@@ -896,7 +896,7 @@ bool DC::FillPath(const QPainterPath& path, const Brush& brush)
 bool DC::FramePath(const QPainterPath& path, const Brush& brush, int width)
 {
     Primitive rec = AreaPrim(Prim::FramePath, path.boundingRect().toAlignedRect(), brush);
-    rec.penWidth = width;
+    rec.penWidth = std::int16_t(std::clamp(width, -32768, 32767));
     if (m_recording)
         rec.data = m_recording->AddPath(path);
     Record(std::move(rec));

@@ -8,6 +8,8 @@
 
 namespace draw {
 
+static_assert(sizeof(Primitive) <= 52, "a primitive grew: pages cost more than they should");
+
 const char* PrimName(Prim kind)
 {
     static const char* const kNames[] = {"text",       "line",        "polyline",     "polygon",  "rectangle",

@@ -57,6 +57,7 @@ inline constexpr std::uint8_t kPrimFlipX = 2;   // a picture mirrored
 inline constexpr std::uint8_t kPrimFlipY = 4;
 inline constexpr std::uint8_t kPrimRotated = 8;  // a turned text: points hold the reference point
 
+// 52 bytes: a page of a thousand primitives stays within 64 KB.
 struct Primitive {
     Prim kind = Prim::Text;
     std::uint8_t penStyle = PS_SOLID;
@@ -65,12 +66,12 @@ struct Primitive {
     std::uint8_t rop2 = 13;  // the binary raster mode shapes were drawn in
     bool filled = false;     // a brush that paints (not the null brush)
     std::uint8_t flags = 0;
-    std::int16_t font = -1;  // the recording's font table
+    std::int16_t font = -1;     // the recording's font table
+    std::int16_t penWidth = 1;  // pixels
     std::int32_t page = 0;
     QRect rect;
-    ColorRef color = 0;  // pen or text colour
-    ColorRef fill = 0;   // brush colour
-    std::int32_t penWidth = 1;
+    ColorRef color = 0;      // pen or text colour
+    ColorRef fill = 0;       // brush colour
     std::int32_t text = -1;  // the recording's texts
     std::int32_t data = -1;  // points, path or picture, by kind
     std::int32_t clip = -1;  // the recording's clips; -1 none

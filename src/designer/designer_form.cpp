@@ -1,0 +1,1206 @@
+#include "designer/designer_form.h"
+
+#include "common/list_keys.h"
+#include "common/number_text_helpers.h"
+#include "common/windows/control_look.h"
+#include "data/element_prep.h"
+#include "designer/designer_state.h"
+#include "designer/form_reorder.h"
+#include "designer/property_panel.h"
+#include "designer/selection.h"
+#include "designer/surface_commands.h"
+#include "designer/surface_grid.h"
+#include "engine/element_kind_icons.h"
+#include "engine/element_kinds.h"
+#include "engine/help_access.h"
+#include "engine/model_types.h"
+#include "grids/list_grids.h"
+#include "mainwin/folder_menus.h"
+#include "mainwin/main_form.h"
+#include "mainwin/menu_icons.h"
+#include "platform/draw/picture.h"
+#include "platform/vb/module_reset.h"
+#include "render/element_controls.h"
+#include "render/form_background.h"
+#include "render/form_canvas.h"
+#include "render/form_layout.h"
+#include "render/form_menus.h"
+#include "render/record_views.h"
+#include "startup/globals.h"
+#include "startup/options_file.h"
+#include "startup/text_table.h"
+#include "startup/font_settings.h"
+#include "startup/windows/font_windows.h"
+
+#include <QApplication>
+#include <QToolBar>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+ui::Window::Slot g_slot;
+
+QString T(int group, int item)
+{
+    return GetText(group, item);
+}
+
+// The palette: the bars from top to bottom, and each bar's buttons (key, picture, tool tip
+// text; an empty key is a separator, "sep0" a separator with a key).
+struct PaletteButton {
+    const char* Key;
+    const char* Image;
+    int Group, Item;
+};
+struct PaletteBar {
+    int Index;
+    int HeadGroup, HeadItem;
+    bool Toggles;
+    std::vector<PaletteButton> Buttons;
+};
+const std::vector<PaletteBar>& Palette()
+{
+    static const std::vector<PaletteBar> bars = {
+        {3,
+         134,
+         3,
+         false,
+         {{"fnew", "fnew", 75, 1},
+          {"fclone", "fclone", 75, 2},
+          {"fdel", "fdel", 75, 3},
+          {"", "", 0, 0},
+          {"fup", "fup", 73, 2},
+          {"fdown", "fdown", 73, 2},
+          {"", "", 0, 0},
+          {"fprop", "fprop", 73, 3}}},
+        {4,
+         134,
+         4,
+         false,
+         {{"cut", "cut", 1607, 0},
+          {"copy", "copy", 1607, 1},
+          {"paste", "paste", 1607, 2},
+          {"del", "del", 1607, 3}}},
+        {0,
+         134,
+         0,
+         true,
+         {{"elma0", "2text", 260, 0},
+          {"elma1", "2pass", 260, 1},
+          {"", "", 0, 0},
+          {"elma2", "2number", 260, 2},
+          {"elma3", "2formula", 260, 3},
+          {"", "", 0, 0},
+          {"elma4", "2date", 260, 4},
+          {"elma5", "2time", 260, 5}}},
+        {2,
+         134,
+         2,
+         true,
+         {{"elmb1", "2c", 261, 1},
+          {"elmb2", "2m", 261, 2},
+          {"elmb4", "2f", 261, 4},
+          {"elmb5", "2p", 261, 5},
+          {"", "", 0, 0},
+          {"elmb13", "2id", 261, 10}}},
+        {5,
+         134,
+         5,
+         true,
+         {{"elmb0", "2l", 261, 0},
+          {"elmb6", "rb", 261, 6},
+          {"elmb7", "addat", 261, 7},
+          {"", "", 0, 0},
+          {"elmb11", "addgr", 261, 8},
+          {"elmb12", "stim", 261, 9}}},
+        {1,
+         134,
+         1,
+         true,
+         {{"elmc0", "2mail", 262, 0},
+          {"elmc1", "2url", 262, 1},
+          {"sep0", "", 0, 0},
+          {"elmc5", "rel2", 262, 5},
+          {"", "", 0, 0},
+          {"elmc2", "rel1", 262, 2},
+          {"elmc3", "rel0", 262, 3},
+          {"", "", 0, 0},
+          {"elmc4", "rootid", 262, 4}}},
+        {6,
+         3900,
+         1,
+         true,
+         {{"elmb3", "2i", 261, 3},
+          {"elmb15", "file", 3900, 0},
+          {"", "", 0, 0},
+          {"elmb14", "rtf", 3500, 0},
+          {"elmb16", "html", 6500, 0}}},
+    };
+    return bars;
+}
+
+// The property pages' keys in their order, with their texts.
+struct PageRow {
+    const char* Key;
+    int Group, Item;
+};
+constexpr PageRow kPageRows[] = {
+    {"spec", 140, 1},        {"comm", 140, 0},     {"scal", 130, 0},  {"pos", 130, 1},     {"tabs", 130, 2},
+    {"tooltiptext", 130, 3}, {"onchange", 130, 4}, {"rules", 130, 5}, {"system", 5300, 0},
+};
+
+// The design rectangles of the window's areas (twips).
+constexpr double kPanelLeft = 2880, kPanelWidth = 9735, kPanelHeight = 3015;
+constexpr double kPageLeft = 3360, kPageTop = 480, kPageWidth = 5535, kPageHeight = 2475;
+constexpr double kRowHeight = 400, kLabelWidth = 1900, kFieldLeft = 2100, kFieldWidth = 3300;
+
+void FillCombo(ui::ComboBox& combo, std::initializer_list<QString> items)
+{
+    combo.Clear();
+    for (const QString& item : items)
+        combo.AddItem(item);
+}
+
+void FillTexts(ui::ComboBox& combo, int group, int first, int last)
+{
+    combo.Clear();
+    for (int i = first; i <= last; ++i)
+        combo.AddItem(T(group, i));
+}
+
+// Places a row of a page: a caption on the left, the control on the right (or across the
+// page without a caption).
+void Row(ui::Control* caption, ui::Control& field, int row, double height = 330)
+{
+    const double top = 120 + row * kRowHeight;
+    if (caption) {
+        caption->Move(120, top + 30, kLabelWidth, 300);
+        field.Move(kFieldLeft, top, kFieldWidth, height);
+    } else {
+        field.Move(120, top, kFieldLeft + kFieldWidth - 120, height);
+    }
+}
+
+// The widgets of an element control and everything in them take no mouse and no focus:
+// on the surface a press is the designer's, never the control's.
+void MakeInert(ui::Control& c)
+{
+    QWidget* w = c.Widget();
+    if (!w)
+        return;
+    w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    w->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        child->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+}  // namespace
+
+// ---- The host.
+
+DesignerHost::DesignerHost(DesignerForm& window) : FormHost(&window, FormHostKind::Designer), m_window(window)
+{}
+
+ui::PictureBox* DesignerHost::SelPic(int k)
+{
+    return m_window.SelPic.Exists(k) ? &m_window.SelPic(k) : nullptr;
+}
+
+int DesignerHost::SelectedElement() const
+{
+    const DesignerState& d = Designer();
+    return d.EdKindNow == kElementForm ? -1 : d.EdElementIndexNow;
+}
+
+void DesignerHost::SelectFormNode(int formIndex)
+{
+    if (ui::TreeNode* node = m_window.FormsList.Node(QStringLiteral("form") + QString::number(formIndex)))
+        m_window.FormsList.SetSelectedItem(node);
+}
+
+void DesignerHost::MakeNoElPrepared()
+{
+    m_window.MakeNoElPrepared();
+}
+
+void DesignerHost::PlaceSelectionFrame()
+{
+    ::PlaceSelectionFrame();
+}
+
+void DesignerHost::DrawDesignerGrid()
+{
+    const DesignerGridSetting grid = DesignerGrid();
+    if (!grid.On) {
+        m_window.mnuGrid.SetChecked(false);
+        return;
+    }
+    const QRgb dot = GridDotColour(ui::ToQColor(MainPic.BackColor()).rgb());
+    DrawGridDots(MainPic.ImageRef(), MainPic.Width(), MainPic.Height(), grid.StepX, grid.StepY,
+                 Globals().TwipsX, Globals().TwipsY, dot);
+    MainPic.UpdateCanvas();
+    m_window.mnuGrid.SetChecked(true);
+}
+
+void DesignerHost::FillFormTitleCombo(int formIndex)
+{
+    // The last step of every layout on the designer: the controls just laid out take no
+    // press of their own.
+    for (int16_t kind = 0; kind <= kLastElementKind; ++kind) {
+        const int16_t loaded = frGetObjN(*this, kind);
+        for (int16_t j = 0; j < loaded; ++j) {
+            if (kind == kElementCombo) {
+                MakeInert(SomeCombo(j));
+                if (ComboPic.Exists(j))
+                    MakeInert(ComboPic(j));
+            } else if (ui::Control* c = frGetObj(*this, kind, j)) {
+                MakeInert(*c);
+            }
+            if (kind == kElementShape && SomeGrR.Exists(j))
+                MakeInert(SomeGrR(j));
+        }
+    }
+    // The title field list: the form's elements with their IDs. Filling it writes nothing;
+    // only a title field that no longer exists is replaced, by the first text field.
+    ui::ComboBox& combo = m_window.FormTitleCombo;
+    FormDef& form = Model().Forms[formIndex];
+    m_window.FillingTitleCombo(true);
+    combo.Clear();
+    int chosen = -1;
+    for (int16_t i = 0; i < form.ElementCount; ++i) {
+        const ElementDef& el = form.Elements[static_cast<size_t>(i)];
+        if (el.Kind < 0 || el.Kind > kLastElementKind)
+            continue;
+        combo.AddItem(el.Name);
+        combo.SetItemData(combo.NewIndex(), el.ID);
+        if (el.ID == form.TitleFieldID)
+            chosen = combo.NewIndex();
+    }
+    if (chosen < 0) {
+        for (int16_t i = 0; i < form.ElementCount; ++i) {
+            const ElementDef& el = form.Elements[static_cast<size_t>(i)];
+            if (el.Kind == kElementText) {
+                form.TitleFieldID = el.ID;
+                for (int k = 0; k < combo.ListCount(); ++k)
+                    if (combo.ItemData(k) == el.ID)
+                        chosen = k;
+                break;
+            }
+        }
+    }
+    combo.SetListIndex(chosen);
+    m_window.FillingTitleCombo(false);
+}
+
+void DesignerHost::LoadFormToDesigner()
+{
+    if (FormFormI < 0)
+        return;
+    frSet(*this, FormFormI, true);
+    SelectElementControl(kElementForm, 0);
+}
+
+void DesignerHost::SelectSheetRow(int sheet)
+{
+    if (m_window.tabList2.Exists(0))
+        SetListGridItemState(m_window.tabList2(0), QStringLiteral("tabi") + QString::number(sheet),
+                             QStringLiteral("select"), true);
+}
+
+void DesignerHost::ClearTabOrderList()
+{
+    m_window.TabOrdList.Clear();
+}
+
+void DesignerHost::AddTabOrderLine(const QString& text, int elementIndex)
+{
+    m_window.TabOrdList.AddItem(text);
+    m_window.TabOrdList.SetItemData(m_window.TabOrdList.NewIndex(), elementIndex);
+}
+
+// ---- The window.
+
+DesignerForm& DesignerWindow()
+{
+    if (!g_slot.window) {
+        auto* w = new DesignerForm();
+        w->AdoptBy(&g_slot);
+        g_slot.window = w;
+        w->Load();
+    }
+    return *static_cast<DesignerForm*>(g_slot.window);
+}
+
+bool DesignerWindowLoaded()
+{
+    return g_slot.window != nullptr;
+}
+
+ui::PictureBox& DesignerForm::PrivateFrame(int k)
+{
+    switch (k) {
+    case 0:
+        return PrivateFrame0;
+    case 1:
+        return PrivateFrame1;
+    case 2:
+        return PrivateFrame2;
+    case 3:
+        return PrivateFrame3;
+    case 4:
+        return PrivateFrame4;
+    case 5:
+        return PrivateFrame5;
+    case 6:
+        return PrivateFrame6;
+    case 7:
+        return PrivateFrame7;
+    case 8:
+        return PrivateFrame8;
+    case 9:
+        return PrivateFrame9;
+    case 10:
+        return PrivateFrame10;
+    case 11:
+        return PrivateFrame11;
+    case 12:
+        return PrivateFrame12;
+    case 13:
+        return PrivateFrame13;
+    case 14:
+        return PrivateFrame14;
+    case 15:
+        return PrivateFrame15;
+    case 16:
+        return PrivateFrame16;
+    case 200:
+        return PrivateFrame200;
+    case 201:
+        return PrivateFrame201;
+    case 210:
+        return PrivateFrame210;
+    default:
+        throw std::out_of_range(
+            QStringLiteral("Control array element 'PrivateFrame(%1)' doesn't exist").arg(k).toStdString());
+    }
+}
+
+DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
+{
+    MakePalette();
+    MakePages();
+    MakeMenus();
+    for (int k = 0; k < 8; ++k)
+        SelPic.Add(&Host.BackPic, k);
+    for (int k = 0; k < 4; ++k) {
+        HLinePic.Add(&Host.MainPic, k);
+        VLinePic.Add(&Host.MainPic, k);
+    }
+    EditorImages.SetImageSize(16, 16);
+    for (const QString& key : ElementKindIconKeys())
+        EditorImages.Add(key, ElementKindIcon(key));
+
+    FormsList.NodeClick = [this](ui::TreeNode* node) { FormsList_NodeClick(node); };
+    FormsList.MouseUp = [this](int button, int shift, double x, double y) {
+        FormsList_MouseUp(button, shift, x, y);
+    };
+    mnuForm2.Click = [this](int index) { mnuForm2_Click(index); };
+    FormTitleCombo.Click = [this] { FormTitleCombo_Click(); };
+    for (int i : FolderCheck.Indexes())
+        FolderCheck(i).Click = [this, i] { FolderCheck_Click(i); };
+    mnuGrid.Click = [this] { mnuGrid_Click(); };
+    mnuDBMode.Click = [this] { CloseDesigner(); };
+    mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
+    Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {
+        MainPic_MouseDown(button, shift, x, y);
+    };
+    for (int i : ScFrameHelp.Indexes())
+        ScFrameHelp(i).Click = [i] {
+            if (i == 0)
+                ShowHelp(QStringLiteral("form_editor.htm#layout"));
+            else
+                SelectElementControl(kElementForm, 0);
+        };
+    for (int b = 0; b <= 6; ++b)
+        EditorBar(b).ButtonClick = [b](ui::ToolbarButton* button) {
+            if (button)
+                EditorBar_ButtonClick(static_cast<int16_t>(b), button->Key());
+        };
+}
+
+DesignerForm::~DesignerForm() = default;
+
+void DesignerForm::MakePalette()
+{
+    for (const PaletteBar& bar : Palette()) {
+        EditorBar.Add(&EditorBarPic, bar.Index);
+        EditorLab.Add(&EditorBarPic, bar.Index);
+    }
+}
+
+void DesignerForm::MakePages()
+{
+    // Shared pages.
+    for (int i : {0, 1, 2})
+        ScFrameHelp.Add(i == 2 ? &PosFrame : &ScalingFrame, i);
+    for (int i = 0; i < 6; ++i)
+        ScButt.Add(&ScalingFrame, i);
+    ScLab.Add(&ScalingFrame, 6);
+    PosLab.Add(&PosFrame, 0);
+    PosLab.Add(&PosFrame, 1);
+    posCombo.Add(&PosFrame, 1);
+    tabList.Add(&TabsFrame, 0);
+    tabList2.Add(&TabsFrame, 0);
+    tabList.Add(&PosFrame, 1);
+    tabList2.Add(&PosFrame, 1);
+    tabMoveButt.Add(&TabsFrame, 0);
+    tabMoveButt.Add(&TabsFrame, 1);
+    tabOrdButt.Add(&PrivateFrame0, 2);
+    tabOrdButt.Add(&PrivateFrame0, 3);
+    for (int i = 0; i < 2; ++i) {
+        evCombo.Add(&RulesFrame, i);
+        evButt.Add(&RulesFrame, i);
+    }
+    for (int i = 0; i < 4; ++i)
+        evLab.Add(&RulesFrame, i);
+    RuleLab.Add(&RulesFrame, 0);
+    for (int i = 0; i < 2; ++i) {
+        SysLab.Add(&PrivateFrame210, i);
+        SysCombo.Add(&PrivateFrame210, i);
+    }
+    // The event rows; the load makes rows 1 to 4 from row 0.
+    ocLab.Add(&OnChangeFrame, 0);
+    ocCombo.Add(&OnChangeFrame, 0);
+    ocButt.Add(&OnChangeFrame, 0);
+    ocLab.Add(&OnChangeFrame, 100);
+    // Kind pages.
+    ICombo2.Add(&PrivateFrame2, 0);
+    ImFButt.Add(&PrivateFrame2, 0);
+    ILab2.Add(&PrivateFrame2, 0);
+    ILab2.Add(&PrivateFrame2, 1);
+    LLab1.Add(&PrivateFrame3, 1);
+    LText1.Add(&PrivateFrame3, 1);
+    for (int i = 0; i < 3; ++i)
+        TLabel2.Add(&PrivateFrame4, i);
+    TMathCombo.Add(&PrivateFrame4, 0);
+    for (int i : {0, 1, 2, 4, 5})
+        BLab.Add(&PrivateFrame5, i);
+    for (int i = 0; i < 5; ++i)
+        BButt.Add(&PrivateFrame5, i);
+    CLab.Add(&PrivateFrame6, 0);
+    CLab.Add(&PrivateFrame6, 1);
+    FLab.Add(&PrivateFrame7, 0);
+    MLab1.Add(&PrivateFrame8, 0);
+    MLab1.Add(&PrivateFrame8, 1);
+    for (int i : {0, 1, 2})
+        RBLab.Add(&PrivateFrame10, i);
+    RBButt2.Add(&PrivateFrame10, 0);
+    RBButt2.Add(&PrivateFrame10, 2);
+    BLab.Add(&PrivateFrame11, 3);
+    BButt.Add(&PrivateFrame11, 5);
+    RBButt2.Add(&PrivateFrame12, 3);
+    RBLab.Add(&PrivateFrame12, 3);
+    RBLab.Add(&PrivateFrame12, 5);
+    RBCombo.Add(&PrivateFrame12, 0);
+    for (int i : {0, 1, 2}) {
+        grLab.Add(&PrivateFrame13, i);
+        GrCombo.Add(&PrivateFrame13, i);
+    }
+    stImLab.Add(&PrivateFrame14, 0);
+    StImButt.Add(&PrivateFrame14, 0);
+    for (int i = 0; i < 4; ++i)
+        RTFLab.Add(&PrivateFrame15, i);
+    for (int i = 0; i < 3; ++i)
+        RTFCombo.Add(&PrivateFrame15, i);
+    HTMLLab.Add(&PrivateFrame16, 0);
+    HTMLCombo.Add(&PrivateFrame16, 0);
+    HTMLText.Add(&PrivateFrame16, 0);
+    HTMLText.Add(&PrivateFrame16, 1);
+    FormPicLab.Add(&PrivateFrame1, 0);
+    FormPicLab.Add(&PrivateFrame1, 1);
+    FolderCheck.Add(&PrivateFrame1, 0);
+    FolderCheck.Add(&PrivateFrame1, 1);
+    LText1.Add(&PrivateFrame200, 0);
+    LLab1.Add(&PrivateFrame200, 0);
+    LLab1.Add(&PrivateFrame200, 2);
+    FormPopupMenuLabel.Add(&PrivateFrame201, 0);
+    FormPopupMenuButt.Add(&PrivateFrame201, 0);
+    BButt.Add(&DefaultFrame, 6);
+}
+
+void DesignerForm::MakeMenus()
+{
+    for (int i = 1; i <= 3; ++i)
+        mnuFrEdit2.Load(i);
+    for (int i = 1; i <= 2; ++i)
+        mnuForm2.Load(i);
+    mnuEpMisc.Load(1);
+    for (int i = 1; i <= 2; ++i) {
+        mnuEpTextA2.Load(i);
+        mnuEpBorder2.Load(i);
+    }
+    mnuOrder2.Load(1);
+    mnuOther2.Load(1);
+}
+
+void DesignerForm::PlaceControls()
+{
+    // The left column.
+    EditorBarPic.Move(0, 0, 2655, 5175);
+    const int tops[] = {1800, 3960, 2520, 360, 1080, 3240, 4680};  // by bar index
+    for (const PaletteBar& bar : Palette()) {
+        const double top = tops[bar.Index];
+        EditorBar(bar.Index).Move(120, top, 2535, 390);
+        EditorLab(bar.Index).Move(120, top - 240, 2535, 240);
+    }
+    FormsList.Move(120, 5220, 2535, 2400);
+    FormRTLab.Move(120, 7680, 2535, 1095);
+    EditorBorderPic.Move(2760, 0, 100, 8175);
+
+    // The property panel.
+    ElPropPic.Move(kPanelLeft, 0, kPanelWidth, kPanelHeight);
+    ElPropList.Move(60, kPageTop, 3240, kPageHeight);
+    ElPropList2.Move(60, kPageTop, 3240, kPageHeight);
+    msList.Move(60, kPageTop, 3240, kPageHeight);
+    NameLab.Move(kPageLeft, 60, 900, 330);
+    NameTxt.Move(kPageLeft + 960, 60, 3000, 330);
+    ElPropTabLab.Move(kPageLeft + 4080, 90, 600, 300);
+    ElPropTabText.Move(kPageLeft + 4680, 90, 900, 300);
+    WEKedId.Move(kPageLeft + 5640, 60, 1300, 360);
+    auto page = [](ui::PictureBox& p) { p.Move(kPageLeft, kPageTop, kPageWidth, kPageHeight); };
+    for (ui::PictureBox* p : {&PosFrame, &ScalingFrame, &TabsFrame, &DefaultFrame, &OnChangeFrame,
+                              &RulesFrame, &MultiElFrame, &GhFrame})
+        page(*p);
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 200, 201, 210})
+        page(PrivateFrame(k));
+    GHLab.Move(240, 240, kPageWidth - 480, 900);
+
+    // Common appearance.
+    Row(&BorderLab, BorderCombo, 0);
+    Row(&AlignLab, AlignCombo, 1);
+    ColLab.Move(120, 120 + 2 * kRowHeight + 30, kLabelWidth, 300);
+    ColPic1.Move(kFieldLeft, 120 + 2 * kRowHeight, 1500, 330);
+    ColPic2.Move(kFieldLeft + 1620, 120 + 2 * kRowHeight, 1500, 330);
+    Row(nullptr, TranspCheck, 3);
+    Row(&FontLab, FontButt, 4);
+    FormBLabel.Move(120, 120 + 3 * kRowHeight + 30, kLabelWidth, 300);
+    FormBackButt.Move(kFieldLeft, 120 + 3 * kRowHeight, 2400, 330);
+    FormDelBack.Move(kFieldLeft + 2460, 120 + 3 * kRowHeight, 840, 330);
+    FormCheck1.Move(120, 120 + 5 * kRowHeight, 3000, 330);
+    FormGrPic.Move(kFieldLeft + 1620, 120 + 4 * kRowHeight, 1500, 330);
+    BButt(6).Move(kFieldLeft, 120 + 5 * kRowHeight, 1500, 330);
+
+    // Scaling and position.
+    for (int i = 0; i < 6; ++i)
+        ScButt(i).Move(120 + (i % 3) * 900, 120 + (i / 3) * 500, 840, 420);
+    LayoutPic.Move(2940, 120, 1200, 900);
+    ScLab(6).Move(120, 1140, 3000, 300);
+    ScFrameHelp(0).Move(120, 1500, 1500, 360);
+    ScFrameHelp(1).Move(1740, 1500, 2400, 360);
+    Row(&PosLab(0), posCombo(1), 0);
+    PosLab(1).Move(120, 120 + kRowHeight + 30, kLabelWidth, 300);
+    tabList(1).Move(kFieldLeft, 120 + kRowHeight, kFieldWidth, 900);
+    tabList2(1).Move(kFieldLeft, 120 + kRowHeight, kFieldWidth, 900);
+    EditHelpPic.Move(120, 1500, 1800, 600);
+    ScFrameHelp(2).Move(kFieldLeft, 1560, 2400, 360);
+
+    // Sheets and tab order.
+    tabList(0).Move(120, 120, 3000, 2100);
+    tabList2(0).Move(120, 120, 3000, 2100);
+    tabAddButt.Move(3240, 120, 2100, 360);
+    tabDelButt.Move(3240, 540, 2100, 360);
+    tabNameButt.Move(3240, 960, 2100, 360);
+    tabMoveButt(0).Move(3240, 1380, 1020, 360);
+    tabMoveButt(1).Move(4320, 1380, 1020, 360);
+    TabOrdList.Move(120, 120, 3000, 2100);
+    tabOrdButt(2).Move(3240, 120, 2100, 360);
+    tabOrdButt(3).Move(3240, 540, 2100, 360);
+
+    // Rules and the system field.
+    for (int i = 0; i < 2; ++i) {
+        evLab(2 * i).Move(120, 150 + i * 900, kLabelWidth, 300);
+        evCombo(i).Move(kFieldLeft, 120 + i * 900, 1600, 330);
+        evButt(i).Move(kFieldLeft + 1700, 120 + i * 900, 1600, 330);
+        evLab(2 * i + 1).Move(120, 510 + i * 900, kFieldLeft + kFieldWidth - 120, 300);
+    }
+    RuleLab(0).Move(120, 1980, kFieldLeft + kFieldWidth - 120, 300);
+    for (int i = 0; i < 2; ++i)
+        Row(&SysLab(i), SysCombo(i), i);
+    Row(nullptr, evSystemCheck, 2);
+
+    // Events: row 0 here, rows 1 to 4 at load.
+    ocLab(0).Move(120, 150, kLabelWidth, 300);
+    ocCombo(0).Move(kFieldLeft, 120, 1600, 330);
+    ocButt(0).Move(kFieldLeft + 1700, 120, 1600, 330);
+    ocLab(100).Move(120, 2100, kFieldLeft + kFieldWidth - 120, 300);
+    oc2Butt.Move(kFieldLeft + 1700, 2100, 1600, 330);
+
+    // Kind pages.
+    Row(&ILab2(0), ICombo2(0), 0);
+    Row(&ILab2(1), ImFButt(0), 1);
+    Row(&LLab1(1), LText1(1), 0, 1500);
+    Row(&TLabel2(0), TFormatText, 0);
+    TFormatButt.Move(kFieldLeft + kFieldWidth + 60, 120, 330, 330);
+    Row(&TLabel2(1), TSizeText, 1);
+    Row(&TLabel2(2), TMathCombo(0), 2);
+    Row(nullptr, MathElDisableCheck, 3);
+    Row(&BLab(0), BText, 0);
+    Row(&BLab(1), bEmptyText, 1);
+    Row(&BLab(2), BButt(0), 2);
+    Row(&BLab(4), BButt(1), 3);
+    Row(&BLab(5), FileExtCombo, 4);
+    for (int i = 2; i <= 4; ++i)
+        BButt(i).Move(kFieldLeft + (i - 2) * 1100, 120 + 5 * kRowHeight, 1040, 330);
+    Row(&CLab(0), cSortCombo, 0);
+    Row(&CLab(1), CEditList, 1);
+    Row(nullptr, CCheck1, 2);
+    Row(&FLab(0), FText, 0);
+    Row(nullptr, FCheck1, 1);
+    Row(nullptr, FCheck2, 2);
+    Row(&MLab1(0), MText1, 0);
+    Row(&MLab1(1), MTextSpellCombo, 1);
+    Row(&Plab1, PText1, 0, 1200);
+    PCheck1.Move(120, 120 + 4 * kRowHeight, 3000, 330);
+    Row(&RBLab(0), RBButt2(0), 0);
+    Row(&RBLab(1), RBButt2(2), 1);
+    RBLab(2).Move(120, 120 + 2 * kRowHeight + 30, kFieldLeft + kFieldWidth - 120, 300);
+    Row(nullptr, RBHideCaptionCheck, 3);
+    Row(&BLab(3), BButt(5), 0);
+    Row(nullptr, RelSetLab, 1);
+    Row(nullptr, OneWayCheck, 2);
+    Row(&RBLab(5), RBCombo(0), 0);
+    Row(&RBLab(3), RBButt2(3), 1);
+    for (int i = 0; i < 3; ++i)
+        Row(&grLab(i), GrCombo(i), i);
+    Row(&stImLab(0), StImButt(0), 0);
+    for (int i = 0; i < 3; ++i)
+        Row(&RTFLab(i), RTFCombo(i), i);
+    RTFLab(3).Move(120, 120 + 3 * kRowHeight, kFieldLeft + kFieldWidth - 120, 600);
+    Row(&HTMLLab(0), HTMLCombo(0), 0);
+    Row(nullptr, HTMLText(0), 1, 900);
+    Row(nullptr, HTMLText(1), 4);
+    Row(&FormPicLab(0), FormPic, 0);
+    Row(&FormPicLab(1), FormTitleCombo, 1);
+    Row(nullptr, FolderCheck(0), 2);
+    FormFolderButt.Move(kFieldLeft, 120 + 3 * kRowHeight, kFieldWidth, 330);
+    Row(nullptr, FolderCheck(1), 4);
+    Row(&LLab1(0), LText1(0), 0, 900);
+    LLab1(2).Move(120, 120 + 3 * kRowHeight, kFieldLeft + kFieldWidth - 120, 600);
+    FormPopupMenuList.Move(120, 120, 2400, 2100);
+    FormPopupMenuLabel(0).Move(2640, 120, 2700, 300);
+    FormPopupMenuButt(0).Move(2640, 480, 2100, 360);
+    FormPopupMenuOneTimeCheck.Move(2640, 900, 2700, 330);
+    mLabel1.Move(240, 360, kPageWidth - 480, 300);
+    mLabel2.Move(240, 720, kPageWidth - 480, 300);
+
+    Host.PlaceFormArea(3000, 3120, 7695, 5655);
+}
+
+void DesignerForm::Form_Load()
+{
+    Move(Left(), Top(), kDesignWidth, kDesignHeight);
+    PlaceControls();
+    // The pages start hidden; the property list shows one at a time.
+    for (ui::PictureBox* p : {&PosFrame, &ScalingFrame, &TabsFrame, &DefaultFrame, &OnChangeFrame,
+                              &RulesFrame, &MultiElFrame, &GhFrame})
+        p->SetVisible(false);
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 200, 201, 210})
+        PrivateFrame(k).SetVisible(false);
+    ElPropList.SetVisible(false);
+    msList.SetVisible(false);
+    msPic.SetVisible(false);
+    msSelPic.SetVisible(false);
+    WEKedId.SetVisible(false);
+    TabOrdList.SetVisible(true);
+    for (int k = 0; k < 8; ++k)
+        SelPic(k).SetVisible(false);
+    for (int k = 0; k < 4; ++k) {
+        HLinePic(k).SetVisible(false);
+        VLinePic(k).SetVisible(false);
+        HLinePic(k).SetBackColor(ui::RGB(0, 0, 255));
+        VLinePic(k).SetBackColor(ui::RGB(0, 0, 255));
+    }
+    // The popup menus are not on the menu bar.
+    mnuElPopup.SetVisible(false);
+
+    // 1. to 3.
+    FormPopupMenuLabel(0).SetCaption(T(4600, 1));
+    FormPopupMenuButt(0).SetCaption(T(612, 1));
+    FormPopupMenuOneTimeCheck.SetCaption(T(613, 0));
+    mnuOrder.SetCaption(T(1620, 3));
+    mnuOrder2(0).SetCaption(T(1620, 1));
+    mnuOrder2(1).SetCaption(T(1620, 2));
+    PendingEditCommand = -1;
+    PendingOtherCommand.clear();
+    MultiElFrame.ZOrder(0);
+    // 4. The panel look of every page.
+    for (ui::PictureBox* p : {&GhFrame, &PosFrame, &DefaultFrame, &OnChangeFrame, &RulesFrame, &ScalingFrame,
+                              &TabsFrame, &PrivateFrame200, &PrivateFrame201, &PrivateFrame210})
+        ApplyControlBackground(*p, QString(), false, true, true, QStringLiteral("arsel"), 0);
+    for (int k = 0; k <= 16; ++k)
+        ApplyControlBackground(PrivateFrame(k), QString(), false, true, true, QStringLiteral("arsel"), 0);
+    // 5. to 13.
+    SysLab(0).SetCaption(T(5310, 0));
+    SysLab(1).SetCaption(T(5310, 1));
+    FillTexts(SysCombo(0), 5312, 0, 2);
+    FillTexts(SysCombo(1), 5314, 0, 2);
+    MLab1(1).SetVisible(true);
+    MTextSpellCombo.SetVisible(true);
+    RBLab(5).SetCaption(T(3965, 0));
+    FillTexts(RBCombo(0), 3965, 1, 2);
+    FillTexts(FileExtCombo, 3910, 0, 4);
+    HTMLLab(0).SetCaption(T(6510, 0));
+    FillTexts(HTMLCombo(0), 6515, 0, 1);
+    FillTexts(RTFCombo(0), 3510, 0, 2);
+    FillTexts(RTFCombo(1), 3520, 0, 1);
+    RBLab(1).SetCaption(T(612, 3));
+    RBLab(2).SetCaption(T(612, 4));
+    ApplyFontDescription(Options().Fonts[3], Host.FormsSwitch.Widget());
+    TLabel2(2).SetCaption(T(3994, 0));
+    FillTexts(TMathCombo(0), 3994, 1, 2);
+    // 14. The tree takes the form icons of the main window.
+    if (MainWindowLoaded())
+        FormsList.SetImageList(&MainWindow().MenuIm);
+    SetFormsList();
+    // 15.
+    ApplyDesignerTexts();
+    // 16. to 25.
+    WEKedId.SetEnabled(false);
+    RBButt2(3).SetCaption(T(612, 1));
+    mnuMR.SetCaption(T(2935, 0));
+    msPic.Cls();
+    FormDemoPicture = draw::LoadPicture(Globals().AppPath + QStringLiteral("icons/formdemo.gif"));
+    RTFLab(0).SetCaption(T(3500, 1));
+    RTFLab(1).SetCaption(T(3500, 2));
+    RTFLab(2).SetCaption(T(3500, 3));
+    FLab(0).SetCaption(T(1613, 3));
+    ApplyFormLook(EditorBorderPic);
+    LayoutPic.SetPicture(draw::LoadPicture(Globals().AppPath + QStringLiteral("icons/el_layout.gif")));
+    for (int i = 0; i < 2; ++i)
+        FillTexts(evCombo(i), 2645, 0, 3);
+    evLab(0).SetCaption(T(2647, 0));
+    evLab(2).SetCaption(T(2647, 1));
+    RBHideCaptionCheck.SetCaption(T(2705, 0));
+    CEditList.SetCaption(T(2650, 0));
+    evSystemCheck.SetCaption(T(2670, 2));
+    // 27. Palette bar 3 is shown (the others are too: they all stand on the palette).
+    for (int b = 0; b <= 6; ++b) {
+        EditorBar(b).SetVisible(true);
+        // Nine buttons and their gaps fit the palette's width, as the pictures are small.
+        EditorBar(b).Bar()->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
+    }
+    // The header is drawn in its own bold font; the panel's controls keep the window's.
+    QFont plain = QApplication::font();
+    plain.setFamily(plain.family());
+    plain.setPointSizeF(plain.pointSizeF());
+    plain.setBold(false);
+    for (ui::Control* c : Controls())
+        if (c->GetContainer() == &ElPropPic)
+            c->SetFont(plain);
+}
+
+void DesignerForm::ApplyDesignerTexts()
+{
+    // The palette: headings, buttons and their tool tips.
+    for (const PaletteBar& bar : Palette()) {
+        ui::Toolbar& tb = EditorBar(bar.Index);
+        tb.SetImageList(&EditorImages);
+        tb.Clear();
+        for (const PaletteButton& b : bar.Buttons) {
+            const QString key = QString::fromLatin1(b.Key);
+            if (b.Group == 0) {
+                tb.Add(0, key, QString(), ui::tbrSeparator);
+                continue;
+            }
+            ui::ToolbarButton* button = tb.Add(0, key, QString(), bar.Toggles ? ui::tbrCheck : ui::tbrDefault,
+                                               QString::fromLatin1(b.Image));
+            button->SetToolTipText(T(b.Group, b.Item));
+        }
+        EditorLab(bar.Index).SetCaption(T(bar.HeadGroup, bar.HeadItem));
+    }
+    // The page lists.
+    ElPropList.Clear();
+    for (const PageRow& row : kPageRows)
+        ElPropList.Add(0, QString::fromLatin1(row.Key), T(row.Group, row.Item), QStringLiteral("prop"),
+                       QStringLiteral("prop"));
+    if (ui::ListItem* first = ElPropList.Item(1))
+        ElPropList.SetSelectedItem(first);
+    InitListGrid(ElPropList2, 1.35f, QString());
+    for (const PageRow& row : kPageRows)
+        AddListGridItem(ElPropList2, QString::fromLatin1(row.Key), T(row.Group, row.Item),
+                        QStringLiteral("prop"));
+
+    // Kind pages.
+    tabOrdButt(2).SetCaption(T(133, 0));
+    tabOrdButt(3).SetCaption(T(133, 1));
+    FormPicLab(0).SetCaption(T(200, 0));
+    FormPicLab(1).SetCaption(T(2950, 0));
+    FolderCheck(0).SetCaption(T(2922, 1));
+    FolderCheck(1).SetCaption(T(2922, 0));
+    ILab2(0).SetCaption(T(185, 0));
+    ImFButt(0).SetCaption(T(154, 1));
+    FillTexts(ICombo2(0), 185, 1, 2);
+    LLab1(1).SetCaption(T(205, 1));
+    BLab(5).SetCaption(T(5400, 0));
+    CLab(0).SetCaption(T(5470, 0));
+    CLab(1).SetCaption(T(5470, 1));
+    FillTexts(cSortCombo, 179, 0, 2);
+    FCheck1.SetCaption(T(208, 0));
+    FCheck2.SetCaption(T(208, 1));
+    MLab1(0).SetCaption(T(203, 0));
+    MLab1(1).SetCaption(T(203, 1));
+    FillTexts(MTextSpellCombo, 204, 0, 1);
+    Plab1.SetCaption(T(207, 0));
+    PCheck1.SetCaption(T(208, 0));
+    RBLab(0).SetCaption(T(200, 0));
+    RBButt2(0).SetCaption(T(25, 1));
+    RBButt2(2).SetCaption(T(1350, 2));
+    OneWayCheck.SetCaption(T(194, 1));
+    BLab(3).SetCaption(T(1452, 0));
+    BButt(5).SetCaption(T(1451, 0));
+    RBButt2(3).SetCaption(T(1350, 2));
+    RBLab(3).SetCaption(T(1350, 3));
+    grLab(0).SetCaption(T(215, 0));
+    grLab(2).SetCaption(T(215, 1));
+    FillTexts(GrCombo(0), 216, 0, 5);
+    FillCombo(GrCombo(1),
+              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+               QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+               QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
+    FillCombo(GrCombo(2), {QStringLiteral("0 - Transparent"), QStringLiteral("1 - Solid"),
+                           QStringLiteral("2 - Dash"), QStringLiteral("3 - Dot"),
+                           QStringLiteral("4 - Dash-Dot"), QStringLiteral("5 - Dash-Dot-Dot")});
+    stImLab(0).SetCaption(T(1617, 2));
+    StImButt(0).SetCaption(T(848, 0));
+    RTFLab(3).SetCaption(T(203, 1));
+    FillTexts(RTFCombo(2), 204, 0, 1);
+    LLab1(0).SetCaption(T(205, 0));
+    LLab1(2).SetCaption(T(205, 2));
+
+    // Common and shared panels.
+    GHLab.SetCaption(T(172, 0));
+    RuleLab(0).SetCaption(T(137, 1));
+    for (int i = 0; i < 3; ++i)
+        ScFrameHelp(i).SetCaption(T(136, i));
+    PosLab(0).SetCaption(T(184, 0));
+    PosLab(1).SetCaption(T(182, 2));
+    ScLab(6).SetCaption(T(131, 2));
+    FillTexts(posCombo(1), 209, 1, 3);
+    NameLab.Cls();
+    NameLab.Print(T(155, 0));
+    BorderLab.SetCaption(T(160, 0) + QStringLiteral(":"));
+    FillTexts(BorderCombo, 160, 1, 3);
+    TranspCheck.SetCaption(T(170, 2));
+    AlignLab.SetCaption(T(175, 0) + QStringLiteral(":"));
+    FillTexts(AlignCombo, 175, 1, 3);
+    FontButt.SetCaption(T(210, 3));
+    FormCheck1.SetCaption(T(200, 1));
+    FormBLabel.SetCaption(T(1010, 0));
+    ColLab.SetCaption(T(170, 0));
+    BButt(6).SetCaption(T(1451, 0));
+    FormDelBack.SetToolTipText(T(1430, 1));
+    tabAddButt.SetCaption(T(135, 0));
+    tabDelButt.SetCaption(T(135, 1));
+    tabNameButt.SetCaption(T(135, 2));
+    tabMoveButt(0).SetToolTipText(T(100, 2) + T(104, 1) + T(102, 0));
+    tabMoveButt(1).SetToolTipText(T(100, 2) + T(104, 1) + T(102, 1));
+    ocLab(100).SetCaption(T(1190, 0));
+    ocButt(0).SetCaption(T(1350, 5));
+    for (int i = 1; i <= 4; ++i) {
+        const double top = ocLab(0).Top() + 400 * i;
+        for (auto* made : std::initializer_list<ui::Control*>{&ocButt.Add(&OnChangeFrame, i),
+                                                              &ocLab.Add(&OnChangeFrame, i),
+                                                              &ocCombo.Add(&OnChangeFrame, i)}) {
+            ui::Control& model = made == &ocButt(i)  ? static_cast<ui::Control&>(ocButt(0))
+                                 : made == &ocLab(i) ? static_cast<ui::Control&>(ocLab(0))
+                                                     : static_cast<ui::Control&>(ocCombo(0));
+            made->Move(model.Left(), top, model.Width(), model.Height());
+            made->SetVisible(true);
+        }
+        ocButt(i).SetCaption(ocButt(0).Caption());
+    }
+    ApplyControlBackground(MultiElFrame, T(1605, 0), false, true, true, QStringLiteral("arsel"), 0);
+    mLabel1.SetCaption(T(1606, 0));
+    mLabel2.SetCaption(T(1606, 1));
+    FormRTLab.SetCaption(T(156, 0));
+    FormRTLab.SetVisible(true);
+
+    // Menus.
+    auto dots = [](const QString& text) {
+        return text.left(std::max<qsizetype>(text.size() - 1, 0)) + QStringLiteral("...");
+    };
+    mnuEpFont.SetCaption(T(211, 0));
+    mnuEpMisc(1).SetCaption(T(1618, 0));
+    mnuEpMisc(0).SetCaption(T(1618, 1));
+    mnuEpSheetP.SetCaption(T(184, 2));
+    mnuEpTextA.SetCaption(T(175, 0));
+    mnuEpBorder.SetCaption(T(160, 0));
+    for (int i = 0; i < 3; ++i) {
+        mnuEpTextA2(i).SetCaption(T(175, i + 1));
+        mnuEpBorder2(i).SetCaption(T(160, i + 1));
+    }
+    mnuOther.SetCaption(T(130, 5));
+    mnuOther2(0).SetCaption(dots(T(2647, 0)));
+    mnuOther2(1).SetCaption(dots(T(2647, 1)));
+    mnuAddLabel(1).SetCaption(T(132, 1));
+    mnuDesHelp.SetCaption(T(55, 0));
+    mnuDesHelp2(0).SetCaption(T(55, 0));
+    mnuEditFile.SetCaption(T(20, 0));
+    mnuDBMode.SetCaption(T(23, 1));
+    mnuForms.SetCaption(T(73, 0));
+    for (int i = 0; i < 3; ++i)
+        mnuForm2(i).SetCaption(T(75, i + 1));
+    for (int i = 0; i < 4; ++i)
+        mnuFrEdit2(i).SetCaption(T(1607, i));
+    mnuFrEdit.SetCaption(T(1620, 0));
+    mnuEditOpt.SetCaption(T(50, 0));
+    mnuEditOpt2(0).SetCaption(T(23, 0) + QStringLiteral("..."));
+    mnuGrid.SetCaption(T(40, 1));
+}
+
+void DesignerForm::Form_Resize()
+{
+    if (WindowState() == ui::vbMinimized)
+        return;
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    const double px = Globals().TwipsX;
+    const double py = Globals().TwipsY;
+    FormRTLab.SetTop(h - FormRTLab.Height());
+    FormsList.SetHeight(std::fabs(h - FormsList.Top() - FormRTLab.Height() - 2 * py));
+    const double backWidth = LimitValue(w - Host.BackPic.Left() - 2 * px, 300, 20000);
+    const double backHeight = LimitValue(h - Host.BackPic.Top() - 2 * py, 300, 20000);
+    Host.PlaceFormArea(Host.BackPic.Left(), Host.BackPic.Top(), backWidth, backHeight);
+    SetFormCanvas(Host, true);
+}
+
+void DesignerForm::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode == ui::vbFormControlMenu) {
+        cancel = 1;
+        CloseDesigner();
+        return;
+    }
+    RunClosingSteps();
+}
+
+void DesignerForm::RunClosingSteps()
+{
+    // The panel's values, then every form in tab order with its derived data built again,
+    // then the surface emptied.
+    StoreElementProperties();
+    ReorderAllFormsByTabOrder();
+    PrepareAllElements();
+    UnloadFormControls(Host);
+    for (int k = 0; k < 8; ++k)
+        SelPic(k).SetVisible(false);
+    msSelPic.SetVisible(false);
+    Designer().EdKindNow = kElementForm;
+    Designer().EdControlNow = nullptr;
+}
+
+void DesignerForm::CloseDesigner()
+{
+    RunClosingSteps();
+    Hide();
+    // The main window shows the forms as they are now: its form index may name another form
+    // after a form was moved or deleted, so the record's form is laid out again.
+    ModelState& m = Model();
+    m.FormIDNow = 0;
+    m.FormIndexNow = -1;
+    if (MainWindowLoaded() && !Globals().NoDatabase) {
+        BuildNewRecordMenu();
+        BuildQueryMenu();
+        if (FormHost* pane = MainFormHost())
+            pane->FormFormI = -1;
+        frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
+    }
+}
+
+void DesignerForm::SetFormsList()
+{
+    if (Globals().NoDatabase)
+        return;
+    FormsList.Clear();
+    const bool icons = MainWindowLoaded();
+    const QString rootIcon = QStringLiteral("<ico>root");
+    if (icons)
+        LoadMenuIcon(rootIcon);
+    FormsList.AddRoot(QStringLiteral("xxxx0"), T(145, 1), icons ? rootIcon : QString());
+    const ModelState& m = Model();
+    for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
+        const FormDef& form = m.Forms[i];
+        if (icons && !form.Icon.isEmpty())
+            LoadMenuIcon(form.Icon);
+        FormsList.Add(QStringLiteral("xxxx0"), ui::tvwChild, QStringLiteral("form") + QString::number(i),
+                      form.Name, icons ? form.Icon : QString());
+    }
+    if (ui::TreeNode* root = FormsList.Node(QStringLiteral("xxxx0")))
+        root->SetExpanded(true);
+}
+
+void DesignerForm::frSetFormInfo()
+{
+    ElPropPic.Cls();
+    const ModelState& m = Model();
+    const int16_t f = Host.FormFormI;
+    if (f < 0 || f >= m.DatabaseNow.FormCount)
+        return;
+    QFont font;
+    ApplyFontDescription(Options().Fonts[2], font, &ElPropPic);
+    font.setBold(true);
+    ElPropPic.SetFont(font);
+    ElPropPic.SetForeColor(ui::RGB(0, 0, 0));
+    const FormDef& form = m.Forms[f];
+    const DesignerState& d = Designer();
+    const double px = Globals().TwipsX;
+    const double py = Globals().TwipsY;
+    QImage icon;
+    QString name;
+    if (d.EdKindNow != kElementForm && d.EdElementIndexNow >= 0 && d.EdElementIndexNow < form.ElementCount) {
+        const ElementDef& el = form.Elements[static_cast<size_t>(d.EdElementIndexNow)];
+        icon = ElementKindIcon(ElementKindCode(el));
+        name = el.Name;
+    } else {
+        if (MainWindowLoaded() && MainWindow().MenuIm.IndexOf(form.Icon) > 0)
+            icon = MainWindow().MenuIm.Picture(form.Icon);
+        name = form.Name;
+    }
+    if (!icon.isNull())
+        ElPropPic.PaintPicture(icon, 8 * px, 9 * py);
+    ElPropPic.SetCurrentX(26 * px);
+    ElPropPic.SetCurrentY(10 * py);
+    ElPropPic.Print(name);
+}
+
+void DesignerForm::MakeNoElPrepared()
+{
+    if (!Host.PlaceHerePic.Visible())
+        return;
+    for (int b = 0; b <= 6; ++b) {
+        ui::Toolbar& bar = EditorBar(b);
+        for (int i = 1; i <= bar.Count(); ++i)
+            if (ui::ToolbarButton* button = bar.Button(i);
+                button && button->Key().startsWith(QLatin1String("elm")))
+                button->SetValue(0);
+    }
+    Host.PlaceHerePic.SetVisible(false);
+    Host.MainPic.SetMousePointer(0);
+    for (int16_t j = 0; j < frGetObjN(Host, kElementLabel); ++j)
+        Host.SomeLabel(j).SetMousePointer(0);
+    for (int16_t j = 0; j < frGetObjN(Host, kElementStaticImage); ++j)
+        Host.SomeStIm(j).SetMousePointer(0);
+}
+
+void DesignerForm::frCheckSize(double& width, double& height)
+{
+    width = std::max(width, 150.0);
+    height = std::max(height, 150.0);
+}
+
+void DesignerForm::SetEVControls()
+{
+    for (int i = 0; i < 2; ++i) {
+        const int mode = evCombo(i).ListIndex();
+        evButt(i).SetVisible(mode == 2 || mode == 3);
+        evButt(i).SetCaption(mode == 3 ? T(2645, 3) : T(2645, 2));
+    }
+}
+
+void DesignerForm::FormPopupUpdateFieldsVisiblity()
+{
+    const bool any = FormPopupMenuList.ListCount() > 0;
+    FormPopupMenuButt(0).SetVisible(true);
+    FormPopupMenuOneTimeCheck.SetVisible(any);
+}
+
+void DesignerForm::FormsList_NodeClick(ui::TreeNode* node)
+{
+    if (!node || !node->Key().startsWith(QLatin1String("form")))
+        return;
+    const int32_t i = KeyToId(node->Key());
+    if (i < 0 || i >= Model().DatabaseNow.FormCount)
+        return;
+    frSet(Host, i, true);
+    SelectElementControl(kElementForm, 0);
+}
+
+void DesignerForm::FormsList_MouseUp(int button, int, double x, double y)
+{
+    if (button != ui::vbRightButton)
+        return;
+    ui::TreeNode* node = FormsList.HitTest(x, y);
+    if (!node)
+        return;
+    const bool formNode = node->Key().startsWith(QLatin1String("form"));
+    // The commands act on the form laid out: the clicked form is laid out and chosen first,
+    // so that what the menu does is done to the form the user pointed at.
+    if (formNode)
+        FormsList_NodeClick(node);
+    if (formNode)
+        mnuForm2(0).SetVisible(false);
+    else {
+        mnuForm2(1).SetVisible(false);
+        mnuForm2(2).SetVisible(false);
+    }
+    PopupMenu(mnuForms);
+    for (int i = 0; i < 3; ++i)
+        mnuForm2(i).SetVisible(true);
+}
+
+void DesignerForm::mnuForm2_Click(int index)
+{
+    static const char* const keys[] = {"fnew", "fclone", "fdel"};
+    if (index < 0 || index > 2)
+        return;
+    EditorBar_ButtonClick(3, QString::fromLatin1(keys[index]));
+}
+
+void DesignerForm::FormTitleCombo_Click()
+{
+    if (m_fillingTitleCombo || Host.FormFormI < 0)
+        return;
+    const int at = FormTitleCombo.ListIndex();
+    if (at < 0)
+        return;
+    Model().Forms[Host.FormFormI].TitleFieldID = FormTitleCombo.ItemData(at);
+}
+
+void DesignerForm::FolderCheck_Click(int)
+{
+    FormFolderButt.SetEnabled(FolderCheck(0).Value() == 1);
+}
+
+void DesignerForm::mnuGrid_Click()
+{
+    ProgramOptions& o = Options();
+    o.GridSnap = !o.GridSnap;
+    DrawFormBackground(Host);
+    Host.DrawDesignerGrid();
+}
+
+void DesignerForm::MainPic_MouseDown(int button, int, double x, double y)
+{
+    if (button != ui::vbLeftButton || Host.FormFormI < 0)
+        return;
+    int16_t kind = kElementForm;
+    int16_t index = 0;
+    if (!HitTestSurface(x, y, kind, index)) {
+        kind = kElementForm;
+        index = 0;
+    }
+    MakeNoElPrepared();
+    SelectElementControl(kind, index);
+}
+
+void ResetDesignerWindow()
+{
+    if (g_slot.window) {
+        g_slot.window->Unload(ui::vbFormCode);
+        ui::detail::FlushPendingWindowDeletes();
+    }
+}

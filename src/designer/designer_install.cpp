@@ -1,0 +1,52 @@
+#include "designer/designer_install.h"
+
+#include "designer/designer_form.h"
+#include "designer/selection.h"
+#include "engine/element_kinds.h"
+#include "engine/model_types.h"
+#include "mainwin/main_form.h"
+#include "render/form_layout.h"
+#include "session/database_session.h"
+#include "startup/globals.h"
+#include "startup/startup_hooks.h"
+
+void ShowDesigner()
+{
+    if (Globals().NoDatabase)
+        return;
+    DesignerForm& w = DesignerWindow();
+    if (w.Visible())
+        return;
+    w.SetFormsList();
+    const ModelState& m = Model();
+    int32_t form = m.FormIndexNow;
+    if (form < 0 || form >= m.DatabaseNow.FormCount)
+        form = 0;
+    if (m.DatabaseNow.FormCount > 0) {
+        frSet(w.Host, form, true);
+        SelectElementControl(kElementForm, 0);
+    }
+    // Modal over the main window: no record shown meanwhile moves the form being designed.
+    w.Show(ui::vbModal, MainWindowLoaded() ? &MainWindow() : nullptr);
+}
+
+void FinishDesigning()
+{
+    if (!DesignerWindowLoaded())
+        return;
+    DesignerForm& w = DesignerWindow();
+    if (!w.Visible())
+        return;
+    w.RunClosingSteps();
+    w.Hide();
+}
+
+void InstallDesignerCalls()
+{
+    StartupHooks startup = StartupCalls();
+    startup.ShowDesigner = [](const QString&) { ShowDesigner(); };
+    InstallStartupHooks(startup);
+    SessionHooks session = SessionCalls();
+    session.FinishDesigning = FinishDesigning;
+    InstallSessionHooks(session);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Field and special elements: the text each shows, attached-file pictures, the image-field
+// placeholder of the designer, and rich text.
+#include "reports/element_frame.h"
+
+// A field element (kind 1): sets the text to draw, or draws the field's picture or rich text.
+void DrawFieldElement(ElementDrawing& element);
+// A special element (kind 3) outside the designer: sets the text of its special value.
+void DrawSpecialElement(ElementDrawing& element);
