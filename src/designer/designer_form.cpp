@@ -413,6 +413,7 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     for (int i : FolderCheck.Indexes())
         FolderCheck(i).Click = [this, i] { FolderCheck_Click(i); };
     mnuGrid.Click = [this] { mnuGrid_Click(); };
+    ConnectPageHandlers(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {

@@ -1,7 +1,6 @@
 // Designer operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
 #include "designer/form_commands.h"
-#include "designer/property_panel.h"
 #include "designer/surface_commands.h"
 
 #include "startup/event_report.h"
@@ -12,21 +11,6 @@ void ReportDesignerOperationMissing(const char* what)
     ReportEvent(QLatin1String(what) + QStringLiteral(" is not available yet"), QStringLiteral("log"));
 }
 }  // namespace
-
-void FillElementPropertyList()
-{
-    ReportDesignerOperationMissing("FillElementPropertyList");
-}
-
-void StoreElementProperties()
-{
-    ReportDesignerOperationMissing("StoreElementProperties");
-}
-
-void ShowPropertyEditor()
-{
-    ReportDesignerOperationMissing("ShowPropertyEditor");
-}
 
 void EditorBar_ButtonClick(int16_t, const QString&)
 {

@@ -274,7 +274,9 @@ void LoadElementSwitches(PropertyPages& p, const QString& params)
     }
 }
 
-void LoadFormTabPages(PropertyPages& p, const FormDef& form)
+}  // namespace
+
+void FillFormTabPages(PropertyPages& p, const FormDef& form)
 {
     const bool any = !form.Sheets.empty();
     p.tabMoveButt[0].Enabled = any;
@@ -290,6 +292,8 @@ void LoadFormTabPages(PropertyPages& p, const FormDef& form)
     }
 }
 
+namespace {
+
 void FillForm(PropertyPages& p, const FormDef& form)
 {
     // Step 4 of the common fill.
@@ -297,7 +301,7 @@ void FillForm(PropertyPages& p, const FormDef& form)
     p.TabOrdList.ListIndex = 0;
     Show(p.RuleLab[0], true);
     Show(p.evSystemCheck, false);
-    LoadFormTabPages(p, form);
+    FillFormTabPages(p, form);
     // Step 7: the form's layout instead of the element's tab page.
     Show(p.tabList2[1].Control, false);
     Show(p.posCombo[1], true);

@@ -147,6 +147,8 @@ void ForEachPageControl(PropertyPages& pages,
 // The pages of element elementIndex of form formIndex, or of the form when elementIndex is
 // -1. Reads the form model; loads the form's popup menu entries into EdParList.
 PropertyPages FillPages(int32_t formIndex, int32_t elementIndex);
+// The form's tab page list and its buttons, after the form's tab pages.
+void FillFormTabPages(PropertyPages& pages, const FormDef& form);
 // Writes the pages into the element or the form they were filled from. A form name with
 // refused characters is cleaned (the user is told) and the clean name is put into NameTxt.
 void StorePages(PropertyPages& pages);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 // The property panel of the designer: filled from the element (or form) of the property
 // pages, stored back into it, and showing the page chosen in the page list.
 //
@@ -7,5 +9,21 @@
 void FillElementPropertyList();
 // Writes the whole panel into the element or form whose settings the pages hold.
 void StoreElementProperties();
-// Shows the page of the row chosen in the page list.
+// Shows the page of the row chosen in the page list, with its title.
 void ShowPropertyEditor();
+// Stores the pages and applies them on the surface: to the element's control, or to the
+// whole form (a change of the form's name renames its node in the forms tree instead).
+// Nothing while the pages are being filled.
+void ApplyPropertyEdit(const QString& key);
+// Stores the pages and lays the form out again (after a tab page was added or deleted).
+void ReloadDesignedForm();
+// The element popup menu for the selection (several elements while the group picture shows).
+void UpdateElementPopupMenu();
+// The form's tab page list, its buttons and the popup menu's tab page items, after the
+// form's tab pages changed.
+void FillTabPageList();
+
+class DesignerForm;
+// The page handlers that only store and apply: the name box, the plain edits of the pages
+// and the lists whose change is stored at once.
+void ConnectPageHandlers(DesignerForm& window);

@@ -249,13 +249,6 @@ void FeedPoint(ChartFeed& feed, ReportChart& chart, RecordData& record)
     chart.AddDataPoint(argument, MakeSortKey(argument, feed.ArgSortKind), values);
 }
 
-QString GroupText(int32_t recordID, int32_t groupField)
-{
-    RecordData record;
-    neLoadZqRec(recordID, record, false, false);
-    return GetFieldText(record, groupField, false, false, QString());
-}
-
 const std::vector<QString>& EmptyTexts()
 {
     static const std::vector<QString> none(1);
@@ -312,24 +305,38 @@ void FillReportCharts(bool skipRecordTexts)
     if (HasRunArea(kRecordArea)) {
         cd.SkipRecordTexts = skipRecordTexts;
         cd.RecordAreaPlans = PlansOf(m.CurrentAreas[kRecordArea], kRecordArea);
-        run.RecordTexts.assign(static_cast<size_t>(count), {});
+        run.RecordTextSlots = static_cast<int32_t>(cd.RecordAreaPlans.size()) + 1;
+        run.RecordTexts.assign(static_cast<size_t>(count) * static_cast<size_t>(run.RecordTextSlots),
+                               QString());
         run.RecordTextsReady.assign(static_cast<size_t>(count), 0);
         run.GroupFlags.assign(static_cast<size_t>(count), 0);
         run.LastGroupStart = count - 1;
         run.LastGroupEnd = 0;
+        // Each record is loaded once: the one loaded ahead for the group test becomes the
+        // current one of the next pass.
+        const bool needRecords = groupField > 0 || !feeds.empty();
+        RecordData current, ahead;
+        if (needRecords && count > 0)
+            neLoadZqRec(run.RecordIDs[0], current, false, false);
         QString prev, cur, next;
         for (int32_t r = 0; r < count; ++r) {
+            const bool last = r + 1 >= count;
             int32_t flag = 0;
             if (groupField > 0) {
                 // "zero" and "end" make the first record start a group and the last end one.
                 if (r == 0) {
-                    next = GroupText(run.RecordIDs[0], groupField);
+                    next = GetFieldText(current, groupField, false, false, QString());
                     cur = next + QStringLiteral("zero");
                 }
                 prev = cur;
                 cur = next;
-                next = r + 1 < count ? GroupText(run.RecordIDs[static_cast<size_t>(r) + 1], groupField)
-                                     : cur + QStringLiteral("end");
+                if (!last) {
+                    ahead = RecordData{};
+                    neLoadZqRec(run.RecordIDs[static_cast<size_t>(r) + 1], ahead, false, false);
+                    next = GetFieldText(ahead, groupField, false, false, QString());
+                } else {
+                    next = cur + QStringLiteral("end");
+                }
                 if (prev != cur) {
                     flag += 2;
                     run.LastGroupStart = r;
@@ -342,11 +349,15 @@ void FillReportCharts(bool skipRecordTexts)
                     flag = 1;
             }
             run.GroupFlags[static_cast<size_t>(r)] = flag;
-            if (!feeds.empty()) {
-                RecordData record;
-                neLoadZqRec(run.RecordIDs[static_cast<size_t>(r)], record, false, false);
-                for (size_t c = 0; c < feeds.size(); ++c)
-                    FeedPoint(feeds[c], cd.Charts[c], record);
+            for (size_t c = 0; c < feeds.size(); ++c)
+                FeedPoint(feeds[c], cd.Charts[c], current);
+            if (needRecords && !last) {
+                if (groupField > 0) {
+                    std::swap(current, ahead);
+                } else {
+                    current = RecordData{};
+                    neLoadZqRec(run.RecordIDs[static_cast<size_t>(r) + 1], current, false, false);
+                }
             }
         }
         for (size_t c = 0; c < feeds.size(); ++c)
@@ -368,22 +379,22 @@ void FillReportCharts(bool skipRecordTexts)
     }
 }
 
-const std::vector<QString>& RecordTextsOf(int32_t r)
+std::span<const QString> RecordTextsOf(int32_t r)
 {
     ReportRunState& run = ReportRun().Run;
-    if (r < 0 || r >= static_cast<int32_t>(run.RecordTexts.size()) ||
-        r >= static_cast<int32_t>(run.RecordTextsReady.size()) ||
-        r >= static_cast<int32_t>(run.RecordIDs.size()))
+    const auto width = static_cast<size_t>(std::max(run.RecordTextSlots, 1));
+    if (r < 0 || r >= static_cast<int32_t>(run.RecordTextsReady.size()) ||
+        r >= static_cast<int32_t>(run.RecordIDs.size()) ||
+        (static_cast<size_t>(r) + 1) * width > run.RecordTexts.size())
         return EmptyTexts();
-    std::vector<QString>& texts = run.RecordTexts[static_cast<size_t>(r)];
+    const std::span<QString> texts(run.RecordTexts.data() + static_cast<size_t>(r) * width, width);
     if (run.RecordTextsReady[static_cast<size_t>(r)])
         return texts;
     ChartDataState& cd = g_data;
-    texts.assign(cd.RecordAreaPlans.size() + 1, QString());
     if (!cd.SkipRecordTexts) {
         RecordData record;
         neLoadZqRec(run.RecordIDs[static_cast<size_t>(r)], record, false, false);
-        for (size_t k = 0; k < cd.RecordAreaPlans.size(); ++k)
+        for (size_t k = 0; k < cd.RecordAreaPlans.size() && k < width; ++k)
             texts[k] = Evaluate(cd.RecordAreaPlans[k], record);
     }
     run.RecordTextsReady[static_cast<size_t>(r)] = 1;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // What a value element needs for its text, read once from its settings.
@@ -51,7 +52,7 @@ void ResetChartData();
 void FillReportCharts(bool skipRecordTexts);
 // The value texts of run record r, one per value element of the record area and one empty
 // slot more; computed when first asked for and kept for the run.
-const std::vector<QString>& RecordTextsOf(int32_t r);
+std::span<const QString> RecordTextsOf(int32_t r);
 // The value text of a value element for a record; areaSlot is the role of its area (for its
 // colour rules).
 QString GetRecordSourceValue(RecordData& record, const ReportElement& element, int areaSlot);

@@ -29,8 +29,14 @@ void ReportChart::AddDataPoint(const QString& argument, const QString& sortKey,
                                const std::array<double, kChartValueSlots>& values)
 {
     ChartPoint p;
-    p.Argument = argument;
-    p.SortKey = sortKey;
+    // Neighbouring points often share their argument (records in groups): they share its text.
+    if (!points_.empty() && points_.back().Argument == argument && points_.back().SortKey == sortKey) {
+        p.Argument = points_.back().Argument;
+        p.SortKey = points_.back().SortKey;
+    } else {
+        p.Argument = argument;
+        p.SortKey = sortKey;
+    }
     for (int s = 0; s < series_; ++s)
         p.Values[static_cast<size_t>(s)] = values[static_cast<size_t>(s)];
     points_.push_back(std::move(p));

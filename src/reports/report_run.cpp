@@ -7,7 +7,10 @@
 #include "common/param_string.h"
 #include "data/record_sorting.h"
 #include "engine/access_levels.h"
+#include "engine/element_lookups.h"
+#include "engine/record_fields.h"
 #include "engine/record_store.h"
+#include "platform/storage/storage_query.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
@@ -54,27 +57,64 @@ void GrowCollected(int32_t atLeast)
     }
 }
 
-void AddCollected(int32_t recordID)
+// False when the collection is full (told once per collection: each further record would
+// ask again).
+bool RoomForOneMore()
 {
     ReportRunModule& m = g_run;
     GrowCollected(0);
-    if (m.ReportRecordCount >= kMaxReportRecords) {
-        // Once per collection: each further record would ask again.
-        if (!m.LimitShown) {
-            m.LimitShown = true;
-            ShowMessage(ReplaceStar(GetText(555, 0), QString::number(kMaxReportRecords)), kMsgExclamation,
-                        QString());
-        }
-        return;
+    if (m.ReportRecordCount < kMaxReportRecords)
+        return true;
+    if (!m.LimitShown) {
+        m.LimitShown = true;
+        ShowMessage(ReplaceStar(GetText(555, 0), QString::number(kMaxReportRecords)), kMsgExclamation,
+                    QString());
     }
-    if (GetRecordAccessLevelByID(recordID, false, -1) < 1)
+    return false;
+}
+
+void Append(int32_t recordID, int32_t formID)
+{
+    ReportRunModule& m = g_run;
+    const auto at = static_cast<size_t>(m.ReportRecordCount);
+    m.ReportRecordIDs[at] = recordID;
+    m.ReportRecordForms[at] = formID;
+    ++m.ReportRecordCount;
+}
+
+void AddCollected(int32_t recordID)
+{
+    if (!RoomForOneMore() || GetRecordAccessLevelByID(recordID, false, -1) < 1)
         return;
     RecordData record;
     neLoadZqRec(recordID, record, false, false);
-    const auto at = static_cast<size_t>(m.ReportRecordCount);
-    m.ReportRecordIDs[at] = recordID;
-    m.ReportRecordForms[at] = record.FormID;
-    ++m.ReportRecordCount;
+    Append(recordID, record.FormID);
+}
+
+// The form of each record of ids, -1 for one the current user may not see. Each stored body
+// is read twice in all, never a record's folder once per record: a source of a large folder
+// stays linear.
+std::vector<int32_t> VisibleForms(const std::vector<int32_t>& ids)
+{
+    const auto n = static_cast<int32_t>(ids.size());
+    FolderLevelMemo levels;
+    // Whether the user may see a record follows from its body in hand.
+    ffForEachBody(ids, n, [&](const std::vector<int32_t>& places, QByteArrayView body) {
+        if (!places.empty())
+            NoteRecordAvailabilityFromBody(ids[static_cast<size_t>(places[0])],
+                                           QByteArray::fromRawData(body.data(), body.size()), levels);
+    });
+    std::vector<int32_t> wanted;
+    AddRecordLevelFields(wanted);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<int32_t> forms(ids.size(), -1);
+    LoadRecordFields(ids, n, wanted, [&](const std::vector<int32_t>& places, RecordData& record) {
+        const bool visible =
+            GetRecordAccessLevel(record, false, -1, levels.Level(GetRecordRootID(record))) >= 1;
+        for (const int32_t place : places)
+            forms[static_cast<size_t>(place)] = visible ? record.FormID : -1;
+    });
+    return forms;
 }
 
 }  // namespace
@@ -123,8 +163,10 @@ void CollectReportRecords(const QString& source, RecordData& contextRecord)
     const std::vector<int32_t> ids = GetRecordsOfSource(source, contextRecord, &m.Run.ReportContext);
     // The length is known: room for all at once, within the limit.
     GrowCollected(std::min<int32_t>(static_cast<int32_t>(ids.size()), kMaxReportRecords) + 100);
-    for (const int32_t id : ids)
-        AddCollected(id);
+    const std::vector<int32_t> forms = VisibleForms(ids);
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (forms[i] != -1 && RoomForOneMore())
+            Append(ids[i], forms[i]);
 }
 
 void FilterReportRecords(int32_t formID)

@@ -28,9 +28,11 @@ struct ReportRunState {
     std::vector<int32_t> GroupFlags;
     int32_t LastGroupStart = 0;  // first record of the last group
     int32_t LastGroupEnd = 0;    // last record that ends a group
-    // Value texts of the record area's value elements, per record (computed when first asked
-    // for, through RecordTextsOf), and of areas 1..5 for the first record.
-    std::vector<std::vector<QString>> RecordTexts;
+    // Value texts of the record area's value elements, RecordTextSlots per record one after
+    // another (computed when first asked for, through RecordTextsOf), and of areas 1..5 for
+    // the first record.
+    std::vector<QString> RecordTexts;
+    int32_t RecordTextSlots = 1;
     std::vector<uint8_t> RecordTextsReady;
     std::array<std::vector<QString>, kAreaRoles> AreaTexts;
     std::array<int32_t, 4> BandHeights{};  // 1 page header, 2 page footer, 3 page sub-header

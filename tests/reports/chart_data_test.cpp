@@ -97,7 +97,7 @@ TEST_F(ChartDataTest, ValueTextsOfTheRecordAreaComeWhenFirstAskedFor)
     const std::vector<QString> ann = {
         "Ann",          "5", "", "Dear Ann", "Other record", "Incorrect Record", "", "{\\rtf1 Ann}",
         "Other record", ""};
-    EXPECT_EQ(RecordTextsOf(0), ann);
+    EXPECT_EQ(TextsOf(0), ann);
     EXPECT_EQ(run.RecordTextsReady, (std::vector<uint8_t>{1, 0}));
     EXPECT_EQ(RecordTextsOf(1)[0], QStringLiteral("Bob"));
     EXPECT_EQ(RecordTextsOf(1)[7], QString());  // a rich-text value without character 8
@@ -110,8 +110,8 @@ TEST_F(ChartDataTest, ValueTextsOfTheRecordAreaComeWhenFirstAskedFor)
     SaveRecEl(bob, -1);
     EXPECT_EQ(RecordTextsOf(1)[0], QStringLiteral("Bob"));
     // Beyond the run: one empty slot.
-    EXPECT_EQ(RecordTextsOf(2), std::vector<QString>(1));
-    EXPECT_EQ(RecordTextsOf(-1), std::vector<QString>(1));
+    EXPECT_EQ(TextsOf(2), std::vector<QString>(1));
+    EXPECT_EQ(TextsOf(-1), std::vector<QString>(1));
 }
 
 TEST_F(ChartDataTest, SkippedRecordTextsLeaveChartsAndFlagsFilled)
@@ -123,8 +123,8 @@ TEST_F(ChartDataTest, SkippedRecordTextsLeaveChartsAndFlagsFilled)
     Run(Orders({{{kName, "Ann"}, {kGroup, "x"}, {kAmount, "4"}},
                 {{kName, "Bob"}, {kGroup, "y"}, {kAmount, "6"}}}),
         true);
-    EXPECT_EQ(RecordTextsOf(0), (std::vector<QString>{"", ""}));
-    EXPECT_EQ(RecordTextsOf(1), (std::vector<QString>{"", ""}));
+    EXPECT_EQ(TextsOf(0), (std::vector<QString>{"", ""}));
+    EXPECT_EQ(TextsOf(1), (std::vector<QString>{"", ""}));
     EXPECT_EQ(ReportRun().Run.GroupFlags, (std::vector<int32_t>{6, 6}));
     ASSERT_EQ(ChartData().ChartsInRun, 1);
     EXPECT_EQ(ChartData().Charts[0].PointCount(), 2);
@@ -169,7 +169,7 @@ TEST_F(ChartDataTest, OnlyImageAndFileFieldsPassAStoredFileOn)
     AddTo(kRecordArea, kReportField, {{"field", "9"}});  // text field
     const std::vector<int32_t> ids = Orders({{{kPhoto, file}, {kFile, file}, {kCode, file}}});
     Run(ids);
-    const std::vector<QString>& texts = RecordTextsOf(0);
+    const std::vector<QString> texts = TextsOf(0);
     EXPECT_EQ(texts[0], file);
     EXPECT_EQ(texts[1], file);
     // In a text field the same text is the field's text, and its element shows no file.
@@ -314,7 +314,7 @@ TEST_F(ChartDataTest, DamagedElementsReadNothingPastTheirArrays)
     SetStyleKey("group_by", QStringLiteral("nonsense"));
     const QString before = StyleArea(kRecordArea).Elements[0].Pars;
     Run(Orders({{{kName, "Ann"}}}));
-    EXPECT_EQ(RecordTextsOf(0), (std::vector<QString>{"Ann", ""}));
+    EXPECT_EQ(TextsOf(0), (std::vector<QString>{"Ann", ""}));
     EXPECT_EQ(ChartData().ChartsInRun, 0);
     EXPECT_EQ(StyleArea(kRecordArea).ElementCount, 3000);
     EXPECT_EQ(StyleArea(kRecordArea).Elements[0].Pars, before);

@@ -8,6 +8,7 @@
 #include "engine/record_db_fixture.h"
 #include "engine/record_fields.h"
 #include "engine/report_model.h"
+#include "record_texts.h"
 #include "reports/chart_data.h"
 #include "reports/renderer_state.h"
 #include "reports/report_run.h"

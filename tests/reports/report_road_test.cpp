@@ -1,6 +1,7 @@
 // The whole road of a report run on a database made through the engine, saved and opened
 // again: a saved query's records, a stored style, its group flags, value texts and chart.
 #include "engine/database_fixture.h"
+#include "record_texts.h"
 
 #include "common/param_string.h"
 #include "engine/database_builder.h"
@@ -96,8 +97,8 @@ TEST_F(ReportRoadTest, ASavedQueryRunsThroughAStoredStyle)
     EXPECT_EQ(std::vector<int32_t>(run.RecordIDs.begin(), run.RecordIDs.begin() + 3),
               (std::vector<int32_t>{ids[1], ids[0], ids[3]}));
     EXPECT_EQ(run.GroupFlags, (std::vector<int32_t>{2, 4, 6}));
-    EXPECT_EQ(RecordTextsOf(0), (std::vector<QString>{"Ann", "10", ""}));
-    EXPECT_EQ(RecordTextsOf(2), (std::vector<QString>{"Bob", "20", ""}));
+    EXPECT_EQ(TextsOf(0), (std::vector<QString>{"Ann", "10", ""}));
+    EXPECT_EQ(TextsOf(2), (std::vector<QString>{"Bob", "20", ""}));
     EXPECT_EQ(run.AreaTexts[kTitleArea], (std::vector<QString>{"Ann", ""}));
     ASSERT_EQ(ChartData().ChartsInRun, 1);
     const ReportChart& chart = ChartData().Charts[0];

@@ -59,7 +59,9 @@ TEST_F(ReportRunTest, TheRunKeepsTheRecordsOfItsFormInCollectedOrder)
     const std::vector<int32_t> a = Orders({{{kName, "a1"}}, {{kName, "a2"}}}, 11);
     const std::vector<int32_t> b = Orders({{{kName, "b1"}}, {{kName, "b2"}}, {{kName, "b3"}}}, kOrdersForm);
     const std::vector<int32_t> c = Orders({{{kName, "c1"}}}, kItemsForm);
-    const std::vector<int32_t> order = {b[2], a[0], c[0], b[0], a[1], b[1]};
+    const int32_t hidden =
+        Orders({{{kName, "Hidden"}, {kFieldOwnLevels, "1"}, {kFieldGroupLevelBase - 1, "0"}}})[0];
+    const std::vector<int32_t> order = {b[2], a[0], c[0], hidden, b[0], a[1], 424242, b[1]};
     QStringList set;
     for (const int32_t id : order)
         set << QString::number(id);
