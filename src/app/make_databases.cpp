@@ -215,21 +215,6 @@ void LayOutLabelledRows(int32_t f)
     form.Height = std::max(form.Height, bottom + 200);
 }
 
-// The two styles of every database: the plain list of folders that name no style, and the
-// find window's results; the styles added later get IDs from 2001 on.
-void AddBuiltInTableStyles()
-{
-    DatabaseDef& db = Model().DatabaseNow;
-    if (db.TableStyleCount > 0)
-        return;
-    db.TableStyles[0].clear();
-    db.TableStyles[1].clear();
-    InitTableStyle(db.TableStyles[0], -1, 1001, 2, QStringLiteral("Simple List"));
-    InitTableStyle(db.TableStyles[1], -1, 1002, 3, QStringLiteral("Search Results"));
-    db.TableStyleCount = 2;
-    db.NextTableStyleID = 2000;
-}
-
 // The folder lists its records under the style.
 void SetFolderStyle(int32_t folderID, int32_t styleID)
 {
@@ -264,7 +249,6 @@ bool Make(const QString& path, const std::function<void()>& fill)
     CreateNewDB(p);
     if (Globals().NoDatabase)
         return false;
-    AddBuiltInTableStyles();
     if (fill)
         fill();
     if (!SaveDB())

@@ -712,6 +712,8 @@ void DesignerForm::Form_Load()
     for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 200, 201, 210})
         PrivateFrame(k).SetVisible(false);
     ElPropList.SetVisible(false);
+    // Every member of a group is a marked row.
+    msList.SetMultiSelect(ui::vbMultiSelectSimple);
     msList.SetVisible(false);
     msPic.SetVisible(false);
     msSelPic.SetVisible(false);

@@ -201,8 +201,10 @@ void SelectElements(const std::vector<ElementDef>& elements)
         d.EdSelFlags[static_cast<size_t>(i)] = -1;
         w.msList.AddItem(el.Name);
         w.msList.SetItemData(w.msList.NewIndex(), i);
-        w.msList.SetSelected(w.msList.NewIndex(), true);
     }
+    // Marked once all rows stand: the list lays its rows out once, not at every mark.
+    for (int row = 0; row < w.msList.ListCount(); ++row)
+        w.msList.SetSelected(row, true);
     const GroupBox box = MeasureGroup(form, d.EdSelFlags);
     d.EdBoxLeft = box.Left;
     d.EdBoxRight = box.Right;

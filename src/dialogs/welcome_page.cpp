@@ -43,7 +43,7 @@ WelcomeCalls& g_calls = WelcomeCallsTable().Calls();
 // reported and the page stays as it was.
 bool OpenChecked(const QString& path)
 {
-    if (!CheckFileAccess(path, false, true, true))
+    if (!CheckFileAccess(path, false, true, false))
         return false;
     return g_calls.OpenDatabase(path);
 }

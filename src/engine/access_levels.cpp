@@ -8,6 +8,7 @@
 #include "engine/element_lookups.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
+#include "engine/save_report.h"
 #include "common/number_text.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"
@@ -84,6 +85,17 @@ int16_t ComputeRootLevel(RootData& root, int32_t userIndex, int depth)
     return level;
 }
 
+// A database open for reading only is read-only to everybody; a level that it lowered is
+// told in the status bar instead of by a message.
+int16_t ReadOnlyCap(int16_t level, bool& capped)
+{
+    capped = level > 1 && DatabaseReadOnly();
+    if (!capped)
+        return level;
+    SayDatabaseReadOnly();
+    return 1;
+}
+
 }  // namespace
 
 AccessLevelState& AccessLevelModule()
@@ -100,9 +112,10 @@ int16_t GetRootAccessLevel(RootData& root, int32_t userIndex, int16_t askedLevel
 {
     const ModelState& m = Model();
     const int32_t user = userIndex == -1 ? m.UserIndexNow : userIndex;
-    const int16_t level = ComputeRootLevel(root, user, 0);
+    bool capped = false;
+    const int16_t level = ReadOnlyCap(ComputeRootLevel(root, user, 0), capped);
     StoreLevel(root.ID, level);
-    if (level < askedLevel && askedLevel <= 3 && user == m.UserIndexNow && askedLevel >= 1)
+    if (level < askedLevel && askedLevel <= 3 && user == m.UserIndexNow && askedLevel >= 1 && !capped)
         ShowMessage(ReplaceStar(GetText(2530, askedLevel - 1), root.Name), 64, QString());
     return level;
 }
@@ -163,7 +176,10 @@ int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userI
         if (level > 1 && owner != -1 && owner != user->ID)
             level = 1;
     }
-    if (showMessage && level < 2)
+    bool capped = false;
+    if (record.ID != kInputRecordID)
+        level = ReadOnlyCap(level, capped);
+    if (showMessage && level < 2 && !capped)
         ShowMessage(ReplaceStar(GetText(2535, 2), EngineCalls().GetRecordTitleByID(record.ID)), 48,
                     QString());
     return level;
@@ -202,7 +218,7 @@ int16_t GetRecordAccessLevelByID(int32_t recordID, bool showMessage, int32_t use
 bool CanEditRecord(RecordData& record, bool quiet)
 {
     const bool ok = GetRecordAccessLevel(record, false, -1, -1) >= 2;
-    if (!ok && !quiet)
+    if (!ok && !quiet && !DatabaseReadOnly())
         ShowMessage(GetText(1851, 1), 48, QString());
     return ok;
 }

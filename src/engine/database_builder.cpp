@@ -62,6 +62,10 @@ std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vec
     root.RecordIDs.resize(static_cast<size_t>(root.RecordCount));
     root.RecordIDs.insert(root.RecordIDs.end(), ids.begin(), ids.end());
     root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
+    // A folder that names no list lists its records under their form's own style (a form ID
+    // names the form's first style), not under the plain list of titles.
+    if (root.TableStyleID < 1)
+        root.TableStyleID = formID;
     SaveRootEl(folderID, root, true);
     return ids;
 }

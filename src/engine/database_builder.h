@@ -12,7 +12,8 @@ using FieldValues = std::vector<std::pair<int32_t, QString>>;  // field ID, valu
 
 // A new folder under parentID; its ID.
 int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon = QString());
-// New records of the form in the folder, one per entry of rows; their IDs.
+// New records of the form in the folder, one per entry of rows; their IDs. A folder that names
+// no table style gets the form's.
 std::vector<int32_t> AddRecords(int32_t folderID, int32_t formID, const std::vector<FieldValues>& rows);
 // One new record element of the form in the folder holding those values, written straight
 // to the file as the engine writes records; the folder's record list is left as it is. Its

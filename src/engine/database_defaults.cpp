@@ -150,6 +150,20 @@ void MakeFolder(RootData& root, int32_t id, int32_t parent)
 
 }  // namespace
 
+void AddBuiltInTableStyles(DatabaseDef& db)
+{
+    if (db.TableStyleCount > 0)
+        return;
+    db.TableStyles[0].clear();
+    db.TableStyles[1].clear();
+    InitTableStyle(db.TableStyles[0], -1, kSimpleListStyleID, kTableStylePlainList,
+                   QStringLiteral("Simple List"));
+    InitTableStyle(db.TableStyles[1], -1, kSearchResultsStyleID, kTableStyleSearchResults,
+                   QStringLiteral("Search Results"));
+    db.TableStyleCount = 2;
+    db.NextTableStyleID = 2000;
+}
+
 void InitDatabaseDefaults(DatabaseDef& db)
 {
     db.Params.clear();
@@ -398,8 +412,12 @@ bool MakeNewDatabaseFile(QString& path)
     top.SubRootID[0] = kSingleRootID;
     top.SubRootID[1] = kRecycleRootID;
     CreatePlaceholder(QStringLiteral("Здесь будет глаыная папка БД, под ID = 3"));
+    // Its folder lists the first form's records under that form's own style (a form ID names
+    // the form's first style; the load makes it from the form's fields).
+    AddBuiltInTableStyles(m.DatabaseNow);
     RootData single;
     MakeFolder(single, kSingleRootID, kTopRootID);
+    single.TableStyleID = m.Forms[0].ID;
     CreatePlaceholder(QStringLiteral("Здесь будет единственная папка БД, под ID = 4"));
     RootData bin;
     MakeFolder(bin, kRecycleRootID, kTopRootID);

@@ -26,6 +26,10 @@ void InitSheetEntry(FormDef& form, int16_t sheetIndex);
 // The form's default folder: its "root_default_id" when "root_default_use" is 1 and that is a
 // folder, else fallback.
 int32_t GetRootDefault(int32_t formID, int32_t fallback);
+// The two table styles of every database, when it has none yet: the plain list of folders
+// that name no style (1001) and the find window's results (1002); later styles get IDs from
+// 2001 on.
+void AddBuiltInTableStyles(DatabaseDef& db);
 // Query slot q of db becomes the default query of the form.
 void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID);
 // Fills the button with the default user button ("Show Message" showing a short message).

@@ -180,6 +180,11 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         ffClose();
         break;
     case kOpenStatusOldFormat:
+        if (DatabaseReadOnly()) {
+            ShowMessage(ReplaceStar(GetText(6650, 1), path), kMsgExclamation, QString());
+            ffClose();
+            return -1;
+        }
         if (ConvertOldStorage(path)) {
             result = 1;
             convertedNow = true;
@@ -208,6 +213,11 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
     if (version < kOldestFormatVersion || version > kFormatVersion) {
         ShowMessage(GetText(1068, 2), kMsgExclamation, QString());
         return result;
+    }
+    if (DatabaseReadOnly()) {
+        ShowMessage(ReplaceStar(GetText(6650, 1), path), kMsgExclamation, QString());
+        CloseDBFile();
+        return -1;
     }
     const bool convertSwitch = Globals().CommandLine.contains(QLatin1String("-convert "));
     const bool yes = convertSwitch || convertedNow ||

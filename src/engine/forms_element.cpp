@@ -1,4 +1,5 @@
 #include "engine/forms_element.h"
+#include "engine/database_defaults.h"
 #include "engine/table_style_defaults.h"
 #include "engine/record_fields.h"
 #include "engine/element_kinds.h"
@@ -316,14 +317,8 @@ void UpgradeOldForms(int32_t v)
         }
         // The two built-in styles belong to no form: the plain list (type 2) of folders that
         // name no style, and the find window's search results (type 3).
-        db.TableStyles[0].clear();
-        db.TableStyles[1].clear();
-        InitTableStyle(db.TableStyles[0], -1, kSimpleListStyleID, kTableStylePlainList,
-                       QStringLiteral("Simple List"));
-        InitTableStyle(db.TableStyles[1], -1, kSearchResultsStyleID, kTableStyleSearchResults,
-                       QStringLiteral("Search Results"));
-        db.TableStyleCount = 2;
-        db.NextTableStyleID = 2000;
+        db.TableStyleCount = 0;
+        AddBuiltInTableStyles(db);
         for (int fi = 0; fi < db.FormCount && db.TableStyleCount < kFixedTableSlots - 1; ++fi) {
             FormDef& f = m.Forms[fi];
             QString& style = db.TableStyles[static_cast<size_t>(db.TableStyleCount)];

@@ -2,6 +2,7 @@
 
 #include "platform/storage/storage_library.h"
 #include "startup/event_report.h"
+#include "startup/status_lamp.h"
 #include "startup/text_table.h"
 
 namespace {
@@ -13,8 +14,23 @@ int32_t FailedSaveCount()
     return g_failedSaves;
 }
 
+bool DatabaseReadOnly()
+{
+    return ffOpenedReadOnly();
+}
+
+void SayDatabaseReadOnly()
+{
+    SetLampText(GetText(6650, 0));
+}
+
 bool CheckSaved(bool ok)
 {
+    // Writes to a database open for reading only are refused by design, not lost.
+    if (!ok && DatabaseReadOnly()) {
+        SayDatabaseReadOnly();
+        return false;
+    }
     if (!ok) {
         ++g_failedSaves;
         ReportEvent(GetText(536, 0) + QStringLiteral(" ") + StorageLastError(), QStringLiteral("error"));

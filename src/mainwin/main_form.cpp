@@ -24,6 +24,7 @@
 #include "records/element_events.h"
 #include "render/form_menus.h"
 #include "render/bar_widths.h"
+#include "render/root_arrange.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
 #include "mainwin/notifications.h"
@@ -379,15 +380,10 @@ void MainForm::DoFormResize()
     MainStatus.Move(0, h - statusH, ScreenWidthTwips(), kStatusHeight);
     for (int i : StatusLab.Indexes())
         StatusLab(i).Move(w - (3 - i) * 1800, StatusLab(i).Top(), 1740, StatusLab(i).Height());
-    // The folder view places everything else while a database is open; the tree's grip
-    // stands at the tree's lower right corner.
+    // The folder view places everything else while a database is open, the tree's grip with
+    // the tree.
     RefreshRootView(false);
-    if (MainList.Visible()) {
-        constexpr double kGrip = 150;
-        FormTreePic.Move(MainList.Left() + MainList.Width() - kGrip,
-                         MainList.Top() + MainList.Height() - kGrip, kGrip, kGrip);
-        FormTreePic.ZOrder(0);
-    }
+    PlaceTreeGrip();
     RedrawBarsNarrowerThanWindow(*this);
     PlaceNotifyPanel(*this, h - statusH);
     PlaceDebugPanel();

@@ -1,5 +1,6 @@
 #include "mainwin/main_menus.h"
 
+#include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -7,6 +8,7 @@
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/new_database.h"
 #include "dialogs/password_change.h"
+#include "dialogs/print_launcher.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/abilities.h"
 #include "engine/database_open.h"
@@ -126,6 +128,20 @@ void UpdateStatusLabels()
 }
 
 // --- File and Help ---
+
+void PrintAuto()
+{
+    ModelState& m = Model();
+    const int32_t kind = GetParLong(m.RootNow.Params, QStringLiteral("root_content_type"));
+    // A calendar that is not shown prints its records; no calendar is shown yet.
+    if (MainWindow().MReportList.Visible() || kind == 0 || kind == 3) {
+        ActionContext context;
+        PrintAutomatic(context, m.RecordNow, QString(), -1, 0);
+        return;
+    }
+    if (kind == 1 || kind == 4)
+        PrintFolderPage(kind);
+}
 
 void ShowRecentFilesMenu(MainForm& w, const RecentFilesMenu& menu)
 {

@@ -35,6 +35,13 @@ void mnuEx2_Click(int index);
 void mnuDBOpt_Click(int index);
 // The mail program on the maker's feedback address (a setting of the product definition).
 void MailFeedback();
+// File > Print: what the folder view shows; the records (also of a query result) through the
+// print dialog.
+void PrintAuto();
+// Printing a folder's page (content kind 1) or chart (4).
+void PrintFolderPage(int32_t contentKind);
+// File > Update database: replays an update file's recorded import on the open database.
+void RunDatabaseUpdate();
 // The database properties, or the user's own password while the entry is captioned so.
 void DatabasePropertiesOrPassword();
 

@@ -6,6 +6,7 @@
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
 #include "startup/event_report.h"
+#include "startup/globals.h"
 #include "engine/help_access.h"
 #include "startup/small_launchers.h"
 #include "startup/text_table.h"
@@ -253,8 +254,10 @@ void LayOutNotifyPanel(MainForm& w)
 
 void PlaceNotifyPanel(MainForm& w, double bottom)
 {
+    // Where the folder view's arrangement puts it too: clear of the record pane's scroll bar.
     ui::PictureBox& p = w.NotifyPic;
-    p.Move(std::max(w.ScaleWidth() - p.Width() - 60, 0.0), std::max(bottom - p.Height() - 60, 0.0));
+    const double clear = w.Pane.VScroll1.Width() + 2.0 * Globals().TwipsX;
+    p.Move(std::max(w.ScaleWidth() - p.Width() - clear, 0.0), std::max(bottom - p.Height(), 0.0));
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetNotifications)

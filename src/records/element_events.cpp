@@ -362,6 +362,12 @@ void TextElementKeyPress(FormHost& host, RecordData& record, int16_t controlInde
 {
     ElementBehaviour().LastTextKey = keyCode;
     InternalChange() = false;
+    // A key typed into a field that takes none: the edit test tells why, where it has a word
+    // for it (a database open for reading only).
+    if (host.SomeText(controlIndex).Locked() && (keyCode >= 32 || keyCode == 8)) {
+        CanEditRecord(record, true);
+        return;
+    }
     if (keyCode == 13) {
         bool action = false;
         CommitTextElement(host, record, host.FormFormI, controlIndex, action);

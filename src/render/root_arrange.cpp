@@ -278,7 +278,9 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     out.Page = page;
 
     // Always.
-    Move(out, Pane::NotifyPic, W - in.NotifyWidth, H - in.BottomBars - in.NotifyHeight);
+    // Clear of the record pane's scroll bar along the right edge, which it would cover.
+    Move(out, Pane::NotifyPic, ZeroIfNegative(W - in.NotifyWidth - in.PaneScrollWidth - 2 * px),
+         H - in.BottomBars - in.NotifyHeight);
     out[Pane::NotifyPic].ToFront = in.NotifyVisible;
     Move(out, Pane::StatusLab2, W - in.StatusLab2Width - 120, PanePlacement::Keep);
     Move(out, Pane::MainStatus, 0, H - in.MainStatusHeight, in.ScreenW);

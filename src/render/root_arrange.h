@@ -100,6 +100,9 @@ struct ArrangeInput {
     bool RecordBarVisible = true;
     double RecordBarPicHeight = 0;
     double NotifyWidth = 0, NotifyHeight = 0;
+    // The width of the record pane's vertical scroll bar, which stands at the window's right
+    // edge: the notification panel keeps clear of it.
+    double PaneScrollWidth = 0;
     bool NotifyVisible = false;
     double StatusLab2Width = 0;
     double MainStatusHeight = 0;
@@ -135,5 +138,7 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in);
 
 // Places the main window's folder view (dragging: a splitter is being dragged).
 void ArrangeRootView(bool dragging);
+// The tree's width grip at the tree's lower right corner; hidden while the tree is.
+void PlaceTreeGrip();
 // The inputs as the main window has them now.
 ArrangeInput CurrentArrangeInput(bool dragging);

@@ -11,6 +11,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
+#include "render/form_host.h"
 #include "render/root_arrange.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
@@ -183,10 +184,27 @@ ArrangeInput CurrentArrangeInput(bool dragging)
     in.NotifyWidth = Width(notify);
     in.NotifyHeight = Height(notify);
     in.NotifyVisible = notify && notify->Visible();
+    in.PaneScrollWidth = c.Host ? c.Host->VScroll1.Width() : 0;
     in.StatusLab2Width = Width(PaneControl(c, Pane::StatusLab2));
     in.MainStatusHeight = Height(c.MainStatus);
     in.XDatesWidth = Width(PaneControl(c, Pane::xDates));
     return in;
+}
+
+void PlaceTreeGrip()
+{
+    const RootViewControls& c = RootPanes();
+    if (!c.FormTreePic || !c.MainList)
+        return;
+    // Left where the tree stood, it would stand over the record list.
+    if (!c.MainList->Visible()) {
+        c.FormTreePic->SetVisible(false);
+        return;
+    }
+    constexpr double kGrip = 150;
+    const ui::TreeView& tree = *c.MainList;
+    c.FormTreePic->Move(tree.Left() + tree.Width() - kGrip, tree.Top() + tree.Height() - kGrip, kGrip, kGrip);
+    c.FormTreePic->ZOrder(0);
 }
 
 void ArrangeRootView(bool dragging)
@@ -209,6 +227,10 @@ void ArrangeRootView(bool dragging)
     for (int i = 0; i < kPaneCount; ++i)
         if (ui::Control* control = PaneControl(c, static_cast<Pane>(i)))
             Apply(*control, out.Places[static_cast<size_t>(i)]);
+    // While a database is open the grip goes with the tree.
+    if (c.FormTreePic && c.MainList)
+        c.FormTreePic->SetVisible(c.MainList->Visible());
+    PlaceTreeGrip();
     if (out.PaintReportBar && c.ReportPic) {
         int32_t top = 0;
         const RootViewState& v = RootView();

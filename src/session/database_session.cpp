@@ -184,7 +184,7 @@ void EndClose()
 // load goes on with it.
 bool OpenFileForLoad(const QString& path, bool quiet)
 {
-    if (!CheckFileAccess(path, false, true, true)) {
+    if (!CheckFileAccess(path, false, true, false)) {
         CloseDB();
         ApplyUserRights();
         return false;
@@ -330,6 +330,8 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     if (Globals().NoDatabase)
         return LoadFailure();
     EngineCommand(QStringLiteral("DB_JUST_LOADED_WORKMODE"), QString());
+    if (DatabaseReadOnly())
+        SayDatabaseReadOnly();
 
     const QString setup = TakeRunOnceSetupScript();
     if (!setup.isEmpty())
@@ -421,7 +423,7 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
     }
     if (path == QLatin1String("cancel"))
         return false;
-    if (!CheckFileAccess(path, false, true, true))
+    if (!CheckFileAccess(path, false, true, false))
         return false;
     neLoadDB(path, quiet, user, password);
     return !Globals().NoDatabase;

@@ -31,7 +31,12 @@ void SetLampStateText(int16_t state)
 {
     if (state < 0 || state >= kLampStates)
         throw std::out_of_range("SetLampState: state out of range");
-    g_lamp.LampText = g_lamp.LampTexts[static_cast<size_t>(state)];
+    SetLampText(g_lamp.LampTexts[static_cast<size_t>(state)]);
+}
+
+void SetLampText(const QString& text)
+{
+    g_lamp.LampText = text;
     g_lamp.LampLevel = 100;
     g_lamp.LampStartLevel = g_lamp.LampLevel;
 }

@@ -31,5 +31,7 @@ struct LampDrawing {
 
 // Sets the state's text; a state outside 0..64 throws.
 void SetLampStateText(int16_t state);
+// Shows a text of its own as a state's text is shown.
+void SetLampText(const QString& text);
 // Advances one step; background is the colour the fading goes to.
 LampDrawing StepStatusLamp(draw::ColorRef background);

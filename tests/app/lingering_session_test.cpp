@@ -1,6 +1,10 @@
 // What must not stay on the main window: after File > Close nothing of the closed database
-// is left on it, and without a database it shows only its menu bar over the workspace.
+// is left on it, and without a database it shows only its menu bar over the workspace; from
+// start to start the window stays where it was left.
 #include "user_session.h"
+
+#include "startup/globals.h"
+#include "startup/options_file.h"
 
 #include <QWidget>
 
@@ -59,6 +63,105 @@ TEST_F(LingeringSession, AStartWithoutADatabaseShowsNoBlankBoxUnderTheMenu)
     uitest::Pump();
     Look(QStringLiteral("no_database"));
     EXPECT_EQ(ShownControls(), QStringList()) << ShownControls().join(' ').toStdString();
+}
+
+// The window keeps its place from start to start: the place saved is its frame's, and the
+// next start puts the frame there again, not the inside (which crept down by the frame's
+// title bar each time).
+TEST_F(LingeringSession, TheWindowStandsWhereItWasLeftStartAfterStart)
+{
+    const QString path = Example();
+    ASSERT_TRUE(Start(path));
+    QWidget* window = MainWindow().Widget();
+    window->move(140, 90);
+    uitest::Pump();
+    const QPoint left = window->frameGeometry().topLeft();
+    const QSize inside = window->size();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(QuitAndStartAgain(path));
+        window = MainWindow().Widget();
+        uitest::Pump();
+        EXPECT_EQ(window->frameGeometry().topLeft(), left);
+        EXPECT_EQ(window->size(), inside);
+        // What the program keeps for the next start is where the frame stands.
+        EXPECT_EQ(QPoint(Options().Left / Globals().TwipsX, Options().Top / Globals().TwipsY), left);
+    }
+}
+
+// The notification panel, up in the window's lower right corner, leaves the record pane's
+// scroll bar free to use, however the window is sized and the pane arranged again.
+TEST_F(LingeringSession, TheNotificationPanelLeavesTheRecordPanesScrollBarFree)
+{
+    ASSERT_TRUE(Start(Example()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(ClickRowWith(w.MainGrid, ListRows().value(0).section(QLatin1Char('|'), 1, 1)));
+    // Something to notice: the panel comes up.
+    uitest::Click(w.mnuUpdate);
+    uitest::Pump();
+    ASSERT_TRUE(w.NotifyPic.Visible());
+    const auto inWindow = [&](const ui::Control& c) {
+        const QWidget* widget = c.Widget();
+        return QRect(widget->mapTo(w.Widget(), QPoint(0, 0)), widget->size());
+    };
+    for (const QSize size : {QSize(760, 420), QSize(900, 560), QSize(700, 380)}) {
+        SCOPED_TRACE(size.width());
+        w.Widget()->resize(size);
+        uitest::Pump();
+        // The record shown again arranges the pane anew.
+        ASSERT_TRUE(ClickRowWith(w.MainGrid, ListRows().value(1).section(QLatin1Char('|'), 1, 1)));
+        ASSERT_TRUE(w.Pane.VScroll1.Visible()) << "the form is taller than the pane";
+        const QRect panel = inWindow(w.NotifyPic);
+        const QRect bar = inWindow(w.Pane.VScroll1);
+        EXPECT_FALSE(panel.intersects(bar))
+            << "panel " << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height()
+            << ", bar " << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height();
+        EXPECT_LE(panel.right(), w.Widget()->width()) << "the panel stays whole on the window";
+    }
+    Look(QStringLiteral("notify_panel_beside_scroll_bar"));
+}
+
+// The tree's width grip stays at the tree's lower right corner whatever moves the tree: a
+// drag of the splitter beside it, the folders hidden and shown again. Left behind, it stood
+// over the record list.
+TEST_F(LingeringSession, TheTreesGripGoesWithTheTreeAndNeverStandsOverTheList)
+{
+    ASSERT_TRUE(Start(Example()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    const auto inWindow = [&](const ui::Control& c) {
+        const QWidget* widget = c.Widget();
+        return QRect(widget->mapTo(w.Widget(), QPoint(0, 0)), widget->size());
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const bool shown = w.FormTreePic.Widget()->isVisible();
+        EXPECT_EQ(shown, w.MainList.Visible());
+        if (!shown)
+            return;
+        const QRect grip = inWindow(w.FormTreePic);
+        const QRect tree = inWindow(w.MainList);
+        EXPECT_TRUE(tree.contains(grip)) << "in the tree's corner";
+        EXPECT_EQ(grip.bottomRight(), tree.bottomRight());
+        EXPECT_FALSE(grip.intersects(inWindow(w.MainGrid)));
+    };
+    check("at the start");
+    // The splitter between the tree and the list, dragged 60 pixels to the left.
+    ui::PictureBox& splitter = w.DragPic(1);
+    uitest::MouseDown(splitter, ui::vbLeftButton, 0, 30, 30);
+    uitest::MouseMove(splitter, ui::vbLeftButton, 0, 30 - 60 * 15, 30);
+    uitest::MouseUp(splitter, ui::vbLeftButton, 0, 30 - 60 * 15, 30);
+    uitest::Pump();
+    check("after the splitter's drag");
+    uitest::Click(w.mnuView2(0));
+    uitest::Pump();
+    ASSERT_FALSE(w.MainList.Visible()) << "View > Folders hides the tree";
+    check("the folders hidden");
+    Look(QStringLiteral("tree_grip_folders_hidden"));
+    uitest::Click(w.mnuView2(0));
+    uitest::Pump();
+    check("the folders shown again");
 }
 
 }  // namespace

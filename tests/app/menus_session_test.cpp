@@ -48,8 +48,8 @@ const Expected kFixedEntries[] = {
     {"mnuEx2", 4, "TextOutputWizard", "Word document..."},
     {"mnuEx2", 5, "TextOutputWizard", "E-mail..."},
     {"mnuEx2", 6, "TextOutputWizard", "Label printing..."},
-    {"mnuPrint", -1, "", "Print..."},
-    {"mnuUpdate", -1, "", "Update database..."},
+    {"mnuPrint", -1, "PrintAuto", "Print..."},
+    {"mnuUpdate", -1, "RunDatabaseUpdate", "Update database..."},
     {"mnuDBOpt", 0, "DatabasePropertiesOrPassword", "Database properties..."},
     {"mnuDBOpt", 1, "ShowDBProps", "Security and backup..."},
     {"mnuDBOpt", 2, "ShowNetForm", "Database log"},
@@ -507,6 +507,31 @@ TEST_F(MenusSession, AllRecordsListsNoRecordOfTheRecycleBin)
     EXPECT_GE(RowWith(*results, QStringLiteral("Cy")), 0);
     EXPECT_LT(RowWith(*results, QStringLiteral("Bob")), 0) << Shown(ListRows(*results));
     ExpectQuietSession();
+}
+
+// File > Print... and File > Update database... run their commands; what is not built yet
+// says so, where the user reads the program's other troubles.
+TEST_F(MenusSession, PrintAndUpdateSayWhatIsNotAvailableYetInsteadOfDoingNothing)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    MainForm& w = MainWindow();
+    const struct Case {
+        ui::Menu* entry;
+        const char* says;
+    } cases[] = {
+        {&w.mnuPrint, "print dialog is not available yet"},
+        {&w.mnuUpdate, "Updating a database from an update file is not available yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        events.clear();
+        uitest::Click(*c.entry);
+        uitest::Pump();
+        EXPECT_TRUE(Troubles().contains(QLatin1String(c.says))) << Troubles().toStdString();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_FALSE(Globals().NoDatabase);
+    }
 }
 
 }  // namespace

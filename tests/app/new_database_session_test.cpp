@@ -5,6 +5,7 @@
 
 #include "dialogs/wizard_form.h"
 #include "engine/record_fields.h"
+#include "engine/root_element.h"
 #include "startup/text_table.h"
 
 namespace {
@@ -138,6 +139,39 @@ TEST_F(TypedFieldsSession, AMistypedDateSaysWhyAndStaysToBeCorrected)
     EXPECT_NE(box->ForeColor(), ui::RGB(255, 0, 0));
     EXPECT_TRUE(box->ToolTipText().isEmpty()) << box->ToolTipText().toStdString();
     EXPECT_EQ(FieldText(QStringLiteral("Joined")), QStringLiteral("25 Dec 2024"));
+}
+
+// A database made by File > New carries the plain list and the search results, and the
+// first start gives its record type a list of its own, which its folder names: without the
+// plain list every folder fell back to whatever style the load made first.
+TEST_F(NewDatabaseSession, FileNewGivesTheNewDatabaseTheBuiltInListsAndOneOfItsRecordType)
+{
+    WhenShown(QStringLiteral("WizardForm"),
+              [](ui::Window& w) { uitest::Click(static_cast<WizardForm&>(w).CancelButt); });
+    Start(QString());
+    ASSERT_TRUE(Globals().NoDatabase);
+    const QString path = dir.filePath(QStringLiteral("fresh.zym"));
+    {
+        uitest::FileDialogAnswers files({path});
+        uitest::Click(MainWindow().mnuFile2(0));
+        uitest::Pump();
+    }
+    ASSERT_FALSE(Globals().NoDatabase) << "the new database is open";
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const DatabaseDef& db = Model().DatabaseNow;
+    const FormDef& form = Model().Forms[0];
+    ASSERT_EQ(db.TableStyleCount, 2 + db.FormCount);
+    EXPECT_EQ(GetPar(db.TableStyles[0], QStringLiteral("ts_id")), QStringLiteral("1001"));
+    EXPECT_EQ(GetPar(db.TableStyles[1], QStringLiteral("ts_id")), QStringLiteral("1002"));
+    const QString& own = db.TableStyles[2];
+    EXPECT_EQ(GetPar(own, QStringLiteral("ts_form_id")), QString::number(form.ID));
+    EXPECT_EQ(GetPar(own, QStringLiteral("ts_col_id1")), QString::number(form.Elements[0].ID))
+        << "it lists the record type's field";
+    // Its folder names the record type, so it takes that type's first style.
+    RootData folder;
+    ASSERT_TRUE(LoadRootData(kSingleRootID, folder));
+    EXPECT_EQ(folder.TableStyleID, form.ID);
 }
 
 }  // namespace

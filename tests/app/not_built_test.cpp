@@ -19,6 +19,7 @@
 #include "exchange/script_scan.h"
 #include "formula/text_formula_editor.h"
 #include "formula/windows/formula_editor.h"
+#include "mainwin/main_menus.h"
 #include "mainwin/main_window.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
@@ -89,6 +90,8 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ConnectToServer",
          [] { return ConnectToServer(QStringLiteral("host"), 1, QString(), QString(), false), true; }},
         // main window
+        {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
+        {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},

@@ -1,5 +1,6 @@
 #include "folder_view_fixture.h"
 
+#include "grids/table_styles.h"
 #include "render/record_views.h"
 
 namespace {
@@ -52,8 +53,13 @@ TEST_F(FolderMenuTest, EveryFormHasATableStyleAndAnAddEntry)
     const ModelState& m = Model();
     ASSERT_GE(m.DatabaseNow.TableStyleCount, 1);
     EXPECT_EQ(w.mnuLV_TS.Count(), m.DatabaseNow.TableStyleCount);
-    EXPECT_TRUE(w.mnuLV_TS(0).Caption().startsWith(m.Forms[0].Name + QStringLiteral(": ")));
-    EXPECT_EQ(w.mnuLV_TS(0).Tag(), m.DatabaseNow.TableStyles[0]);
+    // The form's own style, after the built-in lists that belong to no form.
+    const int32_t own = FindTableStyleByFormId(m.DatabaseNow.TableStyles, m.Forms[0].ID);
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(GetParLong(m.DatabaseNow.TableStyles[static_cast<size_t>(own)], QStringLiteral("ts_form_id")),
+              m.Forms[0].ID);
+    EXPECT_TRUE(w.mnuLV_TS(own).Caption().startsWith(m.Forms[0].Name + QStringLiteral(": ")));
+    EXPECT_EQ(w.mnuLV_TS(own).Tag(), m.DatabaseNow.TableStyles[static_cast<size_t>(own)]);
     EXPECT_EQ(w.mnuAddRec2(0).Caption(), m.Forms[0].Name);
     EXPECT_EQ(w.mnuAddRec2(0).Tag(), QString::number(m.Forms[0].ID));
     EXPECT_TRUE(w.mnuAddRec2(0).Visible());

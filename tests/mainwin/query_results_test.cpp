@@ -177,9 +177,13 @@ TEST_F(QueryResultsTest, PrintingTheReportReachesThePrintDialog)
 TEST_F(QueryResultsTest, RecordsFoundAreCopiedIntoTheReportList)
 {
     ASSERT_TRUE(Start(MakeFolderDatabase([&] {
+        // The database's search results list the name field.
         DatabaseDef& db = Model().DatabaseNow;
         const int32_t formID = Model().Forms[0].ID;
-        QString& style = db.TableStyles[static_cast<size_t>(db.TableStyleCount++)];
+        const int32_t slot = FindTableStyleById(db.TableStyles, 1002);
+        ASSERT_GE(slot, 0);
+        QString& style = db.TableStyles[static_cast<size_t>(slot)];
+        style.clear();
         InitTableStyle(style, formID, 1002, 0, QStringLiteral("Search Results"));
         SetPar(style, QStringLiteral("ts_col_n"), QStringLiteral("1"));
         SetPar(style, ColumnKey("ts_col_id", 0), QString::number(nameField));

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QtEndian>
 #include <QFileInfo>
+#include <QUrl>
+
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -40,6 +43,7 @@ struct StorageState {
     int batchDepth = 0;
     bool batchFailed = false;  // the open batch was rolled back; its later writes fail
     bool damaged = false;      // a read met damage
+    bool readOnly = false;     // opened for reading only: every write is refused
     int64_t batchMemoryLimit = kDefaultBatchMemoryLimit;
     ElementReader reader;
     ElementWriter writer;
@@ -133,6 +137,10 @@ bool Writable(const char* what)
             QStringLiteral("%1: no database file of the current layout is open").arg(QLatin1String(what)));
         return false;
     }
+    if (st.readOnly) {
+        SetLastError(QStringLiteral("%1: the file is open for reading only").arg(QLatin1String(what)));
+        return false;
+    }
     if (st.batchDepth > 0 && !st.batchFailed && sqlite3_get_autocommit(st.db))
         st.batchFailed = true;
     if (st.batchFailed) {
@@ -203,7 +211,7 @@ void CloseConnection(bool markClosed)
         st.batchDepth = 0;
         st.batchFailed = false;
     }
-    if (markClosed && st.layout == kStorageLayoutCurrent)
+    if (markClosed && st.layout == kStorageLayoutCurrent && !st.readOnly)
         SetMeta(st.db, "open_mark", 0);
     FinalizeCached();
     sqlite3_close_v2(st.db);
@@ -212,6 +220,7 @@ void CloseConnection(bool markClosed)
     st.layout = 0;
     st.reader.Clear();
     st.damaged = false;
+    st.readOnly = false;
     ++st.session;
 }
 
@@ -531,6 +540,34 @@ bool ClearOpenMarkOfFile(const QString& path)
     return ok;
 }
 
+namespace {
+
+// This user may write the path, and it is not marked read-only for everybody (a mark that
+// binds an administrator too, who may write anything).
+bool PathWritable(const QString& path)
+{
+    const auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+           (QFileInfo(path).permissions() & kAnyWrite) != 0;
+}
+
+// The file may be written, and its folder takes the log file beside it.
+bool WritablePlace(const QString& path)
+{
+    const QFileInfo info(path);
+    return PathWritable(info.absoluteFilePath()) && PathWritable(info.absolutePath());
+}
+
+// The path as an SQLite URI that opens the file as one nothing else changes.
+QString ImmutableUri(const QString& path)
+{
+    return QStringLiteral("file:") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+           QStringLiteral("?immutable=1");
+}
+
+}  // namespace
+
 void RemoveDatabaseFiles(const QString& path)
 {
     QFile::remove(path);
@@ -612,7 +649,15 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         if (!hadShm)
             QFile::remove(shm);
     };
-    if (!OpenConnection(path, SQLITE_OPEN_READWRITE, db)) {
+    // A file that this user may not write, or in a folder where its log cannot be made, is
+    // read as it stands: without a log beside it nothing can change it behind our back, so
+    // SQLite need neither lock it nor look for a log.
+    const bool readOnly = !WritablePlace(path);
+    const bool opened = !readOnly ? OpenConnection(path, SQLITE_OPEN_READWRITE, db)
+                        : hadWal
+                            ? OpenConnection(path, SQLITE_OPEN_READONLY, db)
+                            : OpenConnection(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    if (!opened) {
         SetLastError(QStringLiteral("cannot open %1: %2")
                          .arg(path, QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "")));
         closeAndTidy();
@@ -663,6 +708,7 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         st.db = db;
         st.path = path;
         st.layout = kStorageLayoutOld;
+        st.readOnly = readOnly;
         layout = kStorageLayoutOld;
         status = kOpenStatusOldFormat;
         return;
@@ -711,16 +757,18 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         fail(kOpenStatusCantOpen, why);
         return;
     }
-    if (!ConfigureConnection(db) || !ConfigureLibraryConnection(db)) {
+    if ((!readOnly && !ConfigureConnection(db)) || !ConfigureLibraryConnection(db)) {
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
     // The mark says the file is open; only a proper close clears it again.
-    if (!SetMeta(db, "open_mark", 1)) {
+    if (!readOnly && !SetMeta(db, "open_mark", 1)) {
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
-    KeepCheckpointOnClose(db);
+    if (!readOnly)
+        KeepCheckpointOnClose(db);
+    st.readOnly = readOnly;
     st.db = db;
     st.path = path;
     st.layout = kStorageLayoutCurrent;
@@ -1196,6 +1244,11 @@ bool StorageReadStoredFile(int32_t id, QByteArray& content)
     }
     content = body.mid(4);
     return true;
+}
+
+bool ffOpenedReadOnly()
+{
+    return State().db != nullptr && State().readOnly;
 }
 
 bool StorageIsOpen()

@@ -42,7 +42,8 @@ inline constexpr int32_t kStorageFileTag = 0x50000001;
 void ffCreate(const QString& path);
 // Opens the file. layout is the storage layout version found (0 when none), count the size of
 // the element catalogue (ffProGetElN), status one of kOpenStatus*. A file of the older layout
-// stays open for ffConvertToV9 only. A file not closed properly is checked whole before it
+// stays open for ffConvertToV9 only. A file this user may not write, or in a folder that takes
+// no log file beside it, opens for reading only (ffOpenedReadOnly). A file not closed properly is checked whole before it
 // is used; one found damaged does not open. A file that does not open is left untouched.
 void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& status);
 // Closes the open file, marking it closed properly. Nothing when no file is open.
@@ -153,6 +154,9 @@ int64_t StorageReadRemaining();
 QByteArrayView StorageReadView(int64_t count);
 // The content of a stored-file element (false when id is no stored file).
 bool StorageReadStoredFile(int32_t id, QByteArray& content);
+// True while the open file was opened for reading only: this user may not write it, or its
+// folder takes no log file (a read-only place). Every write call then fails.
+bool ffOpenedReadOnly();
 // True while a file is open (also one of the older layout).
 bool StorageIsOpen();
 // True while a StorageBatch holds writes that have not reached the file yet.

@@ -85,7 +85,9 @@ void ApplyFontSettings(bool fontsOnly)
             o.Top = screen.Height / 2;
         const int tx = Globals().TwipsX;
         const int ty = Globals().TwipsY;
-        w->setGeometry(o.Left / tx, o.Top / ty, o.Width / tx, o.Height / ty);
+        // The saved place is the frame's (what the window reads back), the size the inside's.
+        w->resize(o.Width / tx, o.Height / ty);
+        w->move(o.Left / tx, o.Top / ty);
         const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
         w->setWindowState(o.WindowState >= 0 && o.WindowState <= 2 ? states[o.WindowState]
                                                                    : Qt::WindowNoState);

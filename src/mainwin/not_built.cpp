@@ -1,0 +1,17 @@
+// Operations of this folder that its menus call before they are built here. Each reports
+// that it is not available yet.
+#include "mainwin/main_menus.h"
+#include "startup/event_report.h"
+
+void PrintFolderPage(int32_t contentKind)
+{
+    ReportEvent(QStringLiteral("Printing a folder's ") + QLatin1String(contentKind == 4 ? "chart" : "page") +
+                    QStringLiteral(" is not available yet"),
+                QStringLiteral("warning"));
+}
+
+void RunDatabaseUpdate()
+{
+    ReportEvent(QStringLiteral("Updating a database from an update file is not available yet"),
+                QStringLiteral("warning"));
+}
