@@ -804,6 +804,8 @@ void DesignerForm::Form_Load()
     for (ui::Control* c : Controls())
         if (c->GetContainer() == &ElPropPic)
             c->SetFont(plain);
+    // Paste waits for something copied.
+    UpdatePasteButton();
 }
 
 void DesignerForm::ApplyDesignerTexts()

@@ -135,6 +135,16 @@ TEST_F(DesignerSession, TheEditorMenuOpensTheDesignerAndClosingShowsTheRecordAga
         EXPECT_GE(w.Host.BackPic.Width(), 300);
         EXPECT_GE(w.Host.BackPic.Height(), 300);
         uitest::Capture(w, QStringLiteral("designer_smallest"));
+        w.Move(w.Left(), w.Top(), DesignerForm::kDesignWidth, DesignerForm::kDesignHeight);
+        uitest::Pump();
+        for (ui::Menu* menu : {&w.mnuForms, &w.mnuFrEdit, &w.mnuEditOpt}) {
+            QMenu* shown = menu->SubMenu();
+            shown->popup(w.Widget()->mapToGlobal(QPoint(40, 40)));
+            uitest::Pump();
+            uitest::CaptureTo(shown, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/designer_menu_") + menu->Name() +
+                                         QStringLiteral(".png"));
+            shown->hide();
+        }
         uitest::Click(w.mnuDBMode);
     });
     uitest::Click(MainWindow().mnuDesigner(0));

@@ -104,6 +104,9 @@ TEST_F(Designing, ChoosingTheFormShowsItsIDAndDisablesTheElementCommands)
         EXPECT_FALSE(Enabled(key)) << key;
     for (int i : {0, 1, 3})
         EXPECT_FALSE(w.mnuFrEdit2(i).Enabled()) << i;
+    // Nothing was copied: no paste either.
+    EXPECT_FALSE(Enabled("paste"));
+    EXPECT_FALSE(w.mnuFrEdit2(2).Enabled());
 }
 
 TEST_F(Designing, ChoosingAnElementPutsTheHandlesAroundItsControl)
