@@ -37,18 +37,20 @@ constexpr int32_t kFirstLinkField = -200000;
 constexpr int32_t kLastLinkField = -1299999;
 
 // A stored file the file refused to copy leaves the clone unmade (false): a clone naming no
-// file would lose the picture or attachment without a word.
-bool CopiedFile(const QString& value, QString& copy)
+// file would lose the picture or attachment without a word. Each copy made is noted in made,
+// so that an unmade clone leaves none of them behind.
+bool CopiedFile(const QString& value, QString& copy, std::vector<int32_t>& made)
 {
     copy = value;
     int32_t newID = 0;
     if (!CheckSaved(CloneElement(GetParLong(value, QStringLiteral("file_id")), newID)))
         return false;
+    made.push_back(newID);
     SetPar(copy, QStringLiteral("file_id"), QString::number(newID));
     return true;
 }
 
-bool CopiedAttachments(const QString& list, QString& copy)
+bool CopiedAttachments(const QString& list, QString& copy, std::vector<int32_t>& made)
 {
     copy = list;
     const int32_t n = GetParLong(list, QStringLiteral("filen"));
@@ -57,6 +59,7 @@ bool CopiedAttachments(const QString& list, QString& copy)
         int32_t newID = 0;
         if (!CheckSaved(CloneElement(GetParLong(list, key), newID)))
             return false;
+        made.push_back(newID);
         SetPar(copy, key, QString::number(newID));
     }
     return true;
@@ -132,6 +135,7 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
 
     root.RecordIDs.resize(static_cast<size_t>(std::max(root.RecordCount, 0)));
     std::vector<int32_t> clones;
+    std::vector<int32_t> madeFiles;
     for (int32_t i = 0; i < count; ++i) {
         RecordData source;
         neLoadZqRec(ids[static_cast<size_t>(i)], source, false, true);
@@ -140,6 +144,9 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
             break;
         clone.RootID = targetRootID;
         clone.FieldCount = 0;
+        // What an unmade clone must take back: the links given to it and its file copies.
+        const std::vector<RecordData> linkedBefore = g_clone.CloneLinkedRecords;
+        std::vector<int32_t> fileCopies;
         bool copied = true;
         for (int32_t f = 0; f < source.FieldCount && copied; ++f) {
             const int32_t field = source.FieldIDs[static_cast<size_t>(f)];
@@ -149,10 +156,10 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
                 if (cloneLinks && CloneLinks(clone, field, value))
                     PutFieldData(clone, field, value, -2);
             } else if (field == kFieldAttachments) {
-                copied = CopiedAttachments(value, copy);
+                copied = CopiedAttachments(value, copy, fileCopies);
                 PutFieldData(clone, field, copy, -2);
             } else if (IsFileRecord(value)) {
-                copied = CopiedFile(value, copy);
+                copied = CopiedFile(value, copy, fileCopies);
                 PutFieldData(clone, field, copy, -2);
             } else {
                 PutFieldData(clone, field, value, -2);
@@ -162,16 +169,29 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
         // A clone the file could not take whole is not made, and the clones after it neither,
         // as when its element cannot be created.
         if (!copied || !SaveRecEl(clone, stampUser)) {
+            g_clone.CloneLinkedRecords = linkedBefore;
+            for (int32_t file : fileCopies)
+                DeleteEl(file);
             DeleteEl(clone.ID);
             break;
         }
         clones.push_back(clone.ID);
+        madeFiles.insert(madeFiles.end(), fileCopies.begin(), fileCopies.end());
         root.RecordIDs.push_back(clone.ID);
         root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
         StartupCalls().ShowProgress(QString::number(50 * i / std::max(count, 1)), GetText(2700, 0), false);
     }
-    // The clones already made are in the folder even when a later one could not be made.
-    SaveRootEl(targetRootID, root, true);
+    // The clones already made are in the folder even when a later one could not be made. A
+    // folder that cannot list them keeps none: no record stays in the file that no folder lists.
+    if (!clones.empty() && !SaveRootEl(targetRootID, root, true)) {
+        g_clone.CloneLinkedRecords.clear();
+        for (int32_t id : clones)
+            DeleteEl(id);
+        for (int32_t file : madeFiles)
+            DeleteEl(file);
+        clones.clear();
+        LoadRootEl(targetRootID, root, 0, false);
+    }
     const auto made = static_cast<int32_t>(clones.size());
     if (targetRootID == m.RootNow.ID) {
         m.RootNow = root;

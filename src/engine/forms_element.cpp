@@ -482,14 +482,21 @@ bool SerializeForms(bool reading, bool quiet)
     // Checked before anyone is asked for the password: its cost is the file's to give.
     if (reading && !PasswordHashCostAcceptable(GetPar(db.Params, kPasswordHashKey)))
         return false;
-    if (db.PasswordSet && db.Password.isEmpty()) {
-        bool ok = false;
-        const QString entry = StartupCalls().InputText(GetText(680, 0), QString(), true, ok);
-        if (!ok || !DatabasePasswordMatches(db, entry))
-            return RefuseOpen(quiet);
-        db.Password = entry;
-    }
     const bool hashed = !GetPar(db.Params, kPasswordHashKey).isEmpty();
+    if (db.PasswordSet && db.Password.isEmpty()) {
+        // A save asks nothing: with the hash stored the body needs no password, and a cancelled
+        // question would have closed the file in the middle of the work. Without the hash the
+        // verifier cannot be written, so nothing is.
+        if (!reading && !hashed)
+            return false;
+        if (reading) {
+            bool ok = false;
+            const QString entry = StartupCalls().InputText(GetText(680, 0), QString(), true, ok);
+            if (!ok || !DatabasePasswordMatches(db, entry))
+                return RefuseOpen(quiet);
+            db.Password = entry;
+        }
+    }
     // A password given beforehand (the command line, a reopen) is checked like a typed one.
     if (reading && db.PasswordSet && hashed && !DatabasePasswordMatches(db, db.Password))
         return RefuseOpen(quiet);

@@ -91,11 +91,6 @@ CommandMenuHooks& Hooks()
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
 
-ui::Grid& ActiveGrid(MainForm& w)
-{
-    return State().ActiveRecordGrid ? *State().ActiveRecordGrid : w.MainGrid;
-}
-
 void Apply(ui::Menu& menu, const std::optional<bool>& visible)
 {
     if (visible.has_value())
@@ -305,14 +300,6 @@ void WireRecordMenu(MainForm& w)
     };
     // The attachment and link lists act on the record the pane shows.
     w.mnuAtt2.Click = [](int index) { OpenRecordAttachment(Model().RecordNow, static_cast<int16_t>(index)); };
-    for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {
-        auto previous = g->GotFocus;
-        g->GotFocus = [previous, g] {
-            State().ActiveRecordGrid = g;
-            if (previous)
-                previous();
-        };
-    }
     RecordCommandHooks& h = RecordCommandCalls();
     h.SelectedRecordIds = [&w] {
         int32_t count = 0;
@@ -436,7 +423,7 @@ void PopUpRecordMenuNow(MainForm& w, bool fromRecordPane, bool prepareOnly)
     in.RecycleRootID = m.DatabaseNow.RecycleRootID;
     in.PrepareOnly = prepareOnly;
     in.FromRecordPane = fromRecordPane;
-    ui::Grid& active = ActiveGrid(w);
+    ui::Grid& active = ActiveListGridOf(w);
     in.ActiveGridIsMain = &active == &w.MainGrid;
     if (!prepareOnly) {
         ApplyCaptions(w, false);
@@ -502,7 +489,7 @@ void GetSelectedRecordIDs(std::vector<int32_t>& ids)
     if (!MainWindowLoaded())
         return;
     int32_t count = 0;
-    GetSelectedRecordIds(ActiveGrid(MainWindow()), count, ids, false);
+    GetSelectedRecordIds(ActiveListGridOf(MainWindow()), count, ids, false);
     ids.resize(static_cast<size_t>(std::max(count, 0)));
 }
 

@@ -20,7 +20,6 @@ struct CommandMenuState {
     int32_t DropTargetRootID = 0;
     int16_t DropBelow = 0;  // -1 after the target folder, 1 before it
     bool FolderDragging = false;
-    ui::Grid* ActiveRecordGrid = nullptr;
     bool RecordPopUpOpen = false;  // the record pop-up, captioned for one record, is up
 };
 CommandMenuState& CommandMenus();

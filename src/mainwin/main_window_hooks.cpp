@@ -3,10 +3,10 @@
 #include "engine/icon_names.h"
 #include "grids/grid_host.h"
 #include "grids/record_grid_rows.h"
-#include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/menu_icons.h"
 #include "mainwin/query_results.h"
+#include "mainwin/record_grid_events.h"
 #include "render/element_controls.h"
 #include "render/form_host.h"
 #include "render/render_hooks.h"
@@ -22,7 +22,7 @@ std::vector<int32_t> GridRecordIdsOfSource(int32_t kind)
     switch (kind) {
     case 0:
     case 3:
-        grid = CommandMenus().ActiveRecordGrid ? CommandMenus().ActiveRecordGrid : &w.MainGrid;
+        grid = &ActiveListGridOf(w);
         break;
     case 4:
         grid = QueryResults().LastResultGrid == &w.MReportList ? &w.MReportList : &w.ReportList;

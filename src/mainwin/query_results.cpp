@@ -118,7 +118,8 @@ void ShowQueryResults(const QueryResultView& view)
     // A damaged bar is left out; the results show without it.
     if (view.ShowToolbar && ReadStoredToolbar(view.Toolbar, bar)) {
         bar.Shown = true;
-        DrawBevel(w.MReportPic, ui::RGB(240, 240, 240), 0, 0, w.MReportPic.Width(), w.MReportPic.Height(), 1);
+        // A frame only: the head keeps the query's name it shows.
+        DrawBevelFrame(w.MReportPic, ui::RGB(240, 240, 240));
         w.DrawUserButtonBar(kReportBar);
     }
     if (resultList) {

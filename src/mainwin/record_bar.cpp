@@ -114,6 +114,18 @@ void DrawBevel(ui::PictureBox& pic, int32_t colour, double x, double y, double w
         pic.PSet(cx, cy, colour);
 }
 
+void DrawBevelFrame(ui::PictureBox& pic, int32_t colour)
+{
+    const double right = pic.Width() - PxX(1);
+    const double bottom = pic.Height() - PxY(1);
+    const int32_t light = ShiftColor(colour, 20);
+    const int32_t dark = ShiftColor(colour, -20);
+    pic.Line(0, 0, right, 0, light);
+    pic.Line(0, 0, 0, bottom, light);
+    pic.Line(0, bottom, right, bottom, dark);
+    pic.Line(right, 0, right, bottom, dark);
+}
+
 void DrawRecordBarButtons()
 {
     MainForm& w = MainWindow();

@@ -30,6 +30,10 @@ double RecBarButtonWidth();
 void DrawBevel(ui::PictureBox& pic, int32_t colour, double x, double y, double width, double height,
                int mode);
 
+// A raised frame around the picture, light above and left, dark below and right; what the
+// picture shows inside stays.
+void DrawBevelFrame(ui::PictureBox& pic, int32_t colour);
+
 // Prepares the three looks of the two buttons in the hidden buffer.
 void DrawRecordBarButtons();
 // x and y in twips within RecLinkPic; pressed 1 while the left button is down, 0 when it

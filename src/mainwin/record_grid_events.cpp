@@ -754,6 +754,11 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     };
 }
 
+ui::Grid& ActiveListGridOf(MainForm& w)
+{
+    return State().ActiveListGrid ? *State().ActiveListGrid : w.MainGrid;
+}
+
 void WireRecordLists(MainForm& w)
 {
     for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {

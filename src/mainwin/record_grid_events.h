@@ -32,7 +32,8 @@ struct RecordGridState {
     int32_t ReorderSourcePos = -1;
     int32_t ReorderDropPos = -1;
     long ReorderTargetHwnd = 0;
-    // The grid that last had the focus.
+    // The record list of the main window that last had the focus (MainGrid, ReportList or
+    // MReportList); null before any had it.
     ui::Grid* ActiveListGrid = nullptr;
 };
 RecordGridState& RecordGrids();
@@ -73,6 +74,9 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host);
 // The main window's three record lists: their events, and the view refresh reaching them.
 class MainForm;
 void WireRecordLists(MainForm& w);
+// The record list that last had the focus, MainGrid before any had it: the record menu and the
+// record sources act on its selection.
+ui::Grid& ActiveListGridOf(MainForm& w);
 
 // What the grids ask of code that is not built yet or lies above: each reports that it is
 // not available and fails until installed.

@@ -9,6 +9,7 @@
 #include "data/record_links.h"
 #include "engine/access_levels.h"
 #include "engine/model_types.h"
+#include "engine/script_consent.h"
 #include "engine/users_login.h"
 #include "engine/view_state.h"
 #include "grids/record_grid_rows.h"
@@ -295,6 +296,10 @@ void RunRootScript(ActionContext& context)
 {
     const QString& params = Model().RootNow.Params;
     if (ValD(GetPar(params, QStringLiteral("root_script_run"))) != 1)
+        return;
+    // It runs as a nested action, which passes by the check the runner makes for actions of
+    // its own; it is still one of the database's scripts that run by themselves.
+    if (!AutomaticScriptsAllowed())
         return;
     const RootViewControls& c = RootPanes();
     RunAction(GetPar(params, QStringLiteral("root_script")), Model().RecordNow,

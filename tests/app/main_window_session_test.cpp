@@ -1,10 +1,14 @@
 // A user's work that reaches past the record list into the rest of the main window: records
 // deleted for good leave the pane and the record windows that showed them, a record found
 // opens in its own window, the Record menu's links open theirs, the product's own menus,
-// the progress line, a folder's new colour in its head, reordering by drag, the fonts, and
-// the developers' "-empty" of the command line.
+// the progress line, a folder's new colour in its head, reordering by drag, the fonts, the
+// developers' "-empty" of the command line, the folder's script, and a saved query's results
+// with their own button bar.
 #include "user_session.h"
 
+#include "actions/action_executor.h"
+#include "actions/script_state.h"
+#include "engine/database_load.h"
 #include "engine/edit_locks.h"
 #include "session/database_session.h"
 #include "common/id_list.h"
@@ -23,6 +27,15 @@
 #include "records/record_form.h"
 #include "startup/windows/font_windows.h"
 #include "support/action_text.h"
+#include "common/action_string.h"
+#include "common/param_string.h"
+#include "engine/toolbar_def.h"
+#include "mainwin/button_bar_layout.h"
+#include "mainwin/command_menus.h"
+#include "mainwin/main_timers.h"
+#include "mainwin/user_button_bars.h"
+#include "render/root_view.h"
+#include "support/saved_query.h"
 
 #include <QFile>
 
@@ -424,6 +437,320 @@ TEST_F(MainWindowSession, EmptyOnTheCommandLineKeepsOnlyWhatIsMarked)
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     EXPECT_EQ(Names(), QStringList{QStringLiteral("Bob")});
     EXPECT_EQ(Troubles(), QString());
+}
+
+// A folder's script runs each time the folder is shown, for the record shown, with the main
+// window as its host, without debug stepping and as part of what runs already (no action of
+// its own is marked running); once for a folder of records, once for an empty one.
+class FolderScriptSession : public MainWindowSession {
+protected:
+    struct Run {
+        QString text;
+        QWidget* host;
+        bool debug;
+        bool running;
+        int32_t record;
+    };
+    std::vector<Run> runs;
+
+    QString MakeClubWithScripts()
+    {
+        return MakeClub([this] {
+            for (const auto& [folder, text] :
+                 {std::pair{members, "Members shown"}, {Former(), "Former shown"}}) {
+                RootData root;
+                LoadRootEl(folder, root, 0, false);
+                SetPar(root.Params, QStringLiteral("root_script_run"), QStringLiteral("1"));
+                SetPar(root.Params, QStringLiteral("root_script"), Act("show", {QString::fromLatin1(text)}));
+                SaveRootEl(folder, root, true);
+            }
+        });
+    }
+    static int32_t Former()
+    {
+        RootData top;
+        LoadRootEl(kTopRootID, top, 0, false);
+        return top.SubRootID[static_cast<size_t>(top.SubRootCount - 1)];
+    }
+    // What each "show" would have shown, noted instead.
+    void NoteShows()
+    {
+        ActionArms().insert(
+            ActionArms().begin(),
+            {QStringLiteral("show"), [this](ArmCall& c) {
+                 runs.push_back({c.Pars[0], c.Host, c.DebugMode, ActionRun().ActionRunning, c.Rec.ID});
+             }});
+    }
+};
+
+TEST_F(FolderScriptSession, AFoldersScriptRunsForTheShownRecordWithTheMainWindowAsHost)
+{
+    const QString path = MakeClubWithScripts();
+    // The user lets the database's own scripts run.
+    answers = {kMsgYes};
+    ASSERT_TRUE(Start(path));
+    NoteShows();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, QStringLiteral("Members shown"));
+    EXPECT_EQ(runs[0].host, MainWindow().Widget());
+    EXPECT_FALSE(runs[0].debug);
+    EXPECT_FALSE(runs[0].running);
+    EXPECT_EQ(runs[0].record, Model().RecordNow.ID);
+    EXPECT_GT(runs[0].record, 0);
+
+    runs.clear();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+    ASSERT_EQ(runs.size(), 1u) << "the page of an empty folder runs it once";
+    EXPECT_EQ(runs[0].text, QStringLiteral("Former shown"));
+    EXPECT_EQ(runs[0].host, MainWindow().Widget());
+    EXPECT_FALSE(runs[0].debug);
+    EXPECT_FALSE(runs[0].running);
+}
+
+// The folder script is one of the database's own scripts: when the user did not let them run,
+// showing the folder runs none.
+TEST_F(FolderScriptSession, AFoldersScriptStaysStillWhenTheUserSwitchedTheScriptsOff)
+{
+    const QString path = MakeClubWithScripts();
+    answers = {kMsgNo};
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(DatabaseLoad().ScriptsDisabled);
+    NoteShows();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+    EXPECT_TRUE(runs.empty()) << runs[0].text.toStdString();
+}
+
+// A saved query run from the Reports menu: its own button bar in the head of its results, run
+// by a click and by its hot key, gone again with the results; and the record commands acting
+// on the list the user last put the focus in.
+class QueryResultsSession : public MainWindowSession {
+protected:
+    static constexpr int32_t kQueryID = 977;
+    QStringList shown;  // what each "show" would have shown
+    std::vector<int32_t> shownFor;
+
+    // The club (with a bar of its own for "Members" when asked) and the query "After Ann" that
+    // lists the names after "Ann" of Members; the query's parameters are the given ones.
+    QString MakeClubWithQuery(std::initializer_list<std::pair<const char*, QString>> pars, bool folderBar,
+                              const std::function<void()>& more = {})
+    {
+        return MakeClub([&] {
+            if (folderBar) {
+                RootData root;
+                LoadRootEl(members, root, 0, false);
+                SetPar(root.Params, QStringLiteral("root_toolbar_show"), QStringLiteral("1"));
+                SetPar(root.Params, QStringLiteral("root_toolbar"), ToolbarToText(Bar("Folder", 'F')));
+                SaveRootEl(members, root, true);
+            }
+            RuleCondition later;
+            later.FieldID = nameField;
+            later.Operator = 1;
+            later.Value = QStringLiteral("1Ann");
+            QueryDef& q = AddSavedQuery(kQueryID, QStringLiteral("After Ann"), Model().Forms[0].ID, members,
+                                        later, {nameField});
+            for (const auto& [k, v] : pars)
+                SetPar(q.Params, QString::fromLatin1(k), v);
+            if (more)
+                more();
+        });
+    }
+
+    // A bar of one button that shows its caption, with Ctrl and the letter as its hot key.
+    static ToolbarDef Bar(const char* caption, char letter)
+    {
+        ToolbarDef bar;
+        ToolbarButton& b = bar.Buttons[0];
+        b.ItemKind = kBarButton;
+        b.Caption = QString::fromLatin1(caption);
+        b.HotKey = static_cast<int16_t>(letter + 2048);
+        b.ActionText = Act("show", {b.Caption});
+        bar.ButtonCount = 1;
+        return bar;
+    }
+
+    // Started on the file with the "show" actions noted instead of shown. The test gives the
+    // timer ticks itself.
+    bool StartNoting(const QString& path)
+    {
+        if (!Start(path))
+            return false;
+        ActionArms().insert(ActionArms().begin(), {QStringLiteral("show"), [this](ArmCall& c) {
+                                                       shown << c.Pars[0];
+                                                       shownFor.push_back(c.Rec.ID);
+                                                   }});
+        MainWindow().ksTimer.SetEnabled(false);
+        return true;
+    }
+
+    // The user picks the query in the Reports menu.
+    static bool RunFromMenu()
+    {
+        MainForm& w = MainWindow();
+        for (int i : w.mnuRep2.Indexes())
+            if (w.mnuRep2(i).Tag() == QString::number(kQueryID)) {
+                uitest::Click(w.mnuRep2(i));
+                uitest::Pump();
+                return true;
+            }
+        return false;
+    }
+
+    // The user presses Ctrl and the letter; the next tick looks for its button.
+    static void PressHotKey(char letter)
+    {
+        uitest::PressKey(MainWindow(), letter, ui::vbCtrlMask);
+        ksTimer_Timer();
+    }
+
+    // The user clicks the first button of the query's bar.
+    static void ClickQueryButton()
+    {
+        ui::PictureBox& pic = MainWindow().ubPic(2);
+        const ButtonSlot& slot = UserButtonBars().ButtonLayout[2].Slots[0];
+        const double x = slot.Left + 3 * Globals().TwipsX;
+        const double y = 8 * Globals().TwipsY;
+        uitest::MouseMove(pic, 0, 0, x, y);
+        uitest::MouseDown(pic, 1, 0, x, y);
+        uitest::MouseUp(pic, 1, 0, x, y);
+    }
+};
+
+// The query's bar stands in the head of its results, right of the head's start and above the
+// list, and runs its button on a click and on its hot key.
+TEST_F(QueryResultsSession, TheQuerysOwnBarShowsInTheHeadOfItsResultsAndRunsItsButton)
+{
+    const QString path = MakeClubWithQuery(
+        {{"wndtype", "1"}, {"rep_toolbar_show", "1"}, {"rep_toolbar", ToolbarToText(Bar("Query", 'Q'))}},
+        true);
+    ASSERT_TRUE(StartNoting(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(RunFromMenu());
+    ASSERT_TRUE(RootView().QueryResultMode);
+    EXPECT_EQ(ListRows(w.MReportList).size(), 3) << Shown(ListRows(w.MReportList));
+    EXPECT_TRUE(Toolbars()[2].Shown);
+    EXPECT_EQ(Toolbars()[2].Buttons[0].Caption, QStringLiteral("Query"));
+    ASSERT_TRUE(w.ubPic(2).Visible());
+    EXPECT_FALSE(w.ubPic(1).Visible()) << "the folder's bar gives way to the query's";
+    EXPECT_EQ(UserButtonBars().ButtonLayout[2].LaidOut, 1);
+    const QRect head = OnWindow(w.MReportPic);
+    const QRect bar = OnWindow(w.ubPic(2));
+    EXPECT_TRUE(head.intersects(bar)) << "the bar is in the head of the results";
+    EXPECT_GE(bar.top(), head.top());
+    EXPECT_LE(bar.bottom(), OnWindow(w.MReportList).top() + 1) << "above the list";
+    EXPECT_GT(bar.left(), head.left());
+    // The head still shows the query's name above the bar: it got a frame, not a new face.
+    const QImage face = w.MReportPic.Image();
+    int dark = 0;
+    for (int y = 1; y < std::min(18, face.height()); ++y)
+        for (int x = 1; x < std::min(200, face.width()); ++x)
+            dark += qGray(face.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 20) << "the head lost the query's name";
+    Look(QStringLiteral("session_query_bar"));
+
+    ClickQueryButton();
+    EXPECT_EQ(shown, QStringList{"Query"});
+    shown.clear();
+    // Hot keys reach every bar in use: the database's, the folder's, the query's.
+    PressHotKey('Q');
+    PressHotKey('F');
+    EXPECT_EQ(shown, (QStringList{"Query", "Folder"}));
+    shown.clear();
+
+    // Back in the folder the query's bar is gone, and so is its hot key.
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    EXPECT_FALSE(RootView().QueryResultMode);
+    EXPECT_FALSE(Toolbars()[2].Shown);
+    EXPECT_FALSE(w.ubPic(2).Visible());
+    EXPECT_TRUE(w.ubPic(1).Visible());
+    PressHotKey('Q');
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(',')).toStdString();
+    ExpectQuietSession();
+}
+
+// The hot keys are looked for bar by bar, and the search ends before the folder's bar when
+// the folder has none: then the query's bar is not reached either, though it shows and its
+// button runs on a click.
+TEST_F(QueryResultsSession, WithoutAFolderBarTheQuerysHotKeyIsNotReached)
+{
+    const QString path = MakeClubWithQuery(
+        {{"wndtype", "1"}, {"rep_toolbar_show", "1"}, {"rep_toolbar", ToolbarToText(Bar("Query", 'Q'))}},
+        false);
+    ASSERT_TRUE(StartNoting(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(RunFromMenu());
+    ASSERT_TRUE(MainWindow().ubPic(2).Visible());
+    PressHotKey('Q');
+    EXPECT_TRUE(shown.isEmpty());
+    ClickQueryButton();
+    EXPECT_EQ(shown, QStringList{"Query"});
+    ExpectQuietSession();
+}
+
+// A query that asks for no bar shows none, and a query shown in the report list beside the
+// tree shows its bar nowhere: the bar's place is the head of the results in the folder view.
+TEST_F(QueryResultsSession, TheQueryBarShowsOnlyWithResultsInTheFolderView)
+{
+    struct Case {
+        const char* name;
+        const char* windowType;
+        const char* barShown;
+        bool marked;  // the bar belongs to the results shown
+    };
+    const Case cases[] = {{"no bar asked", "1", "0", false}, {"the report list", "0", "1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeClubWithQuery({{"wndtype", QString::fromLatin1(c.windowType)},
+                                                {"rep_toolbar_show", QString::fromLatin1(c.barShown)},
+                                                {"rep_toolbar", ToolbarToText(Bar("Query", 'Q'))}},
+                                               true);
+        ASSERT_TRUE(StartNoting(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        ASSERT_TRUE(RunFromMenu());
+        EXPECT_EQ(Toolbars()[2].Shown, c.marked);
+        EXPECT_FALSE(MainWindow().ubPic(2).Visible());
+        ExpectQuietSession();
+        ResetAll();
+        Hooks();
+        shown.clear();
+    }
+}
+
+// The record commands act on the selection of the list that last had the focus: the report
+// list's once the user went there, the folder's list again once the user came back.
+TEST_F(QueryResultsSession, ARecordCommandActsOnTheListFocusedLast)
+{
+    // The form's user operation "Note" shows a text for each record it runs on.
+    const QString path = MakeClubWithQuery({{"wndtype", "0"}}, false, [] {
+        FormDef& form = Model().Forms[0];
+        SetPar(form.Params, QStringLiteral("pmenu_n"), QStringLiteral("1"));
+        SetPar(form.Params, QStringLiteral("pmenu_0_name"), QStringLiteral("Note"));
+        SetPar(form.Params, QStringLiteral("pmenu_0_script"), Act("show", {"noted"}));
+    });
+    ASSERT_TRUE(StartNoting(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Ann")));
+    ASSERT_TRUE(RunFromMenu());
+    ASSERT_TRUE(w.ReportList.Visible());
+    const auto runNote = [&] {
+        shownFor.clear();
+        PopUpRecordMenuNow(w, false, true);
+        uitest::Click(w.mnuRecUserOp(0));
+        ksTimer_Timer();
+        return shownFor;
+    };
+
+    uitest::Focus(w.ReportList);
+    ASSERT_TRUE(ClickRowWith(w.ReportList, QStringLiteral("Cy")));
+    EXPECT_EQ(runNote(), std::vector<int32_t>{ids[2]});
+
+    uitest::Focus(w.MainGrid);
+    ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Bob")));
+    EXPECT_EQ(runNote(), std::vector<int32_t>{ids[1]});
+    ExpectQuietSession();
 }
 
 }  // namespace

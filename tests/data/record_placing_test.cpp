@@ -11,6 +11,7 @@
 #include "engine/edit_locks.h"
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
+#include "engine/save_report.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 
@@ -39,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        SetStorageWriteRefusal(nullptr);
         EXPECT_EQ(CheckFileConsistency().toStdString(), "");
         ResetRecordOpHooks();
         ResetProductDefinition();
@@ -72,6 +74,26 @@ protected:
         int32_t id = 0;
         ffOutFile(id, path);
         return id;
+    }
+    // The file refuses the n-th record write from now on (counted from 1), and only that one.
+    void RefuseRecordWrite(int n)
+    {
+        SetStorageWriteRefusal(
+            [n, seen = 0](int32_t, int32_t tag) mutable { return tag == kRecordTag && ++seen == n; });
+    }
+    // The stored files the file holds.
+    static std::vector<int32_t> StoredFiles()
+    {
+        int32_t n = 0;
+        ffProGetElN(n);
+        std::vector<int32_t> files;
+        for (int32_t id = 1; id < n; ++id) {
+            int32_t tag = 0;
+            ffProGetElType(id, tag);
+            if (tag == kStoredFileTag || tag == kStoredFileTag2)
+                files.push_back(id);
+        }
+        return files;
     }
     QList<int32_t> shownRecords_;
     int files_ = 0;
@@ -493,6 +515,117 @@ TEST_F(PlacingTest, AStoredFileThatCannotBeCopiedLeavesTheCloneUnmade)
         WriteRecordBody(source);
         RecordStoreModule() = RecordStoreState{};
     }
+}
+
+// The file refuses one record write: the new record, clone or move stops at that record and
+// says so; what came before it is done, nothing after it, and the file agrees with itself
+// (checked at the end of every test).
+TEST_F(PlacingTest, ARefusedNewRecordIsNowhere)
+{
+    const int32_t folder = FolderOf({"Ann"});
+    int32_t elements = 0;
+    ffProGetElN(elements);
+    const int32_t failed = FailedSaveCount();
+    RefuseRecordWrite(1);
+    const RecordData r = Make(folder);
+    EXPECT_EQ(r.ID, 0);
+    EXPECT_EQ(FailedSaveCount(), failed + 1);
+    EXPECT_EQ(RecordsOf(folder), folderRecords_);
+    // The element made for it is gone again.
+    for (int32_t id = elements; id < elements + 2; ++id) {
+        int32_t tag = 0;
+        ffProGetElType(id, tag);
+        EXPECT_NE(tag, kRecordTag) << id;
+    }
+}
+
+TEST_F(PlacingTest, ACloneRefusedByTheFileStopsTheClonesThere)
+{
+    const int32_t folder = FolderOf({"Ann", "Bob", "Cy"});
+    std::vector<int32_t> ids = folderRecords_;
+    const int32_t failed = FailedSaveCount();
+    RefuseRecordWrite(2);
+    CloneRecords(3, ids, folder, -1, true, false);
+    EXPECT_EQ(FailedSaveCount(), failed + 1);
+    const std::vector<int32_t> listed = RecordsOf(folder);
+    ASSERT_EQ(listed.size(), 4u) << "the first clone only";
+    RecordData clone = Load(listed[3]);
+    EXPECT_EQ(zqGetData(clone, kName), QStringLiteral("Ann"));
+    EXPECT_EQ(LastCloneID(), listed[3]);
+}
+
+TEST_F(PlacingTest, AMoveRefusedByTheFileStopsAtThatRecord)
+{
+    const int32_t from = FolderOf({"Ann", "Bob", "Cy"});
+    const std::vector<int32_t> inFrom = folderRecords_;
+    const int32_t to = FolderOf({});
+    std::vector<int32_t> ids = inFrom;
+    int32_t source = from;
+    const int32_t failed = FailedSaveCount();
+    RefuseRecordWrite(2);
+    EXPECT_FALSE(MoveRecords(ids, 3, to, -1, source));
+    EXPECT_EQ(FailedSaveCount(), failed + 1);
+    EXPECT_EQ(RecordsOf(to), std::vector<int32_t>{inFrom[0]});
+    EXPECT_EQ(RecordsOf(from), (std::vector<int32_t>{inFrom[1], inFrom[2]}));
+    ResetRecordStore();
+    EXPECT_EQ(Load(inFrom[0]).RootID, to);
+    RecordData stayed = Load(inFrom[1]);
+    EXPECT_EQ(stayed.RootID, from);
+    EXPECT_TRUE(zqGetData(stayed, kFieldMovedFrom).isEmpty());
+}
+
+// A clone that could not be made once left its ID in the records it linked to and the copies
+// of its first files in the file.
+TEST_F(PlacingTest, AnUnmadeCloneLeavesNoLinksAndNoFileCopiesBehind)
+{
+    const int32_t folder = FolderOf({"Ann"});
+    const int32_t person = folderRecords_[0];
+    FolderOf({"Red", "Blue"}, kTeams);
+    const std::vector<int32_t> teams = folderRecords_;
+    RecordData r = Load(person);
+    ASSERT_TRUE(ApplyRecRelation(true, r, 3, teams, 1, false));
+    const int32_t one = StoredFile("one");
+    const int32_t two = StoredFile("two");
+    struct Case {
+        const char* name;
+        int32_t secondFile;  // the second attachment
+        bool refuseTheRecord;
+    };
+    const Case cases[] = {{"the clone's record write is refused", two, true},
+                          {"its second attachment cannot be copied", two + 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordData source = Load(person);
+        QString attachments;
+        SetPar(attachments, "filen", "2");
+        SetPar(attachments, "file0id", QString::number(one));
+        SetPar(attachments, "file1id", QString::number(c.secondFile));
+        PutFieldData(source, kFieldAttachments, attachments, -2);
+        WriteRecordBody(source);
+        ResetRecordStore();
+        const std::vector<int32_t> files = StoredFiles();
+        if (c.refuseTheRecord)
+            RefuseRecordWrite(1);
+        std::vector<int32_t> ids = {person};
+        CloneRecords(1, ids, folder, -1, true, true);
+        SetStorageWriteRefusal(nullptr);
+        EXPECT_EQ(RecordsOf(folder), std::vector<int32_t>{person});
+        EXPECT_EQ(StoredFiles(), files) << "a copy of the first attachment stayed";
+        ResetRecordStore();
+        for (const int32_t team : teams) {
+            RecordData t = Load(team);
+            int32_t count = 0;
+            std::vector<int32_t> back;
+            GetLinkIds(t, 1, kPeople, count, back, 0);
+            back.resize(static_cast<size_t>(std::max(count, 0)));
+            EXPECT_EQ(back, std::vector<int32_t>{person}) << team;
+        }
+    }
+    // The source as the checker expects it: naming only files that are there.
+    RecordData source = Load(person);
+    PutFieldData(source, kFieldAttachments, QString(), -2);
+    WriteRecordBody(source);
+    ResetRecordStore();
 }
 
 TEST_F(PlacingTest, ClonedLinksReachBackOnlyWhenAsked)

@@ -11,6 +11,7 @@
 #include "platform/storage/storage_library.h"
 #include "engine/report_model.h"
 #include "startup/message_box.h"
+#include "startup/startup_hooks.h"
 #include "common/param_string.h"
 
 #include "support/qt_printers.h"
@@ -52,6 +53,7 @@ struct HeadFormsTest : ::testing::Test {
         ffClose();
         ResetAll();
         ResetMessageBoxHooks();
+        ResetStartupHooks();
         ResetPasswordHashRounds();
     }
     static void ResetAll()
@@ -334,6 +336,44 @@ TEST_F(HeadFormsTest, DatabasePasswordIsCheckedAgainstItsHash)
     EXPECT_FALSE(neLoadAllFR(true));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(StorageIsOpen());
+}
+
+// A save asks for no password: a question cancelled there once closed the file in the middle
+// of the work. With the hash stored the forms are written without the password; without it
+// the verifier could not be written, and the file keeps the forms it had.
+TEST_F(HeadFormsTest, SavingTheFormsAsksForNoDatabasePassword)
+{
+    FillModel();
+    SetDatabasePassword(Model().DatabaseNow, "Sesame");
+    SaveBoth();
+    int asked = 0;
+    StartupCalls().InputText = [&asked](const QString&, const QString&, bool, bool& ok) {
+        ++asked;
+        ok = false;
+        return QString();
+    };
+    DatabaseDef& db = Model().DatabaseNow;
+    db.Password.clear();
+    db.TableStyles[2] = "changed";
+    SaveFormsEl();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(StorageIsOpen());
+    EXPECT_TRUE(messages.isEmpty());
+
+    SetPar(db.Params, "db_password_hash", "");
+    db.TableStyles[2] = "not written";
+    const QByteArray stored = Body(kFormsElementID);
+    SaveFormsEl();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(StorageIsOpen());
+    EXPECT_EQ(Body(kFormsElementID), stored);
+
+    // The change written reads back with the right password.
+    ResetAll();
+    ASSERT_TRUE(LoadHeadEl(Model().DatabaseNow));
+    Model().DatabaseNow.Password = "Sesame";
+    ASSERT_TRUE(neLoadAllFR(true));
+    EXPECT_EQ(Model().DatabaseNow.TableStyles[2], "changed");
 }
 
 TEST_F(HeadFormsTest, GroupsWithoutTheLastAbilityGetThemAll)

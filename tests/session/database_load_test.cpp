@@ -90,6 +90,45 @@ TEST_F(DatabaseLoadTest, LoginDecidesWhetherTheDatabaseOpens)
     }
 }
 
+// A database with a database password asks for it once as it loads, hidden as it is typed: a
+// cancel or a wrong password refuses the file and leaves it closed, the right one opens it.
+TEST_F(DatabaseLoadTest, TheDatabasePasswordIsAskedAsTheDatabaseLoads)
+{
+    const QString path = NewDatabase();
+    SetDatabasePassword(Model().DatabaseNow, QStringLiteral("Sesame"));
+    ASSERT_TRUE(CloseDB());
+    struct Case {
+        const char* name;
+        bool answered;
+        QString typed;
+        bool opens;
+    };
+    const Case cases[] = {{"cancelled", false, QString(), false},
+                          {"a wrong one", true, QStringLiteral("sesame"), false},
+                          {"the right one", true, QStringLiteral("Sesame"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown_.clear();
+        QStringList prompts;
+        bool hidden = false;
+        StartupCalls().InputText = [&](const QString& prompt, const QString&, bool password, bool& ok) {
+            prompts << prompt;
+            hidden = password;
+            ok = c.answered;
+            return c.typed;
+        };
+        EXPECT_EQ(OpenDatabase(path, false, QString(), QString()), c.opens);
+        EXPECT_EQ(prompts, QStringList{GetText(680, 0)});
+        EXPECT_TRUE(hidden);
+        EXPECT_EQ(Globals().NoDatabase, !c.opens);
+        EXPECT_EQ(StorageIsOpen(), c.opens);
+        EXPECT_EQ(Texts().contains(GetText(730, 0)), !c.opens);
+        if (c.opens)
+            EXPECT_EQ(Model().DatabaseNow.Password, QStringLiteral("Sesame"));
+        EXPECT_TRUE(CloseDB());
+    }
+}
+
 TEST_F(DatabaseLoadTest, FilesThatAreNotDatabasesAreNotOpened)
 {
     // A link to a server is a short text file.

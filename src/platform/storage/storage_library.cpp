@@ -50,6 +50,7 @@ struct StorageState {
     int32_t maxFreeSpaceAfterEl = 0;
     QString lastError;
     std::array<sqlite3_stmt*, kCachedCount> cached{};
+    StorageWriteRefusal refuse;
 };
 
 StorageState& State()
@@ -922,8 +923,21 @@ void xffOutS(const char* buffer, int32_t count)
 namespace {
 
 // Replaces the body of an existing element.
+// A body write the test refusal names fails as one SQLite refused would.
+bool Refused(int32_t id, int32_t tag, const char* what)
+{
+    const StorageWriteRefusal& refuse = State().refuse;
+    if (!refuse || !refuse(id, tag))
+        return false;
+    SetLastError(QStringLiteral("%1: the write of element %2 was refused").arg(QLatin1String(what)).arg(id));
+    FailBatch();
+    return true;
+}
+
 bool UpdateBody(int32_t id, int32_t tag, const QByteArray& body, const char* what)
 {
+    if (Refused(id, tag, what))
+        return false;
     Cached s(kUpdateBody);
     s.Bind(1, id).Bind(2, tag).BindNoCopy(3, body);
     if (s.Step() != SQLITE_DONE)
@@ -1299,6 +1313,12 @@ void ResetStorageLibrary()
     st.maxFreeSpaceAfterEl = 0;
     st.batchMemoryLimit = kDefaultBatchMemoryLimit;
     st.lastError.clear();
+    st.refuse = nullptr;
+}
+
+void SetStorageWriteRefusal(StorageWriteRefusal refuse)
+{
+    State().refuse = std::move(refuse);
 }
 
 ZYM_REGISTER_RESET(kResetPlatform, ResetStorageLibrary)

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // Fixed element IDs: the first five elements a new file gets.
 inline constexpr int32_t kStorageFirstFreeID = 6;
@@ -173,3 +174,8 @@ int64_t StorageBatchMemoryLimit();
 void SetStorageBatchMemoryLimit(int64_t bytes);
 // Closes any open file and forgets every setting (for tests).
 void ResetStorageLibrary();
+// For tests: each write of an element's body (ffUpdateElEnd, ffUpdateFile) whose ID and kind
+// the check answers true for fails alone, as a full disk would fail it. Empty: every write
+// goes to the file.
+using StorageWriteRefusal = std::function<bool(int32_t id, int32_t tag)>;
+void SetStorageWriteRefusal(StorageWriteRefusal refuse);
