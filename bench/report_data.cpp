@@ -171,7 +171,11 @@ void BM_RecordTexts(benchmark::State& state)
     FillReportCharts(false);
     ReportRunState& run = ReportRun().Run;
     for (auto _ : state) {
+        // Each run starts with no texts: emptied outside the timing, as a new run leaves them.
+        state.PauseTiming();
+        run.RecordTexts.assign(run.RecordTexts.size(), QString());
         run.RecordTextsReady.assign(run.RecordTextsReady.size(), 0);
+        state.ResumeTiming();
         for (int32_t r = 0; r < run.RecordCount; ++r)
             benchmark::DoNotOptimize(RecordTextsOf(r).data());
     }
