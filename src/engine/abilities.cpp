@@ -4,6 +4,7 @@
 #include "engine/model_types.h"
 #include "engine/users_login.h"
 #include "common/param_string.h"
+#include "startup/globals.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
@@ -69,7 +70,9 @@ TopMenuState DecideTopMenus(const QString& reportsTag)
     s.File = HasRight(52);
     s.Record = HasRight(9) && !IsReadOnlyProduct();
     s.Folder = HasRight(10);
-    s.Design = false;
+    // The Editor menu is the one way a user reaches the form designer and the other editors,
+    // so it shows wherever they are built, which the run-time product is not.
+    s.Design = !Product().EngineMode && !Globals().NoDatabase;
     s.Reports = HasRight(11) && reportsTag != kReportsNoItemsTag;
     s.View = HasRight(13);
     s.TsConf[1] = s.TsConf[2] = s.TsConf[4] = false;

@@ -130,6 +130,8 @@ void PrepareDatabaseMode()
 {
     MainForm& w = MainWindow();
     Globals().NoDatabase = false;
+    // The user's rights were applied before the database counted as open.
+    w.mnuMod.SetVisible(DecideTopMenus(w.mnuREp.Tag()).Design);
     w.mnuView.SetEnabled(true);
     w.MainPic.SetEnabled(true);
     w.MainList.SetVisible(true);

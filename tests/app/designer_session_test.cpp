@@ -147,6 +147,9 @@ TEST_F(DesignerSession, TheEditorMenuOpensTheDesignerAndClosingShowsTheRecordAga
         }
         uitest::Click(w.mnuDBMode);
     });
+    // The menu bar offers the Editor menu, and its first entry opens the designer.
+    ASSERT_TRUE(MainWindow().mnuMod.Visible() && MainWindow().mnuMod.Enabled());
+    ASSERT_TRUE(MainWindow().mnuDesigner(0).Visible() && MainWindow().mnuDesigner(0).Enabled());
     uitest::Click(MainWindow().mnuDesigner(0));
     uitest::Pump();
     ASSERT_TRUE(shown);

@@ -44,9 +44,11 @@ TEST_F(LingeringSession, AfterFileCloseNothingOfTheClosedDatabaseStaysOnTheWindo
     ASSERT_TRUE(Start(Example()));
     MainForm& w = MainWindow();
     ASSERT_TRUE(w.ubPic(0).Visible()) << "the database's button bar shows while it is open";
+    ASSERT_TRUE(w.mnuMod.Visible()) << "the Editor menu shows while a database is open";
     uitest::Click(w.mnuQuit(1));
     uitest::Pump();
     ASSERT_TRUE(Globals().NoDatabase);
+    EXPECT_FALSE(w.mnuMod.Visible()) << "with no database there is nothing to edit";
     Look(QStringLiteral("closed_database"));
     EXPECT_EQ(ShownControls(), QStringList()) << ShownControls().join(' ').toStdString();
 }
