@@ -8,6 +8,7 @@
 #include "app/install_hooks.h"
 #include "session/database_session.h"
 #include "engine/database_builder.h"
+#include "engine/element_kinds.h"
 #include "engine/database_close.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
@@ -182,20 +183,20 @@ void LayOutLabelledRows(int32_t f)
     const int16_t fields = Model().Forms[f].ElementCount;
     for (int16_t e = 0; e < fields; ++e) {
         ElementDef field = Model().Forms[f].Elements[static_cast<size_t>(e)];
-        if (field.Kind == 1)
+        if (field.Kind == kElementLabel)
             continue;
         const int32_t top = nextTop.try_emplace(field.SheetID, 200).first->second;
         field.Left = kFieldLeft;
         field.Top = top;
         field.Width = kFieldWidth;
-        field.Height = field.Kind == 6 ? 3 * kLineHeight : kLineHeight;
-        if (field.Kind == 5)
+        field.Height = field.Kind == kElementMultiText ? 3 * kLineHeight : kLineHeight;
+        if (field.Kind == kElementFlag)
             field.Transparent = true;
         Model().Forms[f].Elements[static_cast<size_t>(e)] = field;
-        if (field.Kind != 5) {
+        if (field.Kind != kElementFlag) {
             FormDef& form = Model().Forms[f];
             const int16_t l = form.ElementCount;
-            InitFormFields(f, l, 1);
+            InitFormFields(f, l, kElementLabel);
             ElementDef& label = Model().Forms[f].Elements[static_cast<size_t>(l)];
             label.Name = field.Name + QLatin1Char(':');
             label.SheetID = field.SheetID;

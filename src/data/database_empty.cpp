@@ -11,8 +11,9 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
+#include "engine/storage_doors.h"
+#include "engine/element_kinds.h"
 #include "common/number_text.h"
-#include "platform/storage/storage_library.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -35,8 +36,7 @@ void EmptyOpenDatabase()
     // The cache the current record was held in has just started over.
     m.RecordNow = RecordData();
     m.RecordNow.ID = -1;
-    int32_t count = 0;
-    ffProGetElN(count);
+    const int32_t count = StoredElementCount();
     std::map<int32_t, int32_t> keptByForm;
     for (int32_t id = 1; id < count; ++id) {
         if (IsRootEl(id)) {
@@ -67,7 +67,8 @@ void EmptyOpenDatabase()
             continue;
         for (int16_t e = 0; e < form.ElementCount; ++e) {
             ElementDef& el = form.Elements[static_cast<size_t>(e)];
-            if (el.Kind == 3 && ValD(GetPar(el.Params, QStringLiteral("doing"))) == 5)
+            if (el.Kind == kElementButtonField &&
+                ValD(GetPar(el.Params, QStringLiteral("doing"))) == kDoingRecordId)
                 SetPar(el.Params, QStringLiteral("rec_uid"), QStringLiteral("0"));
         }
     }

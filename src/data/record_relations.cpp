@@ -1,4 +1,5 @@
 #include "data/record_relations.h"
+#include "engine/engine_notices.h"
 #include "engine/element_kinds.h"
 
 #include "common/action_string.h"
@@ -216,12 +217,12 @@ bool ApplyRecRelation(bool add, RecordData& record, int32_t count, const std::ve
             ReleaseUnsaved(id);
             continue;
         }
-        EngineCalls().RefreshFieldViews(linked, LinkFieldID(number, record.FormID), true);
+        FieldViewListeners().Notify(linked, LinkFieldID(number, record.FormID), true);
         SaveRecord(linked, false, false);
         ++changed;
     }
     if (changed > 0) {
-        EngineCalls().RefreshFieldViews(record, LinkFieldID(number, lastForm), true);
+        FieldViewListeners().Notify(record, LinkFieldID(number, lastForm), true);
         SaveRecord(record, false, false);
     }
     EndRefreshBatch();

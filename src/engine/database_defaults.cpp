@@ -1,7 +1,8 @@
 #include "engine/database_defaults.h"
+#include "engine/table_style_defaults.h"
+#include "engine/element_kinds.h"
 #include "engine/script_consent.h"
 
-#include "engine/engine_hooks.h"
 #include "common/action_string.h"
 #include "common/number_text_helpers.h"
 #include "engine/rule_sets.h"
@@ -155,8 +156,10 @@ void AddBuiltInTableStyles(DatabaseDef& db)
         return;
     db.TableStyles[0].clear();
     db.TableStyles[1].clear();
-    EngineCalls().InitTableStyle(db.TableStyles[0], -1, 1001, 2, QStringLiteral("Simple List"));
-    EngineCalls().InitTableStyle(db.TableStyles[1], -1, 1002, 3, QStringLiteral("Search Results"));
+    InitTableStyle(db.TableStyles[0], -1, kSimpleListStyleID, kTableStylePlainList,
+                   QStringLiteral("Simple List"));
+    InitTableStyle(db.TableStyles[1], -1, kSearchResultsStyleID, kTableStyleSearchResults,
+                   QStringLiteral("Search Results"));
     db.TableStyleCount = 2;
     db.NextTableStyleID = 2000;
 }
@@ -241,7 +244,7 @@ void CreateDefaultForms(int32_t& formIndex)
     f.SheetCount = 1;
     f.NextSheetID = 2;
     f.Elements.assign(5, ElementDef{});
-    InitFormFields(formIndex, 0, 2);
+    InitFormFields(formIndex, 0, kElementText);
     f.Elements[0].Name = GetText(14, 1);
     f.ElementCount = 1;
     f.Params.clear();
@@ -318,8 +321,8 @@ void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID)
     q.RuleSetID = AddRuleSet(formID);
     SetPar(q.Params, QStringLiteral("action"), QStringLiteral("0"));
     SetPar(q.Params, QStringLiteral("actionss"), ActionStrFromCode(QStringLiteral("addrec")));
-    EngineCalls().InitTableStyle(q.Params, formID, 0, 1,
-                                 QStringLiteral("For Query ") + QString::number(q.ID));
+    InitTableStyle(q.Params, formID, 0, kTableStyleOfForm,
+                   QStringLiteral("For Query ") + QString::number(q.ID));
     ++db.NextQueryID;
 }
 

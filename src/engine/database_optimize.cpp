@@ -1,4 +1,5 @@
 #include "engine/database_optimize.h"
+#include "engine/engine_notices.h"
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -136,7 +137,7 @@ int32_t OptimizeDB(bool quiet)
     else if (result == kOptimizeStopped)
         ShowMessage(GetText(431, 2), kMsgExclamation, QString());
     g_run.Running = false;
-    EngineCalls().SetMainCaption();
+    MainCaptionListeners().Notify();
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
     return result;
 }

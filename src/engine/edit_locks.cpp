@@ -1,4 +1,5 @@
 #include "engine/edit_locks.h"
+#include "engine/engine_notices.h"
 
 #include "engine/engine_hooks.h"
 #include "common/id_list.h"
@@ -76,7 +77,7 @@ bool RemoveEditLock(int32_t recordID)
 
 void RefreshLockView()
 {
-    EngineCalls().UpdateClientsList(true);
+    ClientListListeners().Notify(true);
 }
 
 void IdListAddAll(QString& idList, const QString& ids)
@@ -108,7 +109,7 @@ void AddActivityLog(int32_t userIndex, const QString& text)
                          QStringLiteral(" \t") + text + QStringLiteral("\r\n");
     const QString alog = QStringLiteral("alog");
     SetPar(m.DatabaseNow.Params, alog, GetPar(m.DatabaseNow.Params, alog) + line);
-    EngineCalls().aLogTextRefresh();
+    ActivityLogListeners().Notify();
 }
 
 ZYM_REGISTER_RESET(kResetEngine, ResetEditLocks)

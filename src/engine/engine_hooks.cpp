@@ -10,23 +10,17 @@ namespace {
 EngineHooks DefaultEngineHooks()
 {
     EngineHooks h;
-    h.RefreshFieldViews = [](RecordData&, int32_t, bool) { ReportMissingHook("RefreshFieldViews"); };
-    h.RefreshRecordViews = [](RecordData&, bool) { ReportMissingHook("RefreshRecordViews"); };
-    h.ApplyRootLayout = [] { ReportMissingHook("ApplyRootLayout"); };
     h.frSetRoot = [](int32_t, int32_t, bool) { ReportMissingHook("frSetRoot"); };
     h.GetRecordTitleByID = [](int32_t) {
         ReportMissingHook("GetRecordTitleByID");
         return QString();
     };
-    h.SetMainCaption = [] { ReportMissingHook("SetMainCaption"); };
     h.CollectExpandedRoots = [](DatabaseDef&) { ReportMissingHook("CollectExpandedRoots"); };
     h.NetToOther = [](int32_t, const QString&, const QString&) { ReportMissingHook("NetToOther"); };
     h.RequestRecordLock = [](const QString&, bool, bool) {
         ReportMissingHook("RequestRecordLock");
         return false;
     };
-    h.UpdateClientsList = [](bool) { ReportMissingHook("UpdateClientsList"); };
-    h.aLogTextRefresh = [] { ReportMissingHook("aLogTextRefresh"); };
     h.ffnFileOperation = [](int32_t, const QString&, int32_t) -> int32_t {
         ReportMissingHook("ffnFileOperation");
         return 0;
@@ -36,10 +30,6 @@ EngineHooks DefaultEngineHooks()
         return false;
     };
     h.ForEachScript = [](const QString&) { ReportMissingHook("ForEachScript"); };
-    h.InitTableStyle = [](QString&, int32_t, int32_t, int16_t, const QString&) {
-        ReportMissingHook("InitTableStyle");
-    };
-    h.SetTableColumnPars = [](QString&, int32_t) { ReportMissingHook("SetTableColumnPars"); };
     return h;
 }
 
@@ -47,14 +37,10 @@ HookTable<EngineHooks>& Table()
 {
     static HookTable<EngineHooks> table(
         "EngineHooks", DefaultEngineHooks(),
-        {ZYM_HOOK(EngineHooks, RefreshFieldViews), ZYM_HOOK(EngineHooks, RefreshRecordViews),
-         ZYM_HOOK(EngineHooks, ApplyRootLayout), ZYM_HOOK(EngineHooks, frSetRoot),
-         ZYM_HOOK(EngineHooks, GetRecordTitleByID), ZYM_HOOK(EngineHooks, SetMainCaption),
+        {ZYM_HOOK(EngineHooks, frSetRoot), ZYM_HOOK(EngineHooks, GetRecordTitleByID),
          ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, NetToOther),
-         ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, UpdateClientsList),
-         ZYM_HOOK(EngineHooks, aLogTextRefresh), ZYM_HOOK(EngineHooks, ffnFileOperation),
-         ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript),
-         ZYM_HOOK(EngineHooks, InitTableStyle), ZYM_HOOK(EngineHooks, SetTableColumnPars)});
+         ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, ffnFileOperation),
+         ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -1,9 +1,10 @@
 #pragma once
-// What the engine and the record layer ask of the layers above them: the views of records
-// and folders, the main window, networking, the change requests of actions, the conversions
-// and imports of other databases, table styles and the per-element facts of the forms. Each
-// entry reports that it is not available and answers its failure value until its owner
-// installs it at start (the program installs them all; a test installs what it uses).
+// What the engine and the record layer ask of the layers above them and need done or
+// answered: showing a folder, a record's title, the main window's open folders, networking,
+// the change requests of actions, and other databases' scripts. Each entry
+// reports that it is not available and answers its failure value until its owner installs it
+// at start (the program installs them all; a test installs what it uses). What the views
+// only follow is told through engine/engine_notices.h.
 #include <QString>
 
 #include <cstdint>
@@ -13,31 +14,21 @@ struct DatabaseDef;
 struct RecordData;
 
 struct EngineHooks {
-    // Views of records and folders (the main window and the record windows).
-    std::function<void(RecordData& record, int32_t fieldID, bool updateControls)> RefreshFieldViews;
-    std::function<void(RecordData& record, bool wholeRecord)> RefreshRecordViews;
-    std::function<void()> ApplyRootLayout;
+    // The windows: show a folder (and a record of it), a record's title.
     std::function<void(int32_t rootID, int32_t recordID, bool flag)> frSetRoot;
     std::function<QString(int32_t recordID)> GetRecordTitleByID;
-    std::function<void()> SetMainCaption;
     // The main window.
     std::function<void(DatabaseDef& db)> CollectExpandedRoots;
     // Networking: a message to the other copies, a lock request to the server (true when
-    // accepted), the network window's lists, a stored-file operation on the server
+    // accepted), a stored-file operation on the server
     // (negative answers are the progress in percent, an answer above 0 the element ID).
     std::function<void(int32_t clientToSkip, const QString& code, const QString& body)> NetToOther;
     std::function<bool(const QString& request, bool wait, bool quiet)> RequestRecordLock;
-    std::function<void(bool locksToo)> UpdateClientsList;
-    std::function<void()> aLogTextRefresh;
     std::function<int32_t(int32_t operation, const QString& path, int32_t id)> ffnFileOperation;
     // True when this copy of the program may change the records (IDs joined by single blanks).
     std::function<bool(const QString& ids)> BeginRecordsChange;
     // Other databases' scripts.
     std::function<void(const QString& operation)> ForEachScript;
-    // Table styles.
-    std::function<void(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name)>
-        InitTableStyle;
-    std::function<void(QString& params, int32_t fieldID)> SetTableColumnPars;
 };
 EngineHooks& EngineCalls();
 void InstallEngineHooks(const EngineHooks& calls);

@@ -1,9 +1,9 @@
 #include "engine/forms_element.h"
 #include "engine/database_defaults.h"
+#include "engine/table_style_defaults.h"
 #include "engine/record_fields.h"
 #include "engine/element_kinds.h"
 
-#include "engine/engine_hooks.h"
 #include "common/number_text_helpers.h"
 #include "common/action_string.h"
 #include "startup/startup_hooks.h"
@@ -324,7 +324,7 @@ void UpgradeOldForms(int32_t v)
             QString& style = db.TableStyles[static_cast<size_t>(db.TableStyleCount)];
             style.clear();
             // A form's own style is of type 1, as every style added for a form.
-            EngineCalls().InitTableStyle(style, f.ID, db.NextTableStyleID++, 1, QStringLiteral("Table"));
+            InitTableStyle(style, f.ID, db.NextTableStyleID++, kTableStyleOfForm, QStringLiteral("Table"));
             int n = 0;
             for (int c = 0; c < f.ColumnCount; ++c) {
                 const QString key = f.ColumnKeys[static_cast<size_t>(c)];
@@ -400,7 +400,7 @@ bool DatabasePasswordMatches(const DatabaseDef& db, const QString& typed)
 
 void ConvertRelationToTableStyle(QString& params, int32_t formID)
 {
-    EngineCalls().InitTableStyle(params, formID, 0, 1, QStringLiteral("N-N-M"));
+    InitTableStyle(params, formID, 0, kTableStyleOfForm, QString::fromLatin1(kNewStyleName));
     SetPar(params, QStringLiteral("ts_sort_id"), GetPar(params, QStringLiteral("rel_sort")));
     const int32_t n = ToLong(GetPar(params, QStringLiteral("rel_fn")));
     SetPar(params, QStringLiteral("ts_col_n"), QString::number(n));
@@ -409,7 +409,7 @@ void ConvertRelationToTableStyle(QString& params, int32_t formID)
     for (int32_t c = 0; c < n; ++c) {
         const int32_t field = ToLong(GetPar(params, QStringLiteral("rel_f") + QString::number(c)));
         SetPar(params, QStringLiteral("ts_col_id") + QString::number(c), QString::number(field));
-        EngineCalls().SetTableColumnPars(params, field);
+        SetTableColumnPars(params, field);
         SetPar(params, QStringLiteral("ts_col_width") + QString::number(c),
                QString::number(ToLong(GetPar(params, QStringLiteral("rel_fw") + QString::number(c)))));
     }

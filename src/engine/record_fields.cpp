@@ -1,4 +1,6 @@
 #include "engine/record_fields.h"
+#include "engine/engine_notices.h"
+#include "formula/formula_services.h"
 #include "engine/element_kinds.h"
 
 #include "engine/engine_hooks.h"
@@ -17,6 +19,9 @@
 
 #include <algorithm>
 #include "platform/vb/module_reset.h"
+
+static_assert(kFieldTitle == kFormulaFieldTitle && kFieldRecordId == kFormulaFieldRecordId,
+              "formulas name the system fields as the table does");
 
 namespace {
 
@@ -275,7 +280,7 @@ bool SetFieldData(RecordData& record, int32_t fieldID, const QString& value, boo
     PutFieldData(r, fieldID, value, i);
     r.Changed = true;
     if (!noRefresh)
-        EngineCalls().RefreshFieldViews(record, fieldID, updateControls);
+        FieldViewListeners().Notify(record, fieldID, updateControls);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/record_store.h"
 
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/record_cache.h"
 #include "engine/access_levels.h"
 #include "engine/record_fields.h"
@@ -414,26 +414,31 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
     if (ValD(zqGetData(record, kFieldCreatorMark)) > 0)
         RemoveFieldData(record, kFieldCreatorMark);
     const QChar sep(8);
+    // Only the other copies read the notice; a stand-alone copy skips making it.
+    const bool networked = m.NetMode != kNetStandAlone;
+    ElementSaved done;
+    done.ID = record.ID;
+    done.Changed = record.Changed;
+    done.NoNotice = noNotice;
     bool saved = true;
     if (record.Changed) {
-        const QString notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) + sep +
-                               QStringLiteral("False") + sep + RecordToWireText(record);
-        if (m.NetMode != kNetClient) {
-            if (m.NetMode == kNetServer && !noNotice)
-                EngineCalls().NetToOther(0, QStringLiteral("DBCH"), notice);
+        if (networked)
+            done.Notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) + sep +
+                          QStringLiteral("False") + sep + RecordToWireText(record);
+        if (m.NetMode != kNetClient)
             saved = SaveRecEl(record, -1);
-        } else {
-            EngineCalls().RequestRecordLock(notice, false, false);
+        else
             UpdatePackedRecord(record, true, CurrentUserID());
-        }
+        ElementSavedListeners().Notify(done);
         if (!noRefresh)
-            EngineCalls().RefreshRecordViews(record, false);
+            RecordViewListeners().Notify(record, false);
         // A record whose write failed stays changed: it is not saved.
         record.Changed = !saved;
-    } else if (m.NetMode == kNetClient) {
-        EngineCalls().RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep +
-                                            QStringLiteral("False"),
-                                        false, false);
+    } else {
+        if (networked)
+            done.Notice =
+                QStringLiteral("rec_free") + sep + QString::number(record.ID) + sep + QStringLiteral("False");
+        ElementSavedListeners().Notify(done);
     }
 }
 
@@ -451,7 +456,7 @@ void RefreshCachedRecord(RecordData& record)
         e.Record.CacheIndex = -1;
         e.Record.CacheSlot = i;
     }
-    EngineCalls().RefreshRecordViews(record, true);
+    RecordViewListeners().Notify(record, true);
 }
 
 ZYM_REGISTER_RESET(kResetEngine, ResetRecordStore)

@@ -1,6 +1,6 @@
 #include "engine/root_element.h"
 
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/access_levels.h"
 #include "engine/save_report.h"
 #include "engine/element_lookups.h"
@@ -318,10 +318,16 @@ bool SaveRootEl(int32_t id, RootData& root, bool noNotice)
     const bool wasCached = before != nullptr;
     const bool accessChanged =
         !wasCached || RootAccessOptions(before->Params) != RootAccessOptions(root.Params);
-    const QChar sep(8);
-    const QString notice = QStringLiteral("root_changed") + sep + QString::number(id) + sep + root.Name +
-                           sep + QString::number(root.Color) + sep + root.Icon + sep +
-                           EncodeText(root.Params);
+    ElementSaved done;
+    done.ID = id;
+    done.Changed = true;
+    done.NoNotice = noNotice;
+    // Only the other copies read the notice; a stand-alone copy skips making it.
+    if (m.NetMode != kNetStandAlone) {
+        const QChar sep(8);
+        done.Notice = QStringLiteral("root_changed") + sep + QString::number(id) + sep + root.Name + sep +
+                      QString::number(root.Color) + sep + root.Icon + sep + EncodeText(root.Params);
+    }
     if (m.NetMode != kNetClient) {
         ffUpdateElBegin();
         int32_t tag = kRootTag;
@@ -331,22 +337,16 @@ bool SaveRootEl(int32_t id, RootData& root, bool noNotice)
         // so that saving the same change again writes it.
         if (!CheckSaved(ffUpdateElEnd(id)))
             return false;
-        UpdateRootCache(root, false);
-        if (accessChanged && wasCached)
-            ClearRecordVisibility();
-        if (!noNotice && m.NetMode == kNetServer)
-            EngineCalls().NetToOther(0, QStringLiteral("DBCH"), notice);
-    } else {
-        UpdateRootCache(root, false);
-        if (accessChanged && wasCached)
-            ClearRecordVisibility();
-        EngineCalls().RequestRecordLock(notice, false, false);
     }
+    UpdateRootCache(root, false);
+    if (accessChanged && wasCached)
+        ClearRecordVisibility();
+    ElementSavedListeners().Notify(done);
     if (accessChanged && wasCached)
         ResetRootAccess(id);
     if (id == m.RootNow.ID && !m.ImportSourceOpen) {
         m.RootNow = root;
-        EngineCalls().ApplyRootLayout();
+        FolderLayoutListeners().Notify();
     }
     return true;
 }

@@ -12,6 +12,13 @@ int32_t StoredElType(int32_t id)
     return tag;
 }
 
+int32_t StoredElementCount()
+{
+    int32_t count = 0;
+    ffProGetElN(count);
+    return count;
+}
+
 bool WriteFileElTo(int32_t id, const QString& path)
 {
     return ffInFile(id, path);

@@ -18,6 +18,8 @@ struct RecordData;
 
 // The type tag element id has in the file now, past the engine's type cache (0 when none).
 int32_t StoredElType(int32_t id);
+// How many element places the open file's catalogue holds (IDs run below it).
+int32_t StoredElementCount();
 // Writes the stored file element id to path; false when the library could not.
 bool WriteFileElTo(int32_t id, const QString& path);
 // A copy of element id under newID; false when the library could not make it.

@@ -141,7 +141,7 @@ bool ConvertElementValue(const ElementDef& e, QString& value)
 {
     const auto ttype = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("ttype"))));
     const auto doing = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("doing"))));
-    if (e.Kind == kElementButtonField && doing == 3) {
+    if (e.Kind == kElementButtonField && doing == kDoingRelation) {
         const int32_t linked = ParseOldRecordLink(value);
         if (linked < 1)
             return false;

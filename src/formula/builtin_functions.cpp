@@ -472,7 +472,7 @@ double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>
             sv.RecordFormId(record.get()) == formId && !(skipSelf && id == own && fieldId == ctx.FieldID)) {
             ++counted;
             if (kind == 3) {
-                sv.NoteDataDependency(id, -2);  // counting reads the record as a whole
+                sv.NoteDataDependency(id, kFormulaFieldTitle);  // counting reads the record as a whole
             } else {
                 const double value = ValueOfText(sv.FieldText(record.get(), fieldId, true));
                 if (counted == 1)

@@ -15,6 +15,11 @@
 struct RecordData;
 struct ActionContext;
 
+// The system fields that formulas name themselves, numbered as the host's table of system
+// fields numbers them (engine/record_fields.h holds that the two agree).
+inline constexpr int32_t kFormulaFieldTitle = -2;  // a dependency on it is one on the whole record
+inline constexpr int32_t kFormulaFieldRecordId = -7;
+
 struct FormulaServices {
     // The formula's own record.
     std::function<int32_t(const RecordData*)> RecordId;

@@ -105,7 +105,8 @@ QString FormatRecordSet(const QString& value, QString argument)
             const int16_t formIndex = s.FormIndex(s.RecordFormId(record.get()));
             for (qsizetype k = 0; k < fields; ++k) {
                 const QString& name = parts[2 * k + 1];
-                fieldIds.push_back(name == QLatin1String("_id") ? -7 : s.FieldIdOfName(formIndex, name));
+                fieldIds.push_back(name == QLatin1String("_id") ? kFormulaFieldRecordId
+                                                                : s.FieldIdOfName(formIndex, name));
             }
         }
         result += parts[0];

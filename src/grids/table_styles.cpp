@@ -43,11 +43,6 @@ constexpr int32_t kSpecialColumns[kSpecialColumnCount] = {
 
 }  // namespace
 
-QString ColumnKey(const char* name, int32_t columnID)
-{
-    return QString::fromLatin1(name) + QString::number(columnID);
-}
-
 bool GetSpecialElByI(int32_t index, int32_t& id, QString& caption)
 {
     if (index < 0 || index >= kSpecialColumnCount) {
@@ -67,50 +62,6 @@ QString GetSpecialElCaption(int32_t id)
         if (kSpecialColumns[i] == id)
             return GetText(855, i);
     return {};
-}
-
-QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type,
-                       const QString& givenName)
-{
-    const QString name = givenName == QLatin1String(kNewStyleName) ? GetText(12, 2) : givenName;
-    const QString font = FontToText(Options().DefaultFont);
-    SetPar(params, S("ts_id"), Num(styleID));
-    SetPar(params, S("ts_form_id"), Num(formID));
-    SetPar(params, S("ts_type"), Num(type));
-    SetPar(params, S("ts_name"), name);
-    std::vector<int32_t> columns{kPointerColumn, kTitleColumn};
-    if (type == kTableStyleSearchResults)
-        columns = {kPointerColumn, kTitleColumn, kFieldFolder, kFieldSearch};
-    SetPar(params, S("ts_col_n"), Num(int64_t(columns.size())));
-    for (size_t i = 0; i < columns.size(); ++i) {
-        SetPar(params, ColumnKey("ts_col_id", int32_t(i)), Num(columns[i]));
-        SetTableColumnPars(params, columns[i]);
-    }
-    SetPar(params, S("ts_row_height"), S("0"));
-    SetPar(params, S("ts_nofitlastcol"), S("0"));
-    SetPar(params, S("ts_header"), S("1"));
-    SetPar(params, S("ts_header_colb"), Num(RGB(230, 230, 230)));
-    SetPar(params, S("ts_header_colf"), Num(RGB(0, 0, 255)));
-    SetPar(params, S("ts_header_font"), font);
-    SetPar(params, S("ts_grid"), S("1"));
-    SetPar(params, S("ts_grid3d"), S("0"));
-    SetPar(params, S("ts_grid_col"), Num(RGB(220, 220, 220)));
-    SetPar(params, S("ts_sel_colb"), Num(RGB(0, 0, 100)));
-    SetPar(params, S("ts_sel_colf"), Num(RGB(255, 255, 0)));
-    SetPar(params, S("ts_sel_gradient"), S("0"));
-    SetPar(params, S("ts_sel_colb2"), Num(RGB(0, 0, 200)));
-    SetPar(params, S("ts_sort"), QString());
-    return name;
-}
-
-void SetTableColumnPars(QString& params, int32_t columnID)
-{
-    SetPar(params, ColumnKey("ts_col_width", columnID),
-           Num(columnID == kPointerColumn ? kPointerColumnWidth : kDefaultColumnWidth));
-    SetPar(params, ColumnKey("ts_col_font", columnID), FontToText(Options().DefaultFont));
-    SetPar(params, ColumnKey("ts_col_editable", columnID), S("0"));
-    SetPar(params, ColumnKey("ts_col_colb", columnID), Num(RGB(255, 255, 255)));
-    SetPar(params, ColumnKey("ts_col_colf", columnID), Num(RGB(0, 0, 0)));
 }
 
 void EnsureTableColumnWidth(QString& params, int32_t columnID)

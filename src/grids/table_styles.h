@@ -4,6 +4,7 @@
 // embedded in another object's settings.
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
+#include "engine/table_style_defaults.h"
 
 #include <QString>
 
@@ -16,27 +17,6 @@ class GridSurface;
 
 // The stored list is its count and the slots 0..count: of the 257 slots one stays empty.
 inline constexpr int kMaxTableStyles = kFixedTableSlots - 1;
-// The style types.
-inline constexpr int16_t kTableStyleOfForm = 1;
-inline constexpr int16_t kTableStylePlainList = 2;
-inline constexpr int16_t kTableStyleSearchResults = 3;
-// The built-in styles of a converted database.
-inline constexpr int32_t kSimpleListStyleID = 1001;
-inline constexpr int32_t kSearchResultsStyleID = 1002;
-// The name that asks for the default name of a new style.
-inline constexpr const char* kNewStyleName = "N-N-M";
-// Column width given to a column that has none, and to the pointer column -3.
-inline constexpr int32_t kDefaultColumnWidth = 1500;
-inline constexpr int32_t kPointerColumnWidth = 500;
-// The pointer column ("dbnext") and the title column.
-inline constexpr int32_t kPointerColumn = kFieldIcon;
-inline constexpr int32_t kTitleColumn = kFieldTitle;
-
-// Fills params with the keys of a new table style (other keys stay) and answers the name
-// written: "N-N-M" stands for the default name.
-QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name);
-// Writes the five default column options of a column id.
-void SetTableColumnPars(QString& params, int32_t columnID);
 // Gives a column whose width reads below 1 its defaults.
 void EnsureTableColumnWidth(QString& params, int32_t columnID);
 // Appends a style of type 1 to the database's list. A full list refuses with a message
@@ -76,6 +56,3 @@ inline constexpr int kSpecialColumnCount = 13;
 // False (with a message) for an index above 12.
 bool GetSpecialElByI(int32_t index, int32_t& id, QString& caption);
 QString GetSpecialElCaption(int32_t id);
-
-// Per-column key: the key name followed by the column id in decimal.
-QString ColumnKey(const char* name, int32_t columnID);

@@ -13,6 +13,5 @@ void InstallSessionWindowCalls()
     h.HookCopyDataWindow = HookCopyDataWindow;
     h.UnhookCopyDataWindow = UnhookCopyDataWindow;
     h.ClearMainRecordGrid = ClearMainRecordGrid;
-    h.SetMainCaption = SetMainCaption;
     InstallSessionHooks(h);
 }

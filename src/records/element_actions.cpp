@@ -313,7 +313,7 @@ namespace {
 
 void CopyButtonValue(FormHost& host, RecordData& record, int16_t doing, int16_t formIndex, int16_t e)
 {
-    const int16_t c = GetElementControlIndex(formIndex, 3, e);
+    const int16_t c = GetElementControlIndex(formIndex, kElementButtonField, e);
     if (!host.SomeButt.Exists(c))
         return;
     ui::PictureBox& face = host.SomeButt(c);

@@ -63,7 +63,7 @@ std::vector<std::pair<int32_t, QString>> SelectedListRows(RecordForm& window, in
     for (size_t e = 0; e < form.Elements.size(); ++e) {
         if (form.Elements[e].Kind != kElementMultiRecord)
             continue;
-        const int16_t c = GetElementControlIndex(formIndex, 9, static_cast<int16_t>(e));
+        const int16_t c = GetElementControlIndex(formIndex, kElementMultiRecord, static_cast<int16_t>(e));
         int32_t count = 0;
         std::vector<int32_t> ids;
         if (c >= 0 && window.Host.SomeMR2.Exists(c))

@@ -241,7 +241,7 @@ void FillComboElement(FormHost& host, int16_t formIndex, int32_t elementIndex, R
     const ElementDef& el = Model().Forms[formIndex].Elements.at(static_cast<size_t>(elementIndex));
     // The combo itself, also on the designer, where the element is shown by its ComboPic.
     ui::ComboBox& combo =
-        host.SomeCombo(GetElementControlIndex(formIndex, 4, static_cast<int16_t>(elementIndex)));
+        host.SomeCombo(GetElementControlIndex(formIndex, kElementCombo, static_cast<int16_t>(elementIndex)));
     combo.Clear();
     for (const QString& item : items)
         combo.AddItem(item);

@@ -326,7 +326,7 @@ void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listInde
             static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("doing")))) != 4 ||
             GetParLong(el.Params, QStringLiteral("rel2_rel")) != listElementID)
             continue;
-        const int16_t b = GetElementControlIndex(f, 3, i);
+        const int16_t b = GetElementControlIndex(f, kElementButtonField, i);
         RecordData related;
         related.ID = -1;
         const int32_t id =

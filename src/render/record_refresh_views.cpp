@@ -1,5 +1,6 @@
 // The windows' side of the view refresh: the record lists of the main window, the related-
 // record lists and element controls of every host that shows a form, and the record bar.
+#include "engine/element_kinds.h"
 #include "engine/form_lookups.h"
 #include "grids/record_grid_rows.h"
 #include "platform/vb/module_reset.h"
@@ -41,7 +42,7 @@ RelatedRecordsGrid* RelationList(RecordCacheHost& owner, int16_t elementIndex)
     const FormDef& form = Model().Forms[host->FormFormI];
     if (elementIndex < 0 || elementIndex >= static_cast<int16_t>(form.Elements.size()))
         return nullptr;
-    const int16_t c = GetElementControlIndex(host->FormFormI, 9, elementIndex);
+    const int16_t c = GetElementControlIndex(host->FormFormI, kElementMultiRecord, elementIndex);
     if (!host->SomeMR2.Exists(c))
         return nullptr;
     return &host->SomeMR2(c);

@@ -1,4 +1,5 @@
 #include "session/database_session.h"
+#include "session/save_notices.h"
 
 #include "actions/action_executor.h"
 #include "common/hook_table.h"
@@ -16,6 +17,7 @@
 #include "engine/database_open.h"
 #include "engine/database_optimize.h"
 #include "engine/edit_locks.h"
+#include "engine/engine_notices.h"
 #include "engine/element_lookups.h"
 #include "engine/forms_element.h"
 #include "engine/head_element.h"
@@ -63,7 +65,6 @@ SessionHooks DefaultSessionHooks()
     h.HookCopyDataWindow = [] { ReportMissingHook("HookCopyDataWindow"); };
     h.UnhookCopyDataWindow = [] { ReportMissingHook("UnhookCopyDataWindow"); };
     h.ClearMainRecordGrid = [] { ReportMissingHook("ClearMainRecordGrid"); };
-    h.SetMainCaption = [] { ReportMissingHook("SetMainCaption"); };
     h.FinishDesigning = [] { ReportMissingHook("FinishDesigning"); };
     h.RunScript = [](const QString& script) { RunActionStr(script, &Model().RecordNow, nullptr, QString()); };
     h.RunCloseTimer = [](const QString& script, QString& context) {
@@ -75,6 +76,8 @@ SessionHooks DefaultSessionHooks()
     };
     h.ConvertToVersion6 = [] { return ConvertToVersion6(); };
     h.ConvertOldRecords = [] { return ConvertOldRecords(); };
+    h.NetToOther = NetToOther;
+    h.RequestRecordLock = RequestRecordLock;
     return h;
 }
 
@@ -84,11 +87,11 @@ HookTable<SessionHooks>& Hooks()
         "SessionHooks", DefaultSessionHooks(),
         {ZYM_HOOK(SessionHooks, PrepareWorkMode), ZYM_HOOK(SessionHooks, ShowFolderTreePage),
          ZYM_HOOK(SessionHooks, HookCopyDataWindow), ZYM_HOOK(SessionHooks, UnhookCopyDataWindow),
-         ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK(SessionHooks, SetMainCaption),
-         ZYM_HOOK(SessionHooks, FinishDesigning), ZYM_HOOK_SEAM(SessionHooks, RunScript),
-         ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer), ZYM_HOOK_SEAM(SessionHooks, StopNetworking),
-         ZYM_HOOK_SEAM(SessionHooks, Connect), ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6),
-         ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords)});
+         ZYM_HOOK(SessionHooks, ClearMainRecordGrid), ZYM_HOOK(SessionHooks, FinishDesigning),
+         ZYM_HOOK_SEAM(SessionHooks, RunScript), ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer),
+         ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, Connect),
+         ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6), ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords),
+         ZYM_HOOK_SEAM(SessionHooks, NetToOther), ZYM_HOOK_SEAM(SessionHooks, RequestRecordLock)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -362,6 +365,7 @@ void InstallSessionServices()
     StartupHooks h = StartupCalls();
     h.OpenDatabase = OpenDatabase;
     InstallStartupHooks(h);
+    ElementSavedListeners().Subscribe(SendSaveNotices);
 }
 
 void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)
@@ -445,7 +449,7 @@ void CreateNewDB(QString& path)
         return;
     }
     ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
-    SessionCalls().SetMainCaption();
+    MainCaptionListeners().Notify();
 }
 
 void EmptyDatabase()

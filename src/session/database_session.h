@@ -10,13 +10,12 @@
 
 struct SessionHooks {
     // The windows: work mode of the main window, the folder tree page, the window that takes
-    // copied data from other programs, the main record grid and the main window's title.
+    // copied data from other programs and the main record grid.
     std::function<void(bool)> PrepareWorkMode;
     std::function<void()> ShowFolderTreePage;
     std::function<void()> HookCopyDataWindow;
     std::function<void()> UnhookCopyDataWindow;
     std::function<void()> ClearMainRecordGrid;
-    std::function<void()> SetMainCaption;
     // The form designer, when it is shown: its closing steps (the values of its panel, every
     // form in tab order) before the database is saved, and the window hidden.
     std::function<void()> FinishDesigning;
@@ -24,7 +23,8 @@ struct SessionHooks {
     // current record, a close timer's script in the shared action context (a parameter
     // string of its variables, which the script may change), stopping networking, the
     // connection to a server, and the two conversions of older files (false when a write
-    // failed).
+    // failed), and the two messages to the other copies of a shared database: a notice to
+    // every client but one, a request to the server.
     std::function<void(const QString& script)> RunScript;
     std::function<void(const QString& script, QString& context)> RunCloseTimer;
     std::function<bool()> StopNetworking;
@@ -32,12 +32,14 @@ struct SessionHooks {
         Connect;
     std::function<bool()> ConvertToVersion6;
     std::function<bool()> ConvertOldRecords;
+    std::function<void(int32_t clientToSkip, const QString& code, const QString& body)> NetToOther;
+    std::function<bool(const QString& request, bool wait, bool quiet)> RequestRecordLock;
 };
 SessionHooks& SessionCalls();
 void InstallSessionHooks(const SessionHooks& calls);
 void ResetSessionHooks();
 // What the session gives the layers below it: the open of a database asked for by the
-// product's commands.
+// product's commands, and the notices to the other copies after a save.
 void InstallSessionServices();
 
 // Loads the file at path (surrounding double quotes removed); success shows in NoDatabase.

@@ -1,11 +1,4 @@
 #include "common/sort_keys.h"
-#include "engine/record_sort.h"
-#include "startup/measure_units.h"
-#include "engine/model_types.h"
-#include "common/param_string.h"
-#include "startup/options_file.h"
-#include "startup/text_table.h"
-#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -95,65 +88,6 @@ TEST(IsTimeText, ReadsTimesOfDay)
 {
     EXPECT_TRUE(IsTimeText("13:05"));
     EXPECT_FALSE(IsTimeText("soon"));
-}
-
-TEST(FieldSortKind, ByTheFieldsDataType)
-{
-    ResetModelState();
-    FormDef& form = Model().Forms[0];
-    const struct {
-        int32_t id;
-        const char* ttype;
-        int16_t kind;
-    } fields[] = {{21, "0", kSortText}, {22, "3", kSortDate}, {23, "4", kSortTime}, {24, "5", kSortNumber}};
-    for (const auto& f : fields) {
-        ElementDef el;
-        el.ID = f.id;
-        el.Kind = 2;  // a text box, typed by its "ttype"
-        SetPar(el.Params, "ttype", f.ttype);
-        form.Elements.push_back(el);
-    }
-    form.ElementCount = int16_t(form.Elements.size());
-    for (const auto& f : fields) {
-        SCOPED_TRACE(f.id);
-        EXPECT_EQ(FieldSortKind(0, f.id), f.kind);
-    }
-    EXPECT_EQ(FieldSortKind(0, -101), kSortNumber);
-    EXPECT_EQ(FieldSortKind(0, -102), kSortText);
-    EXPECT_EQ(FieldSortKind(0, -7), kSortText);
-    ResetModelState();
-}
-
-}  // namespace
-
-namespace {
-
-class MeasuringUnits : public ::testing::Test {
-protected:
-    void SetUp() override { LoadEnglishTexts(); }
-    void TearDown() override
-    {
-        ResetOptions();
-        ResetTextTable();
-    }
-};
-
-TEST_F(MeasuringUnits, TwipsInTheChosenUnitAreCutToThreeDecimals)
-{
-    Options().MeasureUnit = 0;
-    EXPECT_EQ(TwipsToUnitText(1000, false), "1.763");  // 1.7636... cut, not rounded
-    EXPECT_EQ(TwipsToUnitText(1000, true), "1.763 " + GetUnitName());
-    EXPECT_FALSE(GetUnitName().isEmpty());
-    EXPECT_EQ(TwipsToUnitText(567, false), "1");
-    EXPECT_EQ(TwipsToUnitText(-1000, false), "-1.764");  // Int rounds down
-    EXPECT_EQ(UnitsToTwips(2), 1134);
-    Options().MeasureUnit = 1;
-    EXPECT_EQ(TwipsToUnitText(720, false), "0.5");
-    EXPECT_EQ(UnitsToTwips(2), 2880);
-    EXPECT_NE(GetUnitName(), GetText(1661, 0));
-    Options().MeasureUnit = 5;  // any value but 0 is inches
-    EXPECT_EQ(UnitsToTwips(1), 1440);
-    EXPECT_EQ(TwipsPerUnit(false), 567);
 }
 
 }  // namespace

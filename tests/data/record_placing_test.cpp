@@ -10,6 +10,7 @@
 #include "data/record_relations.h"
 #include "engine/edit_locks.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/save_report.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
@@ -32,8 +33,8 @@ protected:
         RecordOpCalls().SelectRootNode = [](int32_t) {};
         RecordOpCalls().RunAction = [](const QString&, RecordData*, QString&) {};
         EngineCalls().frSetRoot = [](int32_t, int32_t, bool) {};
-        EngineCalls().RefreshFieldViews = [](RecordData&, int32_t, bool) {};
-        EngineCalls().RefreshRecordViews = [](RecordData&, bool) {};
+        FieldViewListeners().Mute();
+        RecordViewListeners().Mute();
         EngineCalls().GetRecordTitleByID = [](int32_t id) { return QStringLiteral("rec%1").arg(id); };
         Model().RootNow.ID = -1;
     }

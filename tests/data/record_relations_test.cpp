@@ -1,3 +1,4 @@
+#include "engine/engine_notices.h"
 #include "relations_fixture.h"
 
 #include "data/field_text.h"
@@ -25,7 +26,7 @@ protected:
             if (record->ID == cancelFor_)
                 SetPar(context, QStringLiteral("SYS:rel_op_cancel"), QStringLiteral("1"));
         };
-        EngineCalls().RefreshFieldViews = [](RecordData&, int32_t, bool) {};
+        FieldViewListeners().Mute();
         FolderOf({"Ann", "Bob"}, kPeople);
         people_ = folderRecords_;
         FolderOf({"Red", "Blue", "Green"}, kTeams);

@@ -1,3 +1,4 @@
+#include "engine/engine_notices.h"
 #include "relations_fixture.h"
 
 #include "data/record_op_hooks.h"
@@ -228,7 +229,7 @@ protected:
     void SetUp() override
     {
         RelationsDbTest::SetUp();
-        EngineCalls().RefreshFieldViews = [](RecordData&, int32_t, bool) {};
+        FieldViewListeners().Mute();
     }
     void TearDown() override
     {

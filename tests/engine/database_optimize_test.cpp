@@ -1,6 +1,7 @@
 // Optimising the open database file: the rewrite takes the file's place with every element
 // under its own ID, the old file stays beside it, and whatever goes wrong the database stays
 // open under its own path.
+#include "engine/engine_notices.h"
 #include "database_fixture.h"
 
 #include "session/database_session.h"
@@ -27,7 +28,8 @@ protected:
                 onProgress_();
         };
         OpenCalls().SetCaption = [this](const QString& caption) { captions_ << caption; };
-        EngineCalls().SetMainCaption = [this] { captions_ << QStringLiteral("(title)"); };
+        MainCaptionListeners().Mute();
+        MainCaptionListeners().Add([this] { captions_ << QStringLiteral("(title)"); });
         path_ = NewDatabase();
         // A large stored file, deleted again, leaves free space in the file.
         const QString big = Path(QStringLiteral("big.bin"));

@@ -535,17 +535,6 @@ namespace {
 
 TEST_F(HeadFormsTest, AFirstVersionHeadGetsTheBuiltInStylesOfNoForm)
 {
-    struct Made {
-        int32_t form, id;
-        int16_t type;
-        QString name;
-    };
-    std::vector<Made> made;
-    EngineCalls().InitTableStyle = [&](QString& style, int32_t form, int32_t id, int16_t type,
-                                       const QString& name) {
-        made.push_back({form, id, type, name});
-        style = QString::number(id);
-    };
     BeginFirstVersionHead(0);
     ffUpdateElEnd(kHeadElementID);
     // The forms element of that version: no forms and no texts.
@@ -559,12 +548,9 @@ TEST_F(HeadFormsTest, AFirstVersionHeadGetsTheBuiltInStylesOfNoForm)
     SerializeLong(none);
     SerializeStr(empty);
     ffUpdateElEnd(kFormsElementID);
-    const bool loaded = LoadBoth();
-    ResetEngineHooks();
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(LoadBoth());
 
     const DatabaseDef& db = Model().DatabaseNow;
-    ASSERT_EQ(made.size(), 2u);
     // The plain list and the search results are shared by every form.
     const struct {
         int32_t id;
@@ -573,11 +559,14 @@ TEST_F(HeadFormsTest, AFirstVersionHeadGetsTheBuiltInStylesOfNoForm)
     } want[] = {{1001, 2, "Simple List"}, {1002, 3, "Search Results"}};
     for (size_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(want[k].name);
-        EXPECT_EQ(made[k].form, -1);
-        EXPECT_EQ(made[k].id, want[k].id);
-        EXPECT_EQ(made[k].type, want[k].type);
-        EXPECT_EQ(made[k].name, want[k].name);
-        EXPECT_EQ(db.TableStyles[k], QString::number(want[k].id));
+        const QString& style = db.TableStyles[k];
+        EXPECT_EQ(GetParLong(style, QStringLiteral("ts_form_id")), -1);
+        EXPECT_EQ(GetParLong(style, QStringLiteral("ts_id")), want[k].id);
+        EXPECT_EQ(GetParLong(style, QStringLiteral("ts_type")), want[k].type);
+        EXPECT_EQ(GetPar(style, QStringLiteral("ts_name")), QLatin1String(want[k].name));
+        // A built-in style has its columns: the pointer and the title, and for the search
+        // results the folder and the search text too.
+        EXPECT_EQ(GetParLong(style, QStringLiteral("ts_col_n")), want[k].type == 3 ? 4 : 2);
     }
     EXPECT_EQ(db.TableStyleCount, 2);
     EXPECT_EQ(db.NextTableStyleID, 2000);

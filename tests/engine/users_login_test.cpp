@@ -77,6 +77,18 @@ struct LoginTest : ::testing::Test {
 
 }  // namespace
 
+// The message boxes read the open database's "nomessages" setting through the engine.
+TEST(DatabaseMessages, TheSettingIsTheOpenDatabases)
+{
+    ResetModelState();
+    EXPECT_EQ(DatabaseNoMessagesSetting(), 0);
+    for (const int setting : {1, 2, 0}) {
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("nomessages"), QString::number(setting));
+        EXPECT_EQ(DatabaseNoMessagesSetting(), setting);
+    }
+    ResetModelState();
+}
+
 TEST(PasswordHash, StoresNoClearTextAndMatchesIgnoringCase)
 {
     PasswordHashRounds() = 10;

@@ -16,7 +16,7 @@
 #include "data/attachments.h"
 #include "dialogs/main_window_links.h"
 #include "engine/stored_files.h"
-#include "app/install_hooks.h"
+#include "render/render_install.h"
 #include "data/record_relations.h"
 #include "engine/users_login.h"
 #include "grids/record_grid_rows.h"

@@ -3,7 +3,7 @@
 #include "records/element_actions_fixture.h"
 #include "records/related_lists.h"
 
-#include "app/install_hooks.h"
+#include "render/render_install.h"
 
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"

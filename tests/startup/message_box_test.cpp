@@ -1,6 +1,7 @@
 #include "startup_fixture.h"
 
 #include "common/param_string.h"
+#include "startup/startup_hooks.h"
 
 namespace {
 class MessageBoxes_ : public StartupFixture {
@@ -8,7 +9,7 @@ protected:
     void OpenDatabaseWith(int nomessages)
     {
         Globals().NoDatabase = false;
-        SetPar(Model().DatabaseNow.Params, QStringLiteral("nomessages"), QString::number(nomessages));
+        StartupCalls().NoMessagesSetting = [nomessages] { return nomessages; };
     }
 };
 
@@ -49,7 +50,6 @@ TEST_F(MessageBoxes_, SettingTwoShowsOnlyForcedBoxesAndNoDatabaseShowsAll)
         {true, 1, true, false}, {false, 1, false, true}, {false, 2, false, true},
     };
     for (const Case& c : cases) {
-        ResetModelState();
         OpenDatabaseWith(c.setting);
         Globals().NoDatabase = !c.database;
         boxes.clear();
@@ -96,7 +96,6 @@ TEST_F(MessageBoxes_, NoMessagesNoticeOnlyWhenSilenced)
     const int settings[] = {0, 2, 1};
     for (int setting : settings) {
         boxes.clear();
-        ResetModelState();
         OpenDatabaseWith(setting);
         ShowNoMessagesNotice();
         EXPECT_EQ(boxes.size(), setting == 1 ? 1u : 0u) << setting;

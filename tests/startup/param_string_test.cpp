@@ -1,4 +1,5 @@
 #include "startup/message_box.h"
+#include "startup/startup_install.h"
 #include "common/message_hook.h"
 #include "common/param_string.h"
 
@@ -236,6 +237,7 @@ TEST(InStrFrom, ExactOneBasedSearch)
 
 TEST(MessageHook, WithoutAHookTheMessageBoxShowsIt)
 {
+    InstallStartupServices();
     ResetMessageHook();
     QString shown;
     MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {

@@ -2,7 +2,6 @@
 // A tiny program folder and user folders of its own for each test, and every start-up module
 // back at its start state.
 #include "platform/vb/module_reset.h"
-#include "engine/model_types.h"
 #include "startup/command_line.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
@@ -12,8 +11,8 @@
 #include "startup/product_definition.h"
 #include "startup/program_folders.h"
 #include "startup/recent_files.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
-#include "startup/windows/file_dialogs.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -52,6 +51,8 @@ protected:
         qputenv("XDG_STATE_HOME", (tmp.path() + QStringLiteral("/state")).toUtf8());
         ResetAll();
         Globals().AppPathOverride = prog;
+        // The user groups belong to the engine, which these tests do not link.
+        StartupCalls().ClearUserGroups = [] {};
         InitGlobals();
         MessageBoxes().Show = [this](const QString& text, int32_t style, const QString& caption) {
             boxes.push_back({text, style, caption});

@@ -1,4 +1,4 @@
-#include "app/arm_window_install.h"
+#include "mainwin/arm_window_install.h"
 #include "engine/element_kinds.h"
 
 #include "actions/arm_window_calls.h"

@@ -1,4 +1,4 @@
-#include "app/view_arm_install.h"
+#include "mainwin/view_arm_install.h"
 
 #include "actions/view_arm_hooks.h"
 #include "actions/message_actions.h"

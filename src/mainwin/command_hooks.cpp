@@ -1,6 +1,6 @@
 // The record and folder commands reach the windows that ask the user: pickers, the input
 // dialog, the find dialog and the folder tree.
-#include "app/command_hooks.h"
+#include "mainwin/command_hooks.h"
 #include "startup/event_report.h"
 
 #include "actions/action_executor.h"

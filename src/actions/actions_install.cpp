@@ -1,0 +1,38 @@
+#include "actions/actions_install.h"
+
+#include "actions/action_context.h"
+#include "actions/record_change.h"
+#include "data/data_hooks.h"
+#include "data/query_runner.h"
+#include "engine/engine_hooks.h"
+#include "formula/formula_services.h"
+
+void InstallActionServices()
+{
+    EngineHooks engine = EngineCalls();
+    engine.BeginRecordsChange = BeginRecordsChange;
+    InstallEngineHooks(engine);
+
+    DataHooks data = DataCalls();
+    data.GetSystemValue = [](const ActionContext* context, const QString& name) {
+        return GetSystemValue(context, name);
+    };
+    data.ResolveFolderId = ResolveFolderId;
+    InstallDataHooks(data);
+
+    QueryRunHooks queries = QueryRunCalls();
+    queries.SetVariable = [](ActionContext& context, const QString& name, const QString& value) {
+        SetVariable(context, name, value);
+    };
+    queries.WithNewContext = [](const std::function<void(ActionContext&)>& body) {
+        ActionContext context;
+        body(context);
+    };
+    InstallQueryRunHooks(queries);
+
+    FormulaServices formulas = Services();
+    formulas.SystemValue = [](const ActionContext* context, const QString& name, bool byKey, bool asNumber) {
+        return GetSystemValue(context, name, byKey, asNumber);
+    };
+    InstallFormulaServices(formulas);
+}

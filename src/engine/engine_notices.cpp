@@ -1,0 +1,59 @@
+#include "engine/engine_notices.h"
+
+#include "engine/model_types.h"
+#include "platform/vb/module_reset.h"
+
+ListenerList<const ElementSaved&>& ElementSavedListeners()
+{
+    static ListenerList<const ElementSaved&> list;
+    return list;
+}
+
+ListenerList<RecordData&, int32_t, bool>& FieldViewListeners()
+{
+    static ListenerList<RecordData&, int32_t, bool> list;
+    return list;
+}
+
+ListenerList<RecordData&, bool>& RecordViewListeners()
+{
+    static ListenerList<RecordData&, bool> list;
+    return list;
+}
+
+ListenerList<>& FolderLayoutListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
+ListenerList<>& MainCaptionListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
+ListenerList<bool>& ClientListListeners()
+{
+    static ListenerList<bool> list;
+    return list;
+}
+
+ListenerList<>& ActivityLogListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
+void ResetEngineNotices()
+{
+    FieldViewListeners().Reset();
+    MainCaptionListeners().Reset();
+    ClientListListeners().Reset();
+    ActivityLogListeners().Reset();
+    ElementSavedListeners().Reset();
+    RecordViewListeners().Reset();
+    FolderLayoutListeners().Reset();
+}
+
+ZYM_REGISTER_RESET(kResetEngine, ResetEngineNotices)

@@ -1,0 +1,3 @@
+#pragma once
+// The windows of the engine for the layers below: the login window.
+void InstallEngineWindows();

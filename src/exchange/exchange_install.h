@@ -1,0 +1,4 @@
+#pragma once
+// What exchange gives the layers below it: other databases' scripts for the engine, and the
+// output templates (after the formula host, whose number layouts they fill too).
+void InstallExchangeServices();

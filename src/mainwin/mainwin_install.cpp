@@ -1,0 +1,153 @@
+#include "mainwin/mainwin_install.h"
+
+#include "actions/action_hooks.h"
+#include "common/windows/control_look.h"
+#include "common/windows/list_fillers.h"
+#include "common/windows/picture_files.h"
+#include "data/attachments.h"
+#include "data/record_op_hooks.h"
+#include "dialogs/main_window_links.h"
+#include "engine/database_open.h"
+#include "engine/engine_hooks.h"
+#include "exchange/script_scan.h"
+#include "formula/formula_services.h"
+#include "grids/record_grid_rows.h"
+#include "mainwin/arm_window_install.h"
+#include "mainwin/command_hooks.h"
+#include "mainwin/image_menu.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_life.h"
+#include "mainwin/main_menus.h"
+#include "mainwin/main_window.h"
+#include "mainwin/main_window_hooks.h"
+#include "mainwin/pane_element_events.h"
+#include "mainwin/progress_panel.h"
+#include "mainwin/query_results.h"
+#include "mainwin/record_bar.h"
+#include "mainwin/record_drops.h"
+#include "mainwin/record_lists.h"
+#include "mainwin/record_op_windows.h"
+#include "mainwin/session_windows.h"
+#include "mainwin/view_arm_install.h"
+#include "platform/ui/ui_core.h"
+#include "render/record_show.h"
+#include "startup/windows/font_windows.h"
+#include "startup/windows/intro_form.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace {
+
+void SetMainWindowCaption(const QString& caption)
+{
+    if (MainWindowLoaded())
+        MainWindow().SetCaption(caption);
+}
+
+// Conversions show their progress in the main window's title and on the splash window, once
+// the program has its main window.
+void ShowConversionOnMainWindow(const QString& text)
+{
+    if (!MainWindowLoaded())
+        return;
+    MainWindow().SetCaption(text);
+    if (IntroWindowLoaded()) {
+        IntroWindow().LoadingLab.SetCaption(text);
+        IntroWindow().LoadingLab.SetVisible(true);
+    }
+    ui::DoEvents();
+}
+
+QString ClipboardText()
+{
+    return qGuiApp ? QGuiApplication::clipboard()->text() : QString();
+}
+
+void SetClipboardText(const QString& text)
+{
+    if (qGuiApp)
+        QGuiApplication::clipboard()->setText(text);
+}
+
+RecordListFacts MainRecordListFacts()
+{
+    MainForm& w = MainWindow();
+    RecordListFacts f;
+    f.MainGridKnown = true;
+    f.SelectedGridRows = CountSelectedGridRows(w.MainGrid);
+    f.ReportListRows = w.ReportList.RowCount();
+    f.ReportListVisible = w.ReportList.Visible();
+    f.MReportListRows = w.MReportList.RowCount();
+    f.MReportListVisible = w.MReportList.Visible();
+    // The first report list holds the last query's results when it has any.
+    f.LastResultsList = f.ReportListRows > 0 ? 6 : f.MReportListRows > 0 ? 7 : 0;
+    return f;
+}
+
+void InstallDialogMainWindowLinks()
+{
+    DialogMainWindowHooks h;
+    h.MainWindow = []() -> ui::Window* { return MainWindowLoaded() ? &MainWindow() : nullptr; };
+    h.MenuImages = []() -> const ui::ImageList* {
+        return MainWindowLoaded() ? &MainWindow().MenuIm : nullptr;
+    };
+    h.MayAddFolders = [] { return MainWindowLoaded() && MainWindow().mnuAddFolder(0).Enabled(); };
+    h.ShowRecord = [](int32_t recordID) { return frSetRecord(recordID); };
+    h.ShowRecordsInReportList = ShowRecordsInReportList;
+    h.OpenRecordInWindow = OpenRecordInWindow;
+    InstallDialogMainWindowHooks(h);
+}
+
+}  // namespace
+
+void InstallMainWindowCalls()
+{
+    EngineHooks engine = EngineCalls();
+    engine.CollectExpandedRoots = CollectExpandedRoots;
+    InstallEngineHooks(engine);
+
+    OpenHooks open = OpenCalls();
+    open.SetCaption = SetMainWindowCaption;
+    InstallOpenHooks(open);
+    ScriptWalk().ShowConversionText = ShowConversionOnMainWindow;
+
+    ActionHooks actions = ActionCalls();
+    actions.ClipboardText = ClipboardText;
+    actions.SetClipboardText = SetClipboardText;
+    actions.GridRecordIds = GridRecordIdsOfSource;
+    actions.FormHostIsMain = LastFormOnMainWindow;
+    actions.MessageWindowHandle = MainWindowHandle;
+    InstallActionHooks(actions);
+
+    RecordOpHooks ops = RecordOpCalls();
+    ops.SetLampState = SetLampState;
+    InstallRecordOpHooks(ops);
+    AttachmentCalls().OpenWithDesktop = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    FormulaServices formulas = Services();
+    formulas.ErrorIndicator = ShowCalcErrorIndicator;
+    InstallFormulaServices(formulas);
+
+    InstallRelatedListGridCalls();
+    InstallCommandCalls();
+    InstallArmWindowCalls();
+    InstallViewArmCalls();
+    InstallSessionWindowCalls();
+    InstallMainRecordShowHooks();
+    InstallQueryResultHooks();
+    InstallRecordOpWindows();
+    InstallRecordDropWindows();
+    InstallImageMenu();
+    InstallMainWindowViewHooks();
+    InstallMainMenuViews();
+    SetPictureBufferBox([]() -> ui::PictureBox* { return &MainWindow().RealBufferPic; });
+    SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
+    SetRecordListFacts(MainRecordListFacts);
+    InstallDialogMainWindowLinks();
+    InstallProgressPanel();
+    MainWindowFonts().ApplyMainWindowFonts = ApplyMainWindowFonts;
+}

@@ -1,0 +1,105 @@
+#include "render/render_install.h"
+
+#include "actions/action_context.h"
+#include "actions/action_executor.h"
+#include "actions/action_hooks.h"
+#include "data/query_runner.h"
+#include "data/record_op_hooks.h"
+#include "engine/database_close.h"
+#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
+#include "engine/model_types.h"
+#include "grids/table_style_apply.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/window.h"
+#include "render/field_events.h"
+#include "render/form_host.h"
+#include "render/grid_cell_edit.h"
+#include "render/main_caption.h"
+#include "render/record_access.h"
+#include "render/record_confirm.h"
+#include "render/record_show.h"
+#include "render/record_views.h"
+#include "render/render_hooks.h"
+#include "render/root_view.h"
+#include "render/tab_order.h"
+
+namespace {
+
+// The main window's form: the widget its scripts run on.
+QWidget* MainFormWidget()
+{
+    FormHost* host = MainFormHost();
+    return host && host->HostWindow() ? host->HostWindow()->Widget() : nullptr;
+}
+
+void ApplyCurrentRecordAccess()
+{
+    if (FormHost* host = MainFormHost())
+        ApplyRecordAccess(Model().RecordNow, *host);
+}
+
+}  // namespace
+
+void InstallRenderCalls()
+{
+    // A multi-record list's element parameters are its table style.
+    RenderCalls().ApplyTableStyle = [](FormHost&, ui::Control& grid, const QString& elementParams) {
+        if (auto* surface = dynamic_cast<ui::GridSurface*>(&grid))
+            tsSet(*surface, elementParams);
+    };
+}
+
+void InstallRenderWindows()
+{
+    EngineHooks engine = EngineCalls();
+    engine.frSetRoot = frSetRoot;
+    engine.GetRecordTitleByID = GetRecordTitleByID;
+    InstallEngineHooks(engine);
+    FolderLayoutListeners().Subscribe(ApplyRootLayout);
+    MainCaptionListeners().Subscribe(SetMainCaption);
+
+    CloseHooks close = CloseCalls();
+    close.ConfirmCurrentRecord = ConfirmCurrentRecord;
+    InstallCloseHooks(close);
+
+    ActionHooks actions = ActionCalls();
+    actions.ApplyCurrentRecordAccess = ApplyCurrentRecordAccess;
+    InstallActionHooks(actions);
+
+    RecordOpHooks ops = RecordOpCalls();
+    ops.CheckRecordBeforeSave = [](RecordData& record) {
+        return CheckRecordBeforeSave(MainFormHost(), record);
+    };
+    ops.FieldOnChange = [](RecordData& record, int32_t fieldID) {
+        if (FormHost* host = MainFormHost())
+            FieldOnChange(*host, record, fieldID, QString());
+    };
+    ops.RunAction = [](const QString& script, RecordData* record, QString& context) {
+        RunAction(script, record, MainFormWidget(), context);
+    };
+    ops.ConfirmCurrentRecord = [] { return ConfirmCurrentRecord(false); };
+    ops.ShowRecord = [](int32_t recordID) { frSetRecord(recordID); };
+    ops.FocusNewRecord = [] {
+        FocusFirstElement();
+        ApplyCurrentRecordAccess();
+    };
+    InstallRecordOpHooks(ops);
+
+    QueryRunHooks queries = QueryRunCalls();
+    queries.RunAction = [](const QString& action, RecordData& record, ActionContext& context) {
+        RunAction(action, record, MainFormWidget(), context, false, false);
+    };
+    InstallQueryRunHooks(queries);
+
+    // A query folder shows its query's results in the folder view.
+    RootViewCalls().RunQuery = [](int32_t queryID, ActionContext& context) {
+        RunQuery(queryID, Model().RecordNow, context, true);
+    };
+    GridCellEditCalls().FieldOnChange = [](FormHost* host, RecordData& record, int32_t fieldID, bool) {
+        if (host)
+            FieldOnChange(*host, record, fieldID, QString());
+    };
+    InstallRenderCalls();
+    InstallRecordRefreshViews();
+}

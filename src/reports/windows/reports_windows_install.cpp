@@ -1,0 +1,11 @@
+#include "reports/windows/reports_windows_install.h"
+
+#include "engine/report_model.h"
+#include "reports/windows/printer_setup.h"
+
+void InstallReportWindows()
+{
+    ReportPrinterHooks printer;
+    printer.PrinterToPars = PrinterToPars;
+    InstallReportPrinterHooks(printer);
+}

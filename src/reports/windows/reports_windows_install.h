@@ -1,0 +1,3 @@
+#pragma once
+// The windows of reports for the layers below: the printer settings.
+void InstallReportWindows();
