@@ -407,6 +407,23 @@ void SetRuntimeError(FormulaContext& context, int number, const QString& descrip
         ReplaceStar(GetText(1157, 0), QString::number(number) + QStringLiteral(": ") + description);
 }
 
+namespace {
+// A built-in's value; its error is the formula's error, and the value then 0.
+template <typename Body>
+double Guarded(FormulaContext& context, Body body)
+{
+    try {
+        return body();
+    } catch (const FunctionError& e) {
+        SetRuntimeError(context, e.Number, QString::fromLatin1(e.Description));
+        return 0;
+    } catch (const vb::VbError& e) {
+        SetRuntimeError(context, e.Number(), e.Description());
+        return 0;
+    }
+}
+}  // namespace
+
 double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t count)
 {
     const FunctionDef& def = FunctionEntry(code);
@@ -426,15 +443,13 @@ double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t
     const Compute compute = ComputeByNumber()[static_cast<size_t>(number + 1)];
     if (!compute)
         return 0;
-    try {
-        return compute(context, args);
-    } catch (const FunctionError& e) {
-        SetRuntimeError(context, e.Number, QString::fromLatin1(e.Description));
-        return 0;
-    } catch (const vb::VbError& e) {
-        SetRuntimeError(context, e.Number(), e.Description());
-        return 0;
-    }
+    return Guarded(context, [&] { return compute(context, args); });
+}
+
+double CallFieldFunction(FormulaContext& context, double field)
+{
+    context.IsDateResult = false;
+    return Guarded(context, [&] { return OwnFieldValue(context, field); });
 }
 
 double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>& ids, int32_t s,

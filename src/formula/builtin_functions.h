@@ -24,6 +24,8 @@ constexpr int16_t FieldFunctionCode = 14 - 32700;
 // Computes function code (number = code + 32700) on args[0..count-1]; args holds 9 values.
 // In check-only mode only the argument count is checked (result 1).
 double CallFunction(FormulaContext& context, int16_t code, double* args, int16_t count);
+// Field(field) as CallFunction computes it (not in check-only mode).
+double CallFieldFunction(FormulaContext& context, double field);
 
 // The aggregate of a field over ids[s .. s+n-1]; kinds 0 sum, 1 sum of squares, 2 average,
 // 3 count, 4 smallest, 5 largest, 6 first, 7 last. Records the current user may not see

@@ -488,7 +488,10 @@ private:
 
 // The two passes of a segment (products and remainders folded into their right operand,
 // then the sum from the left) in one walk: each operand's value is final once the operator
-// after it is applied, so it is added then, in the same order as the passes add.
+// after it is applied, so it is noted then, in the same order as the passes add. The sum is
+// limited to ±1e100 at each step; while no partial sum passes the limit the terms add
+// plainly (the same values, without the limit in the chain of additions), and the rare
+// segment whose sum passes it is added again step by step with the limit.
 double RunSegment(FormulaContext& ctx, const Plan& plan, const PlanSegment& seg, const double* values)
 {
     const PlanOperand* operands = plan.Operands.data() + seg.First;
@@ -498,7 +501,8 @@ double RunSegment(FormulaContext& ctx, const Plan& plan, const PlanSegment& seg,
     double current = operand(0);
     if (n == 1)
         return current;
-    double sum = 0;
+    std::array<double, MaxFormulaTokens + 1> terms;
+    int count = 0;
     int sign = PlusToken;  // the sign current is added with
     for (int k = 0; k + 1 < n; ++k) {
         const int op = operators[k];
@@ -509,11 +513,23 @@ double RunSegment(FormulaContext& ctx, const Plan& plan, const PlanSegment& seg,
             current = 0;
             nextSign = k == 0 ? PlusToken : sign;
         }
-        sum = k == 0 ? current : AddClamped(sum, sign == PlusToken ? current : -current);
+        terms[count++] = sign == PlusToken ? current : -current;
         current = next;
         sign = nextSign;
     }
-    return AddClamped(sum, sign == PlusToken ? current : -current);
+    terms[count++] = sign == PlusToken ? current : -current;
+    double sum = terms[0];
+    bool beyond = false;
+    for (int i = 1; i < count; ++i) {
+        sum += terms[i];
+        beyond |= std::fabs(sum) > kResultLimit;
+    }
+    if (!beyond)
+        return sum;
+    sum = terms[0];
+    for (int i = 1; i < count; ++i)
+        sum = AddClamped(sum, terms[i]);
+    return sum;
 }
 
 double RunPlan(FormulaContext& ctx, const Plan& plan, const CompiledFormula& f)
@@ -534,6 +550,9 @@ double RunPlan(FormulaContext& ctx, const Plan& plan, const CompiledFormula& f)
         }
         if (group.Function == 0) {
             value = RunSegment(ctx, plan, plan.Segments[group.FirstSegment], values.data());
+        } else if (group.FieldSlot > 0) {
+            // Field(number): the built-in itself, without looking it up in the table.
+            value = CallFieldFunction(ctx, values[group.FieldSlot]);
         } else {
             // Arguments are reduced from the last to the first, as the passes do.
             std::array<double, kMaxArgs> args{};

@@ -51,9 +51,10 @@ struct FormulaContext {
 };
 
 // Values beyond ±1e100 are limited to it.
+inline constexpr double kResultLimit = 1e100;
 inline double ClampResult(double x)
 {
-    return x > 1e100 ? 1e100 : (x < -1e100 ? -1e100 : x);
+    return x > kResultLimit ? kResultLimit : (x < -kResultLimit ? -kResultLimit : x);
 }
 inline double MulClamped(double a, double b)
 {

@@ -93,6 +93,11 @@ TEST_F(FormulaEvalTest, ResultsAreLimitedToPlusMinus1e100ExceptFunctionResults)
         {"Pow(10,200)-Pow(10,200)", 0},
         // The zero left by a folded product is added too, and that addition limits.
         {"Pow(10,200)+2*3-Pow(10,200)", -1e100},
+        // A sum limited on the way keeps the limit in what follows.
+        {"Pow(10,99)*9+Pow(10,99)*9-Pow(10,99)*9", 1e99},
+        {"0-Pow(10,99)*9-Pow(10,99)*9+Pow(10,99)*9", -1e99},
+        {"Pow(10,100)+Pow(10,100)-Pow(10,100)", 0},
+        {"1+Pow(10,100)-Pow(10,100)*2+Pow(10,100)", 1e100},
     };
     for (const Case& c : cases) {
         const BothRoads r = Evaluate(Compile(c.text));
@@ -220,6 +225,18 @@ TEST_F(FormulaEvalTest, DamagedRecordsNeverReadOutsideTheTables)
         const BothRoads r = Evaluate(f);
         EXPECT_EQ(r.fast, r.passes) << round;
         EXPECT_EQ(r.fastError.Number, r.passError.Number) << round;
+    }
+}
+
+// Field() of a number that is no field ID fails the same way on both roads.
+TEST_F(FormulaEvalTest, FieldOfAnImpossibleIdFailsOnBothRoads)
+{
+    Services().FieldText = [](const RecordData*, int32_t, bool) { return QStringLiteral("4"); };
+    for (const char* text :
+         {"Field(3000000000)+1", "Field(1)*Field(3000000000)", "Field(0-3000000000)", "Field(2)+1"}) {
+        const BothRoads r = Evaluate(Compile(text));
+        EXPECT_EQ(r.fast, r.passes) << text;
+        EXPECT_EQ(r.fastError.Number, r.passError.Number) << text;
     }
 }
 
