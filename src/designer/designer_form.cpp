@@ -10,6 +10,7 @@
 #include "designer/selection.h"
 #include "designer/surface_commands.h"
 #include "designer/surface_grid.h"
+#include "designer/surface_mouse.h"
 #include "engine/element_kind_icons.h"
 #include "engine/element_kinds.h"
 #include "engine/help_access.h"
@@ -416,9 +417,7 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     ConnectPageHandlers(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
-    Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {
-        MainPic_MouseDown(button, shift, x, y);
-    };
+    WireDesignSurface(*this);
     for (int i : ScFrameHelp.Indexes())
         ScFrameHelp(i).Click = [i] {
             if (i == 0)
@@ -724,8 +723,12 @@ void DesignerForm::Form_Load()
     for (int k = 0; k < 4; ++k) {
         HLinePic(k).SetVisible(false);
         VLinePic(k).SetVisible(false);
-        HLinePic(k).SetBackColor(ui::RGB(0, 0, 255));
-        VLinePic(k).SetBackColor(ui::RGB(0, 0, 255));
+        // One pixel of colour, no frame: grey across the surface, dark grey inside.
+        const int level = k < 2 ? 128 : 64;
+        for (ui::PictureBox* line : {&HLinePic(k), &VLinePic(k)}) {
+            line->SetBorderStyle(0);
+            line->SetBackColor(ui::RGB(level, level, level));
+        }
     }
     // The popup menus are not on the menu bar.
     mnuElPopup.SetVisible(false);
@@ -1188,18 +1191,9 @@ void DesignerForm::mnuGrid_Click()
     Host.DrawDesignerGrid();
 }
 
-void DesignerForm::MainPic_MouseDown(int button, int, double x, double y)
+void DesignerForm::MainPic_MouseDown(int button, int shift, double x, double y)
 {
-    if (button != ui::vbLeftButton || Host.FormFormI < 0)
-        return;
-    int16_t kind = kElementForm;
-    int16_t index = 0;
-    if (!HitTestSurface(x, y, kind, index)) {
-        kind = kElementForm;
-        index = 0;
-    }
-    MakeNoElPrepared();
-    SelectElementControl(kind, index);
+    SurfaceMouseDown(button, shift, x, y);
 }
 
 void ResetDesignerWindow()

@@ -1,7 +1,8 @@
 // Designer operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
 #include "designer/form_commands.h"
-#include "designer/surface_commands.h"
+#include "designer/element_clipboard.h"
+#include "designer/element_editors.h"
 
 #include "startup/event_report.h"
 
@@ -12,15 +13,34 @@ void ReportDesignerOperationMissing(const char* what)
 }
 }  // namespace
 
-void EditorBar_ButtonClick(int16_t, const QString&)
+void CutSelectedElements()
 {
-    ReportDesignerOperationMissing("EditorBar_ButtonClick");
+    ReportDesignerOperationMissing("CutSelectedElements");
 }
 
-void TryCreateEl(double, double, bool& created)
+void CopySelectedElements()
 {
-    created = false;
-    ReportDesignerOperationMissing("TryCreateEl");
+    ReportDesignerOperationMissing("CopySelectedElements");
+}
+
+void PasteElements()
+{
+    ReportDesignerOperationMissing("PasteElements");
+}
+
+void DeleteSelectedElements()
+{
+    ReportDesignerOperationMissing("DeleteSelectedElements");
+}
+
+void EditComboList()
+{
+    ReportDesignerOperationMissing("EditComboList");
+}
+
+void CheckRelSet()
+{
+    ReportDesignerOperationMissing("CheckRelSet");
 }
 
 bool AddNewForm(bool, const QString&)

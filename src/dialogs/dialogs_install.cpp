@@ -1,6 +1,10 @@
 #include "dialogs/dialogs_install.h"
 
+#include "actions/param_prompts.h"
 #include "data/data_hooks.h"
+#include "data/record_commands.h"
+#include "dialogs/form_chooser.h"
+#include "engine/form_lookups.h"
 #include "dialogs/pickers.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/spell_dialog.h"
@@ -23,4 +27,19 @@ void InstallDialogWindows()
     InstallDataHooks(data);
 
     InstallSpellHooks();
+
+    ParamPromptHooks prompts = ParamPrompts();
+    prompts.ChooseForm = [](int32_t preselectFormID, const QString& title) {
+        return ChooseFormOrCancel(preselectFormID, title, QString());
+    };
+    InstallParamPromptHooks(prompts);
+    RecordCommandHooks records = RecordCommandCalls();
+    records.ChooseForm = [](int32_t formIndex, const QString& prompt) {
+        const ModelState& m = Model();
+        const int32_t current =
+            formIndex >= 0 && formIndex < m.DatabaseNow.FormCount ? m.Forms[formIndex].ID : 0;
+        const int32_t chosen = ChooseFormOrCancel(current, QString(), prompt);
+        return chosen < 0 ? -1 : GetFormIndex(chosen);
+    };
+    InstallRecordCommandHooks(records);
 }

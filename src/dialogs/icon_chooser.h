@@ -74,3 +74,5 @@ private:
 
 // The chosen icon's name; "" for no icon; currentName after a cancel. The head is saved after.
 QString SelectIcon(const QString& currentName, bool allowNoIcon);
+// The chosen picture of the database's picture library; currentName after a cancel.
+QString SelectPicture(const QString& currentName);

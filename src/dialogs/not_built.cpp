@@ -101,3 +101,11 @@ void PrintAutomatic(ActionContext&, RecordData&, const QString&, int32_t, int32_
 {
     ReportDialogMissing("The print dialog");
 }
+
+#include "dialogs/icon_chooser.h"
+
+QString SelectPicture(const QString&)
+{
+    ReportDialogMissing("The picture chooser");
+    return QString();
+}

@@ -11,6 +11,7 @@
 #include "dialogs/find_form.h"
 #include "dialogs/icon_chooser.h"
 #include "dialogs/input_dialog.h"
+#include "dialogs/sheet_columns.h"
 #include "dialogs/sort_form.h"
 #include "engine/model_types.h"
 #include "grids/table_style_editor.h"
@@ -99,6 +100,7 @@ void InstallCommandCalls()
     CommandMenuHooks& c = CommandMenuCalls();
     c.ShowFindDialog = ShowFindDialog;
     c.EditTableStyle = EditTableStyleText;
+    c.ChooseSheetColumns = ChooseSheetColumns;
     c.RunUserOperation = [](const QString& script, bool) {
         QString variables;
         RunAction(script, &Model().RecordNow, MainWindowLoaded() ? MainWindow().Widget() : nullptr,

@@ -18,7 +18,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
         {"ReportRunHooks", "ApplyPrinterSettings", "printer setup"},
-        {"RecordCommandHooks", "ChooseForm", "designer"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"ActionHooks", "NetToServer", "network"},
         {"ActionHooks", "AskServer", "network"},
@@ -35,7 +34,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RootViewHooks", "FillRootCalendar", "calendar"},
         {"RootViewHooks", "ShowCalendar", "calendar"},
         {"RootViewHooks", "ShowDates", "calendar"},
-        {"ParamPromptHooks", "ChooseForm", "action editor"},
         {"ParamPromptHooks", "ChooseField", "action editor"},
         {"ParamPromptHooks", "EditFormula", "action editor"},
         {"ParamPromptHooks", "EditTextFormula", "action editor"},
@@ -45,7 +43,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ParamPromptHooks", "InputFormulaText", "action editor"},
         {"ParamPromptHooks", "InputChoice", "action editor"},
         {"ParamPromptHooks", "ChooseStarListItem", "action editor"},
-        {"CommandMenuHooks", "ChooseSheetColumns", "table style designer"},
         {"CommandMenuHooks", "ShowOptionsAccess", "access options dialog"},
         {"RecordCommandHooks", "ShowOptionsAccess", "access options dialog"},
     };

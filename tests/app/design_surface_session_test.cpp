@@ -1,0 +1,285 @@
+// A user designs a form by mouse: the designer opened from the Editor menu, the form with
+// records clicked, the form made larger by its handle, one element of every kind but the
+// static image placed by palette button and click with each question answered, the static
+// image refused, an element dragged, another resized, the form moved down and up; then the
+// designer closed, the program ended and started again: the record pane shows every new
+// element where it was designed, and a text typed into the new text field stays.
+#include "user_session.h"
+
+#include "designer/designer_form.h"
+#include "designer/designer_state.h"
+#include "designer/surface_mouse.h"
+#include "dialogs/field_chooser.h"
+#include "dialogs/input_dialog.h"
+#include "engine/database_defaults.h"
+#include "engine/element_kinds.h"
+
+namespace {
+
+class DesignSurfaceSession : public UserSession {
+protected:
+    // The club with a second form, "Orders", of two fields.
+    QString MakeFixture()
+    {
+        const QString path = CreateDatabase(QStringLiteral("surface.zym"));
+        ModelState& m = Model();
+        FormDef& first = m.Forms[0];
+        name = first.Elements[0].Name;
+        const int32_t nameField = first.Elements[0].ID;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), first.ID,
+                   {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+        int32_t orders = m.DatabaseNow.FormCount;
+        CreateDefaultForms(orders);
+        ++m.DatabaseNow.FormCount;
+        FormDef& o = m.Forms[orders];
+        o.Name = QStringLiteral("Orders");
+        o.Elements[0].Name = QStringLiteral("Item");
+        InitFormFields(orders, 1, kElementText);
+        o.Elements[1].Name = QStringLiteral("Amount");
+        o.Elements[1].Top = 900;
+        o.ElementCount = 2;
+        o.TitleFieldID = o.Elements[0].ID;
+        CloseMadeDatabase();
+        return path;
+    }
+
+    static InputForm* ShownInput()
+    {
+        for (ui::Window* f : ui::Forms())
+            if (f->Name() == QLatin1String("InputForm") && f->Visible())
+                return static_cast<InputForm*>(f);
+        return nullptr;
+    }
+    // The three-choice dialog answered with choice i, then what follows.
+    static void AnswerChoice(int i, std::function<void()> then)
+    {
+        WhenShown(QStringLiteral("InputForm"), [i, then](ui::Window& w) {
+            auto& in = static_cast<InputForm&>(w);
+            ASSERT_TRUE(in.TValFrame.Visible());
+            if (then)
+                then();
+            uitest::Click(in.TValOpt(i));
+            uitest::Click(in.OkButt);
+        });
+    }
+    // The field chooser answered with the row that shows the text (the check list as it
+    // stands when text is empty), then what follows.
+    static void AnswerChooser(const QString& text, std::function<void()> then,
+                              const QString& look = QString())
+    {
+        WhenShown(QStringLiteral("SelectFieldForm"), [text, then, look](ui::Window& w) {
+            auto& f = static_cast<SelectFieldForm&>(w);
+            if (!look.isEmpty())
+                uitest::Capture(f, look);
+            if (!text.isEmpty()) {
+                bool found = false;
+                for (int p = 0; p < f.lv2.PositionCount() && !found; ++p)
+                    if (uitest::CellText(f.lv2, p, 3) == text) {
+                        f.lv2.SelectRow(f.lv2.IndexAt(p));
+                        found = true;
+                    }
+                EXPECT_TRUE(found) << text.toStdString();
+            }
+            if (then)
+                then();
+            uitest::Click(f.OkButt);
+        });
+    }
+    static void Press(DesignerForm& w, const char* key)
+    {
+        for (int b = 0; b <= 6; ++b)
+            if (ui::ToolbarButton* button = w.EditorBar(b).Button(QString::fromLatin1(key))) {
+                uitest::Click(*button);
+                return;
+            }
+        ADD_FAILURE() << key;
+    }
+    // The pointer drags handle k by (dx, dy) twips of the screen.
+    static void DragHandle(ui::PictureBox& handle, double dx, double dy)
+    {
+        const double left0 = handle.Left(), top0 = handle.Top();
+        uitest::MouseDown(handle, ui::vbLeftButton, 0, 50, 50);
+        for (double part : {0.5, 1.0})
+            uitest::MouseMove(handle, ui::vbLeftButton, 0, 50 + dx * part - (handle.Left() - left0),
+                              50 + dy * part - (handle.Top() - top0));
+        uitest::MouseUp(handle, ui::vbLeftButton, 0, 50, 50);
+        uitest::Pump();
+    }
+    static const ElementDef* Named(const FormDef& form, const QString& n)
+    {
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].Name == n)
+                return &form.Elements[static_cast<size_t>(e)];
+        return nullptr;
+    }
+
+    QString name;
+};
+
+struct Placement {
+    const char* key;
+    const char* name;
+    int16_t kind;
+    double x, y;
+};
+// Where each new element goes on the enlarged form (twips), apart from one another.
+const Placement kPlacements[] = {
+    {"elma0", "Note", kElementText, 300, 1200},
+    {"elmb0", "Caption", kElementLabel, 3600, 1200},
+    {"elmb1", "Colour", kElementCombo, 6000, 1200},
+    {"elmb4", "Paid", kElementFlag, 7500, 1200},
+    {"elmb2", "Remarks", kElementMultiText, 300, 1800},
+    {"elmb5", "Choices", kElementList, 3600, 1800},
+    {"elmb6", "Go", kElementActionButton, 6000, 1800},
+    {"elmb11", "", kElementShape, 7800, 1800},
+    {"elmb3", "Photo", kElementImage, 300, 2700},
+    {"elmc5", "Their orders", kElementMultiRecord, 1605, 2700},
+    {"elmb14", "Letter", kElementRichText, 3405, 2700},
+    {"elmb7", "Action", kElementActionText, 6600, 2700},
+    {"elmb16", "Page", kElementHtml, 300, 4005},
+    {"elmc2", "Customer", kElementButtonField, 3600, 4005},
+    {"elmc3", "Customer item", kElementButtonField, 3600, 4605},
+};
+
+TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
+{
+    const QString path = MakeFixture();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+
+    bool shown = false;
+    int32_t formID = 0;
+    WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+        auto& w = static_cast<DesignerForm&>(window);
+        shown = true;
+        uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+        uitest::Pump();
+        ASSERT_EQ(w.Host.FormFormI, 0);
+        formID = Model().Forms[0].ID;
+        // The form grows by its bottom-right handle.
+        const FormDef& form = Model().Forms[0];
+        ASSERT_EQ(Designer().EdKindNow, kElementForm);
+        // The options' grid of 120 twips holds for the handles and moves too.
+        DragHandle(w.SelPic(0), 10500 - form.Width, 7500 - form.Height);
+        EXPECT_EQ(Model().Forms[0].Width, 10560);
+        EXPECT_EQ(Model().Forms[0].Height, 7560);
+
+        for (const Placement& p : kPlacements) {
+            const QString n = QString::fromLatin1(p.name);
+            const QString key = QString::fromLatin1(p.key);
+            if (key == QLatin1String("elmb1")) {
+                AnswerChoice(0, [n] { AnswerInput(n); });
+            } else if (key == QLatin1String("elmc2")) {
+                AnswerChooser(
+                    QStringLiteral("Orders"), [n] { AnswerInput(n); },
+                    QStringLiteral("surface_form_chooser"));
+            } else if (key == QLatin1String("elmc5")) {
+                AnswerChooser(QStringLiteral("Orders"), [n] {
+                    AnswerChooser(
+                        QString(), [n] { AnswerInput(n); }, QStringLiteral("surface_column_chooser"));
+                });
+            } else if (key == QLatin1String("elmc3")) {
+                AnswerChooser(QStringLiteral("Customer"), [n] {
+                    AnswerChooser(
+                        QStringLiteral("Amount"), [n] { AnswerInput(n); },
+                        QStringLiteral("surface_lookup_field"));
+                });
+            } else if (!n.isEmpty()) {
+                AnswerInput(n);
+            }
+            Press(w, p.key);
+            if (key == QLatin1String("elma0"))
+                uitest::Capture(w, QStringLiteral("surface_palette_pressed"));
+            const int16_t before = Model().Forms[0].ElementCount;
+            uitest::ClickAt(w.Host.MainPic, p.x, p.y);
+            uitest::Pump();
+            ASSERT_EQ(Model().Forms[0].ElementCount, before + 1) << p.key;
+            const ElementDef& made = Model().Forms[0].Elements[static_cast<size_t>(before)];
+            EXPECT_EQ(made.Kind, p.kind) << p.key;
+            EXPECT_EQ(made.Left, p.x) << p.key;
+            EXPECT_EQ(made.Top, p.y) << p.key;
+            if (!n.isEmpty())
+                EXPECT_EQ(made.Name, n) << p.key;
+            EXPECT_EQ(Designer().EdElementIndexNow, before) << p.key;
+        }
+        const FormDef& designed = Model().Forms[0];
+        const ElementDef* relation = Named(designed, QStringLiteral("Customer"));
+        const ElementDef* lookup = Named(designed, QStringLiteral("Customer item"));
+        const ElementDef* list = Named(designed, QStringLiteral("Their orders"));
+        ASSERT_TRUE(relation && lookup && list);
+        const int32_t ordersID = Model().Forms[1].ID;
+        EXPECT_EQ(GetParLong(relation->Params, QStringLiteral("rel_rectype")), ordersID);
+        EXPECT_EQ(GetParLong(lookup->Params, QStringLiteral("rel2_rel")), relation->ID);
+        EXPECT_EQ(GetParLong(lookup->Params, QStringLiteral("rel2_field")), Model().Forms[1].Elements[1].ID);
+        EXPECT_EQ(GetParLong(list->Params, QStringLiteral("ts_form_id")), ordersID);
+        EXPECT_GT(GetParLong(list->Params, QStringLiteral("ts_col_n")), 0);
+        uitest::Capture(w, QStringLiteral("surface_new_elements"));
+
+        // The static image waits for its picture chooser: nothing is added.
+        const int16_t count = designed.ElementCount;
+        Press(w, "elmb12");
+        uitest::ClickAt(w.Host.MainPic, 8000, 4000);
+        EXPECT_EQ(Model().Forms[0].ElementCount, count);
+
+        // The flag dragged down and right, with the guide lines on the way.
+        const ElementDef* flag = Named(Model().Forms[0], QStringLiteral("Paid"));
+        ASSERT_TRUE(flag);
+        uitest::MouseDown(w.Host.MainPic, ui::vbLeftButton, 0, 7560, 1260);
+        uitest::MouseMove(w.Host.MainPic, ui::vbLeftButton, 0, 7860, 2760);
+        uitest::MouseMove(w.Host.MainPic, ui::vbLeftButton, 0, 8460, 5220);
+        EXPECT_TRUE(w.VLinePic(0).Visible());
+        uitest::Capture(w, QStringLiteral("surface_drag_lines"));
+        uitest::MouseUp(w.Host.MainPic, ui::vbLeftButton, 0, 8460, 5220);
+        flag = Named(Model().Forms[0], QStringLiteral("Paid"));
+        EXPECT_EQ(flag->Left, 8400);
+        EXPECT_EQ(flag->Top, 5160);
+        // The button larger by its corner handle.
+        uitest::ClickAt(w.Host.MainPic, 6060, 1860);
+        ASSERT_EQ(Designer().EdKindNow, kElementActionButton);
+        DragHandle(w.SelPic(0), 300, 200);
+        const ElementDef* button = Named(Model().Forms[0], QStringLiteral("Go"));
+        EXPECT_EQ(button->Width, 1800);
+        EXPECT_EQ(button->Height, 600);
+        // The form down one place and up again.
+        uitest::Click(*w.EditorBar(3).Button(QStringLiteral("fdown")));
+        EXPECT_EQ(Model().Forms[1].ID, formID);
+        uitest::Click(*w.EditorBar(3).Button(QStringLiteral("fup")));
+        EXPECT_EQ(Model().Forms[0].ID, formID);
+        uitest::Click(w.mnuDBMode);
+    });
+    uitest::Click(MainWindow().mnuDesigner(0));
+    uitest::Pump();
+    ASSERT_TRUE(shown);
+    // The static image said that its chooser is missing; nothing else went wrong.
+    EXPECT_TRUE(Troubles().contains(QStringLiteral("The picture chooser is not available yet")));
+    EXPECT_TRUE(messages.empty());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    const FormDef& stored = Model().Forms[0];
+    ASSERT_EQ(stored.ID, formID);
+    EXPECT_EQ(stored.Width, 10560);
+    for (const Placement& p : kPlacements) {
+        if (!*p.name)
+            continue;
+        const ElementDef* el = Named(stored, QString::fromLatin1(p.name));
+        ASSERT_TRUE(el) << p.name;
+        ui::Control* c = FieldControl(QString::fromLatin1(p.name));
+        ASSERT_TRUE(c) << p.name;
+        EXPECT_EQ(c->Left(), el->Left) << p.name;
+        EXPECT_EQ(c->Top(), el->Top) << p.name;
+        EXPECT_EQ(c->Width(), el->Width) << p.name;
+    }
+    EXPECT_EQ(Named(stored, QStringLiteral("Paid"))->Left, 8400);
+    EXPECT_EQ(Named(stored, QStringLiteral("Go"))->Width, 1800);
+    Look(QStringLiteral("surface_record_pane"));
+    ASSERT_TRUE(TypeInto(QStringLiteral("Note"), QStringLiteral("typed")));
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    EXPECT_EQ(FieldText(QStringLiteral("Note")), "typed");
+}
+
+}  // namespace
