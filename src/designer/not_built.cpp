@@ -2,7 +2,6 @@
 // not available yet and answers with its failure value.
 #include "designer/form_commands.h"
 #include "designer/element_clipboard.h"
-#include "designer/element_editors.h"
 
 #include "startup/event_report.h"
 
@@ -33,15 +32,6 @@ void DeleteSelectedElements()
     ReportDesignerOperationMissing("DeleteSelectedElements");
 }
 
-void EditComboList()
-{
-    ReportDesignerOperationMissing("EditComboList");
-}
-
-void CheckRelSet()
-{
-    ReportDesignerOperationMissing("CheckRelSet");
-}
 
 bool AddNewForm(bool, const QString&)
 {

@@ -85,6 +85,17 @@ protected:
             uitest::Click(f.OkButt);
         });
     }
+    // The chooser as a text editor (the list of a new combo): the text typed over, then OK.
+    static void AnswerListText(const QString& text)
+    {
+        WhenShown(QStringLiteral("SelectFieldForm"), [text](ui::Window& w) {
+            auto& f = static_cast<SelectFieldForm&>(w);
+            ASSERT_TRUE(f.ListText.Visible());
+            f.ListText.SetText(QString());
+            uitest::Type(f.ListText, text);
+            uitest::Click(f.OkButt);
+        });
+    }
     static void Press(DesignerForm& w, const char* key)
     {
         for (int b = 0; b <= 6; ++b)
@@ -169,7 +180,10 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
             const QString n = QString::fromLatin1(p.name);
             const QString key = QString::fromLatin1(p.key);
             if (key == QLatin1String("elmb1")) {
-                AnswerChoice(0, [n] { AnswerInput(n); });
+                AnswerChoice(0, [n] {
+                    AnswerInput(n);
+                    AnswerListText(QStringLiteral("red"));
+                });
             } else if (key == QLatin1String("elmc2")) {
                 AnswerChooser(
                     QStringLiteral("Orders"), [n] { AnswerInput(n); },
@@ -213,6 +227,8 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
         EXPECT_EQ(GetParLong(lookup->Params, QStringLiteral("rel2_rel")), relation->ID);
         EXPECT_EQ(GetParLong(lookup->Params, QStringLiteral("rel2_field")), Model().Forms[1].Elements[1].ID);
         EXPECT_EQ(GetParLong(list->Params, QStringLiteral("ts_form_id")), ordersID);
+        EXPECT_EQ(GetPar(Named(designed, QStringLiteral("Colour"))->Params, QStringLiteral("liststr")),
+                  "red");
         EXPECT_GT(GetParLong(list->Params, QStringLiteral("ts_col_n")), 0);
         uitest::Capture(w, QStringLiteral("surface_new_elements"));
 
