@@ -32,7 +32,6 @@ void DeleteSelectedElements()
     ReportDesignerOperationMissing("DeleteSelectedElements");
 }
 
-
 bool AddNewForm(bool, const QString&)
 {
     ReportDesignerOperationMissing("AddNewForm");
