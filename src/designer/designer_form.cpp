@@ -8,6 +8,7 @@
 #include "designer/form_reorder.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
+#include "designer/sheet_commands.h"
 #include "designer/surface_commands.h"
 #include "designer/surface_grid.h"
 #include "engine/element_kind_icons.h"
@@ -414,6 +415,7 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
         FolderCheck(i).Click = [this, i] { FolderCheck_Click(i); };
     mnuGrid.Click = [this] { mnuGrid_Click(); };
     ConnectPageHandlers(*this);
+    ConnectSheetHandlers(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {
