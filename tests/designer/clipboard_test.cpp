@@ -9,7 +9,7 @@
 #include "common/number_text_helpers.h"
 #include "engine/element_kinds.h"
 #include "engine/form_lookups.h"
-#include "designer/designer_fixture.h"
+#include "designer/answering_fixture.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 
@@ -17,7 +17,7 @@ using namespace formtest;
 
 namespace {
 
-struct Clipboard : DesignerTest {
+struct Clipboard : AnsweringDesignerTest {
     static QStringList Names()
     {
         QStringList names;

@@ -1,32 +1,25 @@
 #pragma once
-// Forms of the in-memory model designed on the designer window, with the program's English
-// texts; every box answers with `answer` and is kept, a beep is counted.
+// A form of the model laid out on the designer window, with the English texts loaded.
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
-#include "dialogs/input_dialog.h"
-#include "render/form_fixture.h"
+#include "startup/globals.h"
 #include "startup/text_table.h"
+
+#include "render/form_fixture.h"
 #include "support/english_texts.h"
 
-namespace formtest {
+#include <gtest/gtest.h>
 
-struct DesignerTest : FormTest {
+struct DesignerTest : formtest::FormTest {
     void SetUp() override
     {
         FormTest::SetUp();
         ASSERT_TRUE(LoadEnglishTexts());
         ResetDesignerState();
         Globals().NoDatabase = false;
-        MessageBoxes().Beep = [this] { ++beeps; };
-        MessageBoxes().Show = [this](const QString& text, int32_t style, const QString&) {
-            shown.push_back(text);
-            styles.push_back(style);
-            return answer;
-        };
     }
     void TearDown() override
     {
-        ResetInputAnswerer();
         ResetDesignerWindow();
         ResetDesignerState();
         ResetTextTable();
@@ -40,17 +33,5 @@ struct DesignerTest : FormTest {
         w.FormsList_NodeClick(w.FormsList.Node(QStringLiteral("form") + QString::number(form)));
         return w;
     }
-    static FormDef& Form() { return Model().Forms[0]; }
-    // The input dialog answers with the text, or is cancelled.
-    static void Answer(const QString& typed, bool ok = true)
-    {
-        SetInputAnswerer([typed, ok](const QString&, QString& answer) {
-            answer = typed;
-            return ok;
-        });
-    }
-    int beeps = 0;
-    int32_t answer = kMsgOk;
+    static ElementDef& Element(int e) { return Model().Forms[0].Elements[static_cast<size_t>(e)]; }
 };
-
-}  // namespace formtest

@@ -9,7 +9,7 @@
 #include "dialogs/input_dialog.h"
 #include "engine/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
-#include "designer/designer_fixture.h"
+#include "designer/answering_fixture.h"
 #include "render/tab_order.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
@@ -18,7 +18,7 @@ using namespace formtest;
 
 namespace {
 
-struct Sheets : DesignerTest {
+struct Sheets : AnsweringDesignerTest {
     static void ChooseSheetRow(int16_t position) { DesignerWindow().tabList2(0).SetCurrentRow(position + 1); }
     static std::vector<int32_t> SheetIDs()
     {
