@@ -11,27 +11,16 @@
 #include "reports/report_run.h"
 #include "session/database_session.h"
 #include "support/english_texts.h"
+#include "support/pdf_info.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
 
 using ExampleStylesTest = DatabaseTest;
-
-int PdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(20000);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                       .match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 TEST_F(ExampleStylesTest, EveryStyleOfTheExampleRunsIntoAPdfFile)
 {
