@@ -51,11 +51,6 @@ void ReportDialogMissing(const char* what)
 }
 }  // namespace
 
-void ShowOptionsForm(int16_t, bool)
-{
-    ReportDialogMissing("The properties dialog");
-}
-
 int32_t ChooseQuery(const QString&, int32_t current)
 {
     ReportDialogMissing("The query chooser");
@@ -67,11 +62,6 @@ QString SelectTabbedItem(const QString& style, bool, bool& cancelled)
     ReportDialogMissing("The table-style editor");
     cancelled = true;
     return style;
-}
-
-void ShowReconnectDialog()
-{
-    ReportDialogMissing("The reconnect dialog");
 }
 
 void OpenScriptDesigner()
@@ -101,3 +91,66 @@ void PrintAutomatic(ActionContext&, RecordData&, const QString&, int32_t, int32_
 {
     ReportDialogMissing("The print dialog");
 }
+
+#include "dialogs/options_form.h"
+
+namespace {
+bool PageMissing(const char* what)
+{
+    ReportDialogMissing(what);
+    return false;
+}
+}  // namespace
+
+bool LoadEditorOptionsPage(OptionsForm&)
+{
+    return PageMissing("The editor and preferences pages of the properties dialog");
+}
+void SaveEditorOptionsPage(OptionsForm&) {}
+bool LoadRecordSetPrintPages(OptionsForm&)
+{
+    return PageMissing("The print pages of the properties dialog");
+}
+bool LoadValueFormatPage(OptionsForm&)
+{
+    return PageMissing("The value format page");
+}
+void SaveValueFormatPage(OptionsForm&) {}
+bool LoadImageFieldPage(OptionsForm&)
+{
+    return PageMissing("The image field page");
+}
+bool LoadExportTargetPages(OptionsForm&)
+{
+    return PageMissing("The export target pages");
+}
+bool LoadInputRecordPages(OptionsForm&)
+{
+    return PageMissing("The record input dialog pages");
+}
+void SaveInputRecordPages(OptionsForm&) {}
+bool LoadFileSetPage(OptionsForm&)
+{
+    return PageMissing("The file set page");
+}
+bool LoadUserFunctionPage(OptionsForm&)
+{
+    return PageMissing("The user function page");
+}
+bool LoadUpdatePages(OptionsForm&)
+{
+    return PageMissing("The update package pages");
+}
+bool LoadColorRulesPage(OptionsForm&)
+{
+    return PageMissing("The colour rules page");
+}
+bool LoadReconnectPage(OptionsForm&)
+{
+    return PageMissing("The reconnect dialog");
+}
+bool LoadSheetPage(OptionsForm&)
+{
+    return PageMissing("The sheet properties page");
+}
+void SaveSheetPage(OptionsForm&) {}
