@@ -224,7 +224,6 @@ TEST_F(OptionsSession, RecordAccessOnOkOnlyAndCancelLeavesRecordsAlone)
         uitest::Click(MainWindow().mnuRecOp(6));
         ASSERT_TRUE(WaitFor([&] { return done && ShownOptionsForms().empty(); }));
         uitest::Pump();
-        << (messages.empty() ? "" : messages.back().Text.toStdString()) << "\n";
         if (!confirm)
             EXPECT_EQ(storedAccess(), before);
         else
