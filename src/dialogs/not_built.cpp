@@ -104,12 +104,12 @@ bool PageMissing(const char* what)
 
 bool LoadEditorOptionsPage(OptionsForm&)
 {
-    return PageMissing("The editor and preferences pages of the properties dialog");
+    return PageMissing("The editor options and preferences of the properties dialog");
 }
 void SaveEditorOptionsPage(OptionsForm&) {}
 bool LoadRecordSetPrintPages(OptionsForm&)
 {
-    return PageMissing("The print pages of the properties dialog");
+    return PageMissing("The print settings of the properties dialog");
 }
 bool LoadValueFormatPage(OptionsForm&)
 {
@@ -122,11 +122,11 @@ bool LoadImageFieldPage(OptionsForm&)
 }
 bool LoadExportTargetPages(OptionsForm&)
 {
-    return PageMissing("The export target pages");
+    return PageMissing("The export target settings");
 }
 bool LoadInputRecordPages(OptionsForm&)
 {
-    return PageMissing("The record input dialog pages");
+    return PageMissing("The record input dialog settings");
 }
 void SaveInputRecordPages(OptionsForm&) {}
 bool LoadFileSetPage(OptionsForm&)
@@ -139,7 +139,7 @@ bool LoadUserFunctionPage(OptionsForm&)
 }
 bool LoadUpdatePages(OptionsForm&)
 {
-    return PageMissing("The update package pages");
+    return PageMissing("The update package settings");
 }
 bool LoadColorRulesPage(OptionsForm&)
 {

@@ -54,9 +54,7 @@ bool EditConditionsInOptions(RuleSet& conditions)
     ShowOptionsDialog(*dialog.Dialog, 7);
     if (OptionsCancelled(*dialog.Dialog))
         return false;
-    const int32_t id = conditions.ID;
     conditions = ConditionsFromString(dialog->ConditionsText, false);
-    conditions.ID = id;
     return true;
 }
 

@@ -4,7 +4,10 @@
 
 #include "data/folder_commands.h"
 #include "actions/action_hooks.h"
+#include "dialogs/field_chooser.h"
 #include "dialogs/options_form.h"
+#include "engine/element_lookups.h"
+#include "startup/font_settings.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/engine_hooks.h"
 #include "platform/uitest/ui_driver.h"
@@ -346,6 +349,112 @@ TEST_F(OptionsFormTest, AnUnreadableConditionTextGivesAnEmptyList)
     EXPECT_GE(f->RulesGrid.RowCount(), 1);
     EXPECT_EQ(f->RulesGrid.RowKey(f->RulesGrid.IndexAt(0)), QStringLiteral("comm0"));
     EXPECT_EQ(f->RuleSetFormCombo.ListIndex(), 0);
+    f->Unload();
+}
+
+TEST_F(OptionsFormTest, AQueryFolderWhoseQueryIsGoneBecomesAListOfRecords)
+{
+    QString params;
+    SetPar(params, QStringLiteral("root_content_type"), QStringLiteral("2"));
+    SetPar(params, QStringLiteral("root_query"), QStringLiteral("4711"));
+    const int32_t id = MakeCurrent(params);
+    ASSERT_FALSE(QueryExists(4711));
+    // The query chooser is asked at once; it gives back no query.
+    OptionsForm* f = Prepared(4);
+    f->OkButt_Click();
+    const RootData r = Stored(id);
+    EXPECT_EQ(GetPar(r.Params, QStringLiteral("root_content_type")), QStringLiteral("0"));
+    EXPECT_EQ(GetPar(r.Params, QStringLiteral("root_query")), QStringLiteral("4711"));
+    f->Unload();
+}
+
+TEST_F(OptionsFormTest, CancelledChoosersKeepWhatWasThere)
+{
+    QString params;
+    const int32_t id = MakeCurrent(params);
+    {
+        RootData r = Stored(id);
+        r.Color = 0x123456;
+        SaveRootEl(id, r, true);
+        LoadRootEl(id, Model().RootNow, 0, true);
+    }
+    FontSettings().ColourDialog = [](uint32_t& c) {
+        c = 0xFF;
+        return false;
+    };
+    OptionsForm* f = Prepared(4);
+    f->RootCol_Click();
+    EXPECT_EQ(f->RootColor(), 0x123456);
+    f->OkButt_Click();
+    EXPECT_EQ(Stored(id).Color, 0x123456);
+    f->Unload();
+    ResetFontSettings();
+
+    // The owner and the hidden groups through the field chooser, cancelled and confirmed.
+    for (bool confirm : {false, true}) {
+        uitest::Later([confirm] {
+            SelectFieldForm& chooser = ui::Default<SelectFieldForm>();
+            uitest::Click(confirm ? chooser.OkButt : chooser.CancelButt);
+        });
+        EXPECT_EQ(SelectUser(77), confirm ? 1 : 77);
+        uitest::Later([confirm] {
+            SelectFieldForm& chooser = ui::Default<SelectFieldForm>();
+            uitest::ClickCell(chooser.ListGrid, chooser.ListGrid.HeaderRows() + 2, 1);
+            uitest::Click(confirm ? chooser.OkButt : chooser.CancelButt);
+        });
+        // A group that is gone is dropped on OK and kept on a cancel.
+        EXPECT_EQ(SelectGroup(QStringLiteral("11 999")),
+                  confirm ? QStringLiteral("11 12") : QStringLiteral("11 999"));
+    }
+}
+
+TEST_F(OptionsFormTest, ChangingTheRecordTypeOfAListWithConditionsAsksFirst)
+{
+    RuleSet list;
+    list.FormID = 7;
+    EnsureConditionCapacity(list, 3);
+    SetPar(ConditionAt(list, 0).Params, QStringLiteral("comment"), QStringLiteral("1"));
+    ConditionAt(list, 1).FieldID = kCondVariableField;
+    ConditionAt(list, 1).FieldText = QStringLiteral("[v]");
+    ConditionAt(list, 1).Operator = 3;
+    list.Count = 2;
+    for (int32_t answer : {static_cast<int32_t>(kMsgNo), static_cast<int32_t>(kMsgYes)}) {
+        OptionsForm* f = Prepared(7, [&](OptionsForm& d) { d.ConditionsText = ConditionsToString(list); });
+        ASSERT_EQ(f->RuleSetFormCombo.ItemData(f->RuleSetFormCombo.ListIndex()), 7);
+        EXPECT_TRUE(f->ruleButt1.Menu() != nullptr);
+        MessageBoxes().Show = [answer, this](const QString& text, int32_t, const QString&) {
+            messages_ << text;
+            return answer;
+        };
+        messages_.clear();
+        f->RuleSetFormCombo.SetListIndex(0);
+        ASSERT_EQ(messages_.size(), 1);
+        EXPECT_EQ(messages_[0], GetText(1242, 0));
+        if (answer == kMsgNo) {
+            EXPECT_EQ(f->WorkingRules().FormID, 7);
+            EXPECT_EQ(f->WorkingRules().Count, 2);
+            EXPECT_EQ(f->RuleSetFormCombo.ItemData(f->RuleSetFormCombo.ListIndex()), 7);
+        } else {
+            EXPECT_EQ(f->WorkingRules().FormID, 0);
+            EXPECT_EQ(f->WorkingRules().Count, 1);
+            EXPECT_EQ(f->RulesGrid.RowCount(), 1);
+        }
+        f->Unload();
+    }
+}
+
+TEST_F(OptionsFormTest, ACharacterSevenInTheInformationIsRefusedAndTheRestSaved)
+{
+    const int32_t id = MakeCurrent(QString());
+    OptionsForm* f = Prepared(4);
+    f->RootNamText.SetText(QStringLiteral("Named"));
+    f->RootInfText.SetText(QStringLiteral("bell") + QChar(7));
+    messages_.clear();
+    f->OkButt_Click();
+    EXPECT_EQ(messages_.size(), 1);
+    const RootData r = Stored(id);
+    EXPECT_EQ(r.Name, QStringLiteral("Named"));
+    EXPECT_FALSE(GetPar(r.Params, QStringLiteral("info")).contains(QChar(7)));
     f->Unload();
 }
 
