@@ -104,53 +104,53 @@ bool PageMissing(const char* what)
 
 bool LoadEditorOptionsPage(OptionsForm&)
 {
-    return PageMissing("The editor options and preferences of the properties dialog");
+    return PageMissing("The properties dialog: the editor options and preferences page");
 }
 void SaveEditorOptionsPage(OptionsForm&) {}
 bool LoadRecordSetPrintPages(OptionsForm&)
 {
-    return PageMissing("The print settings of the properties dialog");
+    return PageMissing("The properties dialog: the print settings page");
 }
 bool LoadValueFormatPage(OptionsForm&)
 {
-    return PageMissing("The value format page");
+    return PageMissing("The properties dialog: the value format page");
 }
 void SaveValueFormatPage(OptionsForm&) {}
 bool LoadImageFieldPage(OptionsForm&)
 {
-    return PageMissing("The image field page");
+    return PageMissing("The properties dialog: the image field page");
 }
 bool LoadExportTargetPages(OptionsForm&)
 {
-    return PageMissing("The export target settings");
+    return PageMissing("The properties dialog: the export target page");
 }
 bool LoadInputRecordPages(OptionsForm&)
 {
-    return PageMissing("The record input dialog settings");
+    return PageMissing("The properties dialog: the record input dialog page");
 }
 void SaveInputRecordPages(OptionsForm&) {}
 bool LoadFileSetPage(OptionsForm&)
 {
-    return PageMissing("The file set page");
+    return PageMissing("The properties dialog: the file set page");
 }
 bool LoadUserFunctionPage(OptionsForm&)
 {
-    return PageMissing("The user function page");
+    return PageMissing("The properties dialog: the user function page");
 }
 bool LoadUpdatePages(OptionsForm&)
 {
-    return PageMissing("The update package settings");
+    return PageMissing("The properties dialog: the update package page");
 }
 bool LoadColorRulesPage(OptionsForm&)
 {
-    return PageMissing("The colour rules page");
+    return PageMissing("The properties dialog: the colour rules page");
 }
 bool LoadReconnectPage(OptionsForm&)
 {
-    return PageMissing("The reconnect dialog");
+    return PageMissing("The properties dialog: the reconnect page");
 }
 bool LoadSheetPage(OptionsForm&)
 {
-    return PageMissing("The sheet properties page");
+    return PageMissing("The properties dialog: the sheet properties page");
 }
 void SaveSheetPage(OptionsForm&) {}
