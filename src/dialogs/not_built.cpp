@@ -154,3 +154,11 @@ bool LoadSheetPage(OptionsForm&)
     return PageMissing("The properties dialog: the sheet properties page");
 }
 void SaveSheetPage(OptionsForm&) {}
+
+#include "dialogs/text_formula_launch.h"
+
+QString ShowTFDialog(const QString& text, int32_t, int16_t, const QString&)
+{
+    ReportDialogMissing("The text-formula editor");
+    return text;
+}
