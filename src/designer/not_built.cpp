@@ -1,6 +1,5 @@
 // Designer operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
-#include "designer/form_commands.h"
 #include "designer/element_clipboard.h"
 
 #include "startup/event_report.h"
@@ -12,38 +11,7 @@ void ReportDesignerOperationMissing(const char* what)
 }
 }  // namespace
 
-void CutSelectedElements()
-{
-    ReportDesignerOperationMissing("CutSelectedElements");
-}
-
-void CopySelectedElements()
-{
-    ReportDesignerOperationMissing("CopySelectedElements");
-}
-
 void PasteElements()
 {
     ReportDesignerOperationMissing("PasteElements");
-}
-
-void DeleteSelectedElements()
-{
-    ReportDesignerOperationMissing("DeleteSelectedElements");
-}
-
-bool AddNewForm(bool, const QString&)
-{
-    ReportDesignerOperationMissing("AddNewForm");
-    return false;
-}
-
-void CloneCurrentForm()
-{
-    ReportDesignerOperationMissing("CloneCurrentForm");
-}
-
-void DeleteCurrentForm()
-{
-    ReportDesignerOperationMissing("DeleteCurrentForm");
 }

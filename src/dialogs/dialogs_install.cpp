@@ -6,9 +6,11 @@
 #include "dialogs/form_chooser.h"
 #include "engine/form_lookups.h"
 #include "dialogs/pickers.h"
+#include "dialogs/field_list.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/spell_dialog.h"
 #include "dialogs/wizard_launcher.h"
+#include "reports/style_building.h"
 #include "startup/startup_hooks.h"
 
 void InstallDialogWindows()
@@ -42,4 +44,10 @@ void InstallDialogWindows()
         return chosen < 0 ? -1 : GetFormIndex(chosen);
     };
     InstallRecordCommandHooks(records);
+
+    StyleBuildingHooks styles = StyleBuildingCalls();
+    styles.ChooseSumField = [](int32_t formID, const QString& title, const QString& prompt) {
+        return BuildFieldList(formID, -1, title, prompt, QString(), -1);
+    };
+    InstallStyleBuildingHooks(styles);
 }

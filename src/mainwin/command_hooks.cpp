@@ -11,6 +11,7 @@
 #include "dialogs/find_form.h"
 #include "dialogs/icon_chooser.h"
 #include "dialogs/input_dialog.h"
+#include "dialogs/options_form.h"
 #include "dialogs/sheet_columns.h"
 #include "dialogs/sort_form.h"
 #include "engine/model_types.h"
@@ -95,10 +96,14 @@ void InstallCommandCalls()
         const int32_t chosen = BuildFieldList(formID, -1, QString(), prompt, QStringLiteral("editable"), 0);
         return ui::Default<SelectFieldForm>().CancelButt.Tag() == QLatin1String("1") ? -1 : chosen;
     };
+    r.ShowOptionsAccess = [](QString& options, const QString& folderParams, const QString& title) {
+        return ShowOptionsAccess(options, folderParams, title, QString());
+    };
     InstallRecordCommandHooks(r);
 
     CommandMenuHooks& c = CommandMenuCalls();
     c.ShowFindDialog = ShowFindDialog;
+    c.ShowOptionsAccess = ShowOptionsAccess;
     c.EditTableStyle = EditTableStyleText;
     c.ChooseSheetColumns = ChooseSheetColumns;
     c.RunUserOperation = [](const QString& script, bool) {

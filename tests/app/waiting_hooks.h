@@ -42,8 +42,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ParamPromptHooks", "InputFormulaText", "action editor"},
         {"ParamPromptHooks", "InputChoice", "action editor"},
         {"ParamPromptHooks", "ChooseStarListItem", "action editor"},
-        {"CommandMenuHooks", "ShowOptionsAccess", "access options dialog"},
-        {"RecordCommandHooks", "ShowOptionsAccess", "access options dialog"},
     };
     return list;
 }
