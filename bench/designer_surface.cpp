@@ -138,8 +138,10 @@ void HandleMovement(benchmark::State& state)
     SelectElementControl(kElementText, 0);
     HandleMouseDown(0, 100, 100);
     int i = 0;
-    for (auto _ : state)
-        HandleMouseMove(0, 100 + (i++ % 40), 100 + (i % 20));
+    for (auto _ : state) {
+        ++i;
+        HandleMouseMove(0, 100 + i % 40, 100 + i % 20);
+    }
     HandleMouseUp(0);
     w.Hide();
 }

@@ -1,7 +1,6 @@
 // A user designs a form by mouse: the designer opened from the Editor menu, the form with
-// records clicked, the form made larger by its handle, one element of every kind but the
-// static image placed by palette button and click with each question answered, the static
-// image refused, an element dragged, another resized, the form moved down and up; then the
+// records clicked, the form made larger by its handle, one element of every kind placed by
+// palette button and click with each question answered, an element dragged, another resized, the form moved down and up; then the
 // designer closed, the program ended and started again: the record pane shows every new
 // element where it was designed, and a text typed into the new text field stays.
 #include "user_session.h"
@@ -10,9 +9,12 @@
 #include "designer/designer_state.h"
 #include "designer/surface_mouse.h"
 #include "dialogs/field_chooser.h"
+#include "dialogs/icon_chooser.h"
 #include "dialogs/input_dialog.h"
 #include "engine/database_defaults.h"
 #include "engine/element_kinds.h"
+
+#include <QImage>
 
 namespace {
 
@@ -39,6 +41,11 @@ protected:
         o.Elements[1].Top = 900;
         o.ElementCount = 2;
         o.TitleFieldID = o.Elements[0].ID;
+        // One picture in the library, for the static image.
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 60, 60));
+        picture.save(dir.filePath(QStringLiteral("red.png")));
+        AddPictureToLibrary(dir.filePath(QStringLiteral("red.png")));
         CloseMadeDatabase();
         return path;
     }
@@ -230,13 +237,21 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
         EXPECT_EQ(GetPar(Named(designed, QStringLiteral("Colour"))->Params, QStringLiteral("liststr")),
                   "red");
         EXPECT_GT(GetParLong(list->Params, QStringLiteral("ts_col_n")), 0);
-        uitest::Capture(w, QStringLiteral("surface_new_elements"));
 
-        // The static image waits for its picture chooser: nothing is added.
+        // The static image takes the library's picture and asks for no name.
         const int16_t count = designed.ElementCount;
+        WhenShown(QStringLiteral("InputIcoForm"), [](ui::Window& w) {
+            uitest::Capture(w, QStringLiteral("surface_picture_chooser"));
+            uitest::Click(static_cast<InputIcoForm&>(w).OkButt);
+        });
         Press(w, "elmb12");
-        uitest::ClickAt(w.Host.MainPic, 8000, 4000);
-        EXPECT_EQ(Model().Forms[0].ElementCount, count);
+        uitest::ClickAt(w.Host.MainPic, 8010, 4005);
+        ASSERT_EQ(Model().Forms[0].ElementCount, count + 1);
+        const ElementDef& image = Model().Forms[0].Elements[static_cast<size_t>(count)];
+        EXPECT_EQ(image.Kind, kElementStaticImage);
+        EXPECT_EQ(image.Left, 8010);
+        EXPECT_FALSE(GetPar(image.Params, QStringLiteral("stim_pic")).isEmpty());
+        uitest::Capture(w, QStringLiteral("surface_new_elements"));
 
         // The flag dragged down and right, with the guide lines on the way.
         const ElementDef* flag = Named(Model().Forms[0], QStringLiteral("Paid"));
@@ -267,9 +282,7 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
     uitest::Click(MainWindow().mnuDesigner(0));
     uitest::Pump();
     ASSERT_TRUE(shown);
-    // The static image said that its chooser is missing; nothing else went wrong.
-    EXPECT_TRUE(Troubles().contains(QStringLiteral("The picture chooser is not available yet")));
-    EXPECT_TRUE(messages.empty());
+    ExpectQuietSession();
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
