@@ -7,6 +7,7 @@
 #include "designer/designer_state.h"
 #include "designer/form_popup_menu.h"
 #include "designer/form_reorder.h"
+#include "designer/group_commands.h"
 #include "designer/panel_handlers.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
@@ -421,6 +422,7 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     ConnectPanelHandlers(*this);
     ConnectSheetHandlers(*this);
     ConnectFormPopupPage(*this);
+    ConnectGroupHandlers(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {
