@@ -12,6 +12,7 @@
 #include "designer/property_panel.h"
 #include "designer/selection.h"
 #include "designer/sheet_commands.h"
+#include "designer/surface_clicks.h"
 #include "designer/surface_commands.h"
 #include "designer/surface_grid.h"
 #include "engine/element_kind_icons.h"
@@ -423,6 +424,7 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     ConnectSheetHandlers(*this);
     ConnectFormPopupPage(*this);
     ConnectGroupHandlers(*this);
+    ConnectSurfaceClicks(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {
