@@ -225,14 +225,17 @@ TEST_F(PanelHandlers, TheKindPagesButtonsDoWhatTheySay)
              El(3, kElementRichText, "Notes", 100, 1700), El(4, kElementLabel, "Note", 100, 2500),
              El(5, kElementText, "Plain", 2000, 100, 1200, 300, Pars({{"ttype", "0"}, {"tformat", "x"}}))});
     DesignerForm& w = Design(0);
+    w.Show();
     // The HTML element's type decides which box shows.
     SelectElementControl(kElementHtml, 0);
     uitest::ChooseItem(w.HTMLCombo(0), 1);
+    uitest::Capture(w, QStringLiteral("panel_html_page"));
     EXPECT_FALSE(w.HTMLText(0).Visible());
     EXPECT_TRUE(w.HTMLText(1).Visible());
     EXPECT_EQ(w.HTMLLab(1).Caption(), GetText(6520, 1));
     // The button's icon removed.
     SelectElementControl(kElementActionButton, 0);
+    uitest::Capture(w, QStringLiteral("panel_button_page"));
     uitest::Click(w.RBButt2(1));
     EXPECT_EQ(GetPar(Element(1).Params, "ico"), "");
     EXPECT_EQ(w.RBButt2(0).Tag(), "");
@@ -242,6 +245,10 @@ TEST_F(PanelHandlers, TheKindPagesButtonsDoWhatTheySay)
     EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "rtfbox_pos"), "2");
     EXPECT_EQ(GetPar(Element(2).Params, "rtfbox_pos"), "");
     // A label cannot be converted; a plain text has no value format.
+    SelectElementControl(kElementText, 0);
+    w.ElPropList.SetSelectedItem(w.ElPropList.Item("system"));
+    ShowPropertyEditor();
+    uitest::Capture(w, QStringLiteral("panel_system_page"));
     SelectElementControl(kElementLabel, 0);
     uitest::Click(w.SysConvertButt);
     ASSERT_EQ(shown.size(), 1);
