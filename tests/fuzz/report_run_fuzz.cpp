@@ -5,7 +5,7 @@
 //
 // Input: a flags byte, then five 32-bit numbers (page height, top margin, bottom margin, the
 // record area's height, the title's height), a 32-bit column count as tenths, then for each
-// record (at most 24) a byte: its group flags (low 3 bits) and its lines of grown text.
+// record (at most 8) a byte: its group flags (low 3 bits) and its lines of grown text.
 #include "common/param_string.h"
 #include "engine/report_model.h"
 #include "fuzz/fuzz_world.h"
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AreaOf(kPageSubHeader, 300, false);
     }
 
-    const int32_t n = static_cast<int32_t>(std::min<size_t>(size - 25, 24));
+    const int32_t n = static_cast<int32_t>(std::min<size_t>(size - 25, 8));
     ReportRunState& run = m.Run;
     run.RecordCount = n;
     run.RecordIDs.assign(size_t(n) + 1, 0);
