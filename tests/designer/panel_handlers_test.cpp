@@ -9,6 +9,8 @@
 #include "designer/property_pages.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
+#include "dialogs/options_form.h"
+#include "actions/param_values.h"
 #include "engine/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
 #include "render/element_controls.h"
@@ -263,6 +265,45 @@ TEST_F(PanelHandlers, TheKindPagesButtonsDoWhatTheySay)
     EXPECT_TRUE(w.TSizeText.Enabled());
     w.MathElDisableCheck.SetValue(0);
     EXPECT_FALSE(w.TSizeText.Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The properties dialog answered with OK or Cancel once it shows.
+void AnswerOptionsDialog(bool ok)
+{
+    uitest::Later(
+        [ok] {
+            for (ui::Window* f : ui::Forms())
+                if (f->Name() == QLatin1String("OptionsForm") && f->Visible()) {
+                    auto& dialog = static_cast<OptionsForm&>(*f);
+                    uitest::Click(ok ? dialog.OkButt : dialog.CancelButt);
+                    return;
+                }
+            AnswerOptionsDialog(ok);
+        },
+        20);
+}
+
+TEST_F(PanelHandlers, ACancelledRuleEditKeepsTheRuleAndOKTakesIt)
+{
+    AddForm({El(1, kElementLabel, "Note", 100, 100, 1200, 300, Pars({{"visible_i", "2"}}))});
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementLabel, 0);
+    ASSERT_EQ(w.evCombo(0).ListIndex(), 2);
+    ASSERT_EQ(w.evButt(0).Tag(), "");
+    AnswerOptionsDialog(false);
+    uitest::Click(w.evButt(0));
+    EXPECT_EQ(w.evButt(0).Tag(), "");
+    AnswerOptionsDialog(true);
+    uitest::Click(w.evButt(0));
+    const QString rule = w.evButt(0).Tag();
+    EXPECT_FALSE(rule.isEmpty());
+    EXPECT_EQ(w.evLab(1).Caption(), DescribeParamValue(162, rule));
+    SelectElementControl(kElementForm, 0);
+    EXPECT_EQ(GetPar(Element(0).Params, "visible_rule"), rule);
 }
 
 }  // namespace
