@@ -3,7 +3,7 @@
 // handles placed), one keystroke in the name box (store, then the one element applied again),
 // and, with the form selected, a background-colour edit against the layout of that form alone.
 #include "widget_bench_main.h"
-#include "bench_form_world.h"
+#include "bench_designer.h"
 
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
@@ -18,54 +18,10 @@ namespace {
 
 using namespace benchform;
 
-// Form 1 of the world: count text fields and labels in a grid, every one a real control.
-void MakeForm(int32_t index, int count)
-{
-    ModelState& m = Model();
-    if (m.DatabaseNow.FormCount <= index)
-        m.DatabaseNow.FormCount = static_cast<int16_t>(index + 1);
-    FormDef& form = m.Forms[index];
-    form = FormDef();
-    form.ID = 500 + index;
-    form.Name = QStringLiteral("Bench%1").arg(count);
-    form.Width = 15000;
-    form.Height = 11000;
-    form.FormBackColor = 0xFFFFFF;
-    for (int n = 0; n < count; ++n) {
-        ElementDef e;
-        e.ID = 1 + n;
-        e.Kind = n % 2 ? kElementLabel : kElementText;
-        e.Name = QStringLiteral("E%1").arg(n);
-        e.Left = (n % 50) * 290;
-        e.Top = (n / 50) * 270;
-        e.Width = 280;
-        e.Height = 260;
-        e.BackColor = 0xFFFFFF;
-        SetPar(e.Params, QStringLiteral("tip"), QStringLiteral("tip"));
-        form.Elements.push_back(e);
-    }
-    form.ElementCount = static_cast<int16_t>(count);
-    form.NextElementID = count + 1;
-    PrepareAllElements();
-}
-
-DesignerForm& Designing(int32_t index, int count)
-{
-    TheWorld();
-    Globals().NoDatabase = false;
-    MakeForm(index, count);
-    DesignerForm& w = DesignerWindow();
-    w.Show();
-    w.SetFormsList();
-    w.FormsList_NodeClick(w.FormsList.Node(QStringLiteral("form") + QString::number(index)));
-    QCoreApplication::processEvents();
-    return w;
-}
-
 void SelectionChange(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    Designing(count == 20 ? 1 : 2, count);
+    DesignBenchForm(count == 20 ? 1 : 2, count);
     int16_t i = 0;
     for (auto _ : state) {
         SelectElementControl(kElementText, i);
@@ -77,7 +33,7 @@ BENCHMARK(SelectionChange)->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond)->M
 void NameKeystroke(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    DesignerForm& w = Designing(count == 20 ? 1 : 2, count);
+    DesignerForm& w = DesignBenchForm(count == 20 ? 1 : 2, count);
     SelectElementControl(kElementText, 3);
     bool even = false;
     for (auto _ : state) {
@@ -89,7 +45,7 @@ BENCHMARK(NameKeystroke)->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond)->Min
 
 void FormBackColourEdit(benchmark::State& state)
 {
-    DesignerForm& w = Designing(2, 2000);
+    DesignerForm& w = DesignBenchForm(2, 2000);
     SelectElementControl(kElementForm, 0);
     bool grey = false;
     for (auto _ : state) {
@@ -103,7 +59,7 @@ BENCHMARK(FormBackColourEdit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void LayoutOfThatFormAlone(benchmark::State& state)
 {
-    DesignerForm& w = Designing(2, 2000);
+    DesignerForm& w = DesignBenchForm(2, 2000);
     for (auto _ : state) {
         frSet(w.Host, 2, true);
         QCoreApplication::processEvents();

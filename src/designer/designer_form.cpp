@@ -6,6 +6,7 @@
 #include "data/element_prep.h"
 #include "designer/designer_state.h"
 #include "designer/form_reorder.h"
+#include "designer/panel_handlers.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
 #include "designer/surface_commands.h"
@@ -414,6 +415,8 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
         FolderCheck(i).Click = [this, i] { FolderCheck_Click(i); };
     mnuGrid.Click = [this] { mnuGrid_Click(); };
     ConnectPageHandlers(*this);
+    MakePanelControls(*this);
+    ConnectPanelHandlers(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {
@@ -697,6 +700,7 @@ void DesignerForm::PlaceControls()
     FormPopupMenuOneTimeCheck.Move(2640, 900, 2700, 330);
     mLabel1.Move(240, 360, kPageWidth - 480, 300);
     mLabel2.Move(240, 720, kPageWidth - 480, 300);
+    PlacePanelControls(*this);
 
     Host.PlaceFormArea(3000, 3120, 7695, 5655);
 }
@@ -1105,15 +1109,6 @@ void DesignerForm::frCheckSize(double& width, double& height)
 {
     width = std::max(width, 150.0);
     height = std::max(height, 150.0);
-}
-
-void DesignerForm::SetEVControls()
-{
-    for (int i = 0; i < 2; ++i) {
-        const int mode = evCombo(i).ListIndex();
-        evButt(i).SetVisible(mode == 2 || mode == 3);
-        evButt(i).SetCaption(mode == 3 ? T(2645, 3) : T(2645, 2));
-    }
 }
 
 void DesignerForm::FormPopupUpdateFieldsVisiblity()

@@ -217,6 +217,11 @@ public:
     // The group page.
     ui::Label mLabel1{&MultiElFrame, "mLabel1"};
     ui::Label mLabel2{&MultiElFrame, "mLabel2"};
+    PageControls<ui::CommandButton> AlignButt2{"AlignButt2"};
+    // Buttons of the kind pages that open an editor.
+    PageControls<ui::CommandButton> FButt{"FButt"};
+    PageControls<ui::CommandButton> HTMLButt{"HTMLButt"};
+    ui::CommandButton SysConvertButt{&PrivateFrame210, "SysConvertButt"};
 
     // ---- The design surface: the form area (BackPic with MainPic, the scroll bars and the
     // sheet bar), and on it the handles, the guide lines, the rubber band and the group

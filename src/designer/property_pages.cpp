@@ -325,6 +325,7 @@ void FillForm(PropertyPages& p, const FormDef& form)
     p.ColLab.Caption = T(170, 1);
 
     p.NameTxt.Text = form.Name;
+    p.WEKedId.Enabled = false;
     LoadList(p.BorderCombo, QString::number(form.FormInt1), form.FormInt1, 3);
     p.ColPic1.Color = form.FormBackColor;
     p.FormPic.Tag = form.Icon;
@@ -581,6 +582,7 @@ void FillElement(PropertyPages& p, const FormDef& form, const ElementDef& e)
     if (tabo >= 0 && tabo < form.ElementCount)
         p.TabOrdList.ListIndex = tabo;
     p.WEKedId.Caption = QStringLiteral("ID: ") + QString::number(e.ID);
+    p.WEKedId.Enabled = true;
     Row(p, kRowToolTip).Greyed = false;
     Row(p, kRowToolTip).Caption = T(130, 3);
     Row(p, kRowRules).Greyed = false;

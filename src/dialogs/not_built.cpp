@@ -101,3 +101,11 @@ void PrintAutomatic(ActionContext&, RecordData&, const QString&, int32_t, int32_
 {
     ReportDialogMissing("The print dialog");
 }
+
+#include "dialogs/text_formula_launch.h"
+
+QString ShowTFDialog(const QString& text, int32_t, int16_t, const QString&)
+{
+    ReportDialogMissing("The text-formula editor");
+    return text;
+}

@@ -1,10 +1,13 @@
 #include "reports/reports_install.h"
 
+#include "reports/report_pages.h"
 #include "reports/report_run.h"
 
 void InstallReportServices()
 {
-    // The report run's printer setup comes with the print dialog, which installs its
-    // ApplyPrinterSettings here; until then a run prints on the printer as it is set.
+    // The report run's printer setup (ApplyPrinterSettings) belongs to the windows tier,
+    // which installs it over this table.
     InstallReportRunHooks(ReportRunCalls());
+    // The print dialog's wait panel replaces its entry when that dialog is there.
+    InstallReportPagesHooks(ReportPagesCalls());
 }

@@ -11,6 +11,7 @@
 #include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
+#include "dialogs/text_formula_launch.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/model_types.h"
 #include "engine/record_sort.h"
@@ -107,6 +108,11 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
          }},
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
         {"RedrawActions", [] { return RedrawActions(ui::Default<SelectFieldForm>()), true; }},
+        {"ShowTFDialog",
+         [] {
+             return ShowTFDialog(QStringLiteral("<b>[x]</b>"), 0, 0, QString()) ==
+                    QLatin1String("<b>[x]</b>");
+         }},
         // formula
         {"PopupTextFormulaVariables",
          [] {

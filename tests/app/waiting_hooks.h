@@ -17,7 +17,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RecordPaneHooks", "ShowReportDialog", "reports"},
         {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
-        {"ReportRunHooks", "ApplyPrinterSettings", "printer setup"},
         {"RecordCommandHooks", "ChooseForm", "designer"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"ActionHooks", "NetToServer", "network"},

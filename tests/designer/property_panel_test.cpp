@@ -12,8 +12,7 @@
 #include "render/form_layout.h"
 #include "startup/globals.h"
 
-#include "render/form_fixture.h"
-#include "support/english_texts.h"
+#include "designer/designer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +20,7 @@ using namespace formtest;
 
 namespace {
 
-struct PropertyPanel : FormTest {
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ASSERT_TRUE(LoadEnglishTexts());
-        ResetDesignerState();
-        Globals().NoDatabase = false;
-    }
-    void TearDown() override
-    {
-        ResetDesignerWindow();
-        ResetDesignerState();
-        ResetTextTable();
-        FormTest::TearDown();
-    }
-    static DesignerForm& Design(int32_t form)
-    {
-        DesignerForm& w = DesignerWindow();
-        w.SetFormsList();
-        w.FormsList_NodeClick(w.FormsList.Node(QStringLiteral("form") + QString::number(form)));
-        return w;
-    }
-    static ElementDef& Element(int e) { return Model().Forms[0].Elements[static_cast<size_t>(e)]; }
-};
+using PropertyPanel = DesignerTest;
 
 // Choosing a text field used to store its formula list while the fill had cleared the event
 // lists: "-1" in every switch, and empty actions ran instead of the field's own behaviour.

@@ -1,5 +1,6 @@
 #include "platform/print/printer.h"
 
+#include "platform/draw/paper.h"
 #include "platform/draw/recording.h"
 
 #include <QFile>
@@ -15,44 +16,6 @@
 namespace draw {
 
 namespace {
-
-struct PaperEntry {
-    int code;  // the original's paper size number
-    QPageSize::PageSizeId id;
-};
-// Paper sizes by the original's numbers; several numbers share one Qt size.
-const PaperEntry kPapers[] = {
-    {1, QPageSize::Letter},
-    {2, QPageSize::Letter},
-    {3, QPageSize::Tabloid},
-    {4, QPageSize::Ledger},
-    {5, QPageSize::Legal},
-    {6, QPageSize::Statement},
-    {7, QPageSize::Executive},
-    {8, QPageSize::A3},
-    {9, QPageSize::A4},
-    {10, QPageSize::A4},
-    {11, QPageSize::A5},
-    {12, QPageSize::JisB4},
-    {13, QPageSize::JisB5},
-    {15, QPageSize::Quarto},
-    {16, QPageSize::Imperial10x14},
-    {18, QPageSize::Note},
-    {19, QPageSize::Envelope9},
-    {20, QPageSize::Comm10E},
-    {21, QPageSize::Envelope11},
-    {22, QPageSize::Envelope12},
-    {23, QPageSize::Envelope14},
-    {27, QPageSize::DLE},
-    {28, QPageSize::C5E},
-    {29, QPageSize::EnvelopeC3},
-    {30, QPageSize::EnvelopeC4},
-    {31, QPageSize::EnvelopeC6},
-    {34, QPageSize::EnvelopeB5},
-    {37, QPageSize::EnvelopeMonarch},
-    {70, QPageSize::A6},
-};
-constexpr int kUserPaper = 256;
 
 struct BinEntry {
     int code;
@@ -76,8 +39,20 @@ const DuplexEntry kDuplex[] = {
     {vbPRDPHorizontal, QPrinter::DuplexShortSide},
 };
 
+bool IsSystemPrinter(const QString& name)
+{
+    return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
+}
+
+PrinterSystem RealPrinterSystem()
+{
+    return PrinterSystem{[] { return QPrinterInfo::availablePrinterNames(); },
+                         [] { return QPrinterInfo::defaultPrinterName(); }};
+}
+
 struct PrinterState {
     std::unique_ptr<Printer> printer;
+    PrinterSystem system = RealPrinterSystem();
 };
 PrinterState& S()
 {
@@ -87,14 +62,24 @@ PrinterState& S()
 
 }  // namespace
 
+PrinterSystem& ThePrinterSystem()
+{
+    return S().system;
+}
+
+void ResetPrinterSystem()
+{
+    S().system = RealPrinterSystem();
+}
+
 Printer::Printer() : Canvas(nullptr), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     SetDC(&m_dc);
     m_printer->setResolution(int(kPrinterDpi));
     m_printer->setFullPage(false);
-    const QString def = QPrinterInfo::defaultPrinterName();
-    if (!def.isEmpty())
-        m_printer->setPrinterName(def);
+    m_name = S().system.DefaultName();
+    if (IsSystemPrinter(m_name))
+        m_printer->setPrinterName(m_name);
     m_dc.SetBeginHook([this] { BeginDoc(); });
     UpdateDcGeometry();
 }
@@ -108,18 +93,23 @@ Printer::~Printer()
 
 QStringList Printer::PrinterNames()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return S().system.Names();
 }
 
 bool Printer::SetCurrentPrinter(const QString& deviceName)
 {
-    if (Printing() || !PrinterNames().contains(deviceName))
+    if (Printing() || deviceName.isEmpty() || !PrinterNames().contains(deviceName))
         return false;
-    m_printer->setOutputFileName(QString());
-    m_printer->setOutputFormat(QPrinter::NativeFormat);
-    m_printer->setPrinterName(deviceName);
+    if (IsSystemPrinter(deviceName)) {
+        m_printer->setOutputFileName(QString());
+        m_printer->setOutputFormat(QPrinter::NativeFormat);
+        m_printer->setPrinterName(deviceName);
+        if (m_printer->printerName() != deviceName)
+            return false;
+    }
+    m_name = deviceName;
     UpdateDcGeometry();
-    return m_printer->printerName() == deviceName;
+    return true;
 }
 
 void Printer::SetOutputFile(const QString& pdfPath)
@@ -129,9 +119,8 @@ void Printer::SetOutputFile(const QString& pdfPath)
     if (pdfPath.isEmpty()) {
         m_printer->setOutputFileName(QString());
         m_printer->setOutputFormat(QPrinter::NativeFormat);
-        const QString def = QPrinterInfo::defaultPrinterName();
-        if (!def.isEmpty())
-            m_printer->setPrinterName(def);
+        if (IsSystemPrinter(m_name))
+            m_printer->setPrinterName(m_name);
     } else {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(pdfPath);
@@ -150,38 +139,115 @@ bool Printer::Available() const
 {
     if (m_printer->outputFormat() == QPrinter::PdfFormat)
         return !m_printer->outputFileName().isEmpty();
-    return !m_printer->printerName().isEmpty() && m_printer->isValid();
+    if (IsSystemPrinter(m_name))
+        return m_printer->isValid();
+    return !m_name.isEmpty() && PrinterNames().contains(m_name);
 }
 
 QString Printer::DeviceName() const
 {
-    return m_printer->outputFormat() == QPrinter::PdfFormat ? QStringLiteral("PDF")
-                                                            : m_printer->printerName();
+    if (m_name.isEmpty() && m_printer->outputFormat() == QPrinter::PdfFormat)
+        return QStringLiteral("PDF");
+    return m_name;
 }
 
 QString Printer::DriverName() const
 {
-    return m_printer->outputFormat() == QPrinter::PdfFormat ? QStringLiteral("pdf") : QStringLiteral("cups");
+    return IsSystemPrinter(m_name) ? QStringLiteral("cups") : QStringLiteral("pdf");
 }
 
 QString Printer::Port() const
 {
     if (m_printer->outputFormat() == QPrinter::PdfFormat)
         return m_printer->outputFileName();
-    return QPrinterInfo::printerInfo(m_printer->printerName()).location();
+    return QPrinterInfo::printerInfo(m_name).location();
+}
+
+bool SetPrinterSetting(QPrinter& printer, PrinterSetting setting, int v)
+{
+    switch (setting) {
+    case PrinterSetting::Orientation:
+        if (v != vbPRORPortrait && v != vbPRORLandscape)
+            return false;
+        return printer.setPageOrientation(v == vbPRORLandscape ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
+    case PrinterSetting::Copies:
+        if (v < 1 || v > 9999)
+            return false;
+        printer.setCopyCount(v);
+        return printer.copyCount() == v;
+    case PrinterSetting::Duplex:
+        for (const auto& e : kDuplex)
+            if (e.code == v) {
+                printer.setDuplex(e.mode);
+                return printer.duplex() == e.mode;  // a PDF file has one side
+            }
+        return false;
+    case PrinterSetting::ColorMode: {
+        if (v != vbPRCMMonochrome && v != vbPRCMColor)
+            return false;
+        const QPrinter::ColorMode mode = v == vbPRCMMonochrome ? QPrinter::GrayScale : QPrinter::Color;
+        printer.setColorMode(mode);
+        return printer.colorMode() == mode;
+    }
+    case PrinterSetting::PrintQuality:
+        // Draft to high (-1..-4) say nothing of the resolution; the caller keeps them.
+        if (v == 0 || v < -4 || v > 9600)
+            return false;
+        if (v > 0)
+            printer.setResolution(v);
+        return true;
+    case PrinterSetting::PaperSize: {
+        const std::optional<QPageSize::PageSizeId> id = PaperSizeOfCode(v);
+        return id && printer.setPageSize(QPageSize(*id));
+    }
+    case PrinterSetting::PaperBin:
+        for (const auto& e : kBins)
+            if (e.code == v) {
+                printer.setPaperSource(e.source);
+                return true;
+            }
+        return false;
+    }
+    return false;
+}
+
+int PrinterSettingOf(const QPrinter& printer, PrinterSetting setting)
+{
+    switch (setting) {
+    case PrinterSetting::Orientation:
+        return printer.pageLayout().orientation() == QPageLayout::Landscape ? vbPRORLandscape
+                                                                            : vbPRORPortrait;
+    case PrinterSetting::Copies:
+        return printer.copyCount();
+    case PrinterSetting::Duplex:
+        for (const auto& e : kDuplex)
+            if (e.mode == printer.duplex())
+                return e.code;
+        return vbPRDPSimplex;
+    case PrinterSetting::ColorMode:
+        return printer.colorMode() == QPrinter::GrayScale ? vbPRCMMonochrome : vbPRCMColor;
+    case PrinterSetting::PrintQuality:
+        return printer.resolution();
+    case PrinterSetting::PaperSize:
+        return PaperCodeOfSize(printer.pageLayout().pageSize().id());
+    case PrinterSetting::PaperBin:
+        for (const auto& e : kBins)
+            if (e.source == printer.paperSource())
+                return e.code;
+        return 7;
+    }
+    return 0;
 }
 
 int Printer::Orientation() const
 {
-    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? vbPRORLandscape : vbPRORPortrait;
+    return PrinterSettingOf(*m_printer, PrinterSetting::Orientation);
 }
 
 bool Printer::SetOrientation(int v)
 {
-    if (v != vbPRORPortrait && v != vbPRORLandscape)
-        return false;
-    const bool ok =
-        m_printer->setPageOrientation(v == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const bool ok = SetPrinterSetting(*m_printer, PrinterSetting::Orientation, v);
     UpdateDcGeometry();
     return ok;
 }
@@ -193,42 +259,27 @@ int Printer::Copies() const
 
 bool Printer::SetCopies(int v)
 {
-    if (v < 1 || v > 9999)
-        return false;
-    m_printer->setCopyCount(v);
-    return m_printer->copyCount() == v;
+    return SetPrinterSetting(*m_printer, PrinterSetting::Copies, v);
 }
 
 int Printer::Duplex() const
 {
-    for (const auto& e : kDuplex)
-        if (e.mode == m_printer->duplex())
-            return e.code;
-    return vbPRDPSimplex;
+    return PrinterSettingOf(*m_printer, PrinterSetting::Duplex);
 }
 
 bool Printer::SetDuplex(int v)
 {
-    for (const auto& e : kDuplex)
-        if (e.code == v) {
-            m_printer->setDuplex(e.mode);
-            return m_printer->duplex() == e.mode;  // a PDF file has one side
-        }
-    return false;
+    return SetPrinterSetting(*m_printer, PrinterSetting::Duplex, v);
 }
 
 int Printer::ColorMode() const
 {
-    return m_printer->colorMode() == QPrinter::GrayScale ? vbPRCMMonochrome : vbPRCMColor;
+    return PrinterSettingOf(*m_printer, PrinterSetting::ColorMode);
 }
 
 bool Printer::SetColorMode(int v)
 {
-    if (v != vbPRCMMonochrome && v != vbPRCMColor)
-        return false;
-    const QPrinter::ColorMode mode = v == vbPRCMMonochrome ? QPrinter::GrayScale : QPrinter::Color;
-    m_printer->setColorMode(mode);
-    return m_printer->colorMode() == mode;
+    return SetPrinterSetting(*m_printer, PrinterSetting::ColorMode, v);
 }
 
 int Printer::PrintQuality() const
@@ -238,32 +289,23 @@ int Printer::PrintQuality() const
 
 bool Printer::SetPrintQuality(int v)
 {
-    // Draft to high (-1..-4) or dots per inch. The page is drawn at one resolution whatever
-    // is asked; the value is kept for the settings that read it back.
-    if (v == 0 || v < -4 || v > 9600)
+    if (Printing() || !SetPrinterSetting(*m_printer, PrinterSetting::PrintQuality, v))
         return false;
     m_quality = v;
+    UpdateDcGeometry();
     return true;
 }
 
 int Printer::PaperSize() const
 {
-    const QPageSize::PageSizeId id = m_printer->pageLayout().pageSize().id();
-    for (const auto& e : kPapers)
-        if (e.id == id)
-            return e.code;
-    return kUserPaper;
+    return PrinterSettingOf(*m_printer, PrinterSetting::PaperSize);
 }
 
 bool Printer::SetPaperSize(int code)
 {
-    for (const auto& e : kPapers)
-        if (e.code == code) {
-            const bool ok = m_printer->setPageSize(QPageSize(e.id));
-            UpdateDcGeometry();
-            return ok;
-        }
-    return false;
+    const bool ok = SetPrinterSetting(*m_printer, PrinterSetting::PaperSize, code);
+    UpdateDcGeometry();
+    return ok;
 }
 
 int Printer::PaperBin() const
@@ -273,22 +315,19 @@ int Printer::PaperBin() const
 
 bool Printer::SetPaperBin(int code)
 {
-    for (const auto& e : kBins)
-        if (e.code == code) {
-            m_printer->setPaperSource(e.source);
-            m_paperBin = code;
-            return true;
-        }
-    return false;
+    if (!SetPrinterSetting(*m_printer, PrinterSetting::PaperBin, code))
+        return false;
+    m_paperBin = code;
+    return true;
 }
 
 double Printer::Width() const
 {
-    return m_printer->paperRect(QPrinter::Point).width() * 20.0;
+    return m_printer->pageRect(QPrinter::Point).width() * 20.0;
 }
 double Printer::Height() const
 {
-    return m_printer->paperRect(QPrinter::Point).height() * 20.0;
+    return m_printer->pageRect(QPrinter::Point).height() * 20.0;
 }
 
 QPoint Printer::PhysicalOffset() const
@@ -402,6 +441,38 @@ bool Printer::KillDoc()
     return true;
 }
 
+bool Printer::PrintRecordings(int count, const std::function<const Recording*(int)>& pageAt)
+{
+    if (Printing() || !Available() || count <= 0)
+        return false;
+    const auto failed = [this](QPainter& painter) {
+        m_printer->abort();
+        if (painter.isActive())
+            painter.end();
+        return false;
+    };
+    const auto stateOk = [this] {
+        const QPrinter::PrinterState state = m_printer->printerState();
+        return state != QPrinter::Error && state != QPrinter::Aborted;
+    };
+    QPainter painter;
+    if (!painter.begin(m_printer.get()) || !stateOk())
+        return failed(painter);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !m_printer->newPage())
+            return failed(painter);
+        if (const Recording* page = pageAt(i); page && page->Dpi() > 0)
+            PaintRecording(painter, *page, 0, m_printer->resolution() / page->Dpi());
+        if (!stateOk())
+            return failed(painter);
+    }
+    if (!painter.end() || !stateOk()) {
+        m_printer->abort();
+        return false;
+    }
+    return true;
+}
+
 Printer& ThePrinter()
 {
     if (!S().printer)
@@ -414,6 +485,7 @@ void ResetPrinterForTests()
     if (S().printer)
         S().printer->KillDoc();
     S().printer.reset();
+    ResetPrinterSystem();
 }
 
 }  // namespace draw

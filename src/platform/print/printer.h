@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -26,6 +27,24 @@ inline constexpr int vbPRCMMonochrome = 1, vbPRCMColor = 2;
 // Paper size codes the program uses by name.
 inline constexpr int vbPRPSLetter = 1, vbPRPSLegal = 5, vbPRPSA3 = 8, vbPRPSA4 = 9, vbPRPSA5 = 11;
 
+// The settings of a printer, in the original's numbers (the vbPR values above).
+enum class PrinterSetting { Orientation, Copies, Duplex, ColorMode, PrintQuality, PaperSize, PaperBin };
+// False when the printer refuses the value (it keeps its setting). A print quality above 0 is
+// the resolution; -1..-4 (draft to high) are taken and leave the resolution alone.
+bool SetPrinterSetting(QPrinter& printer, PrinterSetting setting, int value);
+// The printer's setting; the print quality reads as its resolution, a bin without a code as 7.
+int PrinterSettingOf(const QPrinter& printer, PrinterSetting setting);
+
+// The system's printers as the printer object reaches them. Tests put printers of their own
+// here, so no print server is needed: a listed printer the system does not know prints where
+// the output file says.
+struct PrinterSystem {
+    std::function<QStringList()> Names;    // in the order the system lists them
+    std::function<QString()> DefaultName;  // "" when there is none
+};
+PrinterSystem& ThePrinterSystem();
+void ResetPrinterSystem();
+
 class Printer : public Canvas {
 public:
     Printer();
@@ -35,7 +54,7 @@ public:
     // The system's printers, in the order the system lists them.
     static QStringList PrinterNames();
     // Makes the named printer current (exact name); false when there is none such. Not while
-    // a document is open.
+    // a document is open. A printer of the system drops an output file.
     bool SetCurrentPrinter(const QString& deviceName);
     // Sends the output to a PDF file instead; an empty path goes back to the printer.
     void SetOutputFile(const QString& pdfPath);
@@ -63,7 +82,8 @@ public:
     bool SetPaperBin(int code);
 
     // --- page ---
-    // The sheet's size in twips.
+    // The printable area's size in twips, the one pair for layout and preview: pages are
+    // painted from the printable area's corner.
     double Width() const;
     double Height() const;
     // The printable area's offset from the sheet's corner, in printer pixels.
@@ -85,6 +105,11 @@ public:
     // Throws the open document away; a PDF file being written is removed.
     bool KillDoc();
 
+    // Prints `count` pages as a document of its own, page i painted from page 0 of the
+    // recording `pageAt(i)` hands out (null: a blank page). False, with the job aborted, when
+    // the printer refuses any step; not while a document is open.
+    bool PrintRecordings(int count, const std::function<const Recording*(int)>& pageAt);
+
 protected:
     void BeforeDrawing() override;
 
@@ -97,6 +122,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     DC m_dc;
     Recording* m_recording = nullptr;
+    QString m_name;  // the current printer, "" for none
     int m_page = 1;
     int m_quality = -4;
     int m_paperBin = 7;

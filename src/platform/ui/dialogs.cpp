@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/ui/window.h"
+#include "platform/print/printer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -292,14 +293,32 @@ bool ShowPrintDialog(PrintDialogRequest& request)
         return S().printDialog(request);
     if (Headless())
         return false;
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     if (!request.printerName.isEmpty())
         printer.setPrinterName(request.printerName);
     printer.setCopyCount(request.copies);
+    using draw::PrinterSetting;
+    const std::pair<PrinterSetting, int> settings[] = {
+        {PrinterSetting::Orientation, request.orientation},
+        {PrinterSetting::PaperSize, request.paperSize},
+        {PrinterSetting::Duplex, request.duplex},
+        {PrinterSetting::ColorMode, request.colorMode},
+        {PrinterSetting::PrintQuality, request.printQuality},
+        {PrinterSetting::PaperBin, request.paperSource},
+    };
+    for (const auto& [setting, value] : settings)
+        if (value != 0)
+            draw::SetPrinterSetting(printer, setting, value);
     QPrintDialog dlg(&printer, DialogParent());
-    dlg.setMinMax(request.minPage, request.maxPage);
-    if (request.fromPage > 0)
-        printer.setFromTo(request.fromPage, request.toPage);
+    if (request.setupOnly) {
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    } else {
+        dlg.setMinMax(request.minPage, request.maxPage);
+        if (request.fromPage > 0)
+            printer.setFromTo(request.fromPage, request.toPage);
+    }
     if (dlg.exec() != QDialog::Accepted)
         return false;
     request.printerName = printer.printerName();
@@ -308,6 +327,13 @@ bool ShowPrintDialog(PrintDialogRequest& request)
     request.toPage = printer.toPage();
     request.outputFile = printer.outputFileName();
     request.printToFile = !request.outputFile.isEmpty();
+    request.orientation = draw::PrinterSettingOf(printer, PrinterSetting::Orientation);
+    request.paperSize = draw::PrinterSettingOf(printer, PrinterSetting::PaperSize);
+    request.duplex = draw::PrinterSettingOf(printer, PrinterSetting::Duplex);
+    request.colorMode = draw::PrinterSettingOf(printer, PrinterSetting::ColorMode);
+    if (request.printQuality >= 0 || request.printQuality < -4)
+        request.printQuality = draw::PrinterSettingOf(printer, PrinterSetting::PrintQuality);
+    request.paperSource = draw::PrinterSettingOf(printer, PrinterSetting::PaperBin);
     return true;
 }
 

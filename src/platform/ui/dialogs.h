@@ -91,7 +91,9 @@ using ColorDialogAnswerer = std::function<bool(Color& color)>;
 void SetFontDialogAnswerer(FontDialogAnswerer answerer);
 void SetColorDialogAnswerer(ColorDialogAnswerer answerer);
 
-// The print dialog: which printer, how many copies, which pages.
+// The print dialog: which printer, how many copies, which pages; with setupOnly the printer
+// set-up (no page range). The settings are in the original's numbers (draw::PrinterSetting);
+// 0 leaves the printer's own, and the answer holds what the printer was set to.
 struct PrintDialogRequest {
     QString printerName;
     int copies = 1;
@@ -99,6 +101,13 @@ struct PrintDialogRequest {
     int minPage = 1, maxPage = 9999;
     bool printToFile = false;
     QString outputFile;
+    bool setupOnly = false;
+    int orientation = 0;
+    int paperSize = 0;
+    int duplex = 0;
+    int colorMode = 0;
+    int printQuality = 0;  // above 0 the resolution; -1..-4 draft to high, kept as given
+    int paperSource = 0;
 };
 bool ShowPrintDialog(PrintDialogRequest& request);
 using PrintDialogAnswerer = std::function<bool(PrintDialogRequest& request)>;

@@ -1,8 +1,14 @@
 #include "reports/windows/printer_setup.h"
 
+#include "common/number_text.h"
 #include "common/param_string.h"
 #include "platform/print/printer.h"
+#include "platform/ui/dialogs.h"
 #include "platform/vb/module_reset.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+#include <cmath>
 
 namespace {
 
@@ -68,4 +74,93 @@ void PrinterToPars(QString& pars)
     SetPar(pars, QStringLiteral("prn_size"), QString::number(draw::vbPRPSA4));
     SetPar(pars, QStringLiteral("prn_source"), QString::number(setup->PaperBin));
     SetPar(pars, QStringLiteral("orient"), QStringLiteral("0"));
+}
+
+namespace {
+
+const QString kNameKey = QStringLiteral("prn_name");
+
+struct NumericKey {
+    const char* key;
+    bool (draw::Printer::*give)(int);
+    int ui::PrintDialogRequest::*field;
+};
+// In the order the settings are given to the printer.
+const NumericKey kNumericKeys[] = {
+    {"prn_orient", &draw::Printer::SetOrientation, &ui::PrintDialogRequest::orientation},
+    {"prn_copies", &draw::Printer::SetCopies, &ui::PrintDialogRequest::copies},
+    {"prn_duplex", &draw::Printer::SetDuplex, &ui::PrintDialogRequest::duplex},
+    {"prn_color", &draw::Printer::SetColorMode, &ui::PrintDialogRequest::colorMode},
+    {"prn_quality", &draw::Printer::SetPrintQuality, &ui::PrintDialogRequest::printQuality},
+    {"prn_size", &draw::Printer::SetPaperSize, &ui::PrintDialogRequest::paperSize},
+    {"prn_source", &draw::Printer::SetPaperBin, &ui::PrintDialogRequest::paperSource},
+};
+
+// The longest name the stored settings keep.
+constexpr int kStoredNameLength = 31;
+
+}  // namespace
+
+std::optional<int16_t> ReadPrinterKey(const QString& pars, const QString& key)
+{
+    const double value = std::nearbyint(ValD(GetPar(pars, key)));
+    if (!(value >= -32768 && value <= 32767))
+        return std::nullopt;
+    return static_cast<int16_t>(value);
+}
+
+bool SelectPrinterByName(const QString& name)
+{
+    draw::Printer& printer = draw::ThePrinter();
+    const QStringList names = draw::Printer::PrinterNames();
+    QString wanted = name;
+    if (wanted.isEmpty()) {
+        wanted = draw::ThePrinterSystem().DefaultName();
+        if (wanted.isEmpty())
+            return false;
+    }
+    if (printer.DeviceName().compare(wanted, Qt::CaseInsensitive) == 0 &&
+        names.contains(printer.DeviceName()))
+        return true;
+    for (const QString& n : names)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+            return printer.SetCurrentPrinter(n);
+    for (const QString& n : names)
+        if (n.startsWith(wanted, Qt::CaseInsensitive))
+            return printer.SetCurrentPrinter(n);
+    return false;
+}
+
+void ApplyPrinterSettings(const QString& pars)
+{
+    SelectPrinterByName(GetPar(pars, kNameKey));
+    draw::Printer& printer = draw::ThePrinter();
+    for (const NumericKey& k : kNumericKeys) {
+        const std::optional<int16_t> value = ReadPrinterKey(pars, QLatin1String(k.key));
+        if (value && *value != 0)
+            (printer.*k.give)(*value);
+    }
+}
+
+int32_t ShowPrintDialog(QString& pars)
+{
+    if (!CheckPrinter()) {
+        ShowMessage(GetText(1567, 1), kMsgExclamation, QString());
+        return 0;
+    }
+    SelectPrinterByName(GetPar(pars, kNameKey));
+    ui::PrintDialogRequest request;
+    request.setupOnly = true;
+    request.printerName = draw::ThePrinter().DeviceName();
+    request.copies = 0;
+    for (const NumericKey& k : kNumericKeys)
+        request.*k.field = ReadPrinterKey(pars, QLatin1String(k.key)).value_or(0);
+    if (request.copies <= 0)
+        request.copies = 1;
+    if (!ui::ShowPrintDialog(request))
+        return 0;
+    SetPar(pars, kNameKey, request.printerName.left(kStoredNameLength));
+    for (const NumericKey& k : kNumericKeys)
+        SetPar(pars, QLatin1String(k.key), QString::number(request.*k.field));
+    return 1;
 }

@@ -3,6 +3,7 @@
 // setup written into the settings of a new style.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -32,3 +33,25 @@ bool CheckPrinter();
 // prn_duplex, prn_color, prn_quality, prn_size 9 (A4, whatever the printer's paper),
 // prn_source and orient 0. Nothing without a printer.
 void PrinterToPars(QString& pars);
+
+// The eight printer keys of a style (or any settings that a caller keeps for printing):
+// prn_name, prn_orient, prn_copies, prn_duplex, prn_color, prn_quality, prn_size, prn_source,
+// the numbers in the original's meanings.
+
+// A numeric printer key as the printer takes it: rounded, half to even; nothing for a value
+// outside 16 bits. A missing or empty key reads 0.
+std::optional<int16_t> ReadPrinterKey(const QString& pars, const QString& key);
+
+// Makes the printer of that name current: one whose name equals it (case ignored) first, else
+// the first in the system's order whose name begins with it (the set-up dialog stores names
+// cut to 31 characters). An empty name means the system's default printer. False, the
+// current printer unchanged, when none matches.
+bool SelectPrinterByName(const QString& name);
+// The stored printer made current (or, when it is gone, the current one kept) and given every
+// stored setting it takes; the others are skipped without a message.
+void ApplyPrinterSettings(const QString& pars);
+// The system's printer set-up dialog on the stored settings. Nonzero when the user confirmed;
+// then all eight keys hold the dialog's choices. 0 (the keys unchanged) on cancel, or with a
+// message when no printer is installed. The chosen printer is not made current: callers
+// apply the settings. The stored printer may be made current on the way.
+int32_t ShowPrintDialog(QString& pars);

@@ -1,0 +1,83 @@
+#pragma once
+// A report laid out into columns and pages, and its pages recorded one at a time. RunReport
+// lays the current run out (Part of the run state), DrawReportPage draws one page of it on
+// any surface, and ReportPages records pages on paper page canvases for the preview, the
+// printer and PDF files, keeping only the pages used last.
+#include "reports/report_surface.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <utility>
+
+namespace draw {
+class Recording;
+}
+
+// Pages recorded on demand. Page p is recorded the first time it is wanted, the pages before
+// it first, in order (a page may carry on what the one before began); the pages used last
+// stay, and a page that comes back is recorded again the same. Printing and PDF take the
+// pages in order and drop each once painted, so memory does not grow with the pages.
+class ReportPages {
+public:
+    // Draws page p (from 0) on a fresh page canvas.
+    using DrawPage = std::function<void(ReportSurface& page, int32_t p)>;
+    static constexpr int kCachedPages = 16;
+
+    // pageCount pages of width × height twips (the printable area, painted from its corner).
+    ReportPages(int32_t pageCount, double widthTwips, double heightTwips, DrawPage draw);
+    ~ReportPages();
+    ReportPages(ReportPages&&) noexcept;
+    ReportPages& operator=(ReportPages&&) noexcept;
+
+    int32_t PageCount() const { return m_pageCount; }
+    double Width() const { return m_width; }
+    double Height() const { return m_height; }
+
+    // The sheet of a PDF file, in the printer keys' numbers (prn_size, prn_orient), and the
+    // document's title.
+    int PaperSize = 9;
+    int Orientation = 1;
+    QString Title;
+
+    // Page p recorded (0 <= p < PageCount()). The reference holds until the page is dropped
+    // or leaves the cache.
+    const draw::Recording& Page(int32_t p);
+    // Forgets page p; asked again, it is recorded again.
+    void Drop(int32_t p);
+    // How many recorded pages are held.
+    int HeldPages() const { return static_cast<int>(m_held.size()); }
+    // How many times pages were recorded (for tests of the cache).
+    int64_t RecordedCount() const { return m_recorded; }
+
+private:
+    std::unique_ptr<draw::Recording> Record(int32_t p);
+
+    int32_t m_pageCount;
+    double m_width, m_height;
+    DrawPage m_draw;
+    int32_t m_nextFirstTime = 0;  // pages below it were recorded at least once
+    std::list<std::pair<int32_t, std::unique_ptr<draw::Recording>>> m_held;  // used last first
+    int64_t m_recorded = 0;
+};
+
+// The progress of a run being prepared or printed, in percent: below 100 shows it, 100 or more
+// ends it. Updates come at most every 0.4 seconds, except the one that opens or ends the
+// display. It goes to the print dialog's wait panel while that dialog is shown, else to the
+// main window's progress line.
+void ShowReportProgress(int32_t percent);
+
+// What the report pages ask of the windows, and the clock of the progress display.
+struct ReportPagesHooks {
+    // The print dialog's wait panel; false when the dialog is not shown (the real answer
+    // while there is no print dialog).
+    std::function<bool(int32_t percent)> ShowPrintProgress;
+    // Milliseconds on a monotonic clock (a seam for tests).
+    std::function<int64_t()> MonotonicMs;
+};
+ReportPagesHooks& ReportPagesCalls();
+void InstallReportPagesHooks(const ReportPagesHooks& calls);
+void ResetReportPagesHooks();

@@ -1,0 +1,217 @@
+// The property panel's own handlers on the designer window: the colour boxes and their
+// cancel, the group's colour, border and alignment commands, the formula type list during a
+// fill, the rules page by mode, the scaling toggles, the combo list editor's edge cases and
+// the relation-set check.
+#include "designer/panel_handlers.h"
+
+#include "designer/designer_form.h"
+#include "designer/designer_state.h"
+#include "designer/property_pages.h"
+#include "designer/property_panel.h"
+#include "designer/selection.h"
+#include "engine/element_kinds.h"
+#include "platform/uitest/ui_driver.h"
+#include "render/element_controls.h"
+#include "startup/font_settings.h"
+#include "startup/globals.h"
+
+#include "designer/designer_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace formtest;
+
+namespace {
+
+struct PanelHandlers : DesignerTest {
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        FontSettings().ColourDialog = [this](uint32_t& colour) {
+            ++colourDialogs;
+            if (!answer)
+                return false;
+            colour = *answer;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        ResetFontSettings();
+        DesignerTest::TearDown();
+    }
+    std::optional<uint32_t> answer;
+    int colourDialogs = 0;
+};
+
+// A cancelled colour dialog used to store black: the element turned black, and with the
+// form selected its button fields were repainted.
+TEST_F(PanelHandlers, ACancelledColourKeepsTheColourOfTheElementAndOfTheForm)
+{
+    AddForm({El(1, kElementText, "Total", 100, 100), El(2, kElementButtonField, "Mail", 100, 900)});
+    Element(0).ForeColor = 0x336699;
+    Element(1).BackColor = 0xFFFFFF;
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementText, 0);
+    answer.reset();
+    uitest::Click(w.ColPic2);
+    uitest::Click(w.ColPic1);
+    EXPECT_EQ(colourDialogs, 2);
+    EXPECT_EQ(Element(0).ForeColor, 0x336699);
+    EXPECT_EQ(Element(0).BackColor, 0xFFFFFF);
+    SelectElementControl(kElementForm, 0);
+    uitest::Click(w.ColPic1);
+    EXPECT_EQ(Model().Forms[0].FormBackColor, 0xFFFFFF);
+    EXPECT_EQ(Element(1).BackColor, 0xFFFFFF);
+    // Answered, the form and the button fields painted like it follow.
+    answer = 0x00FF00;
+    uitest::Click(w.ColPic1);
+    EXPECT_EQ(Model().Forms[0].FormBackColor, 0x00FF00);
+    EXPECT_EQ(Element(1).BackColor, 0x00FF00);
+    SelectElementControl(kElementText, 0);
+    uitest::Click(w.ColPic2);
+    EXPECT_EQ(Element(0).ForeColor, 0x00FF00);
+    EXPECT_EQ(static_cast<int32_t>(GetElementControl(w.Host, 0)->ForeColor()), 0x00FF00);
+}
+
+TEST_F(PanelHandlers, TheElementMenuColoursBordersAndAlignsTheWholeGroup)
+{
+    AddForm({El(1, kElementText, "A", 100, 100), El(2, kElementText, "B", 100, 900),
+             El(3, kElementText, "C", 100, 1700)});
+    DesignerForm& w = Design(0);
+    SelectElements({Element(0), Element(2)});
+    ASSERT_TRUE(w.msSelPic.Visible());
+    answer.reset();
+    uitest::Click(w.mnuEpMisc(1));
+    EXPECT_EQ(Element(0).BackColor, 0xFFFFFF);
+    answer = 0x0000FF;
+    uitest::Click(w.mnuEpMisc(1));
+    uitest::Click(w.mnuEpMisc(0));
+    uitest::Click(w.mnuEpBorder2(1));
+    uitest::Click(w.mnuEpTextA2(2));
+    for (int e : {0, 2}) {
+        EXPECT_EQ(Element(e).BackColor, 0x0000FF) << e;
+        EXPECT_EQ(Element(e).ForeColor, 0x0000FF) << e;
+        EXPECT_EQ(Element(e).BorderStyle, 1) << e;
+        EXPECT_EQ(Element(e).Alignment, 2) << e;
+    }
+    EXPECT_EQ(Element(1).BackColor, 0xFFFFFF);
+    EXPECT_EQ(Element(1).BorderStyle, 0);
+    // Front for the group: the highest index ends in front.
+    uitest::Click(w.mnuOrder2(0));
+    EXPECT_EQ(GetPar(Model().Forms[0].Params, "zorder"), "3 1 2");
+}
+
+// The fill of the text page sets the formula type after the page's other fields: a store
+// at that moment wrote "-1" into the event switches.
+TEST_F(PanelHandlers, TheFormulaTypeStoresNothingWhileThePageIsFilled)
+{
+    AddForm({El(1, kElementText, "Sum", 100, 100, 1200, 300,
+                Pars({{"ttype", "2"}, {"mathstatic", "0"}, {"onevent_use1", "0"}}))});
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementText, 0);
+    Designer().EdBusy = true;
+    w.ocCombo(1).SetListIndex(-1);
+    w.TMathCombo(0).SetListIndex(1);
+    Designer().EdBusy = false;
+    EXPECT_EQ(GetPar(Element(0).Params, "onevent_use1"), "0");
+    EXPECT_EQ(GetPar(Element(0).Params, "mathstatic"), "0");
+    // Chosen by the user it is stored at once and names the type.
+    FillElementPropertyList();
+    ASSERT_EQ(w.TMathCombo(0).ListIndex(), 0);
+    uitest::ChooseItem(w.TMathCombo(0), 1);
+    EXPECT_EQ(GetPar(Element(0).Params, "mathstatic"), "1");
+    EXPECT_EQ(w.TLabel2(1).Caption(), GetText(1044, 1));
+    EXPECT_EQ(GetPar(Element(0).Params, "onevent_use1"), "0");
+}
+
+TEST_F(PanelHandlers, TheRulesPageFollowsEachRowsMode)
+{
+    AddForm({El(1, kElementLabel, "Note", 100, 100)});
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementLabel, 0);
+    struct Case {
+        int mode;
+        bool noteShown, buttonEnabled;
+        QString caption;
+    };
+    const Case cases[] = {
+        {0, false, false, GetText(2640, 0)},
+        {1, false, false, GetText(2640, 0)},
+        {2, true, true, GetText(2640, 1)},
+        {3, true, true, GetText(2640, 2)},
+    };
+    for (int row : {0, 1}) {
+        for (const Case& c : cases) {
+            uitest::ChooseItem(w.evCombo(row), c.mode);
+            EXPECT_EQ(w.evLab(2 * row + 1).Visible(), c.noteShown) << row << " mode " << c.mode;
+            EXPECT_EQ(w.evButt(row).Enabled(), c.buttonEnabled) << row << " mode " << c.mode;
+            EXPECT_EQ(w.evButt(row).Caption(), c.caption) << row << " mode " << c.mode;
+        }
+    }
+    // Groups: their names joined.
+    Model().Groups.resize(2);
+    Model().Groups[0].ID = 2;
+    Model().Groups[0].Name = QStringLiteral("Staff");
+    Model().Groups[1].ID = 5;
+    Model().Groups[1].Name = QStringLiteral("Guests");
+    Model().GroupCount = 2;
+    w.evCombo(0).SetTag(QStringLiteral("2 5"));
+    uitest::ChooseItem(w.evCombo(0), 0);
+    uitest::ChooseItem(w.evCombo(0), 3);
+    EXPECT_EQ(w.evLab(1).Caption(), "Staff, Guests");
+}
+
+TEST_F(PanelHandlers, AThirdScalingToggleFreesTheFirstAndTheModeIsStored)
+{
+    AddForm({El(1, kElementText, "A", 100, 100)});
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementText, 0);
+    uitest::Click(w.ScButt(0));
+    uitest::Click(w.ScButt(1));
+    EXPECT_EQ(Element(0).HorizontalFit, ScalingModeOfButtons(true, true, false));
+    uitest::Click(w.ScButt(2));
+    EXPECT_EQ(w.ScButt(0).Tag(), "0");
+    EXPECT_EQ(w.ScButt(0).Caption(), GetText(182, 0));
+    EXPECT_EQ(w.ScButt(2).Caption(), GetText(182, 1));
+    EXPECT_EQ(static_cast<int32_t>(w.ScButt(2).ForeColor()), 255);
+    EXPECT_EQ(Element(0).HorizontalFit, ScalingModeOfButtons(false, true, true));
+    EXPECT_EQ(Element(0).VerticalFit, ScalingModeOfButtons(false, false, false));
+}
+
+TEST_F(PanelHandlers, AComboWhoseBaseIsGoneShowsNothingAndChangesNothing)
+{
+    const QString pars = Pars({{"combo_type", "1"}, {"base_on", "77"}, {"liststr_a", "x"}});
+    AddForm({El(1, kElementCombo, "Town", 100, 100, 1200, 300, pars)});
+    Design(0);
+    SelectElementControl(kElementCombo, 0);
+    StoreElementProperties();
+    const QString stored = Element(0).Params;
+    EditComboList();
+    EXPECT_EQ(Element(0).Params, stored);
+    EXPECT_EQ(GetPar(stored, "liststr_a"), "x");
+}
+
+TEST_F(PanelHandlers, ASecondListOfTheSameSetIsAskedAboutAndNoKeepsBoth)
+{
+    const QString pars = Pars({{"rel_rectype", "100"}, {"link_id", "0"}});
+    AddForm({El(1, kElementMultiRecord, "First", 100, 100, 2000, 800, pars),
+             El(2, kElementMultiRecord, "Second", 100, 1200, 2000, 800, pars),
+             El(3, kElementMultiRecord, "Other", 2500, 100, 2000, 800,
+                Pars({{"rel_rectype", "101"}, {"link_id", "0"}}))});
+    AddForm({});
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementMultiRecord, 1);
+    // The message box answers OK, not Yes: both lists keep their set.
+    CheckRelSet();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("\"First\"")) << shown[0].toStdString();
+    EXPECT_EQ(styles[0], 36);
+    EXPECT_EQ(GetPar(Element(1).Params, "link_id"), "0");
+    SelectElementControl(kElementMultiRecord, 2);
+    CheckRelSet();
+    EXPECT_EQ(shown.size(), 1);
+    (void)w;
+}
+
+}  // namespace

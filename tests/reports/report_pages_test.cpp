@@ -1,0 +1,263 @@
+// Recorded report pages: recorded once in order, a few held, written into PDF files whole or
+// not at all; the progress display's pace.
+#include "platform/draw/recording.h"
+#include "platform/vb/module_reset.h"
+#include "reports/report_pages.h"
+#include "reports/report_pdf.h"
+#include "startup/message_box.h"
+#include "startup/startup_hooks.h"
+#include "support/kept_messages.h"
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <vector>
+
+namespace {
+
+QString PdfInfo(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString InfoField(const QString& info, const char* field)
+{
+    const auto m =
+        QRegularExpression(QStringLiteral("%1:\\s+([^\\n]*)").arg(QLatin1String(field))).match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+class ReportPagesTest : public KeptMessagesTest {
+protected:
+    // count pages, each with its number written at (1440, 1440 + 100 × p).
+    ReportPages Numbered(int32_t count, double width = 11900, double height = 16840)
+    {
+        return ReportPages(count, width, height, [this](ReportSurface& page, int32_t p) {
+            drawn_.push_back(p);
+            page.SetCurrentX(1440);
+            page.SetCurrentY(1440 + 100 * p);
+            page.Print(QStringLiteral("Page %1").arg(p + 1));
+        });
+    }
+    std::vector<int32_t> drawn_;
+};
+
+TEST_F(ReportPagesTest, PagesAreRecordedInOrderOnceAndAFewAreHeld)
+{
+    ReportPages pages = Numbered(40);
+    // Asking for page 3 first records pages 0 to 2 before it.
+    const draw::Recording& third = pages.Page(3);
+    EXPECT_EQ(drawn_, (std::vector<int32_t>{0, 1, 2, 3}));
+    ASSERT_NE(third.FindText("Page 4"), nullptr);
+    EXPECT_EQ(third.PageSize(), QSize(5950, 8420));
+    EXPECT_EQ(third.Dpi(), 720);
+    // A held page is not drawn again.
+    pages.Page(1);
+    EXPECT_EQ(drawn_.size(), 4u);
+    // Walking all pages holds at most 16.
+    for (int32_t p = 0; p < 40; ++p)
+        pages.Page(p);
+    EXPECT_EQ(pages.HeldPages(), ReportPages::kCachedPages);
+    EXPECT_EQ(drawn_.size(), 40u);
+    // A page that left comes back recorded the same.
+    const QString first = pages.Page(30).Dump();
+    pages.Drop(30);
+    drawn_.clear();
+    EXPECT_EQ(pages.Page(30).Dump(), first);
+    EXPECT_EQ(drawn_, (std::vector<int32_t>{30}));
+    pages.Page(0);
+    EXPECT_EQ(drawn_, (std::vector<int32_t>{30, 0}));
+    // Pages outside the report are empty and never drawn.
+    EXPECT_TRUE(pages.Page(40).Items().empty());
+    EXPECT_TRUE(pages.Page(-1).Items().empty());
+    EXPECT_EQ(drawn_.size(), 2u);
+}
+
+class ReportPdfTest : public ReportPagesTest {
+protected:
+    void SetUp() override
+    {
+        ReportPagesTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    }
+};
+
+TEST_F(ReportPdfTest, PagesGoOnTheStylesPaperWithItsTitle)
+{
+    struct Case {
+        const char* name;
+        int paper, orientation;
+        int32_t first, last;
+        const char* size;
+        int pages;
+    };
+    const std::vector<Case> cases = {
+        {"A4", 9, 1, 0, 4, "595 x 842 pts (A4)", 5},
+        {"A4 landscape", 9, 2, 0, 0, "842 x 595 pts (A4)", 1},
+        {"letter, pages 2 to 3", 1, 1, 1, 2, "612 x 792 pts (letter)", 2},
+        {"no sheet for the code", 9999, 1, 3, 99, "595 x 842 pts (A4)", 2},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QSizeF paper = PaperTwips(c.paper, c.orientation);
+        ReportPages pages = Numbered(5, paper.width(), paper.height());
+        pages.PaperSize = c.paper;
+        pages.Orientation = c.orientation;
+        pages.Title = QStringLiteral("Orders by group");
+        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(c.name));
+        ASSERT_TRUE(WriteReportPdf(pages, c.first, c.last, path)) << c.name;
+        const QString info = PdfInfo(path);
+        EXPECT_EQ(InfoField(info, "Pages").toInt(), c.pages) << c.name;
+        EXPECT_EQ(InfoField(info, "Page size"), QLatin1String(c.size)) << c.name;
+        EXPECT_EQ(InfoField(info, "Title"), "Orders by group") << c.name;
+        // Written pages are not held; the pages before them were recorded first.
+        EXPECT_EQ(pages.HeldPages(), c.first) << c.name;
+    }
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(ReportPdfTest, APageLooksAsRecorded)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    ReportPages pages(1, 11900, 16840, [](ReportSurface& page, int32_t) {
+        page.Line(1440, 1440, 5760, 2880, 0, draw::LineKind::BoxFilled);
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("box.pdf"));
+    ASSERT_TRUE(WriteReportPdf(pages, 0, 0, path));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), path,
+                                 dir.filePath(QStringLiteral("box"))}),
+              0);
+    const QImage png(dir.filePath(QStringLiteral("box-1.png")));
+    ASSERT_EQ(png.size(), QSize(595, 842));
+    // The box runs from 72 to 288 points across and 72 to 144 down.
+    EXPECT_EQ(qGray(png.pixel(180, 108)), 0);
+    EXPECT_EQ(qGray(png.pixel(60, 108)), 255);
+    EXPECT_EQ(qGray(png.pixel(180, 160)), 255);
+}
+
+TEST_F(ReportPdfTest, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft)
+{
+    QTemporaryDir dir;
+    ReportPages pages = Numbered(3);
+    // A folder that is not there.
+    const QString missing = dir.filePath(QStringLiteral("no such folder/report.pdf"));
+    EXPECT_FALSE(WriteReportPdf(pages, 0, 2, missing));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(ReportPdfTest, AFullDiskLeavesTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    ReportPages pages = Numbered(40);
+    // A good file already there stays as it was.
+    const QString path = dir.filePath(QStringLiteral("full.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("good");
+    }
+    // The file may not grow past 4 KB: its writes fail as on a full disk.
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool wrote = WriteReportPdf(pages, 0, 39, path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("full.pdf")});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "good");
+}
+
+TEST_F(ReportPdfTest, OnlyAFileIsReplaced)
+{
+    QTemporaryDir dir;
+    ReportPages pages = Numbered(2);
+    // A folder of that name stays a folder.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("report.pdf")));
+    EXPECT_FALSE(WriteReportPdf(pages, 0, 1, dir.filePath(QStringLiteral("report.pdf"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("report.pdf"))).isDir());
+    EXPECT_EQ(messages_.size(), 1);
+}
+
+TEST_F(ReportPdfTest, ARangeWithoutPagesWritesNothing)
+{
+    QTemporaryDir dir;
+    ReportPages none = Numbered(0);
+    const QString path = dir.filePath(QStringLiteral("none.pdf"));
+    EXPECT_FALSE(WriteReportPdf(none, 0, -1, path));
+    ReportPages three = Numbered(3);
+    EXPECT_FALSE(WriteReportPdf(three, 2, 1, path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST(ReportProgress, UpdatesComeEveryFourTenthsOfASecondButOpeningAndClosingAlways)
+{
+    ResetAllModuleState();
+    ASSERT_TRUE(LoadEnglishTexts());
+    int64_t now = 10000;
+    ReportPagesCalls().MonotonicMs = [&] { return now; };
+    QStringList shown;
+    StartupCalls().ShowProgress = [&](const QString& value, const QString& text, bool) {
+        shown << value + QStringLiteral(" ") + text;
+    };
+    const QString caption = QStringLiteral(" ") + GetText(2701, 0);
+    ShowReportProgress(0);
+    now += 100;
+    ShowReportProgress(50);  // too soon
+    now += 100;
+    ShowReportProgress(50);
+    now += 250;
+    ShowReportProgress(60);
+    ShowReportProgress(200);  // closes at once
+    now += 10;
+    ShowReportProgress(100);  // already closed
+    ShowReportProgress(10);   // opens again at once
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("0") + caption, QStringLiteral("60") + caption,
+                                  QStringLiteral("200 "), QStringLiteral("10") + caption}));
+    // While the print dialog is shown, it takes the updates.
+    std::vector<int32_t> panel;
+    ReportPagesCalls().ShowPrintProgress = [&](int32_t p) {
+        panel.push_back(p);
+        return true;
+    };
+    shown.clear();
+    now += 1000;
+    ShowReportProgress(99);
+    ShowReportProgress(200);
+    EXPECT_EQ(panel, (std::vector<int32_t>{99, 200}));
+    EXPECT_TRUE(shown.isEmpty());
+    ResetAllModuleState();
+}
+
+}  // namespace
