@@ -7,6 +7,7 @@
 
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
+#include "designer/panel_rules.h"
 #include "designer/selection.h"
 #include "designer/surface_grid.h"
 #include "engine/element_kinds.h"
@@ -45,12 +46,14 @@ void FitElementsAlone(benchmark::State& state)
 {
     DesignerForm& w = DesignBenchForm(1, 1000);
     SelectGroupOf200(1);
+    const DesignerState& d = Designer();
+    const GroupBox box{d.EdBoxLeft, d.EdBoxRight, d.EdBoxTop, d.EdBoxBottom};
     int i = 0;
     for (auto _ : state) {
-        // The same moves as above, made in the form without the panel.
-        FormDef& form = Model().Forms[1];
-        for (int j = 0; j < 200; ++j)
-            form.Elements[static_cast<size_t>(j)].Left = i % 2 ? 100 : 0;
+        // The same moves as above, made in the form untimed; then the controls put there.
+        state.PauseTiming();
+        AlignGroupElements(Model().Forms[1], d.EdSelFlags, box, QLatin1String(i % 2 ? "axc" : "ax1"), 15);
+        state.ResumeTiming();
         FitElementsToCanvas(w.Host, 1, true);
         QCoreApplication::processEvents();
         ++i;

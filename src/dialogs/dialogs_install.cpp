@@ -2,9 +2,11 @@
 
 #include "data/data_hooks.h"
 #include "dialogs/pickers.h"
+#include "dialogs/field_list.h"
 #include "dialogs/progress_line.h"
 #include "dialogs/spell_dialog.h"
 #include "dialogs/wizard_launcher.h"
+#include "reports/style_building.h"
 #include "startup/startup_hooks.h"
 
 void InstallDialogWindows()
@@ -23,4 +25,10 @@ void InstallDialogWindows()
     InstallDataHooks(data);
 
     InstallSpellHooks();
+
+    StyleBuildingHooks styles = StyleBuildingCalls();
+    styles.ChooseSumField = [](int32_t formID, const QString& title, const QString& prompt) {
+        return BuildFieldList(formID, -1, title, prompt, QString(), -1);
+    };
+    InstallStyleBuildingHooks(styles);
 }

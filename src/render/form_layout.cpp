@@ -19,6 +19,8 @@
 #include "common/sort_tables.h"
 #include "startup/text_table.h"
 
+#include <QHash>
+
 bool RepairElementPlace(ElementDef& el, int32_t formWidth, int32_t formHeight)
 {
     const ElementDef before = el;
@@ -55,11 +57,19 @@ void CheckDuplicateElementIDs(int32_t formIndex)
 void ApplyZOrder(FormHost& host, int32_t formIndex)
 {
     const FormDef& form = Model().Forms[formIndex];
+    // The elements by ID once, so that a long list is not searched for each of its IDs; the
+    // first element of an ID wins, as the search did.
+    QHash<int32_t, int16_t> byID;
+    const int16_t n =
+        static_cast<int16_t>(std::min<size_t>(std::max<int16_t>(form.ElementCount, 0), form.Elements.size()));
+    byID.reserve(n);
+    for (int16_t i = n - 1; i >= 0; --i)
+        byID.insert(form.Elements[static_cast<size_t>(i)].ID, i);
     for (int32_t id : SplitIdList(GetPar(form.Params, QStringLiteral("zorder")))) {
-        const int16_t i = GetElementIndex(id, form);
-        if (i < 0)
+        const auto it = byID.constFind(id);
+        if (it == byID.constEnd())
             continue;
-        if (ui::Control* c = GetElementControl(host, i))
+        if (ui::Control* c = GetElementControl(host, it.value()))
             c->ZOrder(1);
     }
 }

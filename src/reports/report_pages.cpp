@@ -121,6 +121,10 @@ const draw::Recording& ReportPages::Page(int32_t p)
         m_held.emplace_front(page, std::move(rec));
         while (m_held.size() > static_cast<size_t>(kCachedPages))
             m_held.pop_back();
+        int64_t bytes = 0;
+        for (const auto& held : m_held)
+            bytes += int64_t(held.second->ByteSize());
+        m_peakBytes = std::max(m_peakBytes, bytes);
     };
     // Pages never recorded before this one come first, in order.
     for (int32_t q = m_nextFirstTime; q < p; ++q) {

@@ -1,7 +1,7 @@
 #pragma once
 // A report laid out into columns and pages, and its pages recorded one at a time. RunReport
-// lays the current run out (Part of the run state), DrawReportPage draws one page of it on
-// any surface, and ReportPages records pages on paper page canvases for the preview, the
+// lays the current run out into the run state, DrawReportPage draws one page of it on any
+// surface, and ReportPages records pages on paper page canvases for the preview, the
 // printer and PDF files, keeping only the pages used last.
 #include "reports/report_surface.h"
 
@@ -52,6 +52,8 @@ public:
     int HeldPages() const { return static_cast<int>(m_held.size()); }
     // How many times pages were recorded (for tests of the cache).
     int64_t RecordedCount() const { return m_recorded; }
+    // The most bytes the held pages took at once.
+    int64_t PeakHeldBytes() const { return m_peakBytes; }
 
 private:
     std::unique_ptr<draw::Recording> Record(int32_t p);
@@ -62,7 +64,22 @@ private:
     int32_t m_nextFirstTime = 0;  // pages below it were recorded at least once
     std::list<std::pair<int32_t, std::unique_ptr<draw::Recording>>> m_held;  // used last first
     int64_t m_recorded = 0;
+    int64_t m_peakBytes = 0;
 };
+
+// The current run (records, style and value texts loaded) laid out for pages
+// pageHeight twips high: every record's height measured on target, the records
+// filled into columns and pages with the page bands, the title (inline or on a
+// page of its own), group and record breaks, records taller than the body split
+// into overlapping pieces, and the summary, on a page of its own when it does
+// not fit. Fills the layout of the run state (PageCount and the rest).
+void RunReport(ReportSurface& target, int32_t pageHeight);
+// Draws page `page` (from 0) of the last run on target, pages pageHeight twips
+// high, from the target's corner (on a printer, the printable area's).
+void DrawReportPage(ReportSurface& target, int32_t page, bool printing, int32_t pageHeight);
+// The pages of the last run, width × height twips each (the height the run was
+// laid out for), on the style's paper, titled with its name.
+ReportPages CurrentReportPages(double widthTwips, double heightTwips);
 
 // The progress of a run being prepared or printed, in percent: below 100 shows it, 100 or more
 // ends it. Updates come at most every 0.4 seconds, except the one that opens or ends the

@@ -215,3 +215,47 @@ TEST_F(PanelHandlers, ASecondListOfTheSameSetIsAskedAboutAndNoKeepsBoth)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelHandlers, TheKindPagesButtonsDoWhatTheySay)
+{
+    AddForm({El(1, kElementHtml, "Page", 100, 100),
+             El(2, kElementActionButton, "Go", 100, 900, 1200, 300, Pars({{"ico", "star"}})),
+             El(3, kElementRichText, "Notes", 100, 1700), El(4, kElementLabel, "Note", 100, 2500),
+             El(5, kElementText, "Plain", 2000, 100, 1200, 300, Pars({{"ttype", "0"}, {"tformat", "x"}}))});
+    DesignerForm& w = Design(0);
+    // The HTML element's type decides which box shows.
+    SelectElementControl(kElementHtml, 0);
+    uitest::ChooseItem(w.HTMLCombo(0), 1);
+    EXPECT_FALSE(w.HTMLText(0).Visible());
+    EXPECT_TRUE(w.HTMLText(1).Visible());
+    EXPECT_EQ(w.HTMLLab(1).Caption(), GetText(6520, 1));
+    // The button's icon removed.
+    SelectElementControl(kElementActionButton, 0);
+    uitest::Click(w.RBButt2(1));
+    EXPECT_EQ(GetPar(Element(1).Params, "ico"), "");
+    EXPECT_EQ(w.RBButt2(0).Tag(), "");
+    // The rich-text toolbar is the database's, whatever element is chosen.
+    SelectElementControl(kElementRichText, 0);
+    uitest::ChooseItem(w.RTFCombo(0), 2);
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "rtfbox_pos"), "2");
+    EXPECT_EQ(GetPar(Element(2).Params, "rtfbox_pos"), "");
+    // A label cannot be converted; a plain text has no value format.
+    SelectElementControl(kElementLabel, 0);
+    uitest::Click(w.SysConvertButt);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.back(), GetText(6450, 1));
+    SelectElementControl(kElementText, 0);
+    uitest::Click(w.TFormatButt);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.back(), GetText(1614, 0));
+    EXPECT_EQ(GetPar(Element(4).Params, "tformat"), "x");
+    // The maximum length follows the text field's box.
+    w.MathElDisableCheck.SetValue(1);
+    EXPECT_TRUE(w.TSizeText.Enabled());
+    w.MathElDisableCheck.SetValue(0);
+    EXPECT_FALSE(w.TSizeText.Enabled());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "support/kept_messages.h"
+#include "support/pdf_info.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -27,21 +28,6 @@
 #include <vector>
 
 namespace {
-
-QString PdfInfo(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString InfoField(const QString& info, const char* field)
-{
-    const auto m =
-        QRegularExpression(QStringLiteral("%1:\\s+([^\\n]*)").arg(QLatin1String(field))).match(info);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
 
 class ReportPagesTest : public KeptMessagesTest {
 protected:
@@ -124,9 +110,9 @@ TEST_F(ReportPdfTest, PagesGoOnTheStylesPaperWithItsTitle)
         const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(c.name));
         ASSERT_TRUE(WriteReportPdf(pages, c.first, c.last, path)) << c.name;
         const QString info = PdfInfo(path);
-        EXPECT_EQ(InfoField(info, "Pages").toInt(), c.pages) << c.name;
-        EXPECT_EQ(InfoField(info, "Page size"), QLatin1String(c.size)) << c.name;
-        EXPECT_EQ(InfoField(info, "Title"), "Orders by group") << c.name;
+        EXPECT_EQ(PdfInfoField(info, "Pages").toInt(), c.pages) << c.name;
+        EXPECT_EQ(PdfInfoField(info, "Page size"), QLatin1String(c.size)) << c.name;
+        EXPECT_EQ(PdfInfoField(info, "Title"), "Orders by group") << c.name;
         // Written pages are not held; the pages before them were recorded first.
         EXPECT_EQ(pages.HeldPages(), c.first) << c.name;
     }

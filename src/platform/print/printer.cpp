@@ -137,8 +137,8 @@ QString Printer::OutputFile() const
 
 bool Printer::Available() const
 {
-    if (m_printer->outputFormat() == QPrinter::PdfFormat)
-        return !m_printer->outputFileName().isEmpty();
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        return true;
     if (IsSystemPrinter(m_name))
         return m_printer->isValid();
     return !m_name.isEmpty() && PrinterNames().contains(m_name);

@@ -273,3 +273,50 @@ TEST(PrinterWithoutOutput, IsNotAvailableWhenNothingCanPrint)
 }
 
 }  // namespace
+
+namespace {
+
+// Printers of the seam stand for the system's: listed, made current, printing where the
+// output file says.
+TEST_F(PrinterTest, PrintersOfTheSeamAreListedAndMadeCurrent)
+{
+    ThePrinterSystem().Names = [] { return QStringList{"Office 2", "Office"}; };
+    ThePrinterSystem().DefaultName = [] { return QStringLiteral("Office"); };
+    Printer prn;
+    EXPECT_EQ(prn.DeviceName(), "Office");
+    EXPECT_TRUE(prn.Available());
+    EXPECT_EQ(Printer::PrinterNames(), (QStringList{"Office 2", "Office"}));
+    EXPECT_TRUE(prn.SetCurrentPrinter("Office 2"));
+    EXPECT_EQ(prn.DeviceName(), "Office 2");
+    EXPECT_FALSE(prn.SetCurrentPrinter("office 2"));
+    EXPECT_FALSE(prn.SetCurrentPrinter(""));
+    EXPECT_EQ(prn.DeviceName(), "Office 2");
+}
+
+TEST_F(PrinterTest, RecordedPagesArePrintedAsOneJobFromThePrintableCorner)
+{
+    Printer& prn = ThePrinter();
+    const QString path = Path("recordings.pdf");
+    prn.SetOutputFile(path);
+    ASSERT_TRUE(prn.SetPaperSize(vbPRPSA4));
+    // The printable area is the page the layout gets.
+    EXPECT_NEAR(prn.Width(), 11900, 2);
+    EXPECT_NEAR(prn.Height(), 16840, 2);
+    Recording page;
+    page.SetPageGeometry(QSize(5950, 8420), kPrinterDpi);
+    std::vector<int> asked;
+    EXPECT_TRUE(prn.PrintRecordings(3, [&](int i) -> const Recording* {
+        asked.push_back(i);
+        return i == 1 ? nullptr : &page;
+    }));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(PdfPages(PdfInfo(path)), 3);
+    EXPECT_FALSE(prn.Printing());
+    // Not while a document is open, and not for no pages.
+    prn.Print("open");
+    EXPECT_FALSE(prn.PrintRecordings(1, [&](int) { return &page; }));
+    prn.KillDoc();
+    EXPECT_FALSE(prn.PrintRecordings(0, [&](int) { return &page; }));
+}
+
+}  // namespace
