@@ -1,6 +1,6 @@
 #pragma once
-// Dialogs the main window opens that are not built here yet: the properties dialog, the
-// query and table-style choosers, the reconnect dialog and the editors of the Editor menu.
+// Dialogs the main window opens: the properties dialog in a mode (options_form.h), and those
+// not built here yet: the query and table-style choosers and the editors of the Editor menu.
 #include <QString>
 
 #include <cstdint>

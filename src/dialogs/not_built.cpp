@@ -51,11 +51,6 @@ void ReportDialogMissing(const char* what)
 }
 }  // namespace
 
-void ShowOptionsForm(int16_t, bool)
-{
-    ReportDialogMissing("The properties dialog");
-}
-
 int32_t ChooseQuery(const QString&, int32_t current)
 {
     ReportDialogMissing("The query chooser");
@@ -67,11 +62,6 @@ QString SelectTabbedItem(const QString& style, bool, bool& cancelled)
     ReportDialogMissing("The table-style editor");
     cancelled = true;
     return style;
-}
-
-void ShowReconnectDialog()
-{
-    ReportDialogMissing("The reconnect dialog");
 }
 
 void OpenScriptDesigner()
@@ -101,6 +91,69 @@ void PrintAutomatic(ActionContext&, RecordData&, const QString&, int32_t, int32_
 {
     ReportDialogMissing("The print dialog");
 }
+
+#include "dialogs/options_form.h"
+
+namespace {
+bool PageMissing(const char* what)
+{
+    ReportDialogMissing(what);
+    return false;
+}
+}  // namespace
+
+bool LoadEditorOptionsPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the editor options and preferences page");
+}
+void SaveEditorOptionsPage(OptionsForm&) {}
+bool LoadRecordSetPrintPages(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the print settings page");
+}
+bool LoadValueFormatPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the value format page");
+}
+void SaveValueFormatPage(OptionsForm&) {}
+bool LoadImageFieldPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the image field page");
+}
+bool LoadExportTargetPages(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the export target page");
+}
+bool LoadInputRecordPages(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the record input dialog page");
+}
+void SaveInputRecordPages(OptionsForm&) {}
+bool LoadFileSetPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the file set page");
+}
+bool LoadUserFunctionPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the user function page");
+}
+bool LoadUpdatePages(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the update package page");
+}
+bool LoadColorRulesPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the colour rules page");
+}
+bool LoadReconnectPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the reconnect page");
+}
+bool LoadSheetPage(OptionsForm&)
+{
+    return PageMissing("The properties dialog: the sheet properties page");
+}
+void SaveSheetPage(OptionsForm&) {}
 
 #include "dialogs/text_formula_launch.h"
 

@@ -11,6 +11,7 @@
 #include "dialogs/find_form.h"
 #include "dialogs/icon_chooser.h"
 #include "dialogs/input_dialog.h"
+#include "dialogs/options_form.h"
 #include "dialogs/sort_form.h"
 #include "engine/model_types.h"
 #include "grids/table_style_editor.h"
@@ -94,10 +95,14 @@ void InstallCommandCalls()
         const int32_t chosen = BuildFieldList(formID, -1, QString(), prompt, QStringLiteral("editable"), 0);
         return ui::Default<SelectFieldForm>().CancelButt.Tag() == QLatin1String("1") ? -1 : chosen;
     };
+    r.ShowOptionsAccess = [](QString& options, const QString& folderParams, const QString& title) {
+        return ShowOptionsAccess(options, folderParams, title, QString());
+    };
     InstallRecordCommandHooks(r);
 
     CommandMenuHooks& c = CommandMenuCalls();
     c.ShowFindDialog = ShowFindDialog;
+    c.ShowOptionsAccess = ShowOptionsAccess;
     c.EditTableStyle = EditTableStyleText;
     c.RunUserOperation = [](const QString& script, bool) {
         QString variables;

@@ -43,8 +43,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ParamPromptHooks", "InputChoice", "action editor"},
         {"ParamPromptHooks", "ChooseStarListItem", "action editor"},
         {"CommandMenuHooks", "ChooseSheetColumns", "table style designer"},
-        {"CommandMenuHooks", "ShowOptionsAccess", "access options dialog"},
-        {"RecordCommandHooks", "ShowOptionsAccess", "access options dialog"},
     };
     return list;
 }

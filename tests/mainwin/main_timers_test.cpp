@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "session/database_session.h"
+#include "dialogs/options_form.h"
 #include "common/param_string.h"
 #include "engine/database_defaults.h"
 #include "engine/model_types.h"
@@ -239,18 +240,25 @@ TEST_F(MainTimersTest, AFolderCommandNeedsFullAccessToTheFolder)
     PopupClickTimer_Timer();
     EXPECT_TRUE(MainTimers().PopupClickTimerAct.isEmpty());
     EXPECT_EQ(answers.Asked().size(), 1u) << "the access message";
-    const auto reached = [this] {
-        for (const auto& e : events)
-            if (e.second.startsWith(QLatin1String("The properties dialog")))
-                return true;
-        return false;
+    // The folder's properties: the dialog in its folder mode, cancelled at once.
+    int opened = 0;
+    const auto cancelWhenShown = [&opened] {
+        uitest::Later([&opened] {
+            for (ui::Window* w : ui::Forms())
+                if (w->Name() == QLatin1String("OptionsForm") && w->Visible()) {
+                    auto* f = static_cast<OptionsForm*>(w);
+                    opened += f->DialogMode == 4;
+                    uitest::Click(f->CancelButt);
+                }
+        });
     };
-    EXPECT_FALSE(reached());
+    EXPECT_EQ(opened, 0);
     for (GroupDef& g : m.Groups)
         g.AccessLevel = 3;
     MainTimers().PopupClickTimerAct = QStringLiteral("root_prop");
+    cancelWhenShown();
     PopupClickTimer_Timer();
-    EXPECT_TRUE(reached());
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
