@@ -2,6 +2,8 @@
 
 #include "data/formula_host.h"
 #include "data/refresh_batch.h"
+#include "data/record_module.h"
+#include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
 
 void InstallDataServices()
@@ -9,4 +11,7 @@ void InstallDataServices()
     FieldViewListeners().Subscribe(RefreshFieldViews);
     RecordViewListeners().Subscribe(RefreshRecordViews);
     InstallFormulaHost();
+    EngineHooks engine = EngineCalls();
+    engine.CheckDiskSpace = CheckDiskSpace;
+    InstallEngineHooks(engine);
 }

@@ -9,6 +9,7 @@
 #include "designer/panel_handlers.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
+#include "designer/sheet_commands.h"
 #include "designer/surface_commands.h"
 #include "designer/surface_grid.h"
 #include "engine/element_kind_icons.h"
@@ -417,6 +418,7 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     ConnectPageHandlers(*this);
     MakePanelControls(*this);
     ConnectPanelHandlers(*this);
+    ConnectSheetHandlers(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {

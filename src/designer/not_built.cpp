@@ -1,6 +1,6 @@
 // Designer operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
-#include "designer/form_commands.h"
+#include "designer/element_clipboard.h"
 #include "designer/surface_commands.h"
 
 #include "startup/event_report.h"
@@ -23,18 +23,7 @@ void TryCreateEl(double, double, bool& created)
     ReportDesignerOperationMissing("TryCreateEl");
 }
 
-bool AddNewForm(bool, const QString&)
+void PasteElements()
 {
-    ReportDesignerOperationMissing("AddNewForm");
-    return false;
-}
-
-void CloneCurrentForm()
-{
-    ReportDesignerOperationMissing("CloneCurrentForm");
-}
-
-void DeleteCurrentForm()
-{
-    ReportDesignerOperationMissing("DeleteCurrentForm");
+    ReportDesignerOperationMissing("PasteElements");
 }

@@ -3,6 +3,7 @@
 #include "engine/head_element.h"
 #include "engine/root_element.h"
 #include "engine/root_walk.h"
+#include "engine/picture_library.h"
 #include "engine/stored_files.h"
 #include "dialogs/main_window_links.h"
 #include "platform/ui/components.h"
@@ -102,6 +103,13 @@ InputIcoForm::InputIcoForm() : ui::Window(QStringLiteral("InputIcoForm"))
     CancelButt.Click = [this] { Hide(); };
     AddIconButt.Click = [this] { AddIconButt_Click(); };
     DelIconButt.Click = [this] { DelIconButt_Click(); };
+    PicCombo.Click = [this] { PicCombo_Click(); };
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { Command3_Click(); };
+    PicMovePic.Load(1);
+    for (int i = 0; i < 2; ++i)
+        PicMovePic(i).Click = [this, i] { PicMovePic_Click(i); };
     VScroll1.Change = [this] { BuildIconGrid(); };
     Picture1.MouseDown = [this](int, int, double x, double y) {
         m_downX = x;
@@ -166,6 +174,19 @@ void InputIcoForm::Form_Load()
     DelIconButt.Move(120, 120, 1800, 375);
     OkButt.Move(3120, 120, 1215, 375);
     CancelButt.Move(4440, 120, 1215, 375);
+    PicPic.Move(0, 480, 6000, 2400);
+    PicPic.SetVisible(false);
+    PicCombo.SetStyle(ui::vbComboDropdownList);
+    PicCombo.Move(120, 120, 2580, 315);
+    Command1.Move(120, 540, 2580, 360);
+    Command2.Move(120, 960, 2580, 360);
+    Command3.Move(120, 1380, 2580, 360);
+    PicMovePic(0).Move(120, 1800, 600, 360);
+    PicMovePic(1).Move(780, 1800, 600, 360);
+    for (int i = 0; i < 2; ++i) {
+        PicMovePic(i).SetCaption(i == 0 ? QStringLiteral("<") : QStringLiteral(">"));
+        PicMovePic(i).SetVisible(true);
+    }
     SelFrame.SetShape(0);
     SelFrame.SetBorderWidth(2);
     Move((ui::ScreenWidth() - 6000) / 2, (ui::ScreenHeight() - 3900) / 2, 6000, 3900);
@@ -173,7 +194,14 @@ void InputIcoForm::Form_Load()
 
 void InputIcoForm::Prepare()
 {
+    if (PictureMode()) {
+        PreparePictureMode();
+        DelIconButt.SetCaption(GetText(847, 1));
+        return;
+    }
     VScroll1.SetVisible(true);
+    PicPic.SetVisible(false);
+    IDText.SetVisible(true);
     const DatabaseDef& d = Model().DatabaseNow;
     SelIndex = -1;
     for (int32_t i = 0; i < d.IconCount; ++i) {
@@ -256,6 +284,13 @@ void InputIcoForm::DrawIconSelection()
 void InputIcoForm::OkButt_Click()
 {
     const DatabaseDef& d = Model().DatabaseNow;
+    if (PictureMode()) {
+        const int i = PicCombo.ListIndex();
+        if (i >= 0 && i < d.PictureCount)
+            SetTag(d.PictureNames[static_cast<size_t>(i)]);
+        Hide();
+        return;
+    }
     SetTag(SelIndex >= 0 && SelIndex < d.IconCount ? d.IconNames[static_cast<size_t>(SelIndex)] : QString());
     Hide();
 }
@@ -267,7 +302,11 @@ void InputIcoForm::AddIconButt_Click()
     const QString path = StartupCalls().AskOpenFile(GetText(605, 0), QString(), false, QString());
     if (path.isEmpty() || path == QLatin1String("cancel"))
         return;
-    StorePictureFile(path, QString());
+    if (PictureMode()) {
+        AddPicture(path);
+        return;
+    }
+    AddIconToLibrary(path, QString());
     BuildIconGrid();
 }
 
@@ -298,7 +337,7 @@ void InputIcoForm::ImportLibraryIcons()
     const QDir folder(Globals().AppPath + QStringLiteral("icons/lib/"));
     const QStringList files = folder.entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name);
     for (const QString& file : files)
-        StorePictureFile(folder.filePath(file), QString());
+        AddIconToLibrary(folder.filePath(file), QString());
     const DatabaseDef& d = Model().DatabaseNow;
     for (int32_t i = 0; i < d.IconCount; ++i)
         LoadIconToList(d.IconNames[static_cast<size_t>(i)]);
@@ -318,6 +357,7 @@ QString SelectIcon(const QString& currentName, bool allowNoIcon)
     InputIcoForm& f = ui::Default<InputIcoForm>();
     f.SetTag(currentName);
     f.AllowNoIcon = allowNoIcon;
+    f.PicPic.SetTag(QString());
     f.Prepare();
     f.Show(ui::vbModal);
     const QString result = f.Tag();

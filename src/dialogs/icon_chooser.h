@@ -1,10 +1,12 @@
 #pragma once
 // The icon chooser: the database's icon library as a grid of small images, with the icons
 // added from image files or deleted again. One window, kept loaded and only hidden.
+#include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -46,6 +48,13 @@ public:
     ui::CommandButton DelIconButt{&PanelPic, "DelIconButt"};
     ui::CommandButton OkButt{&PanelPic, "OkButt"};
     ui::CommandButton CancelButt{&PanelPic, "CancelButt"};
+    // The picture library mode: the titles, rename, replace, delete, browse and a preview.
+    ui::PictureBox PicPic{this, "PicPic"};
+    ui::ComboBox PicCombo{&PicPic, "PicCombo"};
+    ui::CommandButton Command1{&PicPic, "Command1"};
+    ui::CommandButton Command2{&PicPic, "Command2"};
+    ui::CommandButton Command3{&PicPic, "Command3"};
+    ui::ControlArray<ui::CommandButton> PicMovePic{&PicPic, "PicMovePic"};
 
     bool AllowNoIcon = false;
     int NoIconOffset = 0;
@@ -63,6 +72,19 @@ public:
     void DelIconButt_Click();
     void ImportLibraryIcons();
     double CellSize() const;
+    // Picture mode, chosen by the Tag "1" of PicPic.
+    bool PictureMode() const { return PicPic.Tag() == QLatin1String("1"); }
+    void PreparePictureMode();
+    void FillPictureCombo();
+    void ShowPicturePreview();
+    void PicCombo_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void PicMovePic_Click(int index);
+    void AddPicture(const QString& path);
+    // The rectangle the preview's picture covered (pixels of PicPic); empty before one.
+    QRect PreviewRect;
 
 protected:
     void Form_Load() override;
@@ -74,3 +96,6 @@ private:
 
 // The chosen icon's name; "" for no icon; currentName after a cancel. The head is saved after.
 QString SelectIcon(const QString& currentName, bool allowNoIcon);
+// The chosen picture's name (its key, never its title); currentName after a cancel. The
+// pictures added, replaced or deleted on the way stay; the head is saved after.
+QString SelectPicture(const QString& currentName);

@@ -18,6 +18,8 @@
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
+#include "engine/engine_hooks.h"
+#include "engine/picture_library.h"
 #include "engine/users_login.h"
 #include "platform/storage/storage_library.h"
 #include "engine/report_model.h"
@@ -28,6 +30,9 @@
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
+
+#include <QRandomGenerator>
+#include <QTime>
 
 #include <functional>
 
@@ -346,18 +351,43 @@ bool IsActionRef(const QString& text)
     return text.size() >= 6 && text.startsWith(QChar(8) + QStringLiteral("ACT"));
 }
 
+namespace {
+QString NewPictureKey()
+{
+    // "pp" and the digit 0, the seconds since midnight and a number up to 1000; drawn again
+    // while the library holds the key, so that no two pictures share one.
+    QString key;
+    do {
+        const auto seconds = static_cast<int64_t>(QTime::currentTime().msecsSinceStartOfDay() / 1000);
+        key = QStringLiteral("pp0") + QString::number(seconds) +
+              QString::number(QRandomGenerator::global()->bounded(1001));
+    } while (GetLibraryPictureID(key, true) != -1);
+    return key;
+}
+}  // namespace
+
 void AddPictureToLibrary(const QString& path, const QString& name, const QString& title)
 {
     DatabaseDef& db = Model().DatabaseNow;
-    if (db.PictureCount < 0 || db.PictureCount >= kFixedTableSlots - 1)
+    constexpr int32_t limit = 256;
+    if (db.PictureCount >= limit) {
+        ShowMessage(ReplaceStar(GetText(540, 1), QString::number(limit)), kMsgExclamation, QString());
         return;
+    }
+    if (db.PictureCount < 0 || !EngineCalls().CheckDiskSpace(false))
+        return;
+    if (path.isEmpty())
+        return;
+    const QString key = name.isEmpty() ? NewPictureKey() : name;
+    const QString caption =
+        title.isEmpty() ? QStringLiteral("Pic ") + QString::number(db.PictureCount) : title;
     int32_t id = 0;
-    if (!StoreFileEl(kStoreFileAdd, path, id, false))
+    if (!StoreLibraryPicture(path, kStoreFileAdd, id))
         return;
     const auto at = static_cast<size_t>(db.PictureCount);
     db.PictureIds[at] = id;
-    db.PictureNames[at] = name;
-    db.PictureFiles[at] = title;
+    db.PictureNames[at] = key;
+    db.PictureFiles[at] = caption;
     ++db.PictureCount;
     // The library lists only what the head in the file lists.
     if (!SaveHeadEl(db)) {

@@ -36,6 +36,9 @@ void CreateDefaultQuery(DatabaseDef& db, int16_t& querySlot, int32_t formID);
 void MakeDefaultButtonScript(ToolbarButton& button);
 // True when the text is at least 6 characters and starts with character 8 and "ACT".
 bool IsActionRef(const QString& text);
-// Stores the picture file as a file element and adds it to the picture library.
+// Adds the picture in the file to the picture library, drawn on white and stored as a file
+// element: an empty name gets a generated key, an empty title "Pic " and the picture's
+// number. Nothing is added to a full library (256, with a message), without disk space, or
+// from a file that holds no image.
 void AddPictureToLibrary(const QString& path, const QString& name = QString(),
                          const QString& title = QString());

@@ -30,6 +30,10 @@ EngineHooks DefaultEngineHooks()
         return false;
     };
     h.ForEachScript = [](const QString&) { ReportMissingHook("ForEachScript"); };
+    h.CheckDiskSpace = [](bool) {
+        ReportMissingHook("CheckDiskSpace");
+        return false;
+    };
     return h;
 }
 
@@ -40,7 +44,8 @@ HookTable<EngineHooks>& Table()
         {ZYM_HOOK(EngineHooks, frSetRoot), ZYM_HOOK(EngineHooks, GetRecordTitleByID),
          ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, NetToOther),
          ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, ffnFileOperation),
-         ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript)});
+         ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript),
+         ZYM_HOOK(EngineHooks, CheckDiskSpace)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -1,4 +1,7 @@
 #include "render/tab_order.h"
+
+#include <algorithm>
+#include <utility>
 #include "startup/event_report.h"
 #include "engine/element_kinds.h"
 
@@ -70,6 +73,24 @@ std::vector<int16_t> AssignTabOrder(FormDef& form)
         t[static_cast<size_t>(next)] = cur;
     }
     return order;
+}
+
+void AutoTabOrder(FormDef& form, int mode)
+{
+    std::vector<std::pair<int64_t, size_t>> keyed;
+    const size_t n = std::min(form.Elements.size(), static_cast<size_t>(std::max<int>(form.ElementCount, 0)));
+    for (size_t i = 0; i < n; ++i) {
+        const ElementDef& el = form.Elements[i];
+        if (el.Kind == kElementLabel)
+            continue;
+        const int64_t left = el.Left, top = el.Top;
+        keyed.emplace_back(mode == 0 ? left * 1000 + top : top * 1000 + left, i);
+    }
+    // Of equal keys the element earlier in the form comes first.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t pos = 0; pos < keyed.size(); ++pos)
+        SetPar(form.Elements[keyed[pos].second].Params, QStringLiteral("tabo"), QString::number(pos));
 }
 
 void SetTabIndexes(FormHost& host, bool listOrder)

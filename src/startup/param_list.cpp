@@ -23,6 +23,20 @@ void ParSSListClass::InitByParSS(const QString& owner, const QString& listName)
     QStringList names, values;
     int pairs = 0;
     SplitPars(owner, names, values, pairs);
+    // A count above the keys the owner holds (a damaged string) makes no empty lines beyond
+    // the last entry, and no list of its size.
+    int32_t present = 0;
+    for (int p = 0; p < pairs; ++p) {
+        const QString& name = names.at(p);
+        if (!name.startsWith(prefix, Qt::CaseSensitive))
+            continue;
+        const qsizetype cut = name.indexOf(QLatin1Char('_'), prefix.size());
+        bool ok = false;
+        const int32_t index = name.mid(prefix.size(), cut - prefix.size()).toInt(&ok);
+        if (ok && cut > 0 && index >= 0 && index < count)
+            present = std::max(present, index + 1);
+    }
+    count = std::min(count, std::max(present, pairs));
     entries = QStringList(count);
     for (int32_t i = 0; i < count; ++i) {
         // The "_" after the number keeps entry 1 from picking up the keys of entry 10.

@@ -1,6 +1,7 @@
 #include "dialogs/record_db_window_fixture.h"
 
 #include "dialogs/icon_chooser.h"
+#include "engine/engine_hooks.h"
 #include "engine/head_element.h"
 #include "engine/stored_files.h"
 #include "platform/ui/ui_core.h"
@@ -64,6 +65,7 @@ protected:
     void SetUp() override
     {
         RecordDbWindowTest::SetUp();
+        EngineCalls().CheckDiskSpace = [](bool) { return true; };
         for (const char* name : {"<ico>root", "<ico>rec", "<ico>doc", "<ico>x", "mine"})
             StorePictureFile(File(QString::fromLatin1(name).remove('<').remove('>') + ".gif"),
                              QString::fromLatin1(name));
@@ -187,8 +189,15 @@ TEST_F(IconChooserTest, LibraryImportedOnlyWhenAlone)
     DeleteIcon(4);
     ASSERT_EQ(Model().DatabaseNow.IconCount, 4);
     QDir(dir_.path()).mkpath(QStringLiteral("icons/lib"));
-    for (const char* name : {"icons/lib/a.gif", "icons/lib/b.gif"})
-        File(QString::fromLatin1(name));
+    // Two real pictures and a file that only claims to be one, which adds nothing.
+    for (const char* name : {"icons/lib/a.gif", "icons/lib/b.gif"}) {
+        QFile f(dir_.filePath(QString::fromLatin1(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(
+            QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c000000000100010000"
+                                "02024401003b"));
+    }
+    File(QStringLiteral("icons/lib/c.gif"));
     Globals().AppPath = dir_.path() + QLatin1Char('/');
     Model().NetMode = kNetServer;
     While([](InputIcoForm& f) { uitest::Click(f.CancelButt); });

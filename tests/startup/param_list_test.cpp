@@ -42,6 +42,22 @@ TEST(ParSSList, LoadsEntriesAndKeepsOneAndTenApart)
     EXPECT_EQ(list.GetPar(11, "name"), "");
 }
 
+// A damaged count once made a list of its size: two thousand million empty entries.
+TEST(ParSSList, ACountAboveTheEntriesStopsAtTheLastEntry)
+{
+    const struct {
+        const char* count;
+        int32_t expected;
+    } cases[] = {{"2000000000", 3}, {"5", 3}, {"2", 2}, {"abc", 0}, {"-4", 0}};
+    for (const auto& c : cases) {
+        const QString owner = Owner({{"pmenu_n", c.count}, {"pmenu_0_name", "a"}, {"pmenu_2_script", "s"}});
+        ParSSListClass list;
+        list.InitByParSS(owner, "pmenu");
+        EXPECT_EQ(list.count, c.expected) << c.count;
+        EXPECT_EQ(list.entries.size(), c.expected) << c.count;
+    }
+}
+
 TEST(ParSSList, EmptyOwnerAndEmptyList)
 {
     ParSSListClass list;
