@@ -5,11 +5,14 @@
 #include "common/windows/control_look.h"
 #include "data/element_prep.h"
 #include "designer/designer_state.h"
+#include "designer/form_popup_menu.h"
 #include "designer/form_reorder.h"
+#include "designer/group_commands.h"
 #include "designer/panel_handlers.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
 #include "designer/sheet_commands.h"
+#include "designer/surface_clicks.h"
 #include "designer/surface_commands.h"
 #include "designer/surface_grid.h"
 #include "engine/element_kind_icons.h"
@@ -419,6 +422,9 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     MakePanelControls(*this);
     ConnectPanelHandlers(*this);
     ConnectSheetHandlers(*this);
+    ConnectFormPopupPage(*this);
+    ConnectGroupHandlers(*this);
+    ConnectSurfaceClicks(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {
@@ -1111,13 +1117,6 @@ void DesignerForm::frCheckSize(double& width, double& height)
 {
     width = std::max(width, 150.0);
     height = std::max(height, 150.0);
-}
-
-void DesignerForm::FormPopupUpdateFieldsVisiblity()
-{
-    const bool any = FormPopupMenuList.ListCount() > 0;
-    FormPopupMenuButt(0).SetVisible(true);
-    FormPopupMenuOneTimeCheck.SetVisible(any);
 }
 
 void DesignerForm::FormsList_NodeClick(ui::TreeNode* node)

@@ -214,6 +214,8 @@ public:
     PageControls<ui::Label> FormPopupMenuLabel{"FormPopupMenuLabel"};
     PageControls<ui::CommandButton> FormPopupMenuButt{"FormPopupMenuButt"};
     ui::CheckBox FormPopupMenuOneTimeCheck{&PrivateFrame201, "FormPopupMenuOneTimeCheck"};
+    ui::Toolbar FormPopupButts{&PrivateFrame201, "FormPopupButts"};
+    ui::TextBox FormPopupMenuText{&PrivateFrame201, "FormPopupMenuText"};
     // The group page.
     ui::Label mLabel1{&MultiElFrame, "mLabel1"};
     ui::Label mLabel2{&MultiElFrame, "mLabel2"};

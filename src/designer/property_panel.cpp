@@ -3,6 +3,7 @@
 #include "common/windows/control_look.h"
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
+#include "designer/form_popup_menu.h"
 #include "designer/property_pages.h"
 #include "designer/selection.h"
 #include "engine/form_lookups.h"
@@ -277,11 +278,10 @@ void PutPages(const PropertyPages& p, DesignerForm& w)
         ShowIconPreview(w.FormPic, p.FormPic.Tag.value_or(QString()));
     if (p.Kind == kElementActionButton && w.RBButt2.Exists(0))
         ShowIconPreview(w.RBButt2(0), p.RBButt2[0].Tag.value_or(QString()));
+    UnbindFormPopupList();
     w.FormPopupMenuList.Clear();
     if (p.Kind == kElementForm) {
-        EdParList().SetListBox(nullptr);
-        for (const QString& name : p.FormPopupMenuList)
-            w.FormPopupMenuList.AddItem(name);
+        BindFormPopupList();
         w.FormPopupUpdateFieldsVisiblity();
     }
     ShowRuleRow(1, p.EditRuleRowShown);

@@ -277,8 +277,11 @@ void ConnectSheetHandlers(DesignerForm& w)
     w.tabAddButt.Click = [] { tabAddButt_Click(); };
     w.tabDelButt.Click = [] { tabDelButt_Click(); };
     w.tabNameButt.Click = [] { tabNameButt_Click(); };
-    for (int i : w.tabMoveButt.Indexes())
+    for (int i : w.tabMoveButt.Indexes()) {
+        if (i == 0 || i == 1)
+            w.tabMoveButt(i).SetCaption(GetText(4611, 2 + i));
         w.tabMoveButt(i).Click = [i] { tabMoveButt_Click(i); };
+    }
     for (int i : w.tabOrdButt.Indexes())
         w.tabOrdButt(i).Click = [i] { tabOrdButt_Click(i); };
     if (w.tabList2.Exists(0)) {

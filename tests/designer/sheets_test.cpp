@@ -5,6 +5,7 @@
 #include "common/param_string.h"
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
+#include "designer/property_panel.h"
 #include "designer/selection.h"
 #include "dialogs/input_dialog.h"
 #include "engine/element_kinds.h"
@@ -56,7 +57,12 @@ TEST_F(Sheets, TheFirstSheetTakesEveryElementAndTheSecondNone)
     ASSERT_EQ(SheetIDs(), std::vector<int32_t>({7, 8}));
     for (const ElementDef& el : Form().Elements)
         EXPECT_EQ(el.SheetID, 7);
-    EXPECT_EQ(DesignerWindow().tabList2(0).RowCount(), 2);
+    DesignerForm& w = DesignerWindow();
+    EXPECT_EQ(w.tabList2(0).RowCount(), 2);
+    w.ElPropList.SetSelectedItem(w.ElPropList.Item(QStringLiteral("pos")));
+    ShowPropertyEditor();
+    w.Show();
+    uitest::Capture(w, QStringLiteral("designer_sheet_page"));
 }
 
 TEST_F(Sheets, SheetIDsAreNeverUsedTwice)

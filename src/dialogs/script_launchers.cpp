@@ -1,0 +1,6 @@
+#include "dialogs/script_launchers.h"
+
+QString EditScript(const QString& text, const QString&)
+{
+    return text;
+}
