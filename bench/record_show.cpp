@@ -1,7 +1,7 @@
 // Showing record after record of a 100,000-record folder in a form of 100 elements of mixed
 // kinds (frSetRecord: the record read, the controls filled, rules and locks applied), against
 // its floor: the same record read, the same fields' texts taken with GetFieldText and put
-// into bare Qt widgets of the same kinds with the Qt calls the controls come down to.
+// into bare Qt widgets of the same kinds and fonts with the Qt calls the controls come down to.
 #include "widget_bench_main.h"
 #include "session/database_session.h"
 #include "bench_login.h"
@@ -233,6 +233,12 @@ struct BareForm {
                 continue;
             }
             w->setGeometry(r);
+            // The controls show the element's own font; shaping costs differ between fonts.
+            QFont font(e.Font.Name);
+            font.setPointSize(e.Font.Size);
+            font.setBold(e.Font.Bold);
+            font.setItalic(e.Font.Italic);
+            w->setFont(font);
         }
         Top.show();
     }

@@ -6,6 +6,7 @@
 #include "formula/function_table.h"
 #include "mainwin/key_names.h"
 #include "mainwin/text_parsers.h"
+#include "net/net_callback_queue.h"
 #include "platform/vb/vb_date.h"
 #include "engine/model_types.h"
 #include "startup/call_trace.h"
@@ -73,6 +74,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
     LoadActionCatalogue();
     LoadTextParsers();
     LoadFunctionTable();
+    NetInit();
     LoadOutputTemplates();
     InitRecordModule();
     Run(windows.NoDatabaseMode);

@@ -7,10 +7,12 @@
 #include "designer/designer_state.h"
 #include "designer/form_popup_menu.h"
 #include "designer/form_reorder.h"
+#include "designer/group_commands.h"
 #include "designer/panel_handlers.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
 #include "designer/sheet_commands.h"
+#include "designer/surface_clicks.h"
 #include "designer/surface_commands.h"
 #include "designer/surface_grid.h"
 #include "engine/element_kind_icons.h"
@@ -421,6 +423,8 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     ConnectPanelHandlers(*this);
     ConnectSheetHandlers(*this);
     ConnectFormPopupPage(*this);
+    ConnectGroupHandlers(*this);
+    ConnectSurfaceClicks(*this);
     mnuDBMode.Click = [this] { CloseDesigner(); };
     mnuDesHelp2.Click = [](int) { ShowHelp(QStringLiteral("forms_designer.htm")); };
     Host.MainPic.MouseDown = [this](int button, int shift, double x, double y) {

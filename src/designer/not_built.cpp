@@ -1,6 +1,5 @@
 // Designer operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
-#include "designer/element_clipboard.h"
 #include "designer/surface_commands.h"
 
 #include "startup/event_report.h"
@@ -21,9 +20,4 @@ void TryCreateEl(double, double, bool& created)
 {
     created = false;
     ReportDesignerOperationMissing("TryCreateEl");
-}
-
-void PasteElements()
-{
-    ReportDesignerOperationMissing("PasteElements");
 }

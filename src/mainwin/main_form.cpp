@@ -18,6 +18,7 @@
 #include "mainwin/main_life.h"
 #include "mainwin/main_menus.h"
 #include "mainwin/main_timers.h"
+#include "net/net_callback_queue.h"
 #include "mainwin/main_window.h"
 #include "mainwin/splitters.h"
 #include "mainwin/menu_icons.h"
@@ -280,7 +281,9 @@ void MainForm::Form_Load()
     SecTimer.SetInterval(1000);
     ksTimer.SetInterval(10);
     PopupClickTimer.SetInterval(10);
+    // Network events schedule their own drain; a 1 ms poll would wake the program all the time.
     netProcessBufferTimer.SetInterval(1);
+    netProcessBufferTimer.SetEnabled(false);
     NetTimer.SetInterval(1000);
     TimersTimer.SetInterval(500);
     scanTimer.SetInterval(100);
@@ -347,8 +350,10 @@ void MainForm::Form_QueryUnload(int& cancel, int)
 {
     if (!g_discarding && !RunClosingSequence())
         cancel = 1;
-    else
+    else {
+        NetReleaseCallbackWindow();
         UnhookMainWindowMessages(*this);
+    }
 }
 
 void MainForm::Form_KeyDown(int& keyCode, int shift)

@@ -2,7 +2,10 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
+#include "actions/action_hooks.h"
 #include "net/net_messages.h"
+#include "net/pending_requests.h"
+#include "platform/storage/storage_net.h"
 
 void InstallNetServices()
 {
@@ -11,6 +14,19 @@ void InstallNetServices()
     h.RequestRecordLock = RequestRecordLock;
     h.ffnFileOperation = ffnFileOperation;
     InstallEngineHooks(h);
+    ActionHooks a = ActionCalls();
+    a.NetToServer = [](const QString& code, const QString& body) { netToServer(code, body); };
+    // The server's time or date: the whole answer, empty when none came within the minute.
+    a.AskServer = [](const QString& code) {
+        const int32_t id = AddPendingRequest(kNetData, code, -1, 60000);
+        // Without a link nothing can answer: no minute's wait.
+        if (netToServer(code, QStringLiteral("server time")) != 0) {
+            CancelPendingRequest(id);
+            return QString();
+        }
+        return WaitPendingRequest(id) == kPendingAnswered ? LastAnswer() : QString();
+    };
+    InstallActionHooks(a);
     ClientListListeners().Subscribe(UpdateClientsList);
     ActivityLogListeners().Subscribe(aLogTextRefresh);
 }

@@ -6,6 +6,10 @@
 
 struct RecordData;
 
+// Sends code and body to the server (a client's); the transport's result, > 0 without a link.
+int32_t netToServer(const QString& code, const QString& body);
+// Sends code and body to one client (the server's).
+int32_t NetToClient(int32_t clientID, const QString& code, const QString& body);
 // Sends the code and body to every connected client except clientToSkip.
 void NetToOther(int32_t clientToSkip, const QString& code, const QString& body);
 // Sends a request to the server; with wait, waits for its answer. True when accepted.

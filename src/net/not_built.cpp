@@ -72,14 +72,42 @@ bool ShareDatabase(int32_t port)
     return false;
 }
 
-void NetPump()
-{
-    // Nothing is queued while the program is neither server nor client.
-    if (Model().NetMode != kNetStandAlone)
-        ReportEvent(QStringLiteral("The network message pump is not available yet"), QStringLiteral("log"));
-}
-
 bool NetBlocked()
 {
     return false;
+}
+
+#include "net/net_routes.h"
+
+void ClientConnected(int32_t)
+{
+    NotYet("ClientConnected");
+}
+void ClientDisconnected(int32_t)
+{
+    NotYet("ClientDisconnected");
+}
+void ReceiveClientInfo(int16_t, const QString&)
+{
+    NotYet("ReceiveClientInfo");
+}
+int16_t FindClient(int32_t)
+{
+    return -1;
+}
+void NoteClientMessage(int16_t, bool)
+{
+    NotYet("NoteClientMessage");
+}
+void RunServerAction(int32_t, const QString&, int32_t)
+{
+    NotYet("RunServerAction");
+}
+void HandleDoneNotice(const QString&)
+{
+    NotYet("HandleDoneNotice");
+}
+void HandleChangeNotice(int32_t, const QString&)
+{
+    NotYet("HandleChangeNotice");
 }

@@ -5,6 +5,12 @@
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
 #include "designer/element_clipboard.h"
+#include "designer/group_commands.h"
+#include "dialogs/field_chooser.h"
+#include "dialogs/options_form.h"
+#include "platform/uitest/ui_driver.h"
+#include "platform/ui/ui_core.h"
+#include "common/param_string.h"
 #include "designer/selection.h"
 #include "common/number_text_helpers.h"
 #include "engine/element_kinds.h"
@@ -128,6 +134,96 @@ TEST_F(Clipboard, CopyHoldsTheSelectionWithItsListNamesAndDeleteRemovesIt)
     EXPECT_EQ(Names(), QStringList({"Name"}));
     ASSERT_EQ(d.EdClipboardCount, 1);
     EXPECT_EQ(d.EdClipboard[0].Name, "Other");
+}
+
+// Unmarking rows of the group's list takes their elements out of the group; the box stays.
+TEST_F(Clipboard, UnmarkedRowsLeaveTheGroupAndTheGroupCommandsPassThemBy)
+{
+    AddForm({El(1, kElementText, "Name", 100, 100), El(2, kElementLabel, "L", 100, 600),
+             El(3, kElementFlag, "F", 100, 1200)});
+    DesignerForm& w = Design(0);
+    SelectElements({Form().Elements[0], Form().Elements[1], Form().Elements[2]});
+    const int32_t right = Designer().EdBoxBottom;
+    ASSERT_EQ(w.msList.ListCount(), 3);
+    w.msList.SetSelected(1, false);
+    msList_Click();
+    EXPECT_FALSE(IsGroupMember(1));
+    EXPECT_TRUE(IsGroupMember(0));
+    EXPECT_TRUE(IsGroupMember(2));
+    EXPECT_EQ(Designer().EdBoxBottom, right);
+    CopySelectedElements();
+    ASSERT_EQ(Designer().EdClipboardCount, 2);
+    for (int r = 0; r < 3; ++r)
+        w.msList.SetSelected(r, false);
+    msList_Click();
+    EXPECT_TRUE(w.msSelPic.Visible());
+    CopySelectedElements();
+    EXPECT_EQ(Designer().EdClipboardCount, 0);
+}
+
+// The chooser's row, then the properties dialog, answered once each shows.
+void AnswerChooserRow(int row)
+{
+    uitest::Later(
+        [row] {
+            SelectFieldForm& f = ui::Default<SelectFieldForm>();
+            if (!f.Visible())
+                return AnswerChooserRow(row);
+            uitest::Pump();
+            uitest::DblClickCell(f.lv2, row, 3);
+        },
+        20);
+}
+void AnswerOptionsDialog(bool ok)
+{
+    uitest::Later(
+        [ok] {
+            for (ui::Window* f : ui::Forms())
+                if (f->Name() == QLatin1String("OptionsForm") && f->Visible()) {
+                    uitest::Click(ok ? static_cast<OptionsForm*>(f)->OkButt
+                                     : static_cast<OptionsForm*>(f)->CancelButt);
+                    return;
+                }
+            AnswerOptionsDialog(ok);
+        },
+        20);
+}
+
+// The group's choice once went through the rules page of the element shown before: that
+// element took it at the next selection, and a cancelled rule editor still wrote mode 2.
+TEST_F(Clipboard, AGroupsVisibilityReachesEveryMemberAndACancelNone)
+{
+    AddForm({El(1, kElementLabel, "A", 100, 100), El(2, kElementLabel, "B", 100, 600),
+             El(3, kElementLabel, "C", 100, 1200)});
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementLabel, 0);
+    SelectElements({Form().Elements[0], Form().Elements[1]});
+    std::vector<QString> before;
+    for (const ElementDef& el : Form().Elements)
+        before.push_back(el.Params);
+    AnswerChooserRow(2);
+    AnswerOptionsDialog(false);
+    ChooseEVSetting(0);
+    for (size_t e = 0; e < 3; ++e)
+        EXPECT_EQ(Form().Elements[e].Params, before[e]) << e;
+    AnswerChooserRow(2);
+    AnswerOptionsDialog(true);
+    ChooseEVSetting(0);
+    const QString rule = GetPar(Form().Elements[0].Params, "visible_rule");
+    EXPECT_FALSE(rule.isEmpty());
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_EQ(GetPar(Form().Elements[static_cast<size_t>(e)].Params, "visible_i"), "2") << e;
+        EXPECT_EQ(GetPar(Form().Elements[static_cast<size_t>(e)].Params, "visible_rule"), rule) << e;
+    }
+    EXPECT_EQ(Form().Elements[2].Params, before[2]);
+    AnswerChooserRow(1);
+    ChooseEVSetting(1);
+    EXPECT_EQ(GetPar(Form().Elements[1].Params, "edit_i"), "1");
+    // The element shown before keeps the group's choice through the next selection.
+    SelectElementControl(kElementForm, 0);
+    EXPECT_EQ(GetPar(Form().Elements[0].Params, "visible_i"), "2");
+    EXPECT_EQ(GetPar(Form().Elements[0].Params, "edit_i"), "1");
+    (void)w;
 }
 
 }  // namespace

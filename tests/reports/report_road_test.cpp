@@ -1,5 +1,6 @@
-// The whole road of a report run on a database made through the engine, saved and opened
-// again: a saved query's records, a stored style, its group flags, value texts and chart.
+// The whole road of a report run on a database made through the engine: a saved query's
+// records through a stored style after the file was saved and opened again (group flags,
+// value texts and chart), and a grouped list from its records to a PDF file.
 #include "engine/database_fixture.h"
 #include "record_texts.h"
 
@@ -8,10 +9,21 @@
 #include "engine/element_kinds.h"
 #include "engine/forms_element.h"
 #include "engine/rule_sets.h"
+#include "platform/draw/recording.h"
 #include "reports/chart_data.h"
+#include "reports/report_pages.h"
+#include "reports/report_pdf.h"
 #include "reports/report_run.h"
 #include "session/database_session.h"
+#include "support/english_texts.h"
+#include "support/log_in.h"
+#include "support/pdf_info.h"
 #include "support/saved_query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -31,6 +43,26 @@ protected:
         return static_cast<int16_t>(e.ID);
     }
 };
+
+// Where the files of a run are kept to look at.
+QString Out(const QString& name)
+{
+    const QString dir = QStringLiteral(ZYM_TEST_OUTPUT_DIR "/report-pdf-road");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+// The texts of a recorded page at their places, one a line: "x y text" in twips.
+QString TextsAtPlaces(const draw::Recording& rec)
+{
+    QString out;
+    const double twips = 1440.0 / rec.Dpi();
+    for (const draw::Primitive* p : rec.OfKind(draw::Prim::Text))
+        out += QStringLiteral("%1 %2 %3\n")
+                   .arg(std::lround(p->rect.left() * twips))
+                   .arg(std::lround(p->rect.top() * twips))
+                   .arg(rec.Text(*p));
+    return out;
+}
 
 TEST_F(ReportRoadTest, ASavedQueryRunsThroughAStoredStyle)
 {
@@ -106,6 +138,130 @@ TEST_F(ReportRoadTest, ASavedQueryRunsThroughAStoredStyle)
     EXPECT_EQ(chart.Points()[1].Argument, QStringLiteral("North"));
     EXPECT_EQ(chart.Points()[1].Values[0], 30);
     EXPECT_EQ(chart.Points()[2].Argument, QStringLiteral("South"));
+}
+
+// A grouped list of 200 records run into a PDF file without a window: laid out into pages
+// with group bands, a title and a summary, a page of the file for every page of the run, on
+// the style's paper; pages 1, 2 and the last are turned into PNG, and their texts at their
+// places kept, to look at.
+TEST_F(ReportRoadTest, AGroupedListGoesIntoAPdfFilePageByPage)
+{
+    ASSERT_TRUE(LoadEnglishTexts());
+    NewDatabase();
+    LogInGroupUser(1, 1, 3);
+    const int32_t formID = Model().Forms[0].ID;
+    const int32_t name = AddField(QStringLiteral("Customer"), false);
+    const int32_t region = AddField(QStringLiteral("Region"), false);
+    const int32_t amount = AddField(QStringLiteral("Amount"), true);
+    const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
+    const QStringList regions = {"East", "North", "South", "West"};
+    std::vector<FieldValues> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({{name, QStringLiteral("Customer %1").arg(i + 1, 3, 10, QLatin1Char('0'))},
+                        {region, regions[i % 4]},
+                        {amount, QString::number(i * 5)}});
+    AddRecords(folder, formID, rows);
+
+    const int32_t style = CreateRS(formID, QStringLiteral("Orders by region"));
+    ReportTablesState& rt = ReportTables();
+    const auto area = [&](int role) -> ReportArea& {
+        return rt.Areas[static_cast<size_t>(
+            *FindAreaIndex(rt.Styles[static_cast<size_t>(style)].AreaIDs[static_cast<size_t>(role)]))];
+    };
+    const auto add = [&](int role, int16_t kind, int32_t left, int32_t top, int32_t width,
+                         std::initializer_list<std::pair<const char*, QString>> keys) -> ReportElement& {
+        ReportArea& a = area(role);
+        AddElement(a, a.ElementCount);
+        ReportElement& e = a.Elements[static_cast<size_t>(a.ElementCount++)];
+        e.Kind = kind;
+        e.Left = left;
+        e.Top = top;
+        e.Width = width;
+        e.Height = 300;
+        SetPar(e.Pars, QStringLiteral("font"), QStringLiteral("False\rFalse\rDejaVu Sans\r10"));
+        for (const auto& [k, v] : keys)
+            SetPar(e.Pars, QString::fromLatin1(k), v);
+        return e;
+    };
+    for (const int role : {kRecordArea, kPageHeader, kPageFooter, kTitleArea, kSummaryArea})
+        area(role).ElementCount = 0;
+    // Grouped by region: the region heads each group, the records list customer and amount.
+    QString& pars = rt.Styles[static_cast<size_t>(style)].Pars;
+    for (const auto& [k, v] : {std::pair{"group_by", QString::number(region)},
+                               {"group_line0", QStringLiteral("400")},
+                               {"group_line1", QStringLiteral("800")},
+                               {"sort_on", QStringLiteral("1")},
+                               {"sort", QStringLiteral("%1;%2;%3").arg(formID).arg(region).arg(name)},
+                               {"margin0", QStringLiteral("1000")},
+                               {"margin2", QStringLiteral("1000")},
+                               {"margin3", QStringLiteral("1000")},
+                               {"width", QStringLiteral("9000")},
+                               {"prn_size", QStringLiteral("9")},
+                               {"prn_orient", QStringLiteral("1")}})
+        SetPar(pars, QLatin1String(k), v);
+    add(kRecordArea, kReportField, 0, 0, 4000, {{"field", QString::number(region)}});
+    add(kRecordArea, kReportField, 500, 450, 4000, {{"field", QString::number(name)}});
+    add(kRecordArea, kReportField, 5000, 450, 2000, {{"field", QString::number(amount)}});
+    area(kRecordArea).Height = 800;
+    add(kTitleArea, kReportText, 0, 0, 8000, {{"text", QStringLiteral("Orders by region")}});
+    add(kPageHeader, kReportText, 0, 0, 8000, {{"text", QStringLiteral("Customers and amounts")}});
+    add(kPageFooter, kReportSpecial, 5000, 0, 4000, {{"spec", QStringLiteral("1")}});
+    add(kSummaryArea, kReportText, 0, 100, 4000, {{"text", QStringLiteral("Records in the report:")}});
+    add(kSummaryArea, kReportSpecial, 5000, 100, 3000, {{"spec", QStringLiteral("7")}});
+
+    RecordData context;
+    CollectReportRecords(QStringLiteral("9 F %1").arg(folder), context);
+    FilterReportRecords(formID);
+    ASSERT_TRUE(LoadCurrentRS(style));
+    FillReportCharts(false);
+    ASSERT_EQ(ReportRun().Run.RecordCount, 200);
+    const QSizeF a4 = PaperTwips(9, 1);
+    {
+        draw::Recording scratch;
+        PageCanvas measure(&scratch, a4.width(), a4.height(), true);
+        RunReport(measure, int32_t(a4.height()));
+    }
+    const int32_t pageCount = ReportRun().Run.PageCount;
+    ASSERT_GT(pageCount, 3);
+
+    ReportPages pages = CurrentReportPages(a4.width(), a4.height());
+    EXPECT_EQ(pages.Title, QStringLiteral("Orders by region"));
+    const QString pdf = Out(QStringLiteral("orders.pdf"));
+    ASSERT_TRUE(WriteReportPdf(pages, 0, pageCount - 1, pdf));
+
+    // The layout: the first record of each group carries its region above the group line;
+    // page 0 starts below the title; the summary follows the last five records.
+    const ReportRunState& run = ReportRun().Run;
+    EXPECT_EQ(pageCount, 6);
+    EXPECT_EQ(run.RecordHeights[0], 750);
+    EXPECT_EQ(run.RecordHeights[1], 350);
+    EXPECT_EQ(run.RecordHeights[50], 750);
+    EXPECT_EQ(
+        std::vector<int32_t>(run.ColumnFirstRecord.begin(), run.ColumnFirstRecord.begin() + run.ColumnCount),
+        (std::vector<int32_t>{0, 38, 77, 116, 155, 195}));
+    EXPECT_EQ(run.RecordTops[0], 300);
+    EXPECT_EQ(run.SummaryTop, 1750);
+    // The texts of pages 1, 2 and the last, kept to look at.
+    for (const int32_t p : {0, 1, pageCount - 1}) {
+        QFile out(Out(QStringLiteral("page-%1.txt").arg(p + 1)));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(TextsAtPlaces(pages.Page(p)).toUtf8());
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QString info = PdfInfo(pdf);
+    EXPECT_EQ(PdfInfoField(info, "Pages").toInt(), pageCount);
+    EXPECT_EQ(PdfInfoField(info, "Page size"), QStringLiteral("595 x 842 pts (A4)"));
+    EXPECT_EQ(PdfInfoField(info, "Title"), QStringLiteral("Orders by region"));
+    // Pages 1, 2 and the last as pictures, for a person to look at.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        for (const int32_t p : {1, 2, pageCount})
+            EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                         QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
+                                         QString::number(p), pdf, Out(QStringLiteral("orders"))}),
+                      0);
 }
 
 }  // namespace

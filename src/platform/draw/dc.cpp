@@ -364,6 +364,10 @@ struct DC::FontCache {
     double dpi;
     QFont qfont;
     QFontMetrics metrics;
+    // A text is often measured several times in a row (placed, drawn, then stepped past);
+    // shaping it each time is the cost.
+    QString lastText;
+    int lastWidth = -1;
 };
 
 void DC::SelectImage(QImage* image)
@@ -455,6 +459,17 @@ const QFontMetrics& DC::Metrics() const
 {
     QtFont();
     return m_fontCache->metrics;
+}
+
+int DC::Advance(const QString& text) const
+{
+    QtFont();
+    FontCache& c = *m_fontCache;
+    if (c.lastWidth < 0 || c.lastText != text) {
+        c.lastWidth = c.metrics.horizontalAdvance(text);
+        c.lastText = text;
+    }
+    return c.lastWidth;
 }
 
 Pen DC::SelectPen(const Pen& pen)
@@ -969,7 +984,7 @@ bool DC::GetClipRgn(Region& out) const
 QSize DC::GetTextExtent(const QString& text) const
 {
     const QFontMetrics& fm = Metrics();
-    return QSize(fm.horizontalAdvance(text), fm.height());
+    return QSize(Advance(text), fm.height());
 }
 
 TextMetric DC::GetTextMetrics() const
@@ -990,7 +1005,7 @@ bool DC::TextOut(int x, int y, const QString& text)
 {
     const QFont& qf = QtFont();
     const QFontMetrics& fm = Metrics();
-    const int w = fm.horizontalAdvance(text), h = fm.height();
+    const int w = Advance(text), h = fm.height();
     const bool updateCp = (m_textAlign & TA_UPDATECP) != 0;
     const QPoint ref = updateCp ? m_pos : QPoint(x, y);
     int dx = 0, dy = 0;
@@ -1027,7 +1042,7 @@ void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, 
 {
     const QFont& qf = QtFont();
     const QFontMetrics& fm = Metrics();
-    const QRect cell(offset, QSize(fm.horizontalAdvance(text), fm.height()));
+    const QRect cell(offset, QSize(Advance(text), fm.height()));
     if (m_recording) {
         Primitive rec;
         rec.kind = Prim::Text;

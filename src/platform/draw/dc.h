@@ -225,6 +225,7 @@ private:
     struct Saved;
     const QFont& QtFont() const;
     const QFontMetrics& Metrics() const;
+    int Advance(const QString& text) const;
     // Records with the clip in force, cut further to `cut` when given.
     void Record(Primitive&& p, const QRegion* cut = nullptr) const;
     std::int32_t RecordPoints(const QVector<QPoint>& points) const;

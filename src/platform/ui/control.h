@@ -215,7 +215,7 @@ public:
     template <class F, class... A>
     void Fire(const char* event, F& handler, A&&... args)
     {
-        Raise(EventSource(event), handler, std::forward<A>(args)...);
+        RaiseNamed([this, event] { return EventSource(event); }, handler, std::forward<A>(args)...);
     }
     QString EventSource(const char* event) const;
 

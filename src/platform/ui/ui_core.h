@@ -68,9 +68,10 @@ struct HandlerScope {
 };
 }  // namespace detail
 
-// Runs a handler at the event boundary. An empty handler is not an error.
-template <class F, class... A>
-void Raise(const QString& source, F& handler, A&&... args)
+// Runs a handler at the event boundary; `source()` names it for the error hook, made only
+// when the handler fails. An empty handler is not an error.
+template <class S, class F, class... A>
+void RaiseNamed(const S& source, F& handler, A&&... args)
 {
     if (!handler)
         return;
@@ -78,10 +79,16 @@ void Raise(const QString& source, F& handler, A&&... args)
     try {
         handler(std::forward<A>(args)...);
     } catch (const std::exception& e) {
-        ReportHandlerError(source, QString::fromUtf8(e.what()));
+        ReportHandlerError(source(), QString::fromUtf8(e.what()));
     } catch (...) {
-        ReportHandlerError(source, QStringLiteral("unknown error"));
+        ReportHandlerError(source(), QStringLiteral("unknown error"));
     }
+}
+
+template <class F, class... A>
+void Raise(const QString& source, F& handler, A&&... args)
+{
+    RaiseNamed([&source] { return source; }, handler, std::forward<A>(args)...);
 }
 
 // The same boundary around any piece of the layer's own code that calls user code.

@@ -61,6 +61,9 @@ TEST(DcText, ExtentFollowsFontAndResolution)
     fine.SetResolution(192, 192);
     fine.SelectFont(Sized(9));
     EXPECT_NEAR(fine.GetTextExtent("Hello world").width(), 2 * nine, nine * 0.04);
+    // The same text measured again after the resolution changed is measured anew.
+    fine.SetResolution(96, 96);
+    EXPECT_EQ(fine.GetTextExtent("Hello world").width(), nine);
     const TextMetric tm = fine.GetTextMetrics();
     EXPECT_EQ(tm.height, tm.ascent + tm.descent);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The dispatcher of network events: fetches each queued event from the transport, logs it
+// (without passwords), answers the waiting requests and routes it by kind and message code.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct NetDispatchState {
+    QString NetStatusText;
+    bool ServerClosing = false;
+    QString LastCcreBody;
+};
+NetDispatchState& NetDispatch();
+void ResetNetDispatch();
+
+// What the dispatcher asks of the session: closing the database after the link to the
+// server was lost, while this copy is still a client.
+struct NetHooks {
+    std::function<void()> CloseAfterLinkLost;
+};
+NetHooks& NetCalls();
+
+void DispatchNetCallback(int32_t token, int32_t length);
+
+// The message as the log and the network window may show it: the password fields of CINF
+// and of the DBCH "new_pass" notice left empty.
+QString NetLogText(const QString& message);
+
+// One message code: the four letters and what the receiver does. Codes not listed are ignored.
+struct NetCodeRoute {
+    const char* code;
+    void (*route)(int32_t client, const QString& body, const QString& text);
+};
+const NetCodeRoute* FindNetCode(const QString& code);
+
+inline constexpr int32_t kNetProtocolVersion = 300;
+inline constexpr const char* kNetAppId = "zym_v6";

@@ -1,0 +1,47 @@
+// A byte stream from a peer: the frame reader, each message split into its code and fields,
+// and the record forms a message may end with.
+#include "net/net_dispatch.h"
+#include "net/record_serial.h"
+#include "engine/record_wire.h"
+#include "platform/storage/storage_net.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses the cap: before or after login.
+    const qsizetype cap = (data[0] & 1) ? kNetMaxFrame : kNetMaxFrameBeforeLogin;
+    const char* p = reinterpret_cast<const char*>(data + 1);
+    const qsizetype n = static_cast<qsizetype>(size - 1);
+    qsizetype at = 0;
+    while (at < n) {
+        NetFrame frame;
+        qsizetype used = 0;
+        if (ParseNetFrame(p + at, n - at, cap, frame, used) != NetParse::Complete)
+            break;
+        at += used;
+        RecordData record;
+        netDataToRecord(record, frame.Payload);
+        if (frame.Type != NetFrameType::Data)
+            continue;
+        const QString text = QString::fromUtf8(frame.Payload);
+        const QString code = text.left(4);
+        const QStringList fields = text.mid(4).split(QChar(8));
+        (void)NetLogText(text);
+        (void)FindNetCode(code);
+        if (code == QLatin1String("DRES") || code == QLatin1String("DBAC")) {
+            const QString last = text.mid(4 + (code == QLatin1String("DRES") ? 8 : 0));
+            netTextToRecord(record, last);
+        }
+        if (!fields.isEmpty())
+            netTextToRecord(record, fields.last());
+        netTextToRecord(record, text);
+    }
+    return 0;
+}

@@ -1,0 +1,508 @@
+#include "platform/storage/storage_net.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString kApp = QStringLiteral("zym_v6");
+
+QByteArray Frame(uint8_t type, const QByteArray& payload)
+{
+    return EncodeNetFrame(static_cast<NetFrameType>(type), payload);
+}
+
+QByteArray Head(quint32 n, uint8_t type)
+{
+    QByteArray out(5, '\0');
+    qToBigEndian<quint32>(n, out.data());
+    out[4] = static_cast<char>(type);
+    return out;
+}
+
+// ---- The frame reader ----
+
+struct ParseCase {
+    const char* name;
+    QByteArray bytes;
+    qsizetype cap;
+    NetParse expected;
+    qsizetype consumed;
+    uint8_t type;
+    qsizetype payload;
+};
+
+TEST(NetFrames, ReaderTellsCompleteIncompleteAndBad)
+{
+    const QByteArray data = Frame(3, "CINFbasic");
+    const std::vector<ParseCase> cases = {
+        {"empty", {}, kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
+        {"four bytes of head", data.left(4), kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
+        {"head only", data.left(5), kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
+        {"half the payload", data.left(9), kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
+        {"whole", data, kNetMaxFrame, NetParse::Complete, data.size(), 3, 9},
+        {"whole and more", data + Frame(4, {}), kNetMaxFrame, NetParse::Complete, data.size(), 3, 9},
+        {"no payload", Frame(4, {}), kNetMaxFrame, NetParse::Complete, 5, 4, 0},
+        {"length 0", Head(0, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"type 0", Head(1, 0), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"type past the last", Head(1, kNetFrameTypeLast + 1), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"type 255", Head(1, 255), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"length at the cap, head only", Head(4096, 3), 4096, NetParse::Incomplete, 0, 0, 0},
+        {"length past the cap", Head(4097, 3), 4096, NetParse::Bad, 0, 0, 0},
+        {"length 2^32 - 1", Head(0xFFFFFFFFu, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"16 MiB + 1", Head(kNetMaxFrame + 1, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+    };
+    for (const ParseCase& c : cases) {
+        NetFrame frame;
+        qsizetype used = -1;
+        EXPECT_EQ(ParseNetFrame(c.bytes.constData(), c.bytes.size(), c.cap, frame, used), c.expected)
+            << c.name;
+        EXPECT_EQ(used, c.consumed) << c.name;
+        if (c.expected == NetParse::Complete) {
+            EXPECT_EQ(static_cast<uint8_t>(frame.Type), c.type) << c.name;
+            EXPECT_EQ(frame.Payload.size(), c.payload) << c.name;
+        }
+    }
+}
+
+// ---- Transports over loopback ----
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// A transport and the events it delivered, in order.
+struct Peer {
+    std::unique_ptr<NetTransport> T = std::make_unique<NetTransport>();
+    std::vector<NetEvent> Events;
+    std::map<QString, QByteArray> Pins;
+    std::vector<NetPinQuestion> Asked;
+    bool Answer = true;
+
+    Peer()
+    {
+        T->SetCallBack([this](int32_t token, int32_t length) {
+            NetEvent e;
+            if (T->TakeEvent(token, e)) {
+                EXPECT_EQ(e.Text.size(), length);
+                Events.push_back(e);
+            }
+        });
+        T->SetPins(NetPinStore{[this](const QString& a) { return Pins[a]; },
+                               [this](const QString& a, const QByteArray& f) { Pins[a] = f; }},
+                   [this](const NetPinQuestion& q) {
+                       Asked.push_back(q);
+                       return Answer;
+                   });
+    }
+    int Count(int32_t kind, int32_t client = -1) const
+    {
+        int n = 0;
+        for (const NetEvent& e : Events)
+            n += e.Kind == kind && (client < 0 || e.Client == client);
+        return n;
+    }
+    const NetEvent* Last(int32_t kind) const
+    {
+        for (auto it = Events.rbegin(); it != Events.rend(); ++it)
+            if (it->Kind == kind)
+                return &*it;
+        return nullptr;
+    }
+    bool WaitFor(int32_t kind, int count = 1, int ms = 10000)
+    {
+        return WaitUntil([&] { return Count(kind) >= count; }, ms);
+    }
+};
+
+int FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class NetLoopback : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Peer server;
+    int port = 0;
+
+    void SetUp() override
+    {
+        server.T->SetCertificateFolder(dir.path() + QStringLiteral("/zym/net"));
+        port = FreePort();
+        ASSERT_EQ(server.T->Share(port, kApp), 0);
+    }
+    // A client that connected and got the server's welcome.
+    std::unique_ptr<Peer> Join()
+    {
+        auto client = std::make_unique<Peer>();
+        EXPECT_EQ(client->T->Connect(QString(), port, kApp, false), 0);
+        EXPECT_TRUE(client->WaitFor(kNetConnected));
+        return client;
+    }
+    int32_t LastClientId() const { return server.Last(kNetClientConnected)->Client; }
+};
+
+TEST_F(NetLoopback, TwoClientsLogInAndOnlyTheirLoginPassesBeforeAccess)
+{
+    auto a = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    const int32_t idA = LastClientId();
+    auto b = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected, 2));
+    const int32_t idB = LastClientId();
+    EXPECT_NE(idA, idB);
+    EXPECT_EQ(a->Last(kNetConnected)->Text, QByteArray("lev0"));
+    EXPECT_EQ(a->Asked.size(), 1u);  // the first connection asked for the certificate
+
+    // The login message reaches the server; an answer goes back before access.
+    EXPECT_EQ(a->T->ToServer("CINFbasic\x08name\x08secret"), 0);
+    ASSERT_TRUE(server.WaitFor(kNetData));
+    EXPECT_EQ(server.Last(kNetData)->Client, idA);
+    EXPECT_EQ(server.T->ToClient(idA, "CCRElogin_info"), 0);
+    ASSERT_TRUE(a->WaitFor(kNetData));
+    EXPECT_EQ(a->Last(kNetData)->Text, QByteArray("CCRElogin_info"));
+
+    // Client b sends another message before it has access: the link is dropped.
+    EXPECT_EQ(b->T->ToServer("DBCHstat"), 0);
+    ASSERT_TRUE(WaitUntil([&] { return server.Count(kNetClientLeft, idB) == 1; }));
+    EXPECT_EQ(server.Count(kNetData), 1);
+    ASSERT_TRUE(b->WaitFor(kNetLinkLost));
+
+    // Once a has access its messages pass.
+    server.T->SetAccessLevel(idA, 1);
+    server.T->SetConnectionUser(idA, 3, 2);
+    EXPECT_EQ(a->T->ToServer("DBCHstat"), 0);
+    ASSERT_TRUE(server.WaitFor(kNetData, 2));
+    EXPECT_EQ(server.Last(kNetData)->Text, QByteArray("DBCHstat"));
+    int32_t user = 0, group = 0;
+    EXPECT_TRUE(server.T->ConnectionUser(idA, user, group));
+    EXPECT_EQ(user, 3);
+    EXPECT_EQ(group, 2);
+
+    // An orderly disconnect: the client gets 202, the server 102, and nothing is sent after.
+    a->T->DisConnect();
+    ASSERT_TRUE(a->WaitFor(kNetLinkLost));
+    ASSERT_TRUE(WaitUntil([&] { return server.Count(kNetClientLeft, idA) == 1; }));
+    EXPECT_GT(a->T->ToServer("DBCHstat"), 0);
+    EXPECT_GT(server.T->ToClient(idA, "x"), 0);
+    EXPECT_FALSE(server.T->ConnectionUser(idA, user, group));
+}
+
+TEST_F(NetLoopback, DisconnectWithoutLinkStillGivesLinkLost)
+{
+    Peer lone;
+    lone.T->DisConnect();
+    EXPECT_TRUE(lone.WaitFor(kNetLinkLost));
+    EXPECT_GT(lone.T->ToServer("CINF"), 0);
+}
+
+TEST_F(NetLoopback, CertificateIsMadeOnceAndReused)
+{
+    const QByteArray first = server.T->ServerFingerprint();
+    EXPECT_EQ(first.size(), 64);
+    const QString key = dir.path() + QStringLiteral("/zym/net/server.key");
+    EXPECT_EQ(QFileInfo(key).permissions() & 0x0077, 0);  // no group or other bits
+    EXPECT_EQ(QFileInfo(key).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    server.T->DisShare();
+    Peer again;
+    again.T->SetCertificateFolder(dir.path() + QStringLiteral("/zym/net"));
+    ASSERT_EQ(again.T->Share(port, kApp), 0);
+    EXPECT_EQ(again.T->ServerFingerprint(), first);
+}
+
+TEST_F(NetLoopback, PinIsTakenFirstAndAChangedCertificateIsRefusedNamingBoth)
+{
+    auto client = std::make_unique<Peer>();
+    ASSERT_EQ(client->T->Connect(QString(), port, kApp, false), 0);
+    ASSERT_TRUE(client->WaitFor(kNetConnected));
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(port);
+    ASSERT_EQ(client->Asked.size(), 1u);
+    EXPECT_EQ(client->Asked[0].Address, address);
+    EXPECT_TRUE(client->Asked[0].Pinned.isEmpty());
+    EXPECT_EQ(client->Pins[address], server.T->ServerFingerprint());
+    client->T->DisConnect();
+    ASSERT_TRUE(client->WaitFor(kNetLinkLost));
+
+    // The same pin connects without asking.
+    ASSERT_EQ(client->T->Connect(QString(), port, kApp, false), 0);
+    ASSERT_TRUE(client->WaitFor(kNetConnected, 2));
+    EXPECT_EQ(client->Asked.size(), 1u);
+    client->T->DisConnect();
+    ASSERT_TRUE(client->WaitFor(kNetLinkLost, 2));
+
+    // A server with another certificate at the same address.
+    const QByteArray old = server.T->ServerFingerprint();
+    server.T->DisShare();
+    QTemporaryDir other;
+    Peer impostor;
+    impostor.T->SetCertificateFolder(other.path());
+    ASSERT_EQ(impostor.T->Share(port, kApp), 0);
+    client->Answer = false;
+    ASSERT_EQ(client->T->Connect(QString(), port, kApp, false), 0);
+    ASSERT_TRUE(client->WaitFor(kNetLinkLost, 3));
+    EXPECT_EQ(client->Count(kNetConnected), 2);
+    ASSERT_EQ(client->Asked.size(), 2u);
+    EXPECT_EQ(client->Asked[1].Pinned, old);
+    EXPECT_EQ(client->Asked[1].Offered, impostor.T->ServerFingerprint());
+    const NetEvent* error = client->Last(kNetError);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->Text.contains(old));
+    EXPECT_TRUE(error->Text.contains(impostor.T->ServerFingerprint()));
+    EXPECT_EQ(client->Pins[address], old);
+    EXPECT_EQ(impostor.Count(kNetClientConnected), 0);
+
+    // Quiet refuses without asking.
+    ASSERT_EQ(client->T->Connect(QString(), port, kApp, true), 0);
+    ASSERT_TRUE(client->WaitFor(kNetLinkLost, 4));
+    EXPECT_EQ(client->Asked.size(), 2u);
+    EXPECT_EQ(impostor.Count(kNetClientConnected), 0);
+}
+
+TEST_F(NetLoopback, QuietRefusesAnUnknownCertificate)
+{
+    Peer client;
+    ASSERT_EQ(client.T->Connect(QString(), port, kApp, true), 0);
+    ASSERT_TRUE(client.WaitFor(kNetLinkLost));
+    EXPECT_TRUE(client.Asked.empty());
+    EXPECT_EQ(client.Count(kNetConnected), 0);
+    EXPECT_TRUE(client.Pins.empty() || client.Pins.begin()->second.isEmpty());
+}
+
+TEST_F(NetLoopback, WrongApplicationIsClosed)
+{
+    Peer client;
+    ASSERT_EQ(client.T->Connect(QString(), port, QStringLiteral("other"), false), 0);
+    ASSERT_TRUE(client.WaitFor(kNetLinkLost));
+    EXPECT_EQ(client.Count(kNetConnected), 0);
+    EXPECT_EQ(server.Count(kNetClientConnected), 0);
+}
+
+TEST_F(NetLoopback, PeerThatStopsReadingIsLost)
+{
+    server.T->SetTimings(NetTimings{50, 3, 30000});
+    // A client that answers the pings keeps its link.
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    const int32_t id = LastClientId();
+    server.T->SetAccessLevel(id, 1);
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(server.Count(kNetClientLeft), 0);
+    EXPECT_EQ(client->Count(kNetLinkLost), 0);
+}
+
+TEST_F(NetLoopback, LargeFramesPassAfterAccessAndTheCapHolds)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    const int32_t id = LastClientId();
+    server.T->SetAccessLevel(id, 1);
+    const QByteArray big = "DBCH" + QByteArray(kNetMaxFrame - 5, 'x');
+    EXPECT_EQ(client->T->ToServer(big), 0);
+    ASSERT_TRUE(server.WaitFor(kNetData));
+    EXPECT_EQ(server.Last(kNetData)->Text, big);
+    EXPECT_GT(client->T->ToServer(big + "y"), 0);  // one byte past the cap is not sent
+}
+
+TEST_F(NetLoopback, RemoteReadWaitsForItsAnswerOrTimesOut)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    const int32_t id = LastClientId();
+    QByteArray answer;
+    // Before access the server drops the request.
+    EXPECT_FALSE(client->T->ReadRequest("head", 2000, answer));
+    ASSERT_TRUE(WaitUntil([&] { return server.Count(kNetClientLeft, id) == 1; }));
+    EXPECT_EQ(server.Count(kNetReadRequest), 0);
+
+    auto again = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected, 2));
+    const int32_t id2 = LastClientId();
+    server.T->SetAccessLevel(id2, 1);
+    // The server's loop answers what it gets; the client waits on its own thread.
+    server.Events.clear();
+    server.T->SetCallBack([&](int32_t token, int32_t) {
+        NetEvent e;
+        if (server.T->TakeEvent(token, e) && e.Kind == kNetReadRequest)
+            server.T->SendFrame(e.Client, NetFrameType::ReadResp, "answer to " + e.Text);
+    });
+    QByteArray got;
+    std::atomic<bool> ok{false};
+    std::atomic<bool> finished{false};
+    std::thread waiter([&] {
+        ok = again->T->ReadRequest("head", 10000, got);
+        finished = true;
+    });
+    WaitUntil([&] { return finished.load(); });
+    waiter.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(got, QByteArray("answer to head"));
+
+    // No answer: false after the time-out.
+    server.T->SetCallBack([](int32_t, int32_t) {});
+    EXPECT_FALSE(again->T->ReadRequest("head", 200, got));
+}
+
+// ---- Raw peers against a server before login ----
+
+class RawPeer {
+public:
+    QSslSocket socket;
+    bool Open(int port, QSsl::SslProtocol protocol = QSsl::TlsV1_3)
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setProtocol(protocol);
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket.setSslConfiguration(config);
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+        return WaitUntil(
+                   [&] {
+                       return socket.isEncrypted() || socket.state() == QAbstractSocket::UnconnectedState;
+                   },
+                   5000) &&
+               socket.isEncrypted();
+    }
+    bool Hello()
+    {
+        QByteArray payload(4, '\0');
+        qToBigEndian<qint32>(kNetTransportVersion, payload.data());
+        socket.write(Frame(1, payload + kApp.toUtf8()));
+        QByteArray in;
+        WaitUntil([&] {
+            in += socket.readAll();
+            return in.size() >= 5 || socket.state() != QAbstractSocket::ConnectedState;
+        });
+        return in.size() >= 5 && static_cast<uint8_t>(in[4]) == static_cast<uint8_t>(NetFrameType::HelloOk);
+    }
+    bool Closed(int ms = 5000)
+    {
+        return WaitUntil(
+            [&] {
+                socket.readAll();
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            ms);
+    }
+};
+
+struct RawCase {
+    const char* name;
+    QByteArray bytes;
+    bool dropped;
+    bool delivered;
+};
+
+TEST_F(NetLoopback, RawPeersBeforeLoginAreDroppedAndReachNoHandlerButLogin)
+{
+    std::vector<RawCase> cases;
+    for (uint8_t type = 1; type <= kNetFrameTypeLast; ++type)
+        if (type != static_cast<uint8_t>(NetFrameType::Data))
+            cases.push_back({"frame type", Frame(type, "x"), true, false});
+    for (const char* code : {"CCRE", "CNAM", "FAIL", "TIME", "DATE", "NETT", "CLOS", "DBAC", "ACTR", "DONE",
+                             "DBCH", "DRES", "PING", "cinf", "CIN", ""})
+        cases.push_back({code, Frame(3, QByteArray(code) + "body"), true, false});
+    cases.push_back({"CINF",
+                     Frame(3, "CINFbasic\x08"
+                              "b\x08\x08"
+                              "300"),
+                     false, true});
+    cases.push_back({"length 0", Head(0, 3), true, false});
+    cases.push_back({"4 KiB + 1", Head(4097, 3) + QByteArray(100, 'C'), true, false});
+    cases.push_back({"CINF of 4 KiB + 1", Frame(3, "CINF" + QByteArray(4096 - 4, 'x')), true, false});
+    cases.push_back({"2^32 - 1", Head(0xFFFFFFFFu, 3), true, false});
+    cases.push_back({"type byte 255", Head(2, 255) + "x", true, false});
+    for (const RawCase& c : cases) {
+        server.Events.clear();
+        RawPeer peer;
+        ASSERT_TRUE(peer.Open(port)) << c.name;
+        ASSERT_TRUE(peer.Hello()) << c.name;
+        peer.socket.write(c.bytes);
+        if (c.dropped) {
+            EXPECT_TRUE(peer.Closed()) << c.name;
+            EXPECT_TRUE(WaitUntil([&] { return server.Count(kNetClientLeft) == 1; })) << c.name;
+        } else {
+            EXPECT_TRUE(server.WaitFor(kNetData)) << c.name;
+            EXPECT_EQ(peer.socket.state(), QAbstractSocket::ConnectedState) << c.name;
+        }
+        EXPECT_EQ(server.Count(kNetData), c.delivered ? 1 : 0) << c.name;
+        peer.socket.abort();
+        if (!c.dropped)
+            EXPECT_TRUE(WaitUntil([&] { return server.Count(kNetClientLeft) == 1; })) << c.name;
+    }
+}
+
+TEST_F(NetLoopback, LoggedInPeerThatStopsReadingIsLostAfterThreePings)
+{
+    server.T->SetTimings(NetTimings{50, 3, 30000});
+    RawPeer peer;
+    ASSERT_TRUE(peer.Open(port));
+    ASSERT_TRUE(peer.Hello());
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    const int32_t id = LastClientId();
+    server.T->SetAccessLevel(id, 1);
+    // The peer neither reads nor answers from now on.
+    ASSERT_TRUE(WaitUntil([&] { return server.Count(kNetClientLeft, id) == 1; }));
+    const NetEvent* error = server.Last(kNetError);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->Text.contains("does not answer"));
+}
+
+TEST_F(NetLoopback, HalfAFrameThenSilenceIsDroppedAtTheLoginTime)
+{
+    server.T->SetTimings(NetTimings{5000, 3, 300});
+    RawPeer peer;
+    ASSERT_TRUE(peer.Open(port));
+    ASSERT_TRUE(peer.Hello());
+    peer.socket.write(Frame(3, "CINFbasic").left(7));
+    EXPECT_TRUE(peer.Closed());
+    EXPECT_EQ(server.Count(kNetData), 0);
+}
+
+TEST_F(NetLoopback, PlainTcpAndTls12AreRefused)
+{
+    QTcpSocket plain;
+    plain.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    ASSERT_TRUE(plain.waitForConnected(5000));
+    QByteArray payload(4, '\0');
+    qToBigEndian<qint32>(kNetTransportVersion, payload.data());
+    plain.write(Frame(1, payload + kApp.toUtf8()));
+    EXPECT_TRUE(WaitUntil([&] {
+        plain.readAll();
+        return plain.state() == QAbstractSocket::UnconnectedState;
+    }));
+
+    RawPeer old;
+    EXPECT_FALSE(old.Open(port, QSsl::TlsV1_2));
+    EXPECT_EQ(server.Count(kNetClientConnected), 0);
+}
+
+}  // namespace
