@@ -20,12 +20,14 @@
 #include "dialogs/field_list.h"
 #include "dialogs/icon_chooser.h"
 #include "dialogs/list_editors.h"
+#include "dialogs/options_form.h"
 #include "dialogs/pickers.h"
 #include "dialogs/select_root_form.h"
 #include "dialogs/text_formula_launch.h"
 #include "engine/element_kinds.h"
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
+#include "engine/rule_sets.h"
 #include "engine/users_login.h"
 #include "render/element_controls.h"
 #include "render/form_canvas.h"
@@ -496,6 +498,10 @@ void RelationButtonClick(DesignerForm& w, int i)
         } else if (i == 7) {
             ChooseRelationSet();
             return;
+        } else if (i == 3 && button(4)) {
+            StoreElementProperties();
+            e->Params = EditInputRecordSettings(e->Params, 0);
+            button(4)->SetTag(GetPar(e->Params, QStringLiteral("inputrec_rootid")));
         }
     } else if (e->Kind == kElementButtonField) {
         const int32_t doing = GetParLong(e->Params, QStringLiteral("doing"));
@@ -510,6 +516,10 @@ void RelationButtonClick(DesignerForm& w, int i)
             const int32_t field = BuildFieldList(TagNumber(*button(1)), TagNumber(*button(2)), T(190, 5),
                                                  QString(), QString(), -1);
             button(2)->SetTag(QString::number(field));
+        } else if (doing == kDoingRelation && i == 2) {
+            StoreElementProperties();
+            e->Params = EditInputRecordSettings(e->Params, 0);
+            button(0)->SetTag(GetPar(e->Params, QStringLiteral("inputrec_rootid")));
         } else if (doing == kDoingRelationLookup && i == 1) {
             const int32_t field = BuildFieldList(form->ID, TagNumber(*button(1)), T(192, 1), QString(),
                                                  QStringLiteral("onlyrel"), -1);
@@ -570,6 +580,41 @@ void ValueFormatButtonClick()
     if (GetParLong(e->Params, QStringLiteral("ttype")) == 0) {
         ShowMessage(T(1614, 0), kMsgInformation, QString());
         return;
+    }
+    DesignerForm& w = DesignerWindow();
+    const FormDef* form = PanelForm();
+    // The change of the text box stores the format.
+    w.TFormatText.SetText(EditValueFormat(w.TFormatText.Text(), GetFieldFormatClass(form->ID, e->ID)));
+}
+
+void FlagFormatButtonClick(DesignerForm& w)
+{
+    if (Designer().EdBusy)
+        return;
+    w.FText.SetText(EditValueFormat(w.FText.Text(), kFormatFlag));
+}
+
+// The rules page's button: the rule or the groups of the row's mode.
+void RuleButtonClick(DesignerForm& w, int i)
+{
+    const FormDef* form = PanelForm();
+    if (Designer().EdBusy || !form)
+        return;
+    ui::CommandButton& button = w.evButt(i);
+    ui::ComboBox& mode = w.evCombo(i);
+    if (mode.ListIndex() == 2) {
+        RuleSet rule;
+        if (!button.Tag().isEmpty())
+            rule = ConditionsFromString(button.Tag(), false);
+        else
+            InitRuleSet(rule, form->ID, 0);
+        if (!EditConditionsInOptions(rule))
+            return;
+        button.SetTag(ConditionsToString(rule));
+        w.SetEVControls();
+    } else if (mode.ListIndex() == 3) {
+        mode.SetTag(SelectGroup(mode.Tag()));
+        w.SetEVControls();
     }
 }
 
@@ -651,12 +696,12 @@ void PlacePanelControls(DesignerForm& w)
         b.Move(240 + (i % 4) * 1260, i < 4 ? 600 : 1500, 1200, 360);
         b.SetCaption(T(1608, i));
     }
-    w.RBButt2(1).Move(kField + kWidth + 60, 120, 1000, 330);
+    w.RBButt2(1).Move(kField, 120 + 4 * kRow, 1500, 330);
     w.RBButt2(1).SetCaption(T(1608, 8));
-    w.FButt(0).Move(kField + kWidth + 60, 120, 330, 330);
+    w.FButt(0).Move(kField, 120 + 3 * kRow, 330, 330);
     w.FButt(0).SetCaption(QStringLiteral("..."));
     w.HTMLLab(1).Move(120, 120 + 4 * kRow - 300, kField + kWidth - 120, 300);
-    w.HTMLButt(0).Move(kField + kWidth + 60, 120 + kRow, 330, 330);
+    w.HTMLButt(0).Move(kField - 420, 120, 330, 330);
     w.HTMLButt(0).SetCaption(QStringLiteral("..."));
     w.SysConvertButt.Move(kField, 120 + 3 * kRow, kWidth, 360);
     w.SysConvertButt.SetCaption(T(6450, 3));
@@ -702,8 +747,11 @@ void ConnectPanelHandlers(DesignerForm& w)
             w.TLabel2(1).SetCaption(T(1044, n));
         StoreElementProperties();
     };
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         w.evCombo(i).Click = [&w] { w.SetEVControls(); };
+        w.evButt(i).Click = [&w, i] { RuleButtonClick(w, i); };
+    }
+    w.FButt(0).Click = [&w] { FlagFormatButtonClick(w); };
     w.CEditList.Click = [] { EditComboList(); };
     w.RelSetLab.Click = [] { ChooseRelationSet(); };
     for (int i : w.BButt.Indexes())

@@ -14,6 +14,7 @@
 #include "mainwin/folder_tree.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
+#include "mainwin/root_chart.h"
 #include "engine/view_state.h"
 #include "render/form_canvas.h"
 #include "render/record_show.h"
@@ -72,6 +73,8 @@ void InstallRootViewHooks()
             w->mnuRootAct(3).SetVisible(false);
     };
     h.ApplyRootLayout = ApplyFolderMenuStates;
+    h.PrepareRootChart = PrepareRootChart;
+    h.DrawRootChart = DrawRootChart;
     h.ResetTableStyleMenu = [] {
         if (MainForm* w = Window())
             for (int i : w->mnuLV_TS.Indexes()) {
@@ -189,6 +192,7 @@ void RegisterFolderView(MainForm& w)
 
 void WireFolderView(MainForm& w)
 {
+    WireRootChart(w);
     // A branch is filled when it is opened.
     w.MainList.Expand = [](ui::TreeNode* node) {
         if (!node)

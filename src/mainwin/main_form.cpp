@@ -135,6 +135,7 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
         ubBackPic.Load(i);
     }
     ccErrButt.Load(1);
+    RootChartText.Load(1);
     for (int i = 1; i <= 3; ++i)
         NotifyLab.Load(i);
     for (int i = 1; i <= 3; ++i)

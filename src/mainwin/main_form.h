@@ -170,6 +170,7 @@ public:
     ui::ControlArray<ui::Label> RootChartLab{&RootChartPic, "RootChartLab", 0};
     ui::ControlArray<ui::CommandButton> RootChartButt{&RootChartPic, "RootChartButt", 0};
     ui::ControlArray<ui::ComboBox> RootChartCombo{&RootChartPic, "RootChartCombo", 0};
+    ui::ControlArray<ui::TextBox> RootChartText{&RootChartPic, "RootChartText", 0};
     ui::ControlArray<ui::PictureBox> DragPic{this, "DragPic", 0};
     ui::PictureBox PleaseWaitPic{this, "PleaseWaitPic"};
     // The progress line: its bar and text inside the panel.

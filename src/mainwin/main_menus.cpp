@@ -21,6 +21,7 @@
 #include "mainwin/main_window.h"
 #include "mainwin/menu_table.h"
 #include "mainwin/record_grid_events.h"
+#include "mainwin/root_chart.h"
 #include "net/net_messages.h"
 #include "net/network_state.h"
 #include "render/record_show.h"
@@ -139,7 +140,9 @@ void PrintAuto()
         PrintAutomatic(context, m.RecordNow, QString(), -1, 0);
         return;
     }
-    if (kind == 1 || kind == 4)
+    if (kind == 4)
+        PrintRootChart();
+    else if (kind == 1)
         PrintFolderPage(kind);
 }
 

@@ -28,8 +28,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
-        {"RootViewHooks", "PrepareRootChart", "charts"},
-        {"RootViewHooks", "DrawRootChart", "charts"},
         {"RootViewHooks", "FillRootCalendar", "calendar"},
         {"RootViewHooks", "ShowCalendar", "calendar"},
         {"RootViewHooks", "ShowDates", "calendar"},

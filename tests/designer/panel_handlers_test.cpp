@@ -9,6 +9,8 @@
 #include "designer/property_pages.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
+#include "dialogs/options_form.h"
+#include "actions/param_values.h"
 #include "engine/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
 #include "render/element_controls.h"
@@ -225,14 +227,17 @@ TEST_F(PanelHandlers, TheKindPagesButtonsDoWhatTheySay)
              El(3, kElementRichText, "Notes", 100, 1700), El(4, kElementLabel, "Note", 100, 2500),
              El(5, kElementText, "Plain", 2000, 100, 1200, 300, Pars({{"ttype", "0"}, {"tformat", "x"}}))});
     DesignerForm& w = Design(0);
+    w.Show();
     // The HTML element's type decides which box shows.
     SelectElementControl(kElementHtml, 0);
     uitest::ChooseItem(w.HTMLCombo(0), 1);
+    uitest::Capture(w, QStringLiteral("panel_html_page"));
     EXPECT_FALSE(w.HTMLText(0).Visible());
     EXPECT_TRUE(w.HTMLText(1).Visible());
     EXPECT_EQ(w.HTMLLab(1).Caption(), GetText(6520, 1));
     // The button's icon removed.
     SelectElementControl(kElementActionButton, 0);
+    uitest::Capture(w, QStringLiteral("panel_button_page"));
     uitest::Click(w.RBButt2(1));
     EXPECT_EQ(GetPar(Element(1).Params, "ico"), "");
     EXPECT_EQ(w.RBButt2(0).Tag(), "");
@@ -242,6 +247,10 @@ TEST_F(PanelHandlers, TheKindPagesButtonsDoWhatTheySay)
     EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "rtfbox_pos"), "2");
     EXPECT_EQ(GetPar(Element(2).Params, "rtfbox_pos"), "");
     // A label cannot be converted; a plain text has no value format.
+    SelectElementControl(kElementText, 0);
+    w.ElPropList.SetSelectedItem(w.ElPropList.Item("system"));
+    ShowPropertyEditor();
+    uitest::Capture(w, QStringLiteral("panel_system_page"));
     SelectElementControl(kElementLabel, 0);
     uitest::Click(w.SysConvertButt);
     ASSERT_EQ(shown.size(), 1);
@@ -256,6 +265,45 @@ TEST_F(PanelHandlers, TheKindPagesButtonsDoWhatTheySay)
     EXPECT_TRUE(w.TSizeText.Enabled());
     w.MathElDisableCheck.SetValue(0);
     EXPECT_FALSE(w.TSizeText.Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The properties dialog answered with OK or Cancel once it shows.
+void AnswerOptionsDialog(bool ok)
+{
+    uitest::Later(
+        [ok] {
+            for (ui::Window* f : ui::Forms())
+                if (f->Name() == QLatin1String("OptionsForm") && f->Visible()) {
+                    auto& dialog = static_cast<OptionsForm&>(*f);
+                    uitest::Click(ok ? dialog.OkButt : dialog.CancelButt);
+                    return;
+                }
+            AnswerOptionsDialog(ok);
+        },
+        20);
+}
+
+TEST_F(PanelHandlers, ACancelledRuleEditKeepsTheRuleAndOKTakesIt)
+{
+    AddForm({El(1, kElementLabel, "Note", 100, 100, 1200, 300, Pars({{"visible_i", "2"}}))});
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementLabel, 0);
+    ASSERT_EQ(w.evCombo(0).ListIndex(), 2);
+    ASSERT_EQ(w.evButt(0).Tag(), "");
+    AnswerOptionsDialog(false);
+    uitest::Click(w.evButt(0));
+    EXPECT_EQ(w.evButt(0).Tag(), "");
+    AnswerOptionsDialog(true);
+    uitest::Click(w.evButt(0));
+    const QString rule = w.evButt(0).Tag();
+    EXPECT_FALSE(rule.isEmpty());
+    EXPECT_EQ(w.evLab(1).Caption(), DescribeParamValue(162, rule));
+    SelectElementControl(kElementForm, 0);
+    EXPECT_EQ(GetPar(Element(0).Params, "visible_rule"), rule);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -555,6 +556,10 @@ Primitive DC::Shape(int kind) const
     p.brushStyle = std::uint8_t(m_brush.style);
     p.hatch = std::uint8_t(m_brush.hatch);
     p.rop2 = std::uint8_t(m_rop2);
+    p.penAlpha = std::uint8_t(std::clamp(m_pen.alpha, 0, 255));
+    p.fillAlpha = std::uint8_t(std::clamp(m_brush.alpha, 0, 255));
+    if (m_pen.geometric)
+        p.flags |= kPrimGeometricPen;
     return p;
 }
 
@@ -580,10 +585,21 @@ bool DC::ShapeOp(int, const QRect&, const std::function<void(QPainter&)>& paint)
     }
     Brush brush = m_brush;
     brush.color = Rop2Colour(e, brush.color);
-    p->setPen(ToQPen(Pen{m_pen.style, m_pen.width, Rop2Colour(e, m_pen.color)}));
+    Pen pen = m_pen;
+    pen.color = Rop2Colour(e, m_pen.color);
+    p->setPen(ToQPen(pen));
     p->setBrush(ToQBrush(brush));
     paint(*p);
     return true;
+}
+
+QBrush GradientBrush(QPoint from, QPoint to, ColorRef fromColor, ColorRef toColor)
+{
+    QLinearGradient g(from, to);
+    g.setColorAt(0, ToQColor(fromColor));
+    g.setColorAt(1, ToQColor(toColor));
+    g.setSpread(QGradient::PadSpread);
+    return QBrush(g);
 }
 
 QPen ToQPen(const Pen& p)
@@ -591,8 +607,23 @@ QPen ToQPen(const Pen& p)
     if (p.style == PS_NULL)
         return QPen(Qt::NoPen);
     const int w = std::max(1, p.width);
-    QPen pen(ToQColor(p.color));
+    QColor c = ToQColor(p.color);
+    c.setAlpha(std::clamp(p.alpha, 0, 255));
+    QPen pen(c);
     pen.setWidth(w);
+    if (p.geometric) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        // Qt counts dashes in pen widths; the pattern is in pixels of a one-pixel pen.
+        const QVector<qreal> dash = DashPattern(p.style);
+        if (!dash.isEmpty()) {
+            QVector<qreal> scaled;
+            for (qreal d : dash)
+                scaled << std::max(qreal(1), d / std::sqrt(qreal(w)));
+            pen.setDashPattern(scaled);
+        }
+        return pen;
+    }
     // Wide pens draw solid and round, as the original's did.
     if (w == 1) {
         pen.setCapStyle(Qt::FlatCap);
@@ -609,10 +640,12 @@ QPen ToQPen(const Pen& p)
 
 QBrush ToQBrush(const Brush& b)
 {
+    QColor c = ToQColor(b.color);
+    c.setAlpha(std::clamp(b.alpha, 0, 255));
     if (b.style == BS_SOLID)
-        return QBrush(ToQColor(b.color));
+        return QBrush(c);
     if (b.style == BS_HATCHED)
-        return QBrush(ToQColor(b.color), HatchPattern(b.hatch));
+        return QBrush(c, HatchPattern(b.hatch));
     return QBrush(Qt::NoBrush);
 }
 
@@ -779,8 +812,7 @@ bool DC::FillRegionWith(const Region& rgn, const Brush& brush)
     if (brush.style == BS_HATCHED && m_bkMode == OPAQUE)
         for (const QRect& r : rgn.Q())
             p->fillRect(r, ToQColor(m_bkColor));
-    const QBrush b = brush.style == BS_HATCHED ? QBrush(ToQColor(brush.color), HatchPattern(brush.hatch))
-                                               : QBrush(ToQColor(brush.color));
+    const QBrush b = ToQBrush(brush);
     for (const QRect& r : rgn.Q())
         p->fillRect(r, b);
     return true;
@@ -794,6 +826,7 @@ Primitive AreaPrim(Prim kind, const QRect& box, const Brush& brush)
     rec.kind = kind;
     rec.rect = box;
     rec.fill = brush.color;
+    rec.fillAlpha = std::uint8_t(std::clamp(brush.alpha, 0, 255));
     rec.filled = brush.style != BS_NULL;
     rec.brushStyle = std::uint8_t(brush.style);
     rec.hatch = std::uint8_t(brush.hatch);
@@ -813,6 +846,25 @@ bool DC::FillRect(const Rect& r, const Brush& brush)
     const QRect q = ToQRect(r);
     Record(AreaPrim(Prim::FillRect, q, brush));
     return FillRegionWith(Region(QRegion(q)), brush);
+}
+
+bool DC::GradientFillRect(const Rect& r, QPoint from, QPoint to, ColorRef fromColor, ColorRef toColor)
+{
+    const QRect q = ToQRect(r);
+    Primitive rec;
+    rec.kind = Prim::GradientRect;
+    rec.rect = q;
+    rec.color = fromColor;
+    rec.fill = toColor;
+    rec.filled = true;
+    rec.data = RecordPoints({from, to});
+    Record(std::move(rec));
+    if (q.isEmpty())
+        return true;
+    Scope p(*this);
+    if (p)
+        p->fillRect(q, GradientBrush(from, to, fromColor, toColor));
+    return true;
 }
 
 bool DC::FrameRect(const Rect& r, const Brush& brush)

@@ -166,6 +166,9 @@ public:
     bool Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
     bool FillRect(const Rect& r, const Brush& brush);
     bool FrameRect(const Rect& r, const Brush& brush);
+    // Fills the rectangle with colours running from `fromColor` at `from` to `toColor` at
+    // `to` (points in device pixels; beyond the ends the end colours hold).
+    bool GradientFillRect(const Rect& r, QPoint from, QPoint to, ColorRef fromColor, ColorRef toColor);
     bool InvertRect(const Rect& r);
     // Answers the colour set, or CLR_INVALID outside the picture or the clip.
     ColorRef SetPixel(int x, int y, ColorRef c);
@@ -265,6 +268,7 @@ private:
 // Pens and brushes as the device context paints them, for the display list's painter too.
 QPen ToQPen(const Pen& pen);
 QBrush ToQBrush(const Brush& brush);
+QBrush GradientBrush(QPoint from, QPoint to, ColorRef fromColor, ColorRef toColor);
 void PaintPathFill(QPainter& p, QPainterPath path, const Brush& brush, bool opaque, ColorRef bk);
 void PaintPathFrame(QPainter& p, QPainterPath path, const Brush& brush, double width);
 

@@ -22,6 +22,8 @@ struct Pen {
     int style = PS_SOLID;
     int width = 1;  // device pixels; 0 draws one pixel wide
     ColorRef color = 0;
+    int alpha = 255;         // 0 invisible .. 255 opaque
+    bool geometric = false;  // dashes at any width, flat ends (charts); else wide pens draw solid
     bool operator==(const Pen&) const = default;
 };
 
@@ -29,6 +31,7 @@ struct Brush {
     int style = BS_SOLID;
     ColorRef color = RGB(255, 255, 255);
     int hatch = HS_HORIZONTAL;
+    int alpha = 255;  // 0 invisible .. 255 opaque
     bool operator==(const Brush&) const = default;
 };
 

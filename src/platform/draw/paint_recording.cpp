@@ -41,14 +41,14 @@ private:
 
 Pen PenOf(const Primitive& p)
 {
-    return Pen{p.penStyle, p.penWidth, p.color};
+    return Pen{p.penStyle, p.penWidth, p.color, p.penAlpha, (p.flags & kPrimGeometricPen) != 0};
 }
 
 Brush BrushOf(const Primitive& p)
 {
     if (!p.filled)
         return NullBrush();
-    return Brush{p.brushStyle, p.fill, p.hatch};
+    return Brush{p.brushStyle, p.fill, p.hatch, p.fillAlpha};
 }
 
 // The angle of a radial through (x, y) of the box, in sixteenths of a degree as Qt counts.
@@ -231,6 +231,12 @@ void PaintOne(QPainter& painter, const Recording& rec, const Primitive& p, Fonts
     case Prim::Pixel:
         painter.fillRect(QRect(p.rect.topLeft(), QSize(1, 1)), ToQColor(p.color));
         break;
+    case Prim::GradientRect: {
+        const QVector<QPoint> line = rec.Points(p);
+        if (line.size() == 2)
+            painter.fillRect(p.rect, GradientBrush(line[0], line[1], p.color, p.fill));
+        break;
+    }
     case Prim::TextDocument:
         PaintDocumentPiece(painter, rec.Document(p), p.rect);
         break;

@@ -8,14 +8,14 @@
 
 namespace draw {
 
-static_assert(sizeof(Primitive) <= 52, "a primitive grew: pages cost more than they should");
+static_assert(sizeof(Primitive) <= 56, "a primitive grew: pages cost more than they should");
 
 const char* PrimName(Prim kind)
 {
     static const char* const kNames[] = {
         "text",   "line",     "polyline",  "polygon",    "rectangle",   "roundrect",    "ellipse",
         "arc",    "fillrect", "framerect", "fillregion", "frameregion", "invertregion", "picture",
-        "patblt", "pixel",    "pie",       "fillpath",   "framepath",   "textdocument"};
+        "patblt", "pixel",    "pie",       "fillpath",   "framepath",   "gradientrect", "textdocument"};
     const auto i = std::size_t(kind);
     return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -160,6 +160,7 @@ QVector<QPoint> Recording::Points(const Primitive& p) const
     case Prim::RoundRect:
     case Prim::Arc:
     case Prim::Pie:
+    case Prim::GradientRect:
         return m_points[std::size_t(p.data)];
     default:
         return {};
@@ -307,6 +308,13 @@ QString Recording::Dump() const
             s << ' ' << Box(p.rect) << " chars " << piece.first << ".." << piece.last;
             break;
         }
+        case Prim::GradientRect: {
+            s << ' ' << Box(p.rect);
+            for (const QPoint& pt : Points(p))
+                s << ' ' << pt.x() << ',' << pt.y();
+            s << " from=" << Hex(p.color) << " to=" << Hex(p.fill);
+            break;
+        }
         default:
             s << ' ' << Box(p.rect);
             if (p.kind == Prim::Rectangle || p.kind == Prim::RoundRect || p.kind == Prim::Ellipse ||
@@ -320,6 +328,12 @@ QString Recording::Dump() const
                 s << " rop=" << Qt::hex << p.data << Qt::dec;
             break;
         }
+        if (p.penAlpha != 255)
+            s << " alpha=" << int(p.penAlpha);
+        if (p.fillAlpha != 255)
+            s << " fillalpha=" << int(p.fillAlpha);
+        if (p.flags & kPrimGeometricPen)
+            s << " geometric";
         if (const QRegion* clip = Clip(p))
             s << " clip=" << Box(clip->boundingRect());
         s << '\n';

@@ -53,6 +53,7 @@ enum class Prim : std::uint8_t {
     Pie,           // rect and points as Arc; filled with the brush
     FillPath,      // rect = bounding box, path (odd-even fill), fill
     FramePath,     // rect = bounding box, path, fill, penWidth = the band's width inside the outline
+    GradientRect,  // rect; points: the line the colours run along; color = start, fill = end colour
     TextDocument,  // rect = where the piece stands; the piece of a laid-out document (Document)
 };
 
@@ -60,9 +61,10 @@ enum class Prim : std::uint8_t {
 inline constexpr std::uint8_t kPrimSmooth = 1;  // a picture scaled smoothly
 inline constexpr std::uint8_t kPrimFlipX = 2;   // a picture mirrored
 inline constexpr std::uint8_t kPrimFlipY = 4;
-inline constexpr std::uint8_t kPrimRotated = 8;  // a turned text: points hold the reference point
+inline constexpr std::uint8_t kPrimRotated = 8;        // a turned text: points hold the reference point
+inline constexpr std::uint8_t kPrimGeometricPen = 16;  // dashes kept at any pen width
 
-// 52 bytes: a page of a thousand primitives stays within 64 KB.
+// 56 bytes: a page of a thousand primitives stays within 64 KB.
 struct Primitive {
     Prim kind = Prim::Text;
     std::uint8_t penStyle = PS_SOLID;
@@ -71,8 +73,10 @@ struct Primitive {
     std::uint8_t rop2 = 13;  // the binary raster mode shapes were drawn in
     bool filled = false;     // a brush that paints (not the null brush)
     std::uint8_t flags = 0;
-    std::int16_t font = -1;     // the recording's font table
-    std::int16_t penWidth = 1;  // pixels
+    std::uint8_t penAlpha = 255;  // of the pen and text colour
+    std::int16_t font = -1;       // the recording's font table
+    std::int16_t penWidth = 1;    // pixels
+    std::uint8_t fillAlpha = 255;
     std::int32_t page = 0;
     QRect rect;
     ColorRef color = 0;      // pen or text colour

@@ -1,0 +1,37 @@
+#pragma once
+// The chart pane of a chart folder: its data prepared when the folder is shown, the chart
+// drawn whenever the folder view is arranged, the date-range bar over it (a choice of ranges,
+// the first and last day, an apply button), and the chart printed as a page.
+#include <QString>
+
+struct ActionContext;
+struct ChartState;
+class MainForm;
+namespace draw {
+class Recording;
+}
+
+// The current folder's chart state (the folder view's and its printing's).
+ChartState& RootChartState();
+void ResetRootChart();
+
+void PrepareRootChart(ActionContext& context);
+void ShowRootChartFilter(bool show);
+void DrawRootChart();
+
+// The date-range bar's handlers.
+void RootChartCombo_Click(MainForm& w);
+void RootChartText_Change(MainForm& w, int index);
+void RootChartText_DblClick(MainForm& w, int index);
+void RootChartButt_Click(MainForm& w);
+void WireRootChart(MainForm& w);
+
+// What the pane shows, as the primitives it was drawn with.
+const draw::Recording& RootChartRecording();
+// The chart as it is printed: 1600 x 1200 pixels, fonts grown to match, on one recorded page.
+void RecordRootChartPage(draw::Recording& page);
+// The printed page written as a PDF file: the chart over nine tenths of the page width, four to
+// three, at the top left. False when the file could not be written.
+bool WriteRootChartPdf(const QString& path);
+// The print command of a chart folder.
+void PrintRootChart();
