@@ -2,7 +2,7 @@
 // the conditions page on a 32-item list of a form of 200 fields and the folder page in a
 // database of 200 record types, beside their peer, the field chooser opened on the same 200
 // fields in the same run; the rule text of 32 items; a page switch; and 100 openings in a
-// row, after which no dialog may be left loaded.
+// row, after which no more than the two dialogs kept for later may be left loaded.
 #include "widget_bench_main.h"
 #include "bench_form_world.h"
 

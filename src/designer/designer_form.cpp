@@ -943,6 +943,7 @@ void DesignerForm::ApplyDesignerTexts()
         }
         ocButt(i).SetCaption(ocButt(0).Caption());
     }
+    ConnectEventRows(*this);
     ApplyControlBackground(MultiElFrame, T(1605, 0), false, true, true, QStringLiteral("arsel"), 0);
     mLabel1.SetCaption(T(1606, 0));
     mLabel2.SetCaption(T(1606, 1));

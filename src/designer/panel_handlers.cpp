@@ -22,6 +22,7 @@
 #include "dialogs/list_editors.h"
 #include "dialogs/options_form.h"
 #include "dialogs/pickers.h"
+#include "dialogs/script_launchers.h"
 #include "dialogs/select_root_form.h"
 #include "dialogs/text_formula_launch.h"
 #include "engine/element_kinds.h"
@@ -543,6 +544,9 @@ void IconButtonClick(DesignerForm& w, int i)
 {
     if (Designer().EdBusy)
         return;
+    // The button's script, and the action text's, which is handed the typed text.
+    if ((i == 2 || i == 3) && w.RBButt2.Exists(i))
+        w.RBButt2(i).SetTag(EditScript(w.RBButt2(i).Tag(), i == 3 ? QStringLiteral("input") : QString()));
     if (i == 0 && w.RBButt2.Exists(0)) {
         ui::CommandButton& b = w.RBButt2(0);
         b.SetTag(SelectIcon(b.Tag(), true));
@@ -673,6 +677,26 @@ void EditMenuClick(DesignerForm& w, int i)
 
 }  // namespace
 
+void ConnectEventRows(DesignerForm& w)
+{
+    for (int i : w.ocButt.Indexes()) {
+        w.ocButt(i).Click = [&w, i] {
+            if (Designer().EdBusy)
+                return;
+            ui::CommandButton& b = w.ocButt(i);
+            b.SetTag(EditScript(b.Tag(), EventScriptVariables(i, Designer().EdSelKind == kElementForm)));
+            ApplyPropertyEdit(QString());
+        };
+        if (w.ocCombo.Exists(i))
+            w.ocCombo(i).Click = [&w, i] {
+                if (Designer().EdBusy)
+                    return;
+                w.ocButt(i).SetEnabled(w.ocCombo(i).ListIndex() == 1);
+                ApplyPropertyEdit(QString());
+            };
+    }
+}
+
 void MakePanelControls(DesignerForm& w)
 {
     static const char* const tags[] = {"ax1", "ax2", "ax3", "axc", "ay1", "ay2", "ay3", "ayc"};
@@ -756,8 +780,15 @@ void ConnectPanelHandlers(DesignerForm& w)
     w.RelSetLab.Click = [] { ChooseRelationSet(); };
     for (int i : w.BButt.Indexes())
         w.BButt(i).Click = [&w, i] { RelationButtonClick(w, i); };
-    for (int i : {0, 1})
+    for (int i : w.RBButt2.Indexes())
         w.RBButt2(i).Click = [&w, i] { IconButtonClick(w, i); };
+    ConnectEventRows(w);
+    w.StImButt(0).Click = [&w] {
+        if (Designer().EdBusy)
+            return;
+        w.StImButt(0).SetTag(SelectPicture(w.StImButt(0).Tag()));
+        ApplyPropertyEdit(QString());
+    };
     w.HTMLCombo(0).Click = [&w] { HtmlTypeClick(w); };
     w.HTMLButt(0).Click = [&w] { HtmlTextButtonClick(w); };
     w.TFormatButt.Click = [] { ValueFormatButtonClick(); };

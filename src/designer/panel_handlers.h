@@ -12,6 +12,8 @@ class DesignerForm;
 void MakePanelControls(DesignerForm& window);
 void PlacePanelControls(DesignerForm& window);
 void ConnectPanelHandlers(DesignerForm& window);
+// The rows of the events page, once all five stand.
+void ConnectEventRows(DesignerForm& window);
 
 // The relation-set chooser of the selected multi-record list, and the set's name.
 void ChooseRelationSet();

@@ -80,6 +80,20 @@ std::vector<OptionsForm*>& ShownStack()
     return stack;
 }
 
+// Released dialogs kept hidden for the next openings: building one costs far more than
+// preparing it again.
+constexpr size_t kKeptDialogs = 2;
+std::vector<OptionsForm*>& KeptDialogs()
+{
+    static std::vector<OptionsForm*> kept;
+    return kept;
+}
+
+void Forget(std::vector<OptionsForm*>& list, OptionsForm* f)
+{
+    list.erase(std::remove(list.begin(), list.end(), f), list.end());
+}
+
 // A stored list position: the number when it is one of the list's, else the text unchanged.
 QString ListValueOrStored(const QString& stored, int maximum)
 {
@@ -167,6 +181,32 @@ OptionsForm::OptionsForm() : ui::Window(QStringLiteral("OptionsForm"))
     };
     RulesGrid.RowChange = [this] { UpdateRuleButtons(); };
     PopupTimer.Timer = [this] { PopupTimer_Timer(); };
+}
+
+OptionsForm::~OptionsForm()
+{
+    Forget(KeptDialogs(), this);
+    Forget(ShownStack(), this);
+}
+
+void OptionsForm::ResetOpening()
+{
+    FormatKind = 0;
+    RSPars.clear();
+    ConditionsText.clear();
+    InputRecSettings.clear();
+    StartPage = 0;
+    AccessPars.clear();
+    ParentAccessPars.clear();
+    AccessOptions.clear();
+    RSLoading = 0;
+    ColRulePars.clear();
+    ColRuleKey.clear();
+    ColRuleFormIndex = 0;
+    ColRuleOneColor = 0;
+    CalendarFirst = 0;
+    SetTag(QString());
+    CancelButt.SetTag(QString());
 }
 
 void OptionsForm::Form_Load()
@@ -842,7 +882,36 @@ int16_t ShownOptionsMode()
 
 OptionsForm* NewOptionsForm()
 {
+    std::vector<OptionsForm*>& kept = KeptDialogs();
+    while (!kept.empty()) {
+        OptionsForm* f = kept.back();
+        kept.pop_back();
+        if (f->IsLoaded() && !f->Visible()) {
+            f->ResetOpening();
+            return f;
+        }
+    }
     return ui::New<OptionsForm>();
+}
+
+void ReleaseOptionsForm(OptionsForm* dialog)
+{
+    std::vector<OptionsForm*>& kept = KeptDialogs();
+    if (dialog->IsLoaded() && !dialog->Visible() && kept.size() < kKeptDialogs &&
+        std::find(kept.begin(), kept.end(), dialog) == kept.end()) {
+        kept.push_back(dialog);
+        return;
+    }
+    Forget(kept, dialog);
+    dialog->Unload();
+}
+
+void UnloadOptionsForm()
+{
+    const std::vector<OptionsForm*> kept = KeptDialogs();
+    KeptDialogs().clear();
+    for (OptionsForm* f : kept)
+        f->Unload();
 }
 
 namespace {
@@ -867,7 +936,7 @@ void ShowPreparedOptionsDialog(OptionsForm& dialog)
     std::vector<OptionsForm*>& stack = ShownStack();
     stack.push_back(&dialog);
     dialog.Show(ui::vbModal);
-    stack.erase(std::remove(stack.begin(), stack.end(), &dialog), stack.end());
+    Forget(stack, &dialog);
 }
 
 void ShowOptionsDialog(OptionsForm& dialog, int16_t mode)

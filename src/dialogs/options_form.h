@@ -40,6 +40,9 @@ const OptionsModeDef* FindOptionsMode(int16_t mode);
 class OptionsForm : public ui::Window {
 public:
     OptionsForm();
+    ~OptionsForm() override;
+    // What one opening handed over goes, so that a dialog used again starts as a new one.
+    void ResetOpening();
 
     // What the openers hand over and read back.
     int16_t FormatKind = 0;
@@ -176,8 +179,12 @@ private:
 const std::vector<OptionsForm*>& ShownOptionsForms();
 // The mode of the dialog shown on top; 0 when none is shown.
 int16_t ShownOptionsMode();
-// A new dialog for one opening (unloaded by its opener after reading it).
+// A dialog for one opening: one that an earlier opening released, prepared anew, or a new
+// one, so that nested openings never run out of dialogs.
 OptionsForm* NewOptionsForm();
+// Hands the dialog back after its opener read it; a few are kept hidden for the next
+// openings, the others unloaded.
+void ReleaseOptionsForm(OptionsForm* dialog);
 // Prepares the dialog for the mode and shows it modally. A dialog already shown is refused
 // (a beep and the warning) and left as it was; a mode whose page is not available yet
 // answers as a cancel without showing.
@@ -202,7 +209,7 @@ bool EditConditionsInOptions(RuleSet& conditions);
 QString EditValueFormat(const QString& format, int16_t kind);
 // The settings of a record input dialog, the record type changeable with flag 1.
 QString EditInputRecordSettings(const QString& settings, int16_t flag);
-// No dialog is kept loaded between openings: nothing to unload.
+// Unloads the dialogs kept for later openings.
 void UnloadOptionsForm();
 
 // The user chosen through the field chooser; the given ID after a cancel.

@@ -12,10 +12,10 @@
 
 namespace {
 
-// The dialog goes once its opener has read it, so that no window stays behind.
+// The dialog is handed back once its opener has read it.
 struct OpenedOptions {
     OptionsForm* Dialog = NewOptionsForm();
-    ~OpenedOptions() { Dialog->Unload(); }
+    ~OpenedOptions() { ReleaseOptionsForm(Dialog); }
     OptionsForm* operator->() const { return Dialog; }
 };
 
@@ -27,8 +27,6 @@ void ShowOptionsForm(int16_t mode, bool calendar)
     dialog->CalendarFirst = calendar ? 1 : 0;
     ShowOptionsDialog(*dialog.Dialog, mode);
 }
-
-void UnloadOptionsForm() {}
 
 bool ShowOptionsAccess(QString& accessPars, const QString& parentPars, const QString& caption,
                        const QString& options)

@@ -49,6 +49,14 @@ bool CopyDatabaseFile(const QString& target, const std::function<void(int32_t pe
     return result == 0;
 }
 
+QByteArray ReadStoredFileBytes(int32_t id)
+{
+    QByteArray content;
+    if (!StorageReadStoredFile(id, content))
+        return QByteArray();
+    return content;
+}
+
 void DrawPictureEl(int32_t id, draw::DC& dc)
 {
     ffLoadEltoHDC(id, dc);

@@ -28,6 +28,8 @@ bool CloneElement(int32_t id, int32_t& newID);
 int32_t DatabaseFileSizeCount();
 // Copies the open database file to target, telling percents to progress; true when done.
 bool CopyDatabaseFile(const QString& target, const std::function<void(int32_t percent)>& progress);
+// The bytes of stored file element id; empty when the library has none.
+QByteArray ReadStoredFileBytes(int32_t id);
 // Draws stored picture id into dc at its own size, or at width x height.
 void DrawPictureEl(int32_t id, draw::DC& dc);
 void DrawPictureEl(int32_t id, draw::DC& dc, int32_t width, int32_t height);

@@ -82,8 +82,12 @@ ElementSize DrawElement(ReportSurface& target, ReportArea& area, int index, int3
             target.Line(left, ClampToPageBody(y), double(left) + width, ClampToPageBody(y + h),
                         draw::ColorRef(background), draw::LineKind::BoxFilled);
         }
-        if (!GetPar(pars, QStringLiteral("pic")).isEmpty())
+        if (!GetPar(pars, QStringLiteral("pic")).isEmpty()) {
+            // Drawn within the page body, as the background.
+            d.Y = y;
+            d.H = h;
             DrawElementBackgroundPicture(d);
+        }
     }
     // Borders are as wide on every target: n screen pixels, n × 15 twips.
     const int penWidth = int(std::clamp(Number(GetPar(pars, QStringLiteral("linew"))), -32768, 32767));

@@ -4,8 +4,11 @@
 #include "platform/vb/module_reset.h"
 #include "engine/stored_files.h"
 
+#include "engine/storage_doors.h"
+
 #include <QBuffer>
 #include <QImageReader>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +20,11 @@ namespace {
 // many different pictures does not keep them all.
 struct PictureCache {
     std::unordered_map<int32_t, QImage> byId;
+    // The picture library's pictures, by their element ID.
+    std::unordered_map<int32_t, QImage> library;
     qint64 bytes = 0;
+    // Library names that were asked for and missing, told once a run.
+    QSet<QString> missing;
 };
 PictureCache g_pictures;
 constexpr qint64 kCacheBudget = qint64(512) * 1024 * 1024;
@@ -60,6 +67,30 @@ QImage StoredPicture(const QString& fileDescription)
     // A picture that cannot be loaded is remembered too: it is not read again on every page.
     g_pictures.byId.emplace(id, image);
     return image;
+}
+
+QImage LibraryPicture(int32_t id)
+{
+    const auto it = g_pictures.library.find(id);
+    if (it != g_pictures.library.end())
+        return it->second;
+    QImage image = id > 0 ? DecodeStoredPicture(ReadStoredFileBytes(id)) : QImage();
+    if (g_pictures.bytes + image.sizeInBytes() > kCacheBudget) {
+        const QSet<QString> missing = g_pictures.missing;
+        ResetStoredPictures();
+        g_pictures.missing = missing;
+    }
+    g_pictures.bytes += image.sizeInBytes();
+    g_pictures.library.emplace(id, image);
+    return image;
+}
+
+bool NoteMissingLibraryPicture(const QString& name)
+{
+    if (g_pictures.missing.contains(name))
+        return false;
+    g_pictures.missing.insert(name);
+    return true;
 }
 
 void ResetStoredPictures()

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+
 // Decoded pictures larger than this are refused by the decoder (megabytes of pixels).
 inline constexpr int kPictureDecodeLimitMB = 256;
 
@@ -15,7 +17,13 @@ inline constexpr int kPictureDecodeLimitMB = 256;
 QImage StoredPicture(const QString& fileDescription);
 // The picture of bytes, with the decoder's limit.
 QImage DecodeStoredPicture(const QByteArray& bytes);
+// Every picture and missing name kept for the run is forgotten (a report run starts).
 void ResetStoredPictures();
+// The picture of the picture library's element, decoded once a run; null when it cannot be
+// loaded.
+QImage LibraryPicture(int32_t id);
+// True the first time a run meets a library name that is missing.
+bool NoteMissingLibraryPicture(const QString& name);
 
 // Draws the picture of the stored file fitted into the box (twips): never enlarged beyond
 // the box nor distorted, at least 50 twips a side, centred. False when nothing was drawn

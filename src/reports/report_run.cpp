@@ -12,6 +12,7 @@
 #include "engine/record_store.h"
 #include "platform/storage/storage_query.h"
 #include "platform/vb/module_reset.h"
+#include "platform/vb/vb_date.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -233,6 +234,7 @@ bool LoadCurrentRS(int32_t styleIndex)
     }
     ReportRunCalls().ApplyPrinterSettings(m.CurrentStyle.Pars);
     ReportRunState& run = m.Run;
+    run.StartTime = vb::Now();
     if (ValD(GetPar(m.CurrentStyle.Pars, QStringLiteral("sort_on"))) > 0 && run.RecordCount > 0) {
         std::vector<int32_t> order;
         bool showProgress = false;

@@ -44,6 +44,7 @@ struct ReportRunState {
     int32_t SummaryTop = 0;
     bool EqualHeights = false;
     QString RichTextPositions;    // continuation positions of rich-text values
+    double StartTime = 0;         // when the run began (an automation date): every page shows it
     ActionContext ReportContext;  // in which record sources and colour rules are evaluated
     RecordData ContextRecord;     // the record printing was asked for
     // Per area role: element ID -> -1 without colour rules, else its number among the area's

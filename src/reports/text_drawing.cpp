@@ -85,15 +85,23 @@ double LineSpacing(const QString& pars)
     return std::clamp(double(float(ValD(v))), -1000.0, 1000.0);
 }
 
-draw::Font FontOfText(const QString& fontText)
+}  // namespace
+
+draw::Font ReportFontOf(const FontDef& def)
 {
-    const FontDef def = TextToFont(fontText);
     draw::Font f;
     f.name = def.Name;
     f.size = std::clamp(int(def.Size), 1, 1000);
     f.SetBold(def.Bold);
     f.italic = def.Italic;
     return f;
+}
+
+namespace {
+
+draw::Font FontOfText(const QString& fontText)
+{
+    return ReportFontOf(TextToFont(fontText));
 }
 
 bool IsBlank(const QString& s)

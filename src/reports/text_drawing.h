@@ -3,6 +3,7 @@
 // text of an element wrapped, spaced and aligned in its box, or only measured. Text is
 // measured at the surface's own resolution: a paper page measures with paper metrics.
 #include "reports/report_surface.h"
+#include "startup/font_def.h"
 
 #include <QString>
 
@@ -31,6 +32,9 @@ struct ReportTextState {
 };
 ReportTextState& ReportText();
 void ResetReportText();
+
+// The font of a font description as report surfaces take it.
+draw::Font ReportFontOf(const FontDef& font);
 
 // Width and height of the text in twips; without a device context 16 screen pixels a
 // character wide and 16 high.

@@ -144,8 +144,8 @@ TEST_F(OptionsSession, ApplyWritesEachTimeCancelWritesNothing)
     EXPECT_EQ(saves, 2);
     // Cancel after Apply: what was applied stays, the rest is not written.
     EXPECT_EQ(Stored(former).Name, QStringLiteral("Older ones"));
-    EXPECT_TRUE(ui::FindForm(QStringLiteral("OptionsForm")) == nullptr ||
-                !ui::FindForm(QStringLiteral("OptionsForm"))->IsLoaded());
+    for (ui::Window* w : ui::Forms())
+        EXPECT_FALSE(w->Name() == QLatin1String("OptionsForm") && w->Visible());
 }
 
 TEST_F(OptionsSession, FolderAccessLevelsAndHiddenGroups)

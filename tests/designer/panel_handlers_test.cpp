@@ -307,3 +307,22 @@ TEST_F(PanelHandlers, ACancelledRuleEditKeepsTheRuleAndOKTakesIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows 1 to 4 of the events page are made when the window loads; their lists stored nothing.
+TEST_F(PanelHandlers, EveryEventRowEnablesItsScriptButtonAndStoresAtOnce)
+{
+    AddForm({El(1, kElementText, "Total", 100, 100, 1200, 300, Pars({{"ttype", "0"}}))});
+    DesignerForm& w = Design(0);
+    w.Show();
+    SelectElementControl(kElementText, 0);
+    uitest::ChooseItem(w.ocCombo(2), 1);
+    EXPECT_TRUE(w.ocButt(2).Enabled());
+    EXPECT_EQ(GetPar(Element(0).Params, "onevent_use2"), "1");
+    uitest::ChooseItem(w.ocCombo(2), 0);
+    EXPECT_FALSE(w.ocButt(2).Enabled());
+    EXPECT_EQ(GetPar(Element(0).Params, "onevent_use2"), "0");
+}
+
+}  // namespace

@@ -336,10 +336,52 @@ TEST_F(OptionsFormTest, TheAccessLauncherFillsTheOwnerOnlyOnOk)
         else
             EXPECT_EQ(pars, QStringLiteral("keep"));
     }
-    // No dialog stays behind.
+    // Openings in a row leave no more than the few dialogs kept for later, all hidden, and
+    // those go on UnloadOptionsForm.
+    for (int i = 0; i < 5; ++i) {
+        QString more;
+        uitest::Later([] {
+            for (ui::Window* w : ui::Forms())
+                if (w->Name() == QLatin1String("OptionsForm") && w->Visible())
+                    uitest::Click(static_cast<OptionsForm*>(w)->CancelButt);
+        });
+        ShowOptionsAccess(more, QString(), QStringLiteral("c"), QString());
+    }
     uitest::Pump();
-    for (ui::Window* w : ui::Forms())
-        EXPECT_NE(w->Name(), QStringLiteral("OptionsForm"));
+    const auto loaded = [] {
+        int n = 0;
+        for (ui::Window* w : ui::Forms())
+            if (w->Name() == QLatin1String("OptionsForm") && w->IsLoaded()) {
+                EXPECT_FALSE(w->Visible());
+                ++n;
+            }
+        return n;
+    };
+    EXPECT_LE(loaded(), 2);
+    UnloadOptionsForm();
+    uitest::Pump();
+    EXPECT_EQ(loaded(), 0);
+}
+
+TEST_F(OptionsFormTest, ADialogUsedAgainStartsAsANewOne)
+{
+    OptionsForm* first = NewOptionsForm();
+    first->ConditionsText = QStringLiteral("old");
+    first->AccessOptions = QStringLiteral("additional");
+    first->StartPage = 2;
+    first->CancelButt.SetTag(QStringLiteral("1"));
+    ReleaseOptionsForm(first);
+    OptionsForm* again = NewOptionsForm();
+    ASSERT_EQ(again, first);
+    EXPECT_EQ(again->ConditionsText, QString());
+    EXPECT_EQ(again->AccessOptions, QString());
+    EXPECT_EQ(again->StartPage, 0);
+    EXPECT_FALSE(OptionsCancelled(*again));
+    // While it is in use, another opening gets a dialog of its own.
+    OptionsForm* other = NewOptionsForm();
+    EXPECT_NE(other, again);
+    other->Unload();
+    again->Unload();
 }
 
 TEST_F(OptionsFormTest, AnUnreadableConditionTextGivesAnEmptyList)

@@ -189,34 +189,18 @@ TEST_F(ElementFrame, MeasuringDrawsNothing)
     EXPECT_TRUE(rec_.Items().empty());
 }
 
-TEST_F(ElementFrame, KindsNotBuiltYetSayItAndDrawNothing)
+TEST_F(ElementFrame, PicturesAndChartsTakeTheirBoxWhetherOrNotTheyDraw)
 {
     Page(false);
-    QStringList said;
-    EventHooks().AddLine = [&](const QString& text, const QString&) { said << text; };
     const int image = Add(4);
     const int chart = Add(6);
+    // Without a picture library and without a run's chart nothing is drawn.
     EXPECT_EQ(Draw(image), (ElementSize{3000, 750}));
     EXPECT_EQ(Draw(chart), (ElementSize{3000, 750}));
-    EXPECT_EQ(said.size(), 2);
-    EXPECT_TRUE(rec_.Texts().isEmpty());
-    // Each kind drawing still to come says so and leaves the size at (0, 0).
-    const int text = Add(0);
-    for (void (*draw)(ElementDrawing&) :
-         {DrawFieldElement, DrawSpecialElement, DrawElementBackgroundPicture, DrawImageElement,
-          DrawTableElement, DrawChartElement, DrawDesignMarks}) {
-        said.clear();
-        ElementDrawing d(*page_, area_, text);
-        d.Result = ElementSize{5, 5};
-        draw(d);
-        EXPECT_EQ(d.Result, ElementSize());
-        EXPECT_EQ(said.size(), 1);
-    }
     EXPECT_TRUE(rec_.Items().empty());
     // An index past the elements is nothing.
     EXPECT_EQ(DrawElement(*page_, area_, 99, 0, 0, 100, 100, QString(), false, false), ElementSize());
     EXPECT_EQ(DrawElement(*page_, area_, -1, 0, 0, 100, 100, QString(), false, false), ElementSize());
-    ResetEventReport();
 }
 
 }  // namespace

@@ -75,6 +75,19 @@ protected:
         form.ElementCount = static_cast<int16_t>(form.Elements.size());
     }
 
+    // A list of related records of Items on Orders, field id.
+    static void AddRelatedList(int32_t id)
+    {
+        FormDef& orders = Model().Forms[0];
+        ElementDef list;
+        list.ID = id;
+        list.Kind = kElementMultiRecord;
+        list.Name = QStringLiteral("Lines");
+        SetPar(list.Params, QStringLiteral("rel_rectype"), QString::number(kItemsForm));
+        orders.Elements.push_back(list);
+        orders.ElementCount = static_cast<int16_t>(orders.Elements.size());
+    }
+
     ReportStyle& Style() { return ReportTables().Styles[static_cast<size_t>(style_)]; }
     // The table's area of the style's role.
     ReportArea& StyleArea(int role)

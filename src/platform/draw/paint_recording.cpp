@@ -2,9 +2,12 @@
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPalette>
 #include <QPolygon>
+#include <QTextDocument>
 
 #include <cmath>
 #include <unordered_map>
@@ -78,11 +81,29 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
     painter.restore();
 }
 
+void PaintTiles(QPainter& painter, const QImage& picture, const QRect& at, QSize tile)
+{
+    if (picture.isNull() || at.isEmpty() || tile.isEmpty())
+        return;
+    QBrush tiles(picture);
+    tiles.setTransform(QTransform::fromScale(double(tile.width()) / picture.width(),
+                                             double(tile.height()) / picture.height()) *
+                       QTransform::fromTranslate(at.x(), at.y()));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.fillRect(at, tiles);
+    painter.restore();
+}
+
 void PaintPicture(QPainter& painter, const Recording& rec, const Primitive& p)
 {
     const PictureUse& use = rec.Picture(p);
     if (use.image.isNull() || p.rect.isEmpty())
         return;
+    if (!use.tile.isEmpty()) {
+        PaintTiles(painter, use.image, p.rect, use.tile);
+        return;
+    }
     const QRect have = use.source & use.image.rect();
     if (have.isEmpty())
         return;
@@ -216,6 +237,9 @@ void PaintOne(QPainter& painter, const Recording& rec, const Primitive& p, Fonts
             painter.fillRect(p.rect, GradientBrush(line[0], line[1], p.color, p.fill));
         break;
     }
+    case Prim::TextDocument:
+        PaintDocumentPiece(painter, rec.Document(p), p.rect);
+        break;
     default:
         // Shapes drawn in the "nothing" raster mode left nothing.
         if (p.rop2 != 11)
@@ -225,6 +249,59 @@ void PaintOne(QPainter& painter, const Recording& rec, const Primitive& p, Fonts
 }
 
 }  // namespace
+
+void PaintDocumentPiece(QPainter& painter, const DocumentPiece& piece, const QRect& at)
+{
+    if (!piece.document || at.isEmpty() || piece.height <= 0)
+        return;
+    painter.save();
+    painter.setClipRect(at, Qt::IntersectClip);
+    painter.translate(at.x(), at.y() - piece.top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, piece.top, at.width(), piece.height);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    piece.document->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+namespace {
+// The clip the context draws within, as the recording keeps it.
+std::int32_t ClipOf(const DC& dc, Recording& rec)
+{
+    Region clip;
+    return rec.AddClip(dc.GetClipRgn(clip) ? &clip.Q() : nullptr);
+}
+}  // namespace
+
+void DrawDocumentPiece(DC& dc, const DocumentPiece& piece, const QRect& at)
+{
+    if (Recording* rec = dc.GetRecording()) {
+        Primitive p;
+        p.kind = Prim::TextDocument;
+        p.rect = at;
+        p.data = rec->AddDocument(piece);
+        p.clip = ClipOf(dc, *rec);
+        rec->Add(p);
+    }
+    dc.WithPainter([&](QPainter& painter) { PaintDocumentPiece(painter, piece, at); });
+}
+
+void DrawTiledPicture(DC& dc, const QImage& picture, const QRect& at, QSize tile)
+{
+    if (picture.isNull() || at.isEmpty() || tile.isEmpty())
+        return;
+    if (Recording* rec = dc.GetRecording()) {
+        Primitive p;
+        p.kind = Prim::Picture;
+        p.rect = at;
+        p.flags = kPrimSmooth;
+        p.rop2 = 13;
+        p.data = rec->AddPicture(picture, picture.rect(), SRCCOPY, tile);
+        p.clip = ClipOf(dc, *rec);
+        rec->Add(p);
+    }
+    dc.WithPainter([&](QPainter& painter) { PaintTiles(painter, picture, at, tile); });
+}
 
 void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale)
 {

@@ -15,7 +15,7 @@ const char* PrimName(Prim kind)
     static const char* const kNames[] = {
         "text",   "line",     "polyline",  "polygon",    "rectangle",   "roundrect",    "ellipse",
         "arc",    "fillrect", "framerect", "fillregion", "frameregion", "invertregion", "picture",
-        "patblt", "pixel",    "pie",       "fillpath",   "framepath",   "gradientrect"};
+        "patblt", "pixel",    "pie",       "fillpath",   "framepath",   "gradientrect", "textdocument"};
     const auto i = std::size_t(kind);
     return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -64,10 +64,24 @@ std::int32_t Recording::AddPath(const QPainterPath& path)
     return std::int32_t(m_paths.size() - 1);
 }
 
-std::int32_t Recording::AddPicture(const QImage& image, const QRect& source, unsigned int rop)
+std::int32_t Recording::AddPicture(const QImage& image, const QRect& source, unsigned int rop, QSize tile)
 {
-    m_pictures.push_back(PictureUse{image, source, rop});
+    m_pictures.push_back(PictureUse{image, source, rop, tile});
     return std::int32_t(m_pictures.size() - 1);
+}
+
+std::int32_t Recording::AddDocument(const DocumentPiece& piece)
+{
+    m_documents.push_back(piece);
+    return std::int32_t(m_documents.size() - 1);
+}
+
+const DocumentPiece& Recording::Document(const Primitive& p) const
+{
+    static const DocumentPiece kNone;
+    if (p.kind != Prim::TextDocument || p.data < 0 || std::size_t(p.data) >= m_documents.size())
+        return kNone;
+    return m_documents[std::size_t(p.data)];
 }
 
 std::int32_t Recording::AddClip(const QRegion* region)
@@ -194,6 +208,7 @@ void Recording::Clear()
     m_points.clear();
     m_paths.clear();
     m_pictures.clear();
+    m_documents.clear();
     m_clips.clear();
     m_pageStarts.assign(1, 0);
     m_page = 0;
@@ -230,7 +245,7 @@ std::size_t Recording::ByteSize() const
         n += sizeof(pts) + std::size_t(pts.size()) * sizeof(QPoint);
     for (const auto& path : m_paths)
         n += sizeof(path) + std::size_t(path.elementCount()) * sizeof(QPainterPath::Element);
-    n += m_pictures.size() * sizeof(PictureUse);
+    n += m_pictures.size() * sizeof(PictureUse) + m_documents.size() * sizeof(DocumentPiece);
     for (const auto& clip : m_clips)
         n += sizeof(clip) + std::size_t(clip.rectCount()) * sizeof(QRect);
     return n;
@@ -284,6 +299,13 @@ QString Recording::Dump() const
               << pic.image.height() << " rop=" << Qt::hex << pic.rop << Qt::dec;
             if (p.flags & kPrimSmooth)
                 s << " smooth";
+            if (!pic.tile.isEmpty())
+                s << " tile=" << pic.tile.width() << 'x' << pic.tile.height();
+            break;
+        }
+        case Prim::TextDocument: {
+            const DocumentPiece& piece = Document(p);
+            s << ' ' << Box(p.rect) << " chars " << piece.first << ".." << piece.last;
             break;
         }
         case Prim::GradientRect: {

@@ -23,11 +23,15 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QPainter;
+class QTextDocument;
 
 namespace draw {
+
+class DC;
 
 enum class Prim : std::uint8_t {
     Text,          // rect = the text cell (rotation not applied), font, color; filled: bk = fill
@@ -50,6 +54,7 @@ enum class Prim : std::uint8_t {
     FillPath,      // rect = bounding box, path (odd-even fill), fill
     FramePath,     // rect = bounding box, path, fill, penWidth = the band's width inside the outline
     GradientRect,  // rect; points: the line the colours run along; color = start, fill = end colour
+    TextDocument,  // rect = where the piece stands; the piece of a laid-out document (Document)
 };
 
 // Flags of a primitive.
@@ -88,6 +93,18 @@ struct PictureUse {
     QImage image;
     QRect source;
     unsigned int rop = 0;
+    // Not empty: the target is filled with copies of the picture this size, from its top left.
+    QSize tile;
+};
+
+// A piece of a laid-out document: its lines from `top` to `top` + `height` (pixels of the
+// document's own layout), characters first to last. The document is shared by every piece.
+struct DocumentPiece {
+    std::shared_ptr<const QTextDocument> document;
+    double top = 0;
+    double height = 0;
+    int first = 0;
+    int last = 0;
 };
 
 class Recording {
@@ -104,7 +121,8 @@ public:
     std::int32_t AddText(const QString& text);
     std::int32_t AddPoints(const QVector<QPoint>& points);
     std::int32_t AddPath(const QPainterPath& path);
-    std::int32_t AddPicture(const QImage& image, const QRect& source, unsigned int rop);
+    std::int32_t AddPicture(const QImage& image, const QRect& source, unsigned int rop, QSize tile = QSize());
+    std::int32_t AddDocument(const DocumentPiece& piece);
     // The clip region of what is drawn next; null for none. The same region as the last
     // one answers the same number.
     std::int32_t AddClip(const QRegion* region);
@@ -124,6 +142,7 @@ public:
     QVector<QPoint> Points(const Primitive& p) const;
     const QPainterPath& Path(const Primitive& p) const;
     const PictureUse& Picture(const Primitive& p) const;
+    const DocumentPiece& Document(const Primitive& p) const;
     const QRegion* Clip(const Primitive& p) const;
 
     void Clear();
@@ -159,6 +178,7 @@ private:
     std::vector<QVector<QPoint>> m_points;
     std::vector<QPainterPath> m_paths;
     std::vector<PictureUse> m_pictures;
+    std::vector<DocumentPiece> m_documents;
     std::vector<QRegion> m_clips;
     std::vector<std::size_t> m_pageStarts;  // index of the first primitive of each page
     int m_page = 0;
@@ -171,5 +191,13 @@ private:
 // painted in the recorded fonts at the recorded resolution and scaled with the page, so its
 // lines break where they broke when the page was measured.
 void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale);
+
+// A piece of a document at `at` on the context, as one primitive: recorded, and painted when
+// the context draws somewhere. Painted through the document's own layout, so its lines break
+// where they broke when it was measured.
+void DrawDocumentPiece(DC& dc, const DocumentPiece& piece, const QRect& at);
+void PaintDocumentPiece(QPainter& painter, const DocumentPiece& piece, const QRect& at);
+// `at` filled with copies of the picture `tile` pixels large, as one primitive.
+void DrawTiledPicture(DC& dc, const QImage& picture, const QRect& at, QSize tile);
 
 }  // namespace draw

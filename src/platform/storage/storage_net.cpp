@@ -81,6 +81,10 @@ struct Link {
     bool PingSeen = false;  // a client watches the server only once it pings
     bool Asked = false;     // the pin was looked at since the handshake timer last ran
     int Missed = 0;
+    // Frames that wait while the socket holds its full share of unwritten bytes.
+    std::deque<QByteArray> Backlog;
+    qsizetype BacklogBytes = 0;
+    QElapsedTimer LastProgress;  // since the peer last took bytes
 };
 
 QByteArray Fingerprint(const QSslCertificate& cert)
@@ -273,13 +277,35 @@ struct NetTransport::Impl {
     {
         if (link.Finished)
             return false;
-        if (link.Socket->bytesToWrite() > kNetMaxWriteQueue) {
+        if (link.Backlog.empty() && link.Socket->bytesToWrite() <= kNetMaxWriteQueue) {
+            link.Socket->write(EncodeNetFrame(type, payload));
+            return true;
+        }
+        // A burst of our own waits for the peer to take what the socket holds; a peer that
+        // takes nothing is dropped by the heartbeat, and one that lets too much pile up now.
+        if (!link.LastProgress.isValid())
+            link.LastProgress.start();
+        if (link.BacklogBytes + payload.size() > kNetMaxBacklog) {
             qWarning("net: peer %d dropped: it does not read", link.Id);
             Drop(link.Id, "the peer does not read");
             return false;
         }
-        link.Socket->write(EncodeNetFrame(type, payload));
+        link.Backlog.push_back(EncodeNetFrame(type, payload));
+        link.BacklogBytes += link.Backlog.back().size();
         return true;
+    }
+
+    void Written(int32_t id)
+    {
+        Link* link = Find(id);
+        if (!link)
+            return;
+        link->LastProgress.start();
+        while (!link->Backlog.empty() && link->Socket->bytesToWrite() <= kNetMaxWriteQueue) {
+            link->BacklogBytes -= link->Backlog.front().size();
+            link->Socket->write(link->Backlog.front());
+            link->Backlog.pop_front();
+        }
     }
 
     // Ends a link once: the error first (when there is one), then its leaving.
@@ -337,6 +363,7 @@ struct NetTransport::Impl {
             Finish(id, why.isEmpty() ? "connection error" : why.constData());
         });
         QObject::connect(s, &QSslSocket::encrypted, s, [this, id] { Encrypted(id); });
+        QObject::connect(s, &QSslSocket::encryptedBytesWritten, s, [this, id](qint64) { Written(id); });
     }
 
     void Incoming(qintptr descriptor)
@@ -614,7 +641,15 @@ struct NetTransport::Impl {
     {
         for (int32_t id : LinkIds()) {
             Link* link = Find(id);
-            if (!link || link->State != LinkState::Auth)
+            if (!link)
+                continue;
+            if (!link->Backlog.empty() && link->LastProgress.isValid() &&
+                link->LastProgress.elapsed() > qint64(Timings.PingMs) * Timings.MissedPings) {
+                qWarning("net: peer %d dropped: it does not read", id);
+                Drop(id, "the peer does not read");
+                continue;
+            }
+            if (link->State != LinkState::Auth)
                 continue;
             const bool client = IsClientLink(*link);
             if (client && !link->PingSeen)

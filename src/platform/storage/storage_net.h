@@ -68,7 +68,10 @@ struct NetEvent {
 // ---- Limits ----
 
 inline constexpr int kNetMaxConnections = 64;
+// Unwritten bytes a socket holds; frames beyond it wait in the link's backlog, which a peer
+// that reads is allowed to fill to kNetMaxBacklog.
 inline constexpr qsizetype kNetMaxWriteQueue = 8 * 1024 * 1024;
+inline constexpr qsizetype kNetMaxBacklog = 64 * 1024 * 1024;
 // Events of one peer waiting to be fetched; a peer past it is dropped.
 inline constexpr int kNetMaxEventsPerPeer = 4096;
 inline constexpr int32_t kNetTransportVersion = 1;

@@ -506,3 +506,25 @@ TEST_F(NetLoopback, PlainTcpAndTls12AreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetLoopback, ABurstOfMessagesArrivesWholeAndInOrder)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    server.T->SetAccessLevel(LastClientId(), 1);
+    constexpr int kBurst = 12000;  // 12 MiB: more than a socket may hold unwritten
+    const QByteArray body(1020, 'm');
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_EQ(client->T->ToServer("DBCH" + QByteArray::number(i).rightJustified(6, '0') + body), 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.Count(kNetData) == kBurst || server.Count(kNetClientLeft) > 0; }, 60000));
+    ASSERT_EQ(server.Count(kNetClientLeft), 0);
+    int i = 0;
+    for (const NetEvent& e : server.Events)
+        if (e.Kind == kNetData)
+            EXPECT_EQ(e.Text.mid(4, 6).toInt(), i++);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include "reports/rich_text_values.h"
+
+#include "common/param_string.h"
+#include "platform/draw/recording.h"
+#include "platform/vb/module_reset.h"
+#include "reports/renderer_state.h"
+#include "reports/report_run.h"
+#include "reports/text_drawing.h"
+#include "startup/font_settings.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// A document of record data: whatever the markup names (pictures, style sheets, files,
+// addresses) is not loaded.
+class ValueDocument final : public QTextDocument {
+public:
+    // Laid out for a device of this resolution, which it keeps.
+    explicit ValueDocument(double dpi) : m_device(1, 1, QImage::Format_ARGB32_Premultiplied)
+    {
+        const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+        m_device.setDotsPerMeterX(dotsPerMeter);
+        m_device.setDotsPerMeterY(dotsPerMeter);
+        documentLayout()->setPaintDevice(&m_device);
+    }
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+
+private:
+    QImage m_device;
+};
+
+// Takes the pictures out of record markup: Qt's picture handler reads a file the markup names
+// straight from the disk when the document gives it nothing.
+void RemovePictures(QTextDocument& doc)
+{
+    std::vector<std::pair<int, int>> pictures;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures.emplace_back(it.fragment().position(), it.fragment().length());
+    QTextCursor cursor(&doc);
+    for (auto p = pictures.rbegin(); p != pictures.rend(); ++p) {
+        cursor.setPosition(p->first);
+        cursor.setPosition(p->first + p->second, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+}
+
+struct RichTextState {
+    std::unordered_map<QString, std::shared_ptr<QTextDocument>> Layouts;
+    qsizetype HeldChars = 0;
+};
+RichTextState g_rich;
+// Layouts kept at most, in characters of their values.
+constexpr qsizetype kHeldCharsLimit = 32 * 1024 * 1024;
+
+bool IsVoidTag(QStringView name)
+{
+    static const char* const kVoid[] = {"br",   "img", "hr",    "meta",   "input", "link", "col",     "area",
+                                        "base", "wbr", "param", "source", "p",     "li",   "!doctype"};
+    for (const char* v : kVoid)
+        if (name.compare(QLatin1String(v), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// How deep the markup's elements nest (closing tags counted back, elements that need no
+// closing tag left out), and how deep its tables nest.
+struct Nesting {
+    int Elements = 0;
+    int Tables = 0;
+};
+Nesting NestingDepth(const QString& markup)
+{
+    Nesting deepest;
+    int depth = 0, tables = 0;
+    const qsizetype n = markup.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (markup[i] != QLatin1Char('<'))
+            continue;
+        const bool closing = markup[i + 1] == QLatin1Char('/');
+        qsizetype s = i + (closing ? 2 : 1), e = s;
+        while (e < n && (markup[e].isLetterOrNumber() || markup[e] == QLatin1Char('!')))
+            ++e;
+        if (e == s)
+            continue;
+        const QStringView name = QStringView(markup).mid(s, e - s);
+        qsizetype close = markup.indexOf(QLatin1Char('>'), e);
+        if (close < 0)
+            break;
+        const bool selfClosing = markup[close - 1] == QLatin1Char('/');
+        i = close;
+        if (IsVoidTag(name) || selfClosing)
+            continue;
+        const bool table = name.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0;
+        if (closing) {
+            depth = std::max(0, depth - 1);
+            if (table)
+                tables = std::max(0, tables - 1);
+        } else {
+            deepest.Elements = std::max(deepest.Elements, ++depth);
+            if (table)
+                deepest.Tables = std::max(deepest.Tables, ++tables);
+        }
+    }
+    return deepest;
+}
+
+// The text of markup without its tags, for markup that is not laid out.
+QString StripTags(const QString& markup)
+{
+    QString out;
+    out.reserve(std::min<qsizetype>(markup.size(), kRichTextPlainLimit));
+    bool inTag = false;
+    for (const QChar c : markup) {
+        if (out.size() >= kRichTextPlainLimit)
+            break;
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        else if (!inTag)
+            out += c;
+    }
+    return out;
+}
+
+int32_t Whole(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int32_t(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
+
+double DpiOf(const ReportSurface& surface)
+{
+    const double tpp = surface.TwipsPerPixelX();
+    return tpp > 0 ? 1440.0 / tpp : draw::kScreenDpi;
+}
+
+struct Line {
+    double Top, Bottom;
+    int First;
+};
+
+// The lines of the laid-out document in the order they stand on the page.
+std::vector<Line> LinesOf(const QTextDocument& doc)
+{
+    std::vector<Line> lines;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout)
+            continue;
+        const QPointF at = layout->position();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            const QTextLine line = layout->lineAt(l);
+            lines.push_back(
+                Line{at.y() + line.y(), at.y() + line.y() + line.height(), b.position() + line.textStart()});
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.Top < b.Top; });
+    return lines;
+}
+
+}  // namespace
+
+std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, double widthTwips, double dpi)
+{
+    const double width = std::clamp(widthTwips, 1.0, 1e7) * dpi / 1440.0;
+    QString key = value;
+    key += QChar(0);
+    key += QString::number(width, 'g', 10) + QLatin1Char('@') + QString::number(dpi, 'g', 10);
+    if (const auto it = g_rich.Layouts.find(key); it != g_rich.Layouts.end())
+        return it->second;
+
+    // Fonts and lengths at the surface's resolution, so that the lines break as on the page.
+    auto doc = std::make_shared<ValueDocument>(dpi);
+    doc->setDocumentMargin(0);
+    // A stored value is the plain text, character 8 and the markup; a run hands the markup.
+    const qsizetype mark = value.indexOf(QChar(8));
+    const QString markup = mark >= 0 ? value.mid(mark + 1) : Qt::mightBeRichText(value) ? value : QString();
+    const QString plain = mark >= 0 ? value.left(mark) : markup.isEmpty() ? value : StripTags(markup);
+    // Markup too large or too deep to lay out safely prints as its plain text.
+    const Nesting nesting = markup.isEmpty() ? Nesting() : NestingDepth(markup);
+    if (!markup.isEmpty() && markup.size() <= kRichTextMarkupLimit &&
+        nesting.Elements <= kRichTextNestingLimit && nesting.Tables <= kRichTextTableNestingLimit) {
+        doc->setHtml(markup);
+        RemovePictures(*doc);
+    } else {
+        doc->setPlainText(plain.left(kRichTextPlainLimit));
+    }
+    doc->setTextWidth(width);
+    doc->documentLayout()->documentSize();  // lays it out now, once
+
+    if (g_rich.HeldChars + key.size() > kHeldCharsLimit) {
+        g_rich.Layouts.clear();
+        g_rich.HeldChars = 0;
+    }
+    g_rich.HeldChars += key.size();
+    g_rich.Layouts.emplace(key, doc);
+    return doc;
+}
+
+double MeasureRichText(const QString& value, double widthTwips, const ReportSurface& surface)
+{
+    const double dpi = DpiOf(surface);
+    const auto doc = RichTextDocument(value, widthTwips, dpi);
+    return doc->documentLayout()->documentSize().height() * 1440.0 / dpi;
+}
+
+int RenderRichText(const QString& value, ReportSurface& surface, double left, double top, double width,
+                   double height, int start)
+{
+    const double dpi = DpiOf(surface);
+    const auto doc = RichTextDocument(value, width, dpi);
+    const int end = std::max(0, doc->characterCount() - 1);
+    if (start >= end || start < 0)
+        return start < 0 ? 0 : end;
+    const std::vector<Line> lines = LinesOf(*doc);
+    // The piece begins at the line holding start.
+    std::size_t from = 0;
+    while (from + 1 < lines.size() && lines[from + 1].First <= start)
+        ++from;
+    if (lines.empty())
+        return end;
+    const double top0 = lines[from].Top;
+    const double room = std::max(0.0, height) * dpi / 1440.0;
+    std::size_t to = from;
+    while (to < lines.size() && lines[to].Bottom - top0 <= room + 0.01)
+        ++to;
+    const int next = to < lines.size() ? lines[to].First : end;
+    if (to == from)
+        return start;
+    const double bottom = lines[to - 1].Bottom;
+    draw::DC* dc = surface.GetDC();
+    if (dc) {
+        draw::DocumentPiece piece;
+        piece.document = doc;
+        piece.top = top0;
+        piece.height = bottom - top0;
+        piece.first = lines[from].First;
+        piece.last = next;
+        const double tx = surface.TwipsPerPixelX(), ty = surface.TwipsPerPixelY();
+        const QRect at(QPoint(Whole(left / tx), Whole(top / ty)),
+                       QSize(Whole(doc->textWidth()), Whole(std::ceil(piece.height))));
+        draw::DrawDocumentPiece(*dc, piece, at);
+    }
+    return next;
+}
+
+void ResetRichTextLayouts()
+{
+    g_rich = RichTextState{};
+}
+ZYM_REGISTER_RESET(kResetSubsystems, ResetRichTextLayouts)
+
+void DrawRichTextElement(ElementDrawing& d)
+{
+    const ReportElement& el = d.Element();
+    const bool grow = GetPar(el.Pars, QStringLiteral("vary")) == QLatin1String("1");
+    const RendererState& r = Renderer();
+    double needed = d.H;
+    if (!d.Design) {
+        if (grow) {
+            needed = MeasureRichText(d.ValueText, d.Width, d.Target);
+            // Each page the text goes on to repeats the 300 twips its last piece overlaps.
+            if (r.LayoutBodyHeight > 0 && needed > r.LayoutBodyHeight)
+                needed += std::floor(needed / r.LayoutBodyHeight * kPieceOverlap);
+        }
+    } else if (grow) {
+        needed = 300;
+    }
+    d.Result = ElementSize{d.Width, Whole(needed)};
+    if (d.Skip)
+        return;
+    if (d.Design) {
+        const double p = GetParLong(el.Pars, QStringLiteral("linew")) * draw::kTwipsPerScreenPixel;
+        DrawTextElement(d.Target, QString(), d.Left + p, d.Y + p, d.Width - p, d.H - p,
+                        GetElementCaption(d.Index, d.Area, QString()), 0, 0, false);
+        d.Result.Height = 300;
+        return;
+    }
+    double printHeight = grow ? needed : d.H;
+    double y = d.Y;
+    int start = 0;
+    QString& positions = ReportRun().Run.RichTextPositions;
+    const QString suffix = QLatin1Char('_') + QString::number(d.Index);
+    if (y < r.BodyTop && !r.InPageBand) {
+        y = r.BodyTop;
+        start =
+            GetParLong(positions, QStringLiteral("lastpos") + QString::number(r.CurrentColumn - 1) + suffix);
+    }
+    // The last 300 twips of a page body stay free (a surface without a page body has none).
+    const double bodyEnd = double(r.BodyTop) + r.BodyHeight - kPieceOverlap;
+    if (r.BodyHeight > 0 && y + printHeight > bodyEnd)
+        printHeight = bodyEnd - y;
+    const int next = RenderRichText(d.ValueText, d.Target, d.Left, y, d.Width, printHeight, start);
+    SetPar(positions, QStringLiteral("lastpos") + QString::number(r.CurrentColumn) + suffix,
+           QString::number(next));
+}

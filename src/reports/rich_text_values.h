@@ -1,0 +1,36 @@
+#pragma once
+// Rich-text values on report surfaces: the value (the plain text, character 8 and the
+// rich-text box's markup) laid out once for an element's width at the surface's resolution,
+// measured, and drawn in pieces that go on where the last piece stopped.
+#include "reports/element_frame.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+
+class QTextDocument;
+
+// Markup longer than this is not laid out: the plain part of the value is printed instead.
+inline constexpr qsizetype kRichTextMarkupLimit = 1024 * 1024;
+// Nor is markup nested deeper than this; and a plain part is printed up to this long.
+inline constexpr int kRichTextNestingLimit = 256;
+// Tables in tables cost a layout pass more each level: a few levels are laid out.
+inline constexpr int kRichTextTableNestingLimit = 6;
+inline constexpr qsizetype kRichTextPlainLimit = 1024 * 1024;
+
+// The value laid out widthTwips wide at dpi, shared by every piece drawn of it; made once and
+// kept until ResetRichTextLayouts. Record data loads nothing from outside: pictures and style
+// sheets that the markup names stay empty.
+std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, double widthTwips, double dpi);
+// The height the value takes widthTwips wide on the surface, twips.
+double MeasureRichText(const QString& value, double widthTwips, const ReportSurface& surface);
+// Draws the value from character position start into the box (twips) and answers the first
+// position that did not fit; the text's length when all of the rest did.
+int RenderRichText(const QString& value, ReportSurface& surface, double left, double top, double width,
+                   double height, int start);
+void ResetRichTextLayouts();
+
+// A field element of rich text (value class 4): its size, and unless it only measures, the
+// caption in the designer or the piece of the text that fits on this column's page body.
+void DrawRichTextElement(ElementDrawing& element);
