@@ -514,8 +514,11 @@ TEST_F(NetLoopback, ABurstOfMessagesArrivesWholeAndInOrder)
     auto client = Join();
     ASSERT_TRUE(server.WaitFor(kNetClientConnected));
     server.T->SetAccessLevel(LastClientId(), 1);
-    constexpr int kBurst = 12000;  // 12 MiB: more than a socket may hold unwritten
-    const QByteArray body(1020, 'm');
+    // 12 MiB, more than a socket may hold unwritten, in fewer messages than a peer may have
+    // waiting, so the receiver's pace does not decide the outcome.
+    constexpr int kBurst = 3000;
+    static_assert(kBurst < kNetMaxEventsPerPeer);
+    const QByteArray body(4 * 1024 - 10, 'm');
     for (int i = 0; i < kBurst; ++i)
         ASSERT_EQ(client->T->ToServer("DBCH" + QByteArray::number(i).rightJustified(6, '0') + body), 0);
     ASSERT_TRUE(WaitUntil(
