@@ -11,6 +11,7 @@
 #include "formula/windows/formula_launchers.h"
 #include "mainwin/mainwin_install.h"
 #include "net/net_install.h"
+#include "net/windows/net_form.h"
 #include "records/records_install.h"
 #include "render/render_install.h"
 #include "reports/reports_install.h"
@@ -35,6 +36,7 @@ void InstallAllHooks()
     InstallEngineWindows();
     InstallActionWindows();
     InstallReportWindows();
+    InstallNetWindows();
     InstallFormulaLaunchers();
     InstallDialogWindows();
     InstallRenderWindows();

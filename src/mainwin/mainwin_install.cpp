@@ -29,7 +29,12 @@
 #include "mainwin/record_op_windows.h"
 #include "mainwin/session_windows.h"
 #include "mainwin/view_arm_install.h"
+#include "net/sharing.h"
 #include "platform/ui/ui_core.h"
+#include "render/main_caption.h"
+#include "dialogs/progress_line.h"
+#include "engine/model_types.h"
+#include "startup/text_table.h"
 #include "render/record_show.h"
 #include "startup/windows/font_windows.h"
 #include "startup/windows/intro_form.h"
@@ -40,6 +45,22 @@
 #include <QUrl>
 
 namespace {
+
+// The share item says what it will do, and the title shows the role.
+void ApplyNetworkRole()
+{
+    if (!MainWindowLoaded())
+        return;
+    MainForm& w = MainWindow();
+    const int16_t mode = Model().NetMode;
+    if (mode == kNetStandAlone)
+        w.mnuFile2(4).SetCaption(GetText(1850, 0));
+    else if (mode == kNetServer)
+        w.mnuFile2(4).SetCaption(GetText(1850, 1));
+    EnableWorkMenus(true);
+    EnableMainMenus(true);
+    SetMainCaption();
+}
 
 void SetMainWindowCaption(const QString& caption)
 {
@@ -150,4 +171,5 @@ void InstallMainWindowCalls()
     InstallDialogMainWindowLinks();
     InstallProgressPanel();
     MainWindowFonts().ApplyMainWindowFonts = ApplyMainWindowFonts;
+    NetworkRoleListeners().Subscribe(ApplyNetworkRole);
 }

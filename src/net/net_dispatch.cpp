@@ -12,6 +12,7 @@
 #include "platform/vb/module_reset.h"
 #include "startup/date_time_text.h"
 #include "startup/event_report.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
 #include <QDateTime>
@@ -164,16 +165,40 @@ void ResetNetDispatch()
 }
 ZYM_REGISTER_RESET(kResetSubsystems, ResetNetDispatch)
 
-NetHooks& NetCalls()
+namespace {
+HookTable<NetHooks>& NetHookTable()
 {
     static HookTable<NetHooks> table(
-        "NetHooks", NetHooks{[] {
-            ReportEvent(QStringLiteral("Closing the database after a lost link is not available yet"),
-                        QStringLiteral("error"));
-        }},
-        {ZYM_HOOK(NetHooks, CloseAfterLinkLost)});
-    return table.Calls();
+        "NetHooks",
+        NetHooks{[] {
+                     ReportEvent(
+                         QStringLiteral("Closing the database after a lost link is not available yet"),
+                         QStringLiteral("error"));
+                 },
+                 [] {
+                     ReportMissingHook("CloseForConnect");
+                     return false;
+                 },
+                 [](int32_t) {
+                     ReportMissingHook("EnterClientMode");
+                     return false;
+                 }},
+        {ZYM_HOOK(NetHooks, CloseAfterLinkLost), ZYM_HOOK(NetHooks, CloseForConnect),
+         ZYM_HOOK(NetHooks, EnterClientMode)});
+    return table;
 }
+}  // namespace
+
+NetHooks& NetCalls()
+{
+    return NetHookTable().Calls();
+}
+
+void InstallNetHooks(const NetHooks& calls)
+{
+    NetHookTable().Install(calls);
+}
+
 ZYM_HOOK_TABLE_AT_START(NetCalls)
 
 const NetCodeRoute* FindNetCode(const QString& code)

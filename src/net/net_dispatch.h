@@ -14,12 +14,17 @@ struct NetDispatchState {
 NetDispatchState& NetDispatch();
 void ResetNetDispatch();
 
-// What the dispatcher asks of the session: closing the database after the link to the
-// server was lost, while this copy is still a client.
+// What the network role asks of the session: closing the database after the link to the
+// server was lost, while this copy is still a client; closing the open database before a
+// connection (false when it refused); and loading the server's database for the user the
+// server assigned (false when it cannot be read).
 struct NetHooks {
     std::function<void()> CloseAfterLinkLost;
+    std::function<bool()> CloseForConnect;
+    std::function<bool(int32_t userIndex)> EnterClientMode;
 };
 NetHooks& NetCalls();
+void InstallNetHooks(const NetHooks& calls);
 
 void DispatchNetCallback(int32_t token, int32_t length);
 

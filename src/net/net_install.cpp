@@ -27,6 +27,4 @@ void InstallNetServices()
         return WaitPendingRequest(id) == kPendingAnswered ? LastAnswer() : QString();
     };
     InstallActionHooks(a);
-    ClientListListeners().Subscribe(UpdateClientsList);
-    ActivityLogListeners().Subscribe(aLogTextRefresh);
 }

@@ -19,10 +19,6 @@ bool RequestRecordLock(const QString& request, bool wait, bool quiet);
 bool RequestServerAction(const QString& request);
 // The record the server sent with its last answer (empty when it sent none).
 RecordData ServerRecord();
-// The network window rebuilds its list of clients and record locks.
-void UpdateClientsList(bool locksToo);
-// The network window shows the current activity log.
-void aLogTextRefresh();
 
 // A stored-file operation on the server (1 add, 2 replace, 3 delete): negative answers are
 // the progress in percent, negated; an answer above 0 is the element ID; 0 is a failure.
@@ -31,9 +27,11 @@ int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id);
 // Stops sharing (asking first when clients are connected) or disconnects from the server;
 // false when the user refused.
 bool StopNetworking();
-// Connects to the sharing server at host and port, logging in with user and password.
-void ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
-                     bool flag);
+// Connects to the sharing server at host (empty: this computer) and port, logging in with
+// user and password; true when this copy is now its client. quiet keeps the messages of a
+// failed connection back.
+bool ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
+                     bool quiet);
 
 // Drains the queued messages of the network transport into their handlers.
 void NetPump();

@@ -2,6 +2,9 @@
 
 #include "common/param_string.h"
 #include "engine/model_types.h"
+#include "net/net_clients.h"
+#include "net/net_dispatch.h"
+#include "net/sharing.h"
 #include "startup/globals.h"
 #include "startup/product_definition.h"
 
@@ -55,9 +58,11 @@ QString MainCaptionText()
     in.UpdateVersion = GetPar(m.DatabaseNow.Params, QStringLiteral("update_ver"));
     in.HideFileNames = s.HideFileNames;
     in.NetMode = m.NetMode;
-    in.ClientCount = s.ClientCount;
-    in.ServerStatusText = s.ServerStatusText;
-    in.ServerAddress = s.ServerAddress;
+    // The network role's own state, where it has one.
+    in.ClientCount = m.NetMode == kNetServer ? NetClients().ClientCount : s.ClientCount;
+    in.ServerStatusText = s.ServerStatusText.isEmpty() ? NetDispatch().NetStatusText : s.ServerStatusText;
+    in.ServerAddress =
+        m.NetMode == kNetClient && s.ServerAddress.isEmpty() ? NetSession().ServerAddress : s.ServerAddress;
     in.AppName = SoftNamePlain();
     return ComposeMainCaption(in);
 }

@@ -32,8 +32,11 @@
 #include "engine/users_login.h"
 #include "exchange/database_import.h"
 #include "grids/table_styles.h"
+#include "net/net_dispatch.h"
 #include "net/net_messages.h"
+#include "net/sharing.h"
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_remote.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/font_settings.h"
@@ -207,6 +210,34 @@ bool OpenFileForLoad(const QString& path, bool quiet)
     return false;
 }
 
+// Every element made ready to be shown; false, after saying so, when the forms are damaged.
+bool PrepareElements()
+{
+    try {
+        PrepareAllElements();
+        return true;
+    } catch (const std::exception& e) {
+        // Settings of an element that no table knows: the forms cannot be shown.
+        WriteLog(QStringLiteral("PrepareAllElements: ") + QString::fromUtf8(e.what()), QString());
+        ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
+        return false;
+    }
+}
+
+// The variables of the database, then the main window's work mode; the database is open
+// once NoDatabase is false.
+void EnterWorkMode()
+{
+    ModelState& m = Model();
+    if (!Product().ProductMode)
+        HideWelcomePage();
+    PrepareGlobalVars();
+    LoadSavedVars();
+    m.PreparingWorkMode = true;
+    SessionCalls().PrepareWorkMode(false);
+    m.PreparingWorkMode = false;
+}
+
 // The conversions, the stamps and the write-back of head and forms reach the file together
 // or not at all: a file is marked current only once its passes succeeded, and one they failed
 // on stays as it was. A copy of it is taken first all the same.
@@ -303,14 +334,8 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
         return LoadFailure();
     DecideScriptsDisabled();
 
-    try {
-        PrepareAllElements();
-    } catch (const std::exception& e) {
-        // Settings of an element that no table knows: the forms cannot be shown.
-        WriteLog(QStringLiteral("PrepareAllElements: ") + QString::fromUtf8(e.what()), QString());
-        ShowMessage(QStringLiteral("ERROR: Database Forms is damaged."), 0, QString());
+    if (!PrepareElements())
         return LoadFailure();
-    }
     if (!ConvertAndUpgrade(path, headVersion))
         return LoadFailure();
     if (!m.ImportSourceOpen && m.NetMode != kNetClient)
@@ -319,13 +344,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
 
     WriteLog(QStringLiteral("Preparing work mode..."), QString());
     EngineCommand(QStringLiteral("DB_JUST_LOADED"), QString());
-    if (!Product().ProductMode)
-        HideWelcomePage();
-    PrepareGlobalVars();
-    LoadSavedVars();
-    m.PreparingWorkMode = true;
-    SessionCalls().PrepareWorkMode(false);
-    m.PreparingWorkMode = false;
+    EnterWorkMode();
     // Without work mode the database does not count as open: leave nothing half open.
     if (Globals().NoDatabase)
         return LoadFailure();
@@ -343,6 +362,74 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     if (GetParLong(m.DatabaseNow.Params, QStringLiteral("treeview_wb")) == 1)
         SessionCalls().ShowFolderTreePage();
     AddActivityLog(m.UserIndexNow, GetText(6220, 0));
+}
+
+// A client's load: the server's head and forms read through the connection, for the user the
+// server assigned; no login, no conversion, nothing written.
+bool EnterClientMode(int32_t userIndex)
+{
+    ModelState& m = Model();
+    DatabaseLoad().RecordWindowsStale = true;
+    m.RootNow.ID = -1;
+    m.RecordNow.ID = -1;
+    m.NetMode = kNetClient;
+    OpenRemoteSession();
+    Serializer().DBFileOpen = true;
+    Globals().NoDatabase = false;
+    const NetSessionState& net = NetSession();
+    if (!LoadHeadEl(m.DatabaseNow) || !neLoadAllFR(false)) {
+        ShowMessage(QStringLiteral("Connected, but cannot read database head. Disconnecting"), kMsgOkOnly);
+        ReleaseDatabase();
+        ffClose();
+        return false;
+    }
+    m.DatabaseNow.FilePath = (net.ServerAddress.isEmpty() ? QStringLiteral("127.0.0.1") : net.ServerAddress) +
+                             QStringLiteral("::") + QString::number(net.ServerPort);
+    RelinkUserGroups();
+    if (userIndex < 0 || userIndex >= m.UserCount || userIndex >= static_cast<int32_t>(m.Users.size())) {
+        ReleaseDatabase();
+        ffClose();
+        return false;
+    }
+    m.UserIndexNow = userIndex;
+    UserDef& u = m.Users[static_cast<size_t>(userIndex)];
+    u.LoggedIn = true;
+    m.GroupIndexNow = u.GroupIndex;
+    LoadGroupAbilities();
+    DecideScriptsDisabled();
+    if (!PrepareElements()) {
+        ReleaseDatabase();
+        ffClose();
+        return false;
+    }
+    WriteLog(QStringLiteral("Checking icons..."), QString());
+    EnterWorkMode();
+    if (Globals().NoDatabase) {
+        ffClose();
+        return false;
+    }
+    UpdateNetworkMenus();
+    RunOpenTimers();
+    return true;
+}
+
+// The link to the server is gone: the database closes while this copy is still a client,
+// without timers, saving or stopping the network (nothing of it can reach the server).
+void CloseAfterLinkLost()
+{
+    DatabaseCloseState& close = DatabaseClose();
+    if (close.ClosingDepth == 0 && !Globals().NoDatabase) {
+        ++close.ClosingDepth;
+        SessionCalls().ClearMainRecordGrid();
+        ReleaseDatabase();
+        --close.ClosingDepth;
+        ApplyUserRights();
+    }
+    if (StorageIsRemote())
+        ffClose();
+    Model().UserIndexNow = -1;
+    if (NetDispatch().ServerClosing && !NetSession().DisconnectOnPurpose)
+        ShowMessage(GetText(1851, 3), kMsgExclamation);
 }
 
 }  // namespace
@@ -366,6 +453,11 @@ void InstallSessionServices()
     h.OpenDatabase = OpenDatabase;
     InstallStartupHooks(h);
     ElementSavedListeners().Subscribe(SendSaveNotices);
+    NetHooks n = NetCalls();
+    n.CloseAfterLinkLost = CloseAfterLinkLost;
+    n.CloseForConnect = [] { return CloseDB(); };
+    n.EnterClientMode = EnterClientMode;
+    InstallNetHooks(n);
 }
 
 void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)
@@ -404,6 +496,9 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
     if (!SaveDB())
         return false;
     QString path = givenPath;
+    // An address chosen or typed in the open dialog connects as one given does.
+    if (path.isEmpty())
+        path = StartupCalls().AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
     if (path.contains(QLatin1String("::"))) {
         const QStringList parts = path.split(QStringLiteral("::"));
         const QString host = parts.value(0);
@@ -413,8 +508,6 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
             HideWelcomePage();
         return true;
     }
-    if (path.isEmpty())
-        path = StartupCalls().AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
     if (!Globals().NoDatabase &&
         path.trimmed().toLower() == Model().DatabaseNow.FilePath.trimmed().toLower()) {
         if (MessageBoxes().Beep)

@@ -4,8 +4,16 @@
 
 #include <cstdint>
 
+#include <functional>
+
 // Shows the network window over the main window.
 void ShowNetForm();
+// The window that ShowNetForm shows, installed by the network window.
+struct LauncherHooks {
+    std::function<void()> ShowNetForm;
+};
+LauncherHooks& LauncherCalls();
+void InstallLauncherHooks(const LauncherHooks& calls);
 
 // Hides the welcome page once a database is open.
 void HideWelcomePage();

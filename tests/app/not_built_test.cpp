@@ -64,7 +64,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     record.ID = 12;
     const std::vector<NotBuiltCase> cases = {
         // startup
-        {"ShowNetForm", [] { return ShowNetForm(), true; }},
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         // engine
         // data
@@ -76,20 +75,8 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
-        {"NetToOther", [] { return NetToOther(0, QStringLiteral("DBCH"), QString()), true; }},
         {"RequestRecordLock", [] { return !RequestRecordLock(QStringLiteral("rec_lock"), true, true); }},
-        {"UpdateClientsList", [] { return UpdateClientsList(true), true; }},
-        {"aLogTextRefresh", [] { return aLogTextRefresh(), true; }},
         {"ffnFileOperation", [] { return ffnFileOperation(1, QStringLiteral("/tmp/a.txt"), 0) == 0; }},
-        {"StopNetworking",
-         [] {
-             Model().NetMode = kNetServer;
-             const bool stopped = StopNetworking();
-             Model().NetMode = kNetStandAlone;
-             return !stopped;
-         }},
-        {"ConnectToServer",
-         [] { return ConnectToServer(QStringLiteral("host"), 1, QString(), QString(), false), true; }},
         // main window
         {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
         {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},

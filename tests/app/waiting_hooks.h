@@ -18,7 +18,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
-        {"NetHooks", "CloseAfterLinkLost", "sharing"},
         {"RecordCommandHooks", "RequestServerAction", "network"},
         {"ActionHooks", "OutsideConnectionOpen", "import"},
         {"ActionHooks", "RunOutsideQuery", "import"},

@@ -157,9 +157,9 @@ TEST_F(MainMenusTest, FileEntryFourSharesOrStopsSharing)
     events.clear();
     Model().NetMode = kNetServer;
     mnuFile2_Click(4);
-    Model().NetMode = kNetStandAlone;
     EXPECT_FALSE(Reached(QStringLiteral("ShowWizard")));
-    EXPECT_TRUE(Reached(QStringLiteral("StopNetworking")));
+    // A share without clients stops without asking.
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
 }
 
 TEST_F(MainMenusTest, AnImportEntryWithOneTemplateBelongsToTheParserEntryWhileShown)

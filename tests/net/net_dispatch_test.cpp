@@ -2,6 +2,8 @@
 
 #include "engine/model_types.h"
 #include "net/net_callback_queue.h"
+#include "net/net_clients.h"
+#include "net/net_routes.h"
 #include "net/net_pins.h"
 #include "net/pending_requests.h"
 #include "platform/storage/storage_net.h"
@@ -163,10 +165,10 @@ TEST_F(NetDispatchTest, KindsAreRoutedAndAnswerWaitingRequests)
     Model().NetMode = kNetServer;
     const int32_t id = AddPendingRequest(kNetClientConnected, QString(), -1, 5000);
     Deliver(kNetClientConnected, 4, QStringLiteral("127.0.0.1"));
-    EXPECT_TRUE(Routed("ClientConnected"));
+    EXPECT_EQ(FindClient(4), 0);
     EXPECT_EQ(WaitPendingRequest(id), kPendingAnswered);
     Deliver(kNetClientLeft, 4, QString());
-    EXPECT_TRUE(Routed("ClientDisconnected"));
+    EXPECT_EQ(FindClient(4), -1);
     Deliver(kNetStatus, 0, QStringLiteral("listening"));
     EXPECT_EQ(NetDispatch().NetStatusText, QStringLiteral("listening"));
     Deliver(kNetError, 0, QStringLiteral("bad frame"));
@@ -275,9 +277,10 @@ TEST_F(NetDispatchTest, ServerAndClientOverLoopbackThroughTheQueue)
     // The pin went to the options.
     EXPECT_EQ(GetPar(OptionsModule().OptionsParams, NetPinKey(asked[0].Address)).toLatin1(),
               ProgramNetTransport().ServerFingerprint());
-    ASSERT_TRUE(waitFor([&] { return Routed("ClientConnected"); }));
+    ASSERT_TRUE(waitFor([&] { return NetClients().ClientCount == 1; }));
 
-    EXPECT_EQ(client.ToServer(QByteArray("CINFlogin\x08"
+    EXPECT_EQ(client.ToServer(QByteArray("CINFbasic\x08#05701\x08\x08"
+                                         "300\x08\x08"
                                          "ann\x08"
                                          "pw")),
               0);
@@ -295,15 +298,19 @@ TEST_F(NetDispatchTest, ServerAndClientOverLoopbackThroughTheQueue)
     EXPECT_EQ(client.ToServer(QByteArray("DBCHstat")), 0);
     ASSERT_TRUE(waitFor([&] { return Routed("HandleChangeNotice"); }));
 
-    // The server answers TIME to the asking client.
+    // The server answers TIME to the asking client (the refused login is answered too).
     EXPECT_EQ(client.ToServer(QByteArray("TIMEserver time")), 0);
-    ASSERT_TRUE(waitFor([&] { return got.size() >= 2; }));
-    EXPECT_EQ(got[1].Kind, kNetData);
-    EXPECT_TRUE(got[1].Text.startsWith("TIME"));
-    EXPECT_EQ(got[1].Text.size(), 12);
+    const auto time = [&]() -> const NetEvent* {
+        for (const NetEvent& e : got)
+            if (e.Kind == kNetData && e.Text.startsWith("TIME"))
+                return &e;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return time() != nullptr; }));
+    EXPECT_EQ(time()->Text.size(), 12);
 
     client.DisConnect();
-    ASSERT_TRUE(waitFor([&] { return Routed("ClientDisconnected"); }));
+    ASSERT_TRUE(waitFor([&] { return NetClients().ClientCount == 0; }));
     ffnDisShare();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_remote.h"
 
 #include "platform/storage/element_stream.h"
 #include "platform/storage/storage_internal.h"
@@ -51,6 +52,7 @@ struct StorageState {
     QString lastError;
     std::array<sqlite3_stmt*, kCachedCount> cached{};
     StorageWriteRefusal refuse;
+    StorageRemoteAsk remote;  // set while a client reads a server's file
 };
 
 StorageState& State()
@@ -133,6 +135,11 @@ bool Writable(const char* what)
 {
     StorageState& st = State();
     st.lastError.clear();
+    if (st.remote) {
+        SetLastError(
+            QStringLiteral("%1: a client does not write the server's file").arg(QLatin1String(what)));
+        return false;
+    }
     if (st.db == nullptr || st.layout != kStorageLayoutCurrent) {
         SetLastError(
             QStringLiteral("%1: no database file of the current layout is open").arg(QLatin1String(what)));
@@ -203,6 +210,10 @@ void FinalizeCached()
 void CloseConnection(bool markClosed)
 {
     StorageState& st = State();
+    if (st.remote) {
+        st.remote = nullptr;
+        st.reader.Clear();
+    }
     if (st.db == nullptr)
         return;
     if (st.batchDepth > 0) {
@@ -836,6 +847,104 @@ void ffProGetFileSize(int32_t& size)
     size = static_cast<int32_t>(static_cast<uint32_t>(bytes & 0xffffffffu));
 }
 
+// ---- Reading from a server ----
+
+namespace {
+
+// One read asked of the server: the numbers of its answer, and its bytes after them. False,
+// with the reason kept, when no answer came or it was damaged.
+bool AskRemote(char op, int32_t id, QList<int64_t>& numbers, QByteArray* bytes)
+{
+    QByteArray answer;
+    numbers.clear();
+    if (!State().remote(op + QByteArray::number(id), answer)) {
+        SetLastError(QStringLiteral("no answer from the server to a read of element %1").arg(id));
+        return false;
+    }
+    const qsizetype end = answer.indexOf('\n');
+    if (end < 0) {
+        SetLastError(QStringLiteral("a damaged answer from the server to a read of element %1").arg(id));
+        return false;
+    }
+    for (const QByteArray& n : answer.left(end).split(' ')) {
+        bool ok = false;
+        numbers.append(n.toLongLong(&ok));
+        if (!ok) {
+            SetLastError(QStringLiteral("a damaged answer from the server to a read of element %1").arg(id));
+            return false;
+        }
+    }
+    if (bytes)
+        *bytes = answer.mid(end + 1);
+    return true;
+}
+
+int32_t Number(const QList<int64_t>& numbers, qsizetype i)
+{
+    return static_cast<int32_t>(numbers.value(i));
+}
+
+// A read body from the server: found, or a read that failed and so reads as damaged.
+void StartRemoteBody(bool asked, bool found, const QByteArray& body)
+{
+    StorageState& st = State();
+    if (!asked)
+        st.reader.StartDamaged();
+    else if (found)
+        st.reader.Start(body);
+}
+
+}  // namespace
+
+void StorageOpenRemote(StorageRemoteAsk ask)
+{
+    CloseConnection(true);
+    StorageState& st = State();
+    st.lastError.clear();
+    st.damaged = false;
+    st.remote = std::move(ask);
+}
+
+bool StorageIsRemote()
+{
+    return static_cast<bool>(State().remote);
+}
+
+QByteArray StorageRemoteAnswer(const QList<int64_t>& numbers, const QByteArray& bytes)
+{
+    QByteArray head;
+    for (int64_t n : numbers)
+        head += (head.isEmpty() ? QByteArray() : QByteArray(" ")) + QByteArray::number(n);
+    return head + '\n' + bytes;
+}
+
+bool StorageElementBody(int32_t id, QByteArray& body)
+{
+    body.clear();
+    if (!Readable())
+        return false;
+    Cached s(kSelectBody);
+    s.Bind(1, id);
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW) {
+        body = s.Blob(0);
+        return true;
+    }
+    if (rc != SQLITE_DONE)
+        ReadFailed(rc, QStringLiteral("element %1").arg(id));
+    return false;
+}
+
+void StorageWriteToBuffer()
+{
+    State().writer.Start();
+}
+
+QByteArray StorageWrittenBuffer()
+{
+    return State().writer.Body();
+}
+
 // ---- Reading ----
 
 void ffReadElBegin(int32_t id, int32_t& found)
@@ -843,6 +952,14 @@ void ffReadElBegin(int32_t id, int32_t& found)
     StorageState& st = State();
     st.reader.Clear();
     found = 0;
+    if (st.remote) {
+        QList<int64_t> n;
+        QByteArray body;
+        const bool asked = AskRemote('E', id, n, &body);
+        found = !asked || Number(n, 0) != 0 ? 1 : 0;
+        StartRemoteBody(asked, found != 0, body);
+        return;
+    }
     if (!Readable())
         return;
     Cached s(kSelectBody);
@@ -861,6 +978,17 @@ void ffReadElBegin(int32_t id, int32_t& found)
 
 void ffReadRecBegin(int32_t id, int32_t& state, int32_t groupID, int32_t userID)
 {
+    StorageState& st = State();
+    if (st.remote) {
+        // The server decides for the user the connection logged in with.
+        st.reader.Clear();
+        QList<int64_t> n;
+        QByteArray body;
+        const bool asked = AskRemote('R', id, n, &body);
+        state = asked ? Number(n, 0) : 2;
+        StartRemoteBody(asked, state == 2, body);
+        return;
+    }
     int32_t found = 0;
     ffReadElBegin(id, found);
     state = found != 0 ? 2 : 0;
@@ -1072,6 +1200,12 @@ bool ElementRowOf(Cached& s, int32_t id)
 void ffProGetElN(int32_t& count)
 {
     count = 0;
+    if (State().remote) {
+        QList<int64_t> n;
+        if (AskRemote('N', 0, n, nullptr))
+            count = Number(n, 0);
+        return;
+    }
     if (!Readable())
         return;
     count = State().nextID;
@@ -1081,6 +1215,17 @@ void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSl
                       int32_t& present)
 {
     size = spare = freeSlot = freeKind = present = 0;
+    if (State().remote) {
+        QList<int64_t> n;
+        if (AskRemote('L', id, n, nullptr)) {
+            size = Number(n, 0);
+            spare = Number(n, 1);
+            freeSlot = Number(n, 2);
+            freeKind = Number(n, 3);
+            present = Number(n, 4);
+        }
+        return;
+    }
     if (!Readable())
         return;
     Cached s(kSelectTag);
@@ -1093,6 +1238,12 @@ void ffProGetLayoutEl(int32_t id, int32_t& size, int32_t& spare, int32_t& freeSl
 void ffProGetElType(int32_t id, int32_t& tag)
 {
     tag = 0;
+    if (State().remote) {
+        QList<int64_t> n;
+        if (AskRemote('T', id, n, nullptr))
+            tag = Number(n, 0);
+        return;
+    }
     if (!Readable())
         return;
     Cached s(kSelectTag);
@@ -1105,6 +1256,12 @@ void ffProGetRecInfo(int32_t id, int32_t& info, int32_t groupID, int32_t userID)
     // The record body holds ID, form and folder after its tag; the answer is the folder when
     // the record is there for that user.
     info = 0;
+    if (State().remote) {
+        QList<int64_t> n;
+        if (AskRemote('I', id, n, nullptr))
+            info = Number(n, 0);
+        return;
+    }
     if (!Readable())
         return;
     if (groupID == 0 && userID == 0) {
@@ -1239,6 +1396,18 @@ QByteArrayView StorageReadView(int64_t count)
 bool StorageReadStoredFile(int32_t id, QByteArray& content)
 {
     content.clear();
+    if (State().remote) {
+        QList<int64_t> n;
+        QByteArray bytes;
+        if (!AskRemote('F', id, n, &bytes))
+            return false;
+        if (Number(n, 0) == 0) {
+            SetLastError(QStringLiteral("element %1 is no stored file the server gives").arg(id));
+            return false;
+        }
+        content = std::move(bytes);
+        return true;
+    }
     if (!Readable())
         return false;
     Cached s(kSelectBody);
@@ -1262,12 +1431,12 @@ bool StorageReadStoredFile(int32_t id, QByteArray& content)
 
 bool ffOpenedReadOnly()
 {
-    return State().db != nullptr && State().readOnly;
+    return State().remote || (State().db != nullptr && State().readOnly);
 }
 
 bool StorageIsOpen()
 {
-    return State().db != nullptr;
+    return State().db != nullptr || State().remote;
 }
 
 bool StorageBatchOpen()

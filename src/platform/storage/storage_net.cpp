@@ -160,6 +160,7 @@ struct NetTransport::Impl {
     std::function<void(int32_t, int32_t)> CallBack;
     NetPinStore Pins;
     NetPinDecision Decide;
+    NetReadServer ReadServer;
     QString CertFolder;
     QThread Thread;
     QObject* Worker = nullptr;
@@ -170,6 +171,7 @@ struct NetTransport::Impl {
     std::deque<std::pair<int32_t, NetEvent>> Events;
     std::map<int32_t, int> QueuedPerPeer;
     std::set<int32_t> Paused;  // links not read from while their events wait
+    bool Serving = false;      // a read server is set
     int32_t NextToken = 1;
     std::set<int32_t> Usable;  // links that take DATA frames
     std::map<int32_t, std::pair<int32_t, int32_t>> Users;
@@ -467,6 +469,28 @@ struct NetTransport::Impl {
     }
     QByteArray Approved;
 
+    bool HasReadServer() const
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        return Serving;
+    }
+
+    // On the owner's thread: the answer goes back as soon as the read server gives it.
+    void AnswerRead(int32_t id, const QByteArray& request)
+    {
+        if (Stopping)
+            return;
+        QByteArray answer;
+        if (ReadServer && !ReadServer(id, request, answer)) {
+            QTimer::singleShot(10, Owner, [this, id, request] { AnswerRead(id, request); });
+            return;
+        }
+        OnIo([this, id, answer] {
+            if (Link* link = Find(id); link && link->State == LinkState::Auth)
+                Write(*link, NetFrameType::ReadResp, answer);
+        });
+    }
+
     bool IsPaused(int32_t id) const
     {
         std::lock_guard<std::mutex> g(Lock);
@@ -549,6 +573,12 @@ struct NetTransport::Impl {
         case NetFrameType::Pong:
             return true;
         case NetFrameType::ReadReq:
+            if (HasReadServer()) {
+                QMetaObject::invokeMethod(
+                    Owner, [this, id, request = frame.Payload] { AnswerRead(id, request); },
+                    Qt::QueuedConnection);
+                return true;
+            }
             Post(kNetReadRequest, id, frame.Payload);
             return true;
         case NetFrameType::FileBegin:
@@ -794,6 +824,13 @@ void NetTransport::SetTimings(const NetTimings& timings)
             d->Ticker->start(timings.PingMs);
         return 0;
     });
+}
+
+void NetTransport::SetReadServer(NetReadServer serve)
+{
+    d->ReadServer = std::move(serve);
+    std::lock_guard<std::mutex> g(d->Lock);
+    d->Serving = static_cast<bool>(d->ReadServer);
 }
 
 void NetTransport::SetCertificateFolder(const QString& folder)

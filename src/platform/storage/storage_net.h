@@ -93,6 +93,10 @@ struct NetPinStore {
 // Asked on the user-interface thread whether to trust the offered certificate.
 using NetPinDecision = std::function<bool(const NetPinQuestion&)>;
 
+// Answers a logged-in client's read on the user-interface thread; false when it cannot now
+// (it is asked again a moment later).
+using NetReadServer = std::function<bool(int32_t client, const QByteArray& request, QByteArray& answer)>;
+
 // The timings, replaceable for tests.
 struct NetTimings {
     int PingMs = 5000;
@@ -113,6 +117,9 @@ public:
     // Where the server keeps its key and certificate, made at the first share.
     void SetCertificateFolder(const QString& folder);
     void SetPins(NetPinStore store, NetPinDecision decide);
+    // With a read server, a server answers its clients' reads at once from any event loop
+    // of the user-interface thread, nested ones too; without one each read is an event.
+    void SetReadServer(NetReadServer serve);
 
     // Listens on port; 0, or an error number (1 no certificate, 2 the port is taken, 3 busy).
     int32_t Share(int32_t port, const QString& appId);

@@ -1,4 +1,5 @@
 #include "platform/storage/storage_net.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,19 +85,6 @@ TEST(NetFrames, ReaderTellsCompleteIncompleteAndBad)
 }
 
 // ---- Transports over loopback ----
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // A transport and the events it delivered, in order.
 struct Peer {

@@ -1,0 +1,154 @@
+// The server's answers to its clients' reads of the file: each read is answered at once on
+// the user-interface thread, in one call that leaves any read of the server's own in
+// progress as it is, and for the user the connection logged in with: never a password,
+// never a record hidden from that user.
+#include "net/net_serve.h"
+
+#include "engine/head_element.h"
+#include "engine/model_types.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
+
+#include <QtEndian>
+
+namespace {
+
+int32_t TagOf(const QByteArray& body)
+{
+    return body.size() < 4 ? 0 : qFromLittleEndian<qint32>(body.constData());
+}
+
+int KindOf(int32_t tag)
+{
+    return static_cast<int>(static_cast<uint32_t>(tag) >> 28);
+}
+
+// The group and user IDs a read is made for: zeros for a full-access group.
+bool ReaderOf(int32_t client, int32_t& groupID, int32_t& userID)
+{
+    int32_t user = 0;
+    int32_t group = 0;
+    if (!ProgramNetTransport().ConnectionUser(client, user, group))
+        return false;
+    const ModelState& m = Model();
+    for (int i = 0; i < m.GroupCount && i < static_cast<int>(m.Groups.size()); ++i)
+        if (m.Groups[static_cast<size_t>(i)].ID == group &&
+            m.Groups[static_cast<size_t>(i)].AccessLevel == 3) {
+            groupID = userID = 0;
+            return true;
+        }
+    groupID = group;
+    userID = user;
+    return true;
+}
+
+}  // namespace
+
+QByteArray ServedHeadBody()
+{
+    ModelState& m = Model();
+    const std::vector<UserDef> users = m.Users;
+    DatabaseDef db = m.DatabaseNow;
+    for (UserDef& u : m.Users)
+        u.Password.clear();
+    db.PasswordCheck = 0;
+    StorageWriteToBuffer();
+    ffOut4(kHeadTag);
+    SerializeHead(false, db);
+    m.Users = users;
+    return StorageWrittenBuffer();
+}
+
+int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, QByteArray& body)
+{
+    if (!StorageElementBody(id, body))
+        return 0;
+    switch (KindOf(TagOf(body))) {
+    case 1:  // the head: a copy without passwords
+        if (id != kHeadElementID)
+            break;
+        body = ServedHeadBody();
+        return 2;
+    case 2:  // forms, folders and stored files as stored
+    case 4:
+    case 5:
+        return 2;
+    case 3: {
+        int32_t state = 0;
+        int32_t info = 0;
+        StorageRecordInfoFromBuffer(body, groupID, userID, state, info);
+        if (state == 2)
+            return 2;
+        body.clear();
+        return 1;
+    }
+    default:
+        break;
+    }
+    body.clear();
+    return 0;
+}
+
+bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answer)
+{
+    // A batch of writes in progress is not read into: the read waits for its end.
+    if (StorageBatchOpen())
+        return false;
+    int32_t groupID = 0;
+    int32_t userID = 0;
+    const char op = request.isEmpty() ? '\0' : request[0];
+    bool numeric = false;
+    const int32_t id = request.mid(1).toInt(&numeric);
+    if (Model().NetMode != kNetServer || !numeric || !ReaderOf(client, groupID, userID)) {
+        answer = StorageRemoteAnswer({0});
+        return true;
+    }
+    QByteArray body;
+    switch (op) {
+    case 'E': {
+        const int32_t state = ServedElement(id, groupID, userID, body);
+        answer = StorageRemoteAnswer({state == 2 ? 1 : 0}, body);
+        break;
+    }
+    case 'R': {
+        const int32_t state = ServedElement(id, groupID, userID, body);
+        answer = StorageRemoteAnswer({state}, body);
+        break;
+    }
+    case 'I': {
+        int32_t info = 0;
+        ffProGetRecInfo(id, info, groupID, userID);
+        answer = StorageRemoteAnswer({info});
+        break;
+    }
+    case 'N': {
+        int32_t count = 0;
+        ffProGetElN(count);
+        answer = StorageRemoteAnswer({count});
+        break;
+    }
+    case 'L': {
+        int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0;
+        ffProGetLayoutEl(id, size, spare, freeSlot, freeKind, present);
+        answer = StorageRemoteAnswer({size, spare, freeSlot, freeKind, present});
+        break;
+    }
+    case 'T': {
+        int32_t tag = 0;
+        ffProGetElType(id, tag);
+        answer = StorageRemoteAnswer({tag});
+        break;
+    }
+    case 'F': {
+        QByteArray content;
+        const bool ok = StorageReadStoredFile(id, content);
+        answer = StorageRemoteAnswer({ok ? 1 : 0}, content);
+        break;
+    }
+    default:
+        answer = StorageRemoteAnswer({0});
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The server's answers to the reads its logged-in clients make of the shared file.
+#include <QByteArray>
+
+#include <cstdint>
+
+// Answers one read of a client; false while it must wait (a batch of writes is open).
+bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answer);
+// The head as a client gets it: serialized from a copy without passwords.
+QByteArray ServedHeadBody();
+// The body of element id as a client of that group and user may read it: 2 with the body,
+// 1 for a record hidden from that user, 0 for none (missing, or not an element a client reads).
+int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, QByteArray& body);

@@ -1,0 +1,301 @@
+#include "net/sharing.h"
+
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "engine/database_close.h"
+#include "engine/edit_locks.h"
+#include "engine/engine_notices.h"
+#include "engine/model_types.h"
+#include "engine/users_login.h"
+#include "net/net_clients.h"
+#include "net/net_dispatch.h"
+#include "net/net_messages.h"
+#include "net/net_routes.h"
+#include "net/net_serve.h"
+#include "net/pending_requests.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
+#include "platform/vb/module_reset.h"
+#include "startup/event_report.h"
+#include "startup/intro_form.h"
+#include "startup/message_box.h"
+#include "startup/options_file.h"
+#include "startup/product_definition.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <chrono>
+#include <utility>
+
+namespace {
+
+const QChar kSep(8);
+const QString kAppId = QString::fromLatin1(kNetAppId);
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Lets events and timers run for a while (a pause that no clock change shortens).
+void Pump(int ms)
+{
+    const auto start = Clock::now();
+    while (SecondsSince(start) * 1000 < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void Progress(double value, const QString& text)
+{
+    if (StartupCalls().ShowProgress)
+        StartupCalls().ShowProgress(QString::number(static_cast<int>(value)), text, false);
+}
+
+// Waits for an answer of the connection steps; true when it came.
+bool Answered(int32_t request)
+{
+    return WaitPendingRequest(request) == kPendingAnswered;
+}
+
+}  // namespace
+
+NetSessionState& NetSession()
+{
+    static NetSessionState state;
+    return state;
+}
+
+void ResetNetSession()
+{
+    NetSession() = NetSessionState();
+}
+ZYM_REGISTER_RESET(kResetSubsystems, ResetNetSession)
+
+ListenerList<>& NetworkRoleListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
+void UpdateNetworkMenus()
+{
+    NetworkRoleListeners().Notify();
+}
+
+bool ShareDatabase(int32_t port)
+{
+    if (!Product().ShareAllowed)
+        return false;
+    if (!CheckFullAccess(true))
+        return false;
+    NetClients() = ClientTableState();
+    if (!SaveDB())
+        return false;
+    // Reads of the clients are answered as they come, from any event loop.
+    ProgramNetTransport().SetReadServer(ServeRemoteRead);
+    const int32_t result = ffnShare(port, kAppId);
+    if (result > 0) {
+        ShowMessage(GetText(1858, 0) + QLatin1Char(' ') + QString::number(result), kMsgExclamation);
+        return false;
+    }
+    ClearRecordLocks();
+    Model().NetMode = kNetServer;
+    WriteLog(QStringLiteral("Sharing on port ") + QString::number(port), QStringLiteral("NET"));
+    UpdateNetworkMenus();
+    return true;
+}
+
+void StopSharing()
+{
+    NetToOther(-1, QStringLiteral("CLOS"), QStringLiteral("Closing"));
+    Pump(300);
+    ffnDisShare();
+    Progress(10, QString());
+    const auto start = Clock::now();
+    // The leavings are dispatched meanwhile; every client still listed is let go below.
+    while (NetClients().ClientCount > 0 && SecondsSince(start) < 5) {
+        Progress(10 + 10 * SecondsSince(start), GetText(1858, 4));
+        Pump(50);
+    }
+    Progress(200, QString());
+    Pump(300);
+    // Clients that did not leave in time still have their locks, online flags and log lines.
+    while (NetClients().ClientCount > 0)
+        ClientDisconnected(NetClients().Clients[0].ID);
+    NetClients() = ClientTableState();
+    ClientListListeners().Notify(false);
+    Model().NetMode = kNetStandAlone;
+    UpdateNetworkMenus();
+}
+
+void DisconnectFromServer()
+{
+    NetSession().DisconnectOnPurpose = true;
+    Progress(20, GetText(1857, 4));
+    Pump(500);
+    const int32_t request = AddPendingRequest(kNetLinkLost, QString(), 0, kNetStepWaitMs);
+    ffnDisConnect();
+    Answered(request);
+    const auto start = Clock::now();
+    while (SecondsSince(start) < 1.5) {
+        Progress(20 + 40 * SecondsSince(start), GetText(1857, 4));
+        Pump(50);
+    }
+    Progress(200, QString());
+    // Whatever the link did, this copy stands alone now, with the server's file closed.
+    if (Model().NetMode == kNetClient)
+        NetCalls().CloseAfterLinkLost();
+    Model().NetMode = kNetStandAlone;
+    UpdateNetworkMenus();
+}
+
+bool StopNetworking()
+{
+    switch (Model().NetMode) {
+    case kNetServer: {
+        const int16_t count = NetClients().ClientCount;
+        if (count > 0 && ShowMessage(GetText(1850, 3).replace(QStringLiteral("[*]"), QString::number(count)),
+                                     kMsgYesNo | kMsgQuestion) != kMsgYes)
+            return false;
+        StopSharing();
+        return true;
+    }
+    case kNetClient:
+        DisconnectFromServer();
+        return true;
+    default:
+        return true;
+    }
+}
+
+namespace {
+
+// The login of the connection in progress, for the reconnection's settings.
+std::pair<QString, QString>& ReconnectLogin()
+{
+    static std::pair<QString, QString> login;
+    return login;
+}
+
+bool FailConnection()
+{
+    Model().NetMode = kNetStandAlone;
+    ffnDisConnect();
+    if (StorageIsRemote())
+        ffClose();
+    return false;
+}
+
+// The login answers until the welcome: true with its fields.
+bool LogIn(const QString& givenUser, const QString& givenPassword, bool quiet, QStringList& welcome)
+{
+    NetDispatchState& d = NetDispatch();
+    d.LastCcreBody.clear();
+    int failures = 0;
+    int32_t request = AddPendingRequest(kNetData, QStringLiteral("CCRE"), 0,
+                                        kNetStepWaitMs + NetLoginDelayMs(failures + 1));
+    WriteLog(QStringLiteral("netToServer CINF"), QString());
+    netToServer(QStringLiteral("CINF"), QStringLiteral("basic") + kSep + kIntroBuildMark + kSep + kSep +
+                                            QString::number(kNetProtocolVersion) + kSep +
+                                            GetEngineSetting(QStringLiteral("soft_uid")) + kSep + givenUser +
+                                            kSep + givenPassword);
+    while (true) {
+        if (!Answered(request)) {
+            if (!quiet)
+                ShowMessage(GetText(1858, 3), kMsgExclamation);
+            return false;
+        }
+        const QStringList f = d.LastCcreBody.split(kSep);
+        const QString what = f.value(0);
+        if (what == QLatin1String("welcome")) {
+            welcome = f;
+            return true;
+        }
+        if (what == QLatin1String("error")) {
+            ShowMessage(GetText(1861, 0) + QStringLiteral("\r\n") + f.value(1), kMsgExclamation);
+            return false;
+        }
+        if (what != QLatin1String("login_info")) {
+            if (!quiet)
+                ShowMessage(GetText(1858, 3), kMsgExclamation);
+            return false;
+        }
+        ++failures;
+        LoginWindowRequest login;
+        login.User = OptionsModule().Net.NetUser.isEmpty() ? givenUser : OptionsModule().Net.NetUser;
+        login.Greeting = f.value(1);
+        for (const QString& name : f.value(2).split(QStringLiteral("\r\n")))
+            if (!name.isEmpty())
+                login.Users << name;
+        if (!LoginWindow() || !LoginWindow()(login))
+            return false;
+        OptionsModule().Net.NetUser = login.User;
+        d.LastCcreBody.clear();
+        request = AddPendingRequest(kNetData, QStringLiteral("CCRE"), 0,
+                                    kNetStepWaitMs + NetLoginDelayMs(failures + 1));
+        netToServer(QStringLiteral("CINF"),
+                    QStringLiteral("login") + kSep + login.User + kSep + login.Password);
+        ReconnectLogin() = {login.User, login.Password};
+    }
+}
+
+}  // namespace
+
+bool ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
+                     bool quiet)
+{
+    ClearRecordLocks();
+    if (!NetCalls().CloseForConnect())
+        return false;
+    NetSessionState& s = NetSession();
+    s = NetSessionState();
+    s.ServerAddress = host;
+    s.ServerPort = port;
+    NetDispatch().ServerClosing = false;
+    const QString address = host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
+
+    const int32_t connected = AddPendingRequest(kNetConnected, QStringLiteral("lev0"), 0, kNetStepWaitMs);
+    WriteLog(QStringLiteral("ffnConnect"), QString());
+    const int32_t result = ffnConnect(address, port, kAppId, quiet);
+    WriteLog(QStringLiteral("er=") + QString::number(result), QString());
+    if (result > 0) {
+        CancelPendingRequest(connected);
+        if (!quiet)
+            ShowMessage(GetText(1858, 2), kMsgExclamation);
+        return false;
+    }
+    if (!Answered(connected)) {
+        ShowMessage(GetText(1858, 3), kMsgExclamation);
+        return FailConnection();
+    }
+    ReconnectLogin() = {user, password};
+    QStringList welcome;
+    if (!LogIn(user, password, quiet, welcome))
+        return FailConnection();
+    s.OwnClientId = static_cast<int32_t>(ValD(welcome.value(2)));
+    s.ServerUserIndex = static_cast<int32_t>(ValD(welcome.value(3)));
+    if (!NetCalls().EnterClientMode(static_cast<int32_t>(ValD(welcome.value(1)))))
+        return FailConnection();
+    HandleChangeNotice(-1, QStringLiteral("rec_change_begin") + kSep + welcome.value(4));
+    QString params;
+    SetPar(params, QStringLiteral("port"), QString::number(port));
+    SetPar(params, QStringLiteral("address"), address);
+    SetPar(params, QStringLiteral("login"), ReconnectLogin().first);
+    SetPar(params, QStringLiteral("pass"), ReconnectLogin().second);
+    s.ReconnectParams = params;
+    ReconnectLogin() = {};
+    return true;
+}
+
+void OpenRemoteSession()
+{
+    StorageOpenRemote([](const QByteArray& request, QByteArray& answer) {
+        return ProgramNetTransport().ReadRequest(request, kNetRemoteReadMs, answer);
+    });
+}

@@ -1,0 +1,262 @@
+#include "net/windows/net_form.h"
+
+#include "common/param_string.h"
+#include "engine/engine_notices.h"
+#include "engine/help_access.h"
+#include "engine/model_types.h"
+#include "engine/users_login.h"
+#include "grids/list_grids.h"
+#include "net/net_clients.h"
+#include "net/sharing.h"
+#include "platform/ui/ui_core.h"
+#include "platform/vb/module_reset.h"
+#include "startup/event_report.h"
+#include "startup/message_box.h"
+#include "startup/product_definition.h"
+#include "startup/small_launchers.h"
+#include "startup/text_table.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTime>
+
+#include <utility>
+
+namespace {
+
+// Not destroyed at exit: by then the application that its widgets need is gone.
+NetForm*& Slot()
+{
+    static NetForm* form = nullptr;
+    return form;
+}
+
+QString Trimmed(QString t)
+{
+    t = t.trimmed();
+    while (!t.isEmpty() && (t.front() == QLatin1Char('\r') || t.front() == QLatin1Char('\n')))
+        t.remove(0, 1);
+    while (!t.isEmpty() && (t.back() == QLatin1Char('\r') || t.back() == QLatin1Char('\n')))
+        t.chop(1);
+    return t.trimmed();
+}
+
+// The user and group names of a client; "???" until its user logged in.
+void ClientNames(const ClientInfo& c, QString& user, QString& group)
+{
+    user = group = QStringLiteral("???");
+    const ModelState& m = Model();
+    if (c.UserIndex < 0 || c.UserIndex >= m.UserCount || c.UserIndex >= static_cast<int>(m.Users.size()))
+        return;
+    const UserDef& u = m.Users[static_cast<size_t>(c.UserIndex)];
+    user = u.Login;
+    if (u.GroupIndex >= 0 && u.GroupIndex < static_cast<int>(m.Groups.size()))
+        group = m.Groups[static_cast<size_t>(u.GroupIndex)].Name;
+}
+
+}  // namespace
+
+NetForm::NetForm() : ui::Window(QStringLiteral("NetForm"))
+{
+    SetCaption(GetText(2120, 2));
+    CopyButt.SetCaption(GetText(2121, 0));
+    CancelButt.SetCaption(GetText(8, 0));
+    HelpButt.SetCaption(GetText(5, 0));
+    PrepareListGrid(logList, 1.3f);
+    logList.AddColumn(QStringLiteral("Time"), GetText(2124, 0));
+    logList.AddColumn(QStringLiteral("Type"), GetText(2124, 1));
+    logList.AddColumn(QStringLiteral("Desc"), GetText(2124, 2));
+    for (int number : {1, 2}) {
+        auto column = logList.Column(number);
+        column.Width = 1200;
+        logList.SetColumn(number, column);
+    }
+    InitListGrid(cList2, 1.3f, QStringLiteral("clist"));
+    CList.SetView(3);
+    for (int i = 0; i <= 4; ++i)
+        CList.AddColumn(GetText(1856, i), i == 0 ? 1800 : 1400);
+    ALogText.SetMultiLine(true);
+    ALogText.SetScrollBars(3);
+    ALogText.SetLocked(true);
+    TabStrip1.Click = [this] { TabStrip1_Click(); };
+    CopyButt.Click = [this] { CopyButt_Click(); };
+    ALogButt.Click = [this] { ALogButt_Click(); };
+    CancelButt.Click = [this] { Hide(); };
+    HelpButt.Click = [] { ShowHelp(QStringLiteral("net.htm")); };
+    Move(1200, 1200, 9000, 6000);
+    SetNetTabs();
+    TabStrip1.SetSelectedItem(1);
+    TabStrip1_Click();
+}
+
+void NetForm::SetNetTabs()
+{
+    TabStrip1.Clear();
+    TabStrip1.Add(0, QStringLiteral("log"), GetText(2122, 0));
+    if (Model().NetMode != kNetClient && Product().ShareAllowed)
+        TabStrip1.Add(0, QStringLiteral("clist"), GetText(1854, 1));
+    if (Model().NetMode != kNetClient)
+        TabStrip1.Add(0, QStringLiteral("alog"), GetText(6200, 0));
+    ALogButt.SetCaption(GetText(6210, 0));
+    UpdateClientsList(false);
+}
+
+void NetForm::TabStrip1_Click()
+{
+    const int at = TabStrip1.SelectedItem();
+    const QString key = at > 0 ? TabStrip1.Key(at) : QStringLiteral("log");
+    ClientsFrame.SetVisible(key == QLatin1String("clist"));
+    LogFrame.SetVisible(key == QLatin1String("log"));
+    ALogFrame.SetVisible(key == QLatin1String("alog"));
+    aLogTextRefresh();
+}
+
+void NetForm::AddLine(const QString& text, const QString& type)
+{
+    QString t = Trimmed(text);
+    if (t.isEmpty())
+        return;
+    if (t.size() > kNetLogTextChars)
+        t = t.left(kNetLogTextChars) + QStringLiteral("...");
+    const QString kind = type.trimmed().toLower();
+    // The oldest rows go first; the log file keeps every line.
+    while (logList.RowCount() >= kNetLogRows)
+        logList.RemoveRow(logList.RowAt(logList.HeaderRows()).index);
+    const QChar sep(8);
+    const int row = logList.AddRow(
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + sep + kind + sep + t, QString(sep));
+    if (kind.contains(QLatin1String("error")))
+        logList.SetRowForeColor(row, static_cast<ui::Color>(0x0000FF));
+    logList.SetCurrentRow(row);
+}
+
+void NetForm::UpdateClientsList(bool skip)
+{
+    if (skip)
+        return;
+    cList2.RemoveAllRows();
+    CList.Clear();
+    const ClientTableState& t = NetClients();
+    for (int16_t i = 0; i < t.ClientCount && i < static_cast<int16_t>(t.Clients.size()); ++i) {
+        const ClientInfo& c = t.Clients[static_cast<size_t>(i)];
+        QString user, group;
+        ClientNames(c, user, group);
+        const QString key = QStringLiteral("clie") + QString::number(c.ID);
+        ui::ListItem* item = CList.Add(0, key, user);
+        item->SetSubItem(1, group);
+        item->SetSubItem(2, c.ConnectedAt);
+        item->SetSubItem(3, c.LastMessageAt);
+        item->SetSubItem(4, QString::number(c.MessageCount));
+        AddListGridItem(cList2, key, user, QStringLiteral("act_net"),
+                        group + QStringLiteral("\r\n") + c.ConnectedAt + QStringLiteral("\r\n") +
+                            c.LastMessageAt + QStringLiteral("\r\n") + QString::number(c.MessageCount));
+    }
+}
+
+void NetForm::aLogTextRefresh()
+{
+    ALogText.SetText(GetPar(Model().DatabaseNow.Params, QStringLiteral("alog")));
+}
+
+void NetForm::ALogButt_Click()
+{
+    if (ShowMessage(GetText(6210, 1), kMsgYesNoCancel | kMsgQuestion) != kMsgYes)
+        return;
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("alog"), QString());
+    aLogTextRefresh();
+}
+
+void NetForm::CopyButt_Click()
+{
+    QString out;
+    for (const auto& [first, last] : logList.SelectedRanges())
+        for (int p = first; p <= last; ++p)
+            out += QStringLiteral(">") + logList.CellText(p, 1) + QLatin1Char(' ') + logList.CellText(p, 2) +
+                   QLatin1Char(' ') + logList.CellText(p, 3) + QStringLiteral("\r\n");
+    QApplication::clipboard()->setText(out);
+    QApplication::beep();
+}
+
+void NetForm::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode == 0) {
+        cancel = 1;
+        Hide();
+    }
+}
+
+void NetForm::Form_Resize()
+{
+    LayOut();
+}
+
+void NetForm::LayOut()
+{
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    if (w < 2000 || h < 2000)
+        return;
+    // The tabs on top, the page of the chosen one below them, the buttons at the foot.
+    TabStrip1.Move(60, 60, w - 120, 390);
+    const double fw = w - 120;
+    const double fh = h - 1080;
+    for (ui::Frame* f : {&LogFrame, &ClientsFrame, &ALogFrame})
+        f->Move(60, 480, fw, fh);
+    logList.Move(0, 0, fw, fh - 480);
+    CopyButt.Move(0, fh - 420, 1500, 375);
+    CList.Move(0, 0, fw, fh / 2 - 60);
+    cList2.Move(0, fh / 2, fw, fh / 2);
+    ALogText.Move(0, 0, fw, fh - 480);
+    ALogButt.Move(0, fh - 420, 2600, 375);
+    CancelButt.Move(w - 3300, h - 480, 1500, 375);
+    HelpButt.Move(w - 1680, h - 480, 1500, 375);
+}
+
+NetForm& NetWindow()
+{
+    if (!Slot())
+        Slot() = new NetForm;
+    return *Slot();
+}
+
+bool NetWindowLoaded()
+{
+    return Slot() != nullptr;
+}
+
+void DiscardNetForm()
+{
+    delete std::exchange(Slot(), nullptr);
+}
+ZYM_REGISTER_RESET(kResetWindows, DiscardNetForm)
+
+void InstallNetWindows()
+{
+    // Where no window can be made (a program without widgets) the lines go where they went.
+    EventHooks().AddLine = [before = EventHooks().AddLine](const QString& text, const QString& kind) {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            NetWindow().AddLine(text, kind);
+        else if (before)
+            before(text, kind);
+    };
+    LauncherHooks l = LauncherCalls();
+    l.ShowNetForm = [] {
+        NetForm& f = NetWindow();
+        f.SetNetTabs();
+        f.Show();
+    };
+    InstallLauncherHooks(l);
+    ClientListListeners().Subscribe([](bool skip) {
+        if (NetWindowLoaded())
+            NetWindow().UpdateClientsList(skip);
+    });
+    ActivityLogListeners().Subscribe([] {
+        if (NetWindowLoaded())
+            NetWindow().aLogTextRefresh();
+    });
+    // A copy that stands alone again has no network window to show.
+    NetworkRoleListeners().Subscribe([] {
+        if (NetWindowLoaded() && Model().NetMode == kNetStandAlone)
+            NetWindow().Hide();
+    });
+}

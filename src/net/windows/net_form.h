@@ -1,0 +1,52 @@
+#pragma once
+// The network window: the program's event log, the clients connected to a shared database
+// and the database's activity log. Made on first use; closing it only hides it.
+#include "platform/ui/components.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/window.h"
+
+// The rows the log keeps, and the characters of a text it shows (the log file keeps all).
+inline constexpr int kNetLogRows = 5000;
+inline constexpr int kNetLogTextChars = 4000;
+
+class NetForm : public ui::Window {
+public:
+    NetForm();
+    // Appends a line to the log; a text of blanks and line breaks only adds none.
+    void AddLine(const QString& text, const QString& type);
+    // Rebuilds both lists of clients; with skip nothing changes.
+    void UpdateClientsList(bool skip);
+    void aLogTextRefresh();
+    void SetNetTabs();
+    void TabStrip1_Click();
+    void CopyButt_Click();
+    void ALogButt_Click();
+
+    ui::TabStrip TabStrip1{this, "TabStrip1"};
+    ui::Frame LogFrame{this, "LogFrame"};
+    ui::Grid logList{&LogFrame, "logList"};
+    ui::CommandButton CopyButt{&LogFrame, "CopyButt"};
+    ui::Frame ClientsFrame{this, "ClientsFrame"};
+    ui::ListView CList{&ClientsFrame, "CList"};
+    ui::Grid cList2{&ClientsFrame, "cList2"};
+    ui::Frame ALogFrame{this, "ALogFrame"};
+    ui::TextBox ALogText{&ALogFrame, "ALogText"};
+    ui::CommandButton ALogButt{&ALogFrame, "ALogButt"};
+    ui::CommandButton CancelButt{this, "CancelButt"};
+    ui::CommandButton HelpButt{this, "HelpButt"};
+
+protected:
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Resize() override;
+
+private:
+    void LayOut();
+};
+
+NetForm& NetWindow();
+bool NetWindowLoaded();
+// Removes it without further ado (a test's fresh start).
+void DiscardNetForm();
+// The window takes the event log, the lists and the launcher (the program's installer).
+void InstallNetWindows();

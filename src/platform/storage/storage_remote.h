@@ -1,0 +1,25 @@
+#pragma once
+// A client's session on a server's file: the client reads the file of the server it is
+// connected to, each read call of the storage library becoming one request, answered as a
+// line of numbers and then the bytes. Every write fails. And what the server needs to answer
+// such reads without disturbing its own.
+#include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+#include <functional>
+
+// Sends a request to the server and waits for the answer; false when none came.
+using StorageRemoteAsk = std::function<bool(const QByteArray& request, QByteArray& answer)>;
+// Closes any open file; from now on every read goes through ask. ffClose ends the session.
+void StorageOpenRemote(StorageRemoteAsk ask);
+bool StorageIsRemote();
+// The server's side: an answer from its numbers and bytes.
+QByteArray StorageRemoteAnswer(const QList<int64_t>& numbers, const QByteArray& bytes = QByteArray());
+// The body of element id in one call, leaving a read in progress as it is; false when the
+// element does not exist or cannot be read.
+bool StorageElementBody(int32_t id, QByteArray& body);
+// The writing twin of StorageReadFromBuffer: the outs after StorageWriteToBuffer collect one
+// body in memory, read with StorageWrittenBuffer; nothing reaches the file.
+void StorageWriteToBuffer();
+QByteArray StorageWrittenBuffer();

@@ -1,0 +1,198 @@
+// A shared database as its user meets it: started with "-share", the title and the File
+// menu say so, the network window lists the client that logged in, and File > Stop sharing
+// asks and lets the client go.
+#include "user_session.h"
+
+#include "engine/password_hash.h"
+#include "engine/users_login.h"
+#include "net/net_clients.h"
+#include "net/net_dispatch.h"
+#include "net/windows/net_form.h"
+#include "platform/storage/storage_net.h"
+#include "startup/intro_form.h"
+#include "support/fake_net_server.h"
+
+#include <QTcpServer>
+
+namespace {
+
+const QChar kSep(8);
+
+class SharingSession : public UserSession {};
+
+TEST_F(SharingSession, SharedAtStartListsItsClientAndStopsFromTheFileMenu)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    {
+        ModelState& m = Model();
+        ASSERT_GE(m.UserCount, 2);
+        m.Users[1].Login = QStringLiteral("ann");
+        m.Users[1].Active = 1;
+        m.Users[1].GroupID = m.Groups[0].ID;
+        SetUserPassword(m.Users[1], QStringLiteral("pw1"));
+        AddFolder(kTopRootID, QStringLiteral("Members"));
+        CloseMadeDatabase();
+    }
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    // Started as the administrator, sharing at once on the port.
+    ASSERT_TRUE(Start(QStringLiteral("-user:admin# ") + path + QStringLiteral(" -port:") +
+                      QString::number(port) + QStringLiteral(" -share ")));
+    MainForm& w = MainWindow();
+    ASSERT_EQ(Model().NetMode, kNetServer);
+    EXPECT_TRUE(w.Caption().contains(QStringLiteral("Server(0)"))) << w.Caption().toStdString();
+    EXPECT_EQ(w.mnuFile2(4).Caption(), GetText(1850, 1));
+
+    // Database > Database log opens the network window; its log shows what happens.
+    uitest::Click(w.mnuDBOpt(2));
+    ASSERT_TRUE(NetWindowLoaded());
+    NetForm& net = NetWindow();
+    EXPECT_TRUE(net.Visible());
+    ASSERT_EQ(net.TabStrip1.Count(), 3);
+    EventHooks().AddLine = [this, &net](const QString& text, const QString& kind) {
+        events.emplace_back(kind, text);
+        net.AddLine(text, kind);
+    };
+
+    // Ann connects from another copy and logs in.
+    NetTransport client;
+    std::vector<NetEvent> got;
+    client.SetCallBack([&](int32_t token, int32_t) {
+        NetEvent e;
+        if (client.TakeEvent(token, e))
+            got.push_back(e);
+    });
+    client.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
+    ASSERT_EQ(client.Connect(QString(), port, QString::fromLatin1(kNetAppId), false), 0);
+    ASSERT_TRUE(WaitFor([&] { return !got.empty(); }));
+    client.ToServer((QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
+                     QStringLiteral("300") + kSep + kSep + QStringLiteral("ann") + kSep +
+                     QStringLiteral("pw1"))
+                        .toUtf8());
+    const auto welcomed = [&] {
+        for (const NetEvent& e : got)
+            if (e.Text.startsWith("CCREwelcome"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(welcomed));
+    ASSERT_TRUE(WaitFor([&] { return net.CList.Count() == 1; }));
+    EXPECT_EQ(net.CList.Item(1)->Text(), QStringLiteral("ann"));
+    EXPECT_TRUE(w.Caption().contains(QStringLiteral("Server(1)"))) << w.Caption().toStdString();
+    // The log never shows her password.
+    bool loginLogged = false;
+    for (int p = net.logList.HeaderRows(); p < net.logList.PositionCount(); ++p) {
+        const QString text = uitest::CellText(net.logList, p, 3);
+        EXPECT_FALSE(text.contains(QStringLiteral("pw1"))) << text.toStdString();
+        loginLogged = loginLogged || text.contains(QStringLiteral("CINFbasic"));
+    }
+    EXPECT_TRUE(loginLogged);
+
+    // The three pages, looked at.
+    for (int tab = 1; tab <= 3; ++tab) {
+        net.TabStrip1.SetSelectedItem(tab);
+        uitest::Pump();
+        uitest::Capture(net, QStringLiteral("net_window_") + net.TabStrip1.Key(tab));
+    }
+    EXPECT_TRUE(net.ClientsFrame.Visible() || net.TabStrip1.Key(3) != QLatin1String("clist"));
+
+    // File > Stop sharing asks first, then lets her go.
+    answers.push_back(kMsgYes);
+    uitest::Click(w.mnuFile2(4));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Text, GetText(1850, 3).replace(QStringLiteral("[*]"), QStringLiteral("1")));
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+    EXPECT_EQ(NetClients().ClientCount, 0);
+    EXPECT_EQ(w.mnuFile2(4).Caption(), GetText(1850, 0));
+    EXPECT_FALSE(net.Visible());
+    ASSERT_TRUE(WaitFor([&] {
+        for (const NetEvent& e : got)
+            if (e.Kind == kNetLinkLost)
+                return true;
+        return false;
+    }));
+    bool closing = false;
+    for (const NetEvent& e : got)
+        closing = closing || e.Text == "CLOSClosing";
+    EXPECT_TRUE(closing);
+    EXPECT_FALSE(Globals().NoDatabase);  // the database stays open here
+}
+
+// Another copy opens "address::port" through File > Open: with a wrong password the login
+// window shows the server's greeting and names; then the server's folders are there, and
+// File > Close leaves the server without a word about a lost link.
+TEST_F(SharingSession, AClientLogsInThroughTheLoginWindowSeesTheServersFoldersAndLeaves)
+{
+    CreateDatabase(QStringLiteral("served.zym"));
+    Model().Users[1].Login = QStringLiteral("ann");
+    Model().Users[1].Active = 1;
+    AddFolder(kTopRootID, QStringLiteral("Served members"));
+    SaveDB();
+    FakeServer server;
+    {
+        int32_t n = 0;
+        ffProGetElN(n);
+        for (int32_t id = 1; id < n; ++id) {
+            int32_t found = 0;
+            ffReadElBegin(id, found);
+            if (found) {
+                QByteArray body(static_cast<qsizetype>(StorageReadRemaining()), '\0');
+                ffInArr(body.data(), static_cast<int32_t>(body.size()));
+                server.Elements[id] = body;
+            }
+            ffReadElEnd();
+        }
+    }
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(MakeDatabase({QStringLiteral("Local")})));
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    server.Port = probe.serverPort();
+    probe.close();
+    server.CertFolder = dir.filePath(QStringLiteral("server-certs"));
+    server.start();
+    ASSERT_TRUE(WaitFor([&] { return server.Ready.load(); }));
+
+    OptionsModule().Net.NetUser = QStringLiteral("ann");  // remembered from an earlier connection
+    answers.push_back(kMsgYes);                           // the server's certificate, met for the first time
+    bool shown = false;
+    WhenShown(QStringLiteral("LoginForm"), [&](ui::Window& w) {
+        shown = true;
+        uitest::Capture(w, QStringLiteral("connect_login"));
+        auto* password = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("PassText")));
+        auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+        ASSERT_TRUE(password && ok);
+        uitest::Type(*password, QStringLiteral("pw"));
+        uitest::Click(*ok);
+    });
+    {
+        uitest::FileDialogAnswers files({QStringLiteral("127.0.0.1::") + QString::number(server.Port)});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    QStringList said;
+    for (const auto& m : messages)
+        said << m.Text;
+    EXPECT_TRUE(shown) << "the login window was shown";
+    if (Model().NetMode != kNetClient) {
+        server.quit();
+        server.wait();
+        FAIL() << Troubles().toStdString() << "\n" << said.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("Served members")) != nullptr; }));
+    EXPECT_EQ(FolderNode(QStringLiteral("Local")), nullptr);
+    Look(QStringLiteral("client_connected"));
+
+    const size_t before = messages.size();
+    // A client does not share; File > Close leaves the server.
+    EXPECT_FALSE(MainWindow().mnuFile2(4).Enabled());
+    uitest::Click(MainWindow().mnuQuit(1));
+    EXPECT_TRUE(WaitFor([] { return Model().NetMode == kNetStandAlone; }));
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_EQ(messages.size(), before) << "no word about a lost link";
+    server.quit();
+    server.wait();
+}
+
+}  // namespace

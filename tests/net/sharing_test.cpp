@@ -1,0 +1,424 @@
+// The program as server: its clients' logins, what it serves them and how the share ends,
+// against client transports of the test over loopback.
+#include "engine/database_fixture.h"
+#include "support/wait_until.h"
+
+#include "common/param_string.h"
+#include "engine/database_builder.h"
+#include "engine/engine_notices.h"
+#include "engine/record_fields.h"
+#include "net/net_callback_queue.h"
+#include "net/net_clients.h"
+#include "net/net_dispatch.h"
+#include "net/net_messages.h"
+#include "net/net_routes.h"
+#include "net/net_serve.h"
+#include "net/sharing.h"
+#include "platform/storage/storage_net.h"
+#include "render/main_caption.h"
+#include "platform/storage/storage_remote.h"
+#include "startup/event_report.h"
+#include "startup/intro_form.h"
+#include "startup/product_definition.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QChar kSep(8);
+
+// A copy of the program at the other end, as far as its transport goes.
+struct Client {
+    NetTransport T;
+    std::vector<NetEvent> Events;
+    Client()
+    {
+        T.SetCallBack([this](int32_t token, int32_t) {
+            NetEvent e;
+            if (T.TakeEvent(token, e))
+                Events.push_back(e);
+        });
+        T.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
+    }
+    int Count(int32_t kind) const
+    {
+        int n = 0;
+        for (const NetEvent& e : Events)
+            n += e.Kind == kind;
+        return n;
+    }
+    // The messages the server sent, in order.
+    QStringList Messages() const
+    {
+        QStringList out;
+        for (const NetEvent& e : Events)
+            if (e.Kind == kNetData)
+                out << QString::fromUtf8(e.Text);
+        return out;
+    }
+    bool Dropped() const { return Count(kNetLinkLost) > 0; }
+    void Send(const QString& message) { EXPECT_EQ(T.ToServer(message.toUtf8()), 0); }
+    // The next message from the server after the ones seen so far.
+    QString Next(int ms = 5000)
+    {
+        const qsizetype seen = Messages().size();
+        if (!WaitUntil([&] { return Messages().size() > seen || Dropped(); }, ms))
+            return QString();
+        return Messages().value(seen);
+    }
+};
+
+QString Basic(const QString& user, const QString& password, const QString& build = kIntroBuildMark,
+              const QString& version = QStringLiteral("300"))
+{
+    return QStringLiteral("CINFbasic") + kSep + build + kSep + kSep + version + kSep + kSep + user + kSep +
+           password;
+}
+
+class SharingTest : public DatabaseTest {
+protected:
+    QStringList lines;
+    int port = 0;
+    int32_t hiddenRecord = 0;
+    int32_t shownRecord = 0;
+    QByteArray hiddenBody;
+
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        EventHooks().AddLine = [this](const QString& text, const QString& kind) {
+            lines << kind + QLatin1Char('|') + text;
+        };
+        EventHooks().ShowNotification = [](const QString&, const QString&, const QString&, const QString&,
+                                           bool) {};
+        NetLoginDelayUnitMs() = 20;
+        NetInit();
+        NewDatabase();
+        ModelState& m = Model();
+        // admin (full access) works at the server; ann and bob of a group that sees part of
+        // the records; carl of a group without access.
+        m.Groups.resize(3);
+        m.Groups[1] = GroupDef{20, QStringLiteral("Readers"), 1, QString(), QString()};
+        m.Groups[2] = GroupDef{30, QStringLiteral("Nobody"), 0, QString(), QString()};
+        m.GroupCount = 3;
+        const int32_t fullGroup = m.Groups[0].ID;
+        m.Users.resize(4);
+        m.Users[0] = UserDef{1, 1, fullGroup, QStringLiteral("admin"), QString(), {}, {}};
+        m.Users[1] = UserDef{2, 1, 20, QStringLiteral("ann"), QString(), {}, {}};
+        m.Users[2] = UserDef{3, 1, 20, QStringLiteral("bob"), QString(), {}, {}};
+        m.Users[3] = UserDef{4, 1, 30, QStringLiteral("carl"), QString(), {}, {}};
+        m.UserCount = 4;
+        SetUserPassword(m.Users[0], QStringLiteral("Secret0"));
+        SetUserPassword(m.Users[1], QStringLiteral("Secret1"));
+        SetUserPassword(m.Users[2], QStringLiteral("Secret2"));
+        SetUserPassword(m.Users[3], QStringLiteral("Secret3"));
+        RelinkUserGroups();
+        SetPar(m.DatabaseNow.Params, QStringLiteral("login_greeting"), QStringLiteral("Welcome to the club"));
+        m.UserIndexNow = 0;
+        m.GroupIndexNow = 0;
+        ASSERT_TRUE(SaveHeadEl(m.DatabaseNow));
+        const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Members"));
+        const int32_t form = m.Forms[0].ID;
+        shownRecord = NewRecordElement(folder, form, {{1, QStringLiteral("open to all")}});
+        hiddenRecord = NewRecordElement(folder, form,
+                                        {{1, QStringLiteral("board only")},
+                                         {kFieldOwnLevels, QStringLiteral("1")},
+                                         {kFieldGroupLevelBase - 20, QStringLiteral("0")}});
+        ASSERT_GT(hiddenRecord, 0);
+        hiddenBody = Body(hiddenRecord);
+
+        SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, Path(QStringLiteral("certs"))});
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        Product().ShareAllowed = true;
+        ASSERT_TRUE(ShareDatabase(port));
+        ASSERT_EQ(Model().NetMode, kNetServer);
+    }
+    void TearDown() override
+    {
+        ffnDisShare();
+        ProgramNetTransport().SetReadServer(nullptr);
+        DatabaseTest::TearDown();
+    }
+
+    std::unique_ptr<Client> Join()
+    {
+        auto c = std::make_unique<Client>();
+        EXPECT_EQ(c->T.Connect(QString(), port, QString::fromLatin1(kNetAppId), false), 0);
+        EXPECT_TRUE(WaitUntil([&] { return c->Count(kNetConnected) > 0; }));
+        return c;
+    }
+    // A client logged in as user with its password.
+    std::unique_ptr<Client> LoggedIn(const QString& user, const QString& password)
+    {
+        auto c = Join();
+        c->Send(Basic(user, password));
+        EXPECT_TRUE(c->Next().startsWith(QStringLiteral("CCREwelcome")));
+        return c;
+    }
+    // A client's read, waited for on another thread: here the server's answers come from
+    // this thread's event loop.
+    static QByteArray Read(Client& c, const QByteArray& request)
+    {
+        QByteArray answer;
+        std::atomic<int> result{-1};
+        std::thread reader([&] { result = c.T.ReadRequest(request, 10000, answer) ? 1 : 0; });
+        WaitUntil([&] { return result.load() >= 0; }, 15000);
+        reader.join();
+        EXPECT_EQ(result.load(), 1) << request.constData();
+        return answer;
+    }
+};
+
+// Every way a client may come in, each on its own connection.
+TEST_F(SharingTest, EachLoginIsAnsweredAsItsUserAndBuildDeserve)
+{
+    const QString list = QStringLiteral("ann\r\nbob\r\ncarl\r\n");  // admin works at the server
+    const QString info =
+        QStringLiteral("CCRElogin_info") + kSep + QStringLiteral("Welcome to the club") + kSep;
+    struct Case {
+        const char* name;
+        QStringList sent;
+        QString answer;  // the start of the last answer; empty: none
+        bool dropped;
+        int16_t user;  // the user logged in on the connection, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"name and password in another case",
+         {Basic(QStringLiteral("ANN"), QStringLiteral("sECRET1"))},
+         QStringLiteral("CCREwelcome") + kSep + QStringLiteral("1") + kSep,
+         false,
+         1},
+        {"wrong password", {Basic(QStringLiteral("ann"), QStringLiteral("wrong"))}, info + list, false, -1},
+        {"no such user", {Basic(QStringLiteral("zoe"), QStringLiteral("Secret1"))}, info + list, false, -1},
+        {"the server's own user",
+         {Basic(QStringLiteral("admin"), QStringLiteral("Secret0"))},
+         info + list,
+         false,
+         -1},
+        {"a group without access",
+         {Basic(QStringLiteral("carl"), QStringLiteral("Secret3"))},
+         info + list,
+         false,
+         -1},
+        {"first free user",
+         {Basic(QStringLiteral("first_free_user"), QStringLiteral("Secret1"))},
+         QStringLiteral("CCREwelcome") + kSep + QStringLiteral("1"),
+         false,
+         1},
+        {"another build",
+         {Basic(QStringLiteral("ann"), QStringLiteral("Secret1"), QStringLiteral("#05702"))},
+         QStringLiteral("CCREerror") + kSep + GetText(1861, 2),
+         true,
+         -1},
+        {"another protocol",
+         {Basic(QStringLiteral("ann"), QStringLiteral("Secret1"), kIntroBuildMark, QStringLiteral("299"))},
+         QStringLiteral("CCREerror") + kSep + GetText(1861, 3),
+         true,
+         -1},
+        {"login before the build check",
+         {QStringLiteral("CINFlogin") + kSep + QStringLiteral("ann") + kSep + QStringLiteral("Secret1")},
+         QString(),
+         true,
+         -1},
+        {"login after a refused basic",
+         {Basic(QStringLiteral("ann"), QStringLiteral("x")),
+          QStringLiteral("CINFlogin") + kSep + QStringLiteral("bob") + kSep + QStringLiteral("Secret2")},
+         QStringLiteral("CCREwelcome") + kSep + QStringLiteral("2"),
+         false,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = Join();
+        ASSERT_TRUE(WaitUntil([] { return NetClients().ClientCount == 1; }));
+        const int32_t id = NetClients().Clients[0].ID;
+        QString last;
+        for (const QString& message : c.sent) {
+            client->Send(message);
+            last = client->Next(c.answer.isEmpty() ? 500 : 5000);
+        }
+        if (c.answer.isEmpty())
+            EXPECT_TRUE(last.isEmpty()) << last.toStdString();
+        else
+            EXPECT_TRUE(last.startsWith(c.answer)) << last.toStdString();
+        if (c.dropped)
+            EXPECT_TRUE(WaitUntil([&] { return client->Dropped(); }));
+        if (c.user >= 0) {
+            EXPECT_EQ(NetClients().Clients[0].UserIndex, c.user);
+            EXPECT_EQ(ffnGetAccessLevel(id), 1);
+            int32_t user = 0, group = 0;
+            EXPECT_TRUE(ProgramNetTransport().ConnectionUser(id, user, group));
+            EXPECT_EQ(user, Model().Users[static_cast<size_t>(c.user)].ID);
+            EXPECT_TRUE(Model().Users[static_cast<size_t>(c.user)].LoggedIn);
+        } else if (!c.dropped) {
+            EXPECT_EQ(ffnGetAccessLevel(id), 0);
+        }
+        client->T.DisConnect();
+        ASSERT_TRUE(WaitUntil([] { return NetClients().ClientCount == 0; }));
+        for (int i = 1; i < 4; ++i)
+            EXPECT_FALSE(Model().Users[static_cast<size_t>(i)].LoggedIn) << i;
+    }
+}
+
+TEST_F(SharingTest, AUserLogsInOnceAndFailedLoginsEndTheConnection)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    // The same user again: refused, and no longer offered.
+    auto again = Join();
+    again->Send(Basic(QStringLiteral("ann"), QStringLiteral("Secret1")));
+    const QString answer = again->Next();
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("CCRElogin_info"))) << answer.toStdString();
+    EXPECT_FALSE(answer.contains(QStringLiteral("ann")));
+    // Each failure is answered later than the one before; the fifth ends the connection.
+    QElapsedTimer t;
+    for (int i = 2; i <= kNetMaxFailedLogins; ++i) {
+        t.start();
+        again->Send(QStringLiteral("CINFlogin") + kSep + QStringLiteral("bob") + kSep + QStringLiteral("no"));
+        const QString next = again->Next();
+        if (i < kNetMaxFailedLogins) {
+            EXPECT_TRUE(next.startsWith(QStringLiteral("CCRElogin_info"))) << i;
+            EXPECT_GE(t.elapsed(), NetLoginDelayMs(i) - 5) << i;
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return again->Dropped(); }));
+    EXPECT_FALSE(Model().Users[2].LoggedIn);
+    EXPECT_EQ(NetClients().ClientCount, 1);
+    // The delays double from the unit up to eight of it.
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(NetLoginDelayMs(n), NetLoginDelayUnitMs() << std::min(n - 1, 3)) << n;
+}
+
+// What a logged-in client may read, as its user may see it.
+TEST_F(SharingTest, ReadsServeWhatTheUserMaySeeAndNeverAPassword)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    const QByteArray head = Read(*ann, "E1");
+    ASSERT_TRUE(head.startsWith("1\n"));
+    EXPECT_TRUE(head.contains("ann"));
+    for (const UserDef& u : Model().Users) {
+        ASSERT_FALSE(u.Password.isEmpty());
+        EXPECT_FALSE(head.contains(u.Password.toUtf8())) << u.Login.toStdString();
+    }
+    // The served head is the engine's head with its passwords left out.
+    EXPECT_EQ(head.mid(2), ServedHeadBody());
+    EXPECT_FALSE(Model().Users[1].Password.isEmpty());  // the server's own users keep theirs
+
+    struct Case {
+        QByteArray request;
+        QByteArray answerStart;
+        bool bodyAsStored;
+        int32_t id;
+    };
+    const QByteArray shown = QByteArray::number(shownRecord);
+    const QByteArray hidden = QByteArray::number(hiddenRecord);
+    const std::vector<Case> cases = {
+        {"E2", "1\n", true, kFormsElementID},
+        {"R" + shown, "2\n", true, shownRecord},
+        {"E" + shown, "1\n", true, shownRecord},
+        {"R" + hidden, "1\n", false, hiddenRecord},
+        {"E" + hidden, "0\n", false, hiddenRecord},
+        {"I" + hidden, "0\n", false, 0},
+        {"R999999", "0\n", false, 0},
+        {"F" + shown, "0\n", false, 0},  // a record is no stored file
+        {"Xjunk", "0\n", false, 0},
+        {"", "0\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        const QByteArray answer = Read(*ann, c.request);
+        EXPECT_TRUE(answer.startsWith(c.answerStart))
+            << c.request.constData() << ": " << answer.left(20).constData();
+        if (c.bodyAsStored)
+            EXPECT_EQ(answer.mid(c.answerStart.size()), Body(c.id)) << c.request.constData();
+        else
+            EXPECT_EQ(answer.size(), c.answerStart.size()) << c.request.constData();
+    }
+    EXPECT_FALSE(Read(*ann, "R" + hidden).contains("board only"));
+}
+
+TEST_F(SharingTest, AReadLeavesTheServersOwnReadAndBatchAlone)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    // The server is half way through reading a record when a client's read comes in.
+    int32_t found = 0;
+    ffReadElBegin(hiddenRecord, found);
+    ASSERT_EQ(found, 1);
+    QByteArray first(8, '\0');
+    ffInArr(first.data(), 8);
+    EXPECT_TRUE(Read(*ann, "E2").startsWith("1\n"));
+    QByteArray rest(static_cast<qsizetype>(StorageReadRemaining()), '\0');
+    ffInArr(rest.data(), static_cast<int32_t>(rest.size()));
+    ffReadElEnd();
+    EXPECT_FALSE(StorageReadDamaged());
+    EXPECT_EQ(first + rest, hiddenBody);
+
+    // While a batch of writes is open the read waits for its end.
+    QByteArray answer;
+    std::atomic<bool> answered{false};
+    {
+        StorageBatch batch;
+        std::thread reader([&] { answered = ann->T.ReadRequest("E2", 10000, answer); });
+        WaitUntil([] { return false; }, 300);
+        EXPECT_FALSE(answered.load());
+        batch.Commit();
+        WaitUntil([&] { return answered.load(); });
+        reader.join();
+    }
+    EXPECT_TRUE(answered.load());
+    EXPECT_TRUE(answer.startsWith("1\n"));
+}
+
+TEST_F(SharingTest, ALeavingClientFreesItsLocksAndStoppingLetsEveryClientGo)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    auto bob = LoggedIn(QStringLiteral("bob"), QStringLiteral("Secret2"));
+    ASSERT_EQ(NetClients().ClientCount, 2);
+    // The title counts the clients.
+    EXPECT_TRUE(MainCaptionText().contains(QStringLiteral("Server(2)"))) << MainCaptionText().toStdString();
+
+    // Ann leaves while she holds a lock: bob is told it is free, and she is offline again.
+    ASSERT_TRUE(AddEditLock(Model().Users[1].ID, shownRecord));
+    const QString freed =
+        QStringLiteral("DBCHrec_free") + kSep + QString::number(shownRecord) + kSep + QStringLiteral("False");
+    ann->T.DisConnect();
+    ASSERT_TRUE(WaitUntil([&] { return bob->Messages().contains(freed); }));
+    EXPECT_EQ(GetEditLockOwner(shownRecord), -1);
+    EXPECT_FALSE(Model().Users[1].LoggedIn);
+    EXPECT_EQ(NetClients().ClientCount, 1);
+    ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+
+    answers_.push_back(kMsgNo);
+    EXPECT_FALSE(StopNetworking());
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().Text, GetText(1850, 3).replace(QStringLiteral("[*]"), QStringLiteral("2")));
+    EXPECT_EQ(Model().NetMode, kNetServer);
+    EXPECT_EQ(NetClients().ClientCount, 2);
+
+    const QString logBefore = GetPar(Model().DatabaseNow.Params, QStringLiteral("alog"));
+    answers_.push_back(kMsgYes);
+    EXPECT_TRUE(StopNetworking());
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+    EXPECT_EQ(NetClients().ClientCount, 0);
+    EXPECT_FALSE(Model().Users[1].LoggedIn);
+    EXPECT_FALSE(Model().Users[2].LoggedIn);
+    for (Client* c : {ann.get(), bob.get()}) {
+        EXPECT_TRUE(WaitUntil([&] { return c->Dropped(); }));
+        EXPECT_TRUE(c->Messages().contains(QStringLiteral("CLOSClosing")));
+    }
+    // Each client that was let go is written in the activity log.
+    const QString log = GetPar(Model().DatabaseNow.Params, QStringLiteral("alog"));
+    EXPECT_EQ(log.count(GetText(6220, 3)) - logBefore.count(GetText(6220, 3)), 2) << log.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The program as client: connecting to a server with "address::port", the login, the
+// database read through the connection, and the ends of the link. The server is a transport
+// of the test on its own thread, answering from the elements of a database the engine made.
+#include "engine/database_fixture.h"
+#include "support/wait_until.h"
+
+#include "common/param_string.h"
+#include "engine/database_builder.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "engine/root_element.h"
+#include "net/net_callback_queue.h"
+#include "net/net_dispatch.h"
+#include "net/net_messages.h"
+#include "net/sharing.h"
+#include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
+#include "startup/event_report.h"
+#include "support/fake_net_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QThread>
+#include <QtEndian>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const QChar kSep(8);
+
+class ConnectTest : public DatabaseTest {
+protected:
+    FakeServer server;
+    int32_t folder = 0;
+    int32_t record = 0;
+    std::vector<LoginWindowRequest> windows;
+
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        EventHooks().ShowNotification = [](const QString&, const QString&, const QString&, const QString&,
+                                           bool) {};
+        NetInit();
+        NewDatabase();
+        ModelState& m = Model();
+        m.Users[1].Login = QStringLiteral("ann");
+        m.Users[1].Active = 1;
+        ASSERT_TRUE(SaveHeadEl(m.DatabaseNow));
+        folder = AddFolder(kTopRootID, QStringLiteral("Members"));
+        record = NewRecordElement(folder, m.Forms[0].ID, {{1, QStringLiteral("Ann Smith")}});
+        ASSERT_GT(record, 0);
+        server.Elements = LiveElements();
+        ASSERT_TRUE(CloseDB());
+
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        server.Port = probe.serverPort();
+        probe.close();
+        server.CertFolder = Path(QStringLiteral("server-certs"));
+        server.start();
+        ASSERT_TRUE(WaitUntil([&] { return server.Ready.load(); }));
+        SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, [](const NetPinQuestion&) { return true; },
+                                           Path(QStringLiteral("certs"))});
+        LoginWindow() = [this](LoginWindowRequest& request) {
+            windows.push_back(request);
+            request.User = QStringLiteral("ann");
+            request.Password = QStringLiteral("pw");
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        ffnDisConnect();
+        WaitUntil([] { return false; }, 100);
+        server.quit();
+        server.wait();
+        DatabaseTest::TearDown();
+    }
+    QString Address() const { return QStringLiteral("127.0.0.1::") + QString::number(server.Port); }
+};
+
+TEST_F(ConnectTest, AClientLogsInReadsTheServersDatabaseAndLeavesOnPurpose)
+{
+    // A wrong password: the login window shows the server's greeting and names.
+    EXPECT_TRUE(OpenDatabase(Address(), false, QStringLiteral("ann"), QStringLiteral("wrong")));
+    ASSERT_EQ(Model().NetMode, kNetClient);
+    EXPECT_FALSE(Globals().NoDatabase);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].Greeting, QStringLiteral("Hello there"));
+    EXPECT_EQ(windows[0].Users, (QStringList{QStringLiteral("ann"), QStringLiteral("bob")}));
+    EXPECT_EQ(Model().UserIndexNow, 1);
+    EXPECT_EQ(NetSession().OwnClientId, server.ClientId);
+    EXPECT_TRUE(StorageIsRemote());
+    // The second try sent the typed login.
+    EXPECT_TRUE(server.Messages().contains(QStringLiteral("CINFlogin") + kSep + QStringLiteral("ann") + kSep +
+                                           QStringLiteral("pw")));
+
+    // Folders and records come from the server.
+    RootData root;
+    LoadRootEl(folder, root, 0, true);
+    EXPECT_EQ(root.Name, QStringLiteral("Members"));
+    RecordData r;
+    neLoadZqRec(record, r, true, false);
+    EXPECT_EQ(r.ID, record);
+    EXPECT_FALSE(r.Hidden);
+    // A client never writes the file.
+    ffUpdateElBegin();
+    ffOut4(kRecordTag);
+    EXPECT_FALSE(ffUpdateElEnd(record));
+    EXPECT_TRUE(StorageLastError().contains(QStringLiteral("client"))) << StorageLastError().toStdString();
+
+    // Leaving on purpose: closed, stand-alone, no message about a lost link.
+    const size_t before = shown_.size();
+    EXPECT_TRUE(StopNetworking());
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_FALSE(StorageIsRemote());
+    EXPECT_EQ(shown_.size(), before);
+}
+
+TEST_F(ConnectTest, WhenTheServerStopsSharingTheClientClosesAndSaysWhy)
+{
+    ASSERT_TRUE(OpenDatabase(Address(), false, QStringLiteral("ann"), QStringLiteral("pw")));
+    ASSERT_EQ(Model().NetMode, kNetClient);
+    EXPECT_TRUE(windows.empty());  // the right login needs no window
+    server.Close();
+    ASSERT_TRUE(WaitUntil([] { return Model().NetMode == kNetStandAlone; }));
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_FALSE(StorageIsRemote());
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().Text, GetText(1851, 3));
+}
+
+TEST_F(ConnectTest, NoServerOnThePortFailsWithoutChangingTheRole)
+{
+    const QString nowhere = QStringLiteral("127.0.0.1::1");
+    OpenDatabase(nowhere, false, QStringLiteral("ann"), QStringLiteral("pw"));
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_FALSE(StorageIsRemote());
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().Text, GetText(1858, 3));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// A server of the test on a thread of its own, for tests of the program as client: it
+// welcomes "ann" with "pw" as user 1 (after a login window when the first try was wrong)
+// and answers reads from the elements it was given, as the program's server answers them.
+#include "net/net_dispatch.h"
+#include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
+
+#include <QStringList>
+#include <QThread>
+#include <QtEndian>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+class FakeServer : public QThread {
+public:
+    static inline const QChar kSep{8};
+    std::map<int32_t, QByteArray> Elements;
+    QString CertFolder;
+    int Port = 0;
+    std::atomic<bool> Ready{false};
+    std::mutex Lock;
+    QStringList Received;  // the messages of the client, passwords and all
+    int32_t ClientId = 0;
+    NetTransport* T = nullptr;
+    QObject* Context = nullptr;  // lives on the server's thread
+
+    void run() override
+    {
+        QObject context;
+        Context = &context;
+        NetTransport transport;
+        T = &transport;
+        transport.SetCertificateFolder(CertFolder);
+        transport.SetCallBack([this](int32_t token, int32_t) {
+            NetEvent e;
+            if (!T->TakeEvent(token, e))
+                return;
+            if (e.Kind == kNetClientConnected)
+                ClientId = e.Client;
+            if (e.Kind == kNetData)
+                Data(QString::fromUtf8(e.Text));
+        });
+        transport.SetReadServer([this](int32_t, const QByteArray& request, QByteArray& answer) {
+            answer = Answer(request);
+            return true;
+        });
+        transport.Share(Port, QString::fromLatin1(kNetAppId));
+        Ready = true;
+        exec();
+        T = nullptr;
+        Context = nullptr;
+    }
+    QStringList Messages()
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        return Received;
+    }
+    // Stops sharing as the program does: CLOS first, then the links go.
+    void Close()
+    {
+        QMetaObject::invokeMethod(
+            Context,
+            [this] {
+                T->ToClient(ClientId, "CLOSClosing");
+                QThread::msleep(100);
+                T->DisShare();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+private:
+    void Data(const QString& text)
+    {
+        {
+            std::lock_guard<std::mutex> g(Lock);
+            Received << text;
+        }
+        const QStringList f = text.mid(4).split(kSep);
+        if (!text.startsWith(QLatin1String("CINF")))
+            return;
+        const bool basic = f.value(0) == QLatin1String("basic");
+        const QString user = f.value(basic ? 5 : 1);
+        const QString password = f.value(basic ? 6 : 2);
+        if (user == QLatin1String("ann") && password == QLatin1String("pw")) {
+            T->SetAccessLevel(ClientId, 1);
+            T->SetConnectionUser(ClientId, 2, 20);
+            T->ToClient(ClientId, (QStringLiteral("CCREwelcome") + kSep + QStringLiteral("1") + kSep +
+                                   QString::number(ClientId) + kSep + QStringLiteral("0") + kSep + kSep +
+                                   QStringLiteral("100"))
+                                      .toUtf8());
+        } else {
+            T->ToClient(ClientId, (QStringLiteral("CCRElogin_info") + kSep + QStringLiteral("Hello there") +
+                                   kSep + QStringLiteral("ann\r\nbob\r\n"))
+                                      .toUtf8());
+        }
+    }
+    QByteArray Answer(const QByteArray& request)
+    {
+        const char op = request.isEmpty() ? '\0' : request[0];
+        const int32_t id = request.mid(1).toInt();
+        auto it = Elements.find(id);
+        const bool found = it != Elements.end();
+        const QByteArray body = found ? it->second : QByteArray();
+        const int32_t tag = body.size() >= 4 ? qFromLittleEndian<qint32>(body.constData()) : 0;
+        switch (op) {
+        case 'E':
+            return StorageRemoteAnswer({found ? 1 : 0}, body);
+        case 'R':
+            return StorageRemoteAnswer({found ? 2 : 0}, body);
+        case 'N':
+            return StorageRemoteAnswer({Elements.empty() ? 1 : Elements.rbegin()->first + 1});
+        case 'T':
+            return StorageRemoteAnswer({tag});
+        case 'L':
+            return StorageRemoteAnswer({static_cast<int64_t>(body.size()), 0, 0, 0, found ? 1 : 0});
+        case 'I':
+            return StorageRemoteAnswer(
+                {found && body.size() >= 16 ? qFromLittleEndian<qint32>(body.constData() + 12) : 0});
+        default:
+            return StorageRemoteAnswer({0});
+        }
+    }
+};
