@@ -13,8 +13,11 @@
 #include "reports/style_building.h"
 #include "reports/windows/area_form.h"
 #include "startup/options_file.h"
+#include "startup/product_definition.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QWheelEvent>
 
 namespace {
 
@@ -837,6 +840,99 @@ TEST_F(AreaFormTest, TheDesignerOnAGroupedRecordAreaIsCaptured)
     f.PlaceHandles();
     uitest::Pump();
     EXPECT_FALSE(uitest::Capture(f, QStringLiteral("area_form_record")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The opener ----
+
+class OpenerTest : public AreaFormTest {
+protected:
+    void SetUp() override
+    {
+        AreaFormTest::SetUp();
+        Product().EngineAbilities[50] = 1;
+        LogInGroupUser(1, 1, 3);
+    }
+    // Opens the designer as the Editor menu does; what it showed when it came up, or "" when
+    // it did not come up.
+    QString OpenThroughMenu(int32_t areaID)
+    {
+        QString seen;
+        uitest::Later(
+            [&seen] {
+                if (ui::Window* w = ui::FindForm(QStringLiteral("AreaForm")); w && w->Visible()) {
+                    auto& f = static_cast<AreaForm&>(*w);
+                    seen = f.RepNameText.Text() + QLatin1Char('/') + QString::number(f.CurAreaSlot) +
+                           (f.WindowState() == ui::vbMaximized ? QStringLiteral(" max") : QString());
+                    f.SetWindowState(ui::vbNormal);
+                    uitest::Click(f.mnuExit);
+                }
+            },
+            50);
+        OpenReportStyleDesigner(areaID);
+        uitest::Pump();
+        return seen;
+    }
+};
+
+TEST_F(OpenerTest, TheOpenerTakesTheCurrentFormsFirstAreaAndMaximisesOnlyTheFirstTime)
+{
+    const int32_t items = MakeStyle(kItemsForm, "Items");
+    Model().FormIndexNow = 1;
+    const int32_t itemsTitle = ReportTables().Styles[size_t(items)].AreaIDs[kTitleArea];
+    EXPECT_EQ(OpenThroughMenu(-1), QStringLiteral("Items/0 max"));
+    EXPECT_EQ(OpenThroughMenu(itemsTitle), QStringLiteral("Items/3"));
+    EXPECT_FALSE(ui::FindForm(QStringLiteral("AreaForm")));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(OpenerTest, TheOpenerRefusesWithoutTheAbilityOrAStyle)
+{
+    Product().EngineAbilities[50] = 0;
+    EXPECT_EQ(OpenThroughMenu(-1), QString());
+    EXPECT_TRUE(messages_.isEmpty());
+
+    Product().EngineAbilities[50] = 1;
+    DeleteRS(0);
+    answer_ = 7;
+    EXPECT_EQ(OpenThroughMenu(-1), QString());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0], QStringLiteral("The database has no report style yet. Create one?"));
+}
+
+}  // namespace
+
+namespace {
+
+// The wheel over the page scrolls the area when it is taller than the sheet, else the page. A
+// turn over the page reaches the window, which the page's controls do not take; the test
+// hands it to the window (Qt passes on only the system's own wheel events).
+TEST_F(AreaFormTest, TheWheelScrollsTheTallAreaOrElseThePage)
+{
+    StyleArea(kRecordArea).Height = 30000;
+    AreaForm& f = OpenShown(AreaOf(kRecordArea, 0));
+    f.Move(0, 0, 9000, 6000);
+    uitest::Pump();
+    auto wheel = [&f](int delta) {
+        QWidget* w = f.Widget();
+        const QPointF at(f.BackPic.Left() / 15 + 50, f.BackPic.Top() / 15 + 50);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(f.ViewPicScroll.Value(), 3);
+    EXPECT_EQ(f.ViewTop, 1500);
+    wheel(120);
+    EXPECT_EQ(f.ViewPicScroll.Value(), 0);
+    f.LoadArea(AreaOf(kTitleArea, 0), false);
+    ASSERT_FALSE(f.ViewPicScroll.Visible());
+    ASSERT_GT(f.VScroll1.Max(), 0);
+    wheel(-120);
+    EXPECT_EQ(f.VScroll1.Value(), 3);
 }
 
 }  // namespace
