@@ -811,3 +811,95 @@ TEST_F(InputRecordTest, AFullQueryTableIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// Every page as a user sees it, captured for a look.
+TEST_F(OptionsPagesTest, PicturesOfThePages)
+{
+    const auto shot = [](int16_t mode, const std::function<void(OptionsForm&)>& before, const QString& name,
+                         const QStringList& tabs = {}) {
+        OnShown(
+            [name, tabs](OptionsForm& f) {
+                if (tabs.isEmpty()) {
+                    EXPECT_FALSE(uitest::Capture(f, name).isEmpty());
+                    return;
+                }
+                for (int i = 1; i <= f.MainTab.Count(); ++i) {
+                    f.MainTab.SetSelectedItem(i);
+                    f.MainTab_Click();
+                    uitest::Pump();
+                    EXPECT_FALSE(uitest::Capture(f, name + QLatin1Char('_') + tabs[i - 1]).isEmpty());
+                }
+            },
+            false);
+        OptionsForm* f = NewOptionsForm();
+        if (before)
+            before(*f);
+        ShowOptionsDialog(*f, mode);
+        ReleaseOptionsForm(f);
+    };
+    shot(5,
+         [](OptionsForm& f) {
+             f.FormatKind = 1;
+             f.Pages().FormatFrame.SetTag(QStringLiteral("math 0.00"));
+         },
+         QStringLiteral("options_format"), {"number", "date", "time", "yesno", "text", "recordset"});
+    shot(
+        18,
+        [](OptionsForm& f) {
+            for (int i = 0; i < 7; ++i) {
+                RuleSet set;
+                set.FormID = 7;
+                set.Count = 2;
+                set.Conditions.resize(2);
+                set.Conditions[1].FieldID = 1;
+                set.Conditions[1].Operator = 3;
+                set.Conditions[1].Value = QStringLiteral("1Name %1").arg(i);
+                SetPar(f.ColRulePars, QStringLiteral("cr_1_rule%1").arg(i), ConditionsToString(set));
+                SetPar(f.ColRulePars, QStringLiteral("cr_1_cola%1").arg(i),
+                       QString::number(0x80FFFF - i * 0x100000));
+                SetPar(f.ColRulePars, QStringLiteral("cr_1_colb%1").arg(i), QString::number(i * 0x200000));
+            }
+            SetPar(f.ColRulePars, QStringLiteral("cr_1_n"), QStringLiteral("7"));
+            f.ColRuleKey = QStringLiteral("1");
+            f.ColRuleFormIndex = 0;
+        },
+        QStringLiteral("options_colour_rules"));
+    shot(
+        6,
+        [](OptionsForm& f) {
+            f.Pages().SizeOption2.SetValue(true);
+            f.Pages().ImSizeText.SetText(QStringLiteral("800"));
+        },
+        QStringLiteral("options_image_field"));
+    shot(
+        12,
+        [](OptionsForm& f) {
+            f.actText.SetTag(QStringLiteral("12"));
+            f.Init();
+            const QString sep = FileSetSeparator();
+            FilesSetList(f, QStringLiteral("/tmp/report.pdf\r\n-") + sep + QStringLiteral("current_rec") +
+                                sep + sep + QStringLiteral("*.jpg"));
+        },
+        QStringLiteral("options_file_set"));
+    shot(
+        13,
+        [](OptionsForm& f) {
+            f.Pages().ufNameText.SetText(QStringLiteral("Total"));
+            f.Pages().ufParText0.SetText(QStringLiteral("price"));
+            f.Pages().ufParDescText0.SetText(QStringLiteral("the price of one"));
+            f.Pages().ufRetCheck.SetValue(ui::vbChecked);
+        },
+        QStringLiteral("options_user_function"));
+    shot(11,
+         [](OptionsForm& f) {
+             SetPar(f.InputRecSettings, QStringLiteral("inputrec_formid"), QStringLiteral("7"));
+             SetPar(f.InputRecSettings, QStringLiteral("inputrec_title_show"), QStringLiteral("1"));
+             SetPar(f.InputRecSettings, QStringLiteral("inputrec_title"), QStringLiteral("Choose a member"));
+             f.Pages().InputRecCombo.SetTag(QStringLiteral("1"));
+         },
+         QStringLiteral("options_input_record"), {"folder", "window", "search"});
+}
+
+}  // namespace
