@@ -69,11 +69,6 @@ void OpenScriptDesigner()
     ReportDialogMissing("The script editor");
 }
 
-void OpenReportStyleDesigner(int32_t)
-{
-    ReportDialogMissing("The report-style designer");
-}
-
 void ShowTimersWindow()
 {
     ReportDialogMissing("The timers window");
