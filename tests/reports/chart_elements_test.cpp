@@ -8,6 +8,10 @@
 #include "reports/text_drawing.h"
 #include "report_fixture.h"
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
 #include <memory>
 
 namespace {
@@ -59,6 +63,18 @@ protected:
         DrawChart(*page.GetDC(), rect, pars, data);
         return ref.Dump();
     }
+    // The recording as a picture, to look at.
+    void Save(double scale, const QString& name) const
+    {
+        const QSize size(int(rec_.PageSize().width() * scale), int(rec_.PageSize().height() * scale / 3));
+        QImage png(size, QImage::Format_RGB32);
+        png.fill(Qt::white);
+        QPainter painter(&png);
+        draw::PaintRecording(painter, rec_, 0, scale);
+        painter.end();
+        QDir().mkpath(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/report-area"));
+        EXPECT_TRUE(png.save(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/report-area/") + name));
+    }
     static struct ChartData Amounts(const QStringList& names, const std::vector<double>& values)
     {
         struct ChartData d;
@@ -91,6 +107,7 @@ TEST_F(ChartElements, ARunsChartIsDrawnByThePainterInTheElementsPlace)
         EXPECT_NE(rec_.FindText(QString::fromLatin1(name)), nullptr) << name;
     // No white points at the corners.
     EXPECT_TRUE(rec_.OfKind(Prim::Pixel).empty());
+    Save(96.0 / 720.0 * 1.5, QStringLiteral("chart-printed.png"));
 }
 
 TEST_F(ChartElements, PointsAreOrderedByTheSortSeriesOrByTheirArguments)
@@ -168,6 +185,7 @@ TEST_F(ChartElements, TheDesignerDrawsASampleOfTheUsedSeriesWithACaption)
     EXPECT_EQ(captions[0]->color, draw::RGB(200, 200, 200));
     EXPECT_EQ(captions[1]->color, draw::RGB(0, 0, 0));
     EXPECT_EQ(captions[0]->rect.topLeft() - captions[1]->rect.topLeft(), QPoint(1, 1));
+    Save(1.5, QStringLiteral("chart-design.png"));
 }
 
 }  // namespace
