@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "actions/action_context.h"
 #include "data/data_hooks.h"
+#include "dialogs/field_chooser.h"
 #include "dialogs/input_dialog.h"
 #include "dialogs/options_form.h"
 #include "dialogs/options_pages.h"
@@ -168,6 +169,35 @@ TEST_F(OptionsPagesTest, TheSampleFollowsTheFormatAndTheListEntries)
     p.FormatExList.SetListIndex(2);
     uitest::DblClick(p.FormatExList);
     EXPECT_EQ(p.FormatText.Text(), QStringLiteral("rset |Name|, |_id|"));
+    f->Unload();
+}
+
+TEST_F(OptionsPagesTest, TheRecordSetTabAsksForItsRecordTypeOnce)
+{
+    Model().Forms[1].Hidden = 0;  // two record types: the chooser opens
+    int asked = 0;
+    bool done = false;
+    std::function<void()> poll = [&] {
+        for (ui::Window* w : ui::Forms())
+            if (w->Name() == QLatin1String("SelectFieldForm") && w->Visible()) {
+                ++asked;
+                uitest::Click(static_cast<SelectFieldForm*>(w)->CancelButt);
+            }
+        if (!done)
+            uitest::Later(poll, 5);
+    };
+    uitest::Later(poll, 5);
+    OptionsForm* f = Prepared(5, [](OptionsForm& d) {
+        d.FormatKind = 1;
+        d.Pages().FormatFrame.SetTag(QStringLiteral("rset |Town|"));
+    });
+    done = true;
+    uitest::Pump();
+    EXPECT_EQ(SelectedKey(*f), QStringLiteral("form5"));
+    EXPECT_EQ(asked, 1);
+    // A cancelled choice keeps the first record type; the format stays as given.
+    EXPECT_EQ(f->Pages().FormatFormID, 7);
+    EXPECT_EQ(f->Pages().FormatText.Text(), QStringLiteral("rset |Town|"));
     f->Unload();
 }
 
