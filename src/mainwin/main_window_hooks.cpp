@@ -40,11 +40,7 @@ std::vector<int32_t> GridRecordIdsOfSource(int32_t kind)
         DropUnavailableGridRows(*grid);
     int32_t count = 0;
     std::vector<int32_t> ids;
-    // A results list has no row marks of its own: every row it lists counts as checked.
-    if (kind >= 4)
-        GetAllGridRecordIds(*grid, count, ids, false);
-    else
-        GetSelectedRecordIds(*grid, count, ids, false);
+    GetSelectedRecordIds(*grid, count, ids, false);
     ids.resize(static_cast<size_t>(std::max(count, 0)));
     return ids;
 }

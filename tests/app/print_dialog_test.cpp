@@ -471,4 +471,40 @@ TEST_F(PrintDialogTest, TheLongSheetScrollsToItsEnd)
     r.Unload();
 }
 
+TEST_F(PrintDialogTest, TheQuickPrintCutsTheLongSheetIntoPages)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    ASSERT_TRUE(StartInMembers(60, 600));
+    SlideForm& r = SlideFormWindow();
+    QString source = QStringLiteral("2");
+    QString title = QStringLiteral("All members");
+    ASSERT_TRUE(r.InitPrint(styleID, QStringLiteral("report"), source, title));
+    // Without a printer: the message, nothing printed.
+    messages.clear();
+    r.mnuPrint_Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, GetText(767, 0));
+    // Into a file: 60 records of 600 twips and the caption do not fit one page.
+    const QString out = dir.filePath(QStringLiteral("quick.pdf"));
+    draw::ThePrinter().SetOutputFile(out);
+    messages.clear();
+    r.mnuPrint_Click();
+    EXPECT_TRUE(messages.empty());
+    const int pages = PdfPages(out);
+    EXPECT_GE(pages, 3);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+    text.waitForFinished(20000);
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("All members")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Member 60"))) << "the last record is printed";
+    EXPECT_TRUE(printed.contains(QStringLiteral("End of the list")));
+    // The window shows its own run again.
+    EXPECT_EQ(ReportRun().Run.RecordCount, 60);
+    r.Unload();
+}
+
 }  // namespace

@@ -27,6 +27,12 @@ TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePre
     ASSERT_NE(query, nullptr) << "the Reports menu offers the query";
     uitest::Click(*query);
     ASSERT_TRUE(WaitFor([&] { return w.ReportList.Visible() && w.ReportList.RowCount() == 14; }));
+    // The records to print are those the user marks in the results: all of them.
+    ASSERT_TRUE(ClickRowWith(w.ReportList, QStringLiteral("Member 1")));
+    const auto [last, column] = CellWith(w.ReportList, QStringLiteral("Member 14"));
+    ASSERT_GE(last, 0);
+    uitest::ClickCell(w.ReportList, last, column, ui::vbLeftButton, 1);
+    uitest::Pump();
 
     const QString pdf = dir.filePath(QStringLiteral("members.pdf"));
     bool seen = false;

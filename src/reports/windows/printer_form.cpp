@@ -493,6 +493,7 @@ void PrinterForm::TmpCombo_Click()
         RunReport(measure, RoundHalfEven(m_pageHeight));
     }
     m_pages.emplace(CurrentReportPages(m_pageWidth, m_pageHeight));
+    ++m_pagesMade;
     m_typedSinceBuild = false;
     ShowReportProgress(99);
     Renderer().CurrentPage = 0;
@@ -576,8 +577,10 @@ void PrinterForm::addUpdateButt_Click()
             run.CurrentAreas[static_cast<size_t>(a)] = ReportTables().Areas[static_cast<size_t>(*area)];
     }
     // The same pages again, drawn with the texts as they are now.
-    if (m_pages)
+    if (m_pages) {
         m_pages.emplace(CurrentReportPages(m_pageWidth, m_pageHeight));
+        ++m_pagesMade;
+    }
     RenderPreviewPage();
 }
 
@@ -743,7 +746,11 @@ void PrinterForm::ApplyZoom()
     const bool printable = PrintButt(0).Enabled();
     ScMinusButt.SetEnabled(printable && ZoomLevel > 0);
     ScPlusButt.SetEnabled(printable && ZoomLevel < 4);
-    if (m_pages && PageCount() > 0) {
+    const int32_t shownPage = std::clamp(CurrentPage(), 0, std::max(PageCount() - 1, 0));
+    const PaintedPage wanted{m_pagesMade, shownPage, ZoomLevel};
+    // The page is painted again only when the pages, the page or the zoom changed.
+    if (m_pages && PageCount() > 0 && !(wanted == m_painted)) {
+        m_painted = wanted;
         const double zoom = (ZoomLevel + 1) / 5.0;
         const double width = m_pageWidth * zoom;
         const double height = m_pageHeight * zoom;
@@ -751,7 +758,7 @@ void PrinterForm::ApplyZoom()
                            std::max(1, int(std::lround(height / kPixel))));
         // The page painted straight at the size shown: no canvas of the whole page at its
         // printed size, no scaled copy of one.
-        const int32_t page = std::clamp(CurrentPage(), 0, PageCount() - 1);
+        const int32_t page = shownPage;
         const draw::Recording& rec = m_pages->Page(page);
         QImage image(pixels, QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -153,6 +153,15 @@ private:
     bool m_fillingFields = false;
     int m_fieldCount = 0;
     std::optional<ReportPages> m_pages;
+    // Which pages, page and zoom the preview shows painted.
+    struct PaintedPage {
+        int64_t pages = -1;
+        int32_t page = -1;
+        int16_t zoom = -1;
+        bool operator==(const PaintedPage&) const = default;
+    };
+    int64_t m_pagesMade = 0;
+    PaintedPage m_painted;
     double m_pageWidth = 0, m_pageHeight = 0;  // twips, the printer's page the build used
 };
 
