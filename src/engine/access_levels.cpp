@@ -58,10 +58,12 @@ const GroupDef* GroupOf(const UserDef& user)
     return &m.Groups[static_cast<size_t>(user.GroupIndex)];
 }
 
-int16_t ComputeRootLevel(RootData& root, int32_t userIndex, int depth)
+// For the current user (cached) the levels of the folders passed are kept; for another user
+// (a client of a server) nothing is kept, and nobody logged in here grants nothing.
+int16_t ComputeRootLevel(RootData& root, int32_t userIndex, int depth, bool cached = true)
 {
     const ModelState& m = Model();
-    if (m.UserIndexNow == -1)
+    if (cached && m.UserIndexNow == -1)
         return 3;
     const UserDef* user = UserAt(userIndex);
     const GroupDef* group = user != nullptr ? GroupOf(*user) : nullptr;
@@ -80,8 +82,9 @@ int16_t ComputeRootLevel(RootData& root, int32_t userIndex, int depth)
     RootData parent;
     if (!LoadRootData(root.ParentID, parent))
         return 0;
-    const int16_t level = ComputeRootLevel(parent, userIndex, depth + 1);
-    StoreLevel(parent.ID, level);
+    const int16_t level = ComputeRootLevel(parent, userIndex, depth + 1, cached);
+    if (cached)
+        StoreLevel(parent.ID, level);
     return level;
 }
 
@@ -118,6 +121,14 @@ int16_t GetRootAccessLevel(RootData& root, int32_t userIndex, int16_t askedLevel
     if (level < askedLevel && askedLevel <= 3 && user == m.UserIndexNow && askedLevel >= 1 && !capped)
         ShowMessage(ReplaceStar(GetText(2530, askedLevel - 1), root.Name), 64, QString());
     return level;
+}
+
+int16_t RootLevelOfUser(int32_t rootID, int32_t userIndex)
+{
+    RootData root;
+    if (!LoadRootData(rootID, root))
+        return 0;
+    return ComputeRootLevel(root, userIndex, 0, false);
 }
 
 int16_t GetRootAccess(int32_t rootID, int32_t userIndex, int16_t askedLevel)

@@ -11,6 +11,9 @@
 // userIndex -1 = the current user; askedLevel 0 = no message when the level is lower.
 int16_t GetRootAccessLevel(RootData& root, int32_t userIndex, int16_t askedLevel);
 int16_t GetRootAccess(int32_t rootID, int32_t userIndex, int16_t askedLevel);
+// The level of the user at userIndex to the folder, as its group's rights give it, without
+// touching the current user's cache: for the clients of a server.
+int16_t RootLevelOfUser(int32_t rootID, int32_t userIndex);
 // Recomputes a folder's level after its access options changed, and its sub-folders'.
 void ResetRootAccess(int32_t rootID);
 // folderLevel -1 = compute the level of the record's folder.

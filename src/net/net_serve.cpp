@@ -4,6 +4,7 @@
 // never a record hidden from that user.
 #include "net/net_serve.h"
 
+#include "engine/access_levels.h"
 #include "engine/head_element.h"
 #include "engine/model_types.h"
 #include "platform/storage/storage_library.h"
@@ -24,23 +25,38 @@ int KindOf(int32_t tag)
     return static_cast<int>(static_cast<uint32_t>(tag) >> 28);
 }
 
-// The group and user IDs a read is made for: zeros for a full-access group.
-bool ReaderOf(int32_t client, int32_t& groupID, int32_t& userID)
+// Whom a read is made for: the group and user IDs (zeros for a full-access group) and the
+// user's index in the users table.
+struct Reader {
+    int32_t GroupID = 0;
+    int32_t UserID = 0;
+    int32_t UserIndex = -1;
+};
+
+bool ReaderOf(int32_t client, Reader& r)
 {
     int32_t user = 0;
     int32_t group = 0;
     if (!ProgramNetTransport().ConnectionUser(client, user, group))
         return false;
     const ModelState& m = Model();
+    for (int i = 0; i < m.UserCount && i < static_cast<int>(m.Users.size()); ++i)
+        if (m.Users[static_cast<size_t>(i)].ID == user)
+            r.UserIndex = i;
+    if (r.UserIndex < 0)
+        return false;
     for (int i = 0; i < m.GroupCount && i < static_cast<int>(m.Groups.size()); ++i)
-        if (m.Groups[static_cast<size_t>(i)].ID == group &&
-            m.Groups[static_cast<size_t>(i)].AccessLevel == 3) {
-            groupID = userID = 0;
+        if (m.Groups[static_cast<size_t>(i)].ID == group && m.Groups[static_cast<size_t>(i)].AccessLevel == 3)
             return true;
-        }
-    groupID = group;
-    userID = user;
+    r.GroupID = group;
+    r.UserID = user;
     return true;
+}
+
+// A record's folder that the user's group may see (a full-access group sees every one).
+bool FolderAllows(int32_t groupID, int32_t userID, int32_t userIndex, int32_t folderID)
+{
+    return (groupID == 0 && userID == 0) || RootLevelOfUser(folderID, userIndex) >= 1;
 }
 
 }  // namespace
@@ -60,7 +76,7 @@ QByteArray ServedHeadBody()
     return StorageWrittenBuffer();
 }
 
-int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, QByteArray& body)
+int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, int32_t userIndex, QByteArray& body)
 {
     if (!StorageElementBody(id, body))
         return 0;
@@ -78,7 +94,7 @@ int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, QByteArray& b
         int32_t state = 0;
         int32_t info = 0;
         StorageRecordInfoFromBuffer(body, groupID, userID, state, info);
-        if (state == 2)
+        if (state == 2 && FolderAllows(groupID, userID, userIndex, info))
             return 2;
         body.clear();
         return 1;
@@ -95,30 +111,31 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
     // A batch of writes in progress is not read into: the read waits for its end.
     if (StorageBatchOpen())
         return false;
-    int32_t groupID = 0;
-    int32_t userID = 0;
+    Reader reader;
     const char op = request.isEmpty() ? '\0' : request[0];
     bool numeric = false;
     const int32_t id = request.mid(1).toInt(&numeric);
-    if (Model().NetMode != kNetServer || !numeric || !ReaderOf(client, groupID, userID)) {
+    if (Model().NetMode != kNetServer || !numeric || !ReaderOf(client, reader)) {
         answer = StorageRemoteAnswer({0});
         return true;
     }
     QByteArray body;
     switch (op) {
     case 'E': {
-        const int32_t state = ServedElement(id, groupID, userID, body);
+        const int32_t state = ServedElement(id, reader.GroupID, reader.UserID, reader.UserIndex, body);
         answer = StorageRemoteAnswer({state == 2 ? 1 : 0}, body);
         break;
     }
     case 'R': {
-        const int32_t state = ServedElement(id, groupID, userID, body);
+        const int32_t state = ServedElement(id, reader.GroupID, reader.UserID, reader.UserIndex, body);
         answer = StorageRemoteAnswer({state}, body);
         break;
     }
     case 'I': {
         int32_t info = 0;
-        ffProGetRecInfo(id, info, groupID, userID);
+        ffProGetRecInfo(id, info, reader.GroupID, reader.UserID);
+        if (info != 0 && !FolderAllows(reader.GroupID, reader.UserID, reader.UserIndex, info))
+            info = 0;
         answer = StorageRemoteAnswer({info});
         break;
     }

@@ -8,6 +8,7 @@
 bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answer);
 // The head as a client gets it: serialized from a copy without passwords.
 QByteArray ServedHeadBody();
-// The body of element id as a client of that group and user may read it: 2 with the body,
-// 1 for a record hidden from that user, 0 for none (missing, or not an element a client reads).
-int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, QByteArray& body);
+// The body of element id as a client of that group and user (at userIndex of the users) may
+// read it: 2 with the body, 1 for a record hidden from that user by its own rights or by its
+// folder's, 0 for none (missing, or not an element a client reads).
+int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, int32_t userIndex, QByteArray& body);

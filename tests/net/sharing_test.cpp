@@ -6,7 +6,9 @@
 #include "common/param_string.h"
 #include "engine/database_builder.h"
 #include "engine/engine_notices.h"
+#include "engine/access_levels.h"
 #include "engine/record_fields.h"
+#include "engine/root_element.h"
 #include "net/net_callback_queue.h"
 #include "net/net_clients.h"
 #include "net/net_dispatch.h"
@@ -90,6 +92,7 @@ protected:
     int port = 0;
     int32_t hiddenRecord = 0;
     int32_t shownRecord = 0;
+    int32_t closedRecord = 0;  // in a folder the readers may not see
     QByteArray hiddenBody;
 
     void SetUp() override
@@ -135,6 +138,15 @@ protected:
                                          {kFieldGroupLevelBase - 20, QStringLiteral("0")}});
         ASSERT_GT(hiddenRecord, 0);
         hiddenBody = Body(hiddenRecord);
+        const int32_t board = AddFolder(kTopRootID, QStringLiteral("Board"));
+        RootData root;
+        LoadRootEl(board, root, 0, true);
+        SetPar(root.Params, QStringLiteral("!c"), QStringLiteral("1"));
+        SetPar(root.Params, QStringLiteral("!g20"), QStringLiteral("0"));
+        SaveRootEl(board, root, true);
+        ResetRootAccess(board);
+        closedRecord = NewRecordElement(board, form, {{1, QStringLiteral("minutes")}});
+        ASSERT_GT(closedRecord, 0);
 
         SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, Path(QStringLiteral("certs"))});
         QTcpServer probe;
@@ -323,6 +335,7 @@ TEST_F(SharingTest, ReadsServeWhatTheUserMaySeeAndNeverAPassword)
     };
     const QByteArray shown = QByteArray::number(shownRecord);
     const QByteArray hidden = QByteArray::number(hiddenRecord);
+    const QByteArray closed = QByteArray::number(closedRecord);
     const std::vector<Case> cases = {
         {"E2", "1\n", true, kFormsElementID},
         {"R" + shown, "2\n", true, shownRecord},
@@ -330,6 +343,9 @@ TEST_F(SharingTest, ReadsServeWhatTheUserMaySeeAndNeverAPassword)
         {"R" + hidden, "1\n", false, hiddenRecord},
         {"E" + hidden, "0\n", false, hiddenRecord},
         {"I" + hidden, "0\n", false, 0},
+        {"R" + closed, "1\n", false, 0},  // visible by its own rights, in a folder closed to her group
+        {"E" + closed, "0\n", false, 0},
+        {"I" + closed, "0\n", false, 0},
         {"R999999", "0\n", false, 0},
         {"F" + shown, "0\n", false, 0},  // a record is no stored file
         {"Xjunk", "0\n", false, 0},
