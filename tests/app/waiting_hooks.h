@@ -14,7 +14,6 @@ struct WaitingHook {
 inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
-        {"RecordPaneHooks", "ShowReportDialog", "reports"},
         {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
@@ -22,7 +21,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RecordCommandHooks", "RequestServerAction", "network"},
         {"ActionHooks", "OutsideConnectionOpen", "import"},
         {"ActionHooks", "RunOutsideQuery", "import"},
-        {"RecordGridHooks", "EditRichText", "rich text"},
         {"RecordShowHooks", "EnableRTFToolbar", "rich text"},
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},
