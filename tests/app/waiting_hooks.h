@@ -14,7 +14,6 @@ struct WaitingHook {
 inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
-        {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"NetHooks", "CloseAfterLinkLost", "sharing"},

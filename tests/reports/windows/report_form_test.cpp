@@ -183,7 +183,7 @@ TEST_F(ReportFormTest, TheTreeAndTheQueryShownFirst)
     // In the order added: a form node just before its first query; a form without a query and
     // a query whose form is gone have none.
     ReportForm* f = Prepared(0);
-    const QStringList tree = {"form7=Record type Clients", "repr0=All clients", "form9=Record type Orders",
+    const QStringList tree = {"form7=Record type: Clients", "repr0=All clients", "form9=Record type: Orders",
                               "repr1=Open orders", "repr2=Town clients"};
     EXPECT_EQ(Tree(*f).join(QLatin1Char('|')).toStdString(), tree.join(QLatin1Char('|')).toStdString());
     EXPECT_EQ(f->RepList.Node(QStringLiteral("repr2"))->Parent()->Key(), QStringLiteral("form7"));
