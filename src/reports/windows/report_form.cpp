@@ -555,10 +555,14 @@ void ReportForm::HelpButt_Click()
 
 void ReportForm::Form_QueryUnload(int& cancel, int unloadMode)
 {
-    if (unloadMode == ui::vbFormControlMenu && !Globals().NoDatabase) {
-        cancel = 1;
+    if (unloadMode != ui::vbFormControlMenu)
+        return;
+    // The opener reads the dialog after it is hidden, so the close box never unloads it.
+    cancel = 1;
+    if (!Globals().NoDatabase)
         CancelButt_Click();
-    }
+    else
+        Hide();
 }
 
 int32_t ShowReportDialog(int32_t queryID, bool chooseMode, const QString& caption, int32_t formID)

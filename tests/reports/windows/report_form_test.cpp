@@ -1,5 +1,5 @@
-// The report editor over a small database of two record types (7 "Clients", 9 "Orders")
-// and their saved queries: the tree, which query opens, new/copy/delete with their
+// The report editor over a small database of three record types (7 "Clients", 9 "Orders",
+// 11 without a query) and their saved queries: the tree, which query opens, new/copy/delete with their
 // refusals, OK and Close, the options it holds, the distinct field and the conditions.
 #include "dialogs/record_db_window_fixture.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kClients = 7, kOrders = 9, kGone = 40;
+constexpr int32_t kClients = 7, kOrders = 9, kEmpty = 11, kGone = 40;
 constexpr int32_t kName = 1, kTown = 2, kItem = 3;
 
 class ReportFormTest : public RecordDbWindowTest {
@@ -27,7 +27,8 @@ protected:
         ModelState& m = Model();
         AddForm(0, kClients, QStringLiteral("Clients"), {{kName, "Name"}, {kTown, "Town"}});
         AddForm(1, kOrders, QStringLiteral("Orders"), {{kItem, "Item"}});
-        m.DatabaseNow.FormCount = 2;
+        AddForm(2, kEmpty, QStringLiteral("Unused"), {{kItem, "Item"}});
+        m.DatabaseNow.FormCount = 3;
         m.DatabaseNow.QueryCount = 0;
         m.DatabaseNow.NextQueryID = 100;
         Product().EngineAbilities[0] = 1;
