@@ -6,6 +6,9 @@
 
 #include "actions/param_prompts.h"
 #include "common/param_string.h"
+#include "data/data_hooks.h"
+#include "dialogs/options_form.h"
+#include "engine/rule_sets.h"
 #include "engine/root_element.h"
 #include "grids/windows/chart_setup_form.h"
 #include "mainwin/root_chart.h"
@@ -116,7 +119,16 @@ TEST_F(ChartSetupSession, TheFolderMenuOpensItAndOkDrawsAndSavesTheNewChart)
         c = draw::RGB(250, 240, 200);
         return true;
     };
-    bool shown = false;
+    // The rule the conditions page adds: the seller is Ann.
+    DataCalls().EditRule = [this](const RuleCondition& c, int32_t, int16_t&, bool& ok) {
+        ok = true;
+        RuleCondition out = c;
+        out.FieldID = who_;
+        out.Operator = 3;
+        out.Value = QStringLiteral("0Ann");
+        return out;
+    };
+    bool shown = false, filtered = false;
     WhenShown(QStringLiteral("cdForm"), [&](ui::Window& window) {
         shown = true;
         ChartSetupForm& d = Dialog(window);
@@ -133,6 +145,21 @@ TEST_F(ChartSetupSession, TheFolderMenuOpensItAndOkDrawsAndSavesTheNewChart)
         EXPECT_EQ(GetPar(d.ChartPars, QStringLiteral("cd_ds_src1")), QStringLiteral("9 F %1").arg(former_));
         d.cdNameText->SetText(QString());
         uitest::Type(*d.cdNameText, QStringLiteral("Turnover"));
+        // The first data set counts Ann's sales only, through the conditions page.
+        uitest::Click(*d.cdButt[0]);
+        EXPECT_EQ(d.CurDS, 0);
+        EXPECT_EQ(d.cdButt[5]->Caption(), GetText(3400, 0));
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& page) {
+            auto& f = static_cast<OptionsForm&>(page);
+            uitest::Click(f.ruleButt0);
+            uitest::Capture(f, QStringLiteral("chart-setup-filter"));
+            uitest::Click(f.OkButt);
+            filtered = true;
+        });
+        uitest::Click(*d.cdButt[5]);
+        EXPECT_TRUE(filtered);
+        EXPECT_NE(d.cdButt[5]->Caption(), GetText(3400, 0));
+        EXPECT_FALSE(d.PreviewRecording().Texts().contains(QStringLiteral("Bob")));
         Tab(d, "cdop2");
         uitest::Click(*d.cdCheck[2]);
         uitest::Click(*d.cdCheck[2]);
@@ -162,6 +189,7 @@ TEST_F(ChartSetupSession, TheFolderMenuOpensItAndOkDrawsAndSavesTheNewChart)
     EXPECT_EQ(GetPar(pars, QStringLiteral("cd_legend_font")), QStringLiteral("True\rFalse\rArial\r11"));
     EXPECT_EQ(GetPar(pars, QStringLiteral("cd_legend_back")), QString::number(draw::RGB(250, 240, 200)));
     EXPECT_EQ(GetPar(pars, QStringLiteral("root_content_type")), QStringLiteral("4"));
+    EXPECT_EQ(ConditionsFromString(GetPar(pars, QStringLiteral("cd_ds_filter0")), false).Count, 2);
     // After a new start the folder draws the same chart.
     ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Chart")));
     EXPECT_EQ(RootChartRecording().Dump(), dump);
