@@ -16,8 +16,6 @@ QString SelectTabbedItem(const QString& style, bool deletable, bool& cancelled);
 // After the link to the server was lost.
 void ShowReconnectDialog();
 void OpenScriptDesigner();
-// The report-style designer on a style (-1 the list of styles).
-void OpenReportStyleDesigner(int32_t style);
 // The editor of the database timers, modal.
 void ShowTimersWindow();
 // The parse templates of a source type to choose from; the chosen template's ID, 0 none.

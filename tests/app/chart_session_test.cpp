@@ -11,6 +11,8 @@
 #include "platform/draw/recording.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_date.h"
+#include "platform/print/printer.h"
+#include "reports/report_pdf.h"
 #include "startup/font_settings.h"
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
@@ -303,8 +305,9 @@ TEST_F(ChartSession, PrintingWritesThePdfOfTheChart)
     ASSERT_TRUE(Start(MakeShop()) && ClickFolder(QStringLiteral("Chart 0")));
     const QStringList screen = ShownTexts();
     // The printed page holds the chart's primitives over nine tenths of the page width.
-    draw::Recording page;
-    RecordRootChartPage(page);
+    const QSizeF a4 = PaperTwips(draw::vbPRPSA4, draw::vbPRORPortrait);
+    ReportPages pages = RootChartPages(a4.width(), a4.height());
+    const draw::Recording& page = pages.Page(0);
     for (const char* t : {"Ann", "Bob", "Cy", "Amount", "Sales", "Seller"}) {
         EXPECT_TRUE(screen.contains(QString::fromLatin1(t))) << t;
         EXPECT_TRUE(page.Texts().contains(QString::fromLatin1(t))) << t;

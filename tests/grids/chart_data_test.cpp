@@ -381,3 +381,27 @@ TEST_F(ChartPipeline, DateChartsAreNeitherPiesNorHorizontalBars)
 }
 
 }  // namespace
+
+TEST_F(ChartPipeline, ARestartFromTheFillingStageReadsTheFieldsNowChosen)
+{
+    const int32_t f = SalesFolder({{"A", "", "1"}, {"B", "", "2"}, {"A", "", "3"}});
+    QString pars = Pars({{"cd_ds_n", "1"},
+                         {"cd_ds_form0", "7"},
+                         {"cd_ds_src0", Source(f)},
+                         {"cd_ds_arg0", "1"},
+                         {"cd_ds_val0", "3"},
+                         {"cd_order", "-2"}});
+    ChartState s;
+    ChartPrepareData(pars, s, nullptr, 0);
+    EXPECT_EQ(s.Args, (QStringList{"A", "B"}));
+    EXPECT_EQ(s.Series[0].Values, (std::vector<double>{4, 2}));
+    // The texts read with the filter are dropped once summed.
+    EXPECT_TRUE(s.Series[0].FetchedArgs.empty());
+    SetPar(pars, QStringLiteral("cd_ds_arg0"), QStringLiteral("3"));
+    ChartPrepareData(pars, s, nullptr, 3);
+    EXPECT_EQ(s.Args, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(s.Series[0].Values, (std::vector<double>{1, 2, 3}));
+    SetPar(pars, QStringLiteral("cd_ds_val0"), QString());
+    ChartPrepareData(pars, s, nullptr, 2);
+    EXPECT_EQ(s.Series[0].Values, (std::vector<double>{1, 1, 1}));
+}

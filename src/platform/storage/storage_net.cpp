@@ -169,6 +169,7 @@ struct NetTransport::Impl {
     mutable std::mutex Lock;
     std::deque<std::pair<int32_t, NetEvent>> Events;
     std::map<int32_t, int> QueuedPerPeer;
+    std::set<int32_t> Paused;  // links not read from while their events wait
     int32_t NextToken = 1;
     std::set<int32_t> Usable;  // links that take DATA frames
     std::map<int32_t, std::pair<int32_t, int32_t>> Users;
@@ -222,28 +223,20 @@ struct NetTransport::Impl {
         return result.get();
     }
 
+    // Every event is kept. A peer whose events wait past the cap is not read from until the
+    // user-interface thread has fetched half of them: its socket fills, the operating system
+    // stops the sender, and a fast peer only slows itself down.
     void Post(int32_t kind, int32_t client, const QByteArray& text)
     {
-        const bool keep = kind == kNetClientConnected || kind == kNetClientLeft || kind == kNetLinkLost;
         int32_t token = 0;
         {
             std::lock_guard<std::mutex> g(Lock);
-            int& queued = QueuedPerPeer[client];
-            if (!keep && queued >= kNetMaxEventsPerPeer) {
-                token = -1;
-            } else {
-                ++queued;
-                token = NextToken++;
-                if (NextToken <= 0)
-                    NextToken = 1;
-                Events.push_back({token, NetEvent{kind, client, text}});
-            }
-        }
-        if (token < 0) {
-            // A peer whose events are not fetched as fast as it sends is flooding.
-            qWarning("net: peer %d dropped: too many events waiting", client);
-            OnIo([this, client] { Drop(client, "too many events waiting"); });
-            return;
+            if (++QueuedPerPeer[client] >= kNetMaxEventsPerPeer)
+                Paused.insert(client);
+            token = NextToken++;
+            if (NextToken <= 0)
+                NextToken = 1;
+            Events.push_back({token, NetEvent{kind, client, text}});
         }
         const int32_t length = static_cast<int32_t>(text.size());
         QMetaObject::invokeMethod(
@@ -319,6 +312,7 @@ struct NetTransport::Impl {
         {
             std::lock_guard<std::mutex> g(Lock);
             Users.erase(id);
+            Paused.erase(id);
         }
         if (error)
             Post(kNetError, id, QByteArray(error));
@@ -352,9 +346,13 @@ struct NetTransport::Impl {
         QSslSocket* s = link->Socket;
         const int32_t id = link->Id;
         QObject::connect(s, &QSslSocket::readyRead, s, [this, id] { Read(id); });
-        QObject::connect(s, &QSslSocket::disconnected, s, [this, id] { Finish(id, nullptr); });
+        QObject::connect(s, &QSslSocket::disconnected, s, [this, id] {
+            Read(id, true);
+            Finish(id, nullptr);
+        });
         QObject::connect(s, &QAbstractSocket::errorOccurred, s, [this, id](QAbstractSocket::SocketError e) {
             if (e == QAbstractSocket::RemoteHostClosedError) {
+                Read(id, true);
                 Finish(id, nullptr);
                 return;
             }
@@ -385,6 +383,7 @@ struct NetTransport::Impl {
             NextClient = 1;
         link->Socket = socket;
         Links[link->Id] = link;
+        socket->setReadBufferSize(kNetReadBuffer);
         socket->setSslConfiguration(ServerConfig);
         Attach(link);
         const int32_t id = link->Id;
@@ -468,10 +467,17 @@ struct NetTransport::Impl {
     }
     QByteArray Approved;
 
-    void Read(int32_t id)
+    bool IsPaused(int32_t id) const
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        return Paused.count(id) > 0;
+    }
+
+    // A closing link is drained whole: what its peer sent before it left is delivered.
+    void Read(int32_t id, bool closing = false)
     {
         Link* link = Find(id);
-        if (!link)
+        if (!link || link->Finished || (!closing && IsPaused(id)))
             return;
         link->In.append(link->Socket->readAll());
         qsizetype at = 0;
@@ -494,6 +500,8 @@ struct NetTransport::Impl {
             link->HeardSinceTick = true;
             if (IsClientLink(*link) ? !ClientFrame(*link, frame) : !ServerFrame(*link, frame))
                 return;
+            if (!closing && IsPaused(id))
+                break;  // the rest waits here and in the socket until the events are fetched
         }
         if (Link* l = Find(id))
             l->In.remove(0, at);
@@ -651,6 +659,9 @@ struct NetTransport::Impl {
             }
             if (link->State != LinkState::Auth)
                 continue;
+            // A peer we do not read from while its events wait is not silent.
+            if (IsPaused(id))
+                link->HeardSinceTick = true;
             const bool client = IsClientLink(*link);
             if (client && !link->PingSeen)
                 continue;
@@ -862,6 +873,7 @@ int32_t NetTransport::Connect(const QString& host, int32_t port, const QString& 
         config.setProtocol(QSsl::TlsV1_3);
         config.setPeerVerifyMode(QSslSocket::VerifyPeer);
         socket->setSslConfiguration(config);
+        socket->setReadBufferSize(kNetReadBuffer);
         auto* link = new Link;
         link->Id = 0;
         link->Socket = socket;
@@ -1015,18 +1027,30 @@ void NetTransport::QueueEvent(const NetEvent& event)
 
 bool NetTransport::TakeEvent(int32_t token, NetEvent& event)
 {
-    std::lock_guard<std::mutex> g(d->Lock);
-    for (auto it = d->Events.begin(); it != d->Events.end(); ++it) {
-        if (it->first != token)
-            continue;
+    bool resume = false;
+    {
+        std::lock_guard<std::mutex> g(d->Lock);
+        auto it = d->Events.begin();
+        while (it != d->Events.end() && it->first != token)
+            ++it;
+        if (it == d->Events.end())
+            return false;
         event = std::move(it->second);
         d->Events.erase(it);
-        auto q = d->QueuedPerPeer.find(event.Client);
-        if (q != d->QueuedPerPeer.end() && --q->second <= 0)
-            d->QueuedPerPeer.erase(q);
-        return true;
+        const int32_t client = event.Client;
+        int left = 0;
+        if (auto q = d->QueuedPerPeer.find(client); q != d->QueuedPerPeer.end()) {
+            left = --q->second;
+            if (left <= 0)
+                d->QueuedPerPeer.erase(q);
+        }
+        resume = left <= kNetMaxEventsPerPeer / 2 && d->Paused.erase(client) > 0;
     }
-    return false;
+    if (resume) {
+        const int32_t client = event.Client;
+        d->OnIo([this, client] { d->Read(client); });
+    }
+    return true;
 }
 
 QByteArray NetTransport::ServerFingerprint() const

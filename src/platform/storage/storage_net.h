@@ -72,8 +72,11 @@ inline constexpr int kNetMaxConnections = 64;
 // that reads is allowed to fill to kNetMaxBacklog.
 inline constexpr qsizetype kNetMaxWriteQueue = 8 * 1024 * 1024;
 inline constexpr qsizetype kNetMaxBacklog = 64 * 1024 * 1024;
-// Events of one peer waiting to be fetched; a peer past it is dropped.
+// Events of one peer waiting to be fetched; past it the peer is not read from until half of
+// them were fetched, so a fast sender waits instead of losing messages.
 inline constexpr int kNetMaxEventsPerPeer = 4096;
+// Bytes a socket takes in ahead of the reader; past them the sender's writes wait.
+inline constexpr qint64 kNetReadBuffer = 1024 * 1024;
 inline constexpr int32_t kNetTransportVersion = 1;
 
 // ---- The certificate pin of a client ----

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,14 +106,17 @@ struct Peer {
     std::vector<NetPinQuestion> Asked;
     bool Answer = true;
 
+    // While Hold is set, announced events stay in the transport, as when the program is busy.
+    bool Hold = false;
+    std::vector<std::pair<int32_t, int32_t>> Held;
+
     Peer()
     {
         T->SetCallBack([this](int32_t token, int32_t length) {
-            NetEvent e;
-            if (T->TakeEvent(token, e)) {
-                EXPECT_EQ(e.Text.size(), length);
-                Events.push_back(e);
-            }
+            if (Hold)
+                Held.emplace_back(token, length);
+            else
+                Take(token, length);
         });
         T->SetPins(NetPinStore{[this](const QString& a) { return Pins[a]; },
                                [this](const QString& a, const QByteArray& f) { Pins[a] = f; }},
@@ -120,6 +124,20 @@ struct Peer {
                        Asked.push_back(q);
                        return Answer;
                    });
+    }
+    void Take(int32_t token, int32_t length)
+    {
+        NetEvent e;
+        if (T->TakeEvent(token, e)) {
+            EXPECT_EQ(e.Text.size(), length);
+            Events.push_back(e);
+        }
+    }
+    void Release()
+    {
+        Hold = false;
+        for (const auto& [token, length] : std::exchange(Held, {}))
+            Take(token, length);
     }
     int Count(int32_t kind, int32_t client = -1) const
     {
@@ -528,6 +546,53 @@ TEST_F(NetLoopback, ABurstOfMessagesArrivesWholeAndInOrder)
     for (const NetEvent& e : server.Events)
         if (e.Kind == kNetData)
             EXPECT_EQ(e.Text.mid(4, 6).toInt(), i++);
+}
+
+// A fast peer whose events the program does not fetch for a while: reading from it stops at
+// the cap and goes on once they are fetched; nothing is lost, the order holds, the link stays.
+TEST_F(NetLoopback, AFastPeerWaitsWhileItsEventsAreNotFetched)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    const int32_t id = LastClientId();
+    server.T->SetAccessLevel(id, 1);
+    // 16 MiB in 1 KiB messages: four times the events a peer may have waiting.
+    constexpr int kBurst = 16384;
+    static_assert(kBurst > 2 * kNetMaxEventsPerPeer);
+    const QByteArray body(1024 - 10, 'm');
+    struct Direction {
+        const char* name;
+        bool toServer;
+    };
+    for (const Direction& d : {Direction{"client to server", true}, Direction{"server to client", false}}) {
+        Peer& receiver = d.toServer ? server : *client;
+        const size_t before = receiver.Events.size();
+        const int dataBefore = receiver.Count(kNetData);
+        receiver.Hold = true;
+        for (int i = 0; i < kBurst; ++i) {
+            const QByteArray message = "DBCH" + QByteArray::number(i).rightJustified(6, '0') + body;
+            ASSERT_EQ(d.toServer ? client->T->ToServer(message) : server.T->ToClient(id, message), 0);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return receiver.Held.size() >= size_t(kNetMaxEventsPerPeer); }, 60000))
+            << d.name;
+        WaitUntil([] { return false; }, 300);
+        EXPECT_LE(receiver.Held.size(), size_t(kNetMaxEventsPerPeer)) << d.name << ": reading went on";
+        receiver.Release();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return receiver.Count(kNetData) == dataBefore + kBurst ||
+                       server.Count(kNetClientLeft) + client->Count(kNetLinkLost) > 0;
+            },
+            60000))
+            << d.name;
+        EXPECT_EQ(server.Count(kNetClientLeft), 0) << d.name;
+        EXPECT_EQ(client->Count(kNetLinkLost), 0) << d.name;
+        int i = 0;
+        for (size_t k = before; k < receiver.Events.size(); ++k)
+            if (receiver.Events[k].Kind == kNetData)
+                EXPECT_EQ(receiver.Events[k].Text.mid(4, 6).toInt(), i++) << d.name;
+        EXPECT_EQ(i, kBurst) << d.name;
+    }
 }
 
 }  // namespace
