@@ -8,10 +8,13 @@
 #include "engine/database_builder.h"
 #include "engine/element_kinds.h"
 #include "engine/model_types.h"
+#include "grids/chart_data.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <utility>
 #include <vector>
@@ -81,6 +84,19 @@ inline QString DayChart()
                                {"cd_axis_ticky", "1"}})
         SetPar(p, QString::fromLatin1(k), v);
     return p;
+}
+
+// Full runs of the day chart from its first stage, each on a fresh state.
+inline void FullChartRuns(benchmark::State& state)
+{
+    Data();
+    UseRecords(100000);
+    const QString pars = DayChart();
+    for (auto _ : state) {
+        ChartState s;
+        ChartPrepareData(pars, s, nullptr, 0);
+        benchmark::DoNotOptimize(s.OutCount);
+    }
 }
 
 }  // namespace chart_world

@@ -53,14 +53,7 @@ BENCHMARK(BM_ChartStages3To6AndDraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 
 void BM_ChartFromStage1(benchmark::State& state)
 {
-    Data();
-    UseRecords(100000);
-    const QString pars = DayChart();
-    for (auto _ : state) {
-        ChartState s;
-        ChartPrepareData(pars, s, nullptr, 0);
-        benchmark::DoNotOptimize(s.OutCount);
-    }
+    FullChartRuns(state);
 }
 BENCHMARK(BM_ChartFromStage1)->Unit(benchmark::kMillisecond);
 

@@ -80,13 +80,6 @@ int32_t ChooseParseTemplate(int32_t, bool)
     return 0;
 }
 
-#include "dialogs/print_launcher.h"
-
-void PrintAutomatic(ActionContext&, RecordData&, const QString&, int32_t, int32_t)
-{
-    ReportDialogMissing("The print dialog");
-}
-
 #include "dialogs/options_form.h"
 
 namespace {

@@ -378,6 +378,7 @@ void OptionsForm::Init()
     HelpButt.SetCaption(GetText(5, 0));
     ApplyButt.SetCaption(GetText(9, 0));
     MainTab.Clear();
+    m_tabShown = false;
     DialogMode = static_cast<int16_t>(std::clamp(ValD(actText.Tag()), -32768.0, 32767.0));
     if (m_savedHeight == 0)
         m_savedHeight = Height();
@@ -507,6 +508,14 @@ void OptionsForm::MainTab_Click()
     m_switching = true;
     const int selected = MainTab.SelectedItem();
     const QString key = selected > 0 ? MainTab.Key(selected) : QString();
+    // Selecting the first tab already ran the switch; Init's own call then changes nothing
+    // (the record-set tab would ask for its record type twice).
+    if (m_tabShown && key == m_shownTabKey) {
+        m_switching = false;
+        return;
+    }
+    m_tabShown = true;
+    m_shownTabKey = key;
     ui::PictureBox* shown = FrameOfKey(key);
     for (ui::PictureBox* frame : {&RootFrame1, &AccessFrame, &AccessAddFrame})
         frame->SetVisible(frame == shown);

@@ -174,6 +174,8 @@ private:
     bool m_internalChange = false;
     bool m_switching = false;
     bool m_refused = false;
+    bool m_tabShown = false;
+    QString m_shownTabKey;
     double m_savedHeight = 0;
     int32_t m_rootColor = 0;
     RuleSet m_rules;

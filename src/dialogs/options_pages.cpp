@@ -1024,17 +1024,23 @@ QString FileSetEntry(const QString& entry)
     return fields.join(sep);
 }
 
+QStringList FileSetEntries(const QString& fileSet)
+{
+    QStringList entries;
+    if (fileSet.isEmpty())
+        return entries;
+    for (const QString& entry : fileSet.split(kCrLf))
+        if (!entry.isEmpty())
+            entries << FileSetEntry(entry);
+    return entries;
+}
+
 void FilesSetList(OptionsForm& f, const QString& fileSet)
 {
     ui::ListBox& list = f.Pages().FilesList;
     list.Clear();
-    if (fileSet.isEmpty())
-        return;
-    for (const QString& entry : fileSet.split(kCrLf)) {
-        if (entry.isEmpty())
-            continue;
-        list.AddItem(FileSetEntry(entry));
-    }
+    for (const QString& entry : FileSetEntries(fileSet))
+        list.AddItem(entry);
 }
 
 QString FilesGetFromList(OptionsForm& f)

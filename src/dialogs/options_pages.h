@@ -8,6 +8,7 @@
 #include "platform/ui/picture_box.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -103,6 +104,8 @@ QString DescribeFileSource(const QString& kind, const QString& value, const QStr
 // An entry of the four fields with its display text recomputed. An entry without separator
 // is a local file named by the whole entry.
 QString FileSetEntry(const QString& entry);
+// The entries of a file set as the page lists them; empty entries are left out.
+QStringList FileSetEntries(const QString& fileSet);
 void FilesSetList(OptionsForm& f, const QString& fileSet);
 QString FilesGetFromList(OptionsForm& f);
 // Adds the entry unless the list holds it already (then text 2246/0); true when added.

@@ -1,9 +1,13 @@
 #include "mainwin/root_chart.h"
 
 #include "actions/action_context.h"
+#include "common/param_string.h"
+#include "engine/engine_hooks.h"
+#include "engine/root_element.h"
 #include "engine/model_types.h"
 #include "grids/chart_data.h"
 #include "grids/chart_draw.h"
+#include "grids/windows/chart_setup_form.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
 #include "platform/draw/dc.h"
@@ -304,6 +308,27 @@ void WireRootChart(MainForm& w)
         if (button == 2)
             mnuRootAct_Click(w, 3);
     };
+}
+
+// --- the chart's settings ---
+
+void EditRootChart()
+{
+    RootData& root = Model().RootNow;
+    QString pars = root.Params;
+    if (!EditChartSettings(pars))
+        return;
+    // Only the chart's own keys come back; the folder's others stay as they are.
+    QStringList names, values;
+    int count = 0;
+    SplitPars(pars, names, values, count);
+    QString chart;
+    for (int i = 0; i < count; ++i)
+        if (names[i].startsWith(QLatin1String("cd_")))
+            SetPar(chart, names[i], values[i]);
+    MergePars(chart, root.Params);
+    SaveRootEl(root.ID, root, false);
+    EngineCalls().frSetRoot(root.ID, 0, false);
 }
 
 // --- printing ---

@@ -36,5 +36,8 @@ const draw::Recording& RootChartRecording();
 ReportPages RootChartPages(double widthTwips, double heightTwips);
 // That page on A4 written as a PDF file; false (and a message) when it could not be written.
 bool WriteRootChartPdf(const QString& path);
+// The folder's chart settings in the chart setup dialog; after OK its chart keys are saved
+// into the folder and the folder is shown again.
+void EditRootChart();
 // The print command of a chart folder.
 void PrintRootChart();

@@ -1,7 +1,7 @@
 // Chart folders as a user meets them in the main window: each chart type drawn in the
 // folder's pane, the date-range bar choosing and typing dates, a chart that cannot be
 // computed, and the chart printed to a PDF file.
-#include "user_session.h"
+#include "chart_folders.h"
 
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-class ChartSession : public UserSession {
+class ChartSession : public ChartFolderSession {
 protected:
     void SetUp() override
     {
@@ -40,26 +40,6 @@ protected:
         UserSession::TearDown();
     }
 
-    static void SetChart(int32_t folder, const QString& chart)
-    {
-        RootData root;
-        LoadRootEl(folder, root, 0, false);
-        SetPar(root.Params, QStringLiteral("root_content_type"), QStringLiteral("4"));
-        QStringList names, values;
-        int count = 0;
-        SplitPars(chart, names, values, count);
-        for (int i = 0; i < count; ++i)
-            SetPar(root.Params, names[i], values[i]);
-        SaveRootEl(folder, root, true);
-    }
-
-    static QString Keys(std::initializer_list<std::pair<const char*, QString>> keys)
-    {
-        QString pars;
-        for (const auto& [k, v] : keys)
-            SetPar(pars, QString::fromLatin1(k), v);
-        return pars;
-    }
     static QString FontText(int points, bool bold = false)
     {
         FontDef f;
@@ -163,16 +143,6 @@ protected:
     }
 
     static QStringList ShownTexts() { return RootChartRecording().Texts(); }
-
-    static QString Golden(const QString& name, const QString& actual)
-    {
-        QDir().mkpath(QStringLiteral(ZYM_TEST_OUTPUT_DIR));
-        QFile out(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".txt"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-        QFile golden(QStringLiteral(ZYM_TESTS_SOURCE_DIR "/app/golden/") + name + QStringLiteral(".txt"));
-        return golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
-    }
 };
 
 TEST_F(ChartSession, EachTypeIsDrawnInTheFoldersPane)

@@ -9,6 +9,10 @@
 #include "engine/forms_element.h"
 #include "grids/table_styles.h"
 #include "platform/ui/dialogs.h"
+#include "records/picture_import.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -193,6 +197,48 @@ TEST_F(PagesSession, ASheetKeepsItsColourAndName)
     EXPECT_EQ(form.Sheets[0].Name, QStringLiteral("Main"));
     EXPECT_EQ(GetPar(form.Params, QStringLiteral("sheet_col_use0")), QStringLiteral("1"));
     EXPECT_EQ(GetParLong(form.Params, QStringLiteral("sheet_col0")), 0x00CCEEFF);
+}
+
+TEST_F(PagesSession, AnImageFieldScalesThePicturesAdded)
+{
+    QString name;
+    ASSERT_TRUE(Start(MakeClub(name)));
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("big.jpg"));
+    QImage big(1000, 500, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    ASSERT_TRUE(big.save(picture, "JPG"));
+    QString params;
+    SetPar(params, QStringLiteral("imresizeto"), QStringLiteral("300"));
+    const QString given = params;
+    // Cancel leaves the element's settings as they were.
+    InDialog([](OptionsForm& f) { uitest::Click(f.Pages().SizeOption2); }, false);
+    EXPECT_FALSE(EditImageFieldSettings(params));
+    EXPECT_EQ(params, given);
+    InDialog(
+        [](OptionsForm& f) {
+            OptionsPages& p = f.Pages();
+            uitest::Click(p.JPEGOption1);
+            uitest::Click(p.SizeOption2);
+            uitest::Focus(p.ImSizeText);
+            // The box holds 300: the user puts a 2 over its first digit.
+            EXPECT_EQ(p.ImSizeText.Text(), QStringLiteral("300"));
+            uitest::PressKey(p.ImSizeText, 36);
+            uitest::PressKey(p.ImSizeText, 39, 1);
+            uitest::Type(p.ImSizeText, QStringLiteral("2"));
+            EXPECT_EQ(p.ImSizeText.Text(), QStringLiteral("200"));
+            uitest::Capture(f, QStringLiteral("pages_image_field"));
+        },
+        true);
+    ASSERT_TRUE(EditImageFieldSettings(params));
+    EXPECT_EQ(GetPar(params, QStringLiteral("imresize")), QStringLiteral("2"));
+    EXPECT_EQ(GetPar(params, QStringLiteral("imresizeto")), QStringLiteral("200"));
+    // A picture added to the field is scaled to 200 pixels on its longer side.
+    const PreparedPicture prepared = PreparePictureFile(params, picture);
+    ASSERT_TRUE(prepared.Store);
+    const QImage stored(prepared.Path);
+    EXPECT_EQ(stored.width(), 200);
+    EXPECT_EQ(stored.height(), 100);
 }
 
 }  // namespace

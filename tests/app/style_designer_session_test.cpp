@@ -1,8 +1,9 @@
 // A user lays out report styles: the designer opened from the Editor menu over a database of
 // two record types and a grouped style; styles clicked in the tree, the grouped one cloned
-// under a typed name and moved up, its group lines, page width and record-area height
-// dragged, the summary's picture clicked, the designer closed. The program ends and starts
-// again: the file holds the clone at its place with the lines, the width and the height.
+// under a typed name and moved up, given two columns, its group lines, page width and
+// record-area height dragged, the title's and the summary's pictures clicked, another style
+// renamed and a third deleted, the designer closed. The program ends and starts again: the
+// file holds the clone at its place with the lines, the width and the height.
 #include "user_session.h"
 
 #include "common/param_string.h"
@@ -135,6 +136,7 @@ TEST_F(StyleDesignerSession, StylesAreClonedMovedAndLaidOutAndTheFileKeepsThem)
         uitest::Click(*f.RSBar.Button(QStringLiteral("up")));
         EXPECT_EQ(StyleNames(), QStringList({"Grouped", "Visit list", "Grouped copy", "Plain"}));
 
+        uitest::ChooseItem(f.RSColCombo, 1);
         // The lower line first, so that the upper one has room below it.
         Drag(f.GroupPic(1), 0, 300);
         Drag(f.GroupPic(0), 0, 150);
@@ -149,6 +151,18 @@ TEST_F(StyleDesignerSession, StylesAreClonedMovedAndLaidOutAndTheFileKeepsThem)
         EXPECT_EQ(f.CurAreaSlot, kSummaryArea);
         EXPECT_EQ(f.SelEl, 0);
 
+        ClickStyle(f, QStringLiteral("Visit list"));
+        f.RepNameText.SetText(QString());
+        uitest::Type(f.RepNameText, QStringLiteral("Visits by day"));
+        EXPECT_EQ(f.TmpList.SelectedItem()->Text(), QStringLiteral("Visits by day"));
+        ClickStyle(f, QStringLiteral("Plain"));
+        answers.push_back(kMsgYes);
+        uitest::Click(*f.RSBar.Button(QStringLiteral("delete")));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text, QStringLiteral("Delete the report style \"Plain\" with its areas?"));
+        messages.clear();
+        EXPECT_EQ(f.RepNameText.Text(), QStringLiteral("Grouped"));
+
         f.SetWindowState(ui::vbNormal);
         f.Move(0, 0, 3000, 2000);
         uitest::Pump();
@@ -162,13 +176,14 @@ TEST_F(StyleDesignerSession, StylesAreClonedMovedAndLaidOutAndTheFileKeepsThem)
     EXPECT_FALSE(ui::FindForm(QStringLiteral("AreaForm")));
 
     ASSERT_TRUE(QuitAndStartAgain(path));
-    EXPECT_EQ(StyleNames(), QStringList({"Grouped", "Visit list", "Grouped copy", "Plain"}));
+    EXPECT_EQ(StyleNames(), QStringList({"Grouped", "Visits by day", "Grouped copy"}));
     const ReportStyle* clone = StyleNamed(QStringLiteral("Grouped copy"));
     const ReportStyle* source = StyleNamed(QStringLiteral("Grouped"));
     ASSERT_TRUE(clone && source);
     EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("group_line0")), QStringLiteral("600"));
     EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("group_line1")), QStringLiteral("1300"));
     EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("width")), QStringLiteral("11500"));
+    EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("col_n")), QStringLiteral("1"));
     EXPECT_EQ(GetPar(source->Pars, QStringLiteral("group_line0")), QStringLiteral("450"));
     EXPECT_EQ(GetPar(source->Pars, QStringLiteral("width")), QStringLiteral("10000"));
     const ReportArea& area = ReportTables().Areas[size_t(*FindAreaIndex(clone->AreaIDs[kRecordArea]))];

@@ -8,9 +8,11 @@
 #include "common/number_text.h"
 #include "actions/action_context.h"
 #include "data/data_hooks.h"
+#include "dialogs/field_chooser.h"
 #include "dialogs/input_dialog.h"
 #include "dialogs/options_form.h"
 #include "dialogs/options_pages.h"
+#include "dialogs/select_root_form.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/database_defaults.h"
 #include "engine/element_lookups.h"
@@ -168,6 +170,35 @@ TEST_F(OptionsPagesTest, TheSampleFollowsTheFormatAndTheListEntries)
     p.FormatExList.SetListIndex(2);
     uitest::DblClick(p.FormatExList);
     EXPECT_EQ(p.FormatText.Text(), QStringLiteral("rset |Name|, |_id|"));
+    f->Unload();
+}
+
+TEST_F(OptionsPagesTest, TheRecordSetTabAsksForItsRecordTypeOnce)
+{
+    Model().Forms[1].Hidden = 0;  // two record types: the chooser opens
+    int asked = 0;
+    bool done = false;
+    std::function<void()> poll = [&] {
+        for (ui::Window* w : ui::Forms())
+            if (w->Name() == QLatin1String("SelectFieldForm") && w->Visible()) {
+                ++asked;
+                uitest::Click(static_cast<SelectFieldForm*>(w)->CancelButt);
+            }
+        if (!done)
+            uitest::Later(poll, 5);
+    };
+    uitest::Later(poll, 5);
+    OptionsForm* f = Prepared(5, [](OptionsForm& d) {
+        d.FormatKind = 1;
+        d.Pages().FormatFrame.SetTag(QStringLiteral("rset |Town|"));
+    });
+    done = true;
+    uitest::Pump();
+    EXPECT_EQ(SelectedKey(*f), QStringLiteral("form5"));
+    EXPECT_EQ(asked, 1);
+    // A cancelled choice keeps the first record type; the format stays as given.
+    EXPECT_EQ(f->Pages().FormatFormID, 7);
+    EXPECT_EQ(f->Pages().FormatText.Text(), QStringLiteral("rset |Town|"));
     f->Unload();
 }
 
@@ -710,6 +741,45 @@ TEST_F(InputRecordTest, TheKeysAtLoadAndSave)
     EXPECT_EQ(filter.FormID, 7);
     EXPECT_EQ(filter.Count, 0);
     EXPECT_TRUE(f->Pages().InputRecCombo.Enabled());
+    f->Unload();
+}
+
+TEST_F(InputRecordTest, ThePreviewOpensTheInputDialogAsSetUp)
+{
+    AddListedRecord(folder, {{1, QStringLiteral("Ann")}});
+    OptionsForm* f = Prepared(11, [](OptionsForm& d) {
+        SetPar(d.InputRecSettings, QStringLiteral("inputrec_formid"), QStringLiteral("7"));
+    });
+    OptionsPages& p = f->Pages();
+    p.InputRecCheck[5]->SetValue(ui::vbChecked);
+    p.InputRecText[1]->SetText(QStringLiteral("Pick a member"));
+    p.InputRecCheck[6]->SetValue(ui::vbChecked);
+    p.InputRecText[2]->SetText(QStringLiteral("Members"));
+    QString caption, label;
+    bool seen = false;
+    uitest::Later([&] {
+        for (ui::Window* w : ui::Forms())
+            if (w->Name() == QLatin1String("SelectRootForm") && w->Visible()) {
+                auto* input = static_cast<SelectRootForm*>(w);
+                seen = true;
+                caption = input->Caption();
+                label = input->CommentLab.Caption();
+                uitest::Capture(*input, QStringLiteral("options_input_record_preview"));
+                uitest::Click(input->CancelButt);
+            }
+    });
+    uitest::Click(*p.InputRecButt[5]);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(caption, QStringLiteral("Members"));
+    EXPECT_EQ(label, QStringLiteral("Pick a member"));
+    // The preview saved the page first.
+    EXPECT_EQ(GetPar(f->InputRecSettings, QStringLiteral("inputrec_title")), QStringLiteral("Members"));
+    // A text holding character 7 is refused by the settings string, with its message.
+    messages_.clear();
+    p.InputRecText[2]->SetText(QStringLiteral("a") + QChar(7));
+    uitest::Click(f->ApplyButt);
+    EXPECT_EQ(GetPar(f->InputRecSettings, QStringLiteral("inputrec_title")), QStringLiteral("Members"));
+    EXPECT_EQ(messages_.size(), 1);
     f->Unload();
 }
 

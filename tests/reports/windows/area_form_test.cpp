@@ -790,6 +790,8 @@ TEST_F(AreaFormTest, ADamagedStyleIsShownClampedWithoutEndlessRedraws)
     Place(kRecordArea, -1000000, -1000000, 500, 300);
     Place(kRecordArea, 100, 2000000000, 500, 300);
     StyleArea(kTitleArea).Height = 0;
+    // The overview draws the other areas without correcting them in the table.
+    Place(kSummaryArea, -500, 100, 500, 300);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         SetStyleKey(c.key, QString::fromLatin1(c.value));
@@ -802,6 +804,7 @@ TEST_F(AreaFormTest, ADamagedStyleIsShownClampedWithoutEndlessRedraws)
             EXPECT_GE(f.CurArea.Elements[size_t(i)].Left, 0);
             EXPECT_LE(f.CurArea.Elements[size_t(i)].Width, 30000);
         }
+        EXPECT_EQ(StyleArea(kSummaryArea).Elements[0].Left, -500);
     }
 }
 
