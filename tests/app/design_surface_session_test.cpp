@@ -482,14 +482,16 @@ TEST_F(DesignSurfaceSession, ANewFormIsAddedFilledClonedAndItsRecordsKept)
     ASSERT_TRUE(QuitAndStartAgain(path));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     // The list shows the first form's columns: the new record is the row without a name.
+    ASSERT_TRUE(WaitFor([] { return ListRows().size() == 3; })) << Shown(ListRows());
     const QStringList rows = ListRows();
     const int row = static_cast<int>(rows.indexOf(QRegularExpression(QStringLiteral("^[^|]*\\|$"))));
     ASSERT_GE(row, 0) << Shown(rows);
+    // The main window of the new start.
+    ui::Grid& list = MainWindow().MainGrid;
     int column = 1;
-    while (column < main.MainGrid.ColumnCount() &&
-           (main.MainGrid.Column(column).Hidden || main.MainGrid.ColumnWidth(column) <= 0))
+    while (column < list.ColumnCount() && (list.Column(column).Hidden || list.ColumnWidth(column) <= 0))
         ++column;
-    uitest::ClickCell(main.MainGrid, main.MainGrid.HeaderRows() + row, column);
+    uitest::ClickCell(list, list.HeaderRows() + row, column);
     ASSERT_TRUE(WaitFor([] { return FieldControl(QStringLiteral("Notes")) != nullptr; })) << Shown(rows);
     EXPECT_EQ(FieldText(QStringLiteral("Notes")), "by the harbour");
     EXPECT_EQ(FieldText(QStringLiteral("Day")), "Monday");
