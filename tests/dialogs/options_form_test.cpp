@@ -118,7 +118,7 @@ TEST_F(OptionsFormTest, TheModeTable)
         {13, T(2210, 0), {"ufprops=" + T(2210, 1)}, false, false, true},
         {14, T(305, 1), {"fonts=" + T(240, 1)}, false, true, false},
         {16, T(2500, 0), {"access=" + T(2500, 0)}, false, false, true},
-        {17, T(2850, 0), {"update0=" + T(2850, 1), "update1=" + T(2850, 2)}, false, false, false},
+        {17, T(2850, 0), {"update0=" + T(2850, 1), "update1=" + T(2850, 2)}, false, false, true},
         {18, T(3230, 2), {QStringLiteral("xxx34345=dsf")}, false, true, true},
         {19, T(4200, 0), {QStringLiteral("xxx645=dsfs")}, false, true, false},
         {20, T(5600, 0), {"sheet_prop=" + T(5610, 0)}, false, true, false},
