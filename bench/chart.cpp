@@ -2,8 +2,7 @@
 // drawing, from stage 1 against reading the same two fields through the record cache, and the
 // drawing of 40 labels by 4 data sets at 1600 x 1200 against painting the same rectangles
 // and texts with QPainter directly.
-#include "bench_file.h"
-#include "bench_login.h"
+#include "bench_chart_world.h"
 #include "bench_program.h"
 #include "common/param_string.h"
 #include "data/element_prep.h"
@@ -27,70 +26,7 @@
 
 namespace {
 
-constexpr int32_t kForm = 7, kWhen = 1, kAmount = 2;
-
-struct Fixture {
-    QTemporaryDir dir;
-    std::vector<int32_t> ids;
-    Fixture()
-    {
-        CreateBenchFile(dir);
-        ModelState& m = Model();
-        m.DatabaseNow.FormCount = 1;
-        FormDef& form = m.Forms[0];
-        form.ID = kForm;
-        for (int32_t id : {kWhen, kAmount}) {
-            ElementDef e;
-            e.ID = id;
-            e.Kind = kElementText;
-            form.Elements.push_back(e);
-        }
-        form.ElementCount = 2;
-        PrepareAllElements();
-        LogInFullAccessUser(1);
-        StorageBatch batch;
-        const double first = vb::DateSerial(2024, 1, 1);
-        for (int i = 0; i < 100000; ++i)
-            ids.push_back(NewRecordElement(
-                4, kForm,
-                {{kWhen, vb::FormatDate(first + (i * 7919) % 365, QStringLiteral("yyyy-mm-dd"))},
-                 {kAmount, QString::number(i % 97)}}));
-        batch.Commit();
-    }
-};
-
-Fixture& Data()
-{
-    static Fixture f;
-    return f;
-}
-
-void UseRecords(int count)
-{
-    RootData& root = Model().RootNow;
-    const std::vector<int32_t>& ids = Data().ids;
-    root.RecordIDs.assign(ids.begin(), ids.begin() + count);
-    root.RecordCount = count;
-}
-
-QString DayChart()
-{
-    QString p;
-    for (const auto& [k, v] : {std::pair<const char*, QString>{"cd_ds_n", "1"},
-                               {"cd_ds_form0", QString::number(kForm)},
-                               {"cd_ds_src0", "02"},
-                               {"cd_ds_arg0", QString::number(kWhen)},
-                               {"cd_ds_val0", QString::number(kAmount)},
-                               {"cd_date", "1"},
-                               {"cd_date_intervaln", "365"},
-                               {"cd_type", "2"},
-                               {"cd_axis_valx", "1"},
-                               {"cd_axis_valy", "1"},
-                               {"cd_axis_tickx", "1"},
-                               {"cd_axis_ticky", "1"}})
-        SetPar(p, QString::fromLatin1(k), v);
-    return p;
-}
+using namespace chart_world;
 
 void DrawInto(const QString& pars, ChartState& s, int w, int h)
 {
@@ -117,14 +53,7 @@ BENCHMARK(BM_ChartStages3To6AndDraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 
 void BM_ChartFromStage1(benchmark::State& state)
 {
-    Data();
-    UseRecords(100000);
-    const QString pars = DayChart();
-    for (auto _ : state) {
-        ChartState s;
-        ChartPrepareData(pars, s, nullptr, 0);
-        benchmark::DoNotOptimize(s.OutCount);
-    }
+    FullChartRuns(state);
 }
 BENCHMARK(BM_ChartFromStage1)->Unit(benchmark::kMillisecond);
 

@@ -2,13 +2,16 @@
 // the conditions page on a 32-item list of a form of 200 fields and the folder page in a
 // database of 200 record types, beside their peer, the field chooser opened on the same 200
 // fields in the same run; the rule text of 32 items; a page switch; and 100 openings in a
-// row, after which no more than the two dialogs kept for later may be left loaded.
+// row, after which no more than the two dialogs kept for later may be left loaded. The small
+// pages too: the record input settings on a record type of 200 fields, the value format's
+// record-set tab on a 200-field form, 16 colour rules, and the live format sample per key.
 #include "widget_bench_main.h"
 #include "bench_form_world.h"
 
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/options_form.h"
+#include "dialogs/options_pages.h"
 #include "grids/rule_lists.h"
 #include "engine/root_element.h"
 #include "engine/model_types.h"
@@ -173,6 +176,80 @@ void PageSwitch(benchmark::State& state)
     f->Unload();
 }
 BENCHMARK(PageSwitch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void InputRecordPage200(benchmark::State& state)
+{
+    MakeForms();
+    LoadRootEl(kTopRootID, Model().RootNow, 0, true);
+    QString settings;
+    SetPar(settings, QStringLiteral("inputrec_formid"), QString::number(Model().Forms[1].ID));
+    for (auto _ : state) {
+        CancelWhenPainted(QStringLiteral("OptionsForm"));
+        benchmark::DoNotOptimize(EditInputRecordSettings(settings, 1));
+    }
+}
+BENCHMARK(InputRecordPage200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The record-set tab asks for the record type first: the chooser is cancelled, which keeps
+// the form it was opened on, the one of 200 fields.
+void RecordSetTab200(benchmark::State& state)
+{
+    MakeForms();
+    ModelState& m = Model();
+    std::swap(m.Forms[0], m.Forms[1]);
+    PrepareAllElements();
+    for (auto _ : state) {
+        CancelWhenPainted(QStringLiteral("SelectFieldForm"));
+        CancelWhenPainted(QStringLiteral("OptionsForm"));
+        benchmark::DoNotOptimize(EditValueFormat(QStringLiteral("rset |F1|"), 1));
+    }
+    std::swap(m.Forms[0], m.Forms[1]);
+    PrepareAllElements();
+}
+BENCHMARK(RecordSetTab200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void ColourRules16(benchmark::State& state)
+{
+    MakeForms();
+    QString pars;
+    RuleSet set = List32();
+    set.Count = 3;
+    for (int i = 0; i < 16; ++i) {
+        SetPar(pars, QStringLiteral("cr_5_rule%1").arg(i), ConditionsToString(set));
+        SetPar(pars, QStringLiteral("cr_5_cola%1").arg(i), QString::number(0xFFFF00 + i));
+        SetPar(pars, QStringLiteral("cr_5_colb%1").arg(i), QString::number(i));
+    }
+    SetPar(pars, QStringLiteral("cr_5_n"), QStringLiteral("16"));
+    for (auto _ : state) {
+        QString edited = pars;
+        CancelWhenPainted(QStringLiteral("OptionsForm"));
+        benchmark::DoNotOptimize(EditColorRule(edited, QStringLiteral("5"), Model().Forms[1].ID, 0));
+    }
+}
+BENCHMARK(ColourRules16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One keystroke in the format text: the sample follows it.
+void FormatSampleKeystroke(benchmark::State& state)
+{
+    MakeForms();
+    OptionsForm* f = NewOptionsForm();
+    f->FormatKind = 2;
+    f->Pages().FormatFrame.SetTag(QStringLiteral("math 0.00"));
+    f->actText.SetTag(QStringLiteral("5"));
+    f->actText.SetText(QStringLiteral("bench"));
+    f->Show();
+    QCoreApplication::processEvents();
+    ui::TextBox& box = f->Pages().FormatText;
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        box.SetText(longer ? QStringLiteral("math 0.000") : QStringLiteral("math 0.00"));
+        QCoreApplication::processEvents();
+    }
+    f->Hide();
+    ReleaseOptionsForm(f);
+}
+BENCHMARK(FormatSampleKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void HundredOpenings(benchmark::State& state)
 {

@@ -1,15 +1,19 @@
 // Speed of report areas laid out for a record: an area of 20 elements (5 growing, 2 chains of
 // 5 aligned elements) measured and drawn; a table of related records of 50 rows and 6
 // columns, with its peer, the same cells as plain text elements; a rich text of 50 pages
-// drawn page by page, the first page against later ones.
+// drawn page by page, the first page against later ones; a chart element of 10,000 points,
+// with its peer, the chart painter drawing the same points directly.
 #include "bench_program.h"
 #include "common/param_string.h"
 #include "engine/element_kinds.h"
 #include "engine/model_types.h"
 #include "engine/report_model.h"
+#include "grids/chart_draw.h"
 #include "platform/draw/recording.h"
 #include "reports/area_layout.h"
+#include "reports/chart_data.h"
 #include "reports/element_frame.h"
+#include "reports/renderer_state.h"
 #include "reports/report_surface.h"
 #include "reports/rich_text_values.h"
 
@@ -17,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -219,6 +225,76 @@ void BM_RichTextLayout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RichTextLayout)->Unit(benchmark::kMillisecond);
+
+constexpr int kChartPoints = 10000;
+
+// A run's chart of 10,000 points bound to element 0 of area 5, as the run's data step leaves it.
+ReportArea ChartArea()
+{
+    ReportArea area;
+    area.ID = 5;
+    Add(area, kReportChart, 500, 500, 10000, 6000);
+    ChartDataState& cd = ChartData();
+    cd.Charts.assign(1, ReportChart());
+    cd.ChartsInRun = 1;
+    cd.ReportChartPars.clear();
+    SetPar(cd.ReportChartPars, QStringLiteral("ocx_index5_0"), QStringLiteral("1"));
+    SetPar(cd.ReportChartPars, QStringLiteral("ocx_sort5_0"), QStringLiteral("-1"));
+    ReportChart& chart = cd.Charts[0];
+    QString settings;
+    // Bars with the values and labels of both axes.
+    SetPar(settings, QStringLiteral("cd_type"), QStringLiteral("0"));
+    SetPar(settings, QStringLiteral("cd_axis_valx"), QStringLiteral("1"));
+    SetPar(settings, QStringLiteral("cd_axis_valy"), QStringLiteral("1"));
+    chart.LoadSettings(settings);
+    chart.SetDataSize(1, kChartPoints);
+    std::array<double, kChartValueSlots> values{};
+    for (int i = 0; i < kChartPoints; ++i) {
+        values[0] = (i * 37) % 1000;
+        const QString argument = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        chart.AddDataPoint(argument, argument, values);
+    }
+    chart.SetDataSize(1, kChartPoints, true);
+    return area;
+}
+
+void BM_ChartElement(benchmark::State& state)
+{
+    ReportArea area = ChartArea();
+    draw::Recording rec;
+    PageCanvas page(&rec, kPageW, kPageH, true);
+    Renderer().TargetTwipsPerPixelX = page.TwipsPerPixelX();
+    Renderer().TargetTwipsPerPixelY = page.TwipsPerPixelY();
+    for (auto _ : state) {
+        rec.Clear();
+        benchmark::DoNotOptimize(DrawElement(page, area, 0, 500, 500, 10000, 6000, QString(), false, false));
+    }
+    state.counters["primitives"] = double(rec.Items().size());
+}
+BENCHMARK(BM_ChartElement)->Unit(benchmark::kMillisecond);
+
+// The peer: the painter draws the same points into the same pixels, without the element.
+void BM_ChartPainterAlone(benchmark::State& state)
+{
+    ChartArea();
+    const ReportChart& chart = ChartData().Charts[0];
+    struct ChartData data;
+    data.Values.assign(1, std::vector<double>());
+    for (const ChartPoint& p : chart.Points()) {
+        data.Labels.append(p.Argument);
+        data.Values[0].push_back(p.Values[0]);
+        data.MaxValue = std::max(data.MaxValue, p.Values[0]);
+    }
+    draw::Recording rec;
+    PageCanvas page(&rec, kPageW, kPageH, true);
+    const QRect rect(250, 250, 5000, 3000);
+    for (auto _ : state) {
+        rec.Clear();
+        benchmark::DoNotOptimize(DrawChart(*page.GetDC(), rect, chart.Settings(), data));
+    }
+    state.counters["primitives"] = double(rec.Items().size());
+}
+BENCHMARK(BM_ChartPainterAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

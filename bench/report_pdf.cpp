@@ -3,8 +3,7 @@
 // with "page n of m", a summary with a sum), with 5 fields per record. (a) the whole way, with
 // pages a second; (b) painting its recorded pages into PDF, against its peer, QPdfWriter
 // drawing the same texts and lines directly; the peak memory the pages took above the run.
-#include "bench_login.h"
-#include "bench_program.h"
+#include "list_report.h"
 
 #include "common/param_string.h"
 #include "engine/database_builder.h"
@@ -32,7 +31,7 @@
 
 namespace {
 
-constexpr int kFields = 5;
+using benchlist::Fixture;
 
 // The process's resident memory now and at its peak since the last reset, in KB.
 long StatusKb(const char* field)
@@ -51,88 +50,6 @@ void ResetPeak()
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
 }
-
-ReportElement& NewElement(ReportArea& area, int16_t kind, int32_t left, int32_t top, int32_t width)
-{
-    AddElement(area, area.ElementCount);
-    ReportElement& e = area.Elements[static_cast<size_t>(area.ElementCount++)];
-    e.Kind = kind;
-    e.Left = left;
-    e.Top = top;
-    e.Width = width;
-    e.Height = 300;
-    SetPar(e.Pars, QStringLiteral("font"), QStringLiteral("False\rFalse\rLiberation Sans\r9"));
-    return e;
-}
-
-struct Fixture {
-    QTemporaryDir dir;
-    int records = 0;
-    int32_t form = 0;
-    int32_t folder = 0;
-
-    explicit Fixture(int n) : records(n)
-    {
-        ResetAllModuleState();
-        InstallAllHooks();
-        QuietProgramIn(dir, kMsgOk);
-        QString path = dir.filePath(QStringLiteral("bench.zym"));
-        CreateNewDB(path);
-        LogInFullAccessUser(1);
-        form = Model().Forms[0].ID;
-        std::vector<int32_t> fields;
-        for (int f = 0; f < kFields; ++f) {
-            int32_t formIndex = 0;
-            const int16_t at = Model().Forms[0].ElementCount;
-            InitFormFields(formIndex, at, kElementText);
-            ElementDef& e = Model().Forms[0].Elements[static_cast<size_t>(at)];
-            e.Name = QStringLiteral("Field %1").arg(f + 1);
-            ++Model().Forms[0].ElementCount;
-            fields.push_back(e.ID);
-        }
-        folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
-        std::vector<FieldValues> rows;
-        for (int i = 0; i < n; ++i) {
-            FieldValues row;
-            for (int f = 0; f < kFields; ++f)
-                row.emplace_back(fields[size_t(f)], QStringLiteral("value %1 of field %2").arg(i).arg(f + 1));
-            rows.push_back(std::move(row));
-        }
-        AddRecords(folder, form, rows);
-
-        ResetReportTables();
-        const int32_t s = CreateRS(form, QStringLiteral("Bench list"));
-        ReportTablesState& rt = ReportTables();
-        ReportStyle& style = rt.Styles[static_cast<size_t>(s)];
-        for (const auto& [k, v] : {std::pair{"margin0", "900"},
-                                   {"margin2", "900"},
-                                   {"margin3", "900"},
-                                   {"width", "10000"},
-                                   {"prn_size", "9"},
-                                   {"prn_orient", "1"}})
-            SetPar(style.Pars, QLatin1String(k), QLatin1String(v));
-        const auto area = [&](int role) -> ReportArea& {
-            return rt.Areas[static_cast<size_t>(*FindAreaIndex(style.AreaIDs[static_cast<size_t>(role)]))];
-        };
-        for (const int role : {kRecordArea, kTitleArea, kPageHeader, kPageFooter, kSummaryArea})
-            area(role).ElementCount = 0;
-        for (int f = 0; f < kFields; ++f)
-            SetPar(NewElement(area(kRecordArea), kReportField, f * 2000, 0, 1900).Pars,
-                   QStringLiteral("field"), QString::number(fields[size_t(f)]));
-        SetPar(NewElement(area(kTitleArea), kReportText, 0, 0, 8000).Pars, QStringLiteral("text"),
-               QStringLiteral("The bench list"));
-        SetPar(NewElement(area(kPageHeader), kReportText, 0, 0, 8000).Pars, QStringLiteral("text"),
-               QStringLiteral("Five fields of every record"));
-        SetPar(NewElement(area(kPageFooter), kReportSpecial, 6000, 0, 4000).Pars, QStringLiteral("spec"),
-               QStringLiteral("1"));
-        ReportElement& sum = NewElement(area(kSummaryArea), kReportFormula, 8000, 0, 2000);
-        CompiledFormula compiled;
-        CheckFormula(QStringLiteral("ReportCalc(|") + QString::number(fields[2]) + QStringLiteral("|, 0)"),
-                     compiled);
-        sum.Formula = MakeMathValue(QStringLiteral("ReportCalc(|Field 3|, |sum|)"), compiled);
-    }
-    ~Fixture() { CloseDB(); }
-};
 
 std::unique_ptr<Fixture> g_fixture;
 

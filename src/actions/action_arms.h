@@ -15,8 +15,10 @@ void RunMessageActions(ArmCall& call);  // show, sound, exit, execute, backup, o
 void RunRecordActions(ArmCall& call);   // addrec, rec_right, moverec, showrec, close, clonerec, delrec
 // The record window's actions: showrec, close.
 void RunRecordWindowActions(ArmCall& call);
-void RunFolderActions(ArmCall& call);        // find, selrec .. sort
-void RunPrintExportActions(ArmCall& call);   // print .. export_end
+void RunFolderActions(ArmCall& call);       // find, selrec .. sort
+void RunPrintExportActions(ArmCall& call);  // print .. export_end
+// The export codes of that arm: export, export_start, export_sql, export_end.
+void RunExportActions(ArmCall& call);
 void RunOutsideTableActions(ArmCall& call);  // export_op, import, exportto
 void RunReportActions(ArmCall& call);        // editbar .. reporte, design, help
 void RunNavigationActions(ArmCall& call);    // firstrec .. navrec, root_layout .. nameroot

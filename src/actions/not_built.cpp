@@ -34,9 +34,9 @@ void RunWebMailActions(ArmCall& call)
 {
     ArmNotBuilt(call, "web and mail import actions");
 }
-void RunPrintExportActions(ArmCall& call)
+void RunExportActions(ArmCall& call)
 {
-    ArmNotBuilt(call, "print and export actions");
+    ArmNotBuilt(call, "export actions");
 }
 void RunOutsideTableActions(ArmCall& call)
 {

@@ -31,8 +31,6 @@ void InstallTableStyleEditorHooks(const TableStyleEditorHooks& calls);
 // After the link to the server was lost.
 void ShowReconnectDialog();
 void OpenScriptDesigner();
-// The report-style designer on a style (-1 the list of styles).
-void OpenReportStyleDesigner(int32_t style);
 // The editor of the database timers, modal.
 void ShowTimersWindow();
 // The parse templates of a source type to choose from; the chosen template's ID, 0 none.

@@ -62,11 +62,6 @@ void OpenScriptDesigner()
     ReportDialogMissing("The script editor");
 }
 
-void OpenReportStyleDesigner(int32_t)
-{
-    ReportDialogMissing("The report-style designer");
-}
-
 void ShowTimersWindow()
 {
     ReportDialogMissing("The timers window");
@@ -76,13 +71,6 @@ int32_t ChooseParseTemplate(int32_t, bool)
 {
     ReportDialogMissing("The parse-template chooser");
     return 0;
-}
-
-#include "dialogs/print_launcher.h"
-
-void PrintAutomatic(ActionContext&, RecordData&, const QString&, int32_t, int32_t)
-{
-    ReportDialogMissing("The print dialog");
 }
 
 #include "dialogs/options_form.h"
@@ -104,49 +92,14 @@ bool LoadRecordSetPrintPages(OptionsForm&)
 {
     return PageMissing("The properties dialog: the print settings page");
 }
-bool LoadValueFormatPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the value format page");
-}
-void SaveValueFormatPage(OptionsForm&) {}
-bool LoadImageFieldPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the image field page");
-}
 bool LoadExportTargetPages(OptionsForm&)
 {
     return PageMissing("The properties dialog: the export target page");
-}
-bool LoadInputRecordPages(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the record input dialog page");
-}
-void SaveInputRecordPages(OptionsForm&) {}
-bool LoadFileSetPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the file set page");
-}
-bool LoadUserFunctionPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the user function page");
-}
-bool LoadUpdatePages(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the update package page");
-}
-bool LoadColorRulesPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the colour rules page");
 }
 bool LoadReconnectPage(OptionsForm&)
 {
     return PageMissing("The properties dialog: the reconnect page");
 }
-bool LoadSheetPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the sheet properties page");
-}
-void SaveSheetPage(OptionsForm&) {}
 
 #include "dialogs/text_formula_launch.h"
 

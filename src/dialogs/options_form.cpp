@@ -9,6 +9,7 @@
 #include "data/folder_commands.h"
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/icon_chooser.h"
+#include "dialogs/options_pages.h"
 #include "dialogs/pickers.h"
 #include "dialogs/safe_focus.h"
 #include "dialogs/wizard_launcher.h"
@@ -181,6 +182,7 @@ OptionsForm::OptionsForm() : ui::Window(QStringLiteral("OptionsForm"))
     };
     RulesGrid.RowChange = [this] { UpdateRuleButtons(); };
     PopupTimer.Timer = [this] { PopupTimer_Timer(); };
+    m_pages = std::make_unique<OptionsPages>(*this);
 }
 
 OptionsForm::~OptionsForm()
@@ -207,6 +209,11 @@ void OptionsForm::ResetOpening()
     CalendarFirst = 0;
     SetTag(QString());
     CancelButt.SetTag(QString());
+    m_pages->FormatFrame.SetTag(QString());
+    m_pages->FormatFormID = 0;
+    m_pages->InputRecCombo.SetTag(QString());
+    m_pages->SheetFormIndex = -1;
+    m_pages->SheetIndex = 0;
 }
 
 void OptionsForm::Form_Load()
@@ -229,6 +236,7 @@ void OptionsForm::Form_Load()
     RuleSetFrame.SetBorderStyle(0);
     PrepareControlBackground(RuleSetFrame);
     RuleSetFrame.SetVisible(false);
+    LayOutOptionsPages(*this, pageLeft, pageTop, pageWidth, pageHeight);
 
     // The folder page.
     RootLab0.Move(120, 195, 1935, 255);
@@ -341,12 +349,10 @@ void OptionsForm::ApplyTabsOfMode(const OptionsModeDef& def)
         break;
     }
     case 11:
-        if (GetParLong(InputRecSettings, QStringLiteral("inputrec_no_root")) != 0) {
-            MainTab.Add(0, QStringLiteral("inputrec2"), GetText(4380, 0));
-            MainTab.Add(0, QStringLiteral("inputrec1"), GetText(193, 4));
-        } else {
+        if (GetParLong(InputRecSettings, QStringLiteral("inputrec_no_root")) == 0)
             MainTab.Add(0, QStringLiteral("inputrec0"), GetText(193, 3));
-        }
+        MainTab.Add(0, QStringLiteral("inputrec2"), GetText(4380, 0));
+        MainTab.Add(0, QStringLiteral("inputrec1"), GetText(193, 4));
         break;
     case 16:
         if (AccessOptions.contains(kAdditional))
@@ -372,6 +378,7 @@ void OptionsForm::Init()
     HelpButt.SetCaption(GetText(5, 0));
     ApplyButt.SetCaption(GetText(9, 0));
     MainTab.Clear();
+    m_tabShown = false;
     DialogMode = static_cast<int16_t>(std::clamp(ValD(actText.Tag()), -32768.0, 32767.0));
     if (m_savedHeight == 0)
         m_savedHeight = Height();
@@ -379,6 +386,7 @@ void OptionsForm::Init()
     MainTab.SetVisible(true);
     SetHeight(m_savedHeight);
     RuleSetFrame.SetVisible(DialogMode == 7);
+    m_pages->ColRuleFrame.SetVisible(DialogMode == 18);
 
     // Centred on the main window; a dialog opened from another sits beside the one beneath.
     const std::vector<OptionsForm*>& shown = ShownStack();
@@ -490,7 +498,7 @@ ui::PictureBox* OptionsForm::FrameOfKey(const QString& key)
         return &AccessFrame;
     if (key == QLatin1String("accessadd"))
         return &AccessAddFrame;
-    return nullptr;
+    return OptionsPageOfKey(*this, key);
 }
 
 void OptionsForm::MainTab_Click()
@@ -500,9 +508,21 @@ void OptionsForm::MainTab_Click()
     m_switching = true;
     const int selected = MainTab.SelectedItem();
     const QString key = selected > 0 ? MainTab.Key(selected) : QString();
+    // Selecting the first tab already ran the switch; Init's own call then changes nothing
+    // (the record-set tab would ask for its record type twice).
+    if (m_tabShown && key == m_shownTabKey) {
+        m_switching = false;
+        return;
+    }
+    m_tabShown = true;
+    m_shownTabKey = key;
     ui::PictureBox* shown = FrameOfKey(key);
     for (ui::PictureBox* frame : {&RootFrame1, &AccessFrame, &AccessAddFrame})
         frame->SetVisible(frame == shown);
+    for (ui::PictureBox* frame : m_pages->TabFrames())
+        frame->SetVisible(frame == shown);
+    if (key.startsWith(QLatin1String("form")))
+        ShowValueFormatTab(*this, key);
     m_switching = false;
 }
 

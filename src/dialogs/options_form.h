@@ -16,7 +16,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct OptionsPages;
 
 // One tab of a mode: its key and the text of its caption (group -1: an empty caption).
 struct OptionsTabDef {
@@ -148,6 +151,10 @@ public:
     int32_t RootColor() const { return m_rootColor; }
     // True when the mode's page refused to load (its page is not available yet).
     bool PageRefused() const { return m_refused; }
+    // The pages that other editors borrow (options_pages.h).
+    OptionsPages& Pages() { return *m_pages; }
+    // True while Init fills the pages: their change handlers then do nothing.
+    bool Loading() const { return m_loading; }
 
 protected:
     void Form_Load() override;
@@ -167,10 +174,13 @@ private:
     bool m_internalChange = false;
     bool m_switching = false;
     bool m_refused = false;
+    bool m_tabShown = false;
+    QString m_shownTabKey;
     double m_savedHeight = 0;
     int32_t m_rootColor = 0;
     RuleSet m_rules;
     int m_pendingMenu = 0;
+    std::unique_ptr<OptionsPages> m_pages;
     // The folder's settings that no control shows, as they were read.
     QString m_rootPars;
 };
@@ -202,8 +212,8 @@ bool ShowOptionsAccess(QString& accessPars, const QString& parentPars, const QSt
 // The conditions page on the list; true and the list rebuilt from the edited text when
 // confirmed, false and the list as it was after a cancel.
 bool EditConditionsInOptions(RuleSet& conditions);
-// The dialog's own Tag carries the format in and out in mode 5, and the record-type flag in
-// mode 11, for their pages.
+// The format frame's Tag carries the format in and out in mode 5, the record-type combo's Tag
+// the flag of mode 11.
 // The value format of a kind (100: a field without a format, refused with a message); the
 // format held when the dialog closed.
 QString EditValueFormat(const QString& format, int16_t kind);

@@ -6,6 +6,7 @@
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/options_form.h"
+#include "dialogs/options_pages.h"
 #include "engine/model_types.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -64,18 +65,19 @@ QString EditValueFormat(const QString& format, int16_t kind)
     }
     OpenedOptions dialog;
     dialog->FormatKind = kind;
-    dialog->SetTag(format);
+    dialog->Pages().FormatFrame.SetTag(format);
     ShowOptionsDialog(*dialog.Dialog, 5);
-    return dialog->Tag();
+    return dialog->Pages().FormatFrame.Tag();
 }
 
 QString EditInputRecordSettings(const QString& settings, int16_t flag)
 {
     OpenedOptions dialog;
     dialog->InputRecSettings = settings;
-    dialog->SetTag(QString::number(flag));
+    dialog->Pages().InputRecCombo.SetTag(QString::number(flag));
     ShowOptionsDialog(*dialog.Dialog, 11);
-    return dialog->InputRecSettings;
+    // A cancel gives back what was handed in: the caller takes the answer as confirmed.
+    return OptionsCancelled(*dialog.Dialog) ? settings : dialog->InputRecSettings;
 }
 
 void ShowReconnectDialog()

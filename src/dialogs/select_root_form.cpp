@@ -510,6 +510,10 @@ void SelectRootForm::Form_Resize()
     const double w = ScaleWidth();
     const double h = ScaleHeight();
     const double buttonH = 375;
+    if (m_recordsMode && Visible()) {
+        Pickers().LastInputWidth = Width();
+        Pickers().LastInputHeight = Height();
+    }
     if (m_recordsMode) {
         double top = 120;
         if (m_commentShown) {

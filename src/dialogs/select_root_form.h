@@ -76,6 +76,8 @@ struct PickerState {
     std::array<RecordData, 17> PendingRecords{};
     int32_t PendingRecordDepth = 0;
     QString VarRootChoice;
+    // The record input dialog's last window size in twips, 0 until it was first shown.
+    double LastInputWidth = 0, LastInputHeight = 0;
     // The cancel mark after any picker: "1" cancelled, "0" accepted, "" replayed.
     QString CancelMark;
 };

@@ -140,6 +140,45 @@ void SelectChartRecords(const QString& pars, ChartState& state)
     state.Stage = 2;
 }
 
+namespace {
+
+// The argument and value fields of data set i, and whether a record holding only their values
+// gives their texts.
+struct SeriesFields {
+    int32_t Arg = 0, Val = 0;
+    bool IsDate = false;
+    std::vector<int32_t> Wanted;  // ascending
+    bool Partial = true;
+};
+
+SeriesFields FieldsOfSeries(const QString& pars, int32_t i, int32_t formId)
+{
+    SeriesFields f;
+    f.Arg = ParLong(pars, "cd_ds_arg" + QByteArray::number(i));
+    f.Val = ParLong(pars, "cd_ds_val" + QByteArray::number(i));
+    f.IsDate = IsDateChart(pars);
+    for (const int32_t field : {f.Arg, f.Val})
+        if (field > 0) {
+            f.Wanted.push_back(field);
+            f.Partial = f.Partial && FieldTextReadsOwnValueOnly(formId, field);
+        }
+    std::sort(f.Wanted.begin(), f.Wanted.end());
+    f.Wanted.erase(std::unique(f.Wanted.begin(), f.Wanted.end()), f.Wanted.end());
+    return f;
+}
+
+QString ArgumentOf(RecordData& record, const SeriesFields& f)
+{
+    return f.Arg > 0 ? GetFieldText(record, f.Arg, false, f.IsDate, QString()) : QString();
+}
+
+double ValueOf(RecordData& record, const SeriesFields& f)
+{
+    return f.Val > 0 ? ValD(GetFieldText(record, f.Val, true, true, QString())) : 1;
+}
+
+}  // namespace
+
 void FilterChartRecords(const QString& pars, ChartState& state)
 {
     if (!StageReady(state, 2, "Records not inited"))
@@ -154,19 +193,53 @@ void FilterChartRecords(const QString& pars, ChartState& state)
         const RuleSet conditions = ConditionsFromString(GetPar(pars, Key("cd_ds_filter", i)), false);
         RuleEvalState prepared;
         const bool filtered = conditions.Count > 1;
-        if (filtered) {
-            bool ofThisRecord = false;
-            prepared = EvalQueryConditions(conditions, Model().RecordNow, QStringList(), false,
-                                           &state.Context, ofThisRecord);
-            if (prepared.Failed) {
-                state.ErrorText = ReplaceStar(GetText(3420, 3), double(i + 1));
-                return;
+        const int32_t n = std::min<int32_t>(s.RecordCount, int32_t(src.RecordIds.size()));
+        s.FetchedArgs.clear();
+        s.FetchedValues.clear();
+        s.Fetched = false;
+        if (!filtered) {
+            // The form and the user's right to see it need no other field; the texts the next
+            // stage sums come in the same read, so the records are read once for both.
+            const SeriesFields f = FieldsOfSeries(pars, i, s.FormId);
+            if (f.Partial) {
+                s.FetchedArgs.assign(std::size_t(n), QString());
+                s.FetchedValues.assign(std::size_t(n), 0);
+                s.FetchedArg = f.Arg;
+                s.FetchedVal = f.Val;
+                s.FetchedDate = f.IsDate;
+                s.Fetched = true;
             }
+            LoadRecordFields(src.RecordIds, n, s.Fetched ? f.Wanted : std::vector<int32_t>(),
+                             [&](const std::vector<int32_t>& places, RecordData& record) {
+                                 const uint8_t pass = record.FormID == s.FormId && !record.Hidden ? 1 : 0;
+                                 QString argument;
+                                 double value = 0;
+                                 if (pass && s.Fetched) {
+                                     argument = ArgumentOf(record, f);
+                                     value = ValueOf(record, f);
+                                 }
+                                 for (const int32_t j : places) {
+                                     s.Passes[std::size_t(j)] = pass;
+                                     if (pass && s.Fetched) {
+                                         s.FetchedArgs[std::size_t(j)] = argument;
+                                         s.FetchedValues[std::size_t(j)] = value;
+                                     }
+                                 }
+                             });
+            continue;
         }
-        for (int32_t j = 0; j < s.RecordCount && j < int32_t(src.RecordIds.size()); ++j) {
+        bool ofThisRecord = false;
+        prepared = EvalQueryConditions(conditions, Model().RecordNow, QStringList(), false, &state.Context,
+                                       ofThisRecord);
+        if (prepared.Failed) {
+            state.ErrorText = ReplaceStar(GetText(3420, 3), double(i + 1));
+            return;
+        }
+        // A condition may read any field of the record, so filtered records are read whole.
+        for (int32_t j = 0; j < n; ++j) {
             neLoadZqRec(src.RecordIds[std::size_t(j)], record, false, false);
             bool pass = record.FormID == s.FormId && !record.Hidden;
-            if (pass && filtered)
+            if (pass)
                 pass = RecordMatchesFilter(record, prepared, &state.Context);
             s.Passes[std::size_t(j)] = pass ? 1 : 0;
         }
@@ -180,6 +253,7 @@ void ResetChartValues(const QString& pars, ChartState& state)
     state.MaxValue = 0;
     state.Args.clear();
     state.ArgIndex.clear();
+    state.DateKeys.clear();
     state.Order.clear();
     for (int32_t i = 0; i < state.SeriesCount; ++i) {
         ChartSeriesDef& s = state.Series[std::size_t(i)];
@@ -217,31 +291,49 @@ void ResetChartValues(const QString& pars, ChartState& state)
     state.DateFormat = format;
 }
 
+namespace {
+
+// The bucket key of a date text: a sortable date, then the label; null for a text that is no
+// date.
+QString DateBucketKey(const ChartState& state, const QString& argument)
+{
+    double d = 0;
+    if (!vb::TryCDate(argument, d))
+        return QString();
+    d = std::floor(d);
+    switch (state.DateInterval) {
+    case 0:
+        return DateKey(d, "yyyymmdd") + vb::FormatDate(d, state.DateFormat);
+    case 1:
+        return DateKey(d, "yyyymm") + QStringLiteral("15") + vb::FormatDate(d, state.DateFormat);
+    case 2:
+        return DateKey(d, "yyyy") + QStringLiteral("0615") + vb::FormatDate(d, state.DateFormat);
+    case 3:
+        return QString::number(vb::Weekday(d)) + QStringLiteral("0000000") + DateKey(d, "dddd");
+    default:
+        return argument;
+    }
+}
+
+}  // namespace
+
 void AddChartValue(ChartState& state, int32_t series, const QString& argument, double value)
 {
     if (series < 0 || series >= state.SeriesCount)
         return;
     QString arg = argument;
     if (state.IsDate) {
-        double d = 0;
-        if (!vb::TryCDate(argument, d))
-            return;
-        d = std::floor(d);
-        switch (state.DateInterval) {
-        case 0:
-            arg = DateKey(d, "yyyymmdd") + vb::FormatDate(d, state.DateFormat);
-            break;
-        case 1:
-            arg = DateKey(d, "yyyymm") + QStringLiteral("15") + vb::FormatDate(d, state.DateFormat);
-            break;
-        case 2:
-            arg = DateKey(d, "yyyy") + QStringLiteral("0615") + vb::FormatDate(d, state.DateFormat);
-            break;
-        case 3:
-            arg = QString::number(vb::Weekday(d)) + QStringLiteral("0000000") + DateKey(d, "dddd");
-            break;
-        default:
-            break;
+        // Many records share a date: each distinct text is read and formatted once.
+        auto known = state.DateKeys.constFind(argument);
+        if (known != state.DateKeys.constEnd()) {
+            if (known.value().isNull())
+                return;
+            arg = known.value();
+        } else {
+            arg = DateBucketKey(state, argument);
+            state.DateKeys.insert(argument, arg);
+            if (arg.isNull())
+                return;
         }
     }
     // The tables grow as needed; the index answers what a backward search would.
@@ -294,24 +386,58 @@ void FillChartValues(const QString& pars, ChartState& state)
         if (s.NoRecords)
             continue;
         const ChartSeriesDef& src = state.Series[std::size_t(s.SourceSeries)];
-        const int32_t argField = ParLong(pars, "cd_ds_arg" + QByteArray::number(i));
-        const int32_t valField = ParLong(pars, "cd_ds_val" + QByteArray::number(i));
-        const int32_t n = std::min<int32_t>(s.RecordCount, int32_t(src.RecordIds.size()));
-        for (int32_t j = 0; j < n && j < int32_t(s.Passes.size()); ++j) {
-            if (!s.Passes[std::size_t(j)])
-                continue;
-            neLoadZqRec(src.RecordIds[std::size_t(j)], record, false, false);
-            ++passed;
-            const QString argument =
-                argField > 0 ? GetFieldText(record, argField, false, state.IsDate, QString()) : QString();
-            const double value =
-                valField > 0 ? ValD(GetFieldText(record, valField, true, true, QString())) : 1;
-            AddChartValue(state, i, argument, value);
+        const SeriesFields f = FieldsOfSeries(pars, i, s.FormId);
+        const int32_t n =
+            std::min<int32_t>({s.RecordCount, int32_t(src.RecordIds.size()), int32_t(s.Passes.size())});
+        // The texts read with the filter stage, when they are of the same fields.
+        if (s.Fetched && s.FetchedArg == f.Arg && s.FetchedVal == f.Val && s.FetchedDate == f.IsDate &&
+            int32_t(s.FetchedArgs.size()) >= n) {
+            for (int32_t j = 0; j < n; ++j)
+                if (s.Passes[std::size_t(j)]) {
+                    ++passed;
+                    AddChartValue(state, i, s.FetchedArgs[std::size_t(j)], s.FetchedValues[std::size_t(j)]);
+                }
+        } else {
+            std::vector<int32_t> ids;
+            for (int32_t j = 0; j < n; ++j)
+                if (s.Passes[std::size_t(j)])
+                    ids.push_back(src.RecordIds[std::size_t(j)]);
+            passed += int64_t(ids.size());
+            // The two texts of every record first, then summed in the records' order, so that the
+            // order of first appearance and the sums are those of one pass over the records.
+            std::vector<QString> arguments(ids.size());
+            std::vector<double> values(ids.size(), 1);
+            const auto take = [&](const std::vector<int32_t>& places, RecordData& record) {
+                const QString argument = ArgumentOf(record, f);
+                const double value = ValueOf(record, f);
+                for (const int32_t k : places) {
+                    arguments[std::size_t(k)] = argument;
+                    values[std::size_t(k)] = value;
+                }
+            };
+            if (f.Partial) {
+                LoadRecordFields(ids, int32_t(ids.size()), f.Wanted, take);
+            } else {
+                std::vector<int32_t> place(1);
+                for (std::size_t k = 0; k < ids.size(); ++k) {
+                    neLoadZqRec(ids[k], record, false, false);
+                    place[0] = int32_t(k);
+                    take(place, record);
+                }
+            }
+            for (std::size_t k = 0; k < ids.size(); ++k)
+                AddChartValue(state, i, arguments[k], values[k]);
         }
         if (s.Operation == 3)
             for (int32_t k = 0; k < state.ArgCount; ++k)
                 if (s.Counts[std::size_t(k)] > 0)
                     s.Values[std::size_t(k)] /= s.Counts[std::size_t(k)];
+    }
+    // The texts served this run; the state keeps no copy of the records' values.
+    for (ChartSeriesDef& s : state.Series) {
+        s.FetchedArgs = {};
+        s.FetchedValues = {};
+        s.Fetched = false;
     }
     state.Stage = 4;
     if (state.ArgCount == 0)

@@ -27,6 +27,13 @@ struct ChartSeriesDef {
     std::vector<double> Counts;
     bool NoRecords = true;
     int16_t Operation = 0;  // 0 sum, 1 minimum, 2 maximum, 3 average
+    // The argument texts and values the filter stage read with the records, for the next
+    // stage of the same run only (dropped once summed); by place in RecordIds.
+    bool Fetched = false;
+    int32_t FetchedArg = 0, FetchedVal = 0;
+    bool FetchedDate = false;
+    std::vector<QString> FetchedArgs;
+    std::vector<double> FetchedValues;
 };
 
 struct ChartState {
@@ -42,6 +49,7 @@ struct ChartState {
     std::vector<ChartSeriesDef> Series;
     QStringList Args;  // distinct arguments in order of first appearance
     QHash<QString, int32_t> ArgIndex;
+    QHash<QString, QString> DateKeys;  // date texts read so far and their bucket keys (null: no date)
     int32_t ArgCount = 0;
     double MaxValue = 0;
     QString ValueSample;

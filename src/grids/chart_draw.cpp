@@ -375,6 +375,9 @@ ChartLayout Painter::Layout()
         sample = QStringLiteral("0.0") + sample;
     l.ValueSample = sample;
     QString ty = ExpandLineBreaks(GetPar(m_look.Pars, QStringLiteral("cd_axis_formaty")));
+    // Without a format the labels are the plain values, and their room is measured so.
+    if (ty.isEmpty())
+        ty = QStringLiteral("{value}");
     for (int i = 1; i <= 10; ++i)
         ReplaceNoCase(ty, QStringLiteral("{value|") + QString::number(i) + QLatin1Char('}'),
                       sample + QString(i, QLatin1Char('0')));

@@ -77,7 +77,7 @@ bool AddTableStyle(int32_t formID, QString name)
         name = GetText(12, 2);
     // The list has a fixed number of slots: a style past them is refused, not written.
     if (db.TableStyleCount < 0 || db.TableStyleCount >= kMaxTableStyles) {
-        ShowMessage(GetText(1592, 0).replace(QStringLiteral("[*]"), Num(kMaxTableStyles)), 48);
+        ShowMessage(GetText(1597, 0).replace(QStringLiteral("[*]"), Num(kMaxTableStyles)), 48);
         return false;
     }
     ++db.NextTableStyleID;

@@ -27,6 +27,7 @@
 #include "mainwin/menu_table.h"
 #include "mainwin/record_grid_events.h"
 #include "mainwin/record_lists.h"
+#include "mainwin/root_chart.h"
 #include "mainwin/folder_tree.h"
 #include "records/record_form.h"
 #include "render/form_host.h"
@@ -588,6 +589,10 @@ void ShowFolderViewProperties()
         MainTimers().PopupClickTimerAct = QStringLiteral("query");
     else if (kind == 3)
         MainTimers().PopupClickTimerAct = QStringLiteral("root_propc");
+    else if (kind == 4) {
+        EditRootChart();
+        return;
+    }
     EngineCalls().frSetRoot(root.ID, 0, false);
 }
 

@@ -8,7 +8,7 @@
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/new_database.h"
 #include "dialogs/password_change.h"
-#include "dialogs/print_launcher.h"
+#include "reports/windows/print_launcher.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/abilities.h"
 #include "engine/database_open.h"

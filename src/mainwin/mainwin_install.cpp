@@ -1,6 +1,7 @@
 #include "mainwin/mainwin_install.h"
 
 #include "actions/action_hooks.h"
+#include "actions/print_actions.h"
 #include "common/windows/control_look.h"
 #include "common/windows/list_fillers.h"
 #include "common/windows/picture_files.h"
@@ -136,6 +137,9 @@ void InstallMainWindowCalls()
     InstallCommandCalls();
     InstallArmWindowCalls();
     InstallViewArmCalls();
+    PrintArmHooks print = PrintArmCalls();
+    print.PrintShownView = PrintAuto;
+    InstallPrintArmHooks(print);
     InstallSessionWindowCalls();
     InstallMainRecordShowHooks();
     InstallQueryResultHooks();

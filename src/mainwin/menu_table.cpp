@@ -20,6 +20,7 @@
 #include "net/network_state.h"
 #include "records/record_attachments.h"
 #include "records/related_lists.h"
+#include "reports/windows/area_form.h"
 #include "render/root_view.h"
 #include "dialogs/dialog_launchers.h"
 #include "engine/help_access.h"

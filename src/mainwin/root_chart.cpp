@@ -1,9 +1,13 @@
 #include "mainwin/root_chart.h"
 
 #include "actions/action_context.h"
+#include "common/param_string.h"
+#include "engine/engine_hooks.h"
+#include "engine/root_element.h"
 #include "engine/model_types.h"
 #include "grids/chart_data.h"
 #include "grids/chart_draw.h"
+#include "grids/windows/chart_setup_form.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
 #include "platform/draw/dc.h"
@@ -12,12 +16,11 @@
 #include "platform/ui/dialogs.h"
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_date.h"
+#include "reports/report_pages.h"
+#include "reports/report_pdf.h"
+#include "reports/windows/report_printing.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
-
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <cmath>
 #include <memory>
@@ -36,7 +39,6 @@ RootChartModule g_chart;
 constexpr int kDateBand = 40;
 // The printed chart's own size: fonts grow to keep their proportion.
 const QSizeF kPrintSize(1600, 1200);
-constexpr double kPageDpi = 720;
 
 int DateBand()
 {
@@ -308,54 +310,50 @@ void WireRootChart(MainForm& w)
     };
 }
 
+// --- the chart's settings ---
+
+void EditRootChart()
+{
+    RootData& root = Model().RootNow;
+    QString pars = root.Params;
+    if (!EditChartSettings(pars))
+        return;
+    // Only the chart's own keys come back; the folder's others stay as they are.
+    QStringList names, values;
+    int count = 0;
+    SplitPars(pars, names, values, count);
+    QString chart;
+    for (int i = 0; i < count; ++i)
+        if (names[i].startsWith(QLatin1String("cd_")))
+            SetPar(chart, names[i], values[i]);
+    MergePars(chart, root.Params);
+    SaveRootEl(root.ID, root, false);
+    EngineCalls().frSetRoot(root.ID, 0, false);
+}
+
 // --- printing ---
 
-void RecordRootChartPage(draw::Recording& page)
+ReportPages RootChartPages(double widthTwips, double heightTwips)
 {
-    const QSizeF sheet = QPageSize(QPageSize::A4).sizePoints();
-    const QSize pixels(int(std::lround(sheet.width() * kPageDpi / 72)),
-                       int(std::lround(sheet.height() * kPageDpi / 72)));
-    page.SetPageGeometry(pixels, kPageDpi);
-    draw::DC dc;
-    dc.SetResolution(kPageDpi, kPageDpi);
-    dc.SetNominalSize(pixels);
-    dc.SetRecording(&page);
-    // Nine tenths of the page width, four to three, at the top left.
-    const int w = int(std::lround(0.9 * pixels.width())), h = int(std::lround(0.75 * 0.9 * pixels.width()));
-    ChartDraw(dc, QRect(0, 0, w, h), Model().RootNow.Params, g_chart.State, DateBand(), kPrintSize);
+    ReportPages pages(1, widthTwips, heightTwips, [](ReportSurface& page, int32_t) {
+        draw::DC* dc = page.GetDC();
+        if (!dc)
+            return;
+        // Nine tenths of the page width, four to three, at the top left.
+        const QSize size = dc->Size();
+        const int w = int(std::lround(0.9 * size.width())), h = int(std::lround(0.75 * 0.9 * size.width()));
+        ChartDraw(*dc, QRect(0, 0, w, h), Model().RootNow.Params, g_chart.State, DateBand(), kPrintSize);
+    });
+    pages.Title = Model().RootNow.Name;
+    return pages;
 }
 
 bool WriteRootChartPdf(const QString& path)
 {
-    draw::Recording page;
-    RecordRootChartPage(page);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(int(kPageDpi));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    draw::PaintRecording(painter, page, 0, writer.resolution() / kPageDpi);
-    return painter.end();
+    const QSizeF sheet = PaperTwips(draw::vbPRPSA4, draw::vbPRORPortrait);
+    ReportPages pages = RootChartPages(sheet.width(), sheet.height());
+    return WriteReportPdf(pages, 0, 0, path);
 }
-
-namespace {
-
-void PrintRootChartOnPrinter(const QString& printerName)
-{
-    draw::Printer& printer = draw::ThePrinter();
-    if (!printerName.isEmpty())
-        printer.SetCurrentPrinter(printerName);
-    draw::Recording page;
-    RecordRootChartPage(page);
-    draw::DC& dc = printer.hDC();
-    if (QPainter* painter = dc.Painter())
-        draw::PaintRecording(*painter, page, 0, dc.DpiX() / kPageDpi);
-    printer.EndDoc();
-}
-
-}  // namespace
 
 void PrintRootChart()
 {
@@ -366,5 +364,9 @@ void PrintRootChart()
         WriteRootChartPdf(request.outputFile);
         return;
     }
-    PrintRootChartOnPrinter(request.printerName);
+    draw::Printer& printer = draw::ThePrinter();
+    if (!request.printerName.isEmpty())
+        printer.SetCurrentPrinter(request.printerName);
+    ReportPages pages = RootChartPages(printer.Width(), printer.Height());
+    PrintReportPages(printer, pages, 0, 0);
 }

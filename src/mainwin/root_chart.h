@@ -2,6 +2,8 @@
 // The chart pane of a chart folder: its data prepared when the folder is shown, the chart
 // drawn whenever the folder view is arranged, the date-range bar over it (a choice of ranges,
 // the first and last day, an apply button), and the chart printed as a page.
+#include "reports/report_pages.h"
+
 #include <QString>
 
 struct ActionContext;
@@ -28,10 +30,14 @@ void WireRootChart(MainForm& w);
 
 // What the pane shows, as the primitives it was drawn with.
 const draw::Recording& RootChartRecording();
-// The chart as it is printed: 1600 x 1200 pixels, fonts grown to match, on one recorded page.
-void RecordRootChartPage(draw::Recording& page);
-// The printed page written as a PDF file: the chart over nine tenths of the page width, four to
-// three, at the top left. False when the file could not be written.
+// The chart as it is printed, on one recorded page of the size (the printable area): laid out
+// at 1600 x 1200 pixels, fonts grown to match, over nine tenths of the page width, four to
+// three, at the top left.
+ReportPages RootChartPages(double widthTwips, double heightTwips);
+// That page on A4 written as a PDF file; false (and a message) when it could not be written.
 bool WriteRootChartPdf(const QString& path);
+// The folder's chart settings in the chart setup dialog; after OK its chart keys are saved
+// into the folder and the folder is shown again.
+void EditRootChart();
 // The print command of a chart folder.
 void PrintRootChart();

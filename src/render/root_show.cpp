@@ -263,7 +263,7 @@ void ShowPageBranch(ModelState& m, RootViewControls& c, ActionContext& context)
         break;
     case 4:
         CallIfThere(hooks.PrepareRootChart, context);
-        CallIfThere(hooks.SetRootContentCommand, false, GetText(3450, 1));
+        CallIfThere(hooks.SetRootContentCommand, RootChangesAllowed(), GetText(3450, 1));
         break;
     default:
         break;

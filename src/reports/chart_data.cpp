@@ -312,6 +312,8 @@ void FillReportCharts(bool skipRecordTexts)
         run.GroupFlags.assign(static_cast<size_t>(count), 0);
         run.LastGroupStart = count - 1;
         run.LastGroupEnd = 0;
+        run.GroupStarts.assign(static_cast<size_t>(count), 0);
+        run.GroupEnds.assign(static_cast<size_t>(count), 0);
         // Each record is loaded once: the one loaded ahead for the group test becomes the
         // current one of the next pass.
         const bool needRecords = groupField > 0 || !feeds.empty();
@@ -349,6 +351,8 @@ void FillReportCharts(bool skipRecordTexts)
                     flag = 1;
             }
             run.GroupFlags[static_cast<size_t>(r)] = flag;
+            run.GroupStarts[static_cast<size_t>(r)] = run.LastGroupStart;
+            run.GroupEnds[static_cast<size_t>(r)] = run.LastGroupEnd;
             for (size_t c = 0; c < feeds.size(); ++c)
                 FeedPoint(feeds[c], cd.Charts[c], current);
             if (needRecords && !last) {
@@ -367,6 +371,9 @@ void FillReportCharts(bool skipRecordTexts)
     RecordData first;
     if (count > 0)
         neLoadZqRec(run.RecordIDs[0], first, false, false);
+    // The other areas see the last group.
+    run.GroupFirst = run.LastGroupStart;
+    run.GroupLast = run.LastGroupEnd;
     for (int a = 1; a < kAreaRoles; ++a) {
         std::vector<QString>& texts = run.AreaTexts[static_cast<size_t>(a)];
         if (!HasRunArea(a))
@@ -394,8 +401,19 @@ std::span<const QString> RecordTextsOf(int32_t r)
     if (!cd.SkipRecordTexts) {
         RecordData record;
         neLoadZqRec(run.RecordIDs[static_cast<size_t>(r)], record, false, false);
+        // Texts are computed when first asked for: the group range is the one the record
+        // had in the pass over the records.
+        const bool grouped =
+            static_cast<size_t>(r) < run.GroupStarts.size() && static_cast<size_t>(r) < run.GroupEnds.size();
+        const int32_t groupFirst = run.GroupFirst, groupLast = run.GroupLast;
+        if (grouped) {
+            run.GroupFirst = run.GroupStarts[static_cast<size_t>(r)];
+            run.GroupLast = run.GroupEnds[static_cast<size_t>(r)];
+        }
         for (size_t k = 0; k < cd.RecordAreaPlans.size() && k < width; ++k)
             texts[k] = Evaluate(cd.RecordAreaPlans[k], record);
+        run.GroupFirst = groupFirst;
+        run.GroupLast = groupLast;
     }
     run.RecordTextsReady[static_cast<size_t>(r)] = 1;
     return texts;

@@ -4,9 +4,11 @@
 #include "engine/help_access.h"
 #include "reports/area_layout.h"
 #include "reports/chart_data.h"
+#include "reports/pictures.h"
 #include "reports/renderer_state.h"
 #include "reports/report_pages.h"
 #include "reports/report_run.h"
+#include "reports/rich_text_values.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
@@ -128,6 +130,10 @@ void RunReport(ReportSurface& target, int32_t pageHeight)
     const int32_t t = s.t;
     run.ColumnCount = t;
     run.RichTextPositions.clear();
+    // Pictures and rich texts are decoded and laid out anew each run: a stored file replaced
+    // since the last run shows as it is now.
+    ResetStoredPictures();
+    ResetRichTextLayouts();
 
     int64_t top = s.top, bottom = s.bottom;
     run.BandHeights[1] = FixedAreaHeight(target, kPageHeader);

@@ -33,7 +33,7 @@ HookTable<ReportPagesHooks>& Hooks()
             h.MonotonicMs = SinceStart;
             return h;
         }(),
-        {ZYM_HOOK_SEAM(ReportPagesHooks, ShowPrintProgress), ZYM_HOOK_SEAM(ReportPagesHooks, MonotonicMs)});
+        {ZYM_HOOK(ReportPagesHooks, ShowPrintProgress), ZYM_HOOK_SEAM(ReportPagesHooks, MonotonicMs)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

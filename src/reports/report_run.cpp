@@ -250,3 +250,15 @@ bool LoadCurrentRS(int32_t styleIndex)
     }
     return true;
 }
+
+void RunningReportList(std::vector<int32_t>& ids, int32_t& formId, int32_t& groupFirst, int32_t& groupLast)
+{
+    const ReportRunModule& m = g_run;
+    const ReportRunState& run = m.Run;
+    const auto count = static_cast<size_t>(
+        std::clamp<int32_t>(run.RecordCount, 0, static_cast<int32_t>(run.RecordIDs.size())));
+    ids.assign(run.RecordIDs.begin(), run.RecordIDs.begin() + static_cast<std::ptrdiff_t>(count));
+    formId = GetParLong(m.CurrentStyle.Pars, QStringLiteral("formid"));
+    groupFirst = run.GroupFirst;
+    groupLast = run.GroupLast;
+}

@@ -28,6 +28,10 @@ struct ReportRunState {
     std::vector<int32_t> GroupFlags;
     int32_t LastGroupStart = 0;  // first record of the last group
     int32_t LastGroupEnd = 0;    // last record that ends a group
+    // Per record: LastGroupStart and LastGroupEnd as they stood when the record's group flag
+    // was found. Its values see that group (GroupFirst..GroupLast) when they are computed.
+    std::vector<int32_t> GroupStarts, GroupEnds;
+    int32_t GroupFirst = 0, GroupLast = -1;
     // Value texts of the record area's value elements, RecordTextSlots per record one after
     // another (computed when first asked for, through RecordTextsOf), and of areas 1..5 for
     // the first record.
@@ -87,3 +91,6 @@ void FilterReportRecords(int32_t formID);
 bool LoadCurrentRS(int32_t styleIndex);
 // Whether the current style has an area in that role.
 bool HasRunArea(int role);
+// What formulas see of the running report: its records in print order, the style's form
+// ("formid") and the group of the record whose values are being computed.
+void RunningReportList(std::vector<int32_t>& ids, int32_t& formId, int32_t& groupFirst, int32_t& groupLast);

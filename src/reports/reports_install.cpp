@@ -1,5 +1,6 @@
 #include "reports/reports_install.h"
 
+#include "formula/formula_services.h"
 #include "reports/report_pages.h"
 #include "reports/report_run.h"
 
@@ -10,4 +11,8 @@ void InstallReportServices()
     InstallReportRunHooks(ReportRunCalls());
     // The print dialog's wait panel replaces its entry when that dialog is there.
     InstallReportPagesHooks(ReportPagesCalls());
+    // Report and group calculations of formulas read the running report.
+    FormulaServices formulas = Services();
+    formulas.ReportRun = RunningReportList;
+    InstallFormulaServices(formulas);
 }

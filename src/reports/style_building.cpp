@@ -145,10 +145,11 @@ void BuildGroupElements(int32_t styleIndex, int32_t& sumFieldID, int32_t& rightE
         e.Top = h + 100;
         e.Width = 1000;
         CompiledFormula compiled;
-        CheckFormula(QStringLiteral("subMathOp(") + QString::number(sumFieldID) + QStringLiteral(", 0)"),
+        // The sum over the group (operation 0) of the function table's group calculation.
+        CheckFormula(QStringLiteral("GroupCalc(") + QString::number(sumFieldID) + QStringLiteral(", 0)"),
                      compiled);
         e.Formula =
-            MakeMathValue(QStringLiteral("subMathOp(|") + fieldName + QStringLiteral("|, |Sum|)"), compiled);
+            MakeMathValue(QStringLiteral("GroupCalc(|") + fieldName + QStringLiteral("|, |sum|)"), compiled);
         QString format;
         if (const int32_t f = GetFormIndex(area.FormID); f >= 0) {
             const FormDef& form = Model().Forms[static_cast<size_t>(f)];

@@ -1,7 +1,7 @@
 // Chart folders as a user meets them in the main window: each chart type drawn in the
 // folder's pane, the date-range bar choosing and typing dates, a chart that cannot be
 // computed, and the chart printed to a PDF file.
-#include "user_session.h"
+#include "chart_folders.h"
 
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
@@ -11,6 +11,8 @@
 #include "platform/draw/recording.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_date.h"
+#include "platform/print/printer.h"
+#include "reports/report_pdf.h"
 #include "startup/font_settings.h"
 #include "startup/text_table.h"
 #include "support/qt_printers.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-class ChartSession : public UserSession {
+class ChartSession : public ChartFolderSession {
 protected:
     void SetUp() override
     {
@@ -38,26 +40,6 @@ protected:
         UserSession::TearDown();
     }
 
-    static void SetChart(int32_t folder, const QString& chart)
-    {
-        RootData root;
-        LoadRootEl(folder, root, 0, false);
-        SetPar(root.Params, QStringLiteral("root_content_type"), QStringLiteral("4"));
-        QStringList names, values;
-        int count = 0;
-        SplitPars(chart, names, values, count);
-        for (int i = 0; i < count; ++i)
-            SetPar(root.Params, names[i], values[i]);
-        SaveRootEl(folder, root, true);
-    }
-
-    static QString Keys(std::initializer_list<std::pair<const char*, QString>> keys)
-    {
-        QString pars;
-        for (const auto& [k, v] : keys)
-            SetPar(pars, QString::fromLatin1(k), v);
-        return pars;
-    }
     static QString FontText(int points, bool bold = false)
     {
         FontDef f;
@@ -161,16 +143,6 @@ protected:
     }
 
     static QStringList ShownTexts() { return RootChartRecording().Texts(); }
-
-    static QString Golden(const QString& name, const QString& actual)
-    {
-        QDir().mkpath(QStringLiteral(ZYM_TEST_OUTPUT_DIR));
-        QFile out(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".txt"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-        QFile golden(QStringLiteral(ZYM_TESTS_SOURCE_DIR "/app/golden/") + name + QStringLiteral(".txt"));
-        return golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
-    }
 };
 
 TEST_F(ChartSession, EachTypeIsDrawnInTheFoldersPane)
@@ -303,8 +275,9 @@ TEST_F(ChartSession, PrintingWritesThePdfOfTheChart)
     ASSERT_TRUE(Start(MakeShop()) && ClickFolder(QStringLiteral("Chart 0")));
     const QStringList screen = ShownTexts();
     // The printed page holds the chart's primitives over nine tenths of the page width.
-    draw::Recording page;
-    RecordRootChartPage(page);
+    const QSizeF a4 = PaperTwips(draw::vbPRPSA4, draw::vbPRORPortrait);
+    ReportPages pages = RootChartPages(a4.width(), a4.height());
+    const draw::Recording& page = pages.Page(0);
     for (const char* t : {"Ann", "Bob", "Cy", "Amount", "Sales", "Seller"}) {
         EXPECT_TRUE(screen.contains(QString::fromLatin1(t))) << t;
         EXPECT_TRUE(page.Texts().contains(QString::fromLatin1(t))) << t;

@@ -511,16 +511,22 @@ TEST_F(MenusSession, AllRecordsListsNoRecordOfTheRecycleBin)
 
 // File > Print... and File > Update database... run their commands; what is not built yet
 // says so, where the user reads the program's other troubles.
-TEST_F(MenusSession, PrintAndUpdateSayWhatIsNotAvailableYetInsteadOfDoingNothing)
+TEST_F(MenusSession, PrintOpensThePrintDialogAndUpdateSaysItIsNotAvailableYet)
 {
     ASSERT_TRUE(Start(MakeClub()));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     MainForm& w = MainWindow();
+    bool printDialog = false;
+    WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& dialog) {
+        printDialog = true;
+        dialog.Hide();
+    });
+    uitest::Click(w.mnuPrint);
+    EXPECT_TRUE(printDialog);
     const struct Case {
         ui::Menu* entry;
         const char* says;
     } cases[] = {
-        {&w.mnuPrint, "print dialog is not available yet"},
         {&w.mnuUpdate, "Updating a database from an update file is not available yet"},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
         {"RecordPaneHooks", "ShowReportDialog", "reports"},
-        {"FormulaServices", "ReportRun", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"NetHooks", "CloseAfterLinkLost", "sharing"},

@@ -1,6 +1,7 @@
 // The properties dialog over a small database: the mode table, the folder page's save of
 // every key, the access grid and the access launcher, and damaged stored values.
 #include "record_db_window_fixture.h"
+#include "prepared_options.h"
 
 #include "data/folder_commands.h"
 #include "actions/action_hooks.h"
@@ -50,15 +51,9 @@ protected:
         RecordDbWindowTest::TearDown();
     }
 
-    // A dialog prepared for the mode as an opener prepares it, not shown.
     static OptionsForm* Prepared(int16_t mode, const std::function<void(OptionsForm&)>& before = {})
     {
-        OptionsForm* f = NewOptionsForm();
-        if (before)
-            before(*f);
-        f->actText.SetTag(QString::number(mode));
-        f->actText.SetText(FreshDialogToken());
-        return f;
+        return PreparedOptions(mode, before);
     }
     static QStringList Tabs(const OptionsForm& f)
     {
@@ -109,17 +104,22 @@ TEST_F(OptionsFormTest, TheModeTable)
          false,
          false},
         {4, T(250, 0) + ": Folder 6", {"rootp=" + T(240, 0)}, true, true, true},
-        {5, T(1590, 0), {"form2=" + T(1590, 3)}, true, false, false},
-        {6, T(152, 0), {"imf_props=" + T(152, 1)}, false, false, false},
+        {5, T(1590, 0), {"form2=" + T(1590, 3)}, true, false, true},
+        {6, T(152, 0), {"imf_props=" + T(152, 1)}, false, false, true},
         {7, T(1280, 0), {QStringLiteral("fictive=")}, true, false, true},
         {10, T(1759, 0), {"to_props=" + T(1759, 1)}, false, false, false},
-        {11, T(193, 2), {"inputrec0=" + T(193, 3)}, true, true, false},
-        {12, T(2240, 0), {"fileset=" + T(2240, 1)}, false, true, false},
-        {13, T(2210, 0), {"ufprops=" + T(2210, 1)}, false, false, false},
+        {11,
+         T(193, 2),
+         {"inputrec0=" + T(193, 3), "inputrec2=" + T(4380, 0), "inputrec1=" + T(193, 4)},
+         true,
+         true,
+         true},
+        {12, T(2240, 0), {"fileset=" + T(2240, 1)}, false, true, true},
+        {13, T(2210, 0), {"ufprops=" + T(2210, 1)}, false, false, true},
         {14, T(305, 1), {"fonts=" + T(240, 1)}, false, true, false},
         {16, T(2500, 0), {"access=" + T(2500, 0)}, false, false, true},
-        {17, T(2850, 0), {"update0=" + T(2850, 1), "update1=" + T(2850, 2)}, false, false, false},
-        {18, T(3230, 2), {QStringLiteral("xxx34345=dsf")}, false, true, false},
+        {17, T(2850, 0), {"update0=" + T(2850, 1), "update1=" + T(2850, 2)}, false, false, true},
+        {18, T(3230, 2), {QStringLiteral("xxx34345=dsf")}, false, true, true},
         {19, T(4200, 0), {QStringLiteral("xxx645=dsfs")}, false, true, false},
         {20, T(5600, 0), {"sheet_prop=" + T(5610, 0)}, false, true, false},
     };
@@ -132,7 +132,8 @@ TEST_F(OptionsFormTest, TheModeTable)
         EXPECT_EQ(f->HelpButt.Visible(), c.help) << c.mode;
         EXPECT_TRUE(f->ApplyButt.Visible()) << c.mode;
         EXPECT_EQ(f->ApplyButt.Enabled(), c.apply) << c.mode;
-        // A mode whose page comes later answers as a cancel and is not shown.
+        // A mode whose page comes later answers as a cancel and is not shown; so does a sheet
+        // page that was given no sheet.
         EXPECT_EQ(!f->PageRefused(), c.shown) << c.mode;
         EXPECT_EQ(OptionsCancelled(*f), !c.shown) << c.mode;
         f->Unload();

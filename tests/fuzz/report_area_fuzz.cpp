@@ -6,13 +6,16 @@
 //
 // Input: a flags byte and a band-mode byte, then text: chunks separated by character 30. The
 // first chunk holds the style's settings as lines "key=value"; each further chunk but the
-// last is an element: a first line "kind left top width height", then settings lines; the
-// last chunk is the values, separated by character 31.
+// last is an element: a first line "kind left top width height", then settings lines (a
+// chart element takes them as its chart settings too, and a chart of the values as its data);
+// the last chunk is the values, separated by character 31.
+#include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/report_model.h"
 #include "fuzz/fuzz_world.h"
 #include "platform/draw/recording.h"
 #include "reports/area_layout.h"
+#include "reports/chart_data.h"
 #include "reports/design_marks.h"
 #include "reports/renderer_state.h"
 #include "reports/report_run.h"
@@ -23,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -87,9 +91,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         e.Width = geometry.value(3).toInt();
         e.Height = geometry.value(4).toInt();
         ApplySettings(e.Pars, lines, 1);
+        if (e.Kind == kReportChart)
+            ApplySettings(e.Formula, lines, 1);
     }
     const QStringList valueList = chunks.back().split(QChar(31));
     const std::vector<QString> values(valueList.begin(), valueList.end());
+    // Every chart element gets a chart of the values: their texts as labels, their numbers
+    // and lengths as two series.
+    ChartDataState& charts = ChartData();
+    for (int i = 0; i < area.ElementCount && charts.ChartsInRun < kMaxRunCharts; ++i) {
+        const ReportElement& e = area.Elements[std::size_t(i)];
+        if (e.Kind != kReportChart)
+            continue;
+        charts.Charts.resize(std::size_t(charts.ChartsInRun) + 1);
+        ReportChart& chart = charts.Charts[std::size_t(charts.ChartsInRun)];
+        chart.LoadSettings(e.Formula);
+        chart.SetDataSize(2, int32_t(values.size()));
+        std::array<double, kChartValueSlots> point{};
+        for (const QString& v : values) {
+            point[0] = ValD(v);
+            point[1] = double(v.size());
+            chart.AddDataPoint(v, v, point);
+        }
+        chart.SetDataSize(2, int32_t(values.size()), true);
+        ++charts.ChartsInRun;
+        SetPar(charts.ReportChartPars, QStringLiteral("ocx_index9_") + QString::number(i),
+               QString::number(charts.ChartsInRun));
+        SetPar(charts.ReportChartPars, QStringLiteral("ocx_sort9_") + QString::number(i),
+               QString::number(int(flags % 5) - 1));
+    }
     DesignMarks().SelectedElements.assign(std::size_t(area.ElementCount) / 2, 1);
 
     draw::Recording rec;
@@ -112,5 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResetDesignMarks();
     ResetReportRun();
     ResetRichTextLayouts();
+    ResetChartData();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "grids/chart_draw.h"
 #include "platform/vb/vb_format.h"
 #include "common/number_text_helpers.h"
+#include "engine/rule_sets.h"
 #include "startup/text_table.h"
 
 #include <algorithm>
@@ -381,3 +382,50 @@ TEST_F(ChartPipeline, DateChartsAreNeitherPiesNorHorizontalBars)
 }
 
 }  // namespace
+
+TEST_F(ChartPipeline, ARestartFromTheFillingStageReadsTheFieldsNowChosen)
+{
+    const int32_t f = SalesFolder({{"A", "", "1"}, {"B", "", "2"}, {"A", "", "3"}});
+    QString pars = Pars({{"cd_ds_n", "1"},
+                         {"cd_ds_form0", "7"},
+                         {"cd_ds_src0", Source(f)},
+                         {"cd_ds_arg0", "1"},
+                         {"cd_ds_val0", "3"},
+                         {"cd_order", "-2"}});
+    ChartState s;
+    ChartPrepareData(pars, s, nullptr, 0);
+    EXPECT_EQ(s.Args, (QStringList{"A", "B"}));
+    EXPECT_EQ(s.Series[0].Values, (std::vector<double>{4, 2}));
+    // The texts read with the filter are dropped once summed.
+    EXPECT_TRUE(s.Series[0].FetchedArgs.empty());
+    SetPar(pars, QStringLiteral("cd_ds_arg0"), QStringLiteral("3"));
+    ChartPrepareData(pars, s, nullptr, 3);
+    EXPECT_EQ(s.Args, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(s.Series[0].Values, (std::vector<double>{1, 2, 3}));
+    SetPar(pars, QStringLiteral("cd_ds_val0"), QString());
+    ChartPrepareData(pars, s, nullptr, 2);
+    EXPECT_EQ(s.Series[0].Values, (std::vector<double>{1, 1, 1}));
+}
+
+TEST_F(ChartPipeline, AFilterKeepsTheRecordsItHolds)
+{
+    const int32_t f = SalesFolder({{"A", "", "1"}, {"B", "", "2"}, {"A", "", "3"}});
+    RuleSet rules;
+    InitRuleSet(rules, kSalesForm, -1);
+    rules.Conditions.resize(2);
+    rules.Conditions[1].FieldID = kWho;
+    rules.Conditions[1].Operator = 3;
+    rules.Conditions[1].Value = QStringLiteral("0A");
+    rules.Count = 2;
+    ChartState s;
+    ChartPrepareData(Pars({{"cd_ds_n", "1"},
+                           {"cd_ds_form0", "7"},
+                           {"cd_ds_src0", Source(f)},
+                           {"cd_ds_arg0", "1"},
+                           {"cd_ds_val0", "3"},
+                           {"cd_ds_filter0", ConditionsToString(rules)}}),
+                     s, nullptr, 0);
+    EXPECT_EQ(s.SavedError, QString());
+    EXPECT_EQ(s.Args, (QStringList{"A"}));
+    EXPECT_EQ(s.Series[0].Values, (std::vector<double>{4}));
+}

@@ -167,6 +167,9 @@ TEST(ChartLayout, LeftAndBottomMarginsFollowTheAxisKeys)
         Pars({{"cd_axis_valx", "1"}, {"cd_axis_valy", "1"}, {"cd_axis_titlex", "Who"}}), data, 400, 300);
     EXPECT_GT(labels.Left, 0);
     EXPECT_GT(labels.Bottom, Layout(Pars({{"cd_axis_valx", "1"}}), data, 400, 300).Bottom);
+    // Value labels without a format are the plain values and get their room.
+    EXPECT_EQ(Layout(Pars({{"cd_axis_valy", "1"}}), data, 400, 300).Left,
+              Layout(Pars({{"cd_axis_valy", "1"}, {"cd_axis_formaty", "{value}"}}), data, 400, 300).Left);
     // Horizontal bars swap the roles of the two margins.
     const ChartLayout swapped = Layout(Pars({{"cd_type", "1"}, {"cd_axis_tickx", "1"}}), data, 400, 300);
     EXPECT_TRUE(swapped.Swapped);

@@ -164,11 +164,16 @@ TEST_F(QueryResultsTest, PrintingTheReportReachesThePrintDialog)
     ASSERT_TRUE(Start(MakeQueryDatabase({})));
     MainForm& w = MainWindow();
     RunFromMenu();
-    events.clear();
-    uitest::Click(w.mnuRepM(2));
     bool reached = false;
-    for (const auto& [kind, text] : events)
-        reached = reached || text.contains(QStringLiteral("print dialog"));
+    uitest::Later(
+        [&] {
+            ui::Window* dialog = ui::FindForm(QStringLiteral("PrinterForm"));
+            reached = dialog && dialog->Visible();
+            if (dialog)
+                dialog->Hide();
+        },
+        50);
+    uitest::Click(w.mnuRepM(2));
     EXPECT_TRUE(reached);
 }
 

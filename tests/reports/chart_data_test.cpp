@@ -114,6 +114,34 @@ TEST_F(ChartDataTest, ValueTextsOfTheRecordAreaComeWhenFirstAskedFor)
     EXPECT_EQ(TextsOf(-1), std::vector<QString>(1));
 }
 
+TEST_F(ChartDataTest, GroupAndReportCalculationsSeeTheRecordsOfTheRun)
+{
+    SetStyleKey("group_by", QString::number(kGroup));
+    SetStyleKey("formid", QString::number(kOrdersForm));
+    AddTo(kRecordArea, kReportFormula, {}, Formula("GroupCalc(3, 0)"));
+    AddTo(kRecordArea, kReportFormula, {}, Formula("GroupCount()"));
+    AddTo(kSummaryArea, kReportFormula, {}, Formula("ReportCalc(3, 0)"));
+    AddTo(kSummaryArea, kReportFormula, {}, Formula("ReportCount()"));
+    // A record of another form is not the report's.
+    Orders({{{kName, "Item"}}}, kItemsForm);
+    Run(Orders({{{kName, "Ann"}, {kGroup, "g"}, {kAmount, "5"}},
+                {{kName, "Bob"}, {kGroup, "g"}, {kAmount, "9"}},
+                {{kName, "Cy"}, {kGroup, "h"}, {kAmount, "2"}},
+                {{kName, "Di"}, {kGroup, "i"}, {kAmount, "4"}},
+                {{kName, "Ed"}, {kGroup, "i"}, {kAmount, "1"}}}));
+    // The value of a group's last record holds its group's sum; a group's first record sees
+    // no group yet. Texts are asked for out of order, as pages drawn out of order ask.
+    struct Case {
+        int32_t record;
+        const char* sum;
+        const char* count;
+    };
+    for (const Case& c : {Case{3, "0", "0"}, Case{1, "14", "2"}, Case{2, "2", "1"}, Case{4, "5", "2"}})
+        EXPECT_EQ(TextsOf(c.record), (std::vector<QString>{c.sum, c.count, ""})) << c.record;
+    // The summary sees the whole report, and the last group.
+    EXPECT_EQ(ReportRun().Run.AreaTexts[kSummaryArea], (std::vector<QString>{"21", "5", ""}));
+}
+
 TEST_F(ChartDataTest, SkippedRecordTextsLeaveChartsAndFlagsFilled)
 {
     AddTo(kRecordArea, kReportField, {{"field", "1"}});

@@ -8,6 +8,7 @@
 #include "reports/design_marks.h"
 #include "reports/element_frame.h"
 #include "reports/pictures.h"
+#include "reports/report_pages.h"
 #include "reports/rich_text_values.h"
 #include "reports/value_elements.h"
 #include "report_fixture.h"
@@ -317,6 +318,45 @@ TEST_F(ElementKinds, PicturesOfAnElementStartingAboveThePageBodyStartAtTheBody)
         EXPECT_EQ(Of(Prim::Picture)[0]->rect.top(), 1000) << i;
         EXPECT_EQ(Of(Prim::Picture)[0]->rect.height(), 1001) << i;
     }
+}
+
+TEST_F(ElementKinds, EachRunDecodesItsPicturesAnewAndTellsAMissingNameAgain)
+{
+    Library({QStringLiteral("logo")});
+    const int32_t logoFile = Model().DatabaseNow.PictureIds[0];
+    for (const char* name : {"logo", "gone"}) {
+        const int i = AddTo(kRecordArea, kReportImage, {{"static_image", QString::fromLatin1(name)}});
+        ReportElement& e = StyleArea(kRecordArea).Elements[std::size_t(i)];
+        e.Width = 3000;
+        e.Height = 1500;
+    }
+    QStringList said;
+    EventHooks().AddLine = [&](const QString& text, const QString&) { said << text; };
+    const std::vector<int32_t> records = Orders({{{kName, "Ann"}}});
+    // The picture the first page of a run shows of the library's logo.
+    const auto logoOfARun = [&]() {
+        Run(records);
+        draw::Recording scratch, page;
+        PageCanvas measure(&scratch, 12000, 16000, true);
+        RunReport(measure, 16000);
+        PageCanvas paper(&page, 12000, 16000, true);
+        DrawReportPage(paper, 0, true, 16000);
+        const auto pictures = page.OfKind(Prim::Picture);
+        return pictures.empty() ? QSize() : page.Picture(*pictures[0]).image.size();
+    };
+    EXPECT_EQ(logoOfARun(), QSize(16, 8));
+    EXPECT_EQ(said.filter(QStringLiteral("gone")).size(), 1);
+    // The logo's file is replaced between two runs: the second shows the new picture.
+    QImage larger(40, 20, QImage::Format_RGB32);
+    larger.fill(qRgb(200, 30, 30));
+    const QString path = Path(QStringLiteral("larger.png"));
+    ASSERT_TRUE(larger.save(path));
+    int32_t id = logoFile;
+    ASSERT_TRUE(StoreFileEl(kStoreFileReplace, path, id, false));
+    ASSERT_EQ(id, logoFile);
+    EXPECT_EQ(logoOfARun(), QSize(40, 20));
+    EXPECT_EQ(said.filter(QStringLiteral("gone")).size(), 2);
+    ResetEventReport();
 }
 
 // --- tables of related records ---

@@ -8,6 +8,7 @@
 #include "engine/record_db_fixture.h"
 #include "engine/record_fields.h"
 #include "engine/report_model.h"
+#include "formula/function_table.h"
 #include "record_texts.h"
 #include "reports/chart_data.h"
 #include "reports/renderer_state.h"
@@ -32,6 +33,8 @@ protected:
     {
         RecordDbTest::SetUp();
         ASSERT_TRUE(LoadEnglishTexts());
+        // The formula functions, as the program reads them at start.
+        ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
         LogInGroupUser(1, 1, 2);
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 2;

@@ -8,17 +8,22 @@
 #include "engine/database_builder.h"
 #include "engine/element_kinds.h"
 #include "engine/forms_element.h"
+#include "engine/math_value.h"
+#include "formula/formula_check.h"
+#include "formula/function_table.h"
 #include "engine/rule_sets.h"
 #include "platform/draw/recording.h"
 #include "reports/chart_data.h"
 #include "reports/report_pages.h"
 #include "reports/report_pdf.h"
 #include "reports/report_run.h"
+#include "reports/style_building.h"
 #include "session/database_session.h"
 #include "support/english_texts.h"
 #include "support/log_in.h"
 #include "support/pdf_info.h"
 #include "support/saved_query.h"
+#include "startup/text_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,37 +145,63 @@ TEST_F(ReportRoadTest, ASavedQueryRunsThroughAStoredStyle)
     EXPECT_EQ(chart.Points()[2].Argument, QStringLiteral("South"));
 }
 
-// A grouped list of 200 records run into a PDF file without a window: laid out into pages
-// with group bands, a title and a summary, a page of the file for every page of the run, on
-// the style's paper; pages 1, 2 and the last are turned into PNG, and their texts at their
-// places kept, to look at.
-TEST_F(ReportRoadTest, AGroupedListGoesIntoAPdfFilePageByPage)
-{
-    ASSERT_TRUE(LoadEnglishTexts());
-    NewDatabase();
-    LogInGroupUser(1, 1, 3);
-    const int32_t formID = Model().Forms[0].ID;
-    const int32_t name = AddField(QStringLiteral("Customer"), false);
-    const int32_t region = AddField(QStringLiteral("Region"), false);
-    const int32_t amount = AddField(QStringLiteral("Amount"), true);
-    const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
-    const QStringList regions = {"East", "North", "South", "West"};
-    std::vector<FieldValues> rows;
-    for (int i = 0; i < 200; ++i)
-        rows.push_back({{name, QStringLiteral("Customer %1").arg(i + 1, 3, 10, QLatin1Char('0'))},
-                        {region, regions[i % 4]},
-                        {amount, QString::number(i * 5)}});
-    AddRecords(folder, formID, rows);
+// A database of 200 orders made through the engine: customer, region and amount, in one
+// folder; a style of its form that lists them sorted by region and customer, with a title,
+// a page header, "page n of m" in the footer and a summary counting the records.
+class GroupedListTest : public ReportRoadTest {
+protected:
+    void SetUp() override
+    {
+        ReportRoadTest::SetUp();
+        ASSERT_TRUE(LoadEnglishTexts());
+        ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+        NewDatabase();
+        LogInGroupUser(1, 1, 3);
+        formID_ = Model().Forms[0].ID;
+        name_ = AddField(QStringLiteral("Customer"), false);
+        region_ = AddField(QStringLiteral("Region"), false);
+        amount_ = AddField(QStringLiteral("Amount"), true);
+        folder_ = AddFolder(kTopRootID, QStringLiteral("Orders"));
+        const QStringList regions = {"East", "North", "South", "West"};
+        std::vector<FieldValues> rows;
+        for (int i = 0; i < 200; ++i)
+            rows.push_back({{name_, QStringLiteral("Customer %1").arg(i + 1, 3, 10, QLatin1Char('0'))},
+                            {region_, regions[i % 4]},
+                            {amount_, QString::number(i * 5)}});
+        AddRecords(folder_, formID_, rows);
 
-    const int32_t style = CreateRS(formID, QStringLiteral("Orders by region"));
-    ReportTablesState& rt = ReportTables();
-    const auto area = [&](int role) -> ReportArea& {
+        style_ = CreateRS(formID_, QStringLiteral("Orders by region"));
+        for (const int role : {kRecordArea, kPageHeader, kPageFooter, kTitleArea, kSummaryArea})
+            Area(role).ElementCount = 0;
+        for (const auto& [k, v] : {std::pair{"group_by", QString::number(region_)},
+                                   {"sort_on", QStringLiteral("1")},
+                                   {"sort", QStringLiteral("%1;%2;%3").arg(formID_).arg(region_).arg(name_)},
+                                   {"margin0", QStringLiteral("1000")},
+                                   {"margin2", QStringLiteral("1000")},
+                                   {"margin3", QStringLiteral("1000")},
+                                   {"width", QStringLiteral("9000")},
+                                   {"prn_size", QStringLiteral("9")},
+                                   {"prn_orient", QStringLiteral("1")}})
+            SetPar(Pars(), QLatin1String(k), v);
+        Add(kTitleArea, kReportText, 0, 0, 8000, {{"text", QStringLiteral("Orders by region")}});
+        Add(kPageHeader, kReportText, 0, 0, 8000, {{"text", QStringLiteral("Customers and amounts")}});
+        Add(kPageFooter, kReportSpecial, 5000, 0, 4000, {{"spec", QStringLiteral("1")}});
+        Add(kSummaryArea, kReportText, 0, 100, 4000, {{"text", QStringLiteral("Records in the report:")}});
+        Add(kSummaryArea, kReportSpecial, 5000, 100, 3000, {{"spec", QStringLiteral("7")}});
+    }
+
+    ReportArea& Area(int role)
+    {
+        ReportTablesState& rt = ReportTables();
         return rt.Areas[static_cast<size_t>(
-            *FindAreaIndex(rt.Styles[static_cast<size_t>(style)].AreaIDs[static_cast<size_t>(role)]))];
-    };
-    const auto add = [&](int role, int16_t kind, int32_t left, int32_t top, int32_t width,
-                         std::initializer_list<std::pair<const char*, QString>> keys) -> ReportElement& {
-        ReportArea& a = area(role);
+            *FindAreaIndex(rt.Styles[static_cast<size_t>(style_)].AreaIDs[static_cast<size_t>(role)]))];
+    }
+    QString& Pars() { return ReportTables().Styles[static_cast<size_t>(style_)].Pars; }
+    ReportElement& Add(int role, int16_t kind, int32_t left, int32_t top, int32_t width,
+                       std::initializer_list<std::pair<const char*, QString>> keys,
+                       const QString& formula = QString())
+    {
+        ReportArea& a = Area(role);
         AddElement(a, a.ElementCount);
         ReportElement& e = a.Elements[static_cast<size_t>(a.ElementCount++)];
         e.Kind = kind;
@@ -181,53 +212,53 @@ TEST_F(ReportRoadTest, AGroupedListGoesIntoAPdfFilePageByPage)
         SetPar(e.Pars, QStringLiteral("font"), QStringLiteral("False\rFalse\rDejaVu Sans\r10"));
         for (const auto& [k, v] : keys)
             SetPar(e.Pars, QString::fromLatin1(k), v);
+        if (!formula.isNull())
+            e.Formula = formula;
         return e;
-    };
-    for (const int role : {kRecordArea, kPageHeader, kPageFooter, kTitleArea, kSummaryArea})
-        area(role).ElementCount = 0;
-    // Grouped by region: the region heads each group, the records list customer and amount.
-    QString& pars = rt.Styles[static_cast<size_t>(style)].Pars;
-    for (const auto& [k, v] : {std::pair{"group_by", QString::number(region)},
-                               {"group_line0", QStringLiteral("400")},
-                               {"group_line1", QStringLiteral("800")},
-                               {"sort_on", QStringLiteral("1")},
-                               {"sort", QStringLiteral("%1;%2;%3").arg(formID).arg(region).arg(name)},
-                               {"margin0", QStringLiteral("1000")},
-                               {"margin2", QStringLiteral("1000")},
-                               {"margin3", QStringLiteral("1000")},
-                               {"width", QStringLiteral("9000")},
-                               {"prn_size", QStringLiteral("9")},
-                               {"prn_orient", QStringLiteral("1")}})
-        SetPar(pars, QLatin1String(k), v);
-    add(kRecordArea, kReportField, 0, 0, 4000, {{"field", QString::number(region)}});
-    add(kRecordArea, kReportField, 500, 450, 4000, {{"field", QString::number(name)}});
-    add(kRecordArea, kReportField, 5000, 450, 2000, {{"field", QString::number(amount)}});
-    area(kRecordArea).Height = 800;
-    add(kTitleArea, kReportText, 0, 0, 8000, {{"text", QStringLiteral("Orders by region")}});
-    add(kPageHeader, kReportText, 0, 0, 8000, {{"text", QStringLiteral("Customers and amounts")}});
-    add(kPageFooter, kReportSpecial, 5000, 0, 4000, {{"spec", QStringLiteral("1")}});
-    add(kSummaryArea, kReportText, 0, 100, 4000, {{"text", QStringLiteral("Records in the report:")}});
-    add(kSummaryArea, kReportSpecial, 5000, 100, 3000, {{"spec", QStringLiteral("7")}});
-
-    RecordData context;
-    CollectReportRecords(QStringLiteral("9 F %1").arg(folder), context);
-    FilterReportRecords(formID);
-    ASSERT_TRUE(LoadCurrentRS(style));
-    FillReportCharts(false);
-    ASSERT_EQ(ReportRun().Run.RecordCount, 200);
-    const QSizeF a4 = PaperTwips(9, 1);
-    {
-        draw::Recording scratch;
-        PageCanvas measure(&scratch, a4.width(), a4.height(), true);
-        RunReport(measure, int32_t(a4.height()));
     }
+
+    // The folder's records run through the style on A4 into a PDF file; the run's pages.
+    ReportPages RunIntoPdf(const QString& pdf)
+    {
+        RecordData context;
+        CollectReportRecords(QStringLiteral("9 F %1").arg(folder_), context);
+        FilterReportRecords(formID_);
+        EXPECT_TRUE(LoadCurrentRS(style_));
+        FillReportCharts(false);
+        EXPECT_EQ(ReportRun().Run.RecordCount, 200);
+        const QSizeF a4 = PaperTwips(9, 1);
+        {
+            draw::Recording scratch;
+            PageCanvas measure(&scratch, a4.width(), a4.height(), true);
+            RunReport(measure, int32_t(a4.height()));
+        }
+        ReportPages pages = CurrentReportPages(a4.width(), a4.height());
+        EXPECT_TRUE(WriteReportPdf(pages, 0, ReportRun().Run.PageCount - 1, pdf));
+        return pages;
+    }
+
+    int32_t formID_ = 0, name_ = 0, region_ = 0, amount_ = 0, folder_ = 0, style_ = 0;
+};
+
+// The grouped list without a window: laid out into pages with group bands, a title and a
+// summary, a page of the file for every page of the run, on the style's paper. Pages 1, 2
+// and the last match their golden texts at their places (every text is left aligned in a
+// box it fits, so no font moves them) and are turned into PNG to look at.
+TEST_F(GroupedListTest, AGroupedListGoesIntoAPdfFilePageByPage)
+{
+    // The region heads each group, the records list customer and amount.
+    SetPar(Pars(), QStringLiteral("group_line0"), QStringLiteral("400"));
+    SetPar(Pars(), QStringLiteral("group_line1"), QStringLiteral("800"));
+    Add(kRecordArea, kReportField, 0, 0, 4000, {{"field", QString::number(region_)}});
+    Add(kRecordArea, kReportField, 500, 450, 4000, {{"field", QString::number(name_)}});
+    Add(kRecordArea, kReportField, 5000, 450, 2000, {{"field", QString::number(amount_)}});
+    Area(kRecordArea).Height = 800;
+
+    const QString pdf = Out(QStringLiteral("orders.pdf"));
+    ReportPages pages = RunIntoPdf(pdf);
     const int32_t pageCount = ReportRun().Run.PageCount;
     ASSERT_GT(pageCount, 3);
-
-    ReportPages pages = CurrentReportPages(a4.width(), a4.height());
     EXPECT_EQ(pages.Title, QStringLiteral("Orders by region"));
-    const QString pdf = Out(QStringLiteral("orders.pdf"));
-    ASSERT_TRUE(WriteReportPdf(pages, 0, pageCount - 1, pdf));
 
     // The layout: the first record of each group carries its region above the group line;
     // page 0 starts below the title; the summary follows the last five records.
@@ -241,11 +272,15 @@ TEST_F(ReportRoadTest, AGroupedListGoesIntoAPdfFilePageByPage)
         (std::vector<int32_t>{0, 38, 77, 116, 155, 195}));
     EXPECT_EQ(run.RecordTops[0], 300);
     EXPECT_EQ(run.SummaryTop, 1750);
-    // The texts of pages 1, 2 and the last, kept to look at.
     for (const int32_t p : {0, 1, pageCount - 1}) {
-        QFile out(Out(QStringLiteral("page-%1.txt").arg(p + 1)));
+        const QString actual = TextsAtPlaces(pages.Page(p));
+        const QString name = QStringLiteral("grouped_list_page%1.txt").arg(p + 1);
+        QFile out(Out(name));
         if (out.open(QIODevice::WriteOnly))
-            out.write(TextsAtPlaces(pages.Page(p)).toUtf8());
+            out.write(actual.toUtf8());
+        QFile golden(QStringLiteral(ZYM_TESTS_SOURCE_DIR "/reports/golden/") + name);
+        EXPECT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(actual, QString::fromUtf8(golden.readAll())) << "actual: " << out.fileName().toStdString();
     }
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
@@ -262,6 +297,34 @@ TEST_F(ReportRoadTest, AGroupedListGoesIntoAPdfFilePageByPage)
                                          QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
                                          QString::number(p), pdf, Out(QStringLiteral("orders"))}),
                       0);
+}
+
+// The group bands built as the style designer builds them, with the sum of the amounts under
+// each group, and the report's sum in the summary: each sum is that of its records.
+TEST_F(GroupedListTest, GroupAndReportSumsAreThoseOfTheirRecords)
+{
+    Add(kRecordArea, kReportField, 500, 0, 4000, {{"field", QString::number(name_)}});
+    Add(kRecordArea, kReportField, 5000, 0, 2000, {{"field", QString::number(amount_)}});
+    Area(kRecordArea).Height = 300;
+    CompiledFormula total;
+    CheckFormula(QStringLiteral("ReportCalc(%1, 0)").arg(amount_), total);
+    Add(kSummaryArea, kReportFormula, 5000, 500, 3000, {},
+        MakeMathValue(QStringLiteral("ReportCalc(|Amount|, |sum|)"), total));
+    int32_t sumField = amount_, right = -1;
+    BuildGroupElements(style_, sumField, right);
+
+    ReportPages pages = RunIntoPdf(Out(QStringLiteral("sums.pdf")));
+    QStringList texts;
+    for (int32_t p = 0; p < ReportRun().Run.PageCount; ++p)
+        texts += pages.Page(p).Texts();
+    // Region r holds the orders i = r, r + 4, ..., amount 5 i each.
+    for (const auto& [region, sum] :
+         {std::pair{"East", 24500}, {"North", 24750}, {"South", 25000}, {"West", 25250}}) {
+        EXPECT_EQ(texts.count(QString::fromLatin1(region)), 1) << region;
+        EXPECT_EQ(texts.count(QString::number(sum)), 1) << region;
+    }
+    EXPECT_EQ(texts.count(GetText(1572, 0) + QStringLiteral(" Amount:")), 4);
+    EXPECT_EQ(texts.count(QStringLiteral("99500")), 1);
 }
 
 }  // namespace

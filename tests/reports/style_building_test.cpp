@@ -1,10 +1,13 @@
 // Content built into report styles: group bands, table elements, a form's layout in an area.
 #include "report_fixture.h"
+#include "engine/math_value.h"
 #include "reports/style_building.h"
 #include "startup/font_settings.h"
 #include "startup/options_file.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,7 +92,12 @@ TEST_F(StyleBuildingTest, TheSumAndItsLabelSitRightAlignedBelowTheContent)
     EXPECT_EQ(GetPar(Style().Pars, "group_line1"), "900");
     EXPECT_EQ(label.Top, 950);
     EXPECT_EQ(total.Top, 950);
-    EXPECT_TRUE(total.Formula.contains(QStringLiteral("subMathOp(|Amount|, |Sum|)")));
+    // The group's sum of the field: the function table's group calculation, compiled.
+    EXPECT_TRUE(total.Formula.contains(QStringLiteral("GroupCalc(|Amount|, |sum|)")));
+    const CompiledFormula compiled = GetFieldMath(total.Formula);
+    EXPECT_GT(compiled.TokenCount, 0);
+    EXPECT_TRUE(std::any_of(compiled.Tokens.begin(), compiled.Tokens.begin() + compiled.TokenCount,
+                            [](int16_t t) { return t == -32660; }));
     EXPECT_TRUE(asked_.isEmpty());
     // A right edge of the caller's is kept.
     ResetReportTables();

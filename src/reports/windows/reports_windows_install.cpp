@@ -1,8 +1,13 @@
 #include "reports/windows/reports_windows_install.h"
 
+#include "actions/print_actions.h"
 #include "engine/report_model.h"
+#include "reports/report_pages.h"
 #include "reports/report_run.h"
+#include "reports/windows/printer_form.h"
+#include "reports/windows/print_launcher.h"
 #include "reports/windows/printer_setup.h"
+#include "reports/windows/slide_form.h"
 
 void InstallReportWindows()
 {
@@ -12,4 +17,22 @@ void InstallReportWindows()
     ReportRunHooks run = ReportRunCalls();
     run.ApplyPrinterSettings = ApplyPrinterSettings;
     InstallReportRunHooks(run);
+    ReportPagesHooks pages = ReportPagesCalls();
+    // The panel follows every build and print; the main window's progress line is told too
+    // while the dialog is not shown (a print at once).
+    pages.ShowPrintProgress = [](int32_t percent) {
+        if (!PrinterFormLoaded())
+            return false;
+        PrinterForm& form = PrinterFormWindow();
+        form.ShowPrintProgress(percent);
+        return form.Visible();
+    };
+    InstallReportPagesHooks(pages);
+    PrintArmHooks print = PrintArmCalls();
+    print.PrintAutomatic = [](ActionContext& context, RecordData& record, const QString& source,
+                              int32_t styleID, int32_t printNow, bool hideChoices) {
+        PrintAutomatic(context, record, source, styleID, printNow, hideChoices);
+    };
+    print.ShowQueryResults = ShowQueryResultsWindow;
+    InstallPrintArmHooks(print);
 }

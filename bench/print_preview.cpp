@@ -1,0 +1,200 @@
+// Speed of the print dialog and the query-results window on the list report of the page
+// benchmark (5 field elements a record, a title, a page header, a footer with the page
+// number, a summary): (a) a page turn, the next page clicked until it is shown, at the first
+// and at the last page, 1,000 and 10,000 records; (b) a zoom step; (c) the report built by
+// choosing the style in the dialog, against its peer in the same run, the headless run of
+// the same report to its first recorded page; (d) the results window's long sheet of
+// 100,000 records: opening it, then a scroll step at its top, middle and end.
+#include "widget_bench_main.h"
+#include "list_report.h"
+
+#include "common/param_string.h"
+#include "engine/database_builder.h"
+#include "engine/database_defaults.h"
+#include "engine/element_kinds.h"
+#include "engine/report_model.h"
+#include "platform/draw/recording.h"
+#include "platform/vb/module_reset.h"
+#include "reports/chart_data.h"
+#include "reports/renderer_state.h"
+#include "reports/report_pages.h"
+#include "reports/report_pdf.h"
+#include "reports/report_run.h"
+#include "reports/windows/printer_form.h"
+#include "reports/windows/slide_form.h"
+#include "startup/globals.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The page benchmark's list report, with the dialog's windows closed before its database.
+struct Fixture : benchlist::Fixture {
+    int32_t style = 0;
+    explicit Fixture(int n) : benchlist::Fixture(n) { style = ReportTables().Styles[0].ID; }
+    ~Fixture()
+    {
+        for (ui::Window* w : std::vector<ui::Window*>(ui::Forms()))
+            w->Unload(ui::vbFormCode);
+        DiscardSlideForm();
+    }
+    QString Source() const { return QStringLiteral("9;F %1").arg(folder); }
+};
+
+std::unique_ptr<Fixture> g_fixture;
+
+void Use(int n)
+{
+    if (!g_fixture || g_fixture->records != n) {
+        g_fixture.reset();
+        g_fixture = std::make_unique<Fixture>(n);
+    }
+}
+
+// The dialog shown with the report built.
+PrinterForm& ShownDialog(int n)
+{
+    Use(n);
+    PrinterForm& d = PrinterFormWindow();
+    if (!d.Visible() || d.PageCount() == 0) {
+        d.Prepare(g_fixture->Source(), g_fixture->style, false);
+        d.Show();
+        QCoreApplication::processEvents();
+    }
+    return d;
+}
+
+void Shown()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// (a) state.range(1): 0 turns from the first page, 1 onto the last page.
+void BM_PageTurn(benchmark::State& state)
+{
+    PrinterForm& d = ShownDialog(int(state.range(0)));
+    const int32_t count = d.PageCount();
+    const int32_t from = state.range(1) == 0 ? 0 : count - 2;
+    // Every page up to the last was recorded once, as a user paging there would have.
+    Renderer().CurrentPage = count - 1;
+    d.RenderPreviewPage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Renderer().CurrentPage = from;
+        d.RenderPreviewPage();
+        d.Pages()->Drop(from + 1);
+        Shown();
+        state.ResumeTiming();
+        d.PageButt3.Click();
+        Shown();
+    }
+    state.counters["pages"] = count;
+}
+
+// (b) One zoom step in, one out, each timed on its own.
+void BM_ZoomStep(benchmark::State& state)
+{
+    PrinterForm& d = ShownDialog(int(state.range(0)));
+    d.ZoomLevel = 2;
+    d.ApplyZoom();
+    bool in = true;
+    for (auto _ : state) {
+        (in ? d.ScPlusButt : d.ScMinusButt).Click();
+        Shown();
+        in = !in;
+    }
+}
+
+// (c) The build in the dialog: the style chosen, laid out, its first page shown ...
+void BM_DialogBuild(benchmark::State& state)
+{
+    PrinterForm& d = ShownDialog(int(state.range(0)));
+    for (auto _ : state) {
+        d.TmpCombo_Click();
+        Shown();
+    }
+    state.counters["pages"] = d.PageCount();
+}
+
+// ... and its peer: the same report run headless to its first recorded page.
+void BM_HeadlessBuild(benchmark::State& state)
+{
+    ShownDialog(int(state.range(0)));
+    const QSizeF a4 = PaperTwips(9, 1);
+    const std::optional<int32_t> index = FindRSIndex(g_fixture->style);
+    for (auto _ : state) {
+        SetReportDrawFlags(true, false);
+        LoadCurrentRS(*index);
+        FillReportCharts(false);
+        draw::Recording scratch;
+        PageCanvas measure(&scratch, a4.width(), a4.height(), true);
+        RunReport(measure, int32_t(a4.height()));
+        ReportPages pages = CurrentReportPages(a4.width(), a4.height());
+        benchmark::DoNotOptimize(pages.Page(0).Items().size());
+    }
+}
+
+// (d) The long sheet of 100,000 records: opened, ...
+void BM_SheetOpen(benchmark::State& state)
+{
+    Use(100000);
+    for (auto _ : state) {
+        SlideForm& r = SlideFormWindow();
+        QString source = g_fixture->Source().replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString title;
+        if (!r.InitPrint(g_fixture->style, QStringLiteral("report"), source, title))
+            state.SkipWithError("the results window did not open");
+        r.Show();
+        Shown();
+        state.PauseTiming();
+        r.Unload();
+        DiscardSlideForm();
+        state.ResumeTiming();
+    }
+}
+
+// ... then a scroll step at the top (0), the middle (1) and the end (2).
+void BM_SheetScroll(benchmark::State& state)
+{
+    Use(100000);
+    SlideForm& r = SlideFormWindow();
+    if (!r.Visible()) {
+        QString source = g_fixture->Source().replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString title;
+        r.InitPrint(g_fixture->style, QStringLiteral("report"), source, title);
+        r.Show();
+        Shown();
+    }
+    const int max = r.VScroll1.Max();
+    const int at = state.range(0) == 0 ? 0 : state.range(0) == 1 ? max / 2 : max - 1;
+    bool down = true;
+    for (auto _ : state) {
+        r.VScroll1.SetValue(down ? at + 1 : at);
+        Shown();
+        down = !down;
+    }
+    state.counters["steps"] = max;
+}
+
+BENCHMARK(BM_PageTurn)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetOpen)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetScroll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWidgetBenchmarks(argc, argv, [] { g_fixture.reset(); });
+}

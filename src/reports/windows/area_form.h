@@ -1,0 +1,230 @@
+#pragma once
+// The report-style designer: the styles of the database in a tree by record type, the current
+// style's name and columns above the page, one area of the style drawn on a sheet by the
+// renderer that prints it, with rulers, grid, column guides, the group lines and the handles of
+// the page width and the area height, and the style's other areas stacked dimmed above and
+// below it. The window is driven through its hidden command box: the tag holds an area ID, a
+// fresh text runs the command.
+#include "engine/report_model.h"
+#include "platform/ui/components.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/window.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// What the properties dialog's report-style mode shows and gives back. The designer fills it,
+// the dialog shows it, and the designer reads it when it was not cancelled.
+struct StyleOptionsDialog {
+    QString Caption;
+    QString Pars;  // the style's settings; the dialog's own controls edit them
+    int StartTab = 1;
+    bool Filling = false;
+    QString RSText;
+    QString prnInfoText;
+    // The elements of the edited area's form: IDs and captions; the selected entry.
+    std::vector<int32_t> GroupIDs;
+    QStringList GroupCaptions;
+    int GroupIndex = -1;
+    int RSGroupCheck = 0, RSSortCheck = 0, RSGroupBreakCheck = 0;
+    QString RSDefCaption, RSSysCaption;
+    int RSDefCheck = 0, RSSysCheck = 0, TitleCheck = 0, OneRecPageCheck = 0;
+    int ColIndex = 0, ColOpt = 0;
+    QString RSSortCaption;
+    std::array<QString, 4> marText, marLab;
+    bool Cancelled = true;  // the cancel button's tag "1"
+};
+// Shows the dialog modally; unset, the properties dialog of the program (whose report-style
+// mode reports that it is not available, which counts as cancelled).
+using StyleOptionsShower = std::function<void(StyleOptionsDialog&)>;
+void SetStyleOptionsShower(StyleOptionsShower shower);
+void ResetStyleOptionsShower();
+
+// Opens the designer modally on the area (-1: the first area of the current form) and unloads
+// it afterwards; refused on a shared database and without full access.
+void OpenReportStyleDesigner(int32_t areaID);
+
+// The designer's activations since the program started.
+int32_t DesignerActivations();
+void ResetDesignerActivations();
+
+class AreaForm : public ui::Window {
+public:
+    AreaForm();
+    ~AreaForm() override;
+
+    // Designer state.
+    ReportArea CurArea;
+    int32_t CurAreaIndex = -1;
+    int32_t CurRSIndex = -1;
+    int CurAreaSlot = 0;
+    std::array<int, kAreaRoles> AreaOrder{3, 0, 5, 1, 4, 2};
+    int SelEl = -1;
+    double ViewTop = 0;
+    std::array<double, kAreaRoles> AreaViewTop{};
+    std::array<int, kAreaRoles> AreaScrollValue{};
+    double MaxViewHeight = 12000;
+    int32_t OverviewRowH = 270;
+    bool PageRebuild = false;
+    bool PanelFilling = false;
+    double GridStep = 0;
+    int ClipCount = 0;
+    // Page view and drags.
+    int32_t OtherAreasHeight = 0;
+    int32_t OtherAreasRight = -1;
+    bool NoScrollEvent = false;
+    int32_t XRulerDown = 0, YRulerDown = 0, YRulerPos = 0;
+    // Overview.
+    int32_t LastStyleId = 0;
+    int32_t LastAreaIndex = 0;
+    double OverviewMouseX = 0, OverviewMouseY = 0;
+    // How many overview pictures the last DrawStyleOverview drew again.
+    int OverviewRedraws = 0;
+
+    // The command box.
+    ui::TextBox actText{this, "actText"};
+    void actText_Change();
+
+    // Style list.
+    void LoadArea(int32_t areaID, bool refill);
+    void FillRSList(int32_t styleID, bool noLoad);
+    void AddRSNode(int32_t styleIndex);
+    void RSBar_ButtonClick(const QString& key);
+    void CloneRS();
+    void DeleteCurrentRS();
+    void MoveRS(int direction);
+    void TmpList_NodeClick(ui::TreeNode* node);
+    void RepNameText_Change();
+
+    // Style options.
+    void ShowRSOptions(int page);
+    void SetRepOpts();
+    void RSColCombo_Click();
+
+    // Page view.
+    void RefreshSelection(bool noRedraw);
+    void RedrawPage();
+    void SetPageFrame();
+    void PlaceHandles();
+    void SetAreaScrollBar();
+    void ViewPicScroll_Change();
+    void VScroll1_Change();
+    void HScroll1_Change();
+    int GetElementAt(double x, double y) const;
+
+    // Group lines and edge handles.
+    void GroupPic_MouseDown(int i);
+    void GroupPic_MouseMove(int i, int button);
+    void GroupPic_MouseUp(int i);
+    void XBorderLab_MouseDown();
+    void XBorderLab_MouseMove(int button);
+    void XBorderLab_MouseUp();
+    void YBorderLab_MouseDown();
+    void YBorderLab_MouseMove(int button);
+    void YBorderLab_MouseUp();
+
+    // Overview.
+    void DrawStyleOverview(bool reset);
+    int32_t DrawOverviewArea(ui::PictureBox& picture, int slot);
+    void ScrollStyleOverview();
+    void ViewPicB_Click(int index);
+
+    // Element commands: the element editing's (not built here yet).
+    void AddElBar_ButtonClick(int bar, ui::ToolbarButton* button);
+    void ElOpBar_ButtonClick(ui::ToolbarButton* button);
+    void ChangeText();
+    void BringToFront();
+    void SendToBack();
+    void FillElementPanel();
+    void ClearMultiSel();
+    void UpdatePasteState();
+    void FitVariableSize(int index);
+
+    // The style being edited, nullptr without one.
+    ReportStyle* CurStyle();
+    // Writes the working copy back into its table entry.
+    void StoreCurArea();
+
+    // Controls.
+    ui::ControlArray<ui::Label> ArLab{this, "ArLab", 0};
+    ui::TreeView TmpList{this, "TmpList"};
+    ui::Toolbar RSBar{this, "RSBar"};
+    ui::Toolbar AddElBar0{this, "AddElBar", 0};
+    ui::Toolbar AddElBar1{this, "AddElBar", 1};
+    ui::Toolbar ElOpBar{this, "ElOpBar"};
+    ui::PictureBox RepOptPic{this, "RepOptPic"};
+    ui::Label RepOptLab0{&RepOptPic, "RepOptLab", 0};
+    ui::Label RepOptLab1{&RepOptPic, "RepOptLab", 1};
+    ui::TextBox RepNameText{&RepOptPic, "RepNameText"};
+    ui::ComboBox RSColCombo{&RepOptPic, "RSColCombo"};
+    ui::CommandButton RepModButt0{&RepOptPic, "RepModButt", 0};
+    ui::CommandButton RepModButt1{&RepOptPic, "RepModButt", 1};
+    ui::PictureBox BackPic{this, "BackPic"};
+    ui::ControlArray<ui::PictureBox> ViewPicB{&BackPic, "ViewPicB", 0};
+    ui::PictureBox ViewPic{&BackPic, "ViewPic"};
+    ui::ControlArray<ui::PictureBox> GroupPic{&ViewPic, "GroupPic", 0};
+    ui::Label YBorderLab{&ViewPic, "YBorderLab"};
+    ui::PictureBox GridXPic{&BackPic, "GridXPic"};
+    ui::PictureBox GridYPic{&BackPic, "GridYPic"};
+    ui::LineShape GridXLine1{&GridXPic, "GridXLine1"};
+    ui::LineShape GridXLine2{&GridXPic, "GridXLine2"};
+    ui::LineShape GridYLine1{&GridYPic, "GridYLine1"};
+    ui::LineShape GridYLine2{&GridYPic, "GridYLine2"};
+    ui::PictureBox CorPic{&BackPic, "CorPic"};
+    ui::Label XBorderLab{&BackPic, "XBorderLab"};
+    ui::VScrollBar ViewPicScroll{&BackPic, "ViewPicScroll"};
+    ui::ControlArray<ui::PictureBox> SelPic{&BackPic, "SelPic", 0};
+    ui::Label MultiSelLab{&ViewPic, "MultiSelLab"};
+    ui::VScrollBar VScroll1{&BackPic, "VScroll1"};
+    ui::HScrollBar HScroll1{&BackPic, "HScroll1"};
+    ui::ImageList Icons{this, "Icons"};
+
+    // Menus.
+    ui::Menu mnuEd{this, "mnuEd", "Editor"};
+    ui::Menu mnuExit{&mnuEd, "mnuExit", "Exit"};
+    ui::Menu mnuEdit{this, "mnuEdit", "Edit"};
+    ui::MenuArray mnuEdit2{&mnuEdit, "mnuEdit2", "Change Text"};
+    ui::Menu mnuZOrder{&mnuEdit, "mnuZOrder", "ZOrder"};
+    ui::Menu mnuElFront{&mnuZOrder, "mnuElFront", "BringToFront"};
+    ui::Menu mnuElBack{&mnuZOrder, "mnuElBack", "SendToBack"};
+    ui::Menu mnuRS{this, "mnuRS", "Areas"};
+    ui::MenuArray mnuRS2{&mnuRS, "mnuRS2", "Create new"};
+    ui::Menu mnuEl2{this, "mnuEl2", "Elements"};
+    ui::MenuArray mnuAddEl{&mnuEl2, "mnuAddEl", "Field"};
+    ui::Menu mnuTools{this, "mnuTools", "Tools"};
+    ui::Menu mnuOptions{&mnuTools, "mnuOptions", "Options"};
+    ui::Menu mnuGrid{&mnuTools, "mnuGrid", "Grid"};
+    ui::Menu mnuHelp{this, "mnuHelp", "Help"};
+    ui::Menu mnuHelp2{&mnuHelp, "mnuHelp2", "Help"};
+
+    void mnuExit_Click();
+    void mnuGrid_Click();
+    void mnuOptions_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Wheel(int delta);
+    void DrawRulers();
+    bool RedrawPass(int pass);
+    bool m_hooked = false;
+    bool m_settingOptions = false;
+    bool m_shown = false;
+};
+
+// The one designer window, loaded on first use.
+AreaForm& AreaFormWindow();

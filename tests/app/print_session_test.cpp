@@ -1,0 +1,184 @@
+// A user prints: runs a saved query from the Reports menu and prints its records through the
+// print dialog (record type and style, paging and zoom, a template field, the pages saved as
+// PDF); a form's button prints at once; the record print command; a button opens the
+// query-results window in each of its modes.
+#include "print_session.h"
+
+#include "reports/windows/slide_form.h"
+#include "actions/action_executor.h"
+#include "support/action_text.h"
+
+#include <QImage>
+
+namespace {
+
+class PrintDialogSession : public PrintSession {};
+
+TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePreview)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+    ASSERT_TRUE(StartInMembers(14));
+    MainForm& w = MainWindow();
+    ui::Menu* query = nullptr;
+    for (int i : w.mnuRep2.Indexes())
+        if (w.mnuRep2(i).Caption() == QLatin1String("All members") && w.mnuRep2(i).Visible())
+            query = &w.mnuRep2(i);
+    ASSERT_NE(query, nullptr) << "the Reports menu offers the query";
+    uitest::Click(*query);
+    ASSERT_TRUE(WaitFor([&] { return w.ReportList.Visible() && w.ReportList.RowCount() == 14; }));
+    // The records to print are those the user marks in the results: all of them.
+    ASSERT_TRUE(ClickRowWith(w.ReportList, QStringLiteral("Member 1")));
+    const auto [last, column] = CellWith(w.ReportList, QStringLiteral("Member 14"));
+    ASSERT_GE(last, 0);
+    uitest::ClickCell(w.ReportList, last, column, ui::vbLeftButton, 1);
+    uitest::Pump();
+
+    const QString pdf = dir.filePath(QStringLiteral("members.pdf"));
+    bool seen = false;
+    int32_t pages = 0;
+    WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+        seen = true;
+        auto& d = static_cast<PrinterForm&>(window);
+        EXPECT_EQ(d.WhereCombo.ItemData(d.WhereCombo.ListIndex()), 4) << "the records of the query";
+        EXPECT_EQ(d.FormCombo.Text(), Model().Forms[0].Name);
+        EXPECT_EQ(d.TmpCombo.Text(), QStringLiteral("Members list"));
+        pages = d.PageCount();
+        EXPECT_GE(pages, 3);
+        EXPECT_EQ(d.PageLab.Caption(), QStringLiteral("1/%1").arg(pages));
+        EXPECT_FALSE(d.PageButt1.Enabled());
+        EXPECT_TRUE(d.PageButt3.Enabled());
+        uitest::Capture(d, QStringLiteral("print_dialog_60"));
+        // Paging: next, last, first.
+        uitest::Click(d.PageButt3);
+        EXPECT_EQ(d.PageLab.Caption(), QStringLiteral("2/%1").arg(pages));
+        uitest::Click(d.PageButt4);
+        EXPECT_EQ(d.PageLab.Caption(), QStringLiteral("%1/%1").arg(pages));
+        EXPECT_FALSE(d.PageButt4.Enabled());
+        uitest::Click(d.PageButt1);
+        EXPECT_EQ(d.PageLab.Caption(), QStringLiteral("1/%1").arg(pages));
+        // Zoom: in twice to 100 %, where the page no longer fits and scrolls; out again.
+        const double at60 = d.PageImage.Width();
+        uitest::Click(d.ScPlusButt);
+        uitest::Click(d.ScPlusButt);
+        EXPECT_NEAR(d.PageImage.Width(), at60 * 5 / 3, 30);
+        EXPECT_FALSE(d.ScPlusButt.Enabled());
+        uitest::Capture(d, QStringLiteral("print_dialog_100"));
+        uitest::Click(d.ScMinusButt);
+        uitest::Click(d.ScMinusButt);
+        EXPECT_NEAR(d.PageImage.Width(), at60, 30);
+        // The template field: typed, then Enter shows it on the page.
+        ASSERT_EQ(d.TemplateFieldCount(), 1);
+        EXPECT_EQ(d.addLab(0).Caption(), QStringLiteral("Note:"));
+        EXPECT_EQ(d.addText(0).Text(), QStringLiteral("draft"));
+        uitest::Focus(d.addText(0));
+        uitest::PressKey(d.addText(0), 'A', kCtrl);
+        uitest::Type(d.addText(0), QStringLiteral("Final list"));
+        uitest::PressKey(d.addText(0), 13);
+        EXPECT_TRUE(d.Pages()->Page(0).Dump().contains(QStringLiteral("Final list")));
+        uitest::Capture(d, QStringLiteral("print_dialog_template"));
+        // Print: there is no printer, so it says so and prints nothing.
+        const size_t before = messages.size();
+        uitest::Click(d.PrintButt(0));
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_EQ(messages.back().Text, GetText(767, 0));
+        messages.pop_back();
+        // PDF...: the save dialog answered with a file.
+        uitest::FileDialogAnswers save({pdf});
+        uitest::Click(d.PdfButt);
+        uitest::Click(d.CancelButt);
+    });
+    uitest::Click(w.mnuRepM(2));
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(Dialog().Visible());
+    EXPECT_EQ(PdfPages(pdf), pages);
+    const QStringList pngs = PdfToPngs(pdf, QStringLiteral("print_session_pdf"));
+    ASSERT_EQ(pngs.size(), pages);
+    EXPECT_FALSE(QImage(pngs.first()).isNull());
+    // The typed text went into the stored style at once.
+    const ReportArea& title = AreaOf(ReportTables().Styles[static_cast<size_t>(styleIndex)], kTitleArea);
+    EXPECT_EQ(GetPar(title.Elements[1].Pars, QStringLiteral("spectext")), QStringLiteral("Final list"));
+    ExpectQuietSession();
+}
+
+// A form's button whose "print" action prints at once: the pages go to the printer object,
+// here pointed at a file; nothing is shown.
+TEST_F(PrintDialogSession, AButtonPrintsAtOnceWithoutTheDialog)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    {
+        FormDef& form = Model().Forms[0];
+        formID = form.ID;
+        nameField = form.Elements[0].ID;
+        int32_t formIndex = 0;
+        const int16_t b = form.ElementCount;
+        InitFormFields(formIndex, b, 8);
+        ElementDef& button = form.Elements[static_cast<size_t>(b)];
+        button.Name = QStringLiteral("PrintAll");
+        button.Top = 1500;
+        ++form.ElementCount;
+        const int32_t members = AddFolder(kTopRootID, QStringLiteral("Members"));
+        std::vector<FieldValues> rows;
+        for (int i = 1; i <= 9; ++i)
+            rows.push_back({{nameField, QStringLiteral("Member %1").arg(i)}});
+        AddRecords(members, formID, rows);
+        ResetReportTables();
+        styleIndex = MakeListStyle(formID, nameField, QStringLiteral("Members list"), 3000);
+        styleID = ReportTables().Styles[static_cast<size_t>(styleIndex)].ID;
+        SetPar(button.Params, QStringLiteral("action"), Act("print", {"nop", "2", QString::number(styleID)}));
+        CloseMadeDatabase();
+    }
+    ASSERT_TRUE(Start(path) && ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Member 1"), Model().Forms[0].Elements[0].Name));
+    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
+    draw::ThePrinter().SetOutputFile(out);
+    auto* button = dynamic_cast<ui::CommandButton*>(FieldControl(QStringLiteral("PrintAll")));
+    ASSERT_NE(button, nullptr);
+    uitest::Click(*button);
+    uitest::Pump();
+    EXPECT_FALSE(PrinterFormLoaded() && Dialog().Visible());
+    const int pages = PdfPages(out);
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(pages, Dialog().PageCount());
+    EXPECT_TRUE(Dialog().PrintButt(0).Tag().isEmpty()) << "the next request does not print by itself";
+    ExpectQuietSession();
+}
+
+// A button's "summary" action opens the query-results window; each mode shows the records.
+TEST_F(PrintDialogSession, TheResultsWindowShowsTheRecordsInEachMode)
+{
+    ASSERT_TRUE(StartInMembers(6, 600));
+    struct Case {
+        const char* kind;
+        const char* mode;
+    };
+    // "slide" comes only from the scripting engine's results call, not from the action.
+    const Case cases[] = {
+        {"sum", "summary"}, {"rep", "report"}, {"prn", "print"}, {"xyz", "summary"}, {"slide", "slide"}};
+    for (const Case& c : cases) {
+        bool seen = false;
+        WhenShown(QStringLiteral("SlideForm"), [&](ui::Window& window) {
+            seen = true;
+            auto& r = static_cast<SlideForm&>(window);
+            EXPECT_EQ(r.ResultMode, QLatin1String(c.mode)) << c.kind;
+            EXPECT_TRUE(r.OutPic.Visible());
+            EXPECT_TRUE(r.mnuSummary.Visible());
+            uitest::Capture(r, QStringLiteral("results_%1").arg(QLatin1String(c.kind)));
+            uitest::Click(r.mnuClose);
+        });
+        if (QLatin1String(c.kind) == QLatin1String("slide")) {
+            QString source = QStringLiteral("2");
+            ActionContext context;
+            ShowQueryResultsWindow(styleID, QStringLiteral("slide"), source, context);
+        } else {
+            RunActionStr(Act("summary", {"2", QString::number(styleID), c.kind}), &Model().RecordNow,
+                         nullptr);
+        }
+        EXPECT_TRUE(seen) << c.kind;
+    }
+    ExpectQuietSession();
+}
+
+}  // namespace

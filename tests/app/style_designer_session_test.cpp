@@ -1,0 +1,197 @@
+// A user lays out report styles: the designer opened from the Editor menu over a database of
+// two record types and a grouped style; styles clicked in the tree, the grouped one cloned
+// under a typed name and moved up, given two columns, its group lines, page width and
+// record-area height dragged, the title's and the summary's pictures clicked, another style
+// renamed and a third deleted, the designer closed. The program ends and starts again: the
+// file holds the clone at its place with the lines, the width and the height.
+#include "user_session.h"
+
+#include "common/param_string.h"
+#include "engine/database_defaults.h"
+#include "engine/element_kinds.h"
+#include "engine/report_model.h"
+#include "platform/ui/menu.h"
+#include "reports/windows/area_form.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+
+class StyleDesignerSession : public UserSession {
+protected:
+    QString MakeFixture()
+    {
+        const QString path = CreateDatabase(QStringLiteral("styles.zym"));
+        ModelState& m = Model();
+        const int32_t orders = m.Forms[0].ID;
+        const int32_t field = m.Forms[0].Elements[0].ID;
+        int32_t visits = m.DatabaseNow.FormCount;
+        CreateDefaultForms(visits);
+        ++m.DatabaseNow.FormCount;
+        m.Forms[size_t(visits)].Name = QStringLiteral("Visits");
+        const int32_t visitsID = m.Forms[size_t(visits)].ID;
+
+        ResetReportTables();
+        const int32_t grouped = CreateRS(orders, QStringLiteral("Grouped"));
+        CreateRS(visitsID, QStringLiteral("Visit list"));
+        CreateRS(orders, QStringLiteral("Plain"));
+        ReportStyle& g = ReportTables().Styles[size_t(grouped)];
+        SetPar(g.Pars, QStringLiteral("group_by"), QString::number(field));
+        SetPar(g.Pars, QStringLiteral("group_line0"), QStringLiteral("450"));
+        SetPar(g.Pars, QStringLiteral("group_line1"), QStringLiteral("1000"));
+        ReportArea& record = ReportTables().Areas[size_t(*FindAreaIndex(g.AreaIDs[kRecordArea]))];
+        record.Height = 1500;
+        AddText(record, QStringLiteral("Header text"), 100, 100);
+        AddText(record, QStringLiteral("Record line"), 100, 600);
+        ReportArea& summary = ReportTables().Areas[size_t(*FindAreaIndex(g.AreaIDs[kSummaryArea]))];
+        AddText(summary, QStringLiteral("Total"), 300, 100);
+        ReportArea& title = ReportTables().Areas[size_t(*FindAreaIndex(g.AreaIDs[kTitleArea]))];
+        AddText(title, QStringLiteral("Orders of the month"), 2000, 200);
+        CloseMadeDatabase();
+        return path;
+    }
+    static void AddText(ReportArea& area, const QString& text, int32_t left, int32_t top)
+    {
+        const int index = area.ElementCount;
+        AddElement(area, index);
+        ReportElement& e = area.Elements[size_t(index)];
+        SetPar(e.Pars, QStringLiteral("text"), text);
+        SetPar(e.Pars, QStringLiteral("font"), QStringLiteral("False\rFalse\rDejaVu Sans\r9"));
+        e.Left = left;
+        e.Top = top;
+        e.Width = 2500;
+        e.Height = 300;
+        ++area.ElementCount;
+    }
+    static QStringList StyleNames()
+    {
+        QStringList names;
+        for (int32_t s = 0; s < ReportTables().StyleCount; ++s)
+            names << ReportTables().Styles[size_t(s)].Name;
+        return names;
+    }
+    static const ReportStyle* StyleNamed(const QString& name)
+    {
+        for (int32_t s = 0; s < ReportTables().StyleCount; ++s)
+            if (ReportTables().Styles[size_t(s)].Name == name)
+                return &ReportTables().Styles[size_t(s)];
+        return nullptr;
+    }
+    static void ClickStyle(AreaForm& f, const QString& name)
+    {
+        const ReportStyle* style = StyleNamed(name);
+        ASSERT_TRUE(style);
+        uitest::ClickNode(f.TmpList, QStringLiteral("temp") + QString::number(style->ID));
+        uitest::Pump();
+    }
+    // A drag with the pointer: pressed, moved by (dx, dy) twips on the screen, released.
+    static void Drag(ui::Control& c, double dx, double dy)
+    {
+        const QPoint at = c.Widget()->mapToGlobal(QPoint(2, 2));
+        QCursor::setPos(at);
+        uitest::MouseDown(c, ui::vbLeftButton, 0, 30, 30);
+        QCursor::setPos(at + QPoint(int(dx / 15), int(dy / 15)));
+        uitest::MouseMove(c, ui::vbLeftButton, 0, 30 + dx, 30 + dy);
+        uitest::MouseUp(c, ui::vbLeftButton, 0, 30 + dx, 30 + dy);
+        uitest::Pump();
+    }
+    static void LookAtMenu(AreaForm& f, ui::Menu& menu, const QString& name)
+    {
+        QMenu* shown = menu.SubMenu();
+        shown->popup(f.Widget()->mapToGlobal(QPoint(40, 40)));
+        uitest::Pump();
+        uitest::CaptureTo(shown, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
+        shown->hide();
+        uitest::Pump();
+    }
+};
+
+TEST_F(StyleDesignerSession, StylesAreClonedMovedAndLaidOutAndTheFileKeepsThem)
+{
+    const QString path = MakeFixture();
+    ASSERT_TRUE(Start(path));
+    bool shown = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        shown = true;
+        auto& f = static_cast<AreaForm&>(w);
+        EXPECT_EQ(w.WindowState(), ui::vbMaximized);
+        // The first area of the current form: the grouped style's record area.
+        EXPECT_EQ(f.RepNameText.Text(), QStringLiteral("Grouped"));
+        ClickStyle(f, QStringLiteral("Visit list"));
+        EXPECT_EQ(f.RepNameText.Text(), QStringLiteral("Visit list"));
+        ClickStyle(f, QStringLiteral("Plain"));
+        EXPECT_EQ(f.RepNameText.Text(), QStringLiteral("Plain"));
+        ClickStyle(f, QStringLiteral("Grouped"));
+        EXPECT_EQ(f.CurAreaSlot, kRecordArea);
+        EXPECT_TRUE(f.GroupPic(0).Visible());
+        uitest::Capture(f, QStringLiteral("style_designer_record_area"));
+        LookAtMenu(f, f.mnuRS, QStringLiteral("style_designer_menu_styles"));
+        LookAtMenu(f, f.mnuEdit, QStringLiteral("style_designer_menu_edit"));
+        LookAtMenu(f, f.mnuTools, QStringLiteral("style_designer_menu_tools"));
+
+        AnswerInput(QStringLiteral("Grouped copy"));
+        uitest::Click(*f.RSBar.Button(QStringLiteral("clone")));
+        EXPECT_EQ(f.RepNameText.Text(), QStringLiteral("Grouped copy"));
+        uitest::Click(*f.RSBar.Button(QStringLiteral("up")));
+        EXPECT_EQ(StyleNames(), QStringList({"Grouped", "Visit list", "Grouped copy", "Plain"}));
+
+        uitest::ChooseItem(f.RSColCombo, 1);
+        // The lower line first, so that the upper one has room below it.
+        Drag(f.GroupPic(1), 0, 300);
+        Drag(f.GroupPic(0), 0, 150);
+        Drag(f.XBorderLab, 1500, 0);
+        Drag(f.YBorderLab, 0, 600);
+        EXPECT_EQ(f.CurArea.Height, 2100);
+
+        uitest::ClickAt(f.ViewPicB(f.AreaOrder[kTitleArea]), 300, 100);
+        EXPECT_EQ(f.CurAreaSlot, kTitleArea);
+        uitest::Capture(f, QStringLiteral("style_designer_title_area"));
+        uitest::ClickAt(f.ViewPicB(f.AreaOrder[kSummaryArea]), 500, f.OverviewRowH + 200);
+        EXPECT_EQ(f.CurAreaSlot, kSummaryArea);
+        EXPECT_EQ(f.SelEl, 0);
+
+        ClickStyle(f, QStringLiteral("Visit list"));
+        f.RepNameText.SetText(QString());
+        uitest::Type(f.RepNameText, QStringLiteral("Visits by day"));
+        EXPECT_EQ(f.TmpList.SelectedItem()->Text(), QStringLiteral("Visits by day"));
+        ClickStyle(f, QStringLiteral("Plain"));
+        answers.push_back(kMsgYes);
+        uitest::Click(*f.RSBar.Button(QStringLiteral("delete")));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text, QStringLiteral("Delete the report style \"Plain\" with its areas?"));
+        messages.clear();
+        EXPECT_EQ(f.RepNameText.Text(), QStringLiteral("Grouped"));
+
+        f.SetWindowState(ui::vbNormal);
+        f.Move(0, 0, 3000, 2000);
+        uitest::Pump();
+        EXPECT_GE(f.BackPic.Width(), 1000);
+        EXPECT_GE(f.BackPic.Height(), 1000);
+        uitest::Capture(f, QStringLiteral("style_designer_smallest"));
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ui::FindForm(QStringLiteral("AreaForm")));
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(StyleNames(), QStringList({"Grouped", "Visits by day", "Grouped copy"}));
+    const ReportStyle* clone = StyleNamed(QStringLiteral("Grouped copy"));
+    const ReportStyle* source = StyleNamed(QStringLiteral("Grouped"));
+    ASSERT_TRUE(clone && source);
+    EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("group_line0")), QStringLiteral("600"));
+    EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("group_line1")), QStringLiteral("1300"));
+    EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("width")), QStringLiteral("11500"));
+    EXPECT_EQ(GetPar(clone->Pars, QStringLiteral("col_n")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(source->Pars, QStringLiteral("group_line0")), QStringLiteral("450"));
+    EXPECT_EQ(GetPar(source->Pars, QStringLiteral("width")), QStringLiteral("10000"));
+    const ReportArea& area = ReportTables().Areas[size_t(*FindAreaIndex(clone->AreaIDs[kRecordArea]))];
+    EXPECT_EQ(area.Height, 2100);
+    EXPECT_EQ(area.ElementCount, 2);
+    const ReportArea& old = ReportTables().Areas[size_t(*FindAreaIndex(source->AreaIDs[kRecordArea]))];
+    EXPECT_EQ(old.Height, 1500);
+    ExpectQuietSession();
+}
+
+}  // namespace

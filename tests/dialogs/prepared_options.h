@@ -1,0 +1,16 @@
+#pragma once
+// A properties dialog prepared for a mode as an opener prepares it, not shown.
+#include "dialogs/options_form.h"
+#include "dialogs/wizard_launcher.h"
+
+#include <functional>
+
+inline OptionsForm* PreparedOptions(int16_t mode, const std::function<void(OptionsForm&)>& before = {})
+{
+    OptionsForm* f = NewOptionsForm();
+    if (before)
+        before(*f);
+    f->actText.SetTag(QString::number(mode));
+    f->actText.SetText(FreshDialogToken());
+    return f;
+}
