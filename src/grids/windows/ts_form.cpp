@@ -7,6 +7,7 @@
 #include "common/windows/control_look.h"
 #include "common/windows/list_fillers.h"
 #include "dialogs/icon_chooser.h"
+#include "dialogs/options_pages.h"
 #include "dialogs/sheet_columns.h"
 #include "dialogs/sort_form.h"
 #include "engine/form_lookups.h"
@@ -63,13 +64,6 @@ void EnableAll(std::initializer_list<ui::Control*> controls, bool enabled)
 {
     for (ui::Control* c : controls)
         c->SetEnabled(enabled);
-}
-
-// The colour-rule editor is not built yet: the rules stay as they are.
-bool EditColumnRules(QString&, int32_t, int32_t)
-{
-    ReportMissingHook("EditColorRule");
-    return false;
 }
 
 }  // namespace
@@ -830,7 +824,8 @@ void TsForm::ApplyToAll_Click()
 void TsForm::ColourRules_Click()
 {
     QString edited = CurTableStyle;
-    if (!EditColumnRules(edited, CurColumnId, TSFormIndex >= 0 ? Model().Forms[TSFormIndex].ID : 0))
+    if (!EditColorRule(edited, QString::number(CurColumnId),
+                       TSFormIndex >= 0 ? Model().Forms[TSFormIndex].ID : 0, 0))
         return;
     CurTableStyle = edited;
     ShowColumnProps(true);
