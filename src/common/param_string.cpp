@@ -35,20 +35,16 @@ bool IsCurrentForm(const QString& pars)
     return !pars.isEmpty() && pars.at(0) == kSep;
 }
 
-// Where the pair of name starts (its separator), -1 when there is none. The pattern ends with
-// the name, not with the separator after it: a separator stands in every pair, so a pattern
-// ending in one lets the search skip almost nothing.
+// Where the pair of name starts (its separator), -1 when there is none. The pattern is built
+// on the stack; the string itself is searched in place, never copied.
 qsizetype FindPair(QStringView pars, QStringView name)
 {
-    QVarLengthArray<char16_t, 64> pattern(name.size() + 2);
+    QVarLengthArray<char16_t, 64> pattern(name.size() + 3);
     pattern[0] = kSep.unicode();
     pattern[1] = kPairMark.unicode();
     std::copy(name.utf16(), name.utf16() + name.size(), pattern.begin() + 2);
-    const QStringView needle(pattern.data(), pattern.size());
-    qsizetype at = pars.indexOf(needle, 0, Qt::CaseSensitive);
-    while (at >= 0 && (at + needle.size() >= pars.size() || pars[at + needle.size()] != kSep))
-        at = pars.indexOf(needle, at + 1, Qt::CaseSensitive);
-    return at;
+    pattern[pattern.size() - 1] = kSep.unicode();
+    return pars.indexOf(QStringView(pattern.data(), pattern.size()), 0, Qt::CaseSensitive);
 }
 
 }  // namespace
