@@ -9,6 +9,7 @@
 #include "engine/windows/engine_windows_install.h"
 #include "exchange/exchange_install.h"
 #include "formula/windows/formula_launchers.h"
+#include "grids/windows/grids_windows_install.h"
 #include "mainwin/mainwin_install.h"
 #include "net/net_install.h"
 #include "net/windows/net_form.h"
@@ -39,6 +40,7 @@ void InstallAllHooks()
     InstallNetWindows();
     InstallFormulaLaunchers();
     InstallDialogWindows();
+    InstallGridWindows();
     InstallRenderWindows();
     InstallRecordWindows();
     InstallMainWindowCalls();
