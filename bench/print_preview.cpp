@@ -187,8 +187,8 @@ BENCHMARK(BM_PageTurn)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DialogBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlessBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetOpen)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetScroll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

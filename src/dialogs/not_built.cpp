@@ -103,10 +103,6 @@ bool LoadExportTargetPages(OptionsForm&)
 {
     return PageMissing("The properties dialog: the export target page");
 }
-bool LoadUpdatePages(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the update package page");
-}
 bool LoadReconnectPage(OptionsForm&)
 {
     return PageMissing("The properties dialog: the reconnect page");

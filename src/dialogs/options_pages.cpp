@@ -113,7 +113,12 @@ OptionsPages::OptionsPages(OptionsForm& form)
       SheetPropButt0(&SheetPropFrame, L("SheetPropButt"), 0),
       SheetPropButt1(&SheetPropFrame, L("SheetPropButt"), 1), RecInputFrame0(&form, L("RecInputFrame"), 0),
       RecInputFrame1(&form, L("RecInputFrame"), 1), RecInputFrame2(&form, L("RecInputFrame"), 2),
-      InputRecCombo(&RecInputFrame0, L("InputRecCombo"))
+      InputRecCombo(&RecInputFrame0, L("InputRecCombo")), UpdateFrame0(&form, L("UpdateFrame"), 0),
+      UpdateFrame1(&form, L("UpdateFrame"), 1), UpdLab0(&UpdateFrame0, L("UpdLab"), 0),
+      UpdLab1(&UpdateFrame1, L("UpdLab"), 1), UpdText0(&UpdateFrame0, L("UpdText"), 0),
+      UpdText1(&UpdateFrame0, L("UpdText"), 1), UpdText2(&UpdateFrame0, L("UpdText"), 2),
+      UpdCheck0(&UpdateFrame0, L("UpdCheck"), 0), UpdCheck1(&UpdateFrame0, L("UpdCheck"), 1),
+      UpdContentText(&UpdateFrame1, L("UpdContentText"))
 {
     // The record input controls by page: which frame holds each index.
     static const int checkPage[] = {0, 0, 1, 2, 2, 2, 2, 1, 0, 1};
@@ -133,8 +138,8 @@ OptionsPages::OptionsPages(OptionsForm& form)
 
 std::vector<ui::PictureBox*> OptionsPages::TabFrames()
 {
-    return {&FormatFrame,    &ImageFieldFrame, &FilesFrame,     &UFFrame,
-            &SheetPropFrame, &RecInputFrame0,  &RecInputFrame1, &RecInputFrame2};
+    return {&FormatFrame,    &ImageFieldFrame, &FilesFrame,     &UFFrame,      &SheetPropFrame,
+            &RecInputFrame0, &RecInputFrame1,  &RecInputFrame2, &UpdateFrame0, &UpdateFrame1};
 }
 
 namespace {
@@ -633,6 +638,15 @@ void InputRecComboClick(OptionsForm& f)
     RefreshInputRecState(f);
 }
 
+// ---------------------------------------------------------------- the update package
+
+void UpdCheckClick(OptionsForm& f, int index)
+{
+    OptionsPages& p = f.Pages();
+    ui::CheckBox& box = index == 0 ? p.UpdCheck0 : p.UpdCheck1;
+    (index == 0 ? p.UpdText1 : p.UpdText2).SetEnabled(box.Value() >= 1);
+}
+
 void WireHandlers(OptionsForm& f, OptionsPages& p)
 {
     OptionsForm* form = &f;
@@ -672,6 +686,8 @@ void WireHandlers(OptionsForm& f, OptionsPages& p)
     for (int i = 0; i < 8; ++i)
         p.InputRecButt[static_cast<size_t>(i)]->Click = [form, i] { InputRecButtClick(*form, i); };
     p.InputRecCombo.Click = [form] { InputRecComboClick(*form); };
+    p.UpdCheck0.Click = [form] { UpdCheckClick(*form, 0); };
+    p.UpdCheck1.Click = [form] { UpdCheckClick(*form, 1); };
 }
 
 }  // namespace
@@ -690,12 +706,12 @@ void LayOutOptionsPages(OptionsForm& f, double left, double top, double width, d
     }
 
     // The value format.
-    Heading(p.FormatPic1, GetText(1594, 1));
     p.FormatPic1.Move(120, 60, 6300, 315);
+    Heading(p.FormatPic1, GetText(1594, 1));
     p.FormatLab1.Move(120, 450, 3000, 255);
     p.FormatExList.Move(120, 720, 3000, 2280);
-    Heading(p.FormatPic0, GetText(1596, 1));
     p.FormatPic0.Move(3300, 450, 3120, 315);
+    Heading(p.FormatPic0, GetText(1596, 1));
     p.FormatText.Move(3300, 840, 3120, 315);
     p.FormatLab0.Move(3300, 1320, 3120, 255);
     p.FormatLab0.SetCaption(GetText(1594, 0));
@@ -706,13 +722,13 @@ void LayOutOptionsPages(OptionsForm& f, double left, double top, double width, d
     p.FormatSampleText.SetLocked(true);
 
     // The image field.
-    Heading(p.ImPic0, GetText(152, 2));
     p.ImPic0.Move(120, 60, 6300, 315);
+    Heading(p.ImPic0, GetText(152, 2));
     p.ImGroup0.Move(120, 420, 6300, 1020);
     p.ImGroup0.SetBorderStyle(0);
     PrepareControlBackground(p.ImGroup0);
-    Heading(p.ImPic1, GetText(152, 3));
     p.ImPic1.Move(120, 1500, 6300, 315);
+    Heading(p.ImPic1, GetText(152, 3));
     p.ImGroup1.Move(120, 1860, 6300, 1140);
     p.ImGroup1.SetBorderStyle(0);
     PrepareControlBackground(p.ImGroup1);
@@ -724,7 +740,7 @@ void LayOutOptionsPages(OptionsForm& f, double left, double top, double width, d
         size[i]->Move(240, 30 + 330.0 * i, 3600, 285);
         ApplyControlColors(*size[i], GetText(153, i));
     }
-    p.ImLabel0.Move(3900, 720, 1400, 255);
+    p.ImLabel0.Move(2700, 720, 2580, 255);
     p.ImLabel0.SetCaption(GetText(152, 4));
     p.ImSizeText.Move(5340, 690, 840, 315);
 
@@ -759,7 +775,8 @@ void LayOutOptionsPages(OptionsForm& f, double left, double top, double width, d
     ApplyControlColors(p.ufRetCheck, GetText(2203, 1));
     p.ufRetText.Move(120, 2340, 6300, 315);
     p.ufRetText.SetToolTipText(GetText(2203, 2));
-    p.ufLab3.Move(120, 2730, 6300, 255);
+    p.ufLab3.Move(120, 2730, 6300, 480);
+    p.ufLab3.SetWordWrap(true);
     p.ufLab3.SetCaption(GetText(2203, 0));
 
     // The colour rules: the whole page area, no tab.
@@ -846,6 +863,23 @@ void LayOutOptionsPages(OptionsForm& f, double left, double top, double width, d
     for (const auto& t : labTexts)
         lab[static_cast<size_t>(t[0])]->SetCaption(GetText(t[1], t[2]));
     lab[6]->SetVisible(false);
+
+    // The update package.
+    p.UpdLab0.Move(120, 195, 6300, 255);
+    p.UpdLab0.SetCaption(GetText(2862, 0));
+    p.UpdText0.Move(120, 480, 6300, 315);
+    p.UpdCheck0.Move(120, 1020, 3900, 255);
+    ApplyControlColors(p.UpdCheck0, GetText(2862, 1));
+    p.UpdText1.Move(4140, 975, 2280, 315);
+    p.UpdCheck1.Move(120, 1500, 3900, 255);
+    ApplyControlColors(p.UpdCheck1, GetText(2862, 2));
+    p.UpdText2.Move(4140, 1455, 2280, 315);
+    p.UpdLab1.Move(120, 150, 6300, 255);
+    p.UpdLab1.SetCaption(GetText(2862, 4));
+    p.UpdContentText.SetMultiLine(true);
+    p.UpdContentText.SetScrollBars(3);
+    p.UpdContentText.SetLocked(true);
+    p.UpdContentText.Move(120, 450, 6300, 2550);
 }
 
 ui::PictureBox* OptionsPageOfKey(OptionsForm& f, const QString& key)
@@ -855,7 +889,7 @@ ui::PictureBox* OptionsPageOfKey(OptionsForm& f, const QString& key)
         return &p.FormatFrame;
     static const std::pair<const char*, int> keys[] = {{"imf_props", 1},  {"fileset", 2},   {"ufprops", 3},
                                                        {"sheet_prop", 4}, {"inputrec0", 5}, {"inputrec1", 6},
-                                                       {"inputrec2", 7}};
+                                                       {"inputrec2", 7},  {"update0", 8},   {"update1", 9}};
     for (const auto& [k, i] : keys)
         if (key == QLatin1String(k))
             return p.TabFrames()[static_cast<size_t>(i)];
@@ -1428,4 +1462,19 @@ void TestInputRec(OptionsForm& f, const QString& settings, bool quiet, bool& res
         }
     }
     result = true;
+}
+
+// ---------------------------------------------------------------- update package
+
+bool LoadUpdatePages(OptionsForm& f)
+{
+    OptionsPages& p = f.Pages();
+    p.UpdText0.SetText(GetText(2855, 0));
+    for (int k = 0; k < 2; ++k) {
+        (k == 0 ? p.UpdCheck0 : p.UpdCheck1).SetValue(ui::vbUnchecked);
+        UpdCheckClick(f, k);
+    }
+    p.UpdText1.SetText(QString());
+    p.UpdText2.SetText(QString());
+    return true;
 }

@@ -82,6 +82,13 @@ struct OptionsPages {
     std::vector<ui::TextBox*> InputRecText;        // 0..2
     ui::ComboBox InputRecCombo;
 
+    // The update package "update0" (title and versions) and "update1" (recorded answers).
+    ui::PictureBox UpdateFrame0, UpdateFrame1;
+    ui::Label UpdLab0, UpdLab1;
+    ui::TextBox UpdText0, UpdText1, UpdText2;
+    ui::CheckBox UpdCheck0, UpdCheck1;
+    ui::TextBox UpdContentText;
+
     // Every frame that a tab shows.
     std::vector<ui::PictureBox*> TabFrames();
 

@@ -118,6 +118,9 @@ void DcChartCanvas::Text(QPointF at, const QString& text, const draw::Font& font
 
 QSizeF DcChartCanvas::Measure(const draw::Font& font, const QString& text)
 {
-    const QFontMetricsF fm(draw::ToQFont(DeviceFont(font), m_dc.DpiY()));
-    return QSizeF(fm.horizontalAdvance(text) / m_scale, fm.height() / m_scale);
+    if (!m_metrics || !m_measuredFont || !(*m_measuredFont == font)) {
+        m_metrics.emplace(draw::ToQFont(DeviceFont(font), m_dc.DpiY()));
+        m_measuredFont = font;
+    }
+    return QSizeF(m_metrics->horizontalAdvance(text) / m_scale, m_metrics->height() / m_scale);
 }

@@ -6,12 +6,15 @@
 #include "platform/draw/color.h"
 #include "platform/draw/objects.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 namespace draw {
 class DC;
@@ -59,4 +62,7 @@ private:
     QPointF m_origin;
     double m_scale;
     double m_fontFactor;
+    // The metrics of the font measured last: a chart measures many texts in few fonts.
+    std::optional<draw::Font> m_measuredFont;
+    std::optional<QFontMetricsF> m_metrics;
 };

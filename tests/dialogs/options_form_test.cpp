@@ -118,7 +118,7 @@ TEST_F(OptionsFormTest, TheModeTable)
         {13, T(2210, 0), {"ufprops=" + T(2210, 1)}, false, false, true},
         {14, T(305, 1), {"fonts=" + T(240, 1)}, false, true, false},
         {16, T(2500, 0), {"access=" + T(2500, 0)}, false, false, true},
-        {17, T(2850, 0), {"update0=" + T(2850, 1), "update1=" + T(2850, 2)}, false, false, false},
+        {17, T(2850, 0), {"update0=" + T(2850, 1), "update1=" + T(2850, 2)}, false, false, true},
         {18, T(3230, 2), {QStringLiteral("xxx34345=dsf")}, false, true, true},
         {19, T(4200, 0), {QStringLiteral("xxx645=dsfs")}, false, true, false},
         {20, T(5600, 0), {"sheet_prop=" + T(5610, 0)}, false, true, false},
@@ -389,8 +389,8 @@ TEST_F(OptionsFormTest, AnUnreadableConditionTextGivesAnEmptyList)
 {
     OptionsForm* f =
         Prepared(7, [](OptionsForm& d) { d.ConditionsText = QStringLiteral("\x05garbage\x05\x08zz"); });
-    EXPECT_GE(f->RulesGrid.RowCount(), 1);
-    EXPECT_EQ(f->RulesGrid.RowKey(f->RulesGrid.IndexAt(0)), QStringLiteral("comm0"));
+    EXPECT_GE(f->Rules.RulesGrid.RowCount(), 1);
+    EXPECT_EQ(f->Rules.RulesGrid.RowKey(f->Rules.RulesGrid.IndexAt(0)), QStringLiteral("comm0"));
     EXPECT_EQ(f->RuleSetFormCombo.ListIndex(), 0);
     f->Unload();
 }
@@ -464,7 +464,7 @@ TEST_F(OptionsFormTest, ChangingTheRecordTypeOfAListWithConditionsAsksFirst)
     for (int32_t answer : {static_cast<int32_t>(kMsgNo), static_cast<int32_t>(kMsgYes)}) {
         OptionsForm* f = Prepared(7, [&](OptionsForm& d) { d.ConditionsText = ConditionsToString(list); });
         ASSERT_EQ(f->RuleSetFormCombo.ItemData(f->RuleSetFormCombo.ListIndex()), 7);
-        EXPECT_TRUE(f->ruleButt1.Menu() != nullptr);
+        EXPECT_TRUE(f->Rules.ruleButt1.Menu() != nullptr);
         MessageBoxes().Show = [answer, this](const QString& text, int32_t, const QString&) {
             messages_ << text;
             return answer;
@@ -480,7 +480,7 @@ TEST_F(OptionsFormTest, ChangingTheRecordTypeOfAListWithConditionsAsksFirst)
         } else {
             EXPECT_EQ(f->WorkingRules().FormID, 0);
             EXPECT_EQ(f->WorkingRules().Count, 1);
-            EXPECT_EQ(f->RulesGrid.RowCount(), 1);
+            EXPECT_EQ(f->Rules.RulesGrid.RowCount(), 1);
         }
         f->Unload();
     }

@@ -973,3 +973,50 @@ TEST_F(OptionsPagesTest, PicturesOfThePages)
 }
 
 }  // namespace
+
+namespace {
+
+// The update package's title and version conditions, opened as the import wizard opens them.
+TEST_F(OptionsPagesTest, TheUpdatePackagePages)
+{
+    for (bool ok : {false, true}) {
+        OptionsForm* f = NewOptionsForm();
+        OptionsPages& p = f->Pages();
+        p.UpdText1.SetText(QStringLiteral("left from before"));
+        p.UpdContentText.SetText(QStringLiteral("\r\n1. Import into: Members"));
+        OnShown(
+            [ok](OptionsForm& d) {
+                OptionsPages& q = d.Pages();
+                EXPECT_EQ(d.OkButt.Caption(), T(2862, 3));
+                EXPECT_FALSE(d.ApplyButt.Enabled());
+                EXPECT_EQ(q.UpdText0.Text(), T(2855, 0));
+                EXPECT_FALSE(q.UpdText1.Enabled());
+                EXPECT_FALSE(q.UpdText2.Enabled());
+                EXPECT_EQ(q.UpdText1.Text(), QString());
+                uitest::Click(q.UpdCheck0);
+                EXPECT_TRUE(q.UpdText1.Enabled());
+                q.UpdText1.SetText(QStringLiteral("3"));
+                uitest::Click(q.UpdCheck1);
+                q.UpdText2.SetText(QStringLiteral("4"));
+                uitest::Click(q.UpdCheck1);
+                EXPECT_FALSE(q.UpdText2.Enabled());
+                if (ok) {
+                    uitest::Capture(d, QStringLiteral("options_update_title"));
+                    d.MainTab.SetSelectedItem(2);
+                    EXPECT_TRUE(q.UpdateFrame1.Visible());
+                    uitest::Capture(d, QStringLiteral("options_update_content"));
+                }
+            },
+            ok);
+        ShowOptionsDialog(*f, 17);
+        EXPECT_EQ(OptionsCancelled(*f), !ok);
+        // The opener reads the controls after OK.
+        EXPECT_EQ(p.UpdCheck0.Value(), ui::vbChecked);
+        EXPECT_EQ(p.UpdText1.Text(), QStringLiteral("3"));
+        EXPECT_EQ(p.UpdCheck1.Value(), ui::vbUnchecked);
+        EXPECT_EQ(p.UpdText2.Text(), QStringLiteral("4"));
+        ReleaseOptionsForm(f);
+    }
+}
+
+}  // namespace

@@ -438,7 +438,18 @@ void AreaForm::Form_Resize()
     const double tx = Globals().TwipsX, ty = Globals().TwipsY;
     const double w = std::round(ScaleWidth()), h = std::round(ScaleHeight());
     TmpList.SetHeight(std::abs(h - TmpList.Top() - 9 * tx));
-    RepOptPic.SetWidth(std::max(11400.0, w - RepOptPic.Left()));
+    // A narrow window puts the strip's two buttons on a second row and narrows the name box,
+    // so that everything stays in reach.
+    const double strip = w - RepOptPic.Left();
+    const bool twoRows = strip < 11700;
+    const double nameWidth = twoRows ? std::clamp(strip - 3540, 1200.0, 3300.0) : 3300;
+    RepNameText.SetWidth(nameWidth);
+    RepOptLab1.SetLeft(900 + nameWidth);
+    RSColCombo.SetLeft(1800 + nameWidth);
+    RepModButt0.Move(twoRows ? 60 : 6720, twoRows ? 480 : 45, 2000, 375);
+    RepModButt1.Move(twoRows ? 2160 : 8820, twoRows ? 480 : 45, 2700, 375);
+    RepOptPic.Move(RepOptPic.Left(), RepOptPic.Top(), std::max(strip, 1000.0), twoRows ? 900 : 480);
+    BackPic.SetTop(twoRows ? 1020 : 600);
     const double backWidth = std::abs(w - BackPic.Left() - 1000) + 1000;
     const double backHeight = std::abs(h - BackPic.Top() - 1000) + 1000;
     BackPic.Move(BackPic.Left(), BackPic.Top(), backWidth, backHeight);

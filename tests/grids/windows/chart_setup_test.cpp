@@ -5,6 +5,8 @@
 #include "grids/windows/chart_setup_form.h"
 
 #include "actions/param_prompts.h"
+#include "dialogs/options_form.h"
+#include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/font_settings.h"
 #include "startup/message_box.h"
@@ -469,6 +471,37 @@ TEST_F(ChartSetupTest, TheFuzzCorpusOpensInTheDialog)
             d.MainTab.SetSelectedItem(tab);
         EXPECT_TRUE(d.IsLoaded()) << name.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Cancels the conditions page once it is shown.
+void CancelConditionsPage()
+{
+    uitest::Later(
+        [] {
+            for (ui::Window* w : ui::Forms())
+                if (w->Name() == QLatin1String("OptionsForm") && w->Visible()) {
+                    uitest::Click(static_cast<OptionsForm*>(w)->CancelButt);
+                    return;
+                }
+            CancelConditionsPage();
+        },
+        20);
+}
+
+TEST_F(ChartSetupTest, ACancelledConditionsPageLeavesTheFilter)
+{
+    ChartSetupForm& d = Open(TwoSets());
+    std::vector<int16_t> stages;
+    d.RedrawSpy = [&stages](int16_t s) { stages.push_back(s); };
+    CancelConditionsPage();
+    d.cdButt[5]->Click();
+    EXPECT_EQ(Par(d, "cd_ds_filter0"), QString());
+    EXPECT_EQ(d.cdButt[5]->Caption(), GetText(3400, 0));
+    EXPECT_EQ(stages, std::vector<int16_t>{2});
 }
 
 }  // namespace
