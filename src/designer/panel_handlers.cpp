@@ -492,7 +492,7 @@ void RelationButtonClick(DesignerForm& w, int i)
         } else if (i == 5 || i == 6) {
             StoreElementProperties();
             bool cancelled = false;
-            const QString style = SelectTabbedItem(e->Params, false, cancelled);
+            const QString style = SelectTabbedItem(e->Params, {true, true, false, false}, cancelled);
             if (!cancelled && style != QLatin1String("delete"))
                 e->Params = style;
             FillElementPropertyList();
