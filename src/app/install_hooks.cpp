@@ -9,6 +9,7 @@
 #include "engine/windows/engine_windows_install.h"
 #include "exchange/exchange_install.h"
 #include "formula/windows/formula_launchers.h"
+#include "grids/windows/grids_windows_install.h"
 #include "mainwin/mainwin_install.h"
 #include "net/net_install.h"
 #include "records/records_install.h"
@@ -37,6 +38,7 @@ void InstallAllHooks()
     InstallReportWindows();
     InstallFormulaLaunchers();
     InstallDialogWindows();
+    InstallGridWindows();
     InstallRenderWindows();
     InstallRecordWindows();
     InstallMainWindowCalls();

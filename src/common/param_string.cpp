@@ -35,6 +35,18 @@ bool IsCurrentForm(const QString& pars)
     return !pars.isEmpty() && pars.at(0) == kSep;
 }
 
+// Where the pair of name starts (its separator), -1 when there is none. The pattern is built
+// on the stack; the string itself is searched in place, never copied.
+qsizetype FindPair(QStringView pars, QStringView name)
+{
+    QVarLengthArray<char16_t, 64> pattern(name.size() + 3);
+    pattern[0] = kSep.unicode();
+    pattern[1] = kPairMark.unicode();
+    std::copy(name.utf16(), name.utf16() + name.size(), pattern.begin() + 2);
+    pattern[pattern.size() - 1] = kSep.unicode();
+    return pars.indexOf(QStringView(pattern.data(), pattern.size()), 0, Qt::CaseSensitive);
+}
+
 }  // namespace
 
 bool ParFound()
@@ -61,18 +73,12 @@ QString GetParCurrent(const QString& pars, const QString& name)
 {
     ParamStringState& st = State();
     st.parFound = false;
-    // The pattern is built on the stack; the string itself is searched in place, never copied.
-    QVarLengthArray<char16_t, 64> pattern(name.size() + 3);
-    pattern[0] = kSep.unicode();
-    pattern[1] = kPairMark.unicode();
-    std::copy(name.utf16(), name.utf16() + name.size(), pattern.begin() + 2);
-    pattern[pattern.size() - 1] = kSep.unicode();
-    const qsizetype at =
-        QStringView(pars).indexOf(QStringView(pattern.data(), pattern.size()), 0, Qt::CaseSensitive);
+    // The string is searched in place, never copied.
+    const qsizetype at = FindPair(pars, name);
     if (at < 0)
         return QString();
     st.parFound = true;
-    const qsizetype start = at + qsizetype(pattern.size());
+    const qsizetype start = at + name.size() + 3;
     const qsizetype end = pars.indexOf(kSep, start);
     if (end <= start)
         return QString();
@@ -221,17 +227,21 @@ bool IsCanonicalCurrentForm(QStringView s)
         return true;
     if (s.at(1) != kPairMark || s.back() != kSep)
         return false;
-    const QString pairStart = QString(kSep) + kPairMark;
-    qsizetype cut = 0;
-    while (cut >= 0) {
-        const qsizetype next = s.indexOf(pairStart, cut + 2);
-        const qsizetype end = next < 0 ? s.size() - 1 : next;
-        const qsizetype sep = s.indexOf(kSep, cut + 2);
-        if (sep < 0 || sep >= end)
-            return false;
-        cut = next;
+    // Every pair holds a separator between its name and the next pair (or the closing one).
+    bool separated = false;
+    for (qsizetype i = 2; i < s.size() - 1; ++i) {
+        if (s[i] != kSep)
+            continue;
+        if (s[i + 1] == kPairMark) {
+            if (!separated)
+                return false;
+            separated = false;
+            ++i;
+        } else {
+            separated = true;
+        }
     }
-    return true;
+    return separated;
 }
 
 // SetPar on a canonical current-form string without taking it apart: the value is replaced,
@@ -240,16 +250,16 @@ bool SetParInPlace(QString& pars, const QString& name, const QString& value)
 {
     if (!IsCanonicalCurrentForm(pars))
         return false;
-    QString pattern;
-    pattern.reserve(name.size() + 3);
-    pattern.append(kSep).append(kPairMark).append(name).append(kSep);
-    const qsizetype at = pars.indexOf(pattern);
+    const qsizetype at = FindPair(pars, name);
     if (at < 0) {
-        pars.insert(pars.size() - 1, QStringView(pattern).sliced(0, pattern.size()));
+        QString pattern;
+        pattern.reserve(name.size() + 3);
+        pattern.append(kSep).append(kPairMark).append(name).append(kSep);
+        pars.insert(pars.size() - 1, pattern);
         pars.insert(pars.size() - 1, value);
         return true;
     }
-    const qsizetype start = at + pattern.size();
+    const qsizetype start = at + name.size() + 3;
     qsizetype end = pars.indexOf(QString(kSep) + kPairMark, start);
     if (end < 0)
         end = pars.size() - 1;

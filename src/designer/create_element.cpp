@@ -228,7 +228,7 @@ void SelectNewElement(int32_t formIndex, int16_t kind, int16_t element)
 
 }  // namespace
 
-bool CanAddElementOfKind(int32_t formIndex, int16_t kind, bool quiet)
+bool CanAddElementOfKind(int32_t formIndex, int16_t kind, bool quiet, int32_t ofKind)
 {
     if (formIndex < 0 || formIndex >= Model().DatabaseNow.FormCount)
         return false;
@@ -238,7 +238,7 @@ bool CanAddElementOfKind(int32_t formIndex, int16_t kind, bool quiet)
                         QString());
         return false;
     }
-    if (CountElementsOfType(formIndex, kind) >= kMaxElementsOfKind) {
+    if ((ofKind < 0 ? CountElementsOfType(formIndex, kind) : ofKind) >= kMaxElementsOfKind) {
         if (!quiet)
             ShowMessage(ReplaceStar(GetText(530, 0), QString::number(kMaxElementsOfKind)), kMsgExclamation,
                         QString());

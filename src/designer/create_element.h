@@ -23,7 +23,8 @@ bool PaletteEntryOf(QChar group, int32_t number, PaletteEntry& entry);
 // True when the element was added.
 bool AddNewElement(int16_t kind, double x, double y, bool plain, int16_t setting);
 // Whether the form may take one more element of the kind: fewer than 10,000 of it and fewer
-// than 32,767 in all; else tells the user (unless quiet).
-bool CanAddElementOfKind(int32_t formIndex, int16_t kind, bool quiet);
+// than 32,767 in all; else tells the user (unless quiet). ofKind is how many of the kind the
+// form holds, counted here when negative (a caller adding many keeps its own count).
+bool CanAddElementOfKind(int32_t formIndex, int16_t kind, bool quiet, int32_t ofKind = -1);
 // Asks for the source of the combo's list and stores it; false when cancelled.
 bool SetComboSource(int16_t elementIndex);

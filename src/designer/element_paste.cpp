@@ -1,5 +1,6 @@
 // Pasting the designer's clipboard into the form being designed.
 #include "designer/clipboard.h"
+#include "designer/create_element.h"
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
 #include "designer/element_clipboard.h"
@@ -22,26 +23,6 @@
 #include <map>
 
 namespace {
-
-constexpr int16_t kMaxElementsOfKind = 10000;
-constexpr int16_t kMaxElementsOfForm = 32767;
-
-// Whether the form may take one more element of the kind, as for a new element; ofKind is
-// the number the form holds of it.
-bool PasteFits(const FormDef& form, int32_t ofKind)
-{
-    if (form.ElementCount >= kMaxElementsOfForm) {
-        ShowMessage(ReplaceStar(GetText(530, 1), QString::number(kMaxElementsOfForm)), kMsgExclamation,
-                    QString());
-        return false;
-    }
-    if (ofKind >= kMaxElementsOfKind) {
-        ShowMessage(ReplaceStar(GetText(530, 0), QString::number(kMaxElementsOfKind)), kMsgExclamation,
-                    QString());
-        return false;
-    }
-    return true;
-}
 
 bool IsLookup(const ElementDef& el)
 {
@@ -82,7 +63,7 @@ std::vector<int32_t> PasteIntoForm(int32_t formIndex, const std::vector<ElementD
     for (size_t i = 0; i < clipboard.size(); ++i) {
         const ElementDef& copy = clipboard[i];
         if (copy.Kind < 0 || copy.Kind > kLastElementKind ||
-            !PasteFits(form, ofKind[static_cast<size_t>(copy.Kind)]))
+            !CanAddElementOfKind(formIndex, copy.Kind, false, ofKind[static_cast<size_t>(copy.Kind)]))
             break;
         ++ofKind[static_cast<size_t>(copy.Kind)];
         const int16_t at = form.ElementCount;

@@ -18,6 +18,7 @@
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/field_list.h"
+#include "dialogs/form_chooser.h"
 #include "dialogs/icon_chooser.h"
 #include "dialogs/list_editors.h"
 #include "dialogs/options_form.h"
@@ -491,7 +492,7 @@ void RelationButtonClick(DesignerForm& w, int i)
         } else if (i == 5 || i == 6) {
             StoreElementProperties();
             bool cancelled = false;
-            const QString style = SelectTabbedItem(e->Params, false, cancelled);
+            const QString style = SelectTabbedItem(e->Params, {true, true, false, false}, cancelled);
             if (!cancelled && style != QLatin1String("delete"))
                 e->Params = style;
             FillElementPropertyList();
@@ -511,9 +512,13 @@ void RelationButtonClick(DesignerForm& w, int i)
             button(0)->SetTag(QString::number(folder));
             SetPar(e->Params, QStringLiteral("inputrec_rootid"), button(0)->Tag());
         } else if (doing == kDoingRelation && i == 1) {
-            // A related form that is gone cannot be chosen again here yet: nothing is stored.
-            if (!FormExists(TagNumber(*button(1))))
-                return;
+            // A related form that is gone is chosen again first; a cancel stores nothing.
+            if (!FormExists(TagNumber(*button(1)))) {
+                const int32_t chosen = ChooseFormOrCancel(form->ID, QString(), T(190, 4));
+                if (chosen < 0)
+                    return;
+                button(1)->SetTag(QString::number(chosen));
+            }
             const int32_t field = BuildFieldList(TagNumber(*button(1)), TagNumber(*button(2)), T(190, 5),
                                                  QString(), QString(), -1);
             button(2)->SetTag(QString::number(field));

@@ -203,8 +203,7 @@ void SelectElements(const std::vector<ElementDef>& elements)
         w.msList.SetItemData(w.msList.NewIndex(), i);
     }
     // Marked once all rows stand: the list lays its rows out once, not at every mark.
-    for (int row = 0; row < w.msList.ListCount(); ++row)
-        w.msList.SetSelected(row, true);
+    w.msList.SetAllSelected(true);
     const GroupBox box = MeasureGroup(form, d.EdSelFlags);
     d.EdBoxLeft = box.Left;
     d.EdBoxRight = box.Right;

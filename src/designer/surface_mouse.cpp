@@ -2,6 +2,7 @@
 
 #include "designer/designer_form.h"
 #include "designer/designer_state.h"
+#include "designer/property_panel.h"
 #include "designer/selection.h"
 #include "designer/surface_commands.h"
 #include "engine/element_kinds.h"
@@ -388,6 +389,27 @@ void MoveElControl(ui::Control& control, double newLeft, double newTop)
         MoveSelectedElements(dx, dy);
 }
 
+void GroupFrameMouseUp(int button, double x, double y)
+{
+    DesignerForm& w = DesignerWindow();
+    if (button == ui::vbRightButton) {
+        ShowPropertyEditor();
+        PopUpEditMenu();
+    } else if (button == ui::vbLeftButton) {
+        double newLeft = w.msSelPic.Left() + x - g_drag.PressX;
+        double newTop = w.msSelPic.Top() + y - g_drag.PressY;
+        SnapToGridX(newLeft);
+        SnapToGridY(newTop);
+        w.msSelPic.Move(newLeft, newTop);
+        if (g_drag.DragSourceTag == QLatin1String("ms"))
+            MoveSelectedElements(GridSnappedX(x - g_drag.PressX), GridSnappedY(y - g_drag.PressY));
+        ShowSelectionLines(false, false, false);
+    }
+    g_drag.PressSignature.clear();
+    g_drag.DragControl = nullptr;
+    g_drag.ElementPressed = false;
+}
+
 void ShowMoveLines(double x, double y)
 {
     DesignerForm& w = DesignerWindow();
@@ -562,6 +584,19 @@ void WireDesignSurface(DesignerForm& w)
         SurfaceMouseUp(button, shift, marker.Left() + x, marker.Top() + y);
     };
     w.mnuAddLabel.Click = [](int) { AddCaptionLabel(); };
+    // The group frame is pressed and dragged like an element; its release moves the group.
+    ui::PictureBox& frame = w.msSelPic;
+    frame.MouseDown = [&frame](int button, int, double x, double y) {
+        PressElControl(frame, x, y, button, QStringLiteral("ms"));
+    };
+    frame.MouseMove = [&frame](int button, int shift, double x, double y) {
+        DragElControl(frame, button, shift, x, y);
+    };
+    frame.MouseUp = [](int button, int, double x, double y) { GroupFrameMouseUp(button, x, y); };
+    frame.GotFocus = SetSurfaceFocus;
+    frame.LostFocus = ClearSurfaceFocus;
+    w.msPic.GotFocus = SetSurfaceFocus;
+    w.msPic.LostFocus = ClearSurfaceFocus;
     for (int k = 0; k < 8; ++k) {
         ui::PictureBox& handle = w.SelPic(k);
         handle.MouseDown = [k, &handle](int, int, double x, double y) {

@@ -85,6 +85,9 @@ void ReleaseElControl(int button);
 void DropDragControl();
 void MoveElControl(ui::Control& control, double newLeft, double newTop);
 void ShowMoveLines(double x, double y);
+// A release on the group frame: the left button moves the group by the snapped distance from
+// the press, the right one opens the element menu.
+void GroupFrameMouseUp(int button, double x, double y);
 // The handles: a press, a movement and a release on handle k.
 void HandleMouseDown(int k, double screenX, double screenY);
 void HandleMouseMove(int k, double screenX, double screenY);

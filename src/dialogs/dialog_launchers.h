@@ -4,15 +4,30 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The properties dialog in a mode (4 a folder, 14 the application), calendar properties
 // wanted or not.
 void ShowOptionsForm(int16_t mode, bool calendar);
 // The query chooser in a mode ("edit"); the chosen query's ID, current when cancelled.
 int32_t ChooseQuery(const QString& mode, int32_t current);
-// The table-style editor on a style's parameter string; "delete", or the edited string
-// (cancelled then says whether the editing was cancelled).
-QString SelectTabbedItem(const QString& style, bool deletable, bool& cancelled);
+// What the opener of the table-style editor allows; Tab -1 opens on the columns page.
+struct TableStyleEditOptions {
+    bool SortAllowed = false;
+    bool GroupAllowed = false;
+    bool ForReport = false;
+    bool Deletable = false;
+    int Tab = -1;
+};
+// The table-style editor on a style's parameter string, for users with full access; "delete",
+// or the edited string (cancelled then says whether the editing was cancelled).
+QString SelectTabbedItem(const QString& style, const TableStyleEditOptions& options, bool& cancelled);
+// The editor's window lies above the dialogs; the program installs it.
+struct TableStyleEditorHooks {
+    std::function<QString(const QString& style, const TableStyleEditOptions& options, bool& cancelled)> Edit;
+};
+TableStyleEditorHooks& TableStyleEditorCalls();
+void InstallTableStyleEditorHooks(const TableStyleEditorHooks& calls);
 // After the link to the server was lost.
 void ShowReconnectDialog();
 void OpenScriptDesigner();

@@ -16,7 +16,7 @@
 #include "engine/root_walk.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
-#include "grids/table_style_editor.h"
+#include "dialogs/dialog_launchers.h"
 #include "grids/table_styles.h"
 #include "dialogs/main_window_links.h"
 #include "platform/ui/ui_core.h"
@@ -429,7 +429,7 @@ void FindForm::FindGrid_RightClick()
     if (slot < 0)
         return;
     bool cancelled = true;
-    const QString edited = EditTableStyleText(styles[static_cast<size_t>(slot)], cancelled);
+    const QString edited = SelectTabbedItem(styles[static_cast<size_t>(slot)], {}, cancelled);
     if (cancelled)
         return;
     styles[static_cast<size_t>(slot)] = edited;

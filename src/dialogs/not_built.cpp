@@ -57,13 +57,6 @@ int32_t ChooseQuery(const QString&, int32_t current)
     return current;
 }
 
-QString SelectTabbedItem(const QString& style, bool, bool& cancelled)
-{
-    ReportDialogMissing("The table-style editor");
-    cancelled = true;
-    return style;
-}
-
 void OpenScriptDesigner()
 {
     ReportDialogMissing("The script editor");

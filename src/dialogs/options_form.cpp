@@ -21,9 +21,7 @@
 #include "engine/model_types.h"
 #include "engine/root_element.h"
 #include "engine/users_login.h"
-#include "formula/formula_editing.h"
 #include "grids/list_grids.h"
-#include "grids/rule_lists.h"
 #include "startup/font_settings.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -131,17 +129,6 @@ QString L(const char* key)
 
 const QString kAdditional = QStringLiteral("additional");
 
-bool AskRuleText(const QString& kind, int32_t formIndex, QString& text)
-{
-    if (kind == QLatin1String("var")) {
-        bool ok = false;
-        text = InputText(GetText(1245, 1), QString(), false, ok);
-        return ok && !text.isEmpty();
-    }
-    text = FormulaEditingCalls().EditFormula(QString(), 4, formIndex, QString(), QString());
-    return !text.isEmpty();
-}
-
 }  // namespace
 
 const OptionsModeDef* FindOptionsMode(int16_t mode)
@@ -167,22 +154,6 @@ OptionsForm::OptionsForm() : ui::Window(QStringLiteral("OptionsForm"))
     aButt1.Click = [this] { aButt_Click(1); };
     NoParentAccessCheck.Click = [this] { NoParentAccessCheck_Click(); };
     RuleSetFormCombo.Click = [this] { RuleSetFormCombo_Click(); };
-    ui::CommandButton* rule[] = {&ruleButt0, nullptr,    &ruleButt2, &ruleButt3,
-                                 &ruleButt4, &ruleButt5, &ruleButt6};
-    for (int i = 0; i < 7; ++i)
-        if (rule[i])
-            rule[i]->Click = [this, i] { ruleButt_Click(i); };
-    ruleButt1.Click = [this] { ruleButt_Click(1); };
-    ruleButt1.ItemClick = [this](int index, const QString&) { ruleButt_MenuItemClick(index); };
-    ruleBuffButt0.Click = [this] { ruleBuffButt_Click(0); };
-    ruleBuffButt1.Click = [this] { ruleBuffButt_Click(1); };
-    ruleBuffButt2.Click = [this] { ruleBuffButt_Click(2); };
-    RulesGrid.DblClick = [this] {
-        EditSelectedRule(RulesGrid, m_rules);
-        UpdateRuleButtons();
-    };
-    RulesGrid.RowChange = [this] { UpdateRuleButtons(); };
-    PopupTimer.Timer = [this] { PopupTimer_Timer(); };
     m_pages = std::make_unique<OptionsPages>(*this);
     m_calendar = std::make_unique<CalendarSettings>(*this);
 }
@@ -291,33 +262,11 @@ void OptionsForm::Form_Load()
     RuleSetLab2.SetCaption(GetText(1246, 0));
     RuleSetFormCombo.Move(1680, 435, 3300, 315);
     RuleSetFormCombo.SetStyle(2);
-    RulesGrid.Move(120, 870, 4860, 2130);
+    Rules.Place(120, 870, 4860, 2130);
     RuleSetLab3.Move(5130, 870, 1455, 255);
     RuleSetLab3.SetCaption(GetText(1243, 0));
-    ruleButt0.Move(5130, 1170, 1095, 375);
-    ruleButt0.SetCaption(GetText(1244, 0));
-    ruleButt1.Move(6225, 1170, 360, 375);
     for (int i = 0; i < 3; ++i)
-        ruleButt1.AddItem(GetText(1245, i));
-    ruleButt2.Move(5130, 1590, 1455, 375);
-    ruleButt2.SetCaption(GetText(1244, 1));
-    ruleButt3.Move(5130, 2010, 1455, 375);
-    ruleButt3.SetCaption(GetText(1244, 2));
-    ruleButt4.Move(5130, 2430, 1455, 375);
-    ruleButt4.SetCaption(GetText(1244, 3));
-    ruleButt5.Move(5130, 2850, 705, 375);
-    ruleButt5.SetCaption(QStringLiteral("("));
-    ruleButt6.Move(5880, 2850, 705, 375);
-    ruleButt6.SetCaption(QStringLiteral(")"));
-    const char* const commands[] = {"cut", "copy", "paste"};
-    ui::CommandButton* buffer[] = {&ruleBuffButt0, &ruleBuffButt1, &ruleBuffButt2};
-    for (int i = 0; i < 3; ++i) {
-        buffer[i]->Move(120 + 1035.0 * i, 3060, 975, 345);
-        buffer[i]->SetTag(L(commands[i]));
-        buffer[i]->SetCaption(GetText(1607, i));
-    }
-    PopupTimer.SetEnabled(false);
-    PopupTimer.SetInterval(1);
+        Rules.ruleButt1.AddItem(GetText(1245, i));
 
     CancelButt.SetCancel(true);
     for (ui::CommandButton* b : {&HelpButt, &OkButt, &CancelButt, &ApplyButt})
@@ -818,9 +767,8 @@ void OptionsForm::LoadConditionsPage()
     FillFormList(RuleSetFormCombo, m_rules.FormID, true);
     if (m_rules.FormID < 1 || RuleSetFormCombo.ListIndex() < 0)
         RuleSetFormCombo.SetListIndex(0);
-    ruleButt1.SetItemEnabled(0, RuleSetFormCombo.ListIndex() > 0);
-    BuildRuleText(RulesGrid, m_rules);
-    UpdateRuleButtons();
+    Rules.ruleButt1.SetItemEnabled(0, RuleSetFormCombo.ListIndex() > 0);
+    Rules.Show(&m_rules);
 }
 
 void OptionsForm::SelectRuleSetForm(int32_t formID)
@@ -847,59 +795,10 @@ void OptionsForm::RuleSetFormCombo_Click()
             if (m_rules.Count > 1)
                 m_rules.Count = 0;
             m_rules.FormID = formID;
-            BuildRuleText(RulesGrid, m_rules);
-            UpdateRuleButtons();
+            Rules.Refill();
         }
     }
-    ruleButt1.SetItemEnabled(0, RuleSetFormCombo.ListIndex() > 0);
-}
-
-void OptionsForm::UpdateRuleButtons()
-{
-    const std::array<bool, 7> on = RuleButtonStates(RulesGrid, m_rules);
-    ui::CommandButton* buttons[] = {nullptr,    nullptr,    &ruleButt2, &ruleButt3,
-                                    &ruleButt4, &ruleButt5, &ruleButt6};
-    for (int i = 2; i < 7; ++i)
-        buttons[i]->SetEnabled(on[static_cast<size_t>(i)]);
-    ruleBuffButt2.SetEnabled(RuleBufferHasItems());
-}
-
-void OptionsForm::ruleButt_Click(int index)
-{
-    if (index == 1)
-        return;
-    RuleButtonAction(RulesGrid, m_rules, index, AskRuleText);
-    UpdateRuleButtons();
-    SafeSetFocus(RulesGrid);
-}
-
-void OptionsForm::ruleButt_MenuItemClick(int index)
-{
-    // The rule is asked for after the menu has closed.
-    m_pendingMenu = index + 1;
-    PopupTimer.SetEnabled(true);
-}
-
-void OptionsForm::PopupTimer_Timer()
-{
-    PopupTimer.SetEnabled(false);
-    const int pending = m_pendingMenu;
-    m_pendingMenu = 0;
-    static const char* const kinds[] = {"", "var", "formula"};
-    if (pending < 1 || pending > 3)
-        return;
-    AddRuleItem(RulesGrid, m_rules, L(kinds[pending - 1]), AskRuleText);
-    UpdateRuleButtons();
-    SafeSetFocus(RulesGrid);
-}
-
-void OptionsForm::ruleBuffButt_Click(int index)
-{
-    ui::CommandButton* buttons[] = {&ruleBuffButt0, &ruleBuffButt1, &ruleBuffButt2};
-    if (index < 0 || index > 2)
-        return;
-    RuleBufferAction(RulesGrid, m_rules, buttons[index]->Tag());
-    UpdateRuleButtons();
+    Rules.ruleButt1.SetItemEnabled(0, RuleSetFormCombo.ListIndex() > 0);
 }
 
 // --- Opening ---

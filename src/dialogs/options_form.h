@@ -5,6 +5,7 @@
 // its save writes them back. Every opening gets a dialog of its own; the dialogs shown are
 // kept on a stack, so one opened from a page of another sits beside it. After the modal show
 // the cancel mark is the tag of CancelButt ("1" after Cancel or the close box).
+#include "dialogs/rule_panel.h"
 #include "engine/rule_sets.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
@@ -107,18 +108,7 @@ public:
     ui::Label RuleSetLab2{&RuleSetFrame, "RuleSetLab", 2};
     ui::Label RuleSetLab3{&RuleSetFrame, "RuleSetLab", 3};
     ui::ComboBox RuleSetFormCombo{&RuleSetFrame, "RuleSetFormCombo"};
-    ui::Grid RulesGrid{&RuleSetFrame, "RulesGrid"};
-    ui::CommandButton ruleButt0{&RuleSetFrame, "ruleButt", 0};
-    ui::DropDownButton ruleButt1{&RuleSetFrame, "ruleButt", 1};
-    ui::CommandButton ruleButt2{&RuleSetFrame, "ruleButt", 2};
-    ui::CommandButton ruleButt3{&RuleSetFrame, "ruleButt", 3};
-    ui::CommandButton ruleButt4{&RuleSetFrame, "ruleButt", 4};
-    ui::CommandButton ruleButt5{&RuleSetFrame, "ruleButt", 5};
-    ui::CommandButton ruleButt6{&RuleSetFrame, "ruleButt", 6};
-    ui::CommandButton ruleBuffButt0{&RuleSetFrame, "ruleBuffButt", 0};
-    ui::CommandButton ruleBuffButt1{&RuleSetFrame, "ruleBuffButt", 1};
-    ui::CommandButton ruleBuffButt2{&RuleSetFrame, "ruleBuffButt", 2};
-    ui::TimerControl PopupTimer{this, "PopupTimer"};
+    RulePanel Rules{&RuleSetFrame};
 
     // Prepares the dialog for the mode in the tag of actText.
     void Init();
@@ -139,10 +129,6 @@ public:
     void aButt_Click(int index);
     void NoParentAccessCheck_Click();
     void RuleSetFormCombo_Click();
-    void ruleButt_Click(int index);
-    void ruleButt_MenuItemClick(int index);
-    void PopupTimer_Timer();
-    void ruleBuffButt_Click(int index);
 
     // The page frames by tab key; nullptr for a key whose page is not built.
     ui::PictureBox* FrameOfKey(const QString& key);
@@ -169,7 +155,6 @@ private:
     void SaveFolderPage();
     void LoadConditionsPage();
     void SelectRuleSetForm(int32_t formID);
-    void UpdateRuleButtons();
     void ApplyTabsOfMode(const OptionsModeDef& def);
     void PlaceButtons();
 
@@ -182,7 +167,6 @@ private:
     double m_savedHeight = 0;
     int32_t m_rootColor = 0;
     RuleSet m_rules;
-    int m_pendingMenu = 0;
     std::unique_ptr<OptionsPages> m_pages;
     std::unique_ptr<CalendarSettings> m_calendar;
     // The folder's settings that no control shows, as they were read.

@@ -608,7 +608,8 @@ void InputRecButtClick(OptionsForm& f, int index)
     }
     case 6: {
         bool cancelled = false;
-        const QString style = SelectTabbedItem(p.InputRecButt[6]->Tag(), false, cancelled);
+        const QString style =
+            SelectTabbedItem(p.InputRecButt[6]->Tag(), {true, true, false, false}, cancelled);
         if (!cancelled)
             p.InputRecButt[6]->SetTag(style);
         break;

@@ -518,6 +518,9 @@ bool SerializeForms(bool reading, bool quiet)
     }
     if (db.FormCount < 0 || db.FormCount > kFormSlots - 1)
         return false;
+    if (reading)
+        for (FormDef& form : m.Forms.Slots)
+            form.TSBuffer.clear();
     for (int fi = 0; fi < db.FormCount; ++fi)
         if (!SerializeForm(h, m.Forms[fi]))
             return false;

@@ -286,6 +286,9 @@ struct FormDef {
     std::vector<int32_t> RelationElements;
     std::vector<int32_t> RelationKeys;
     QString LoadNote;
+    // A table style copied in the table-style editor, for pasting into another style of this
+    // record type. In memory only; emptied whenever the forms are read.
+    QString TSBuffer;
 };
 
 // One folder ("root") of the folder tree.

@@ -12,6 +12,8 @@
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kBrO = QStringLiteral("br_o");
@@ -127,7 +129,9 @@ void BuildRuleText(ui::GridSurface& grid, RuleSet& set)
     };
     for (int32_t i = 0; i < set.Count; ++i) {
         const RuleCondition& item = ConditionAt(set, i);
-        const int32_t closing = ItemLong(item, kBrC), opening = ItemLong(item, kBrO);
+        // Counts of a damaged list are drawn within what an edited list can hold.
+        const int32_t closing = std::clamp(ItemLong(item, kBrC), 0, kMaxEditedConditions);
+        const int32_t opening = std::clamp(ItemLong(item, kBrO), 0, kMaxEditedConditions);
         const bool last = i == set.Count - 1;
         if (i == 0 && GetPar(item.Params, kComment) == QLatin1String("1")) {
             int32_t colour = -1;
@@ -249,6 +253,21 @@ void SwitchConnector(ui::GridSurface& grid, RuleSet& set, int32_t i)
     BuildRuleText(grid, set);
 }
 
+// A rule leaves its brackets and connector to a plain rule before it.
+void DeleteRuleItem(RuleSet& set, int32_t i)
+{
+    RuleCondition& item = ConditionAt(set, i);
+    if (i > 0) {
+        RuleCondition& before = ConditionAt(set, i - 1);
+        if (ItemLong(before, kBrO) + ItemLong(before, kBrC) == 0) {
+            SetPar(before.Params, kBrO, GetPar(item.Params, kBrO));
+            SetPar(before.Params, kBrC, GetPar(item.Params, kBrC));
+            SetPar(before.Params, kIsOr, GetPar(item.Params, kIsOr));
+        }
+    }
+    DeleteCondition(set, static_cast<int16_t>(i));
+}
+
 void DeleteCurrentRow(ui::GridSurface& grid, RuleSet& set)
 {
     const QString key = SelectedRowKey(grid);
@@ -262,15 +281,7 @@ void DeleteCurrentRow(ui::GridSurface& grid, RuleSet& set)
     } else if (kind == kBrC) {
         SetItemLong(item, kBrC, ItemLong(item, kBrC) - 1);
     } else if (kind == kRule) {
-        if (i > 0) {
-            RuleCondition& before = ConditionAt(set, i - 1);
-            if (ItemLong(before, kBrO) + ItemLong(before, kBrC) == 0) {
-                SetPar(before.Params, kBrO, GetPar(item.Params, kBrO));
-                SetPar(before.Params, kBrC, GetPar(item.Params, kBrC));
-                SetPar(before.Params, kIsOr, GetPar(item.Params, kIsOr));
-            }
-        }
-        DeleteCondition(set, static_cast<int16_t>(i));
+        DeleteRuleItem(set, i);
     }
     BuildRuleText(grid, set);
     if (set.Count > 0 && i == set.Count) {
@@ -343,6 +354,7 @@ void RuleBufferAction(ui::GridSurface& grid, RuleSet& set, const QString& action
     if (action == QLatin1String("copy") || action == QLatin1String("cut")) {
         g_buffer.Items.clear();
         g_buffer.FormID = set.FormID;
+        std::vector<int32_t> copied;
         for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p) {
             const int index = grid.IndexAt(p);
             if (index == 0 || !grid.RowSelected(index))
@@ -354,13 +366,19 @@ void RuleBufferAction(ui::GridSurface& grid, RuleSet& set, const QString& action
             if (static_cast<int>(g_buffer.Items.size()) >= kRuleBufferRoom)
                 break;
             g_buffer.Items.push_back(ConditionAt(set, i));
+            copied.push_back(i);
         }
         if (!g_buffer.Items.empty()) {
             SetPar(g_buffer.Items.back().Params, kBrO, QStringLiteral("0"));
             SetPar(g_buffer.Items.back().Params, kBrC, QStringLiteral("0"));
         }
-        if (action == QLatin1String("cut"))
-            DeleteCurrentRow(grid, set);
+        // Cut takes away every rule it copied, from the last up so the numbers stay valid.
+        if (action == QLatin1String("cut") && !copied.empty()) {
+            for (auto it = copied.rbegin(); it != copied.rend(); ++it)
+                if (IsItem(set, *it))
+                    DeleteRuleItem(set, *it);
+            BuildRuleText(grid, set);
+        }
     } else if (action == QLatin1String("paste")) {
         // A field of one record type means nothing in a list of another.
         if (g_buffer.FormID != set.FormID)

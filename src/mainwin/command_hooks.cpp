@@ -15,7 +15,7 @@
 #include "dialogs/sheet_columns.h"
 #include "dialogs/sort_form.h"
 #include "engine/model_types.h"
-#include "grids/table_style_editor.h"
+#include "dialogs/dialog_launchers.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
 #include "render/root_paint.h"
@@ -104,7 +104,9 @@ void InstallCommandCalls()
     CommandMenuHooks& c = CommandMenuCalls();
     c.ShowFindDialog = ShowFindDialog;
     c.ShowOptionsAccess = ShowOptionsAccess;
-    c.EditTableStyle = EditTableStyleText;
+    c.EditTableStyle = [](const QString& style, bool& cancelled) {
+        return SelectTabbedItem(style, {}, cancelled);
+    };
     c.ChooseSheetColumns = ChooseSheetColumns;
     c.RunUserOperation = [](const QString& script, bool) {
         QString variables;

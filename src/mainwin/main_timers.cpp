@@ -97,7 +97,8 @@ void RunFolderCommand(const QString& act)
             return;
         QString& style = db.TableStyles[static_cast<size_t>(slot)];
         bool cancelled = false;
-        const QString answer = SelectTabbedItem(style, m.RootNow.TableStyleID != 1001, cancelled);
+        const QString answer =
+            SelectTabbedItem(style, {false, false, false, m.RootNow.TableStyleID != 1001}, cancelled);
         if (answer == QLatin1String("delete")) {
             DeleteTableStyle(static_cast<int16_t>(slot));
             m.RootNow.TableStyleID = 1001;

@@ -15,11 +15,14 @@
 #include "mainwin/main_window.h"
 #include "mainwin/record_bar.h"
 #include "mainwin/record_lists.h"
+#include "mainwin/record_grid_events.h"
 #include "mainwin/record_pane_events.h"
 #include "platform/vb/module_reset.h"
 #include "render/record_show.h"
 #include "render/root_paint.h"
 #include "render/root_view.h"
+#include "reports/windows/report_form.h"
+#include "reports/windows/slide_form.h"
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -181,6 +184,8 @@ void InstallQueryResultHooks()
         ActionContext context;
         PrintCurrentRecord(context);
     };
+    pane.ShowReportDialog = [] { ShowReportDialog(0, false, QString(), -1); };
+    RecordGridCalls().EditRichText = EditRichTextValue;
 }
 
 void WireQueryResults(MainForm& w)

@@ -151,7 +151,7 @@ TEST_F(ChartSetupSession, TheFolderMenuOpensItAndOkDrawsAndSavesTheNewChart)
         EXPECT_EQ(d.cdButt[5]->Caption(), GetText(3400, 0));
         WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& page) {
             auto& f = static_cast<OptionsForm&>(page);
-            uitest::Click(f.ruleButt0);
+            uitest::Click(f.Rules.ruleButt0);
             uitest::Capture(f, QStringLiteral("chart-setup-filter"));
             uitest::Click(f.OkButt);
             filtered = true;

@@ -13,8 +13,12 @@
 #include "dialogs/input_dialog.h"
 #include "engine/database_defaults.h"
 #include "engine/element_kinds.h"
+#include "engine/form_lookups.h"
 
 #include <QImage>
+#include <QRegularExpression>
+
+#include <array>
 
 namespace {
 
@@ -131,6 +135,22 @@ protected:
         return nullptr;
     }
 
+    // The designer opened from the Editor menu and worked in by design (which closes it); then
+    // the session ends quietly and the program starts again on the file, the members shown.
+    bool DesignAndStartAgain(const QString& path, std::function<void(DesignerForm&)> design)
+    {
+        bool shown = false;
+        WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+            shown = true;
+            design(static_cast<DesignerForm&>(window));
+        });
+        uitest::Click(MainWindow().mnuDesigner(0));
+        uitest::Pump();
+        EXPECT_TRUE(shown);
+        ExpectQuietSession();
+        return shown && QuitAndStartAgain(path) && ClickFolder(QStringLiteral("Members"));
+    }
+
     QString name;
 };
 
@@ -166,11 +186,8 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
 
-    bool shown = false;
     int32_t formID = 0;
-    WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
-        auto& w = static_cast<DesignerForm&>(window);
-        shown = true;
+    ASSERT_TRUE(DesignAndStartAgain(path, [&](DesignerForm& w) {
         uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
         uitest::Pump();
         ASSERT_EQ(w.Host.FormFormI, 0);
@@ -278,14 +295,7 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
         uitest::Click(*w.EditorBar(3).Button(QStringLiteral("fup")));
         EXPECT_EQ(Model().Forms[0].ID, formID);
         uitest::Click(w.mnuDBMode);
-    });
-    uitest::Click(MainWindow().mnuDesigner(0));
-    uitest::Pump();
-    ASSERT_TRUE(shown);
-    ExpectQuietSession();
-
-    ASSERT_TRUE(QuitAndStartAgain(path));
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    }));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
     const FormDef& stored = Model().Forms[0];
     ASSERT_EQ(stored.ID, formID);
@@ -309,6 +319,182 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
     EXPECT_EQ(FieldText(QStringLiteral("Note")), "typed");
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road of a new record type: a form added from the toolbar and named, three text
+// fields and a label placed, the fields band-selected, aligned left and to one width and
+// dragged by their group frame, two of them copied and pasted and one copy deleted; the form
+// cloned and the clone deleted. After the designer closed and the program started again,
+// the Add menu offers the new form, a record added in it shows the fields where they were
+// designed, and a value typed into one survives another restart.
+TEST_F(DesignSurfaceSession, ANewFormIsAddedFilledClonedAndItsRecordsKept)
+{
+    const QString path = MakeFixture();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+
+    int32_t formID = 0;
+    std::vector<std::pair<int32_t, std::array<int32_t, 3>>> designed;
+    ASSERT_TRUE(DesignAndStartAgain(path, [&](DesignerForm& w) {
+        uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+        uitest::Pump();
+        const int32_t forms = Model().DatabaseNow.FormCount;
+        Press(w, "fnew");
+        uitest::Pump();
+        ASSERT_EQ(Model().DatabaseNow.FormCount, forms + 1);
+        const int32_t f = forms;
+        ASSERT_EQ(w.Host.FormFormI, f);
+        ASSERT_EQ(Designer().EdKindNow, kElementForm);
+        formID = Model().Forms[f].ID;
+        // Named on the form's page; the forms tree follows.
+        uitest::Focus(w.NameTxt);
+        uitest::PressKey(w.NameTxt, 'A', kCtrl);
+        uitest::Type(w.NameTxt, QStringLiteral("Visits"));
+        uitest::Pump();
+        EXPECT_EQ(Model().Forms[f].Name, "Visits");
+        ui::TreeNode* node = w.FormsList.Node(QStringLiteral("form") + QString::number(f));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Text(), "Visits");
+
+        struct Place {
+            const char *key, *name;
+            double x, y;
+        };
+        const Place places[] = {{"elma0", "Place", 300, 1500},
+                                {"elma0", "Day", 900, 2100},
+                                {"elma0", "Notes", 600, 2700},
+                                {"elmb0", "Heading", 3600, 1500}};
+        for (const Place& p : places) {
+            AnswerInput(QString::fromLatin1(p.name));
+            Press(w, p.key);
+            uitest::ClickAt(w.Host.MainPic, p.x, p.y);
+            uitest::Pump();
+            ASSERT_NE(Named(Model().Forms[f], QString::fromLatin1(p.name)), nullptr) << p.name;
+        }
+        const auto el = [f](const char* n) { return *Named(Model().Forms[f], QString::fromLatin1(n)); };
+        // A band over the three fields, not the label nor the form's first field.
+        uitest::MouseDown(w.Host.MainPic, ui::vbLeftButton, 0, 200, 1400);
+        uitest::MouseMove(w.Host.MainPic, ui::vbLeftButton, 0, 1400, 2400);
+        uitest::MouseMove(w.Host.MainPic, ui::vbLeftButton, 0, 2400, 3100);
+        uitest::MouseUp(w.Host.MainPic, ui::vbLeftButton, 0, 2400, 3100);
+        uitest::Pump();
+        ASSERT_TRUE(w.msSelPic.Visible());
+        ASSERT_EQ(w.msList.ListCount(), 3);
+        uitest::Click(w.AlignButt2(0));
+        uitest::Click(w.AlignButt2(2));
+        uitest::Capture(w, QStringLiteral("road_group_page"));
+        for (const char* n : {"Place", "Day", "Notes"}) {
+            EXPECT_EQ(el(n).Left, 300) << n;
+            EXPECT_EQ(el(n).Width, el("Place").Width) << n;
+        }
+        // The group dragged by its frame, 40 and 24 pixels: 600 and 360 twips, on the grid.
+        uitest::MouseDown(w.msSelPic, ui::vbLeftButton, 0, 15, 15);
+        uitest::MouseMove(w.msSelPic, ui::vbLeftButton, 0, 315, 195);
+        EXPECT_TRUE(w.VLinePic(0).Visible());
+        uitest::MouseMove(w.msSelPic, ui::vbLeftButton, 0, 615, 375);
+        uitest::MouseUp(w.msSelPic, ui::vbLeftButton, 0, 615, 375);
+        uitest::Pump();
+        EXPECT_EQ(el("Place").Left, 900);
+        EXPECT_EQ(el("Place").Top, 1860);
+        EXPECT_EQ(el("Day").Top, 2460);
+        EXPECT_EQ(el("Notes").Top, 3060);
+        EXPECT_EQ(el("Heading").Left, 3600);
+
+        // Two fields copied and pasted: the copies land 200 right and down, with new IDs.
+        const int16_t before = Model().Forms[f].ElementCount;
+        uitest::MouseDown(w.Host.MainPic, ui::vbLeftButton, 0, 800, 1800);
+        uitest::MouseMove(w.Host.MainPic, ui::vbLeftButton, 0, 1800, 2200);
+        uitest::MouseMove(w.Host.MainPic, ui::vbLeftButton, 0, 2600, 2500);
+        uitest::MouseUp(w.Host.MainPic, ui::vbLeftButton, 0, 2600, 2500);
+        uitest::Pump();
+        ASSERT_EQ(w.msList.ListCount(), 2);
+        Press(w, "copy");
+        Press(w, "paste");
+        uitest::Pump();
+        ASSERT_EQ(Model().Forms[f].ElementCount, before + 2);
+        const ElementDef placeCopy = Model().Forms[f].Elements[static_cast<size_t>(before)];
+        const ElementDef dayCopy = Model().Forms[f].Elements[static_cast<size_t>(before + 1)];
+        EXPECT_EQ(placeCopy.Left, 1100);
+        EXPECT_EQ(placeCopy.Top, 2060);
+        EXPECT_EQ(dayCopy.Top, 2660);
+        EXPECT_NE(placeCopy.ID, el("Place").ID);
+        EXPECT_TRUE(w.msSelPic.Visible());
+        // The second copy chosen where only it lies, and deleted.
+        uitest::ClickAt(w.Host.MainPic, dayCopy.Left + dayCopy.Width - 50, 2900);
+        uitest::Pump();
+        ASSERT_EQ(Designer().EdElementIndexNow, before + 1);
+        Press(w, "del");
+        uitest::Pump();
+        ASSERT_EQ(Model().Forms[f].ElementCount, before + 1);
+        EXPECT_EQ(Model().Forms[f].Elements[static_cast<size_t>(before)].ID, placeCopy.ID);
+        messages.clear();
+        uitest::Capture(w, QStringLiteral("road_new_form"));
+        for (int16_t e = 0; e < Model().Forms[f].ElementCount; ++e) {
+            const ElementDef& d = Model().Forms[f].Elements[static_cast<size_t>(e)];
+            designed.push_back({d.ID, {d.Left, d.Top, d.Width}});
+        }
+
+        // A clone of the form, then the clone deleted (answered Yes).
+        Press(w, "fclone");
+        uitest::Pump();
+        ASSERT_EQ(Model().DatabaseNow.FormCount, forms + 2);
+        EXPECT_EQ(Model().Forms[forms + 1].Name, "Visits (copy)");
+        EXPECT_EQ(Model().Forms[forms + 1].ElementCount, before + 1);
+        EXPECT_EQ(w.Host.FormFormI, forms + 1);
+        answers = {kMsgYes};
+        Press(w, "fdel");
+        uitest::Pump();
+        ASSERT_EQ(Model().DatabaseNow.FormCount, forms + 1);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].Text, GetText(553, 0));
+        messages.clear();
+        EXPECT_EQ(Model().Forms[f].Name, "Visits");
+        uitest::Click(w.mnuDBMode);
+    }));
+    MainForm& main = MainWindow();
+    int add = -1;
+    for (int i : main.mnuAddRec2.Indexes())
+        if (main.mnuAddRec2(i).Visible() && main.mnuAddRec2(i).Caption().contains(QLatin1String("Visits")))
+            add = i;
+    ASSERT_GE(add, 0) << "the Add menu offers the new form";
+    uitest::Click(main.mnuAddRec2(add));
+    ASSERT_TRUE(WaitFor([] { return FieldControl(QStringLiteral("Notes")) != nullptr; }));
+    ASSERT_EQ(Model().Forms[main.Pane.FormFormI].ID, formID);
+    const FormDef& stored = Model().Forms[main.Pane.FormFormI];
+    ASSERT_EQ(stored.ElementCount, static_cast<int16_t>(designed.size()));
+    for (const auto& [id, at] : designed) {
+        const int16_t e = GetElementIndex(id, stored);
+        ASSERT_GE(e, 0) << id;
+        const std::string n = stored.Elements[static_cast<size_t>(e)].Name.toStdString();
+        ui::Control* c = GetElementControl(main.Pane, e);
+        ASSERT_TRUE(c) << n;
+        EXPECT_EQ(c->Left(), at[0]) << n;
+        EXPECT_EQ(c->Top(), at[1]) << n;
+        EXPECT_EQ(c->Width(), at[2]) << n;
+    }
+    Look(QStringLiteral("road_record_pane"));
+    ASSERT_TRUE(TypeInto(QStringLiteral("Notes"), QStringLiteral("by the harbour")));
+    ASSERT_TRUE(TypeInto(QStringLiteral("Day"), QStringLiteral("Monday")));
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    // The list shows the first form's columns: the new record is the row without a name.
+    ASSERT_TRUE(WaitFor([] { return ListRows().size() == 3; })) << Shown(ListRows());
+    const QStringList rows = ListRows();
+    const int row = static_cast<int>(rows.indexOf(QRegularExpression(QStringLiteral("^[^|]*\\|$"))));
+    ASSERT_GE(row, 0) << Shown(rows);
+    // The main window of the new start.
+    ui::Grid& list = MainWindow().MainGrid;
+    int column = 1;
+    while (column < list.ColumnCount() && (list.Column(column).Hidden || list.ColumnWidth(column) <= 0))
+        ++column;
+    uitest::ClickCell(list, list.HeaderRows() + row, column);
+    ASSERT_TRUE(WaitFor([] { return FieldControl(QStringLiteral("Notes")) != nullptr; })) << Shown(rows);
+    EXPECT_EQ(FieldText(QStringLiteral("Notes")), "by the harbour");
+    EXPECT_EQ(FieldText(QStringLiteral("Day")), "Monday");
 }
 
 }  // namespace

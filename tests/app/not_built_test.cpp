@@ -6,7 +6,6 @@
 #include "actions/record_sources.h"
 #include "data/record_links.h"
 #include "data/record_operations.h"
-#include "grids/table_style_editor.h"
 #include "data/record_title.h"
 #include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
@@ -118,13 +117,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
          [] {
              bool inserted = false;
              return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
-         }},
-        // grids and lists
-        {"EditTableStyleText",
-         [] {
-             bool cancelled = false;
-             return EditTableStyleText(QStringLiteral("style"), cancelled) == QLatin1String("style") &&
-                    cancelled;
          }},
     };
     for (const NotBuiltCase& c : cases) {

@@ -256,23 +256,23 @@ TEST_F(OptionsSession, AConditionListEditedOnTheConditionsPage)
         EXPECT_FALSE(f.MainTab.Visible());
         EXPECT_TRUE(f.RuleSetFrame.Visible());
         EXPECT_GT(f.RuleSetFormCombo.ListIndex(), 0);
-        uitest::Click(f.ruleButt0);  // t1
-        uitest::Click(f.ruleButt0);  // t2
-        uitest::Click(f.ruleButt0);  // t3
-        SelectRowByKey(f.RulesGrid, QStringLiteral("rule2"));
-        uitest::Click(f.ruleButt4);  // t2 OR t3
-        uitest::Click(f.ruleButt5);  // ( after t2
-        SelectRowByKey(f.RulesGrid, QStringLiteral("rule3"));
-        uitest::Click(f.ruleButt6);  // ) after t3
+        uitest::Click(f.Rules.ruleButt0);  // t1
+        uitest::Click(f.Rules.ruleButt0);  // t2
+        uitest::Click(f.Rules.ruleButt0);  // t3
+        SelectRowByKey(f.Rules.RulesGrid, QStringLiteral("rule2"));
+        uitest::Click(f.Rules.ruleButt4);  // t2 OR t3
+        uitest::Click(f.Rules.ruleButt5);  // ( after t2
+        SelectRowByKey(f.Rules.RulesGrid, QStringLiteral("rule3"));
+        uitest::Click(f.Rules.ruleButt6);  // ) after t3
         // t1 copied and pasted after t3.
-        SelectRowByKey(f.RulesGrid, QStringLiteral("rule1"));
-        f.RulesGrid.ClearSelection();
-        const int p = f.RulesGrid.PositionOfIndex(f.RulesGrid.CurrentRow());
-        f.RulesGrid.AddSelectedRange(p, p);
-        uitest::Click(f.ruleBuffButt1);
-        EXPECT_TRUE(f.ruleBuffButt2.Enabled());
-        SelectRowByKey(f.RulesGrid, QStringLiteral("rule3"));
-        uitest::Click(f.ruleBuffButt2);
+        SelectRowByKey(f.Rules.RulesGrid, QStringLiteral("rule1"));
+        f.Rules.RulesGrid.ClearSelection();
+        const int p = f.Rules.RulesGrid.PositionOfIndex(f.Rules.RulesGrid.CurrentRow());
+        f.Rules.RulesGrid.AddSelectedRange(p, p);
+        uitest::Click(f.Rules.ruleBuffButt1);
+        EXPECT_TRUE(f.Rules.ruleBuffButt2.Enabled());
+        SelectRowByKey(f.Rules.RulesGrid, QStringLiteral("rule3"));
+        uitest::Click(f.Rules.ruleBuffButt2);
         uitest::Capture(f, QStringLiteral("options_conditions_page"));
         // A nested dialog sits beside the one beneath; the shown one asked again is refused.
         WhenShown(QStringLiteral("OptionsForm"), [&f](ui::Window& nested) {

@@ -14,14 +14,12 @@ struct WaitingHook {
 inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
-        {"RecordPaneHooks", "ShowReportDialog", "reports"},
         {"FormulaServices", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"NetHooks", "CloseAfterLinkLost", "sharing"},
         {"RecordCommandHooks", "RequestServerAction", "network"},
         {"ActionHooks", "OutsideConnectionOpen", "import"},
         {"ActionHooks", "RunOutsideQuery", "import"},
-        {"RecordGridHooks", "EditRichText", "rich text"},
         {"RecordShowHooks", "EnableRTFToolbar", "rich text"},
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},

@@ -232,6 +232,49 @@ TEST_F(Surface, ABandSelectsTheElementsItTouches)
     w.Hide();
 }
 
+// The group frame is dragged like an element: its release moves every member by the
+// distance from the press, snapped to the grid, and the frame to its snapped place.
+TEST_F(Surface, DraggingTheGroupFrameMovesTheGroupBySnappedSteps)
+{
+    Options().GridSnap = true;
+    Options().GridX = 120;
+    Options().GridY = 120;
+    struct Case {
+        double releaseX, releaseY;
+        int32_t movedX, movedY;
+        double frameLeft;
+    };
+    // Pressed at (15, 15), one pixel, in the frame at left 1200: a distance of 60, half a step,
+    // is a step; 45 is none.
+    const Case cases[] = {{75, 15, 120, 0, 1320}, {60, 15, 0, 0, 1200}, {375, 255, 360, 240, 1560}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.releaseX);
+        Model().DatabaseNow.FormCount = 0;
+        const int32_t f =
+            AddForm({El(1, 2, "a", 1200, 1200), El(2, 2, "b", 1200, 1800), El(3, 5, "c", 4000, 3000)});
+        DesignerForm& w = Design(f);
+        Drag(w.Host.MainPic, 1100, 1100, 2600, 2200);
+        ASSERT_TRUE(w.msSelPic.Visible());
+        ASSERT_EQ(w.msSelPic.Left(), 1200);
+        uitest::MouseDown(w.msSelPic, ui::vbLeftButton, 0, 15, 15);
+        uitest::MouseMove(w.msSelPic, ui::vbLeftButton, 0, c.releaseX, c.releaseY);
+        uitest::MouseUp(w.msSelPic, ui::vbLeftButton, 0, c.releaseX, c.releaseY);
+        uitest::Pump();
+        const FormDef& form = Model().Forms[f];
+        EXPECT_EQ(form.Elements[0].Left, 1200 + c.movedX);
+        EXPECT_EQ(form.Elements[0].Top, 1200 + c.movedY);
+        EXPECT_EQ(form.Elements[1].Left, 1200 + c.movedX);
+        EXPECT_EQ(form.Elements[1].Top, 1800 + c.movedY);
+        EXPECT_EQ(form.Elements[2].Left, 4000);
+        EXPECT_EQ(w.msSelPic.Left(), c.frameLeft);
+        EXPECT_EQ(Designer().EdBoxLeft, 1200 + c.movedX);
+        EXPECT_FALSE(w.VLinePic(0).Visible());
+        EXPECT_EQ(SurfaceDrag().DragControl, nullptr);
+        ResetDesignerWindow();
+        ResetDesignerState();
+    }
+}
+
 TEST_F(Surface, TheCornerHandleResizesTheElementAndTheForm)
 {
     const int32_t f = AddForm({El(1, 2, "a", 300, 300, 1200, 300), El(2, 4, "combo", 300, 1200, 1500, 315)});

@@ -9,6 +9,7 @@
 #include "designer/property_pages.h"
 #include "designer/property_panel.h"
 #include "designer/selection.h"
+#include "dialogs/field_chooser.h"
 #include "dialogs/options_form.h"
 #include "actions/param_values.h"
 #include "engine/element_kinds.h"
@@ -323,6 +324,82 @@ TEST_F(PanelHandlers, EveryEventRowEnablesItsScriptButtonAndStoresAtOnce)
     uitest::ChooseItem(w.ocCombo(2), 0);
     EXPECT_FALSE(w.ocButt(2).Enabled());
     EXPECT_EQ(GetPar(Element(0).Params, "onevent_use2"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// The chooser answered with the row that shows the text, or with Cancel when it is empty;
+// each answer in turn, the names of the choosers' captions kept.
+void AnswerChoosers(std::vector<QString> answers, QStringList& captions, int tries = 100)
+{
+    if (answers.empty() || tries == 0)
+        return;
+    uitest::Later(
+        [answers, &captions, tries] {
+            SelectFieldForm* shown = nullptr;
+            for (ui::Window* w : ui::Forms())
+                if (w->Name() == QLatin1String("SelectFieldForm") && w->Visible())
+                    shown = static_cast<SelectFieldForm*>(w);
+            if (!shown) {
+                AnswerChoosers(answers, captions, tries - 1);
+                return;
+            }
+            SelectFieldForm& f = *shown;
+            uitest::Pump();
+            captions << f.Caption();
+            const QString text = answers.front();
+            AnswerChoosers(std::vector<QString>(answers.begin() + 1, answers.end()), captions);
+            if (text.isEmpty()) {
+                uitest::Click(f.CancelButt);
+                return;
+            }
+            for (int p = 0; p < f.lv2.PositionCount(); ++p)
+                if (uitest::CellText(f.lv2, p, 3) == text)
+                    f.lv2.SelectRow(f.lv2.IndexAt(p));
+            uitest::Click(f.OkButt);
+        },
+        20);
+}
+
+// A relation field whose related form was deleted asks for a form before the field; one
+// whose form exists goes straight to the field, and a cancelled form choice stores nothing.
+TEST_F(PanelHandlers, ARelationFieldWhoseFormIsGoneAsksForAFormFirst)
+{
+    struct Case {
+        const char* name;
+        int32_t storedForm;
+        std::vector<QString> answers;
+        int choosers;
+        int32_t form, field;
+    };
+    const Case cases[] = {
+        {"form gone, chosen", 999, {"Orders", "Amount"}, 2, 101, 22},
+        {"form gone, cancelled", 999, {""}, 1, 999, 0},
+        {"form there", 101, {"Item"}, 1, 101, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model().DatabaseNow.FormCount = 0;
+        AddForm({El(
+            1, kElementButtonField, "Customer", 100, 100, 1200, 300,
+            Pars({{"doing", "3"}, {"rel_rectype", QString::number(c.storedForm)}, {"rel_recfield", "0"}}))});
+        AddForm({El(21, kElementText, "Item", 100, 100), El(22, kElementText, "Amount", 100, 600)});
+        Model().Forms[1].Name = QStringLiteral("Orders");
+        DesignerForm& w = Design(0);
+        SelectElementControl(kElementButtonField, 0);
+        QStringList captions;
+        AnswerChoosers(c.answers, captions);
+        uitest::Click(w.BButt(1));
+        uitest::Pump();
+        EXPECT_EQ(captions.size(), c.choosers) << captions.join('|').toStdString();
+        StoreElementProperties();
+        EXPECT_EQ(GetParLong(Element(0).Params, "rel_rectype"), c.form);
+        EXPECT_EQ(GetParLong(Element(0).Params, "rel_recfield"), c.field);
+        ResetDesignerWindow();
+        ResetDesignerState();
+    }
 }
 
 }  // namespace

@@ -384,8 +384,8 @@ TEST_F(OptionsFormTest, AnUnreadableConditionTextGivesAnEmptyList)
 {
     OptionsForm* f =
         Prepared(7, [](OptionsForm& d) { d.ConditionsText = QStringLiteral("\x05garbage\x05\x08zz"); });
-    EXPECT_GE(f->RulesGrid.RowCount(), 1);
-    EXPECT_EQ(f->RulesGrid.RowKey(f->RulesGrid.IndexAt(0)), QStringLiteral("comm0"));
+    EXPECT_GE(f->Rules.RulesGrid.RowCount(), 1);
+    EXPECT_EQ(f->Rules.RulesGrid.RowKey(f->Rules.RulesGrid.IndexAt(0)), QStringLiteral("comm0"));
     EXPECT_EQ(f->RuleSetFormCombo.ListIndex(), 0);
     f->Unload();
 }
@@ -459,7 +459,7 @@ TEST_F(OptionsFormTest, ChangingTheRecordTypeOfAListWithConditionsAsksFirst)
     for (int32_t answer : {static_cast<int32_t>(kMsgNo), static_cast<int32_t>(kMsgYes)}) {
         OptionsForm* f = Prepared(7, [&](OptionsForm& d) { d.ConditionsText = ConditionsToString(list); });
         ASSERT_EQ(f->RuleSetFormCombo.ItemData(f->RuleSetFormCombo.ListIndex()), 7);
-        EXPECT_TRUE(f->ruleButt1.Menu() != nullptr);
+        EXPECT_TRUE(f->Rules.ruleButt1.Menu() != nullptr);
         MessageBoxes().Show = [answer, this](const QString& text, int32_t, const QString&) {
             messages_ << text;
             return answer;
@@ -475,7 +475,7 @@ TEST_F(OptionsFormTest, ChangingTheRecordTypeOfAListWithConditionsAsksFirst)
         } else {
             EXPECT_EQ(f->WorkingRules().FormID, 0);
             EXPECT_EQ(f->WorkingRules().Count, 1);
-            EXPECT_EQ(f->RulesGrid.RowCount(), 1);
+            EXPECT_EQ(f->Rules.RulesGrid.RowCount(), 1);
         }
         f->Unload();
     }

@@ -1094,7 +1094,9 @@ void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, 
 {
     const QFont& qf = QtFont();
     const QFontMetrics& fm = Metrics();
-    const QRect cell(offset, QSize(Advance(text), fm.height()));
+    // The width is measured (the text shaped) only where a recording or a filled cell needs it.
+    const bool measured = m_recording || m_bkMode == OPAQUE;
+    const QRect cell(offset, QSize(measured ? Advance(text) : 0, fm.height()));
     if (m_recording) {
         Primitive rec;
         rec.kind = Prim::Text;
@@ -1183,11 +1185,11 @@ int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format)
 
     const int lineH = fm.height();
     const int totalH = lineH * int(lines.size());
-    int widest = 0;
-    for (const QString& l : lines)
-        widest = std::max(widest, fm.horizontalAdvance(l));
-
+    // Each measure shapes the text again: lines are measured only where a width is used.
     if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const QString& l : lines)
+            widest = std::max(widest, fm.horizontalAdvance(l));
         rect.right = rect.left + widest;
         rect.bottom = rect.top + totalH;
         return totalH;
@@ -1201,12 +1203,11 @@ int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format)
     }
     const QRect clip = ToQRect(rect);
     for (const QString& l : lines) {
-        const int w = fm.horizontalAdvance(l);
         int x = rect.left;
         if (format & DT_CENTER)
-            x = rect.left + (width - w) / 2;
+            x = rect.left + (width - fm.horizontalAdvance(l)) / 2;
         else if (format & DT_RIGHT)
-            x = rect.right - w;
+            x = rect.right - fm.horizontalAdvance(l);
         PaintText(QPoint(x, y), QPoint(), l, false, (format & DT_NOCLIP) ? nullptr : &clip);
         y += lineH;
     }

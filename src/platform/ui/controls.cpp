@@ -1077,6 +1077,25 @@ void ListBox::SetSelected(int i, bool v)
     Fire("Click", Click);
 }
 
+void ListBox::SetAllSelected(bool v)
+{
+    if (m_multiSelect == vbMultiSelectNone) {
+        for (int i = 0; i < ListCount(); ++i)
+            SetSelected(i, v);
+        return;
+    }
+    {
+        // One range for the whole list: marking row by row merges each mark into the
+        // selection, which grows with the rows already marked.
+        ProgrammaticChange guard(m_programmatic);
+        if (v)
+            m_list->selectAll();
+        else
+            m_list->clearSelection();
+    }
+    Fire("Click", Click);
+}
+
 int ListBox::SelCount() const
 {
     return int(m_list->selectedItems().size());

@@ -280,6 +280,9 @@ public:
     void SetMultiSelect(int v);
     bool Selected(int i) const;
     void SetSelected(int i, bool v);
+    // Every row marked (or none) at once, with one Click; one row at a time in a list that
+    // takes a single row.
+    void SetAllSelected(bool v);
     int SelCount() const;
     int TopIndex() const;
     void SetTopIndex(int v);

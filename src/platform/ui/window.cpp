@@ -250,14 +250,31 @@ void Window::AddControl(Control* c)
 
 void Window::MoveInTabOrder(Control* c, int index)
 {
-    std::vector<Control*> order = m_controls;
-    std::stable_sort(order.begin(), order.end(),
-                     [](Control* a, Control* b) { return a->m_tabIndex < b->m_tabIndex; });
-    order.erase(std::remove(order.begin(), order.end(), c), order.end());
-    index = std::clamp(index, 0, int(order.size()));
-    order.insert(order.begin() + index, c);
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i]->m_tabIndex = int(i);
+    if (m_tabIndexesDense) {
+        // The indexes are 0..n-1, each once: the controls between the old and the new place
+        // shift by one, in one pass without a sort, so that numbering thousands of controls
+        // in a row stays linear in each step.
+        const int from = c->m_tabIndex;
+        index = std::clamp(index, 0, int(m_controls.size()) - 1);
+        for (Control* k : m_controls) {
+            int& t = k->m_tabIndex;
+            if (from < index && t > from && t <= index)
+                --t;
+            else if (index < from && t >= index && t < from)
+                ++t;
+        }
+        c->m_tabIndex = index;
+    } else {
+        std::vector<Control*> order = m_controls;
+        std::stable_sort(order.begin(), order.end(),
+                         [](Control* a, Control* b) { return a->m_tabIndex < b->m_tabIndex; });
+        order.erase(std::remove(order.begin(), order.end(), c), order.end());
+        index = std::clamp(index, 0, int(order.size()));
+        order.insert(order.begin() + index, c);
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i]->m_tabIndex = int(i);
+        m_tabIndexesDense = true;
+    }
     // Qt's focus chain follows once, however many indexes the program sets in a row.
     if (!m_tabOrderPending) {
         m_tabOrderPending = true;
@@ -285,6 +302,7 @@ void Window::ApplyTabOrder()
 }
 void Window::RemoveControl(Control* c)
 {
+    m_tabIndexesDense = false;
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), c), m_controls.end());
 }
 

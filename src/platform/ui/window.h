@@ -218,6 +218,8 @@ private:
     Window* m_owner = nullptr;
     bool m_settingGeometry = false;
     bool m_tabOrderPending = false;
+    // Every control's tab index is its place 0..n-1 (none removed since the last renumbering).
+    bool m_tabIndexesDense = true;
 
 public:
     // Owned windows are deleted by the layer after they are unloaded.

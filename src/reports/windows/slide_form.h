@@ -4,11 +4,14 @@
 // record and the summary ("report"), or the first page without margins ("print"). It carries
 // pop-up menus that the main window shows over its own
 // controls: each item writes its choice into its menu's tag, which the opener reads once
-// the menu has closed. In its totals kind it shows a column's totals as fixed-pitch text.
+// the menu has closed. In its totals kind it shows a column's totals as fixed-pitch text; in
+// its rich-text kind it is the modal editor of a rich-text field's value.
 #include "actions/action_context.h"
+#include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/rich_text_box.h"
 #include "platform/ui/window.h"
 
 #include <cstdint>
@@ -37,7 +40,12 @@ public:
     void mnuRename_Click();
     void mnuRefresh_Click();
 
-    // "totals" once InitTotals ran, "print" once InitPrint ran; it chooses the layout.
+    // Edits a rich-text value (the plain text, character 8, the markup; or plain text only)
+    // under the caption; the caller shows the window modally. Always true.
+    bool InitRTF(const QString& text, const QString& title);
+
+    // "totals", "print" or "rtf" once InitTotals, InitPrint or InitRTF ran; it chooses the
+    // layout.
     QString WindowKind;
     QString ResultMode;
     int32_t StyleID = 0;
@@ -61,6 +69,17 @@ public:
     ui::Menu mnuRefresh{&mnuSummary, "mnuRefresh", "Refresh"};
     ui::Menu mnuClose{&mnuSummary, "mnuClose", "Quit"};
 
+    // The rich-text kind: the value after OK; Cancel's tag stays "1" unless OK was pressed.
+    QString EditedText;
+    ui::PictureBox RTBox{this, "RTBox"};
+    ui::Toolbar RTBoxBar{&RTBox, "RTBoxBar"};
+    ui::ComboBox RTBoxFontName{&RTBox, "RTBoxFontName"};
+    ui::ComboBox RTBoxFontSize{&RTBox, "RTBoxFontSize"};
+    ui::RichTextBox SomeRTF{this, "SomeRTF"};
+    ui::PictureBox ButtonsPic{this, "ButtonsPic"};
+    ui::CommandButton OkButt{&ButtonsPic, "OkButt"};
+    ui::CommandButton CancelButt{&ButtonsPic, "CancelButt"};
+
     // The commands of a related-record cell: add, new, remove (tag "add", "new", "remove"),
     // and view, one item per related record (tag "view", the record's ID in the view's tag).
     ui::Menu mnuGridMMR{this, "mnuGridMMR", "Related records"};
@@ -74,7 +93,9 @@ public:
     void Form_Resize() override;
 
 protected:
+    void Form_Activate() override;
     void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
 
 private:
@@ -83,6 +104,11 @@ private:
     std::vector<double> m_sheetTops;
     double m_titleHeight = 0, m_summaryHeight = 0;
     void PaintSlide(int32_t page, double height);
+    void RefreshRTFStrip();
+    void RTBoxBar_ButtonClick(ui::ToolbarButton* button);
+
+    // The strip follows the selection without changing it.
+    bool m_refreshing = false;
 };
 
 // The one query-results window, loaded on first use.
@@ -93,3 +119,7 @@ void DiscardSlideForm();
 QString ResultsTitle(const QString& source);
 // Opens the results window on the style's records (ShowQueryResults of the print actions).
 bool ShowQueryResultsWindow(int32_t styleID, const QString& mode, QString& source, ActionContext& context);
+
+// The rich-text editor on the value, titled with the field's name; locked when the user may
+// not change it. The edited value; ok false after Cancel or the close box.
+QString EditRichTextValue(const QString& caption, const QString& text, bool readOnly, bool& ok);

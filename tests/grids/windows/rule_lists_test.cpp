@@ -270,7 +270,7 @@ TEST_F(RuleListTest, TheRuleBuffer)
     SetPar(set.Conditions[2].Params, QStringLiteral("br_o"), QStringLiteral("1"));
     BuildRuleText(window.G, set);
     ui::Grid& g = window.G;
-    // Two rule rows and a bracket row selected: cut copies the rules and deletes the current one.
+    // Two rule rows and a bracket row selected: cut copies the rules and deletes both.
     const auto positionOf = [&](const char* key) {
         for (int p = 0; p < g.PositionCount(); ++p)
             if (g.RowKey(g.IndexAt(p)) == QLatin1String(key))
@@ -288,23 +288,54 @@ TEST_F(RuleListTest, TheRuleBuffer)
     EXPECT_EQ(RuleBuffer().Items[1].Value, second.Value);
     // The last copied item leaves its brackets behind.
     EXPECT_EQ(GetPar(RuleBuffer().Items[1].Params, QStringLiteral("br_o")), QStringLiteral("0"));
-    EXPECT_EQ(set.Count, 4 - 1);
+    ASSERT_EQ(set.Count, 4 - 2);
+    EXPECT_EQ(set.Conditions[1].Value, QStringLiteral("tC"));
+    // The bracket of the second cut rule stays in the list with the rule before it.
+    EXPECT_EQ(Par(set, 1, "br_o"), QString());
     EXPECT_TRUE(RuleBufferHasItems());
 
     // Paste with no current row appends the buffer at the end, in its order.
     g.RemoveAllRows();
     RuleBufferAction(g, set, QStringLiteral("paste"));
-    ASSERT_EQ(set.Count, 5);
-    EXPECT_EQ(set.Conditions[3].Value, first.Value);
-    EXPECT_EQ(set.Conditions[4].Value, second.Value);
+    ASSERT_EQ(set.Count, 4);
+    EXPECT_EQ(set.Conditions[2].Value, first.Value);
+    EXPECT_EQ(set.Conditions[3].Value, second.Value);
+
+    // Cut with no rule row selected takes nothing away (and leaves the buffer empty).
+    BuildRuleText(g, set);
+    Current(QStringLiteral("comm0"));
+    g.ClearSelection();
+    RuleBufferAction(g, set, QStringLiteral("cut"));
+    EXPECT_EQ(set.Count, 4);
+    EXPECT_FALSE(RuleBufferHasItems());
 
     // Rules on the fields of form 7 are not pasted into a list of form 9.
+    BuildRuleText(g, set);
+    Current(QStringLiteral("rule2"));
+    g.ClearSelection();
+    g.AddSelectedRange(positionOf("rule2"), positionOf("rule2"));
+    RuleBufferAction(g, set, QStringLiteral("copy"));
+    ASSERT_TRUE(RuleBufferHasItems());
     RuleSet other = MakeSet({QString()}, kOtherForm);
     BuildRuleText(g, other);
     messages_.clear();
     RuleBufferAction(g, other, QStringLiteral("paste"));
     EXPECT_EQ(other.Count, 1);
     EXPECT_EQ(messages_.size(), 1);
+
+    // A rule on a variable means the same in any list.
+    RuleSet vars = MakeSet({QString(), QString()});
+    vars.Conditions[1].FieldID = kCondVariableField;
+    vars.Conditions[1].FieldText = QStringLiteral("city");
+    BuildRuleText(g, vars);
+    Current(QStringLiteral("rule1"));
+    g.ClearSelection();
+    g.AddSelectedRange(positionOf("rule1"), positionOf("rule1"));
+    RuleBufferAction(g, vars, QStringLiteral("copy"));
+    BuildRuleText(g, other);
+    RuleBufferAction(g, other, QStringLiteral("paste"));
+    ASSERT_EQ(other.Count, 2);
+    EXPECT_EQ(other.Conditions[1].FieldText, QStringLiteral("city"));
 }
 
 TEST_F(RuleListTest, PasteOnARuleHandsItsBracketsToTheLastPasted)

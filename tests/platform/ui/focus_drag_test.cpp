@@ -81,6 +81,40 @@ TEST_F(FocusDrag, FocusEventsComeOnceForControlsMadeOfSeveralWidgets)
                                 "Multi_GotFocus", "Multi_LostFocus"}));
 }
 
+// Each new index moves the control there and shifts the ones between by one, forward and
+// back, past the end and after a control of the window went.
+TEST_F(FocusDrag, EachTabIndexShiftsTheControlsBetween)
+{
+    std::vector<ui::Control*> order{&form.Text1, &form.Text2, &form.Text3, &form.Source, &form.Target};
+    auto move = [&order](ui::Control* c, int to) {
+        order.erase(std::find(order.begin(), order.end(), c));
+        order.insert(order.begin() + std::min<size_t>(size_t(to), order.size()), c);
+    };
+    auto expectOrder = [&order] {
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(order[i]->TabIndex(), int(i)) << order[i]->Name().toStdString();
+    };
+    const std::pair<ui::Control*, int> moves[] = {
+        {&form.Target, 0}, {&form.Text1, 3}, {&form.Text2, 99}, {&form.Source, 1}, {&form.Text3, 4}};
+    for (const auto& [c, to] : moves) {
+        c->SetTabIndex(to);
+        move(c, to);
+        expectOrder();
+    }
+    // A control that goes leaves a gap; the next index closes it.
+    {
+        ui::TextBox extra(&form, "Extra");
+        order.push_back(&extra);
+        extra.SetTabIndex(0);
+        move(&extra, 0);
+        expectOrder();
+    }
+    order.erase(order.begin());
+    form.Text1.SetTabIndex(0);
+    move(&form.Text1, 0);
+    expectOrder();
+}
+
 TEST_F(FocusDrag, TabIndexRenumbersAndOrdersTheFocusChain)
 {
     EXPECT_EQ(form.Text1.TabIndex(), 0);

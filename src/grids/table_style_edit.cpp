@@ -1,0 +1,115 @@
+#include "grids/table_style_edit.h"
+
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "engine/model_types.h"
+#include "grids/table_styles.h"
+
+#include <cmath>
+
+namespace {
+
+QString Key(const char* name, int32_t id)
+{
+    return QLatin1String(name) + QString::number(id);
+}
+
+QString RuleKey(int32_t id, const char* part, int j = -1)
+{
+    QString key = QStringLiteral("cr_") + QString::number(id) + QLatin1Char('_') + QLatin1String(part);
+    if (j >= 0)
+        key += QString::number(j);
+    return key;
+}
+
+constexpr int32_t Rgb(int r, int g, int b)
+{
+    return r + 256 * g + 65536 * b;
+}
+
+}  // namespace
+
+void PrepareStyleForPrinting(QString& style)
+{
+    SetPar(style, QStringLiteral("ts_nofitlastcol"), QStringLiteral("1"));
+    SetPar(style, QStringLiteral("ts_back_col_u"), QString());
+    SetPar(style, QStringLiteral("ts_back_pic_u"), QString());
+    SetPar(style, QStringLiteral("ts_back_rows_transp"), QStringLiteral("0"));
+}
+
+void EnsureGroupDefaults(QString& style)
+{
+    if (!GetPar(style, QStringLiteral("ts_gr_font0")).isEmpty())
+        return;
+    const QString header = GetPar(style, QStringLiteral("ts_header_font"));
+    SetPar(style, QStringLiteral("ts_gr_font0"), header);
+    SetPar(style, QStringLiteral("ts_gr_font1"), header);
+    SetPar(style, QStringLiteral("ts_gr_backcol0"), QString::number(Rgb(230, 230, 230)));
+    SetPar(style, QStringLiteral("ts_gr_backcol1"), QString::number(Rgb(255, 255, 220)));
+}
+
+void ApplyColumnLookToAll(QString& style, int32_t from, const std::vector<int32_t>& ids)
+{
+    static const char* const kLook[] = {"ts_col_colb", "ts_col_colf", "ts_col_font", "ts_col_align"};
+    QString values[4];
+    for (int k = 0; k < 4; ++k)
+        values[k] = GetPar(style, Key(kLook[k], from));
+    for (const int32_t id : ids) {
+        EnsureTableColumnWidth(style, id);
+        for (int k = 0; k < 4; ++k)
+            SetPar(style, Key(kLook[k], id), values[k]);
+    }
+}
+
+void CopyColumnRules(QString& style, int32_t from, const std::vector<int32_t>& ids)
+{
+    const int32_t n = GetParLong(style, RuleKey(from, "n"));
+    for (const int32_t id : ids) {
+        if (id == from)
+            continue;
+        SetPar(style, RuleKey(id, "n"), QString::number(n));
+        for (int j = 0; j < n; ++j)
+            for (const char* part : {"rule", "cola", "colb"})
+                SetPar(style, RuleKey(id, part, j), GetPar(style, RuleKey(from, part, j)));
+    }
+}
+
+int RowHeightEntryForText(double textPixels, double rowPixels, int entries)
+{
+    if (entries < 1 || !(textPixels > rowPixels))
+        return -1;
+    const int entry = static_cast<int>(std::floor((textPixels - 20.0) / 10.0 + 1.0));
+    return std::clamp(entry, 0, entries - 1);
+}
+
+int TransparencyEntry(const QString& style)
+{
+    const int32_t value = GetParLong(style, QStringLiteral("ts_back_rows_transp"));
+    if (value < 0 || value > 95 || value % 5 != 0)
+        return -1;
+    return value / 5;
+}
+
+void ApplySettingToTableStyle(QString& params, const QString& name, const QString& value)
+{
+    GetPar(params, QStringLiteral("ts_header"));
+    if (!ParFound() || name != QLatin1String("edit_allow"))
+        return;
+    SetPar(params, QStringLiteral("ts_edit_allow"), value);
+}
+
+void ApplySettingToTableStyles(const QString& name, const QString& value)
+{
+    ModelState& m = Model();
+    DatabaseDef& db = m.DatabaseNow;
+    for (int i = 0; i < db.TableStyleCount && i < static_cast<int>(db.TableStyles.size()); ++i)
+        ApplySettingToTableStyle(db.TableStyles[static_cast<size_t>(i)], name, value);
+    for (int i = 0; i < db.QueryCount && i < static_cast<int>(db.Queries.size()); ++i)
+        ApplySettingToTableStyle(db.Queries[static_cast<size_t>(i)].Params, name, value);
+    for (int f = 0; f < db.FormCount; ++f) {
+        FormDef& form = m.Forms[f];
+        const int count = std::min<int>(form.ElementCount, static_cast<int>(form.Elements.size()));
+        for (int e = 0; e < count; ++e)
+            ApplySettingToTableStyle(form.Elements[static_cast<size_t>(e)].Params, name, value);
+    }
+}
