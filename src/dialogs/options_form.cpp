@@ -7,6 +7,7 @@
 #include "common/windows/control_look.h"
 #include "common/windows/list_fillers.h"
 #include "data/folder_commands.h"
+#include "dialogs/calendar_settings.h"
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/icon_chooser.h"
 #include "dialogs/options_pages.h"
@@ -154,6 +155,7 @@ OptionsForm::OptionsForm() : ui::Window(QStringLiteral("OptionsForm"))
     NoParentAccessCheck.Click = [this] { NoParentAccessCheck_Click(); };
     RuleSetFormCombo.Click = [this] { RuleSetFormCombo_Click(); };
     m_pages = std::make_unique<OptionsPages>(*this);
+    m_calendar = std::make_unique<CalendarSettings>(*this);
 }
 
 OptionsForm::~OptionsForm()
@@ -506,8 +508,12 @@ bool OptionsForm::SavePages()
 
 void OptionsForm::OkButt_Click()
 {
-    if (SavePages())
-        Hide();
+    if (!SavePages())
+        return;
+    // The folder itself was written; only its calendar keys wait for a record type.
+    if (DialogMode == 4 && m_calendar->NotSaved)
+        ShowMessage(GetText(3121, 0), kMsgExclamation, QString());
+    Hide();
 }
 
 void OptionsForm::ApplyButt_Click()
@@ -583,6 +589,13 @@ void OptionsForm::LoadFolderPage()
                 SetPar(m_rootPars, type, QStringLiteral("0"));
         }
     }
+    // With no record type stored, the one picked from the source is saved before the dialog
+    // shows.
+    m_calendar->NotSaved = false;
+    if (GetParLong(m_rootPars, type) == 3 && LoadCalendarSettings(*this, m_rootPars)) {
+        StartPage = 2;
+        ApplyButt_Click();
+    }
 }
 
 void OptionsForm::SaveFolderPage()
@@ -615,8 +628,10 @@ void OptionsForm::SaveFolderPage()
            ListValueOrStored(GetPar(held, QStringLiteral("root_toolbar_show")), 2));
     SetPar(pars, QStringLiteral("root_layout"),
            ListValueOrStored(GetPar(held, QStringLiteral("root_layout")), 2));
-    // The calendar settings of a calendar folder come with its calendar page; until then its
-    // "xcal_" keys stay as they are.
+    // Without a record type the calendar keys stay as stored; the rest of the folder is saved.
+    m_calendar->NotSaved = false;
+    if (ValD(type) == 3)
+        SaveCalendarSettings(*this, pars);
     if (ValD(type) == 0)
         for (const char* key : kBlockKeys)
             SetPar(pars, L(key), CheckValueOrStored(GetPar(held, L(key))));

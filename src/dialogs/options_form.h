@@ -21,6 +21,7 @@
 #include <vector>
 
 struct OptionsPages;
+struct CalendarSettings;
 
 // One tab of a mode: its key and the text of its caption (group -1: an empty caption).
 struct OptionsTabDef {
@@ -139,6 +140,8 @@ public:
     bool PageRefused() const { return m_refused; }
     // The pages that other editors borrow (options_pages.h).
     OptionsPages& Pages() { return *m_pages; }
+    // The calendar settings of a calendar folder (mode 4).
+    CalendarSettings& Calendar() { return *m_calendar; }
     // True while Init fills the pages: their change handlers then do nothing.
     bool Loading() const { return m_loading; }
 
@@ -165,6 +168,7 @@ private:
     int32_t m_rootColor = 0;
     RuleSet m_rules;
     std::unique_ptr<OptionsPages> m_pages;
+    std::unique_ptr<CalendarSettings> m_calendar;
     // The folder's settings that no control shows, as they were read.
     QString m_rootPars;
 };

@@ -69,12 +69,7 @@ protected:
         LoadRootEl(id, Model().RootNow, 0, true);
         return id;
     }
-    static RootData Stored(int32_t id)
-    {
-        RootData r;
-        LoadRootEl(id, r, 0, true);
-        return r;
-    }
+    static RootData Stored(int32_t id) { return StoredFolder(id); }
 
     QStringList treeNames;
     QList<int32_t> shownAgain;

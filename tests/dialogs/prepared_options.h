@@ -2,6 +2,8 @@
 // A properties dialog prepared for a mode as an opener prepares it, not shown.
 #include "dialogs/options_form.h"
 #include "dialogs/wizard_launcher.h"
+#include "engine/model_types.h"
+#include "engine/root_element.h"
 
 #include <functional>
 
@@ -13,4 +15,12 @@ inline OptionsForm* PreparedOptions(int16_t mode, const std::function<void(Optio
     f->actText.SetTag(QString::number(mode));
     f->actText.SetText(FreshDialogToken());
     return f;
+}
+
+// The folder as the file holds it now.
+inline RootData StoredFolder(int32_t id)
+{
+    RootData r;
+    LoadRootEl(id, r, 0, true);
+    return r;
 }
