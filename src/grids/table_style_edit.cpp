@@ -9,11 +9,6 @@
 
 namespace {
 
-QString Key(const char* name, int32_t id)
-{
-    return QLatin1String(name) + QString::number(id);
-}
-
 QString RuleKey(int32_t id, const char* part, int j = -1)
 {
     QString key = QStringLiteral("cr_") + QString::number(id) + QLatin1Char('_') + QLatin1String(part);
@@ -53,11 +48,11 @@ void ApplyColumnLookToAll(QString& style, int32_t from, const std::vector<int32_
     static const char* const kLook[] = {"ts_col_colb", "ts_col_colf", "ts_col_font", "ts_col_align"};
     QString values[4];
     for (int k = 0; k < 4; ++k)
-        values[k] = GetPar(style, Key(kLook[k], from));
+        values[k] = GetPar(style, ColumnKey(kLook[k], from));
     for (const int32_t id : ids) {
         EnsureTableColumnWidth(style, id);
         for (int k = 0; k < 4; ++k)
-            SetPar(style, Key(kLook[k], id), values[k]);
+            SetPar(style, ColumnKey(kLook[k], id), values[k]);
     }
 }
 

@@ -987,8 +987,8 @@ void TsForm::tsBuffButt_Click(int index)
 
 void TsForm::OkButt_Click()
 {
+    // The sync stores the preview's order and widths first.
     SyncPreviewColumns();
-    SaveTableColumnWidths(TS_Grid, CurTableStyle);
     Hide();
 }
 
