@@ -19,7 +19,7 @@ void RunFolderActions(ArmCall& call);       // find, selrec .. sort
 void RunPrintExportActions(ArmCall& call);  // print .. export_end
 // The export codes of that arm: export, export_start, export_sql, export_end.
 void RunExportActions(ArmCall& call);
-void RunOutsideTableActions(ArmCall& call);  // export_op, import, exportto
+void RunOutsideTableActions(ArmCall& call);  // export_op, import
 void RunReportActions(ArmCall& call);        // editbar .. reporte, design, help
 void RunNavigationActions(ArmCall& call);    // firstrec .. navrec, root_layout .. nameroot
 void RunSpecialActions(ArmCall& call);       // special
@@ -28,3 +28,5 @@ void RunFieldActions(ArmCall& call);         // dial, textformula, formula .. re
 // The field actions that work on a field's control or stored file.
 void RunFieldControlActions(ArmCall& call);
 void RunMultiRecordActions(ArmCall& call);  // mmrcell, make_mmr, var_mmr
+// exportto: a text-output template written for the records of a source.
+void RunTemplateExportAction(ArmCall& call);

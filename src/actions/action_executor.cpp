@@ -58,7 +58,7 @@ std::vector<ActionArm> DefaultArms()
         {RunNavigationActions, {"firstrec", "prevrec", "nextrec", "lastrec", "navrec"}},
         {RunReportActions, {"design", "help"}},
         {RunNavigationActions, {"root_layout", "layout", "topmost", "nameroot"}},
-        {RunOutsideTableActions, {"exportto"}},
+        {RunTemplateExportAction, {"exportto"}},
         {RunSpecialActions, {"special"}},
         {RunFormPartActions, {"tabnext", "tabprev", "tabsel", "historyf", "historyb"}},
         {RunFieldActions, {"dial", "textformula"}},

@@ -9,6 +9,8 @@
 // The properties dialog in a mode (4 a folder, 14 the application), calendar properties
 // wanted or not.
 void ShowOptionsForm(int16_t mode, bool calendar);
+// The chooser of an output kind for a text output; -1 when cancelled.
+int16_t ChooseTextOutputMode();
 // The query chooser in a mode ("edit"); the chosen query's ID, current when cancelled.
 int32_t ChooseQuery(const QString& mode, int32_t current);
 // What the opener of the table-style editor allows; Tab -1 opens on the columns page.

@@ -1,6 +1,8 @@
 #include "dialogs/dialogs_install.h"
 
 #include "actions/param_prompts.h"
+#include "actions/template_export.h"
+#include "dialogs/dialog_launchers.h"
 #include "data/data_hooks.h"
 #include "data/record_commands.h"
 #include "dialogs/form_chooser.h"
@@ -50,4 +52,8 @@ void InstallDialogWindows()
         return BuildFieldList(formID, -1, title, prompt, QString(), -1);
     };
     InstallStyleBuildingHooks(styles);
+
+    TemplateExportHooks exports = TemplateExportCalls();
+    exports.ChooseTextOutputMode = ChooseTextOutputMode;
+    InstallTemplateExportHooks(exports);
 }

@@ -52,3 +52,18 @@ void HandleChangeNotice(int32_t, const QString&)
 {
     NotYet("HandleChangeNotice");
 }
+
+#include "net/mail_send.h"
+
+// The contact choice and the distribution lists belong to the mail store, not built yet: the
+// choice stays cancelled and the list empty, so the batch stops.
+QString OutlookContacts(const QString&)
+{
+    NotYet("OutlookContacts");
+    return QString();
+}
+QString OutlookGetDistListContacts(const QString&)
+{
+    NotYet("OutlookGetDistListContacts");
+    return QString();
+}

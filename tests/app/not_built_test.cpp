@@ -8,6 +8,7 @@
 #include "data/record_operations.h"
 #include "data/record_title.h"
 #include "dialogs/database_properties.h"
+#include "dialogs/dialog_launchers.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/text_formula_launch.h"
@@ -21,6 +22,7 @@
 #include "formula/windows/formula_editor.h"
 #include "mainwin/main_menus.h"
 #include "mainwin/main_window.h"
+#include "net/mail_send.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "render/record_views.h"
@@ -76,6 +78,9 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // net
         {"RequestRecordLock", [] { return !RequestRecordLock(QStringLiteral("rec_lock"), true, true); }},
         {"ffnFileOperation", [] { return ffnFileOperation(1, QStringLiteral("/tmp/a.txt"), 0) == 0; }},
+        {"OutlookContacts", [] { return OutlookContacts(QStringLiteral("To")).isEmpty(); }},
+        {"OutlookGetDistListContacts",
+         [] { return OutlookGetDistListContacts(QStringLiteral("All")).isEmpty(); }},
         // main window
         {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
         {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},
@@ -83,6 +88,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"ShowDBPropsWindow", [] { return ShowDBPropsWindow(1), true; }},
+        {"ChooseTextOutputMode", [] { return ChooseTextOutputMode() == -1; }},
         {"EditRule",
          [] {
              RuleCondition condition;

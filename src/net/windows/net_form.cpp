@@ -6,6 +6,7 @@
 #include "engine/model_types.h"
 #include "engine/users_login.h"
 #include "grids/list_grids.h"
+#include "net/mail_queue.h"
 #include "net/net_clients.h"
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
@@ -97,6 +98,8 @@ void NetForm::SetNetTabs()
         TabStrip1.Add(0, QStringLiteral("clist"), GetText(1854, 1));
     if (Model().NetMode != kNetClient)
         TabStrip1.Add(0, QStringLiteral("alog"), GetText(6200, 0));
+    if (Mails.HasMails())
+        TabStrip1.Add(0, QStringLiteral("mails"), GetText(7604, 4));
     ALogButt.SetCaption(GetText(6210, 0));
     UpdateClientsList(false);
 }
@@ -108,7 +111,21 @@ void NetForm::TabStrip1_Click()
     ClientsFrame.SetVisible(key == QLatin1String("clist"));
     LogFrame.SetVisible(key == QLatin1String("log"));
     ALogFrame.SetVisible(key == QLatin1String("alog"));
+    Mails.MailsFrame.SetVisible(key == QLatin1String("mails"));
     aLogTextRefresh();
+}
+
+void NetForm::MailQueueChanged()
+{
+    Mails.Refresh();
+    if ((TabStrip1.IndexOf(QStringLiteral("mails")) > 0) == Mails.HasMails())
+        return;
+    const int at = TabStrip1.SelectedItem();
+    const QString key = at > 0 ? TabStrip1.Key(at) : QString();
+    SetNetTabs();
+    const int again = TabStrip1.IndexOf(key);
+    TabStrip1.SetSelectedItem(again > 0 ? again : 1);
+    TabStrip1_Click();
 }
 
 void NetForm::AddLine(const QString& text, const QString& type)
@@ -208,6 +225,7 @@ void NetForm::LayOut()
     cList2.Move(0, fh / 2, fw, fh / 2);
     ALogText.Move(0, 0, fw, fh - 480);
     ALogButt.Move(0, fh - 420, 2600, 375);
+    Mails.LayOut(60, 480, fw, fh);
     CancelButt.Move(w - 3300, h - 480, 1500, 375);
     HelpButt.Move(w - 1680, h - 480, 1500, 375);
 }
@@ -253,6 +271,10 @@ void InstallNetWindows()
     ActivityLogListeners().Subscribe([] {
         if (NetWindowLoaded())
             NetWindow().aLogTextRefresh();
+    });
+    MailQueueListeners().Subscribe([] {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            NetWindow().MailQueueChanged();
     });
     // A copy that stands alone again has no network window to show.
     NetworkRoleListeners().Subscribe([] {

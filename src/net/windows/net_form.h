@@ -1,6 +1,7 @@
 #pragma once
 // The network window: the program's event log, the clients connected to a shared database
 // and the database's activity log. Made on first use; closing it only hides it.
+#include "net/windows/failed_mails.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
@@ -22,6 +23,8 @@ public:
     void TabStrip1_Click();
     void CopyButt_Click();
     void ALogButt_Click();
+    // The failed-mail page follows the queue; its tab is there while the queue holds a mail.
+    void MailQueueChanged();
 
     ui::TabStrip TabStrip1{this, "TabStrip1"};
     ui::Frame LogFrame{this, "LogFrame"};
@@ -35,6 +38,7 @@ public:
     ui::CommandButton ALogButt{&ALogFrame, "ALogButt"};
     ui::CommandButton CancelButt{this, "CancelButt"};
     ui::CommandButton HelpButt{this, "HelpButt"};
+    FailedMailsPage Mails{this};
 
 protected:
     void Form_QueryUnload(int& cancel, int unloadMode) override;

@@ -1,0 +1,311 @@
+// The mail kinds of text outputs: 7 sends a mail per record, 8 one mail for all records, with
+// the files of the template's file set and of the "<FILE=" tags of the texts attached.
+#include "exchange/text_output_mail.h"
+
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "common/wildcard.h"
+#include "data/query_run.h"
+#include "data/template_fill.h"
+#include "engine/element_lookups.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "engine/rule_sets.h"
+#include "engine/stored_files.h"
+#include "exchange/text_output_kinds.h"
+#include "net/mail_send.h"
+#include "platform/storage/storage_library.h"
+#include "startup/event_report.h"
+#include "startup/file_paths.h"
+#include "startup/message_box.h"
+#include "startup/program_folders.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_services.h"
+#include "startup/text_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <initializer_list>
+
+namespace {
+
+QString Separator()
+{
+    return QString(90, u' ') + u'>';
+}
+
+QString FileSetLine(const QString& kind, const QString& value, const QString& mask)
+{
+    const QString sep = Separator();
+    return QStringLiteral("-") + sep + kind + sep + value + sep + mask;
+}
+
+void Progress(int percent)
+{
+    StartupCalls().ShowProgress(QString::number(percent), QString(), false);
+}
+
+// A mask holds alternatives separated by "|".
+bool MaskMatches(const QString& name, const QString& mask)
+{
+    for (const QString& one : mask.split(u'|'))
+        if (MatchWildcard(name, one))
+            return true;
+    return false;
+}
+
+// A path the list does not hold yet is added, while there is room.
+void Append(QStringList& list, const QString& path, int limit)
+{
+    if (path.isEmpty() || list.contains(path))
+        return;
+    if (list.size() >= limit) {
+        ReportEvent(GetText(7602, 0).replace(QStringLiteral("[*]"), QString::number(limit)),
+                    QStringLiteral("warning"));
+        return;
+    }
+    list << path;
+}
+
+// The attached files of a record whose names match the mask, written into the mail's folder.
+void AddRecordFiles(RecordData& record, const QString& mask, const QString& folder, QStringList& list,
+                    int limit)
+{
+    const QString files = zqGetData(record, -10);
+    const int32_t n = static_cast<int32_t>(GetParLong(files, QStringLiteral("filen")));
+    for (int32_t j = 0; j < n && list.size() < limit; ++j) {
+        const QString from = GetPar(files, QStringLiteral("file%1addedfrom").arg(j));
+        if (!MaskMatches(GetFileName(from), mask))
+            continue;
+        Append(list, GetAttachedFile(files, j, folder, QStringLiteral("try_save_old_name")), limit);
+    }
+}
+
+void AddDiskFiles(const QString& pattern, const QString& mask, QStringList& list, int limit)
+{
+    if (pattern.isEmpty())
+        return;
+    const QString folder = GetFolder(pattern);
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QString namePattern = GetFileName(pattern);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (list.size() >= limit)
+            return;
+        if (MatchWildcard(name, namePattern) && MaskMatches(name, mask))
+            Append(list, folder + name, limit);
+    }
+}
+
+}  // namespace
+
+QString MailFolder()
+{
+    static int next = 0;
+    const QString folder = GetTempFolder() + QStringLiteral("mail%1/").arg(++next);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void ConvertMailAttachSettings(QString& settings)
+{
+    if (!GetPar(settings, QStringLiteral("fileset")).isEmpty())
+        return;
+    QStringList lines;
+    for (const QString& line :
+         GetPar(settings, QStringLiteral("mail_add_files")).split(QStringLiteral("\r\n"))) {
+        if (line.isEmpty())
+            continue;
+        if (!line.contains(u'>')) {
+            lines << FileSetLine(QStringLiteral("file"), line, QStringLiteral("*"));
+            continue;
+        }
+        ShowMessage(GetText(2246, 3).replace(QStringLiteral("[*]"), line.section(u'>', 0, 0).trimmed()),
+                    kMsgExclamation);
+    }
+    if (ValD(GetPar(settings, QStringLiteral("mail_add_rec_att"))) != 0)
+        lines << FileSetLine(QStringLiteral("current_rec"), QString(), QStringLiteral("*"));
+    SetPar(settings, QStringLiteral("fileset"), lines.join(QStringLiteral("\r\n")));
+}
+
+void CollectMailAttachments(const QString& fileset, RecordData& record, QStringList& list,
+                            const ActionContext* context, const QString& folder, int limit)
+{
+    const QString sep = Separator();
+    QStringList lines = fileset.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size() && list.size() < limit; ++i) {
+        const QStringList f = lines[i].split(sep);
+        if (f.size() < 4)
+            continue;
+        const QString& kind = f[1];
+        const QString& value = f[2];
+        const QString& mask = f[3];
+        if (kind == QLatin1String("current_rec")) {
+            AddRecordFiles(record, mask, folder, list, limit);
+        } else if (kind == QLatin1String("rec_by_id")) {
+            RecordData other;
+            neLoadZqRec(static_cast<int32_t>(ValD(value)), other, false, true);
+            if (other.ID > 0)
+                AddRecordFiles(other, mask, folder, list, limit);
+        } else if (kind == QLatin1String("file")) {
+            AddDiskFiles(value, mask, list, limit);
+        } else if (kind == QLatin1String("recs_by_query")) {
+            const int16_t slot = FindQueryIndex(static_cast<int32_t>(ValD(value)), true);
+            if (slot < 0) {
+                ShowMessage(QStringLiteral("Error: Query for record attachments was not found"),
+                            kMsgExclamation);
+                continue;
+            }
+            int32_t count = 0;
+            std::vector<int32_t> ids, order;
+            const QString manual = QStringLiteral("#751manual_enter#");
+            GetQueryRecords(slot, count, ids, order, context, record, manual, manual);
+            for (int32_t k = 0; k < count && k < static_cast<int32_t>(ids.size()); ++k)
+                lines << FileSetLine(QStringLiteral("rec_by_id"),
+                                     QString::number(ids[static_cast<size_t>(k)]), mask);
+        }
+    }
+}
+
+QString ExtractFileTags(const QString& text, QStringList& list, const QString& folder)
+{
+    QString out = text;
+    int tags = 0;
+    for (;;) {
+        const qsizetype open = out.indexOf(QLatin1String("<FILE="));
+        if (open < 0)
+            break;
+        const qsizetype close = out.indexOf(u'>', open);
+        if (close < 0)
+            break;
+        const QString value = out.mid(open + 6, close - open - 6);
+        out.remove(open, close - open + 1);
+        if (++tags > kMaxFileTags) {
+            if (tags == kMaxFileTags + 1)
+                ReportEvent(GetText(7602, 0).replace(QStringLiteral("[*]"), QString::number(kMaxFileTags)),
+                            QStringLiteral("warning"));
+            continue;
+        }
+        const int32_t id = static_cast<int32_t>(GetParLong(value, QStringLiteral("file_id")));
+        if (id <= 0 || !IsFileEl(id))
+            continue;
+        const QString name = GetFileName(GetPar(value, QStringLiteral("file_addedfrom")));
+        // Two stored files of one name both go out: the second gets a free name.
+        const QString path = MakeFreeFileName(folder + QStringLiteral("att_") + name);
+        if (ffInFile(id, path))
+            Append(list, path, kMaxFileTags);
+    }
+    return out;
+}
+
+void AttachFileset(RecordData& record, QString& settings, QStringList& list, const ActionContext* context,
+                   const QString& folder, int limit)
+{
+    ConvertMailAttachSettings(settings);
+    CollectMailAttachments(GetPar(settings, QStringLiteral("fileset")), record, list, context, folder, limit);
+}
+
+bool ConnectMailService(QString& settings, RecordData& record, const ActionContext* context, bool testOnly)
+{
+    bool result = true;
+    const double via = ValD(GetPar(settings, QStringLiteral("mail_send_via")));
+    if (via == 2) {
+        const QString server = GetParTemplate(settings, QStringLiteral("smtp_server"), record, context);
+        const QString login = GetParTemplate(settings, QStringLiteral("smtp_login"), record, context);
+        const QString pass = GetParTemplate(settings, QStringLiteral("smtp_password"), record, context);
+        const bool needLogin =
+            GetParTemplate(settings, QStringLiteral("smtp_need_login"), record, context) == u"1";
+        result = smtpConnect(server, login, pass, needLogin);
+        // The mails still go to the mail service, which keeps each in the failed-mail queue.
+        if (!result && !testOnly)
+            result = true;
+    }
+    if (!testOnly && result)
+        result = MailPrepare(settings);
+    if (!result)
+        ReportEvent(QStringLiteral("Connecting to mail service - failed"), QStringLiteral("Error"));
+    return result;
+}
+
+namespace {
+
+// A header value with a line break would let a record's text add headers of its own.
+bool HeadersSafe(const OutputJob& job, int32_t i, const std::initializer_list<const QString*>& headers)
+{
+    for (const QString* h : headers)
+        if (HasLineBreak(*h)) {
+            const RecordData& r = job.Records[static_cast<size_t>(i)];
+            ReportEvent(GetText(7602, 1).replace(QStringLiteral("[*]"), QString::number(r.ID)),
+                        QStringLiteral("error"));
+            return false;
+        }
+    return true;
+}
+
+void MailPerRecord(OutputJob& job)
+{
+    QString& settings = job.Tpl.Settings;
+    for (int32_t i = 0; i < job.Count; ++i) {
+        Progress(30 + 60 * i / job.Count);
+        RecordData& record = job.Records[static_cast<size_t>(i)];
+        const QString folder = MailFolder();
+        QStringList atts;
+        const QString body = ExtractFileTags(job.Fill(3, i), atts, folder);
+        AttachFileset(record, settings, atts, job.Context, folder, kMaxMailPaths);
+        const QString to = job.Fill(0, i);
+        const QString name = job.Fill(1, i);
+        const QString subj = job.Fill(2, i);
+        const QString from = GetParTemplate(settings, QStringLiteral("smtp_from"), record, job.Context);
+        const QString bcc = GetParTemplate(settings, QStringLiteral("mail_bcc"), record, job.Context);
+        if (!HeadersSafe(job, i, {&to, &name, &subj, &from, &bcc}))
+            continue;
+        MailSend(settings, to, name, subj, body, atts, from, bcc);
+    }
+}
+
+void OneMailForAll(OutputJob& job)
+{
+    QString& settings = job.Tpl.Settings;
+    QString part;
+    QStringList combined;
+    const QString folder = MailFolder();
+    for (int32_t i = 0; i < job.Count; ++i) {
+        Progress(30 + 60 * i / job.Count);
+        QStringList atts;
+        part += ExtractFileTags(job.Fill(4, i), atts, folder);
+        AttachFileset(job.Records[static_cast<size_t>(i)], settings, atts, job.Context, folder,
+                      kMaxMailPaths);
+        for (const QString& a : atts)
+            Append(combined, a, kMaxCombinedPaths);
+    }
+    RecordData& first = job.Records[0];
+    const QString to = job.Fill(0, 0);
+    const QString name = job.Fill(1, 0);
+    const QString subj = job.Fill(2, 0);
+    QStringList headAtts;
+    const QString body = ExtractFileTags(job.Fill(3, 0), headAtts, folder) + part +
+                         ExtractFileTags(job.Fill(5, 0), headAtts, folder);
+    for (const QString& a : headAtts)
+        Append(combined, a, kMaxCombinedPaths);
+    const QString from = GetParTemplate(settings, QStringLiteral("smtp_from"), first, job.Context);
+    const QString bcc = GetParTemplate(settings, QStringLiteral("mail_bcc"), first, job.Context);
+    if (!HeadersSafe(job, 0, {&to, &name, &subj, &from, &bcc}))
+        return;
+    MailSend(settings, to, name, subj, body, combined, from, bcc);
+}
+
+}  // namespace
+
+void WriteMailOutput(OutputJob& job)
+{
+    Progress(10);
+    if (!ConnectMailService(job.Tpl.Settings, job.Records[0], job.Context, false))
+        return;
+    if (job.Tpl.Kind == 7)
+        MailPerRecord(job);
+    else
+        OneMailForAll(job);
+    MailEnd(job.Tpl.Settings);
+}

@@ -1,0 +1,280 @@
+#include "exchange/text_output_mail.h"
+
+#include "../engine/record_db_fixture.h"
+#include "actions/action_context.h"
+#include "engine/stored_files.h"
+#include "exchange/output_template.h"
+#include "exchange/text_output_write.h"
+#include "net/mail_queue.h"
+#include "net/mail_send.h"
+#include "startup/event_report.h"
+#include "startup/options_file.h"
+#include "support/english_texts.h"
+#include "support/param_pairs.h"
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kForm = 7;
+constexpr int32_t kName = 1;
+constexpr int32_t kMail = 2;
+
+QString Sep()
+{
+    return QString(90, u' ') + u'>';
+}
+QString Line(const QString& kind, const QString& value, const QString& mask)
+{
+    return "-" + Sep() + kind + Sep() + value + Sep() + mask;
+}
+
+class TextOutputMailTest : public RecordDbTest {
+protected:
+    void SetUp() override
+    {
+        RecordDbTest::SetUp();
+        ASSERT_TRUE(LoadEnglishTexts());
+        Model().DatabaseNow.FormCount = 1;
+        FormDef& form = Model().Forms[0];
+        form.ID = kForm;
+        for (const auto& [id, name] : {std::pair{kName, "Name"}, std::pair{kMail, "Mail"}}) {
+            ElementDef el;
+            el.ID = id;
+            el.Name = QString::fromLatin1(name);
+            el.Kind = 2;
+            el.Params = Pars({{"ttype", "0"}});
+            form.Elements.push_back(el);
+        }
+        form.ElementCount = 2;
+        InstallTemplateHooks();
+        ResetMailQueue();
+        ResetSmtpState();
+        MailHooks h = MailCalls();
+        h.LaunchMailClient = [this](const QStringList& args) {
+            launched_ << args;
+            return true;
+        };
+        InstallMailHooks(h);
+        EventHooks().AddLine = [this](const QString& text, const QString& kind) {
+            events_ << kind.toLower() + ": " + text;
+        };
+        files_ = dir_.filePath("docs") + u'/';
+        QDir().mkpath(files_);
+    }
+    void TearDown() override
+    {
+        ResetMailHooks();
+        ResetMailQueue();
+        ResetSmtpState();
+        ResetEventReport();
+        ResetOptions();
+        RecordDbTest::TearDown();
+    }
+    static RecordData Record(const QString& name, const QString& mail, int32_t id)
+    {
+        RecordData r;
+        r.ID = id;
+        r.FormID = kForm;
+        r.RootID = 4;
+        PutFieldData(r, kName, name, -1);
+        PutFieldData(r, kMail, mail, -1);
+        return r;
+    }
+    QString Disk(const QString& name, const QByteArray& bytes = "x")
+    {
+        QFile f(files_ + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return files_ + name;
+    }
+    int32_t Stored(const QString& name, const QByteArray& bytes)
+    {
+        const QString sub = dir_.filePath(QString::number(++stored_));
+        QDir().mkpath(sub);
+        const QString source = sub + u'/' + name;
+        QFile f(source);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        int32_t id = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, source, id, false));
+        return id;
+    }
+    QString Tag(int32_t id, const QString& name)
+    {
+        return "<FILE=" + SetFileRecordInfo("/any/where/" + name, id) + ">";
+    }
+    // Writes the template of the kind for the records through the desktop's mail composer.
+    void Mail(int16_t kind, std::vector<RecordData> records, const QString& settings = QString())
+    {
+        records_ = std::move(records);
+        tpl_.Kind = kind;
+        tpl_.Settings = settings;
+        if (GetPar(tpl_.Settings, "mail_send_via").isEmpty())
+            SetPar(tpl_.Settings, "mail_send_via", "0");
+        const ActionContext context;
+        WriteOutputFiles(QString(), records_, static_cast<int32_t>(records_.size()), tpl_, &context, false);
+    }
+    static QStringList Attached(const QStringList& args)
+    {
+        QStringList out;
+        for (qsizetype i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "--attach")
+                out << args[i + 1];
+        return out;
+    }
+
+    QString files_;
+    int stored_ = 0;
+    TextOutTemplate tpl_;
+    std::vector<RecordData> records_;
+    QList<QStringList> launched_;
+    QStringList events_;
+};
+
+TEST_F(TextOutputMailTest, OlderAttachmentSettingsBecomeAFileSetThatStays)
+{
+    QString settings;
+    SetPar(settings, "mail_add_files", "/a/one.pdf\r\n/b/two.pdf\r\nold > style");
+    SetPar(settings, "mail_add_rec_att", "1");
+    ConvertMailAttachSettings(settings);
+    EXPECT_EQ(GetPar(settings, "fileset"), Line("file", "/a/one.pdf", "*") + "\r\n" +
+                                               Line("file", "/b/two.pdf", "*") + "\r\n" +
+                                               Line("current_rec", "", "*"));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0], GetText(2246, 3).replace("[*]", "old"));
+    SetPar(settings, "mail_add_files", "/c/three.pdf");
+    ConvertMailAttachSettings(settings);  // a file set that exists is kept
+    EXPECT_FALSE(GetPar(settings, "fileset").contains("three"));
+}
+
+TEST_F(TextOutputMailTest, FileLinesAttachTheMatchingFilesWithTheirFolder)
+{
+    const QString a = Disk("a.pdf"), b = Disk("b.PDF"), c = Disk("c.txt");
+    RecordData r = Record("Ann", "ann@x", 100);
+    struct Case {
+        QString fileset;
+        QStringList want;
+    } cases[] = {
+        {Line("file", files_ + "*.pdf", "*"), {a}},
+        {Line("file", files_ + "*.*", "*.pdf|*.txt"), {a, c}},
+        {Line("file", files_ + "*", "*"), {a, b, c}},
+        {Line("file", "", "*"), {}},
+        {Line("file", files_ + "*.pdf", "*") + "\r\n" + Line("file", files_ + "a.*", "*"),
+         {a}},  // each path once
+        {"no separator here\r\n" + Line("unknown", "x", "*"), {}},
+    };
+    for (const Case& k : cases) {
+        QStringList list;
+        CollectMailAttachments(k.fileset, r, list, nullptr, MailFolder());
+        EXPECT_EQ(list, k.want) << k.fileset.simplified().toStdString();
+    }
+}
+
+TEST_F(TextOutputMailTest, FileTagsBecomeAttachmentsEachInItsMailsFolder)
+{
+    const int32_t first = Stored("a.pdf", "first");
+    const int32_t second = Stored("a.pdf", "second");
+    QStringList list;
+    const QString folder = MailFolder();
+    const QString text = ExtractFileTags("Hi<br>" + Tag(first, "a.pdf") + " and " + Tag(second, "a.pdf") +
+                                             Tag(9999, "none.pdf") + " end",
+                                         list, folder);
+    EXPECT_EQ(text, "Hi<br> and  end");
+    ASSERT_EQ(list.size(), 2);  // two files of one name both go out
+    EXPECT_NE(list[0], list[1]);
+    for (const QString& p : list)
+        EXPECT_TRUE(p.startsWith(folder)) << p.toStdString();
+    QFile f(list[1]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "second");
+    EXPECT_NE(MailFolder(), folder);
+    EXPECT_EQ(ExtractFileTags("<FILE=no end", list, folder), "<FILE=no end");
+}
+
+TEST_F(TextOutputMailTest, AMailPerRecordGoesOutForEachRecord)
+{
+    tpl_.Areas = {"[Mail]", "[Name]", "For [Name]", "Dear [Name]"};
+    const QString fixed = Disk("terms.pdf");
+    QString settings;
+    SetPar(settings, "fileset", Line("file", fixed, "*"));
+    Mail(7, {Record("Ann", "ann@x", 100), Record("Bob", "bob@x", 101)}, settings);
+    ASSERT_EQ(launched_.size(), 2);
+    EXPECT_EQ(launched_[0],
+              QStringList({"--subject", "For Ann", "--body", "Dear Ann", "--attach", fixed, "ann@x"}));
+    EXPECT_EQ(launched_[1].last(), "bob@x");
+    EXPECT_EQ(GetPar(tpl_.Settings, "htmlrep"), "");
+}
+
+TEST_F(TextOutputMailTest, ALineBreakInAHeaderStopsThatMailOnly)
+{
+    tpl_.Areas = {"[Mail]", "[Name]", "Hello", "Body"};
+    Mail(7, {Record("Ann", "ann@x\r\nBcc: all@x", 100), Record("Bob\nX: y", "bob@x", 101),
+             Record("Cy", "cy@x", 102)});
+    ASSERT_EQ(launched_.size(), 1);
+    EXPECT_EQ(launched_[0].last(), "cy@x");
+    const QStringList errors = events_.filter("error: ");
+    ASSERT_EQ(errors.size(), 2) << events_.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].contains("record 100"));
+    EXPECT_TRUE(errors[1].contains("record 101"));
+}
+
+TEST_F(TextOutputMailTest, OneMailForAllHoldsEveryRecordAndEachFileOnce)
+{
+    const int32_t photo = Stored("p.png", "png");
+    tpl_.Areas = {"list@x", "", "All", "Head:" + Tag(photo, "p.png"), "[Name];", ":Tail"};
+    const QString fixed = Disk("terms.pdf");
+    QString settings;
+    SetPar(settings, "fileset", Line("file", fixed, "*"));
+    Mail(8, {Record("Ann", "", 100), Record("Bob", "", 101), Record("Cy", "", 102)}, settings);
+    ASSERT_EQ(launched_.size(), 1);
+    const QStringList& args = launched_[0];
+    EXPECT_EQ(args[args.indexOf("--body") + 1], "Head:Ann;Bob;Cy;:Tail");
+    const QStringList atts = Attached(args);
+    ASSERT_EQ(atts.size(), 2) << atts.join(' ').toStdString();
+    EXPECT_EQ(atts[0], fixed);
+    EXPECT_TRUE(atts[1].endsWith("att_p.png"));
+}
+
+// The server is down: the output goes on and every mail waits in the queue.
+TEST_F(TextOutputMailTest, ASmtpServerThatIsDownQueuesEveryMail)
+{
+    tpl_.Areas = {"[Mail]", "[Name]", "For [Name]", "Body"};
+    QString settings;
+    SetPar(settings, "mail_send_via", "2");
+    SetPar(settings, "smtp_server", "127.0.0.1:1");
+    SetPar(settings, "smtp_from", "shop@x");
+    Mail(7, {Record("Ann", "ann@x", 100), Record("Bob", "bob@x", 101)}, settings);
+    ASSERT_EQ(MailQueue().Entries.size(), 2u);
+    EXPECT_EQ(MailQueue().Entries[0].ErrText, "Not connected");
+    EXPECT_EQ(MailQueue().Entries[1].Subj, "For Bob");
+    EXPECT_EQ(events_.filter("Connecting to mail service - failed").size(), 0);
+    EXPECT_EQ(events_.filter("SMTP Error: Not connected").size(), 2);
+
+    // A test-only connect reports the failure instead.
+    QString test = settings;
+    EXPECT_FALSE(ConnectMailService(test, records_[0], nullptr, true));
+    EXPECT_EQ(events_.filter("Connecting to mail service - failed").size(), 1);
+}
+
+// The server's settings may hold placeholders filled for the record.
+TEST_F(TextOutputMailTest, ServerSettingsAreFilledForTheRecord)
+{
+    QString settings;
+    SetPar(settings, "mail_send_via", "2");
+    SetPar(settings, "smtp_server", "127.0.0.1:1");
+    SetPar(settings, "smtp_login", "[Name]");
+    SetPar(settings, "smtp_need_login", "1");
+    RecordData r = Record("Ann", "", 100);
+    ConnectMailService(settings, r, nullptr, true);
+    EXPECT_EQ(Smtp().Login, "Ann");
+    EXPECT_TRUE(Smtp().NeedLogin);
+}
+
+}  // namespace
