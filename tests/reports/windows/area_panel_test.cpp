@@ -7,7 +7,10 @@
 #include "common/param_string.h"
 #include "dialogs/chart_wizard.h"
 #include "dialogs/field_chooser.h"
+#include "engine/element_kinds.h"
 #include "dialogs/input_dialog.h"
+#include "dialogs/options_form.h"
+#include "platform/draw/recording.h"
 #include "platform/uitest/ui_driver.h"
 #include "reports/design_marks.h"
 #include "reports/element_frame.h"
@@ -702,6 +705,46 @@ TEST_F(AreaPanelTest, ARecordSetSourceWithoutAVariableKeepsTheOldSource)
     EXPECT_EQ(P(f).taRecCombo.ListIndex(), 0);
 }
 
+TEST_F(AreaPanelTest, ARecordSetSourceTakesTheVariableTheFormAndAFieldOfThatForm)
+{
+    const int i = Put(kReportField, 100, 100, 1000, 300, {{"field", QString::number(kName)}});
+    AreaForm& f = Open();
+    Select(f, i);
+    SetInputAnswerer([](const QString&, QString& answer) {
+        answer = QStringLiteral("[orders]");
+        return true;
+    });
+    // The form chooser, then the field chooser on the chosen form.
+    uitest::Later([] {
+        uitest::Pump();
+        auto& c = ui::Default<SelectFieldForm>();
+        for (int p = 0; p < c.lv2.PositionCount(); ++p)
+            if (c.lv2.IndexAt(p) > 0 &&
+                c.lv2.CellValue(c.lv2.IndexAt(p), 0).toString() == QStringLiteral("ffff8"))
+                c.lv2.SelectRow(c.lv2.IndexAt(p));
+        uitest::Click(c.OkButt);
+        AnswerChooser(QStringLiteral("ffff") + QString::number(kName));
+    });
+    uitest::ChooseItem(P(f).taRecCombo, 2);
+    EXPECT_EQ(Key(f, i, "rec_source"), QStringLiteral("2"));
+    EXPECT_EQ(Key(f, i, "rec_source_var"), QStringLiteral("[orders]"));
+    EXPECT_EQ(Key(f, i, "rec_source_form"), QString::number(kItemsForm));
+    EXPECT_EQ(P(f).taFieldButt.Caption(), QStringLiteral("Item"));
+
+    // Asked without the field button: no field chosen leaves the source incomplete.
+    QString pars;
+    SetPar(pars, QStringLiteral("rec_source"), QStringLiteral("2"));
+    SetPar(pars, QStringLiteral("rec_source_form"), QString::number(kItemsForm));
+    uitest::Later([] {
+        uitest::Pump();
+        auto& c = ui::Default<SelectFieldForm>();
+        uitest::Click(c.OkButt);
+        AnswerChooser(QString());
+    });
+    EXPECT_FALSE(f.ChangeRecSource(pars, false));
+    EXPECT_EQ(GetPar(pars, QStringLiteral("field")), QStringLiteral("0"));
+}
+
 TEST_F(AreaPanelTest, AnImageFieldTakesTheStandardFontAndACancelledFieldKeepsEverything)
 {
     Options().DefaultFont = TextToFont(QStringLiteral("False\rTrue\rDejaVu Serif\r11"));
@@ -738,6 +781,89 @@ TEST_F(AreaPanelTest, SpecialValueTextsAreStoredInTheSelectedElementOnly)
     EXPECT_EQ(Key(f, a, "specvar"), QStringLiteral("[v]"));
     EXPECT_EQ(Key(f, b, "specname"), QString());
     EXPECT_EQ(Key(f, b, "spec"), QStringLiteral("0"));
+}
+
+TEST_F(AreaPanelTest, TheFormatEditorGetsTheKindOfTheElementsValue)
+{
+    struct Case {
+        int16_t kind;
+        Keys keys;
+        int16_t formatKind;
+    } cases[] = {
+        {kReportFormula, {}, 2},
+        {kReportSpecial, {{"spec", "2"}}, 1},
+        {kReportField, {{"field", QString::number(kAmount)}}, GetFieldFormatClass(kOrdersForm, kAmount)},
+    };
+    for (const Case& c : cases) {
+        const int i = Put(c.kind, 100, 100, 1000, 300, c.keys);
+        AreaForm& f = Open();
+        Select(f, i);
+        int16_t seen = -1;
+        uitest::Later([&seen] {
+            uitest::Pump();
+            for (ui::Window* w : ui::Forms())
+                if (w->Visible() && w->Name() == QLatin1String("OptionsForm")) {
+                    seen = static_cast<OptionsForm*>(w)->FormatKind;
+                    uitest::CloseBox(*w);
+                }
+        });
+        uitest::Click(P(f).taFormatButt);
+        EXPECT_EQ(seen, c.formatKind) << c.kind;
+    }
+}
+
+TEST_F(AreaPanelTest, TypingTheNameRedrawsThePageAndTypingTheDefaultTextDoesNot)
+{
+    const int i = Put(kReportSpecial, 100, 100, 2000, 300, {{"spec", QStringLiteral("0")}});
+    AreaForm& f = Open();
+    Select(f, i);
+    const auto drawsWhile = [&f](const std::function<void()>& body) {
+        draw::Recording rec;
+        f.ViewPic.hDC().SetRecording(&rec);
+        body();
+        f.ViewPic.hDC().SetRecording(nullptr);
+        return rec.Texts().size();
+    };
+    EXPECT_GT(drawsWhile([&] { P(f).taSpecName.SetText(QStringLiteral("n")); }), 0u);
+    EXPECT_EQ(drawsWhile([&] { P(f).taSpecText.SetText(QStringLiteral("t")); }), 0u);
+    EXPECT_EQ(Key(f, i, "spectext"), QStringLiteral("t"));
+}
+
+TEST_F(AreaPanelTest, TheAlignChooserListsTheDataElementsInStoredOrder)
+{
+    const int a = Put(kReportField, 100, 100, 1000, 300, {{"field", QString::number(kName)}});
+    Put(kReportText, 100, 500, 1000, 300);
+    const int b = Put(kReportFormula, 100, 900, 1000, 300);
+    const int c = Put(kReportField, 1500, 100, 1000, 300, {{"field", QString::number(kGroup)}});
+    AreaForm& f = Open();
+    SetPar(f.CurArea.Elements[size_t(c)].Pars, QStringLiteral("alignx"),
+           QString::number(f.CurArea.Elements[size_t(b)].ID));
+    Select(f, c);
+    ShowPage(f, 4);
+    // The box is ticked already (the stored reference): unticking clears it, ticking asks.
+    uitest::Click(P(f).ElAlignXCheck);
+    QStringList keys, names;
+    uitest::Later([&] {
+        uitest::Pump();
+        auto& chooser = ui::Default<SelectFieldForm>();
+        for (int p = 0; p < chooser.lv2.PositionCount(); ++p) {
+            const int index = chooser.lv2.IndexAt(p);
+            if (index <= 0)
+                continue;
+            keys << chooser.lv2.CellValue(index, 0).toString();
+            names << uitest::CellText(chooser.lv2, p, 3);
+        }
+        uitest::Click(chooser.CancelButt);
+    });
+    uitest::Click(P(f).ElAlignXCheck);
+    const auto key = [&](int i) {
+        return QStringLiteral("ffff") + QString::number(f.CurArea.Elements[size_t(i)].ID);
+    };
+    EXPECT_EQ(keys, QStringList({key(a), key(b), key(c)}));
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0], GetElementCaption(a, f.CurArea, QStringLiteral("tip")));
+    EXPECT_EQ(Key(f, c, "alignx"), QString());
+    EXPECT_EQ(P(f).ElAlignXCheck.Value(), ui::vbUnchecked);
 }
 
 // ---- Charts ----
