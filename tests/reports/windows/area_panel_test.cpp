@@ -591,7 +591,9 @@ TEST_F(AreaPanelTest, WithoutASelectionThePanelGivesWayToTheStyleOptions)
     EXPECT_TRUE(P(f).ElPropList2.Visible());
     EXPECT_FALSE(f.RepOptPic.Visible());
     EXPECT_TRUE(f.mnuEdit2(0).Enabled());
-    Select(f, -1);
+    // A click on the grey around the page lets go of the element.
+    uitest::ClickAt(f.BackPic, 400, f.BackPic.Height() - 900);
+    EXPECT_EQ(f.SelEl, -1);
     EXPECT_FALSE(P(f).ElPropList2.Visible());
     EXPECT_FALSE(P(f).ArPropLab.Visible());
     EXPECT_TRUE(f.RepOptPic.Visible());
