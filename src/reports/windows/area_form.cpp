@@ -139,6 +139,7 @@ AreaForm::AreaForm() : ui::Window(QStringLiteral("AreaForm"))
 {
     BuildControls();
     BuildMenus();
+    BuildEditingControls();
 }
 
 AreaForm::~AreaForm() = default;
