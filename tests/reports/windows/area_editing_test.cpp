@@ -328,10 +328,13 @@ TEST_F(AreaEditingTest, AnElementOfVariableWidthKeepsItsLeftAndWidthUnderEveryHa
     AreaForm& f = Open();
     f.SelEl = i;
     f.RefreshSelection(true);
+    // Its width is that of its text, which each release fits again.
+    f.FitVariableSize(i);
+    const int32_t fitted = El(f, i).Width;
     for (int h = 0; h < 8; ++h)
         DragHandle(f, h, 200 + 10 * h, 0);
     EXPECT_EQ(El(f, i).Left, 1000);
-    EXPECT_EQ(El(f, i).Width, 2000);
+    EXPECT_EQ(El(f, i).Width, fitted);
     DragHandle(f, 4, 0, 300);
     EXPECT_EQ(El(f, i).Height, 1300);
     DragHandle(f, 0, 0, 210);
@@ -664,7 +667,7 @@ TEST_F(AddElementTest, AFieldOfTheRecordAreaIsChosenFromItsForm)
 }
 
 // Outside the record area a field first asks which record it shows; the record source's own
-// question (here not answered) decides whether the element is kept, and its ID is used either way.
+// question (the variable's name, not given) decides whether the element is kept, and its ID is used either way.
 TEST_F(AddElementTest, AFieldWhoseRecordSourceIsCancelledIsNotAddedButUsesAnID)
 {
     AreaForm& f = Open(kTitleArea);
@@ -674,6 +677,8 @@ TEST_F(AddElementTest, AFieldWhoseRecordSourceIsCancelledIsNotAddedButUsesAnID)
             uitest::Pump();
             auto* form = dynamic_cast<InputForm*>(ui::FindForm(QStringLiteral("InputForm")));
             ASSERT_NE(form, nullptr);
+            // The record of a record-set variable.
+            form->TValOpt1.SetValue(true);
             uitest::Click(ok ? form->OkButt : form->CancelButt);
         });
     };
@@ -681,6 +686,8 @@ TEST_F(AddElementTest, AFieldWhoseRecordSourceIsCancelledIsNotAddedButUsesAnID)
     uitest::Click(*AddButton(f, "field"));
     EXPECT_EQ(UsedElements(f.CurArea), 0);
     EXPECT_EQ(f.CurArea.NextElementID, next);
+    // The variable's name is not given.
+    Answer(QString(), false);
     answerSource(true);
     uitest::Click(*AddButton(f, "field"));
     EXPECT_EQ(UsedElements(f.CurArea), 0);
@@ -738,6 +745,7 @@ TEST_F(ElementOpsTest, TwoPastesGiveTwoSetsOfNewIDsAtTheSamePlace)
     Place(1000, 100, 1000, 300);
     AreaForm& f = Open();
     f.SelEl = 0;
+    f.RefreshSelection(true);
     Op(f, "copy");
     Op(f, "paste");
     Op(f, "paste");
@@ -759,6 +767,7 @@ TEST_F(ElementOpsTest, PastedCopiesSnapToTheGrid)
     Options().ReportGridShown = true;
     f.SetPageFrame();
     f.SelEl = 0;
+    f.RefreshSelection(true);
     Op(f, "copy");
     Op(f, "paste");
     EXPECT_EQ(El(f, 1).Left, 1400);
@@ -818,6 +827,7 @@ TEST_F(ElementOpsTest, CutTakesTheElementOutAndPasteBringsItBack)
     Place(3000, 100, 1000, 300);
     AreaForm& f = Open();
     f.SelEl = 1;
+    f.RefreshSelection(true);
     Op(f, "cut");
     EXPECT_EQ(UsedElements(f.CurArea), 1);
     EXPECT_EQ(f.SelEl, -1);
@@ -841,7 +851,9 @@ TEST_F(ElementOpsTest, DeletingAMultiSelectionLeavesTheOthersAndNothingSelected)
     EXPECT_EQ(f.SelEl, -1);
     EXPECT_FALSE(f.MultiSelShown());
     EXPECT_TRUE(messages_.isEmpty());
-    Op(f, "delete");
+    // The delete command is disabled without a selection; called anyway, it says so.
+    EXPECT_FALSE(f.ElOpBar.Button(QStringLiteral("delete"))->Enabled());
+    f.DeleteReportElements(false);
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_EQ(messages_[0], QStringLiteral("No one element Selected"));
 }
