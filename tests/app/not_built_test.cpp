@@ -7,7 +7,6 @@
 #include "data/record_links.h"
 #include "data/record_operations.h"
 #include "data/record_title.h"
-#include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/text_formula_launch.h"
@@ -75,14 +74,12 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
         {"RequestRecordLock", [] { return !RequestRecordLock(QStringLiteral("rec_lock"), true, true); }},
-        {"ffnFileOperation", [] { return ffnFileOperation(1, QStringLiteral("/tmp/a.txt"), 0) == 0; }},
         // main window
         {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
         {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
-        {"ShowDBPropsWindow", [] { return ShowDBPropsWindow(1), true; }},
         {"EditRule",
          [] {
              RuleCondition condition;
