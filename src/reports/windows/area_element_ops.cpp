@@ -283,12 +283,14 @@ void AreaForm::PasteReportElements()
             ++skipped;
             continue;
         }
+        // The copy takes the next ID; the defaults of a new element would all be overwritten.
         const int index = UsedElements(CurArea);
-        AddElement(CurArea, index);
+        if (size_t(index) >= CurArea.Elements.size())
+            CurArea.Elements.resize(size_t(index) + 26);
         ReportElement& e = CurArea.Elements[size_t(index)];
-        const int32_t id = e.ID;
         e = c;
-        e.ID = id;
+        e.ID = CurArea.NextElementID++;
+        const int32_t id = e.ID;
         e.Left = ToLong(SnappedValue(kPasteShift + c.Left));
         e.Top = ToLong(SnappedValue(kPasteShift + c.Top));
         newIDs[c.ID] = id;
