@@ -11,44 +11,19 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-bool RequestRecordLock(const QString&, bool, bool)
-{
-    NotYet("RequestRecordLock");
-    return false;
-}
-bool RequestServerAction(const QString&)
-{
-    NotYet("RequestServerAction");
-    return false;
-}
-RecordData ServerRecord()
-{
-    NotYet("ServerRecord");
-    return RecordData{};
-}
-
 int32_t ffnFileOperation(int32_t, const QString&, int32_t)
 {
     NotYet("ffnFileOperation");
     return 0;
 }
 
-bool NetBlocked()
+int32_t FTPUploadFiles(const QString&, const QString&, const QString&, int32_t, const QStringList&)
 {
-    return false;
+    NotYet("FTPUploadFiles");
+    return 0;
 }
 
-#include "net/net_routes.h"
-
-void RunServerAction(int32_t, const QString&, int32_t)
+void FTPDeleteFile(const QString&, const QString&, const QString&, const QString&)
 {
-    NotYet("RunServerAction");
-}
-void HandleDoneNotice(const QString&)
-{
-    NotYet("HandleDoneNotice");
-}
-void HandleChangeNotice(int32_t, const QString&)
-{
-    NotYet("HandleChangeNotice");
+    NotYet("FTPDeleteFile");
 }
