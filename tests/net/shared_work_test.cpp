@@ -687,6 +687,16 @@ TEST_F(SharedWorkTest, ASaveOnTheServerThatTheFileRefusesTellsNobody)
     const QStringList toBob = Since(*bob, bobSeen);
     ASSERT_EQ(toBob.size(), 1);
     EXPECT_TRUE(toBob[0].contains(QStringLiteral("lost")));
+    // A folder the file refuses is told to nobody either.
+    RootData folder;
+    LoadRootData(members, folder);
+    folder.Name = QStringLiteral("Renamed");
+    {
+        faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+        EXPECT_FALSE(SaveRootEl(members, folder, false));
+    }
+    Sync(*bob);
+    EXPECT_EQ(Since(*bob, bobSeen).size(), 1);
     RecordData sent;
     ASSERT_TRUE(netTextToRecord(sent, toBob[0].mid(Fields({QStringLiteral("DBCHrec_changed"), N(first),
                                                            QStringLiteral("False"), QString()})
