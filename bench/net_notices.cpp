@@ -8,6 +8,7 @@
 
 #include "engine/database_builder.h"
 #include "engine/database_defaults.h"
+#include "engine/edit_locks.h"
 #include "engine/head_element.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
@@ -104,7 +105,8 @@ struct Server {
     Server()
     {
         QuietProgramIn(dir, kMsgOk);
-        CreateNewDB(dir.filePath(QStringLiteral("shared.zym")));
+        QString path = dir.filePath(QStringLiteral("shared.zym"));
+        CreateNewDB(path);
         ModelState& m = Model();
         GroupDef full;
         full.ID = 1;
