@@ -3,8 +3,10 @@
 // progress as it is, and for the user the connection logged in with: never a password,
 // never a record hidden from that user.
 #include "net/net_serve.h"
+#include "net/net_requests.h"
 
 #include "engine/access_levels.h"
+#include "engine/forms_element.h"
 #include "engine/head_element.h"
 #include "engine/model_types.h"
 #include "platform/storage/storage_library.h"
@@ -45,9 +47,8 @@ bool ReaderOf(int32_t client, Reader& r)
             r.UserIndex = i;
     if (r.UserIndex < 0)
         return false;
-    for (int i = 0; i < m.GroupCount && i < static_cast<int>(m.Groups.size()); ++i)
-        if (m.Groups[static_cast<size_t>(i)].ID == group && m.Groups[static_cast<size_t>(i)].AccessLevel == 3)
-            return true;
+    if (ConnectionGroupLevel(client) == 3)
+        return true;
     r.GroupID = group;
     r.UserID = user;
     return true;
@@ -61,6 +62,19 @@ bool FolderAllows(int32_t groupID, int32_t userID, int32_t userIndex, int32_t fo
 
 }  // namespace
 
+int16_t ConnectionGroupLevel(int32_t client)
+{
+    int32_t user = 0;
+    int32_t group = 0;
+    if (!ProgramNetTransport().ConnectionUser(client, user, group))
+        return -1;
+    const ModelState& m = Model();
+    for (int i = 0; i < m.GroupCount && i < static_cast<int>(m.Groups.size()); ++i)
+        if (m.Groups[static_cast<size_t>(i)].ID == group)
+            return m.Groups[static_cast<size_t>(i)].AccessLevel;
+    return -1;
+}
+
 QByteArray ServedHeadBody()
 {
     ModelState& m = Model();
@@ -68,7 +82,9 @@ QByteArray ServedHeadBody()
     DatabaseDef db = m.DatabaseNow;
     for (UserDef& u : m.Users)
         u.Password.clear();
-    db.PasswordCheck = 0;
+    // The database password guards the file, and a client's login stands in for it: neither
+    // the password nor its hash leaves the server.
+    SetDatabasePassword(db, QString());
     StorageWriteToBuffer();
     ffOut4(kHeadTag);
     SerializeHead(false, db);
@@ -112,10 +128,11 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
     if (StorageBatchOpen())
         return false;
     Reader reader;
-    const char op = request.isEmpty() ? '\0' : request[0];
-    bool numeric = false;
-    const int32_t id = request.mid(1).toInt(&numeric);
-    if (Model().NetMode != kNetServer || !numeric || !ReaderOf(client, reader)) {
+    ReadRequest read;
+    const bool parsed = ParseReadRequest(request, read);
+    const char op = read.Op;
+    const int32_t id = read.ID;
+    if (Model().NetMode != kNetServer || !parsed || !ReaderOf(client, reader)) {
         answer = StorageRemoteAnswer({0});
         return true;
     }

@@ -11,12 +11,6 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-int32_t ffnFileOperation(int32_t, const QString&, int32_t)
-{
-    NotYet("ffnFileOperation");
-    return 0;
-}
-
 int32_t FTPUploadFiles(const QString&, const QString&, const QString&, int32_t, const QStringList&)
 {
     NotYet("FTPUploadFiles");

@@ -74,7 +74,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
-        {"ffnFileOperation", [] { return ffnFileOperation(1, QStringLiteral("/tmp/a.txt"), 0) == 0; }},
         // main window
         {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
         {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},

@@ -1,11 +1,13 @@
 // A byte stream from a peer: the frame reader, each message split into its code and fields,
-// the readers of requests (DBAC) and change notices (DBCH), and the record forms a message may
-// end with.
+// the readers of requests (DBAC) and change notices (DBCH), the record forms a message may end
+// with, a client's login info and its reads of the file with their answers.
 #include "net/net_dispatch.h"
+#include "net/net_requests.h"
 #include "net/peer_requests.h"
 #include "net/record_serial.h"
 #include "engine/record_wire.h"
 #include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += used;
         RecordData record;
         netDataToRecord(record, frame.Payload);
+        if (frame.Type == NetFrameType::ReadReq) {
+            ReadRequest read;
+            (void)ParseReadRequest(frame.Payload, read);
+        }
+        if (frame.Type == NetFrameType::FileBegin) {
+            FileBeginRequest begin;
+            (void)ParseFileBegin(frame.Payload, begin);
+        }
+        if (frame.Type == NetFrameType::ReadResp) {
+            QList<int64_t> numbers;
+            QByteArray bytes;
+            (void)ParseStorageRemoteAnswer(frame.Payload, numbers, bytes);
+        }
         if (frame.Type != NetFrameType::Data)
             continue;
         const QString text = QString::fromUtf8(frame.Payload);
@@ -43,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else if (code == QLatin1String("DBCH")) {
             (void)ParseChangeNotice(text.mid(4));
         }
+        if (code == QLatin1String("CINF"))
+            (void)ParseClientInfo(text.mid(4));
         if (code == QLatin1String("DRES") || code == QLatin1String("DBAC")) {
             const QString last = text.mid(4 + (code == QLatin1String("DRES") ? 8 : 0));
             netTextToRecord(record, last);
