@@ -19,6 +19,8 @@ DialogMainWindowHooks Defaults()
         ReportMissingHook("ShowRecordsInReportList");
     };
     h.OpenRecordInWindow = [](int32_t) { ReportMissingHook("OpenRecordInWindow"); };
+    h.ShowPreferencesOnMainWindow = [] { ReportMissingHook("ShowPreferencesOnMainWindow"); };
+    h.LayOutFormDesigner = [] { ReportMissingHook("LayOutFormDesigner"); };
     return h;
 }
 
@@ -29,7 +31,9 @@ DialogMainWindowHooks& Table()
         {ZYM_HOOK(DialogMainWindowHooks, MainWindow), ZYM_HOOK(DialogMainWindowHooks, MenuImages),
          ZYM_HOOK(DialogMainWindowHooks, MayAddFolders), ZYM_HOOK(DialogMainWindowHooks, ShowRecord),
          ZYM_HOOK(DialogMainWindowHooks, ShowRecordsInReportList),
-         ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow)});
+         ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow),
+         ZYM_HOOK(DialogMainWindowHooks, ShowPreferencesOnMainWindow),
+         ZYM_HOOK(DialogMainWindowHooks, LayOutFormDesigner)});
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(Table)
