@@ -2,11 +2,9 @@
 // area: loading the record area (overview, frame, page, panel), redrawing the page, and a
 // switch from another area of the style to the record area; with their peers in the same run,
 // the record area drawn alone on the page and one overview picture of it.
-#include "bench_form_world.h"
+#include "bench_style_world.h"
 #include "widget_bench_main.h"
 
-#include "common/param_string.h"
-#include "engine/report_model.h"
 #include "reports/area_layout.h"
 #include "reports/windows/area_form.h"
 #include "reports/windows/picture_box_surface.h"
@@ -15,51 +13,11 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("False\rFalse\rDejaVu Sans\r8");
-
-void AddText(ReportArea& area, int32_t left, int32_t top, int n)
-{
-    const int i = area.ElementCount++;
-    AddElement(area, i);
-    ReportElement& e = area.Elements[size_t(i)];
-    e.Left = left;
-    e.Top = top;
-    e.Width = 560;
-    e.Height = 240;
-    SetPar(e.Pars, QStringLiteral("text"), QStringLiteral("Text %1").arg(n));
-    SetPar(e.Pars, QStringLiteral("font"), kFont);
-}
-
-struct Designer {
-    int32_t style = 0;
-    AreaForm* form = nullptr;
-    int32_t Area(int role) const { return ReportTables().Styles[size_t(style)].AreaIDs[size_t(role)]; }
-    ReportArea& TableArea(int role) const { return ReportTables().Areas[size_t(*FindAreaIndex(Area(role)))]; }
-};
+using benchstyle::Designer;
 
 Designer& TheDesigner()
 {
-    static Designer d;
-    if (d.form)
-        return d;
-    benchform::TheWorld();
-    ResetReportTables();
-    d.style = CreateRS(Model().Forms[0].ID, QStringLiteral("Bench"));
-    CreateRS(Model().Forms[0].ID, QStringLiteral("Other"));
-    ReportArea& record = d.TableArea(kRecordArea);
-    record.Height = 7600;
-    for (int n = 0; n < 300; ++n)
-        AddText(record, (n % 15) * 600 + 100, (n / 15) * 360 + 100, n);
-    for (int role = 1; role < kAreaRoles; ++role)
-        for (int n = 0; n < 5; ++n)
-            AddText(d.TableArea(role), n * 1200 + 100, 100, n);
-    AreaForm& f = AreaFormWindow();
-    f.Show();
-    f.actText.SetTag(QString::number(d.Area(kRecordArea)));
-    f.actText.SetText(QStringLiteral("bench"));
-    QCoreApplication::processEvents();
-    d.form = &f;
-    return d;
+    return benchstyle::TheDesigner(true);
 }
 
 // (a) The record area loaded with the tree and every overview picture drawn again.

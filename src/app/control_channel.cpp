@@ -23,6 +23,7 @@ struct ChannelState {
     QLocalSocket* Socket = nullptr;
     QByteArray Pending;
     std::deque<QString> FileAnswers;
+    std::deque<int> MessageAnswers;
     QStringList Messages;
 };
 
@@ -115,6 +116,9 @@ QString ListRows(ui::Control& c)
                 cells << l->Item(i)->SubItem(col);
             rows << cells.join(QLatin1Char('|'));
         }
+    } else if (auto* b = dynamic_cast<ui::ComboBox*>(&c)) {
+        for (int i = 0; i < b->ListCount(); ++i)
+            rows << b->List(i);
     }
     return rows.join(QLatin1Char('\t'));
 }
@@ -134,6 +138,10 @@ QString Answer(const QStringList& f)
     const auto arg = [&f](int i) { return f.value(i); };
     if (verb == QLatin1String("file-answer")) {
         Channel().FileAnswers.push_back(arg(1));
+        return Ok();
+    }
+    if (verb == QLatin1String("answer")) {
+        Channel().MessageAnswers.push_back(arg(1).toInt());
         return Ok();
     }
     if (verb == QLatin1String("messages"))
@@ -211,6 +219,14 @@ QString Answer(const QStringList& f)
         Act([t, key = arg(3)] { uitest::ClickNode(*t, key); });
         return Ok();
     }
+    if (verb == QLatin1String("tab")) {
+        auto* t = dynamic_cast<ui::TabStrip*>(c);
+        const int at = t ? t->IndexOf(arg(3)) : 0;
+        if (at <= 0)
+            return Err(QStringLiteral("no tab ") + arg(3));
+        Act([t, at] { t->SetSelectedItem(at); });
+        return Ok();
+    }
     if (verb == QLatin1String("row")) {
         const int position = arg(3).toInt();
         if (auto* g = dynamic_cast<ui::Grid*>(c)) {
@@ -241,8 +257,13 @@ void ReadCommands()
 void AnswerDialogsFromChannel()
 {
     ui::SetMessageBoxAnswerer([](const ui::MessageBoxRequest& r) {
-        Channel().Messages << r.prompt;
-        return ui::MsgBoxDefaultAnswer(r.style);
+        ChannelState& s = Channel();
+        s.Messages << r.prompt;
+        if (s.MessageAnswers.empty())
+            return ui::MsgBoxDefaultAnswer(r.style);
+        const int answer = s.MessageAnswers.front();
+        s.MessageAnswers.pop_front();
+        return answer;
     });
     ui::SetFileDialogAnswerer([](const ui::FileDialogRequest& r) {
         ui::FileDialogResult result;

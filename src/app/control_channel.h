@@ -4,8 +4,9 @@
 // separated by tabs; each command gets one answer line, "ok" or "err", a tab and a value.
 // Actions (clicks, typing, menus) are carried out from the event loop after the answer, so
 // that a modal window they open never holds up the channel; questions are answered at once.
-// While the channel is open, message boxes take their default answers (each one is noted)
-// and file dialogs take the answers the channel gave ("cancel" once those run out).
+// While the channel is open, message boxes take the answers the channel gave (their default
+// answers once those run out; each one is noted) and file dialogs take the answers the
+// channel gave ("cancel" once those run out).
 //
 //   visible <window>                         "1" or "0"
 //   caption <window>                         the window's caption
@@ -17,9 +18,11 @@
 //   array <window> <control array>           index=text of each shown member, tab-separated
 //   tree <window> <tree>                     key=text of each node, in order
 //   node <window> <tree> <key>               a click on the node
-//   rows <window> <grid or list>             each row's cells joined by "|", tab-separated
+//   rows <window> <grid, list or combo>      each row's cells joined by "|", tab-separated
 //   row <window> <grid or list> <position>   a click on the row (grids: first column)
+//   tab <window> <tab strip> <key>           a click on the tab
 //   file-answer <path>                       the answer to the next file dialog
+//   answer <number>                          the answer to the next message box
 //   messages                                 the message boxes asked so far, tab-separated
 //   state                                    database path, folder ID and record ID
 //   close <window>                           the window's close box

@@ -97,6 +97,10 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
             if (cmd.CmdShare && ShareDatabase(cmd.CmdPort) && Model().NetMode == kNetServer)
                 SendToMonitor(4, QString());
         }
+    } else if (cmd.CmdDatabasePath.contains(QLatin1String("::"))) {
+        // "address::port": the server's database, for the user and password given.
+        OpenDatabase(cmd.CmdDatabasePath, false, cmd.CmdUser, cmd.CmdPassword);
+        cmd.CmdPassword.clear();
     } else if (!cmd.CmdDatabasePath.isEmpty()) {
         // Nothing opens and the welcome page comes as always, but not without a word why.
         CheckFileAccess(cmd.CmdDatabasePath, false, false, false);

@@ -1,4 +1,5 @@
 #include "net/net_clients.h"
+#include "net/net_requests.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -240,39 +241,37 @@ void ReceiveClientInfo(int16_t index, const QString& body)
 {
     WriteLog(QStringLiteral("Client data recieved"), QString());
     ClientInfo* c = ClientAt(index);
-    if (!c || !body.contains(kSep))
+    if (!c)
         return;
     // One answer at a time: what comes while a refusal is held back is not looked at.
     if (c->AnswerPending || c->UserIndex >= 0)
         return;
-    const QStringList f = body.split(kSep);
-    if (f.size() < 2)
-        return;
-    if (f[0] == QLatin1String("login")) {
+    const ClientInfoMessage info = ParseClientInfo(body);
+    if (info.What == ClientInfoMessage::Kind::Login) {
         // Names are offered only to a copy that passed the build check.
         if (!c->BasicPassed) {
             ffnDropClient(c->ID);
             return;
         }
-        LoginNetClient(index, f.value(1), f.value(2));
+        LoginNetClient(index, info.User, info.Password);
         return;
     }
-    if (f[0] != QLatin1String("basic"))
+    if (info.What != ClientInfoMessage::Kind::Basic)
         return;
-    if (f.value(1) != kIntroBuildMark) {
+    if (info.Build != kIntroBuildMark) {
         Refuse(*c, GetText(1861, 2));
         return;
     }
-    if (ValD(f.value(3)) != kNetProtocolVersion) {
+    if (ValD(info.Protocol) != kNetProtocolVersion) {
         Refuse(*c, GetText(1861, 3));
         return;
     }
-    if (!f.value(4).isEmpty() && f.value(4) != GetEngineSetting(QStringLiteral("soft_uid"))) {
+    if (!info.ProgramId.isEmpty() && info.ProgramId != GetEngineSetting(QStringLiteral("soft_uid"))) {
         Refuse(*c, GetText(1861, 4));
         return;
     }
     c->BasicPassed = true;
-    LoginNetClient(index, f.value(5), f.value(6));
+    LoginNetClient(index, info.User, info.Password);
 }
 
 void LoginNetClient(int16_t index, const QString& userName, const QString& password)

@@ -3,6 +3,7 @@
 // progress as it is, and for the user the connection logged in with: never a password,
 // never a record hidden from that user.
 #include "net/net_serve.h"
+#include "net/net_requests.h"
 
 #include "engine/access_levels.h"
 #include "engine/head_element.h"
@@ -112,10 +113,11 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
     if (StorageBatchOpen())
         return false;
     Reader reader;
-    const char op = request.isEmpty() ? '\0' : request[0];
-    bool numeric = false;
-    const int32_t id = request.mid(1).toInt(&numeric);
-    if (Model().NetMode != kNetServer || !numeric || !ReaderOf(client, reader)) {
+    ReadRequest read;
+    const bool parsed = ParseReadRequest(request, read);
+    const char op = read.Op;
+    const int32_t id = read.ID;
+    if (Model().NetMode != kNetServer || !parsed || !ReaderOf(client, reader)) {
         answer = StorageRemoteAnswer({0});
         return true;
     }

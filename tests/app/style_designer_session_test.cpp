@@ -12,6 +12,8 @@
 #include "engine/report_model.h"
 #include "platform/ui/menu.h"
 #include "reports/windows/area_form.h"
+#include "reports/windows/area_panel.h"
+#include "startup/font_settings.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -191,6 +193,67 @@ TEST_F(StyleDesignerSession, StylesAreClonedMovedAndLaidOutAndTheFileKeepsThem)
     EXPECT_EQ(area.ElementCount, 2);
     const ReportArea& old = ReportTables().Areas[size_t(*FindAreaIndex(source->AreaIDs[kRecordArea]))];
     EXPECT_EQ(old.Height, 1500);
+    ExpectQuietSession();
+}
+
+TEST_F(StyleDesignerSession, AnElementsColourAndFontSetInThePanelAreInTheFileAfterARestart)
+{
+    const QString path = MakeFixture();
+    ASSERT_TRUE(Start(path));
+    // The system's colour and font dialogs, answered as the user would.
+    FontSettings().ColourDialog = [](uint32_t& colour) {
+        colour = 0x0000C0;
+        return true;
+    };
+    FontSettings().FontDialog = [](FontDef& font) {
+        font.Name = QStringLiteral("DejaVu Serif");
+        font.Size = 16;
+        font.Bold = true;
+        return true;
+    };
+    bool shown = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        shown = true;
+        auto& f = static_cast<AreaForm&>(w);
+        ElementPanel& p = *f.Panel;
+        ClickStyle(f, QStringLiteral("Grouped"));
+        EXPECT_FALSE(p.ElPropList2.Visible());
+        // The title's text, picked in the overview.
+        uitest::ClickAt(f.ViewPicB(f.AreaOrder[kTitleArea]), 2200, f.OverviewRowH + 300);
+        ASSERT_EQ(f.CurAreaSlot, kTitleArea);
+        ASSERT_EQ(f.SelEl, 0);
+        EXPECT_TRUE(p.ElPropList2.Visible());
+        EXPECT_TRUE(p.PubPFrame.Visible());
+        EXPECT_EQ(p.taTextText.Text(), QStringLiteral("Orders of the month"));
+        uitest::Capture(f, QStringLiteral("style_panel_content"));
+        // The text style page: colour and font.
+        uitest::ClickCell(p.ElPropList2, 1, 3);
+        ASSERT_TRUE(p.PubPFrame4.Visible());
+        uitest::Click(p.taColPic);
+        uitest::Click(p.taFontButt);
+        uitest::Capture(f, QStringLiteral("style_panel_text_style"));
+        // The border page: the width slider.
+        uitest::ClickCell(p.ElPropList2, 3, 3);
+        ASSERT_TRUE(p.PubPFrame5.Visible());
+        p.taLineWSlider.SetValue(2);
+        uitest::Capture(f, QStringLiteral("style_panel_border"));
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    EXPECT_TRUE(shown);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ReportStyle* style = StyleNamed(QStringLiteral("Grouped"));
+    ASSERT_TRUE(style);
+    const ReportArea& title = ReportTables().Areas[size_t(*FindAreaIndex(style->AreaIDs[kTitleArea]))];
+    ASSERT_EQ(title.ElementCount, 1);
+    const QString& pars = title.Elements[0].Pars;
+    EXPECT_EQ(GetPar(pars, QStringLiteral("col")), QString::number(0x0000C0));
+    const FontDef font = TextToFont(GetPar(pars, QStringLiteral("font")));
+    EXPECT_EQ(font.Name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(font.Size, 16);
+    EXPECT_TRUE(font.Bold);
+    EXPECT_EQ(GetPar(pars, QStringLiteral("linew")), QStringLiteral("2"));
     ExpectQuietSession();
 }
 

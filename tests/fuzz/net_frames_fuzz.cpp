@@ -1,9 +1,12 @@
 // A byte stream from a peer: the frame reader, each message split into its code and fields,
-// and the record forms a message may end with.
+// the record forms a message may end with, a client's login info and its reads of the file
+// with their answers.
 #include "net/net_dispatch.h"
+#include "net/net_requests.h"
 #include "net/record_serial.h"
 #include "engine/record_wire.h"
 #include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += used;
         RecordData record;
         netDataToRecord(record, frame.Payload);
+        if (frame.Type == NetFrameType::ReadReq) {
+            ReadRequest read;
+            (void)ParseReadRequest(frame.Payload, read);
+        }
+        if (frame.Type == NetFrameType::ReadResp) {
+            QList<int64_t> numbers;
+            QByteArray bytes;
+            (void)ParseStorageRemoteAnswer(frame.Payload, numbers, bytes);
+        }
         if (frame.Type != NetFrameType::Data)
             continue;
         const QString text = QString::fromUtf8(frame.Payload);
@@ -35,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QStringList fields = text.mid(4).split(QChar(8));
         (void)NetLogText(text);
         (void)FindNetCode(code);
+        if (code == QLatin1String("CINF"))
+            (void)ParseClientInfo(text.mid(4));
         if (code == QLatin1String("DRES") || code == QLatin1String("DBAC")) {
             const QString last = text.mid(4 + (code == QLatin1String("DRES") ? 8 : 0));
             netTextToRecord(record, last);

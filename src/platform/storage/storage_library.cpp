@@ -861,21 +861,13 @@ bool AskRemote(char op, int32_t id, QList<int64_t>& numbers, QByteArray* bytes)
         SetLastError(QStringLiteral("no answer from the server to a read of element %1").arg(id));
         return false;
     }
-    const qsizetype end = answer.indexOf('\n');
-    if (end < 0) {
+    QByteArray body;
+    if (!ParseStorageRemoteAnswer(answer, numbers, body)) {
         SetLastError(QStringLiteral("a damaged answer from the server to a read of element %1").arg(id));
         return false;
     }
-    for (const QByteArray& n : answer.left(end).split(' ')) {
-        bool ok = false;
-        numbers.append(n.toLongLong(&ok));
-        if (!ok) {
-            SetLastError(QStringLiteral("a damaged answer from the server to a read of element %1").arg(id));
-            return false;
-        }
-    }
     if (bytes)
-        *bytes = answer.mid(end + 1);
+        *bytes = body;
     return true;
 }
 
@@ -916,6 +908,25 @@ QByteArray StorageRemoteAnswer(const QList<int64_t>& numbers, const QByteArray& 
     for (int64_t n : numbers)
         head += (head.isEmpty() ? QByteArray() : QByteArray(" ")) + QByteArray::number(n);
     return head + '\n' + bytes;
+}
+
+bool ParseStorageRemoteAnswer(const QByteArray& answer, QList<int64_t>& numbers, QByteArray& bytes)
+{
+    numbers.clear();
+    bytes.clear();
+    const qsizetype end = answer.indexOf('\n');
+    if (end < 0)
+        return false;
+    for (const QByteArray& n : answer.left(end).split(' ')) {
+        bool ok = false;
+        numbers.append(n.toLongLong(&ok));
+        if (!ok) {
+            numbers.clear();
+            return false;
+        }
+    }
+    bytes = answer.mid(end + 1);
+    return true;
 }
 
 bool StorageElementBody(int32_t id, QByteArray& body)

@@ -16,6 +16,8 @@ void StorageOpenRemote(StorageRemoteAsk ask);
 bool StorageIsRemote();
 // The server's side: an answer from its numbers and bytes.
 QByteArray StorageRemoteAnswer(const QList<int64_t>& numbers, const QByteArray& bytes = QByteArray());
+// The client's side: an answer's numbers and bytes; false when it is damaged.
+bool ParseStorageRemoteAnswer(const QByteArray& answer, QList<int64_t>& numbers, QByteArray& bytes);
 // The body of element id in one call, leaving a read in progress as it is; false when the
 // element does not exist or cannot be read.
 bool StorageElementBody(int32_t id, QByteArray& body);

@@ -17,6 +17,7 @@
 #include "net/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "reports/renderer_state.h"
+#include "reports/windows/area_panel.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"
@@ -139,6 +140,8 @@ AreaForm::AreaForm() : ui::Window(QStringLiteral("AreaForm"))
 {
     BuildControls();
     BuildMenus();
+    Panel = std::make_unique<ElementPanel>(this, &ViewPic);
+    WirePanel(*this);
 }
 
 AreaForm::~AreaForm() = default;
@@ -403,6 +406,7 @@ void AreaForm::Form_Load()
 
     ClipCount = 0;
     UpdatePasteState();
+    LoadPanel(*this);
 
     // The wheel scrolls the area when it is taller than the sheet, the page otherwise.
     if (!DebugFrameVisible()) {
@@ -450,11 +454,12 @@ void AreaForm::Form_Resize()
     RepModButt1.Move(twoRows ? 2160 : 8820, twoRows ? 480 : 45, 2700, 375);
     RepOptPic.Move(RepOptPic.Left(), RepOptPic.Top(), std::max(strip, 1000.0), twoRows ? 900 : 480);
     BackPic.SetTop(twoRows ? 1020 : 600);
-    const double backWidth = std::abs(w - BackPic.Left() - 1000) + 1000;
+    const double backWidth = std::abs(w - BackPic.Left() - kElementPanelWidth - 1000) + 1000;
     const double backHeight = std::abs(h - BackPic.Top() - 1000) + 1000;
     BackPic.Move(BackPic.Left(), BackPic.Top(), backWidth, backHeight);
     VScroll1.Move(backWidth - 21 * tx, 0, VScroll1.Width(), backHeight - 21 * ty);
     HScroll1.Move(0, backHeight - 21 * ty, backWidth - 21 * tx, VScroll1.Width());
+    PlacePanel(*this);
     PlaceHandles();
     SetPageFrame();
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // What the properties dialog's report-style mode shows and gives back. The designer fills it,
@@ -55,6 +56,8 @@ void OpenReportStyleDesigner(int32_t areaID);
 // The designer's activations since the program started.
 int32_t DesignerActivations();
 void ResetDesignerActivations();
+
+struct ElementPanel;
 
 class AreaForm : public ui::Window {
 public:
@@ -140,13 +143,46 @@ public:
     // Element commands: the element editing's (not built here yet).
     void AddElBar_ButtonClick(int bar, ui::ToolbarButton* button);
     void ElOpBar_ButtonClick(ui::ToolbarButton* button);
-    void ChangeText();
     void BringToFront();
     void SendToBack();
-    void FillElementPanel();
     void ClearMultiSel();
     void UpdatePasteState();
+
+    // Property panel, placement, charts and record source.
+    std::unique_ptr<ElementPanel> Panel;  // its controls (area_panel.h)
+    void FillElementPanel();
+    void UpdatePanelSections();
+    void UpdateMultiSelControls();
+    // Writes key = value into the selected element, or into every member of a shown
+    // multi-selection; unless noRefresh, fits, redraws and refills. Nothing while filling.
+    void StorePanelValue(const QString& key, const QString& value, bool noRefresh);
+    // Change Text: the selected element's main editor, by its kind.
+    void ChangeText();
+    // Sets the element's left and width (top and height), first moving the elements that
+    // follow its right (bottom) edge by the edge's move; false when nothing changes.
+    bool SetElementX(int index, double newLeft, double newWidth);
+    bool SetElementY(int index, double newTop, double newHeight);
+    // Gives an auto-sized element the measured size of its content plus its margins.
     void FitVariableSize(int index);
+    // Clears the reference just set under key ("alignx", "aligny") when it closes a circle.
+    void CheckAlignChain(const QString& key);
+    void ElAlignCheck_Click(bool vertical);
+    void ElFixPosCheck_Click();
+    void VarCheck_Click(bool vertical);
+    // Asks the details of the record source in pars; false when left incomplete.
+    bool ChangeRecSource(QString& pars, bool askField);
+    // A new chart element: the wizard's settings (false when cancelled: add nothing), then
+    // written into the appended element with the defaults of a new chart.
+    bool AskChartWizard(QString& settings);
+    void WriteChartContent(ReportElement& element, const QString& settings);
+    void ChartButt_Click(int index);
+    // The caption of the property panel's first row (one element, or several).
+    void ShowPanelCaption(const QString& caption);
+    // The element SelEl, nullptr without one.
+    ReportElement* SelectedElement();
+    // The mouse editing's, called from the panel.
+    int ChooseSpecialValue(int defaultIndex, const QString& category);
+    void AlignMultiSel(const QString& key);
 
     // The style being edited, nullptr without one.
     ReportStyle* CurStyle();

@@ -21,11 +21,6 @@ void AreaForm::ElOpBar_ButtonClick(ui::ToolbarButton*)
     NotYet("Cutting, copying, pasting and deleting elements");
 }
 
-void AreaForm::ChangeText()
-{
-    NotYet("Changing an element");
-}
-
 void AreaForm::BringToFront()
 {
     NotYet("Ordering elements");
@@ -36,11 +31,13 @@ void AreaForm::SendToBack()
     NotYet("Ordering elements");
 }
 
-void AreaForm::FitVariableSize(int)
+int AreaForm::ChooseSpecialValue(int, const QString&)
 {
-    NotYet("Fitting an element to its content");
+    NotYet("Choosing a special value");
+    return -1;
 }
 
-// Without the property panel there is nothing to fill; it is called on every change of the
-// selection, so it stays silent.
-void AreaForm::FillElementPanel() {}
+void AreaForm::AlignMultiSel(const QString&)
+{
+    NotYet("Lining up elements");
+}

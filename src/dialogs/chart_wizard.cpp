@@ -1,0 +1,39 @@
+#include "dialogs/chart_wizard.h"
+
+#include "dialogs/wizard_launcher.h"
+#include "platform/vb/module_reset.h"
+
+namespace {
+ChartWizardState g_state;
+ChartWizardShower g_shower;
+
+void ResetChartWizard()
+{
+    g_state = ChartWizardState{};
+    g_shower = nullptr;
+}
+}  // namespace
+
+ZYM_REGISTER_RESET(kResetWindows, ResetChartWizard)
+
+ChartWizardState& ChartWizard()
+{
+    return g_state;
+}
+
+void SetChartWizardShower(ChartWizardShower shower)
+{
+    g_shower = std::move(shower);
+}
+
+void ResetChartWizardShower()
+{
+    g_shower = nullptr;
+}
+
+bool ShowChartWizard(int kind)
+{
+    if (g_shower)
+        return g_shower(kind);
+    return ShowWizard(kind, QString(), QString());
+}

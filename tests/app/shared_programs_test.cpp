@@ -1,0 +1,159 @@
+// A database shared between real program processes over loopback, each driven through its
+// control channel as its user drives it: one copy shares the database it was started with,
+// another opens "127.0.0.1::port" as another user, logs in through the login window after a
+// wrong password, reads the server's folders and a record and leaves through File; a third
+// is let go when the server stops sharing.
+#include "program_fixture.h"
+
+#include "engine/password_hash.h"
+#include "engine/users_login.h"
+#include "support/english_texts.h"
+#include "support/running_program.h"
+
+#include <QTcpServer>
+
+namespace {
+
+const QString kGreeting = QStringLiteral("Welcome to the club");
+
+class SharedPrograms : public ProgramTest {
+protected:
+    int port = 0;
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+
+    // A club made through the engine: admin works at the server, ann and bob connect; its
+    // "Members" folder holds Ann Baker's record.
+    QString MakeClub()
+    {
+        const QString path = CreateDatabase(QStringLiteral("club.zym"));
+        ModelState& m = Model();
+        const int32_t fullGroup = m.Groups[0].ID;
+        m.Users.resize(3);
+        m.Users[0] = UserDef{1, 1, fullGroup, QStringLiteral("admin"), QString(), {}, {}};
+        m.Users[1] = UserDef{2, 1, fullGroup, QStringLiteral("ann"), QString(), {}, {}};
+        m.Users[2] = UserDef{3, 1, fullGroup, QStringLiteral("bob"), QString(), {}, {}};
+        m.UserCount = 3;
+        SetUserPassword(m.Users[0], QStringLiteral("boss"));
+        SetUserPassword(m.Users[1], QStringLiteral("annpw"));
+        SetUserPassword(m.Users[2], QStringLiteral("bobpw"));
+        RelinkUserGroups();
+        SetPar(m.DatabaseNow.Params, QStringLiteral("login_greeting"), kGreeting);
+        EXPECT_TRUE(SaveHeadEl(m.DatabaseNow));
+        const FormDef& form = m.Forms[0];
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{form.Elements[0].ID, QStringLiteral("Ann Baker")}}});
+        CloseMadeDatabase();
+        EXPECT_TRUE(LoadEnglishTexts());
+        return path;
+    }
+
+    QString Home(const QString& name) const { return dir.filePath(QStringLiteral("home-") + name); }
+    QString Address() const { return QStringLiteral("127.0.0.1::") + QString::number(port); }
+
+    static bool Contains(RunningProgram& p, const QStringList& command, const QString& part)
+    {
+        return p.WaitFor(command, [&](const QString& v) { return v.contains(part); });
+    }
+    static QStringList Messages(RunningProgram& p)
+    {
+        return p.Ask({QStringLiteral("messages")}).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    }
+
+    // The server's folder shown on the client, its record chosen: the field shows the name.
+    static void ExpectServedRecord(RunningProgram& client)
+    {
+        const QStringList tree = {QStringLiteral("tree"), QStringLiteral("MainForm"),
+                                  QStringLiteral("MainList")};
+        ASSERT_TRUE(Contains(client, tree, QStringLiteral("=Members"))) << client.Ask(tree).toStdString();
+        const int row = ShowFolderRow(client, QStringLiteral("Members"), QStringLiteral("Ann Baker"));
+        ASSERT_GE(row, 0);
+        EXPECT_GE(ShowRecordField(client, row, QStringLiteral("Ann Baker")), 0);
+    }
+};
+
+TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSharingStops)
+{
+    const QString path = MakeClub();
+    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+
+    // The server: the club shared at once on the port, as its administrator.
+    RunningProgram server(prog, Home(QStringLiteral("server")),
+                          {QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
+                           QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"), path});
+    ASSERT_TRUE(server.Connected());
+    ASSERT_TRUE(Contains(server, caption, QStringLiteral("Server(0)"))) << server.Ask(caption).toStdString();
+
+    // Ann's copy, with a wrong password: the login window shows the greeting and the names.
+    {
+        RunningProgram client(prog, Home(QStringLiteral("ann")),
+                              {QStringLiteral("-user:ann#"), QStringLiteral("-password:wrong#"), Address()});
+        ASSERT_TRUE(client.Connected());
+        client.Ask({QStringLiteral("answer"), QString::number(kMsgYes)});  // the server's certificate
+        ASSERT_TRUE(
+            client.WaitFor({QStringLiteral("visible"), QStringLiteral("LoginForm")}, QStringLiteral("1")));
+        EXPECT_EQ(client.Ask({QStringLiteral("text"), QStringLiteral("LoginForm"), QStringLiteral("lLab"),
+                              QStringLiteral("2")}),
+                  kGreeting);
+        const QStringList names =
+            client.Ask({QStringLiteral("rows"), QStringLiteral("LoginForm"), QStringLiteral("UserCombo")})
+                .split(QLatin1Char('\t'));
+        EXPECT_TRUE(names.contains(QStringLiteral("ann")) && names.contains(QStringLiteral("bob")))
+            << names.join(' ').toStdString();
+        client.Capture(QStringLiteral("LoginForm"), QStringLiteral("shared_programs_login"));
+        client.Ask({QStringLiteral("type"), QStringLiteral("LoginForm"), QStringLiteral("PassText"),
+                    QString(), QStringLiteral("annpw")});
+        client.Ask({QStringLiteral("click"), QStringLiteral("LoginForm"), QStringLiteral("OkButt")});
+
+        // The server's folder and record on Ann's screen.
+        ExpectServedRecord(client);
+        client.Capture(QStringLiteral("MainForm"), QStringLiteral("shared_programs_client"));
+
+        // The server counts her.
+        EXPECT_TRUE(Contains(server, caption, QStringLiteral("Server(1)")))
+            << server.Ask(caption).toStdString();
+
+        // File > Close leaves the server on purpose: no word of a lost link, no reconnect.
+        const auto said = Messages(client).size();
+        const QString connected = client.Ask(caption);
+        EXPECT_TRUE(connected.contains(QStringLiteral("127.0.0.1"))) << connected.toStdString();
+        client.Ask({QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"),
+                    QStringLiteral("1")});
+        EXPECT_TRUE(client.WaitFor(caption, [&](const QString& c) { return c != connected; }))
+            << connected.toStdString();
+        EXPECT_TRUE(Contains(server, caption, QStringLiteral("Server(0)")))
+            << server.Ask(caption).toStdString();
+        EXPECT_EQ(Messages(client).size(), said) << Messages(client).join('\n').toStdString();
+        EXPECT_FALSE(client.WaitFor(
+            {QStringLiteral("visible"), QStringLiteral("ReconnectForm")},
+            [](const QString& v) { return v == QLatin1String("1"); }, 500));
+    }
+
+    // Bob connects with his password; stopping the share asks, and he is told why he is let go.
+    RunningProgram bob(prog, Home(QStringLiteral("bob")),
+                       {QStringLiteral("-user:bob#"), QStringLiteral("-password:bobpw#"), Address()});
+    ASSERT_TRUE(bob.Connected());
+    bob.Ask({QStringLiteral("answer"), QString::number(kMsgYes)});
+    ExpectServedRecord(bob);
+    ASSERT_TRUE(Contains(server, caption, QStringLiteral("Server(1)"))) << server.Ask(caption).toStdString();
+    server.Ask({QStringLiteral("answer"), QString::number(kMsgYes)});
+    server.Ask({QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuFile2"),
+                QStringLiteral("4")});
+    EXPECT_TRUE(
+        server.WaitFor(caption, [](const QString& c) { return !c.contains(QStringLiteral("Server(")); }));
+    EXPECT_TRUE(
+        Messages(server).contains(GetText(1850, 3).replace(QStringLiteral("[*]"), QStringLiteral("1"))))
+        << Messages(server).join('\n').toStdString();
+    EXPECT_TRUE(bob.WaitFor({QStringLiteral("messages")}, [](const QString& m) {
+        return m.contains(GetText(1851, 3));
+    })) << Messages(bob).join('\n').toStdString();
+    EXPECT_TRUE(server.State(0) == path) << "the server keeps its database open";
+}
+
+}  // namespace
