@@ -7,13 +7,16 @@
 #include "common/param_string.h"
 #include "dialogs/calendar_settings.h"
 #include "dialogs/dialog_launchers.h"
+#include "data/element_prep.h"
 #include "dialogs/options_form.h"
+#include "dialogs/wizard_launcher.h"
 #include "engine/database_builder.h"
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
 #include "engine/model_types.h"
 #include "engine/root_element.h"
 #include "platform/storage/storage_library.h"
+#include "session/database_session.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -123,7 +126,7 @@ void PickFrom(benchmark::State& state, bool big)
     LoadRootEl(w.Calendar, Model().RootNow, 0, true);
     OptionsForm* f = NewOptionsForm();
     f->actText.SetTag(QStringLiteral("4"));
-    f->actText.SetText(QStringLiteral("bench"));
+    f->actText.SetText(FreshDialogToken());
     const QString source = QStringLiteral("9 F %1").arg(big ? w.Big : w.Small);
     for (auto _ : state) {
         f->Calendar().Source = source;

@@ -7,6 +7,7 @@
 #include "app/start_sequence.h"
 #include "common/param_string.h"
 #include "dialogs/options_form.h"
+#include "dialogs/wizard_launcher.h"
 #include "dialogs/reconnect_page.h"
 #include "engine/database_builder.h"
 #include "engine/database_close.h"
@@ -18,6 +19,7 @@
 #include "mainwin/main_life.h"
 #include "net/sharing.h"
 #include "platform/storage/storage_library.h"
+#include "session/database_session.h"
 #include "platform/ui/ui_core.h"
 #include "render/record_views.h"
 #include "startup/globals.h"
@@ -102,7 +104,7 @@ void SavePreferencesWithTheMainWindow(benchmark::State& state)
     World& w = TheWorld();
     OptionsForm* f = NewOptionsForm();
     f->actText.SetTag(QStringLiteral("14"));
-    f->actText.SetText(QStringLiteral("bench"));
+    f->actText.SetText(FreshDialogToken());
     for (auto _ : state) {
         f->ApplyButt_Click();
         if (Model().RootNow.ID != w.Folder) {
@@ -148,7 +150,7 @@ void ReconnectTicksDuringAnAttempt(benchmark::State& state)
         };
         auto& timer = f->Reconnect().ReconnectTimer;
         f->actText.SetTag(QStringLiteral("19"));
-        f->actText.SetText(QStringLiteral("bench"));
+        f->actText.SetText(FreshDialogToken());
         timer.Timer = [&at, &clock, f] {
             if (clock.isValid())
                 at.push_back(clock.elapsed());

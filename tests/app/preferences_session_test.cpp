@@ -4,8 +4,12 @@
 // down and Cancel stops it.
 #include "user_session.h"
 
+#include "common/param_string.h"
 #include "dialogs/options_form.h"
 #include "dialogs/preference_pages.h"
+#include "dialogs/print_pages.h"
+#include "engine/report_model.h"
+#include "reports/windows/area_form.h"
 #include "dialogs/reconnect_page.h"
 #include "mainwin/main_timers.h"
 #include "startup/font_settings.h"
@@ -104,6 +108,62 @@ TEST_F(PreferencesSession, TheReconnectPromptOfTheMainWindowsTimerCountsDownUnti
     EXPECT_EQ(later, QStringLiteral("Next attempt in seconds: 18"));
     EXPECT_EQ(attempts, 0);
     EXPECT_EQ(MainTimers().ConnectionState, 0);
+}
+
+// The report style designer's options (the area editor's unit and grid) and a style's print
+// settings, each opened from the designer as a user opens them, changed and confirmed; after a
+// restart options.ini and the file hold them.
+TEST_F(PreferencesSession, TheDesignersOptionsAndAStylesPrintSettingsStayAfterARestart)
+{
+    const QString path = CreateDatabase(QStringLiteral("print.zym"));
+    ResetReportTables();
+    CreateRS(Model().Forms[0].ID, QStringLiteral("Orders"));
+    CloseMadeDatabase();
+    Options().MeasureUnit = 0;
+    ASSERT_TRUE(Start(path));
+    bool areaShown = false, optionsShown = false, printShown = false, gridBefore = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& area = static_cast<AreaForm&>(w);
+        areaShown = true;
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& d) {
+            auto& f = static_cast<OptionsForm&>(d);
+            optionsShown = true;
+            EXPECT_EQ(f.DialogMode, 2);
+            f.Prefs().arCombo.SetListIndex(1);
+            gridBefore = f.Prefs().aeGridCheck.Value() == ui::vbChecked;
+            uitest::Click(f.Prefs().aeGridCheck);
+            uitest::Capture(f, QStringLiteral("options_area_editor_session"));
+            uitest::Click(f.OkButt);
+        });
+        uitest::Click(area.mnuOptions);
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& d) {
+            auto& f = static_cast<OptionsForm&>(d);
+            printShown = true;
+            EXPECT_EQ(f.DialogMode, 3);
+            EXPECT_EQ(f.Print().RSText.Text(), QStringLiteral("Orders"));
+            f.Print().RSText.SetText(QStringLiteral("Orders by month"));
+            f.MainTab.SetSelectedItem(2);
+            uitest::Click(f.Print().TitleCheck);
+            f.MainTab.SetSelectedItem(3);
+            f.Print().marText0.SetText(QString());
+            uitest::Type(f.Print().marText0, QStringLiteral("2"));
+            uitest::Click(f.OkButt);
+        });
+        uitest::Click(area.RepModButt0);
+        uitest::Click(area.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(areaShown && optionsShown && printShown);
+    EXPECT_EQ(Options().MeasureUnit, 1);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Options().MeasureUnit, 1);
+    EXPECT_EQ(Options().ReportGridShown, !gridBefore);
+    ASSERT_GE(ReportTables().StyleCount, 1);
+    const ReportStyle& style = ReportTables().Styles[0];
+    EXPECT_EQ(style.Name, QStringLiteral("Orders by month"));
+    EXPECT_EQ(GetPar(style.Pars, QStringLiteral("title_as_front")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(style.Pars, QStringLiteral("margin0")), QStringLiteral("2880"));
 }
 
 }  // namespace
