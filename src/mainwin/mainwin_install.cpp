@@ -20,6 +20,7 @@
 #include "mainwin/main_life.h"
 #include "mainwin/main_menus.h"
 #include "mainwin/main_window.h"
+#include "mainwin/main_timers.h"
 #include "mainwin/main_window_hooks.h"
 #include "mainwin/pane_element_events.h"
 #include "mainwin/progress_panel.h"
@@ -30,6 +31,7 @@
 #include "mainwin/record_op_windows.h"
 #include "mainwin/session_windows.h"
 #include "mainwin/view_arm_install.h"
+#include "net/net_dispatch.h"
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
 #include "render/main_caption.h"
@@ -203,4 +205,8 @@ void InstallMainWindowCalls()
     InstallProgressPanel();
     MainWindowFonts().ApplyMainWindowFonts = ApplyMainWindowFonts;
     NetworkRoleListeners().Subscribe(ApplyNetworkRole);
+    // The main window's timer shows the reconnect page at its next tick.
+    NetHooks net = NetCalls();
+    net.OfferReconnect = [] { MainTimers().ConnectionState = 2; };
+    InstallNetHooks(net);
 }

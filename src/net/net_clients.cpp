@@ -9,6 +9,7 @@
 #include "engine/model_types.h"
 #include "engine/password_hash.h"
 #include "net/net_dispatch.h"
+#include "net/net_files.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "platform/storage/storage_net.h"
@@ -223,6 +224,7 @@ void ClientDisconnected(int32_t id)
 {
     WriteLog(QStringLiteral("Client Disconnected ") + QString::number(id), QStringLiteral("NET"));
     ReleaseClientLocks(id);
+    DropClientUpload(id);
     const int16_t index = FindClient(id);
     if (index < 0)
         return;

@@ -8,6 +8,8 @@
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "net/pending_requests.h"
+#include "net/sharing.h"
+#include "net/net_files.h"
 #include "platform/storage/storage_net.h"
 #include "platform/vb/module_reset.h"
 #include "startup/date_time_text.h"
@@ -126,10 +128,13 @@ void LinkLost()
 {
     if (Model().NetMode != kNetClient)
         return;
+    const bool unannounced = !NetDispatch().ServerClosing && !NetSession().DisconnectOnPurpose;
     // Closed while still a client, so that the closing ends the remote session; only then
     // does this copy stand alone.
     NetCalls().CloseAfterLinkLost();
     Model().NetMode = kNetStandAlone;
+    if (unannounced)
+        NetCalls().OfferReconnect();
 }
 
 void FileChanged(int32_t client, const QString& text)
@@ -182,9 +187,10 @@ HookTable<NetHooks>& NetHookTable()
                  [](int32_t) {
                      ReportMissingHook("EnterClientMode");
                      return false;
-                 }},
+                 },
+                 [] { ReportMissingHook("OfferReconnect"); }},
         {ZYM_HOOK(NetHooks, CloseAfterLinkLost), ZYM_HOOK(NetHooks, CloseForConnect),
-         ZYM_HOOK(NetHooks, EnterClientMode)});
+         ZYM_HOOK(NetHooks, EnterClientMode), ZYM_HOOK(NetHooks, OfferReconnect)});
     return table;
 }
 }  // namespace
@@ -240,6 +246,11 @@ void DispatchNetCallback(int32_t token, int32_t)
     int32_t length = 0;
     QByteArray bytes;
     ffnGetCallBackParams(token, kind, client, bytes, length);
+    // Stored files travel as bytes: never turned into text or logged whole.
+    if (kind == kNetFileData || kind == kNetFileEnd) {
+        HandleFileFrame(client, kind, bytes);
+        return;
+    }
     const QString text = QString::fromUtf8(bytes);
     const QString shown = kind == kNetData ? NetLogText(text) : text;
     WriteLog(QStringLiteral("Net MSG Recieved: ") + QString::number(kind) + QStringLiteral(", ") +

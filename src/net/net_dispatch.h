@@ -22,6 +22,8 @@ struct NetHooks {
     std::function<void()> CloseAfterLinkLost;
     std::function<bool()> CloseForConnect;
     std::function<bool(int32_t userIndex)> EnterClientMode;
+    // The link went without a word from the server and not on purpose: the reconnect page is due.
+    std::function<void()> OfferReconnect;
 };
 NetHooks& NetCalls();
 void InstallNetHooks(const NetHooks& calls);

@@ -37,3 +37,20 @@ bool ParseReadRequest(const QByteArray& request, ReadRequest& read)
     read.ID = id;
     return true;
 }
+
+bool ParseFileBegin(const QByteArray& payload, FileBeginRequest& begin)
+{
+    begin = FileBeginRequest();
+    const QList<QByteArray> f = payload.split(' ');
+    if (f.size() != 3)
+        return false;
+    bool ok[3] = {false, false, false};
+    const int32_t operation = f[0].toInt(&ok[0]);
+    const int32_t id = f[1].toInt(&ok[1]);
+    const qint64 size = f[2].toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || operation < 1 || operation > 3 || id < 0 || size < 0 ||
+        (operation == 1) != (id == 0))
+        return false;
+    begin = FileBeginRequest{operation, id, size};
+    return true;
+}

@@ -27,3 +27,12 @@ struct ReadRequest {
     int32_t ID = 0;
 };
 bool ParseReadRequest(const QByteArray& request, ReadRequest& read);
+
+// The head of a stored-file operation (FILE_BEGIN): "operation id size", the operation 1 add,
+// 2 replace or 3 delete, the element ID (0 for an add) and the file's size in bytes.
+struct FileBeginRequest {
+    int32_t Operation = 0;
+    int32_t ID = 0;
+    qint64 Size = 0;
+};
+bool ParseFileBegin(const QByteArray& payload, FileBeginRequest& begin);

@@ -6,6 +6,7 @@
 #include "net/net_requests.h"
 
 #include "engine/access_levels.h"
+#include "engine/forms_element.h"
 #include "engine/head_element.h"
 #include "engine/model_types.h"
 #include "platform/storage/storage_library.h"
@@ -46,9 +47,8 @@ bool ReaderOf(int32_t client, Reader& r)
             r.UserIndex = i;
     if (r.UserIndex < 0)
         return false;
-    for (int i = 0; i < m.GroupCount && i < static_cast<int>(m.Groups.size()); ++i)
-        if (m.Groups[static_cast<size_t>(i)].ID == group && m.Groups[static_cast<size_t>(i)].AccessLevel == 3)
-            return true;
+    if (ConnectionGroupLevel(client) == 3)
+        return true;
     r.GroupID = group;
     r.UserID = user;
     return true;
@@ -62,6 +62,19 @@ bool FolderAllows(int32_t groupID, int32_t userID, int32_t userIndex, int32_t fo
 
 }  // namespace
 
+int16_t ConnectionGroupLevel(int32_t client)
+{
+    int32_t user = 0;
+    int32_t group = 0;
+    if (!ProgramNetTransport().ConnectionUser(client, user, group))
+        return -1;
+    const ModelState& m = Model();
+    for (int i = 0; i < m.GroupCount && i < static_cast<int>(m.Groups.size()); ++i)
+        if (m.Groups[static_cast<size_t>(i)].ID == group)
+            return m.Groups[static_cast<size_t>(i)].AccessLevel;
+    return -1;
+}
+
 QByteArray ServedHeadBody()
 {
     ModelState& m = Model();
@@ -69,7 +82,9 @@ QByteArray ServedHeadBody()
     DatabaseDef db = m.DatabaseNow;
     for (UserDef& u : m.Users)
         u.Password.clear();
-    db.PasswordCheck = 0;
+    // The database password guards the file, and a client's login stands in for it: neither
+    // the password nor its hash leaves the server.
+    SetDatabasePassword(db, QString());
     StorageWriteToBuffer();
     ffOut4(kHeadTag);
     SerializeHead(false, db);

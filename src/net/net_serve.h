@@ -6,6 +6,8 @@
 
 // Answers one read of a client; false while it must wait (a batch of writes is open).
 bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answer);
+// The access level of the group the connection logged in with; -1 when it has none.
+int16_t ConnectionGroupLevel(int32_t client);
 // The head as a client gets it: serialized from a copy without passwords.
 QByteArray ServedHeadBody();
 // The body of element id as a client of that group and user (at userIndex of the users) may

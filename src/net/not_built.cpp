@@ -27,12 +27,6 @@ RecordData ServerRecord()
     return RecordData{};
 }
 
-int32_t ffnFileOperation(int32_t, const QString&, int32_t)
-{
-    NotYet("ffnFileOperation");
-    return 0;
-}
-
 bool NetBlocked()
 {
     return false;

@@ -75,7 +75,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
         {"RequestRecordLock", [] { return !RequestRecordLock(QStringLiteral("rec_lock"), true, true); }},
-        {"ffnFileOperation", [] { return ffnFileOperation(1, QStringLiteral("/tmp/a.txt"), 0) == 0; }},
         // main window
         {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
         {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},

@@ -131,7 +131,7 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
             << server.Ask(caption).toStdString();
         EXPECT_EQ(Messages(client).size(), said) << Messages(client).join('\n').toStdString();
         EXPECT_FALSE(client.WaitFor(
-            {QStringLiteral("visible"), QStringLiteral("ReconnectForm")},
+            {QStringLiteral("visible"), QStringLiteral("OptionsForm")},
             [](const QString& v) { return v == QLatin1String("1"); }, 500));
     }
 
@@ -154,6 +154,10 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
         return m.contains(GetText(1851, 3));
     })) << Messages(bob).join('\n').toStdString();
     EXPECT_TRUE(server.State(0) == path) << "the server keeps its database open";
+    EXPECT_FALSE(bob.WaitFor(
+        {QStringLiteral("visible"), QStringLiteral("OptionsForm")},
+        [](const QString& v) { return v == QLatin1String("1"); }, 500))
+        << "no reconnect page after the server said it stops";
 }
 
 }  // namespace

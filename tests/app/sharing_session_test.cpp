@@ -5,6 +5,7 @@
 
 #include "engine/password_hash.h"
 #include "engine/users_login.h"
+#include "mainwin/main_timers.h"
 #include "net/net_clients.h"
 #include "net/net_dispatch.h"
 #include "net/windows/net_form.h"
@@ -18,7 +19,59 @@ namespace {
 
 const QChar kSep(8);
 
-class SharingSession : public UserSession {};
+class SharingSession : public UserSession {
+protected:
+    // A database with the folder "Served members" behind a server of the test, and this copy
+    // started on a local database; false when the server did not come up.
+    bool ServeAndStart(FakeServer& server)
+    {
+        CreateDatabase(QStringLiteral("served.zym"));
+        Model().Users[1].Login = QStringLiteral("ann");
+        Model().Users[1].Active = 1;
+        AddFolder(kTopRootID, QStringLiteral("Served members"));
+        SaveDB();
+        int32_t n = 0;
+        ffProGetElN(n);
+        for (int32_t id = 1; id < n; ++id) {
+            int32_t found = 0;
+            ffReadElBegin(id, found);
+            if (found) {
+                QByteArray body(static_cast<qsizetype>(StorageReadRemaining()), '\0');
+                ffInArr(body.data(), static_cast<int32_t>(body.size()));
+                server.Elements[id] = body;
+            }
+            ffReadElEnd();
+        }
+        CloseMadeDatabase();
+        if (!Start(MakeDatabase({QStringLiteral("Local")})))
+            return false;
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        server.Port = probe.serverPort();
+        probe.close();
+        server.CertFolder = dir.filePath(QStringLiteral("server-certs"));
+        server.start();
+        return WaitFor([&] { return server.Ready.load(); });
+    }
+    // File > Open with the server's address; the login window answered with ann's password.
+    bool ConnectThroughTheOpenDialog(FakeServer& server, const std::function<void(ui::Window&)>& atLogin = {})
+    {
+        OptionsModule().Net.NetUser = QStringLiteral("ann");  // remembered from an earlier connection
+        answers.push_back(kMsgYes);  // the server's certificate, met for the first time
+        WhenShown(QStringLiteral("LoginForm"), [atLogin](ui::Window& w) {
+            if (atLogin)
+                atLogin(w);
+            auto* password = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("PassText")));
+            auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+            ASSERT_TRUE(password && ok);
+            uitest::Type(*password, QStringLiteral("pw"));
+            uitest::Click(*ok);
+        });
+        uitest::FileDialogAnswers files({QStringLiteral("127.0.0.1::") + QString::number(server.Port)});
+        uitest::Click(MainWindow().mnuFile2(1));
+        return Model().NetMode == kNetClient;
+    }
+};
 
 TEST_F(SharingSession, SharedAtStartListsItsClientAndStopsFromTheFileMenu)
 {
@@ -125,52 +178,13 @@ TEST_F(SharingSession, SharedAtStartListsItsClientAndStopsFromTheFileMenu)
 // File > Close leaves the server without a word about a lost link.
 TEST_F(SharingSession, AClientLogsInThroughTheLoginWindowSeesTheServersFoldersAndLeaves)
 {
-    CreateDatabase(QStringLiteral("served.zym"));
-    Model().Users[1].Login = QStringLiteral("ann");
-    Model().Users[1].Active = 1;
-    AddFolder(kTopRootID, QStringLiteral("Served members"));
-    SaveDB();
     FakeServer server;
-    {
-        int32_t n = 0;
-        ffProGetElN(n);
-        for (int32_t id = 1; id < n; ++id) {
-            int32_t found = 0;
-            ffReadElBegin(id, found);
-            if (found) {
-                QByteArray body(static_cast<qsizetype>(StorageReadRemaining()), '\0');
-                ffInArr(body.data(), static_cast<int32_t>(body.size()));
-                server.Elements[id] = body;
-            }
-            ffReadElEnd();
-        }
-    }
-    CloseMadeDatabase();
-    ASSERT_TRUE(Start(MakeDatabase({QStringLiteral("Local")})));
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    server.Port = probe.serverPort();
-    probe.close();
-    server.CertFolder = dir.filePath(QStringLiteral("server-certs"));
-    server.start();
-    ASSERT_TRUE(WaitFor([&] { return server.Ready.load(); }));
-
-    OptionsModule().Net.NetUser = QStringLiteral("ann");  // remembered from an earlier connection
-    answers.push_back(kMsgYes);                           // the server's certificate, met for the first time
+    ASSERT_TRUE(ServeAndStart(server));
     bool shown = false;
-    WhenShown(QStringLiteral("LoginForm"), [&](ui::Window& w) {
+    ConnectThroughTheOpenDialog(server, [&](ui::Window& w) {
         shown = true;
         uitest::Capture(w, QStringLiteral("connect_login"));
-        auto* password = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("PassText")));
-        auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
-        ASSERT_TRUE(password && ok);
-        uitest::Type(*password, QStringLiteral("pw"));
-        uitest::Click(*ok);
     });
-    {
-        uitest::FileDialogAnswers files({QStringLiteral("127.0.0.1::") + QString::number(server.Port)});
-        uitest::Click(MainWindow().mnuFile2(1));
-    }
     QStringList said;
     for (const auto& m : messages)
         said << m.Text;
@@ -191,6 +205,35 @@ TEST_F(SharingSession, AClientLogsInThroughTheLoginWindowSeesTheServersFoldersAn
     EXPECT_TRUE(WaitFor([] { return Model().NetMode == kNetStandAlone; }));
     EXPECT_TRUE(Globals().NoDatabase);
     EXPECT_EQ(messages.size(), before) << "no word about a lost link";
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(MainTimers().ConnectionState, 0) << "no reconnect page";
+    EXPECT_FALSE(ui::FindForm(QStringLiteral("OptionsForm")) &&
+                 ui::FindForm(QStringLiteral("OptionsForm"))->Visible());
+    server.quit();
+    server.wait();
+}
+
+// The server's link goes without a word: the copy closes the database and, at the main
+// window's next tick, offers the reconnect page.
+TEST_F(SharingSession, ALinkLostWithoutAWordOffersTheReconnectPage)
+{
+    FakeServer server;
+    ASSERT_TRUE(ServeAndStart(server));
+    ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    int offered = 0;
+    NetHooks net = NetCalls();
+    const std::function<void()> offer = net.OfferReconnect;
+    net.OfferReconnect = [&offered, offer] {
+        ++offered;
+        offer();
+    };
+    InstallNetHooks(net);
+    server.Drop();
+    EXPECT_TRUE(WaitFor([&] { return offered == 1; }));
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+    EXPECT_TRUE(Globals().NoDatabase);
+    // The main window's timer took the mark and opened the page.
+    EXPECT_TRUE(WaitFor([] { return MainTimers().ConnectionState == 0; }));
     server.quit();
     server.wait();
 }

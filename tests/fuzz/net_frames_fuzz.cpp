@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ReadRequest read;
             (void)ParseReadRequest(frame.Payload, read);
         }
+        if (frame.Type == NetFrameType::FileBegin) {
+            FileBeginRequest begin;
+            (void)ParseFileBegin(frame.Payload, begin);
+        }
         if (frame.Type == NetFrameType::ReadResp) {
             QList<int64_t> numbers;
             QByteArray bytes;

@@ -5,13 +5,18 @@
 
 #include "common/param_string.h"
 #include "engine/database_builder.h"
+#include "engine/element_lookups.h"
+#include "engine/forms_element.h"
+#include "engine/head_element.h"
 #include "engine/engine_notices.h"
 #include "engine/access_levels.h"
 #include "engine/record_fields.h"
 #include "engine/root_element.h"
+#include "engine/stored_files.h"
 #include "net/net_callback_queue.h"
 #include "net/net_clients.h"
 #include "net/net_dispatch.h"
+#include "net/net_files.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "net/net_serve.h"
@@ -326,6 +331,28 @@ TEST_F(SharingTest, ReadsServeWhatTheUserMaySeeAndNeverAPassword)
     // The served head is the engine's head with its passwords left out.
     EXPECT_EQ(head.mid(2), ServedHeadBody());
     EXPECT_FALSE(Model().Users[1].Password.isEmpty());  // the server's own users keep theirs
+    // Nor the database password's hash: the served head has no database password at all.
+    SetDatabasePassword(Model().DatabaseNow, QStringLiteral("dbsecret"));
+    const QString hash = GetPar(Model().DatabaseNow.Params, QStringLiteral("db_password_hash"));
+    ASSERT_FALSE(hash.isEmpty());
+    const QByteArray guarded = Read(*ann, "E1");
+    EXPECT_FALSE(guarded.contains(hash.toUtf8()));
+    EXPECT_FALSE(guarded.contains("dbsecret"));
+    EXPECT_TRUE(Model().DatabaseNow.PasswordSet);  // the server keeps its own
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("db_password_hash")), hash);
+    {
+        // Read as a client reads it (the reading fills the model: the server's is kept aside).
+        const ModelState kept = Model();
+        DatabaseDef served;
+        StorageReadFromBuffer(guarded.mid(2));
+        int32_t tag = 0;
+        ffIn4(tag);
+        EXPECT_TRUE(SerializeHead(true, served));
+        Model() = kept;
+        EXPECT_FALSE(served.PasswordSet);
+        EXPECT_TRUE(GetPar(served.Params, QStringLiteral("db_password_hash")).isEmpty());
+    }
+    SetDatabasePassword(Model().DatabaseNow, QString());
 
     struct Case {
         QByteArray request;
@@ -435,6 +462,102 @@ TEST_F(SharingTest, ALeavingClientFreesItsLocksAndStoppingLetsEveryClientGo)
     // Each client that was let go is written in the activity log.
     const QString log = GetPar(Model().DatabaseNow.Params, QStringLiteral("alog"));
     EXPECT_EQ(log.count(GetText(6220, 3)) - logBefore.count(GetText(6220, 3)), 2) << log.toStdString();
+}
+
+// Stored-file operations of clients: a writer's add, replace and delete of a stored file,
+// each refused for a reader, for a record, the forms or the head, and for bytes that do not
+// match what was announced; a peer that has not logged in gets nothing and changes nothing.
+TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
+{
+    const QString source = Path(QStringLiteral("kept.txt"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    int32_t stored = 0;
+    ASSERT_TRUE(StoreFileEl(kStoreFileAdd, source, stored, false));
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    auto bob = LoggedIn(QStringLiteral("bob"), QStringLiteral("Secret2"));
+    const auto send = [](Client& c, const QByteArray& begin, const QByteArray& bytes) {
+        const int before = c.Count(kNetFileEnd);
+        EXPECT_EQ(c.T.SendFrame(0, NetFrameType::FileBegin, begin), 0);
+        for (qsizetype at = 0; at < bytes.size(); at += 3)
+            c.T.SendFrame(0, NetFrameType::FileChunk, bytes.mid(at, 3));
+        c.T.SendFrame(0, NetFrameType::FileEnd, QByteArray());
+        if (!WaitUntil([&] { return c.Count(kNetFileEnd) > before; }))
+            return -1;
+        for (auto e = c.Events.rbegin(); e != c.Events.rend(); ++e)
+            if (e->Kind == kNetFileEnd)
+                return e->Text.toInt();
+        return -1;
+    };
+    const auto content = [](int32_t id) {
+        QByteArray bytes;
+        return StorageReadStoredFile(id, bytes) ? bytes : QByteArray("(none)");
+    };
+    const QByteArray recordBody = Body(shownRecord);
+    const QByteArray formsBody = Body(kFormsElementID);
+    const QByteArray id = QByteArray::number(stored);
+    const QByteArray record = QByteArray::number(shownRecord);
+
+    struct Case {
+        const char* what;
+        int16_t level;  // of ann's group
+        QByteArray begin;
+        QByteArray bytes;
+        bool done;
+        QByteArray storedAfter;  // the stored file's content afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a reader adds", 1, "1 0 5", "hello", false, "kept"},
+        {"a reader replaces", 1, "2 " + id + " 4", "mine", false, "kept"},
+        {"a reader deletes", 1, "3 " + id + " 0", "", false, "kept"},
+        {"a writer replaces", 2, "2 " + id + " 7", "changed", true, "changed"},
+        {"a writer replaces a record", 2, "2 " + record + " 1", "x", false, "changed"},
+        {"a writer deletes a record", 2, "3 " + record + " 0", "", false, "changed"},
+        {"a writer deletes the forms", 2, "3 2 0", "", false, "changed"},
+        {"a writer deletes the head", 2, "3 1 0", "", false, "changed"},
+        {"more bytes than announced", 2, "2 " + id + " 3", "toolong", false, "changed"},
+        {"fewer bytes than announced", 2, "2 " + id + " 10", "ab", false, "changed"},
+        {"a damaged head", 2, "2 " + id, "ab", false, "changed"},
+        {"a writer adds", 2, "1 0 9", "new file!", true, "changed"},
+        {"a writer deletes", 2, "3 " + id + " 0", "", true, "(none)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model().Groups[1].AccessLevel = c.level;
+        const int answer = send(*ann, c.begin, c.bytes);
+        EXPECT_EQ(answer > 0, c.done) << answer;
+        EXPECT_EQ(content(stored), c.storedAfter);
+        EXPECT_EQ(Body(shownRecord), recordBody);
+        EXPECT_EQ(Body(kFormsElementID), formsBody);
+        if (c.begin.startsWith("1 ") && c.done) {
+            EXPECT_EQ(content(answer), c.bytes);
+            EXPECT_TRUE(IsFileEl(answer));
+        }
+        if (c.begin.startsWith("2 ") || c.begin.startsWith("3 ")) {
+            // The other clients hear of a stored file that changed, and only then.
+            const QString notice = QStringLiteral("DBCHfile_changed") + kSep + QString::number(stored);
+            const bool told =
+                WaitUntil([&] { return bob->Messages().count(notice) > 0; }, c.done ? 5000 : 50);
+            EXPECT_EQ(told, c.done);
+            bob->Events.clear();
+        }
+    }
+
+    // A peer that has not logged in: no answer, nothing stored.
+    auto stranger = Join();
+    int32_t before = 0;
+    ffProGetElN(before);
+    EXPECT_EQ(stranger->T.SendFrame(0, NetFrameType::FileBegin, "1 0 3"), 0);
+    stranger->T.SendFrame(0, NetFrameType::FileChunk, "bad");
+    stranger->T.SendFrame(0, NetFrameType::FileEnd, QByteArray());
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(stranger->Count(kNetFileEnd), 0);
+    int32_t after = 0;
+    ffProGetElN(after);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
+#include "engine/stored_files.h"
 #include "net/net_callback_queue.h"
 #include "net/net_dispatch.h"
 #include "net/net_messages.h"
@@ -16,6 +17,7 @@
 #include "platform/storage/storage_net.h"
 #include "platform/storage/storage_remote.h"
 #include "startup/event_report.h"
+#include "startup/startup_hooks.h"
 #include "support/fake_net_server.h"
 
 #include <QCoreApplication>
@@ -122,6 +124,83 @@ TEST_F(ConnectTest, AClientLogsInReadsTheServersDatabaseAndLeavesOnPurpose)
     EXPECT_TRUE(Globals().NoDatabase);
     EXPECT_FALSE(StorageIsRemote());
     EXPECT_EQ(shown_.size(), before);
+}
+
+// A stored file that a client adds, replaces or deletes goes to the server in FILE frames, a
+// step at a time with its progress shown; the server's answer is the element ID or 0.
+TEST_F(ConnectTest, AClientsStoredFilesTravelToTheServerAStepAtATime)
+{
+    ASSERT_TRUE(OpenDatabase(Address(), false, QStringLiteral("ann"), QStringLiteral("pw")));
+    ASSERT_EQ(Model().NetMode, kNetClient);
+    QStringList progress;
+    const StartupHooks kept = StartupCalls();
+    StartupHooks h = kept;
+    h.ShowProgress = [&progress](const QString& value, const QString&, bool) { progress << value; };
+    InstallStartupHooks(h);
+    QByteArray content(600 * 1024, '\0');
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7);
+    const QString path = Path(QStringLiteral("photo.bin"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const auto sent = [this](qsizetype from) {
+        std::vector<QByteArray> steps = server.Files();
+        return std::vector<QByteArray>(steps.begin() + std::min<qsizetype>(from, steps.size()), steps.end());
+    };
+    const auto type = [](NetFrameType t) { return QByteArray(1, static_cast<char>(t)); };
+
+    struct Case {
+        const char* what;
+        int16_t mode;
+        int32_t id;
+        QByteArray answer;
+        QByteArray begin;
+        bool withBytes;
+        bool done;
+        int32_t idAfter;
+    };
+    const QByteArray size = QByteArray::number(content.size());
+    const std::vector<Case> cases = {
+        {"added", kStoreFileAdd, 0, "77", "1 0 " + size, true, true, 77},
+        {"replaced", kStoreFileReplace, 77, "77", "2 77 " + size, true, true, 77},
+        {"refused", kStoreFileReplace, 77, "0", "2 77 " + size, true, false, 77},
+        {"deleted", kStoreFileDelete, 77, "77", "3 77 0", false, true, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.FileAnswer = c.answer;
+        progress.clear();
+        const qsizetype from = server.Files().size();
+        int32_t id = c.id;
+        EXPECT_EQ(StoreFileEl(c.mode, path, id, false), c.done);
+        EXPECT_EQ(id, c.idAfter);
+        ASSERT_TRUE(WaitUntil([&] {
+            return !sent(from).empty() && sent(from).back().startsWith(type(NetFrameType::FileEnd));
+        }));
+        const std::vector<QByteArray> steps = sent(from);
+        EXPECT_EQ(steps.front(), type(NetFrameType::FileBegin) + c.begin);
+        QByteArray bytes;
+        for (size_t i = 1; i + 1 < steps.size(); ++i) {
+            EXPECT_TRUE(steps[i].startsWith(type(NetFrameType::FileChunk)));
+            bytes += steps[i].mid(1);
+        }
+        EXPECT_EQ(bytes, c.withBytes ? content : QByteArray());
+        if (c.withBytes) {
+            // Three chunks: the progress rises and the line ends.
+            EXPECT_EQ(progress, (QStringList{QStringLiteral("42"), QStringLiteral("85"), QStringLiteral("99"),
+                                             QStringLiteral("200")}));
+        }
+    }
+    // Nothing goes out without a connection.
+    EXPECT_TRUE(StopNetworking());
+    const qsizetype from = server.Files().size();
+    int32_t id = 0;
+    EXPECT_FALSE(StoreFileEl(kStoreFileAdd, path, id, false));
+    EXPECT_EQ(server.Files().size(), static_cast<size_t>(from));
+    InstallStartupHooks(kept);
 }
 
 TEST_F(ConnectTest, WhenTheServerStopsSharingTheClientClosesAndSaysWhy)

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 class FakeServer : public QThread {
 public:
@@ -23,6 +24,10 @@ public:
     std::atomic<bool> Ready{false};
     std::mutex Lock;
     QStringList Received;  // the messages of the client, passwords and all
+    // The client's FILE frames (their type, then their bytes), and what each FILE_END is
+    // answered with.
+    std::vector<QByteArray> FileSteps;
+    QByteArray FileAnswer = "77";
     int32_t ClientId = 0;
     NetTransport* T = nullptr;
     QObject* Context = nullptr;  // lives on the server's thread
@@ -42,6 +47,13 @@ public:
                 ClientId = e.Client;
             if (e.Kind == kNetData)
                 Data(QString::fromUtf8(e.Text));
+            if (e.Kind == kNetFileData || e.Kind == kNetFileEnd) {
+                std::lock_guard<std::mutex> g(Lock);
+                FileSteps.push_back(
+                    e.Kind == kNetFileEnd ? QByteArray(1, char(NetFrameType::FileEnd)) + e.Text : e.Text);
+                if (e.Kind == kNetFileEnd)
+                    T->SendFrame(e.Client, NetFrameType::FileEnd, FileAnswer);
+            }
         });
         transport.SetReadServer([this](int32_t, const QByteArray& request, QByteArray& answer) {
             answer = Answer(request);
@@ -53,10 +65,21 @@ public:
         T = nullptr;
         Context = nullptr;
     }
+    std::vector<QByteArray> Files()
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        return FileSteps;
+    }
     QStringList Messages()
     {
         std::lock_guard<std::mutex> g(Lock);
         return Received;
+    }
+    // The links go without a word, as when the server's computer leaves the network.
+    void Drop()
+    {
+        QMetaObject::invokeMethod(
+            Context, [this] { T->DisShare(); }, Qt::BlockingQueuedConnection);
     }
     // Stops sharing as the program does: CLOS first, then the links go.
     void Close()

@@ -1,0 +1,203 @@
+#include "net/net_files.h"
+
+#include "engine/element_lookups.h"
+#include "engine/model_types.h"
+#include "engine/stored_files.h"
+#include "net/net_messages.h"
+#include "net/net_requests.h"
+#include "net/net_serve.h"
+#include "net/pending_requests.h"
+#include "net/sharing.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/storage_net.h"
+#include "startup/event_report.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+// ---- The server's side ----
+
+// What one client has begun to send: its operation and the bytes so far, kept on disk.
+struct Upload {
+    FileBeginRequest Begin;
+    std::unique_ptr<QTemporaryFile> File;
+    qint64 Received = 0;
+    bool Damaged = false;
+};
+
+std::map<int32_t, Upload>& Uploads()
+{
+    static std::map<int32_t, Upload> uploads;
+    return uploads;
+}
+
+// The operation carried out in one transaction; the element ID, or 0.
+int32_t RunUpload(int32_t client, Upload& u)
+{
+    const FileBeginRequest& b = u.Begin;
+    // Only a user whose group may change the database stores files.
+    if (ConnectionGroupLevel(client) < 2)
+        return 0;
+    // Only a stored file is replaced or deleted: never a record, folder, head or forms.
+    if (b.Operation != 1 && !IsFileEl(b.ID))
+        return 0;
+    if (b.Operation != 3 && (u.Damaged || u.Received != b.Size || !u.File->flush()))
+        return 0;
+    int32_t id = b.Operation == 1 ? 0 : b.ID;
+    const int16_t mode = b.Operation == 1   ? kStoreFileAdd
+                         : b.Operation == 2 ? kStoreFileReplace
+                                            : kStoreFileDelete;
+    if (!StoreFileEl(mode, u.File ? u.File->fileName() : QString(), id, false) || id <= 0)
+        return 0;
+    // The others renew their copies of it, as for any file written here.
+    if (b.Operation != 1)
+        ProgramNetTransport().QueueEvent(
+            NetEvent{b.Operation == 2 ? 402 : 403, client, QByteArray::number(id)});
+    return id;
+}
+
+void FinishUpload(int32_t client)
+{
+    auto at = Uploads().find(client);
+    if (at == Uploads().end())
+        return;
+    // A batch of the server's own writes ends first.
+    if (StorageBatchOpen()) {
+        QTimer::singleShot(10, [client] { FinishUpload(client); });
+        return;
+    }
+    const int32_t id = RunUpload(client, at->second);
+    Uploads().erase(client);
+    ProgramNetTransport().SendFrame(client, NetFrameType::FileEnd, QByteArray::number(id));
+}
+
+void ServeFileStep(int32_t client, int32_t kind, const QByteArray& bytes)
+{
+    if (kind == kNetFileEnd) {
+        if (Uploads().count(client) == 0)
+            ProgramNetTransport().SendFrame(client, NetFrameType::FileEnd, QByteArray("0"));
+        else
+            FinishUpload(client);
+        return;
+    }
+    if (bytes.isEmpty())
+        return;
+    const auto type = static_cast<NetFrameType>(bytes[0]);
+    const QByteArray payload = bytes.mid(1);
+    if (type == NetFrameType::FileBegin) {
+        Upload u;
+        if (!ParseFileBegin(payload, u.Begin) || u.Begin.Size > kNetMaxStoredFile) {
+            u.Damaged = true;
+        } else if (u.Begin.Operation != 3) {
+            u.File = std::make_unique<QTemporaryFile>();
+            u.Damaged = !u.File->open();
+        }
+        Uploads()[client] = std::move(u);
+        return;
+    }
+    auto at = Uploads().find(client);
+    if (type != NetFrameType::FileChunk || at == Uploads().end())
+        return;
+    Upload& u = at->second;
+    if (u.Damaged || !u.File || u.Received + payload.size() > u.Begin.Size) {
+        u.Damaged = true;
+        return;
+    }
+    u.Damaged = u.File->write(payload) != payload.size();
+    u.Received += payload.size();
+}
+
+// ---- The client's side ----
+
+struct Sending {
+    bool Active = false;
+    QByteArray Content;
+    qsizetype Sent = 0;
+};
+
+Sending& Outgoing()
+{
+    static Sending s;
+    return s;
+}
+
+int32_t Send(NetFrameType type, const QByteArray& payload)
+{
+    return ProgramNetTransport().SendFrame(0, type, payload);
+}
+
+// The operation's end: the server's answer, waited for.
+int32_t Finish()
+{
+    Outgoing() = Sending();
+    const int32_t request = AddPendingRequest(kNetFileEnd, QString(), 0, kNetRemoteReadMs);
+    if (Send(NetFrameType::FileEnd, QByteArray()) > 0) {
+        CancelPendingRequest(request);
+        return 0;
+    }
+    if (WaitPendingRequest(request) != kPendingAnswered)
+        return 0;
+    return std::max(0, LastAnswer().toInt());
+}
+
+}  // namespace
+
+void HandleFileFrame(int32_t client, int32_t kind, const QByteArray& bytes)
+{
+    const int16_t mode = Model().NetMode;
+    if (mode == kNetClient && client == 0 && kind == kNetFileEnd) {
+        MarkPendingRequests(kind, client, QString::fromLatin1(bytes));
+        return;
+    }
+    // Only a connection that logged in may send files.
+    if (mode == kNetServer && client > 0 && ffnGetAccessLevel(client) >= 1)
+        ServeFileStep(client, kind, bytes);
+}
+
+void DropClientUpload(int32_t client)
+{
+    Uploads().erase(client);
+}
+
+int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id)
+{
+    Sending& s = Outgoing();
+    if (!s.Active) {
+        if (Model().NetMode != kNetClient || operation < 1 || operation > 3 || (operation != 1 && id <= 0))
+            return 0;
+        QByteArray content;
+        if (operation != 3) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                return 0;
+            content = f.readAll();
+            if (content.size() > kNetMaxStoredFile)
+                return 0;
+        }
+        const QByteArray begin = QByteArray::number(operation) + ' ' +
+                                 QByteArray::number(operation == 1 ? 0 : id) + ' ' +
+                                 QByteArray::number(content.size());
+        if (Send(NetFrameType::FileBegin, begin) > 0)
+            return 0;
+        if (content.isEmpty())
+            return Finish();
+        s.Active = true;
+        s.Content = content;
+    }
+    if (s.Sent >= s.Content.size())
+        return Finish();
+    const QByteArray chunk = s.Content.mid(s.Sent, kNetFileChunk);
+    if (Send(NetFrameType::FileChunk, chunk) > 0) {
+        s = Sending();
+        return 0;
+    }
+    s.Sent += chunk.size();
+    return -std::clamp(static_cast<int32_t>(s.Sent * 100 / s.Content.size()), 1, 99);
+}
