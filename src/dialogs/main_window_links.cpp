@@ -21,6 +21,8 @@ DialogMainWindowHooks Defaults()
     h.OpenRecordInWindow = [](int32_t) { ReportMissingHook("OpenRecordInWindow"); };
     h.ShowPreferencesOnMainWindow = [] { ReportMissingHook("ShowPreferencesOnMainWindow"); };
     h.LayOutFormDesigner = [] { ReportMissingHook("LayOutFormDesigner"); };
+    h.PrepareWorkMode = [](bool) { ReportMissingHook("PrepareWorkMode"); };
+    h.RefreshRootView = [](bool) { ReportMissingHook("RefreshRootView"); };
     return h;
 }
 
@@ -33,7 +35,8 @@ DialogMainWindowHooks& Table()
          ZYM_HOOK(DialogMainWindowHooks, ShowRecordsInReportList),
          ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow),
          ZYM_HOOK(DialogMainWindowHooks, ShowPreferencesOnMainWindow),
-         ZYM_HOOK(DialogMainWindowHooks, LayOutFormDesigner)});
+         ZYM_HOOK(DialogMainWindowHooks, LayOutFormDesigner),
+         ZYM_HOOK(DialogMainWindowHooks, PrepareWorkMode), ZYM_HOOK(DialogMainWindowHooks, RefreshRootView)});
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -1,7 +1,7 @@
 #pragma once
 // What the dialogs ask of the main window, which lies above them: the window itself as the
 // owner of modeless dialogs, its menu pictures, whether folders may be added, showing a
-// record there, and its report list and record windows. The program installs these; until
+// record there, its report list and record windows, its work mode and folder view. The program installs these; until
 // then the window counts as not loaded.
 #include <QString>
 
@@ -28,6 +28,10 @@ struct DialogMainWindowHooks {
     std::function<void()> ShowPreferencesOnMainWindow;
     // After the form designer's options changed: the current form laid out in the designer.
     std::function<void()> LayOutFormDesigner;
+    // After the users' rights changed: the window prepared for work again; the folder view
+    // arranged again.
+    std::function<void(bool flag)> PrepareWorkMode;
+    std::function<void(bool noRedraw)> RefreshRootView;
 };
 DialogMainWindowHooks& DialogMainWindowCalls();
 void InstallDialogMainWindowHooks(const DialogMainWindowHooks& calls);

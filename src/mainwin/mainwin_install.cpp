@@ -41,6 +41,7 @@
 #include "render/root_arrange.h"
 #include "engine/work_mode_state.h"
 #include "startup/globals.h"
+#include "render/root_paint.h"
 #include "dialogs/progress_line.h"
 #include "engine/model_types.h"
 #include "startup/text_table.h"
@@ -149,6 +150,8 @@ void InstallDialogMainWindowLinks()
     h.ShowRecordsInReportList = ShowRecordsInReportList;
     h.OpenRecordInWindow = OpenRecordInWindow;
     h.ShowPreferencesOnMainWindow = ShowPreferencesOnMainWindow;
+    h.PrepareWorkMode = PrepareWorkMode;
+    h.RefreshRootView = RefreshRootView;
     InstallDialogMainWindowHooks(h);
 }
 
