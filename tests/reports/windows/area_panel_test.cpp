@@ -315,6 +315,19 @@ TEST_F(AreaPanelTest, AnAutoSizedElementTakesItsContentPlusMarginsAndItsFollower
 
 // ---- The property panel ----
 
+TEST_F(AreaPanelTest, AnElementOfNegativeSizeIsShownAndGrowsToItsContent)
+{
+    const int i = Put(kReportText, 300, 200, -200, -50,
+                      {{"varx", QStringLiteral("1")}, {"text", QStringLiteral("Hi")}});
+    AreaForm& f = Open();
+    Select(f, i);
+    EXPECT_EQ(P(f).EditText.Width(), 0);
+    EXPECT_EQ(P(f).VarXCheck.Value(), ui::vbChecked);
+    P(f).taTextText.SetText(QStringLiteral("Hello there"));
+    EXPECT_GT(f.CurArea.Elements[size_t(i)].Width, 0);
+    EXPECT_EQ(f.CurArea.Elements[size_t(i)].Height, -50);
+}
+
 TEST_F(AreaPanelTest, AnElementWithoutSettingsShowsTheDefaults)
 {
     const int i = Put(kReportText, 100, 100, 1000, 300);
