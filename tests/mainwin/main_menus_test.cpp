@@ -5,6 +5,7 @@
 
 #include "session/database_session.h"
 #include "common/param_string.h"
+#include "dialogs/options_form.h"
 #include "engine/database_builder.h"
 #include "engine/database_defaults.h"
 #include "engine/root_element.h"
@@ -270,11 +271,21 @@ TEST_F(MainMenusTest, AdvancedViewOptionsNeedFullAccess)
     uitest::MessageBoxAnswers boxes;
     mnuViewAdv_Click(1);
     EXPECT_EQ(boxes.Asked().size(), 1u) << "the access message";
-    EXPECT_FALSE(Reached(QStringLiteral("The properties dialog")));
+    EXPECT_TRUE(ShownOptionsForms().empty());
     for (GroupDef& g : m.Groups)
         g.AccessLevel = 3;
+    int16_t shownMode = 0;
+    std::function<void()> cancelWhenShown = [&] {
+        if (ShownOptionsForms().empty()) {
+            uitest::Later(cancelWhenShown, 20);
+            return;
+        }
+        shownMode = ShownOptionsMode();
+        uitest::Click(ShownOptionsForms().back()->CancelButt);
+    };
+    uitest::Later(cancelWhenShown, 20);
     mnuViewAdv_Click(1);
-    EXPECT_TRUE(Reached(QStringLiteral("The properties dialog")));
+    EXPECT_EQ(shownMode, 14) << "the preferences";
 }
 
 }  // namespace
