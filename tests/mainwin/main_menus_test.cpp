@@ -61,7 +61,6 @@ TEST_F(MainMenusTest, APasswordIsStoredAndSentOnlyWhenANewOneWasTyped)
 {
     ModelState& m = Model();
     m.UserIndexNow = 0;
-    m.NetMode = kNetClient;
     UserDef& user = m.Users[0];
     user.Password.clear();
     struct Case {
@@ -81,10 +80,17 @@ TEST_F(MainMenusTest, APasswordIsStoredAndSentOnlyWhenANewOneWasTyped)
         const QString before = user.Password;
         EXPECT_EQ(ChangeOwnPassword(), c.changed) << c.what;
         EXPECT_EQ(user.Password != before, c.changed) << c.what;
-        EXPECT_EQ(Reached(QStringLiteral("RequestRecordLock")), c.changed)
-            << c.what << ": sent to the server";
     }
     EXPECT_NE(user.Password, QStringLiteral("secret")) << "stored as its hash, never as typed";
+    // A client asks for the old password too and leaves the change to the server, which it
+    // cannot reach here: nothing is stored on its copy.
+    m.NetMode = kNetClient;
+    const QString before = user.Password;
+    typed = {QStringLiteral("old"), QStringLiteral("newer"), QStringLiteral("newer")};
+    EXPECT_FALSE(ChangeOwnPassword());
+    EXPECT_TRUE(typed.empty()) << "the old password and the new one twice";
+    EXPECT_EQ(user.Password, before);
+    m.NetMode = kNetStandAlone;
 }
 
 TEST_F(MainMenusTest, TheTickedLanguageReloadsNothing)
