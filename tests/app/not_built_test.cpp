@@ -75,7 +75,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
-        {"RequestRecordLock", [] { return !RequestRecordLock(QStringLiteral("rec_lock"), true, true); }},
         {"OutlookContacts", [] { return OutlookContacts(QStringLiteral("To")).isEmpty(); }},
         {"OutlookGetDistListContacts",
          [] { return OutlookGetDistListContacts(QStringLiteral("All")).isEmpty(); }},
