@@ -1,15 +1,23 @@
 // A group of 200 elements on a form of 1,000 on the designer: the drop of a dragged group
 // (every control moved, the geometry written back, the group picture painted) against the
 // same drop of one element, in the same run; and a paste of 20, 200 and 2,000 elements
-// (the copies made, the form laid out again, the copies selected as a group).
+// (the copies made, the form laid out again, the copies selected as a group); one pointer
+// movement while the group of 200 is dragged (guide lines moved and painted) against the
+// same movement while one element is dragged; and the check that refuses to delete a record
+// type with records, over 100,000 records, against the folder walk alone.
 #include "widget_bench_main.h"
 #include "bench_designer.h"
 
 #include "designer/designer_form.h"
+#include "designer/form_commands.h"
 #include "designer/designer_state.h"
 #include "designer/element_clipboard.h"
 #include "designer/selection.h"
 #include "designer/surface_grid.h"
+#include "designer/surface_mouse.h"
+#include "engine/database_builder.h"
+#include "engine/root_walk.h"
+#include "platform/storage/storage_library.h"
 
 #include <QCoreApplication>
 
@@ -61,6 +69,91 @@ void Paste(benchmark::State& state)
     }
 }
 BENCHMARK(Paste)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void PointerMove(benchmark::State& state)
+{
+    const int members = static_cast<int>(state.range(0));
+    DesignerForm& w = DesignBenchForm(1, 1000);
+    ui::Control* dragged = nullptr;
+    if (members == 1) {
+        SelectElementControl(kElementText, 0);
+        dragged = Designer().EdControlNow;
+    } else {
+        SelectFirst(1, members);
+        dragged = &w.msSelPic;
+    }
+    if (!dragged || !dragged->Visible()) {
+        state.SkipWithError("nothing to drag");
+        return;
+    }
+    const QString tag = members == 1 ? QString() : QStringLiteral("ms");
+    PressElControl(*dragged, 30, 30, ui::vbLeftButton, tag);
+    DragElControl(*dragged, ui::vbLeftButton, 0, 200, 30);
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth over more than a grid step, so every movement moves the lines.
+        DragElControl(*dragged, ui::vbLeftButton, 0, i % 2 ? 200 : 500, i % 2 ? 30 : 330);
+        QCoreApplication::processEvents();
+        ++i;
+    }
+    // Let go without moving anything, so the next benchmark finds the form as designed.
+    DragElControl(*dragged, 0, 0, 30, 30);
+    ReleaseElControl(ui::vbLeftButton);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(PointerMove)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// 100,000 records of the first record type in 100 folders, made once.
+void FillRecords()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    const int32_t formID = Model().Forms[0].ID;
+    const int32_t field = Model().Forms[0].Elements[0].ID;
+    for (int f = 0; f < 100; ++f) {
+        StorageBatch batch;
+        const int32_t folder = AddFolder(3, QStringLiteral("Folder %1").arg(f));
+        std::vector<FieldValues> rows(1000);
+        for (int r = 0; r < 1000; ++r)
+            rows[static_cast<size_t>(r)].push_back({field, QStringLiteral("v%1").arg(r)});
+        AddRecords(folder, formID, rows);
+        batch.Commit();
+    }
+}
+
+// The bench form has no records: the check walks every record to the end.
+void DeleteCheck(benchmark::State& state)
+{
+    DesignBenchForm(1, 200);
+    FillRecords();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormDeletionRefusal(1));
+}
+BENCHMARK(DeleteCheck)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void WalkAlone(benchmark::State& state)
+{
+    DesignBenchForm(1, 200);
+    FillRecords();
+    for (auto _ : state) {
+        RootDataEx walk;
+        int32_t start = kTopRootID;
+        bool recursive = true;
+        RootWalkNext(walk, start, recursive);
+        int64_t n = 0;
+        for (;;) {
+            start = 0;
+            if (RootWalkNext(walk, start, recursive).ID == -1)
+                break;
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(WalkAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The property panel's group commands in the same run as their peers: aligning a group of
 // 200 on a form of 1,000 elements (the alignment, the controls put at their places and the
-// group picture drawn) against putting the controls at their places alone; front or back
+// group picture drawn) against putting the controls at their places alone, and the group
+// picture drawn and shown alone; front or back
 // for a group of 200 on forms of 200 and 2,000 elements; one colour edit of an element.
 #include "widget_bench_main.h"
 #include "bench_designer.h"
@@ -60,6 +61,17 @@ void FitElementsAlone(benchmark::State& state)
     }
 }
 BENCHMARK(FitElementsAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void GroupPictureAlone(benchmark::State& state)
+{
+    DesignBenchForm(1, 1000);
+    SelectGroupOf200(1);
+    for (auto _ : state) {
+        DrawGroupSelection();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(GroupPictureAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void FrontAndBack(benchmark::State& state)
 {

@@ -250,7 +250,11 @@ void DrawGroupSelection()
     place.Width = w.msSelPic.Width();
     place.Height = w.msSelPic.Height();
     w.msSelPic.Cls();
-    PaintGroupSelection(w.msSelPic.hDC(), host.MainPic.Image(), form, Designer().EdSelFlags, place,
-                        w.WEKedId.Visible(), Globals().TwipsX, Globals().TwipsY);
+    draw::DC& dc = w.msSelPic.hDC();
+    {
+        const draw::DC::HeldPainter held(dc);
+        PaintGroupSelection(dc, host.MainPic.Image(), form, Designer().EdSelFlags, place, w.WEKedId.Visible(),
+                            Globals().TwipsX, Globals().TwipsY);
+    }
     w.msSelPic.UpdateCanvas();
 }

@@ -19,6 +19,8 @@ DialogMainWindowHooks Defaults()
         ReportMissingHook("ShowRecordsInReportList");
     };
     h.OpenRecordInWindow = [](int32_t) { ReportMissingHook("OpenRecordInWindow"); };
+    h.PrepareWorkMode = [](bool) { ReportMissingHook("PrepareWorkMode"); };
+    h.RefreshRootView = [](bool) { ReportMissingHook("RefreshRootView"); };
     return h;
 }
 
@@ -29,7 +31,8 @@ DialogMainWindowHooks& Table()
         {ZYM_HOOK(DialogMainWindowHooks, MainWindow), ZYM_HOOK(DialogMainWindowHooks, MenuImages),
          ZYM_HOOK(DialogMainWindowHooks, MayAddFolders), ZYM_HOOK(DialogMainWindowHooks, ShowRecord),
          ZYM_HOOK(DialogMainWindowHooks, ShowRecordsInReportList),
-         ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow)});
+         ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow),
+         ZYM_HOOK(DialogMainWindowHooks, PrepareWorkMode), ZYM_HOOK(DialogMainWindowHooks, RefreshRootView)});
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -1,7 +1,7 @@
 #pragma once
 // What the dialogs ask of the main window, which lies above them: the window itself as the
 // owner of modeless dialogs, its menu pictures, whether folders may be added, showing a
-// record there, and its report list and record windows. The program installs these; until
+// record there, its report list and record windows, its work mode and folder view. The program installs these; until
 // then the window counts as not loaded.
 #include <QString>
 
@@ -23,6 +23,10 @@ struct DialogMainWindowHooks {
     std::function<void(const std::vector<int32_t>& ids, const QString& style, const QString& barText)>
         ShowRecordsInReportList;
     std::function<void(int32_t recordID)> OpenRecordInWindow;
+    // After the users' rights changed: the window prepared for work again; the folder view
+    // arranged again.
+    std::function<void(bool flag)> PrepareWorkMode;
+    std::function<void(bool noRedraw)> RefreshRootView;
 };
 DialogMainWindowHooks& DialogMainWindowCalls();
 void InstallDialogMainWindowHooks(const DialogMainWindowHooks& calls);

@@ -33,15 +33,6 @@ void RedrawActions(SelectFieldForm&)
     ReportEvent(QStringLiteral("The action palette is not available yet"), QStringLiteral("log"));
 }
 
-#include "dialogs/database_properties.h"
-
-void ShowDBPropsWindow(int16_t page)
-{
-    ReportEvent(QStringLiteral("The database properties are not available yet (page ") +
-                    QString::number(page) + QLatin1Char(')'),
-                QStringLiteral("warning"));
-}
-
 #include "dialogs/dialog_launchers.h"
 
 namespace {

@@ -104,6 +104,9 @@ SelectRootForm::SelectRootForm() : ui::Window(QStringLiteral("SelectRootForm"))
         }
     };
     RecordList.DblClick = [this] { RecordList_DblClick(); };
+    // Rows are filled as they come into view: by a scroll, and when the window takes its size
+    // after the list was filled.
+    RecordList.Scroll = [this] { FillVisibleGridRows(RecordList, false); };
     RecordList.KeyPress = [this](int& key) {
         if (key == kEnter && m_recordsMode && GetGridCurrentRecordId(RecordList) >= 1) {
             key = 0;

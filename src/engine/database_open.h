@@ -21,6 +21,8 @@ struct DatabaseOpenState {
     bool BackupTaken = false;       // a copy of the file as it was stands beside it
     int16_t ImportSourceOld = 0;    // 1: a quiet check found an older version
     double LastProgressTime = -1;   // seconds since midnight of the last progress report
+    // Every database file is copied right after it opened (in memory only, off at start).
+    bool BackupBeforeOpen = false;
 };
 DatabaseOpenState& DatabaseOpen();
 void ResetDatabaseOpenState();

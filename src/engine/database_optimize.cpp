@@ -12,6 +12,7 @@
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_random.h"
+#include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/program_folders.h"
 #include "startup/startup_hooks.h"
@@ -20,7 +21,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,10 +32,25 @@ OptimizeState g_run;
 
 bool SystemRename(const QString& source, const QString& target)
 {
-    return QFile::rename(source, target);
+    // Over an existing target in one step: the database path never stands empty.
+    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+bool SystemLink(const QString& source, const QString& target)
+{
+    return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+bool SystemReopen(const QString& path)
+{
+    OpenDBFile(path);
+    return StorageIsOpen() && Serializer().DBFileOpen;
 }
 
 std::function<bool(const QString&, const QString&)> g_rename = SystemRename;
+std::function<bool(const QString&, const QString&)> g_link = SystemLink;
+std::function<bool(const QString&, QString&)> g_check = ffProCheckRewrite;
+std::function<bool(const QString&)> g_reopen = SystemReopen;
 
 constexpr double kRefreshSeconds = 0.3;
 
@@ -43,28 +62,63 @@ double OpenFileBytes()
     return size < 0 ? static_cast<double>(size) + 4294967296.0 : static_cast<double>(size);
 }
 
-// The rewrite takes the database's place, the old file staying as the backup. A rename that
-// fails puts the old file back under its own name, and the database is open again either
-// way: the program must never go on working on a closed file.
+// A name beside the database that no file has: numbers are drawn until one is free, so no
+// file is ever replaced.
+QString FreeNameBeside(const QString& path, const QString& mark)
+{
+    for (;;) {
+        const QString name = path + mark + QString::number(static_cast<int>(vb::Rnd() * 10000.0F));
+        if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-wal")))
+            return name;
+    }
+}
+
+void RemoveRewrite(const QString& rewrite)
+{
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(rewrite + QLatin1String(suffix));
+}
+
+// The rewrite takes the database's place, the old file staying as the backup. First the
+// backup name is linked to the database and the rewrite renamed over it in one step; where
+// the file system takes no links, two renames, each with its way back. Whatever fails, the
+// database is open again under its own path.
 bool SwapInRewrite(const QString& rewrite, bool quiet)
 {
     const QString path = StorageOpenPath();
-    const QString backup =
-        path + QStringLiteral("-before_opt") + QString::number(static_cast<int>(vb::Rnd() * 10000.0F));
+    const QString backup = FreeNameBeside(path, QStringLiteral("-before_opt"));
     CloseDBFile();
     // Nothing may stay open on the file while it is renamed: its log would follow the name.
     ffClose();
-    if (QFileInfo::exists(backup))
-        QFile::remove(backup);
-    bool swapped = ksName(path, backup, false);
-    if (swapped && !ksName(rewrite, path, false)) {
-        swapped = false;
-        ksName(backup, path, true);
+    bool swapped = false;
+    // A log left beside the old file would be read into the rewrite under its name.
+    if (QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        ReportEvent(QStringLiteral("The database's log stayed after closing; the optimized copy is not used"),
+                    QStringLiteral("warning"));
+    } else if (g_link(path, backup)) {
+        swapped = ksName(rewrite, path, false);
+        if (!swapped)
+            QFile::remove(backup);
+    } else if (ksName(path, backup, false)) {
+        swapped = ksName(rewrite, path, false);
+        if (!swapped)
+            ksName(backup, path, true);
     }
-    OpenDBFile(path);
-    if (swapped && !quiet)
-        ShowMessage(GetText(432, 0), kMsgExclamation, QString());
-    return swapped;
+    // What is left under the rewrite's name is the rewrite itself after a failure, else only
+    // its empty log files.
+    RemoveRewrite(rewrite);
+    if (g_reopen(path)) {
+        if (swapped && !quiet)
+            ShowMessage(GetText(432, 0), kMsgExclamation, QString());
+        return swapped;
+    }
+    // The rewrite does not open: the old file goes back under the database's name.
+    if (swapped && ksName(backup, path, true) && g_reopen(path)) {
+        ShowMessage(GetText(431, 3), kMsgExclamation, QString());
+        return false;
+    }
+    ShowMessage(GetText(431, 6), kMsgExclamation, QString());
+    return false;
 }
 
 }  // namespace
@@ -86,6 +140,21 @@ std::function<bool(const QString&, const QString&)>& FileRenamer()
 void ResetFileRenamer()
 {
     g_rename = SystemRename;
+    g_link = SystemLink;
+    g_check = ffProCheckRewrite;
+    g_reopen = SystemReopen;
+}
+std::function<bool(const QString&, const QString&)>& FileLinker()
+{
+    return g_link;
+}
+std::function<bool(const QString&, QString&)>& RewriteChecker()
+{
+    return g_check;
+}
+std::function<bool(const QString&)>& DatabaseReopener()
+{
+    return g_reopen;
 }
 
 bool ksName(const QString& source, const QString& target, bool quiet)
@@ -107,6 +176,8 @@ void DefragProgress(int32_t& stop, int32_t& percent)
         OpenCalls().SetCaption(QStringLiteral("Optimization, Complete: ") + QString::number(percent) +
                                QLatin1Char('%'));
         g_run.LastRefresh = now;
+        if (g_run.Watcher)
+            g_run.Watcher(percent);
     }
     stop = static_cast<int32_t>(ValD(g_run.StopRequest));
 }
@@ -119,8 +190,9 @@ int32_t OptimizeDB(bool quiet)
         g_run.WaitingQuiet = quiet;
         return kOptimizeWaiting;
     }
-    const QString rewrite = GetTempFolder() + QStringLiteral("opt.dat");
-    // The rewrite is written where the temporary file goes.
+    // The rewrite is written beside the database: the free space that counts is that of the
+    // file system that receives it, and the swap is a rename within one file system.
+    const QString rewrite = FreeNameBeside(StorageOpenPath(), QStringLiteral("-optimizing"));
     const std::optional<int64_t> free = FreeSpaceQuery()(rewrite);
     if (free && OpenFileBytes() > static_cast<double>(*free)) {
         ShowMessage(GetText(431, 4), kMsgExclamation, QString());
@@ -130,12 +202,23 @@ int32_t OptimizeDB(bool quiet)
     g_run.StopRequest = QStringLiteral("0");
     int32_t result = kOptimizeFailed;
     ffProDefragment2(rewrite, DefragProgress, result);
-    if (result == kOptimizeDone && !SwapInRewrite(rewrite, quiet))
+    QString problem;
+    if (result == kOptimizeDone && !g_check(rewrite, problem)) {
+        // A copy that lost anything never takes the database's place.
+        ReportEvent(QStringLiteral("The optimized copy failed its check: ") + problem,
+                    QStringLiteral("warning"));
+        RemoveRewrite(rewrite);
+        ShowMessage(GetText(431, 5), kMsgExclamation, QString());
         result = kOptimizeFailed;
-    else if (result == kOptimizeFailed)
+    } else if (result == kOptimizeDone && !SwapInRewrite(rewrite, quiet)) {
+        result = kOptimizeFailed;
+    } else if (result == kOptimizeFailed) {
+        RemoveRewrite(rewrite);
         ShowMessage(GetText(431, 3), kMsgExclamation, QString());
-    else if (result == kOptimizeStopped)
+    } else if (result == kOptimizeStopped) {
+        RemoveRewrite(rewrite);
         ShowMessage(GetText(431, 2), kMsgExclamation, QString());
+    }
     g_run.Running = false;
     MainCaptionListeners().Notify();
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);

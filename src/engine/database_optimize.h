@@ -20,6 +20,8 @@ struct OptimizeState {
     double LastRefresh = 0;  // seconds since midnight; kept from one run to the next
     bool Waiting = false;    // asked for inside a batch
     bool WaitingQuiet = false;
+    // The window that shows the run, told at each refresh; it lets the user's clicks through.
+    std::function<void(int32_t percent)> Watcher;
 };
 OptimizeState& OptimizeRun();
 void ResetOptimizeRun();
@@ -38,6 +40,11 @@ void DropWaitingOptimize();
 // Moves the file at source to target; false, with a message naming both unless quiet, when
 // the file system refuses.
 bool ksName(const QString& source, const QString& target, bool quiet);
-// The file system's rename; tests replace it.
+// The file system's calls of the swap, which tests replace: the rename (over an existing
+// target in one step), the hard link, the check of the rewrite before it takes the
+// database's place, and opening the database file again. The reset restores all four.
 std::function<bool(const QString& source, const QString& target)>& FileRenamer();
+std::function<bool(const QString& source, const QString& target)>& FileLinker();
+std::function<bool(const QString& path, QString& problem)>& RewriteChecker();
+std::function<bool(const QString& path)>& DatabaseReopener();
 void ResetFileRenamer();

@@ -156,7 +156,8 @@ void tsSet(ui::GridSurface& grid, QString style)
         normal.Opacity = 255;
     } else {
         grid.SetTransparentRows(true);
-        normal.Opacity = DoubleToLong(255.0 - double(transparency) * 255.0 / 100.0);
+        // A stored value above 100 % leaves the rows fully transparent, not a negative alpha.
+        normal.Opacity = DoubleToLong(255.0 - double(std::min(transparency, 100)) * 255.0 / 100.0);
     }
     grid.NamedStyle(S("Heading")).Opacity = 255;
     // 11.-12. Options and row height.
@@ -178,7 +179,7 @@ void tsSet(ui::GridSurface& grid, QString style)
     bool haveLastFont = false;
 
     // 15.-27. Columns.
-    const int32_t n = Number(style, S("ts_col_n"));
+    const int32_t n = StyleColumnCount(style, Number(style, S("ts_col_n")));
     for (int32_t i = 0; i < n; ++i) {
         const int32_t id = Number(style, ColumnKey("ts_col_id", i));
         EnsureTableColumnWidth(style, id);

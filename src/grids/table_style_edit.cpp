@@ -85,6 +85,20 @@ int TransparencyEntry(const QString& style)
     return value / 5;
 }
 
+bool StyleFlagOn(const QString& style, const QString& key)
+{
+    // The header's value is its number of header rows, at most one.
+    if (key == QLatin1String("ts_header"))
+        return DoubleToLong(ValD(GetPar(style, key))) >= 1;
+    if (key == QLatin1String("ts_collapse"))
+        return DoubleToLong(ValD(GetPar(style, key))) == 1;
+    for (const char* anyNumber : {"ts_edit_allow", "ts_sel_gradient", "ts_grid", "ts_grid3d"})
+        if (key == QLatin1String(anyNumber))
+            return GetParLong(style, key) != 0;
+    // The others are on only as 1.
+    return GetParLong(style, key) == 1;
+}
+
 void ApplySettingToTableStyle(QString& params, const QString& name, const QString& value)
 {
     GetPar(params, QStringLiteral("ts_header"));

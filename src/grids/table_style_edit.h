@@ -21,6 +21,9 @@ void CopyColumnRules(QString& style, int32_t from, const std::vector<int32_t>& i
 int RowHeightEntryForText(double textPixels, double rowPixels, int entries);
 // The entry whose number is the stored transparency; -1 when no entry has it.
 int TransparencyEntry(const QString& style);
+// Whether a styled grid takes the style's on/off key as on, read as the grid reads it: the
+// editor's check box shows that, also for a stored value other than 0 and 1.
+bool StyleFlagOn(const QString& style, const QString& key);
 
 // Sets the setting in a string that holds a table style (one with "ts_header").
 void ApplySettingToTableStyle(QString& params, const QString& name, const QString& value);

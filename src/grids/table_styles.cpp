@@ -121,9 +121,16 @@ bool EnsureFormTableStyle(int32_t formIndex, int32_t& slot)
     return true;
 }
 
+int32_t StyleColumnCount(const QString& params, int32_t count)
+{
+    // Each column's "ts_col_id" is a pair of its own, and every pair holds a character 7.
+    return static_cast<int32_t>(std::min<int64_t>(count, params.count(QChar(7)) + 1));
+}
+
 void CleanTableStyleColumns(QString& params)
 {
-    const int32_t n = ParNumber(params, S("ts_col_n"));
+    const int32_t stored = ParNumber(params, S("ts_col_n"));
+    const int32_t n = StyleColumnCount(params, stored);
     const int32_t formID = ParNumber(params, S("ts_form_id"));
     int32_t removed = 0;
     for (int32_t i = 0; i + removed < n; ++i) {
@@ -136,9 +143,10 @@ void CleanTableStyleColumns(QString& params)
             SetPar(params, ColumnKey("ts_col_id", i + 1),
                    GetPar(params, ColumnKey("ts_col_id", i + 1 + removed)));
     }
+    // The positions past the string's pairs held no column: they went too.
     const int32_t left = n - removed;
     // Only a list that lost all its columns falls back; one that had none keeps none.
-    if (removed == 0)
+    if (removed == 0 && n == stored)
         return;
     if (left <= 0) {
         SetPar(params, S("ts_col_n"), S("2"));

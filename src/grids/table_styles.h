@@ -25,6 +25,9 @@ bool AddTableStyle(int32_t formID, QString name);
 // Builds (slot -1: adds) the style of the form at formIndex from its value fields; slot
 // receives the slot used. False when a new style did not fit.
 bool EnsureFormTableStyle(int32_t formIndex, int32_t& slot);
+// A column count read from the style ("ts_col_n") as far as the string can hold columns: a
+// count beyond its pairs names positions without a column.
+int32_t StyleColumnCount(const QString& params, int32_t count);
 // Removes the field columns whose fields the style's form no longer has.
 void CleanTableStyleColumns(QString& params);
 QString GetTableColumnTitle(const QString& params, int32_t formID, int32_t columnID, bool useTitle);

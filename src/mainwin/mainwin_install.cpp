@@ -35,6 +35,7 @@
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
 #include "render/main_caption.h"
+#include "render/root_paint.h"
 #include "dialogs/progress_line.h"
 #include "engine/model_types.h"
 #include "startup/text_table.h"
@@ -122,6 +123,8 @@ void InstallDialogMainWindowLinks()
     h.ShowRecord = [](int32_t recordID) { return frSetRecord(recordID); };
     h.ShowRecordsInReportList = ShowRecordsInReportList;
     h.OpenRecordInWindow = OpenRecordInWindow;
+    h.PrepareWorkMode = PrepareWorkMode;
+    h.RefreshRootView = RefreshRootView;
     InstallDialogMainWindowHooks(h);
 }
 

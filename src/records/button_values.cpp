@@ -40,9 +40,10 @@ ButtonValueCalls RealCalls()
         cancelled = DialogResults().DialogResult == QStringLiteral("1");
         return answer;
     };
-    c.PickRecord = [](int32_t startID, int32_t formID, int32_t rootID, bool& cancelled) {
+    c.PickRecord = [](int32_t startID, int32_t formID, int32_t rootID, const QString& settings,
+                      bool& cancelled) {
         const QString answer =
-            InputRecordIntoRoot(startID, RecordData(), formID, rootID, false, false, QString(), QString());
+            InputRecordIntoRoot(startID, RecordData(), formID, rootID, false, false, settings, QString());
         cancelled = Pickers().CancelMark == QStringLiteral("1");
         return answer;
     };
@@ -129,7 +130,7 @@ void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t 
         const int32_t start = current > 0 && IsRecAvailable(current) ? current : 0;
         const QString answer =
             calls.PickRecord(start, GetParLong(el->Params, QStringLiteral("rel_rectype")),
-                             GetParLong(el->Params, QStringLiteral("rel_root")), cancelled);
+                             GetParLong(el->Params, QStringLiteral("rel_root")), el->Params, cancelled);
         StoreChosen(host, record, el->ID, answer, cancelled);
         break;
     }

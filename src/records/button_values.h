@@ -30,7 +30,10 @@ enum ButtonFieldKind : int16_t {
 struct ButtonValueCalls {
     std::function<QString(const QString& prompt, const QString& value, bool browse, bool& cancelled)>
         InputText;
-    std::function<QString(int32_t startID, int32_t formID, int32_t rootID, bool& cancelled)> PickRecord;
+    // The element's record input settings (its "inputrec_" keys) set the picker up.
+    std::function<QString(int32_t startID, int32_t formID, int32_t rootID, const QString& settings,
+                          bool& cancelled)>
+        PickRecord;
     std::function<int32_t(int32_t startRootID, bool& cancelled)> PickFolder;
     // A path, or "cancel".
     std::function<QString(const QString& filter)> AskFile;

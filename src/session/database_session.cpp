@@ -37,8 +37,10 @@
 #include "net/sharing.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_remote.h"
+#include "platform/storage/storage_tools.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
+#include "startup/file_paths.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
@@ -51,6 +53,7 @@
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -183,6 +186,22 @@ void EndClose()
     --DatabaseClose().ClosingDepth;
 }
 
+// The copy asked for in the database properties, taken before anything of the file is read;
+// beside it, named as the scheduled backups are.
+void CopyBeforeOpening(const QString& path)
+{
+    const QString target = GetFolder(path) + GetFileTitle(path) +
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm")) +
+                           QLatin1Char('.') + GetFullExtension(path);
+    if (QFileInfo::exists(target))
+        return;
+    int32_t result = 1;
+    ffProMakeCopy(target, nullptr, result);
+    if (result != 0)
+        ReportEvent(QStringLiteral("The copy before opening could not be made: ") + target,
+                    QStringLiteral("warning"));
+}
+
 // The file is opened and checked, converted from an old format when asked: true when the
 // load goes on with it.
 bool OpenFileForLoad(const QString& path, bool quiet)
@@ -198,6 +217,8 @@ bool OpenFileForLoad(const QString& path, bool quiet)
     }
     WriteLog(QStringLiteral("ffOpen RealName"), QString());
     OpenDBFile(path);
+    if (DatabaseOpen().BackupBeforeOpen)
+        CopyBeforeOpening(path);
     const int16_t checked = OpenAndConvertDB(false, path);
     if (checked == 1)
         return true;

@@ -3,6 +3,7 @@
 // launchers that check rights and the network role before they open anything.
 #include "program_fixture.h"
 
+#include "dialogs/database_properties.h"
 #include "engine/database_close.h"
 #include "engine/users_login.h"
 #include "mainwin/main_life.h"
@@ -152,11 +153,24 @@ TEST_F(MainLife, LaunchersCheckTheNetworkRoleAndTheUsersRights)
     EXPECT_EQ(messages.size(), 1u) << "the network check says why";
     StartExportDialog(QString(), 0, true);
     EXPECT_TRUE(reached("export dialog"));
+    // The properties dialog shows only on a stand-alone database; OK closes it.
+    int shown = 0;
+    const auto closeWhenShown = [&shown] {
+        uitest::Later([&shown] {
+            if (DBProps* dialog = LoadedDBProps(); dialog && dialog->Visible()) {
+                ++shown;
+                uitest::Click(dialog->OkButt);
+            }
+        });
+    };
+    closeWhenShown();
     ShowDBProps(1);
-    EXPECT_FALSE(reached("database properties"));
+    uitest::Pump();
+    EXPECT_EQ(shown, 0);
     Model().NetMode = kNetStandAlone;
+    closeWhenShown();
     ShowDBProps(1);
-    EXPECT_TRUE(reached("database properties"));
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(MainLife, TheCalculationErrorIndicatorClearsOnlyWhileShown)

@@ -7,7 +7,6 @@
 #include "data/record_links.h"
 #include "data/record_operations.h"
 #include "data/record_title.h"
-#include "dialogs/database_properties.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/pickers.h"
 #include "dialogs/text_formula_launch.h"
@@ -81,7 +80,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
-        {"ShowDBPropsWindow", [] { return ShowDBPropsWindow(1), true; }},
         {"EditRule",
          [] {
              RuleCondition condition;

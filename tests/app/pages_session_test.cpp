@@ -4,6 +4,11 @@
 #include "user_session.h"
 
 #include "data/data_hooks.h"
+#include "designer/designer_form.h"
+#include "designer/designer_state.h"
+#include "designer/property_pages.h"
+#include "dialogs/select_root_form.h"
+#include "engine/element_kinds.h"
 #include "dialogs/options_form.h"
 #include "dialogs/options_pages.h"
 #include "engine/forms_element.h"
@@ -12,6 +17,7 @@
 #include "records/picture_import.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
@@ -239,6 +245,119 @@ TEST_F(PagesSession, AnImageFieldScalesThePicturesAdded)
     const QImage stored(prepared.Path);
     EXPECT_EQ(stored.width(), 200);
     EXPECT_EQ(stored.height(), 100);
+}
+
+// The record input settings of a relation button, edited from the designer's property panel,
+// are the ones its record picker opens with in the main window, also after a restart.
+TEST_F(PagesSession, AButtonsRecordInputSettingsShowInItsPicker)
+{
+    const QString path = CreateDatabase(QStringLiteral("partner.zym"));
+    FormDef& made = Model().Forms[0];
+    const QString nameElement = made.Elements[0].Name;
+    const int32_t nameField = made.Elements[0].ID;
+    {
+        int32_t first = 0;
+        const int16_t e = made.ElementCount;
+        InitFormFields(first, e, kElementButtonField);
+        ElementDef& el = made.Elements[static_cast<size_t>(e)];
+        el.Name = QStringLiteral("Partner");
+        el.Left = 2400;
+        el.Top = 1900;
+        el.Width = 1800;
+        el.Height = 400;
+        SetPar(el.Params, QStringLiteral("doing"), QString::number(kDoingRelation));
+        SetPar(el.Params, QStringLiteral("rel_rectype"), QString::number(made.ID));
+        ++made.ElementCount;
+        made.Width = std::max(made.Width, 6000);
+        made.Height = std::max(made.Height, 4200);
+    }
+    const int32_t members = AddFolder(kTopRootID, QStringLiteral("Members"));
+    SetPar(made.Elements[static_cast<size_t>(made.ElementCount - 1)].Params, QStringLiteral("rel_root"),
+           QString::number(members));
+    AddRecords(members, made.ID,
+               {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(path));
+
+    const auto partner = [] {
+        const FormDef& form = Model().Forms[0];
+        for (const ElementDef& el : form.Elements)
+            if (el.Name == QLatin1String("Partner"))
+                return el;
+        return ElementDef();
+    };
+    // In the designer: the button chosen, its settings button on the panel's page, and in the
+    // record input settings a label and a caption typed on their page, OK.
+    bool designed = false;
+    WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+        auto& w = static_cast<DesignerForm&>(window);
+        uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+        uitest::Pump();
+        const ElementDef el = partner();
+        uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60);
+        uitest::Pump(1);
+        ASSERT_EQ(Designer().EdKindNow, kElementButtonField);
+        uitest::ClickCell(w.ElPropList2, kRowSpec, 2);
+        uitest::Pump(1);
+        ASSERT_TRUE(w.BButt.Exists(2));
+        EXPECT_TRUE(w.BButt(2).Visible());
+        InDialog(
+            [&designed](OptionsForm& f) {
+                f.MainTab.SetSelectedItem(f.MainTab.IndexOf(QStringLiteral("inputrec2")));
+                uitest::Pump();
+                OptionsPages& p = f.Pages();
+                uitest::Click(*p.InputRecCheck[5]);
+                uitest::Focus(*p.InputRecText[1]);
+                uitest::Type(*p.InputRecText[1], QStringLiteral("Pick a partner"));
+                uitest::Click(*p.InputRecCheck[6]);
+                uitest::Focus(*p.InputRecText[2]);
+                uitest::Type(*p.InputRecText[2], QStringLiteral("Partners"));
+                uitest::Capture(f, QStringLiteral("pages_button_input_settings"));
+                designed = true;
+            },
+            true);
+        uitest::Click(w.BButt(2));
+        uitest::Click(w.mnuDBMode);
+    });
+    uitest::Click(MainWindow().mnuDesigner(0));
+    uitest::Pump();
+    ASSERT_TRUE(designed);
+    EXPECT_EQ(GetPar(partner().Params, QStringLiteral("inputrec_title")), QStringLiteral("Partners"));
+    EXPECT_EQ(GetPar(partner().Params, QStringLiteral("inputrec_comment")), QStringLiteral("Pick a partner"));
+    EXPECT_EQ(GetPar(partner().Params, QStringLiteral("inputrec_ruleset")), QString());
+
+    // In the main window the button opens the record picker as set up.
+    const auto picked = [&](const QString& look) {
+        QStringList seen;
+        WhenShown(QStringLiteral("SelectRootForm"), [&seen, look](ui::Window& w) {
+            auto& picker = static_cast<SelectRootForm&>(w);
+            seen << picker.Caption() << picker.CommentLab.Caption()
+                 << (picker.CommentLab.Visible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+            // The folder's members, both of them: the settings set up no filter.
+            seen << (RowWith(picker.RecordList, QStringLiteral("Ann")) >= 0 ? QStringLiteral("Ann")
+                                                                            : QString())
+                 << (RowWith(picker.RecordList, QStringLiteral("Bob")) >= 0 ? QStringLiteral("Bob")
+                                                                            : QString());
+            uitest::Capture(picker, look);
+            uitest::Click(picker.CancelButt);
+        });
+        ui::Control* button = FieldControl(QStringLiteral("Partner"));
+        if (!button)
+            return QStringList{QStringLiteral("<no button>")};
+        uitest::Click(*button);
+        uitest::Pump();
+        return seen;
+    };
+    const QStringList expected = {QStringLiteral("Partners"), QStringLiteral("Pick a partner"),
+                                  QStringLiteral("shown"), QStringLiteral("Ann"), QStringLiteral("Bob")};
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), nameElement));
+    EXPECT_EQ(picked(QStringLiteral("pages_button_picker")), expected);
+    ExpectQuietSession();
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), nameElement));
+    EXPECT_EQ(picked(QStringLiteral("pages_button_picker_restarted")), expected);
 }
 
 }  // namespace

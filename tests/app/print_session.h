@@ -147,6 +147,16 @@ protected:
 
     static PrinterForm& Dialog() { return PrinterFormWindow(); }
 
+    // The Reports menu's item of the saved query with that caption, null when not shown.
+    static ui::Menu* QueryMenuItem(const QString& caption)
+    {
+        MainForm& w = MainWindow();
+        for (int i : w.mnuRep2.Indexes())
+            if (w.mnuRep2(i).Caption() == caption && w.mnuRep2(i).Visible())
+                return &w.mnuRep2(i);
+        return nullptr;
+    }
+
     int32_t formID = 0;
     int32_t nameField = 0;
     QString nameElement;

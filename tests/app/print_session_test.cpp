@@ -4,6 +4,7 @@
 // query-results window in each of its modes.
 #include "print_session.h"
 
+#include "reports/report_run.h"
 #include "reports/windows/slide_form.h"
 #include "actions/action_executor.h"
 #include "support/action_text.h"
@@ -20,10 +21,7 @@ TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePre
         GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
     ASSERT_TRUE(StartInMembers(14));
     MainForm& w = MainWindow();
-    ui::Menu* query = nullptr;
-    for (int i : w.mnuRep2.Indexes())
-        if (w.mnuRep2(i).Caption() == QLatin1String("All members") && w.mnuRep2(i).Visible())
-            query = &w.mnuRep2(i);
+    ui::Menu* query = QueryMenuItem(QStringLiteral("All members"));
     ASSERT_NE(query, nullptr) << "the Reports menu offers the query";
     uitest::Click(*query);
     ASSERT_TRUE(WaitFor([&] { return w.ReportList.Visible() && w.ReportList.RowCount() == 14; }));
@@ -98,6 +96,55 @@ TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePre
     // The typed text went into the stored style at once.
     const ReportArea& title = AreaOf(ReportTables().Styles[static_cast<size_t>(styleIndex)], kTitleArea);
     EXPECT_EQ(GetPar(title.Elements[1].Pars, QStringLiteral("spectext")), QStringLiteral("Final list"));
+    ExpectQuietSession();
+}
+
+// After a query the records to print are the result rows the user marked: with none marked
+// the source is offered but finds no record, and the dialog says so instead of a preview.
+TEST_F(PrintDialogSession, TheRecordsOfTheLastQueryAreTheRowsTheUserMarked)
+{
+    ASSERT_TRUE(StartInMembers(5));
+    MainForm& w = MainWindow();
+    ui::Menu* query = QueryMenuItem(QStringLiteral("All members"));
+    ASSERT_NE(query, nullptr);
+    struct Case {
+        const char* what;
+        QStringList clicked;  // the first clicked, the others Ctrl-clicked
+        int records;
+    } cases[] = {
+        {"no row marked", {}, 0},
+        {"one row clicked", {QStringLiteral("Member 2")}, 1},
+        {"a row and a Ctrl-click", {QStringLiteral("Member 2"), QStringLiteral("Member 4")}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::Click(*query);
+        ASSERT_TRUE(WaitFor([&] { return w.ReportList.Visible() && w.ReportList.RowCount() == 5; }));
+        for (int i = 0; i < c.clicked.size(); ++i) {
+            const auto [position, column] = CellWith(w.ReportList, c.clicked[i]);
+            ASSERT_GE(position, 0);
+            uitest::ClickCell(w.ReportList, position, column, ui::vbLeftButton, i == 0 ? 0 : kCtrl);
+            uitest::Pump();
+        }
+        int source = -1, records = -1, types = -1;
+        QString alert;
+        WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+            auto& d = static_cast<PrinterForm&>(window);
+            source = d.WhereCombo.ItemData(d.WhereCombo.ListIndex());
+            records = ReportRun().ReportRecordCount;
+            types = d.FormCombo.ListCount();
+            alert = d.AlertLab.Caption();
+            if (c.records == 0)
+                uitest::Capture(d, QStringLiteral("print_dialog_no_marked_rows"));
+            uitest::Click(d.CancelButt);
+        });
+        uitest::Click(w.mnuRepM(2));
+        EXPECT_EQ(source, 4) << "the records of the last query";
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(types, c.records > 0 ? 1 : 0);
+        if (c.records == 0)
+            EXPECT_EQ(alert, GetText(1515, 0));
+    }
     ExpectQuietSession();
 }
 

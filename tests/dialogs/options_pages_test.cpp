@@ -178,6 +178,7 @@ TEST_F(OptionsPagesTest, TheRecordSetTabAsksForItsRecordTypeOnce)
     Model().Forms[1].Hidden = 0;  // two record types: the chooser opens
     int asked = 0;
     bool done = false;
+    bool stopped = false;
     std::function<void()> poll = [&] {
         for (ui::Window* w : ui::Forms())
             if (w->Name() == QLatin1String("SelectFieldForm") && w->Visible()) {
@@ -186,6 +187,8 @@ TEST_F(OptionsPagesTest, TheRecordSetTabAsksForItsRecordTypeOnce)
             }
         if (!done)
             uitest::Later(poll, 5);
+        else
+            stopped = true;
     };
     uitest::Later(poll, 5);
     OptionsForm* f = Prepared(5, [](OptionsForm& d) {
@@ -193,7 +196,9 @@ TEST_F(OptionsPagesTest, TheRecordSetTabAsksForItsRecordTypeOnce)
         d.Pages().FormatFrame.SetTag(QStringLiteral("rset |Town|"));
     });
     done = true;
-    uitest::Pump();
+    // The poll refers to this frame: no timer of it may outlive the test.
+    while (!stopped)
+        uitest::Pump(1);
     EXPECT_EQ(SelectedKey(*f), QStringLiteral("form5"));
     EXPECT_EQ(asked, 1);
     // A cancelled choice keeps the first record type; the format stays as given.

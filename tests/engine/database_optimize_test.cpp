@@ -11,9 +11,16 @@
 #include "engine/database_optimize.h"
 #include "engine/engine_hooks.h"
 #include "engine/stored_files.h"
+#include "platform/storage/storage_library.h"
 #include "platform/vb/vb_random.h"
+#include "support/fault_vfs.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +64,13 @@ protected:
     }
 
     QStringList Backups() const { return OptimiseBackups(path_); }
+    // Rewrites left beside the database (with their log files).
+    QStringList Leftovers() const
+    {
+        const QFileInfo info(path_);
+        return QDir(info.absolutePath())
+            .entryList({info.fileName() + QStringLiteral("-optimizing*")}, QDir::Files);
+    }
 
     // The database is open under its own path with every element as it was.
     void ExpectOpenAsBefore()
@@ -96,9 +110,9 @@ TEST_F(DatabaseOptimizeTest, TheRewriteKeepsEveryElementUnderItsIDAndTheOldFileS
         ++runs;
         ExpectOpenAsBefore();
         EXPECT_EQ(Texts().contains(GetText(432, 0)), c.doneMessage);
-        // Each run leaves one more backup, and the rewrite waits in the temp folder no longer.
+        // Each run leaves one more backup, and no rewrite is left beside the database.
         EXPECT_EQ(Backups().size(), runs);
-        EXPECT_FALSE(QFileInfo::exists(GetTempFolder() + QStringLiteral("opt.dat")));
+        EXPECT_EQ(Leftovers(), QStringList());
         ASSERT_FALSE(progress_.empty());
         EXPECT_EQ(progress_.back().Value, QStringLiteral("200"));
         EXPECT_EQ(captions_.back(), QStringLiteral("(title)"));
@@ -120,19 +134,21 @@ TEST_F(DatabaseOptimizeTest, TheRewriteKeepsEveryElementUnderItsIDAndTheOldFileS
     EXPECT_TRUE(OpenDatabase(path_, false, QString(), QString()));
 }
 
-// The same random number twice: the second run's backup takes the place of the first's.
-TEST_F(DatabaseOptimizeTest, ABackupOfTheSameNameIsReplaced)
+// The same random number twice: the second run draws again, and the first backup stays.
+TEST_F(DatabaseOptimizeTest, ABackupNameInUseIsNeverReplaced)
 {
+    int32_t sizeBefore = 0;
+    ffProGetFileSize(sizeBefore);
     for (int run = 0; run < 2; ++run) {
         vb::ResetRandomState();
         EXPECT_EQ(OptimizeDB(true), kOptimizeDone) << run;
     }
     const QStringList backups = Backups();
-    ASSERT_EQ(backups.size(), 1);
-    int32_t size = 0;
-    ffProGetFileSize(size);
-    // What is left is the first run's rewrite, not the file with its free space.
-    EXPECT_LT(QFileInfo(backups[0]).size(), size + 100000);
+    ASSERT_EQ(backups.size(), 2);
+    int bigBackups = 0;
+    for (const QString& backup : backups)
+        bigBackups += QFileInfo(backup).size() >= sizeBefore ? 1 : 0;
+    EXPECT_EQ(bigBackups, 1) << "the file as it was before the first run";
     ExpectOpenAsBefore();
 }
 
@@ -149,39 +165,138 @@ TEST_F(DatabaseOptimizeTest, AStopLeavesTheFileAsItWas)
     EXPECT_FALSE(OptimizeRun().Running);
 }
 
-TEST_F(DatabaseOptimizeTest, AFailedRenameLeavesTheDatabaseOpenUnderItsOwnPath)
+TEST_F(DatabaseOptimizeTest, AFailedSwapLeavesTheDatabaseOpenUnderItsOwnPath)
 {
+    const auto isBackup = [](const QString& name) { return name.contains(QLatin1String("-before_opt")); };
+    const auto isRewrite = [](const QString& name) { return name.contains(QLatin1String("-optimizing")); };
     struct Case {
         const char* name;
+        bool links;
         std::function<bool(const QString& source, const QString& target)> refuses;
-        QString messageSource;
     };
-    const QString rewrite = GetTempFolder() + QStringLiteral("opt.dat");
     const std::vector<Case> cases = {
-        {"the database to its backup name",
-         [](const QString&, const QString& target) { return target.contains(QLatin1String("-before_opt")); },
-         path_},
-        {"the rewrite to the database's name",
-         [rewrite](const QString& source, const QString&) { return source == rewrite; }, rewrite},
+        {"linked, the rewrite to the database's name", true,
+         [isRewrite](const QString& source, const QString&) { return isRewrite(source); }},
+        {"no links, the database to its backup name", false,
+         [isBackup](const QString&, const QString& target) { return isBackup(target); }},
+        {"no links, the rewrite to the database's name", false,
+         [isRewrite](const QString& source, const QString&) { return isRewrite(source); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shown_.clear();
-        FileRenamer() = [&c](const QString& source, const QString& target) {
-            return !c.refuses(source, target) && QFile::rename(source, target);
+        QString refusedSource;
+        FileLinker() = [&c](const QString& source, const QString& target) {
+            return c.links &&
+                   ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+        };
+        FileRenamer() = [&c, &refusedSource](const QString& source, const QString& target) {
+            if (c.refuses(source, target)) {
+                refusedSource = source;
+                return false;
+            }
+            return std::rename(QFile::encodeName(source).constData(),
+                               QFile::encodeName(target).constData()) == 0;
         };
         EXPECT_EQ(OptimizeDB(false), kOptimizeFailed);
         ExpectOpenAsBefore();
         // The message names the file that would not move, then where it was to go.
-        const QString refused = ReplaceStar(GetText(611, 3), c.messageSource) + QLatin1Char(' ');
+        ASSERT_FALSE(refusedSource.isEmpty());
+        const QString refused = ReplaceStar(GetText(611, 3), refusedSource) + QLatin1Char(' ');
         EXPECT_EQ(Texts().filter(refused).size(), 1) << Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(Texts().contains(GetText(432, 0)));
         EXPECT_TRUE(Backups().isEmpty());
+        EXPECT_EQ(Leftovers(), QStringList());
         EXPECT_FALSE(OptimizeRun().Running);
         // The database is still one that opens.
         ASSERT_TRUE(CloseDB());
         ASSERT_TRUE(OpenDatabase(path_, false, QString(), QString()));
         before_ = LiveElements();
+    }
+}
+
+TEST_F(DatabaseOptimizeTest, ACopyThatFailsItsCheckNeverTakesThePlace)
+{
+    QString checked;
+    RewriteChecker() = [&checked](const QString& path, QString& problem) {
+        checked = path;
+        problem = QStringLiteral("row 7 missing");
+        return false;
+    };
+    EXPECT_EQ(OptimizeDB(false), kOptimizeFailed);
+    EXPECT_TRUE(checked.startsWith(path_ + QStringLiteral("-optimizing"))) << checked.toStdString();
+    EXPECT_EQ(Texts(), QStringList{GetText(431, 5)});
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_EQ(Leftovers(), QStringList());
+    ExpectOpenAsBefore();
+    // The real check passes a sound rewrite.
+    ResetFileRenamer();
+    EXPECT_EQ(OptimizeDB(true), kOptimizeDone);
+}
+
+TEST_F(DatabaseOptimizeTest, AReopenThatFailsIsReportedNeverAsDone)
+{
+    struct Case {
+        const char* name;
+        int failures;  // reopens that fail before the real one runs
+        int message;
+    };
+    for (const Case& c :
+         {Case{"the rewrite does not open: the old file goes back", 1, 3}, Case{"nothing opens", 2, 6}}) {
+        SCOPED_TRACE(c.name);
+        shown_.clear();
+        int calls = 0;
+        DatabaseReopener() = [&calls, &c](const QString& path) {
+            if (++calls <= c.failures)
+                return false;
+            OpenDBFile(path);
+            return StorageIsOpen();
+        };
+        EXPECT_EQ(OptimizeDB(false), kOptimizeFailed);
+        EXPECT_TRUE(Texts().contains(GetText(431, c.message)))
+            << Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(Texts().contains(GetText(432, 0)));
+        EXPECT_FALSE(OptimizeRun().Running);
+        ResetFileRenamer();
+        if (!StorageIsOpen())
+            OpenDBFile(path_);
+        ExpectOpenAsBefore();
+        for (const QString& b : Backups())
+            QFile::remove(b);
+    }
+}
+
+TEST_F(DatabaseOptimizeTest, AFullOrFailingDiskEndsWithAMessageAndTheDatabaseWhole)
+{
+    faultvfs::Install();
+    // The library's connection goes through the fault layer once it is opened again.
+    ASSERT_TRUE(CloseDB());
+    ASSERT_TRUE(OpenDatabase(path_, false, QString(), QString()));
+    before_ = LiveElements();
+    struct Case {
+        const char* name;
+        faultvfs::Plan plan;
+    };
+    faultvfs::Plan full;
+    full.op = faultvfs::Op::Write;
+    full.pass = 3;
+    full.rc = SQLITE_FULL;
+    faultvfs::Plan broken;
+    broken.op = faultvfs::Op::Sync;
+    broken.rc = SQLITE_IOERR;
+    for (const Case& c : {Case{"the disk fills", full}, Case{"the disk breaks", broken}}) {
+        SCOPED_TRACE(c.name);
+        shown_.clear();
+        int32_t result = 0;
+        {
+            faultvfs::Armed armed(c.plan);
+            result = OptimizeDB(false);
+        }
+        EXPECT_EQ(result, kOptimizeFailed);
+        EXPECT_FALSE(Texts().isEmpty());
+        EXPECT_FALSE(Texts().contains(GetText(432, 0)));
+        EXPECT_EQ(Leftovers(), QStringList());
+        ExpectOpenAsBefore();
     }
 }
 
@@ -194,7 +309,8 @@ TEST_F(DatabaseOptimizeTest, TooLittleFreeSpaceChangesNothing)
     };
     EXPECT_EQ(OptimizeDB(false), kOptimizeRefused);
     EXPECT_EQ(Texts(), QStringList{GetText(431, 4)});
-    EXPECT_EQ(asked, GetTempFolder() + QStringLiteral("opt.dat"));
+    // The rewrite goes beside the database: that file system must take it.
+    EXPECT_TRUE(asked.startsWith(path_ + QStringLiteral("-optimizing"))) << asked.toStdString();
     EXPECT_TRUE(progress_.empty());
     EXPECT_FALSE(OptimizeRun().Running);
     ExpectOpenAsBefore();

@@ -69,8 +69,10 @@ inline std::unique_ptr<QTemporaryDir> StartFuzzWorld(int* argc, char*** argv, co
     }
     qputenv("XDG_DATA_HOME", dir->filePath(QStringLiteral("xdg-data")).toUtf8());
     qputenv("XDG_STATE_HOME", dir->filePath(QStringLiteral("xdg-state")).toUtf8());
+    // A target that needs widgets makes its own application first.
     static int appArgc = *argc;
-    static QGuiApplication* app = new QGuiApplication(appArgc, *argv);
+    static QCoreApplication* app =
+        QCoreApplication::instance() ? QCoreApplication::instance() : new QGuiApplication(appArgc, *argv);
     (void)app;
     InstallAllHooks();
     txtLoad(QStringLiteral(ZYM_PROGRAM_DIR "/Texts/main_eng.txt"), 0);

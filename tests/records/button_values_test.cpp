@@ -49,8 +49,9 @@ protected:
             cancelled = cancel_;
             return answer_;
         };
-        c.PickRecord = [this](int32_t start, int32_t, int32_t, bool& cancelled) {
+        c.PickRecord = [this](int32_t start, int32_t, int32_t, const QString& settings, bool& cancelled) {
             pickerStart_ = start;
+            pickerSettings_ = settings;
             cancelled = cancel_;
             return answer_;
         };
@@ -87,7 +88,7 @@ protected:
     QString Value() { return zqGetData(Model().RecordNow, kButton); }
 
     QStringList messages_, opened_;
-    QString answer_, file_, shownDefault_;
+    QString answer_, file_, shownDefault_, pickerSettings_;
     bool cancel_ = false;
     int32_t pickerStart_ = -1;
     std::vector<int32_t> windows_;
@@ -134,6 +135,8 @@ TEST_F(ButtonValuesTest, PickerStartsAtAnExistingRelatedRecord)
     answer_ = QString::number(other);
     ChooseFieldValue(Host(), Model().RecordNow, kButtonRelation, ButtonIndex());
     EXPECT_EQ(pickerStart_, other);
+    // The button's record input settings set the picker up.
+    EXPECT_EQ(pickerSettings_, Model().Forms[formIndex_].Elements[static_cast<size_t>(ButtonIndex())].Params);
     Leave();
 
     ShowWith(kButtonRelation, "999999");

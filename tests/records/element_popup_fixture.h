@@ -122,7 +122,7 @@ protected:
             cancelled = false;
             return answer_;
         };
-        c.PickRecord = [this](int32_t, int32_t, int32_t, bool& cancelled) {
+        c.PickRecord = [this](int32_t, int32_t, int32_t, const QString&, bool& cancelled) {
             ++asked_;
             cancelled = false;
             return answer_;

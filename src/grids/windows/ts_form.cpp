@@ -622,7 +622,7 @@ int TsForm::GridColumnOf(int32_t id) const
 void TsForm::SyncPreviewColumns()
 {
     SaveTableColumnWidths(TS_Grid, CurTableStyle);
-    const int32_t n = GetParLong(CurTableStyle, S("ts_col_n"));
+    const int32_t n = StyleColumnCount(CurTableStyle, GetParLong(CurTableStyle, S("ts_col_n")));
     std::vector<int32_t> ids;
     for (int k = 0; k < n; ++k)
         ids.push_back(GetParLong(CurTableStyle, ColumnKey("ts_col_id", k)));
@@ -941,7 +941,7 @@ void TsForm::SetFlag(const QString& key, const ui::CheckBox& box)
 
 void TsForm::LoadCheck(ui::CheckBox& box, const QString& key)
 {
-    box.SetValue(ValD(GetPar(CurTableStyle, key)) != 0 ? ui::vbChecked : ui::vbUnchecked);
+    box.SetValue(StyleFlagOn(CurTableStyle, key) ? ui::vbChecked : ui::vbUnchecked);
 }
 
 void TsForm::PaintColour(ui::PictureBox& box, const QString& key)

@@ -269,8 +269,8 @@ public:
     {
         if (!dc.m_painter && !dc.m_image && dc.m_beginHook)
             dc.m_beginHook();
-        if (dc.m_painter) {
-            m_p = dc.m_painter;
+        if (dc.m_painter || dc.m_held) {
+            m_p = dc.m_painter ? dc.m_painter : dc.m_held.get();
             m_p->save();
             m_saved = true;
         } else if (dc.m_image && !dc.m_image->isNull()) {
@@ -329,6 +329,28 @@ struct DC::Saved {
 
 DC::~DC() = default;
 
+DC::HeldPainter::HeldPainter(DC& dc) : m_dc(dc)
+{
+    if (dc.m_held || dc.m_painter || !dc.m_image || dc.m_image->isNull())
+        return;
+    auto p = std::make_unique<QPainter>(dc.m_image);
+    if (p->isActive())
+        dc.m_held = std::move(p);
+}
+
+DC::HeldPainter::~HeldPainter()
+{
+    m_dc.ReleaseHeld();
+}
+
+void DC::ReleaseHeld()
+{
+    if (m_held) {
+        m_held->end();
+        m_held.reset();
+    }
+}
+
 int DC::SaveDC()
 {
     m_saved.push_back(Saved{m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_rop2, m_stretchMode,
@@ -373,6 +395,7 @@ struct DC::FontCache {
 
 void DC::SelectImage(QImage* image)
 {
+    ReleaseHeld();
     m_painter = nullptr;
     m_image = image;
     if (m_image && !m_image->isNull() && !IsThirtyTwoBit(m_image->format()))
@@ -382,6 +405,7 @@ void DC::SelectImage(QImage* image)
 
 void DC::SelectPainter(QPainter* painter, QSize size, double dpiX, double dpiY, QPoint offset, QSize physical)
 {
+    ReleaseHeld();
     m_image = nullptr;
     m_painter = painter;
     m_painterSize = size;

@@ -221,6 +221,20 @@ public:
     // clipped like every other call; nothing is recorded.
     void WithPainter(const std::function<void(QPainter&)>& paint);
 
+    // While one lives, the calls draw on the selected picture through one painter kept open,
+    // instead of opening and closing one for each call (the cost of a picture made of many
+    // small parts). Selecting another picture or painter ends it early.
+    class HeldPainter {
+    public:
+        explicit HeldPainter(DC& dc);
+        ~HeldPainter();
+        HeldPainter(const HeldPainter&) = delete;
+        HeldPainter& operator=(const HeldPainter&) = delete;
+
+    private:
+        DC& m_dc;
+    };
+
 private:
     class Scope;
     friend class Scope;
@@ -238,8 +252,11 @@ private:
     bool FillRegionWith(const Region& rgn, const Brush& brush);
     bool ArcShape(bool pie, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
 
+    void ReleaseHeld();
+
     QImage* m_image = nullptr;
     QPainter* m_painter = nullptr;
+    std::unique_ptr<QPainter> m_held;
     QSize m_painterSize;
     QPoint m_offset;
     QSize m_physical;

@@ -230,3 +230,77 @@ void ffConvertToV9(const QString& target, const StorageProgressCallBack& progres
     Report(progress, 100);
     result = 0;
 }
+
+void ffProGetPageUse(int64_t& pages, int64_t& freePages, int32_t& pageSize)
+{
+    pages = freePages = 0;
+    pageSize = 0;
+    sqlite3* db = OpenDatabase();
+    if (db == nullptr)
+        return;
+    Statement count(db, "PRAGMA page_count");
+    Statement free(db, "PRAGMA freelist_count");
+    Statement size(db, "PRAGMA page_size");
+    if (count.Step() == SQLITE_ROW)
+        pages = count.Int(0);
+    if (free.Step() == SQLITE_ROW)
+        freePages = free.Int(0);
+    if (size.Step() == SQLITE_ROW)
+        pageSize = static_cast<int32_t>(size.Int(0));
+}
+
+namespace {
+
+QString QuickCheckOf(sqlite3* db)
+{
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (check.Step() != SQLITE_ROW)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    const unsigned char* text = sqlite3_column_text(check.Get(), 0);
+    return text != nullptr ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+int64_t ElementCount(sqlite3* db)
+{
+    Statement count(db, "SELECT count(*) FROM zym_elements");
+    return count.Step() == SQLITE_ROW ? count.Int(0) : -1;
+}
+
+}  // namespace
+
+QString ffProQuickCheck()
+{
+    sqlite3* db = OpenDatabase();
+    if (db == nullptr)
+        return QStringLiteral("no database file is open");
+    return QuickCheckOf(db);
+}
+
+bool ffProCheckRewrite(const QString& path, QString& problem)
+{
+    problem.clear();
+    sqlite3* src = OpenDatabase();
+    if (src == nullptr) {
+        problem = QStringLiteral("no database file is open");
+        return false;
+    }
+    sqlite3* copy = nullptr;
+    // Not read-only: the last connection to close takes the file's log files with it.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        problem = QString::fromUtf8(sqlite3_errmsg(copy));
+        sqlite3_close_v2(copy);
+        return false;
+    }
+    const QString check = QuickCheckOf(copy);
+    const int64_t copied = ElementCount(copy);
+    sqlite3_close_v2(copy);
+    const int64_t open = ElementCount(src);
+    // Only the file itself takes the database's place: nothing may wait in its log.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        problem = QStringLiteral("the copy's log was left behind");
+    else if (check != QLatin1String("ok"))
+        problem = check;
+    else if (copied < 0 || copied != open)
+        problem = QStringLiteral("the copy holds %1 elements, the open file %2").arg(copied).arg(open);
+    return problem.isEmpty();
+}

@@ -25,3 +25,12 @@ void ffProDefragment2(const QString& target, const StorageDefragCallBack& progre
 // the current layout at target, with the same elements, IDs and head bytes. The open file
 // is left as it was. result 0 done, 1 failed.
 void ffConvertToV9(const QString& target, const StorageProgressCallBack& progress, int32_t& result);
+
+// The pages of the open file: all of them, those on SQLite's free list, and the page size.
+// Zeros when no file is open.
+void ffProGetPageUse(int64_t& pages, int64_t& freePages, int32_t& pageSize);
+// SQLite's quick check of the open file: "ok", or the first problem it found.
+QString ffProQuickCheck();
+// Checks a file that ffProDefragment2 wrote before it takes the open file's place: it passes
+// SQLite's quick check and holds as many elements as the open file. False, with the reason.
+bool ffProCheckRewrite(const QString& path, QString& problem);

@@ -7,6 +7,10 @@ namespace {
 // The outer frame of the box; the canvas fills what the border leaves.
 class PictureFrame : public QFrame {
 public:
+    // The border and the canvas cover every pixel, so what lies beneath is never painted
+    // first (a large box over many controls would repaint them all).
+    PictureFrame() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
     std::function<void()> resized;
 
 protected:

@@ -384,6 +384,11 @@ void WirePanel(AreaForm& f)
         SafeSetFocus(f.ViewPic);
     };
     p.ElPropList2.RowChange = [&f] { f.UpdatePanelSections(); };
+    // A click on the grey around the page lets go of the selection.
+    f.BackPic.MouseUp = [&f](int, int, double, double) {
+        f.SelEl = -1;
+        f.RefreshSelection(false);
+    };
 
     // Placement.
     p.ElAlignXCheck.Click = [&f] { f.ElAlignCheck_Click(false); };

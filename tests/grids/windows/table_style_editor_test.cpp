@@ -372,3 +372,122 @@ TEST_F(TableStyleEditorTest, AStyleOfAMissingRecordTypeIsToldOnce)
 }
 
 }  // namespace
+
+// Values no editor writes, as a database from elsewhere may hold them, in every field of the
+// pages: the editor opens, shows the state the styled grid draws (or nothing for a list
+// position past its list), and OK without a change hands each back as stored. Only the keys
+// the opening itself writes come back otherwise: the header and grid flags as the grid reads
+// them, a column width below 1 as the default, and the second grouping level without a first.
+TEST_F(TableStyleEditorTest, BadStoredValuesInEveryFieldAreShownAndKept)
+{
+    const auto amount = [](const char* name) { return ColumnKey(name, kAmount); };
+    const auto checked = [](const ui::CheckBox& box) { return box.Value() == ui::vbChecked; };
+    struct Case {
+        const char* what;
+        QString key, value;
+        std::function<bool(TsForm&)> shown;  // what the page shows
+        QString back;                        // null: the value as stored; "width": the preview's
+    };
+    const Case cases[] = {
+        // The columns page, the amount column chosen.
+        {"back colour not a number", amount("ts_col_colb"), "blue", {}},
+        {"back colour out of range", amount("ts_col_colb"), "99999999999", {}},
+        {"fore colour negative", amount("ts_col_colf"), "-5", {}},
+        {"alignment past the list", amount("ts_col_align"), "7",
+         [](TsForm& f) { return f.AlignCombo.ListIndex() == -1; }},
+        {"alignment negative", amount("ts_col_align"), "-2",
+         [](TsForm& f) { return f.AlignCombo.ListIndex() == -1; }},
+        {"a font that does not read", amount("ts_col_font"), "\r\r\rno font\r-40", {}},
+        {"a lock other than 1", amount("ts_col_lock"), "7",
+         [&](TsForm& f) { return checked(f.ts_LockCheck); }},
+        {"a title of 5,000 characters", amount("ts_col_title"), QString(5000, QLatin1Char('t')),
+         [](TsForm& f) { return f.ts_ColText.Text().size() == 5000; }},
+        {"a width below 1", amount("ts_col_width"), "-50", {}, "width"},
+        {"a width out of range", amount("ts_col_width"), "99999999999", {}, "width"},
+        {"a count far above the columns", "ts_col_n", "999999",
+         [](TsForm& f) { return f.ts_Cols.RowCount() < 20; }, "3"},
+        // The rows page.
+        {"row height past the list", "ts_row_height", "12",
+         [](TsForm& f) { return f.TS_RowHeightCombo.ListIndex() == -1; }},
+        {"row height negative", "ts_row_height", "-3",
+         [](TsForm& f) { return f.TS_RowHeightCombo.ListIndex() == -1; }},
+        {"row height not a number", "ts_row_height", "tall",
+         [](TsForm& f) { return f.TS_RowHeightCombo.ListIndex() == 0; }},
+        {"selection hidden as 2, which the grid takes as off", "ts_sel_hide", "2",
+         [&](TsForm& f) { return !checked(f.tsSelHide); }},
+        {"gradient not a number", "ts_sel_gradient", "yes",
+         [&](TsForm& f) { return !checked(f.tsSelGradCheck); }},
+        {"row editing as 9", "ts_edit_allow", "9", [&](TsForm& f) { return checked(f.ts_Check2); }},
+        {"fit last column as 5", "ts_nofitlastcol", "5",
+         [&](TsForm& f) { return !checked(f.ts_FitLastCheck); }},
+        {"selection colour not a number", "ts_sel_colb", "x", {}},
+        {"second selection colour huge", "ts_sel_colb2", "1e300", {}},
+        // The header page.
+        {"header as -2, which the grid takes as no header", "ts_header", "-2",
+         [&](TsForm& f) { return !checked(f.ts_HeaderCheck0) && !f.TS_Butt2.Enabled(); }, "0"},
+        {"header as 3, one header row for the grid", "ts_header", "3",
+         [&](TsForm& f) { return checked(f.ts_HeaderCheck0); }, "1"},
+        {"hide an empty header as 4", "ts_header_hide", "4",
+         [&](TsForm& f) { return !checked(f.ts_HeaderCheck1); }, "0"},
+        {"header colour negative", "ts_header_colb", "-1", {}},
+        // The background page.
+        {"grid lines as -1", "ts_grid", "-1", [&](TsForm& f) { return checked(f.ts_GridCheck); }, "1"},
+        {"grid lines not a number", "ts_grid", "none", [&](TsForm& f) { return !checked(f.ts_GridCheck); },
+         "0"},
+        {"3D lines as 9", "ts_grid3d", "9", [&](TsForm& f) { return checked(f.tsGrid3DCheck); }},
+        {"grid colour huge", "ts_grid_col", "1e20", {}},
+        {"back colour used as 2, which the grid takes as off", "ts_back_col_u", "2",
+         [&](TsForm& f) { return !checked(f.ts_Check0); }},
+        {"back picture used as -1", "ts_back_pic_u", "-1", [&](TsForm& f) { return !checked(f.ts_Check1); }},
+        {"transparency no multiple of 5", "ts_back_rows_transp", "33",
+         [](TsForm& f) { return f.ts_RowsTransp.ListIndex() == -1; }},
+        {"transparency above 100, the preview's rows fully transparent", "ts_back_rows_transp", "500",
+         [](TsForm& f) {
+             return f.ts_RowsTransp.ListIndex() == -1 &&
+                    f.TS_Grid.NamedStyle(QStringLiteral("Normal")).Opacity == 0;
+         }},
+        // The sorting and grouping page.
+        {"a sort naming missing fields", "ts_sort", "7;99;abc;-1",
+         [](TsForm& f) { return f.SortButt.Visible(); }},
+        {"grouping by a missing field", "ts_group_id0", "99",
+         [](TsForm& f) { return f.ts_GrCombo0.ListIndex() <= 0; }},
+        {"grouping not a number", "ts_group_id0", "kind",
+         [](TsForm& f) { return f.ts_GrCombo0.ListIndex() == 0; }},
+        {"a second level without a first", "ts_group_id1", "4",
+         [](TsForm& f) { return !f.ts_GrCombo1.Enabled(); }, "0"},
+        {"collapse as 7", "ts_collapse", "7", [&](TsForm& f) { return !checked(f.ts_GroupCollapse); }},
+        {"group colour not a number", "ts_gr_backcol0", "grey", {}},
+        {"group font that does not read", "ts_gr_font1", "x\ry", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // With group fonts, the opening writes no group defaults.
+        QString style = StyleOf({kName, kAmount}, Pars({{"ts_gr_font0", "False\rFalse\rArial\r10"},
+                                                        {"ts_gr_font1", "False\rFalse\rArial\r10"}}));
+        SetPar(style, c.key, c.value);
+        bool shown = true, cancelled = true;
+        int previewWidth = -1;
+        const QString back = Edit(
+            style, {true, true, false, false},
+            [&](TsForm& f) {
+                ASSERT_GT(RowOf(f, kAmount), 0);
+                uitest::ClickCell(f.ts_Cols, f.ts_Cols.PositionOfIndex(RowOf(f, kAmount)), 2);
+                if (c.shown)
+                    shown = c.shown(f);
+                for (int col = 1; col <= f.TS_Grid.ColumnCount(); ++col)
+                    if (f.TS_Grid.Column(col).Key == QString::number(kAmount))
+                        previewWidth = int(f.TS_Grid.ColumnWidth(col));
+                uitest::Click(f.OkButt);
+            },
+            cancelled);
+        EXPECT_FALSE(cancelled);
+        EXPECT_TRUE(shown);
+        const QString expected = c.back == QLatin1String("width") ? QString::number(previewWidth)
+                                 : c.back.isNull()                ? c.value
+                                                                  : c.back;
+        EXPECT_EQ(GetPar(back, c.key).toStdString(), expected.toStdString());
+        if (c.back == QLatin1String("width"))
+            EXPECT_GE(previewWidth, 120);
+        EXPECT_EQ(Columns(back), QStringList({"-3", "1", "2"}));
+    }
+}

@@ -63,6 +63,23 @@ TEST_F(TableStyleTest, CleaningDropsFieldsTheFormLost)
     }
 }
 
+// A count of columns far beyond what the string holds, as a damaged file may give it: the
+// cleaning and the grid take the columns stored and end at once (they counted to the number).
+TEST_F(TableStyleTest, ACountBeyondTheStoredColumnsTakesTheColumnsStored)
+{
+    for (const char* count : {"2000000000", "5"}) {
+        QString style = Pars({{"ts_form_id", "7"}, {"ts_col_n", QLatin1String(count)}});
+        SetPar(style, ColumnKey("ts_col_id", 0), "-3");
+        SetPar(style, ColumnKey("ts_col_id", 1), "1");
+        SetPar(style, ColumnKey("ts_col_id", 2), "2");
+        QString shown = style;
+        CleanTableStyleColumns(style);
+        EXPECT_EQ(Columns(style), QStringList({"-3", "1", "2"})) << count;
+        tsSet(grid(), shown);
+        EXPECT_EQ(grid().ColumnNumber("2"), grid().ColumnCount()) << count;
+    }
+}
+
 TEST_F(TableStyleTest, TheListRefusesAStyleBeyondItsSlots)
 {
     DatabaseDef& db = Model().DatabaseNow;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,13 +106,51 @@ TEST(DcShapes, PixelsLandWhereTheOriginalPutThem)
          {{1, 1, kBlue}, {8, 8, kWhite}}},
         {"set pixel", [](DC& dc) { dc.SetPixel(3, 4, kBlue); }, {{3, 4, kBlue}, {4, 4, kWhite}}},
     };
-    for (const auto& c : cases) {
-        QImage img = White(10, 10);
-        DC dc(&img);
-        c.draw(dc);
-        for (const auto& [x, y, colour] : c.expect)
-            EXPECT_EQ(At(img, x, y), colour) << c.name << " at " << x << "," << y;
+    // Through a painter per call, and through one painter held open for all of them.
+    for (const bool held : {false, true}) {
+        for (const auto& c : cases) {
+            QImage img = White(10, 10);
+            DC dc(&img);
+            {
+                std::optional<DC::HeldPainter> hold;
+                if (held)
+                    hold.emplace(dc);
+                c.draw(dc);
+            }
+            for (const auto& [x, y, colour] : c.expect)
+                EXPECT_EQ(At(img, x, y), colour)
+                    << c.name << " at " << x << "," << y << (held ? " (held)" : "");
+        }
     }
+}
+
+// A held painter keeps the clip, the modes and the objects of each call apart, lets pixels be
+// read back at once, and ends when another picture is selected.
+TEST(DcShapes, AHeldPainterDrawsAsSeparateCallsDo)
+{
+    QImage img = White(10, 10);
+    QImage other = White(10, 10);
+    DC dc(&img);
+    {
+        const DC::HeldPainter hold(dc);
+        dc.IntersectClipRect(0, 0, 5, 10);
+        dc.FillRect(Rect{0, 0, 10, 10}, CreateSolidBrush(kRed));
+        EXPECT_EQ(dc.GetPixel(2, 2), kRed);
+        EXPECT_EQ(At(img, 7, 2), kWhite);
+        dc.SelectClipRgn(nullptr);
+        dc.SetROP2(R2_XORPEN);
+        dc.SelectPen(CreatePen(PS_SOLID, 1, kWhite));
+        dc.MoveTo(0, 5);
+        dc.LineTo(10, 5);
+        dc.SetROP2(R2_COPYPEN);
+        dc.FillRect(Rect{8, 8, 10, 10}, CreateSolidBrush(kBlue));
+        dc.SelectImage(&other);
+        dc.FillRect(Rect{0, 0, 2, 2}, CreateSolidBrush(kBlue));
+    }
+    EXPECT_EQ(At(img, 2, 5), RGB(0, 255, 255));
+    EXPECT_EQ(At(img, 7, 5), kBlack);
+    EXPECT_EQ(At(img, 9, 9), kBlue);
+    EXPECT_EQ(At(other, 1, 1), kBlue);
 }
 
 TEST(DcShapes, HatchGapsTakeTheBackgroundOnlyWhenOpaque)

@@ -10,6 +10,7 @@
 #include "engine/element_kinds.h"
 #include "dialogs/input_dialog.h"
 #include "dialogs/options_form.h"
+#include "dialogs/select_root_form.h"
 #include "platform/draw/recording.h"
 #include "platform/uitest/ui_driver.h"
 #include "reports/design_marks.h"
@@ -314,6 +315,19 @@ TEST_F(AreaPanelTest, AnAutoSizedElementTakesItsContentPlusMarginsAndItsFollower
 
 // ---- The property panel ----
 
+TEST_F(AreaPanelTest, AnElementOfNegativeSizeIsShownAndGrowsToItsContent)
+{
+    const int i = Put(kReportText, 300, 200, -200, -50,
+                      {{"varx", QStringLiteral("1")}, {"text", QStringLiteral("Hi")}});
+    AreaForm& f = Open();
+    Select(f, i);
+    EXPECT_EQ(P(f).EditText.Width(), 0);
+    EXPECT_EQ(P(f).VarXCheck.Value(), ui::vbChecked);
+    P(f).taTextText.SetText(QStringLiteral("Hello there"));
+    EXPECT_GT(f.CurArea.Elements[size_t(i)].Width, 0);
+    EXPECT_EQ(f.CurArea.Elements[size_t(i)].Height, -50);
+}
+
 TEST_F(AreaPanelTest, AnElementWithoutSettingsShowsTheDefaults)
 {
     const int i = Put(kReportText, 100, 100, 1000, 300);
@@ -590,7 +604,9 @@ TEST_F(AreaPanelTest, WithoutASelectionThePanelGivesWayToTheStyleOptions)
     EXPECT_TRUE(P(f).ElPropList2.Visible());
     EXPECT_FALSE(f.RepOptPic.Visible());
     EXPECT_TRUE(f.mnuEdit2(0).Enabled());
-    Select(f, -1);
+    // A click on the grey around the page lets go of the element.
+    uitest::ClickAt(f.BackPic, 400, f.BackPic.Height() - 900);
+    EXPECT_EQ(f.SelEl, -1);
     EXPECT_FALSE(P(f).ElPropList2.Visible());
     EXPECT_FALSE(P(f).ArPropLab.Visible());
     EXPECT_TRUE(f.RepOptPic.Visible());
@@ -703,6 +719,34 @@ TEST_F(AreaPanelTest, ARecordSetSourceWithoutAVariableKeepsTheOldSource)
     uitest::ChooseItem(P(f).taRecCombo, 2);
     EXPECT_EQ(Key(f, i, "rec_source"), QStringLiteral("0"));
     EXPECT_EQ(P(f).taRecCombo.ListIndex(), 0);
+}
+
+TEST_F(AreaPanelTest, AFixedRecordOfAnotherFormGivesTheFieldChooserThatFormsFields)
+{
+    const int32_t bolt = NewRecord(kSingleRootID, {{kName, QStringLiteral("Bolt")}}, kItemsForm);
+    const int i = Put(kReportField, 100, 100, 1000, 300,
+                      {{"field", QString::number(kAmount)}, {"rec_source_id", QString::number(bolt)}});
+    AreaForm& f = Open();
+    Select(f, i);
+    // The record chooser opens on the element's record: the user takes it; then the field.
+    uitest::Later([] {
+        uitest::Pump();
+        for (ui::Window* w : ui::Forms())
+            if (w->Visible() && w->Name() == QLatin1String("SelectRootForm")) {
+                auto* chooser = static_cast<SelectRootForm*>(w);
+                uitest::Click(chooser->OkButt);
+                // Without a row of the list current, the chooser keeps the record it opened on.
+                if (chooser->Visible())
+                    uitest::Click(chooser->CancelButt);
+            }
+        AnswerChooser(QStringLiteral("ffff") + QString::number(kName));
+    });
+    uitest::ChooseItem(P(f).taRecCombo, 1);
+    EXPECT_EQ(Key(f, i, "rec_source"), QStringLiteral("1"));
+    EXPECT_EQ(Key(f, i, "rec_source_id"), QString::number(bolt));
+    EXPECT_EQ(Key(f, i, "rec_source_form"), QString::number(kItemsForm));
+    EXPECT_EQ(Key(f, i, "field"), QString::number(kName));
+    EXPECT_EQ(P(f).taFieldButt.Caption(), QStringLiteral("Item"));
 }
 
 TEST_F(AreaPanelTest, ARecordSetSourceTakesTheVariableTheFormAndAFieldOfThatForm)

@@ -1,0 +1,169 @@
+// A table style as any database could hold it, loaded through what the table-style editor
+// does with it, with no window: the columns cleaned and listed, the print-mode and group
+// defaults, the preview's columns laid out on a grid that is never shown, their widths and
+// order taken back, a look and the colour rules passed to every column, the grouping choices
+// with the sort kept in step, and the row-height check of each column's font. Bad input may
+// show little; it must never crash, hang or take memory by a number it was given.
+//
+// Input: a flags byte, then either the style string itself (flag 1) or lines "key=value"
+// set into a style of the test form.
+#include "common/list_keys.h"
+#include "common/param_string.h"
+#include "dialogs/sheet_columns.h"
+#include "engine/model_types.h"
+#include "fuzz/fuzz_world.h"
+#include "grids/table_style_apply.h"
+#include "grids/table_style_edit.h"
+#include "grids/table_styles.h"
+#include "platform/ui/grid.h"
+#include "startup/font_settings.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kForm = 7;
+constexpr int kFields = 6;
+constexpr int kRowHeightEntries = 9;
+
+// One form of six value fields, as a database would hold it.
+void MakeForm()
+{
+    ModelState& m = Model();
+    m.DatabaseNow.FormCount = 1;
+    FormDef& form = m.Forms[0];
+    form.ID = kForm;
+    form.Name = QStringLiteral("Form");
+    form.TitleFieldID = 1;
+    const char* types[kFields] = {"0", "5", "1", "0", "2", "0"};
+    for (int i = 0; i < kFields; ++i) {
+        ElementDef def;
+        def.ID = i + 1;
+        def.Kind = i == kFields - 1 ? 4 : 2;
+        def.Name = QStringLiteral("Field %1").arg(i + 1);
+        SetPar(def.Params, QStringLiteral("ttype"), QLatin1String(types[i]));
+        form.Elements.push_back(def);
+    }
+    form.ElementCount = kFields;
+    form.NextElementID = kFields + 1;
+}
+
+QString StyleFrom(const uint8_t* data, size_t size, bool raw)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (raw)
+        return text;
+    QString style;
+    InitTableStyle(style, kForm, 0, kTableStyleOfForm, QStringLiteral("Fuzz"));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !line.left(eq).contains(QChar(7)))
+            SetPar(style, line.left(eq), QString(line.mid(eq + 1)).remove(QChar(7)));
+    }
+    return style;
+}
+
+}  // namespace
+
+// The font library keeps its cache of the system's fonts until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // The preview is a grid control: widgets need their application before the world's.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int appArgc = *argc;
+    static QApplication* app = new QApplication(appArgc, *argv);
+    (void)app;
+    static auto dir = StartFuzzWorld(argc, argv, "zym-table-style-fuzz");
+    AnswerPromptsWithoutWindows([] { return QString(); });
+    MakeForm();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 100000)
+        return 0;
+    const uint8_t flags = data[0];
+    QString style = StyleFrom(data + 1, size - 1, flags & 1);
+
+    // Opening: missing columns dropped, print mode, group defaults, the transparency entry.
+    CleanTableStyleColumns(style);
+    if (flags & 2)
+        PrepareStyleForPrinting(style);
+    EnsureGroupDefaults(style);
+    (void)TransparencyEntry(style);
+
+    // The column list: the style's columns first, then the form's other fields and specials.
+    QStringList keys, names, icons;
+    int count = 0;
+    BuildSheetColumnLists(style, keys, names, icons, count, true);
+    if (count < 0 || count > keys.size() || count > names.size())
+        std::abort();
+    std::vector<int32_t> ids;
+    for (int i = 0; i < count; ++i)
+        ids.push_back(KeyToId(keys[i]));
+
+    // The preview laid out by the style, with its two sample rows, and its columns taken back.
+    static auto grid = std::make_unique<ui::Grid>(nullptr, QStringLiteral("TS_Grid"));
+    tsSet(*grid, style);
+    const QString sep(QChar(8));
+    for (int r = 0; r < 2; ++r) {
+        QString row;
+        for (int c = 1; c <= grid->ColumnCount(); ++c)
+            row += (c > 1 ? sep : QString()) + QStringLiteral("Test");
+        grid->AddRow(row, sep);
+    }
+    SaveTableColumnWidths(*grid, style);
+    for (const int32_t id : ids) {
+        EnsureTableColumnWidth(style, id);
+        (void)ColourRuleMark(style, QString::number(id));
+        (void)GetTableColumnTitle(style, kForm, id, true);
+    }
+
+    // One column's look and colour rules given to every column listed.
+    if (!ids.empty()) {
+        const int32_t from = ids[static_cast<size_t>(flags >> 4) % ids.size()];
+        if (flags & 4)
+            ApplyColumnLookToAll(style, from, ids);
+        if (flags & 8)
+            CopyColumnRules(style, from, ids);
+    }
+
+    // The grouping choices: each level set to a listed field, the sort kept in step.
+    for (int level = 0; level < 2; ++level) {
+        const QString key = QStringLiteral("ts_group_id") + QString::number(level);
+        const int32_t previous = GetParLong(style, QStringLiteral("ts_group_id0"));
+        const int32_t chosen = ids.empty() ? 0 : ids[static_cast<size_t>(level + (flags >> 5)) % ids.size()];
+        SetPar(style, key, QString::number(chosen));
+        (void)SyncSortWithGrouping(style, previous, key, QStringLiteral("ts_sort"), kForm);
+    }
+
+    // The row-height check of every column's font.
+    const double rowPixels = grid->DefaultRowHeight() / 15.0;
+    for (const int32_t id : ids) {
+        QFont font;
+        ApplyFontDescription(TextToFont(GetPar(style, ColumnKey("ts_col_font", id))), font, nullptr);
+        const int entry = RowHeightEntryForText(QFontMetricsF(font).height(), rowPixels, kRowHeightEntries);
+        if (entry < -1 || entry >= kRowHeightEntries)
+            std::abort();
+    }
+
+    // The preview drawn again from what the editor made of the style.
+    tsSet(*grid, style);
+    return 0;
+}
