@@ -142,26 +142,34 @@ void BM_StatisticsScanAgainstSelect(benchmark::State& state)
     Fixture& w = World();
     w.OpenFreshCopy();
     const bool scan = state.range(0) == 1;
+    // The peer reads the file on a connection of its own, with the program's file closed.
+    sqlite3* db = nullptr;
+    if (!scan) {
+        CloseDB();
+        sqlite3_open_v2(w.work.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    }
     for (auto _ : state) {
         if (scan) {
             StatCounts counts;
             ScanCatalogue(counts, nullptr);
             benchmark::DoNotOptimize(counts.InUse);
         } else {
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(w.work.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, "SELECT id, tag FROM zym_elements", -1, &st, nullptr);
-            int64_t sum = 0;
+            int64_t rows = 0;
             while (sqlite3_step(st) == SQLITE_ROW)
-                sum += sqlite3_column_int64(st, 1);
+                rows += sqlite3_column_int64(st, 1) != 0 ? 1 : 0;
             sqlite3_finalize(st);
-            sqlite3_close(db);
-            benchmark::DoNotOptimize(sum);
+            if (rows == 0)
+                state.SkipWithError("no rows read");
+            benchmark::DoNotOptimize(rows);
         }
     }
     state.SetLabel(scan ? "ScanCatalogue" : "plain SELECT id, tag");
-    CloseDB();
+    if (db)
+        sqlite3_close(db);
+    if (StorageIsOpen())
+        CloseDB();
 }
 BENCHMARK(BM_StatisticsScanAgainstSelect)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

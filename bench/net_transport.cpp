@@ -6,6 +6,8 @@
 #include "net/net_messages.h"
 #include "platform/storage/storage_net.h"
 
+#include "bench_spin.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,18 +30,6 @@ constexpr qsizetype kMessage = 1024;
 constexpr qsizetype kTotal = 16 * 1024 * 1024;
 constexpr qsizetype kReaderTotal = 64 * 1024 * 1024;
 const QString kApp = QStringLiteral("zym_v6");
-
-bool Spin(const std::function<bool()>& done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 int FreePort()
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct RecordData;
+struct ActionContext;
 
 struct ActionHooks {
     // A message to the server (on a client).
@@ -38,6 +39,19 @@ struct ActionHooks {
     std::function<void()> ApplyCurrentRecordAccess;
     // Shows the script's debug view and waits for a command (1 .. 5); 0 when none came.
     std::function<int16_t()> WaitDebugCommand;
+    // Sharing the open database on the port, and ending the network role.
+    std::function<bool(int32_t port)> ShareDatabase;
+    std::function<void()> StopNetworking;
+    // FTP through the network window: the files uploaded to the target; a file deleted there.
+    std::function<int32_t(const QString& target, const QString& login, const QString& password,
+                          const QStringList& paths)>
+        FtpUpload;
+    std::function<void(const QString& target, const QString& login, const QString& password,
+                       const QString& name)>
+        FtpDelete;
+    // The paths of the files that file-source settings name (as mail attachments take them).
+    std::function<QStringList(const QString& settings, RecordData& record, ActionContext& context)>
+        CollectAttachments;
 };
 ActionHooks& ActionCalls();
 void InstallActionHooks(const ActionHooks& calls);

@@ -14,10 +14,6 @@ void ArmNotBuilt(const ArmCall& call, const char* family)
 }
 }  // namespace
 
-void RunNetworkActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "network and FTP actions");
-}
 void RunFileActions(ArmCall& call)
 {
     ArmNotBuilt(call, "file actions");

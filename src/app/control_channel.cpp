@@ -1,5 +1,6 @@
 #include "app/control_channel.h"
 
+#include "engine/edit_locks.h"
 #include "engine/model_types.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
@@ -70,6 +71,16 @@ QString ControlText(ui::Control& c)
     if (auto* b = dynamic_cast<ui::CommandButton*>(&c))
         return b->Caption();
     return QString();
+}
+
+// Whether the user may not change the control's value: locked, or not enabled.
+bool ReadOnly(ui::Control& c)
+{
+    if (auto* t = dynamic_cast<ui::TextBox*>(&c))
+        return t->Locked() || !c.Enabled();
+    if (auto* b = dynamic_cast<ui::ComboBox*>(&c))
+        return b->Locked() || !c.Enabled();
+    return !c.Enabled();
 }
 
 // The menu item's action under the window's menu bar; its object name is its name and index.
@@ -151,6 +162,15 @@ QString Answer(const QStringList& f)
         return Ok(m.DatabaseNow.FilePath + QLatin1Char('\t') + QString::number(m.RootNow.ID) +
                   QLatin1Char('\t') + QString::number(m.RecordNow.ID));
     }
+    if (verb == QLatin1String("locks")) {
+        const EditLockState& locks = EditLockModule();
+        QStringList list;
+        for (int32_t k = 0; k < locks.RecordLockCount && k < static_cast<int32_t>(locks.RecordLocks.size());
+             ++k)
+            list << QString::number(locks.RecordLocks[static_cast<size_t>(k)].RecordID) + QLatin1Char('=') +
+                        QString::number(locks.RecordLocks[static_cast<size_t>(k)].OwnerID);
+        return Ok(list.join(QLatin1Char('\t')));
+    }
     ui::Window* w = ui::FindForm(arg(1));
     if (verb == QLatin1String("visible"))
         return Ok(w && w->Visible() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -178,8 +198,8 @@ QString Answer(const QStringList& f)
     }
     if (verb == QLatin1String("array"))
         return Ok(ArrayTexts(*w, arg(2)));
-    const bool hasIndex =
-        verb == QLatin1String("click") || verb == QLatin1String("text") || verb == QLatin1String("type");
+    const bool hasIndex = verb == QLatin1String("click") || verb == QLatin1String("text") ||
+                          verb == QLatin1String("type") || verb == QLatin1String("readonly");
     ui::Control* c = FindNamedControl(*w, arg(2), hasIndex ? arg(3) : QString());
     if (!c)
         return Err(QStringLiteral("no control ") + arg(2) + QLatin1Char(' ') + arg(3));
@@ -187,6 +207,8 @@ QString Answer(const QStringList& f)
         return Ok(ControlText(*c));
     if (verb == QLatin1String("rows"))
         return Ok(ListRows(*c));
+    if (verb == QLatin1String("readonly"))
+        return Ok(ReadOnly(*c) ? QStringLiteral("1") : QStringLiteral("0"));
     if (verb == QLatin1String("tree")) {
         auto* t = dynamic_cast<ui::TreeView*>(c);
         if (!t)

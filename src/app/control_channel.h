@@ -15,6 +15,7 @@
 //   menu <window> <menu> [index]             the user chooses the menu item
 //   type <window> <control> <index> <text>   text typed at the end of a text box
 //   text <window> <control> [index]          what a text box, label or combo shows
+//   readonly <window> <control> [index]      "1" when the user may not change its value
 //   array <window> <control array>           index=text of each shown member, tab-separated
 //   tree <window> <tree>                     key=text of each node, in order
 //   node <window> <tree> <key>               a click on the node
@@ -25,6 +26,7 @@
 //   answer <number>                          the answer to the next message box
 //   messages                                 the message boxes asked so far, tab-separated
 //   state                                    database path, folder ID and record ID
+//   locks                                    record=owner of each edit lock, tab-separated
 //   close <window>                           the window's close box
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "designer/designer_form.h"
 #include "designer/selection.h"
+#include "dialogs/main_window_links.h"
 #include "engine/element_kinds.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
@@ -49,4 +50,15 @@ void InstallDesignerCalls()
     SessionHooks session = SessionCalls();
     session.FinishDesigning = FinishDesigning;
     InstallSessionHooks(session);
+    DialogMainWindowHooks links = DialogMainWindowCalls();
+    // The designer's options changed: the form it shows is laid out with them.
+    links.LayOutFormDesigner = [] {
+        const ModelState& m = Model();
+        int32_t form = m.FormIndexNow;
+        if (form < 0 || form >= m.DatabaseNow.FormCount)
+            form = 0;
+        if (m.DatabaseNow.FormCount > 0)
+            frSet(DesignerWindow().Host, form, true);
+    };
+    InstallDialogMainWindowHooks(links);
 }

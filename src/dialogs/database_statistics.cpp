@@ -53,31 +53,62 @@ void CountElementTag(StatCounts& counts, int32_t tag)
         ++counts.StoredFiles;
 }
 
+namespace {
+
+// The slot of one element that is there: this storage frees a slot whole, so every element
+// found is in use.
+bool CountSlot(StatCounts& counts, int32_t id, int32_t tag,
+               const std::function<bool(int32_t, SlotClass)>& onSlot)
+{
+    ++counts.InUse;
+    CountElementTag(counts, tag);
+    return !onSlot || onSlot(id, SlotClass::InUse);
+}
+
+// One ID at a time, for a file the one pass cannot read.
+bool ScanByID(StatCounts& counts, int32_t n, const std::function<bool(int32_t, SlotClass)>& onSlot)
+{
+    for (int32_t i = 1; i <= n - 1; ++i) {
+        int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0;
+        ffProGetLayoutEl(i, size, spare, freeSlot, freeKind, present);
+        if (present == 0)
+            continue;
+        if (freeSlot == 0) {
+            int32_t tag = 0;
+            ffProGetElType(i, tag);
+            if (!CountSlot(counts, i, tag, onSlot))
+                return false;
+            continue;
+        }
+        const SlotClass slot = freeKind == 0 ? SlotClass::FreeFirst : SlotClass::FreeSecond;
+        ++(freeKind == 0 ? counts.FreeFirst : counts.FreeSecond);
+        if (onSlot && !onSlot(i, slot))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ScanCatalogue(StatCounts& counts, const std::function<bool(int32_t id, SlotClass slot)>& onSlot)
 {
     counts = StatCounts{};
     int32_t n = 0;
     ffProGetElN(n);
     counts.Slots = n;
-    for (int32_t i = 1; i <= n - 1; ++i) {
-        int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0;
-        ffProGetLayoutEl(i, size, spare, freeSlot, freeKind, present);
-        if (present == 0)
-            continue;
-        SlotClass slot = SlotClass::InUse;
-        if (freeSlot == 0) {
-            ++counts.InUse;
-            int32_t tag = 0;
-            ffProGetElType(i, tag);
-            CountElementTag(counts, tag);
-        } else if (freeKind == 0) {
-            ++counts.FreeFirst;
-            slot = SlotClass::FreeFirst;
-        } else {
-            ++counts.FreeSecond;
-            slot = SlotClass::FreeSecond;
-        }
-        if (onSlot && !onSlot(i, slot))
+    bool stopped = false;
+    const bool read = ffProForEachElement([&](int32_t id, int32_t tag) {
+        if (id < 1 || id > n - 1)
+            return true;
+        stopped = !CountSlot(counts, id, tag, onSlot);
+        return !stopped;
+    });
+    if (stopped)
+        return false;
+    if (!read) {
+        counts = StatCounts{};
+        counts.Slots = n;
+        if (!ScanByID(counts, n, onSlot))
             return false;
     }
     int64_t pages = 0, freePages = 0;

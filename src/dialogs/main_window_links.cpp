@@ -19,6 +19,8 @@ DialogMainWindowHooks Defaults()
         ReportMissingHook("ShowRecordsInReportList");
     };
     h.OpenRecordInWindow = [](int32_t) { ReportMissingHook("OpenRecordInWindow"); };
+    h.ShowPreferencesOnMainWindow = [] { ReportMissingHook("ShowPreferencesOnMainWindow"); };
+    h.LayOutFormDesigner = [] { ReportMissingHook("LayOutFormDesigner"); };
     h.PrepareWorkMode = [](bool) { ReportMissingHook("PrepareWorkMode"); };
     h.RefreshRootView = [](bool) { ReportMissingHook("RefreshRootView"); };
     return h;
@@ -32,6 +34,8 @@ DialogMainWindowHooks& Table()
          ZYM_HOOK(DialogMainWindowHooks, MayAddFolders), ZYM_HOOK(DialogMainWindowHooks, ShowRecord),
          ZYM_HOOK(DialogMainWindowHooks, ShowRecordsInReportList),
          ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow),
+         ZYM_HOOK(DialogMainWindowHooks, ShowPreferencesOnMainWindow),
+         ZYM_HOOK(DialogMainWindowHooks, LayOutFormDesigner),
          ZYM_HOOK(DialogMainWindowHooks, PrepareWorkMode), ZYM_HOOK(DialogMainWindowHooks, RefreshRootView)});
     return table.Calls();
 }

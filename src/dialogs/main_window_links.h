@@ -23,6 +23,11 @@ struct DialogMainWindowHooks {
     std::function<void(const std::vector<int32_t>& ids, const QString& style, const QString& barText)>
         ShowRecordsInReportList;
     std::function<void(int32_t recordID)> OpenRecordInWindow;
+    // After the preferences changed: the folder-tree page, the folder and its record shown
+    // again, the button bars redrawn and the panes arranged.
+    std::function<void()> ShowPreferencesOnMainWindow;
+    // After the form designer's options changed: the current form laid out in the designer.
+    std::function<void()> LayOutFormDesigner;
     // After the users' rights changed: the window prepared for work again; the folder view
     // arranged again.
     std::function<void(bool flag)> PrepareWorkMode;

@@ -74,22 +74,9 @@ bool PageMissing(const char* what)
 }
 }  // namespace
 
-bool LoadEditorOptionsPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the editor options and preferences page");
-}
-void SaveEditorOptionsPage(OptionsForm&) {}
-bool LoadRecordSetPrintPages(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the print settings page");
-}
 bool LoadExportTargetPages(OptionsForm&)
 {
     return PageMissing("The properties dialog: the export target page");
-}
-bool LoadReconnectPage(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the reconnect page");
 }
 
 #include "dialogs/text_formula_launch.h"

@@ -12,6 +12,9 @@
 #include "dialogs/icon_chooser.h"
 #include "dialogs/options_pages.h"
 #include "dialogs/pickers.h"
+#include "dialogs/preference_pages.h"
+#include "dialogs/print_pages.h"
+#include "dialogs/reconnect_page.h"
 #include "dialogs/safe_focus.h"
 #include "dialogs/wizard_launcher.h"
 #include "engine/element_lookups.h"
@@ -156,6 +159,9 @@ OptionsForm::OptionsForm() : ui::Window(QStringLiteral("OptionsForm"))
     RuleSetFormCombo.Click = [this] { RuleSetFormCombo_Click(); };
     m_pages = std::make_unique<OptionsPages>(*this);
     m_calendar = std::make_unique<CalendarSettings>(*this);
+    m_prefs = std::make_unique<PreferencePages>(*this);
+    m_print = std::make_unique<PrintPages>(*this);
+    m_reconnect = std::make_unique<ReconnectPage>(*this);
 }
 
 OptionsForm::~OptionsForm()
@@ -210,6 +216,9 @@ void OptionsForm::Form_Load()
     PrepareControlBackground(RuleSetFrame);
     RuleSetFrame.SetVisible(false);
     LayOutOptionsPages(*this, pageLeft, pageTop, pageWidth, pageHeight);
+    LayOutPreferencePages(*this, pageLeft, pageTop, pageWidth, pageHeight);
+    LayOutPrintPages(*this, pageLeft, pageTop, pageWidth, pageHeight);
+    LayOutReconnectPage(*this);
 
     // The folder page.
     RootLab0.Move(120, 195, 1935, 255);
@@ -338,6 +347,8 @@ void OptionsForm::Init()
     SetHeight(m_savedHeight);
     RuleSetFrame.SetVisible(DialogMode == 7);
     m_pages->ColRuleFrame.SetVisible(DialogMode == 18);
+    m_reconnect->ReconnectFrame.SetVisible(false);
+    StopReconnect(*this);
 
     // Centred on the main window; a dialog opened from another sits beside the one beneath.
     const std::vector<OptionsForm*>& shown = ShownStack();
@@ -449,6 +460,10 @@ ui::PictureBox* OptionsForm::FrameOfKey(const QString& key)
         return &AccessFrame;
     if (key == QLatin1String("accessadd"))
         return &AccessAddFrame;
+    if (ui::PictureBox* frame = PreferencePageOfKey(*this, key))
+        return frame;
+    if (ui::PictureBox* frame = PrintPageOfKey(*this, key))
+        return frame;
     return OptionsPageOfKey(*this, key);
 }
 
@@ -471,6 +486,10 @@ void OptionsForm::MainTab_Click()
     for (ui::PictureBox* frame : {&RootFrame1, &AccessFrame, &AccessAddFrame})
         frame->SetVisible(frame == shown);
     for (ui::PictureBox* frame : m_pages->TabFrames())
+        frame->SetVisible(frame == shown);
+    for (ui::PictureBox* frame : PreferenceFrames(*this))
+        frame->SetVisible(frame == shown);
+    for (ui::PictureBox* frame : PrintFrames(*this))
         frame->SetVisible(frame == shown);
     if (key.startsWith(QLatin1String("form")))
         ShowValueFormatTab(*this, key);
@@ -523,7 +542,10 @@ void OptionsForm::ApplyButt_Click()
 
 void OptionsForm::CancelButt_Click()
 {
-    // The area editor's unit and grid step come back here once its page is built.
+    if (DialogMode == 2)
+        CancelAreaEditorPage(*this);
+    if (DialogMode == 19)
+        StopReconnect(*this);
     CancelButt.SetTag(QStringLiteral("1"));
     Hide();
 }

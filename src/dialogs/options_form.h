@@ -22,6 +22,9 @@
 
 struct OptionsPages;
 struct CalendarSettings;
+struct PreferencePages;
+struct PrintPages;
+struct ReconnectPage;
 
 // One tab of a mode: its key and the text of its caption (group -1: an empty caption).
 struct OptionsTabDef {
@@ -142,6 +145,10 @@ public:
     OptionsPages& Pages() { return *m_pages; }
     // The calendar settings of a calendar folder (mode 4).
     CalendarSettings& Calendar() { return *m_calendar; }
+    // The preferences, the print settings of a report style and the reconnect prompt.
+    PreferencePages& Prefs() { return *m_prefs; }
+    PrintPages& Print() { return *m_print; }
+    ReconnectPage& Reconnect() { return *m_reconnect; }
     // True while Init fills the pages: their change handlers then do nothing.
     bool Loading() const { return m_loading; }
 
@@ -169,6 +176,9 @@ private:
     RuleSet m_rules;
     std::unique_ptr<OptionsPages> m_pages;
     std::unique_ptr<CalendarSettings> m_calendar;
+    std::unique_ptr<PreferencePages> m_prefs;
+    std::unique_ptr<PrintPages> m_print;
+    std::unique_ptr<ReconnectPage> m_reconnect;
     // The folder's settings that no control shows, as they were read.
     QString m_rootPars;
 };

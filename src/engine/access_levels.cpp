@@ -115,9 +115,13 @@ int16_t GetRootAccessLevel(RootData& root, int32_t userIndex, int16_t askedLevel
 {
     const ModelState& m = Model();
     const int32_t user = userIndex == -1 ? m.UserIndexNow : userIndex;
+    // Another user's level (a client's, on the server) is neither the current user's cache nor
+    // the "nobody logged in here" full access.
+    const bool peer = user != m.UserIndexNow;
     bool capped = false;
-    const int16_t level = ReadOnlyCap(ComputeRootLevel(root, user, 0), capped);
-    StoreLevel(root.ID, level);
+    const int16_t level = ReadOnlyCap(ComputeRootLevel(root, user, 0, !peer), capped);
+    if (!peer)
+        StoreLevel(root.ID, level);
     if (level < askedLevel && askedLevel <= 3 && user == m.UserIndexNow && askedLevel >= 1 && !capped)
         ShowMessage(ReplaceStar(GetText(2530, askedLevel - 1), root.Name), 64, QString());
     return level;
@@ -160,8 +164,10 @@ int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userI
     const ModelState& m = Model();
     const int32_t index = userIndex == -1 ? m.UserIndexNow : userIndex;
     const UserDef* user = UserAt(index);
+    const bool peer = index != m.UserIndexNow;
     if (user == nullptr) {
-        ShowMessage(GetText(611, 1), 48, QString());
+        if (!peer)
+            ShowMessage(GetText(611, 1), 48, QString());
         return 0;
     }
     int16_t level = 0;
@@ -178,7 +184,9 @@ int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userI
                 !zqGetData(record, kFieldOwner).isEmpty()) {
                 level = 3;
             } else if (zqGetData(record, kFieldOwnLevels) != QLatin1String("1")) {
-                level = folderLevel != -1 ? folderLevel : GetRootAccess(GetRecordRootID(record), index, 0);
+                level = folderLevel != -1 ? folderLevel
+                        : peer            ? RootLevelOfUser(GetRecordRootID(record), index)
+                                          : GetRootAccess(GetRecordRootID(record), index, 0);
             } else if (group != nullptr) {
                 level = static_cast<int16_t>(GetFieldDataLong(record, kFieldGroupLevelBase - group->ID));
             }

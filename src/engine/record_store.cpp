@@ -422,14 +422,16 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)
     done.NoNotice = noNotice;
     bool saved = true;
     if (record.Changed) {
-        if (networked)
-            done.Notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) + sep +
-                          QStringLiteral("False") + sep + RecordToWireText(record);
         if (m.NetMode != kNetClient)
             saved = SaveRecEl(record, -1);
         else
             UpdatePackedRecord(record, true, CurrentUserID());
-        ElementSavedListeners().Notify(done);
+        // The others hear of a change only once it is in the file, stamp and all.
+        if (networked)
+            done.Notice = QStringLiteral("rec_changed") + sep + QString::number(record.ID) + sep +
+                          QStringLiteral("False") + sep + RecordToWireText(record);
+        if (saved)
+            ElementSavedListeners().Notify(done);
         if (!noRefresh)
             RecordViewListeners().Notify(record, false);
         // A record whose write failed stays changed: it is not saved.

@@ -1,5 +1,7 @@
 #include "engine/save_report.h"
 
+#include "platform/storage/storage_remote.h"
+
 #include "platform/storage/storage_library.h"
 #include "startup/event_report.h"
 #include "startup/status_lamp.h"
@@ -16,7 +18,8 @@ int32_t FailedSaveCount()
 
 bool DatabaseReadOnly()
 {
-    return ffOpenedReadOnly();
+    // A client writes nothing itself, yet its user edits: the server stores the changes.
+    return ffOpenedReadOnly() && !StorageIsRemote();
 }
 
 void SayDatabaseReadOnly()

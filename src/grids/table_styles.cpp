@@ -261,14 +261,15 @@ QString SyncSortWithGrouping(QString& params, int32_t previousFirstGroupField, c
                     found = p;
                     break;
                 }
-            const int last = found > 0 ? found : 1;
+            // Not listed: every level moves down one, the last falling off a full list.
+            const int last = found > 0 ? found : std::min<int>(levels.Count, kMaxSortLevels - 1);
             for (int i = last; i > 0; --i) {
                 levels.Fields[size_t(i)] = levels.Fields[size_t(i - 1)];
                 levels.Descending[size_t(i)] = levels.Descending[size_t(i - 1)];
             }
             levels.Fields[0] = g;
             levels.Descending[0] = false;
-            if (found < 0 && levels.Count < 4)
+            if (found < 0 && levels.Count < kMaxSortLevels)
                 ++levels.Count;
         } else {
             // The sort followed the old group field: the new one takes its place and direction.

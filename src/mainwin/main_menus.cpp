@@ -36,6 +36,7 @@
 #include "startup/options_file.h"
 #include "startup/product_definition.h"
 #include "startup/recent_files.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
 #include <QApplication>
@@ -257,15 +258,24 @@ bool ChangeOwnPassword()
     if (m.UserIndexNow < 0 || m.UserIndexNow >= static_cast<int32_t>(m.Users.size()))
         return false;
     UserDef& user = m.Users[static_cast<size_t>(m.UserIndexNow)];
+    if (m.NetMode == kNetClient) {
+        // A client's copy holds no password to check the old one against: the server does.
+        bool ok = false;
+        const QString old = StartupCalls().InputText(GetText(710, 0), QString(), true, ok);
+        if (!ok)
+            return false;
+        const PasswordChange change = AskChangePassword(QString(), true);
+        if (!change.Changed)
+            return false;
+        return RequestRecordLock(QStringLiteral("new_pass") + QChar(8) + QString::number(m.UserIndexNow) +
+                                     QChar(8) + old.toLower() + QChar(8) + change.NewPassword,
+                                 true, true);
+    }
     const PasswordChange change = AskChangePassword(user.Password, false);
-    // A cancel or a refused entry changes nothing here nor on the server.
+    // A cancel or a refused entry changes nothing.
     if (!change.Changed)
         return false;
     SetUserPassword(user, change.NewPassword);
-    if (m.NetMode == kNetClient)
-        RequestRecordLock(QStringLiteral("new_pass") + QChar(8) + QString::number(m.UserIndexNow) + QChar(8) +
-                              change.NewPassword,
-                          true, true);
     return true;
 }
 

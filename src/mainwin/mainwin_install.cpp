@@ -35,6 +35,12 @@
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
 #include "render/main_caption.h"
+#include "render/form_layout.h"
+#include "render/record_access.h"
+#include "render/record_views.h"
+#include "render/root_arrange.h"
+#include "engine/work_mode_state.h"
+#include "startup/globals.h"
 #include "render/root_paint.h"
 #include "dialogs/progress_line.h"
 #include "engine/model_types.h"
@@ -112,9 +118,29 @@ RecordListFacts MainRecordListFacts()
     return f;
 }
 
+// The preferences changed: the folder-tree page, the folder and its record, the bars and
+// the panes follow the new settings and fonts.
+void ShowPreferencesOnMainWindow()
+{
+    if (!MainWindowLoaded() || Globals().NoDatabase)
+        return;
+    MainForm& w = MainWindow();
+    ModelState& m = Model();
+    RecordAccessModule().TextLockStyle = WorkMode().TextLockStyle;
+    ShowFolderTreePage();
+    frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
+    for (int16_t bar = 0; bar <= 2; ++bar)
+        w.DrawUserButtonBar(bar);
+    if (m.RecordNow.ID != -1 && m.FormIndexNow >= 0) {
+        frSet(w.Pane, m.FormIndexNow, false);
+        frSetRecord(m.RecordNow.ID);
+    }
+    ArrangeRootView(false);
+}
+
 void InstallDialogMainWindowLinks()
 {
-    DialogMainWindowHooks h;
+    DialogMainWindowHooks h = DialogMainWindowCalls();
     h.MainWindow = []() -> ui::Window* { return MainWindowLoaded() ? &MainWindow() : nullptr; };
     h.MenuImages = []() -> const ui::ImageList* {
         return MainWindowLoaded() ? &MainWindow().MenuIm : nullptr;
@@ -123,6 +149,7 @@ void InstallDialogMainWindowLinks()
     h.ShowRecord = [](int32_t recordID) { return frSetRecord(recordID); };
     h.ShowRecordsInReportList = ShowRecordsInReportList;
     h.OpenRecordInWindow = OpenRecordInWindow;
+    h.ShowPreferencesOnMainWindow = ShowPreferencesOnMainWindow;
     h.PrepareWorkMode = PrepareWorkMode;
     h.RefreshRootView = RefreshRootView;
     InstallDialogMainWindowHooks(h);

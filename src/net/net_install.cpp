@@ -3,6 +3,9 @@
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
 #include "actions/action_hooks.h"
+#include "data/record_commands.h"
+#include "exchange/mail_attachments.h"
+#include "net/sharing.h"
 #include "net/net_messages.h"
 #include "net/pending_requests.h"
 #include "platform/storage/storage_net.h"
@@ -26,5 +29,16 @@ void InstallNetServices()
         }
         return WaitPendingRequest(id) == kPendingAnswered ? LastAnswer() : QString();
     };
+    a.ShareDatabase = ShareDatabase;
+    a.StopNetworking = [] { StopNetworking(); };
+    a.FtpUpload = [](const QString& target, const QString& login, const QString& password,
+                     const QStringList& paths) {
+        return FTPUploadFiles(target, login, password, static_cast<int32_t>(paths.size()), paths);
+    };
+    a.FtpDelete = FTPDeleteFile;
+    a.CollectAttachments = CollectMailAttachments;
     InstallActionHooks(a);
+    RecordCommandHooks r = RecordCommandCalls();
+    r.RequestServerAction = RequestServerAction;
+    InstallRecordCommandHooks(r);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Messages between copies of the program sharing a database.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -37,3 +38,9 @@ bool ConnectToServer(const QString& host, int32_t port, const QString& user, con
 void NetPump();
 // True while the server has blocked the work of its clients.
 bool NetBlocked();
+
+// FTP through the network window's client: uploads the files to target ("ftp://" host and
+// folder), answering how many went; deletes one file there.
+int32_t FTPUploadFiles(const QString& target, const QString& login, const QString& password, int32_t count,
+                       const QStringList& paths);
+void FTPDeleteFile(const QString& target, const QString& login, const QString& password, const QString& name);

@@ -11,38 +11,13 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-bool RequestRecordLock(const QString&, bool, bool)
+int32_t FTPUploadFiles(const QString&, const QString&, const QString&, int32_t, const QStringList&)
 {
-    NotYet("RequestRecordLock");
-    return false;
-}
-bool RequestServerAction(const QString&)
-{
-    NotYet("RequestServerAction");
-    return false;
-}
-RecordData ServerRecord()
-{
-    NotYet("ServerRecord");
-    return RecordData{};
+    NotYet("FTPUploadFiles");
+    return 0;
 }
 
-bool NetBlocked()
+void FTPDeleteFile(const QString&, const QString&, const QString&, const QString&)
 {
-    return false;
-}
-
-#include "net/net_routes.h"
-
-void RunServerAction(int32_t, const QString&, int32_t)
-{
-    NotYet("RunServerAction");
-}
-void HandleDoneNotice(const QString&)
-{
-    NotYet("HandleDoneNotice");
-}
-void HandleChangeNotice(int32_t, const QString&)
-{
-    NotYet("HandleChangeNotice");
+    NotYet("FTPDeleteFile");
 }

@@ -73,7 +73,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net
-        {"RequestRecordLock", [] { return !RequestRecordLock(QStringLiteral("rec_lock"), true, true); }},
         // main window
         {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
         {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},

@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 
+#include <memory>
+
 namespace {
 
 const QString kGreeting = QStringLiteral("Welcome to the club");
@@ -201,6 +203,65 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
         {QStringLiteral("visible"), QStringLiteral("OptionsForm")},
         [](const QString& v) { return v == QLatin1String("1"); }, 500))
         << "no reconnect page after the server said it stops";
+}
+
+// Two clients at work: what one types into is read-only on the other until it lets go.
+TEST_F(SharedPrograms, AFieldTypedIntoOnOneClientIsReadOnlyOnTheOtherUntilThatClientLetsGo)
+{
+    const QString path = MakeClub();
+    RunningProgram server(prog, Home(QStringLiteral("server")),
+                          {QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
+                           QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"), path});
+    ASSERT_TRUE(server.Connected());
+    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+    ASSERT_TRUE(
+        server.WaitFor(caption, [](const QString& c) { return c.contains(QStringLiteral("Server(0)")); }));
+
+    const auto client = [&](const QString& user, const QString& password) {
+        auto p = std::make_unique<RunningProgram>(
+            prog, Home(user),
+            QStringList{QStringLiteral("-user:") + user + QLatin1Char('#'),
+                        QStringLiteral("-password:") + password + QLatin1Char('#'), Address()});
+        EXPECT_TRUE(p->Connected());
+        p->Ask({QStringLiteral("answer"), QString::number(kMsgYes)});  // the server's certificate
+        return p;
+    };
+    auto ann = client(QStringLiteral("ann"), QStringLiteral("annpw"));
+    auto bob = client(QStringLiteral("bob"), QStringLiteral("bobpw"));
+    const QStringList tree = {QStringLiteral("tree"), QStringLiteral("MainForm"), QStringLiteral("MainList")};
+    for (RunningProgram* c : {ann.get(), bob.get()})
+        ASSERT_TRUE(
+            c->WaitFor(tree, [](const QString& v) { return v.contains(QStringLiteral("=Members")); }));
+    const int annRow = ShowFolderRow(*ann, QStringLiteral("Members"), QStringLiteral("Ann Baker"));
+    const int bobRow = ShowFolderRow(*bob, QStringLiteral("Members"), QStringLiteral("Ann Baker"));
+    ASSERT_GE(annRow, 0);
+    ASSERT_GE(bobRow, 0);
+    const int annField = ShowRecordField(*ann, annRow, QStringLiteral("Ann Baker"));
+    const int bobField = ShowRecordField(*bob, bobRow, QStringLiteral("Ann Baker"));
+    ASSERT_GE(annField, 0);
+    ASSERT_GE(bobField, 0);
+    const QStringList bobReadOnly = {QStringLiteral("readonly"), QStringLiteral("MainForm"),
+                                     QStringLiteral("SomeText"), QString::number(bobField)};
+    EXPECT_EQ(bob->Ask(bobReadOnly), QStringLiteral("0"));
+
+    // Ann types: the record is hers to change, and Bob's field turns read-only.
+    ann->Ask({QStringLiteral("type"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+              QString::number(annField), QStringLiteral(" Jr")});
+    EXPECT_TRUE(server.WaitFor({QStringLiteral("locks")}, [](const QString& v) { return !v.isEmpty(); }))
+        << server.Ask({QStringLiteral("locks")}).toStdString();
+    EXPECT_TRUE(bob->WaitFor(bobReadOnly, QStringLiteral("1")))
+        << bob->Ask({QStringLiteral("locks")}).toStdString();
+    bob->Capture(QStringLiteral("MainForm"), QStringLiteral("shared_work_locked_on_bob"));
+
+    // Ann's copy dies while it holds the lock: the server frees it, and Bob may edit again.
+    ann->Kill();
+    EXPECT_TRUE(server.WaitFor({QStringLiteral("locks")}, QString()))
+        << server.Ask({QStringLiteral("locks")}).toStdString();
+    EXPECT_TRUE(bob->WaitFor(bobReadOnly, QStringLiteral("0")));
+    const QStringList bobText = {QStringLiteral("text"), QStringLiteral("MainForm"),
+                                 QStringLiteral("SomeText"), QString::number(bobField)};
+    // Her typing was never saved.
+    EXPECT_EQ(bob->Ask(bobText), QStringLiteral("Ann Baker"));
 }
 
 }  // namespace

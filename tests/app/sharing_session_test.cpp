@@ -3,6 +3,8 @@
 // asks and lets the client go.
 #include "user_session.h"
 
+#include "dialogs/options_form.h"
+#include "dialogs/reconnect_page.h"
 #include "engine/password_hash.h"
 #include "engine/users_login.h"
 #include "mainwin/main_timers.h"
@@ -228,12 +230,21 @@ TEST_F(SharingSession, ALinkLostWithoutAWordOffersTheReconnectPage)
         offer();
     };
     InstallNetHooks(net);
+    // The page counts down to the next attempt; the user cancels it.
+    bool prompted = false;
+    WhenShown(QStringLiteral("OptionsForm"), [&prompted](ui::Window& w) {
+        auto& f = static_cast<OptionsForm&>(w);
+        prompted = f.DialogMode == 19;
+        EXPECT_TRUE(f.Reconnect().ReconnectLab0.Caption().contains(QStringLiteral("127.0.0.1")));
+        uitest::Click(f.Reconnect().ReconnectButt0);
+    });
     server.Drop();
     EXPECT_TRUE(WaitFor([&] { return offered == 1; }));
     EXPECT_EQ(Model().NetMode, kNetStandAlone);
     EXPECT_TRUE(Globals().NoDatabase);
     // The main window's timer took the mark and opened the page.
     EXPECT_TRUE(WaitFor([] { return MainTimers().ConnectionState == 0; }));
+    EXPECT_TRUE(WaitFor([&prompted] { return prompted && ShownOptionsForms().empty(); }));
     server.quit();
     server.wait();
 }

@@ -16,7 +16,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
     static const std::vector<WaitingHook> list = {
         {"FormulaServices", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
-        {"RecordCommandHooks", "RequestServerAction", "network"},
         {"ActionHooks", "OutsideConnectionOpen", "import"},
         {"ActionHooks", "RunOutsideQuery", "import"},
         {"RecordShowHooks", "EnableRTFToolbar", "rich text"},

@@ -90,14 +90,14 @@ TEST_F(OptionsFormTest, TheModeTable)
     };
     const QString fresh = T(300, 0);
     const std::vector<Case> cases = {
-        {1, T(300, 2), {"editor=" + T(240, 0)}, false, true, false},
-        {2, T(1653, 0), {"areaeditor=" + T(240, 0)}, false, false, false},
+        {1, T(300, 2), {"editor=" + T(240, 0)}, false, true, true},
+        {2, T(1653, 0), {"areaeditor=" + T(240, 0)}, false, false, true},
         {3,
          fresh,
          {"rs_gen=" + T(1550, 2), "rs_lay=" + T(1550, 4), "rs_prn=" + T(1563, 1)},
          false,
          false,
-         false},
+         true},
         {4, T(250, 0) + ": Folder 6", {"rootp=" + T(240, 0)}, true, true, true},
         {5, T(1590, 0), {"form2=" + T(1590, 3)}, true, false, true},
         {6, T(152, 0), {"imf_props=" + T(152, 1)}, false, false, true},
@@ -111,11 +111,11 @@ TEST_F(OptionsFormTest, TheModeTable)
          true},
         {12, T(2240, 0), {"fileset=" + T(2240, 1)}, false, true, true},
         {13, T(2210, 0), {"ufprops=" + T(2210, 1)}, false, false, true},
-        {14, T(305, 1), {"fonts=" + T(240, 1)}, false, true, false},
+        {14, T(305, 1), {"fonts=" + T(240, 1)}, false, true, true},
         {16, T(2500, 0), {"access=" + T(2500, 0)}, false, false, true},
         {17, T(2850, 0), {"update0=" + T(2850, 1), "update1=" + T(2850, 2)}, false, false, true},
         {18, T(3230, 2), {QStringLiteral("xxx34345=dsf")}, false, true, true},
-        {19, T(4200, 0), {QStringLiteral("xxx645=dsfs")}, false, true, false},
+        {19, T(4200, 0), {QStringLiteral("xxx645=dsfs")}, false, true, true},
         {20, T(5600, 0), {"sheet_prop=" + T(5610, 0)}, false, true, false},
     };
     MakeCurrent(QString());

@@ -1,8 +1,9 @@
 // A byte stream from a peer: the frame reader, each message split into its code and fields,
-// the record forms a message may end with, a client's login info and its reads of the file
-// with their answers.
+// the readers of requests (DBAC) and change notices (DBCH), the record forms a message may end
+// with, a client's login info and its reads of the file with their answers.
 #include "net/net_dispatch.h"
 #include "net/net_requests.h"
+#include "net/peer_requests.h"
 #include "net/record_serial.h"
 #include "engine/record_wire.h"
 #include "platform/storage/storage_net.h"
@@ -51,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QStringList fields = text.mid(4).split(QChar(8));
         (void)NetLogText(text);
         (void)FindNetCode(code);
+        if (code == QLatin1String("DBAC")) {
+            const qsizetype sep = text.indexOf(QChar(8));
+            (void)ParseActionRequest(sep < 0 ? text.mid(4) : text.mid(sep + 1));
+        } else if (code == QLatin1String("DBCH")) {
+            (void)ParseChangeNotice(text.mid(4));
+        }
         if (code == QLatin1String("CINF"))
             (void)ParseClientInfo(text.mid(4));
         if (code == QLatin1String("DRES") || code == QLatin1String("DBAC")) {

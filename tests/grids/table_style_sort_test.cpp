@@ -36,13 +36,15 @@ TEST(SortWithGrouping, TheGroupFieldLeadsTheSort)
         int32_t previousGroup, group;
         const char* after;
     } cases[] = {
-        {"7;4;2", 0, 0, "7;4;2"},          // no grouping: unchanged
-        {"7;4;2", 0, 4, "7;4;2"},          // already first
-        {"7;1;2", 0, 2, "7;2;1"},          // found further down: moved up
-        {"7;1;9;3", 0, 3, "7;3;1;9"},      // the levels before it move down
-        {"7;1", 0, 3, "7;3;1"},            // not found: first to second, one level more
-        {"7;1;2;8;9", 0, 3, "7;3;1;8;9"},  // four levels: no more
-        {"7;5z;1", 5, 3, "7;3z;1"},        // it followed the old group field: replaced, direction kept
+        {"7;4;2", 0, 0, "7;4;2"},                  // no grouping: unchanged
+        {"7;4;2", 0, 4, "7;4;2"},                  // already first
+        {"7;1;2", 0, 2, "7;2;1"},                  // found further down: moved up
+        {"7;1;9;3", 0, 3, "7;3;1;9"},              // the levels before it move down
+        {"7;1", 0, 3, "7;3;1"},                    // not found: first to second, one level more
+        {"7;1;2;8;9", 0, 3, "7;3;1;2;8;9"},        // every level moves down
+        {"7;1;4z", 0, 3, "7;3;1;4z"},              // none is lost, none of field 0 added
+        {"7;1;2;4;5;6;8", 0, 3, "7;3;1;2;4;5;6"},  // a full list: the last falls off
+        {"7;5z;1", 5, 3, "7;3z;1"},  // it followed the old group field: replaced, direction kept
         {"7", 0, 3, "7;3"},
         {"9;1", 0, 3, "7;3;1"},  // the form is the style's
     };

@@ -5,6 +5,7 @@
 
 #include "session/database_session.h"
 #include "common/param_string.h"
+#include "dialogs/options_form.h"
 #include "engine/database_builder.h"
 #include "engine/database_defaults.h"
 #include "engine/root_element.h"
@@ -60,7 +61,6 @@ TEST_F(MainMenusTest, APasswordIsStoredAndSentOnlyWhenANewOneWasTyped)
 {
     ModelState& m = Model();
     m.UserIndexNow = 0;
-    m.NetMode = kNetClient;
     UserDef& user = m.Users[0];
     user.Password.clear();
     struct Case {
@@ -80,10 +80,17 @@ TEST_F(MainMenusTest, APasswordIsStoredAndSentOnlyWhenANewOneWasTyped)
         const QString before = user.Password;
         EXPECT_EQ(ChangeOwnPassword(), c.changed) << c.what;
         EXPECT_EQ(user.Password != before, c.changed) << c.what;
-        EXPECT_EQ(Reached(QStringLiteral("RequestRecordLock")), c.changed)
-            << c.what << ": sent to the server";
     }
     EXPECT_NE(user.Password, QStringLiteral("secret")) << "stored as its hash, never as typed";
+    // A client asks for the old password too and leaves the change to the server, which it
+    // cannot reach here: nothing is stored on its copy.
+    m.NetMode = kNetClient;
+    const QString before = user.Password;
+    typed = {QStringLiteral("old"), QStringLiteral("newer"), QStringLiteral("newer")};
+    EXPECT_FALSE(ChangeOwnPassword());
+    EXPECT_TRUE(typed.empty()) << "the old password and the new one twice";
+    EXPECT_EQ(user.Password, before);
+    m.NetMode = kNetStandAlone;
 }
 
 TEST_F(MainMenusTest, TheTickedLanguageReloadsNothing)
@@ -270,11 +277,21 @@ TEST_F(MainMenusTest, AdvancedViewOptionsNeedFullAccess)
     uitest::MessageBoxAnswers boxes;
     mnuViewAdv_Click(1);
     EXPECT_EQ(boxes.Asked().size(), 1u) << "the access message";
-    EXPECT_FALSE(Reached(QStringLiteral("The properties dialog")));
+    EXPECT_TRUE(ShownOptionsForms().empty());
     for (GroupDef& g : m.Groups)
         g.AccessLevel = 3;
+    int16_t shownMode = 0;
+    std::function<void()> cancelWhenShown = [&] {
+        if (ShownOptionsForms().empty()) {
+            uitest::Later(cancelWhenShown, 20);
+            return;
+        }
+        shownMode = ShownOptionsMode();
+        uitest::Click(ShownOptionsForms().back()->CancelButt);
+    };
+    uitest::Later(cancelWhenShown, 20);
     mnuViewAdv_Click(1);
-    EXPECT_TRUE(Reached(QStringLiteral("The properties dialog")));
+    EXPECT_EQ(shownMode, 14) << "the preferences";
 }
 
 }  // namespace

@@ -124,9 +124,10 @@ TEST_F(RecordOpWindowsTest, AClientAsksTheServerForItsNewRecordAndWritesNothing)
     // Without a network there is no server to answer: no record, and the folder unchanged.
     EXPECT_LE(made.ID, 0);
     EXPECT_EQ(FolderRecords(QStringLiteral("Customers")), customers);
+    // The request went to the network side, which found no server to answer it.
     bool asked = false;
     for (const auto& [kind, text] : events)
-        asked = asked || text.contains(QStringLiteral("RequestServerAction"));
+        asked = asked || text == GetText(1863, 0);
     EXPECT_TRUE(asked);
 }
 

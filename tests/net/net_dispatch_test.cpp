@@ -73,8 +73,14 @@ protected:
         }
         return false;
     }
+    // Whether the handler ran: what it leaves behind (a refused saved variable for change
+    // notices, a record added to the current folder for DONE notices), else its line.
     bool Routed(const char* handler) const
     {
+        if (QLatin1String(handler) == QLatin1String("HandleChangeNotice"))
+            return lines.filter(QStringLiteral("A saved variable from the network was refused")).size() > 0;
+        if (QLatin1String(handler) == QLatin1String("HandleDoneNotice"))
+            return Model().RootNow.RecordCount > 0;
         return lines.filter(QString::fromLatin1(handler) + QStringLiteral(" is not available yet")).size() >
                0;
     }
@@ -89,13 +95,16 @@ struct CodeCase {
 TEST_F(NetDispatchTest, EveryMessageCodeIsRoutedByTheTable)
 {
     const std::vector<CodeCase> cases = {
-        {"DBCHrec_free\x08"
+        {"DBCHstat\x08"
+         "undeclared\x08"
          "5",
          kNetClient, "HandleChangeNotice"},
-        {"DONEnew_rec\x08"
+        {"DONEnew_record\x08"
+         "77\x08"
          "5",
          kNetClient, "HandleDoneNotice"},
-        {"DONEnew_rec\x08"
+        {"DONEnew_record\x08"
+         "77\x08"
          "5",
          kNetStandAlone, nullptr},
         {"DBAC7\x08"
@@ -116,6 +125,8 @@ TEST_F(NetDispatchTest, EveryMessageCodeIsRoutedByTheTable)
         lines.clear();
         Model().NetMode = c.mode;
         Model().UserIndexNow = 0;
+        Model().RootNow = RootData{};
+        Model().RootNow.ID = 77;
         Deliver(kNetData, 0, QString::fromLatin1(c.text));
         for (const char* h :
              {"HandleChangeNotice", "HandleDoneNotice", "RunServerAction", "ReceiveClientInfo"})
@@ -133,7 +144,12 @@ TEST_F(NetDispatchTest, ClientIgnoresAllButTheLoginAnswersUntilItHasAUser)
 {
     Model().NetMode = kNetClient;
     Model().UserIndexNow = -1;
-    for (const char* text : {"DBCHstat", "DONEx", "TIME", "PING1", "CLOSClosing"})
+    Model().RootNow.ID = 77;
+    for (const char* text : {"DBCHstat\x08undeclared\x08x",
+                             "DONEnew_record\x08"
+                             "77\x08"
+                             "5",
+                             "TIME", "PING1", "CLOSClosing"})
         Deliver(kNetData, 0, QString::fromLatin1(text));
     EXPECT_FALSE(Routed("HandleChangeNotice"));
     EXPECT_FALSE(Routed("HandleDoneNotice"));
@@ -150,7 +166,8 @@ TEST_F(NetDispatchTest, ServerRoutesOnlyMessagesOfConnectionsThatLoggedIn)
     // Nobody is logged in at the server itself; client 7 has no link with access.
     Model().NetMode = kNetServer;
     Model().UserIndexNow = -1;
-    Deliver(kNetData, 7, QStringLiteral("DBCHstat"));
+    Deliver(kNetData, 7,
+            QStringLiteral("DBCHstat") + kSep + QStringLiteral("undeclared") + kSep + QStringLiteral("x"));
     Deliver(kNetData, 7, QStringLiteral("DBAC3") + kSep + QStringLiteral("new_rec"));
     EXPECT_FALSE(Routed("HandleChangeNotice"));
     EXPECT_FALSE(Routed("RunServerAction"));
@@ -295,7 +312,9 @@ TEST_F(NetDispatchTest, ServerAndClientOverLoopbackThroughTheQueue)
             id = l.mid(4).section(QLatin1Char(' '), 0, 0).toInt();
     ASSERT_GT(id, 0);
     ffnSetAccessLevel(id, 1);
-    EXPECT_EQ(client.ToServer(QByteArray("DBCHstat")), 0);
+    EXPECT_EQ(client.ToServer(QByteArray("DBCHstat\x08undeclared\x08"
+                                         "1")),
+              0);
     ASSERT_TRUE(waitFor([&] { return Routed("HandleChangeNotice"); }));
 
     // The server answers TIME to the asking client (the refused login is answered too).

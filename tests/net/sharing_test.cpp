@@ -2,6 +2,7 @@
 // against client transports of the test over loopback.
 #include "engine/database_fixture.h"
 #include "support/wait_until.h"
+#include "net/loopback_client.h"
 
 #include "common/param_string.h"
 #include "engine/database_builder.h"
@@ -42,54 +43,7 @@
 namespace {
 
 const QChar kSep(8);
-
-// A copy of the program at the other end, as far as its transport goes.
-struct Client {
-    NetTransport T;
-    std::vector<NetEvent> Events;
-    Client()
-    {
-        T.SetCallBack([this](int32_t token, int32_t) {
-            NetEvent e;
-            if (T.TakeEvent(token, e))
-                Events.push_back(e);
-        });
-        T.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
-    }
-    int Count(int32_t kind) const
-    {
-        int n = 0;
-        for (const NetEvent& e : Events)
-            n += e.Kind == kind;
-        return n;
-    }
-    // The messages the server sent, in order.
-    QStringList Messages() const
-    {
-        QStringList out;
-        for (const NetEvent& e : Events)
-            if (e.Kind == kNetData)
-                out << QString::fromUtf8(e.Text);
-        return out;
-    }
-    bool Dropped() const { return Count(kNetLinkLost) > 0; }
-    void Send(const QString& message) { EXPECT_EQ(T.ToServer(message.toUtf8()), 0); }
-    // The next message from the server after the ones seen so far.
-    QString Next(int ms = 5000)
-    {
-        const qsizetype seen = Messages().size();
-        if (!WaitUntil([&] { return Messages().size() > seen || Dropped(); }, ms))
-            return QString();
-        return Messages().value(seen);
-    }
-};
-
-QString Basic(const QString& user, const QString& password, const QString& build = kIntroBuildMark,
-              const QString& version = QStringLiteral("300"))
-{
-    return QStringLiteral("CINFbasic") + kSep + build + kSep + kSep + version + kSep + kSep + user + kSep +
-           password;
-}
+using Client = LoopbackClient;
 
 class SharingTest : public DatabaseTest {
 protected:

@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     int32_t ClientId = 0;
     NetTransport* T = nullptr;
     QObject* Context = nullptr;  // lives on the server's thread
+    // The answers to a logged-in client's other messages, on the server's thread.
+    std::function<QStringList(const QString& message)> Reply;
 
     void run() override
     {
@@ -75,6 +78,13 @@ public:
         std::lock_guard<std::mutex> g(Lock);
         return Received;
     }
+    // Sends a message to the client, as the server's own notices go.
+    void Send(const QString& message)
+    {
+        QMetaObject::invokeMethod(
+            Context, [this, message] { T->ToClient(ClientId, message.toUtf8()); },
+            Qt::BlockingQueuedConnection);
+    }
     // The links go without a word, as when the server's computer leaves the network.
     void Drop()
     {
@@ -102,8 +112,12 @@ private:
             Received << text;
         }
         const QStringList f = text.mid(4).split(kSep);
-        if (!text.startsWith(QLatin1String("CINF")))
+        if (!text.startsWith(QLatin1String("CINF"))) {
+            if (Reply)
+                for (const QString& answer : Reply(text))
+                    T->ToClient(ClientId, answer.toUtf8());
             return;
+        }
         const bool basic = f.value(0) == QLatin1String("basic");
         const QString user = f.value(basic ? 5 : 1);
         const QString password = f.value(basic ? 6 : 2);

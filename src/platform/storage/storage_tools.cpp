@@ -304,3 +304,16 @@ bool ffProCheckRewrite(const QString& path, QString& problem)
         problem = QStringLiteral("the copy holds %1 elements, the open file %2").arg(copied).arg(open);
     return problem.isEmpty();
 }
+
+bool ffProForEachElement(const std::function<bool(int32_t id, int32_t tag)>& use)
+{
+    sqlite3* db = OpenDatabase();
+    if (db == nullptr)
+        return false;
+    Statement rows(db, "SELECT id, tag FROM zym_elements ORDER BY id");
+    int rc = SQLITE_ROW;
+    while ((rc = rows.Step()) == SQLITE_ROW)
+        if (!use(static_cast<int32_t>(rows.Int(0)), static_cast<int32_t>(rows.Int(1))))
+            return false;
+    return rc == SQLITE_DONE;
+}

@@ -34,3 +34,7 @@ QString ffProQuickCheck();
 // Checks a file that ffProDefragment2 wrote before it takes the open file's place: it passes
 // SQLite's quick check and holds as many elements as the open file. False, with the reason.
 bool ffProCheckRewrite(const QString& path, QString& problem);
+// Every element of the open file in ID order with its type tag, in one pass (what
+// ffProGetLayoutEl and ffProGetElType tell one ID at a time); use answers false to stop.
+// False when no local file is open or the pass did not finish.
+bool ffProForEachElement(const std::function<bool(int32_t id, int32_t tag)>& use);

@@ -111,7 +111,11 @@ std::optional<int16_t> ReadPrinterKey(const QString& pars, const QString& key)
 
 bool SelectPrinterByName(const QString& name)
 {
-    draw::Printer& printer = draw::ThePrinter();
+    return SelectPrinterByNameOn(draw::ThePrinter(), name);
+}
+
+bool SelectPrinterByNameOn(draw::Printer& printer, const QString& name)
+{
     const QStringList names = draw::Printer::PrinterNames();
     QString wanted = name;
     if (wanted.isEmpty()) {
@@ -133,8 +137,12 @@ bool SelectPrinterByName(const QString& name)
 
 void ApplyPrinterSettings(const QString& pars)
 {
-    SelectPrinterByName(GetPar(pars, kNameKey));
-    draw::Printer& printer = draw::ThePrinter();
+    ApplyPrinterSettingsTo(draw::ThePrinter(), pars);
+}
+
+void ApplyPrinterSettingsTo(draw::Printer& printer, const QString& pars)
+{
+    SelectPrinterByNameOn(printer, GetPar(pars, kNameKey));
     for (const NumericKey& k : kNumericKeys) {
         const std::optional<int16_t> value = ReadPrinterKey(pars, QLatin1String(k.key));
         if (value && *value != 0)

@@ -7,6 +7,10 @@
 #include <functional>
 #include <optional>
 
+namespace draw {
+class Printer;
+}
+
 // The setup of a printer in the original's numbers (orientation 1 portrait, 2 landscape;
 // duplex 1 none, 2 long side, 3 short side; colour 1 monochrome, 2 colour).
 struct PrinterSetup {
@@ -47,9 +51,12 @@ std::optional<int16_t> ReadPrinterKey(const QString& pars, const QString& key);
 // cut to 31 characters). An empty name means the system's default printer. False, the
 // current printer unchanged, when none matches.
 bool SelectPrinterByName(const QString& name);
+bool SelectPrinterByNameOn(draw::Printer& printer, const QString& name);
 // The stored printer made current (or, when it is gone, the current one kept) and given every
 // stored setting it takes; the others are skipped without a message.
 void ApplyPrinterSettings(const QString& pars);
+// The same on a printer object of the caller's: the program's printer stays as it was.
+void ApplyPrinterSettingsTo(draw::Printer& printer, const QString& pars);
 // The system's printer set-up dialog on the stored settings. Nonzero when the user confirmed;
 // then all eight keys hold the dialog's choices. 0 (the keys unchanged) on cancel, or with a
 // message when no printer is installed. The chosen printer is not made current: callers

@@ -6,6 +6,10 @@
 #include "common/param_string.h"
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/options_form.h"
+#include "dialogs/print_pages.h"
+#include "common/windows/control_look.h"
+#include "reports/windows/printer_setup.h"
+#include "platform/print/printer.h"
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "platform/vb/module_reset.h"
@@ -25,11 +29,81 @@ StyleOptionsShower& Shower()
     return shower;
 }
 
-// The properties dialog has no report-style mode yet: it says so, and that counts as a cancel.
-void ShowInPropertiesDialog(StyleOptionsDialog& dialog)
+// The printer the style's settings describe, set up on a printer object of its own.
+PrinterFacts ReadStylePrinter(const QString& pars)
 {
-    ShowOptionsForm(3, false);
-    dialog.Cancelled = true;
+    PrinterFacts facts;
+    if (!CheckPrinter())
+        return facts;
+    draw::Printer printer;
+    ApplyPrinterSettingsTo(printer, pars);
+    facts.Present = true;
+    facts.DeviceName = printer.DeviceName();
+    facts.Quality = printer.PrintQuality();
+    facts.PageWidth = printer.Width();
+    facts.PageHeight = printer.Height();
+    return facts;
+}
+
+// The report-style mode of the properties dialog: filled from the opener's values, shown, and
+// read back after a confirmed close.
+void ShowInPropertiesDialog(StyleOptionsDialog& d)
+{
+    OptionsForm* f = NewOptionsForm();
+    PrintPages& p = f->Print();
+    f->SetCaption(d.Caption);
+    p.RSText.SetText(d.RSText);
+    f->RSPars = d.Pars;
+    p.prnInfoText.SetText(QString());
+    f->RSLoading = -1;
+    p.prnGroupCombo.Clear();
+    for (size_t i = 0; i < d.GroupIDs.size(); ++i) {
+        p.prnGroupCombo.AddItem(d.GroupCaptions.value(int(i)));
+        p.prnGroupCombo.SetItemData(p.prnGroupCombo.NewIndex(), d.GroupIDs[i]);
+    }
+    p.prnGroupCombo.SetListIndex(
+        d.GroupIndex >= 0 && d.GroupIndex < p.prnGroupCombo.ListCount() ? d.GroupIndex : -1);
+    f->RSLoading = 0;
+    for (int i = 0; i < 4; ++i) {
+        p.marText(i).SetText(d.marText[size_t(i)]);
+        p.marLab(i).SetCaption(d.marLab[size_t(i)]);
+    }
+    auto check = [](ui::CheckBox& box, int value) {
+        box.SetValue(value != 0 ? ui::vbChecked : ui::vbUnchecked);
+    };
+    ApplyControlColors(p.RSDefCheck, d.RSDefCaption);
+    check(p.RSDefCheck, d.RSDefCheck);
+    ApplyControlColors(p.RSSysCheck, d.RSSysCaption);
+    check(p.RSSysCheck, d.RSSysCheck);
+    check(p.TitleCheck, d.TitleCheck);
+    check(p.OneRecPageCheck, d.OneRecPageCheck);
+    p.RSColCombo.SetListIndex(d.ColIndex >= 0 && d.ColIndex < p.RSColCombo.ListCount() ? d.ColIndex : -1);
+    (d.ColOpt == 1 ? p.ColOpt1 : p.ColOpt0).SetValue(true);
+    p.RSSortButt.SetCaption(d.RSSortCaption);
+    check(p.RSSortCheck, d.RSSortCheck);
+    check(p.RSGroupCheck, d.RSGroupCheck);
+    check(p.RSGroupBreakCheck, d.RSGroupBreakCheck);
+    // What the handlers wrote while the pages were filled is not the user's: the settings
+    // start as the style holds them.
+    f->RSPars = d.Pars;
+    p.ChoosePrinter = [](QString& pars) { return ShowPrintDialog(pars) != 0; };
+    p.ReadPrinter = ReadStylePrinter;
+    f->StartPage = int16_t(d.StartTab);
+    ShowOptionsDialog(*f, 3);
+    d.Cancelled = OptionsCancelled(*f);
+    if (!d.Cancelled) {
+        d.RSText = p.RSText.Text();
+        d.Pars = f->RSPars;
+        for (int i = 0; i < 4; ++i)
+            d.marText[size_t(i)] = p.marText(i).Text();
+        d.RSSortCheck = p.RSSortCheck.Value() == ui::vbChecked ? 1 : 0;
+        d.RSGroupCheck = p.RSGroupCheck.Value() == ui::vbChecked ? 1 : 0;
+        d.RSGroupBreakCheck = p.RSGroupBreakCheck.Value() == ui::vbChecked ? 1 : 0;
+        d.GroupIndex = p.prnGroupCombo.ListIndex();
+    }
+    p.ChoosePrinter = nullptr;
+    p.ReadPrinter = nullptr;
+    ReleaseOptionsForm(f);
 }
 
 int Flag(const QString& pars, const char* key)

@@ -1,0 +1,319 @@
+// The program as server of a shared database, with client transports over loopback in the
+// same process: (a) 1,000 change notices from NetToOther to 10 clients, each timed from the
+// send to its arrival and reading at the client; (b) 50 logged-in clients that each take a
+// record and save it 20 times at once, the lock's round trip (DRES) timed, beside one client
+// doing the same alone. Server memory per client is the growth of the process's resident set
+// over the logins (client transports included, so it is an upper bound).
+#include "bench_program.h"
+
+#include "engine/database_builder.h"
+#include "engine/database_defaults.h"
+#include "engine/edit_locks.h"
+#include "engine/head_element.h"
+#include "engine/model_types.h"
+#include "engine/record_fields.h"
+#include "engine/record_store.h"
+#include "engine/users_login.h"
+#include "net/net_callback_queue.h"
+#include "net/net_clients.h"
+#include "net/net_dispatch.h"
+#include "net/net_messages.h"
+#include "net/peer_requests.h"
+#include "net/record_serial.h"
+#include "net/sharing.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/storage_net.h"
+#include "startup/intro_form.h"
+#include "startup/product_definition.h"
+
+#include "bench_spin.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const QChar kSep(8);
+constexpr int kUsers = 50;
+
+long ResidentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// A client at the other end: it reads each notice as a client does and notes when it came.
+struct Peer {
+    NetTransport T;
+    bool Connected = false;
+    int Welcomed = 0;
+    int Notices = 0;
+    Clock::time_point LastArrival;
+    QString LastAnswer;
+    int Answers = 0;
+    Peer()
+    {
+        T.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
+        T.SetCallBack([this](int32_t token, int32_t) {
+            NetEvent e;
+            if (!T.TakeEvent(token, e))
+                return;
+            if (e.Kind == kNetConnected)
+                Connected = true;
+            if (e.Kind != kNetData)
+                return;
+            const QString text = QString::fromUtf8(e.Text);
+            if (text.startsWith(QLatin1String("CCREwelcome"))) {
+                ++Welcomed;
+            } else if (text.startsWith(QLatin1String("DBCH"))) {
+                const ChangeNotice n = ParseChangeNotice(text.mid(4));
+                benchmark::DoNotOptimize(n.Valid);
+                ++Notices;
+                LastArrival = Clock::now();
+            } else if (text.startsWith(QLatin1String("DRES"))) {
+                LastAnswer = text;
+                ++Answers;
+                LastArrival = Clock::now();
+            }
+        });
+    }
+};
+
+struct Server {
+    QTemporaryDir dir;
+    int port = 0;
+    std::vector<int32_t> records;  // one per user
+    std::vector<std::unique_ptr<Peer>> peers;
+    long residentBefore = 0, residentAfter = 0;
+
+    Server()
+    {
+        QuietProgramIn(dir, kMsgOk);
+        QString path = dir.filePath(QStringLiteral("shared.zym"));
+        CreateNewDB(path);
+        ModelState& m = Model();
+        GroupDef full;
+        full.ID = 1;
+        full.AccessLevel = 3;
+        m.Groups = {full};
+        m.GroupCount = 1;
+        m.Users.assign(kUsers + 1, UserDef{});
+        for (int i = 0; i <= kUsers; ++i) {
+            UserDef& u = m.Users[static_cast<size_t>(i)];
+            u.ID = i + 1;
+            u.Active = 1;
+            u.GroupID = 1;
+            u.Login = QStringLiteral("user%1").arg(i);
+            SetUserPassword(u, QStringLiteral("pw"));
+        }
+        m.UserCount = kUsers + 1;
+        RelinkUserGroups();
+        m.UserIndexNow = 0;
+        m.GroupIndexNow = 0;
+        SaveHeadEl(m.DatabaseNow);
+        const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Shared"));
+        std::vector<FieldValues> rows(kUsers);
+        for (int i = 0; i < kUsers; ++i)
+            rows[static_cast<size_t>(i)] = {{1, QStringLiteral("record of user %1").arg(i + 1)}};
+        records = AddRecords(folder, m.Forms[0].ID, rows);
+        SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, dir.filePath(QStringLiteral("certs"))});
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        Product().ShareAllowed = true;
+        NetInit();
+        ShareDatabase(port);
+    }
+
+    bool Join(int n)
+    {
+        if (peers.empty())
+            residentBefore = ResidentKiB();
+        const size_t had = peers.size();
+        while (static_cast<int>(peers.size()) < n) {
+            auto p = std::make_unique<Peer>();
+            const int i = static_cast<int>(peers.size()) + 1;
+            if (p->T.Connect(QString(), port, QString::fromLatin1(kNetAppId), false) != 0)
+                return false;
+            if (!Spin([&] { return p->Connected; }, 10000))
+                return false;
+            p->T.ToServer((QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
+                           QStringLiteral("300") + kSep + kSep + QStringLiteral("user%1").arg(i) + kSep +
+                           QStringLiteral("pw"))
+                              .toUtf8());
+            Peer* raw = p.get();
+            if (!Spin([raw] { return raw->Welcomed > 0; }, 10000))
+                return false;
+            peers.push_back(std::move(p));
+        }
+        if (peers.size() > had)
+            residentAfter = ResidentKiB();
+        return true;
+    }
+};
+
+Server& World()
+{
+    static std::unique_ptr<Server> s = std::make_unique<Server>();
+    return *s;
+}
+
+double Percentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+void BM_NoticesToTenClients(benchmark::State& state)
+{
+    Server& w = World();
+    if (!w.Join(10)) {
+        state.SkipWithError("the clients could not log in");
+        return;
+    }
+    RecordData r;
+    neLoadZqRec(w.records[0], r, true, true);
+    const QString body = QStringLiteral("rec_changed") + kSep + QString::number(r.ID) + kSep +
+                         QStringLiteral("False") + kSep + recordToNetText(r);
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        latencies.clear();
+        for (int k = 0; k < 1000; ++k) {
+            std::vector<int> before;
+            for (int i = 0; i < 10; ++i)
+                before.push_back(w.peers[static_cast<size_t>(i)]->Notices);
+            const Clock::time_point sent = Clock::now();
+            NetToOther(0, QStringLiteral("DBCH"), body);
+            std::vector<bool> seen(10, false);
+            int left = 10;
+            const bool all = Spin([&] {
+                for (int i = 0; i < 10; ++i) {
+                    Peer& p = *w.peers[static_cast<size_t>(i)];
+                    if (!seen[static_cast<size_t>(i)] && p.Notices > before[static_cast<size_t>(i)]) {
+                        seen[static_cast<size_t>(i)] = true;
+                        --left;
+                        latencies.push_back(
+                            std::chrono::duration<double, std::milli>(p.LastArrival - sent).count());
+                    }
+                }
+                return left == 0;
+            });
+            if (!all) {
+                state.SkipWithError("a notice did not arrive");
+                return;
+            }
+        }
+    }
+    state.counters["p50_ms"] = Percentile(latencies, 0.50);
+    state.counters["p99_ms"] = Percentile(latencies, 0.99);
+}
+BENCHMARK(BM_NoticesToTenClients)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every client of the first n takes its own record and saves it, 20 times, all at once.
+void LockAndSave(benchmark::State& state, int n)
+{
+    Server& w = World();
+    if (!w.Join(kUsers)) {
+        state.SkipWithError("the clients could not log in");
+        return;
+    }
+    std::vector<double> trips;
+    int32_t number = 1000000 * n;
+    for (auto _ : state) {
+        trips.clear();
+        std::vector<int> rounds(static_cast<size_t>(n), 0);
+        std::vector<Clock::time_point> asked(static_cast<size_t>(n));
+        std::vector<int> answers(static_cast<size_t>(n));
+        const auto ask = [&](int i) {
+            Peer& p = *w.peers[static_cast<size_t>(i)];
+            answers[static_cast<size_t>(i)] = p.Answers;
+            asked[static_cast<size_t>(i)] = Clock::now();
+            p.T.ToServer((QStringLiteral("DBCHrec_change_begin") + kSep +
+                          QString::number(w.records[static_cast<size_t>(i)]) + QStringLiteral(" -") +
+                          QString::number(++number))
+                             .toUtf8());
+        };
+        for (int i = 0; i < n; ++i)
+            ask(i);
+        int done = 0;
+        const bool finished = Spin([&] {
+            for (int i = 0; i < n; ++i) {
+                Peer& p = *w.peers[static_cast<size_t>(i)];
+                if (rounds[static_cast<size_t>(i)] >= 20 || p.Answers == answers[static_cast<size_t>(i)])
+                    continue;
+                trips.push_back(
+                    std::chrono::duration<double, std::milli>(p.LastArrival - asked[static_cast<size_t>(i)])
+                        .count());
+                if (p.LastAnswer.size() != 12) {
+                    done = -1000000;
+                    return true;
+                }
+                RecordData r;
+                neLoadZqRec(w.records[static_cast<size_t>(i)], r, true, true);
+                r.CacheIndex = -1;
+                PutFieldData(r, 1, QStringLiteral("saved %1").arg(rounds[static_cast<size_t>(i)]), -2);
+                p.T.ToServer((QStringLiteral("DBCHrec_changed") + kSep + QString::number(r.ID) + kSep +
+                              QStringLiteral("False") + kSep + recordToNetText(r))
+                                 .toUtf8());
+                if (++rounds[static_cast<size_t>(i)] < 20)
+                    ask(i);
+                else
+                    ++done;
+            }
+            return done >= n;
+        });
+        if (!finished || done < n) {
+            state.SkipWithError("a lock was refused or timed out");
+            return;
+        }
+        // The last saves are in before the next round takes the records again.
+        Spin([&] {
+            for (int i = 0; i < n; ++i)
+                if (GetEditLockOwner(w.records[static_cast<size_t>(i)]) != -1)
+                    return false;
+            return true;
+        });
+    }
+    state.counters["p50_ms"] = Percentile(trips, 0.50);
+    state.counters["p99_ms"] = Percentile(trips, 0.99);
+    state.counters["kib_per_client"] =
+        static_cast<double>(w.residentAfter - w.residentBefore) / std::max<size_t>(w.peers.size(), 1);
+}
+
+void BM_LockAndSaveFiftyClients(benchmark::State& state)
+{
+    LockAndSave(state, kUsers);
+}
+BENCHMARK(BM_LockAndSaveFiftyClients)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LockAndSaveOneClient(benchmark::State& state)
+{
+    LockAndSave(state, 1);
+}
+BENCHMARK(BM_LockAndSaveOneClient)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunProgramBenchmarks(argc, argv);
+}

@@ -1,0 +1,187 @@
+// The preferences saved with the main window laid out again (a folder of 2,000 records of ten
+// fields shown, its first record open), beside its peer, the same folder shown again alone in
+// the same run; and the reconnect prompt's timer while an attempt waits for 5 seconds:
+// every tick's distance from the one before (the longest and the shortest are reported).
+#include "widget_bench_main.h"
+
+#include "app/start_sequence.h"
+#include "common/param_string.h"
+#include "dialogs/options_form.h"
+#include "dialogs/wizard_launcher.h"
+#include "dialogs/reconnect_page.h"
+#include "engine/database_builder.h"
+#include "engine/database_close.h"
+#include "engine/database_defaults.h"
+#include "engine/database_load.h"
+#include "engine/model_types.h"
+#include "engine/root_element.h"
+#include "mainwin/main_form.h"
+#include "mainwin/main_life.h"
+#include "net/sharing.h"
+#include "platform/storage/storage_library.h"
+#include "session/database_session.h"
+#include "platform/ui/ui_core.h"
+#include "render/record_views.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 2000;
+constexpr int kColumns = 10;
+
+struct World {
+    QTemporaryDir dir;
+    QString Path;
+    int32_t Folder = 0;
+
+    World()
+    {
+        const QString prog = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
+        Globals().AppPathOverride = prog;
+        InitGlobals();
+        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        Path = dir.filePath(QStringLiteral("prefs.zym"));
+        QString p = Path;
+        CreateNewDB(p);
+        FormDef& form = Model().Forms[0];
+        std::vector<int32_t> fields;
+        for (int i = 0; i < kColumns; ++i) {
+            int32_t formIndex = 0;
+            if (i > 0)
+                InitFormFields(formIndex, static_cast<int16_t>(i), 2);
+            form.Elements[static_cast<size_t>(i)].Name = QStringLiteral("Field %1").arg(i + 1);
+            form.Elements[static_cast<size_t>(i)].Top = 500 + i * 400;
+            fields.push_back(form.Elements[static_cast<size_t>(i)].ID);
+        }
+        form.ElementCount = kColumns;
+        {
+            StorageBatch batch;
+            Folder = AddFolder(3, QStringLiteral("Members"));
+            std::vector<FieldValues> rows(static_cast<size_t>(kRecords));
+            for (int r = 0; r < kRecords; ++r)
+                for (int c = 0; c < kColumns; ++c)
+                    rows[static_cast<size_t>(r)].push_back(
+                        {fields[static_cast<size_t>(c)], QStringLiteral("v%1.%2").arg(r).arg(c)});
+            AddRecords(Folder, form.ID, rows);
+            batch.Commit();
+        }
+        SaveDB();
+        CloseDB();
+        InstallAllHooks();
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        if (!RunProgramStart(Path, prog))
+            std::fprintf(stderr, "the database did not open\n");
+        MainWindow().Show();
+        frSetRoot(Folder, 0, false);
+        QCoreApplication::processEvents();
+    }
+};
+
+World& TheWorld()
+{
+    static World w;
+    return w;
+}
+
+// The preferences confirmed as they are: the options file written, fonts applied, the folder
+// and its record shown again, the bars drawn and the panes arranged.
+void SavePreferencesWithTheMainWindow(benchmark::State& state)
+{
+    World& w = TheWorld();
+    OptionsForm* f = NewOptionsForm();
+    f->actText.SetTag(QStringLiteral("14"));
+    f->actText.SetText(FreshDialogToken());
+    for (auto _ : state) {
+        f->ApplyButt_Click();
+        if (Model().RootNow.ID != w.Folder) {
+            state.SkipWithError("the folder was not shown again");
+            break;
+        }
+    }
+    ReleaseOptionsForm(f);
+}
+BENCHMARK(SavePreferencesWithTheMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The peer: the folder shown again with its record, alone.
+void ShowTheFolderAgain(benchmark::State& state)
+{
+    World& w = TheWorld();
+    for (auto _ : state) {
+        frSetRoot(w.Folder, Model().RecordNow.ID, false);
+        if (Model().RootNow.ID != w.Folder) {
+            state.SkipWithError("the folder was not shown");
+            break;
+        }
+    }
+}
+BENCHMARK(ShowTheFolderAgain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The prompt's own timer while one attempt waits (as the network layer waits, letting events
+// through) for five seconds: the spacing of the ticks meanwhile.
+void ReconnectTicksDuringAnAttempt(benchmark::State& state)
+{
+    TheWorld();
+    double longest = 0, shortest = 1e9;
+    int ticks = 0;
+    for (auto _ : state) {
+        OptionsForm* f = NewOptionsForm();
+        std::vector<qint64> at;
+        QElapsedTimer clock;
+        ReconnectConnector() = [&](const QString&, int32_t, const QString&, const QString&) {
+            clock.start();
+            QEventLoop wait;
+            QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+            wait.exec();
+            return false;
+        };
+        auto& timer = f->Reconnect().ReconnectTimer;
+        f->actText.SetTag(QStringLiteral("19"));
+        f->actText.SetText(FreshDialogToken());
+        timer.Timer = [&at, &clock, f] {
+            if (clock.isValid())
+                at.push_back(clock.elapsed());
+            ReconnectTimerTick(*f);
+        };
+        f->Show();
+        f->Reconnect().ReconnectButt1.Click();
+        for (size_t i = 1; i < at.size(); ++i) {
+            const double gap = double(at[i] - at[i - 1]);
+            longest = std::max(longest, gap);
+            shortest = std::min(shortest, gap);
+            ++ticks;
+        }
+        StopReconnect(*f);
+        timer.Timer = [f] { ReconnectTimerTick(*f); };
+        f->Hide();
+        ReleaseOptionsForm(f);
+    }
+    ResetReconnectConnector();
+    state.counters["ticks"] = ticks;
+    state.counters["longest_ms"] = longest;
+    state.counters["shortest_ms"] = ticks ? shortest : 0;
+}
+BENCHMARK(ReconnectTicksDuringAnAttempt)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+    return RunWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,75 @@
+// The network and FTP actions: a message to the other copies sharing the database, sharing it
+// and ending the share, and files sent to or deleted from an FTP server.
+#include "actions/action_arms.h"
+#include "actions/action_executor.h"
+#include "actions/action_hooks.h"
+#include "actions/action_trace.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
+#include "data/template_fill.h"
+#include "engine/engine_hooks.h"
+#include "engine/model_types.h"
+
+namespace {
+
+const QChar kSep(8);
+inline constexpr int32_t kDefaultSharePort = 6420;
+
+QString Expanded(ArmCall& call, const QString& text)
+{
+    return FillTemplateText(text, call.Rec, &call.Ctx, true);
+}
+
+void NetMessage(ArmCall& call)
+{
+    const QString body = QStringLiteral("msg") + kSep + Expanded(call, call.Pars[0]) + kSep + call.Pars[1] +
+                         kSep + Expanded(call, call.Pars[2]);
+    // The sending copy never handles its own message.
+    const int16_t mode = Model().NetMode;
+    if (mode == kNetServer)
+        EngineCalls().NetToOther(0, QStringLiteral("DBCH"), body);
+    else if (mode == kNetClient)
+        ActionCalls().NetToServer(QStringLiteral("DBCH"), body);
+}
+
+void Ftp(ArmCall& call)
+{
+    const QString& credentials = call.Pars[1];
+    const qsizetype colon = credentials.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        ScriptError(QStringLiteral("FTP error. Login or User Name not specified"));
+        return;
+    }
+    const QString target = Expanded(call, call.Pars[0]).trimmed();
+    const QString login = Expanded(call, credentials.left(colon)).trimmed();
+    const QString password = Expanded(call, credentials.mid(colon + 1)).trimmed();
+    if (call.Code == QLatin1String("ftp_up")) {
+        const QStringList paths = ActionCalls().CollectAttachments(call.Pars[2], call.Rec, call.Ctx);
+        call.Result = QString::number(ActionCalls().FtpUpload(target, login, password, paths));
+    } else {
+        ActionCalls().FtpDelete(target, login, password, Expanded(call, call.Pars[2]).trimmed());
+    }
+}
+
+}  // namespace
+
+void RunNetworkActions(ArmCall& call)
+{
+    const QString& code = call.Code;
+    if (code == QLatin1String("netmsg")) {
+        NetMessage(call);
+    } else if (code == QLatin1String("share")) {
+        if (Model().NetMode != kNetStandAlone)
+            return;
+        int32_t port = DoubleToLong(ValD(call.Pars[0]));
+        if (port == 0)
+            port = kDefaultSharePort;
+        ActionCalls().ShareDatabase(port);
+        if (Model().NetMode == kNetServer)
+            call.Result = QStringLiteral("1");
+    } else if (code == QLatin1String("deshare")) {
+        ActionCalls().StopNetworking();
+    } else if (code == QLatin1String("ftp_up") || code == QLatin1String("ftp_del")) {
+        Ftp(call);
+    }
+}
