@@ -1190,8 +1190,11 @@ void RangeControl::ApplyRange()
     ProgrammaticChange guard(m_programmatic);
     // A Min above Max runs the bar the other way, as the original allows.
     m_bar->setRange(std::min(m_min, m_max), std::max(m_min, m_max));
-    m_bar->setInvertedAppearance(m_min > m_max);
-    m_bar->setInvertedControls(m_min > m_max);
+    // The bar repaints at every setting of its direction, also an unchanged one.
+    const bool inverted = m_min > m_max;
+    if (m_bar->invertedAppearance() != inverted)
+        m_bar->setInvertedAppearance(inverted);
+    m_bar->setInvertedControls(inverted);
     m_bar->setSingleStep(m_small);
     m_bar->setPageStep(m_large);
     m_bar->setValue(m_value);

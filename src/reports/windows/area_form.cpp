@@ -142,6 +142,7 @@ AreaForm::AreaForm() : ui::Window(QStringLiteral("AreaForm"))
     BuildMenus();
     Panel = std::make_unique<ElementPanel>(this, &ViewPic);
     WirePanel(*this);
+    BuildEditingControls();
 }
 
 AreaForm::~AreaForm() = default;

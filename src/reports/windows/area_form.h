@@ -140,7 +140,7 @@ public:
     void ScrollStyleOverview();
     void ViewPicB_Click(int index);
 
-    // Element commands: the element editing's (not built here yet).
+    // Element commands.
     void AddElBar_ButtonClick(int bar, ui::ToolbarButton* button);
     void ElOpBar_ButtonClick(ui::ToolbarButton* button);
     void BringToFront();
@@ -180,9 +180,48 @@ public:
     void ShowPanelCaption(const QString& caption);
     // The element SelEl, nullptr without one.
     ReportElement* SelectedElement();
-    // The mouse editing's, called from the panel.
+    // The mouse editing's, called from the panel: the special value chosen (-1 when
+    // cancelled) among those of the category ("" all); the members of a multi-selection lined
+    // up on its frame ("ax1" .. "ay3").
     int ChooseSpecialValue(int defaultIndex, const QString& category);
     void AlignMultiSel(const QString& key);
+
+    // Mouse editing and element operations.
+    // The selection: none, one element (SelEl), or several (the frame shown, their flags in
+    // DesignMarks().SelectedElements, SelEl the lowest of them).
+    bool MultiSelShown() const { return MultiSelLab.Visible(); }
+    void SelectReportElements(const std::vector<ReportElement>& list);
+    std::vector<ReportElement> CollectReportSelection() const;
+    void MoveMultiSel(double dx, double dy);
+    void SnapToGrid(double& v) const;
+    double SnappedValue(double v) const;
+    void SetDragLinePics(bool show, const ui::Control& target);
+    void ViewPic_MouseDown(int button, int shift, double x, double y);
+    void ViewPic_MouseMove(int button, int shift, double x, double y);
+    void ViewPic_MouseUp(int button, int shift, double x, double y);
+    void ViewPic_DblClick();
+    void ViewPic_KeyUp(int keyCode, int shift);
+    void ViewPic_DragDrop(double x, double y);
+    void SelPic_MouseDown(int index);
+    void SelPic_MouseMove(int index, int button);
+    void SelPic_MouseUp(int index);
+    void MultiSelLab_MouseDown();
+    void MultiSelLab_MouseMove(int button);
+    void MultiSelLab_MouseUp(int button);
+    void AddReportElement(int kind, const QString& text);
+    void CopyReportElements();
+    void CutReportElements();
+    void PasteReportElements();
+    void DeleteReportElements(bool quiet);
+    int32_t DownX = 0, DownY = 0, DownLeft = 0, DownTop = 0;
+    bool ElementDragging = false;
+    double BandX1 = 0, BandY1 = 0, BandX2 = 0, BandY2 = 0;
+    int32_t MultiDownX = 0, MultiDownY = 0, MultiLabLeft = 0, MultiLabTop = 0;
+    bool MultiMoving = false;
+    double HandleDownX = 0, HandleDownY = 0, LastHandleX = 0, LastHandleY = 0;
+    bool HandlePreview = false;
+    int32_t ClipFormId = 0, ClipAreaId = 0;
+    std::vector<ReportElement> ClipElements;
 
     // The style being edited, nullptr without one.
     ReportStyle* CurStyle();
@@ -219,6 +258,9 @@ public:
     ui::VScrollBar ViewPicScroll{&BackPic, "ViewPicScroll"};
     ui::ControlArray<ui::PictureBox> SelPic{&BackPic, "SelPic", 0};
     ui::Label MultiSelLab{&ViewPic, "MultiSelLab"};
+    ui::Shape SelShape{&ViewPic, "SelShape"};
+    ui::Label DragLab{&ViewPic, "DragLab"};
+    ui::ControlArray<ui::PictureBox> DragLinePic{&BackPic, "DragLinePic", 0};
     ui::VScrollBar VScroll1{&BackPic, "VScroll1"};
     ui::HScrollBar HScroll1{&BackPic, "HScroll1"};
     ui::ImageList Icons{this, "Icons"};
@@ -254,6 +296,7 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildEditingControls();
     void Wheel(int delta);
     void DrawRulers();
     bool RedrawPass(int pass);

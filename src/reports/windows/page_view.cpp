@@ -328,13 +328,6 @@ void AreaForm::HScroll1_Change()
     ScrollStyleOverview();
 }
 
-// The multi-selection's frame goes and no element stays marked.
-void AreaForm::ClearMultiSel()
-{
-    MultiSelLab.SetVisible(false);
-    DesignMarks().SelectedElements.assign(std::max<size_t>(size_t(UsedElements(CurArea)), 1), 0);
-}
-
 int AreaForm::GetElementAt(double x, double y) const
 {
     for (int i = UsedElements(CurArea) - 1; i >= 0; --i) {

@@ -897,6 +897,12 @@ void PrinterForm::GroupButt_Click()
 
 void PrinterForm::DrawPrinterInfo()
 {
+    const QString name = draw::ThePrinter().DeviceName();
+    const QString drawn = name + QLatin1Char('|') + QString::number(prnInfoPic.Width()) + QLatin1Char('x') +
+                          QString::number(prnInfoPic.Height());
+    if (drawn == m_printerInfoDrawn)
+        return;
+    m_printerInfoDrawn = drawn;
     prnInfoPic.Cls();
     // The box's colour as drawn, not the system colour it names.
     const int32_t back = int32_t(prnInfoPic.Point(0, 5 * kPixel));
@@ -908,7 +914,6 @@ void PrinterForm::DrawPrinterInfo()
         prnInfoPic.Line(0, height - i * kPixel, std::min(width, 500.0 * kPixel), height - i * kPixel, colour);
     }
     PictureBoxSurface surface(prnInfoPic);
-    const QString name = draw::ThePrinter().DeviceName();
     DrawTextLines(surface, 2 * kPixel, 2 * kPixel, name, QString(), int32_t(draw::RGB(100, 100, 100)), 0);
     DrawTextLines(surface, 1 * kPixel, 1 * kPixel, name, QString(), int32_t(draw::RGB(0, 0, 255)), 0);
 }
@@ -936,7 +941,11 @@ void PrinterForm::Form_Resize()
     PWPic.Move((cw - PWPic.Width()) / 2, (ch - PWPic.Height()) / 2);
     UpdatePreviewScrollRange();
     LayTemplateFields();
-    ApplyControlBackground(Frame3, GetText(476, 0), false, true, true, QStringLiteral("arsel"), -1);
+    const QSizeF frame3(Frame3.Width(), Frame3.Height());
+    if (frame3 != m_frame3Drawn) {
+        m_frame3Drawn = frame3;
+        ApplyControlBackground(Frame3, GetText(476, 0), false, true, true, QStringLiteral("arsel"), -1);
+    }
 }
 
 void PrinterForm::LayTemplateFields()

@@ -162,6 +162,10 @@ private:
     };
     int64_t m_pagesMade = 0;
     PaintedPage m_painted;
+    // What the printer box and the template frame were last drawn for: each build lays the
+    // dialog out again, and an unchanged box is not drawn anew.
+    QString m_printerInfoDrawn;
+    QSizeF m_frame3Drawn;
     double m_pageWidth = 0, m_pageHeight = 0;  // twips, the printer's page the build used
 };
 
