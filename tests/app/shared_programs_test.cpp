@@ -7,9 +7,13 @@
 
 #include "engine/password_hash.h"
 #include "engine/users_login.h"
+#include "net/net_dispatch.h"
+#include "platform/storage/storage_net.h"
 #include "support/english_texts.h"
 #include "support/running_program.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <memory>
@@ -54,6 +58,28 @@ protected:
         CloseMadeDatabase();
         EXPECT_TRUE(LoadEnglishTexts());
         return path;
+    }
+
+    // A peer that reports an error over its link before any login.
+    void ReportTroubleFromAPeer() const
+    {
+        NetTransport peer;
+        bool connected = false;
+        peer.SetCallBack([&](int32_t token, int32_t) {
+            NetEvent e;
+            if (peer.TakeEvent(token, e) && e.Kind == kNetConnected)
+                connected = true;
+        });
+        peer.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
+        ASSERT_EQ(peer.Connect(QString(), port, QString::fromLatin1(kNetAppId), false), 0);
+        QElapsedTimer t;
+        t.start();
+        while (!connected && t.elapsed() < kProgramWaitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(connected);
+        EXPECT_EQ(peer.SendFrame(0, NetFrameType::Err, "disk full"), 0);
+        QThread::msleep(200);
+        peer.DisConnect();
     }
 
     QString Home(const QString& name) const { return dir.filePath(QStringLiteral("home-") + name); }
@@ -120,6 +146,23 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
         // The server counts her.
         EXPECT_TRUE(Contains(server, caption, QStringLiteral("Server(1)")))
             << server.Ask(caption).toStdString();
+
+        // A peer that has not logged in sends an error report: the server refuses it, and the
+        // notification of that links to its network window, which lists her.
+        ReportTroubleFromAPeer();
+        const QStringList link = {QStringLiteral("click"), QStringLiteral("MainForm"),
+                                  QStringLiteral("NotifyLab"), QStringLiteral("0")};
+        EXPECT_TRUE(server.WaitFor(link, [](const QString&) { return true; }));
+        ASSERT_TRUE(
+            server.WaitFor({QStringLiteral("visible"), QStringLiteral("NetForm")}, QStringLiteral("1")));
+        for (const QString& page : {QStringLiteral("log"), QStringLiteral("alog"), QStringLiteral("clist")}) {
+            server.Ask({QStringLiteral("tab"), QStringLiteral("NetForm"), QStringLiteral("TabStrip1"), page});
+            server.Ask({QStringLiteral("visible"), QStringLiteral("NetForm")});  // after the click
+            server.Capture(QStringLiteral("NetForm"), QStringLiteral("shared_programs_net_") + page);
+        }
+        const QStringList clients = {QStringLiteral("rows"), QStringLiteral("NetForm"),
+                                     QStringLiteral("CList")};
+        EXPECT_TRUE(Contains(server, clients, QStringLiteral("ann"))) << server.Ask(clients).toStdString();
 
         // File > Close leaves the server on purpose: no word of a lost link, no reconnect.
         const auto said = Messages(client).size();

@@ -1,0 +1,301 @@
+// A client's reads of the shared file beside their peer in the same run: 1,000 records of 20
+// fields read by a logged-in client over loopback TLS (each one READ_REQ answered by the
+// program as server, then decoded as the client's storage decodes it) against the same reads
+// made locally plus 1,000 round trips of an empty read. And 50 clients connecting and logging
+// in one after another against one client's login.
+#include "bench_file.h"
+#include "engine/database_builder.h"
+#include "engine/model_types.h"
+#include "engine/password_hash.h"
+#include "engine/record_element.h"
+#include "engine/users_login.h"
+#include "net/net_callback_queue.h"
+#include "net/net_dispatch.h"
+#include "net/net_serve.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
+#include "startup/intro_form.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 1000;
+constexpr int kFields = 20;
+constexpr int kClients = 50;
+const QChar kSep(8);
+
+bool Spin(const std::function<bool()>& done, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The program as server of a file with the records, and users u1.. that may log in.
+struct Served {
+    QTemporaryDir dir;
+    std::vector<int32_t> ids;
+    int port = 0;
+
+    Served()
+    {
+        CreateBenchFile(dir);
+        ModelState& m = Model();
+        GroupDef full;
+        full.ID = 1;
+        full.Name = QStringLiteral("Full");
+        full.AccessLevel = 3;
+        m.Groups = {full};
+        m.GroupCount = 1;
+        UserDef admin;
+        admin.ID = 1;
+        admin.Active = 1;
+        admin.GroupID = 1;
+        admin.Login = QStringLiteral("admin");
+        m.Users = {admin};
+        // One hash for every client user: the login still compares against it each time.
+        UserDef model = admin;
+        SetUserPassword(model, QStringLiteral("pw"));
+        // u1 reads, u2 logs in alone, u3.. come in turn.
+        for (int i = 1; i <= kClients + 2; ++i) {
+            UserDef u = model;
+            u.ID = i + 1;
+            u.Login = QStringLiteral("u%1").arg(i);
+            m.Users.push_back(u);
+        }
+        m.UserCount = static_cast<int32_t>(m.Users.size());
+        RelinkUserGroups();
+        m.UserIndexNow = 0;
+        m.GroupIndexNow = 0;
+        {
+            StorageBatch batch;
+            // The places of the head and the forms, which every file has first.
+            NewRecordElement(4, 1, {});
+            NewRecordElement(4, 1, {});
+            for (int i = 0; i < kRecords; ++i) {
+                FieldValues fields;
+                for (int f = 1; f <= kFields; ++f)
+                    fields.emplace_back(f, QStringLiteral("value %1 of field %2").arg(i).arg(f));
+                ids.push_back(NewRecordElement(4, 1, fields));
+            }
+            batch.Commit();
+        }
+        SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, dir.filePath(QStringLiteral("certs"))});
+        NetInit();
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        ProgramNetTransport().SetReadServer(ServeRemoteRead);
+        ffnShare(port, QString::fromLatin1(kNetAppId));
+        m.NetMode = kNetServer;
+    }
+    ~Served()
+    {
+        ffnDisShare();
+        Model().NetMode = kNetStandAlone;
+        ProgramNetTransport().SetReadServer(nullptr);
+    }
+};
+
+Served& Server()
+{
+    static Served served;
+    return served;
+}
+
+// A copy of the program at the other end, as far as its transport goes.
+struct Client {
+    NetTransport T;
+    std::atomic<bool> Connected{false};
+    std::atomic<bool> Welcomed{false};
+    Client()
+    {
+        T.SetCallBack([this](int32_t token, int32_t) {
+            NetEvent e;
+            if (!T.TakeEvent(token, e))
+                return;
+            if (e.Kind == kNetConnected)
+                Connected = true;
+            if (e.Kind == kNetData && e.Text.startsWith("CCREwelcome"))
+                Welcomed = true;
+        });
+        T.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
+    }
+    // Connects and logs in as the user; false when the server did not welcome it in time.
+    bool LogIn(const QString& user)
+    {
+        if (T.Connect(QString(), Server().port, QString::fromLatin1(kNetAppId), false) != 0 ||
+            !Spin([this] { return Connected.load(); }))
+            return false;
+        T.ToServer((QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
+                    QStringLiteral("300") + kSep + kSep + user + kSep + QStringLiteral("pw"))
+                       .toUtf8());
+        return Spin([this] { return Welcomed.load(); });
+    }
+};
+
+// The reads asked on a thread of their own, as a client's are, while this thread serves them.
+bool ReadAll(Client& c, const std::vector<QByteArray>& requests, std::vector<QByteArray>* answers)
+{
+    std::atomic<bool> done{false};
+    std::atomic<bool> ok{true};
+    std::thread reader([&] {
+        QByteArray answer;
+        for (const QByteArray& r : requests) {
+            if (!c.T.ReadRequest(r, 30000, answer)) {
+                ok = false;
+                break;
+            }
+            if (answers)
+                answers->push_back(answer);
+        }
+        done = true;
+    });
+    Spin([&] { return done.load(); });
+    reader.join();
+    return ok;
+}
+
+// A record body decoded as the storage library decodes it for neLoadZqRec.
+bool Decode(int32_t id, RecordData& record)
+{
+    int32_t tag = 0;
+    ffIn4(tag);
+    const bool whole = SerializeRecord(true, record, id);
+
+    ffReadElEnd();
+    return whole;
+}
+
+Client& Reader()
+{
+    static std::unique_ptr<Client> c = [] {
+        auto made = std::make_unique<Client>();
+        made->LogIn(QStringLiteral("u1"));
+        return made;
+    }();
+    return *c;
+}
+
+void BM_RemoteReads_Client(benchmark::State& state)
+{
+    Served& s = Server();
+    Client& c = Reader();
+    std::vector<QByteArray> requests;
+    for (int32_t id : s.ids)
+        requests.push_back("R" + QByteArray::number(id));
+    for (auto _ : state) {
+        std::vector<QByteArray> answers;
+        answers.reserve(requests.size());
+        if (!ReadAll(c, requests, &answers)) {
+            state.SkipWithError("a read was not answered");
+            break;
+        }
+        for (size_t i = 0; i < answers.size(); ++i) {
+            QList<int64_t> numbers;
+            QByteArray body;
+            RecordData record;
+            if (!ParseStorageRemoteAnswer(answers[i], numbers, body) || numbers.value(0) != 2) {
+                state.SkipWithError("a record was not served");
+                break;
+            }
+            StorageReadFromBuffer(body);
+            if (!Decode(s.ids[i], record)) {
+                state.SkipWithError("a record did not decode");
+                break;
+            }
+        }
+    }
+}
+
+// The peer: the same records read from the file here, and as many empty round trips.
+void BM_RemoteReads_LocalPlusEmptyTrips(benchmark::State& state)
+{
+    Served& s = Server();
+    Client& c = Reader();
+    const std::vector<QByteArray> empty(s.ids.size(), QByteArray("X0"));
+    for (auto _ : state) {
+        for (int32_t id : s.ids) {
+            int32_t found = 0;
+            RecordData record;
+            ffReadRecBegin(id, found, 0, 0);
+            if (found != 2 || !Decode(id, record)) {
+                state.SkipWithError("a record was not read");
+                break;
+            }
+        }
+        if (!ReadAll(c, empty, nullptr)) {
+            state.SkipWithError("an empty read was not answered");
+            break;
+        }
+    }
+}
+
+void BM_Login_OneClient(benchmark::State& state)
+{
+    Server();
+    for (auto _ : state) {
+        Client c;
+        if (!c.LogIn(QStringLiteral("u2")))
+            state.SkipWithError("no welcome");
+        c.T.DisConnect();
+        state.PauseTiming();
+        Spin([] { return false; }, 50);
+        state.ResumeTiming();
+    }
+}
+
+void BM_Login_FiftyClientsInTurn(benchmark::State& state)
+{
+    Server();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 3; i < kClients + 3; ++i) {
+            clients.push_back(std::make_unique<Client>());
+            if (!clients.back()->LogIn(QStringLiteral("u%1").arg(i))) {
+                state.SkipWithError("a client was not welcomed in time");
+                break;
+            }
+        }
+        state.PauseTiming();
+        for (auto& c : clients)
+            c->T.DisConnect();
+        Spin([] { return false; }, 200);
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_RemoteReads_Client)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RemoteReads_LocalPlusEmptyTrips)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Login_OneClient)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Login_FiftyClientsInTurn)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
