@@ -1,8 +1,10 @@
 #include "exchange/exchange_install.h"
 
+#include "actions/action_hooks.h"
 #include "actions/template_export.h"
 #include "engine/engine_hooks.h"
 #include "engine/model_types.h"
+#include "exchange/mail_attachments.h"
 #include "exchange/text_output_write.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
@@ -21,4 +23,7 @@ void InstallExchangeServices()
         WriteOutputFiles(path, records, static_cast<int32_t>(records.size()), tpl, &context, false);
     };
     InstallTemplateExportHooks(exports);
+    ActionHooks a = ActionCalls();
+    a.CollectAttachments = CollectMailAttachments;
+    InstallActionHooks(a);
 }

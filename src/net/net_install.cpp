@@ -4,7 +4,6 @@
 #include "engine/engine_notices.h"
 #include "actions/action_hooks.h"
 #include "data/record_commands.h"
-#include "exchange/mail_attachments.h"
 #include "net/sharing.h"
 #include "net/net_messages.h"
 #include "net/pending_requests.h"
@@ -36,7 +35,6 @@ void InstallNetServices()
         return FTPUploadFiles(target, login, password, static_cast<int32_t>(paths.size()), paths);
     };
     a.FtpDelete = FTPDeleteFile;
-    a.CollectAttachments = CollectMailAttachments;
     InstallActionHooks(a);
     RecordCommandHooks r = RecordCommandCalls();
     r.RequestServerAction = RequestServerAction;
