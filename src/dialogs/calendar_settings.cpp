@@ -87,19 +87,20 @@ QString FieldValue(CalendarSettings& c, ui::ComboBox& combo, const char* key)
     return QString::number(SelectedData(combo));
 }
 
+// The fields of the type; the lists of the time fields and of the end date end in an empty
+// entry, chosen when the stored field is not in the list.
 void FillFieldLists(CalendarSettings& c, int32_t formID)
 {
-    c.CalCombo1.Clear();
-    for (int i = 2; i <= 4; ++i) {
+    for (int i = 1; i <= 4; ++i) {
         ui::ComboBox& list = c.Combo(i);
-        list.Clear();
+        FillElementList(list, formID, true, false, GetParLong(c.Stored, L(kFieldKeys[i - 1])), false, false);
+        if (i == 1)
+            continue;
         list.AddItem(QString());
-        list.SetItemData(0, 0);
-        list.SetListIndex(0);
+        list.SetItemData(list.NewIndex(), 0);
+        if (list.ListIndex() < 0)
+            list.SetListIndex(list.NewIndex());
     }
-    for (int i = 1; i <= 4; ++i)
-        FillElementList(c.Combo(i), formID, true, true, GetParLong(c.Stored, L(kFieldKeys[i - 1])), false,
-                        false);
     if (c.CalCombo1.ListIndex() < 0 && c.CalCombo1.ListCount() > 0)
         c.CalCombo1.SetListIndex(0);
 }
@@ -133,23 +134,24 @@ bool LoadCalendarSettings(OptionsForm& dialog, const QString& params)
     c.NotSaved = false;
     c.Restoring = c.PickRunning = c.PickedAutomatically = false;
     // The fixed lists first, so that the stored positions can be shown.
-    for (int i = 6; i <= 10; ++i)
-        c.Combo(i).Clear();
-    for (int v = 0; v < 5; ++v)
-        c.CalCombo6.AddItem(QString::number(v));
-    for (int i = 7; i <= 8; ++i)
-        for (int v = 0; v < 3; ++v)
-            c.Combo(i).AddItem(QString::number(v));
-    for (int v = 0; v < 2; ++v)
-        c.CalCombo9.AddItem(QString::number(v));
+    const auto numbers = [](int count) {
+        QStringList out;
+        for (int v = 0; v < count; ++v)
+            out << QString::number(v);
+        return out;
+    };
+    c.CalCombo6.SetItems(numbers(5), QList<int>(5, 0));
+    c.CalCombo7.SetItems(numbers(3), QList<int>(3, 0));
+    c.CalCombo8.SetItems(numbers(3), QList<int>(3, 0));
+    c.CalCombo9.SetItems(numbers(2), QList<int>(2, 0));
+    QStringList scales;
     for (int minutes : kTimeScales)
-        c.CalCombo10.AddItem(QString::number(minutes) + QLatin1Char(' ') +
-                             GetText(3090, minutes == 1 ? 1 : 0));
+        scales << QString::number(minutes) + QLatin1Char(' ') + GetText(3090, minutes == 1 ? 1 : 0);
+    c.CalCombo10.SetItems(scales, QList<int>(scales.size(), 0));
 
     c.LastType = GetParLong(params, QStringLiteral("xcal_form"));
     // Filling the list is no change of the record type.
     c.Restoring = true;
-    c.CalCombo0.Clear();
     FillFormList(c.CalCombo0, 0, false);
     c.Restoring = false;
     SelectByItemData(c.CalCombo0, c.LastType);

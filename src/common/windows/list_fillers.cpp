@@ -53,24 +53,39 @@ QString NumberText(double v)
     return vb::CStr(v);
 }
 
+// The entries put in at once, instead of what the list holds or beside the entries it keeps
+// (in front of them or after them), the one at `selected` chosen.
+template <class List>
+void PutEntries(List& list, const QStringList& names, const QList<int>& ids, int selected, bool keepEntries,
+                bool inFront)
+{
+    if (!keepEntries) {
+        list.SetItems(names, ids, selected);
+        return;
+    }
+    const int first = inFront ? 0 : list.ListCount();
+    list.AddItems(names, ids, inFront ? 0 : -1);
+    if (selected >= 0)
+        list.SetListIndex(first + selected);
+}
+
 template <class List>
 void FillForms(List& list, int32_t selectedFormID, bool keepEntries)
 {
-    if (!keepEntries)
-        list.Clear();
     const ModelState& m = Model();
+    QStringList names;
+    QList<int> ids;
     int selected = -1;
     for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
         const FormDef& f = m.Forms[i];
         if (f.Hidden != 0)
             continue;
-        list.AddItem(f.Name);
-        list.SetItemData(list.NewIndex(), f.ID);
         if (f.ID == selectedFormID)
-            selected = list.NewIndex();
+            selected = int(names.size());
+        names << f.Name;
+        ids << f.ID;
     }
-    if (selected >= 0)
-        list.SetListIndex(selected);
+    PutEntries(list, names, ids, selected, keepEntries, false);
 }
 
 template <class List>
@@ -78,12 +93,19 @@ void FillElements(List& list, int32_t formID, bool dataFieldsOnly, bool keepEntr
                   int32_t selectedElementID, bool numericOnly, bool skipSystemFields)
 {
     const int32_t formIndex = GetFormIndex(formID);
-    if (!keepEntries)
-        list.Clear();
-    if (formIndex < 0)
+    if (formIndex < 0) {
+        if (!keepEntries)
+            list.Clear();
         return;
+    }
     const FormDef& form = Model().Forms[formIndex];
-    int n = 0;
+    // Put in at once, and what the list holds already kept: a form of hundreds of fields
+    // fills several lists of a dialog each time it opens.
+    QStringList names;
+    QList<int> ids;
+    names.reserve(qsizetype(form.Elements.size()));
+    ids.reserve(qsizetype(form.Elements.size()));
+    int selected = -1;
     for (const ElementDef& e : form.Elements) {
         if (skipSystemFields && e.IsSystem)
             continue;
@@ -94,12 +116,12 @@ void FillElements(List& list, int32_t formID, bool dataFieldsOnly, bool keepEntr
             if (type != kTypeNumber && type != kTypeFormula)
                 continue;
         }
-        list.AddItem(e.Name, n);
-        list.SetItemData(n, e.ID);
         if (e.ID == selectedElementID)
-            list.SetListIndex(n);
-        ++n;
+            selected = int(names.size());
+        names << e.Name;
+        ids << e.ID;
     }
+    PutEntries(list, names, ids, selected, keepEntries, true);
 }
 
 template <class List>

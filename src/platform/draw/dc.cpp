@@ -5,10 +5,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -382,6 +386,39 @@ bool DC::RestoreDC(int saved)
     return true;
 }
 
+namespace {
+
+// Texts shaped in one font, kept for the next time they are drawn: a picture of many small
+// parts (a designer's group of fields) names the same fields each time it is drawn again.
+using ShapedTexts = QHash<QString, QList<QGlyphRun>>;
+constexpr qsizetype kShapedTextsPerFont = 4096;
+constexpr qsizetype kShapedFonts = 64;
+
+std::shared_ptr<ShapedTexts> ShapedTextsOf(const Font& f, double dpi)
+{
+    thread_local QHash<QString, std::shared_ptr<ShapedTexts>> fonts;
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4|%5").arg(f.name).arg(f.size).arg(f.weight).arg(f.italic).arg(dpi);
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        if (fonts.size() >= kShapedFonts)
+            fonts.clear();
+        it = fonts.insert(key, std::make_shared<ShapedTexts>());
+    }
+    return it.value();
+}
+
+// A text QTextLayout lays out as QPainter::drawText does: one line of plain characters.
+bool ShapesAsOneLine(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 struct DC::FontCache {
     Font font;
     double dpi;
@@ -391,6 +428,7 @@ struct DC::FontCache {
     // shaping it each time is the cost.
     QString lastText;
     int lastWidth = -1;
+    std::shared_ptr<ShapedTexts> shaped;
 };
 
 void DC::SelectImage(QImage* image)
@@ -828,17 +866,42 @@ bool DC::ArcShape(bool pie, int left, int top, int right, int bottom, int xs, in
 
 bool DC::FillRegionWith(const Region& rgn, const Brush& brush)
 {
-    if (brush.style == BS_NULL)
+    const QRegion& q = rgn.Q();
+    return FillRects(q.begin(), int(q.end() - q.begin()), brush);
+}
+
+// Rectangles that do not overlap, filled with the brush. A solid colour without clip on a
+// picture that no one else holds is written into its lines: what the painter would put
+// there, without a painter's set-up for each small part.
+bool DC::FillRects(const QRect* rects, int count, const Brush& brush)
+{
+    if (brush.style == BS_NULL || count <= 0)
         return true;
+    const QBrush b = ToQBrush(brush);
+    // Only our own painter may be busy on the picture (another refuses ours: nothing drawn).
+    if (b.style() == Qt::SolidPattern && b.color().alpha() == 255 && !m_clipOn && !m_painter && IsRaster() &&
+        m_image->isDetached() && (m_held || !m_image->paintingActive())) {
+        const QRect bounds = m_image->rect();
+        const QRgb pixel = b.color().rgba();
+        uchar* bits = m_image->bits();
+        const qsizetype perLine = m_image->bytesPerLine();
+        for (int i = 0; i < count; ++i) {
+            const QRect r = rects[i] & bounds;
+            for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(bits + y * perLine) + r.left();
+                std::fill(line, line + r.width(), pixel);
+            }
+        }
+        return true;
+    }
     Scope p(*this);
     if (!p)
         return true;
     if (brush.style == BS_HATCHED && m_bkMode == OPAQUE)
-        for (const QRect& r : rgn.Q())
-            p->fillRect(r, ToQColor(m_bkColor));
-    const QBrush b = ToQBrush(brush);
-    for (const QRect& r : rgn.Q())
-        p->fillRect(r, b);
+        for (int i = 0; i < count; ++i)
+            p->fillRect(rects[i], ToQColor(m_bkColor));
+    for (int i = 0; i < count; ++i)
+        p->fillRect(rects[i], b);
     return true;
 }
 
@@ -897,7 +960,14 @@ bool DC::FrameRect(const Rect& r, const Brush& brush)
     Record(AreaPrim(Prim::FrameRect, q, brush));
     if (q.isEmpty())
         return true;
-    return FillRegionWith(RegionFrameBand(Region(QRegion(q)), 1, 1), brush);
+    // The band one pixel wide inside the rectangle: the rows at top and bottom, then the
+    // columns between them.
+    if (q.width() <= 2 || q.height() <= 2)
+        return FillRects(&q, 1, brush);
+    const QRect band[] = {
+        QRect(q.left(), q.top(), q.width(), 1), QRect(q.left(), q.top() + 1, 1, q.height() - 2),
+        QRect(q.right(), q.top() + 1, 1, q.height() - 2), QRect(q.left(), q.bottom(), q.width(), 1)};
+    return FillRects(band, 4, brush);
 }
 
 namespace {
@@ -1147,9 +1217,59 @@ void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, 
         p->rotate(-m_font.escapement / 10.0);
     if (m_bkMode == OPAQUE)
         p->fillRect(cell, ToQColor(m_bkColor));
-    p->setFont(qf);
     p->setPen(ToQColor(m_textColor));
-    p->drawText(cell.left(), cell.top() + fm.ascent(), text);
+    const QPointF baseline(cell.left(), cell.top() + fm.ascent());
+    // The glyphs carry their font.
+    if (const QList<QGlyphRun>* runs = ShapedRuns(*p, text)) {
+        for (const QGlyphRun& run : *runs)
+            p->drawGlyphRun(baseline, run);
+    } else {
+        p->setFont(qf);
+        p->drawText(baseline, text);
+    }
+}
+
+// The glyphs of the text in the selected font with their places from the base line's start,
+// shaped once; null where drawing them could differ from drawText's pixels (a turned or
+// underlined text, line breaks, a painter that is not the picture's own raster painter).
+const QList<QGlyphRun>* DC::ShapedRuns(const QPainter& p, const QString& text) const
+{
+    if (m_font.escapement != 0 || m_font.underline || m_font.strikethrough || !p.paintEngine() ||
+        p.paintEngine()->type() != QPaintEngine::Raster ||
+        p.worldTransform().type() > QTransform::TxTranslate || !ShapesAsOneLine(text))
+        return nullptr;
+    QtFont();
+    FontCache& c = *m_fontCache;
+    if (!c.shaped)
+        c.shaped = ShapedTextsOf(m_font, m_dpiY);
+    auto it = c.shaped->constFind(text);
+    if (it != c.shaped->cend())
+        return &it.value();
+    QTextLayout layout(text, c.qfont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(p.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return nullptr;
+    }
+    line.setLineWidth(1e7);
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    // Places measured from the line's top: moved up to the base line.
+    const double ascent = line.ascent();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> places = run.positions();
+        for (QPointF& at : places)
+            at.ry() -= ascent;
+        run.setPositions(places);
+    }
+    if (c.shaped->size() >= kShapedTextsPerFont)
+        c.shaped->clear();
+    return &c.shaped->insert(text, std::move(runs)).value();
 }
 
 int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format)
@@ -1162,7 +1282,10 @@ int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format)
 
     // Lines: paragraphs at CR LF, CR or LF, each broken at blanks to the width.
     QStringList lines;
-    if (format & DT_SINGLELINE) {
+    if (!(format & DT_WORDBREAK) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        // One line as it stands, in either mode.
+        lines << text;
+    } else if (format & DT_SINGLELINE) {
         QString one = text;
         one.replace(QLatin1String("\r\n"), QLatin1String(" "));
         one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -25,6 +25,7 @@ class QPainterPath;
 class QPen;
 class QBrush;
 class QFont;
+class QGlyphRun;
 class QFontMetrics;
 class QRegion;
 
@@ -250,6 +251,8 @@ private:
     bool ShapeOp(int kind, const QRect& box, const std::function<void(QPainter&)>& paint);
     void PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, const QRect* clip);
     bool FillRegionWith(const Region& rgn, const Brush& brush);
+    bool FillRects(const QRect* rects, int count, const Brush& brush);
+    const QList<QGlyphRun>* ShapedRuns(const QPainter& p, const QString& text) const;
     bool ArcShape(bool pie, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
 
     void ReleaseHeld();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTextBlock>
 
 #include <stdexcept>
@@ -845,6 +846,89 @@ void ComboBox::AddItem(const QString& item, int index)
     m_newIndex = index;
 }
 
+void ComboBox::AddItems(const QStringList& items, const QList<int>& data, int index)
+{
+    if (index < -1 || index > m_combo->count())
+        InvalidValue(*this, "AddItem index");
+    auto* model = qobject_cast<QStandardItemModel*>(m_combo->model());
+    if (m_sorted || !model) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            AddItem(items.at(i), index < 0 ? -1 : index + int(i));
+            SetItemData(m_newIndex, data.value(i));
+        }
+        return;
+    }
+    if (items.isEmpty())
+        return;
+    if (index == -1)
+        index = m_combo->count();
+    ProgrammaticChange guard(m_programmatic);
+    const int current = m_combo->currentIndex();
+    const QString text = m_combo->currentText();
+    QList<QStandardItem*> rows;
+    rows.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto* row = new QStandardItem(items.at(i));
+        row->setData(data.value(i), Qt::UserRole);
+        rows << row;
+    }
+    model->invisibleRootItem()->insertRows(index, rows);
+    // Adding items never selects one.
+    if (current == -1 && m_combo->currentIndex() != -1)
+        m_combo->setCurrentIndex(-1);
+    if (m_combo->isEditable() && m_combo->currentText() != text)
+        m_combo->setEditText(text);
+    m_newIndex = index + int(items.size()) - 1;
+}
+
+void ComboBox::SetItems(const QStringList& items, const QList<int>& data, int chosen)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(m_combo->model());
+    if (m_sorted || !model) {
+        Clear();
+        AddItems(items, data);
+        if (chosen != -1)
+            SetListIndex(chosen);
+        return;
+    }
+    bool keepChoice = false;
+    {
+        ProgrammaticChange guard(m_programmatic);
+        int same = 0;
+        const int count = std::min(int(items.size()), m_combo->count());
+        while (same < count) {
+            const QStandardItem* row = model->item(same);
+            if (!row || row->text() != items.at(same) ||
+                row->data(Qt::UserRole) != QVariant(data.value(same)))
+                break;
+            ++same;
+        }
+        keepChoice = chosen >= 0 && chosen < same && m_combo->currentIndex() == chosen;
+        if (keepChoice) {
+            if (m_combo->isEditable() && m_combo->currentText() != items.at(chosen))
+                m_combo->setEditText(items.at(chosen));
+        } else {
+            // What Clear leaves: nothing chosen, no text.
+            m_combo->setCurrentIndex(-1);
+            if (m_combo->isEditable() && !m_combo->currentText().isEmpty())
+                m_combo->setEditText(QString());
+        }
+        m_lastText.clear();
+        if (same < m_combo->count())
+            model->removeRows(same, m_combo->count() - same);
+        AddItems(items.mid(same), data.mid(same), same);
+        if (!items.isEmpty())
+            m_newIndex = int(items.size()) - 1;
+    }
+    if (keepChoice) {
+        // Chosen again, as after a fill.
+        m_lastText = Text();
+        Fire("Click", Click);
+    } else if (chosen != -1) {
+        SetListIndex(chosen);
+    }
+}
+
 void ComboBox::RemoveItem(int index)
 {
     CheckIndex(index);
@@ -1021,6 +1105,24 @@ void ListBox::AddItem(const QString& item, int index)
     it->setData(Qt::UserRole, 0);
     m_list->insertItem(index, it);
     m_newIndex = index;
+}
+
+void ListBox::AddItems(const QStringList& items, const QList<int>& data, int index)
+{
+    if (index < -1 || index > m_list->count())
+        InvalidValue(*this, "AddItem index");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        AddItem(items.at(i), index < 0 ? -1 : index + int(i));
+        SetItemData(m_newIndex, data.value(i));
+    }
+}
+
+void ListBox::SetItems(const QStringList& items, const QList<int>& data, int chosen)
+{
+    Clear();
+    AddItems(items, data);
+    if (chosen != -1)
+        SetListIndex(chosen);
 }
 
 void ListBox::RemoveItem(int index)

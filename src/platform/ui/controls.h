@@ -7,6 +7,8 @@
 #include "platform/ui/surface.h"
 
 #include <QImage>
+#include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -225,6 +227,14 @@ public:
     void SetItemData(int i, int v);
     // Adds at index (or at the end, or in sorted place when Sorted); NewIndex tells where.
     void AddItem(const QString& item, int index = -1);
+    // The same for many items, each with its item data, in one insertion (a long list costs
+    // one update of the control instead of one per item); NewIndex tells where the last went.
+    void AddItems(const QStringList& items, const QList<int>& data, int index = -1);
+    // Clear followed by AddItems, then SetListIndex(chosen) when chosen is not -1: the same
+    // entries, choice, text and Click. The entries at the start that are already there, in
+    // that order, stay, and so does the choice: a list filled again with what it holds is
+    // not rebuilt.
+    void SetItems(const QStringList& items, const QList<int>& data, int chosen = -1);
     void RemoveItem(int index);
     void Clear();
     bool Sorted() const { return m_sorted; }
@@ -271,6 +281,9 @@ public:
     int ItemData(int i) const;
     void SetItemData(int i, int v);
     void AddItem(const QString& item, int index = -1);
+    // As ComboBox::AddItems and SetItems.
+    void AddItems(const QStringList& items, const QList<int>& data, int index = -1);
+    void SetItems(const QStringList& items, const QList<int>& data, int chosen = -1);
     void RemoveItem(int index);
     void Clear();
     bool Sorted() const { return m_sorted; }

@@ -36,7 +36,8 @@ protected:
         m.Forms[i].Hidden = hidden;
         return i;
     }
-    static QStringList Entries(const ui::ListBox& list)
+    template <class List>
+    static QStringList Entries(const List& list)
     {
         QStringList out;
         for (int i = 0; i < list.ListCount(); ++i)
@@ -131,6 +132,41 @@ TEST_F(ListFillersTest, ElementListsGoBeforeKeptEntries)
     EXPECT_EQ(list_.ListIndex(), 1);
     FillElementList(list_, 101, true, false, 0, false, true);
     EXPECT_EQ(Entries(list_), QStringList{"Name=2"});
+
+    // A combo, editable or a drop-down list, the same; its kept entry chosen before moves
+    // down with it, and the one Click of the chosen field comes with the list whole.
+    for (int style : {ui::vbComboDropdown, ui::vbComboDropdownList}) {
+        SCOPED_TRACE(style);
+        combo_.SetStyle(style);
+        combo_.Clear();
+        combo_.AddItem("(kept)");
+        combo_.SetItemData(0, -1);
+        combo_.SetListIndex(0);
+        QStringList clicks;
+        combo_.Click = [&] {
+            clicks << Entries(combo_).join(u',') + u'@' + QString::number(combo_.ListIndex());
+        };
+        FillElementList(combo_, 101, false, true, 0, false, false);
+        EXPECT_EQ(Entries(combo_), (QStringList{"Caption=1", "Name=2", "Made=3", "(kept)=-1"}));
+        EXPECT_EQ(combo_.ListIndex(), 3);
+        EXPECT_EQ(clicks, QStringList());
+        FillElementList(combo_, 101, true, false, 2, false, true);
+        EXPECT_EQ(clicks, QStringList{"Name=2@0"});
+        combo_.Clear();
+        FillElementList(combo_, 101, false, false, -5, false, false);
+        EXPECT_EQ(combo_.ListIndex(), -1);  // filling never selects by itself
+        EXPECT_EQ(combo_.NewIndex(), 2);
+        // Filled again with what it holds: chosen anew, with its Click.
+        combo_.SetListIndex(1);
+        clicks.clear();
+        FillElementList(combo_, 101, false, false, 2, false, false);
+        EXPECT_EQ(Entries(combo_), (QStringList{"Caption=1", "Name=2", "Made=3"}));
+        EXPECT_EQ(clicks, QStringList{"Caption=1,Name=2,Made=3@1"});
+        // A form that is not there empties it.
+        FillElementList(combo_, 999, false, false, 2, false, false);
+        EXPECT_EQ(combo_.ListCount(), 0);
+        combo_.Click = nullptr;
+    }
 }
 
 TEST_F(ListFillersTest, RecordSourcesFollowWhatThereIs)

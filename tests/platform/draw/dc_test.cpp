@@ -124,6 +124,48 @@ TEST(DcShapes, PixelsLandWhereTheOriginalPutThem)
     }
 }
 
+// Fills and frames of solid colours without clip are written into the picture's lines; they
+// land on the pixels a painter puts them on (as drawn under a clip that covers everything),
+// for every size, also empty, turned round or partly outside the picture, on each kind of
+// 32-bit picture, and hatched brushes as before.
+TEST(DcShapes, FillsAndFramesAreTheSameWithAndWithoutAClip)
+{
+    const std::vector<Rect> rects = {{1, 1, 9, 7},     {2, 2, 3, 3}, {2, 2, 4, 9},   {2, 2, 9, 4},
+                                     {4, 4, 4, 8},     {6, 6, 2, 2}, {-3, -2, 5, 4}, {7, 6, 15, 14},
+                                     {-5, -5, 20, 20}, {3, 1, 6, 4}};
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Brush& brush : {CreateSolidBrush(kRed), CreateSolidBrush(RGB(10, 200, 30)),
+                                   CreateHatchBrush(HS_CROSS, kBlue)}) {
+            QImage plain(12, 10, format);
+            plain.fill(qRgb(250, 250, 250));
+            QImage clipped = plain.copy();
+            for (const bool clip : {false, true}) {
+                QImage& img = clip ? clipped : plain;
+                DC dc(&img);
+                if (clip)
+                    dc.IntersectClipRect(-100, -100, 100, 100);
+                for (size_t i = 0; i < rects.size(); ++i) {
+                    if (i % 2)
+                        dc.FrameRect(rects[i], brush);
+                    else
+                        dc.FillRect(rects[i], brush);
+                    dc.FrameRect(Rect{rects[i].left + 1, rects[i].top, rects[i].right, rects[i].bottom - 1},
+                                 CreateSolidBrush(kBlack));
+                }
+            }
+            EXPECT_EQ(plain, clipped) << "format " << int(format) << ", brush style " << brush.style;
+        }
+    }
+    // A picture shared with a copy is drawn on, the copy left as it was.
+    QImage img = White(6, 6);
+    const QImage copy = img;
+    DC dc(&img);
+    dc.FillRect(Rect{0, 0, 3, 3}, CreateSolidBrush(kBlue));
+    EXPECT_EQ(At(img, 1, 1), kBlue);
+    EXPECT_EQ(At(copy, 1, 1), kWhite);
+}
+
 // A held painter keeps the clip, the modes and the objects of each call apart, lets pixels be
 // read back at once, and ends when another picture is selected.
 TEST(DcShapes, AHeldPainterDrawsAsSeparateCallsDo)

@@ -3,9 +3,11 @@
 #include "support/qt_printers.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,69 @@ TEST(DcText, ExtentFollowsFontAndResolution)
     EXPECT_EQ(fine.GetTextExtent("Hello world").width(), nine);
     const TextMetric tm = fine.GetTextMetrics();
     EXPECT_EQ(tm.height, tm.ascent + tm.descent);
+}
+
+// Texts drawn again come from their shaped glyphs, kept from the first time: every pixel is
+// the one Qt's own drawText gives, in plain, bold, italic and underlined fonts, for mixed
+// scripts and for texts that lay out otherwise (a tab), clipped or not, with a painter per
+// call or held.
+TEST(DcText, TextDrawnAgainHasQtsOwnPixels)
+{
+    struct Case {
+        const char* what;
+        Font font;
+        QString text;
+    };
+    Font italic = Sized(11);
+    italic.italic = true;
+    Font underlined = Sized(9);
+    underlined.underline = true;
+    const std::vector<Case> cases = {
+        {"short name", Sized(8), QStringLiteral("E12")},
+        {"words", Sized(10), QStringLiteral("Hello, world: 3 + 4 = 7")},
+        {"bold", Sized(14, true), QStringLiteral("Wide Margins")},
+        {"italic", italic, QStringLiteral("fifty-five")},
+        {"underlined", underlined, QStringLiteral("Link here")},
+        {"accents and another script", Sized(10),
+         QString::fromUtf8("\xc3\x9cber \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 12")},
+        {"a tab", Sized(10), QStringLiteral("a\tb")},
+        {"blanks around", Sized(10), QStringLiteral("  x  ")},
+    };
+    for (const Case& c : cases) {
+        for (const bool clipped : {false, true}) {
+            QImage expected = White(220, 40);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::TextAntialiasing, true);
+                if (clipped)
+                    p.setClipRect(QRect(3, 0, 30, 17));
+                const QFont q = ToQFont(c.font, 96);
+                p.setFont(q);
+                p.setPen(QColor(20, 40, 200));
+                p.drawText(QPointF(3, 2 + QFontMetrics(q).ascent()), c.text);
+            }
+            for (const bool held : {false, true}) {
+                QImage img = White(220, 40);
+                DC dc(&img);
+                dc.SelectFont(c.font);
+                dc.SetTextColor(RGB(20, 40, 200));
+                dc.SetBkMode(TRANSPARENT);
+                if (clipped)
+                    dc.IntersectClipRect(3, 0, 33, 17);
+                // Twice: shaped the first time, taken from what was kept the second.
+                for (int round = 0; round < 2; ++round) {
+                    img.fill(Qt::white);
+                    std::optional<DC::HeldPainter> hold;
+                    if (held)
+                        hold.emplace(dc);
+                    dc.TextOut(3, 2, c.text);
+                    hold.reset();
+                    EXPECT_EQ(img, expected) << c.what << (clipped ? ", clipped" : "")
+                                             << (held ? ", held" : "") << ", round " << round;
+                }
+            }
+        }
+    }
 }
 
 TEST(DcText, TextOutPlacesTheCellByAlignment)

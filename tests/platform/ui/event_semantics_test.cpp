@@ -125,6 +125,18 @@ TEST_F(EventSemantics, SettingFromCodeFiresTheUsersEventOnceAndOnlyOnChange)
          {"Combo1_Click:-1"}},
         {"combo text", nullptr, [](EventForm& f) { f.Combo1.SetText("free"); }, {"Combo1_Change"}},
         {"combo add item fires nothing", nullptr, [](EventForm& f) { f.Combo1.AddItem("delta"); }, {}},
+        {"combo add items fires nothing",
+         nullptr,
+         [](EventForm& f) {
+             f.Combo1.AddItems({"delta", "epsilon"}, {4, 5}, 0);
+         },
+         {}},
+        {"combo add items before the chosen one fires nothing",
+         [](EventForm& f) { f.Combo1.SetListIndex(1); },
+         [](EventForm& f) {
+             f.Combo1.AddItems({"delta", "epsilon"}, {4, 5}, 0);
+         },
+         {}},
         {"combo remove selected fires nothing",
          [](EventForm& f) { f.Combo1.SetListIndex(0); },
          [](EventForm& f) { f.Combo1.RemoveItem(0); },
@@ -321,6 +333,108 @@ TEST_F(EventSemantics, SortedListsInsertInPlaceIgnoringCase)
     l.SetItemData(3, 77);
     EXPECT_EQ(l.ItemData(3), 77);
     EXPECT_EQ(l.ListIndex(), -1);  // adding never selects
+}
+
+TEST_F(EventSemantics, ManyItemsAddedAtOnceLandAsOneByOne)
+{
+    struct Case {
+        const char* what;
+        bool sorted;
+        bool editable;
+        int at;
+        QStringList items;
+        int newIndex;
+    } cases[] = {
+        {"at the end", false, true, -1, {"alpha", "beta", "gamma", "delta=4", "ant=1"}, 4},
+        {"in front", false, false, 0, {"delta=4", "ant=1", "alpha", "beta", "gamma"}, 1},
+        {"between", false, true, 2, {"alpha", "beta", "delta=4", "ant=1", "gamma"}, 3},
+        {"sorted, each in its place", true, false, -1, {"alpha", "ant=1", "beta", "delta=4", "gamma"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ComboBox& combo = form.Combo1;
+        ui::ListBox& list = form.List1;
+        combo.SetStyle(c.editable ? ui::vbComboDropdown : ui::vbComboDropdownList);
+        combo.Clear();
+        list.Clear();
+        combo.SetSorted(false);
+        list.SetSorted(false);
+        for (const char* s : {"alpha", "beta", "gamma"}) {
+            combo.AddItem(QString::fromLatin1(s));
+            list.AddItem(QString::fromLatin1(s));
+        }
+        combo.SetSorted(c.sorted);
+        list.SetSorted(c.sorted);
+        form.log.clear();
+        combo.AddItems({"delta", "ant"}, {4, 1}, c.at);
+        list.AddItems({"delta", "ant"}, {4, 1}, c.at);
+        QStringList inCombo, inList;
+        for (int i = 0; i < combo.ListCount(); ++i)
+            inCombo << combo.List(i) + (combo.ItemData(i) ? "=" + QString::number(combo.ItemData(i)) : "");
+        for (int i = 0; i < list.ListCount(); ++i)
+            inList << list.List(i) + (list.ItemData(i) ? "=" + QString::number(list.ItemData(i)) : "");
+        EXPECT_EQ(inCombo, c.items);
+        EXPECT_EQ(inList, c.items);
+        EXPECT_EQ(combo.NewIndex(), c.newIndex);
+        EXPECT_EQ(list.NewIndex(), c.newIndex);
+        EXPECT_EQ(combo.ListIndex(), -1);  // adding never selects
+        EXPECT_EQ(list.ListIndex(), -1);
+        EXPECT_EQ(combo.Text(), QString());
+        EXPECT_EQ(form.log, QStringList());
+    }
+}
+
+// A list set anew holds the new entries, nothing chosen and no text, or the entry asked for
+// chosen with its one Click, whatever of it was there and whichever entry was chosen.
+TEST_F(EventSemantics, AComboSetAnewIsAsIfClearedFilledAndChosen)
+{
+    struct Case {
+        const char* what;
+        QStringList items;
+        QList<int> data;
+    } cases[] = {
+        {"the same", {"alpha", "beta", "gamma"}, {1, 2, 3}},
+        {"more", {"alpha", "beta", "gamma", "delta"}, {1, 2, 3, 4}},
+        {"fewer", {"alpha"}, {1}},
+        {"another in the middle", {"alpha", "bet", "gamma"}, {1, 2, 3}},
+        {"another first", {"alf", "beta", "gamma"}, {1, 2, 3}},
+        {"other data", {"alpha", "beta", "gamma"}, {1, 5, 3}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool editable : {true, false}) {
+            for (const int before : {0, 1}) {
+                for (const int chosen : {-1, 0}) {
+                    if (c.items.isEmpty() && chosen >= 0)
+                        continue;
+                    SCOPED_TRACE(std::string(c.what) + (editable ? ", editable" : ", a list") +
+                                 ", chosen before " + std::to_string(before) + ", asked " +
+                                 std::to_string(chosen));
+                    ui::ComboBox& combo = form.Combo1;
+                    combo.SetStyle(editable ? ui::vbComboDropdown : ui::vbComboDropdownList);
+                    combo.SetItems({"alpha", "beta", "gamma"}, {1, 2, 3});
+                    combo.SetListIndex(before);
+                    if (editable)
+                        combo.SetText("typed");
+                    form.log.clear();
+                    combo.SetItems(c.items, c.data, chosen);
+                    QStringList items;
+                    QList<int> data;
+                    for (int i = 0; i < combo.ListCount(); ++i) {
+                        items << combo.List(i);
+                        data << combo.ItemData(i);
+                    }
+                    EXPECT_EQ(items, c.items);
+                    EXPECT_EQ(data, c.data);
+                    EXPECT_EQ(combo.ListIndex(), chosen);
+                    EXPECT_EQ(combo.Text(), chosen < 0 ? QString() : c.items.at(chosen));
+                    if (!c.items.isEmpty())
+                        EXPECT_EQ(combo.NewIndex(), c.items.size() - 1);
+                    EXPECT_EQ(form.log, chosen < 0 ? QStringList() : QStringList{"Combo1_Click:0"});
+                }
+            }
+        }
+    }
 }
 
 TEST_F(EventSemantics, InvalidValuesRaiseErrorsThatTheBoundaryCatches)
