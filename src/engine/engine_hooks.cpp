@@ -30,10 +30,6 @@ EngineHooks DefaultEngineHooks()
         return false;
     };
     h.ForEachScript = [](const QString&) { ReportMissingHook("ForEachScript"); };
-    h.CheckDiskSpace = [](bool) {
-        ReportMissingHook("CheckDiskSpace");
-        return false;
-    };
     return h;
 }
 
@@ -44,8 +40,7 @@ HookTable<EngineHooks>& Table()
         {ZYM_HOOK(EngineHooks, frSetRoot), ZYM_HOOK(EngineHooks, GetRecordTitleByID),
          ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, NetToOther),
          ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, ffnFileOperation),
-         ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript),
-         ZYM_HOOK(EngineHooks, CheckDiskSpace)});
+         ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -29,8 +29,6 @@ struct EngineHooks {
     std::function<bool(const QString& ids)> BeginRecordsChange;
     // Other databases' scripts.
     std::function<void(const QString& operation)> ForEachScript;
-    // The disk-space guard before a file is added: true to go on.
-    std::function<bool(bool quiet)> CheckDiskSpace;
 };
 EngineHooks& EngineCalls();
 void InstallEngineHooks(const EngineHooks& calls);
