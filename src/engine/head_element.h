@@ -31,6 +31,9 @@ struct HeadElementState {
     // The head read last is older than the list of global variables: the scripts still
     // name those variables in the old way (the load converts them).
     bool VariablesToConvert = false;
+    // The forms element as stored is from before the password's hash: it keeps the password's
+    // checksum and may keep the password itself, until the forms are written again.
+    bool StoredFormsHoldPassword = false;
 };
 HeadElementState& HeadElement();
 void ResetHeadElementState();
