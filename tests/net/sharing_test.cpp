@@ -1,7 +1,7 @@
 // The program as server: its clients' logins, what it serves them and how the share ends,
 // against client transports of the test over loopback.
 #include "engine/database_fixture.h"
-#include "support/raw_net_peer.h"
+#include "support/raw_peer_rows.h"
 #include "support/wait_until.h"
 #include "net/loopback_client.h"
 
@@ -595,24 +595,6 @@ uint8_t TypeByte(NetFrameType type)
     return static_cast<uint8_t>(type);
 }
 
-QByteArray DataFrame(const QString& message)
-{
-    return NetFrameBytes(TypeByte(NetFrameType::Data), message.toUtf8());
-}
-
-// A raw peer logs in as a copy of the program would; true once it was welcomed.
-bool LogInRaw(RawNetPeer& peer, int port, const QString& user, const QString& password)
-{
-    if (!peer.Open(port) || !peer.Hello())
-        return false;
-    peer.socket.write(DataFrame(Basic(user, password)));
-    return WaitUntil([&] {
-        peer.Take();
-        const std::vector<QByteArray> data = peer.Payloads(NetFrameType::Data);
-        return !data.empty() && data.front().startsWith("CCREwelcome");
-    });
-}
-
 // The program transport's login time, shortened for a test and given back after it.
 struct ShortLoginTime {
     explicit ShortLoginTime(int ms) { ProgramNetTransport().SetTimings(NetTimings{5000, 3, ms}); }
@@ -627,136 +609,17 @@ struct ShortLoginTime {
 TEST_F(SharingTest, RawPeersThatHaveNotLoggedInGetNothingButTheLoginsAnswerAndAreDropped)
 {
     const ShortLoginTime loginTime(2000);
-    const QString shown = QString::number(shownRecord);
-    const QByteArray info = "CCRElogin_info";
-    const QByteArray refused = "CCREerror" + QByteArray(1, 8);
-    struct Row {
-        const char* name;
-        std::vector<QByteArray> sent;
-        QByteArray answer;  // the start of the one message it hears; empty: none
-        bool hello = true;  // HELLO first, as a copy of the program would
-    };
-    std::vector<Row> rows = {
-        {"CINF without fields", {DataFrame(QStringLiteral("CINF"))}, {}},
-        {"CINF with one field", {DataFrame(QStringLiteral("CINFbasic"))}, {}},
-        {"CINF basic with six fields",
-         {DataFrame(QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
-                    QStringLiteral("300") + kSep + kSep + QStringLiteral("ann"))},
-         info},
-        {"CINF basic with seven fields and a wrong password",
-         {DataFrame(Basic(QStringLiteral("ann"), QStringLiteral("wrong")))},
-         info},
-        {"CINF basic of another build",
-         {DataFrame(Basic(QStringLiteral("ann"), QStringLiteral("Secret1"), QStringLiteral("#05702")))},
-         refused + GetText(1861, 2).toUtf8()},
-        {"CINF basic of another protocol",
-         {DataFrame(Basic(QStringLiteral("ann"), QStringLiteral("Secret1"), kIntroBuildMark,
-                          QStringLiteral("299")))},
-         refused + GetText(1861, 3).toUtf8()},
-        {"CINF basic of another program",
-         {DataFrame(QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
-                    QStringLiteral("300") + kSep + QStringLiteral("other") + kSep + QStringLiteral("ann") +
-                    kSep + QStringLiteral("Secret1"))},
-         refused + GetText(1861, 4).toUtf8()},
-        {"CINF login first",
-         {DataFrame(QStringLiteral("CINFlogin") + kSep + QStringLiteral("ann") + kSep +
-                    QStringLiteral("Secret1"))},
-         {}},
-        {"cinf in lower case",
-         {DataFrame(Basic(QStringLiteral("ann"), QStringLiteral("Secret1")).toLower())},
-         {}},
-        {"DBAC",
-         {DataFrame(QStringLiteral("DBAC7") + kSep + QStringLiteral("new_root") + kSep +
-                    QStringLiteral("Taken"))},
-         {}},
-        {"DONE", {DataFrame(QStringLiteral("DONEdel_recs") + kSep + shown)}, {}},
-        {"TIME", {DataFrame(QStringLiteral("TIME"))}, {}},
-        {"CNAM", {DataFrame(QStringLiteral("CNAMann"))}, {}},
-        {"READ_REQ of the head", {NetFrameBytes(TypeByte(NetFrameType::ReadReq), "E1")}, {}},
-        {"READ_REQ of a record", {NetFrameBytes(TypeByte(NetFrameType::ReadReq), "R" + shown.toUtf8())}, {}},
-        {"FILE_BEGIN of a new file",
-         {NetFrameBytes(TypeByte(NetFrameType::FileBegin), "1 0 4"),
-          NetFrameBytes(TypeByte(NetFrameType::FileChunk), "abcd"),
-          NetFrameBytes(TypeByte(NetFrameType::FileEnd), "")},
-         {}},
-        {"FILE_BEGIN deleting a record",
-         {NetFrameBytes(TypeByte(NetFrameType::FileBegin), "3 " + shown.toUtf8() + " 0")},
-         {}},
-        // Damaged frames.
-        {"no HELLO first", {DataFrame(Basic(QStringLiteral("ann"), QStringLiteral("Secret1")))}, {}, false},
-        {"HELLO of another application", {NetHelloFrame(QStringLiteral("other_app"))}, {}, false},
-        {"HELLO of another transport version", {NetHelloFrame(QStringLiteral("zym_v6"), 2)}, {}, false},
-        {"bytes that are no frame", {QByteArray("GET / HTTP/1.1\r\n\r\n")}, {}, false},
-        {"length 0", {NetFrameHead(0, TypeByte(NetFrameType::Data))}, {}},
-        {"longer than a login may be",
-         {NetFrameHead(4097, TypeByte(NetFrameType::Data)) + QByteArray(100, 'C')},
-         {}},
-        {"CINF longer than a login may be",
-         {DataFrame(QStringLiteral("CINF") + QString(4096, QLatin1Char('x')))},
-         {}},
-        {"length 2^32 - 1", {NetFrameHead(0xFFFFFFFFu, TypeByte(NetFrameType::Data))}, {}},
-        {"type byte 0", {NetFrameHead(2, 0) + "x"}, {}},
-        {"type byte 255", {NetFrameHead(2, 255) + "x"}, {}},
-        {"half a frame, then silence",
-         {DataFrame(Basic(QStringLiteral("ann"), QStringLiteral("Secret1"))).left(9)},
-         {}},
-    };
-    // Every other frame type, and every other message code, each DBCH kind among them.
-    for (uint8_t type = 1; type <= kNetFrameTypeLast; ++type)
-        if (type != TypeByte(NetFrameType::Data))
-            rows.push_back({"frame type", {NetFrameBytes(type, "1\n")}, {}});
-    for (const char* code : {"CCRE", "FAIL", "DATE", "NETT", "CLOS", "ACTR", "DRES", "PING"})
-        rows.push_back(
-            {code,
-             {DataFrame(QString::fromLatin1(code) + QStringLiteral("welcome") + kSep + QStringLiteral("1"))},
-             {}});
-    for (const char* kind : {"stat", "new_pass", "file_changed", "msg", "root_changed", "rec_change_begin",
-                             "rec_changed", "rec_free"})
-        rows.push_back({"DBCH",
-                        {DataFrame(QStringLiteral("DBCH") + QString::fromLatin1(kind) + kSep + shown + kSep +
-                                   QStringLiteral("x"))},
-                        {}});
-
+    const std::vector<RawPeerRow> rows =
+        RawPeerRowsBeforeLogin(QStringLiteral("ann"), QStringLiteral("Secret1"), shownRecord);
     const std::map<int32_t, QByteArray> stored = LiveElements();
     const QByteArray head = ServedHeadBody();
     std::vector<QString> passwords;
     for (const UserDef& u : Model().Users)
         passwords.push_back(u.Password);
-    // All at once, each on its own link, each sent as soon as its link is up.
-    std::vector<std::unique_ptr<RawNetPeer>> peers;
-    for (const Row& row : rows) {
-        auto peer = std::make_unique<RawNetPeer>();
-        ASSERT_TRUE(peer->Open(port)) << row.name;
-        if (row.hello)
-            ASSERT_TRUE(peer->Hello()) << row.name;
-        for (const QByteArray& frame : row.sent)
-            peer->socket.write(frame);
-        peers.push_back(std::move(peer));
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        RawNetPeer& peer = *peers[i];
-        SCOPED_TRACE(row.name + std::string(": ") + row.sent.front().left(40).toStdString());
-        EXPECT_TRUE(peer.Closed(6000));
-        size_t at = 0;
-        const std::vector<NetFrame> frames = peer.Frames();
-        if (row.hello) {
-            ASSERT_FALSE(frames.empty());
-            EXPECT_EQ(frames[0].Type, NetFrameType::HelloOk);
-            at = 1;
-        }
-        std::vector<QByteArray> heard;
-        for (size_t f = at; f < frames.size(); ++f) {
-            EXPECT_EQ(frames[f].Type, NetFrameType::Data) << "frame type " << int(TypeByte(frames[f].Type));
-            heard.push_back(frames[f].Payload);
-        }
-        if (row.answer.isEmpty()) {
-            EXPECT_TRUE(heard.empty()) << heard.front().toStdString();
-        } else {
-            ASSERT_EQ(heard.size(), 1u);
-            EXPECT_TRUE(heard[0].startsWith(row.answer)) << heard[0].toStdString();
-        }
-    }
+    const std::vector<std::unique_ptr<RawNetPeer>> peers = SendRawPeerRows(rows, port);
+    ASSERT_EQ(peers.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ExpectRawPeerRowHeard(rows[i], *peers[i], true, 6000);
     ASSERT_TRUE(WaitUntil([] { return NetClients().ClientCount == 0; }));
     // Nothing changed: not the file, not the head in memory, nobody logged in, no lock taken.
     EXPECT_TRUE(LiveElements() == stored);
@@ -768,7 +631,7 @@ TEST_F(SharingTest, RawPeersThatHaveNotLoggedInGetNothingButTheLoginsAnswerAndAr
     EXPECT_EQ(GetEditLockOwner(shownRecord), -1);
     // And the server serves a client that logs in as before.
     auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
-    EXPECT_EQ(Read(*ann, "R" + shown.toUtf8()), "2\n" + Body(shownRecord));
+    EXPECT_EQ(Read(*ann, "R" + QByteArray::number(shownRecord)), "2\n" + Body(shownRecord));
 }
 
 // A peer that logged in and then speaks the wire format itself: each frame gets its answer,
@@ -886,12 +749,7 @@ TEST_F(SharingTest, ALoggedInRawPeerIsAnsweredFrameByFrameAndRefusedWithoutHarm)
     // Her head has no password.
     RawNetPeer peer;
     ASSERT_TRUE(LogInRaw(peer, port, QStringLiteral("ann"), QStringLiteral("Secret1")));
-    peer.socket.write(frame(NetFrameType::ReadReq, "E1"));
-    ASSERT_TRUE(WaitUntil([&] {
-        peer.Take();
-        return !peer.Payloads(NetFrameType::ReadResp).empty();
-    }));
-    const QByteArray head = peer.Payloads(NetFrameType::ReadResp).front();
+    const QByteArray head = RawRead(peer, "E1");
     EXPECT_TRUE(head.startsWith("1\n"));
     EXPECT_TRUE(head.contains("ann"));
     for (const UserDef& u : Model().Users)
