@@ -2,18 +2,13 @@
 
 #include "actions/action_hooks.h"
 #include "actions/template_export.h"
-#include "engine/engine_hooks.h"
 #include "engine/model_types.h"
-#include "exchange/mail_attachments.h"
 #include "exchange/text_output_write.h"
 #include "exchange/output_template.h"
-#include "exchange/script_scan.h"
+#include "exchange/text_output_mail.h"
 
 void InstallExchangeServices()
 {
-    EngineHooks h = EngineCalls();
-    h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
-    InstallEngineHooks(h);
     InstallTemplateHooks();
     TemplateExportHooks exports = TemplateExportCalls();
     exports.WriteOutputFiles = [](const QString& path, std::vector<RecordData>& records, int16_t formIndex,
@@ -24,6 +19,12 @@ void InstallExchangeServices()
     };
     InstallTemplateExportHooks(exports);
     ActionHooks a = ActionCalls();
-    a.CollectAttachments = CollectMailAttachments;
+    // The file set of an action is collected as a mail's is; stored files land in a folder of
+    // their own.
+    a.CollectAttachments = [](const QString& fileset, RecordData& record, ActionContext& context) {
+        QStringList list;
+        CollectMailAttachments(fileset, record, list, &context, MailFolder());
+        return list;
+    };
     InstallActionHooks(a);
 }
