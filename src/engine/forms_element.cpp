@@ -543,6 +543,7 @@ bool SerializeForms(bool reading, bool quiet)
         return RefuseOpen(quiet);
     if (reading) {
         UpgradeOldForms(h.v);
+        HeadElement().StoredFormsHoldPassword = db.PasswordSet && !hashed;
         // The checksum verifier of an older file gives way to the hash from now on.
         if (db.PasswordSet && !hashed && !db.Password.isEmpty())
             SetDatabasePassword(db, db.Password);
@@ -588,5 +589,6 @@ void SaveFormsEl()
         ReportEvent(GetText(536, 0) + QStringLiteral(" Forms"), QStringLiteral("error"));
         return;
     }
-    CheckSaved(ffUpdateElEnd(kFormsElementID));
+    if (CheckSaved(ffUpdateElEnd(kFormsElementID)))
+        HeadElement().StoredFormsHoldPassword = false;
 }

@@ -4,10 +4,10 @@
 #include "actions/template_export.h"
 #include "engine/engine_hooks.h"
 #include "engine/model_types.h"
-#include "exchange/mail_attachments.h"
 #include "exchange/text_output_write.h"
 #include "exchange/output_template.h"
 #include "exchange/script_scan.h"
+#include "exchange/text_output_mail.h"
 
 void InstallExchangeServices()
 {
@@ -24,6 +24,12 @@ void InstallExchangeServices()
     };
     InstallTemplateExportHooks(exports);
     ActionHooks a = ActionCalls();
-    a.CollectAttachments = CollectMailAttachments;
+    // The file set of an action is collected as a mail's is; stored files land in a folder of
+    // their own.
+    a.CollectAttachments = [](const QString& fileset, RecordData& record, ActionContext& context) {
+        QStringList list;
+        CollectMailAttachments(fileset, record, list, &context, MailFolder());
+        return list;
+    };
     InstallActionHooks(a);
 }

@@ -40,11 +40,3 @@ void ParseTextAuto(const QString&, int32_t)
     ReportEvent(QStringLiteral("Importing a text through the parse templates is not available yet"),
                 QStringLiteral("warning"));
 }
-
-#include "exchange/mail_attachments.h"
-
-QStringList CollectMailAttachments(const QString&, RecordData&, ActionContext&)
-{
-    ReportEvent(QStringLiteral("Collecting attachments is not available yet"), QStringLiteral("log"));
-    return {};
-}

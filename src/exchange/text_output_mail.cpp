@@ -16,6 +16,7 @@
 #include "exchange/text_output_kinds.h"
 #include "net/mail_send.h"
 #include "platform/storage/storage_library.h"
+#include "startup/debug_panel.h"
 #include "startup/event_report.h"
 #include "startup/file_paths.h"
 #include "startup/message_box.h"
@@ -80,6 +81,7 @@ void AddRecordFiles(RecordData& record, const QString& mask, const QString& fold
         const QString from = GetPar(files, QStringLiteral("file%1addedfrom").arg(j));
         if (!MaskMatches(GetFileName(from), mask))
             continue;
+        QDir().mkpath(folder);
         Append(list, GetAttachedFile(files, j, folder, QStringLiteral("try_save_old_name")), limit);
     }
 }
@@ -104,9 +106,7 @@ void AddDiskFiles(const QString& pattern, const QString& mask, QStringList& list
 QString MailFolder()
 {
     static int next = 0;
-    const QString folder = GetTempFolder() + QStringLiteral("mail%1/").arg(++next);
-    QDir().mkpath(folder);
-    return folder;
+    return GetTempFolder() + QStringLiteral("mail%1/").arg(++next);
 }
 
 void ConvertMailAttachSettings(QString& settings)
@@ -192,6 +192,7 @@ QString ExtractFileTags(const QString& text, QStringList& list, const QString& f
         if (id <= 0 || !IsFileEl(id))
             continue;
         const QString name = GetFileName(GetPar(value, QStringLiteral("file_addedfrom")));
+        QDir().mkpath(folder);
         // Two stored files of one name both go out: the second gets a free name.
         const QString path = MakeFreeFileName(folder + QStringLiteral("att_") + name);
         if (ffInFile(id, path))
@@ -211,6 +212,11 @@ bool ConnectMailService(QString& settings, RecordData& record, const ActionConte
 {
     bool result = true;
     const double via = ValD(GetPar(settings, QStringLiteral("mail_send_via")));
+    if (DebugPanel().NoMailing) {
+        if (EventHooks().AddLine)
+            EventHooks().AddLine(QStringLiteral("Mailing is off. Cancel"), QStringLiteral("debug"));
+        return false;
+    }
     if (via == 2) {
         const QString server = GetParTemplate(settings, QStringLiteral("smtp_server"), record, context);
         const QString login = GetParTemplate(settings, QStringLiteral("smtp_login"), record, context);

@@ -26,5 +26,5 @@ void AttachFileset(RecordData& record, QString& settings, QStringList& list, con
 // The text without its "<FILE=" tags; the stored files they name are written to folder (free
 // names) and appended to list.
 QString ExtractFileTags(const QString& text, QStringList& list, const QString& folder);
-// A new folder of the temp folder for one mail's files.
+// A new folder of the temp folder for one mail's files; made when the first file is written.
 QString MailFolder();

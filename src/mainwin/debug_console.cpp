@@ -190,6 +190,8 @@ void DebugCheckClick(int index)
     } else if (index == 1 && m.RootNow.ID > 0) {
         SetPar(m.RootNow.Params, QStringLiteral("debug_save_in_empty"), value);
         SaveRootEl(m.RootNow.ID, m.RootNow, false);
+    } else if (index == 2) {
+        DebugPanel().NoMailing = value == u"1";
     }
 }
 

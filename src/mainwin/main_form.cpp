@@ -252,11 +252,12 @@ void MainForm::Form_Load()
         DebugLab(i).Move(2000, 300 + 280 * i, 3900, 255);
         DebugLab(i).SetVisible(true);
     }
-    for (int i = 0; i <= 1; ++i) {
+    for (int i = 0; i <= 2; ++i) {
         if (!DebugCheck.Exists(i))
             DebugCheck.Load(i);
         DebugCheck(i).Move(60, 1200 + 300 * i, 3600, 255);
-        DebugCheck(i).SetCaption(QStringLiteral("Don't del in empty db"));
+        DebugCheck(i).SetCaption(i == 2 ? QStringLiteral("Don't mail/ftp/etc")
+                                        : QStringLiteral("Don't del in empty db"));
         DebugCheck(i).SetVisible(true);
     }
     DebugMinButt.Move(4800, 0, 375, 255);

@@ -8,6 +8,7 @@
 #include "data/attachments.h"
 #include "data/record_op_hooks.h"
 #include "dialogs/main_window_links.h"
+#include "engine/database_close.h"
 #include "engine/database_open.h"
 #include "engine/engine_hooks.h"
 #include "exchange/script_scan.h"
@@ -211,5 +212,11 @@ void InstallMainWindowCalls()
     // The main window's timer shows the reconnect page at its next tick.
     NetHooks net = NetCalls();
     net.OfferReconnect = [] { MainTimers().ConnectionState = 2; };
+    net.ClearWindowsAfterLinkLost = [] {
+        // A close under way shows the empty workspace itself when it is done.
+        if (DatabaseClose().ClosingDepth == 0 && MainWindowLoaded())
+            PrepareNoDatabaseMode();
+        UnloadAllForms();
+    };
     InstallNetHooks(net);
 }

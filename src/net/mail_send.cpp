@@ -88,17 +88,27 @@ void InitLibraries()
     });
 }
 
-// The connection of the SMTP component: one easy handle, so the mails of a batch go over one
-// connection.
+// The connection of the SMTP component: one easy handle on a multi handle of its own, so the
+// mails of a batch go over one connection (the multi handle keeps it between transfers).
 struct Connection {
+    CURLM* multi = nullptr;
     CURL* handle = nullptr;
     QByteArray url;
     ~Connection() { Close(); }
+    void Open()
+    {
+        Close();
+        multi = curl_multi_init();
+        handle = curl_easy_init();
+    }
     void Close()
     {
         if (handle)
             curl_easy_cleanup(handle);
+        if (multi)
+            curl_multi_cleanup(multi);
         handle = nullptr;
+        multi = nullptr;
     }
 };
 Connection& Conn()
@@ -107,20 +117,32 @@ Connection& Conn()
     return c;
 }
 
-// Runs the transfer on a worker thread while this thread's events go on, so the windows stay
-// alive during a slow server.
-CURLcode Perform(CURL* handle)
+// Runs one transfer on this thread. On the program's main thread its events are handled
+// between the waits for the server (user input excluded), so the windows stay alive during a
+// slow server and the result is there when the call returns.
+CURLcode Perform(Connection& c)
 {
-    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
-        return curl_easy_perform(handle);
+    const bool events =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (curl_multi_add_handle(c.multi, c.handle) != CURLM_OK)
+        return CURLE_SEND_ERROR;
     CURLcode code = CURLE_OK;
-    QEventLoop loop;
-    QThread* worker = QThread::create([handle, &code] { code = curl_easy_perform(handle); });
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(c.multi, &running) != CURLM_OK) {
+            code = CURLE_SEND_ERROR;
+            break;
+        }
+        if (!running)
+            break;
+        curl_multi_poll(c.multi, nullptr, 0, events ? 20 : 1000, nullptr);
+        if (events)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(c.multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == c.handle)
+            code = m->data.result;
+    curl_multi_remove_handle(c.multi, c.handle);
     return code;
 }
 
@@ -280,7 +302,9 @@ QByteArray BuildMailMessage(const MailParts& mail, QString& error)
                                Utf8(fromAddress).c());
     AddAddresses(message.p, GMIME_ADDRESS_TYPE_TO, mail.To, mail.ToName);
     g_mime_message_set_subject(message.p, Utf8(mail.Subj).c(), "utf-8");
-    GDateTime* now = g_date_time_new_now_local();
+    // The local zone read once: each new one reads the zone file again.
+    static GTimeZone* const zone = g_time_zone_new_local();
+    GDateTime* now = g_date_time_new_now(zone);
     g_mime_message_set_date(message.p, now);
     g_date_time_unref(now);
     const QString domain = fromAddress.section(u'@', 1);
@@ -368,7 +392,7 @@ bool smtpConnect(const QString& host, const QString& login, const QString& pass,
         SendFailed(QStringLiteral("The desktop keyring holds no password for ") + pass.mid(8));
         return false;
     }
-    c.handle = curl_easy_init();
+    c.Open();
     c.url = ServerUrl(host);
     static char detail[CURL_ERROR_SIZE];
     detail[0] = 0;
@@ -391,7 +415,7 @@ bool smtpConnect(const QString& host, const QString& login, const QString& pass,
         curl_easy_setopt(c.handle, CURLOPT_PASSWORD, password.constData());
     }
     curl_easy_setopt(c.handle, CURLOPT_CUSTOMREQUEST, "NOOP");
-    const CURLcode code = Perform(c.handle);
+    const CURLcode code = Perform(c);
     curl_easy_setopt(c.handle, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
     if (code != CURLE_OK) {
         SendFailed(Failure(code, detail));
@@ -436,7 +460,7 @@ QString smtpSendMail(const QString& aTo, const QString& aToName, const QString& 
             curl_easy_setopt(h, CURLOPT_READDATA, &upload);
             curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
             curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-            const CURLcode code = Perform(h);
+            const CURLcode code = Perform(Conn());
             curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
             curl_easy_setopt(h, CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));
             curl_slist_free_all(rcpt);

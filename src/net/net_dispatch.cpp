@@ -133,6 +133,7 @@ void LinkLost()
     // does this copy stand alone.
     NetCalls().CloseAfterLinkLost();
     Model().NetMode = kNetStandAlone;
+    NetCalls().ClearWindowsAfterLinkLost();
     if (unannounced)
         NetCalls().OfferReconnect();
 }
@@ -188,9 +189,11 @@ HookTable<NetHooks>& NetHookTable()
                      ReportMissingHook("EnterClientMode");
                      return false;
                  },
-                 [] { ReportMissingHook("OfferReconnect"); }},
+                 [] { ReportMissingHook("OfferReconnect"); },
+                 [] { ReportMissingHook("ClearWindowsAfterLinkLost"); }},
         {ZYM_HOOK(NetHooks, CloseAfterLinkLost), ZYM_HOOK(NetHooks, CloseForConnect),
-         ZYM_HOOK(NetHooks, EnterClientMode), ZYM_HOOK(NetHooks, OfferReconnect)});
+         ZYM_HOOK(NetHooks, EnterClientMode), ZYM_HOOK(NetHooks, OfferReconnect),
+         ZYM_HOOK(NetHooks, ClearWindowsAfterLinkLost)});
     return table;
 }
 }  // namespace

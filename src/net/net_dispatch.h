@@ -24,6 +24,9 @@ struct NetHooks {
     std::function<bool(int32_t userIndex)> EnterClientMode;
     // The link went without a word from the server and not on purpose: the reconnect page is due.
     std::function<void()> OfferReconnect;
+    // The server's database is gone: the main window shows no database (unless a close under
+    // way will) and the program's other windows close, each through its own closing handlers.
+    std::function<void()> ClearWindowsAfterLinkLost;
 };
 NetHooks& NetCalls();
 void InstallNetHooks(const NetHooks& calls);

@@ -92,6 +92,15 @@ QByteArray ServedHeadBody()
     return StorageWrittenBuffer();
 }
 
+QByteArray ServedFormsBody()
+{
+    StorageWriteToBuffer();
+    ffOut4(kFormsTag);
+    if (!SerializeForms(false, true))
+        return QByteArray();
+    return StorageWrittenBuffer();
+}
+
 int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, int32_t userIndex, QByteArray& body)
 {
     if (!StorageElementBody(id, body))
@@ -103,6 +112,13 @@ int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, int32_t userI
         body = ServedHeadBody();
         return 2;
     case 2:  // forms, folders and stored files as stored
+        // Forms stored before the password's hash keep the password: the client gets them as
+        // they are written now, without it.
+        if (id == kFormsElementID && HeadElement().StoredFormsHoldPassword) {
+            body = ServedFormsBody();
+            return body.isEmpty() ? 0 : 2;
+        }
+        return 2;
     case 4:
     case 5:
         return 2;

@@ -10,6 +10,8 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
 int16_t ConnectionGroupLevel(int32_t client);
 // The head as a client gets it: serialized from a copy without passwords.
 QByteArray ServedHeadBody();
+// The forms as this build writes them, without a password; empty when they cannot be written.
+QByteArray ServedFormsBody();
 // The body of element id as a client of that group and user (at userIndex of the users) may
 // read it: 2 with the body, 1 for a record hidden from that user by its own rights or by its
 // folder's, 0 for none (missing, or not an element a client reads).

@@ -15,6 +15,8 @@ struct DebugPanelState {
     // True while the panel's check boxes are set from the record or folder shown: their
     // clicks are not the developer's then.
     bool DebugPanelFilling = false;
+    // The panel's "Don't mail/ftp/etc" box is ticked: outputs send no mail.
+    bool NoMailing = false;
 };
 DebugPanelState& DebugPanel();
 void ResetDebugPanel();

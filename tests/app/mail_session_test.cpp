@@ -144,4 +144,44 @@ TEST_F(MailSession, MailsOfADownServerWaitOnTheFailedMailPageUntilResent)
     EXPECT_FALSE(uitest::Capture(w, QStringLiteral("failed_mails_empty")).isEmpty());
 }
 
+// The developer's "Don't mail/ftp/etc" box on the debug panel: the mail button then sends and
+// queues nothing, and the network window's log says mailing is off.
+TEST_F(MailSession, TheDebugPanelsSwitchKeepsTheMailsIn)
+{
+    const QString path = MakeShop(1);
+    ASSERT_TRUE(RunProgramStart(path, prog));
+    MainForm& main = MainWindow();
+    SetPar(OptionsModule().OptionsParams, "developer_tools", "1");
+    ShowDebugPanel(true);
+    SetDebugPanelMinimized(false);
+    uitest::Pump();
+    ASSERT_TRUE(main.DebugFrame.Visible());
+    ASSERT_TRUE(main.DebugCheck.Exists(2));
+    EXPECT_EQ(main.DebugCheck(2).Caption(), "Don't mail/ftp/etc");
+    uitest::Click(main.DebugCheck(2));
+    uitest::Pump();
+    EXPECT_EQ(main.DebugCheck(2).Value(), 1);
+    EXPECT_FALSE(uitest::Capture(main, QStringLiteral("debug_panel_no_mailing")).isEmpty());
+
+    answers = {kMsgYes};
+    ClickOwnButton("Mail the orders",
+                   Act("exportto", {ref_, QStringLiteral("9 F %1").arg(folder_), QStringLiteral("unused")}));
+    uitest::Pump();
+    EXPECT_TRUE(MailQueue().Entries.empty());
+    // The lines of the network window's log (this test keeps them).
+    QStringList log;
+    for (const auto& [kind, text] : events)
+        log << kind + ": " + text;
+    EXPECT_TRUE(log.contains("debug: Mailing is off. Cancel")) << log.join("\n").toStdString();
+    EXPECT_FALSE(log.join("\n").contains("failed")) << log.join("\n").toStdString();
+
+    // Unticked, the same button hands the mails over again (the server is down: both wait).
+    uitest::Click(main.DebugCheck(2));
+    uitest::Pump();
+    ClickOwnButton("Mail the orders",
+                   Act("exportto", {ref_, QStringLiteral("9 F %1").arg(folder_), QStringLiteral("unused")}));
+    uitest::Pump();
+    EXPECT_EQ(MailQueue().Entries.size(), 2u);
+}
+
 }  // namespace

@@ -13,12 +13,15 @@
 #include "platform/storage/storage_net.h"
 #include "support/action_text.h"
 #include "support/english_texts.h"
+#include "support/raw_peer_rows.h"
 #include "support/running_program.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QtEndian>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -474,3 +477,73 @@ TEST_F(SharedPrograms, AServerThatDiesKeepsWhatWasSavedAndANewOneTakesTheClients
 }
 
 }  // namespace
+
+namespace {
+
+// Every element a logged-in raw peer reads, by its ID, as served.
+std::map<int32_t, QByteArray> ServedElements(RawNetPeer& reader)
+{
+    std::map<int32_t, QByteArray> served;
+    const QByteArray count = RawRead(reader, "N0");
+    const int32_t n = count.left(count.indexOf('\n')).toInt();
+    EXPECT_GT(n, 3) << count.toStdString();
+    for (int32_t id = 1; id < n; ++id)
+        served[id] = RawRead(reader, "E" + QByteArray::number(id));
+    return served;
+}
+
+// The ID of the first record among the served elements; 0 when there is none.
+int32_t FirstRecord(const std::map<int32_t, QByteArray>& served)
+{
+    for (const auto& [id, answer] : served) {
+        const QByteArray body = answer.mid(answer.indexOf('\n') + 1);
+        if (answer.startsWith("1\n") && body.size() >= 4 &&
+            (qFromLittleEndian<quint32>(body.constData()) >> 28) == 3)
+            return id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Peers that speak the wire format themselves and never log in, against the program started
+// as server: each frame type, each message code and damaged frames, all at once. None is
+// served anything or hears more than the login's answer, the shared file stays as it was, and
+// the server goes on serving and letting its users in.
+TEST_F(SharedPrograms, RawPeersThatNeverLogInAreServedNothingAndChangeNothing)
+{
+    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+    const QStringList sharing = {QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
+                                 QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share")};
+    RunningProgram server(prog, Home(QStringLiteral("server")), sharing + QStringList{MakeClub()});
+    ASSERT_TRUE(server.Connected());
+    ASSERT_TRUE(Contains(server, caption, QStringLiteral("Server(0)"))) << server.Ask(caption).toStdString();
+
+    // Bob reads every element before and after.
+    RawNetPeer reader;
+    ASSERT_TRUE(LogInRaw(reader, port, QStringLiteral("bob"), QStringLiteral("bobpw")));
+    const std::map<int32_t, QByteArray> before = ServedElements(reader);
+    const int32_t record = FirstRecord(before);
+    ASSERT_GT(record, 0);
+    EXPECT_TRUE(before.at(record).contains("Ann Baker"));
+    const auto said = Messages(server).size();
+
+    const std::vector<RawPeerRow> rows =
+        RawPeerRowsBeforeLogin(QStringLiteral("ann"), QStringLiteral("annpw"), record);
+    {
+        const std::vector<std::unique_ptr<RawNetPeer>> peers = SendRawPeerRows(rows, port);
+        ASSERT_EQ(peers.size(), rows.size());
+        // The program's login time is 30 s: a peer it has no reason to drop before is only
+        // checked for hearing nothing else meanwhile.
+        for (size_t i = 0; i < rows.size(); ++i)
+            ExpectRawPeerRowHeard(rows[i], *peers[i], false, 1500);
+    }
+    EXPECT_TRUE(Contains(server, caption, QStringLiteral("Server(1)"))) << server.Ask(caption).toStdString();
+    EXPECT_TRUE(ServedElements(reader) == before);
+    EXPECT_EQ(Messages(server).size(), said) << Messages(server).join('\n').toStdString();
+    // Ann, whose name the peers used, still logs in.
+    RawNetPeer ann;
+    ASSERT_TRUE(LogInRaw(ann, port, QStringLiteral("ann"), QStringLiteral("annpw")));
+    EXPECT_EQ(RawRead(ann, "R" + QByteArray::number(record)), "2\n" + before.at(record).mid(2));
+    EXPECT_TRUE(Contains(server, caption, QStringLiteral("Server(2)"))) << server.Ask(caption).toStdString();
+}

@@ -12,6 +12,7 @@
 #include "net/net_dispatch.h"
 #include "net/windows/net_form.h"
 #include "platform/storage/storage_net.h"
+#include "startup/small_launchers.h"
 #include "startup/intro_form.h"
 #include "support/fake_net_server.h"
 
@@ -215,13 +216,20 @@ TEST_F(SharingSession, AClientLogsInThroughTheLoginWindowSeesTheServersFoldersAn
     server.wait();
 }
 
-// The server's link goes without a word: the copy closes the database and, at the main
-// window's next tick, offers the reconnect page.
+// The server's link goes without a word: the copy closes the database and the windows that
+// showed it and, at the main window's next tick, offers the reconnect page.
 TEST_F(SharingSession, ALinkLostWithoutAWordOffersTheReconnectPage)
 {
     FakeServer server;
     ASSERT_TRUE(ServeAndStart(server));
     ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    // The user has the find window of the server's folder open, and the network window that a
+    // notification's link opens.
+    uitest::Click(MainWindow().mnuFind);
+    ui::Window* find = ui::FindForm(QStringLiteral("FindForm"));
+    ASSERT_TRUE(find && find->Visible());
+    ShowNetForm();
+    ASSERT_TRUE(NetWindowLoaded() && NetWindow().Visible());
     int offered = 0;
     NetHooks net = NetCalls();
     const std::function<void()> offer = net.OfferReconnect;
@@ -242,6 +250,15 @@ TEST_F(SharingSession, ALinkLostWithoutAWordOffersTheReconnectPage)
     EXPECT_TRUE(WaitFor([&] { return offered == 1; }));
     EXPECT_EQ(Model().NetMode, kNetStandAlone);
     EXPECT_TRUE(Globals().NoDatabase);
+    // The other windows closed with the database; the main window stays, showing none.
+    EXPECT_EQ(ui::FindForm(QStringLiteral("FindForm")), nullptr);
+    EXPECT_FALSE(NetWindow().Visible());
+    MainForm& w = MainWindow();
+    EXPECT_TRUE(w.Visible());
+    EXPECT_FALSE(w.MainList.Visible());
+    EXPECT_FALSE(w.MainStatus.Visible());
+    EXPECT_FALSE(w.mnuView.Enabled());
+    Look(QStringLiteral("client_link_lost"));
     // The main window's timer took the mark and opened the page.
     EXPECT_TRUE(WaitFor([] { return MainTimers().ConnectionState == 0; }));
     EXPECT_TRUE(WaitFor([&prompted] { return prompted && ShownOptionsForms().empty(); }));

@@ -2,11 +2,14 @@
 
 #include "../engine/record_db_fixture.h"
 #include "actions/action_context.h"
+#include "actions/action_hooks.h"
 #include "engine/stored_files.h"
+#include "exchange/exchange_install.h"
 #include "exchange/output_template.h"
 #include "exchange/text_output_write.h"
 #include "net/mail_queue.h"
 #include "net/mail_send.h"
+#include "startup/debug_panel.h"
 #include "startup/event_report.h"
 #include "startup/options_file.h"
 #include "support/english_texts.h"
@@ -177,6 +180,36 @@ TEST_F(TextOutputMailTest, FileLinesAttachTheMatchingFilesWithTheirFolder)
     }
 }
 
+// An action's file set (a script's FTP upload) is collected as a mail's is, through the hook
+// the exchange installs: disk files by pattern and the record's stored files, written out.
+TEST_F(TextOutputMailTest, TheActionsCollectTheirFileSetsAsAMailDoes)
+{
+    const QString a = Disk("a.pdf");
+    Disk("c.txt");
+    const int32_t terms = Stored("terms.pdf", "the terms");
+    const int32_t photo = Stored("photo.jpg", "a photo");
+    RecordData r = Record("Ann", "ann@x", 100);
+    PutFieldData(r, -10,
+                 Pars({{"filen", "2"},
+                       {"file0id", QString::number(terms)},
+                       {"file0addedfrom", "/any/where/terms.pdf"},
+                       {"file1id", QString::number(photo)},
+                       {"file1addedfrom", "/any/where/photo.jpg"}}),
+                 -1);
+    InstallExchangeServices();
+    ActionContext context;
+    const QStringList got = ActionCalls().CollectAttachments(
+        Line("file", files_ + "*.pdf", "*") + "\r\n" + Line("current_rec", "", "*.pdf"), r, context);
+    ASSERT_EQ(got.size(), 2) << got.join(", ").toStdString();
+    EXPECT_EQ(got[0], a);
+    EXPECT_EQ(QFileInfo(got[1]).fileName(), "terms.pdf");
+    QFile f(got[1]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "the terms");
+    EXPECT_TRUE(ActionCalls().CollectAttachments(Line("file", files_ + "*.doc", "*"), r, context).isEmpty());
+    EXPECT_FALSE(events_.join("\n").contains("not available"));
+}
+
 TEST_F(TextOutputMailTest, FileTagsBecomeAttachmentsEachInItsMailsFolder)
 {
     const int32_t first = Stored("a.pdf", "first");
@@ -223,6 +256,23 @@ TEST_F(TextOutputMailTest, ALineBreakInAHeaderStopsThatMailOnly)
     ASSERT_EQ(errors.size(), 2) << events_.join('\n').toStdString();
     EXPECT_TRUE(errors[0].contains("record 100"));
     EXPECT_TRUE(errors[1].contains("record 101"));
+}
+
+// The debug panel's "Don't mail/ftp/etc": no mail is filled or handed over, the network log
+// says why, and no connect failure is reported.
+TEST_F(TextOutputMailTest, TheDebugSwitchSendsNoMail)
+{
+    DebugPanel().NoMailing = true;
+    Mail(7, {Record("Ann", "ann@x", 100)});
+    QString settings;
+    SetPar(settings, "mail_send_via", "2");
+    SetPar(settings, "smtp_server", "127.0.0.1:1");
+    Mail(8, {Record("Bob", "bob@x", 101)}, settings);
+    EXPECT_TRUE(launched_.isEmpty());
+    EXPECT_TRUE(MailQueue().Entries.empty());
+    EXPECT_EQ(events_.filter("Mailing is off").size(), 2);
+    EXPECT_EQ(events_.filter("debug: Mailing is off. Cancel").size(), 2);
+    EXPECT_TRUE(events_.filter("failed").isEmpty()) << events_.join("\n").toStdString();
 }
 
 TEST_F(TextOutputMailTest, OneMailForAllHoldsEveryRecordAndEachFileOnce)

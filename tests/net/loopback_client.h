@@ -1,6 +1,7 @@
 #pragma once
 // A copy of the program at the other end of a loopback link, as far as its transport goes:
 // it logs what the server sends and sends what a test writes.
+#include "support/raw_peer_rows.h"
 #include "support/wait_until.h"
 
 #include "net/net_dispatch.h"
@@ -52,12 +53,3 @@ struct LoopbackClient {
         return Messages().value(seen);
     }
 };
-
-// The first login message, as a client of this build sends it.
-inline QString Basic(const QString& user, const QString& password, const QString& build = kIntroBuildMark,
-                     const QString& version = QStringLiteral("300"))
-{
-    const QChar sep(8);
-    return QStringLiteral("CINFbasic") + sep + build + sep + sep + version + sep + sep + user + sep +
-           password;
-}

@@ -184,6 +184,7 @@ TEST_F(MailSendTest, SmtpSendsOverTlsWithTheLoginAndTheQueueResends)
     EXPECT_TRUE(mails[0].startsWith("X-Envelope-To: ann@x,bcc@x\r\n"));
     EXPECT_TRUE(mails[0].contains("YXR0YWNoZWQ="));  // "attached" in base64
     EXPECT_TRUE(mails[1].contains("Subject: Two"));
+    EXPECT_EQ(sink_.Connections(), 3);  // the two mails went over the third connect's connection
     // An attachment that vanished fails the mail, which waits in the queue.
     ASSERT_TRUE(smtpConnect(sink_.Host(), "mailer", "keyring:shop", true));
     EXPECT_TRUE(smtpSendMail("c@x", "", "f@x", "", "Three", "b", {dir_.filePath("gone.txt")}, 1)

@@ -1,9 +1,11 @@
 // The program as server: its clients' logins, what it serves them and how the share ends,
 // against client transports of the test over loopback.
 #include "engine/database_fixture.h"
+#include "support/raw_peer_rows.h"
 #include "support/wait_until.h"
 #include "net/loopback_client.h"
 
+#include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "engine/database_builder.h"
 #include "engine/element_lookups.h"
@@ -30,6 +32,7 @@
 #include "startup/product_definition.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
@@ -515,3 +518,240 @@ TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// The verifier a forms body keeps after its tag, the empty text before it and the form count.
+int32_t FormsVerifier(const QByteArray& body)
+{
+    return body.size() < 16 ? -1 : qFromLittleEndian<qint32>(body.constData() + 12);
+}
+
+}  // namespace
+
+// A file from before the password's hash, opened with its password and never saved since:
+// its forms element still holds the password's checksum and the password itself, and a
+// client gets neither.
+TEST_F(SharingTest, FormsStoredBeforeThePasswordHashReachNoClientWithThePassword)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    const QString secret = QStringLiteral("OldSecret7");
+    DatabaseDef& db = Model().DatabaseNow;
+    db.PasswordSet = true;
+    db.Password = secret;
+    SetPar(db.Params, QStringLiteral("db_password_hash"), QString());
+    ASSERT_TRUE(SaveHeadEl(db));
+    SaveFormsEl();
+    QByteArray old = Body(kFormsElementID);
+    ASSERT_TRUE(old.endsWith(QByteArray(4, '\0')));
+    old.chop(4);
+    QByteArray length(4, '\0');
+    qToLittleEndian<qint32>(static_cast<qint32>(secret.size()), length.data());
+    old += length + secret.toUtf8();
+    ffUpdateElBegin();
+    ffOutArr(old.constData(), static_cast<int32_t>(old.size()));
+    ASSERT_TRUE(ffUpdateElEnd(kFormsElementID));
+    ASSERT_TRUE(neLoadAllFR(true));
+    ASSERT_TRUE(HeadElement().StoredFormsHoldPassword);
+    const int32_t checksum = TextChecksum(secret, 1);
+    ASSERT_NE(checksum, 0);
+    ASSERT_EQ(FormsVerifier(Body(kFormsElementID)), checksum);
+    ASSERT_TRUE(Body(kFormsElementID).contains(secret.toUtf8()));  // the file keeps them
+
+    for (const QByteArray& request : {QByteArray("E2"), QByteArray("R2")}) {
+        SCOPED_TRACE(request.constData());
+        const QByteArray answer = Read(*ann, request);
+        ASSERT_TRUE(answer.startsWith(request == "E2" ? "1\n" : "2\n"));
+        const QByteArray served = answer.mid(2);
+        EXPECT_FALSE(served.contains(secret.toUtf8()));
+        EXPECT_EQ(FormsVerifier(served), 0);
+        // The client reads the forms whole, under the served head that has no password.
+        const ModelState kept = Model();
+        const HeadElementState keptHead = HeadElement();
+        Model().DatabaseNow.PasswordSet = false;
+        Model().DatabaseNow.Password.clear();
+        StorageReadFromBuffer(served);
+        int32_t tag = 0;
+        ffIn4(tag);
+        EXPECT_EQ(tag, kFormsTag);
+        EXPECT_TRUE(SerializeForms(true, true));
+        EXPECT_EQ(Model().Forms[0].Name, kept.Forms[0].Name);
+        Model() = kept;
+        HeadElement() = keptHead;
+    }
+
+    // Once the forms are written again they are served as stored, and still without it.
+    SaveFormsEl();
+    EXPECT_FALSE(HeadElement().StoredFormsHoldPassword);
+    const QByteArray stored = Body(kFormsElementID);
+    EXPECT_FALSE(stored.contains(secret.toUtf8()));
+    EXPECT_EQ(Read(*ann, "E2").mid(2), stored);
+}
+
+namespace {
+
+uint8_t TypeByte(NetFrameType type)
+{
+    return static_cast<uint8_t>(type);
+}
+
+// The program transport's login time, shortened for a test and given back after it.
+struct ShortLoginTime {
+    explicit ShortLoginTime(int ms) { ProgramNetTransport().SetTimings(NetTimings{5000, 3, ms}); }
+    ~ShortLoginTime() { ProgramNetTransport().SetTimings(NetTimings{}); }
+};
+
+}  // namespace
+
+// Peers speaking the wire format themselves that never log in: whatever frame or message they
+// send, they are served nothing, change nothing, hear at most the login's answer and are
+// dropped; the server goes on serving the others.
+TEST_F(SharingTest, RawPeersThatHaveNotLoggedInGetNothingButTheLoginsAnswerAndAreDropped)
+{
+    const ShortLoginTime loginTime(2000);
+    const std::vector<RawPeerRow> rows =
+        RawPeerRowsBeforeLogin(QStringLiteral("ann"), QStringLiteral("Secret1"), shownRecord);
+    const std::map<int32_t, QByteArray> stored = LiveElements();
+    const QByteArray head = ServedHeadBody();
+    std::vector<QString> passwords;
+    for (const UserDef& u : Model().Users)
+        passwords.push_back(u.Password);
+    const std::vector<std::unique_ptr<RawNetPeer>> peers = SendRawPeerRows(rows, port);
+    ASSERT_EQ(peers.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ExpectRawPeerRowHeard(rows[i], *peers[i], true, 6000);
+    ASSERT_TRUE(WaitUntil([] { return NetClients().ClientCount == 0; }));
+    // Nothing changed: not the file, not the head in memory, nobody logged in, no lock taken.
+    EXPECT_TRUE(LiveElements() == stored);
+    EXPECT_EQ(ServedHeadBody(), head);
+    for (size_t i = 0; i < passwords.size(); ++i) {
+        EXPECT_EQ(Model().Users[i].Password, passwords[i]) << i;
+        EXPECT_FALSE(Model().Users[i].LoggedIn) << i;
+    }
+    EXPECT_EQ(GetEditLockOwner(shownRecord), -1);
+    // And the server serves a client that logs in as before.
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    EXPECT_EQ(Read(*ann, "R" + QByteArray::number(shownRecord)), "2\n" + Body(shownRecord));
+}
+
+// A peer that logged in and then speaks the wire format itself: each frame gets its answer,
+// what it may not have it is refused, and a frame out of place ends only its own link.
+TEST_F(SharingTest, ALoggedInRawPeerIsAnsweredFrameByFrameAndRefusedWithoutHarm)
+{
+    const QByteArray shown = QByteArray::number(shownRecord);
+    const QByteArray hidden = QByteArray::number(hiddenRecord);
+    struct Row {
+        const char* name;
+        QByteArray sent;
+        NetFrameType answerType;
+        QByteArray answer;  // the whole payload of the one answer; "*": any; empty type Data: none
+        bool dropped;
+    };
+    const auto frame = [](NetFrameType type, const QByteArray& payload) {
+        return NetFrameBytes(TypeByte(type), payload);
+    };
+    const QByteArray none;
+    const std::vector<Row> rows = {
+        {"PING", frame(NetFrameType::Ping, ""), NetFrameType::Pong, "", false},
+        {"READ_REQ of a record she may see", frame(NetFrameType::ReadReq, "R" + shown),
+         NetFrameType::ReadResp, "2\n" + Body(shownRecord), false},
+        {"READ_REQ of a record hidden from her", frame(NetFrameType::ReadReq, "R" + hidden),
+         NetFrameType::ReadResp, "1\n", false},
+        {"READ_REQ of an element hidden from her", frame(NetFrameType::ReadReq, "E" + hidden),
+         NetFrameType::ReadResp, "0\n", false},
+        {"READ_REQ of its folder", frame(NetFrameType::ReadReq, "I" + hidden), NetFrameType::ReadResp, "0\n",
+         false},
+        {"READ_REQ empty", frame(NetFrameType::ReadReq, ""), NetFrameType::ReadResp, "0\n", false},
+        {"READ_REQ of an unknown kind", frame(NetFrameType::ReadReq, "X" + shown), NetFrameType::ReadResp,
+         "0\n", false},
+        {"READ_REQ of an ID too long", frame(NetFrameType::ReadReq, "R99999999999999"),
+         NetFrameType::ReadResp, "0\n", false},
+        {"READ_REQ of a missing record", frame(NetFrameType::ReadReq, "R-7"), NetFrameType::ReadResp, "0\n",
+         false},
+        {"FILE replacing a record",
+         frame(NetFrameType::FileBegin, "2 " + shown + " 4") + frame(NetFrameType::FileChunk, "abcd") +
+             frame(NetFrameType::FileEnd, ""),
+         NetFrameType::FileEnd, "0", false},
+        {"FILE deleting a record",
+         frame(NetFrameType::FileBegin, "3 " + shown + " 0") + frame(NetFrameType::FileEnd, ""),
+         NetFrameType::FileEnd, "0", false},
+        {"FILE_BEGIN damaged", frame(NetFrameType::FileBegin, "one two") + frame(NetFrameType::FileEnd, ""),
+         NetFrameType::FileEnd, "0", false},
+        {"FILE_CHUNK and FILE_END without a beginning",
+         frame(NetFrameType::FileChunk, "abcd") + frame(NetFrameType::FileEnd, ""), NetFrameType::FileEnd,
+         "0", false},
+        {"an unknown message code", frame(NetFrameType::Data, "ZZZZhello"), NetFrameType::Data, none, false},
+        {"an empty message", frame(NetFrameType::Data, ""), NetFrameType::Data, none, false},
+        {"a second login on the same link",
+         frame(NetFrameType::Data,
+               (QStringLiteral("CINFlogin") + kSep + QStringLiteral("bob") + kSep + QStringLiteral("Secret2"))
+                   .toUtf8()),
+         NetFrameType::Data, none, false},
+        {"ERR", frame(NetFrameType::Err, "trouble"), NetFrameType::Data, none, false},
+        {"READ_RESP from a client", frame(NetFrameType::ReadResp, "1\n"), NetFrameType::Data, none, true},
+        {"HELLO again", NetHelloFrame(), NetFrameType::Data, none, true},
+        {"HELLO_OK", frame(NetFrameType::HelloOk, ""), NetFrameType::Data, none, true},
+        {"length above the cap",
+         NetFrameHead(static_cast<quint32>(kNetMaxFrame + 1), TypeByte(NetFrameType::Data)),
+         NetFrameType::Data, none, true},
+        {"length 0", NetFrameHead(0, TypeByte(NetFrameType::Data)), NetFrameType::Data, none, true},
+        {"type byte 255", NetFrameHead(2, 255) + "x", NetFrameType::Data, none, true},
+        {"BYE", frame(NetFrameType::Bye, ""), NetFrameType::Data, none, true},
+    };
+    const std::map<int32_t, QByteArray> stored = LiveElements();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RawNetPeer peer;
+        ASSERT_TRUE(LogInRaw(peer, port, QStringLiteral("ann"), QStringLiteral("Secret1")));
+        const size_t before = peer.Frames().size();
+        peer.socket.write(row.sent);
+        const bool answers = !(row.answerType == NetFrameType::Data && row.answer.isEmpty());
+        if (answers)
+            EXPECT_TRUE(WaitUntil([&] {
+                peer.Take();
+                return peer.Frames().size() > before || peer.IsClosed();
+            }));
+        if (row.dropped) {
+            EXPECT_TRUE(peer.Closed());
+        } else {
+            // Still served: a read after the frame is answered.
+            WaitUntil([] { return false; }, answers ? 0 : 300);
+            peer.socket.write(frame(NetFrameType::ReadReq, "N0"));
+            EXPECT_TRUE(WaitUntil([&] {
+                peer.Take();
+                const std::vector<NetFrame> f = peer.Frames();
+                return !f.empty() && f.back().Type == NetFrameType::ReadResp && f.size() > before + answers;
+            }));
+        }
+        const std::vector<NetFrame> frames = peer.Frames();
+        std::vector<NetFrame> after(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end());
+        if (!row.dropped)
+            after.pop_back();  // the read that showed the link alive
+        if (answers) {
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_EQ(after[0].Type, row.answerType);
+            EXPECT_EQ(after[0].Payload, row.answer);
+        } else {
+            EXPECT_TRUE(after.empty())
+                << int(TypeByte(after.front().Type)) << " " << after.front().Payload.left(40).toStdString();
+        }
+        peer.socket.abort();
+        ASSERT_TRUE(WaitUntil([] { return NetClients().ClientCount == 0; }));
+        EXPECT_FALSE(Model().Users[1].LoggedIn);
+        EXPECT_FALSE(Model().Users[2].LoggedIn);
+    }
+    // Only the head changed: its activity log has her comings and goings.
+    std::map<int32_t, QByteArray> now = LiveElements();
+    std::map<int32_t, QByteArray> kept = stored;
+    now.erase(kHeadElementID);
+    kept.erase(kHeadElementID);
+    EXPECT_TRUE(now == kept);
+    // Her head has no password.
+    RawNetPeer peer;
+    ASSERT_TRUE(LogInRaw(peer, port, QStringLiteral("ann"), QStringLiteral("Secret1")));
+    const QByteArray head = RawRead(peer, "E1");
+    EXPECT_TRUE(head.startsWith("1\n"));
+    EXPECT_TRUE(head.contains("ann"));
+    for (const UserDef& u : Model().Users)
+        EXPECT_FALSE(head.contains(u.Password.toUtf8())) << u.Login.toStdString();
+}

@@ -4,7 +4,8 @@
     smtp_sink.py --port N --cert CERT --key KEY --out DIR [--user U --password P]
 
 Each mail it accepts is written to DIR as a numbered .eml file (the envelope recipients in a
-first "X-Envelope-To:" line). It prints "ready PORT" once it listens and runs until killed.
+first "X-Envelope-To:" line); DIR/connections holds the number of connections taken so far.
+It prints "ready PORT" once it listens and runs until killed.
 """
 import argparse
 import asyncio
@@ -50,8 +51,15 @@ def main():
               and auth_data.password.decode() == a.password)
         return AuthResult(success=ok)
 
+    connections = [0]
+    counting = [False]  # the controller's own check at its start is no client
+
     class Controlled(Controller):
         def factory(self):
+            connections[0] += 1 if counting[0] else 0
+            with open(os.path.join(a.out, "connections.part"), "w") as f:
+                f.write(str(connections[0]))
+            os.replace(os.path.join(a.out, "connections.part"), os.path.join(a.out, "connections"))
             return SMTP(self.handler, hostname="localhost", tls_context=context, require_starttls=True,
                         auth_required=bool(a.user), auth_require_tls=True, authenticator=authenticator)
 
@@ -62,6 +70,7 @@ def main():
             port = probe.getsockname()[1]
     controller = Controlled(Sink(a.out), hostname="127.0.0.1", port=port)
     controller.start()
+    counting[0] = True
     print("ready %d" % port, flush=True)
     try:
         sys.stdin.read()  # ends when the test closes our input or kills us

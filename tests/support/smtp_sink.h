@@ -93,6 +93,13 @@ public:
         }
     }
 
+    // The number of connections the server has taken so far.
+    int Connections() const
+    {
+        QFile f(QDir(OutDir()).filePath("connections"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+    }
+
 private:
     QTemporaryDir dir_;
     QProcess server_;

@@ -1,4 +1,5 @@
 #include "platform/storage/storage_net.h"
+#include "support/raw_net_peer.h"
 #include "support/wait_until.h"
 
 #include <QCoreApplication>
@@ -26,19 +27,6 @@ namespace {
 
 const QString kApp = QStringLiteral("zym_v6");
 
-QByteArray Frame(uint8_t type, const QByteArray& payload)
-{
-    return EncodeNetFrame(static_cast<NetFrameType>(type), payload);
-}
-
-QByteArray Head(quint32 n, uint8_t type)
-{
-    QByteArray out(5, '\0');
-    qToBigEndian<quint32>(n, out.data());
-    out[4] = static_cast<char>(type);
-    return out;
-}
-
 // ---- The frame reader ----
 
 struct ParseCase {
@@ -53,23 +41,23 @@ struct ParseCase {
 
 TEST(NetFrames, ReaderTellsCompleteIncompleteAndBad)
 {
-    const QByteArray data = Frame(3, "CINFbasic");
+    const QByteArray data = NetFrameBytes(3, "CINFbasic");
     const std::vector<ParseCase> cases = {
         {"empty", {}, kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
         {"four bytes of head", data.left(4), kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
         {"head only", data.left(5), kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
         {"half the payload", data.left(9), kNetMaxFrame, NetParse::Incomplete, 0, 0, 0},
         {"whole", data, kNetMaxFrame, NetParse::Complete, data.size(), 3, 9},
-        {"whole and more", data + Frame(4, {}), kNetMaxFrame, NetParse::Complete, data.size(), 3, 9},
-        {"no payload", Frame(4, {}), kNetMaxFrame, NetParse::Complete, 5, 4, 0},
-        {"length 0", Head(0, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
-        {"type 0", Head(1, 0), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
-        {"type past the last", Head(1, kNetFrameTypeLast + 1), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
-        {"type 255", Head(1, 255), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
-        {"length at the cap, head only", Head(4096, 3), 4096, NetParse::Incomplete, 0, 0, 0},
-        {"length past the cap", Head(4097, 3), 4096, NetParse::Bad, 0, 0, 0},
-        {"length 2^32 - 1", Head(0xFFFFFFFFu, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
-        {"16 MiB + 1", Head(kNetMaxFrame + 1, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"whole and more", data + NetFrameBytes(4, {}), kNetMaxFrame, NetParse::Complete, data.size(), 3, 9},
+        {"no payload", NetFrameBytes(4, {}), kNetMaxFrame, NetParse::Complete, 5, 4, 0},
+        {"length 0", NetFrameHead(0, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"type 0", NetFrameHead(1, 0), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"type past the last", NetFrameHead(1, kNetFrameTypeLast + 1), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"type 255", NetFrameHead(1, 255), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"length at the cap, head only", NetFrameHead(4096, 3), 4096, NetParse::Incomplete, 0, 0, 0},
+        {"length past the cap", NetFrameHead(4097, 3), 4096, NetParse::Bad, 0, 0, 0},
+        {"length 2^32 - 1", NetFrameHead(0xFFFFFFFFu, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
+        {"16 MiB + 1", NetFrameHead(kNetMaxFrame + 1, 3), kNetMaxFrame, NetParse::Bad, 0, 0, 0},
     };
     for (const ParseCase& c : cases) {
         NetFrame frame;
@@ -380,45 +368,7 @@ TEST_F(NetLoopback, RemoteReadWaitsForItsAnswerOrTimesOut)
 
 // ---- Raw peers against a server before login ----
 
-class RawPeer {
-public:
-    QSslSocket socket;
-    bool Open(int port, QSsl::SslProtocol protocol = QSsl::TlsV1_3)
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setProtocol(protocol);
-        config.setPeerVerifyMode(QSslSocket::VerifyNone);
-        socket.setSslConfiguration(config);
-        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
-        return WaitUntil(
-                   [&] {
-                       return socket.isEncrypted() || socket.state() == QAbstractSocket::UnconnectedState;
-                   },
-                   5000) &&
-               socket.isEncrypted();
-    }
-    bool Hello()
-    {
-        QByteArray payload(4, '\0');
-        qToBigEndian<qint32>(kNetTransportVersion, payload.data());
-        socket.write(Frame(1, payload + kApp.toUtf8()));
-        QByteArray in;
-        WaitUntil([&] {
-            in += socket.readAll();
-            return in.size() >= 5 || socket.state() != QAbstractSocket::ConnectedState;
-        });
-        return in.size() >= 5 && static_cast<uint8_t>(in[4]) == static_cast<uint8_t>(NetFrameType::HelloOk);
-    }
-    bool Closed(int ms = 5000)
-    {
-        return WaitUntil(
-            [&] {
-                socket.readAll();
-                return socket.state() == QAbstractSocket::UnconnectedState;
-            },
-            ms);
-    }
-};
+using RawPeer = RawNetPeer;
 
 struct RawCase {
     const char* name;
@@ -432,20 +382,20 @@ TEST_F(NetLoopback, RawPeersBeforeLoginAreDroppedAndReachNoHandlerButLogin)
     std::vector<RawCase> cases;
     for (uint8_t type = 1; type <= kNetFrameTypeLast; ++type)
         if (type != static_cast<uint8_t>(NetFrameType::Data))
-            cases.push_back({"frame type", Frame(type, "x"), true, false});
+            cases.push_back({"frame type", NetFrameBytes(type, "x"), true, false});
     for (const char* code : {"CCRE", "CNAM", "FAIL", "TIME", "DATE", "NETT", "CLOS", "DBAC", "ACTR", "DONE",
                              "DBCH", "DRES", "PING", "cinf", "CIN", ""})
-        cases.push_back({code, Frame(3, QByteArray(code) + "body"), true, false});
+        cases.push_back({code, NetFrameBytes(3, QByteArray(code) + "body"), true, false});
     cases.push_back({"CINF",
-                     Frame(3, "CINFbasic\x08"
-                              "b\x08\x08"
-                              "300"),
+                     NetFrameBytes(3, "CINFbasic\x08"
+                                      "b\x08\x08"
+                                      "300"),
                      false, true});
-    cases.push_back({"length 0", Head(0, 3), true, false});
-    cases.push_back({"4 KiB + 1", Head(4097, 3) + QByteArray(100, 'C'), true, false});
-    cases.push_back({"CINF of 4 KiB + 1", Frame(3, "CINF" + QByteArray(4096 - 4, 'x')), true, false});
-    cases.push_back({"2^32 - 1", Head(0xFFFFFFFFu, 3), true, false});
-    cases.push_back({"type byte 255", Head(2, 255) + "x", true, false});
+    cases.push_back({"length 0", NetFrameHead(0, 3), true, false});
+    cases.push_back({"4 KiB + 1", NetFrameHead(4097, 3) + QByteArray(100, 'C'), true, false});
+    cases.push_back({"CINF of 4 KiB + 1", NetFrameBytes(3, "CINF" + QByteArray(4096 - 4, 'x')), true, false});
+    cases.push_back({"2^32 - 1", NetFrameHead(0xFFFFFFFFu, 3), true, false});
+    cases.push_back({"type byte 255", NetFrameHead(2, 255) + "x", true, false});
     for (const RawCase& c : cases) {
         server.Events.clear();
         RawPeer peer;
@@ -488,7 +438,7 @@ TEST_F(NetLoopback, HalfAFrameThenSilenceIsDroppedAtTheLoginTime)
     RawPeer peer;
     ASSERT_TRUE(peer.Open(port));
     ASSERT_TRUE(peer.Hello());
-    peer.socket.write(Frame(3, "CINFbasic").left(7));
+    peer.socket.write(NetFrameBytes(3, "CINFbasic").left(7));
     EXPECT_TRUE(peer.Closed());
     EXPECT_EQ(server.Count(kNetData), 0);
 }
@@ -498,9 +448,7 @@ TEST_F(NetLoopback, PlainTcpAndTls12AreRefused)
     QTcpSocket plain;
     plain.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
     ASSERT_TRUE(plain.waitForConnected(5000));
-    QByteArray payload(4, '\0');
-    qToBigEndian<qint32>(kNetTransportVersion, payload.data());
-    plain.write(Frame(1, payload + kApp.toUtf8()));
+    plain.write(NetHelloFrame(kApp));
     EXPECT_TRUE(WaitUntil([&] {
         plain.readAll();
         return plain.state() == QAbstractSocket::UnconnectedState;
