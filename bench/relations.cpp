@@ -14,9 +14,8 @@
 #include "bench_login.h"
 #include "actions/action_context.h"
 #include "common/param_string.h"
-#include "data/data_hooks.h"
 #include "data/element_prep.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "data/library_query.h"
 #include "data/record_select.h"
 #include "data/record_sorting.h"
@@ -471,8 +470,8 @@ struct ResultGrid {
         q.SubFolders = true;
         q.RuleSetID = ruleSet;
         q.Params = style;
+        SetPar(q.Params, QStringLiteral("folder"), QString::number(kTopRootID));
         queryID = q.ID;
-        DataCalls().ResolveFolderId = [](const QString&, const ActionContext*, bool&) { return kTopRootID; };
         StartupCalls().ShowProgress = [](const QString&, const QString&, bool) {};
         window = std::make_unique<GridWindow>();
         window->Load();

@@ -3,7 +3,6 @@
 #include "actions/action_context.h"
 #include "actions/record_change.h"
 #include "data/data_hooks.h"
-#include "data/query_runner.h"
 #include "engine/engine_hooks.h"
 #include "formula/formula_services.h"
 
@@ -19,16 +18,6 @@ void InstallActionServices()
     };
     data.ResolveFolderId = ResolveFolderId;
     InstallDataHooks(data);
-
-    QueryRunHooks queries = QueryRunCalls();
-    queries.SetVariable = [](ActionContext& context, const QString& name, const QString& value) {
-        SetVariable(context, name, value);
-    };
-    queries.WithNewContext = [](const std::function<void(ActionContext&)>& body) {
-        ActionContext context;
-        body(context);
-    };
-    InstallQueryRunHooks(queries);
 
     FormulaServices formulas = Services();
     formulas.SystemValue = [](const ActionContext* context, const QString& name, bool byKey, bool asNumber) {

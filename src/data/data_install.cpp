@@ -2,8 +2,6 @@
 
 #include "data/formula_host.h"
 #include "data/refresh_batch.h"
-#include "data/record_module.h"
-#include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
 
 void InstallDataServices()
@@ -11,7 +9,4 @@ void InstallDataServices()
     FieldViewListeners().Subscribe(RefreshFieldViews);
     RecordViewListeners().Subscribe(RefreshRecordViews);
     InstallFormulaHost();
-    EngineHooks engine = EngineCalls();
-    engine.CheckDiskSpace = CheckDiskSpace;
-    InstallEngineHooks(engine);
 }

@@ -22,6 +22,7 @@
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
+#include "engine/disk_guard.h"
 
 #include <QDateTime>
 

@@ -19,19 +19,6 @@ void InitRecordModule()
     ClearDisplayGuard();
 }
 
-bool CheckDiskSpace(bool /*quiet*/)
-{
-    if (Model().NetMode == kNetClient)
-        return true;
-    const std::optional<int64_t> free = FreeSpaceQuery()(Model().DatabaseNow.FilePath);
-    if (!free)
-        return true;
-    if (*free >= kDiskGuardBytes)
-        return true;
-    const QString text = ReplaceStar(GetText(525, 1), QString::number(kDiskGuardBytes / 1000000));
-    return ShowMessage(text, kMsgYesNoCancel + kMsgExclamation, QString()) == kMsgYes;
-}
-
 double UnsignedFileSize(int32_t size)
 {
     // The library's count is 32 bits; files past 2 GiB come back negative.

@@ -1,6 +1,6 @@
 #pragma once
-// Small services of the record-data subsystem: its start-up reset, the disk-space guard,
-// the size of the open file, and the timer and user-function tables of the database head.
+// Small services of the record-data subsystem: its start-up reset, the size of the open
+// file, and the timer and user-function tables of the database head.
 #include "common/system_helpers.h"
 
 #include <QString>
@@ -9,12 +9,7 @@
 #include <functional>
 #include <optional>
 
-// Free space below this asks the user before more data is added.
-inline constexpr int64_t kDiskGuardBytes = 50000000;
-
 void InitRecordModule();
-// True when the caller may go on adding data.
-bool CheckDiskSpace(bool quiet);
 double GetDBFileSize();
 // A 32-bit size of the storage library read as unsigned.
 double UnsignedFileSize(int32_t size);

@@ -18,7 +18,6 @@
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
-#include "engine/engine_hooks.h"
 #include "engine/picture_library.h"
 #include "engine/users_login.h"
 #include "platform/storage/storage_library.h"
@@ -30,6 +29,7 @@
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
 #include "startup/user_rights.h"
+#include "engine/disk_guard.h"
 
 #include <QRandomGenerator>
 #include <QTime>
@@ -374,7 +374,7 @@ void AddPictureToLibrary(const QString& path, const QString& name, const QString
         ShowMessage(ReplaceStar(GetText(540, 1), QString::number(limit)), kMsgExclamation, QString());
         return;
     }
-    if (db.PictureCount < 0 || !EngineCalls().CheckDiskSpace(false))
+    if (db.PictureCount < 0 || !CheckDiskSpace(false))
         return;
     if (path.isEmpty())
         return;

@@ -29,11 +29,6 @@ EngineHooks DefaultEngineHooks()
         ReportMissingHook("BeginRecordsChange");
         return false;
     };
-    h.ForEachScript = [](const QString&) { ReportMissingHook("ForEachScript"); };
-    h.CheckDiskSpace = [](bool) {
-        ReportMissingHook("CheckDiskSpace");
-        return false;
-    };
     return h;
 }
 
@@ -44,8 +39,7 @@ HookTable<EngineHooks>& Table()
         {ZYM_HOOK(EngineHooks, frSetRoot), ZYM_HOOK(EngineHooks, GetRecordTitleByID),
          ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, NetToOther),
          ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, ffnFileOperation),
-         ZYM_HOOK(EngineHooks, BeginRecordsChange), ZYM_HOOK(EngineHooks, ForEachScript),
-         ZYM_HOOK(EngineHooks, CheckDiskSpace)});
+         ZYM_HOOK(EngineHooks, BeginRecordsChange)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

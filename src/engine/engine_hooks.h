@@ -27,10 +27,6 @@ struct EngineHooks {
     std::function<int32_t(int32_t operation, const QString& path, int32_t id)> ffnFileOperation;
     // True when this copy of the program may change the records (IDs joined by single blanks).
     std::function<bool(const QString& ids)> BeginRecordsChange;
-    // Other databases' scripts.
-    std::function<void(const QString& operation)> ForEachScript;
-    // The disk-space guard before a file is added: true to go on.
-    std::function<bool(bool quiet)> CheckDiskSpace;
 };
 EngineHooks& EngineCalls();
 void InstallEngineHooks(const EngineHooks& calls);

@@ -3,7 +3,6 @@
 #include "engine/engine_hooks.h"
 #include "engine/view_state.h"
 #include "common/action_string.h"
-#include "engine/help_access.h"
 #include "engine/rule_sets.h"
 #include "engine/save_report.h"
 #include "engine/password_hash.h"
@@ -480,10 +479,8 @@ bool SerializeHead(bool reading, DatabaseDef& db)
         h.S(db.GlobalVarNames);
     } else {
         db.GlobalVarNames = GetPar(db.Params, QStringLiteral("variables"));
-        EngineCalls().ForEachScript(QStringLiteral("vars_to_global"));
-        if (!db.GlobalVarNames.isEmpty() &&
-            ShowMessage(GetText(2155, 0), kMsgYesNoCancel + kMsgInformation, QString()) == kMsgYes)
-            ShowHelp(QStringLiteral("vars.htm"));
+        if (reading)
+            g_head.VariablesToConvert = true;
     }
 
     SerializeUsers(h, db);
@@ -506,6 +503,7 @@ bool LoadHeadEl(DatabaseDef& db)
         ffIn4(tag);
         g_head.LastElementVersion = tag;
         g_head.HeadVersion = tag;
+        g_head.VariablesToConvert = false;
         ok = SerializeHead(true, db);
         ffReadElEnd();
     }

@@ -28,6 +28,9 @@ inline constexpr int32_t kHeadV14 = 0x10000014;
 struct HeadElementState {
     int32_t HeadVersion = kHeadTag;  // the version the forms element branches on too
     int32_t LastElementVersion = 0;
+    // The head read last is older than the list of global variables: the scripts still
+    // name those variables in the old way (the load converts them).
+    bool VariablesToConvert = false;
     // The forms element as stored is from before the password's hash: it keeps the password's
     // checksum and may keep the password itself, until the forms are written again.
     bool StoredFormsHoldPassword = false;

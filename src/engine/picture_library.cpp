@@ -1,6 +1,5 @@
 #include "engine/picture_library.h"
 
-#include "engine/engine_hooks.h"
 #include "engine/model_types.h"
 #include "common/number_text_helpers.h"
 #include "engine/stored_files.h"
@@ -10,6 +9,7 @@
 
 #include "platform/draw/color.h"
 #include "platform/draw/picture.h"
+#include "engine/disk_guard.h"
 
 #include <QTemporaryDir>
 
@@ -64,7 +64,7 @@ QString AddIconToLibrary(const QString& path, const QString& name)
         ShowMessage(ReplaceStar(GetText(540, 2), QString::number(kLibraryLimit)), kMsgExclamation, QString());
         return QString();
     }
-    if (!EngineCalls().CheckDiskSpace(false))
+    if (!CheckDiskSpace(false))
         return QString();
     const QImage icon = IconBitmapFromBytes(ReadFileBytes(path));
     if (icon.isNull())

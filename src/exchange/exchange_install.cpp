@@ -2,18 +2,13 @@
 
 #include "actions/action_hooks.h"
 #include "actions/template_export.h"
-#include "engine/engine_hooks.h"
 #include "engine/model_types.h"
 #include "exchange/text_output_write.h"
 #include "exchange/output_template.h"
-#include "exchange/script_scan.h"
 #include "exchange/text_output_mail.h"
 
 void InstallExchangeServices()
 {
-    EngineHooks h = EngineCalls();
-    h.ForEachScript = [](const QString& operation) { ForEachScript(operation); };
-    InstallEngineHooks(h);
     InstallTemplateHooks();
     TemplateExportHooks exports = TemplateExportCalls();
     exports.WriteOutputFiles = [](const QString& path, std::vector<RecordData>& records, int16_t formIndex,

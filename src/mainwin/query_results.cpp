@@ -3,7 +3,7 @@
 
 #include "actions/action_context.h"
 #include "common/internal_change.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "reports/windows/print_launcher.h"
 #include "dialogs/safe_focus.h"
 #include "dialogs/wizard_launcher.h"

@@ -15,7 +15,7 @@
 #include "common/param_string.h"
 #include "common/windows/window_helpers.h"
 #include "data/record_commands.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "data/record_operations.h"
 #include "data/record_relations.h"
 #include "dialogs/record_chooser.h"

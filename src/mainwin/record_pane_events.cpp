@@ -3,7 +3,7 @@
 
 #include "common/number_text.h"
 #include "engine/view_state.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/pane_control_events.h"

@@ -5,7 +5,7 @@
 #include "actions/action_executor.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "dialogs/progress_line.h"
 #include "engine/model_types.h"
 #include "engine/rule_sets.h"

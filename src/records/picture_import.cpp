@@ -15,6 +15,7 @@
 #include "startup/message_box.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
+#include "engine/disk_guard.h"
 
 #include <QImageReader>
 #include <QPainter>

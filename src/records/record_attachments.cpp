@@ -17,6 +17,7 @@
 #include "startup/globals.h"
 #include "startup/text_table.h"
 #include "startup/windows/file_dialogs.h"
+#include "engine/disk_guard.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "actions/action_hooks.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "data/record_op_hooks.h"
 #include "engine/database_close.h"
 #include "engine/engine_hooks.h"

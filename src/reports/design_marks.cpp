@@ -66,11 +66,19 @@ void DrawDesignMarks(ElementDrawing& d)
     const double left = d.Left, width = d.Width, y = d.Y, h = d.H;
     const double v = g_marks.VerticalOffset;
 
-    s.SetFont(ReportFontOf(Options().DefaultFont));
+    // The marks' font only where a mark is written: switching a window's font to and fro for
+    // every element would cost more than drawing the page.
+    bool fontSet = false;
+    const auto markText = [&](double x, double at, const QString& text) {
+        if (!fontSet)
+            s.SetFont(ReportFontOf(Options().DefaultFont));
+        fontSet = true;
+        DrawTextLines(s, x, at, text, QStringLiteral("comm"), -1, 0);
+    };
     if (GetPar(pars, QStringLiteral("varx")) == QLatin1String("1"))
-        DrawTextLines(s, left + width, y, QStringLiteral("*w*"), QStringLiteral("comm"), -1, 0);
+        markText(left + width, y, QStringLiteral("*w*"));
     if (GetPar(pars, QStringLiteral("vary")) == QLatin1String("1"))
-        DrawTextLines(s, left, y + h, QStringLiteral("*h*"), QStringLiteral("comm"), -1, 0);
+        markText(left, y + h, QStringLiteral("*h*"));
     s.SetDrawWidth(1);
 
     const QString alignX = GetPar(pars, QStringLiteral("alignx"));
@@ -110,7 +118,7 @@ void DrawDesignMarks(ElementDrawing& d)
                              TwipsToUnitText(ValD(GetPar(pars, QStringLiteral("absoluteposx"))), false) +
                              QStringLiteral(", ") +
                              TwipsToUnitText(ValD(GetPar(pars, QStringLiteral("absoluteposy"))), true);
-        DrawTextLines(s, left, y + h, text, QStringLiteral("comm"), -1, 0);
+        markText(left, y + h, text);
     }
     if (!overview) {
         const draw::ColorRef c = KindColour(el.Kind);

@@ -20,6 +20,7 @@
 #include "engine/engine_notices.h"
 #include "engine/element_lookups.h"
 #include "engine/forms_element.h"
+#include "engine/help_access.h"
 #include "engine/head_element.h"
 #include "engine/model_types.h"
 #include "engine/old_upgrades.h"
@@ -31,6 +32,7 @@
 #include "engine/serializer.h"
 #include "engine/users_login.h"
 #include "exchange/database_import.h"
+#include "exchange/script_scan.h"
 #include "grids/table_styles.h"
 #include "net/net_dispatch.h"
 #include "net/net_messages.h"
@@ -112,6 +114,20 @@ void LoadFailure()
     CloseDBFile();
     CloseDB();
     ApplyUserRights();
+}
+
+// A head older than the list of global variables: its scripts name them as globals from now
+// on, and the user may read how they work now.
+void ConvertOldVariables()
+{
+    HeadElementState& head = HeadElement();
+    if (!head.VariablesToConvert)
+        return;
+    head.VariablesToConvert = false;
+    ForEachScript(QStringLiteral("vars_to_global"));
+    if (!Model().DatabaseNow.GlobalVarNames.isEmpty() &&
+        ShowMessage(GetText(2155, 0), kMsgYesNoCancel + kMsgInformation, QString()) == kMsgYes)
+        ShowHelp(QStringLiteral("vars.htm"));
 }
 
 // Old sort and column settings of report elements and queries, as table styles.
@@ -338,6 +354,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     WriteLog(QStringLiteral("Opening DB ") + path + QStringLiteral(" Head..."), QString());
     if (!LoadHeadEl(m.DatabaseNow))
         return LoadFailure();
+    ConvertOldVariables();
     m.DatabaseNow.FilePath = path;
     const int32_t headVersion = HeadElement().HeadVersion;
     if (GetParLong(m.DatabaseNow.Params, QStringLiteral("update_is")) == 1 && !m.ImportSourceOpen) {

@@ -201,12 +201,17 @@ TEST_F(SharingSession, AClientLogsInThroughTheLoginWindowSeesTheServersFoldersAn
     EXPECT_EQ(FolderNode(QStringLiteral("Local")), nullptr);
     Look(QStringLiteral("client_connected"));
 
+    // The find window is open when she leaves.
+    uitest::Click(MainWindow().mnuFind);
+    ASSERT_NE(ui::FindForm(QStringLiteral("FindForm")), nullptr);
     const size_t before = messages.size();
-    // A client does not share; File > Close leaves the server.
+    // A client does not share; File > Close leaves the server, and the window closes with it.
     EXPECT_FALSE(MainWindow().mnuFile2(4).Enabled());
     uitest::Click(MainWindow().mnuQuit(1));
     EXPECT_TRUE(WaitFor([] { return Model().NetMode == kNetStandAlone; }));
     EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_EQ(ui::FindForm(QStringLiteral("FindForm")), nullptr);
+    EXPECT_FALSE(MainWindow().MainList.Visible());
     EXPECT_EQ(messages.size(), before) << "no word about a lost link";
     WaitFor([] { return false; }, 100);
     EXPECT_EQ(MainTimers().ConnectionState, 0) << "no reconnect page";

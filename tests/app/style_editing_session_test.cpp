@@ -1,15 +1,20 @@
 // A user lays out a report style by mouse and prints it: the designer opened from the Editor
 // menu on a club with a grouped style; the style cloned; in the clone's record area two
-// fields, a text and a figure added, dragged, sized by a handle and by Shift+arrow; the fields
-// band-selected and lined up, copied and pasted into the title area; the group lines dragged;
-// the designer closed. A saved query is printed with the new style into a PDF file, whose
-// pages show the elements where they were placed; after a restart the file holds the style.
+// fields, a text and a figure added, dragged, sized by a handle and by Shift+arrow; the text
+// rewritten in the in-place editor and given a colour and a font in the property panel, the
+// figure a fill colour and a border width; the fields band-selected and lined up by the
+// panel's button, copied and pasted into the title area; the group lines dragged; the designer
+// closed. A saved query is printed with the new style into a PDF file, whose pages show the
+// elements where they were placed and as they were set; after a restart the file holds the
+// style.
 #include "print_session.h"
 
 #include "common/param_string.h"
 #include "dialogs/field_chooser.h"
 #include "reports/design_marks.h"
 #include "reports/windows/area_form.h"
+#include "reports/windows/area_panel.h"
+#include "startup/font_settings.h"
 #include "startup/options_file.h"
 
 #include <QCursor>
@@ -17,7 +22,9 @@
 
 namespace {
 
-constexpr int kKeyRight = 39, kKeyDown = 40, kShift = 1;
+constexpr int kKeyEscape = 27, kKeyRight = 39, kKeyDown = 40, kKeyA = 65, kShift = 1, kCtrl = 2;
+// The colours the user picks in the system's colour dialog: the text's and the figure's fill.
+constexpr uint32_t kTextColour = 0x0000C0, kFillColour = 0x00A000;
 const QString kNewStyle = QStringLiteral("Members laid out");
 
 class StyleEditingSession : public PrintSession {
@@ -104,11 +111,26 @@ TEST_F(StyleEditingSession, AStyleLaidOutByMousePrintsAsPlacedAndStaysInTheFile)
     Options().ReportGrid = 60;
     Options().ReportGridShown = true;
 
+    // The system's colour and font dialogs, answered as the user would.
+    uint32_t colourAnswer = 0;
+    FontSettings().ColourDialog = [&colourAnswer](uint32_t& colour) {
+        colour = colourAnswer;
+        return true;
+    };
+    FontSettings().FontDialog = [](FontDef& font) {
+        font.Name = QStringLiteral("DejaVu Serif");
+        font.Size = 11;
+        font.Bold = true;
+        return true;
+    };
+
     int32_t figureLeft = 0, figureWidth = 0, figureHeight = 0;
     bool shown = false;
     WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
         shown = true;
         auto& f = static_cast<AreaForm&>(w);
+        ASSERT_TRUE(f.Panel);
+        ElementPanel& p = *f.Panel;
         EXPECT_EQ(f.RepNameText.Text(), QStringLiteral("Members list"));
         AnswerInput(kNewStyle);
         uitest::Click(*f.RSBar.Button(QStringLiteral("clone")));
@@ -141,6 +163,37 @@ TEST_F(StyleEditingSession, AStyleLaidOutByMousePrintsAsPlacedAndStaysInTheFile)
         EXPECT_EQ(GetPar(Last(f).Pars, QStringLiteral("text")), QStringLiteral("Welcome"));
         const ReportElement text = Last(f);
         DragOnPage(f, text.Left + 300, text.Top + 150, 6000 - text.Left, 120 - text.Top);
+        // Widened by its bottom-right handle for the larger font.
+        const int32_t narrow = Last(f).Width;
+        DragWithPointer(f.SelPic(3), 1500, 0);
+        EXPECT_GE(Last(f).Width, narrow + 1440);
+
+        // Scrolled to bring the text into sight; a double click opens the in-place editor over
+        // it, and the user types a new text.
+        f.HScroll1.SetValue(std::min(f.HScroll1.Max(), int(Last(f).Left / 500)));
+        uitest::DblClickAt(f.ViewPic, Last(f).Left + 150, Last(f).Top + 100 - f.ViewTop);
+        ASSERT_TRUE(p.EditText.Visible());
+        EXPECT_EQ(p.EditText.Text(), QStringLiteral("Welcome"));
+        EXPECT_EQ(p.EditText.Left(), Last(f).Left);
+        uitest::PressKey(p.EditText, kKeyA, kCtrl);
+        uitest::Type(p.EditText, QStringLiteral("Hello all"));
+        EXPECT_EQ(GetPar(Last(f).Pars, QStringLiteral("text")), QStringLiteral("Hello all"));
+        EXPECT_EQ(p.taTextText.Text(), QStringLiteral("Hello all"));
+        uitest::Capture(f, QStringLiteral("style_editing_session_in_place"));
+        uitest::PressKey(p.EditText, kKeyEscape);
+        EXPECT_FALSE(p.EditText.Visible());
+        f.HScroll1.SetValue(0);
+
+        // The text style page of the panel: a colour and a font from the system's dialogs.
+        uitest::ClickCell(p.ElPropList2, 1, 3);
+        ASSERT_TRUE(p.PubPFrame4.Visible());
+        colourAnswer = kTextColour;
+        uitest::Click(p.taColPic);
+        uitest::Click(p.taFontButt);
+        EXPECT_EQ(GetPar(Last(f).Pars, QStringLiteral("col")), QString::number(kTextColour));
+        EXPECT_EQ(TextToFont(GetPar(Last(f).Pars, QStringLiteral("font"))).Name,
+                  QStringLiteral("DejaVu Serif"));
+        uitest::Capture(f, QStringLiteral("style_editing_session_text_style"));
 
         // A rectangle, dragged, sized by its bottom-right handle and by Shift+arrows.
         ChooseRow(1);
@@ -163,14 +216,31 @@ TEST_F(StyleEditingSession, AStyleLaidOutByMousePrintsAsPlacedAndStaysInTheFile)
         figureLeft = Last(f).Left;
         figureWidth = Last(f).Width;
         figureHeight = Last(f).Height;
+        // Its fill on the background page, its border width by the slider's keys.
+        uitest::ClickCell(p.ElPropList2, 2, 3);
+        ASSERT_TRUE(p.PubPFrame3.Visible());
+        colourAnswer = kFillColour;
+        uitest::Click(p.taColBkPic);
+        EXPECT_EQ(GetPar(Last(f).Pars, QStringLiteral("bkcol")), QString::number(kFillColour));
+        uitest::ClickCell(p.ElPropList2, 3, 3);
+        ASSERT_TRUE(p.PubPFrame5.Visible());
+        uitest::PressKey(p.taLineWSlider, kKeyRight);
+        uitest::PressKey(p.taLineWSlider, kKeyRight);
+        EXPECT_EQ(GetPar(Last(f).Pars, QStringLiteral("linew")), QStringLiteral("3"));
+        uitest::Capture(f, QStringLiteral("style_editing_session_border"));
+        EXPECT_EQ(Last(f).Width, figureWidth);
 
         // The two fields in a band, lined up on their left edge.
         DragOnPage(f, 150, 690, 4500 - 150, 1500 - 690);
         ASSERT_TRUE(f.MultiSelShown());
         EXPECT_EQ(f.SelEl, 1);
         EXPECT_EQ(f.CollectReportSelection().size(), 2u);
+        // The panel's content page holds the lining-up buttons while several are selected.
+        uitest::ClickCell(p.ElPropList2, 0, 3);
+        ASSERT_TRUE(p.MultiElFrame.Visible());
         uitest::Capture(f, QStringLiteral("style_editing_session_band"));
-        f.AlignMultiSel(QStringLiteral("ax1"));
+        EXPECT_EQ(p.AlignButt2(0).Caption(), QStringLiteral("Left"));
+        uitest::Click(p.AlignButt2(0));
         EXPECT_EQ(f.CurArea.Elements[2].Left, f.CurArea.Elements[1].Left);
 
         // Copied, and pasted into the title area.
@@ -225,8 +295,13 @@ TEST_F(StyleEditingSession, AStyleLaidOutByMousePrintsAsPlacedAndStaysInTheFile)
         uitest::ChooseItem(d.TmpCombo, chosen);
         EXPECT_EQ(d.TmpCombo.Text(), kNewStyle);
         const QString page = d.Pages()->Page(0).Dump();
-        // The text, cut at its element's width, beside each member.
-        EXPECT_EQ(page.count(QStringLiteral("\"Welco")), 3) << page.toStdString();
+        // The text typed in place, in the font and colour of the panel, beside each member.
+        EXPECT_EQ(page.count(QStringLiteral("\"Hello all\" DejaVu Serif 11 bold")), 3) << page.toStdString();
+        EXPECT_EQ(page.count(QStringLiteral("Welcome")), 0);
+        // The figure's fill, and its border of 3 screen pixels (45 twips, 22 dots of the
+        // preview's 720 an inch).
+        EXPECT_EQ(page.count(QStringLiteral("fill=00a000")), 3);
+        EXPECT_EQ(page.count(QStringLiteral("fill=000000 frame=22")), 3);
         uitest::FileDialogAnswers save({pdf});
         uitest::Click(d.PdfButt);
         uitest::Click(d.CancelButt);
@@ -235,25 +310,35 @@ TEST_F(StyleEditingSession, AStyleLaidOutByMousePrintsAsPlacedAndStaysInTheFile)
     ASSERT_TRUE(printed);
     const QStringList pngs = PdfToPngs(pdf, QStringLiteral("style_editing_session_pdf"));
     ASSERT_FALSE(pngs.isEmpty());
-    // The rectangle's blue fill where it was placed: 50 pixels an inch, the left margin of 900
-    // twips, in the first record area below the title (title, header and sub-header above).
+    // The rectangle where it was placed: 50 pixels an inch, the left margin of 900 twips, in the
+    // first record area below the title (title, header and sub-header above); the panel's green
+    // fill inside the dark border.
     const QImage first(pngs.first());
     ASSERT_FALSE(first.isNull());
-    int blue = 0, minX = first.width(), maxX = -1;
+    const auto isGreen = [](QColor c) { return c.green() > 130 && c.red() < 60 && c.blue() < 60; };
+    const auto isDark = [](QColor c) { return c.green() < 80 && c.red() < 80 && c.blue() < 80; };
+    int green = 0, minX = first.width(), maxX = -1, row = -1;
     for (int y = 0; y < first.height(); ++y)
-        for (int x = 0; x < first.width(); ++x) {
-            const QColor c = first.pixelColor(x, y);
-            if (c.blue() > 200 && c.red() < 90 && c.green() < 90) {
-                ++blue;
+        for (int x = 0; x < first.width(); ++x)
+            if (isGreen(first.pixelColor(x, y))) {
+                ++green;
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
+                if (row < 0)
+                    row = y + 5;
             }
-        }
+    ASSERT_GE(row, 0);
+    // The border along a row through the first rectangle.
+    int outerLeft = minX, outerRight = maxX;
+    while (outerLeft > 0 && isDark(first.pixelColor(outerLeft - 1, row)))
+        --outerLeft;
+    while (outerRight + 1 < first.width() && isDark(first.pixelColor(outerRight + 1, row)))
+        ++outerRight;
     // Three members, each with the rectangle: at least its inner area three times.
     const double px = 50.0 / 1440;
-    EXPECT_GE(blue, 3 * int((figureWidth * px - 2) * (figureHeight * px - 2)));
-    EXPECT_NEAR(minX, (900 + figureLeft) * px, 3);
-    EXPECT_NEAR(maxX - minX, figureWidth * px, 3);
+    EXPECT_GE(green, 3 * int((figureWidth * px - 6) * (figureHeight * px - 6)));
+    EXPECT_NEAR(outerLeft, (900 + figureLeft) * px, 3);
+    EXPECT_NEAR(outerRight - outerLeft, figureWidth * px, 3);
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     const ReportStyle* kept = StyleNamed(kNewStyle);
@@ -262,6 +347,15 @@ TEST_F(StyleEditingSession, AStyleLaidOutByMousePrintsAsPlacedAndStaysInTheFile)
     ASSERT_EQ(record.ElementCount, 5);
     EXPECT_EQ(record.Elements[4].Left, figureLeft);
     EXPECT_EQ(record.Elements[4].Width, figureWidth);
+    EXPECT_EQ(GetPar(record.Elements[4].Pars, QStringLiteral("bkcol")), QString::number(kFillColour));
+    EXPECT_EQ(GetPar(record.Elements[4].Pars, QStringLiteral("linew")), QStringLiteral("3"));
+    const QString& textPars = record.Elements[3].Pars;
+    EXPECT_EQ(GetPar(textPars, QStringLiteral("text")), QStringLiteral("Hello all"));
+    EXPECT_EQ(GetPar(textPars, QStringLiteral("col")), QString::number(kTextColour));
+    const FontDef font = TextToFont(GetPar(textPars, QStringLiteral("font")));
+    EXPECT_EQ(font.Name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(font.Size, 11);
+    EXPECT_TRUE(font.Bold);
     const ReportArea& title = ReportTables().Areas[size_t(*FindAreaIndex(kept->AreaIDs[kTitleArea]))];
     EXPECT_EQ(title.ElementCount, 4);
     const ReportStyle* source = StyleNamed(QStringLiteral("Members list"));

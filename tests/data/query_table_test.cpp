@@ -29,7 +29,6 @@ struct QueryTableTest : ::testing::Test {
     void TearDown() override
     {
         ResetMessageBoxHooks();
-        ResetFreeSpaceQuery();
         ResetModelState();
         ResetRuleSetState();
     }
@@ -114,30 +113,6 @@ TEST_F(QueryTableTest, DeleteTableStyleShiftsDown)
     EXPECT_EQ(db.TableStyleCount, 2);
     EXPECT_EQ(db.TableStyles[0], "b");
     EXPECT_EQ(db.TableStyles[1], "c");
-}
-
-TEST_F(QueryTableTest, DiskGuardAsksBelowTheThresholdOnly)
-{
-    struct Case {
-        std::optional<int64_t> free;
-        int16_t netMode;
-        int32_t answer;
-        bool want;
-        int boxes;
-    };
-    const std::vector<Case> cases = {
-        {49999999, kNetStandAlone, kMsgYes, true, 1},     {49999999, kNetStandAlone, kMsgNo, false, 1},
-        {49999999, kNetStandAlone, kMsgCancel, false, 1}, {50000000, kNetStandAlone, kMsgNo, true, 0},
-        {std::nullopt, kNetStandAlone, kMsgNo, true, 0},  {10, kNetClient, kMsgNo, true, 0},
-    };
-    for (const Case& c : cases) {
-        boxes = 0;
-        answer = c.answer;
-        Model().NetMode = c.netMode;
-        FreeSpaceQuery() = [&c](const QString&) { return c.free; };
-        EXPECT_EQ(CheckDiskSpace(false), c.want);
-        EXPECT_EQ(boxes, c.boxes);
-    }
 }
 
 TEST_F(QueryTableTest, TimersAndUserFunctionsCountTheirIds)

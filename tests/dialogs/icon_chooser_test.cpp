@@ -1,7 +1,7 @@
 #include "dialogs/record_db_window_fixture.h"
 
 #include "dialogs/icon_chooser.h"
-#include "engine/engine_hooks.h"
+#include "common/system_helpers.h"
 #include "engine/head_element.h"
 #include "engine/stored_files.h"
 #include "platform/ui/ui_core.h"
@@ -10,6 +10,8 @@
 #include "startup/text_table.h"
 
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -65,7 +67,8 @@ protected:
     void SetUp() override
     {
         RecordDbWindowTest::SetUp();
-        EngineCalls().CheckDiskSpace = [](bool) { return true; };
+        // However full the test machine's disk, the guard lets the pictures in.
+        FreeSpaceQuery() = [](const QString&) { return std::optional<int64_t>(); };
         for (const char* name : {"<ico>root", "<ico>rec", "<ico>doc", "<ico>x", "mine"})
             StorePictureFile(File(QString::fromLatin1(name).remove('<').remove('>') + ".gif"),
                              QString::fromLatin1(name));
@@ -81,6 +84,11 @@ protected:
         LoadRootData(kTopRootID, top);
         top.SubRootID[static_cast<size_t>(top.SubRootCount++)] = folder;
         SaveRootEl(kTopRootID, top, true);
+    }
+    void TearDown() override
+    {
+        ResetFreeSpaceQuery();
+        RecordDbWindowTest::TearDown();
     }
     QString File(const QString& name)
     {

@@ -5,7 +5,7 @@
 #include "dialogs/icon_chooser.h"
 #include "dialogs/input_dialog.h"
 #include "engine/database_defaults.h"
-#include "engine/engine_hooks.h"
+#include "common/system_helpers.h"
 #include "engine/head_element.h"
 #include "platform/storage/storage_library.h"
 #include "platform/ui/ui_core.h"
@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <optional>
+
 namespace {
 
 class PictureChooser : public RecordDbWindowTest {
@@ -24,7 +26,8 @@ protected:
     void SetUp() override
     {
         RecordDbWindowTest::SetUp();
-        EngineCalls().CheckDiskSpace = [](bool) { return true; };
+        // However full the test machine's disk, the guard lets the pictures in.
+        FreeSpaceQuery() = [](const QString&) { return std::optional<int64_t>(); };
         MessageBoxes().Beep = [this] { ++beeps; };
         red = Picture("red.png", Qt::red);
         blue = Picture("blue.png", Qt::blue);
@@ -32,6 +35,11 @@ protected:
         AddPictureToLibrary(blue, "sky", "Sky");
         AddPictureToLibrary(red, "paper", "Paper again");
         ASSERT_EQ(Model().DatabaseNow.PictureCount, 3);
+    }
+    void TearDown() override
+    {
+        ResetFreeSpaceQuery();
+        RecordDbWindowTest::TearDown();
     }
     QString Picture(const QString& name, Qt::GlobalColor colour)
     {

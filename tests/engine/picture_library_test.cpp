@@ -3,7 +3,7 @@
 #include "engine/picture_library.h"
 
 #include "engine/database_defaults.h"
-#include "engine/engine_hooks.h"
+#include "common/system_helpers.h"
 #include "engine/record_db_fixture.h"
 #include "engine/stored_files.h"
 #include "platform/storage/storage_library.h"
@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -99,12 +100,16 @@ protected:
     {
         RecordDbTest::SetUp();
         ASSERT_TRUE(LoadEnglishTexts());
-        EngineCalls().CheckDiskSpace = [this](bool) { return diskFree; };
+        // A full disk: the guard asks, and the fixture's message box answers No.
+        FreeSpaceQuery() = [this](const QString&) {
+            return diskFree ? std::optional<int64_t>() : std::optional<int64_t>(0);
+        };
         png = WriteBytes("dot.png", Encoded(FourPoints(), "PNG"));
     }
     void TearDown() override
     {
         ResetTextTable();
+        ResetFreeSpaceQuery();
         RecordDbTest::TearDown();
     }
     QString WriteBytes(const QString& name, const QByteArray& bytes)
@@ -157,7 +162,7 @@ TEST_F(Libraries, ARefusedIconAddsNothingAndAnswersNoName)
     } cases[] = {
         {"a full library", 256, true, png, 1},
         {"the store's own limit", 254, true, png, 1},
-        {"no disk space", 1, false, png, 0},
+        {"no disk space", 1, false, png, 1},
         {"a file that is gone", 1, true, dir_.filePath("gone.png"), 0},
         {"a damaged file", 1, true, WriteBytes("bad.png", Encoded(FourPoints(), "PNG").left(30)), 0},
     };
@@ -216,7 +221,7 @@ TEST_F(Libraries, ARefusedPictureLeavesTheLibraryAsItWas)
         int messages;
     } cases[] = {
         {"a full library", 256, true, png, 1},
-        {"no disk space", 3, false, png, 0},
+        {"no disk space", 3, false, png, 1},
         {"no file", 3, true, QString(), 0},
         {"a file that is gone", 3, true, dir_.filePath("gone.png"), 0},
         {"a text file", 3, true, WriteBytes("note.png", "hello"), 0},

@@ -9,7 +9,6 @@
 #include "engine/database_builder.h"
 #include "engine/database_fixture.h"
 #include "engine/record_db_fixture.h"
-#include "engine/engine_hooks.h"
 #include "engine/form_lookups.h"
 #include "engine/forms_element.h"
 #include "engine/old_upgrades.h"
@@ -58,7 +57,6 @@ protected:
         DatabaseTest::SetUp();
         SessionCalls().ConvertToVersion6 = ConvertToVersion6;
         SessionCalls().ConvertOldRecords = ConvertOldRecords;
-        EngineCalls().ForEachScript = [](const QString& operation) { ForEachScript(operation); };
     }
 
     // The rule text of a script line in the format before version 6.

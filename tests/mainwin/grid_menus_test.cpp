@@ -9,7 +9,8 @@
 #include <QMimeData>
 #include <QTableView>
 
-#include "data/query_runner.h"
+#include "actions/action_context.h"
+#include "actions/query_runner.h"
 #include "engine/users_login.h"
 #include "mainwin/main_form.h"
 #include "platform/ui/menu.h"
@@ -43,6 +44,16 @@ protected:
         act();
         uitest::Pump();
         return QStringList(popups.Shown().begin(), popups.Shown().end());
+    }
+    // Each run of the query counts in runs: its before-action stops it at once.
+    static void CountRuns(QueryDef& query, int& runs)
+    {
+        SetPar(query.Params, "actionb", "1");
+        SetPar(query.Params, "actionssb", "count");
+        QueryRunCalls().RunAction = [&runs](const QString&, RecordData&, ActionContext& context) {
+            ++runs;
+            SetVariable(context, QStringLiteral("cancel"), QStringLiteral("1"));
+        };
     }
     int NameColumn() const
     {
@@ -107,7 +118,7 @@ TEST_F(GridMenusTest, ReportListMenuOffersOnlyRefreshAndRunsTheQueryAgain)
     q.Name = QStringLiteral("Everyone");
     q.FormID = Model().Forms[0].ID;
     int runs = 0;
-    QueryRunCalls().WithNewContext = [&](const std::function<void(ActionContext&)>&) { ++runs; };
+    CountRuns(q, runs);
     ui::Grid& list = w->ReportList;
     list.SetVisible(true);
     list.Move(0, 0, 3000, 3000);
@@ -148,6 +159,9 @@ TEST_F(GridMenusTest, SavedQueryMenuHoldsTheQueriesAndRunsTheChosenOne)
         q.ID = 50 + i;
         q.Name = QStringLiteral("Query %1").arg(i);
     }
+    int runs = 0;
+    for (int i = 0; i < 2; ++i)
+        CountRuns(db.Queries[static_cast<size_t>(first + i)], runs);
     SetPar(db.Queries[static_cast<size_t>(first + 1)].Params, "nomenu", "1");
     BuildQueryMenu();
     EXPECT_TRUE(w->mnuRep2(first).Visible());
@@ -155,8 +169,6 @@ TEST_F(GridMenusTest, SavedQueryMenuHoldsTheQueriesAndRunsTheChosenOne)
     EXPECT_EQ(w->mnuRep2(first).Tag(), QStringLiteral("50"));
     EXPECT_FALSE(w->mnuRep2(first + 1).Visible());
     EXPECT_TRUE(w->mnuRepM(0).Visible());
-    int runs = 0;
-    QueryRunCalls().WithNewContext = [&](const std::function<void(ActionContext&)>&) { ++runs; };
     uitest::Click(w->mnuRep2(first));
     EXPECT_EQ(runs, 1);
 }

@@ -1,6 +1,6 @@
 #include "folder_view_fixture.h"
 
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "dialogs/find_form.h"
 #include "engine/element_lookups.h"
 #include "engine/record_fields.h"

@@ -7,7 +7,7 @@
 #include "common/action_string.h"
 #include "common/colours.h"
 #include "common/param_string.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "dialogs/progress_line.h"
 #include "engine/database_defaults.h"
 #include "engine/model_types.h"

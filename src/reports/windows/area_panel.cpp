@@ -462,7 +462,7 @@ void LoadPanel(AreaForm& f)
     p.ChartButt(1).SetCaption(T(1875, 1));
     p.MRConfig.SetCaption(T(1451, 0));
     p.StatIButt.SetCaption(T(1616, 17));
-    const char* tags[] = {"ax1", "ax2", "ax3", "ax4", "ay1", "ay2", "ay3", "ay4"};
+    const char* tags[] = {"ax1", "ax2", "ax3", "axc", "ay1", "ay2", "ay3", "ayc"};
     for (int i = 0; i < 8; ++i) {
         p.AlignButt2(i).SetCaption(T(1608, i));
         p.AlignButt2(i).SetTag(QLatin1String(tags[i]));

@@ -79,8 +79,15 @@ bool AreaForm::RedrawPass(int pass)
     DesignMarks().SelectedElements.resize(std::max<size_t>(size_t(UsedElements(CurArea)), 1), 0);
     DesignMarks().VerticalOffset = ViewTop;
     PictureBoxSurface surface(ViewPic);
-    const AreaExtent extent = DrawArea(surface, CurArea, 0, -ViewTop, {}, true, false, 0);
+    AreaExtent extent;
+    {
+        // One painter for the page's many small parts instead of one for each line and text.
+        const draw::DC::HeldPainter held(ViewPic.hDC());
+        extent = DrawArea(surface, CurArea, 0, -ViewTop, {}, true, false, 0);
+    }
     const double sheetW = ViewPic.Width(), sheetH = ViewPic.Height();
+    // The captions in the program's font, not in the font the last element left.
+    surface.SetFont(ReportFontOf(Options().DefaultFont));
 
     const int columns = std::clamp(int(Num(style->Pars, "col_n")), 0, kMaxColumns);
     if (CurAreaSlot == kRecordArea && columns > 0) {

@@ -6,7 +6,7 @@
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "common/windows/control_look.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "data/record_select.h"
 #include "dialogs/element_list.h"
 #include "dialogs/field_chooser.h"

@@ -11,6 +11,7 @@
 #include "reports/design_marks.h"
 #include "reports/report_fixture.h"
 #include "reports/windows/area_form.h"
+#include "reports/windows/area_panel.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
@@ -893,30 +894,37 @@ TEST_F(ElementOpsTest, LiningUpTakesTheFrameAsItsMeasure)
     AreaForm& f = Open();
     SelectAll(f);
     ASSERT_TRUE(f.MultiSelShown());
+    ASSERT_TRUE(f.Panel);
     const double tx = Globals().TwipsX;
     f.MultiSelLab.Move(1000, 100, 3000, 2000);
+    // Each of the panel's eight buttons, found by its caption.
     const struct {
-        const char* key;
+        const char* caption;
         int32_t left0, top0, width0, height0;
     } cases[] = {
-        {"ax1", int32_t(1000 + tx), 100, 1000, 300},
-        {"ax2", int32_t(1000 + 3000 - 1000 - 2 * tx), 100, 1000, 300},
-        {"axc", 2000, 100, 1000, 300},
-        {"ax3", int32_t(1000 + tx), 100, int32_t(3000 - 3 * tx), 300},
-        {"ay1", 1000, int32_t(100 + tx), 1000, 300},
-        {"ay2", 1000, int32_t(100 + 2000 - 300 - 2 * tx), 1000, 300},
-        {"ayc", 1000, 950, 1000, 300},
-        {"ay3", 1000, int32_t(100 + tx), 1000, int32_t(2000 - 3 * tx)},
+        {"Left", int32_t(1000 + tx), 100, 1000, 300},
+        {"Right", int32_t(1000 + 3000 - 1000 - 2 * tx), 100, 1000, 300},
+        {"Centre", 2000, 100, 1000, 300},
+        {"Same width", int32_t(1000 + tx), 100, int32_t(3000 - 3 * tx), 300},
+        {"Top", 1000, int32_t(100 + tx), 1000, 300},
+        {"Bottom", 1000, int32_t(100 + 2000 - 300 - 2 * tx), 1000, 300},
+        {"Middle", 1000, 950, 1000, 300},
+        {"Same height", 1000, int32_t(100 + tx), 1000, int32_t(2000 - 3 * tx)},
     };
     for (const auto& c : cases) {
         El(f, 0) = {El(f, 0).ID, 1000, 100, 1000, 300, kReportText, El(f, 0).Pars, El(f, 0).Formula};
-        f.AlignMultiSel(QLatin1String(c.key));
-        EXPECT_EQ(El(f, 0).Left, c.left0) << c.key;
-        EXPECT_EQ(El(f, 0).Top, c.top0) << c.key;
-        EXPECT_EQ(El(f, 0).Width, c.width0) << c.key;
-        EXPECT_EQ(El(f, 0).Height, c.height0) << c.key;
+        ui::CommandButton* button = nullptr;
+        for (int i = 0; i < 8; ++i)
+            if (f.Panel->AlignButt2(i).Caption() == QLatin1String(c.caption))
+                button = &f.Panel->AlignButt2(i);
+        ASSERT_TRUE(button) << c.caption;
+        uitest::Click(*button);
+        EXPECT_EQ(El(f, 0).Left, c.left0) << c.caption;
+        EXPECT_EQ(El(f, 0).Top, c.top0) << c.caption;
+        EXPECT_EQ(El(f, 0).Width, c.width0) << c.caption;
+        EXPECT_EQ(El(f, 0).Height, c.height0) << c.caption;
     }
-    // "ax3" on a frame 3,000 wide at 15 twips a pixel: 2,955.
+    // "Same width" on a frame 3,000 wide at 15 twips a pixel: 2,955.
     EXPECT_EQ(El(f, 1).Width, int32_t(3000 - 3 * tx));
     EXPECT_EQ(f.MultiSelLab.Width(), 3000);
 }

@@ -1,11 +1,8 @@
-#include "relations_fixture.h"
-
-#include "condition_builders.h"
+#include "data/relations_fixture.h"
 
 #include "actions/action_context.h"
-#include "data/data_hooks.h"
 #include "data/query_run.h"
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 #include "data/value_prompts.h"
 #include "engine/edit_locks.h"
 #include "engine/rule_sets.h"
@@ -20,19 +17,12 @@ protected:
         ResetQueryRunState();
         ResetRuleSetState();
         QueryRunHooks& h = QueryRunCalls();
-        h.SetVariable = [](ActionContext& c, const QString& name, const QString& value) {
-            SetVariable(c, name, value);
-        };
         h.RunAction = [this](const QString& action, RecordData& record, ActionContext& c) {
             actions_ << QStringLiteral("%1:%2").arg(action).arg(record.ID);
             if (action == QLatin1String("stop"))
                 SetVariable(c, QStringLiteral("cancel"), QStringLiteral("1"));
         };
         h.ShowResults = [this](const QueryResultView& view) { views_.push_back(view); };
-        DataCalls().GetSystemValue = [](const ActionContext* c, const QString& name) {
-            return GetSystemValue(c, name, false, false, true);
-        };
-        DataCalls().ResolveFolderId = [this](const QString&, const ActionContext*, bool&) { return folder_; };
         std::vector<const char*> names;
         for (const char* n : {"e", "y", "b", "w", "c", "x", "a", "z", "d", "v", "f", "u"})
             names.push_back(n);
@@ -47,12 +37,13 @@ protected:
     void TearDown() override
     {
         ResetQueryRunHooks();
-        ResetDataHooks();
         RelationsDbTest::TearDown();
     }
-    // A query over the folder; conditions none (every record).
-    int32_t AddQuery(const QString& params)
+    // A query over the folder (unless the settings name one); conditions none (every record).
+    int32_t AddQuery(QString params)
     {
+        if (GetPar(params, QStringLiteral("folder")).isEmpty())
+            SetPar(params, QStringLiteral("folder"), QString::number(folder_));
         DatabaseDef& db = Model().DatabaseNow;
         const int32_t ruleSet = AddRuleSet(kPeople);
         QueryDef& q = db.Queries[static_cast<size_t>(db.QueryCount++)];
@@ -136,14 +127,11 @@ TEST_F(QueryRunnerTest, ABeforeActionThatCancelsStopsTheRun)
 
 TEST_F(QueryRunnerTest, NothingFoundIsToldUnlessAskedNotTo)
 {
-    QString p;
-    SetPar(p, "folder", "x");
     folder_ = FolderOf({});
-    const int32_t id = AddQuery(p);
+    const int32_t id = AddQuery(QString());
     EXPECT_EQ(Run(id), 0);
     EXPECT_EQ(messages_, QStringList{GetText(1220, 1)});
     messages_.clear();
-    Model().DatabaseNow.Queries[0].Params = QStringLiteral("");
     SetPar(Model().DatabaseNow.Queries[0].Params, "norecwarn", "1");
     EXPECT_EQ(Run(id), 0);
     EXPECT_TRUE(messages_.isEmpty());

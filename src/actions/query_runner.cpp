@@ -1,9 +1,9 @@
-#include "data/query_runner.h"
+#include "actions/query_runner.h"
 
+#include "actions/action_context.h"
 #include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "data/data_hooks.h"
 #include "data/query_run.h"
 #include "data/record_select.h"
 #include "data/record_sorting.h"
@@ -25,13 +25,9 @@ QueryRunHooks DefaultQueryRunHooks()
 {
     QueryRunHooks h;
     h.RunAction = [](const QString&, RecordData&, ActionContext&) { ReportMissingHook("RunAction"); };
-    h.SetVariable = [](ActionContext&, const QString&, const QString&) { ReportMissingHook("SetVariable"); };
     h.ShowResults = [](const QueryResultView&) { ReportMissingHook("ShowResults"); };
     h.PrintCurrentRecord = [](ActionContext&) { ReportMissingHook("PrintCurrentRecord"); };
     h.ShowQueryWizard = [] { ReportMissingHook("ShowQueryWizard"); };
-    h.WithNewContext = [](const std::function<void(ActionContext&)>&) {
-        ReportMissingHook("WithNewContext");
-    };
     return h;
 }
 
@@ -39,9 +35,8 @@ HookTable<QueryRunHooks>& Table()
 {
     static HookTable<QueryRunHooks> table(
         "QueryRunHooks", DefaultQueryRunHooks(),
-        {ZYM_HOOK(QueryRunHooks, RunAction), ZYM_HOOK(QueryRunHooks, SetVariable),
-         ZYM_HOOK(QueryRunHooks, ShowResults), ZYM_HOOK(QueryRunHooks, PrintCurrentRecord),
-         ZYM_HOOK(QueryRunHooks, ShowQueryWizard), ZYM_HOOK(QueryRunHooks, WithNewContext)});
+        {ZYM_HOOK(QueryRunHooks, RunAction), ZYM_HOOK(QueryRunHooks, ShowResults),
+         ZYM_HOOK(QueryRunHooks, PrintCurrentRecord), ZYM_HOOK(QueryRunHooks, ShowQueryWizard)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)
@@ -64,10 +59,9 @@ void EndProgress()
 // Before- and after-actions run in the caller's context; "cancel" set to "1" stops the run.
 bool RunQueryAction(const QString& action, RecordData& record, ActionContext& context)
 {
-    QueryRunHooks& calls = Table().Calls();
-    calls.SetVariable(context, QStringLiteral("cancel"), QStringLiteral("0"));
-    calls.RunAction(action, record, context);
-    return DataCalls().GetSystemValue(&context, QStringLiteral("cancel")) != QLatin1String("1");
+    SetVariable(context, QStringLiteral("cancel"), QStringLiteral("0"));
+    Table().Calls().RunAction(action, record, context);
+    return GetSystemValue(&context, QStringLiteral("cancel")) != QLatin1String("1");
 }
 
 }  // namespace
@@ -80,7 +74,7 @@ void ResetQueryRunState()
 {
     g_run = QueryRunState{};
 }
-ZYM_REGISTER_RESET(kResetData, ResetQueryRunState)
+ZYM_REGISTER_RESET(kResetActions, ResetQueryRunState)
 
 QueryRunHooks& QueryRunCalls()
 {
@@ -94,7 +88,7 @@ void ResetQueryRunHooks()
 {
     Table().Reset();
 }
-ZYM_REGISTER_RESET(kResetData, ResetQueryRunHooks)
+ZYM_REGISTER_RESET(kResetActions, ResetQueryRunHooks)
 
 int32_t RunQuery(int32_t queryID, RecordData& record, ActionContext& context, bool forceResultList)
 {
@@ -118,8 +112,7 @@ int32_t RunQuery(int32_t queryID, RecordData& record, ActionContext& context, bo
     view.WindowType = static_cast<int16_t>(ValD(GetPar(p, QStringLiteral("wndtype"))));
     view.NoWindow = On(p, QStringLiteral("nownd"));
     bool fallback = true;
-    const int32_t folder =
-        DataCalls().ResolveFolderId(GetPar(p, QStringLiteral("folder")), &context, fallback);
+    const int32_t folder = ResolveFolderId(GetPar(p, QStringLiteral("folder")), &context, fallback);
     const auto distinct = static_cast<int32_t>(ValD(GetPar(p, QStringLiteral("distinct"))));
     int32_t count = 0;
     if (!SelectRuleSetRecords(folder, query.SubFolders, query.RuleSetID, record, QStringList(), count,
@@ -197,6 +190,6 @@ int32_t RunQuery(int32_t queryID, RecordData& record, ActionContext& context, bo
 
 void RunQueryByID(int32_t queryID, RecordData& record)
 {
-    Table().Calls().WithNewContext(
-        [&](ActionContext& context) { RunQuery(queryID, record, context, false); });
+    ActionContext context;
+    RunQuery(queryID, record, context, false);
 }

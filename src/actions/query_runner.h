@@ -40,18 +40,17 @@ struct QueryRunState {
 QueryRunState& QueryRunModule();
 void ResetQueryRunState();
 
+// What a run asks of the windows.
 struct QueryRunHooks {
-    // The actions of a run, with the record and the main window, in the caller's context.
+    // The actions of a run, on the record with the main window's form as host, in the
+    // caller's context.
     std::function<void(const QString& action, RecordData& record, ActionContext& context)> RunAction;
-    std::function<void(ActionContext& context, const QString& name, const QString& value)> SetVariable;
-    // The windows: the results shown (the list, its style, record bar, button bar, refresh
+    // The results shown (the list, its style, record bar, button bar, refresh
     // button and totals box).
     std::function<void(const QueryResultView& view)> ShowResults;
     // The follow-ups: printing the current record, the wizard of kind 7.
     std::function<void(ActionContext& context)> PrintCurrentRecord;
     std::function<void()> ShowQueryWizard;
-    // Runs body with a new, empty context.
-    std::function<void(const std::function<void(ActionContext&)>& body)> WithNewContext;
 };
 QueryRunHooks& QueryRunCalls();
 void InstallQueryRunHooks(const QueryRunHooks& calls);
