@@ -27,7 +27,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -120,10 +123,13 @@ void BM_DialogBuild(benchmark::State& state)
     state.counters["pages"] = d.PageCount();
 }
 
-// ... and its peer: the same report run headless to its first recorded page.
+// ... and its peer: the same report run headless to its first recorded page. Its progress
+// goes nowhere: told to the dialog, it would open the dialog's wait panel (its painting is
+// the dialog's work) and leave it open, so that the dialog refused the next build.
 void BM_HeadlessBuild(benchmark::State& state)
 {
     ShownDialog(int(state.range(0)));
+    ReportPagesCalls().ShowPrintProgress = [](int32_t) { return true; };
     const QSizeF a4 = PaperTwips(9, 1);
     const std::optional<int32_t> index = FindRSIndex(g_fixture->style);
     for (auto _ : state) {
@@ -136,6 +142,7 @@ void BM_HeadlessBuild(benchmark::State& state)
         ReportPages pages = CurrentReportPages(a4.width(), a4.height());
         benchmark::DoNotOptimize(pages.Page(0).Items().size());
     }
+    ResetReportPagesHooks();
 }
 
 // (d) The long sheet of 100,000 records: opened, ...
@@ -196,5 +203,26 @@ BENCHMARK(BM_SheetScroll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    return RunWidgetBenchmarks(argc, argv, [] { g_fixture.reset(); });
+    // --rounds=N registers the build and its peer N times more, one after the other
+    // (filter "round"), so that both meet the same load; compare the least times.
+    std::vector<char*> args;
+    int rounds = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::atoi(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    for (int n : {1000, 10000})
+        for (int r = 0; r < rounds; ++r) {
+            benchmark::RegisterBenchmark("BM_DialogBuild_round", BM_DialogBuild)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_HeadlessBuild_round", BM_HeadlessBuild)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond);
+        }
+    int count = int(args.size());
+    args.push_back(nullptr);
+    return RunWidgetBenchmarks(count, args.data(), [] { g_fixture.reset(); });
 }

@@ -73,9 +73,12 @@ QString ControlText(ui::Control& c)
     return QString();
 }
 
-// Whether the user may not change the control's value: locked, or not enabled.
+// Whether the user may not change the control's value: locked, or not enabled, itself or
+// the window around it (while the work is blocked).
 bool ReadOnly(ui::Control& c)
 {
+    if (c.Widget() && !c.Widget()->isEnabled())
+        return true;
     if (auto* t = dynamic_cast<ui::TextBox*>(&c))
         return t->Locked() || !c.Enabled();
     if (auto* b = dynamic_cast<ui::ComboBox*>(&c))
@@ -252,7 +255,14 @@ QString Answer(const QStringList& f)
     if (verb == QLatin1String("row")) {
         const int position = arg(3).toInt();
         if (auto* g = dynamic_cast<ui::Grid*>(c)) {
-            Act([g, position] { uitest::ClickCell(*g, position, 1); });
+            Act([g, position] {
+                // Where the user can click: the first column shown (the record list's first
+                // columns hold its hidden keys).
+                int column = 1;
+                while (column < g->ColumnCount() && g->Column(column).Hidden)
+                    ++column;
+                uitest::ClickCell(*g, position, column);
+            });
             return Ok();
         }
         if (auto* l = dynamic_cast<ui::ListView*>(c)) {

@@ -14,6 +14,7 @@
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
 #include "mainwin/query_results.h"
+#include "net/net_messages.h"
 #include "engine/view_state.h"
 #include "render/form_menus.h"
 #include "render/main_caption.h"
@@ -218,6 +219,7 @@ void PrepareNoDatabaseMode()
 {
     MainForm& w = MainWindow();
     StartupGlobals& g = Globals();
+    EndNetBlock();
     g.NoDatabase = true;
     Toolbars()[2].Shown = false;
     Model().UserIndexNow = -1;

@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -375,6 +376,13 @@ void RunNetMessage(const QString& text, const QString& mode, const QString& from
 bool NetBlocked()
 {
     return SharedWork().NetBlocked;
+}
+
+void EndNetBlock()
+{
+    if (!std::exchange(SharedWork().NetBlocked, false))
+        return;
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
 }
 
 void HandleChangeNotice(int32_t client, const QString& body)

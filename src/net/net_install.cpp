@@ -8,6 +8,7 @@
 #include "net/net_messages.h"
 #include "net/pending_requests.h"
 #include "platform/storage/storage_net.h"
+#include "startup/user_rights.h"
 
 void InstallNetServices()
 {
@@ -39,4 +40,5 @@ void InstallNetServices()
     RecordCommandHooks r = RecordCommandCalls();
     r.RequestServerAction = RequestServerAction;
     InstallRecordCommandHooks(r);
+    UserRightsListeners().Subscribe(EndNetBlock);
 }

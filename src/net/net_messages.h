@@ -38,6 +38,9 @@ bool ConnectToServer(const QString& host, int32_t port, const QString& user, con
 void NetPump();
 // True while the server has blocked the work of its clients.
 bool NetBlocked();
+// Ends the server's block of this copy's work and its wait line: the rights were applied
+// again, or no database is open any more.
+void EndNetBlock();
 
 // FTP through the network window's client: uploads the files to target ("ftp://" host and
 // folder), answering how many went; deletes one file there.

@@ -4,6 +4,7 @@
 #include "startup/event_report.h"
 #include "startup/small_launchers.h"
 #include "startup/user_rights.h"
+#include "platform/vb/module_reset.h"
 
 namespace {
 
@@ -57,7 +58,25 @@ void ApplyRightsToMenus(bool loggedIn)
 void ApplyUserRights()
 {
     g_hooks.ApplyUserRights();
+    UserRightsListeners().Notify();
 }
+
+ListenerList<>& UserRightsListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
+namespace {
+
+void ResetUserRightsListeners()
+{
+    UserRightsListeners().Reset();
+}
+
+}  // namespace
+
+ZYM_REGISTER_RESET(kResetStartup, ResetUserRightsListeners)
 
 void HideWelcomePage()
 {

@@ -2,6 +2,7 @@
 // event loop afterwards, and a control the user could not reach refused.
 #include "app/control_channel.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
 
@@ -18,10 +19,20 @@ public:
         Go.Click = [this] { ++clicks; };
         Hidden.SetVisible(false);
         Name.SetText(QStringLiteral("Ann"));
+        Move(0, 0, 9000, 6000);
+        List.Move(0, 600, 8000, 4500);
+        // Its first column holds the keys, hidden as a record list's are.
+        List.AddColumn(QStringLiteral("id"));
+        List.EditColumn(1, [](ui::GridColumn& c) { c.Hidden = true; });
+        List.AddColumn(QStringLiteral("name"), QStringLiteral("Name"));
+        List.SetRowCount(3);
+        for (int i = 0; i < 3; ++i)
+            List.SetStoreValue(i, 1, QStringLiteral("row %1").arg(i + 1));
     }
     ui::CommandButton Go{this, "Go"};
     ui::CommandButton Hidden{this, "Hidden"};
     ui::TextBox Name{this, "Name"};
+    ui::Grid List{this, "List"};
     int clicks = 0;
 };
 
@@ -63,6 +74,12 @@ TEST(ControlChannel, ActionsRunFromTheEventLoopAfterTheAnswer)
     AnswerControlCommand(QStringLiteral("type\tChannelForm\tName\t\t Baker"));
     uitest::Pump();
     EXPECT_EQ(form.Name.Text(), QStringLiteral("Ann Baker"));
+    // A row is clicked where the user sees it, whatever the list's hidden columns.
+    for (int position : {3, 2}) {
+        AnswerControlCommand(QStringLiteral("row\tChannelForm\tList\t%1").arg(position));
+        uitest::Pump();
+        EXPECT_EQ(form.List.CurrentRow(), form.List.IndexAt(position));
+    }
     form.Unload();
 }
 

@@ -9,7 +9,12 @@
 #include "reports/windows/slide_form.h"
 
 #include <QFile>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -39,6 +44,29 @@ protected:
         d.PrintRecord = Model().RecordNow;
         d.Prepare(source, style, printNow);
         return d;
+    }
+    // Pixels of the page on the screen that differ from the page's image, where neither the
+    // scroll bars nor the shadows lie over it.
+    static int StalePixels(PrinterForm& d)
+    {
+        QWidget* canvas = d.PageImage.Canvas();
+        QWidget* top = canvas->window();
+        const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+        if (screen.isNull())
+            return -1;
+        const auto origin = [top](const QWidget* w) { return w->mapTo(top, QPoint(0, 0)); };
+        const QPoint at = origin(canvas);
+        QRect area(origin(d.BackPic.Canvas()), d.BackPic.Canvas()->size());
+        area.setRight(origin(d.VScroll1.Widget()).x() - 1);
+        area.setBottom(origin(d.HScroll1.Widget()).y() - 1);
+        const QRect shown = (QRect(at, canvas->size()) & area).adjusted(0, 0, -4, -4);
+        const QImage& image = d.PageImage.Image();
+        int stale = 0;
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
+            for (int x = shown.left(); x <= shown.right(); ++x)
+                if (screen.pixel(x, y) != image.pixel(x - at.x(), y - at.y()))
+                    ++stale;
+        return stale;
     }
     // The window's client area made w × h twips.
     static void SizeClient(ui::Window& window, double w, double h)
@@ -186,6 +214,60 @@ TEST_F(PrintDialogTest, ThePreviewZoomsScrollsAndCentresAsItsRulesSay)
     uitest::CloseBox(Dialog());
     uitest::Pump();
     EXPECT_EQ(Prepared(QStringLiteral("2"), styleID).ZoomLevel, 2);
+}
+
+// The page is painted into the preview box itself: what it shows stays the page it names
+// through page turns, zoom steps, a new size of the window, hiding and showing, a new build;
+// and what reaches the screen is that image, also where the scroll bars came to lie over it.
+TEST_F(PrintDialogTest, ThePreviewShowsThePageItNamesWhateverHappenedBefore)
+{
+    ASSERT_TRUE(StartInMembers(12));
+    PrinterForm& d = Prepared(QStringLiteral("2"), styleID);
+    d.Show();
+    uitest::Pump();
+    ASSERT_GE(d.PageCount(), 2);
+    const QImage first = d.PageImage.Image().copy();
+    ASSERT_FALSE(first.isNull());
+    // Not a blank page.
+    QImage blank(first.size(), first.format());
+    blank.fill(Qt::white);
+    EXPECT_NE(first, blank);
+    EXPECT_EQ(StalePixels(d), 0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool samePage;
+    };
+    const Step steps[] = {
+        {"the next page", [&] { uitest::Click(d.PageButt3); }, false},
+        {"back to the first", [&] { uitest::Click(d.PageButt1); }, true},
+        {"zoom in and out",
+         [&] {
+             uitest::Click(d.ScPlusButt);
+             uitest::Click(d.ScMinusButt);
+         },
+         true},
+        {"the window made smaller", [&] { SizeClient(d, 9000, 6000); }, true},
+        {"the window made larger", [&] { SizeClient(d, 14000, 10000); }, true},
+        {"hidden and shown",
+         [&] {
+             d.Hide();
+             uitest::Pump();
+             d.Show();
+         },
+         true},
+        {"built again", [&] { d.TmpCombo_Click(); }, true},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        uitest::Pump();
+        const QImage now = d.PageImage.Image();
+        EXPECT_EQ(now == first, s.samePage) << s.what;
+        EXPECT_EQ(StalePixels(d), 0) << s.what;
+        EXPECT_EQ(d.PageLab.Caption(), QStringLiteral("%1/%2").arg(s.samePage ? 1 : 2).arg(d.PageCount()))
+            << s.what;
+    }
+    d.Hide();
 }
 
 TEST_F(PrintDialogTest, AOnePageReportHasNoPagingAndNoRecordsShowTheMessage)

@@ -9,11 +9,26 @@
 #include "actions/action_executor.h"
 #include "support/action_text.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QWheelEvent>
 
 namespace {
 
-class PrintDialogSession : public PrintSession {};
+class PrintDialogSession : public PrintSession {
+protected:
+    // A turn of the mouse wheel over a widget of a window. Qt hands a wheel event on to the
+    // parents only when it came from the system, so it is given to the window at that place.
+    static void WheelOver(ui::Window& window, QWidget& over, int delta)
+    {
+        QWidget* w = window.Widget();
+        const QPointF at = over.mapTo(w, QPointF(over.width() / 2.0, over.height() / 2.0));
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+        uitest::Pump();
+    }
+};
 
 TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePreview)
 {
@@ -62,6 +77,15 @@ TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePre
         EXPECT_NEAR(d.PageImage.Width(), at60 * 5 / 3, 30);
         EXPECT_FALSE(d.ScPlusButt.Enabled());
         uitest::Capture(d, QStringLiteral("print_dialog_100"));
+        // The wheel over the page scrolls it: a notch down is three steps of 500 twips.
+        ASSERT_GT(d.VScroll1.Max(), 3);
+        const double top = d.PageImage.Top();
+        WheelOver(d, *d.PageImage.Canvas(), -120);
+        EXPECT_EQ(d.VScroll1.Value(), 3);
+        EXPECT_NEAR(d.PageImage.Top(), top - 1500, 16);
+        WheelOver(d, *d.PageImage.Canvas(), 120);
+        EXPECT_EQ(d.VScroll1.Value(), 0);
+        EXPECT_NEAR(d.PageImage.Top(), top, 16);
         uitest::Click(d.ScMinusButt);
         uitest::Click(d.ScMinusButt);
         EXPECT_NEAR(d.PageImage.Width(), at60, 30);

@@ -5,10 +5,13 @@
 // is let go when the server stops sharing.
 #include "program_fixture.h"
 
+#include "engine/element_kinds.h"
+#include "engine/forms_element.h"
 #include "engine/password_hash.h"
 #include "engine/users_login.h"
 #include "net/net_dispatch.h"
 #include "platform/storage/storage_net.h"
+#include "support/action_text.h"
 #include "support/english_texts.h"
 #include "support/raw_peer_rows.h"
 #include "support/running_program.h"
@@ -56,8 +59,44 @@ protected:
         SetPar(m.DatabaseNow.Params, QStringLiteral("login_greeting"), kGreeting);
         EXPECT_TRUE(SaveHeadEl(m.DatabaseNow));
         const FormDef& form = m.Forms[0];
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-                   {{{form.Elements[0].ID, QStringLiteral("Ann Baker")}}});
+        // The record's form carries the buttons of the administrator's messages to bob.
+        FormDef& buttons = m.Forms[0];
+        const auto addButton = [&](const QString& name, const QString& action, int32_t left) {
+            ElementDef e;
+            e.ID = buttons.NextElementID++;
+            e.Kind = kElementActionButton;
+            e.Name = name;
+            e.Left = left;
+            e.Top = 1100;
+            e.Width = 1500;
+            e.Height = 400;
+            e.BackColor = 0xE0E0E0;
+            SetPar(e.Params, QStringLiteral("action"), action);
+            buttons.Elements.push_back(e);
+            buttons.ElementCount = static_cast<int16_t>(buttons.Elements.size());
+        };
+        addButton(QStringLiteral("Block"),
+                  Act(QStringLiteral("netmsg"),
+                      {QStringLiteral("Backup at noon"), QStringLiteral("blc"), QStringLiteral(" BOB")}),
+                  600);
+        addButton(QStringLiteral("Free"),
+                  Act(QStringLiteral("netmsg"), {QString(), QStringLiteral("ubl"), QStringLiteral("bob")}),
+                  2400);
+        // And ann's button that makes a record among the members and moves it to "Former".
+        const int32_t members = AddFolder(kTopRootID, QStringLiteral("Members"));
+        const int32_t former = AddFolder(kTopRootID, QStringLiteral("Former"));
+        addButton(
+            QStringLiteral("Elsewhere"),
+            ScriptAct({Line(Act(QStringLiteral("addrec"), {QString::number(form.ID), QString::number(members),
+                                                           QString(), QStringLiteral("nop")}),
+                            QStringLiteral("made")),
+                       Line(Act(QStringLiteral("moverec"),
+                                {QString::number(former), QStringLiteral("05  made")}))}),
+            4200);
+        SaveFormsEl();
+        AddRecords(members, form.ID,
+                   {{{form.Elements[0].ID, QStringLiteral("Ann Baker")}},
+                    {{form.Elements[0].ID, QStringLiteral("Cid Dane")}}});
         CloseMadeDatabase();
         EXPECT_TRUE(LoadEnglishTexts());
         return path;
@@ -95,6 +134,49 @@ protected:
     static QStringList Messages(RunningProgram& p)
     {
         return p.Ask({QStringLiteral("messages")}).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    }
+
+    // The club shared on the port by its administrator, once its caption counts no client.
+    std::unique_ptr<RunningProgram> Serve(const QString& path)
+    {
+        auto p = std::make_unique<RunningProgram>(
+            prog, Home(QStringLiteral("server")),
+            QStringList{QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
+                        QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"), path});
+        EXPECT_TRUE(p->Connected());
+        const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+        EXPECT_TRUE(p->WaitFor(caption, [](const QString& c) {
+            return c.contains(QStringLiteral("Server(0)"));
+        })) << p->Ask(caption).toStdString();
+        return p;
+    }
+
+    // A client's copy logged in as the user, the server's certificate trusted.
+    std::unique_ptr<RunningProgram> Client(const QString& user, const QString& password)
+    {
+        auto p = std::make_unique<RunningProgram>(
+            prog, Home(user),
+            QStringList{QStringLiteral("-user:") + user + QLatin1Char('#'),
+                        QStringLiteral("-password:") + password + QLatin1Char('#'), Address()});
+        EXPECT_TRUE(p->Connected());
+        p->Ask({QStringLiteral("answer"), QString::number(kMsgYes)});
+        // Logged in once the server's folders show.
+        EXPECT_TRUE(
+            p->WaitFor({QStringLiteral("tree"), QStringLiteral("MainForm"), QStringLiteral("MainList")},
+                       [](const QString& v) { return v.contains(QStringLiteral("=Members")); }));
+        return p;
+    }
+
+    // The row of the main grid that holds the text; -1 when none does.
+    static int GridRow(RunningProgram& p, const QString& text)
+    {
+        const QStringList rows =
+            p.Ask({QStringLiteral("rows"), QStringLiteral("MainForm"), QStringLiteral("MainGrid")})
+                .split(QLatin1Char('\t'));
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].split(QLatin1Char('|')).contains(text))
+                return i;
+        return -1;
     }
 
     // The server's folder shown on the client, its record chosen: the field shows the name.
@@ -211,30 +293,12 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
 // Two clients at work: what one types into is read-only on the other until it lets go.
 TEST_F(SharedPrograms, AFieldTypedIntoOnOneClientIsReadOnlyOnTheOtherUntilThatClientLetsGo)
 {
-    const QString path = MakeClub();
-    RunningProgram server(prog, Home(QStringLiteral("server")),
-                          {QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
-                           QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"), path});
-    ASSERT_TRUE(server.Connected());
-    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
-    ASSERT_TRUE(
-        server.WaitFor(caption, [](const QString& c) { return c.contains(QStringLiteral("Server(0)")); }));
+    const auto served = Serve(MakeClub());
+    RunningProgram& server = *served;
 
-    const auto client = [&](const QString& user, const QString& password) {
-        auto p = std::make_unique<RunningProgram>(
-            prog, Home(user),
-            QStringList{QStringLiteral("-user:") + user + QLatin1Char('#'),
-                        QStringLiteral("-password:") + password + QLatin1Char('#'), Address()});
-        EXPECT_TRUE(p->Connected());
-        p->Ask({QStringLiteral("answer"), QString::number(kMsgYes)});  // the server's certificate
-        return p;
-    };
+    const auto client = [&](const QString& user, const QString& password) { return Client(user, password); };
     auto ann = client(QStringLiteral("ann"), QStringLiteral("annpw"));
     auto bob = client(QStringLiteral("bob"), QStringLiteral("bobpw"));
-    const QStringList tree = {QStringLiteral("tree"), QStringLiteral("MainForm"), QStringLiteral("MainList")};
-    for (RunningProgram* c : {ann.get(), bob.get()})
-        ASSERT_TRUE(
-            c->WaitFor(tree, [](const QString& v) { return v.contains(QStringLiteral("=Members")); }));
     const int annRow = ShowFolderRow(*ann, QStringLiteral("Members"), QStringLiteral("Ann Baker"));
     const int bobRow = ShowFolderRow(*bob, QStringLiteral("Members"), QStringLiteral("Ann Baker"));
     ASSERT_GE(annRow, 0);
@@ -256,15 +320,160 @@ TEST_F(SharedPrograms, AFieldTypedIntoOnOneClientIsReadOnlyOnTheOtherUntilThatCl
         << bob->Ask({QStringLiteral("locks")}).toStdString();
     bob->Capture(QStringLiteral("MainForm"), QStringLiteral("shared_work_locked_on_bob"));
 
+    // Ann moves on to the next record: her save reaches the server, which frees the lock,
+    // and Bob shows the new value, editable again.
+    const int annNext = GridRow(*ann, QStringLiteral("Cid Dane"));
+    ASSERT_GE(annNext, 0);
+    const int nextField = ShowRecordField(*ann, annNext, QStringLiteral("Cid Dane"));
+    ASSERT_GE(nextField, 0);
+    EXPECT_TRUE(server.WaitFor({QStringLiteral("locks")}, QString()))
+        << server.Ask({QStringLiteral("locks")}).toStdString();
+    const QStringList bobText = {QStringLiteral("text"), QStringLiteral("MainForm"),
+                                 QStringLiteral("SomeText"), QString::number(bobField)};
+    EXPECT_TRUE(bob->WaitFor(bobText, QStringLiteral("Ann Baker Jr"))) << bob->Ask(bobText).toStdString();
+    EXPECT_TRUE(bob->WaitFor(bobReadOnly, QStringLiteral("0")));
+
+    // Ann's button makes a record among the members and moves it to "Former": bob's list of
+    // the members ends as it was, and his "Former" holds the record.
+    const QStringList buttons =
+        ann->Ask({QStringLiteral("array"), QStringLiteral("MainForm"), QStringLiteral("SomeRB")})
+            .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    ASSERT_EQ(buttons.size(), 3) << buttons.join(' ').toStdString();
+    const QStringList bobRows = {QStringLiteral("rows"), QStringLiteral("MainForm"),
+                                 QStringLiteral("MainGrid")};
+    const auto rowCount = [](const QString& rows) { return rows.split(QLatin1Char('\t')).size(); };
+    const QString bobMembers = bob->Ask(bobRows);
+    ann->Ask({QStringLiteral("click"), QStringLiteral("MainForm"), QStringLiteral("SomeRB"),
+              buttons[2].section(QLatin1Char('='), 0, 0)});
+    ShowFolderRow(*bob, QStringLiteral("Former"), QString());
+    // The heading and the one record.
+    EXPECT_TRUE(bob->WaitFor(bobRows, [&](const QString& v) { return rowCount(v) == 2; }))
+        << bob->Ask(bobRows).toStdString();
+    const int bobBack = ShowFolderRow(*bob, QStringLiteral("Members"), QStringLiteral("Ann Baker Jr"));
+    ASSERT_GE(bobBack, 0);
+    EXPECT_EQ(bob->Ask(bobRows), bobMembers);
+    ASSERT_GE(ShowRecordField(*bob, bobBack, QStringLiteral("Ann Baker Jr")), 0);
+
     // Ann's copy dies while it holds the lock: the server frees it, and Bob may edit again.
+    ASSERT_GE(ShowRecordField(*ann, annRow, QStringLiteral("Ann Baker Jr")), 0);
+    ann->Ask({QStringLiteral("type"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+              QString::number(annField), QStringLiteral(" Sr")});
+    EXPECT_TRUE(bob->WaitFor(bobReadOnly, QStringLiteral("1")));
     ann->Kill();
     EXPECT_TRUE(server.WaitFor({QStringLiteral("locks")}, QString()))
         << server.Ask({QStringLiteral("locks")}).toStdString();
     EXPECT_TRUE(bob->WaitFor(bobReadOnly, QStringLiteral("0")));
-    const QStringList bobText = {QStringLiteral("text"), QStringLiteral("MainForm"),
-                                 QStringLiteral("SomeText"), QString::number(bobField)};
-    // Her typing was never saved.
-    EXPECT_EQ(bob->Ask(bobText), QStringLiteral("Ann Baker"));
+    // Her last typing was never saved.
+    EXPECT_EQ(bob->Ask(bobText), QStringLiteral("Ann Baker Jr"));
+}
+
+// The administrator's buttons send bob a message that blocks his work, then one that frees it.
+TEST_F(SharedPrograms, AMessageFromTheServersButtonReachesItsRecipientAndBlocksAndFreesHisWork)
+{
+    const auto served = Serve(MakeClub());
+    RunningProgram& server = *served;
+    auto ann = Client(QStringLiteral("ann"), QStringLiteral("annpw"));
+    auto bob = Client(QStringLiteral("bob"), QStringLiteral("bobpw"));
+    for (RunningProgram* p : {&server, ann.get(), bob.get()}) {
+        const int row = ShowFolderRow(*p, QStringLiteral("Members"), QStringLiteral("Ann Baker"));
+        ASSERT_GE(row, 0);
+        ASSERT_GE(ShowRecordField(*p, row, QStringLiteral("Ann Baker")), 0);
+    }
+    const QStringList buttons =
+        server.Ask({QStringLiteral("array"), QStringLiteral("MainForm"), QStringLiteral("SomeRB")})
+            .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    ASSERT_EQ(buttons.size(), 3) << buttons.join(' ').toStdString();
+    const auto press = [&](int button) {
+        server.Ask({QStringLiteral("click"), QStringLiteral("MainForm"), QStringLiteral("SomeRB"),
+                    buttons[button].section(QLatin1Char('='), 0, 0)});
+    };
+    const int bobField =
+        ShowRecordField(*bob, GridRow(*bob, QStringLiteral("Ann Baker")), QStringLiteral("Ann Baker"));
+    const QStringList bobReadOnly = {QStringLiteral("readonly"), QStringLiteral("MainForm"),
+                                     QStringLiteral("SomeText"), QString::number(bobField)};
+    const QStringList notice = {QStringLiteral("text"), QStringLiteral("MainForm"),
+                                QStringLiteral("NotifyText")};
+    const QStringList wait = {QStringLiteral("text"), QStringLiteral("MainForm"),
+                              QStringLiteral("PleaseWaitText")};
+    EXPECT_EQ(bob->Ask(bobReadOnly), QStringLiteral("0"));
+
+    // "Block": bob is told and may not work; ann, not named, hears nothing and works on.
+    press(0);
+    EXPECT_TRUE(Contains(*bob, notice, QStringLiteral("Backup at noon"))) << bob->Ask(notice).toStdString();
+    EXPECT_TRUE(bob->WaitFor(bobReadOnly, QStringLiteral("1")));
+    EXPECT_TRUE(Contains(*bob, wait, GetText(2830, 1))) << bob->Ask(wait).toStdString();
+    bob->Capture(QStringLiteral("MainForm"), QStringLiteral("shared_work_message_on_bob"));
+    EXPECT_FALSE(ann->Ask(notice).contains(QStringLiteral("Backup at noon")));
+    const int annField =
+        ShowRecordField(*ann, GridRow(*ann, QStringLiteral("Ann Baker")), QStringLiteral("Ann Baker"));
+    EXPECT_EQ(ann->Ask({QStringLiteral("readonly"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+                        QString::number(annField)}),
+              QStringLiteral("0"));
+
+    // "Free": bob may work again.
+    press(1);
+    EXPECT_TRUE(bob->WaitFor(bobReadOnly, QStringLiteral("0")));
+}
+
+// The server dies while ann types: nothing hangs, and a new server on the same file holds
+// what was saved and not what was only typed; ann, started again, edits that record.
+TEST_F(SharedPrograms, AServerThatDiesKeepsWhatWasSavedAndANewOneTakesTheClientsBack)
+{
+    const QString path = MakeClub();
+    auto server = Serve(path);
+    auto ann = Client(QStringLiteral("ann"), QStringLiteral("annpw"));
+    auto bob = Client(QStringLiteral("bob"), QStringLiteral("bobpw"));
+    const QStringList locks = {QStringLiteral("locks")};
+    const auto type = [](RunningProgram& p, int field, const QString& text) {
+        p.Ask({QStringLiteral("type"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+               QString::number(field), text});
+    };
+
+    // Ann saves X by moving on to Y, then types into Y.
+    const int annField =
+        ShowRecordField(*ann, ShowFolderRow(*ann, QStringLiteral("Members"), QStringLiteral("Ann Baker")),
+                        QStringLiteral("Ann Baker"));
+    ASSERT_GE(annField, 0);
+    ASSERT_GE(ShowFolderRow(*bob, QStringLiteral("Members"), QStringLiteral("Ann Baker")), 0);
+    type(*ann, annField, QStringLiteral(" Jr"));
+    ASSERT_TRUE(server->WaitFor(locks, [](const QString& v) { return !v.isEmpty(); }));
+    const int annY =
+        ShowRecordField(*ann, GridRow(*ann, QStringLiteral("Cid Dane")), QStringLiteral("Cid Dane"));
+    ASSERT_GE(annY, 0);
+    ASSERT_TRUE(server->WaitFor(locks, QString())) << server->Ask(locks).toStdString();
+    type(*ann, annY, QStringLiteral(" Sr"));
+    ASSERT_TRUE(server->WaitFor(locks, [](const QString& v) { return !v.isEmpty(); }));
+
+    // The server is killed: both clients lose the link and, still answering, offer to connect
+    // again.
+    server->Kill();
+    for (RunningProgram* c : {ann.get(), bob.get()})
+        EXPECT_TRUE(
+            c->WaitFor({QStringLiteral("visible"), QStringLiteral("OptionsForm")}, QStringLiteral("1")));
+    ann->Kill();
+    bob->Kill();
+
+    // A new server on the same file: X as saved, Y as last saved.
+    server.reset();
+    server = Serve(path);
+    EXPECT_GE(ShowFolderRow(*server, QStringLiteral("Members"), QStringLiteral("Ann Baker Jr")), 0);
+    EXPECT_GE(GridRow(*server, QStringLiteral("Cid Dane")), 0);
+
+    // Ann, started again, edits Y without refusal.
+    ann = Client(QStringLiteral("ann"), QStringLiteral("annpw"));
+    const int again = ShowFolderRow(*ann, QStringLiteral("Members"), QStringLiteral("Cid Dane"));
+    ASSERT_GE(again, 0);
+    const int field = ShowRecordField(*ann, again, QStringLiteral("Cid Dane"));
+    ASSERT_GE(field, 0);
+    const auto said = Messages(*ann).size();
+    type(*ann, field, QStringLiteral(" Sr"));
+    // The lock is hers (user 2).
+    EXPECT_TRUE(server->WaitFor(locks, [](const QString& v) { return v.endsWith(QStringLiteral("=2")); }))
+        << server->Ask(locks).toStdString();
+    EXPECT_EQ(Messages(*ann).size(), said) << Messages(*ann).join('\n').toStdString();
+    EXPECT_EQ(ann->Ask({QStringLiteral("text"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+                        QString::number(field)}),
+              QStringLiteral("Cid Dane Sr"));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TypeTaggedText(*doc, text);
     // A text without "<" holds no tag: it arrives whole (line breaks start paragraphs).
     if (!text.contains(u'<')) {
-        QString typed = doc->Document().toPlainText();
+        // The raw text: the plain text would turn a no-break space into a space.
+        QString typed = doc->Document().toRawText();
         QString want = text;
         want.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         typed.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');

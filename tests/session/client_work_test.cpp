@@ -10,10 +10,12 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "net/net_dispatch.h"
+#include "net/net_install.h"
 #include "net/net_messages.h"
 #include "net/peer_requests.h"
 #include "net/record_serial.h"
 #include "startup/startup_hooks.h"
+#include "startup/user_rights.h"
 
 namespace {
 
@@ -171,6 +173,23 @@ TEST_F(ClientWorkTest, MessagesReachTheirRecipientsAndOnlyTheServerBlocksTheWork
     }
     EXPECT_TRUE(progress.contains(QStringLiteral("50|") + GetText(2830, 1)));
     EXPECT_EQ(progress.last(), QStringLiteral("200|"));
+}
+
+// The block lasts until the server lifts it or the rights are applied again (the database
+// closed, or its user's rights read afresh); applying them without a block leaves another
+// wait line alone.
+TEST_F(ClientWorkTest, ABlockOfTheWorkEndsWhenTheRightsAreAppliedAgain)
+{
+    InstallNetServices();
+    server.Send(QStringLiteral("DBCH") +
+                Fields({QStringLiteral("msg"), QStringLiteral("Backup"), QStringLiteral("blc"), QString()}));
+    ASSERT_TRUE(WaitUntil([&] { return NetBlocked(); }));
+    ApplyUserRights();
+    EXPECT_FALSE(NetBlocked());
+    EXPECT_EQ(progress.last(), QStringLiteral("200|"));
+    progress.clear();
+    ApplyUserRights();
+    EXPECT_TRUE(progress.isEmpty()) << progress.join(' ').toStdString();
 }
 
 TEST_F(ClientWorkTest, TheServerCarriesOutTheRequestAndAnswersWithItsResult)

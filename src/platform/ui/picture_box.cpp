@@ -1,5 +1,6 @@
 #include "platform/ui/picture_box.h"
 
+#include <QRegion>
 #include <QResizeEvent>
 
 namespace ui {
@@ -93,6 +94,22 @@ void PictureBox::SetPicture(const QImage& picture)
              PixelsToTwipsY(picture.height() + border) / uy);
     }
     Surface::SetPicture(picture);
+}
+
+void PictureBox::UpdateUncovered(std::initializer_list<const Control*> above)
+{
+    QWidget* canvas = Canvas();
+    if (!canvas)
+        return;
+    QWidget* top = canvas->window();
+    const QPoint origin = canvas->mapTo(top, QPoint(0, 0));
+    QRegion part(canvas->rect());
+    for (const Control* c : above) {
+        const QWidget* w = c ? c->Widget() : nullptr;
+        if (w && w->isVisible() && w->window() == top)
+            part -= QRect(w->mapTo(top, QPoint(0, 0)) - origin, w->size());
+    }
+    canvas->update(part);
 }
 
 void PictureBox::SetAutoSize(bool v)

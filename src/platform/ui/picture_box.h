@@ -7,6 +7,8 @@
 
 #include <QFrame>
 
+#include <initializer_list>
+
 namespace ui {
 
 class PictureBox : public Control, public Container, public Surface {
@@ -25,6 +27,9 @@ public:
     void Move(double left, double top, double width, double height) override;
     using Control::Move;
     void CopyFrom(const Control& other) override;
+    // Shows what was drawn, except where the given controls, stacked above the box and
+    // painting all of their own area, cover it: they need not be painted again.
+    void UpdateUncovered(std::initializer_list<const Control*> above);
 
     std::function<void()> Resize;
     std::function<void()> Paint;

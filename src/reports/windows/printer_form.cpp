@@ -756,14 +756,16 @@ void PrinterForm::ApplyZoom()
         const double height = m_pageHeight * zoom;
         const QSize pixels(std::max(1, int(std::lround(width / kPixel))),
                            std::max(1, int(std::lround(height / kPixel))));
-        // The page painted straight at the size shown: no canvas of the whole page at its
-        // printed size, no scaled copy of one.
+        // The page painted straight into the box's own image at the size shown: no canvas
+        // of the whole page at its printed size, no scaled copy, no picture copied in.
         const int32_t page = shownPage;
         const draw::Recording& rec = m_pages->Page(page);
-        QImage image(pixels, QImage::Format_RGB32);
+        PageImage.Move(PageImage.Left(), PageImage.Top(), width, height);
+        QImage& image = PageImage.ImageRef();
         image.fill(Qt::white);
         if (rec.Dpi() > 0) {
             QPainter painter(&image);
+            painter.setClipRect(QRect(QPoint(0, 0), pixels));
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.setRenderHint(QPainter::TextAntialiasing);
@@ -771,8 +773,8 @@ void PrinterForm::ApplyZoom()
         }
         // Printing and PDF draw the page again; the preview keeps only what it shows.
         Renderer().CurrentPage = page;
-        PageImage.Move(PageImage.Left(), PageImage.Top(), width, height);
-        PageImage.SetPicture(image);
+        // The scroll bars stand over the page and paint all of their area themselves.
+        PageImage.UpdateUncovered({&HScroll1, &VScroll1});
     }
     UpdatePreviewScrollRange();
 }
