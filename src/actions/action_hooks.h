@@ -14,8 +14,6 @@ struct RecordData;
 struct ActionContext;
 
 struct ActionHooks {
-    // A message to the server (on a client).
-    std::function<void(const QString& code, const QString& body)> NetToServer;
     // A request to the server that waits up to 60 seconds; the answer text, empty on a time-out.
     std::function<QString(const QString& code)> AskServer;
     std::function<QString()> ClipboardText;

@@ -7,7 +7,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/template_fill.h"
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/model_types.h"
 
 namespace {
@@ -27,9 +27,9 @@ void NetMessage(ArmCall& call)
     // The sending copy never handles its own message.
     const int16_t mode = Model().NetMode;
     if (mode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DBCH"), body);
+        ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"), body);
     else if (mode == kNetClient)
-        ActionCalls().NetToServer(QStringLiteral("DBCH"), body);
+        ServerNoticeListeners().Notify(QStringLiteral("DBCH"), body);
 }
 
 void Ftp(ArmCall& call)

@@ -8,6 +8,7 @@
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/model_types.h"
 #include "engine/record_store.h"
 #include "startup/event_report.h"
@@ -52,7 +53,7 @@ bool BeginRecordsChange(const QString& ids)
     if (IdListContains(ids, m.RecordNow.ID))
         ActionCalls().ApplyCurrentRecordAccess();
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DBCH"),
+        ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"),
                                  QStringLiteral("rec_change_begin") + QChar(8) + ids);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -127,7 +128,7 @@ bool MoveBatch(std::vector<int32_t>& ids, int32_t count, int32_t targetID, int32
     RemoveMarkedRootRecords(source, marks, count);
     saved = SaveRootEl(sourceID, source, true) && saved;
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
                                  QStringLiteral("move_recs") + kSep + QString::number(sourceID) + kSep +
                                      QString::number(targetID) + JoinIds(ids, count, kSep));
 
@@ -328,7 +329,7 @@ int32_t NewRoot(int32_t parentID, int32_t userIndex, int32_t templateID, QString
         EngineCalls().frSetRoot(id, 0, false);
     RecordCommandCalls().RefreshRootStatus();
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
                                  QStringLiteral("new_root") + kSep + QString::number(id));
     return id;
 }
@@ -502,7 +503,7 @@ bool MoveRoot(int32_t& rootID, int32_t& targetID, int16_t position, int32_t user
     }
     RecordCommandCalls().RefreshRootStatus();
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
                                  QStringLiteral("move_root") + kSep + QString::number(rootID) + kSep +
                                      QString::number(targetID) + kSep + QString::number(previousParent));
     return true;

@@ -10,6 +10,7 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -206,7 +207,7 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
         QStringList joined;
         for (int32_t id : clones)
             joined << QString::number(id);
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
                                  QStringLiteral("clone_recs") + sep + QString::number(targetRootID) + sep +
                                      QString::number(made) + sep + joined.join(QLatin1Char(' ')));
     }

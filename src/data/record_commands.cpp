@@ -11,6 +11,7 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
@@ -231,7 +232,7 @@ bool DeleteRecords(RecordData& current, RootData& root, int32_t count, const std
         calls.RefreshReportLists();
     if (Model().NetMode == kNetServer) {
         const QString body = DeleteRequestBody(root.ID, list);
-        EngineCalls().NetToOther(0, QStringLiteral("DONE") + body, QString());
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE") + body, QString());
     }
     HideProgress();
     return true;

@@ -19,12 +19,8 @@ struct EngineHooks {
     std::function<QString(int32_t recordID)> GetRecordTitleByID;
     // The main window.
     std::function<void(DatabaseDef& db)> CollectExpandedRoots;
-    // Networking: a message to the other copies, a lock request to the server (true when
-    // accepted), a stored-file operation on the server
-    // (negative answers are the progress in percent, an answer above 0 the element ID).
-    std::function<void(int32_t clientToSkip, const QString& code, const QString& body)> NetToOther;
+    // Networking: a lock request to the server (true when accepted).
     std::function<bool(const QString& request, bool wait, bool quiet)> RequestRecordLock;
-    std::function<int32_t(int32_t operation, const QString& path, int32_t id)> ffnFileOperation;
     // True when this copy of the program may change the records (IDs joined by single blanks).
     std::function<bool(const QString& ids)> BeginRecordsChange;
 };

@@ -4,6 +4,7 @@
 #include "engine/engine_notices.h"
 #include "actions/action_hooks.h"
 #include "data/record_commands.h"
+#include "net/server_actions.h"
 #include "net/sharing.h"
 #include "net/net_messages.h"
 #include "net/pending_requests.h"
@@ -13,12 +14,9 @@
 void InstallNetServices()
 {
     EngineHooks h = EngineCalls();
-    h.NetToOther = NetToOther;
     h.RequestRecordLock = RequestRecordLock;
-    h.ffnFileOperation = ffnFileOperation;
     InstallEngineHooks(h);
     ActionHooks a = ActionCalls();
-    a.NetToServer = [](const QString& code, const QString& body) { netToServer(code, body); };
     // The server's time or date: the whole answer, empty when none came within the minute.
     a.AskServer = [](const QString& code) {
         const int32_t id = AddPendingRequest(kNetData, code, -1, 60000);
@@ -41,4 +39,6 @@ void InstallNetServices()
     r.RequestServerAction = RequestServerAction;
     InstallRecordCommandHooks(r);
     UserRightsListeners().Subscribe(EndNetBlock);
+    ClientNoticeListeners().Subscribe(TellClients);
+    ServerNoticeListeners().Subscribe(TellServer);
 }

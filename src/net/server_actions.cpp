@@ -54,29 +54,28 @@ QString JoinBlank(const std::vector<int32_t>& ids)
     return out.join(QLatin1Char(' '));
 }
 
+using Notice = std::tuple<int32_t, QString, QString>;
+// The notices held back while an operation runs; none when nothing is held.
+std::vector<Notice>* g_held = nullptr;
+
 // The operations' notices wait for the writes they tell of; a failed write sends none.
 class HeldNotices {
 public:
-    HeldNotices() : saved_(EngineCalls().NetToOther)
-    {
-        EngineCalls().NetToOther = [this](int32_t skip, const QString& code, const QString& body) {
-            held_.emplace_back(skip, code, body);
-        };
-    }
-    ~HeldNotices() { EngineCalls().NetToOther = saved_; }
+    HeldNotices() : outer_(g_held) { g_held = &held_; }
+    ~HeldNotices() { g_held = outer_; }
     HeldNotices(const HeldNotices&) = delete;
     HeldNotices& operator=(const HeldNotices&) = delete;
     void Send()
     {
-        EngineCalls().NetToOther = saved_;
+        g_held = outer_;
         for (const auto& [skip, code, body] : held_)
-            saved_(skip, code, body);
+            TellClients(skip, code, body);
         held_.clear();
     }
 
 private:
-    std::function<void(int32_t, const QString&, const QString&)> saved_;
-    std::vector<std::tuple<int32_t, QString, QString>> held_;
+    std::vector<Notice>* outer_;
+    std::vector<Notice> held_;
 };
 
 bool AllAvailable(const std::vector<int32_t>& ids, int32_t userIndex, int16_t level)
@@ -181,6 +180,14 @@ Outcome Carry(const ActionRequest& r, int16_t acting)
 }
 
 }  // namespace
+
+void TellClients(int32_t clientToSkip, const QString& code, const QString& body)
+{
+    if (g_held)
+        g_held->emplace_back(clientToSkip, code, body);
+    else
+        NetToOther(clientToSkip, code, body);
+}
 
 RecordData ServerRecord()
 {

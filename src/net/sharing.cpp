@@ -150,7 +150,7 @@ void DisconnectFromServer()
     Progress(200, QString());
     // Whatever the link did, this copy stands alone now, with the server's file closed.
     if (Model().NetMode == kNetClient)
-        NetCalls().CloseAfterLinkLost();
+        ServerLinkEndListeners().Notify();
     Model().NetMode = kNetStandAlone;
     UpdateNetworkMenus();
 }
@@ -181,6 +181,13 @@ std::pair<QString, QString>& ReconnectLogin()
 {
     static std::pair<QString, QString> login;
     return login;
+}
+
+// The server's welcome of the connection in progress.
+QStringList& Welcome()
+{
+    static QStringList welcome;
+    return welcome;
 }
 
 bool FailConnection()
@@ -247,12 +254,9 @@ bool LogIn(const QString& givenUser, const QString& givenPassword, bool quiet, Q
 
 }  // namespace
 
-bool ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
-                     bool quiet)
+bool LinkToServer(const QString& host, int32_t port, const QString& user, const QString& password, bool quiet,
+                  int32_t& userIndex)
 {
-    ClearRecordLocks();
-    if (!NetCalls().CloseForConnect())
-        return false;
     NetSessionState& s = NetSession();
     s = NetSessionState();
     s.ServerAddress = host;
@@ -275,17 +279,26 @@ bool ConnectToServer(const QString& host, int32_t port, const QString& user, con
         return FailConnection();
     }
     ReconnectLogin() = {user, password};
-    QStringList welcome;
+    QStringList& welcome = Welcome();
+    welcome.clear();
     if (!LogIn(user, password, quiet, welcome))
         return FailConnection();
     s.OwnClientId = static_cast<int32_t>(ValD(welcome.value(2)));
     s.ServerUserIndex = static_cast<int32_t>(ValD(welcome.value(3)));
-    if (!NetCalls().EnterClientMode(static_cast<int32_t>(ValD(welcome.value(1)))))
+    userIndex = static_cast<int32_t>(ValD(welcome.value(1)));
+    return true;
+}
+
+bool CompleteServerLink(bool entered)
+{
+    if (!entered)
         return FailConnection();
-    HandleChangeNotice(-1, QStringLiteral("rec_change_begin") + kSep + welcome.value(4));
+    NetSessionState& s = NetSession();
+    HandleChangeNotice(-1, QStringLiteral("rec_change_begin") + kSep + Welcome().value(4));
     QString params;
-    SetPar(params, QStringLiteral("port"), QString::number(port));
-    SetPar(params, QStringLiteral("address"), address);
+    SetPar(params, QStringLiteral("port"), QString::number(s.ServerPort));
+    SetPar(params, QStringLiteral("address"),
+           s.ServerAddress.isEmpty() ? QStringLiteral("127.0.0.1") : s.ServerAddress);
     SetPar(params, QStringLiteral("login"), ReconnectLogin().first);
     SetPar(params, QStringLiteral("pass"), ReconnectLogin().second);
     s.ReconnectParams = params;
@@ -295,7 +308,9 @@ bool ConnectToServer(const QString& host, int32_t port, const QString& user, con
 
 void OpenRemoteSession()
 {
-    StorageOpenRemote([](const QByteArray& request, QByteArray& answer) {
-        return ProgramNetTransport().ReadRequest(request, kNetRemoteReadMs, answer);
-    });
+    StorageOpenRemote(
+        [](const QByteArray& request, QByteArray& answer) {
+            return ProgramNetTransport().ReadRequest(request, kNetRemoteReadMs, answer);
+        },
+        ffnFileOperation);
 }

@@ -3,7 +3,7 @@
 #include "actions/action_fixture.h"
 
 #include "actions/action_hooks.h"
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "exchange/output_template.h"
 
 namespace {
@@ -26,13 +26,15 @@ protected:
         ASSERT_TRUE(LoadActionCatalogueText(text));
         ResetActionArms();
         SetVariable(ctx_, QStringLiteral("pw"), QStringLiteral("se:cret"));
-        EngineCalls().NetToOther = [this](int32_t skip, const QString& code, const QString& body) {
+        ClientNoticeListeners().Mute();
+        ClientNoticeListeners().Add([this](int32_t skip, const QString& code, const QString& body) {
             asked << QStringLiteral("others %1 ").arg(skip) + code + body;
-        };
-        ActionHooks& h = ActionCalls();
-        h.NetToServer = [this](const QString& code, const QString& body) {
+        });
+        ServerNoticeListeners().Mute();
+        ServerNoticeListeners().Add([this](const QString& code, const QString& body) {
             asked << QStringLiteral("server ") + code + body;
-        };
+        });
+        ActionHooks& h = ActionCalls();
         h.ShareDatabase = [this](int32_t port) {
             asked << QStringLiteral("share %1").arg(port);
             Model().NetMode = port == 1 ? kNetStandAlone : kNetServer;

@@ -3,6 +3,7 @@
 #include "startup/record_window_calls.h"
 #include "common/id_list.h"
 #include "data/record_op_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 
@@ -165,8 +166,8 @@ TEST_F(RecordActions, RightsSkipARecordWhoseChangeIsRefused)
         requests << request.section(QChar(8), 1);
         return request.section(QChar(8), 1) != QString::number(ids[1]);
     };
-    EngineCalls().NetToOther = [](int32_t, const QString&, const QString&) {};
-    ActionCalls().NetToServer = [](const QString&, const QString&) {};
+    ClientNoticeListeners().Mute();
+    ServerNoticeListeners().Mute();
     Model().NetMode = kNetClient;
     events_.clear();
     Run(ActStr("rec_right", {"5 - set", "1", "Staff"}));

@@ -2,7 +2,7 @@
 #include "actions/system_values.h"
 #include "common/name_digest.h"
 #include "engine/database_load.h"
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/root_element.h"
 #include "startup/globals.h"
 
@@ -91,12 +91,13 @@ TEST_F(Variables, SavedValuesTravelByTheNetworkRole)
         QString body;
     };
     std::vector<Sent> sent;
-    ActionCalls().NetToServer = [&](const QString& code, const QString& body) {
-        sent.push_back({"server " + code, body});
-    };
-    EngineCalls().NetToOther = [&](int32_t skip, const QString& code, const QString& body) {
+    ServerNoticeListeners().Mute();
+    ServerNoticeListeners().Add(
+        [&](const QString& code, const QString& body) { sent.push_back({"server " + code, body}); });
+    ClientNoticeListeners().Mute();
+    ClientNoticeListeners().Add([&](int32_t skip, const QString& code, const QString& body) {
         sent.push_back({QString("clients but %1 ").arg(skip) + code, body});
-    };
+    });
     const QString body = QString("stat") + QChar(8) + "s" + QChar(8) + "v";
     struct Case {
         int16_t mode;
@@ -123,7 +124,8 @@ TEST_F(Variables, ReceivedSavedValuesAreCheckedAndNotSentBack)
 {
     Model().DatabaseNow.SavedVars = "s";
     int sentBack = 0;
-    ActionCalls().NetToServer = [&](const QString&, const QString&) { ++sentBack; };
+    ServerNoticeListeners().Mute();
+    ServerNoticeListeners().Add([&](const QString&, const QString&) { ++sentBack; });
     Model().NetMode = kNetClient;
     const QChar sep(8);
     struct Case {
@@ -144,7 +146,8 @@ TEST_F(Variables, ReceivedSavedValuesAreCheckedAndNotSentBack)
     // A server stores it and tells the other clients.
     Model().NetMode = kNetServer;
     std::vector<int32_t> skipped;
-    EngineCalls().NetToOther = [&](int32_t skip, const QString&, const QString&) { skipped.push_back(skip); };
+    ClientNoticeListeners().Mute();
+    ClientNoticeListeners().Add([&](int32_t skip, const QString&, const QString&) { skipped.push_back(skip); });
     EXPECT_TRUE(ReceiveSavedVariable(QString("stat") + sep + "s" + sep + "srv", 3));
     EXPECT_EQ(skipped, std::vector<int32_t>{3});
     EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "svar_s"), "srv");

@@ -4,6 +4,7 @@
 #include "data/record_commands.h"
 #include "data/record_operations.h"
 #include "engine/element_lookups.h"
+#include "engine/engine_notices.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
@@ -31,7 +32,8 @@ protected:
         StartupCalls().ShowProgress = [](const QString&, const QString&, bool) {};
         EngineCalls().GetRecordTitleByID = [](int32_t id) { return QStringLiteral("R%1").arg(id); };
         EngineCalls().frSetRoot = [this](int32_t root, int32_t record, bool) { shownRoot = {root, record}; };
-        EngineCalls().NetToOther = [this](int32_t, const QString& code, const QString&) { sent << code; };
+        ClientNoticeListeners().Mute();
+        ClientNoticeListeners().Add([this](int32_t, const QString& code, const QString&) { sent << code; });
         RecordCommandHooks& h = RecordCommandCalls();
         h.SelectedRecordIds = [this] { return selected; };
         h.OnlyOneMarked = [this] { return onlyOne; };

@@ -53,6 +53,7 @@ struct StorageState {
     std::array<sqlite3_stmt*, kCachedCount> cached{};
     StorageWriteRefusal refuse;
     StorageRemoteAsk remote;  // set while a client reads a server's file
+    StorageRemoteFileStep remoteFileStep;
 };
 
 StorageState& State()
@@ -214,6 +215,7 @@ void CloseConnection(bool markClosed)
         st.remote = nullptr;
         st.reader.Clear();
     }
+    st.remoteFileStep = nullptr;
     if (st.db == nullptr)
         return;
     if (st.batchDepth > 0) {
@@ -888,13 +890,20 @@ void StartRemoteBody(bool asked, bool found, const QByteArray& body)
 
 }  // namespace
 
-void StorageOpenRemote(StorageRemoteAsk ask)
+void StorageOpenRemote(StorageRemoteAsk ask, StorageRemoteFileStep fileStep)
 {
     CloseConnection(true);
     StorageState& st = State();
     st.lastError.clear();
     st.damaged = false;
     st.remote = std::move(ask);
+    st.remoteFileStep = std::move(fileStep);
+}
+
+int32_t StorageRemoteFileOperation(int32_t operation, const QString& path, int32_t id)
+{
+    const StorageRemoteFileStep& step = State().remoteFileStep;
+    return step ? step(operation, path, id) : 0;
 }
 
 bool StorageIsRemote()
