@@ -11,6 +11,7 @@
 #include "engine/engine_notices.h"
 #include "engine/model_types.h"
 #include "engine/record_store.h"
+#include "engine/server_link.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -25,8 +26,7 @@ bool BeginRecordsChange(const QString& ids)
     ModelState& m = Model();
     bool ok = true;
     if (m.NetMode == kNetClient) {
-        ok =
-            EngineCalls().RequestRecordLock(QStringLiteral("rec_change_begin") + QChar(8) + ids, true, false);
+        ok = RequestServerLock(QStringLiteral("rec_change_begin") + QChar(8) + ids, true, false);
     } else {
         for (const int32_t id : list) {
             if (id < 1 || !IsRecAvailable(id))
@@ -54,6 +54,6 @@ bool BeginRecordsChange(const QString& ids)
         ActionCalls().ApplyCurrentRecordAccess();
     if (m.NetMode == kNetServer)
         ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"),
-                                 QStringLiteral("rec_change_begin") + QChar(8) + ids);
+                                       QStringLiteral("rec_change_begin") + QChar(8) + ids);
     return true;
 }

@@ -19,6 +19,7 @@
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
 #include "engine/storage_doors.h"
+#include "engine/server_link.h"
 #include "platform/vb/module_reset.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -122,7 +123,7 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
                           (cloneLinks ? "True" : "False");
         for (int32_t i = 0; i < count; ++i)
             request += sep + QString::number(ids[static_cast<size_t>(i)]);
-        RecordCommandCalls().RequestServerAction(request);
+        RequestServerOperation(request);
         return false;
     }
     if (!CanAddRecords(root, count, false, false)) {
@@ -208,8 +209,8 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
         for (int32_t id : clones)
             joined << QString::number(id);
         ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
-                                 QStringLiteral("clone_recs") + sep + QString::number(targetRootID) + sep +
-                                     QString::number(made) + sep + joined.join(QLatin1Char(' ')));
+                                       QStringLiteral("clone_recs") + sep + QString::number(targetRootID) +
+                                           sep + QString::number(made) + sep + joined.join(QLatin1Char(' ')));
     }
     if (!clones.empty())
         g_clone.LastCloneID = clones.back();

@@ -16,10 +16,6 @@ EngineHooks DefaultEngineHooks()
         return QString();
     };
     h.CollectExpandedRoots = [](DatabaseDef&) { ReportMissingHook("CollectExpandedRoots"); };
-    h.RequestRecordLock = [](const QString&, bool, bool) {
-        ReportMissingHook("RequestRecordLock");
-        return false;
-    };
     h.BeginRecordsChange = [](const QString&) {
         ReportMissingHook("BeginRecordsChange");
         return false;
@@ -32,8 +28,7 @@ HookTable<EngineHooks>& Table()
     static HookTable<EngineHooks> table(
         "EngineHooks", DefaultEngineHooks(),
         {ZYM_HOOK(EngineHooks, frSetRoot), ZYM_HOOK(EngineHooks, GetRecordTitleByID),
-         ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, RequestRecordLock),
-         ZYM_HOOK(EngineHooks, BeginRecordsChange)});
+         ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, BeginRecordsChange)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

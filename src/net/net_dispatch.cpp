@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "engine/engine_notices.h"
 #include "engine/model_types.h"
+#include "engine/server_link.h"
 #include "engine/stored_files.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
@@ -132,6 +133,7 @@ void LinkLost()
     // Closed while still a client, so that the closing ends the remote session; only then
     // does this copy stand alone.
     ServerLinkEndListeners().Notify();
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
     NetCalls().ClearWindowsAfterLinkLost();
     if (unannounced)

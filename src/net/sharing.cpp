@@ -6,12 +6,14 @@
 #include "engine/edit_locks.h"
 #include "engine/engine_notices.h"
 #include "engine/model_types.h"
+#include "engine/server_link.h"
 #include "engine/users_login.h"
 #include "net/net_clients.h"
 #include "net/net_dispatch.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "net/net_serve.h"
+#include "net/server_actions.h"
 #include "net/pending_requests.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_net.h"
@@ -151,6 +153,7 @@ void DisconnectFromServer()
     // Whatever the link did, this copy stands alone now, with the server's file closed.
     if (Model().NetMode == kNetClient)
         ServerLinkEndListeners().Notify();
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
     UpdateNetworkMenus();
 }
@@ -192,6 +195,7 @@ QStringList& Welcome()
 
 bool FailConnection()
 {
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
     ffnDisConnect();
     if (StorageIsRemote())
@@ -306,8 +310,29 @@ bool CompleteServerLink(bool entered)
     return true;
 }
 
+namespace {
+
+// The server's time or date: the whole answer, empty when none came within the minute.
+QString WaitForServerAnswer(const QString& code)
+{
+    const int32_t id = AddPendingRequest(kNetData, code, -1, 60000);
+    // Without a link nothing can answer: no minute's wait.
+    if (netToServer(code, QStringLiteral("server time")) != 0) {
+        CancelPendingRequest(id);
+        return QString();
+    }
+    return WaitPendingRequest(id) == kPendingAnswered ? LastAnswer() : QString();
+}
+
+}  // namespace
+
 void OpenRemoteSession()
 {
+    ServerLink link;
+    link.RequestLock = RequestRecordLock;
+    link.RequestAction = RequestServerAction;
+    link.Ask = WaitForServerAnswer;
+    OpenServerLink(std::move(link));
     StorageOpenRemote(
         [](const QByteArray& request, QByteArray& answer) {
             return ProgramNetTransport().ReadRequest(request, kNetRemoteReadMs, answer);

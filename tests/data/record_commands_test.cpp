@@ -5,6 +5,7 @@
 #include "data/record_operations.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_notices.h"
+#include "engine/server_link.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
@@ -42,11 +43,13 @@ protected:
             droppedOn = target;
             return true;
         };
-        h.RequestServerAction = [this](const QString& request) {
+        h.RemoveRecordRows = [this](int32_t id) { rowsRemoved.push_back(id); };
+        ServerLink link;
+        link.RequestAction = [this](const QString& request) {
             requests << request;
             return true;
         };
-        h.RemoveRecordRows = [this](int32_t id) { rowsRemoved.push_back(id); };
+        OpenServerLink(link);
         h.ShowOptionsAccess = [this](QString& options, const QString&, const QString&) {
             if (!accessAnswer.isEmpty())
                 options = accessAnswer;
