@@ -12,11 +12,6 @@ void InstallNetServices()
     ActionHooks a = ActionCalls();
     a.ShareDatabase = ShareDatabase;
     a.StopNetworking = [] { StopNetworking(); };
-    a.FtpUpload = [](const QString& target, const QString& login, const QString& password,
-                     const QStringList& paths) {
-        return FTPUploadFiles(target, login, password, static_cast<int32_t>(paths.size()), paths);
-    };
-    a.FtpDelete = FTPDeleteFile;
     InstallActionHooks(a);
     UserRightsListeners().Subscribe(EndNetBlock);
     ClientNoticeListeners().Subscribe(TellClients);

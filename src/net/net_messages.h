@@ -48,9 +48,3 @@ bool NetBlocked();
 // Ends the server's block of this copy's work and its wait line: the rights were applied
 // again, or no database is open any more.
 void EndNetBlock();
-
-// FTP through the network window's client: uploads the files to target ("ftp://" host and
-// folder), answering how many went; deletes one file there.
-int32_t FTPUploadFiles(const QString& target, const QString& login, const QString& password, int32_t count,
-                       const QStringList& paths);
-void FTPDeleteFile(const QString& target, const QString& login, const QString& password, const QString& name);
