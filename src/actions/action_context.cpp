@@ -322,7 +322,7 @@ bool ReceiveSavedVariable(const QString& message, int32_t fromClient)
     if (Model().NetMode == kNetServer) {
         SetPar(Model().DatabaseNow.Params, QStringLiteral("svar_") + name, value);
         ClientNoticeListeners().Notify(fromClient, QStringLiteral("DBCH"),
-                                 QStringLiteral("stat") + kSep8 + name + kSep8 + value);
+                                       QStringLiteral("stat") + kSep8 + name + kSep8 + value);
     }
     return true;
 }

@@ -318,9 +318,9 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
     }
     if (m.NetMode == kNetServer)
         ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
-                                 QStringLiteral("new_record") + sep +
-                                     QString::number(GetRecordRootID(record)) + sep +
-                                     QString::number(record.ID));
+                                       QStringLiteral("new_record") + sep +
+                                           QString::number(GetRecordRootID(record)) + sep +
+                                           QString::number(record.ID));
     g_state.NewRecordDone = true;
     return record;
 }
