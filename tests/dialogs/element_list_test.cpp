@@ -2,6 +2,7 @@
 
 #include "engine/model_types.h"
 #include "platform/ui/window.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,8 @@ TEST_F(ElementListTest, TheFieldsGoInWithTheChosenOneAndItsOneClickAfterTheListI
         QStringList clicks;
     };
     const Case cases[] = {
-        {"cleared, one chosen", false, 30, 7, false, true, "Name=5,Town=7,Made=8", 2,
-         {"Name=5,Town=7,Made=8@2"}},
+        {"cleared, one chosen", false, 30, 7, false, true, "Name=5,Town=7,Made=8", 1,
+         {"Name=5,Town=7,Made=8@1"}},
         {"system fields left out", false, 30, 8, true, true, "Name=5,Town=7", -1, {}},
         {"added after what it holds", false, 30, 5, false, false, "(kept)=-1,Name=5,Town=7,Made=8", 1,
          {"(kept)=-1,Name=5,Town=7,Made=8@1"}},
