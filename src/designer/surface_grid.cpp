@@ -125,7 +125,8 @@ void Frame(draw::DC& dc, const draw::Rect& r, draw::ColorRef colour)
 
 namespace {
 
-void PaintGroupMember(draw::DC& dc, const ElementDef& el, const draw::Rect& r, bool seeThrough, const QString& name)
+void PaintGroupMember(draw::DC& dc, const ElementDef& el, const draw::Rect& r, bool seeThrough,
+                      const QString& name)
 {
     if (!seeThrough)
         dc.FillRect(r, draw::CreateSolidBrush(static_cast<draw::ColorRef>(el.BackColor)));
@@ -157,11 +158,12 @@ void PaintGroupMember(draw::DC& dc, const ElementDef& el, const draw::Rect& r, b
 }
 
 // Everything a member's picture is drawn from, but its place.
-void MemberKey(QByteArray& key, const ElementDef& el, const draw::Rect& r, bool seeThrough, const QString& name)
+void MemberKey(QByteArray& key, const ElementDef& el, const draw::Rect& r, bool seeThrough,
+               const QString& name)
 {
-    const int32_t facts[] = {r.Width(),      r.Height(),     el.BackColor, el.ForeColor, el.BorderStyle,
-                             el.Alignment,   el.Kind,        seeThrough,   el.Font.Size, el.Font.Bold,
-                             el.Font.Italic, int32_t(el.Font.Name.size())};
+    const int32_t facts[] = {r.Width(),      r.Height(),   el.BackColor,   el.ForeColor,
+                             el.BorderStyle, el.Alignment, el.Kind,        seeThrough,
+                             el.Font.Size,   el.Font.Bold, el.Font.Italic, int32_t(el.Font.Name.size())};
     key.clear();
     key.append(reinterpret_cast<const char*>(facts), sizeof facts);
     key.append(reinterpret_cast<const char*>(el.Font.Name.constData()), el.Font.Name.size() * 2);

@@ -17,8 +17,8 @@ protected:
         ModelState& m = Model();
         FormDef& f = m.Forms[0];
         f.ID = 30;
-        f.Elements = {Element(1, 1, "Caption", false), Element(5, 2, "Name", false), Element(7, 2, "Town", false),
-                      Element(8, 2, "Made", true)};
+        f.Elements = {Element(1, 1, "Caption", false), Element(5, 2, "Name", false),
+                      Element(7, 2, "Town", false), Element(8, 2, "Made", true)};
         f.ElementCount = static_cast<int16_t>(f.Elements.size());
         m.DatabaseNow.FormCount = 1;
         combo_.Click = [this] { clicks_ << Entries() + u'@' + QString::number(combo_.ListIndex()); };
@@ -58,16 +58,44 @@ TEST_F(ElementListTest, TheFieldsGoInWithTheChosenOneAndItsOneClickAfterTheListI
         QStringList clicks;
     };
     const Case cases[] = {
-        {"cleared, one chosen", false, 30, 7, false, true, "Name=5,Town=7,Made=8", 1,
+        {"cleared, one chosen",
+         false,
+         30,
+         7,
+         false,
+         true,
+         "Name=5,Town=7,Made=8",
+         1,
          {"Name=5,Town=7,Made=8@1"}},
         {"system fields left out", false, 30, 8, true, true, "Name=5,Town=7", -1, {}},
-        {"added after what it holds", false, 30, 5, false, false, "(kept)=-1,Name=5,Town=7,Made=8", 1,
+        {"added after what it holds",
+         false,
+         30,
+         5,
+         false,
+         false,
+         "(kept)=-1,Name=5,Town=7,Made=8",
+         1,
          {"(kept)=-1,Name=5,Town=7,Made=8@1"}},
-        {"added, nothing chosen keeps the choice", false, 30, -1, false, false, "(kept)=-1,Name=5,Town=7,Made=8",
-         0, {}},
+        {"added, nothing chosen keeps the choice",
+         false,
+         30,
+         -1,
+         false,
+         false,
+         "(kept)=-1,Name=5,Town=7,Made=8",
+         0,
+         {}},
         {"a form that is not there clears", false, 99, 5, false, true, "", -1, {}},
         {"a form that is not there adds nothing", false, 99, 5, false, false, "(kept)=-1", 0, {}},
-        {"sorted, chosen where it went", true, 30, 7, false, true, "Made=8,Name=5,Town=7", 2,
+        {"sorted, chosen where it went",
+         true,
+         30,
+         7,
+         false,
+         true,
+         "Made=8,Name=5,Town=7",
+         2,
          {"Made=8,Name=5,Town=7@2"}},
     };
     for (const Case& c : cases) {

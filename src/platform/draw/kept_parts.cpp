@@ -63,8 +63,9 @@ void DC::DrawKeptPart(KeptParts& kept, const QByteArray& key, const Rect& covere
     const QRect area = EdgeRect(reach.left, reach.top, reach.right, reach.bottom);
     // Only a picture of 32-bit pixels that no one else paints on, and a part wholly on it.
     const bool keepable = !m_recording && !m_painter && !m_clipOn && IsRaster() && m_image->depth() == 32 &&
-                          m_image->isDetached() && (m_held || !m_image->paintingActive()) && !area.isEmpty() &&
-                          m_image->rect().contains(area) && qint64(area.width()) * area.height() <= kLargestPart;
+                          m_image->isDetached() && (m_held || !m_image->paintingActive()) &&
+                          !area.isEmpty() && m_image->rect().contains(area) &&
+                          qint64(area.width()) * area.height() <= kLargestPart;
     if (!keepable) {
         paint();
         return;
