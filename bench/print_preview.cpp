@@ -25,7 +25,6 @@
 #include "startup/globals.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -226,31 +225,4 @@ int main(int argc, char** argv)
     int count = int(args.size());
     args.push_back(nullptr);
     return RunWidgetBenchmarks(count, args.data(), [] { g_fixture.reset(); });
-}
-// TEMP
-namespace {
-void BM_TmpPaint(benchmark::State& state)
-{
-    PrinterForm& d = ShownDialog(1000);
-    const draw::Recording& rec = d.Pages()->Page(0);
-    const double zoom = 0.6;
-    QImage image(476, 673, QImage::Format_RGB32);
-    const int h = int(state.range(0));
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setClipRect(QRect(0, 0, 476, h));
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        draw::PaintRecording(painter, rec, 0, (1440.0 / 15) * zoom / rec.Dpi());
-    }
-    state.counters["items"] = rec.Items().size();
-    state.counters["dpi"] = rec.Dpi();
-    state.counters["backh"] = d.BackPic.Height() / 15;
-    state.counters["backw"] = d.BackPic.Width() / 15;
-    state.counters["top"] = d.PageImage.Top() / 15;
-    state.counters["left"] = d.PageImage.Left() / 15;
-}
-BENCHMARK(BM_TmpPaint)->Arg(673)->Arg(300)->Unit(benchmark::kMillisecond);
 }

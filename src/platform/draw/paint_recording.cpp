@@ -1,6 +1,7 @@
 // The display list's painter: one page of a recording painted on any paint device.
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/recording_part.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -281,7 +282,7 @@ QRect ReachOf(const Recording& rec, const Primitive& p)
         return QRect(p.rect.topLeft(), QSize(1, 1)).adjusted(-1, -1, 1, 1);
     default:
         // Fills, frames, regions, paths, pictures and documents keep within their box.
-        return p.rect.normalized().adjusted(-2, -2, 2, 2);
+        return p.rect.normalized().adjusted(-pen, -pen, pen, pen);
     }
 }
 
@@ -340,13 +341,15 @@ void DrawTiledPicture(DC& dc, const QImage& picture, const QRect& at, QSize tile
     dc.WithPainter([&](QPainter& painter) { PaintTiles(painter, picture, at, tile); });
 }
 
-void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale, const QRect& within)
+namespace {
+// The page, or with `culled` only what can reach `within`.
+void PaintPage(QPainter& painter, const Recording& rec, int page, double scale, bool culled,
+               const QRect& within)
 {
     const auto [first, last] = rec.PageRange(page);
     if (first >= last)
         return;
     // What cannot reach `within` is left out: shaping and drawing it is the cost.
-    const bool culled = !within.isNull();
     const QRectF wanted = QRectF(within).adjusted(-2, -2, 2, 2);
     FontsOfPage fonts(rec);
     painter.save();
@@ -361,9 +364,9 @@ void PaintRecording(QPainter& painter, const Recording& rec, int page, double sc
         const Primitive& p = items[i];
         if (culled) {
             const QRect reach = ReachOf(rec, p);
-            if (!reach.isNull() &&
-                !wanted.intersects(QRectF(reach.x() * scale, reach.y() * scale, reach.width() * scale,
-                                          reach.height() * scale)))
+            const QRectF scaled(reach.x() * scale, reach.y() * scale, reach.width() * scale,
+                                reach.height() * scale);
+            if (!reach.isNull() && !wanted.intersects(scaled))
                 continue;
         }
         if (p.clip != clip) {
@@ -382,6 +385,17 @@ void PaintRecording(QPainter& painter, const Recording& rec, int page, double sc
     if (clipped)
         painter.restore();
     painter.restore();
+}
+}  // namespace
+
+void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale)
+{
+    PaintPage(painter, rec, page, scale, false, QRect());
+}
+
+void PaintRecordingPart(QPainter& painter, const Recording& rec, int page, double scale, const QRect& within)
+{
+    PaintPage(painter, rec, page, scale, true, within);
 }
 
 }  // namespace draw

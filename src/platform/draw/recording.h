@@ -189,10 +189,8 @@ private:
 // Paints one page of the recording on any painter (a picture for the preview, a PDF
 // writer, a printer): `scale` device pixels of the painter to one recorded pixel. Text is
 // painted in the recorded fonts at the recorded resolution and scaled with the page, so its
-// lines break where they broke when the page was measured. With `within` (pixels of the
-// painter as it comes), only what can reach that part is painted: its pixels are those of the
-// whole page, the rest is left unfinished.
-void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale, const QRect& within = QRect());
+// lines break where they broke when the page was measured.
+void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale);
 
 // A piece of a document at `at` on the context, as one primitive: recorded, and painted when
 // the context draws somewhere. Painted through the document's own layout, so its lines break

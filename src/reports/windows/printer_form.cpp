@@ -14,6 +14,7 @@
 #include "engine/help_access.h"
 #include "engine/report_model.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/recording_part.h"
 #include "platform/print/printer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ui_core.h"
@@ -795,8 +796,11 @@ void PrinterForm::PaintPreviewPage(const draw::Recording& rec, const QRect& part
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const bool whole = part.contains(QRect(QPoint(0, 0), m_pixels));
-        draw::PaintRecording(painter, rec, 0, (1440.0 / kPixel) * zoom / rec.Dpi(), whole ? QRect() : part);
+        const double scale = (1440.0 / kPixel) * zoom / rec.Dpi();
+        if (part.contains(QRect(QPoint(0, 0), m_pixels)))
+            draw::PaintRecording(painter, rec, 0, scale);
+        else
+            draw::PaintRecordingPart(painter, rec, 0, scale, part);
     }
     m_paintedPart = part;
     // The scroll bars stand over the page and paint all of their area themselves.
