@@ -394,15 +394,23 @@ void HandleDoneNotice(const QString& body)
     } else if (name == QLatin1String("move_root")) {
         const auto parent = static_cast<int32_t>(ValD(f.value(2)));
         const auto former = static_cast<int32_t>(ValD(f.value(3)));
-        RecordOpCalls().RemoveRootNode(id);
+        RecordOpHooks& tree = RecordOpCalls();
+        const bool hadNode = tree.RootNodeShown(id);
+        tree.RemoveRootNode(id);
         RootData root, scratch;
         LoadRootEl(id, root, 0, true);
         LoadRootEl(parent, scratch, 0, true);
         if (former != parent && former > 0)
             LoadRootEl(former, scratch, 0, true);
-        RecordOpCalls().AddRootNode(id);
+        // A folder the user was looking at stays in sight in its new place.
+        if (hadNode || parent == kTopRootID || tree.RootNodeShown(parent))
+            tree.EnsureRootNode(id);
         RecordCommandCalls().RefreshRootStatus();
-        RecordOpCalls().SelectRootNode(m.RootNow.ID);
+        // The current folder's node may have gone with the moved branch.
+        if (tree.EnsureRootNode(m.RootNow.ID))
+            tree.SelectRootNode(m.RootNow.ID);
+        else
+            tree.ShowSelectedRoot();
     } else if (name == QLatin1String("new_record")) {
         ApplyRootChange(id, QStringLiteral("newrec"), f.value(2));
     } else if (name == QLatin1String("del_recs")) {
