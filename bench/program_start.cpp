@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -134,12 +135,15 @@ double Median(std::vector<double> v)
 // program's wall time. The counters: the peer's mean wall time and the ratio of the sums,
 // then the medians of processor time (which a loaded machine moves less) and of the ratio
 // within each pair.
-void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& program)
+void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& program,
+                      const std::function<void()>& beforeEachStart = {})
 {
     const std::vector<std::string> peer{Beside("bench_bare_qt_start")};
     double programSum = 0, peerSum = 0;
     std::vector<double> programCpu, peerCpu, cpuRatios;
     for (auto _ : state) {
+        if (beforeEachStart)
+            beforeEachStart();
         const ProcessTimes a = RunProcessTimes(program);
         const ProcessTimes b = RunProcessTimes(peer);
         if (a.wall < 0 || b.wall < 0) {
@@ -169,10 +173,19 @@ void BM_StartToMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A start ends in work mode without closing its file, which stays marked open, and the next
+// start would check the whole file and warn: each start gets a closed copy of the one made.
 struct BenchDatabase {
     QTemporaryDir dir;
+    QString closed = dir.filePath(QStringLiteral("made.zym"));
     std::string path = dir.filePath(QStringLiteral("start.zym")).toStdString();
-    bool made = RunProcess({g_self, "make", path}) >= 0;
+    bool made = RunProcess({g_self, "make", closed.toStdString()}) >= 0;
+    void CopyClosed() const
+    {
+        const QString copy = QString::fromStdString(path);
+        QFile::remove(copy);
+        QFile::copy(closed, copy);
+    }
 };
 
 void BM_StartToWorkMode(benchmark::State& state)
@@ -182,7 +195,7 @@ void BM_StartToWorkMode(benchmark::State& state)
         state.SkipWithError("the database was not made");
         return;
     }
-    RunAgainstBareQt(state, {g_self, "db", db.path});
+    RunAgainstBareQt(state, {g_self, "db", db.path}, [] { db.CopyClosed(); });
 }
 BENCHMARK(BM_StartToWorkMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
