@@ -29,9 +29,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -134,7 +134,7 @@ double Median(std::vector<double> v)
 // Each iteration starts the program and the bare Qt program in turn; the time is the
 // program's wall time. The counters: the peer's mean wall time and the ratio of the sums,
 // then the medians of processor time (which a loaded machine moves less) and of the ratio
-// within each pair.
+// within each pair, and the least processor time of each with their ratio.
 void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& program,
                       const std::function<void()>& beforeEachStart = {})
 {
@@ -164,6 +164,13 @@ void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& p
         state.counters["cpu_ms"] = Median(programCpu);
         state.counters["bare_qt_cpu_ms"] = Median(peerCpu);
         state.counters["cpu_ratio"] = Median(cpuRatios);
+        // The least processor time of each: the start that the machine's load disturbed least.
+        const double least = *std::min_element(programCpu.begin(), programCpu.end());
+        const double peerLeast = *std::min_element(peerCpu.begin(), peerCpu.end());
+        state.counters["least_cpu_ms"] = least;
+        state.counters["bare_qt_least_cpu_ms"] = peerLeast;
+        if (peerLeast > 0)
+            state.counters["least_cpu_ratio"] = least / peerLeast;
     }
 }
 
@@ -175,6 +182,7 @@ BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 // A start ends in work mode without closing its file, which stays marked open, and the next
 // start would check the whole file and warn: each start gets a closed copy of the one made.
+// The last start's write-ahead log goes with its file, or SQLite would lay it over the copy.
 struct BenchDatabase {
     QTemporaryDir dir;
     QString closed = dir.filePath(QStringLiteral("made.zym"));
@@ -183,7 +191,8 @@ struct BenchDatabase {
     void CopyClosed() const
     {
         const QString copy = QString::fromStdString(path);
-        QFile::remove(copy);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(copy + QLatin1String(suffix));
         QFile::copy(closed, copy);
     }
 };
