@@ -3,6 +3,7 @@
 // cache: a packed image of every record read or written in this run, so that a record is
 // read from the file once and written only when it really changed.
 #include "engine/model_types.h"
+#include "engine/record_element.h"
 
 #include <QByteArray>
 
@@ -33,6 +34,15 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy);
 using RecordFieldsUse = std::function<void(const std::vector<int32_t>& places, RecordData& record)>;
 void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
                       const RecordFieldsUse& use);
+// The same records for a reader that needs only the stored text of the wanted values: a record
+// read whole from the file or the packed images comes as its head and the UTF-8 bytes of each
+// wanted value (stored, record null), valid during the call; every other record (one held in
+// the record cache, missing, damaged or hidden from the user) as LoadRecordFields gives it
+// (record set). Nothing is turned into text and nothing is allocated per record.
+using RecordValuesUse =
+    std::function<void(const std::vector<int32_t>& places, const StoredRecordValues* stored, RecordData* record)>;
+void LoadRecordFieldValues(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
+                           const RecordValuesUse& use);
 // Releases the edit hold, stamps, writes and tells peers.
 void SaveRecord(RecordData& record, bool noNotice, bool noRefresh);
 // Writes the record element when it changed; userID -1 = the current user. False (reported

@@ -3,6 +3,7 @@
 #include "common/number_text_helpers.h"
 #include "common/number_text.h"
 #include "engine/access_levels.h"
+#include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/element_lookups.h"
 #include "engine/record_store.h"
@@ -15,7 +16,10 @@
 #include "common/param_string.h"
 #include "data/field_text.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -68,6 +72,85 @@ void CollectIds(const ui::GridSurface& grid, const std::vector<std::pair<int, in
     }
 }
 
+// The cells of one column of a grouped fill, made from the stored values of the fields the
+// fill reads (fields; the column's own is fields[at]). When the column's text comes from its
+// value alone, each distinct value of a form is made into its cell once and shared.
+class StoredValueCells {
+public:
+    StoredValueCells(const ui::GridSurface& grid, int column, const std::vector<int32_t>& fields, size_t at,
+                     bool byValue)
+        : m_grid(&grid), m_column(column), m_fields(&fields), m_at(at), m_byValue(byValue)
+    {
+    }
+    int Column() const { return m_column; }
+    // The cell of a record that came as its stored values.
+    const QVariant& Of(const StoredRecordValues& stored)
+    {
+        if (!m_byValue)
+            return Make(stored);
+        OfForm& form = FormCells(stored.FormID);
+        const QByteArrayView value = stored.Values[m_at];
+        // A value not there reads as a null text, an empty one as an empty text.
+        if (value.data() == nullptr) {
+            if (!form.Absent)
+                form.Absent = Make(stored);
+            return *form.Absent;
+        }
+        const auto it = form.Cells.constFind(QByteArray::fromRawData(value.data(), value.size()));
+        if (it != form.Cells.constEnd())
+            return it.value();
+        return *form.Cells.insert(value.toByteArray(), Make(stored));
+    }
+    // The cell of a record that came whole.
+    const QVariant& Of(RecordData& record)
+    {
+        m_made = GridCellValue(*m_grid, record, m_column);
+        return m_made;
+    }
+
+private:
+    struct OfForm {
+        int32_t FormID = 0;
+        QHash<QByteArray, QVariant> Cells;
+        std::optional<QVariant> Absent;
+    };
+    OfForm& FormCells(int32_t formID)
+    {
+        if (m_last < m_forms.size() && m_forms[m_last].FormID == formID)
+            return m_forms[m_last];
+        for (m_last = 0; m_last < m_forms.size(); ++m_last)
+            if (m_forms[m_last].FormID == formID)
+                return m_forms[m_last];
+        m_forms.push_back(OfForm{formID, {}, {}});
+        return m_forms.back();
+    }
+    // The cell as the record with the read values alone gives it.
+    const QVariant& Make(const StoredRecordValues& stored)
+    {
+        const size_t n = m_fields->size();
+        m_record.ID = stored.ID;
+        m_record.FormID = stored.FormID;
+        m_record.RootID = stored.RootID;
+        ResizeListRec(m_record, int32_t(n));
+        for (size_t k = 0; k < n; ++k) {
+            m_record.FieldIDs[k] = (*m_fields)[k];
+            m_record.Values[k] = QString::fromUtf8(stored.Values[k]);
+        }
+        m_made = GridCellValue(*m_grid, m_record, m_column);
+        return m_made;
+    }
+
+    const ui::GridSurface* m_grid;
+    int m_column;
+    const std::vector<int32_t>* m_fields;
+    size_t m_at;
+    bool m_byValue;
+    std::vector<OfForm> m_forms;
+    size_t m_last = 0;
+    RecordData m_record;
+    QVariant m_made;
+};
+
 // The cells that grouping and group results are computed over, for every row, so that
 // totals count every record and not only the rows seen so far. When each of these cells
 // shows one stored value of its record and no colour rule looks at the record, only those
@@ -105,14 +188,21 @@ void FillGroupingCells(ui::GridSurface& grid, const std::vector<int32_t>& rowIds
     }
     std::sort(fields.begin(), fields.end());
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    std::vector<StoredValueCells> cells;
+    for (int column : columns) {
+        const int32_t F = CellId(grid.Column(column).Key);
+        const auto at = size_t(std::lower_bound(fields.begin(), fields.end(), F) - fields.begin());
+        cells.emplace_back(grid, column, fields, at, FieldTextOfValueAlone(form, F));
+    }
     // The fill made the rows in order: row r is store row r. The cells take no colours.
-    LoadRecordFields(rowIds, count, fields, [&](const std::vector<int32_t>& rows, RecordData& record) {
-        for (int column : columns) {
-            const QVariant value = GridCellValue(grid, record, column);
-            for (int32_t r : rows)
-                grid.SetStoreValue(r, column - 1, value);
-        }
-    });
+    LoadRecordFieldValues(rowIds, count, fields,
+                          [&](const std::vector<int32_t>& rows, const StoredRecordValues* stored, RecordData* record) {
+                              for (StoredValueCells& c : cells) {
+                                  const QVariant& value = stored ? c.Of(*stored) : c.Of(*record);
+                                  for (int32_t r : rows)
+                                      grid.SetStoreValue(r, c.Column() - 1, value);
+                              }
+                          });
 }
 
 // Whether the row at the position takes room on view.
