@@ -9,6 +9,7 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/serializer.h"
+#include "engine/stored_value_memo.h"
 #include "grids/grid_cells.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
@@ -182,23 +183,41 @@ void Fill(ui::Grid& g, int n)
     Paint(g);
 }
 
-// (a) The fill of n records and the first page painted.
+// Before a grouped fill that is to be the first of its records: nothing kept of earlier reads.
+void ForgetEarlierReads(benchmark::State& state)
+{
+    state.PauseTiming();
+    ResetStoredValueMemo();
+    state.ResumeTiming();
+}
+
+// (a) The fill of n records and the first page painted; grouped, the first fill of those
+// records (first) or a fill of records filled before (a user coming back to the folder).
 void BM_FillAndFirstPage(benchmark::State& state)
 {
     Fixture& d = Data(int(state.range(0)));
     ui::Grid& g = d.window->G;
     tsSet(g, StyleText(state.range(1) != 0));
-    for (auto _ : state)
+    const bool first = state.range(2) != 0;
+    if (!first)
         Fill(g, int(state.range(0)));
+    for (auto _ : state) {
+        if (first)
+            ForgetEarlierReads(state);
+        Fill(g, int(state.range(0)));
+    }
     state.counters["rows"] = g.RowCount();
 }
 BENCHMARK(BM_FillAndFirstPage)
-    ->ArgNames({"records", "grouped"})
-    ->Args({1000, 0})
-    ->Args({100000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->ArgNames({"records", "grouped", "first"})
+    ->Args({1000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({1000, 1, 1})
+    ->Args({10000, 1, 1})
+    ->Args({100000, 1, 1})
+    ->Args({1000, 1, 0})
+    ->Args({10000, 1, 0})
+    ->Args({100000, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 // The peer of the grouped fill: the same stored bodies read through plain SQLite on the
@@ -293,11 +312,22 @@ void BM_FillAndFirstPageMillion(benchmark::State& state)
     Fixture& d = Data(kMillion);
     ui::Grid& g = d.window->G;
     tsSet(g, StyleText(state.range(0) != 0));
-    for (auto _ : state)
+    const bool first = state.range(1) != 0;
+    if (!first)
         Fill(g, kMillion);
+    for (auto _ : state) {
+        if (first)
+            ForgetEarlierReads(state);
+        Fill(g, kMillion);
+    }
     state.counters["rows"] = g.RowCount();
 }
-BENCHMARK(BM_FillAndFirstPageMillion)->ArgNames({"grouped"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAndFirstPageMillion)
+    ->ArgNames({"grouped", "first"})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupingValuesPlainSqlite)->ArgNames({"records"})->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // (b) Paging through 1,000 pages of a freshly filled grid: each page filled, and painted

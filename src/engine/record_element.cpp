@@ -181,6 +181,7 @@ bool RecordBodyValues(QByteArrayView body, int32_t expectedID, const std::vector
     fieldIDs.resize(static_cast<size_t>(count));
     std::memcpy(fieldIDs.data(), ids, static_cast<size_t>(count) * 4);
     out.Values.resize(wanted.size());
+    out.Keys.assign(wanted.size(), 0);
     for (size_t k = 0; k < wanted.size(); ++k) {
         const auto it = std::lower_bound(fieldIDs.begin(), fieldIDs.end(), wanted[k]);
         QByteArrayView& value = out.Values[k];

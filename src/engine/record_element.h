@@ -30,6 +30,9 @@ struct StoredRecordValues {
     int32_t FormID = 0;
     int32_t RootID = 0;
     std::vector<QByteArrayView> Values;
+    // Per value, a number that records of the same form, folder and value share while a walk
+    // over records lasts (see StoredValueWalk); 0 when it has none.
+    std::vector<uint32_t> Keys;
 };
 
 // Where the values of the wanted fields lie in a body as ReadRecordFields reads it (after its

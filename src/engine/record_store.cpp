@@ -14,6 +14,7 @@
 #include "engine/record_element.h"
 #include "engine/record_wire.h"
 #include "engine/serializer.h"
+#include "engine/stored_value_memo.h"
 #include "common/number_text.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_query.h"
@@ -25,6 +26,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include "platform/vb/module_reset.h"
 
@@ -233,6 +235,12 @@ void WalkRecords(const std::vector<int32_t>& ids, int32_t count, const std::vect
     for (int32_t i = 0; i < cache.RecordCacheCount; ++i)
         if (cache.RecordCache[static_cast<size_t>(i)].InUse)
             cached.insert(cache.RecordCache[static_cast<size_t>(i)].Record.ID);
+    int32_t groupID = 0, userID = 0;
+    ReaderLevels(groupID, userID);
+    // What earlier walks read of the file, for a reader who sees every record.
+    std::optional<StoredValueWalk> memo;
+    if (asValues && groupID == 0 && userID == 0)
+        memo.emplace(wanted);
     std::vector<int32_t> fileIds, filePlaces;
     for (int32_t r = 0; r < count; ++r) {
         const int32_t id = ids[static_cast<size_t>(r)];
@@ -253,11 +261,15 @@ void WalkRecords(const std::vector<int32_t>& ids, int32_t count, const std::vect
             oneAt(r);
             continue;
         }
+        if (memo && memo->Find(id, stored)) {
+            State().LastReadFailed = false;
+            places.assign(1, r);
+            use(places, &stored, nullptr);
+            continue;
+        }
         fileIds.push_back(id);
         filePlaces.push_back(r);
     }
-    int32_t groupID = 0, userID = 0;
-    ReaderLevels(groupID, userID);
     std::vector<bool> handed(fileIds.size(), false);
     const bool read = ffForEachBody(
         fileIds, static_cast<int32_t>(fileIds.size()), [&](const std::vector<int32_t>& rows, QByteArrayView body) {
@@ -268,6 +280,8 @@ void WalkRecords(const std::vector<int32_t>& ids, int32_t count, const std::vect
             }
             const int32_t id = fileIds[static_cast<size_t>(rows[0])];
             if (asValues && ValuesFromBody(id, body, groupID, userID, wanted, stored)) {
+                if (memo)
+                    memo->Keep(stored);
                 use(places, &stored, nullptr);
                 return;
             }

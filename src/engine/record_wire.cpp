@@ -139,6 +139,7 @@ bool WireRecordValues(const QByteArray& data, const std::vector<int32_t>& wanted
     }
     // The value a reader finds: the first of the field's ID (FindFieldIndex).
     out.Values.resize(wanted.size());
+    out.Keys.assign(wanted.size(), 0);
     for (size_t k = 0; k < wanted.size(); ++k) {
         const auto it = std::lower_bound(fieldIDs.begin(), fieldIDs.end(), wanted[k]);
         out.Values[k] = it == fieldIDs.end() || *it != wanted[k]

@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include "platform/vb/module_reset.h"
 
@@ -73,22 +74,33 @@ void CollectIds(const ui::GridSurface& grid, const std::vector<std::pair<int, in
 }
 
 // The cells of one column of a grouped fill, made from the stored values of the fields the
-// fill reads (fields; the column's own is fields[at]). When the column's text comes from its
+// fill reads (fields; the column's own is fields[at]). Where the column's text comes from its
 // value alone, each distinct value of a form is made into its cell once and shared.
 class StoredValueCells {
 public:
-    StoredValueCells(const ui::GridSurface& grid, int column, const std::vector<int32_t>& fields, size_t at,
-                     bool byValue)
-        : m_grid(&grid), m_column(column), m_fields(&fields), m_at(at), m_byValue(byValue)
+    StoredValueCells(const ui::GridSurface& grid, int column, const std::vector<int32_t>& fields, size_t at)
+        : m_grid(&grid), m_column(column), m_field(fields[at]), m_fields(&fields), m_at(at)
     {
     }
     int Column() const { return m_column; }
     // The cell of a record that came as its stored values.
     const QVariant& Of(const StoredRecordValues& stored)
     {
-        if (!m_byValue)
-            return Make(stored);
         OfForm& form = FormCells(stored.FormID);
+        if (!form.ByValue)
+            return Make(stored);
+        // Records with the same key share form, folder and value.
+        const uint32_t key = m_at < stored.Keys.size() ? stored.Keys[m_at] : 0;
+        if (key != 0) {
+            if (key >= m_byKey.size())
+                m_byKey.resize(std::max<size_t>(key + 1, m_byKey.size() * 2), 0);
+            uint32_t& cell = m_byKey[key];
+            if (cell == 0) {
+                m_keyed.push_back(Make(stored));
+                cell = uint32_t(m_keyed.size());
+            }
+            return m_keyed[cell - 1];
+        }
         const QByteArrayView value = stored.Values[m_at];
         // A value not there reads as a null text, an empty one as an empty text.
         if (value.data() == nullptr) {
@@ -111,6 +123,7 @@ public:
 private:
     struct OfForm {
         int32_t FormID = 0;
+        bool ByValue = false;
         QHash<QByteArray, QVariant> Cells;
         std::optional<QVariant> Absent;
     };
@@ -121,20 +134,24 @@ private:
         for (m_last = 0; m_last < m_forms.size(); ++m_last)
             if (m_forms[m_last].FormID == formID)
                 return m_forms[m_last];
-        m_forms.push_back(OfForm{formID, {}, {}});
+        m_forms.push_back(OfForm{formID, FieldTextOfValueAlone(formID, m_field), {}, {}});
         return m_forms.back();
     }
     // The cell as the record with the read values alone gives it.
     const QVariant& Make(const StoredRecordValues& stored)
     {
-        const size_t n = m_fields->size();
         m_record.ID = stored.ID;
         m_record.FormID = stored.FormID;
         m_record.RootID = stored.RootID;
-        ResizeListRec(m_record, int32_t(n));
-        for (size_t k = 0; k < n; ++k) {
-            m_record.FieldIDs[k] = (*m_fields)[k];
-            m_record.Values[k] = QString::fromUtf8(stored.Values[k]);
+        ResizeListRec(m_record, 0);
+        // Only the values the record holds: a missing one stays missing.
+        for (size_t k = 0; k < m_fields->size(); ++k) {
+            if (stored.Values[k].data() == nullptr)
+                continue;
+            const auto i = size_t(m_record.FieldCount);
+            ResizeListRec(m_record, int32_t(i + 1));
+            m_record.FieldIDs[i] = (*m_fields)[k];
+            m_record.Values[i] = QString::fromUtf8(stored.Values[k]);
         }
         m_made = GridCellValue(*m_grid, m_record, m_column);
         return m_made;
@@ -142,11 +159,13 @@ private:
 
     const ui::GridSurface* m_grid;
     int m_column;
+    int32_t m_field;
     const std::vector<int32_t>* m_fields;
     size_t m_at;
-    bool m_byValue;
     std::vector<OfForm> m_forms;
     size_t m_last = 0;
+    std::vector<uint32_t> m_byKey;  // key -> cell + 1 in m_keyed
+    std::deque<QVariant> m_keyed;
     RecordData m_record;
     QVariant m_made;
 };
@@ -192,7 +211,7 @@ void FillGroupingCells(ui::GridSurface& grid, const std::vector<int32_t>& rowIds
     for (int column : columns) {
         const int32_t F = CellId(grid.Column(column).Key);
         const auto at = size_t(std::lower_bound(fields.begin(), fields.end(), F) - fields.begin());
-        cells.emplace_back(grid, column, fields, at, FieldTextOfValueAlone(form, F));
+        cells.emplace_back(grid, column, fields, at);
     }
     // The fill made the rows in order: row r is store row r. The cells take no colours.
     LoadRecordFieldValues(rowIds, count, fields,
