@@ -29,6 +29,7 @@ struct FieldMemo {
     std::vector<Entry> Entries;
     std::string Bytes;            // the values' bytes, back to back
     std::vector<uint32_t> Table;  // open addressing over Entries: entry + 1; 0 free
+    uint32_t Last = 0;            // the entry + 1 found last: records of a group often follow each other
 
     int64_t Size() const
     {
@@ -80,15 +81,18 @@ uint32_t EntryOf(FieldMemo& f, int32_t formID, int32_t rootID, QByteArrayView va
 {
     MemoState& s = State();
     const bool absent = value.data() == nullptr;
+    const auto same = [&](const Entry& e) {
+        return e.FormID == formID && e.RootID == rootID && (e.Length < 0) == absent &&
+               (absent || ValueOf(f, e) == value);
+    };
+    if (f.Last != 0 && same(f.Entries[f.Last - 1]))
+        return f.Last;
     const size_t hash = HashOf(formID, rootID, value, absent);
     if (!f.Table.empty()) {
         const size_t mask = f.Table.size() - 1;
-        for (size_t at = hash & mask; f.Table[at] != 0; at = (at + 1) & mask) {
-            const Entry& e = f.Entries[f.Table[at] - 1];
-            if (e.FormID == formID && e.RootID == rootID && (e.Length < 0) == absent &&
-                (absent || ValueOf(f, e) == value))
-                return f.Table[at];
-        }
+        for (size_t at = hash & mask; f.Table[at] != 0; at = (at + 1) & mask)
+            if (same(f.Entries[f.Table[at] - 1]))
+                return f.Last = f.Table[at];
     }
     if (f.Entries.size() >= 0x7fffffff || f.Bytes.size() + size_t(value.size()) > 0x7fffffff)
         return 0;
@@ -109,7 +113,7 @@ uint32_t EntryOf(FieldMemo& f, int32_t formID, int32_t rootID, QByteArrayView va
         f.Table[at] = uint32_t(f.Entries.size());
     }
     s.Bytes += f.Size() - before;
-    return uint32_t(f.Entries.size());
+    return f.Last = uint32_t(f.Entries.size());
 }
 
 void ClearField(FieldMemo& f)
