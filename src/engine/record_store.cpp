@@ -283,23 +283,24 @@ void WalkRecords(const std::vector<int32_t>& ids, int32_t count, const std::vect
         filePlaces.push_back(r);
     }
     std::vector<bool> handed(fileIds.size(), false);
-    const bool read = ffForEachBody(
-        fileIds, static_cast<int32_t>(fileIds.size()), [&](const std::vector<int32_t>& rows, QByteArrayView body) {
-            places.clear();
-            for (const int32_t k : rows) {
-                places.push_back(filePlaces[static_cast<size_t>(k)]);
-                handed[static_cast<size_t>(k)] = true;
-            }
-            const int32_t id = fileIds[static_cast<size_t>(rows[0])];
-            if (asValues && ValuesFromBody(id, body, groupID, userID, wanted, stored)) {
-                if (memo)
-                    memo->Keep(stored);
-                use(places, &stored, nullptr);
-                return;
-            }
-            RecordFromBody(id, body, groupID, userID, wanted, record);
-            use(places, nullptr, &record);
-        });
+    const bool read =
+        ffForEachBody(fileIds, static_cast<int32_t>(fileIds.size()),
+                      [&](const std::vector<int32_t>& rows, QByteArrayView body) {
+                          places.clear();
+                          for (const int32_t k : rows) {
+                              places.push_back(filePlaces[static_cast<size_t>(k)]);
+                              handed[static_cast<size_t>(k)] = true;
+                          }
+                          const int32_t id = fileIds[static_cast<size_t>(rows[0])];
+                          if (asValues && ValuesFromBody(id, body, groupID, userID, wanted, stored)) {
+                              if (memo)
+                                  memo->Keep(stored);
+                              use(places, &stored, nullptr);
+                              return;
+                          }
+                          RecordFromBody(id, body, groupID, userID, wanted, record);
+                          use(places, nullptr, &record);
+                      });
     if (read)
         return;
     // The file could not be read in one go: the rest the ordinary way, which reports it.

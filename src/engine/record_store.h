@@ -16,7 +16,7 @@ struct RecordStoreState {
     int32_t PackedCount = 0;                    // slots in use
     int64_t PackedBytes = 0;                    // running total of the images' sizes
     int32_t ReplacePosition = 0;
-    std::vector<bool> Imaged;  // by record ID: an image was stored for it (it may be gone since)
+    std::vector<bool> Imaged;     // by record ID: an image was stored for it (it may be gone since)
     bool LastReadFailed = false;  // the last neLoadZqRec found nothing readable
     // From this total on, old images are replaced in turn instead of adding new ones.
     int64_t PackedLimit = 128000000;
@@ -40,8 +40,8 @@ void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std:
 // wanted value (stored, record null), valid during the call; every other record (one held in
 // the record cache, missing, damaged or hidden from the user) as LoadRecordFields gives it
 // (record set). Nothing is turned into text and nothing is allocated per record.
-using RecordValuesUse =
-    std::function<void(const std::vector<int32_t>& places, const StoredRecordValues* stored, RecordData* record)>;
+using RecordValuesUse = std::function<void(const std::vector<int32_t>& places,
+                                           const StoredRecordValues* stored, RecordData* record)>;
 void LoadRecordFieldValues(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
                            const RecordValuesUse& use);
 // Releases the edit hold, stamps, writes and tells peers.

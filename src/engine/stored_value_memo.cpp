@@ -156,9 +156,9 @@ StoredValueWalk::StoredValueWalk(const std::vector<int32_t>& wanted)
             it = s.Fields.end() - 1;
         } else if (it == s.Fields.end()) {
             // The field used longest ago makes room; one of this walk's stays.
-            it = std::min_element(s.Fields.begin(), s.Fields.end(), [](const FieldMemo& a, const FieldMemo& b) {
-                return a.LastWalk < b.LastWalk;
-            });
+            it = std::min_element(
+                s.Fields.begin(), s.Fields.end(),
+                [](const FieldMemo& a, const FieldMemo& b) { return a.LastWalk < b.LastWalk; });
             ClearField(*it);
         }
         it->FieldID = field;

@@ -80,8 +80,7 @@ class StoredValueCells {
 public:
     StoredValueCells(const ui::GridSurface& grid, int column, const std::vector<int32_t>& fields, size_t at)
         : m_grid(&grid), m_column(column), m_field(fields[at]), m_fields(&fields), m_at(at)
-    {
-    }
+    {}
     int Column() const { return m_column; }
     // The cell of a record that came as its stored values.
     const QVariant& Of(const StoredRecordValues& stored)
@@ -214,14 +213,15 @@ void FillGroupingCells(ui::GridSurface& grid, const std::vector<int32_t>& rowIds
         cells.emplace_back(grid, column, fields, at);
     }
     // The fill made the rows in order: row r is store row r. The cells take no colours.
-    LoadRecordFieldValues(rowIds, count, fields,
-                          [&](const std::vector<int32_t>& rows, const StoredRecordValues* stored, RecordData* record) {
-                              for (StoredValueCells& c : cells) {
-                                  const QVariant& value = stored ? c.Of(*stored) : c.Of(*record);
-                                  for (int32_t r : rows)
-                                      grid.SetStoreValue(r, c.Column() - 1, value);
-                              }
-                          });
+    LoadRecordFieldValues(
+        rowIds, count, fields,
+        [&](const std::vector<int32_t>& rows, const StoredRecordValues* stored, RecordData* record) {
+            for (StoredValueCells& c : cells) {
+                const QVariant& value = stored ? c.Of(*stored) : c.Of(*record);
+                for (int32_t r : rows)
+                    grid.SetStoreValue(r, c.Column() - 1, value);
+            }
+        });
 }
 
 // Whether the row at the position takes room on view.
