@@ -468,22 +468,6 @@ bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID)
     }
 }
 
-bool FieldTextOfValueAlone(int32_t formID, int32_t fieldID)
-{
-    if (!FieldTextReadsOwnValueOnly(formID, fieldID))
-        return false;
-    const int32_t formIndex = GetFormIndex(formID);
-    if (formIndex < 0)
-        return true;
-    const FormDef& form = Model().Forms[formIndex];
-    const int16_t elementIndex = GetElementIndex(fieldID, form);
-    if (elementIndex < 0)
-        return true;
-    // A related record's text: its own reading may come back to the record it started from.
-    const ElementDef& el = form.Elements[static_cast<size_t>(elementIndex)];
-    return !(el.Kind == kElementButtonField && GetParLong(el.Params, QStringLiteral("doing")) == kDoRelation);
-}
-
 int32_t GetRecordPosition(RecordData& record)
 {
     return PositionInFolder(RecordTarget(record));

@@ -3,6 +3,7 @@
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/serializer.h"
+#include "engine/stored_record_values.h"
 #include "platform/storage/storage_library.h"
 
 #include <QByteArray>

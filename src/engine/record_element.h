@@ -3,8 +3,6 @@
 // of each value, then the values' bytes back to back (UTF-8, no count before each).
 #include "engine/model_types.h"
 
-#include <QByteArrayView>
-
 #include <cstdint>
 #include <vector>
 
@@ -23,23 +21,6 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID);
 // value into text would cost more than the look. The record may be one used before: its
 // lists keep their room.
 bool ReadRecordFields(RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted);
-
-// A record's head and where some of its values lie in a stored image of it.
-struct StoredRecordValues {
-    int32_t ID = 0;
-    int32_t FormID = 0;
-    int32_t RootID = 0;
-    std::vector<QByteArrayView> Values;
-    // Per value, a number that records of the same form, folder and value share while a walk
-    // over records lasts (see StoredValueWalk); 0 when it has none.
-    std::vector<uint32_t> Keys;
-};
-
-// Where the values of the wanted fields lie in a body as ReadRecordFields reads it (after its
-// tag), with no value turned into text: out.Values[k] views the stored UTF-8 of wanted[k], empty
-// when the record has no such value. False where ReadRecordFields would not read it whole.
-bool RecordBodyValues(QByteArrayView body, int32_t expectedID, const std::vector<int32_t>& wanted,
-                      StoredRecordValues& out);
 
 // An empty record: ID 0, folder 3, form 0, no values, no cache entry.
 void InitRecordData(RecordData& record);

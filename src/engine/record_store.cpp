@@ -14,6 +14,7 @@
 #include "engine/record_element.h"
 #include "engine/record_wire.h"
 #include "engine/serializer.h"
+#include "engine/stored_record_values.h"
 #include "engine/stored_value_memo.h"
 #include "common/number_text.h"
 #include "platform/storage/storage_library.h"
@@ -41,13 +42,20 @@ RecordStoreState& State()
 // Records up to this ID are marked in Imaged; the others are looked up in the slot map.
 constexpr int32_t kImagedLimit = 1 << 26;
 
+// By record ID: an image was stored for it since the last reset (it may be gone since).
+std::vector<bool>& Imaged()
+{
+    static std::vector<bool> imaged;
+    return imaged;
+}
+
 // The packed slot of a record, or -1; a slot that holds another record does not count.
 int32_t PackedSlotOf(int32_t id)
 {
     const RecordStoreState& s = State();
     // Most records of a long walk never had an image: no look-up in the slot map for them.
     if (id >= 0 && id < kImagedLimit &&
-        (static_cast<size_t>(id) >= s.Imaged.size() || !s.Imaged[static_cast<size_t>(id)]))
+        (static_cast<size_t>(id) >= Imaged().size() || !Imaged()[static_cast<size_t>(id)]))
         return -1;
     const int32_t slot = ElementSlotOf(id);
     if (slot < 0 || slot >= s.PackedCount)
@@ -59,9 +67,9 @@ void StoreNewImage(int32_t id, QByteArray image)
 {
     RecordStoreState& s = State();
     if (id >= 0 && id < kImagedLimit) {
-        if (static_cast<size_t>(id) >= s.Imaged.size())
-            s.Imaged.resize(std::max<size_t>(static_cast<size_t>(id) + 1, s.Imaged.size() * 2));
-        s.Imaged[static_cast<size_t>(id)] = true;
+        if (static_cast<size_t>(id) >= Imaged().size())
+            Imaged().resize(std::max<size_t>(static_cast<size_t>(id) + 1, Imaged().size() * 2));
+        Imaged()[static_cast<size_t>(id)] = true;
     }
     if (s.PackedBytes < s.PackedLimit) {
         if (static_cast<int32_t>(s.PackedRecordCache.size()) - s.PackedCount <= 10)
@@ -319,6 +327,7 @@ RecordStoreState& RecordStoreModule()
 void ResetRecordStore()
 {
     State() = RecordStoreState{};
+    Imaged().clear();
 }
 
 int32_t CurrentUserID()

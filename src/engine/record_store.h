@@ -3,7 +3,6 @@
 // cache: a packed image of every record read or written in this run, so that a record is
 // read from the file once and written only when it really changed.
 #include "engine/model_types.h"
-#include "engine/record_element.h"
 
 #include <QByteArray>
 
@@ -16,7 +15,6 @@ struct RecordStoreState {
     int32_t PackedCount = 0;                    // slots in use
     int64_t PackedBytes = 0;                    // running total of the images' sizes
     int32_t ReplacePosition = 0;
-    std::vector<bool> Imaged;     // by record ID: an image was stored for it (it may be gone since)
     bool LastReadFailed = false;  // the last neLoadZqRec found nothing readable
     // From this total on, old images are replaced in turn instead of adding new ones.
     int64_t PackedLimit = 128000000;
@@ -35,15 +33,6 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy);
 using RecordFieldsUse = std::function<void(const std::vector<int32_t>& places, RecordData& record)>;
 void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
                       const RecordFieldsUse& use);
-// The same records for a reader that needs only the stored text of the wanted values: a record
-// read whole from the file or the packed images comes as its head and the UTF-8 bytes of each
-// wanted value (stored, record null), valid during the call; every other record (one held in
-// the record cache, missing, damaged or hidden from the user) as LoadRecordFields gives it
-// (record set). Nothing is turned into text and nothing is allocated per record.
-using RecordValuesUse = std::function<void(const std::vector<int32_t>& places,
-                                           const StoredRecordValues* stored, RecordData* record)>;
-void LoadRecordFieldValues(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
-                           const RecordValuesUse& use);
 // Releases the edit hold, stamps, writes and tells peers.
 void SaveRecord(RecordData& record, bool noNotice, bool noRefresh);
 // Writes the record element when it changed; userID -1 = the current user. False (reported

@@ -3,7 +3,6 @@
 // keeps. A 14-byte head (ID, folder ID, form ID as Longs, field count as Integer), the field
 // IDs as Longs, then per value a Long byte count and its UTF-8 bytes; little-endian.
 #include "engine/model_types.h"
-#include "engine/record_element.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,8 +18,5 @@ bool netDataToRecord(RecordData& record, const QByteArray& data);
 // The same checks, but only the fields in wanted (ascending) get their values; the others
 // are left empty.
 bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted);
-// Where the wanted fields' values lie in a wire form, as WireToRecordFields would find them
-// (see RecordBodyValues); false where it would find the buffer damaged.
-bool WireRecordValues(const QByteArray& data, const std::vector<int32_t>& wanted, StoredRecordValues& out);
 // The record ID at the head of a wire form, 0 when the buffer is too short.
 int32_t WireRecordID(const QByteArray& data);
