@@ -454,7 +454,8 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
 
     const int32_t formIndex = GetFormIndex(record.FormID);
     const FormDef* form = formIndex >= 0 ? &Model().Forms[formIndex] : nullptr;
-    const int16_t elementIndex = form ? GetElementIndex(fieldID, *form) : -1;
+    // System fields are no elements of the form: no search for them.
+    const int16_t elementIndex = form && fieldID >= 0 ? GetElementIndex(fieldID, *form) : -1;
     const ElementDef* el = elementIndex >= 0 ? &form->Elements[static_cast<size_t>(elementIndex)] : nullptr;
 
     StoredText stored;
