@@ -292,10 +292,9 @@ StoredText FunctionFieldText(const FieldRead& read, const FormDef& form, const E
         const ElementDef relation = GetElementDef(relationID, form);
         const int32_t lookedUp = GetParLong(el.Params, QStringLiteral("rel2_field"));
         if (relation.Kind == kElementMultiRecord)
-            return {GetRelatedRecordsText(read.Record,
-                                          GetParLong(relation.Params, QStringLiteral("rel_rectype")), QString(),
-                                          true, lookedUp, GetParLong(relation.Params, QStringLiteral("link_id")),
-                                          read.ValueForm)};
+            return {GetRelatedRecordsText(
+                read.Record, GetParLong(relation.Params, QStringLiteral("rel_rectype")), QString(), true,
+                lookedUp, GetParLong(relation.Params, QStringLiteral("link_id")), read.ValueForm)};
         return {LinkedFieldText(RoundedID(ValueOf(read, relationID)), lookedUp, read.ValueForm, read.NoFormat,
                                 read.OutputTemplate)};
     }

@@ -349,12 +349,16 @@ TEST_F(FieldTextTest, EveryKindReadsTheSameThroughAHandle)
     for (QString& value : shown.Values)
         value = QStringLiteral("stale");
     const std::vector<int32_t> fields = {
-        kName,          kRich,          kPassword,        kDate,          kTime,
-        kPrice,         kLink,          kFolder,          kFile,          kPicture,
-        kLookup,        kPlain,         kOwnFormula,      kRecordFormula, kFieldTitle,
-        kFieldIcon,     kFieldFolder,   kFieldRecordId,   kFieldFolderId, kFieldAccess,
-        kFieldOwnerLogin, kFieldFileCount, kFieldLinkCount, kFieldCreated, kFieldCreatedBy,
-        kFieldUpdated,  kFieldUpdatedBy, kFieldPosition,
+        kName,           kRich,           kPassword,
+        kDate,           kTime,           kPrice,
+        kLink,           kFolder,         kFile,
+        kPicture,        kLookup,         kPlain,
+        kOwnFormula,     kRecordFormula,  kFieldTitle,
+        kFieldIcon,      kFieldFolder,    kFieldRecordId,
+        kFieldFolderId,  kFieldAccess,    kFieldOwnerLogin,
+        kFieldFileCount, kFieldLinkCount, kFieldCreated,
+        kFieldCreatedBy, kFieldUpdated,   kFieldUpdatedBy,
+        kFieldPosition,
     };
     for (const int32_t field : fields) {
         for (const bool valueForm : {false, true}) {
@@ -393,15 +397,24 @@ TEST_F(FieldTextTest, WhatATextReadsBesidesItsOwnValue)
         bool valueAlone;
     };
     const std::vector<Case> cases = {
-        {7, kName, true, true},          {7, kRich, true, true},
-        {7, kPassword, true, true},      {7, kDate, true, true},
-        {7, kPrice, true, true},         {7, kPicture, true, true},
-        {7, kPlain, true, true},         {7, 99, true, true},
-        {8, kName, true, true},          {7, kLink, true, false},
-        {7, kFolder, true, false},       {7, kFile, true, false},
-        {7, kLookup, false, false},      {7, kOwnFormula, false, false},
-        {7, kRecordFormula, false, false}, {7, 30, false, false},
-        {7, kFieldRecordId, false, false}, {7, kFieldFolder, false, false},
+        {7, kName, true, true},
+        {7, kRich, true, true},
+        {7, kPassword, true, true},
+        {7, kDate, true, true},
+        {7, kPrice, true, true},
+        {7, kPicture, true, true},
+        {7, kPlain, true, true},
+        {7, 99, true, true},
+        {8, kName, true, true},
+        {7, kLink, true, false},
+        {7, kFolder, true, false},
+        {7, kFile, true, false},
+        {7, kLookup, false, false},
+        {7, kOwnFormula, false, false},
+        {7, kRecordFormula, false, false},
+        {7, 30, false, false},
+        {7, kFieldRecordId, false, false},
+        {7, kFieldFolder, false, false},
         {7, 0, false, false},
     };
     for (const Case& c : cases) {
