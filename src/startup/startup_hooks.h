@@ -25,9 +25,6 @@ struct StartupHooks {
     // Asks for one line of text; ok is false when the user cancelled or no box can be shown.
     std::function<QString(const QString& prompt, const QString& defaultText, bool password, bool& ok)>
         InputText;
-    // Opens the database at path with the given login; true when it is open.
-    std::function<bool(const QString& path, bool quiet, const QString& user, const QString& password)>
-        OpenDatabase;
     // The open database's "nomessages" setting (0 boxes shown, 1 all silenced, 2 unforced).
     std::function<int32_t()> NoMessagesSetting;
     // Shows the form designer: the engine's "designer" command, with its argument.
