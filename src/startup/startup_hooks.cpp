@@ -27,10 +27,6 @@ StartupHooks DefaultStartupHooks()
         ok = false;
         return QString();
     };
-    h.NoMessagesSetting = []() -> int32_t {
-        ReportMissingHook("NoMessagesSetting");
-        return 0;
-    };
     h.ShowDesigner = [](const QString&) { ReportMissingHook("ShowDesigner"); };
     return h;
 }
@@ -41,8 +37,7 @@ HookTable<StartupHooks>& Table()
         "StartupHooks", DefaultStartupHooks(),
         {ZYM_HOOK(StartupHooks, ShowProgress), ZYM_HOOK(StartupHooks, ShowWizard),
          ZYM_HOOK(StartupHooks, AskOpenFile), ZYM_HOOK(StartupHooks, AskSaveFile),
-         ZYM_HOOK(StartupHooks, InputText), ZYM_HOOK(StartupHooks, NoMessagesSetting),
-         ZYM_HOOK(StartupHooks, ShowDesigner)});
+         ZYM_HOOK(StartupHooks, InputText), ZYM_HOOK(StartupHooks, ShowDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)
