@@ -140,7 +140,7 @@ TEST_F(QueryRunTest, QueryRecordsAreCollectedAndLimited)
 {
     const int32_t folder = FolderOf({"5", "1", "5", "5", "2"});
     // A query that names no folder reads the current one.
-    Model().RootNow.ID = folder;
+    LoadRootEl(folder, Model().RootNow, 0, false);
     QueryDef& query = QueryWith({Cond(kAmount, 3, "15")});
     struct Case {
         const char* limitrec;
