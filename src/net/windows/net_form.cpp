@@ -160,8 +160,8 @@ void NetForm::AddLineAt(const QTime& at, const QString& text, const QString& typ
     while (logList.RowCount() >= kNetLogRows)
         logList.RemoveRow(logList.RowAt(logList.HeaderRows()).index);
     const QChar sep(8);
-    const int row = logList.AddRow(
-        at.toString(QStringLiteral("HH:mm:ss")) + sep + kind + sep + t, QString(sep));
+    const int row =
+        logList.AddRow(at.toString(QStringLiteral("HH:mm:ss")) + sep + kind + sep + t, QString(sep));
     if (kind.contains(QLatin1String("error")))
         logList.SetRowForeColor(row, static_cast<ui::Color>(0x0000FF));
     logList.SetCurrentRow(row);

@@ -22,8 +22,12 @@ const char* FormatOfHead(const QByteArray& head)
         const char* format;
     };
     static constexpr Signature kSignatures[] = {
-        {"\x89PNG\r\n\x1A\n", 8, "png"}, {"\xFF\xD8\xFF", 3, "jpeg"}, {"GIF87a", 6, "gif"},
-        {"GIF89a", 6, "gif"},                {"BM", 2, "bmp"},             {"\0\0\1\0", 4, "ico"},
+        {"\x89PNG\r\n\x1A\n", 8, "png"},
+        {"\xFF\xD8\xFF", 3, "jpeg"},
+        {"GIF87a", 6, "gif"},
+        {"GIF89a", 6, "gif"},
+        {"BM", 2, "bmp"},
+        {"\0\0\1\0", 4, "ico"},
     };
     for (const Signature& s : kSignatures)
         if (head.startsWith(QByteArrayView(s.bytes, s.length)))

@@ -15,9 +15,9 @@ namespace {
 // Stands for one of the base style's icons until the icon is first wanted.
 class LateStandardIcon : public QIconEngine {
 public:
-    LateStandardIcon(QPointer<QStyle> base, QStyle::StandardPixmap which) : m_base(std::move(base)), m_which(which)
-    {
-    }
+    LateStandardIcon(QPointer<QStyle> base, QStyle::StandardPixmap which)
+        : m_base(std::move(base)), m_which(which)
+    {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         Real().paint(painter, rect, Qt::AlignCenter, mode, state);
