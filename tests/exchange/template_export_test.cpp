@@ -2,6 +2,7 @@
 
 #include "actions/arm_fixture.h"
 #include "engine/element_lookups.h"
+#include "exchange/exchange_install.h"
 #include "exchange/output_template.h"
 #include "exchange/text_output_write.h"
 #include "exchange/word_document.h"
@@ -23,7 +24,8 @@ protected:
     {
         ArmTest::SetUp();
         LoadCodes({"exportto"});
-        InstallTemplateHooks();
+        // The arm and the output templates, as the program installs them at start.
+        InstallExchangeServices();
         // File actions are allowed.
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
             return static_cast<int32_t>(kMsgYes);
