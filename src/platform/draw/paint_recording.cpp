@@ -81,10 +81,11 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
     painter.setPen(ToQColor(p.color));
     const double baseline = cell.top() + f.ascent;
     // Shaped when it was measured: drawn from its layout, which gives drawText's pixels on a
-    // raster painter drawing left to right; shaping is most of what a text costs.
+    // raster painter (the texts kept are left to right, which is what a painter's automatic
+    // direction makes of them); shaping is most of what a text costs.
     const QTextLayout* shaped = rec.Shaped(p);
     if (shaped && !(p.flags & kPrimRotated) && painter.paintEngine() &&
-        painter.paintEngine()->type() == QPaintEngine::Raster && painter.layoutDirection() == Qt::LeftToRight &&
+        painter.paintEngine()->type() == QPaintEngine::Raster && painter.layoutDirection() != Qt::RightToLeft &&
         shaped->lineCount() == 1) {
         shaped->draw(&painter, QPointF(cell.left(), baseline - shaped->lineAt(0).ascent()));
     } else {

@@ -9,8 +9,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace draw;
 
@@ -336,6 +339,18 @@ TEST(DisplayList, TextsKeptShapedForAPreviewPaintAsTextsShapedAgain)
                 EXPECT_NE(a, blank);
             }
         }
+        // The pictures above were painted from the kept layouts: one put in the place of a
+        // text's own is what a picture shows, and what no other painter sees.
+        const Primitive* first = shaped.FindText(QString::fromUtf8(cases[0].text));
+        auto other = std::make_shared<QTextLayout>(QStringLiteral("another text"),
+                                                   ToQFont(shaped.FontOf(*first), shaped.FontDpi(*first)));
+        other->setCacheEnabled(true);
+        other->beginLayout();
+        other->createLine();
+        other->endLayout();
+        shaped.AddShaped(first->text, other);
+        const QSize size(int(dpi * 6.5 * base), int(dpi * 5 * base));
+        EXPECT_NE(Paint(shaped, 0, size, base), Paint(plain, 0, size, base)) << dpi;
         QPicture a, b;
         {
             QPainter pa(&a), pb(&b);
