@@ -85,8 +85,8 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
     // direction makes of them); shaping is most of what a text costs.
     const QTextLayout* shaped = rec.Shaped(p);
     if (shaped && !(p.flags & kPrimRotated) && painter.paintEngine() &&
-        painter.paintEngine()->type() == QPaintEngine::Raster && painter.layoutDirection() != Qt::RightToLeft &&
-        shaped->lineCount() == 1) {
+        painter.paintEngine()->type() == QPaintEngine::Raster &&
+        painter.layoutDirection() != Qt::RightToLeft && shaped->lineCount() == 1) {
         shaped->draw(&painter, QPointF(cell.left(), baseline - shaped->lineAt(0).ascent()));
     } else {
         painter.setFont(f.font);

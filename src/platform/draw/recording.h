@@ -192,12 +192,12 @@ private:
     std::vector<PictureUse> m_pictures;
     std::vector<DocumentPiece> m_documents;
     std::vector<QRegion> m_clips;
-    bool m_keepShaping = false;
-    std::vector<std::shared_ptr<const QTextLayout>> m_shaped;  // by text number
     std::vector<std::size_t> m_pageStarts;  // index of the first primitive of each page
     int m_page = 0;
     QSize m_pageSize;
     double m_dpi = 96.0;
+    bool m_keepShaping = false;
+    std::vector<std::shared_ptr<const QTextLayout>> m_shaped;  // by text number
 };
 
 // Paints one page of the recording on any painter (a picture for the preview, a PDF
