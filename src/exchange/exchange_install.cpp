@@ -3,11 +3,9 @@
 #include "actions/template_export.h"
 #include "engine/model_types.h"
 #include "exchange/text_output_write.h"
-#include "exchange/output_template.h"
 
 void InstallExchangeServices()
 {
-    InstallTemplateHooks();
     TemplateExportHooks exports = TemplateExportCalls();
     exports.WriteOutputFiles = [](const QString& path, std::vector<RecordData>& records, int16_t formIndex,
                                   int16_t templateIndex, ActionContext& context) {
