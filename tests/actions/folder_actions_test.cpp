@@ -240,8 +240,9 @@ TEST_F(FolderActions, SelectAllAndFind)
     using Shown = std::tuple<int32_t, int32_t, bool>;
     EXPECT_EQ(shownFolders_, (std::vector<Shown>{{parent_, 0, false}}));
     Run(ActStr("find", {"424242", "a [$x]"}));
-    Run(ActStr("find", {QString::number(parent_), "[skip]"}));
-    EXPECT_EQ(finds, (std::vector<std::pair<int32_t, QString>>{{current_, "a filled"}, {parent_, "[skip]"}}));
+    Run(ActStr("find", {QString::number(parent_), "plain text"}));
+    EXPECT_EQ(finds,
+              (std::vector<std::pair<int32_t, QString>>{{current_, "a filled"}, {parent_, "plain text"}}));
 }
 
 TEST_F(FolderActions, SortAsksOnlyWhenAFolderShowsRecords)
