@@ -10,7 +10,7 @@
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
 #include "net/mail_send.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "exchange/text_output_write.h"
 #include "startup/event_report.h"
 #include "startup/options_file.h"

@@ -5,7 +5,7 @@
 #include "data/field_text.h"
 #include "engine/record_fields.h"
 #include "engine/model_types.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"
 #include "startup/event_report.h"

@@ -5,7 +5,7 @@
 #include "common/param_string.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "exchange/text_output_write.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/event_report.h"

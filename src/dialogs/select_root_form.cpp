@@ -21,7 +21,7 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/rule_sets.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"

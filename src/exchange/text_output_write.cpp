@@ -4,7 +4,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/model_types.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "exchange/text_output_kinds.h"
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_codepage.h"

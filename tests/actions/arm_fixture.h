@@ -1,7 +1,7 @@
 #pragma once
 // The real arms of the executor, run through it for the codes a test names, on the fixture
-// database; placeholders "<x>" expand to "filled" and "<e>" to nothing, so a test sees which
-// parameters are expanded.
+// database; the variables "x" ("filled") and "e" (empty) are set, so that "[$x]" and "[$e]" in
+// a parameter show which parameters are filled.
 #include "actions/action_fixture.h"
 #include "actions/view_arm_hooks.h"
 
@@ -14,13 +14,11 @@ protected:
             text += CatalogueEntry(0, codes[i], "SCR: Arm test") + (i + 1 < codes.size() ? "\r\n" : "");
         ASSERT_TRUE(LoadActionCatalogueText(text));
         ResetActionArms();
-        TemplateFills().FillOutputTemplate = [](const QString& t, RecordData&, const ActionContext*, bool) {
-            return QString(t).replace("<x>", "filled").replace("<e>", "");
-        };
+        SetVariable(ctx_, "x", "filled");
+        SetVariable(ctx_, "e", "");
     }
     void TearDown() override
     {
-        ResetTemplateFillHooks();
         ResetViewArmHooks();
         ResetMessageBoxHooks();
         ResetActionArms();

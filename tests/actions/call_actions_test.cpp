@@ -56,8 +56,8 @@ TEST_F(CallActions, RegExpAnswersTheFirstGroupOrOne)
         {"Order 1234 is due", "x{3}", ""},
         {"first\nsecond line", "^s(\\w+)", "econd"},
         // The text is expanded, the pattern read as stored.
-        {"<x>", "^filled$", "1"},
-        {"<x>", "<x>", ""},
+        {"[$x]", "^filled$", "1"},
+        {"[$x]", "[$x]", ""},
         {"little", "^[Title]+$", "1"},  // brackets keep their meaning in the pattern
     };
     for (const Case& c : cases)
@@ -74,7 +74,7 @@ TEST_F(CallActions, RegExpReportsBadAndRunawayPatterns)
 
 TEST_F(CallActions, SendMsgReachesTheOtherCopy)
 {
-    RunCode("sendmsg", {"12.6", "copy", "7", "hello <x>"});
+    RunCode("sendmsg", {"12.6", "copy", "7", "hello [$x]"});
     RunCode("sendmsg", {"12", "", "3", "4.5"});
     RunCode("sendmsg", {"12", "co", "3", "4"});
     RunCode("sendmsg", {"0", "", "1", "2"});
@@ -96,7 +96,7 @@ TEST_F(CallActions, NotifyRaisesAScriptNotification)
                                         const QString& pars, bool quiet) {
         shown << QStringList{text, kind, link, pars, quiet ? "quiet" : "logged"}.join("|");
     };
-    EXPECT_EQ(RunCode("notify", {"Done <x>", "Open <x>", "id <x>"}), "0");
+    EXPECT_EQ(RunCode("notify", {"Done [$x]", "Open [$x]", "id [$x]"}), "0");
     EXPECT_EQ(shown, QStringList{"Done filled|script|Open filled|id filled|logged"});
 }
 
@@ -110,7 +110,7 @@ TEST_F(CallActions, UserFunctionGetsItsParametersAndAnswersItsResult)
     Model().UserFunctions = {sum, silent};
     Model().UserFunctionCount = 2;
     SetVariable(ctx_, "a", "caller's");
-    EXPECT_EQ(RunCode("ufunction", {"8", "one <x>", "two", "three", "four"}), "one filled+two");
+    EXPECT_EQ(RunCode("ufunction", {"8", "one [$x]", "two", "three", "four"}), "one filled+two");
     EXPECT_EQ(RunCode("ufunction", {"8.4", "1", "2"}), "1+2");
     EXPECT_EQ(RunCode("ufunction", {"9"}), "0");
     // The caller's variables are its own.

@@ -52,10 +52,8 @@ protected:
         SetPar(note.Params, "onchange", ActStr("t_mark", {"change"}));
         SetPar(note.Params, "onevent1", ActStr("t_mark", {"event 1"}));
         SetPar(note.Params, "onevent2", "not an action");
-        TemplateFills().FillOutputTemplate = [this](const QString& t, RecordData&, const ActionContext*,
-                                                    bool) {
-            return QString(t).replace("<x>", "filled").replace("<dir>", dir_.path());
-        };
+        SetVariable(ctx_, "x", "filled");
+        SetVariable(ctx_, "dir", dir_.path());
         const int32_t folder = NewFolder();
         const int32_t id = NewRecord(folder, {{kName, "old"}}, kOrders);
         neLoadZqRec(id, m.RecordNow, true, false);
@@ -64,7 +62,6 @@ protected:
     {
         ResetArmWindowHooks();
         ResetRecordOpHooks();
-        ResetTemplateFillHooks();
         ResetActionArms();
         ActionTest::TearDown();
     }
@@ -117,7 +114,7 @@ TEST_F(FieldActions, StoredValues)
     const std::vector<Case> cases = {
         {ActStr("formula", {Ref(kName), EncodeCharCodes("12.5")}), "12.5"},
         {ActStr("formula", {Ref(kName), EncodeCharCodes("abc")}), "0"},
-        {ActStr("textformula", {Ref(kName), " <x> "}), " filled "},
+        {ActStr("textformula", {Ref(kName), " [$x] "}), " filled "},
         {ActStr("clearfield", {Ref(kName)}), ""},
         {ActStr("dial"), "old"},
     };
@@ -335,12 +332,12 @@ TEST_F(FieldActions, ImageFieldLoadsOrExports)
         QString exported;  // the file written
     };
     const std::vector<Case> cases = {
-        {{"fieldimage", Ref(kPicture), "<dir>/in.png"}, "2 " + dir_.filePath("in.png") + " checked", ""},
+        {{"fieldimage", Ref(kPicture), "[$dir]/in.png"}, "2 " + dir_.filePath("in.png") + " checked", ""},
         {{"fieldimage1", Ref(kPicture), "http://example.org/a.png", "ex"},
          "2 http://example.org/a.png checked",
          ""},
-        {{"fieldimage", Ref(kPicture), "<dir>/one.png", "export"}, "", "one.png"},
-        {{"fieldimage2", Ref(kPicture), "<dir>/two.png", "anything"}, "", "two.png"},
+        {{"fieldimage", Ref(kPicture), "[$dir]/one.png", "export"}, "", "one.png"},
+        {{"fieldimage2", Ref(kPicture), "[$dir]/two.png", "anything"}, "", "two.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pars.join("|").toStdString());
@@ -373,17 +370,17 @@ TEST_F(FieldActions, ExportNeedsConsentAndReplacesWhole)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     };
     // Refused: nothing is written.
-    Run(ActStr("fieldimage2", {Ref(kPicture), "<dir>/out/old.png"}));
+    Run(ActStr("fieldimage2", {Ref(kPicture), "[$dir]/out/old.png"}));
     EXPECT_EQ(content(), "old bytes that are longer than the new ones");
     MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
         return static_cast<int32_t>(kMsgYes);
     };
-    Run(ActStr("fieldimage2", {Ref(kPicture), "<dir>/out/old.png"}));
+    Run(ActStr("fieldimage2", {Ref(kPicture), "[$dir]/out/old.png"}));
     EXPECT_EQ(content(), "picture bytes");
     EXPECT_EQ(QDir(dir_.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.png"});
     // A folder that is not there: reported, nothing written.
     events_.clear();
-    Run(ActStr("fieldimage2", {Ref(kPicture), "<dir>/missing/new.png"}));
+    Run(ActStr("fieldimage2", {Ref(kPicture), "[$dir]/missing/new.png"}));
     EXPECT_EQ(Errors().size(), 1) << events_.join("\n").toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath("missing/new.png")));
 }

@@ -35,9 +35,7 @@ protected:
         m.DatabaseNow.FormCount = 1;
         m.Forms[0].ID = kForm;
         m.FormIndexNow = 0;
-        TemplateFills().FillOutputTemplate = [](const QString& t, RecordData&, const ActionContext*, bool) {
-            return QString(t).replace("<x>", "filled");
-        };
+        SetVariable(ctx_, "x", "filled");
         RecordOpCalls().ShowRecord = [this](int32_t id) { shownRecords_.push_back(id); };
         RecordOpCalls().SetLampState = [](int16_t) {};
         EngineCalls().frSetRoot = [this](int32_t root, int32_t record, bool pageOnly) {
@@ -52,7 +50,6 @@ protected:
         ResetArmWindowHooks();
         ResetFolderCommandHooks();
         ResetRecordOpHooks();
-        ResetTemplateFillHooks();
         ActionTest::TearDown();
     }
 
@@ -91,7 +88,7 @@ TEST_F(FolderActions, AddFolder)
         QString name;
     };
     const std::vector<Case> cases = {
-        {{QString::number(other), "New <x>"}, false, true, other, "New filled"},
+        {{QString::number(other), "New [$x]"}, false, true, other, "New filled"},
         // A parent that is no folder: beside the current folder.
         {{"0", "Sibling"}, false, true, parent_, "Sibling"},
         {{QString::number(other), ""}, true, true, other, "Typed"},
@@ -242,9 +239,10 @@ TEST_F(FolderActions, SelectAllAndFind)
     EXPECT_EQ(selected, 1);
     using Shown = std::tuple<int32_t, int32_t, bool>;
     EXPECT_EQ(shownFolders_, (std::vector<Shown>{{parent_, 0, false}}));
-    Run(ActStr("find", {"424242", "a <x>"}));
-    Run(ActStr("find", {QString::number(parent_), "[skip]"}));
-    EXPECT_EQ(finds, (std::vector<std::pair<int32_t, QString>>{{current_, "a filled"}, {parent_, "[skip]"}}));
+    Run(ActStr("find", {"424242", "a [$x]"}));
+    Run(ActStr("find", {QString::number(parent_), "plain text"}));
+    EXPECT_EQ(finds,
+              (std::vector<std::pair<int32_t, QString>>{{current_, "a filled"}, {parent_, "plain text"}}));
 }
 
 TEST_F(FolderActions, SortAsksOnlyWhenAFolderShowsRecords)

@@ -99,9 +99,9 @@ TEST_F(MessageActions, ShowPicksTheBoxByItsKindAndAnswersInWords)
     for (const Case& c : cases) {
         boxes_.clear();
         answer_ = c.answer;
-        EXPECT_EQ(RunCode("show", {"Total <x>", "Title <x>", c.kind}), c.result) << c.kind.toStdString();
+        EXPECT_EQ(RunCode("show", {"Total [$x]", "Title [$x]", c.kind}), c.result) << c.kind.toStdString();
         // The text is expanded, the title read as stored.
-        EXPECT_EQ(boxes_, QStringList{QStringLiteral("%1|Title <x>|Total filled").arg(c.style)});
+        EXPECT_EQ(boxes_, QStringList{QStringLiteral("%1|Title [$x]|Total filled").arg(c.style)});
     }
 }
 
@@ -175,12 +175,12 @@ TEST_F(MessageActions, ExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
         QString launched;
     };
     const std::vector<Case> cases = {
-        {"https://example.org/a?b=<x>", "", "url https://example.org/a?b=filled"},
+        {"https://example.org/a?b=[$x]", "", "url https://example.org/a?b=filled"},
         {"mailto:someone@example.org", "", "url mailto:someone@example.org"},
         {doc, "ignored", "url " + QUrl::fromLocalFile(doc).toString()},
         {dir_.path(), "", "url " + QUrl::fromLocalFile(dir_.path()).toString()},
         // Parameters become arguments: quotes group, shell syntax means nothing.
-        {tool, "-a \"two words\" ; rm -rf <x>", "run tool.sh [-a][two words][;][rm][-rf][filled]"},
+        {tool, "-a \"two words\" ; rm -rf [$x]", "run tool.sh [-a][two words][;][rm][-rf][filled]"},
         {"sh", "-c true", "run sh [-c][true]"},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,7 @@ TEST_F(MessageActions, ExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
         EXPECT_EQ(launched_, QStringList{c.launched}) << c.target.toStdString();
     }
     launched_.clear();
-    RunCode("execute", {"<e>", "x"});
+    RunCode("execute", {"[$e]", "x"});
     EXPECT_TRUE(launched_.isEmpty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(MessageActions, OpenDbQueuesTheOpenAndExitClosesTheMainWindow)
     ViewArmCalls().CloseMainWindow = [&] { calls << "close"; };
     ViewArmCalls().MarkRecordWindowsRebuild = [&] { calls << "rebuild"; };
     StartupCalls().ShowDesigner = [&](const QString& argument) { calls << "designer " + argument; };
-    EXPECT_EQ(RunCode("opendb", {"/db/<x>.zym", "user <x>", "pass <x>"}), "0");
+    EXPECT_EQ(RunCode("opendb", {"/db/[$x].zym", "user [$x]", "pass [$x]"}), "0");
     EXPECT_EQ(RunCode("exit"), "0");
     EXPECT_EQ(RunCode("editor"), "0");
     ResetStartupHooks();

@@ -199,11 +199,11 @@ protected:
 
 TEST_F(FolderNames, NameRootRenamesWithTheGivenNameOrAsks)
 {
-    EXPECT_EQ(RunCode("nameroot", {"Name <x>"}), "1");
+    EXPECT_EQ(RunCode("nameroot", {"Name [$x]"}), "1");
     EXPECT_EQ(Model().RootNow.Name, "Name filled");
     EXPECT_TRUE(prompts_.isEmpty());
     // A name that expands to nothing is still given, without asking.
-    EXPECT_EQ(RunCode("nameroot", {"<e>"}), "1");
+    EXPECT_EQ(RunCode("nameroot", {"[$e]"}), "1");
     EXPECT_EQ(Model().RootNow.Name, "");
     EXPECT_TRUE(prompts_.isEmpty());
     EXPECT_EQ(RunCode("nameroot", {""}), "1");

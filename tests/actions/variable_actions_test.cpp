@@ -17,8 +17,8 @@ namespace {
 constexpr int32_t kOrders = 7;
 constexpr int32_t kPeople = 9;
 
-// The real variable arms over a database with two forms, a template fill that puts a
-// context variable in place of "<name>", and prompts that answer as the test says.
+// The real variable arms over a database with two forms, and prompts that answer as the test
+// says; "[$name]" in a parameter is the variable's value where the arm fills it.
 class VariableActions : public ActionTest {
 protected:
     void SetUp() override
@@ -38,18 +38,6 @@ protected:
         m.Forms[1].ID = kPeople;
         m.Forms[1].Name = "People";
         m.RecordNow.FormID = kOrders;
-        TemplateFills().FillOutputTemplate = [this](const QString& t, RecordData&, const ActionContext* c,
-                                                    bool) {
-            ++fills_;
-            QString out = t;
-            static const QRegularExpression name("<(\\w+)>");
-            for (auto it = name.globalMatch(t); it.hasNext();) {
-                const auto match = it.next();
-                const QString* v = c ? FindContextValue(*c, match.captured(1)) : nullptr;
-                out.replace(match.captured(0), v ? *v : QString());
-            }
-            return out;
-        };
         StartupCalls().AskOpenFile = [this](const QString& filter, const QString& title, bool multi,
                                             const QString&) {
             asked_ << filter << title << (multi ? "multi" : "single");
@@ -67,7 +55,6 @@ protected:
         ResetArmWindowHooks();
         ResetFolderCommandHooks();
         ResetStartupHooks();
-        ResetTemplateFillHooks();
         ResetActionArms();
         ActionTest::TearDown();
     }
@@ -81,7 +68,6 @@ protected:
         return v ? *v : QStringLiteral("<unset>");
     }
 
-    int fills_ = 0;
     QStringList asked_;
     QString fileAnswer_;
     QString lineAnswer_;
@@ -102,9 +88,9 @@ TEST_F(VariableActions, ComputedValuesAndTheFormCheck)
         {ActStr("var_math", {"x", QString::number(kPeople), Codes("3")}), "3", true},
         // No form has ID 0: no report.
         {ActStr("var_math", {"x", "0", Codes("2")}), "2", false},
-        {ActStr("var_strn", {"x", "Hi <who>!"}), "Hi Ann!", false},
-        {ActStr("var_str", {"x", QString::number(kOrders), " <who> "}), " Ann ", false},
-        {ActStr("var_str", {"x", QString::number(kPeople), "<who>"}), "Ann", true},
+        {ActStr("var_strn", {"x", "Hi [$who]!"}), "Hi Ann!", false},
+        {ActStr("var_str", {"x", QString::number(kOrders), " [$who] "}), " Ann ", false},
+        {ActStr("var_str", {"x", QString::number(kPeople), "[$who]"}), "Ann", true},
         // The checkless forms never look at a form number.
         {ActStr("var_strn", {"x", QString::number(kPeople)}), QString::number(kPeople), false},
     };
@@ -139,11 +125,11 @@ TEST_F(VariableActions, TheTargetNameIsUsedAsWrittenAndGlobalsAreRouted)
 {
     SetVariable(ctx_, "who", "Ann");
     ASSERT_TRUE(AddGlobalVarName("shared"));
-    Run(ActStr("var_strn", {"shared", "<who>"}));
+    Run(ActStr("var_strn", {"shared", "[$who]"}));
     EXPECT_EQ(GetSystemValue(nullptr, "shared", false, false, true), "Ann");
     EXPECT_EQ(FindContextValue(ctx_, "shared"), nullptr);
-    Run(ActStr("var_strn", {"<who>", "v"}));
-    EXPECT_EQ(Var("<who>"), "v");
+    Run(ActStr("var_strn", {"[$who]", "v"}));
+    EXPECT_EQ(Var("[$who]"), "v");
 }
 
 TEST_F(VariableActions, OpenFilePrompt)
@@ -157,7 +143,7 @@ TEST_F(VariableActions, OpenFilePrompt)
     };
     const QString defaultTitle = GetText(1066, 2);
     const std::vector<Case> cases = {
-        {{"f", "Pick one", "<kind>"}, "/tmp/a.txt", {"*.txt", "Pick one", "single"}, "/tmp/a.txt"},
+        {{"f", "Pick one", "[$kind]"}, "/tmp/a.txt", {"*.txt", "Pick one", "single"}, "/tmp/a.txt"},
         {{"f", "Pick one", "   "}, "/tmp/b", {"*", "Pick one", "single"}, "/tmp/b"},
         {{"f", "Pick one", "*.*"}, "/tmp/b", {"*", "Pick one", "single"}, "/tmp/b"},
         {{"f", "P", ""}, "", {"*", defaultTitle, "single"}, ""},
@@ -193,7 +179,7 @@ TEST_F(VariableActions, LinePrompt)
         asked_.clear();
         lineOk_ = c.ok;
         lineAnswer_ = "typed";
-        Run(ActStr("var_user", {"u", "Name of <who>?", "<who>", c.kind}));
+        Run(ActStr("var_user", {"u", "Name of [$who]?", "[$who]", c.kind}));
         EXPECT_EQ(asked_, (QStringList{"Name of Ann?", "Ann", c.masked}));
         EXPECT_EQ(Var("u"), c.value);
     }
@@ -212,7 +198,7 @@ TEST_F(VariableActions, DatePrompt)
     };
     const std::vector<Case> cases = {
         {{"d", "2024-03-05"}, true, QDate(2024, 3, 5), GetText(112, 2), "2024-03-05"},
-        {{"d", "<when>", "", "Due <when>"}, true, QDate(2024, 3, 5), "Due <when>", "2024-03-05"},
+        {{"d", "[$when]", "", "Due [$when]"}, true, QDate(2024, 3, 5), "Due [$when]", "2024-03-05"},
         {{"d", ""}, true, QDate(2026, 1, 2), GetText(112, 2), "2026-01-02"},
         {{"d", "no date"}, false, QDate(2026, 1, 2), GetText(112, 2), ""},
     };
@@ -249,7 +235,7 @@ TEST_F(VariableActions, LongTextPrompt)
             ok = c.ok;
             return QStringLiteral("line 1\r\nline 2");
         };
-        Run(ActStr("var_user", {"u", "About <who>", "<who>", "txt!"}));
+        Run(ActStr("var_user", {"u", "About [$who]", "[$who]", "txt!"}));
         EXPECT_EQ(asked_, (QStringList{"About Ann", "Ann", "multi"}));
         EXPECT_EQ(Var("u"), c.value);
     }
@@ -264,11 +250,11 @@ TEST_F(VariableActions, ListPrompt)
         QStringList asked;  // title, second caption, captions joined, popup or chooser
         QString value;
     };
-    const QString items = "a->Alpha\r\nb->Beta\r\n<who>";
+    const QString items = "a->Alpha\r\nb->Beta\r\n[$who]";
     const std::vector<Case> cases = {
         {{"v", "Pick", items}, 1, {"Pick", "", "Alpha|Beta|Ann", "chooser"}, "b"},
         {{"v", "Pick", items, "pop"}, 2, {"Pick", "", "Alpha|Beta|Ann", "popup"}, "Ann"},
-        {{"v", "Pick\r\nfor <who>", items, "po"}, 0, {"Pick", "for Ann", "Alpha|Beta|Ann", "chooser"}, "a"},
+        {{"v", "Pick\r\nfor [$who]", items, "po"}, 0, {"Pick", "for Ann", "Alpha|Beta|Ann", "chooser"}, "a"},
         {{"v", "Pick", items}, -1, {"Pick", "", "Alpha|Beta|Ann", "chooser"}, ""},
         // An empty list asks nothing.
         {{"v", "Pick", ""}, 0, {}, ""},
@@ -339,7 +325,7 @@ TEST_F(VariableActions, RecordPrompt)
             lists.push_back({kKids, "4 5"});
             return c.confirm;
         };
-        Run(ActStr("var_form", {"p_", QString::number(kPeople), "New <p_name>"}));
+        Run(ActStr("var_form", {"p_", QString::number(kPeople), "New [$p_name]"}));
         EXPECT_EQ(preset, "Ann");
         EXPECT_EQ(title, "New Ann");
         EXPECT_FALSE(runningInWindow);

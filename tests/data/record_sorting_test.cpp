@@ -287,14 +287,10 @@ TEST_F(RelatedTextTest, TableOfAnIntervalOfRowsSortedByTheList)
     SetPar(options, "ts_recint", "1");
     SetPar(options, "ts_recint0", "5");
     SetPar(options, "ts_recint1", "2");
-    TemplateFills().FillOutputTemplate = [](const QString& text, RecordData&, const ActionContext*, bool) {
-        return text;
-    };
     const QString text = TextOf({"g", "f", "e", "d", "c", "b", "a"}, options, false);
     const QChar s(8);
     EXPECT_EQ(text, QStringLiteral("a, b, c, d, e, f, g") + s + "table_data" + s + "1" + s + "2" + s + "0" +
                         s + "6" + s + "1500.5" + s + "f");
-    ResetTemplateFillHooks();
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(ValuePromptsTest, ExpandsPromptsAndReusesAnswers)
     const std::vector<Case> cases = {
         {"<#Start#>-<#End#>-<# start #>", true, {}, "ans-Start-ans-End-ans-Start", {"Start", "End"}},
         {"x [?Who] y", true, {}, "x ans-Who y", {"Who"}},
-        {"[Name] [?Who]", true, {}, "[Name] ans-Who", {"Who"}},
+        // A field placeholder is no prompt: it is filled for the current record (empty here).
+        {"[Name] [?Who]", true, {}, " ans-Who", {"Who"}},
         {"<#a#>/<#b#>/<#c#>", false, {"A", "B"}, "A/B/", {}},
         {"<##>", true, {}, "ans-", {""}},
         // An unclosed first form falls back to the square one.

@@ -5,7 +5,7 @@
 #include "actions/action_hooks.h"
 #include "data/file_sets.h"
 #include "engine/engine_notices.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "actions/script_debug.h"
 #include "actions/script_text.h"
 #include "data/condition_builders.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "data/template_fill.h"
 
 #include "support/qt_printers.h"
@@ -41,11 +41,6 @@ protected:
             asked_ << text;
             return static_cast<int32_t>(yes_.contains(text) ? kMsgYes : kMsgNo);
         };
-    }
-    void TearDown() override
-    {
-        ResetTemplateFillHooks();
-        ActionTest::TearDown();
     }
     QStringList RunLines(const ScriptLines& lines)
     {

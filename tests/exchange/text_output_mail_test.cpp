@@ -5,7 +5,7 @@
 #include "actions/action_hooks.h"
 #include "engine/stored_files.h"
 #include "exchange/exchange_install.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "exchange/text_output_write.h"
 #include "net/mail_queue.h"
 #include "net/mail_send.h"

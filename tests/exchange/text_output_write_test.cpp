@@ -2,7 +2,7 @@
 
 #include "../engine/record_db_fixture.h"
 #include "actions/action_context.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/event_report.h"
 #include "startup/startup_hooks.h"

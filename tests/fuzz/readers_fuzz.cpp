@@ -17,7 +17,7 @@
 #include "engine/rule_sets.h"
 #include "engine/toolbar_def.h"
 #include "engine/users_login.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"
 #include "fuzz/fuzz_world.h"

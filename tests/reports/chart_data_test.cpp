@@ -5,7 +5,7 @@
 #include "data/formula_host.h"
 #include "engine/math_value.h"
 #include "engine/rule_sets.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "formula/formula_check.h"
 #include "reports/reports_install.h"
 #include "support/qt_printers.h"

@@ -1,7 +1,6 @@
 #if ZYM_TEST_WHOLE_PROGRAM
 #include "app/install_hooks.h"
 #include "app/program_start.h"
-#include "data/template_fill.h"
 #include "formula/formula_services.h"
 #endif
 #if ZYM_TEST_KEPT_HOOKS
@@ -132,9 +131,7 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
 #if ZYM_TEST_WHOLE_PROGRAM
     InstallAllHooks();
-    // The template engine is installed by the tests that use it.
-    ResetTemplateFillHooks();
-    ResetParTemplateHooks();
+    // The formula language's services are installed by the tests that use them.
     ResetFormulaServices();
 #endif
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,6 @@
 #include "actions/action_fixture.h"
 #include "actions/windows/script_debug_view.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "platform/uitest/ui_driver.h"
 
 #include "support/qt_printers.h"
@@ -14,11 +14,6 @@ protected:
         ActionTest::SetUp();
         InstallTemplateHooks();
         ActionCalls().WaitDebugCommand = WaitDebugCommand;
-    }
-    void TearDown() override
-    {
-        ResetTemplateFillHooks();
-        ActionTest::TearDown();
     }
 };
 

@@ -34,6 +34,5 @@ QString FillTemplateForCurrentRecord(const QString& text);
 QString HtmlEscapeValue(const QString& text, int kind, bool flag);
 QString HtmlEscape(const QString& text);
 
-// Installs the fill into the lower layers' hooks (formats, conditions, value prompts,
-// parameter strings).
+// Installs the fill into the formula language's services (number formats that name fields).
 void InstallTemplateHooks();

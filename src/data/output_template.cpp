@@ -1,10 +1,9 @@
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 
-#include "actions/action_context.h"
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
 #include "engine/record_fields.h"
-#include "data/template_fill.h"
+#include "data/script_variables.h"
 #include "engine/element_lookups.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"
@@ -403,22 +402,6 @@ QString HtmlEscape(const QString& text)
 
 void InstallTemplateHooks()
 {
-    TemplateFills().FillOutputTemplate = [](const QString& text, RecordData& record,
-                                            const ActionContext* context, bool filesAsText) {
-        return FillOutputTemplate(text, record, QString(), QString(), QString(), false, false, context,
-                                  filesAsText);
-    };
-    TemplateFills().FillHtmlTemplate = [](const QString& text, RecordData& record,
-                                          const ActionContext* context, bool filesAsText) {
-        QString settings;
-        SetPar(settings, QStringLiteral("htmlrep"), QStringLiteral("1"));
-        return FillOutputTemplate(text, record, QString(), QString(), settings, false, false, context,
-                                  filesAsText);
-    };
-    ParTemplateCalls().FillTemplate = [](const QString& text, RecordData& record,
-                                         const ActionContext* context) {
-        return FillOutputTemplate(text, record, QString(), QString(), QString(), false, false, context, true);
-    };
     Services().FillTemplate = [](const QString& text) {
         const ActionContext context;
         return FillOutputTemplate(text, Model().RecordNow, QString(), QString(), QString(), false, false,
@@ -426,4 +409,4 @@ void InstallTemplateHooks()
     };
 }
 
-ZYM_REGISTER_RESET(kResetSubsystems, ResetOutputTemplateState)
+ZYM_REGISTER_RESET(kResetData, ResetOutputTemplateState)

@@ -1,8 +1,8 @@
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 
-#include "../data/condition_builders.h"
-#include "../engine/record_db_fixture.h"
-#include "actions/action_context.h"
+#include "condition_builders.h"
+#include "engine/record_db_fixture.h"
+#include "data/script_variables.h"
 #include "data/condition_eval.h"
 #include "data/field_text.h"
 #include "data/template_fill.h"
@@ -63,8 +63,6 @@ protected:
     void TearDown() override
     {
         vb::SetClock(nullptr);
-        ResetTemplateFillHooks();
-        ResetParTemplateHooks();
         ResetFormulaServices();
         ResetOutputTemplateState();
         RecordDbTest::TearDown();
@@ -334,7 +332,7 @@ TEST_F(OutputTemplateTest, DeeperThanTheLimitGivesTheEmptyText)
     OutputTemplates().FillDepth = 0;
 }
 
-TEST_F(OutputTemplateTest, LowerLayersFillThroughTheirHooks)
+TEST_F(OutputTemplateTest, SettingsLayoutsAndConditionsAreFilledForTheRecord)
 {
     Model().RecordNow = record_;
     // A mail setting of a template may name the record's fields.
@@ -361,14 +359,11 @@ TEST_F(OutputTemplateTest, LowerLayersFillThroughTheirHooks)
     EXPECT_TRUE(RecordMatchesFilter(record_, onceState, nullptr));
     EXPECT_FALSE(RecordMatchesFilter(other, onceState, nullptr));
 
-    // Without the engine installed, nothing passes for a filled value.
-    ResetTemplateFillHooks();
-    ResetParTemplateHooks();
+    // Without the fill installed in the formula language, a layout keeps its placeholders
+    // rather than passing them for values.
     ResetFormulaServices();
-    EXPECT_EQ(GetParTemplate(settings, QStringLiteral("smtp_from"), record_, nullptr),
-              QStringLiteral("[Name] <shop@example.org>"));
-    RuleEvalState unfilled = EvalQueryConditions(list, record_, {}, false, nullptr, ofThisRecord);
-    EXPECT_FALSE(RecordMatchesFilter(other, unfilled, nullptr));
+    EXPECT_TRUE(
+        FormatByFormatString(QStringLiteral("5"), QStringLiteral("math [$x][Name] 0")).contains(u'['));
 }
 
 }  // namespace
