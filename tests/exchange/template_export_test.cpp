@@ -3,7 +3,7 @@
 #include "actions/arm_fixture.h"
 #include "engine/element_lookups.h"
 #include "exchange/exchange_install.h"
-#include "exchange/output_template.h"
+#include "data/output_template.h"
 #include "exchange/text_output_write.h"
 #include "exchange/word_document.h"
 #include "startup/program_folders.h"
