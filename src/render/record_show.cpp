@@ -174,7 +174,7 @@ bool frSetRecord(int32_t recordID, bool keepGridRow, bool skipDisplay, bool keep
         CallIfThere(hooks.SelectGridRow, m.RecordNow.ID);
     CallIfThere(hooks.RefreshSelectedGridRows);
     if (main)
-        main->FormOldValsParSS.clear();
+        main->FormOldValues.clear();
     {
         InternalChangeScope quiet;
         if (!skipDisplay) {
