@@ -12,6 +12,7 @@
 #include "engine/math_value.h"
 #include "engine/report_model.h"
 #include "formula/formula_check.h"
+#include "platform/storage/storage_library.h"
 #include "platform/vb/module_reset.h"
 
 #include <QTemporaryDir>
@@ -60,7 +61,6 @@ struct Fixture {
             ++Model().Forms[0].ElementCount;
             fields.push_back(e.ID);
         }
-        folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
         std::vector<FieldValues> rows;
         for (int i = 0; i < n; ++i) {
             FieldValues row;
@@ -68,7 +68,13 @@ struct Fixture {
                 row.emplace_back(fields[size_t(f)], QStringLiteral("value %1 of field %2").arg(i).arg(f + 1));
             rows.push_back(std::move(row));
         }
-        AddRecords(folder, form, rows);
+        {
+            // One transaction, not one a record: 10,000 records set up in seconds.
+            StorageBatch batch;
+            folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
+            AddRecords(folder, form, rows);
+            batch.Commit();
+        }
 
         ResetReportTables();
         const int32_t s = CreateRS(form, QStringLiteral("Bench list"));

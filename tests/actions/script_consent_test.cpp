@@ -1,6 +1,6 @@
 #include "engine/database_close.h"
 #include "session/database_session.h"
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "engine/database_load.h"
 #include "engine/database_open.h"
 #include "engine/script_consent.h"

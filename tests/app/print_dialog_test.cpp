@@ -45,6 +45,30 @@ protected:
         d.Prepare(source, style, printNow);
         return d;
     }
+    // The part of the page's image on the screen where neither the scroll bars nor the
+    // shadows lie over it, in the image's pixels.
+    static QRect ShownPart(PrinterForm& d)
+    {
+        QWidget* canvas = d.PageImage.Canvas();
+        QWidget* top = canvas->window();
+        const auto origin = [top](const QWidget* w) { return w->mapTo(top, QPoint(0, 0)); };
+        const QPoint at = origin(canvas);
+        QRect area(origin(d.BackPic.Canvas()), d.BackPic.Canvas()->size());
+        area.setRight(origin(d.VScroll1.Widget()).x() - 1);
+        area.setBottom(origin(d.HScroll1.Widget()).y() - 1);
+        return (QRect(at, canvas->size()) & area).adjusted(0, 0, -4, -4).translated(-at);
+    }
+    // Pixels of a and b that differ within the part.
+    static int Differing(const QImage& a, const QImage& b, const QRect& part)
+    {
+        if (a.size() != b.size())
+            return -1;
+        int differ = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                differ += a.pixel(x, y) != b.pixel(x, y);
+        return differ;
+    }
     // Pixels of the page on the screen that differ from the page's image, where neither the
     // scroll bars nor the shadows lie over it.
     static int StalePixels(PrinterForm& d)
@@ -54,12 +78,8 @@ protected:
         const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
         if (screen.isNull())
             return -1;
-        const auto origin = [top](const QWidget* w) { return w->mapTo(top, QPoint(0, 0)); };
-        const QPoint at = origin(canvas);
-        QRect area(origin(d.BackPic.Canvas()), d.BackPic.Canvas()->size());
-        area.setRight(origin(d.VScroll1.Widget()).x() - 1);
-        area.setBottom(origin(d.HScroll1.Widget()).y() - 1);
-        const QRect shown = (QRect(at, canvas->size()) & area).adjusted(0, 0, -4, -4);
+        const QPoint at = canvas->mapTo(top, QPoint(0, 0));
+        const QRect shown = ShownPart(d).translated(at);
         const QImage& image = d.PageImage.Image();
         int stale = 0;
         for (int y = shown.top(); y <= shown.bottom(); ++y)
@@ -227,11 +247,12 @@ TEST_F(PrintDialogTest, ThePreviewShowsThePageItNamesWhateverHappenedBefore)
     uitest::Pump();
     ASSERT_GE(d.PageCount(), 2);
     const QImage first = d.PageImage.Image().copy();
+    const QRect firstShown = ShownPart(d);
     ASSERT_FALSE(first.isNull());
     // Not a blank page.
     QImage blank(first.size(), first.format());
     blank.fill(Qt::white);
-    EXPECT_NE(first, blank);
+    EXPECT_GT(Differing(first, blank, firstShown), 0);
     EXPECT_EQ(StalePixels(d), 0);
     struct Step {
         const char* what;
@@ -261,11 +282,66 @@ TEST_F(PrintDialogTest, ThePreviewShowsThePageItNamesWhateverHappenedBefore)
     for (const Step& s : steps) {
         s.act();
         uitest::Pump();
+        // Compared where the page is shown now and was shown at first: only that part of
+        // the page need be painted.
         const QImage now = d.PageImage.Image();
-        EXPECT_EQ(now == first, s.samePage) << s.what;
+        EXPECT_EQ(Differing(now, first, ShownPart(d) & firstShown) == 0, s.samePage) << s.what;
         EXPECT_EQ(StalePixels(d), 0) << s.what;
         EXPECT_EQ(d.PageLab.Caption(), QStringLiteral("%1/%2").arg(s.samePage ? 1 : 2).arg(d.PageCount()))
             << s.what;
+    }
+    d.Hide();
+}
+
+// A page larger than the area is painted where it is shown, and the rest as it comes into
+// view: the pixels are those of the whole page painted at once.
+TEST_F(PrintDialogTest, APageLargerThanTheAreaIsPaintedAsItComesIntoView)
+{
+    ASSERT_TRUE(StartInMembers(12));
+    PrinterForm& d = Prepared(QStringLiteral("2"), styleID);
+    d.Show();
+    uitest::Pump();
+    ASSERT_GE(d.PageCount(), 2);
+    uitest::Click(d.ScPlusButt);
+    uitest::Click(d.ScPlusButt);
+    ASSERT_EQ(d.ZoomLevel, 4);
+    // An area that holds the whole page at 100 %: the whole page is painted.
+    SizeClient(d, d.PageImage.Width() + 3960 + 3000, d.PageImage.Height() + 4000);
+    uitest::Click(d.PageButt3);
+    uitest::Click(d.PageButt1);
+    uitest::Pump();
+    ASSERT_EQ(d.VScroll1.Max(), 0);
+    const QImage whole = d.PageImage.Image().copy();
+    QImage blank(whole.size(), whole.format());
+    blank.fill(Qt::white);
+    EXPECT_GT(Differing(whole, blank, whole.rect()), 0);
+
+    // A small area: the part shown is the whole page's, and less than the page was painted.
+    SizeClient(d, 9000, 6000);
+    uitest::Click(d.PageButt3);
+    uitest::Click(d.PageButt1);
+    uitest::Pump();
+    ASSERT_GT(d.VScroll1.Max(), 0);
+    ASSERT_GT(d.HScroll1.Max(), 0);
+    EXPECT_EQ(Differing(d.PageImage.Image(), whole, ShownPart(d)), 0);
+    EXPECT_GT(Differing(d.PageImage.Image(), whole, whole.rect()), 0);
+    EXPECT_EQ(StalePixels(d), 0);
+    // Scrolled down, then right, to the end: what comes into view is the whole page's.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"a step down", [&] { d.VScroll1.SetValue(1); }},
+        {"to the bottom", [&] { d.VScroll1.SetValue(d.VScroll1.Max()); }},
+        {"to the right end", [&] { d.HScroll1.SetValue(d.HScroll1.Max()); }},
+        {"back to the top", [&] { d.VScroll1.SetValue(0); }},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        uitest::Pump();
+        EXPECT_EQ(Differing(d.PageImage.Image(), whole, ShownPart(d)), 0) << s.what;
+        EXPECT_EQ(StalePixels(d), 0) << s.what;
     }
     d.Hide();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program started as a user starts it: a copy of the built program folder, user folders
 // of its own, every module at its start state, and the windows gone again after each test.
-#include "../engine/database_fixture.h"
+#include "session/database_fixture.h"
 
 #include "session/database_session.h"
 #include "app/start_sequence.h"

@@ -539,25 +539,3 @@ TEST_F(ConditionEvalTest, DateTextsOfAFormulaComparisonAreNormalisedOnlyWhereNee
 }
 
 }  // namespace
-
-namespace {
-
-// Script variables have no host yet: every compilation that reads one says so at warning level.
-TEST_F(ConditionEvalTest, AMissingVariableOperandIsReportedAtEveryCompilation)
-{
-    int warnings = 0;
-    EventHooks().AddLine = [&warnings](const QString& text, const QString& kind) {
-        if (kind == QLatin1String("Error") && text.contains(QLatin1String("zz_missing")))
-            ++warnings;
-    };
-    RuleCondition missing = Cond(kCondVariableField, 3, "1x");
-    missing.FieldText = QStringLiteral("zz_missing");
-    const RuleSet list = ListOf({missing});
-    for (int i = 1; i <= 3; ++i) {
-        Compile(list);
-        EXPECT_EQ(warnings, i);
-    }
-    ResetEventReport();
-}
-
-}  // namespace

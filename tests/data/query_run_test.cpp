@@ -3,6 +3,7 @@
 #include "condition_builders.h"
 
 #include "data/data_hooks.h"
+#include "data/formula_host.h"
 #include "data/query_run.h"
 #include "data/record_select.h"
 #include "engine/rule_sets.h"
@@ -203,6 +204,7 @@ TEST_F(QueryRunTest, GivenAnswersFillPromptsAndOnlyMissingOnesAreAsked)
 
 TEST_F(QueryRunTest, FormulasCountAndCollectTheRecordsOfAQuery)
 {
+    InstallFormulaHost();
     const int32_t folder = FolderOf({"5", "7", "1", "7"});
     DataCalls().ResolveFolderId = [folder](const QString&, const ActionContext*, bool) { return folder; };
     QueryWith({Cond(kAmount, 3, "2Amount")}).ID = 40;

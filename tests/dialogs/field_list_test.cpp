@@ -1,4 +1,4 @@
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 
 #include "dialogs/field_chooser.h"
 #include "dialogs/field_list.h"

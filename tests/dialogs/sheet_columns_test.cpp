@@ -1,7 +1,7 @@
 // The column chooser of a table sheet and the form chooser, on a database made by the engine:
 // which entries the check list offers and in what state, what the ticks write back, what a
 // cancel keeps; and which form the form chooser answers.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 
 #include "common/param_string.h"
 #include "dialogs/field_chooser.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Databases made through the engine for the welcome page: a closed database on disk, the
 // engine folder's empty database, and the product's extension.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 
 #include "session/database_session.h"
 #include "startup/windows/file_dialogs.h"

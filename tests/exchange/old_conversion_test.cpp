@@ -7,7 +7,7 @@
 #include "common/param_string.h"
 #include "data/record_relations.h"
 #include "engine/database_builder.h"
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "engine/record_db_fixture.h"
 #include "engine/form_lookups.h"
 #include "engine/forms_element.h"

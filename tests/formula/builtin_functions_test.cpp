@@ -1,10 +1,10 @@
 #include "formula/builtin_functions.h"
 
 #include "common/number_text_helpers.h"
-#include "engine/model_types.h"
 #include "formula/formula_check.h"
 #include "common/name_digest.h"
 #include "formula_test_support.h"
+#include "host_record.h"
 #include "platform/vb/vb_date.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
@@ -368,39 +368,6 @@ TEST_F(BuiltinTest, AggregatesReadFieldsOnlyOfRecordsThatCount)
     readFrom.clear();
     EXPECT_EQ(Eval("FolderCalc(100,1,5,3)"), 3);
     EXPECT_TRUE(readFrom.empty());
-}
-
-}  // namespace
-
-#include "engine/record_cache.h"
-
-namespace {
-
-TEST_F(BuiltinTest, DependenciesGoToTheRecordCacheEntry)
-{
-    ResetRecordCache();
-    RecordCacheModule().RecordCache[2].InUse = true;
-    RecordCacheModule().RecordCacheCount = 3;
-    own.CacheIndex = 2;
-    Builtins().CalcDependencyTracking = true;
-    Eval("Field(5)+Field(5)+Length(6)");
-    FormulaContext ctx;
-    ctx.Rec = &own;
-    ctx.FieldID = 8;
-    CompiledFormula f;
-    ASSERT_EQ(CheckFormula("Field(5)", f).Number, -1);
-    EvaluateFormula(ctx, f);
-    const RecordCacheEntry& entry = RecordCacheModule().RecordCache[2];
-    ASSERT_EQ(entry.DependencyCellCount, 2);
-    EXPECT_EQ(entry.DependencyCells[0].FieldID, 6);  // the passes read Length first
-    EXPECT_EQ(entry.DependencyCells[0].DependentIDs, (std::vector<int32_t>{9}));
-    EXPECT_EQ(entry.DependencyCells[1].FieldID, 5);
-    EXPECT_EQ(entry.DependencyCells[1].DependentIDs, (std::vector<int32_t>{9, 8}));
-    // A record outside the cache notes nothing.
-    own.CacheIndex = -1;
-    Eval("Field(7)");
-    EXPECT_EQ(RecordCacheModule().RecordCache[2].DependencyCellCount, 2);
-    ResetRecordCache();
 }
 
 }  // namespace

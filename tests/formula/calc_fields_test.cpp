@@ -1,6 +1,6 @@
 #include "formula/calc_fields.h"
 
-#include "engine/model_types.h"
+#include "host_record.h"
 #include "formula/formula_check.h"
 #include "formula_test_support.h"
 #include "startup/text_table.h"

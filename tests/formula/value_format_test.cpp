@@ -45,7 +45,7 @@ TEST(FormatByFormatString, TextFromAndUpto)
 
 #include "formula/builtin_functions.h"
 #include "formula/formula_services.h"
-#include "engine/model_types.h"
+#include "host_record.h"
 #include "startup/date_time_text.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // Several people in one shared database, seen from the server: locks, saved records and
 // folders, requests the server carries out for its clients, passwords and messages. The
 // program is the server; its clients are transports of the test over loopback.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "net/loopback_client.h"
 #include "support/action_text.h"
 #include "support/fault_vfs.h"

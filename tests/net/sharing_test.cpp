@@ -1,6 +1,6 @@
 // The program as server: its clients' logins, what it serves them and how the share ends,
 // against client transports of the test over loopback.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "support/raw_peer_rows.h"
 #include "support/wait_until.h"
 #include "net/loopback_client.h"

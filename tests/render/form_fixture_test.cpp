@@ -7,7 +7,7 @@
 #include "render/form_sheets.h"
 #include "render/sheet_tabs.h"
 
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "engine/stored_files.h"
 #include "platform/uitest/ui_driver.h"
 

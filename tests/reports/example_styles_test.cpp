@@ -1,7 +1,7 @@
 // The report styles of the example database and the default style of each of its forms, run
 // over its records into PDF files: every style lays its records out into pages, and the file
 // holds those pages on the style's paper.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 
 #include "common/param_string.h"
 #include "platform/draw/recording.h"

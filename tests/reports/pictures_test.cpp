@@ -1,7 +1,7 @@
 // Pictures of stored files on report pages: fitted, centred, smooth, decoded once, and
 // nothing at all when the picture cannot be had.
 #include "common/param_string.h"
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "engine/stored_files.h"
 #include "platform/draw/recording.h"
 #include "reports/pictures.h"

@@ -1,7 +1,7 @@
 // The whole road of a report run on a database made through the engine: a saved query's
 // records through a stored style after the file was saved and opened again (group flags,
 // value texts and chart), and a grouped list from its records to a PDF file.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "record_texts.h"
 
 #include "common/param_string.h"

@@ -1,7 +1,7 @@
 // The program as client: connecting to a server with "address::port", the login, the
 // database read through the connection, and the ends of the link. The server is a transport
 // of the test on its own thread, answering from the elements of a database the engine made.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "support/wait_until.h"
 #include "session/connected_client.h"
 

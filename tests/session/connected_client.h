@@ -1,7 +1,7 @@
 #pragma once
 // The program as client of a server of the test on its own thread, which answers reads from
 // the elements of a database the engine made: a folder "Members" with one record.
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "support/fake_net_server.h"
 #include "support/wait_until.h"
 

@@ -1,4 +1,4 @@
-#include "engine/database_fixture.h"
+#include "session/database_fixture.h"
 #include "session/database_session.h"
 #include "engine/first_version_head.h"
 

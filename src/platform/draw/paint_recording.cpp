@@ -1,6 +1,7 @@
 // The display list's painter: one page of a recording painted on any paint device.
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/recording_part.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QPolygon>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -248,6 +250,42 @@ void PaintOne(QPainter& painter, const Recording& rec, const Primitive& p, Fonts
     }
 }
 
+// Where a primitive can leave pixels, in recorded pixels, with room for what reaches past its
+// box (a pen's half width, a glyph's overhang, smoothing); null where that is not known.
+QRect ReachOf(const Recording& rec, const Primitive& p)
+{
+    const int pen = std::max<int>(p.penWidth, 1) + 2;
+    switch (p.kind) {
+    case Prim::Text: {
+        if (p.flags & kPrimRotated)
+            return {};
+        // Italics, accents and bearings stay within a cell's height around the cell.
+        const int room = std::max(p.rect.height(), 1) + 2;
+        return p.rect.adjusted(-room, -room, room, room);
+    }
+    case Prim::Line:
+        return QRect(p.rect.topLeft(), p.rect.bottomRight()).normalized().adjusted(-pen, -pen, pen, pen);
+    case Prim::Polyline:
+    case Prim::Polygon: {
+        const QVector<QPoint> points = rec.Points(p);
+        if (points.isEmpty())
+            return QRect(0, 0, 1, 1);
+        return QPolygon(points).boundingRect().adjusted(-pen, -pen, pen, pen);
+    }
+    case Prim::Rectangle:
+    case Prim::RoundRect:
+    case Prim::Ellipse:
+    case Prim::Arc:
+    case Prim::Pie:
+        return p.rect.normalized().adjusted(-pen, -pen, pen, pen);
+    case Prim::Pixel:
+        return QRect(p.rect.topLeft(), QSize(1, 1)).adjusted(-1, -1, 1, 1);
+    default:
+        // Fills, frames, regions, paths, pictures and documents keep within their box.
+        return p.rect.normalized().adjusted(-pen, -pen, pen, pen);
+    }
+}
+
 }  // namespace
 
 void PaintDocumentPiece(QPainter& painter, const DocumentPiece& piece, const QRect& at)
@@ -303,11 +341,16 @@ void DrawTiledPicture(DC& dc, const QImage& picture, const QRect& at, QSize tile
     dc.WithPainter([&](QPainter& painter) { PaintTiles(painter, picture, at, tile); });
 }
 
-void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale)
+namespace {
+// The page, or with `culled` only what can reach `within`.
+void PaintPage(QPainter& painter, const Recording& rec, int page, double scale, bool culled,
+               const QRect& within)
 {
     const auto [first, last] = rec.PageRange(page);
     if (first >= last)
         return;
+    // What cannot reach `within` is left out: shaping and drawing it is the cost.
+    const QRectF wanted = QRectF(within).adjusted(-2, -2, 2, 2);
     FontsOfPage fonts(rec);
     painter.save();
     painter.scale(scale, scale);
@@ -319,6 +362,13 @@ void PaintRecording(QPainter& painter, const Recording& rec, int page, double sc
     const auto& items = rec.Items();
     for (std::size_t i = first; i < last; ++i) {
         const Primitive& p = items[i];
+        if (culled) {
+            const QRect reach = ReachOf(rec, p);
+            const QRectF scaled(reach.x() * scale, reach.y() * scale, reach.width() * scale,
+                                reach.height() * scale);
+            if (!reach.isNull() && !wanted.intersects(scaled))
+                continue;
+        }
         if (p.clip != clip) {
             clip = p.clip;
             if (clipped)
@@ -335,6 +385,17 @@ void PaintRecording(QPainter& painter, const Recording& rec, int page, double sc
     if (clipped)
         painter.restore();
     painter.restore();
+}
+}  // namespace
+
+void PaintRecording(QPainter& painter, const Recording& rec, int page, double scale)
+{
+    PaintPage(painter, rec, page, scale, false, QRect());
+}
+
+void PaintRecordingPart(QPainter& painter, const Recording& rec, int page, double scale, const QRect& within)
+{
+    PaintPage(painter, rec, page, scale, true, within);
 }
 
 }  // namespace draw

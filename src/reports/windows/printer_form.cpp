@@ -14,6 +14,7 @@
 #include "engine/help_access.h"
 #include "engine/report_model.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/recording_part.h"
 #include "platform/print/printer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ui_core.h"
@@ -756,27 +757,54 @@ void PrinterForm::ApplyZoom()
         const double height = m_pageHeight * zoom;
         const QSize pixels(std::max(1, int(std::lround(width / kPixel))),
                            std::max(1, int(std::lround(height / kPixel))));
-        // The page painted straight into the box's own image at the size shown: no canvas
-        // of the whole page at its printed size, no scaled copy, no picture copied in.
-        const int32_t page = shownPage;
-        const draw::Recording& rec = m_pages->Page(page);
+        m_pixels = pixels;
+        m_paintedPart = QRect();
         PageImage.Move(PageImage.Left(), PageImage.Top(), width, height);
-        QImage& image = PageImage.ImageRef();
-        image.fill(Qt::white);
-        if (rec.Dpi() > 0) {
-            QPainter painter(&image);
-            painter.setClipRect(QRect(QPoint(0, 0), pixels));
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            draw::PaintRecording(painter, rec, 0, (1440.0 / kPixel) * zoom / rec.Dpi());
-        }
+        // Placed first: the part in view is painted now, the rest when it comes into view.
+        UpdatePreviewScrollRange();
+        const draw::Recording& rec = m_pages->Page(shownPage);
         // Printing and PDF draw the page again; the preview keeps only what it shows.
-        Renderer().CurrentPage = page;
-        // The scroll bars stand over the page and paint all of their area themselves.
-        PageImage.UpdateUncovered({&HScroll1, &VScroll1});
+        Renderer().CurrentPage = shownPage;
+        const QRect shown = ShownPagePart();
+        PaintPreviewPage(rec, shown.isEmpty() ? QRect(QPoint(0, 0), pixels) : shown);
+        return;
     }
     UpdatePreviewScrollRange();
+}
+
+// The part of the page image inside the preview area, in the image's pixels.
+QRect PrinterForm::ShownPagePart() const
+{
+    const QWidget* page = PageImage.Canvas();
+    const QWidget* area = BackPic.Canvas();
+    if (!page || !area)
+        return {};
+    return area->rect().translated(-page->mapTo(area, QPoint(0, 0))) & QRect(QPoint(0, 0), m_pixels);
+}
+
+// The page painted straight into the box's own image at the size shown: no canvas of the
+// whole page at its printed size, no scaled copy, no picture copied in. Only what reaches
+// `part` is painted, and its pixels are those of the whole page.
+void PrinterForm::PaintPreviewPage(const draw::Recording& rec, const QRect& part)
+{
+    const double zoom = (m_painted.zoom + 1) / 5.0;
+    QImage& image = PageImage.ImageRef();
+    image.fill(Qt::white);
+    if (rec.Dpi() > 0) {
+        QPainter painter(&image);
+        painter.setClipRect(QRect(QPoint(0, 0), m_pixels));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double scale = (1440.0 / kPixel) * zoom / rec.Dpi();
+        if (part.contains(QRect(QPoint(0, 0), m_pixels)))
+            draw::PaintRecording(painter, rec, 0, scale);
+        else
+            draw::PaintRecordingPart(painter, rec, 0, scale, part);
+    }
+    m_paintedPart = part;
+    // The scroll bars stand over the page and paint all of their area themselves.
+    PageImage.UpdateUncovered({&HScroll1, &VScroll1});
 }
 
 void PrinterForm::UpdatePageButtons()
@@ -850,6 +878,11 @@ void PrinterForm::PositionPreviewPage()
         top = kScrollStep - VScroll1.Value() * kScrollStep;
     PageImage.Move(left, top, PageImage.Width(), PageImage.Height());
     PositionPageShadows();
+    // Scrolled or widened beyond what was painted: the whole page, once.
+    const QRect shown = ShownPagePart();
+    if (!m_paintedPart.isNull() && !shown.isEmpty() && !m_paintedPart.contains(shown) && m_pages &&
+        m_painted.page >= 0 && m_painted.page < PageCount())
+        PaintPreviewPage(m_pages->Page(m_painted.page), QRect(QPoint(0, 0), m_pixels));
 }
 
 void PrinterForm::PositionPageShadows()

@@ -13,6 +13,8 @@
 #include "platform/ui/window.h"
 #include "reports/report_pages.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -143,6 +145,8 @@ protected:
 private:
     void LayTemplateFields();
     void DrawPrinterInfo();
+    QRect ShownPagePart() const;
+    void PaintPreviewPage(const draw::Recording& rec, const QRect& part);
     // Pages first..last of the print range: all pages, or the page shown.
     std::pair<int32_t, int32_t> PrintRange() const;
     // Builds again when a template text was typed since the last build, keeping the page.
@@ -162,6 +166,9 @@ private:
     };
     int64_t m_pagesMade = 0;
     PaintedPage m_painted;
+    // The page image's size and the part of it that holds the painted page (null: none).
+    QSize m_pixels;
+    QRect m_paintedPart;
     // What the printer box and the template frame were last drawn for: each build lays the
     // dialog out again, and an unchanged box is not drawn anew.
     QString m_printerInfoDrawn;

@@ -2,6 +2,7 @@
 // on a picture at any scale, each primitive where it was recorded.
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/recording_part.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -180,6 +181,73 @@ TEST(DisplayList, AHatchOnAnOpaqueBackgroundIsRecordedOverItsBackground)
         }
     EXPECT_GT(background, 100);
     EXPECT_GT(ink, 50);
+}
+
+// The preview paints only the part of a page in view: inside that part every pixel is the
+// whole page's, whatever primitive reaches into it from outside (a wide pen, an italic
+// overhang, a picture, a turned text), and what lies wholly elsewhere is left out.
+TEST(DisplayList, APartOfThePageHasThePixelsOfTheWholePage)
+{
+    DC dc;
+    Recording rec;
+    dc.SetRecording(&rec);
+    Font f;
+    f.size = 18;
+    for (int row = 0; row < 8; ++row) {
+        const int y = 20 + row * 95;
+        f.italic = row % 2 == 1;
+        f.SetBold(row % 3 == 0);
+        f.escapement = row == 5 ? 450 : 0;
+        dc.SelectFont(f);
+        dc.SetTextColor(row % 2 ? kBlue : RGB(0, 0, 0));
+        dc.SetBkMode(row == 2 ? OPAQUE : TRANSPARENT);
+        dc.TextOut(10, y, QStringLiteral("Wavy jig %1 fly").arg(row));
+        dc.SelectPen(CreatePen(PS_SOLID, 1 + row * 3, kRed));
+        dc.MoveTo(300, y);
+        dc.LineTo(560, y + 60);
+        dc.SelectBrush(CreateSolidBrush(kGreen));
+        dc.Ellipse(400, y + 10, 470, y + 80);
+        dc.Polyline({QPoint(480, y), QPoint(590, y + 40), QPoint(500, y + 85)});
+        dc.Pie(220, y, 290, y + 70, 290, y, 220, y + 70);
+        dc.SetPixel(5, y + 50, kRed);
+    }
+    QImage pic(3, 3, QImage::Format_RGB32);
+    pic.fill(Qt::magenta);
+    dc.SetStretchBltMode(HALFTONE);
+    dc.StretchImage(150, 300, 90, 200, pic, 0, 0, 3, 3);
+    dc.GradientFillRect(Rect{20, 700, 260, 790}, QPoint(20, 700), QPoint(260, 790), kRed, kBlue);
+
+    const double scale = 0.6;
+    const QSize size(360, 480);
+    const QImage whole = Paint(rec, 0, size, scale);
+    const QRect windows[] = {
+        {0, 0, 360, 170}, {0, 300, 360, 180}, {100, 90, 120, 200},
+        {181, 0, 1, 480}, {0, 239, 360, 1},   {300, 400, 60, 80},
+    };
+    for (const QRect& within : windows) {
+        QImage part(size, QImage::Format_RGB32);
+        part.fill(Qt::white);
+        {
+            QPainter p(&part);
+            PaintRecordingPart(p, rec, 0, scale, within);
+        }
+        int differ = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                differ += part.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differ, 0) << within.x() << "," << within.y() << " " << within.width() << "x"
+                             << within.height();
+        EXPECT_NE(part, whole) << "nothing was left out";
+    }
+    // The top band leaves the gradient at the bottom unpainted.
+    QImage top(size, QImage::Format_RGB32);
+    top.fill(Qt::white);
+    {
+        QPainter p(&top);
+        PaintRecordingPart(p, rec, 0, scale, QRect(0, 0, 360, 100));
+    }
+    EXPECT_NE(At(whole, 80, 450), kWhite);
+    EXPECT_EQ(At(top, 80, 450), kWhite);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Formulas over a real database file made through the engine: the default services read
-// folders, records and visibility with the engine's own functions.
+// Formulas over a real database file made through the engine: the record data layer's host
+// reads folders, records and visibility with the engine's own functions.
 #include "engine/record_db_fixture.h"
+
+#include "data/formula_host.h"
 
 #include "engine/record_fields.h"
 #include "formula/builtin_functions.h"
@@ -19,10 +21,11 @@ protected:
         RecordDbTest::SetUp();
         ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
         ResetFormulaServices();
+        InstallFormulaHost();
         ResetFormulaEvalState();
         ResetBuiltinState();
-        // Field display texts come from the record data subsystem once it is built; the stored
-        // value stands in for it here.
+        // The stored value stands in for the field's display text: the sums read what was
+        // written.
         Services().FieldText = [](const RecordData* r, int32_t field, bool) {
             return zqGetData(const_cast<RecordData&>(*r), field);
         };

@@ -1,4 +1,4 @@
-#include "database_fixture.h"
+#include "session/database_fixture.h"
 
 #include "session/database_session.h"
 #include "common/param_string.h"

@@ -2,7 +2,7 @@
 // under its own ID, the old file stays beside it, and whatever goes wrong the database stays
 // open under its own path.
 #include "engine/engine_notices.h"
-#include "database_fixture.h"
+#include "session/database_fixture.h"
 
 #include "session/database_session.h"
 #include "common/number_text.h"
