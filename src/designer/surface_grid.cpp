@@ -123,9 +123,58 @@ void Frame(draw::DC& dc, const draw::Rect& r, draw::ColorRef colour)
 
 }  // namespace
 
+namespace {
+
+void PaintGroupMember(draw::DC& dc, const ElementDef& el, const draw::Rect& r, bool seeThrough,
+                      const QString& name)
+{
+    if (!seeThrough)
+        dc.FillRect(r, draw::CreateSolidBrush(static_cast<draw::ColorRef>(el.BackColor)));
+    if (el.BorderStyle == 0) {
+        Frame(dc, r, draw::RGB(0, 0, 255));
+    } else {
+        Frame(dc, r, draw::RGB(0, 0, 0));
+        if (el.BorderStyle == 2) {
+            Frame(dc, draw::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, draw::RGB(255, 255, 255));
+            dc.SelectPen(draw::CreatePen(draw::PS_SOLID, 1, draw::RGB(128, 128, 128)));
+            dc.MoveTo(r.left + 1, r.bottom - 2);
+            dc.LineTo(r.right - 2, r.bottom - 2);
+            dc.LineTo(r.right - 2, r.top);
+        }
+    }
+    unsigned int align = el.Alignment == 1   ? draw::DT_RIGHT
+                         : el.Alignment == 2 ? draw::DT_CENTER
+                                             : draw::DT_LEFT;
+    if (el.Kind == kElementActionButton) {
+        Frame(dc, r, draw::RGB(0, 0, 0));
+        Frame(dc, draw::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, draw::RGB(128, 128, 128));
+        align = draw::DT_CENTER;
+    }
+    dc.SelectFont(DrawFontOf(el.Font));
+    dc.SetTextColor(static_cast<draw::ColorRef>(el.ForeColor));
+    dc.SetBkMode(draw::TRANSPARENT);
+    draw::Rect text{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+    dc.DrawText(name, text, align | draw::DT_NOPREFIX);
+}
+
+// Everything a member's picture is drawn from, but its place.
+void MemberKey(QByteArray& key, const ElementDef& el, const draw::Rect& r, bool seeThrough,
+               const QString& name)
+{
+    const int32_t facts[] = {r.Width(),      r.Height(),   el.BackColor,   el.ForeColor,
+                             el.BorderStyle, el.Alignment, el.Kind,        seeThrough,
+                             el.Font.Size,   el.Font.Bold, el.Font.Italic, int32_t(el.Font.Name.size())};
+    key.clear();
+    key.append(reinterpret_cast<const char*>(facts), sizeof facts);
+    key.append(reinterpret_cast<const char*>(el.Font.Name.constData()), el.Font.Name.size() * 2);
+    key.append(reinterpret_cast<const char*>(name.constData()), name.size() * 2);
+}
+
+}  // namespace
+
 void PaintGroupSelection(draw::DC& dc, const QImage& surface, const FormDef& form,
                          const std::vector<int16_t>& flags, const GroupPlace& place, bool showIDs,
-                         double twipsX, double twipsY)
+                         double twipsX, double twipsY, draw::KeptParts* kept)
 {
     const int x0 = static_cast<int>(place.Left / twipsX);
     const int y0 = static_cast<int>(place.Top / twipsY);
@@ -134,6 +183,7 @@ void PaintGroupSelection(draw::DC& dc, const QImage& surface, const FormDef& for
     dc.FillRect(draw::Rect{0, 0, w, h}, draw::CreateSolidBrush(draw::RGB(255, 255, 255)));
     if (!surface.isNull())
         dc.StretchImage(0, 0, w, h, surface, x0, y0, w, h);
+    QByteArray key;
     const size_t n = std::min(flags.size(), form.Elements.size());
     for (size_t i = 0; i < n && static_cast<int>(i) < form.ElementCount; ++i) {
         if (flags[i] == 0)
@@ -144,34 +194,19 @@ void PaintGroupSelection(draw::DC& dc, const QImage& surface, const FormDef& for
         r.right = r.left + static_cast<int>(el.Width / twipsX);
         r.bottom = r.top + static_cast<int>(el.Height / twipsY);
         const bool seeThrough = el.Kind == kElementShape || (el.Kind == kElementLabel && el.Transparent);
-        if (!seeThrough)
-            dc.FillRect(r, draw::CreateSolidBrush(static_cast<draw::ColorRef>(el.BackColor)));
-        if (el.BorderStyle == 0) {
-            Frame(dc, r, draw::RGB(0, 0, 255));
-        } else {
-            Frame(dc, r, draw::RGB(0, 0, 0));
-            if (el.BorderStyle == 2) {
-                Frame(dc, draw::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
-                      draw::RGB(255, 255, 255));
-                dc.SelectPen(draw::CreatePen(draw::PS_SOLID, 1, draw::RGB(128, 128, 128)));
-                dc.MoveTo(r.left + 1, r.bottom - 2);
-                dc.LineTo(r.right - 2, r.bottom - 2);
-                dc.LineTo(r.right - 2, r.top);
-            }
+        const QString name = showIDs ? QString::number(el.ID) : el.Name;
+        // A member drawn again as it was, over the same pixels around it, is copied back: its
+        // name reaches one pixel past its right and bottom edges; the system's colours
+        // change with the desktop.
+        if (!kept || r.Width() < 3 || r.Height() < 3 || draw::IsSystemColorRef(el.BackColor) ||
+            draw::IsSystemColorRef(el.ForeColor)) {
+            PaintGroupMember(dc, el, r, seeThrough, name);
+            continue;
         }
-        unsigned int align = el.Alignment == 1   ? draw::DT_RIGHT
-                             : el.Alignment == 2 ? draw::DT_CENTER
-                                                 : draw::DT_LEFT;
-        if (el.Kind == kElementActionButton) {
-            Frame(dc, r, draw::RGB(0, 0, 0));
-            Frame(dc, draw::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, draw::RGB(128, 128, 128));
-            align = draw::DT_CENTER;
-        }
-        dc.SelectFont(DrawFontOf(el.Font));
-        dc.SetTextColor(static_cast<draw::ColorRef>(el.ForeColor));
-        dc.SetBkMode(draw::TRANSPARENT);
-        draw::Rect text{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
-        dc.DrawText(showIDs ? QString::number(el.ID) : el.Name, text, align | draw::DT_NOPREFIX);
+        MemberKey(key, el, r, seeThrough, name);
+        dc.DrawKeptPart(*kept, key, seeThrough ? draw::Rect{} : r,
+                        draw::Rect{r.left, r.top, r.right + 1, r.bottom + 1},
+                        [&] { PaintGroupMember(dc, el, r, seeThrough, name); });
     }
     Frame(dc, draw::Rect{0, 0, w, h}, draw::RGB(0, 0, 255));
 }
@@ -253,8 +288,10 @@ void DrawGroupSelection()
     draw::DC& dc = w.msSelPic.hDC();
     {
         const draw::DC::HeldPainter held(dc);
+        // Kept for the next picture: moving the group draws the same members again.
+        static draw::KeptParts kept;
         PaintGroupSelection(dc, host.MainPic.Image(), form, Designer().EdSelFlags, place, w.WEKedId.Visible(),
-                            Globals().TwipsX, Globals().TwipsY);
+                            Globals().TwipsX, Globals().TwipsY, &kept);
     }
     w.msSelPic.UpdateCanvas();
 }

@@ -52,10 +52,11 @@ GroupPlace SnappedGroupPlace(const GroupBox& box, const DesignerGridSetting& gri
 
 // Paints the group picture on dc: the surface image under the box (left, top in twips),
 // then each flagged element's rectangle with its back colour, its frame and its name (its
-// ID with showIDs), and a blue frame around the whole.
+// ID with showIDs), and a blue frame around the whole. With kept, members drawn before in
+// the same way over the same pixels are copied from it (the same pixels).
 void PaintGroupSelection(draw::DC& dc, const QImage& surface, const FormDef& form,
                          const std::vector<int16_t>& flags, const GroupPlace& place, bool showIDs,
-                         double twipsX, double twipsY);
+                         double twipsX, double twipsY, draw::KeptParts* kept = nullptr);
 
 // Writes the canvas's size into the form and the place and size of every element of the
 // shown sheet (sheet ID 0 or the shown sheet's) from its control, in whole twips.

@@ -20,6 +20,11 @@
 #include "startup/text_table.h"
 
 #include <QHash>
+#include <QSet>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 bool RepairElementPlace(ElementDef& el, int32_t formWidth, int32_t formHeight)
 {
@@ -54,6 +59,83 @@ void CheckDuplicateElementIDs(int32_t formIndex)
     }
 }
 
+namespace {
+
+// The stacking that lowering each widget in turn gives (the last lowered at the bottom, the
+// others above in their order), reached by moving only the widgets whose place among their
+// siblings changes: each move is a pass over all siblings, so lowering every element of a
+// large form cost the square of its size.
+void LowerInTurn(const std::vector<QWidget*>& lowered)
+{
+    std::vector<QWidget*> parents;
+    QHash<QWidget*, std::vector<QWidget*>> byParent;
+    for (QWidget* w : lowered) {
+        QWidget* parent = w ? w->parentWidget() : nullptr;
+        if (!parent || w->isWindow())
+            continue;
+        auto it = byParent.find(parent);
+        if (it == byParent.end()) {
+            parents.push_back(parent);
+            it = byParent.insert(parent, {});
+        }
+        it->push_back(w);
+    }
+    for (QWidget* parent : parents) {
+        const std::vector<QWidget*>& turns = byParent[parent];
+        // Each widget's last turn decides its place: the last at the bottom.
+        QHash<QWidget*, int> last;
+        for (int i = 0; i < int(turns.size()); ++i)
+            last[turns[static_cast<size_t>(i)]] = i;
+        std::vector<QWidget*> target;
+        target.reserve(turns.size());
+        for (int i = int(turns.size()) - 1; i >= 0; --i)
+            if (last.value(turns[static_cast<size_t>(i)]) == i)
+                target.push_back(turns[static_cast<size_t>(i)]);
+        std::vector<QWidget*> now;
+        for (QObject* o : parent->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) {
+                now.push_back(w);
+                if (!last.contains(w))
+                    target.push_back(w);
+            }
+        QHash<QWidget*, int> place;
+        place.reserve(qsizetype(target.size()));
+        for (int i = 0; i < int(target.size()); ++i)
+            place.insert(target[static_cast<size_t>(i)], i);
+        // The longest run of widgets already in their order stays where it is.
+        std::vector<int> tails, tailAt, before(now.size(), -1);
+        for (int i = 0; i < int(now.size()); ++i) {
+            const int at = place.value(now[static_cast<size_t>(i)]);
+            const auto pos = std::lower_bound(tails.begin(), tails.end(), at) - tails.begin();
+            if (pos > 0)
+                before[static_cast<size_t>(i)] = tailAt[static_cast<size_t>(pos - 1)];
+            if (pos == qsizetype(tails.size())) {
+                tails.push_back(at);
+                tailAt.push_back(i);
+            } else {
+                tails[static_cast<size_t>(pos)] = at;
+                tailAt[static_cast<size_t>(pos)] = i;
+            }
+        }
+        QSet<QWidget*> staying;
+        for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[static_cast<size_t>(i)])
+            staying.insert(now[static_cast<size_t>(i)]);
+        // From the top down, each widget that moves goes right under the one above it.
+        QWidget* above = nullptr;
+        for (auto it = target.rbegin(); it != target.rend(); ++it) {
+            if (!staying.contains(*it)) {
+                if (above)
+                    (*it)->stackUnder(above);
+                else
+                    (*it)->raise();
+            }
+            above = *it;
+        }
+    }
+}
+
+}  // namespace
+
 void ApplyZOrder(FormHost& host, int32_t formIndex)
 {
     const FormDef& form = Model().Forms[formIndex];
@@ -65,13 +147,15 @@ void ApplyZOrder(FormHost& host, int32_t formIndex)
     byID.reserve(n);
     for (int16_t i = n - 1; i >= 0; --i)
         byID.insert(form.Elements[static_cast<size_t>(i)].ID, i);
+    std::vector<QWidget*> lowered;
     for (int32_t id : SplitIdList(GetPar(form.Params, QStringLiteral("zorder")))) {
         const auto it = byID.constFind(id);
         if (it == byID.constEnd())
             continue;
-        if (ui::Control* c = GetElementControl(host, it.value()))
-            c->ZOrder(1);
+        if (ui::Control* c = GetElementControl(host, it.value()); c && c->Widget())
+            lowered.push_back(c->Widget());
     }
+    LowerInTurn(lowered);
 }
 
 void ShowFormArea(FormHost& host, int32_t formIndex, bool designer)

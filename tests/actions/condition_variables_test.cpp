@@ -2,6 +2,8 @@
 // system values, which report one that is missing.
 #include "data/condition_eval.h"
 
+#include "actions/actions_install.h"
+
 #include "../data/condition_builders.h"
 
 #include "data/value_prompts.h"
@@ -22,6 +24,7 @@ protected:
         ResetModelState();
         ResetValuePromptsState();
         ASSERT_TRUE(LoadEnglishTexts());
+        InstallActionServices();
         Model().DatabaseNow.FormCount = 1;
         Model().Forms[0].ID = kForm;
         current_.ID = 5;

@@ -1,5 +1,6 @@
 #include "actions/action_fixture.h"
 #include "actions/action_trace.h"
+#include "actions/actions_install.h"
 #include "common/name_digest.h"
 #include "formula/formula_eval.h"
 #include "formula/formula_services.h"
@@ -15,6 +16,7 @@ using FormulaVariables = ActionTest;
 // installed host answers from the script variables.
 TEST_F(FormulaVariables, TheFormulaHostReadsScriptVariablesByKey)
 {
+    InstallActionServices();
     SetVariable(GlobalVarContext(), "price", "12.5 EUR", true);
     SetVariable(ctx_, "set", "4 5 6");
     EXPECT_EQ(Services().SystemValue(nullptr, HashNameBytes("price"), true, true), "12.5");
@@ -52,6 +54,7 @@ TEST_F(FormulaVariables, UserFunctionParameters)
 // formula's script context.
 TEST_F(FormulaVariables, VarReadsTheVariableByEitherKey)
 {
+    InstallActionServices();
     SetVariable(ctx_, "price", "12.5 EUR");
     SetVariable(GlobalVarContext(), "rate", "3", true);
     struct Unload {

@@ -216,6 +216,86 @@ TEST(DesignerGroupPicture, IDsStandForTheNamesWhileTheyAreShown)
     EXPECT_EQ(rec.Texts(), QStringList({"41"}));
 }
 
+// The group picture of the members in flags, drawn as the designer draws it: through one
+// painter, on a picture of the screen's kind.
+QImage GroupPicture(const FormDef& form, const std::vector<int16_t>& flags, const QImage& surface,
+                    const GroupPlace& place, bool showIDs, draw::KeptParts* kept)
+{
+    QImage picture(static_cast<int>(place.Width / 15), static_cast<int>(place.Height / 15),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::lightGray);
+    draw::DC dc(&picture);
+    const draw::DC::HeldPainter held(dc);
+    PaintGroupSelection(dc, surface, form, flags, place, showIDs, 15, 15, kept);
+    return picture;
+}
+
+TEST(DesignerGroupPicture, MembersDrawnAgainAsTheyWereAreCopiedWithTheSamePixels)
+{
+    // Members of every look, names longer than their boxes, in a row that the rounds stack
+    // at the left, stack at the centre, spread again and show by IDs.
+    std::vector<ElementDef> elements;
+    for (int n = 0; n < 24; ++n) {
+        ElementDef e = El(100 + n,
+                          n % 3 == 0   ? kElementLabel
+                          : n % 7 == 0 ? kElementActionButton
+                                       : kElementText,
+                          QStringLiteral("Wide name %1").arg(n), 150 + n * 290, 150 + (n % 4) * 100,
+                          280 + (n % 3) * 7, 260);
+        e.BorderStyle = static_cast<int16_t>(n % 3);
+        e.Alignment = static_cast<int16_t>(n % 4 == 3 ? 0 : n % 4);
+        e.Transparent = n % 6 == 0;
+        e.BackColor = n % 5 == 0 ? 0x00E0FF : 0xFFFFFF;
+        e.ForeColor = n % 4 == 0 ? 0x2000A0 : 0;
+        e.Font.Name = QStringLiteral("DejaVu Sans");
+        e.Font.Size = static_cast<int16_t>(7 + n % 4);
+        e.Font.Bold = n % 2 == 0;
+        e.Font.Italic = n % 8 == 1;
+        elements.push_back(e);
+    }
+    elements[5].Kind = kElementShape;
+    elements[9].Width = 30;                        // too narrow to keep
+    elements[11].BackColor = int32_t(0x80000005);  // a colour of the desktop
+    FormDef form = FormOf(elements);
+    const std::vector<int16_t> flags(elements.size(), -1);
+    const GroupPlace place{0, 0, 7500, 900};
+    QImage surface(600, 100, QImage::Format_RGB32);
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            surface.setPixel(x, y, (x + y) % 5 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+
+    struct Round {
+        const char* name;
+        int left;  // -1 spread, -2 centred, else every member's left
+        bool showIDs;
+    };
+    const Round rounds[] = {{"spread", -1, false},
+                            {"spread again", -1, false},
+                            {"left", 300, false},
+                            {"centre", -2, false},
+                            {"left again", 300, false},
+                            {"centre again", -2, false},
+                            {"left by one pixel", 315, false},
+                            {"by IDs", 315, true},
+                            {"by names", 315, false}};
+    draw::KeptParts kept;
+    int64_t copied = 0;
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.name);
+        for (int n = 0; n < int(elements.size()); ++n) {
+            ElementDef& e = form.Elements[static_cast<size_t>(n)];
+            e.Left = r.left == -1   ? elements[static_cast<size_t>(n)].Left
+                     : r.left == -2 ? 3000 - e.Width / 2
+                                    : r.left;
+        }
+        const int64_t before = kept.Copied();
+        EXPECT_EQ(GroupPicture(form, flags, surface, place, r.showIDs, &kept),
+                  GroupPicture(form, flags, surface, place, r.showIDs, nullptr));
+        copied += kept.Copied() - before;
+    }
+    EXPECT_GT(copied, 50);
+}
+
 ElementDef Tabbed(int32_t id, const QString& tabo)
 {
     ElementDef e = El(id, 2, QString::number(id));

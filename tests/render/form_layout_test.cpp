@@ -1,5 +1,6 @@
 #include "render/form_layout.h"
 
+#include "common/id_list.h"
 #include "render/element_controls.h"
 #include "render/form_fixture.h"
 #include "render/tab_order.h"
@@ -126,6 +127,61 @@ TEST_F(FormLayout, ZOrderListSendsElementsBackInListOrder)
     EXPECT_EQ(order[0], "seven");
     EXPECT_EQ(order[1], "twelve");
     EXPECT_EQ(order[2], "three");
+}
+
+TEST_F(FormLayout, TheZOrderListStacksAsLoweringEachElementInTurnDoes)
+{
+    std::vector<ElementDef> elements;
+    for (int32_t id = 1; id <= 8; ++id)
+        elements.push_back(El(id, 1, QString::number(id)));
+    const int32_t f = AddForm(elements);
+    HostWindow w;
+    frSet(w.Host, f, false);
+    QWidget* canvas = w.Host.MainPic.ClientWidget();
+    const auto stacking = [&] {
+        // Every widget on the canvas from the back to the front, the elements by ID.
+        QStringList out;
+        for (QObject* o : canvas->children())
+            if (auto* wid = qobject_cast<QWidget*>(o)) {
+                QString name = QStringLiteral("other");
+                for (int16_t i = 0; i < 8; ++i)
+                    if (wid == w.Host.SomeLabel(i).Widget())
+                        name = QString::number(i + 1);
+                out << name;
+            }
+        return out.join(u' ');
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> start;  // element IDs from the back to the front
+        QString list;
+    };
+    const Case cases[] = {
+        {"unknown IDs passed over", {1, 2, 3, 4, 5, 6, 7, 8}, "12 7 99 3"},
+        {"a group to the front", {8, 7, 6, 5, 4, 3, 2, 1}, "2 5 8 1 3 4 6 7"},
+        {"a group to the back", {8, 7, 6, 5, 4, 3, 2, 1}, "1 3 4 6 7 2 5 8"},
+        {"all in the order they stand", {8, 7, 6, 5, 4, 3, 2, 1}, "1 2 3 4 5 6 7 8"},
+        {"all turned round", {8, 7, 6, 5, 4, 3, 2, 1}, "8 7 6 5 4 3 2 1"},
+        {"an ID twice: its last turn counts", {3, 1, 4, 8, 5, 2, 6, 7}, "5 3 5 9 2 2 1"},
+        {"mixed", {3, 1, 4, 8, 5, 2, 6, 7}, "6 2 7 1 8"},
+        {"nothing", {3, 1, 4, 8, 5, 2, 6, 7}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto restart = [&] {
+            for (int id : c.start)
+                w.Host.SomeLabel(static_cast<int16_t>(id - 1)).ZOrder(0);
+        };
+        restart();
+        for (int32_t id : SplitIdList(c.list))
+            if (id >= 1 && id <= 8)
+                w.Host.SomeLabel(static_cast<int16_t>(id - 1)).ZOrder(1);
+        const QString expected = stacking();
+        restart();
+        SetPar(Model().Forms[f].Params, "zorder", c.list);
+        ApplyZOrder(w.Host, f);
+        EXPECT_EQ(stacking(), expected);
+    }
 }
 
 TEST_F(FormLayout, TheMainWindowNotesTheFormHeightAndThePaneHeight)

@@ -8,6 +8,7 @@
 #include "platform/draw/objects.h"
 #include "platform/draw/region.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -33,6 +34,27 @@ namespace draw {
 
 class Recording;
 struct Primitive;
+
+// Parts of pictures that are drawn again and again the same way (a designer's group of
+// fields drawn after every move), each kept with the pixels it was drawn over; see
+// DC::DrawKeptPart.
+class KeptParts {
+public:
+    KeptParts();
+    ~KeptParts();
+    KeptParts(const KeptParts&) = delete;
+    KeptParts& operator=(const KeptParts&) = delete;
+    void Clear();
+    // How many parts were copied back and how many drawn since the last Clear.
+    std::int64_t Copied() const { return m_copied; }
+    std::int64_t Drawn() const { return m_drawn; }
+
+private:
+    friend class DC;
+    struct Store;
+    std::unique_ptr<Store> m_store;
+    std::int64_t m_copied = 0, m_drawn = 0;
+};
 
 // Ternary raster operations of the block transfers.
 inline constexpr unsigned int SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
@@ -217,6 +239,17 @@ public:
                         int sHeight, ColorRef transparent);
     // Fills with the brush combined with the destination by a raster operation.
     bool PatBlt(int x, int y, int width, int height, unsigned int rop);
+
+    // Draws a part of the picture: `paint` touches no pixel outside `reach`, and paints every
+    // pixel of `covered` whatever lay there, so that what it leaves depends only on `key`
+    // (which says everything about the part relative to the corner of `reach`) and on the
+    // pixels of `reach` outside `covered`. Drawn before under the same key in the same shape
+    // over the same pixels, its pixels are copied back from `kept` instead of drawn; else
+    // `paint` draws it and what it left is kept. Recorded, clipped or printed parts are
+    // always drawn. `paint` selects the objects and modes it draws with: after a copy they
+    // stay as they were.
+    void DrawKeptPart(KeptParts& kept, const QByteArray& key, const Rect& covered, const Rect& reach,
+                      const std::function<void()>& paint);
 
     // Runs drawing that Qt does better (charts, gradients) with a painter on the target,
     // clipped like every other call; nothing is recorded.
