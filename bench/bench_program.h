@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 
 // Message boxes answer with answer.
 inline void QuietProgramIn(const QTemporaryDir& dir, int32_t answer)
@@ -26,7 +27,8 @@ inline void QuietProgramIn(const QTemporaryDir& dir, int32_t answer)
     SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
 }
 
-inline int RunProgramBenchmarks(int argc, char** argv)
+// atEnd runs while the application still stands (what needs its threads ends there).
+inline int RunProgramBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -34,5 +36,7 @@ inline int RunProgramBenchmarks(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (atEnd)
+        atEnd();
     return 0;
 }

@@ -169,10 +169,17 @@ struct Server {
     }
 };
 
+std::unique_ptr<Server>& WorldSlot()
+{
+    static std::unique_ptr<Server> s;
+    return s;
+}
+
 Server& World()
 {
-    static std::unique_ptr<Server> s = std::make_unique<Server>();
-    return *s;
+    if (!WorldSlot())
+        WorldSlot() = std::make_unique<Server>();
+    return *WorldSlot();
 }
 
 double Percentile(std::vector<double> v, double q)
@@ -315,5 +322,6 @@ BENCHMARK(BM_LockAndSaveOneClient)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    return RunProgramBenchmarks(argc, argv);
+    // The transports end while the application still stands: their threads answer then.
+    return RunProgramBenchmarks(argc, argv, [] { WorldSlot().reset(); });
 }

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -133,13 +134,16 @@ double Median(std::vector<double> v)
 // Each iteration starts the program and the bare Qt program in turn; the time is the
 // program's wall time. The counters: the peer's mean wall time and the ratio of the sums,
 // then the medians of processor time (which a loaded machine moves less) and of the ratio
-// within each pair.
-void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& program)
+// within each pair, and the least processor time of each with their ratio.
+void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& program,
+                      const std::function<void()>& beforeEachStart = {})
 {
     const std::vector<std::string> peer{Beside("bench_bare_qt_start")};
     double programSum = 0, peerSum = 0;
     std::vector<double> programCpu, peerCpu, cpuRatios;
     for (auto _ : state) {
+        if (beforeEachStart)
+            beforeEachStart();
         const ProcessTimes a = RunProcessTimes(program);
         const ProcessTimes b = RunProcessTimes(peer);
         if (a.wall < 0 || b.wall < 0) {
@@ -160,6 +164,13 @@ void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& p
         state.counters["cpu_ms"] = Median(programCpu);
         state.counters["bare_qt_cpu_ms"] = Median(peerCpu);
         state.counters["cpu_ratio"] = Median(cpuRatios);
+        // The least processor time of each: the start that the machine's load disturbed least.
+        const double least = *std::min_element(programCpu.begin(), programCpu.end());
+        const double peerLeast = *std::min_element(peerCpu.begin(), peerCpu.end());
+        state.counters["least_cpu_ms"] = least;
+        state.counters["bare_qt_least_cpu_ms"] = peerLeast;
+        if (peerLeast > 0)
+            state.counters["least_cpu_ratio"] = least / peerLeast;
     }
 }
 
@@ -169,10 +180,21 @@ void BM_StartToMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A start ends in work mode without closing its file, which stays marked open, and the next
+// start would check the whole file and warn: each start gets a closed copy of the one made.
+// The last start's write-ahead log goes with its file, or SQLite would lay it over the copy.
 struct BenchDatabase {
     QTemporaryDir dir;
+    QString closed = dir.filePath(QStringLiteral("made.zym"));
     std::string path = dir.filePath(QStringLiteral("start.zym")).toStdString();
-    bool made = RunProcess({g_self, "make", path}) >= 0;
+    bool made = RunProcess({g_self, "make", closed.toStdString()}) >= 0;
+    void CopyClosed() const
+    {
+        const QString copy = QString::fromStdString(path);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(copy + QLatin1String(suffix));
+        QFile::copy(closed, copy);
+    }
 };
 
 void BM_StartToWorkMode(benchmark::State& state)
@@ -182,7 +204,7 @@ void BM_StartToWorkMode(benchmark::State& state)
         state.SkipWithError("the database was not made");
         return;
     }
-    RunAgainstBareQt(state, {g_self, "db", db.path});
+    RunAgainstBareQt(state, {g_self, "db", db.path}, [] { db.CopyClosed(); });
 }
 BENCHMARK(BM_StartToWorkMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -9,10 +9,12 @@
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/serializer.h"
+#include "engine/stored_value_memo.h"
 #include "grids/grid_cells.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
+#include "platform/storage/storage_internal.h"
 #include "platform/storage/storage_library.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
@@ -25,6 +27,13 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include <malloc.h>
 #include <memory>
@@ -174,23 +183,95 @@ void Fill(ui::Grid& g, int n)
     Paint(g);
 }
 
-// (a) The fill of n records and the first page painted.
+// Before a grouped fill that is to be the first of its records: nothing kept of earlier reads.
+void ForgetEarlierReads(benchmark::State& state)
+{
+    state.PauseTiming();
+    ResetStoredValueMemo();
+    state.ResumeTiming();
+}
+
+// (a) The fill of n records and the first page painted; grouped, the first fill of those
+// records (first) or a fill of records filled before (a user coming back to the folder).
 void BM_FillAndFirstPage(benchmark::State& state)
 {
     Fixture& d = Data(int(state.range(0)));
     ui::Grid& g = d.window->G;
     tsSet(g, StyleText(state.range(1) != 0));
-    for (auto _ : state)
+    const bool first = state.range(2) != 0;
+    if (!first)
         Fill(g, int(state.range(0)));
+    for (auto _ : state) {
+        if (first)
+            ForgetEarlierReads(state);
+        Fill(g, int(state.range(0)));
+    }
     state.counters["rows"] = g.RowCount();
 }
 BENCHMARK(BM_FillAndFirstPage)
-    ->ArgNames({"records", "grouped"})
-    ->Args({1000, 0})
-    ->Args({100000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->ArgNames({"records", "grouped", "first"})
+    ->Args({1000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({1000, 1, 1})
+    ->Args({10000, 1, 1})
+    ->Args({100000, 1, 1})
+    ->Args({1000, 1, 0})
+    ->Args({10000, 1, 0})
+    ->Args({100000, 1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The peer of the grouped fill: the same stored bodies read through plain SQLite on the
+// program's own connection, each grouping value found in its body and counted among the
+// distinct ones: what any fill that reads the bodies must do at least.
+void BM_GroupingValuesPlainSqlite(benchmark::State& state)
+{
+    Fixture& d = Data(int(state.range(0)));
+    const int n = int(state.range(0));
+    sqlite3* db = storage::OpenDatabase();
+    size_t distinct = 0;
+    for (auto _ : state) {
+        std::unordered_set<std::string_view> values;
+        std::deque<std::string> kept;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id, body FROM zym_elements WHERE id BETWEEN ?1 AND ?2 ORDER BY id", -1,
+                           &st, nullptr);
+        sqlite3_bind_int64(st, 1, d.ids.front());
+        sqlite3_bind_int64(st, 2, d.ids[size_t(n) - 1]);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 1));
+            const int size = sqlite3_column_bytes(st, 1);
+            // Tag, ID, form, folder, count; the field IDs, the end offsets, the values.
+            if (size < 18)
+                continue;
+            int16_t count = 0;
+            std::memcpy(&count, p + 16, 2);
+            const char* fieldIds = p + 18;
+            const char* ends = fieldIds + count * 4;
+            for (int i = 0; i < count; ++i) {
+                int32_t field = 0;
+                std::memcpy(&field, fieldIds + i * 4, 4);
+                if (field != kGroupField)
+                    continue;
+                int32_t start = 0, end = 0;
+                if (i > 0)
+                    std::memcpy(&start, ends + (i - 1) * 4, 4);
+                std::memcpy(&end, ends + i * 4, 4);
+                const std::string_view v(p + 18 + count * 8 + start, size_t(end - start));
+                if (values.find(v) == values.end())
+                    values.insert(kept.emplace_back(v));
+                break;
+            }
+        }
+        sqlite3_finalize(st);
+        distinct = values.size();
+    }
+    state.counters["values"] = double(distinct);
+}
+BENCHMARK(BM_GroupingValuesPlainSqlite)
+    ->ArgNames({"records"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 // (d) The first page of a folder of which 9 records in 10 are not there for the user (here:
@@ -231,11 +312,23 @@ void BM_FillAndFirstPageMillion(benchmark::State& state)
     Fixture& d = Data(kMillion);
     ui::Grid& g = d.window->G;
     tsSet(g, StyleText(state.range(0) != 0));
-    for (auto _ : state)
+    const bool first = state.range(1) != 0;
+    if (!first)
         Fill(g, kMillion);
+    for (auto _ : state) {
+        if (first)
+            ForgetEarlierReads(state);
+        Fill(g, kMillion);
+    }
     state.counters["rows"] = g.RowCount();
 }
-BENCHMARK(BM_FillAndFirstPageMillion)->ArgNames({"grouped"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAndFirstPageMillion)
+    ->ArgNames({"grouped", "first"})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupingValuesPlainSqlite)->ArgNames({"records"})->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // (b) Paging through 1,000 pages of a freshly filled grid: each page filled, and painted
 // when asked (painting is Qt's; filling is the grid's own cost).

@@ -11,7 +11,7 @@
 #include "data/template_fill.h"
 #include "engine/database_load.h"
 #include "engine/element_lookups.h"
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/model_types.h"
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_date.h"
@@ -157,9 +157,9 @@ void SendSavedChange(const QString& name, const QString& value)
     const QString body = QStringLiteral("stat") + kSep8 + name + kSep8 + value;
     const int16_t mode = Model().NetMode;
     if (mode == kNetClient)
-        ActionCalls().NetToServer(QStringLiteral("DBCH"), body);
+        ServerNoticeListeners().Notify(QStringLiteral("DBCH"), body);
     else if (mode == kNetServer)
-        EngineCalls().NetToOther(-1, QStringLiteral("DBCH"), body);
+        ClientNoticeListeners().Notify(-1, QStringLiteral("DBCH"), body);
 }
 
 }  // namespace
@@ -321,8 +321,8 @@ bool ReceiveSavedVariable(const QString& message, int32_t fromClient)
     SetVariable(SavedVarContext(), name, value, true);
     if (Model().NetMode == kNetServer) {
         SetPar(Model().DatabaseNow.Params, QStringLiteral("svar_") + name, value);
-        EngineCalls().NetToOther(fromClient, QStringLiteral("DBCH"),
-                                 QStringLiteral("stat") + kSep8 + name + kSep8 + value);
+        ClientNoticeListeners().Notify(fromClient, QStringLiteral("DBCH"),
+                                       QStringLiteral("stat") + kSep8 + name + kSep8 + value);
     }
     return true;
 }

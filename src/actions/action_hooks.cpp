@@ -9,11 +9,6 @@ namespace {
 ActionHooks DefaultActionHooks()
 {
     ActionHooks h;
-    h.NetToServer = [](const QString&, const QString&) { ReportMissingHook("netToServer"); };
-    h.AskServer = [](const QString&) {
-        ReportMissingHook("WaitPendingRequest");
-        return QString();
-    };
     h.ClipboardText = [] {
         ReportMissingHook("Clipboard");
         return QString();
@@ -53,10 +48,6 @@ ActionHooks DefaultActionHooks()
     h.FtpDelete = [](const QString&, const QString&, const QString&, const QString&) {
         ReportMissingHook("FTPDeleteFile");
     };
-    h.CollectAttachments = [](const QString&, RecordData&, ActionContext&) {
-        ReportMissingHook("CollectMailAttachments");
-        return QStringList();
-    };
     return h;
 }
 
@@ -64,15 +55,13 @@ HookTable<ActionHooks>& Hooks()
 {
     static HookTable<ActionHooks> table(
         "ActionHooks", DefaultActionHooks(),
-        {ZYM_HOOK(ActionHooks, NetToServer), ZYM_HOOK(ActionHooks, AskServer),
-
-         ZYM_HOOK(ActionHooks, ClipboardText), ZYM_HOOK(ActionHooks, SetClipboardText),
+        {ZYM_HOOK(ActionHooks, ClipboardText), ZYM_HOOK(ActionHooks, SetClipboardText),
          ZYM_HOOK(ActionHooks, FormHostIsMain), ZYM_HOOK(ActionHooks, MessageWindowHandle),
          ZYM_HOOK(ActionHooks, GridRecordIds), ZYM_HOOK(ActionHooks, OutsideConnectionOpen),
          ZYM_HOOK(ActionHooks, RunOutsideQuery), ZYM_HOOK(ActionHooks, ApplyCurrentRecordAccess),
          ZYM_HOOK(ActionHooks, WaitDebugCommand), ZYM_HOOK(ActionHooks, ShareDatabase),
          ZYM_HOOK(ActionHooks, StopNetworking), ZYM_HOOK(ActionHooks, FtpUpload),
-         ZYM_HOOK(ActionHooks, FtpDelete), ZYM_HOOK(ActionHooks, CollectAttachments)});
+         ZYM_HOOK(ActionHooks, FtpDelete)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

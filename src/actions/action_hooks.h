@@ -10,14 +10,7 @@
 #include <functional>
 #include <vector>
 
-struct RecordData;
-struct ActionContext;
-
 struct ActionHooks {
-    // A message to the server (on a client).
-    std::function<void(const QString& code, const QString& body)> NetToServer;
-    // A request to the server that waits up to 60 seconds; the answer text, empty on a time-out.
-    std::function<QString(const QString& code)> AskServer;
     std::function<QString()> ClipboardText;
     std::function<void(const QString& text)> SetClipboardText;
     // Whether the last designed form was laid out on the main window.
@@ -49,9 +42,6 @@ struct ActionHooks {
     std::function<void(const QString& target, const QString& login, const QString& password,
                        const QString& name)>
         FtpDelete;
-    // The paths of the files that file-source settings name (as mail attachments take them).
-    std::function<QStringList(const QString& settings, RecordData& record, ActionContext& context)>
-        CollectAttachments;
 };
 ActionHooks& ActionCalls();
 void InstallActionHooks(const ActionHooks& calls);

@@ -6,8 +6,9 @@
 #include "actions/action_trace.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
+#include "data/file_sets.h"
 #include "data/template_fill.h"
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/model_types.h"
 
 namespace {
@@ -27,9 +28,9 @@ void NetMessage(ArmCall& call)
     // The sending copy never handles its own message.
     const int16_t mode = Model().NetMode;
     if (mode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DBCH"), body);
+        ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"), body);
     else if (mode == kNetClient)
-        ActionCalls().NetToServer(QStringLiteral("DBCH"), body);
+        ServerNoticeListeners().Notify(QStringLiteral("DBCH"), body);
 }
 
 void Ftp(ArmCall& call)
@@ -44,7 +45,9 @@ void Ftp(ArmCall& call)
     const QString login = Expanded(call, credentials.left(colon)).trimmed();
     const QString password = Expanded(call, credentials.mid(colon + 1)).trimmed();
     if (call.Code == QLatin1String("ftp_up")) {
-        const QStringList paths = ActionCalls().CollectAttachments(call.Pars[2], call.Rec, call.Ctx);
+        // The file set is collected as a mail's is; stored files land in a folder of their own.
+        QStringList paths;
+        CollectMailAttachments(call.Pars[2], call.Rec, paths, &call.Ctx, MailFolder());
         call.Result = QString::number(ActionCalls().FtpUpload(target, login, password, paths));
     } else {
         ActionCalls().FtpDelete(target, login, password, Expanded(call, call.Pars[2]).trimmed());

@@ -8,8 +8,10 @@
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/model_types.h"
 #include "engine/record_store.h"
+#include "engine/server_link.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -24,8 +26,7 @@ bool BeginRecordsChange(const QString& ids)
     ModelState& m = Model();
     bool ok = true;
     if (m.NetMode == kNetClient) {
-        ok =
-            EngineCalls().RequestRecordLock(QStringLiteral("rec_change_begin") + QChar(8) + ids, true, false);
+        ok = RequestServerLock(QStringLiteral("rec_change_begin") + QChar(8) + ids, true, false);
     } else {
         for (const int32_t id : list) {
             if (id < 1 || !IsRecAvailable(id))
@@ -52,7 +53,7 @@ bool BeginRecordsChange(const QString& ids)
     if (IdListContains(ids, m.RecordNow.ID))
         ActionCalls().ApplyCurrentRecordAccess();
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DBCH"),
-                                 QStringLiteral("rec_change_begin") + QChar(8) + ids);
+        ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"),
+                                       QStringLiteral("rec_change_begin") + QChar(8) + ids);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/access_levels.h"
 #include "engine/model_types.h"
 #include "engine/root_element.h"
+#include "engine/server_link.h"
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
@@ -59,7 +60,7 @@ QString ServerTime()
 {
     if (!IsClient())
         return TimeText();
-    const QString answer = ActionCalls().AskServer(QStringLiteral("TIME"));
+    const QString answer = AskServer(QStringLiteral("TIME"));
     return answer.isEmpty() ? QString() : answer.mid(4);
 }
 
@@ -67,7 +68,7 @@ QString ServerDate(bool asNumber)
 {
     if (!IsClient())
         return TodayText(asNumber);
-    const QString answer = ActionCalls().AskServer(QStringLiteral("DATE"));
+    const QString answer = AskServer(QStringLiteral("DATE"));
     if (answer.isEmpty())
         return QString();
     const QStringList parts = answer.split(QLatin1Char('-'));

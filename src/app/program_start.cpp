@@ -9,6 +9,7 @@
 #include "net/net_callback_queue.h"
 #include "platform/vb/vb_date.h"
 #include "engine/model_types.h"
+#include "engine/users_login.h"
 #include "startup/call_trace.h"
 #include "startup/command_line.h"
 #include "startup/event_report.h"
@@ -40,6 +41,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
     StartupGlobals& g = Globals();
     g.AppPathOverride = programFolder;
     InitGlobals();
+    ClearUserGroups();
     if (commandLine.contains(QLatin1String("-log")) || g.AppPath.contains(QLatin1String("Zym Main")))
         StartLog();
     g.StartTime = vb::Timer();

@@ -12,12 +12,14 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/users_login.h"
+#include "engine/server_link.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -89,9 +91,9 @@ bool MoveBatch(std::vector<int32_t>& ids, int32_t count, int32_t targetID, int32
     if (!MarkRootRecords(source, ids, count, marks, containsCurrent))
         return false;
     if (m.NetMode == kNetClient) {
-        const bool done = RecordCommandCalls().RequestServerAction(
-            QStringLiteral("move_recs") + kSep + QString::number(count) + kSep + QString::number(sourceID) +
-            kSep + QString::number(targetID) + JoinIds(ids, count, kSep));
+        const bool done = RequestServerOperation(QStringLiteral("move_recs") + kSep + QString::number(count) +
+                                                 kSep + QString::number(sourceID) + kSep +
+                                                 QString::number(targetID) + JoinIds(ids, count, kSep));
         CloseProgress();
         return done;
     }
@@ -127,9 +129,9 @@ bool MoveBatch(std::vector<int32_t>& ids, int32_t count, int32_t targetID, int32
     RemoveMarkedRootRecords(source, marks, count);
     saved = SaveRootEl(sourceID, source, true) && saved;
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
-                                 QStringLiteral("move_recs") + kSep + QString::number(sourceID) + kSep +
-                                     QString::number(targetID) + JoinIds(ids, count, kSep));
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
+                                       QStringLiteral("move_recs") + kSep + QString::number(sourceID) + kSep +
+                                           QString::number(targetID) + JoinIds(ids, count, kSep));
 
     if (m.RootNow.ID == sourceID) {
         m.RootNow = source;
@@ -298,9 +300,8 @@ int32_t NewRoot(int32_t parentID, int32_t userIndex, int32_t templateID, QString
         return -1;
     }
     if (m.NetMode == kNetClient) {
-        RecordCommandCalls().RequestServerAction(QStringLiteral("new_root") + kSep +
-                                                 QString::number(parentID) + kSep +
-                                                 QString::number(templateID) + kSep + name);
+        RequestServerOperation(QStringLiteral("new_root") + kSep + QString::number(parentID) + kSep +
+                               QString::number(templateID) + kSep + name);
         return 0;
     }
     RootData root;
@@ -328,8 +329,8 @@ int32_t NewRoot(int32_t parentID, int32_t userIndex, int32_t templateID, QString
         EngineCalls().frSetRoot(id, 0, false);
     RecordCommandCalls().RefreshRootStatus();
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
-                                 QStringLiteral("new_root") + kSep + QString::number(id));
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
+                                       QStringLiteral("new_root") + kSep + QString::number(id));
     return id;
 }
 
@@ -466,9 +467,8 @@ bool MoveRoot(int32_t& rootID, int32_t& targetID, int16_t position, int32_t user
         }
     }
     if (m.NetMode == kNetClient)
-        return RecordCommandCalls().RequestServerAction(
-            QStringLiteral("move_root") + kSep + QString::number(rootID) + kSep + QString::number(targetID) +
-            kSep + QString::number(position));
+        return RequestServerOperation(QStringLiteral("move_root") + kSep + QString::number(rootID) + kSep +
+                                      QString::number(targetID) + kSep + QString::number(position));
     const int32_t previousParent = root.ParentID;
     if (newParent) {
         if (!CanAddRoots(target, 1, true))
@@ -502,9 +502,10 @@ bool MoveRoot(int32_t& rootID, int32_t& targetID, int16_t position, int32_t user
     }
     RecordCommandCalls().RefreshRootStatus();
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
-                                 QStringLiteral("move_root") + kSep + QString::number(rootID) + kSep +
-                                     QString::number(targetID) + kSep + QString::number(previousParent));
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
+                                       QStringLiteral("move_root") + kSep + QString::number(rootID) + kSep +
+                                           QString::number(targetID) + kSep +
+                                           QString::number(previousParent));
     return true;
 }
 

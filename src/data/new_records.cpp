@@ -12,6 +12,7 @@
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -316,10 +317,10 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
         SetFieldData(m.RecordNow, kFieldCreatorMark, QString::number(user ? user->ID : 0), false, false);
     }
     if (m.NetMode == kNetServer)
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
-                                 QStringLiteral("new_record") + sep +
-                                     QString::number(GetRecordRootID(record)) + sep +
-                                     QString::number(record.ID));
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
+                                       QStringLiteral("new_record") + sep +
+                                           QString::number(GetRecordRootID(record)) + sep +
+                                           QString::number(record.ID));
     g_state.NewRecordDone = true;
     return record;
 }

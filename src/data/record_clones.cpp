@@ -10,6 +10,7 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -18,6 +19,7 @@
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
 #include "engine/storage_doors.h"
+#include "engine/server_link.h"
 #include "platform/vb/module_reset.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -121,7 +123,7 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
                           (cloneLinks ? "True" : "False");
         for (int32_t i = 0; i < count; ++i)
             request += sep + QString::number(ids[static_cast<size_t>(i)]);
-        RecordCommandCalls().RequestServerAction(request);
+        RequestServerOperation(request);
         return false;
     }
     if (!CanAddRecords(root, count, false, false)) {
@@ -206,9 +208,9 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
         QStringList joined;
         for (int32_t id : clones)
             joined << QString::number(id);
-        EngineCalls().NetToOther(0, QStringLiteral("DONE"),
-                                 QStringLiteral("clone_recs") + sep + QString::number(targetRootID) + sep +
-                                     QString::number(made) + sep + joined.join(QLatin1Char(' ')));
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE"),
+                                       QStringLiteral("clone_recs") + sep + QString::number(targetRootID) +
+                                           sep + QString::number(made) + sep + joined.join(QLatin1Char(' ')));
     }
     if (!clones.empty())
         g_clone.LastCloneID = clones.back();

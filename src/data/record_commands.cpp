@@ -11,6 +11,7 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
@@ -18,6 +19,7 @@
 #include "engine/root_element.h"
 #include "engine/serializer.h"
 #include "engine/stored_files.h"
+#include "engine/server_link.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
@@ -47,10 +49,6 @@ RecordCommandHooks DefaultHooks()
     h.ShowNearestRecord = [](int32_t) { ReportMissingHook("ShowNearestRecord"); };
     h.CloseRecordWindow = [](RecordCacheHost*, bool) { ReportMissingHook("CloseRecordWindow"); };
     h.MainHost = []() -> RecordCacheHost* { return nullptr; };
-    h.RequestServerAction = [](const QString&) {
-        ReportMissingHook("RequestServerAction");
-        return false;
-    };
     h.ShowOptionsAccess = [](QString&, const QString&, const QString&) {
         ReportMissingHook("ShowOptionsAccess");
         return false;
@@ -81,9 +79,8 @@ HookTable<RecordCommandHooks>& Table()
          ZYM_HOOK(RecordCommandHooks, MainGridPosition), ZYM_HOOK(RecordCommandHooks, RemoveRecordRows),
          ZYM_HOOK(RecordCommandHooks, RefreshReportLists), ZYM_HOOK(RecordCommandHooks, ShowNearestRecord),
          ZYM_HOOK(RecordCommandHooks, CloseRecordWindow), ZYM_HOOK(RecordCommandHooks, MainHost),
-         ZYM_HOOK(RecordCommandHooks, RequestServerAction), ZYM_HOOK(RecordCommandHooks, ShowOptionsAccess),
-         ZYM_HOOK(RecordCommandHooks, ChooseEditableField), ZYM_HOOK(RecordCommandHooks, ChooseForm),
-         ZYM_HOOK(RecordCommandHooks, ShowFormToFormMapping),
+         ZYM_HOOK(RecordCommandHooks, ShowOptionsAccess), ZYM_HOOK(RecordCommandHooks, ChooseEditableField),
+         ZYM_HOOK(RecordCommandHooks, ChooseForm), ZYM_HOOK(RecordCommandHooks, ShowFormToFormMapping),
          ZYM_HOOK(RecordCommandHooks, RefreshRootStatus)});
     return table;
 }
@@ -174,7 +171,7 @@ bool DeleteRecords(RecordData& current, RootData& root, int32_t count, const std
         }
         if (Model().NetMode == kNetClient) {
             HideProgress();
-            return calls.RequestServerAction(DeleteRequestBody(root.ID, list));
+            return RequestServerOperation(DeleteRequestBody(root.ID, list));
         }
     }
     const bool small = count < 300;
@@ -231,7 +228,7 @@ bool DeleteRecords(RecordData& current, RootData& root, int32_t count, const std
         calls.RefreshReportLists();
     if (Model().NetMode == kNetServer) {
         const QString body = DeleteRequestBody(root.ID, list);
-        EngineCalls().NetToOther(0, QStringLiteral("DONE") + body, QString());
+        ClientNoticeListeners().Notify(0, QStringLiteral("DONE") + body, QString());
     }
     HideProgress();
     return true;

@@ -37,8 +37,6 @@ struct RecordCommandHooks {
     std::function<void(RecordCacheHost* window, bool remote)> CloseRecordWindow;
     // The holder that stands for the main window's record pane.
     std::function<RecordCacheHost*()> MainHost;
-    // A client's request to the server; the server's answer.
-    std::function<bool(const QString& request)> RequestServerAction;
     // The access page of the options dialog on options; true when confirmed.
     std::function<bool(QString& options, const QString& folderParams, const QString& title)>
         ShowOptionsAccess;

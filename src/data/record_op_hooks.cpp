@@ -35,6 +35,14 @@ RecordOpHooks DefaultRecordOpHooks()
     h.RemoveRootNode = [](int32_t) { ReportMissingHook("RemoveRootNode"); };
     h.SelectRootNode = [](int32_t) { ReportMissingHook("SelectRootNode"); };
     h.ShowSelectedRoot = [] { ReportMissingHook("ShowSelectedRoot"); };
+    h.RootNodeShown = [](int32_t) {
+        ReportMissingHook("RootNodeShown");
+        return false;
+    };
+    h.EnsureRootNode = [](int32_t) {
+        ReportMissingHook("EnsureRootNode");
+        return false;
+    };
     h.RefillRecordGrid = [] { ReportMissingHook("RefillRecordGrid"); };
     // Without the main window there is no progress line to wait for.
     h.ProgressShowing = [] {
@@ -55,7 +63,8 @@ HookTable<RecordOpHooks>& Table()
          ZYM_HOOK(RecordOpHooks, AddRecordRow), ZYM_HOOK(RecordOpHooks, FocusNewRecord),
          ZYM_HOOK(RecordOpHooks, ShowNewRecordWindow), ZYM_HOOK(RecordOpHooks, AddRootNode),
          ZYM_HOOK(RecordOpHooks, RemoveRootNode), ZYM_HOOK(RecordOpHooks, SelectRootNode),
-         ZYM_HOOK(RecordOpHooks, ShowSelectedRoot), ZYM_HOOK(RecordOpHooks, RefillRecordGrid),
+         ZYM_HOOK(RecordOpHooks, ShowSelectedRoot), ZYM_HOOK(RecordOpHooks, RootNodeShown),
+         ZYM_HOOK(RecordOpHooks, EnsureRootNode), ZYM_HOOK(RecordOpHooks, RefillRecordGrid),
          ZYM_HOOK(RecordOpHooks, ProgressShowing), ZYM_HOOK(RecordOpHooks, SetLampState)});
     return table;
 }

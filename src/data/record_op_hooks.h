@@ -39,6 +39,10 @@ struct RecordOpHooks {
     std::function<void(int32_t rootID)> RemoveRootNode;
     std::function<void(int32_t rootID)> SelectRootNode;
     std::function<void()> ShowSelectedRoot;
+    // Whether the folder's node is in the tree; and the node made reachable (its ancestors
+    // added or opened), false when the folder cannot be shown.
+    std::function<bool(int32_t rootID)> RootNodeShown;
+    std::function<bool(int32_t rootID)> EnsureRootNode;
     // The main record list is filled again from the current folder (its filter, if any, run
     // again) with the current record's row selected.
     std::function<void()> RefillRecordGrid;

@@ -60,11 +60,12 @@ void ReleaseUnsaved(int32_t id)
 {
     ReleaseHeldForEdit(id);
     RemoveEditLock(id);
-    if (Model().NetMode == kNetClient) {
+    // Nothing reaches the server while the work mode is being prepared.
+    if (Model().NetMode == kNetClient && !Model().PreparingWorkMode) {
         const QChar sep(8);
-        EngineCalls().RequestRecordLock(QStringLiteral("rec_free") + sep + QString::number(id) + sep +
-                                            QStringLiteral("False"),
-                                        false, false);
+        ServerNoticeListeners().Notify(QStringLiteral("DBCH"), QStringLiteral("rec_free") + sep +
+                                                                   QString::number(id) + sep +
+                                                                   QStringLiteral("False"));
     }
 }
 

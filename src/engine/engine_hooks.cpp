@@ -16,15 +16,6 @@ EngineHooks DefaultEngineHooks()
         return QString();
     };
     h.CollectExpandedRoots = [](DatabaseDef&) { ReportMissingHook("CollectExpandedRoots"); };
-    h.NetToOther = [](int32_t, const QString&, const QString&) { ReportMissingHook("NetToOther"); };
-    h.RequestRecordLock = [](const QString&, bool, bool) {
-        ReportMissingHook("RequestRecordLock");
-        return false;
-    };
-    h.ffnFileOperation = [](int32_t, const QString&, int32_t) -> int32_t {
-        ReportMissingHook("ffnFileOperation");
-        return 0;
-    };
     h.BeginRecordsChange = [](const QString&) {
         ReportMissingHook("BeginRecordsChange");
         return false;
@@ -37,9 +28,7 @@ HookTable<EngineHooks>& Table()
     static HookTable<EngineHooks> table(
         "EngineHooks", DefaultEngineHooks(),
         {ZYM_HOOK(EngineHooks, frSetRoot), ZYM_HOOK(EngineHooks, GetRecordTitleByID),
-         ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, NetToOther),
-         ZYM_HOOK(EngineHooks, RequestRecordLock), ZYM_HOOK(EngineHooks, ffnFileOperation),
-         ZYM_HOOK(EngineHooks, BeginRecordsChange)});
+         ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, BeginRecordsChange)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -1,6 +1,6 @@
 #pragma once
 // What the engine and the record layer ask of the layers above them and need done or
-// answered: showing a folder, a record's title, the main window's open folders, networking,
+// answered: showing a folder, a record's title, the main window's open folders,
 // the change requests of actions, and other databases' scripts. Each entry
 // reports that it is not available and answers its failure value until its owner installs it
 // at start (the program installs them all; a test installs what it uses). What the views
@@ -19,12 +19,6 @@ struct EngineHooks {
     std::function<QString(int32_t recordID)> GetRecordTitleByID;
     // The main window.
     std::function<void(DatabaseDef& db)> CollectExpandedRoots;
-    // Networking: a message to the other copies, a lock request to the server (true when
-    // accepted), a stored-file operation on the server
-    // (negative answers are the progress in percent, an answer above 0 the element ID).
-    std::function<void(int32_t clientToSkip, const QString& code, const QString& body)> NetToOther;
-    std::function<bool(const QString& request, bool wait, bool quiet)> RequestRecordLock;
-    std::function<int32_t(int32_t operation, const QString& path, int32_t id)> ffnFileOperation;
     // True when this copy of the program may change the records (IDs joined by single blanks).
     std::function<bool(const QString& ids)> BeginRecordsChange;
 };

@@ -6,7 +6,6 @@
 void InstallEngineServices()
 {
     StartupHooks h = StartupCalls();
-    h.ClearUserGroups = ClearUserGroups;
     h.NoMessagesSetting = DatabaseNoMessagesSetting;
     InstallStartupHooks(h);
 }

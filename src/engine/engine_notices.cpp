@@ -9,6 +9,18 @@ ListenerList<const ElementSaved&>& ElementSavedListeners()
     return list;
 }
 
+ListenerList<int32_t, const QString&, const QString&>& ClientNoticeListeners()
+{
+    static ListenerList<int32_t, const QString&, const QString&> list;
+    return list;
+}
+
+ListenerList<const QString&, const QString&>& ServerNoticeListeners()
+{
+    static ListenerList<const QString&, const QString&> list;
+    return list;
+}
+
 ListenerList<RecordData&, int32_t, bool>& FieldViewListeners()
 {
     static ListenerList<RecordData&, int32_t, bool> list;
@@ -52,6 +64,8 @@ void ResetEngineNotices()
     ClientListListeners().Reset();
     ActivityLogListeners().Reset();
     ElementSavedListeners().Reset();
+    ClientNoticeListeners().Reset();
+    ServerNoticeListeners().Reset();
     RecordViewListeners().Reset();
     FolderLayoutListeners().Reset();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the engine tells whoever watches it, once a thing has happened: peers of a saved
-// record or folder (the session sends the notices), and the views of records and folders
-// (the windows follow). Nobody has to answer; an empty list means nobody is watching.
+// record or folder (the session sends the notices), messages to the other copies (net sends
+// them), and the views of records and folders (the windows follow). Nobody has to answer; an
+// empty list means nobody is watching.
 #include "common/listener_list.h"
 
 #include <QString>
@@ -21,6 +22,12 @@ struct ElementSaved {
     QString Notice;
 };
 ListenerList<const ElementSaved&>& ElementSavedListeners();
+
+// Messages to the other copies of a shared database, which net sends: on a server to every
+// client but clientToSkip, on a client to the server. A copy standing alone has no peers and
+// nobody listens.
+ListenerList<int32_t, const QString&, const QString&>& ClientNoticeListeners();  // clientToSkip, code, body
+ListenerList<const QString&, const QString&>& ServerNoticeListeners();           // code, body
 
 // The views of one field of a record: everything that shows or depends on it (with
 // writeControl the field's control takes the value too).

@@ -3,11 +3,13 @@
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/serializer.h"
+#include "engine/stored_record_values.h"
 #include "platform/storage/storage_library.h"
 
 #include <QByteArray>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -33,6 +35,20 @@ bool RecordFitsBody(const RecordData& record, int32_t extraValues)
 namespace {
 
 constexpr qsizetype kRecordHead = 14;  // ID, form, folder (Longs) and the value count (Integer)
+
+// Offsets must not go backwards; the values are read up to the first that does.
+int32_t UsableValues(const char* ends, int32_t count)
+{
+    int32_t previous = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t end = 0;
+        std::memcpy(&end, ends + qsizetype(i) * 4, 4);
+        if (end < previous)
+            return i;
+        previous = end;
+    }
+    return count;
+}
 
 // The reading half, straight from the rest of the current element's body (after its tag):
 // the same checks as reading it primitive by primitive, without a copy of any byte. wanted:
@@ -68,17 +84,7 @@ bool ReadRecordBody(RecordData& record, int32_t expectedID, const std::vector<in
         std::memcpy(&end, endsAt + qsizetype(i) * 4, 4);
         return end;
     };
-    // Offsets must not go backwards; the values are read up to the first that does.
-    int32_t usable = count;
-    int32_t previous = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t end = endOf(i);
-        if (end < previous) {
-            usable = i;
-            break;
-        }
-        previous = end;
-    }
+    const int32_t usable = UsableValues(endsAt, count);
     // A damaged body may announce more than it holds.
     if ((usable > 0 ? endOf(usable - 1) : 0) > body.size() - values)
         return false;
@@ -139,6 +145,53 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
     }
     SerializeBytes(ends.data(), count * 4);
     SerializeBytes(begin, static_cast<int32_t>(out - begin));
+    return true;
+}
+
+bool RecordBodyValues(QByteArrayView body, int32_t expectedID, const std::vector<int32_t>& wanted,
+                      StoredRecordValues& out)
+{
+    const char* const p = body.data();
+    if (body.size() < kRecordHead)
+        return false;
+    std::memcpy(&out.ID, p, 4);
+    std::memcpy(&out.FormID, p + 4, 4);
+    std::memcpy(&out.RootID, p + 8, 4);
+    int16_t n = 0;
+    std::memcpy(&n, p + 12, 2);
+    const int32_t count = n;
+    const qsizetype values = kRecordHead + qsizetype(count) * 8;
+    if ((expectedID >= 1 && out.ID != expectedID) || count > kMaxRecordFields || count < 0 ||
+        body.size() < values)
+        return false;
+    const char* const ids = p + kRecordHead;
+    const char* const ends = ids + qsizetype(count) * 4;
+    // Only a body that ReadRecordFields takes whole: every offset in order, all in the block.
+    if (UsableValues(ends, count) != count)
+        return false;
+    const auto endOf = [ends](int32_t i) {
+        int32_t end = 0;
+        if (i >= 0)
+            std::memcpy(&end, ends + qsizetype(i) * 4, 4);
+        return end;
+    };
+    if (endOf(count - 1) > body.size() - values)
+        return false;
+    // The field IDs as FindFieldIndex searches them, so that the same value is found.
+    static thread_local std::vector<int32_t> fieldIDs;
+    fieldIDs.resize(static_cast<size_t>(count));
+    std::memcpy(fieldIDs.data(), ids, static_cast<size_t>(count) * 4);
+    out.Values.resize(wanted.size());
+    out.Keys.assign(wanted.size(), 0);
+    for (size_t k = 0; k < wanted.size(); ++k) {
+        const auto it = std::lower_bound(fieldIDs.begin(), fieldIDs.end(), wanted[k]);
+        QByteArrayView& value = out.Values[k];
+        value = QByteArrayView();
+        if (it == fieldIDs.end() || *it != wanted[k])
+            continue;
+        const auto i = static_cast<int32_t>(it - fieldIDs.begin());
+        value = QByteArrayView(p + values + endOf(i - 1), endOf(i) - endOf(i - 1));
+    }
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/record_element.h"
 #include "engine/record_wire.h"
 #include "engine/serializer.h"
+#include "engine/stored_record_values.h"
+#include "engine/stored_value_memo.h"
 #include "common/number_text.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_query.h"
@@ -25,6 +27,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include "platform/vb/module_reset.h"
 
@@ -36,10 +39,24 @@ RecordStoreState& State()
     return state;
 }
 
+// Records up to this ID are marked in Imaged; the others are looked up in the slot map.
+constexpr int32_t kImagedLimit = 1 << 26;
+
+// By record ID: an image was stored for it since the last reset (it may be gone since).
+std::vector<bool>& Imaged()
+{
+    static std::vector<bool> imaged;
+    return imaged;
+}
+
 // The packed slot of a record, or -1; a slot that holds another record does not count.
 int32_t PackedSlotOf(int32_t id)
 {
     const RecordStoreState& s = State();
+    // Most records of a long walk never had an image: no look-up in the slot map for them.
+    if (id >= 0 && id < kImagedLimit &&
+        (static_cast<size_t>(id) >= Imaged().size() || !Imaged()[static_cast<size_t>(id)]))
+        return -1;
     const int32_t slot = ElementSlotOf(id);
     if (slot < 0 || slot >= s.PackedCount)
         return -1;
@@ -49,6 +66,11 @@ int32_t PackedSlotOf(int32_t id)
 void StoreNewImage(int32_t id, QByteArray image)
 {
     RecordStoreState& s = State();
+    if (id >= 0 && id < kImagedLimit) {
+        if (static_cast<size_t>(id) >= Imaged().size())
+            Imaged().resize(std::max<size_t>(static_cast<size_t>(id) + 1, Imaged().size() * 2));
+        Imaged()[static_cast<size_t>(id)] = true;
+    }
     if (s.PackedBytes < s.PackedLimit) {
         if (static_cast<int32_t>(s.PackedRecordCache.size()) - s.PackedCount <= 10)
             s.PackedRecordCache.resize(s.PackedRecordCache.size() + 8192);
@@ -98,9 +120,14 @@ bool FullAccessUser()
            m.Groups[static_cast<size_t>(g)].AccessLevel == 3;
 }
 
+bool FolderRefusesRoot(int32_t rootID)
+{
+    return !FullAccessUser() && GetRootAccess(rootID, -1, 0) < 1;
+}
+
 bool FolderRefuses(const RecordData& record)
 {
-    return !FullAccessUser() && GetRootAccess(record.RootID, -1, 0) < 1;
+    return FolderRefusesRoot(record.RootID);
 }
 
 // The group and user the storage checks record levels for: zeros for full access.
@@ -179,6 +206,117 @@ void RecordFromBody(int32_t id, QByteArrayView body, int32_t groupID, int32_t us
     KeptAfterRead(record, id, whole);
 }
 
+// Where the wanted values lie in a body read from the file, when RecordFromBody would give
+// the record whole and visible; false for every other body.
+bool ValuesFromBody(int32_t id, QByteArrayView body, int32_t groupID, int32_t userID,
+                    const std::vector<int32_t>& wanted, StoredRecordValues& out)
+{
+    // Tag first; a full-access reader is never refused a record by its own levels.
+    if (body.size() < 4)
+        return false;
+    if (groupID != 0 || userID != 0) {
+        int32_t state = 0, folder = 0;
+        StorageRecordInfoFromBuffer(QByteArray::fromRawData(body.data(), body.size()), groupID, userID, state,
+                                    folder);
+        if (state == 1)
+            return false;
+    }
+    if (!RecordBodyValues(body.sliced(4), id, wanted, out) || FolderRefusesRoot(out.RootID))
+        return false;
+    State().LastReadFailed = false;
+    return true;
+}
+
+// The walk of LoadRecordFields and LoadRecordFieldValues (asValues).
+void WalkRecords(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
+                 bool asValues, const RecordValuesUse& use)
+{
+    count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
+    RecordData record;
+    StoredRecordValues stored;
+    std::vector<int32_t> places(1);
+    const auto oneAt = [&](int32_t place) {
+        places.assign(1, place);
+        use(places, nullptr, &record);
+    };
+    const auto loadWhole = [&](int32_t place) {
+        neLoadZqRec(ids[static_cast<size_t>(place)], record, false, false);
+        oneAt(place);
+    };
+    if (Model().ImportSourceOpen || !StorageIsOpen()) {
+        for (int32_t r = 0; r < count; ++r)
+            loadWhole(r);
+        return;
+    }
+    // Records in the record cache may hold changes not yet written, and the packed images
+    // may be newer than the file: both come before it.
+    std::unordered_set<int32_t> cached;
+    const RecordCacheState& cache = RecordCacheModule();
+    for (int32_t i = 0; i < cache.RecordCacheCount; ++i)
+        if (cache.RecordCache[static_cast<size_t>(i)].InUse)
+            cached.insert(cache.RecordCache[static_cast<size_t>(i)].Record.ID);
+    int32_t groupID = 0, userID = 0;
+    ReaderLevels(groupID, userID);
+    // What earlier walks read of the file, for a reader who sees every record.
+    std::optional<StoredValueWalk> memo;
+    if (asValues && groupID == 0 && userID == 0)
+        memo.emplace(wanted);
+    std::vector<int32_t> fileIds, filePlaces;
+    for (int32_t r = 0; r < count; ++r) {
+        const int32_t id = ids[static_cast<size_t>(r)];
+        if (!cached.empty() && cached.count(id) != 0) {
+            loadWhole(r);
+            continue;
+        }
+        const int32_t slot = PackedSlotOf(id);
+        if (slot >= 0) {
+            const QByteArray& image = State().PackedRecordCache[static_cast<size_t>(slot)];
+            State().LastReadFailed = false;
+            if (asValues && WireRecordValues(image, wanted, stored) && !FolderRefusesRoot(stored.RootID)) {
+                places.assign(1, r);
+                use(places, &stored, nullptr);
+                continue;
+            }
+            RecordFromImage(image, wanted, record);
+            oneAt(r);
+            continue;
+        }
+        if (memo && memo->Find(id, stored)) {
+            State().LastReadFailed = false;
+            places.assign(1, r);
+            use(places, &stored, nullptr);
+            continue;
+        }
+        fileIds.push_back(id);
+        filePlaces.push_back(r);
+    }
+    std::vector<bool> handed(fileIds.size(), false);
+    const bool read =
+        ffForEachBody(fileIds, static_cast<int32_t>(fileIds.size()),
+                      [&](const std::vector<int32_t>& rows, QByteArrayView body) {
+                          places.clear();
+                          for (const int32_t k : rows) {
+                              places.push_back(filePlaces[static_cast<size_t>(k)]);
+                              handed[static_cast<size_t>(k)] = true;
+                          }
+                          const int32_t id = fileIds[static_cast<size_t>(rows[0])];
+                          if (asValues && ValuesFromBody(id, body, groupID, userID, wanted, stored)) {
+                              if (memo)
+                                  memo->Keep(stored);
+                              use(places, &stored, nullptr);
+                              return;
+                          }
+                          RecordFromBody(id, body, groupID, userID, wanted, record);
+                          use(places, nullptr, &record);
+                      });
+    if (read)
+        return;
+    // The file could not be read in one go: the rest the ordinary way, which reports it.
+    for (size_t k = 0; k < fileIds.size(); ++k)
+        if (!handed[k])
+            loadWhole(filePlaces[k]);
+}
+
 }  // namespace
 
 RecordStoreState& RecordStoreModule()
@@ -189,6 +327,7 @@ RecordStoreState& RecordStoreModule()
 void ResetRecordStore()
 {
     State() = RecordStoreState{};
+    Imaged().clear();
 }
 
 int32_t CurrentUserID()
@@ -270,66 +409,16 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
 void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
                       const RecordFieldsUse& use)
 {
-    count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(ids.size()));
-    RecordData record;
-    std::vector<int32_t> places(1);
-    const auto oneAt = [&](int32_t place) {
-        places.assign(1, place);
-        use(places, record);
-    };
-    const auto loadWhole = [&](int32_t place) {
-        neLoadZqRec(ids[static_cast<size_t>(place)], record, false, false);
-        oneAt(place);
-    };
-    if (Model().ImportSourceOpen || !StorageIsOpen()) {
-        for (int32_t r = 0; r < count; ++r)
-            loadWhole(r);
-        return;
-    }
-    // Records in the record cache may hold changes not yet written, and the packed images
-    // may be newer than the file: both come before it.
-    std::unordered_set<int32_t> cached;
-    const RecordCacheState& cache = RecordCacheModule();
-    for (int32_t i = 0; i < cache.RecordCacheCount; ++i)
-        if (cache.RecordCache[static_cast<size_t>(i)].InUse)
-            cached.insert(cache.RecordCache[static_cast<size_t>(i)].Record.ID);
-    std::vector<int32_t> fileIds, filePlaces;
-    for (int32_t r = 0; r < count; ++r) {
-        const int32_t id = ids[static_cast<size_t>(r)];
-        if (cached.count(id) != 0) {
-            loadWhole(r);
-            continue;
-        }
-        const int32_t slot = PackedSlotOf(id);
-        if (slot >= 0) {
-            RecordFromImage(State().PackedRecordCache[static_cast<size_t>(slot)], wanted, record);
-            State().LastReadFailed = false;
-            oneAt(r);
-            continue;
-        }
-        fileIds.push_back(id);
-        filePlaces.push_back(r);
-    }
-    int32_t groupID = 0, userID = 0;
-    ReaderLevels(groupID, userID);
-    std::vector<bool> handed(fileIds.size(), false);
-    const bool read = ffForEachBody(fileIds, static_cast<int32_t>(fileIds.size()),
-                                    [&](const std::vector<int32_t>& rows, QByteArrayView body) {
-                                        places.clear();
-                                        for (const int32_t k : rows) {
-                                            places.push_back(filePlaces[static_cast<size_t>(k)]);
-                                            handed[static_cast<size_t>(k)] = true;
-                                        }
-                                        RecordFromBody(fileIds[static_cast<size_t>(rows[0])], body, groupID,
-                                                       userID, wanted, record);
-                                        use(places, record);
-                                    });
-    if (read)
-        return;
-    // The file could not be read in one go: the rest the ordinary way, which reports it.
-    for (size_t k = 0; k < fileIds.size(); ++k)
-        if (!handed[k])
-            loadWhole(filePlaces[k]);
+    WalkRecords(ids, count, wanted, false,
+                [&](const std::vector<int32_t>& places, const StoredRecordValues*, RecordData* record) {
+                    use(places, *record);
+                });
+}
+
+void LoadRecordFieldValues(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,
+                           const RecordValuesUse& use)
+{
+    WalkRecords(ids, count, wanted, true, use);
 }
 
 void StampRecordChange(RecordData& record, int32_t userID)

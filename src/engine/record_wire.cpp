@@ -1,6 +1,7 @@
 #include "engine/record_wire.h"
 
 #include "engine/record_cache.h"
+#include "engine/stored_record_values.h"
 
 #include <QStringEncoder>
 #include <QtEndian>
@@ -104,6 +105,47 @@ bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::v
         else
             value.clear();
         pos += len;
+    }
+    return true;
+}
+
+bool WireRecordValues(const QByteArray& data, const std::vector<int32_t>& wanted, StoredRecordValues& out)
+{
+    const char* p = data.constData();
+    const qsizetype size = data.size();
+    if (size < kHeadSize)
+        return false;
+    const int32_t n = qFromLittleEndian<qint16>(p + 12);
+    if (n < 0 || n > kMaxRecordFields || size < kHeadSize + qsizetype(n) * 4)
+        return false;
+    out.ID = Get4(p);
+    out.RootID = Get4(p + 4);
+    out.FormID = Get4(p + 8);
+    static thread_local std::vector<int32_t> fieldIDs;
+    static thread_local std::vector<QByteArrayView> values;
+    fieldIDs.resize(static_cast<size_t>(n));
+    values.resize(static_cast<size_t>(n));
+    qsizetype pos = kHeadSize;
+    for (int32_t i = 0; i < n; ++i, pos += 4)
+        fieldIDs[static_cast<size_t>(i)] = Get4(p + pos);
+    for (int32_t i = 0; i < n; ++i) {
+        if (size - pos < 4)
+            return false;
+        const int32_t len = Get4(p + pos);
+        pos += 4;
+        if (len < 0 || size - pos < len)
+            return false;
+        values[static_cast<size_t>(i)] = QByteArrayView(p + pos, len);
+        pos += len;
+    }
+    // The value a reader finds: the first of the field's ID (FindFieldIndex).
+    out.Values.resize(wanted.size());
+    out.Keys.assign(wanted.size(), 0);
+    for (size_t k = 0; k < wanted.size(); ++k) {
+        const auto it = std::lower_bound(fieldIDs.begin(), fieldIDs.end(), wanted[k]);
+        out.Values[k] = it == fieldIDs.end() || *it != wanted[k]
+                            ? QByteArrayView()
+                            : values[static_cast<size_t>(it - fieldIDs.begin())];
     }
     return true;
 }

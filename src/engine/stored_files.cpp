@@ -1,6 +1,6 @@
 #include "engine/stored_files.h"
 
-#include "engine/engine_hooks.h"
+#include "platform/storage/storage_remote.h"
 #include "common/number_text_helpers.h"
 #include "startup/startup_hooks.h"
 #include "engine/save_report.h"
@@ -70,7 +70,7 @@ QString FreeFileName(const QString& folder, const QString& name)
 bool ClientRun(int32_t operation, const QString& path, int32_t& id, const QString& progressText)
 {
     int32_t answer = 0;
-    while ((answer = EngineCalls().ffnFileOperation(operation, path, id)) < 0)
+    while ((answer = StorageRemoteFileOperation(operation, path, id)) < 0)
         StartupCalls().ShowProgress(QString::number(-answer), progressText, false);
     if (!progressText.isEmpty())
         StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
@@ -94,7 +94,7 @@ bool StoreFileEl(int16_t mode, const QString& path, int32_t& id, bool keepCopy)
             return ok;
         }
         case kStoreFileDelete: {
-            const bool ok = EngineCalls().ffnFileOperation(3, QString(), id) > 0;
+            const bool ok = StorageRemoteFileOperation(3, QString(), id) > 0;
             if (ok)
                 NoteFileElChanged(id, QString());
             return ok;

@@ -4,8 +4,7 @@
 
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "common/wildcard.h"
-#include "data/query_run.h"
+#include "data/file_sets.h"
 #include "data/template_fill.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
@@ -33,81 +32,12 @@
 
 namespace {
 
-QString Separator()
-{
-    return QString(90, u' ') + u'>';
-}
-
-QString FileSetLine(const QString& kind, const QString& value, const QString& mask)
-{
-    const QString sep = Separator();
-    return QStringLiteral("-") + sep + kind + sep + value + sep + mask;
-}
-
 void Progress(int percent)
 {
     StartupCalls().ShowProgress(QString::number(percent), QString(), false);
 }
 
-// A mask holds alternatives separated by "|".
-bool MaskMatches(const QString& name, const QString& mask)
-{
-    for (const QString& one : mask.split(u'|'))
-        if (MatchWildcard(name, one))
-            return true;
-    return false;
-}
-
-// A path the list does not hold yet is added, while there is room.
-void Append(QStringList& list, const QString& path, int limit)
-{
-    if (path.isEmpty() || list.contains(path))
-        return;
-    if (list.size() >= limit) {
-        ReportEvent(GetText(7602, 0).replace(QStringLiteral("[*]"), QString::number(limit)),
-                    QStringLiteral("warning"));
-        return;
-    }
-    list << path;
-}
-
-// The attached files of a record whose names match the mask, written into the mail's folder.
-void AddRecordFiles(RecordData& record, const QString& mask, const QString& folder, QStringList& list,
-                    int limit)
-{
-    const QString files = zqGetData(record, -10);
-    const int32_t n = static_cast<int32_t>(GetParLong(files, QStringLiteral("filen")));
-    for (int32_t j = 0; j < n && list.size() < limit; ++j) {
-        const QString from = GetPar(files, QStringLiteral("file%1addedfrom").arg(j));
-        if (!MaskMatches(GetFileName(from), mask))
-            continue;
-        QDir().mkpath(folder);
-        Append(list, GetAttachedFile(files, j, folder, QStringLiteral("try_save_old_name")), limit);
-    }
-}
-
-void AddDiskFiles(const QString& pattern, const QString& mask, QStringList& list, int limit)
-{
-    if (pattern.isEmpty())
-        return;
-    const QString folder = GetFolder(pattern);
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QString namePattern = GetFileName(pattern);
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-        if (list.size() >= limit)
-            return;
-        if (MatchWildcard(name, namePattern) && MaskMatches(name, mask))
-            Append(list, folder + name, limit);
-    }
-}
-
 }  // namespace
-
-QString MailFolder()
-{
-    static int next = 0;
-    return GetTempFolder() + QStringLiteral("mail%1/").arg(++next);
-}
 
 void ConvertMailAttachSettings(QString& settings)
 {
@@ -128,45 +58,6 @@ void ConvertMailAttachSettings(QString& settings)
     if (ValD(GetPar(settings, QStringLiteral("mail_add_rec_att"))) != 0)
         lines << FileSetLine(QStringLiteral("current_rec"), QString(), QStringLiteral("*"));
     SetPar(settings, QStringLiteral("fileset"), lines.join(QStringLiteral("\r\n")));
-}
-
-void CollectMailAttachments(const QString& fileset, RecordData& record, QStringList& list,
-                            const ActionContext* context, const QString& folder, int limit)
-{
-    const QString sep = Separator();
-    QStringList lines = fileset.split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i < lines.size() && list.size() < limit; ++i) {
-        const QStringList f = lines[i].split(sep);
-        if (f.size() < 4)
-            continue;
-        const QString& kind = f[1];
-        const QString& value = f[2];
-        const QString& mask = f[3];
-        if (kind == QLatin1String("current_rec")) {
-            AddRecordFiles(record, mask, folder, list, limit);
-        } else if (kind == QLatin1String("rec_by_id")) {
-            RecordData other;
-            neLoadZqRec(static_cast<int32_t>(ValD(value)), other, false, true);
-            if (other.ID > 0)
-                AddRecordFiles(other, mask, folder, list, limit);
-        } else if (kind == QLatin1String("file")) {
-            AddDiskFiles(value, mask, list, limit);
-        } else if (kind == QLatin1String("recs_by_query")) {
-            const int16_t slot = FindQueryIndex(static_cast<int32_t>(ValD(value)), true);
-            if (slot < 0) {
-                ShowMessage(QStringLiteral("Error: Query for record attachments was not found"),
-                            kMsgExclamation);
-                continue;
-            }
-            int32_t count = 0;
-            std::vector<int32_t> ids, order;
-            const QString manual = QStringLiteral("#751manual_enter#");
-            GetQueryRecords(slot, count, ids, order, context, record, manual, manual);
-            for (int32_t k = 0; k < count && k < static_cast<int32_t>(ids.size()); ++k)
-                lines << FileSetLine(QStringLiteral("rec_by_id"),
-                                     QString::number(ids[static_cast<size_t>(k)]), mask);
-        }
-    }
 }
 
 QString ExtractFileTags(const QString& text, QStringList& list, const QString& folder)
@@ -196,7 +87,7 @@ QString ExtractFileTags(const QString& text, QStringList& list, const QString& f
         // Two stored files of one name both go out: the second gets a free name.
         const QString path = MakeFreeFileName(folder + QStringLiteral("att_") + name);
         if (ffInFile(id, path))
-            Append(list, path, kMaxFileTags);
+            AppendFilePath(list, path, kMaxFileTags);
     }
     return out;
 }
@@ -284,7 +175,7 @@ void OneMailForAll(OutputJob& job)
         AttachFileset(job.Records[static_cast<size_t>(i)], settings, atts, job.Context, folder,
                       kMaxMailPaths);
         for (const QString& a : atts)
-            Append(combined, a, kMaxCombinedPaths);
+            AppendFilePath(combined, a, kMaxCombinedPaths);
     }
     RecordData& first = job.Records[0];
     const QString to = job.Fill(0, 0);
@@ -294,7 +185,7 @@ void OneMailForAll(OutputJob& job)
     const QString body = ExtractFileTags(job.Fill(3, 0), headAtts, folder) + part +
                          ExtractFileTags(job.Fill(5, 0), headAtts, folder);
     for (const QString& a : headAtts)
-        Append(combined, a, kMaxCombinedPaths);
+        AppendFilePath(combined, a, kMaxCombinedPaths);
     const QString from = GetParTemplate(settings, QStringLiteral("smtp_from"), first, job.Context);
     const QString bcc = GetParTemplate(settings, QStringLiteral("mail_bcc"), first, job.Context);
     if (!HeadersSafe(job, 0, {&to, &name, &subj, &from, &bcc}))

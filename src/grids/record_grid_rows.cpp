@@ -3,9 +3,12 @@
 #include "common/number_text_helpers.h"
 #include "common/number_text.h"
 #include "engine/access_levels.h"
+#include "engine/record_cache.h"
 #include "engine/record_fields.h"
+#include "engine/element_kinds.h"
 #include "engine/element_lookups.h"
 #include "engine/record_store.h"
+#include "engine/stored_record_values.h"
 #include "formula/calc_fields.h"
 #include "grids/grid_cells.h"
 #include "grids/group_rows.h"
@@ -15,7 +18,11 @@
 #include "common/param_string.h"
 #include "data/field_text.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <deque>
+#include <optional>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -68,6 +75,117 @@ void CollectIds(const ui::GridSurface& grid, const std::vector<std::pair<int, in
     }
 }
 
+// True when every record of the form that holds the same value of the field gets the same
+// text while nothing changes: the text reads no other value, and no other record (a function
+// field may read related records, which may lead back to this one).
+bool FieldTextOfValueAlone(int32_t formID, int32_t fieldID)
+{
+    if (!FieldTextReadsOwnValueOnly(formID, fieldID))
+        return false;
+    const int32_t formIndex = GetFormIndex(formID);
+    if (formIndex < 0)
+        return true;
+    const FormDef& form = Model().Forms[formIndex];
+    const int16_t elementIndex = GetElementIndex(fieldID, form);
+    return elementIndex < 0 || form.Elements[static_cast<size_t>(elementIndex)].Kind != kElementButtonField;
+}
+
+// The cells of one column of a grouped fill, made from the stored values of the fields the
+// fill reads (fields; the column's own is fields[at]). Where the column's text comes from its
+// value alone, each distinct value of a form is made into its cell once and shared.
+class StoredValueCells {
+public:
+    StoredValueCells(const ui::GridSurface& grid, int column, const std::vector<int32_t>& fields, size_t at)
+        : m_grid(&grid), m_column(column), m_field(fields[at]), m_fields(&fields), m_at(at)
+    {}
+    int Column() const { return m_column; }
+    // The cell of a record that came as its stored values.
+    const QVariant& Of(const StoredRecordValues& stored)
+    {
+        OfForm& form = FormCells(stored.FormID);
+        if (!form.ByValue)
+            return Make(stored);
+        // Records with the same key share form, folder and value.
+        const uint32_t key = m_at < stored.Keys.size() ? stored.Keys[m_at] : 0;
+        if (key != 0) {
+            if (key >= m_byKey.size())
+                m_byKey.resize(std::max<size_t>(key + 1, m_byKey.size() * 2), 0);
+            uint32_t& cell = m_byKey[key];
+            if (cell == 0) {
+                m_keyed.push_back(Make(stored));
+                cell = uint32_t(m_keyed.size());
+            }
+            return m_keyed[cell - 1];
+        }
+        const QByteArrayView value = stored.Values[m_at];
+        // A value not there reads as a null text, an empty one as an empty text.
+        if (value.data() == nullptr) {
+            if (!form.Absent)
+                form.Absent = Make(stored);
+            return *form.Absent;
+        }
+        const auto it = form.Cells.constFind(QByteArray::fromRawData(value.data(), value.size()));
+        if (it != form.Cells.constEnd())
+            return it.value();
+        return *form.Cells.insert(value.toByteArray(), Make(stored));
+    }
+    // The cell of a record that came whole.
+    const QVariant& Of(RecordData& record)
+    {
+        m_made = GridCellValue(*m_grid, record, m_column);
+        return m_made;
+    }
+
+private:
+    struct OfForm {
+        int32_t FormID = 0;
+        bool ByValue = false;
+        QHash<QByteArray, QVariant> Cells;
+        std::optional<QVariant> Absent;
+    };
+    OfForm& FormCells(int32_t formID)
+    {
+        if (m_last < m_forms.size() && m_forms[m_last].FormID == formID)
+            return m_forms[m_last];
+        for (m_last = 0; m_last < m_forms.size(); ++m_last)
+            if (m_forms[m_last].FormID == formID)
+                return m_forms[m_last];
+        m_forms.push_back(OfForm{formID, FieldTextOfValueAlone(formID, m_field), {}, {}});
+        return m_forms.back();
+    }
+    // The cell as the record with the read values alone gives it.
+    const QVariant& Make(const StoredRecordValues& stored)
+    {
+        m_record.ID = stored.ID;
+        m_record.FormID = stored.FormID;
+        m_record.RootID = stored.RootID;
+        ResizeListRec(m_record, 0);
+        // Only the values the record holds: a missing one stays missing.
+        for (size_t k = 0; k < m_fields->size(); ++k) {
+            if (stored.Values[k].data() == nullptr)
+                continue;
+            const auto i = size_t(m_record.FieldCount);
+            ResizeListRec(m_record, int32_t(i + 1));
+            m_record.FieldIDs[i] = (*m_fields)[k];
+            m_record.Values[i] = QString::fromUtf8(stored.Values[k]);
+        }
+        m_made = GridCellValue(*m_grid, m_record, m_column);
+        return m_made;
+    }
+
+    const ui::GridSurface* m_grid;
+    int m_column;
+    int32_t m_field;
+    const std::vector<int32_t>* m_fields;
+    size_t m_at;
+    std::vector<OfForm> m_forms;
+    size_t m_last = 0;
+    std::vector<uint32_t> m_byKey;  // key -> cell + 1 in m_keyed
+    std::deque<QVariant> m_keyed;
+    RecordData m_record;
+    QVariant m_made;
+};
+
 // The cells that grouping and group results are computed over, for every row, so that
 // totals count every record and not only the rows seen so far. When each of these cells
 // shows one stored value of its record and no colour rule looks at the record, only those
@@ -105,14 +223,22 @@ void FillGroupingCells(ui::GridSurface& grid, const std::vector<int32_t>& rowIds
     }
     std::sort(fields.begin(), fields.end());
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    std::vector<StoredValueCells> cells;
+    for (int column : columns) {
+        const int32_t F = CellId(grid.Column(column).Key);
+        const auto at = size_t(std::lower_bound(fields.begin(), fields.end(), F) - fields.begin());
+        cells.emplace_back(grid, column, fields, at);
+    }
     // The fill made the rows in order: row r is store row r. The cells take no colours.
-    LoadRecordFields(rowIds, count, fields, [&](const std::vector<int32_t>& rows, RecordData& record) {
-        for (int column : columns) {
-            const QVariant value = GridCellValue(grid, record, column);
-            for (int32_t r : rows)
-                grid.SetStoreValue(r, column - 1, value);
-        }
-    });
+    LoadRecordFieldValues(
+        rowIds, count, fields,
+        [&](const std::vector<int32_t>& rows, const StoredRecordValues* stored, RecordData* record) {
+            for (StoredValueCells& c : cells) {
+                const QVariant& value = stored ? c.Of(*stored) : c.Of(*record);
+                for (int32_t r : rows)
+                    grid.SetStoreValue(r, c.Column() - 1, value);
+            }
+        });
 }
 
 // Whether the row at the position takes room on view.

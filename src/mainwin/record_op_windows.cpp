@@ -83,6 +83,10 @@ void InstallRecordOpWindows()
             RootViewCalls().SelectRootNode(rootID);
     };
     ops.ShowSelectedRoot = ShowSelectedRoot;
+    ops.RootNodeShown = [](int32_t rootID) {
+        return MainWindowLoaded() && RootNodeExists(RootNodeKey(rootID));
+    };
+    ops.EnsureRootNode = [](int32_t rootID) { return MainWindowLoaded() && EnsureRootNode(rootID); };
     ops.RefillRecordGrid = RefillRecordGrid;
     ops.ProgressShowing = [] { return ProgressLine().ProgressState; };
     // The server makes the record and answers with it; the client writes nothing itself.

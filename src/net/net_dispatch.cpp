@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "engine/engine_notices.h"
 #include "engine/model_types.h"
+#include "engine/server_link.h"
 #include "engine/stored_files.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
@@ -131,7 +132,8 @@ void LinkLost()
     const bool unannounced = !NetDispatch().ServerClosing && !NetSession().DisconnectOnPurpose;
     // Closed while still a client, so that the closing ends the remote session; only then
     // does this copy stand alone.
-    NetCalls().CloseAfterLinkLost();
+    ServerLinkEndListeners().Notify();
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
     NetCalls().ClearWindowsAfterLinkLost();
     if (unannounced)
@@ -165,9 +167,16 @@ NetDispatchState& NetDispatch()
     return state;
 }
 
+ListenerList<>& ServerLinkEndListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
 void ResetNetDispatch()
 {
     NetDispatch() = NetDispatchState();
+    ServerLinkEndListeners().Reset();
 }
 ZYM_REGISTER_RESET(kResetSubsystems, ResetNetDispatch)
 
@@ -176,24 +185,9 @@ HookTable<NetHooks>& NetHookTable()
 {
     static HookTable<NetHooks> table(
         "NetHooks",
-        NetHooks{[] {
-                     ReportEvent(
-                         QStringLiteral("Closing the database after a lost link is not available yet"),
-                         QStringLiteral("error"));
-                 },
-                 [] {
-                     ReportMissingHook("CloseForConnect");
-                     return false;
-                 },
-                 [](int32_t) {
-                     ReportMissingHook("EnterClientMode");
-                     return false;
-                 },
-                 [] { ReportMissingHook("OfferReconnect"); },
+        NetHooks{[] { ReportMissingHook("OfferReconnect"); },
                  [] { ReportMissingHook("ClearWindowsAfterLinkLost"); }},
-        {ZYM_HOOK(NetHooks, CloseAfterLinkLost), ZYM_HOOK(NetHooks, CloseForConnect),
-         ZYM_HOOK(NetHooks, EnterClientMode), ZYM_HOOK(NetHooks, OfferReconnect),
-         ZYM_HOOK(NetHooks, ClearWindowsAfterLinkLost)});
+        {ZYM_HOOK(NetHooks, OfferReconnect), ZYM_HOOK(NetHooks, ClearWindowsAfterLinkLost)});
     return table;
 }
 }  // namespace

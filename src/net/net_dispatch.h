@@ -1,6 +1,8 @@
 #pragma once
 // The dispatcher of network events: fetches each queued event from the transport, logs it
 // (without passwords), answers the waiting requests and routes it by kind and message code.
+#include "common/listener_list.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -14,14 +16,12 @@ struct NetDispatchState {
 NetDispatchState& NetDispatch();
 void ResetNetDispatch();
 
-// What the network role asks of the session: closing the database after the link to the
-// server was lost, while this copy is still a client; closing the open database before a
-// connection (false when it refused); and loading the server's database for the user the
-// server assigned (false when it cannot be read).
+// The link to the server is gone, lost or ended on purpose, while this copy is still its
+// client: whoever holds the server's database lets go of it (the session closes it).
+ListenerList<>& ServerLinkEndListeners();
+
+// What the network role asks of the windows.
 struct NetHooks {
-    std::function<void()> CloseAfterLinkLost;
-    std::function<bool()> CloseForConnect;
-    std::function<bool(int32_t userIndex)> EnterClientMode;
     // The link went without a word from the server and not on purpose: the reconnect page is due.
     std::function<void()> OfferReconnect;
     // The server's database is gone: the main window shows no database (unless a close under

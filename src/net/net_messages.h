@@ -9,6 +9,8 @@ struct RecordData;
 
 // Sends code and body to the server (a client's); the transport's result, > 0 without a link.
 int32_t netToServer(const QString& code, const QString& body);
+// The same for the engine's notices to the server, which nobody waits on.
+void TellServer(const QString& code, const QString& body);
 // Sends code and body to one client (the server's).
 int32_t NetToClient(int32_t clientID, const QString& code, const QString& body);
 // Sends the code and body to every connected client except clientToSkip.
@@ -28,11 +30,16 @@ int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id);
 // Stops sharing (asking first when clients are connected) or disconnects from the server;
 // false when the user refused.
 bool StopNetworking();
-// Connects to the sharing server at host (empty: this computer) and port, logging in with
-// user and password; true when this copy is now its client. quiet keeps the messages of a
-// failed connection back.
-bool ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
-                     bool quiet);
+// A connection to the sharing server at host (empty: this computer) and port comes in two
+// halves around the opening of the server's database here. The link and the login with user
+// and password: true with the index of the user the server assigned. quiet keeps the messages
+// of a failed connection back.
+bool LinkToServer(const QString& host, int32_t port, const QString& user, const QString& password, bool quiet,
+                  int32_t& userIndex);
+// Then, once the database is open as the server's client (entered), the locks the server
+// holds and what a reconnection needs; true when this copy is now its client. When it could
+// not be opened (not entered) the link ends: false.
+bool CompleteServerLink(bool entered);
 
 // Drains the queued messages of the network transport into their handlers.
 void NetPump();
@@ -41,9 +48,3 @@ bool NetBlocked();
 // Ends the server's block of this copy's work and its wait line: the rights were applied
 // again, or no database is open any more.
 void EndNetBlock();
-
-// FTP through the network window's client: uploads the files to target ("ftp://" host and
-// folder), answering how many went; deletes one file there.
-int32_t FTPUploadFiles(const QString& target, const QString& login, const QString& password, int32_t count,
-                       const QStringList& paths);
-void FTPDeleteFile(const QString& target, const QString& login, const QString& password, const QString& name);

@@ -11,6 +11,11 @@ int32_t netToServer(const QString& code, const QString& body)
     return ffnToServer(message.toUtf8());
 }
 
+void TellServer(const QString& code, const QString& body)
+{
+    netToServer(code, body);
+}
+
 int32_t NetToClient(int32_t clientID, const QString& code, const QString& body)
 {
     const QString message = code + body;

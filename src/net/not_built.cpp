@@ -11,17 +11,6 @@ void NotYet(const char* name)
 }
 }  // namespace
 
-int32_t FTPUploadFiles(const QString&, const QString&, const QString&, int32_t, const QStringList&)
-{
-    NotYet("FTPUploadFiles");
-    return 0;
-}
-
-void FTPDeleteFile(const QString&, const QString&, const QString&, const QString&)
-{
-    NotYet("FTPDeleteFile");
-}
-
 #include "net/mail_send.h"
 
 // The contact choice and the distribution lists belong to the mail store, not built yet: the

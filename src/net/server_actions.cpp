@@ -54,29 +54,28 @@ QString JoinBlank(const std::vector<int32_t>& ids)
     return out.join(QLatin1Char(' '));
 }
 
+using Notice = std::tuple<int32_t, QString, QString>;
+// The notices held back while an operation runs; none when nothing is held.
+std::vector<Notice>* g_held = nullptr;
+
 // The operations' notices wait for the writes they tell of; a failed write sends none.
 class HeldNotices {
 public:
-    HeldNotices() : saved_(EngineCalls().NetToOther)
-    {
-        EngineCalls().NetToOther = [this](int32_t skip, const QString& code, const QString& body) {
-            held_.emplace_back(skip, code, body);
-        };
-    }
-    ~HeldNotices() { EngineCalls().NetToOther = saved_; }
+    HeldNotices() : outer_(g_held) { g_held = &held_; }
+    ~HeldNotices() { g_held = outer_; }
     HeldNotices(const HeldNotices&) = delete;
     HeldNotices& operator=(const HeldNotices&) = delete;
     void Send()
     {
-        EngineCalls().NetToOther = saved_;
+        g_held = outer_;
         for (const auto& [skip, code, body] : held_)
-            saved_(skip, code, body);
+            TellClients(skip, code, body);
         held_.clear();
     }
 
 private:
-    std::function<void(int32_t, const QString&, const QString&)> saved_;
-    std::vector<std::tuple<int32_t, QString, QString>> held_;
+    std::vector<Notice>* outer_;
+    std::vector<Notice> held_;
 };
 
 bool AllAvailable(const std::vector<int32_t>& ids, int32_t userIndex, int16_t level)
@@ -181,6 +180,14 @@ Outcome Carry(const ActionRequest& r, int16_t acting)
 }
 
 }  // namespace
+
+void TellClients(int32_t clientToSkip, const QString& code, const QString& body)
+{
+    if (g_held)
+        g_held->emplace_back(clientToSkip, code, body);
+    else
+        NetToOther(clientToSkip, code, body);
+}
 
 RecordData ServerRecord()
 {
@@ -387,15 +394,23 @@ void HandleDoneNotice(const QString& body)
     } else if (name == QLatin1String("move_root")) {
         const auto parent = static_cast<int32_t>(ValD(f.value(2)));
         const auto former = static_cast<int32_t>(ValD(f.value(3)));
-        RecordOpCalls().RemoveRootNode(id);
+        RecordOpHooks& tree = RecordOpCalls();
+        const bool hadNode = tree.RootNodeShown(id);
+        tree.RemoveRootNode(id);
         RootData root, scratch;
         LoadRootEl(id, root, 0, true);
         LoadRootEl(parent, scratch, 0, true);
         if (former != parent && former > 0)
             LoadRootEl(former, scratch, 0, true);
-        RecordOpCalls().AddRootNode(id);
+        // A folder the user was looking at stays in sight in its new place.
+        if (hadNode || parent == kTopRootID || tree.RootNodeShown(parent))
+            tree.EnsureRootNode(id);
         RecordCommandCalls().RefreshRootStatus();
-        RecordOpCalls().SelectRootNode(m.RootNow.ID);
+        // The current folder's node may have gone with the moved branch.
+        if (tree.EnsureRootNode(m.RootNow.ID))
+            tree.SelectRootNode(m.RootNow.ID);
+        else
+            tree.ShowSelectedRoot();
     } else if (name == QLatin1String("new_record")) {
         ApplyRootChange(id, QStringLiteral("newrec"), f.value(2));
     } else if (name == QLatin1String("del_recs")) {

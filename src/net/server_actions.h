@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The engine's notices to the clients, sent unless an operation holds them until its writes
+// are done.
+void TellClients(int32_t clientToSkip, const QString& code, const QString& body);
 // Applies a change of a folder's record list or properties ("newrec", "recsmovefrom",
 // "recsmoveto", "root_changed") to every copy of the folder in memory.
 void ApplyRootChange(int32_t rootID, const QString& kind, const QString& data);

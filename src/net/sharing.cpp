@@ -6,12 +6,14 @@
 #include "engine/edit_locks.h"
 #include "engine/engine_notices.h"
 #include "engine/model_types.h"
+#include "engine/server_link.h"
 #include "engine/users_login.h"
 #include "net/net_clients.h"
 #include "net/net_dispatch.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "net/net_serve.h"
+#include "net/server_actions.h"
 #include "net/pending_requests.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_net.h"
@@ -150,7 +152,8 @@ void DisconnectFromServer()
     Progress(200, QString());
     // Whatever the link did, this copy stands alone now, with the server's file closed.
     if (Model().NetMode == kNetClient)
-        NetCalls().CloseAfterLinkLost();
+        ServerLinkEndListeners().Notify();
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
     UpdateNetworkMenus();
 }
@@ -183,8 +186,16 @@ std::pair<QString, QString>& ReconnectLogin()
     return login;
 }
 
+// The server's welcome of the connection in progress.
+QStringList& Welcome()
+{
+    static QStringList welcome;
+    return welcome;
+}
+
 bool FailConnection()
 {
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
     ffnDisConnect();
     if (StorageIsRemote())
@@ -247,12 +258,9 @@ bool LogIn(const QString& givenUser, const QString& givenPassword, bool quiet, Q
 
 }  // namespace
 
-bool ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
-                     bool quiet)
+bool LinkToServer(const QString& host, int32_t port, const QString& user, const QString& password, bool quiet,
+                  int32_t& userIndex)
 {
-    ClearRecordLocks();
-    if (!NetCalls().CloseForConnect())
-        return false;
     NetSessionState& s = NetSession();
     s = NetSessionState();
     s.ServerAddress = host;
@@ -275,17 +283,26 @@ bool ConnectToServer(const QString& host, int32_t port, const QString& user, con
         return FailConnection();
     }
     ReconnectLogin() = {user, password};
-    QStringList welcome;
+    QStringList& welcome = Welcome();
+    welcome.clear();
     if (!LogIn(user, password, quiet, welcome))
         return FailConnection();
     s.OwnClientId = static_cast<int32_t>(ValD(welcome.value(2)));
     s.ServerUserIndex = static_cast<int32_t>(ValD(welcome.value(3)));
-    if (!NetCalls().EnterClientMode(static_cast<int32_t>(ValD(welcome.value(1)))))
+    userIndex = static_cast<int32_t>(ValD(welcome.value(1)));
+    return true;
+}
+
+bool CompleteServerLink(bool entered)
+{
+    if (!entered)
         return FailConnection();
-    HandleChangeNotice(-1, QStringLiteral("rec_change_begin") + kSep + welcome.value(4));
+    NetSessionState& s = NetSession();
+    HandleChangeNotice(-1, QStringLiteral("rec_change_begin") + kSep + Welcome().value(4));
     QString params;
-    SetPar(params, QStringLiteral("port"), QString::number(port));
-    SetPar(params, QStringLiteral("address"), address);
+    SetPar(params, QStringLiteral("port"), QString::number(s.ServerPort));
+    SetPar(params, QStringLiteral("address"),
+           s.ServerAddress.isEmpty() ? QStringLiteral("127.0.0.1") : s.ServerAddress);
     SetPar(params, QStringLiteral("login"), ReconnectLogin().first);
     SetPar(params, QStringLiteral("pass"), ReconnectLogin().second);
     s.ReconnectParams = params;
@@ -293,9 +310,32 @@ bool ConnectToServer(const QString& host, int32_t port, const QString& user, con
     return true;
 }
 
+namespace {
+
+// The server's time or date: the whole answer, empty when none came within the minute.
+QString WaitForServerAnswer(const QString& code)
+{
+    const int32_t id = AddPendingRequest(kNetData, code, -1, 60000);
+    // Without a link nothing can answer: no minute's wait.
+    if (netToServer(code, QStringLiteral("server time")) != 0) {
+        CancelPendingRequest(id);
+        return QString();
+    }
+    return WaitPendingRequest(id) == kPendingAnswered ? LastAnswer() : QString();
+}
+
+}  // namespace
+
 void OpenRemoteSession()
 {
-    StorageOpenRemote([](const QByteArray& request, QByteArray& answer) {
-        return ProgramNetTransport().ReadRequest(request, kNetRemoteReadMs, answer);
-    });
+    ServerLink link;
+    link.RequestLock = RequestRecordLock;
+    link.RequestAction = RequestServerAction;
+    link.Ask = WaitForServerAnswer;
+    OpenServerLink(std::move(link));
+    StorageOpenRemote(
+        [](const QByteArray& request, QByteArray& answer) {
+            return ProgramNetTransport().ReadRequest(request, kNetRemoteReadMs, answer);
+        },
+        ffnFileOperation);
 }

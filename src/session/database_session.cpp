@@ -472,6 +472,18 @@ void CloseAfterLinkLost()
 
 }  // namespace
 
+bool ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
+                     bool quiet)
+{
+    ClearRecordLocks();
+    if (!CloseDB())
+        return false;
+    int32_t userIndex = -1;
+    if (!LinkToServer(host, port, user, password, quiet, userIndex))
+        return false;
+    return CompleteServerLink(EnterClientMode(userIndex));
+}
+
 SessionHooks& SessionCalls()
 {
     return Hooks().Calls();
@@ -491,11 +503,7 @@ void InstallSessionServices()
     h.OpenDatabase = OpenDatabase;
     InstallStartupHooks(h);
     ElementSavedListeners().Subscribe(SendSaveNotices);
-    NetHooks n = NetCalls();
-    n.CloseAfterLinkLost = CloseAfterLinkLost;
-    n.CloseForConnect = [] { return CloseDB(); };
-    n.EnterClientMode = EnterClientMode;
-    InstallNetHooks(n);
+    ServerLinkEndListeners().Subscribe(CloseAfterLinkLost);
 }
 
 void neLoadDB(const QString& givenPath, bool quiet, const QString& givenUser, const QString& givenPassword)

@@ -47,6 +47,11 @@ void neLoadDB(const QString& path, bool quiet, const QString& user, const QStrin
 // Saves the open database and opens the one at path (asked for when empty; "host::port"
 // connects to a server); true when a database is open afterwards.
 bool OpenDatabase(const QString& path, bool quiet, const QString& user, const QString& password);
+// Connects to the sharing server at host (empty: this computer) and port, logging in with
+// user and password: the open database closes, then the server's opens here; true when this
+// copy is now its client. quiet keeps the messages of a failed connection back.
+bool ConnectToServer(const QString& host, int32_t port, const QString& user, const QString& password,
+                     bool quiet);
 // Closes the open database and makes a new one at path, in work mode.
 void CreateNewDB(QString& path);
 // Runs the close timers, saves, stops networking and closes; false keeps the database open.

@@ -1,6 +1,5 @@
 #include "startup/globals.h"
 
-#include "startup/startup_hooks.h"
 #include "common/name_digest.h"
 #include "startup/product_definition.h"
 
@@ -68,7 +67,6 @@ void InitGlobals()
     g.AppPath = g.AppPathOverride.isEmpty() ? DefaultProgramFolder() : g.AppPathOverride;
     if (!g.AppPath.endsWith(QLatin1Char('/')))
         g.AppPath += QLatin1Char('/');
-    StartupCalls().ClearUserGroups();
     g.HookTableCount = 0;
     // Twips stay 15 per logical pixel whatever the screen: Qt scales high-DPI screens itself.
     g.TwipsX = 15;

@@ -31,7 +31,6 @@ StartupHooks DefaultStartupHooks()
         ReportMissingHook("OpenDatabase");
         return false;
     };
-    h.ClearUserGroups = [] { ReportMissingHook("ClearUserGroups"); };
     h.NoMessagesSetting = []() -> int32_t {
         ReportMissingHook("NoMessagesSetting");
         return 0;
@@ -47,8 +46,7 @@ HookTable<StartupHooks>& Table()
         {ZYM_HOOK(StartupHooks, ShowProgress), ZYM_HOOK(StartupHooks, ShowWizard),
          ZYM_HOOK(StartupHooks, AskOpenFile), ZYM_HOOK(StartupHooks, AskSaveFile),
          ZYM_HOOK(StartupHooks, InputText), ZYM_HOOK(StartupHooks, OpenDatabase),
-         ZYM_HOOK(StartupHooks, ClearUserGroups), ZYM_HOOK(StartupHooks, NoMessagesSetting),
-         ZYM_HOOK(StartupHooks, ShowDesigner)});
+         ZYM_HOOK(StartupHooks, NoMessagesSetting), ZYM_HOOK(StartupHooks, ShowDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -1,7 +1,7 @@
 #pragma once
 // What the startup services and every layer above them ask of the windows and of the open
-// database: the main window's progress line, the wizards, the file choosers, the user groups
-// and the database's message setting. Each entry reports that it is not available and
+// database: the main window's progress line, the wizards, the file choosers and the
+// database's message setting. Each entry reports that it is not available and
 // answers its failure value until its owner installs it at start.
 #include <QString>
 
@@ -28,8 +28,6 @@ struct StartupHooks {
     // Opens the database at path with the given login; true when it is open.
     std::function<bool(const QString& path, bool quiet, const QString& user, const QString& password)>
         OpenDatabase;
-    // Empties the user groups of the model when the globals are set up.
-    std::function<void()> ClearUserGroups;
     // The open database's "nomessages" setting (0 boxes shown, 1 all silenced, 2 unforced).
     std::function<int32_t()> NoMessagesSetting;
     // Shows the form designer: the engine's "designer" command, with its argument.

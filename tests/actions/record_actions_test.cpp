@@ -3,8 +3,10 @@
 #include "startup/record_window_calls.h"
 #include "common/id_list.h"
 #include "data/record_op_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
+#include "engine/server_link.h"
 
 #include "support/qt_printers.h"
 
@@ -159,17 +161,20 @@ TEST_F(RecordActions, RightsSkipARecordWhoseChangeIsRefused)
     FolderOf(ids, 2, full);
     SetVariable(ctx_, "set", Ids(ids));
     QStringList requests;
-    EngineCalls().RequestRecordLock = [&](const QString& request, bool, bool) {
+    ServerLink link;
+    link.RequestLock = [&](const QString& request, bool, bool) {
         if (!request.startsWith("rec_change_begin"))
             return true;  // the saves that follow
         requests << request.section(QChar(8), 1);
         return request.section(QChar(8), 1) != QString::number(ids[1]);
     };
-    EngineCalls().NetToOther = [](int32_t, const QString&, const QString&) {};
-    ActionCalls().NetToServer = [](const QString&, const QString&) {};
+    OpenServerLink(link);
+    ClientNoticeListeners().Mute();
+    ServerNoticeListeners().Mute();
     Model().NetMode = kNetClient;
     events_.clear();
     Run(ActStr("rec_right", {"5 - set", "1", "Staff"}));
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
     EXPECT_EQ(requests, (QStringList{QString::number(ids[0]), QString::number(ids[1])}));
     const QStringList errors = Errors();

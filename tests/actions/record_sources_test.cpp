@@ -3,6 +3,7 @@
 #include "actions/record_sources.h"
 #include "engine/edit_locks.h"
 #include "engine/root_element.h"
+#include "engine/server_link.h"
 
 #include "support/log_in.h"
 #include "support/qt_printers.h"
@@ -113,18 +114,22 @@ TEST_F(RecordSourceTest, ChangingRecordsIsAskedFor)
     // A client asks the server; a refusal is told.
     Model().NetMode = kNetClient;
     QString asked;
-    EngineCalls().RequestRecordLock = [&](const QString& request, bool, bool) {
+    ServerLink link;
+    link.RequestLock = [&](const QString& request, bool, bool) {
         asked = request;
         return false;
     };
+    OpenServerLink(link);
     messages_.clear();
     EXPECT_FALSE(BeginRecordsChange(QString::number(a_)));
     EXPECT_EQ(asked, QString("rec_change_begin") + QChar(8) + QString::number(a_));
     EXPECT_EQ(messages_.size(), 1);
     EXPECT_FALSE(IsHeldForEdit(a_));
-    EngineCalls().RequestRecordLock = [](const QString&, bool, bool) { return true; };
+    link.RequestLock = [](const QString&, bool, bool) { return true; };
+    OpenServerLink(link);
     EXPECT_TRUE(BeginRecordsChange(QString::number(a_)));
     EXPECT_TRUE(IsHeldForEdit(a_));
+    CloseServerLink();
     Model().NetMode = kNetStandAlone;
 }
 

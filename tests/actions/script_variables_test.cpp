@@ -2,8 +2,9 @@
 #include "actions/system_values.h"
 #include "common/name_digest.h"
 #include "engine/database_load.h"
-#include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "engine/root_element.h"
+#include "engine/server_link.h"
 #include "startup/globals.h"
 
 #include "support/qt_printers.h"
@@ -91,12 +92,14 @@ TEST_F(Variables, SavedValuesTravelByTheNetworkRole)
         QString body;
     };
     std::vector<Sent> sent;
-    ActionCalls().NetToServer = [&](const QString& code, const QString& body) {
+    ServerNoticeListeners().Mute();
+    ServerNoticeListeners().Add([&](const QString& code, const QString& body) {
         sent.push_back({"server " + code, body});
-    };
-    EngineCalls().NetToOther = [&](int32_t skip, const QString& code, const QString& body) {
+    });
+    ClientNoticeListeners().Mute();
+    ClientNoticeListeners().Add([&](int32_t skip, const QString& code, const QString& body) {
         sent.push_back({QString("clients but %1 ").arg(skip) + code, body});
-    };
+    });
     const QString body = QString("stat") + QChar(8) + "s" + QChar(8) + "v";
     struct Case {
         int16_t mode;
@@ -123,7 +126,8 @@ TEST_F(Variables, ReceivedSavedValuesAreCheckedAndNotSentBack)
 {
     Model().DatabaseNow.SavedVars = "s";
     int sentBack = 0;
-    ActionCalls().NetToServer = [&](const QString&, const QString&) { ++sentBack; };
+    ServerNoticeListeners().Mute();
+    ServerNoticeListeners().Add([&](const QString&, const QString&) { ++sentBack; });
     Model().NetMode = kNetClient;
     const QChar sep(8);
     struct Case {
@@ -144,7 +148,9 @@ TEST_F(Variables, ReceivedSavedValuesAreCheckedAndNotSentBack)
     // A server stores it and tells the other clients.
     Model().NetMode = kNetServer;
     std::vector<int32_t> skipped;
-    EngineCalls().NetToOther = [&](int32_t skip, const QString&, const QString&) { skipped.push_back(skip); };
+    ClientNoticeListeners().Mute();
+    ClientNoticeListeners().Add(
+        [&](int32_t skip, const QString&, const QString&) { skipped.push_back(skip); });
     EXPECT_TRUE(ReceiveSavedVariable(QString("stat") + sep + "s" + sep + "srv", 3));
     EXPECT_EQ(skipped, std::vector<int32_t>{3});
     EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "svar_s"), "srv");
@@ -208,16 +214,21 @@ TEST_F(SystemValueTest, ByNameAndByKey)
 TEST_F(SystemValueTest, TheServerDateOnAClient)
 {
     Model().NetMode = kNetClient;
-    ActionCalls().AskServer = [](const QString& code) {
+    ServerLink link;
+    link.Ask = [](const QString& code) {
         return code == "DATE" ? QString("DATE-2024-3-7-7.3.2024") : QString("TIME12:30:00");
     };
+    OpenServerLink(link);
     EXPECT_EQ(GetSystemValue(&ctx_, "_server date"), "7.3.2024");
     SystemValues().QueryDateMode = true;
     EXPECT_EQ(GetSystemValue(&ctx_, "_server date"), "2024-03-07");
     SystemValues().QueryDateMode = false;
     EXPECT_EQ(GetSystemValue(&ctx_, "_server time"), "12:30:00");
-    ActionCalls().AskServer = [](const QString&) { return QString(); };  // no answer in time
+    link.Ask = [](const QString&) { return QString(); };  // no answer in time
+    OpenServerLink(link);
     EXPECT_EQ(GetSystemValue(&ctx_, "_server date"), "");
+    CloseServerLink();
+    EXPECT_EQ(GetSystemValue(&ctx_, "_server time"), "") << "no link, no answer";
     Model().NetMode = kNetStandAlone;
 }
 

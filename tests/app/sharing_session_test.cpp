@@ -3,9 +3,11 @@
 // asks and lets the client go.
 #include "user_session.h"
 
+#include "data/record_operations.h"
 #include "dialogs/options_form.h"
 #include "dialogs/reconnect_page.h"
 #include "engine/password_hash.h"
+#include "engine/root_element.h"
 #include "engine/users_login.h"
 #include "mainwin/main_timers.h"
 #include "net/net_clients.h"
@@ -28,11 +30,24 @@ protected:
     // started on a local database; false when the server did not come up.
     bool ServeAndStart(FakeServer& server)
     {
+        MakeServed();
+        server.Elements = StoredElements();
+        CloseMadeDatabase();
+        return StartAndServe(server);
+    }
+    // The served database made, open: ann may log in; its folder "Served members".
+    void MakeServed()
+    {
         CreateDatabase(QStringLiteral("served.zym"));
         Model().Users[1].Login = QStringLiteral("ann");
         Model().Users[1].Active = 1;
         AddFolder(kTopRootID, QStringLiteral("Served members"));
         SaveDB();
+    }
+    // Every element of the open database, as the server's reads hand them out.
+    static std::map<int32_t, QByteArray> StoredElements()
+    {
+        std::map<int32_t, QByteArray> elements;
         int32_t n = 0;
         ffProGetElN(n);
         for (int32_t id = 1; id < n; ++id) {
@@ -41,11 +56,15 @@ protected:
             if (found) {
                 QByteArray body(static_cast<qsizetype>(StorageReadRemaining()), '\0');
                 ffInArr(body.data(), static_cast<int32_t>(body.size()));
-                server.Elements[id] = body;
+                elements[id] = body;
             }
             ffReadElEnd();
         }
-        CloseMadeDatabase();
+        return elements;
+    }
+    // This copy started on a local database, and the server of the test up.
+    bool StartAndServe(FakeServer& server)
+    {
         if (!Start(MakeDatabase({QStringLiteral("Local")})))
             return false;
         QTcpServer probe;
@@ -267,6 +286,106 @@ TEST_F(SharingSession, ALinkLostWithoutAWordOffersTheReconnectPage)
     // The main window's timer took the mark and opened the page.
     EXPECT_TRUE(WaitFor([] { return MainTimers().ConnectionState == 0; }));
     EXPECT_TRUE(WaitFor([&prompted] { return prompted && ShownOptionsForms().empty(); }));
+    server.quit();
+    server.wait();
+}
+
+// A folder moved on the server (for any client's request) shows in its new place: where its
+// node was, or its new parent's node is, the branch opens to it; the current folder stays
+// selected even when its node went with the moved branch; a move within its parent keeps the
+// parent's order.
+TEST_F(SharingSession, AFolderMovedOnTheServerShowsInItsNewPlaceOnTheClient)
+{
+    // A > A1 > A11, B > B1, and C; each step's file kept as the server holds it after the move.
+    MakeServed();
+    const int32_t a = AddFolder(kTopRootID, QStringLiteral("A"));
+    const int32_t a1 = AddFolder(a, QStringLiteral("A1"));
+    const int32_t a11 = AddFolder(a1, QStringLiteral("A11"));
+    const int32_t b1 = AddFolder(AddFolder(kTopRootID, QStringLiteral("B")), QStringLiteral("B1"));
+    const int32_t c = AddFolder(kTopRootID, QStringLiteral("C"));
+    FakeServer server;
+    server.Elements = StoredElements();
+    struct Step {
+        const char* what;
+        int32_t folder, parent;
+        int16_t position;
+        // Where the folders show afterwards ("" no node, else the path of captions).
+        std::map<QString, QString> places;
+        std::map<int32_t, QByteArray> file;
+        int32_t former = 0;
+    };
+    std::vector<Step> steps = {
+        {"the current folder into a shown top folder", a1, c, -1, {{"A1", "C\\A1"}, {"A11", ""}}},
+        {"a folder not shown into another", a11, b1, -1, {{"A11", ""}, {"B1", ""}, {"A1", "C\\A1"}}},
+        {"a folder not shown into a shown one", b1, c, -1, {{"A11", ""}, {"B1", "C\\B1"}}},
+        {"the current folder into one not shown: the branch opens to it",
+         a1,
+         a11,
+         -1,
+         {{"A11", "C\\B1\\A11"}, {"A1", "C\\B1\\A11\\A1"}}},
+        {"a branch that holds the current folder to the top",
+         a11,
+         kTopRootID,
+         -1,
+         {{"A11", "A11"}, {"B1", "C\\B1"}, {"A1", "A11\\A1"}}},
+    };
+    for (Step& s : steps) {
+        RootData moved;
+        LoadRootEl(s.folder, moved, 0, true);
+        s.former = moved.ParentID;
+        int32_t folder = s.folder, parent = s.parent;
+        ASSERT_TRUE(MoveRoot(folder, parent, s.position, Model().UserIndexNow)) << s.what;
+        s.file = StoredElements();
+    }
+    // And C first among the top folders, its parent unchanged.
+    {
+        int32_t folder = c, top = kTopRootID;
+        ASSERT_TRUE(MoveRoot(folder, top, 0, Model().UserIndexNow));
+    }
+    const std::map<int32_t, QByteArray> reordered = StoredElements();
+    CloseMadeDatabase();
+    ASSERT_TRUE(StartAndServe(server));
+    ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    ASSERT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("A")) != nullptr; }));
+
+    // The user opens A and looks at A1.
+    FolderNode(QStringLiteral("A"))->SetExpanded(true);
+    uitest::Pump();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("A1")));
+    ASSERT_EQ(Model().RootNow.ID, a1);
+    const auto place = [](const QString& caption) {
+        const ui::TreeNode* node = FolderNode(caption);
+        return node ? node->FullPath() : QString();
+    };
+    const auto notice = [&server](int32_t folder, int32_t parent, int32_t former) {
+        server.Send(QStringLiteral("DONEmove_root") + kSep + QString::number(folder) + kSep +
+                    QString::number(parent) + kSep + QString::number(former));
+    };
+    for (const Step& s : steps) {
+        server.SetElements(s.file);
+        notice(s.folder, s.parent, s.former);
+        // Handled once this copy holds the folder as the server does now.
+        EXPECT_TRUE(WaitFor([&] {
+            const RootData* held = CachedRoot(s.folder);
+            return held && held->ParentID == s.parent;
+        })) << s.what;
+        for (const auto& [caption, where] : s.places)
+            EXPECT_EQ(place(caption), where) << s.what << ": " << caption.toStdString();
+        ui::TreeNode* selected = MainWindow().MainList.SelectedItem();
+        EXPECT_TRUE(selected && selected->Text() == QLatin1String("A1")) << s.what;
+        EXPECT_EQ(Model().RootNow.ID, a1) << s.what;
+    }
+    EXPECT_EQ(Model().RootNow.ParentID, a11);
+
+    server.SetElements(reordered);
+    notice(c, kTopRootID, kTopRootID);
+    EXPECT_TRUE(WaitFor([] {
+        const ui::TreeNode* node = FolderNode(QStringLiteral("C"));
+        return node && node->FirstSibling() == node;
+    }));
+    EXPECT_EQ(place(QStringLiteral("C")), QStringLiteral("C"));
+    EXPECT_EQ(Troubles(), QString());
+    Look(QStringLiteral("client_folder_moved"));
     server.quit();
     server.wait();
 }

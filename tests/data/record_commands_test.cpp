@@ -4,6 +4,8 @@
 #include "data/record_commands.h"
 #include "data/record_operations.h"
 #include "engine/element_lookups.h"
+#include "engine/engine_notices.h"
+#include "engine/server_link.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
@@ -31,7 +33,8 @@ protected:
         StartupCalls().ShowProgress = [](const QString&, const QString&, bool) {};
         EngineCalls().GetRecordTitleByID = [](int32_t id) { return QStringLiteral("R%1").arg(id); };
         EngineCalls().frSetRoot = [this](int32_t root, int32_t record, bool) { shownRoot = {root, record}; };
-        EngineCalls().NetToOther = [this](int32_t, const QString& code, const QString&) { sent << code; };
+        ClientNoticeListeners().Mute();
+        ClientNoticeListeners().Add([this](int32_t, const QString& code, const QString&) { sent << code; });
         RecordCommandHooks& h = RecordCommandCalls();
         h.SelectedRecordIds = [this] { return selected; };
         h.OnlyOneMarked = [this] { return onlyOne; };
@@ -40,11 +43,13 @@ protected:
             droppedOn = target;
             return true;
         };
-        h.RequestServerAction = [this](const QString& request) {
+        h.RemoveRecordRows = [this](int32_t id) { rowsRemoved.push_back(id); };
+        ServerLink link;
+        link.RequestAction = [this](const QString& request) {
             requests << request;
             return true;
         };
-        h.RemoveRecordRows = [this](int32_t id) { rowsRemoved.push_back(id); };
+        OpenServerLink(link);
         h.ShowOptionsAccess = [this](QString& options, const QString&, const QString&) {
             if (!accessAnswer.isEmpty())
                 options = accessAnswer;

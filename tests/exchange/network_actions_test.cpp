@@ -3,8 +3,12 @@
 #include "actions/action_fixture.h"
 
 #include "actions/action_hooks.h"
-#include "engine/engine_hooks.h"
+#include "data/file_sets.h"
+#include "engine/engine_notices.h"
 #include "exchange/output_template.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -26,23 +30,21 @@ protected:
         ASSERT_TRUE(LoadActionCatalogueText(text));
         ResetActionArms();
         SetVariable(ctx_, QStringLiteral("pw"), QStringLiteral("se:cret"));
-        EngineCalls().NetToOther = [this](int32_t skip, const QString& code, const QString& body) {
+        ClientNoticeListeners().Mute();
+        ClientNoticeListeners().Add([this](int32_t skip, const QString& code, const QString& body) {
             asked << QStringLiteral("others %1 ").arg(skip) + code + body;
-        };
-        ActionHooks& h = ActionCalls();
-        h.NetToServer = [this](const QString& code, const QString& body) {
+        });
+        ServerNoticeListeners().Mute();
+        ServerNoticeListeners().Add([this](const QString& code, const QString& body) {
             asked << QStringLiteral("server ") + code + body;
-        };
+        });
+        ActionHooks& h = ActionCalls();
         h.ShareDatabase = [this](int32_t port) {
             asked << QStringLiteral("share %1").arg(port);
             Model().NetMode = port == 1 ? kNetStandAlone : kNetServer;
             return Model().NetMode == kNetServer;
         };
         h.StopNetworking = [this] { asked << QStringLiteral("stop"); };
-        h.CollectAttachments = [this](const QString& settings, RecordData&, ActionContext&) {
-            asked << QStringLiteral("collect ") + settings;
-            return QStringList{QStringLiteral("/a"), QStringLiteral("/b")};
-        };
         h.FtpUpload = [this](const QString& target, const QString& login, const QString& password,
                              const QStringList& paths) {
             asked << QStringLiteral("up ") + target + QLatin1Char('|') + login + QLatin1Char('|') + password +
@@ -76,6 +78,16 @@ TEST_F(NetworkActions, EachActionAsksTheNetworkSideWhatItsRoleAllows)
         QStringList asked;
         QString result;
     };
+    // The upload's file set names the two text files of a folder.
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    for (const char* name : {"a.txt", "b.txt", "c.pdf"}) {
+        QFile f(files.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString fileSet = FileSetLine(QStringLiteral("file"), files.filePath(QStringLiteral("*.txt")), "*");
+    const QString sent =
+        files.filePath(QStringLiteral("a.txt")) + QLatin1Char(',') + files.filePath(QStringLiteral("b.txt"));
     const std::vector<Case> cases = {
         {"a message from the server goes to every client",
          kNetServer,
@@ -128,8 +140,8 @@ TEST_F(NetworkActions, EachActionAsksTheNetworkSideWhatItsRoleAllows)
         {"an upload with a password holding a colon",
          kNetStandAlone,
          QStringLiteral("ftp_up"),
-         {QStringLiteral(" ftp://host/dir "), QStringLiteral(" me :[$pw] "), QStringLiteral("attach_src=1")},
-         {QStringLiteral("collect attach_src=1"), QStringLiteral("up ftp://host/dir|me|se:cret|/a,/b")},
+         {QStringLiteral(" ftp://host/dir "), QStringLiteral(" me :[$pw] "), fileSet},
+         {QStringLiteral("up ftp://host/dir|me|se:cret|") + sent},
          QStringLiteral("2")},
         {"a deletion",
          kNetStandAlone,

@@ -198,15 +198,21 @@ TEST_F(TextOutputMailTest, TheActionsCollectTheirFileSetsAsAMailDoes)
                  -1);
     InstallExchangeServices();
     ActionContext context;
-    const QStringList got = ActionCalls().CollectAttachments(
-        Line("file", files_ + "*.pdf", "*") + "\r\n" + Line("current_rec", "", "*.pdf"), r, context);
+    // As the upload action collects its file set: a folder of its own for the stored files.
+    const auto collect = [&](const QString& fileSet) {
+        QStringList list;
+        CollectMailAttachments(fileSet, r, list, &context, MailFolder());
+        return list;
+    };
+    const QStringList got =
+        collect(Line("file", files_ + "*.pdf", "*") + "\r\n" + Line("current_rec", "", "*.pdf"));
     ASSERT_EQ(got.size(), 2) << got.join(", ").toStdString();
     EXPECT_EQ(got[0], a);
     EXPECT_EQ(QFileInfo(got[1]).fileName(), "terms.pdf");
     QFile f(got[1]);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "the terms");
-    EXPECT_TRUE(ActionCalls().CollectAttachments(Line("file", files_ + "*.doc", "*"), r, context).isEmpty());
+    EXPECT_TRUE(collect(Line("file", files_ + "*.doc", "*")).isEmpty());
     EXPECT_FALSE(events_.join("\n").contains("not available"));
 }
 

@@ -200,7 +200,8 @@ TEST_F(NetDispatchTest, LostLinkClosesWhileStillClientThenStandsAlone)
 {
     Model().NetMode = kNetClient;
     int16_t modeWhenClosing = -1;
-    NetCalls().CloseAfterLinkLost = [&modeWhenClosing] { modeWhenClosing = Model().NetMode; };
+    ServerLinkEndListeners().Mute();
+    ServerLinkEndListeners().Add([&modeWhenClosing] { modeWhenClosing = Model().NetMode; });
     Deliver(kNetLinkLost, 0, QString());
     EXPECT_EQ(modeWhenClosing, kNetClient);
     EXPECT_EQ(Model().NetMode, kNetStandAlone);

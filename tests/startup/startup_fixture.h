@@ -51,8 +51,6 @@ protected:
         qputenv("XDG_STATE_HOME", (tmp.path() + QStringLiteral("/state")).toUtf8());
         ResetAll();
         Globals().AppPathOverride = prog;
-        // The user groups belong to the engine, which these tests do not link.
-        StartupCalls().ClearUserGroups = [] {};
         InitGlobals();
         MessageBoxes().Show = [this](const QString& text, int32_t style, const QString& caption) {
             boxes.push_back({text, style, caption});

@@ -85,6 +85,12 @@ public:
             Context, [this, message] { T->ToClient(ClientId, message.toUtf8()); },
             Qt::BlockingQueuedConnection);
     }
+    // The server's file after a change: its reads answer from these elements from now on.
+    void SetElements(const std::map<int32_t, QByteArray>& elements)
+    {
+        QMetaObject::invokeMethod(
+            Context, [this, elements] { Elements = elements; }, Qt::BlockingQueuedConnection);
+    }
     // The links go without a word, as when the server's computer leaves the network.
     void Drop()
     {

@@ -1,5 +1,6 @@
 #include "net/windows/net_form.h"
 
+#include "actions/action_hooks.h"
 #include "common/param_string.h"
 #include "engine/engine_notices.h"
 #include "engine/help_access.h"
@@ -264,6 +265,13 @@ void InstallNetWindows()
         f.Show();
     };
     InstallLauncherHooks(l);
+    ActionHooks a = ActionCalls();
+    a.FtpUpload = [](const QString& target, const QString& login, const QString& password,
+                     const QStringList& paths) {
+        return FTPUploadFiles(target, login, password, static_cast<int32_t>(paths.size()), paths);
+    };
+    a.FtpDelete = FTPDeleteFile;
+    InstallActionHooks(a);
     ClientListListeners().Subscribe([](bool skip) {
         if (NetWindowLoaded())
             NetWindow().UpdateClientsList(skip);

@@ -7,6 +7,11 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
 // The rows the log keeps, and the characters of a text it shows (the log file keeps all).
 inline constexpr int kNetLogRows = 5000;
 inline constexpr int kNetLogTextChars = 4000;
@@ -52,5 +57,12 @@ NetForm& NetWindow();
 bool NetWindowLoaded();
 // Removes it without further ado (a test's fresh start).
 void DiscardNetForm();
-// The window takes the event log, the lists and the launcher (the program's installer).
+// The window takes the event log, the lists, the launcher and the FTP of the actions (the
+// program's installer).
 void InstallNetWindows();
+
+// FTP through the network window's client: uploads the files to target ("ftp://" host and
+// folder), answering how many went; deletes one file there.
+int32_t FTPUploadFiles(const QString& target, const QString& login, const QString& password, int32_t count,
+                       const QStringList& paths);
+void FTPDeleteFile(const QString& target, const QString& login, const QString& password, const QString& name);

@@ -110,7 +110,9 @@ bool ForEachBody(sqlite3* db, const std::vector<int32_t>& ids, int32_t count, Us
     std::vector<std::pair<int32_t, int32_t>> wanted(static_cast<size_t>(count));
     for (int32_t r = 0; r < count; ++r)
         wanted[static_cast<size_t>(r)] = {ids[static_cast<size_t>(r)], r};
-    std::sort(wanted.begin(), wanted.end());
+    // A folder's list is mostly in ID order already.
+    if (!std::is_sorted(wanted.begin(), wanted.end()))
+        std::sort(wanted.begin(), wanted.end());
     std::vector<int32_t> rows;
     size_t next = 0;
     // Takes the rows of the next wanted ID into rows.

@@ -1,4 +1,5 @@
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_query.h"
 #include "platform/storage/storage_remote.h"
 
 #include "platform/storage/element_stream.h"
@@ -35,6 +36,9 @@ constexpr std::array<const char*, kCachedCount> kCachedText = {
 // held in memory, so a runaway one must fail rather than take all of it.
 constexpr int64_t kDefaultBatchMemoryLimit = 512LL * 1024 * 1024;
 
+// The element IDs of this many of the last changes are kept for StorageChangedSince.
+constexpr size_t kChangeRing = 16384;
+
 struct StorageState {
     sqlite3* db = nullptr;
     QString path;
@@ -53,12 +57,44 @@ struct StorageState {
     std::array<sqlite3_stmt*, kCachedCount> cached{};
     StorageWriteRefusal refuse;
     StorageRemoteAsk remote;  // set while a client reads a server's file
+    StorageRemoteFileStep remoteFileStep;
+    // The change marks: every body write, creation and deletion takes the next mark, and the
+    // ring holds the element IDs of the last marks. allAt: the last mark after which any body
+    // may differ from what was read before it (a rollback, another file).
+    uint64_t mark = 1;
+    uint64_t allAt = 1;
+    std::vector<int32_t> changed = std::vector<int32_t>(kChangeRing, 0);
+    std::vector<uint64_t> batchMarks;  // the mark at the start of each open batch level
 };
 
 StorageState& State()
 {
     static StorageState state;
     return state;
+}
+
+// An element's body is about to be written, created or deleted.
+void NoteChange(int32_t id)
+{
+    StorageState& st = State();
+    ++st.mark;
+    st.changed[st.mark % kChangeRing] = id;
+}
+
+// Any body may now differ from what was read before.
+void NoteAllChanged()
+{
+    StorageState& st = State();
+    st.allAt = ++st.mark;
+}
+
+// A batch level's writes were undone: when it wrote anything, readers must read again.
+void NoteRolledBack(int level)
+{
+    StorageState& st = State();
+    const size_t at = static_cast<size_t>(std::max(level, 1) - 1);
+    if (at >= st.batchMarks.size() || st.mark > st.batchMarks[at])
+        NoteAllChanged();
 }
 
 // A cached statement in use; reset for the next call when it goes out of scope.
@@ -127,6 +163,7 @@ void FailBatch()
     if (!sqlite3_get_autocommit(st.db))
         Exec(st.db, "ROLLBACK");
     st.batchFailed = true;
+    NoteRolledBack(1);
 }
 
 // Element writes work only on an open file of the current layout, and inside a batch only
@@ -149,8 +186,10 @@ bool Writable(const char* what)
         SetLastError(QStringLiteral("%1: the file is open for reading only").arg(QLatin1String(what)));
         return false;
     }
-    if (st.batchDepth > 0 && !st.batchFailed && sqlite3_get_autocommit(st.db))
+    if (st.batchDepth > 0 && !st.batchFailed && sqlite3_get_autocommit(st.db)) {
         st.batchFailed = true;
+        NoteRolledBack(1);
+    }
     if (st.batchFailed) {
         SetLastError(
             QStringLiteral("%1: an earlier write of this batch failed, so nothing more of it is written")
@@ -210,10 +249,12 @@ void FinalizeCached()
 void CloseConnection(bool markClosed)
 {
     StorageState& st = State();
+    NoteAllChanged();
     if (st.remote) {
         st.remote = nullptr;
         st.reader.Clear();
     }
+    st.remoteFileStep = nullptr;
     if (st.db == nullptr)
         return;
     if (st.batchDepth > 0) {
@@ -284,6 +325,7 @@ int32_t InsertElement(int32_t tag, const QByteArray& body, const char* what)
     StorageState& st = State();
     if (!NextIDUsable(what))
         return 0;
+    NoteChange(st.nextID);
     Cached s(kInsertBody);
     s.Bind(1, st.nextID).Bind(2, tag).BindNoCopy(3, body);
     if (s.Step() != SQLITE_DONE) {
@@ -888,13 +930,20 @@ void StartRemoteBody(bool asked, bool found, const QByteArray& body)
 
 }  // namespace
 
-void StorageOpenRemote(StorageRemoteAsk ask)
+void StorageOpenRemote(StorageRemoteAsk ask, StorageRemoteFileStep fileStep)
 {
     CloseConnection(true);
     StorageState& st = State();
     st.lastError.clear();
     st.damaged = false;
     st.remote = std::move(ask);
+    st.remoteFileStep = std::move(fileStep);
+}
+
+int32_t StorageRemoteFileOperation(int32_t operation, const QString& path, int32_t id)
+{
+    const StorageRemoteFileStep& step = State().remoteFileStep;
+    return step ? step(operation, path, id) : 0;
 }
 
 bool StorageIsRemote()
@@ -1077,6 +1126,7 @@ bool UpdateBody(int32_t id, int32_t tag, const QByteArray& body, const char* wha
 {
     if (Refused(id, tag, what))
         return false;
+    NoteChange(id);
     Cached s(kUpdateBody);
     s.Bind(1, id).Bind(2, tag).BindNoCopy(3, body);
     if (s.Step() != SQLITE_DONE)
@@ -1117,6 +1167,7 @@ bool ffDeleteEl(int32_t id)
 {
     if (!Writable("ffDeleteEl"))
         return false;
+    NoteChange(id);
     Cached s(kDeleteElement);
     s.Bind(1, id);
     if (s.Step() != SQLITE_DONE)
@@ -1175,6 +1226,7 @@ bool ffCloneEl(int32_t id, int32_t& newID)
     if (!Writable("ffCloneEl") || !NextIDUsable("ffCloneEl"))
         return false;
     StorageState& st = State();
+    NoteChange(st.nextID);
     Statement s(st.db, "INSERT INTO zym_elements (id, tag, body) SELECT ?2, tag, body FROM zym_elements "
                        "WHERE id = ?1");
     s.Bind(1, id).Bind(2, st.nextID);
@@ -1323,6 +1375,8 @@ StorageBatch::StorageBatch()
     }
     level_ = ++st.batchDepth;
     session_ = st.session;
+    st.batchMarks.resize(static_cast<size_t>(level_));
+    st.batchMarks.back() = st.mark;
 }
 
 StorageBatch::~StorageBatch()
@@ -1330,13 +1384,17 @@ StorageBatch::~StorageBatch()
     StorageState& st = State();
     if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_)
         return;
-    if (!st.batchFailed && sqlite3_get_autocommit(st.db))
+    if (!st.batchFailed && sqlite3_get_autocommit(st.db)) {
         st.batchFailed = true;  // SQLite rolled the transaction back after an error
+        NoteRolledBack(1);
+    }
     if (level_ == 1) {
         if (!sqlite3_get_autocommit(st.db))
             Exec(st.db, "ROLLBACK");
         st.batchFailed = false;
+        NoteRolledBack(1);
     } else if (!st.batchFailed) {
+        NoteRolledBack(level_);
         // Safe because the connection spills no pages while a savepoint stands.
         if (!Exec(st.db, SavepointSql("ROLLBACK TO", level_)) ||
             !Exec(st.db, SavepointSql("RELEASE", level_))) {
@@ -1353,8 +1411,10 @@ bool StorageBatch::Commit()
     StorageState& st = State();
     if (level_ == 0 || done_ || session_ != st.session || st.batchDepth != level_)
         return false;
-    if (!st.batchFailed && sqlite3_get_autocommit(st.db))
+    if (!st.batchFailed && sqlite3_get_autocommit(st.db)) {
         st.batchFailed = true;
+        NoteRolledBack(1);
+    }
     bool kept = !st.batchFailed;
     if (kept) {
         const bool ok = level_ == 1 ? Exec(st.db, "COMMIT") : Exec(st.db, SavepointSql("RELEASE", level_));
@@ -1367,8 +1427,10 @@ bool StorageBatch::Commit()
         SetLastError(QStringLiteral("StorageBatch::Commit: a write of the batch failed"));
     }
     if (level_ == 1) {
-        if (!sqlite3_get_autocommit(st.db))
+        if (!sqlite3_get_autocommit(st.db)) {
             Exec(st.db, "ROLLBACK");
+            NoteRolledBack(1);
+        }
         st.batchFailed = false;
     }
     done_ = true;
@@ -1483,6 +1545,21 @@ int64_t StorageBatchMemoryLimit()
 void SetStorageBatchMemoryLimit(int64_t bytes)
 {
     State().batchMemoryLimit = bytes;
+}
+
+uint64_t StorageChangeMark()
+{
+    return State().mark;
+}
+
+bool StorageChangedSince(uint64_t mark, const std::function<void(int32_t id)>& use)
+{
+    const StorageState& st = State();
+    if (!Readable() || st.remote || mark < st.allAt || mark > st.mark || st.mark - mark >= kChangeRing)
+        return false;
+    for (uint64_t m = mark + 1; m <= st.mark; ++m)
+        use(st.changed[m % kChangeRing]);
+    return true;
 }
 
 void ResetStorageLibrary()

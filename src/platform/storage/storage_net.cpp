@@ -385,6 +385,9 @@ struct NetTransport::Impl {
             NextClient = 1;
         link->Socket = socket;
         Links[link->Id] = link;
+        // Each frame is a whole message that its peer waits for: none waits for an earlier
+        // frame's acknowledgement before it leaves.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         socket->setReadBufferSize(kNetReadBuffer);
         socket->setSslConfiguration(ServerConfig);
         Attach(link);
@@ -916,6 +919,8 @@ int32_t NetTransport::Connect(const QString& host, int32_t port, const QString& 
         link->Socket = socket;
         d->Links[0] = link;
         d->Attach(link);
+        QObject::connect(socket, &QAbstractSocket::connected, socket,
+                         [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         QObject::connect(socket, &QSslSocket::sslErrors, socket, [this](const QList<QSslError>& errors) {
             Link* l = d->Find(0);
             if (!l)

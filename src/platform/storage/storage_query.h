@@ -38,3 +38,12 @@ bool ffQuery(const QString& text, std::vector<int32_t>& ids, int32_t capacity, i
 // when no file of the current layout is open or reading fails.
 using StorageBodyUse = std::function<void(const std::vector<int32_t>& places, QByteArrayView body)>;
 bool ffForEachBody(const std::vector<int32_t>& ids, int32_t count, const StorageBodyUse& use);
+
+// For a reader that keeps what it read of element bodies: the mark of the bodies as they stand
+// now, and the IDs of the elements whose bodies may have been written, created or deleted
+// since an earlier mark (an ID may come more than once). StorageChangedSince is false when that
+// cannot be told: no file of the current layout is open here, or since the mark another file
+// was open, a batch's writes were rolled back, or too many changes came; then any body may
+// differ from what was read.
+uint64_t StorageChangeMark();
+bool StorageChangedSince(uint64_t mark, const std::function<void(int32_t id)>& use);

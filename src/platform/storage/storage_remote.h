@@ -5,15 +5,23 @@
 // such reads without disturbing its own.
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 
 // Sends a request to the server and waits for the answer; false when none came.
 using StorageRemoteAsk = std::function<bool(const QByteArray& request, QByteArray& answer)>;
-// Closes any open file; from now on every read goes through ask. ffClose ends the session.
-void StorageOpenRemote(StorageRemoteAsk ask);
+// A stored-file operation carried out on the server (1 add from path, 2 replace element id
+// from path, 3 delete it), one step a call: a negative answer is the progress in percent,
+// negated, and asks for the next step; above 0 the element ID; 0 a failure.
+using StorageRemoteFileStep = std::function<int32_t(int32_t operation, const QString& path, int32_t id)>;
+// Closes any open file; from now on every read goes through ask and every stored-file
+// operation through fileStep. ffClose ends the session.
+void StorageOpenRemote(StorageRemoteAsk ask, StorageRemoteFileStep fileStep);
 bool StorageIsRemote();
+// One step of a stored-file operation of the session; 0 when no session is open.
+int32_t StorageRemoteFileOperation(int32_t operation, const QString& path, int32_t id);
 // The server's side: an answer from its numbers and bytes.
 QByteArray StorageRemoteAnswer(const QList<int64_t>& numbers, const QByteArray& bytes = QByteArray());
 // The client's side: an answer's numbers and bytes; false when it is damaged.

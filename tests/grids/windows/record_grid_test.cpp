@@ -474,6 +474,101 @@ TEST_F(RecordGridTest, GroupingCellsHoldWhatTheUserSeesOfEachRecord)
     }
 }
 
+// A grouped fill keeps what it read of the file for the next fill; whatever happened to a
+// record between two fills, the next one shows it as the user would see it now.
+TEST_F(RecordGridTest, TheNextGroupedFillShowsEachRecordAsItIsNow)
+{
+    enum Change { kNone, kSaved, kWrittenToFile, kRolledBack, kDeleted, kHeldChanged, kHiddenFromNewUser };
+    struct Case {
+        Change change;
+        const char* kinds;  // the kind cell of each row after the change
+        const char* group;  // a group caption there is after the change
+        const char* gone;   // one there is no more
+    };
+    const Case cases[] = {
+        {kNone, "a a b c", "Kind: c,  Sum:1", "Kind: z,  Sum:1"},
+        {kSaved, "a a b z", "Kind: z,  Sum:1", "Kind: c,  Sum:1"},
+        {kWrittenToFile, "a a b z", "Kind: z,  Sum:1", "Kind: c,  Sum:1"},
+        {kRolledBack, "a a b c", "Kind: c,  Sum:1", "Kind: z,  Sum:1"},
+        {kDeleted, "a a b -", "Kind: b,  Sum:100", "Kind: c,  Sum:1"},
+        {kHeldChanged, "a a b z", "Kind: z,  Sum:40", "Kind: c,  Sum:1"},
+        {kHiddenFromNewUser, "a a - c", "Kind: c,  Sum:1", "Kind: b,  Sum:100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.change));
+        const std::vector<int32_t> ids{
+            Rec("r0", "5", "a"), Rec("r1", "7", "a"),
+            NewRecord(folder_, {{kName, "h"}, {kAmount, "100"}, {kKind, "b"}, {kFieldOwnLevels, "1"}}, kForm),
+            Rec("r3", "1", "c")};
+        tsSet(grid(), StyleOf({kName, kAmount}, Pars({{"ts_group_id0", "4"},
+                                                      {"ts_gr_no_footer0", "1"},
+                                                      {"ts_grcalc0f0", "2"},
+                                                      {"ts_grcalc0o0", "0"},
+                                                      {"ts_grcalc0t0", "Sum:"}})));
+        ui::Grid& g = grid();
+        const auto fill = [&]() {
+            FillGridAllGroups(g, ids, int32_t(ids.size()), false);
+            const int kind = g.ColumnNumber("4") - 1;
+            QStringList kinds;
+            for (int r = 0; r < int(ids.size()); ++r) {
+                const QString k = g.StoreValue(r, kind).toString();
+                kinds << (k.isEmpty() ? QStringLiteral("-") : k);
+            }
+            return kinds.join(' ').toStdString();
+        };
+        ASSERT_EQ(fill(), "a a b c");
+        RecordData r;
+        RecordData held;
+        switch (c.change) {
+        case kNone:
+            break;
+        case kSaved:
+            neLoadZqRec(ids[3], r, false, true);
+            PutFieldData(r, kKind, "z", -2);
+            ASSERT_TRUE(SaveRecEl(r, -1));
+            break;
+        case kWrittenToFile:
+            neLoadZqRec(ids[3], r, false, true);
+            PutFieldData(r, kKind, "z", -2);
+            // Past the packed images, as an import writes.
+            ResetRecordStore();
+            WriteRecordBody(r);
+            break;
+        case kRolledBack: {
+            StorageBatch batch;
+            neLoadZqRec(ids[3], r, false, true);
+            PutFieldData(r, kKind, "z", -2);
+            ResetRecordStore();
+            WriteRecordBody(r);
+            EXPECT_EQ(fill(), "a a b z");
+            break;
+        }
+        case kDeleted:
+            ASSERT_TRUE(ffDeleteEl(ids[3]));
+            break;
+        case kHeldChanged:
+            neLoadZqRec(ids[3], held, false, true);
+            RecordCacheGet(held, SplashHost());
+            PutFieldData(held, kKind, "z", -2);
+            PutFieldData(held, kAmount, "40", -2);
+            break;
+        case kHiddenFromNewUser:
+            LogInUser(20, 2, 2);
+            break;
+        }
+        EXPECT_EQ(fill(), c.kinds);
+        QStringList captions;
+        for (int p = 1; p <= g.PositionCount(); ++p)
+            if (g.RowAt(p).kind == ui::sgGroupHeaderRow)
+                captions << g.GroupCaption(g.IndexAt(p));
+        EXPECT_TRUE(captions.contains(c.group)) << captions.join('|').toStdString();
+        EXPECT_FALSE(captions.contains(c.gone)) << captions.join('|').toStdString();
+        if (c.change == kHeldChanged)
+            RecordCacheRelease(held, false, true);
+        Model().UserIndexNow = -1;
+    }
+}
+
 TEST_F(RecordGridTest, AnUngroupedFillLoadsNoRecord)
 {
     std::vector<int32_t> ids;

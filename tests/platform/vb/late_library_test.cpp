@@ -14,6 +14,7 @@ TEST(LateLibrary, FindsTheEntriesOfTheProgramsLibraries)
     const Case cases[] = {
         {"zym_spell", "ZymMakeSpellEngine", true},
         {"zym_sound", "ZymMakeSoundPlayer", true},
+        {"zym_mail", "ZymMakeMailTransport", true},
         {"zym_spell", "ZymNoSuchEntry", false},
         {"zym_no_such_library", "ZymMakeSpellEngine", false},
         // A second look at a missing library answers the same.

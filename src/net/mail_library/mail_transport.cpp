@@ -1,0 +1,287 @@
+// The mail library: SMTP with TLS through libcurl, messages through GMime and passwords from
+// the desktop keyring through libsecret, opened by the mail services at the first mail. It
+// uses nothing of the program but the interface it implements.
+#include "net/mail_transport_library.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <curl/curl.h>
+// Qt's "signals" keyword would clash with a member name of the GLib headers.
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const SecretSchema& PasswordSchema()
+{
+    static const SecretSchema schema = {
+        "org.zym.MailPassword",
+        SECRET_SCHEMA_NONE,
+        {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
+    return schema;
+}
+
+struct Upload {
+    const QByteArray* data = nullptr;
+    qsizetype at = 0;
+};
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* u = static_cast<Upload*>(user);
+    const size_t room = size * count;
+    const size_t left = static_cast<size_t>(u->data->size() - u->at);
+    const size_t n = std::min(room, left);
+    std::memcpy(buffer, u->data->constData() + u->at, n);
+    u->at += static_cast<qsizetype>(n);
+    return n;
+}
+size_t Discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+// gchar* of a QString for the duration of a call.
+struct Utf8 {
+    explicit Utf8(const QString& s) : bytes(s.toUtf8()) {}
+    const char* c() const { return bytes.constData(); }
+    QByteArray bytes;
+};
+
+template <typename T>
+struct GObjectRef {
+    T* p;
+    explicit GObjectRef(T* object) : p(object) {}
+    ~GObjectRef()
+    {
+        if (p)
+            g_object_unref(p);
+    }
+    GObjectRef(const GObjectRef&) = delete;
+    GObjectRef& operator=(const GObjectRef&) = delete;
+};
+
+GMimeDataWrapper* Content(const QByteArray& bytes)
+{
+    GMimeStream* stream =
+        g_mime_stream_mem_new_with_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    GMimeDataWrapper* content = g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT);
+    g_object_unref(stream);
+    return content;
+}
+
+// One easy handle on a multi handle of its own, so the mails of a batch go over one
+// connection (the multi handle keeps it between transfers).
+class CurlTransport : public MailTransport {
+public:
+    CurlTransport()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        g_mime_init();
+    }
+    ~CurlTransport() override { Close(); }
+
+    QByteArray WriteMessage(const MailContent& mail) override
+    {
+        GObjectRef<GMimeMessage> message(g_mime_message_new(TRUE));
+        g_mime_message_add_mailbox(message.p, GMIME_ADDRESS_TYPE_FROM, Utf8(mail.From.Name).c(),
+                                   Utf8(mail.From.Address).c());
+        g_mime_message_add_mailbox(message.p, GMIME_ADDRESS_TYPE_REPLY_TO, Utf8(mail.From.Name).c(),
+                                   Utf8(mail.From.Address).c());
+        for (const MailMailbox& to : mail.To)
+            g_mime_message_add_mailbox(message.p, GMIME_ADDRESS_TYPE_TO, Utf8(to.Name).c(),
+                                       Utf8(to.Address).c());
+        g_mime_message_set_subject(message.p, Utf8(mail.Subject).c(), "utf-8");
+        // The local zone read once: each new one reads the zone file again.
+        static GTimeZone* const zone = g_time_zone_new_local();
+        GDateTime* now = g_date_time_new_now(zone);
+        g_mime_message_set_date(message.p, now);
+        g_date_time_unref(now);
+        const QString domain = mail.From.Address.section(u'@', 1);
+        char* id = g_mime_utils_generate_message_id(domain.isEmpty() ? "localhost" : Utf8(domain).c());
+        g_mime_message_set_message_id(message.p, id);
+        g_free(id);
+
+        GMimeTextPart* text = g_mime_text_part_new_with_subtype("plain");
+        // The body as UTF-8 bytes, labelled so (setting the text would pick a charset of its own).
+        GMimeDataWrapper* body = Content(mail.Body.toUtf8());
+        g_mime_part_set_content(GMIME_PART(text), body);
+        g_object_unref(body);
+        g_mime_text_part_set_charset(text, "utf-8");
+        g_mime_part_set_content_encoding(GMIME_PART(text), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+        if (mail.Attachments.empty()) {
+            g_mime_message_set_mime_part(message.p, GMIME_OBJECT(text));
+            g_object_unref(text);
+        } else {
+            GMimeMultipart* mixed = g_mime_multipart_new_with_subtype("mixed");
+            g_mime_multipart_add(mixed, GMIME_OBJECT(text));
+            g_object_unref(text);
+            for (const MailAttachment& a : mail.Attachments) {
+                GMimePart* part = g_mime_part_new_with_type(Utf8(a.Type.section(u'/', 0, 0)).c(),
+                                                            Utf8(a.Type.section(u'/', 1, 1)).c());
+                g_mime_part_set_filename(part, Utf8(a.FileName).c());
+                g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+                GMimeDataWrapper* content = Content(a.Bytes);
+                g_mime_part_set_content(part, content);
+                g_object_unref(content);
+                g_mime_multipart_add(mixed, GMIME_OBJECT(part));
+                g_object_unref(part);
+            }
+            g_mime_message_set_mime_part(message.p, GMIME_OBJECT(mixed));
+            g_object_unref(mixed);
+        }
+        GMimeFormatOptions* options = g_mime_format_options_clone(nullptr);
+        g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+        GObjectRef<GMimeStream> out(g_mime_stream_mem_new());
+        g_mime_object_write_to_stream(GMIME_OBJECT(message.p), options, out.p);
+        g_mime_format_options_free(options);
+        GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.p));
+        return QByteArray(reinterpret_cast<const char*>(array->data), static_cast<qsizetype>(array->len));
+    }
+
+    QString KeyringLookup(const QString& key, bool& found) override
+    {
+        GError* error = nullptr;
+        gchar* secret = secret_password_lookup_sync(&PasswordSchema(), nullptr, &error, "key",
+                                                    key.toUtf8().constData(), nullptr);
+        found = secret != nullptr;
+        const QString out = secret ? QString::fromUtf8(secret) : QString();
+        if (secret)
+            secret_password_free(secret);
+        if (error)
+            g_error_free(error);
+        return out;
+    }
+
+    QString Connect(const SmtpSettings& settings) override
+    {
+        Close();
+        m_multi = curl_multi_init();
+        m_handle = curl_easy_init();
+        m_url = settings.Url;
+        m_detail[0] = 0;
+        curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_detail);
+        curl_easy_setopt(m_handle, CURLOPT_URL, m_url.constData());
+        curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT, 20L);
+        curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, Discard);
+        // A login never travels in clear: with one, TLS is required; without, taken when offered.
+        curl_easy_setopt(m_handle, CURLOPT_USE_SSL,
+                         settings.Login ? static_cast<long>(CURLUSESSL_ALL)
+                                        : static_cast<long>(CURLUSESSL_TRY));
+        if (!settings.CaFile.isEmpty())
+            curl_easy_setopt(m_handle, CURLOPT_CAINFO, settings.CaFile.constData());
+        if (settings.Login) {
+            curl_easy_setopt(m_handle, CURLOPT_USERNAME, settings.User.constData());
+            curl_easy_setopt(m_handle, CURLOPT_PASSWORD, settings.Password.constData());
+        }
+        curl_easy_setopt(m_handle, CURLOPT_CUSTOMREQUEST, "NOOP");
+        const CURLcode code = Perform();
+        curl_easy_setopt(m_handle, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+        if (code != CURLE_OK) {
+            const QString failure = Failure(code);
+            Close();
+            return failure;
+        }
+        return QString();
+    }
+
+    bool IsOpen() const override { return m_handle != nullptr; }
+
+    QString Send(const QByteArray& sender, const std::vector<QByteArray>& recipients,
+                 const QByteArray& message) override
+    {
+        m_detail[0] = 0;
+        curl_easy_setopt(m_handle, CURLOPT_MAIL_FROM, sender.constData());
+        curl_slist* rcpt = nullptr;
+        for (const QByteArray& r : recipients)
+            rcpt = curl_slist_append(rcpt, r.constData());
+        Upload upload{&message, 0};
+        curl_easy_setopt(m_handle, CURLOPT_MAIL_RCPT, rcpt);
+        curl_easy_setopt(m_handle, CURLOPT_READFUNCTION, ReadUpload);
+        curl_easy_setopt(m_handle, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(m_handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+        curl_easy_setopt(m_handle, CURLOPT_UPLOAD, 1L);
+        const CURLcode code = Perform();
+        curl_easy_setopt(m_handle, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(m_handle, CURLOPT_READDATA, static_cast<void*>(nullptr));
+        curl_easy_setopt(m_handle, CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));
+        curl_slist_free_all(rcpt);
+        return code == CURLE_OK ? QString() : Failure(code);
+    }
+
+    void Close() override
+    {
+        if (m_handle)
+            curl_easy_cleanup(m_handle);
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        m_handle = nullptr;
+        m_multi = nullptr;
+    }
+
+private:
+    // Runs one transfer on this thread. On the program's main thread its events are handled
+    // between the waits for the server (user input excluded), so the windows stay alive
+    // during a slow server and the result is there when the call returns.
+    CURLcode Perform()
+    {
+        const bool events = QCoreApplication::instance() &&
+                            QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (curl_multi_add_handle(m_multi, m_handle) != CURLM_OK)
+            return CURLE_SEND_ERROR;
+        CURLcode code = CURLE_OK;
+        for (int running = 1; running;) {
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+                code = CURLE_SEND_ERROR;
+                break;
+            }
+            if (!running)
+                break;
+            curl_multi_poll(m_multi, nullptr, 0, events ? 20 : 1000, nullptr);
+            if (events)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(m_multi, &left))
+            if (m->msg == CURLMSG_DONE && m->easy_handle == m_handle)
+                code = m->data.result;
+        curl_multi_remove_handle(m_multi, m_handle);
+        return code;
+    }
+
+    QString Failure(CURLcode code) const
+    {
+        QString text = QString::fromUtf8(curl_easy_strerror(code));
+        if (m_detail[0])
+            text += QStringLiteral(": ") + QString::fromUtf8(m_detail).trimmed();
+        return text;
+    }
+
+    CURLM* m_multi = nullptr;
+    CURL* m_handle = nullptr;
+    QByteArray m_url;
+    char m_detail[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) MailTransport* ZymMakeMailTransport()
+{
+    return new CurlTransport;
+}

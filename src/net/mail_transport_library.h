@@ -1,0 +1,56 @@
+#pragma once
+// What the mail services ask of the mail library (mail_library/mail_transport.cpp, built as
+// its own shared library): libcurl, GMime and libsecret, with the thirty libraries behind
+// them, are loaded at the first mail, not at every start.
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct MailMailbox {
+    QString Name;  // empty for none
+    QString Address;
+};
+struct MailAttachment {
+    QString FileName;
+    QString Type;  // as "application/pdf"
+    QByteArray Bytes;
+};
+// A mail as the library writes it: its addresses bare, its attachments read.
+struct MailContent {
+    MailMailbox From;  // also the reply-to address
+    std::vector<MailMailbox> To;
+    QString Subject;
+    QString Body;
+    std::vector<MailAttachment> Attachments;
+};
+
+struct SmtpSettings {
+    QByteArray Url;  // "smtp://" or "smtps://" with host and port
+    QByteArray User;
+    QByteArray Password;
+    bool Login = false;  // with a login, TLS is required
+    QByteArray CaFile;   // empty for the system's
+};
+
+class MailTransport {
+public:
+    virtual ~MailTransport() = default;
+    // The message in RFC 5322 form with CR LF line ends.
+    virtual QByteArray WriteMessage(const MailContent& mail) = 0;
+    // The secret the desktop keyring keeps under key; found is false when there is none.
+    virtual QString KeyringLookup(const QString& key, bool& found) = 0;
+    // A new connection in place of the last, checked with NOOP after STARTTLS and the login;
+    // the failure text, empty when connected. On the program's main thread events other than
+    // user input are handled while the server is waited for, here and in Send.
+    virtual QString Connect(const SmtpSettings& settings) = 0;
+    virtual bool IsOpen() const = 0;
+    // Sends one message on the open connection; the failure text, empty when it went out.
+    virtual QString Send(const QByteArray& sender, const std::vector<QByteArray>& recipients,
+                         const QByteArray& message) = 0;
+    virtual void Close() = 0;
+};
+
+using MakeMailTransportFn = MailTransport* (*)();
+inline constexpr const char* kMailLibrary = "zym_mail";
+inline constexpr const char* kMakeMailTransport = "ZymMakeMailTransport";
