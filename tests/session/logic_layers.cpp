@@ -3,7 +3,6 @@
 // confirmation: with no record window no record is being edited, and the current one stands.
 #include "actions/actions_install.h"
 #include "data/data_install.h"
-#include "data/template_fill.h"
 #include "engine/database_close.h"
 #include "engine/engine_install.h"
 #include "exchange/exchange_install.h"
@@ -31,9 +30,6 @@ public:
         CloseHooks close = CloseCalls();
         close.ConfirmCurrentRecord = [](bool) { return true; };
         InstallCloseHooks(close);
-        // The template engine is installed by the tests that use it.
-        ResetTemplateFillHooks();
-        ResetParTemplateHooks();
     }
 };
 
