@@ -197,10 +197,58 @@ struct NetTransport::Impl {
     bool Quiet = false;
     bool LinkLostPosted = true;
 
+    // Calls for the I/O thread wait in one queue, in the order they were made; a single
+    // posted event runs all that came meanwhile, so a fan-out of many frames costs the two
+    // threads one hand-over instead of one per frame.
+    std::mutex IoLock;
+    std::deque<std::function<void()>> IoCalls;
+    bool IoScheduled = false;
     template <typename F>
     void OnIo(F f)
     {
-        QMetaObject::invokeMethod(Worker, std::move(f), Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> g(IoLock);
+            IoCalls.emplace_back(std::move(f));
+            if (std::exchange(IoScheduled, true))
+                return;
+        }
+        QMetaObject::invokeMethod(
+            Worker, [this] { RunQueued(IoLock, IoCalls, IoScheduled); }, Qt::QueuedConnection);
+    }
+    // The same for the owner's thread: the events' call-backs and the answers to reads.
+    std::mutex OwnerLock;
+    std::deque<std::function<void()>> OwnerCalls;
+    bool OwnerScheduled = false;
+    void OnOwner(std::function<void()> f)
+    {
+        {
+            std::lock_guard<std::mutex> g(OwnerLock);
+            OwnerCalls.push_back(std::move(f));
+            if (std::exchange(OwnerScheduled, true))
+                return;
+        }
+        QMetaObject::invokeMethod(
+            Owner, [this] { RunQueued(OwnerLock, OwnerCalls, OwnerScheduled); }, Qt::QueuedConnection);
+    }
+    // Takes the calls one at a time from the front: a call that runs a nested event loop lets
+    // a newer turn go on with the next ones, still in order.
+    static void RunQueued(std::mutex& lock, std::deque<std::function<void()>>& calls, bool& scheduled)
+    {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            scheduled = false;
+        }
+        while (true) {
+            std::function<void()> f;
+            {
+                std::lock_guard<std::mutex> g(lock);
+                if (calls.empty())
+                    return;
+                f = std::move(calls.front());
+                calls.pop_front();
+            }
+            f();
+        }
     }
     template <typename F>
     auto CallIo(F f) -> decltype(f())
@@ -241,13 +289,10 @@ struct NetTransport::Impl {
             Events.push_back({token, NetEvent{kind, client, text}});
         }
         const int32_t length = static_cast<int32_t>(text.size());
-        QMetaObject::invokeMethod(
-            Owner,
-            [this, token, length] {
-                if (CallBack)
-                    CallBack(token, length);
-            },
-            Qt::QueuedConnection);
+        OnOwner([this, token, length] {
+            if (CallBack)
+                CallBack(token, length);
+        });
     }
 
     Link* Find(int32_t id)
@@ -577,9 +622,7 @@ struct NetTransport::Impl {
             return true;
         case NetFrameType::ReadReq:
             if (HasReadServer()) {
-                QMetaObject::invokeMethod(
-                    Owner, [this, id, request = frame.Payload] { AnswerRead(id, request); },
-                    Qt::QueuedConnection);
+                OnOwner([this, id, request = frame.Payload] { AnswerRead(id, request); });
                 return true;
             }
             Post(kNetReadRequest, id, frame.Payload);
