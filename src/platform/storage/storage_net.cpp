@@ -197,59 +197,62 @@ struct NetTransport::Impl {
     bool Quiet = false;
     bool LinkLostPosted = true;
 
-    // Calls for the I/O thread wait in one queue, in the order they were made; a single
-    // posted event runs all that came meanwhile, so a fan-out of many frames costs the two
-    // threads one hand-over instead of one per frame.
-    std::mutex IoLock;
-    std::deque<std::function<void()>> IoCalls;
-    bool IoScheduled = false;
+    // Calls for a thread wait in one queue, in the order they were made; one posted event
+    // runs all that came meanwhile, so a fan-out of many frames costs the two threads one
+    // hand-over instead of one per frame.
+    struct CallQueue {
+        QObject* Target = nullptr;
+        std::mutex Lock;
+        std::deque<std::function<void()>> Calls;
+        bool Scheduled = false;
+        void Add(std::function<void()> f)
+        {
+            {
+                std::lock_guard<std::mutex> g(Lock);
+                Calls.push_back(std::move(f));
+                if (std::exchange(Scheduled, true))
+                    return;
+            }
+            Schedule();
+        }
+        void Schedule()
+        {
+            QMetaObject::invokeMethod(Target, [this] { Run(); }, Qt::QueuedConnection);
+        }
+        // Takes the calls one at a time from the front. While calls wait behind the one that
+        // runs, another turn is posted first: a call that runs an event loop of its own lets
+        // that turn go on with them, still in order.
+        void Run()
+        {
+            {
+                std::lock_guard<std::mutex> g(Lock);
+                Scheduled = false;
+            }
+            while (true) {
+                std::function<void()> f;
+                bool again = false;
+                {
+                    std::lock_guard<std::mutex> g(Lock);
+                    if (Calls.empty())
+                        return;
+                    f = std::move(Calls.front());
+                    Calls.pop_front();
+                    again = !Calls.empty() && !std::exchange(Scheduled, true);
+                }
+                if (again)
+                    Schedule();
+                f();
+            }
+        }
+    };
+    CallQueue IoCalls;     // run on the I/O thread
+    CallQueue OwnerCalls;  // run on the owner's thread: the events' call-backs, answers to reads
     template <typename F>
     void OnIo(F f)
     {
-        {
-            std::lock_guard<std::mutex> g(IoLock);
-            IoCalls.emplace_back(std::move(f));
-            if (std::exchange(IoScheduled, true))
-                return;
-        }
-        QMetaObject::invokeMethod(
-            Worker, [this] { RunQueued(IoLock, IoCalls, IoScheduled); }, Qt::QueuedConnection);
+        IoCalls.Add(std::move(f));
     }
-    // The same for the owner's thread: the events' call-backs and the answers to reads.
-    std::mutex OwnerLock;
-    std::deque<std::function<void()>> OwnerCalls;
-    bool OwnerScheduled = false;
-    void OnOwner(std::function<void()> f)
-    {
-        {
-            std::lock_guard<std::mutex> g(OwnerLock);
-            OwnerCalls.push_back(std::move(f));
-            if (std::exchange(OwnerScheduled, true))
-                return;
-        }
-        QMetaObject::invokeMethod(
-            Owner, [this] { RunQueued(OwnerLock, OwnerCalls, OwnerScheduled); }, Qt::QueuedConnection);
-    }
-    // Takes the calls one at a time from the front: a call that runs a nested event loop lets
-    // a newer turn go on with the next ones, still in order.
-    static void RunQueued(std::mutex& lock, std::deque<std::function<void()>>& calls, bool& scheduled)
-    {
-        {
-            std::lock_guard<std::mutex> g(lock);
-            scheduled = false;
-        }
-        while (true) {
-            std::function<void()> f;
-            {
-                std::lock_guard<std::mutex> g(lock);
-                if (calls.empty())
-                    return;
-                f = std::move(calls.front());
-                calls.pop_front();
-            }
-            f();
-        }
-    }
+    void OnOwner(std::function<void()> f) { OwnerCalls.Add(std::move(f)); }
     template <typename F>
     auto CallIo(F f) -> decltype(f())
     {
@@ -836,6 +839,8 @@ NetTransport::NetTransport() : d(std::make_unique<Impl>())
 {
     d->Owner = new QObject;
     d->Worker = new QObject;
+    d->OwnerCalls.Target = d->Owner;
+    d->IoCalls.Target = d->Worker;
     d->Worker->moveToThread(&d->Thread);
     d->Thread.setObjectName(QStringLiteral("zym-net"));
     d->Thread.start();
@@ -848,6 +853,7 @@ NetTransport::~NetTransport()
         d->CloseAll();
         delete d->Worker;
         d->Worker = nullptr;
+        d->IoCalls.Target = nullptr;
         d->Server = nullptr;
         d->Ticker = nullptr;
         return 0;
