@@ -1,6 +1,7 @@
 #include "app/ipc_start.h"
 
 #include "mainwin/main_form.h"
+#include "session/database_session.h"
 #include "startup/command_line.h"
 #include "startup/ipc_channel.h"
 #include "startup/startup_hooks.h"
@@ -32,7 +33,7 @@ void StartIpcListening()
             if (main.WindowState() == ui::vbMinimized)
                 main.SetWindowState(ui::vbNormal);
             main.SetFocus();
-            StartupCalls().OpenDatabase(path, false, QString(), QString());
+            OpenDatabase(path, false, QString(), QString());
         });
     });
     StartIpcServer(DispatchIpcMessage);

@@ -1,6 +1,7 @@
 #include "app/start_sequence.h"
 
 #include "session/database_session.h"
+#include "session/product_commands.h"
 #include "app/command_line_actions.h"
 #include "app/program_start.h"
 #include "startup/windows/font_windows.h"
@@ -106,7 +107,7 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
         CheckFileAccess(cmd.CmdDatabasePath, false, false, false);
     }
     if (Product().EngineMode)
-        EngineCommand(QStringLiteral("opendb"));
+        RunEngineCommand(QStringLiteral("opendb"));
     HideIntroForm();
     ShowDebugPanel(g.AppPath == QLatin1String("D:/Zym/Zym Main/"));
     SetDebugPanelMinimized(true);

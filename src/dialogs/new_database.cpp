@@ -1,6 +1,7 @@
 #include "dialogs/new_database.h"
 
 #include "net/network_state.h"
+#include "session/product_commands.h"
 #include "startup/product_definition.h"
 
 bool NewDatabase()
@@ -9,5 +10,5 @@ bool NewDatabase()
         return false;
     if (!IsNotNetworked(false))
         return false;
-    return EngineCommand(QStringLiteral("newdb"), QString()) == QLatin1String("True");
+    return RunEngineCommand(QStringLiteral("newdb")) == QLatin1String("True");
 }

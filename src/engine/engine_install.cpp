@@ -1,11 +1,10 @@
 #include "engine/engine_install.h"
 
-#include "engine/users_login.h"
-#include "startup/startup_hooks.h"
+#include "engine/model_types.h"
+#include "startup/message_setting.h"
 
 void InstallEngineServices()
 {
-    StartupHooks h = StartupCalls();
-    h.NoMessagesSetting = DatabaseNoMessagesSetting;
-    InstallStartupHooks(h);
+    // The message boxes follow the open database's "nomessages" setting, whoever wrote it.
+    InstallDatabaseParams(&Model().DatabaseNow.Params);
 }

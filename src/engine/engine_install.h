@@ -1,4 +1,4 @@
 #pragma once
-// What the engine gives the layers below it, installed into their hook tables at start (after
-// startup's own, before the layers above).
+// What the engine gives the layers below it at start (after startup's own, before the layers
+// above).
 void InstallEngineServices();

@@ -324,8 +324,3 @@ void ClearUserGroups()
     Model().Groups.assign(1, GroupDef{});
     Model().GroupCount = 0;
 }
-
-int32_t DatabaseNoMessagesSetting()
-{
-    return GetParLong(Model().DatabaseNow.Params, QStringLiteral("nomessages"));
-}

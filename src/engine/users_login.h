@@ -30,8 +30,6 @@ void LoadGroupAbilities();
 void RelinkUserGroups();
 // No user groups: the state before any database was read.
 void ClearUserGroups();
-// The open database's "nomessages" setting (1: messages go to the log, not on screen).
-int32_t DatabaseNoMessagesSetting();
 int16_t FindGroupIndex(int32_t groupID);
 int16_t FindUserIndex(int32_t userID);
 bool CheckFullAccess(bool showMessage);

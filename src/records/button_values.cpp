@@ -18,6 +18,7 @@
 #include "render/form_host.h"
 #include "render/record_show.h"
 #include "render/record_views.h"
+#include "session/product_commands.h"
 #include "startup/dialog_results.h"
 #include "startup/help.h"
 #include "startup/message_box.h"
@@ -155,7 +156,7 @@ void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t el
         return;
     const QString value = zqGetData(record, el->ID);
     if (IsEngineCommand(value)) {
-        EngineCommand(value, QStringLiteral("1"));
+        RunEngineCommand(value, QStringLiteral("1"));
         return;
     }
     ButtonValueCalls& calls = ButtonValueHooks();

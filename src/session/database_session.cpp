@@ -499,9 +499,6 @@ void ResetSessionHooks()
 
 void InstallSessionServices()
 {
-    StartupHooks h = StartupCalls();
-    h.OpenDatabase = OpenDatabase;
-    InstallStartupHooks(h);
     ElementSavedListeners().Subscribe(SendSaveNotices);
     ServerLinkEndListeners().Subscribe(CloseAfterLinkLost);
 }

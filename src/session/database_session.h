@@ -38,8 +38,8 @@ struct SessionHooks {
 SessionHooks& SessionCalls();
 void InstallSessionHooks(const SessionHooks& calls);
 void ResetSessionHooks();
-// What the session gives the layers below it: the open of a database asked for by the
-// product's commands, and the notices to the other copies after a save.
+// What the session gives the layers below it: the notices to the other copies after a save,
+// and the close after a lost link.
 void InstallSessionServices();
 
 // Loads the file at path (surrounding double quotes removed); success shows in NoDatabase.

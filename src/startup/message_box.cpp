@@ -1,4 +1,5 @@
 #include "startup/message_box.h"
+#include "startup/message_setting.h"
 
 #include "common/hook_table.h"
 #include "startup/dialog_answers.h"
@@ -41,9 +42,24 @@ MessageBoxHooks& Instance()
     return Table().Calls();
 }
 
+struct ParamsSource {
+    const QString* Installed = nullptr;
+    const QString* Current = nullptr;
+};
+ParamsSource& Source()
+{
+    static ParamsSource source;
+    return source;
+}
+void ResetDatabaseParams()
+{
+    Source().Current = Source().Installed;
+}
+
 int32_t NoMessagesSetting()
 {
-    return StartupCalls().NoMessagesSetting();
+    const QString* params = Source().Current;
+    return params ? GetParLong(*params, QStringLiteral("nomessages")) : 0;
 }
 
 struct AutoReply {
@@ -109,4 +125,16 @@ void ShowNoMessagesNotice()
     Instance().Show(GetText(2806, 0), kMsgInformation, SoftNamePlain());
 }
 
+void InstallDatabaseParams(const QString* params)
+{
+    Source().Installed = params;
+    Source().Current = params;
+}
+
+void UseDatabaseParams(const QString* params)
+{
+    Source().Current = params;
+}
+
 ZYM_REGISTER_RESET(kResetStartup, ResetMessageBoxHooks)
+ZYM_REGISTER_RESET(kResetStartup, ResetDatabaseParams)

@@ -33,17 +33,6 @@ QString EngineFolder()
     return Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/");
 }
 
-// Copies the empty database of the engine folder to path (keeping a file already there).
-bool CopyEmptyDatabase(const QString& path)
-{
-    const QString source = EngineFolder() + QStringLiteral("empty") + Instance().DbExt;
-    // Without the empty database the user's file stays untouched.
-    if (!QFileInfo::exists(source))
-        return false;
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
-    return QFile::copy(source, path);
-}
 }  // namespace
 
 ProductDefinition& Product()
@@ -162,32 +151,8 @@ bool IsEngineCommand(const QString& command)
 
 QString EngineCommand(const QString& command, const QString& argument)
 {
-    ProductDefinition& p = Instance();
-    if (command == QLatin1String("newdb")) {
-        QString path = StartupCalls().AskSaveFile(Globals().OpenFileFilter, QString(), QString(), false);
-        if (path == QLatin1String("cancel"))
-            return QStringLiteral("False");
-        // Named without the extension, the file would not show in the open dialog's filter.
-        if (!path.endsWith(p.DbExt, Qt::CaseInsensitive)) {
-            path += p.DbExt;
-            // The save dialog asked about the name as typed, not about this one.
-            if (QFileInfo::exists(path) && ShowMessage(ReplaceStar(GetText(515, 0), path),
-                                                       kMsgYesNo + kMsgQuestion, QString()) != kMsgYes)
-                return QStringLiteral("False");
-        }
-        if (!CopyEmptyDatabase(path))
-            return QStringLiteral("False");
-        return BoolToStr(StartupCalls().OpenDatabase(path, false, QString(), QString()));
-    }
     if (command == QLatin1String("designer")) {
         StartupCalls().ShowDesigner(argument);
-        return QString();
-    }
-    if (command == QLatin1String("opendb")) {
-        const QString path = GetUserDataFolder() + QStringLiteral("db") + p.DbExt;
-        if (!QFileInfo::exists(path))
-            CopyEmptyDatabase(path);
-        StartupCalls().OpenDatabase(path, false, QString(), QString());
         return QString();
     }
     if (command == QLatin1String("help")) {

@@ -44,7 +44,7 @@ QByteArray WriteEngineSettingsStream(const QString& settings);
 void LoadEngineSettings();
 QString GetEngineRaw(const QString& key);
 QString GetEngineSetting(const QString& name);
-// The engine's command interface; "newdb" answers "True" or "False", other commands "".
+// The engine's commands, answering ""; "newdb" and "opendb" run in session/product_commands.h.
 QString EngineCommand(const QString& command, const QString& argument = QString());
 // True when the word names one of the engine's commands.
 bool IsEngineCommand(const QString& command);

@@ -27,14 +27,6 @@ StartupHooks DefaultStartupHooks()
         ok = false;
         return QString();
     };
-    h.OpenDatabase = [](const QString&, bool, const QString&, const QString&) {
-        ReportMissingHook("OpenDatabase");
-        return false;
-    };
-    h.NoMessagesSetting = []() -> int32_t {
-        ReportMissingHook("NoMessagesSetting");
-        return 0;
-    };
     h.ShowDesigner = [](const QString&) { ReportMissingHook("ShowDesigner"); };
     return h;
 }
@@ -45,8 +37,7 @@ HookTable<StartupHooks>& Table()
         "StartupHooks", DefaultStartupHooks(),
         {ZYM_HOOK(StartupHooks, ShowProgress), ZYM_HOOK(StartupHooks, ShowWizard),
          ZYM_HOOK(StartupHooks, AskOpenFile), ZYM_HOOK(StartupHooks, AskSaveFile),
-         ZYM_HOOK(StartupHooks, InputText), ZYM_HOOK(StartupHooks, OpenDatabase),
-         ZYM_HOOK(StartupHooks, NoMessagesSetting), ZYM_HOOK(StartupHooks, ShowDesigner)});
+         ZYM_HOOK(StartupHooks, InputText), ZYM_HOOK(StartupHooks, ShowDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

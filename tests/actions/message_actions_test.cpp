@@ -4,6 +4,7 @@
 #include "data/record_commands.h"
 #include "engine/database_close.h"
 #include "startup/product_definition.h"
+#include "startup/message_setting.h"
 #include "startup/startup_hooks.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ TEST_F(MessageActions, ShowPicksTheBoxByItsKindAndAnswersInWords)
 TEST_F(MessageActions, ShowIsForcedThroughTheUnforcedSilence)
 {
     SetPar(Model().DatabaseNow.Params, "nomessages", "2");
-    StartupCalls().NoMessagesSetting = [] { return int32_t{2}; };
+    UseDatabaseParams(&Model().DatabaseNow.Params);
     answer_ = kMsgYes;
     EXPECT_EQ(RunCode("show", {"Go on?", "", "ync"}), "yes");
     EXPECT_EQ(boxes_.size(), 1);

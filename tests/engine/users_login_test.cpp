@@ -1,7 +1,12 @@
+#include "engine/engine_install.h"
+#include "engine/model_types.h"
 #include "engine/password_hash.h"
 #include "engine/users_login.h"
 
+#include "platform/vb/module_reset.h"
+#include "startup/globals.h"
 #include "startup/message_box.h"
+#include "startup/message_setting.h"
 #include "startup/options_file.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"
@@ -77,16 +82,39 @@ struct LoginTest : ::testing::Test {
 
 }  // namespace
 
-// The message boxes read the open database's "nomessages" setting through the engine.
+// The message boxes read the open database's "nomessages" setting, as the engine holds it now.
 TEST(DatabaseMessages, TheSettingIsTheOpenDatabases)
 {
-    ResetModelState();
-    EXPECT_EQ(DatabaseNoMessagesSetting(), 0);
-    for (const int setting : {1, 2, 0}) {
-        SetPar(Model().DatabaseNow.Params, QStringLiteral("nomessages"), QString::number(setting));
-        EXPECT_EQ(DatabaseNoMessagesSetting(), setting);
+    ResetAllModuleState();
+    InstallEngineServices();
+    Globals().NoDatabase = false;
+    int shown = 0;
+    MessageBoxes().Show = [&](const QString&, int32_t, const QString&) {
+        ++shown;
+        return static_cast<int32_t>(kMsgOk);
+    };
+    MessageBoxes().Beep = [] {};
+    // The setting written after the install still counts; a load replacing the whole head too.
+    struct Case {
+        int setting;
+        bool wholeHead;
+        bool shown;
+    } cases[] = {{0, false, true}, {1, false, false}, {2, false, false}, {1, true, false}, {0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        shown = 0;
+        if (c.wholeHead) {
+            DatabaseDef loaded;
+            SetPar(loaded.Params, QStringLiteral("nomessages"), QString::number(c.setting));
+            Model().DatabaseNow = loaded;
+        } else {
+            SetPar(Model().DatabaseNow.Params, QStringLiteral("nomessages"), QString::number(c.setting));
+        }
+        ShowMessage(QStringLiteral("Saved."));
+        EXPECT_EQ(shown, c.shown ? 1 : 0);
     }
-    ResetModelState();
+    InstallDatabaseParams(nullptr);
+    ResetAllModuleState();
 }
 
 TEST(PasswordHash, StoresNoClearTextAndMatchesIgnoringCase)

@@ -1,6 +1,7 @@
 #include "startup_fixture.h"
 
 #include "common/param_string.h"
+#include "startup/message_setting.h"
 #include "startup/startup_hooks.h"
 
 namespace {
@@ -9,8 +10,10 @@ protected:
     void OpenDatabaseWith(int nomessages)
     {
         Globals().NoDatabase = false;
-        StartupCalls().NoMessagesSetting = [nomessages] { return nomessages; };
+        SetPar(params, QStringLiteral("nomessages"), QString::number(nomessages));
+        UseDatabaseParams(&params);
     }
+    QString params;  // the open database's parameters
 };
 
 TEST_F(MessageBoxes_, SilencedBoxesAnswerByTheirButtons)

@@ -147,18 +147,6 @@ TEST_F(ProductDef, TheWebCommandOpensOnlyWebAndMailAddresses)
     }
 }
 
-TEST_F(ProductDef, OpenDbCopiesThePackagedDatabaseOnce)
-{
-    Define({{"db_ext", "zym"}});
-    WriteFile(prog + QStringLiteral("KRX_QV_ENGINE/empty.zym"), "empty");
-    EngineCommand(QStringLiteral("opendb"));
-    const QString db = GetUserDataFolder() + QStringLiteral("db.zym");
-    ASSERT_EQ(ReadFile(db), QByteArray("empty"));
-    WriteFile(db, "changed");
-    EngineCommand(QStringLiteral("opendb"));
-    EXPECT_EQ(ReadFile(db), QByteArray("changed"));
-}
-
 TEST_F(ProductDef, BuiltFileOfTheProgramFolder)
 {
     // The definition the build writes: the full product, not the packaged mode, no locks.
