@@ -155,7 +155,8 @@ struct Peer {
             Refused = false;
             Done = false;
         });
-        QMetaObject::invokeMethod(Home, [this] { Ask(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Home, [this] { Ask(); }, Qt::QueuedConnection);
     }
 };
 
@@ -219,9 +220,9 @@ struct Server {
             if (!Spin([&] { return p->Connected.load(); }, 10000))
                 return false;
             p->T->ToServer((QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
-                           QStringLiteral("300") + kSep + kSep + QStringLiteral("user%1").arg(i) + kSep +
-                           QStringLiteral("pw"))
-                              .toUtf8());
+                            QStringLiteral("300") + kSep + kSep + QStringLiteral("user%1").arg(i) + kSep +
+                            QStringLiteral("pw"))
+                               .toUtf8());
             Peer* raw = p.get();
             if (!Spin([raw] { return raw->Welcomed > 0; }, 10000))
                 return false;

@@ -217,7 +217,8 @@ struct NetTransport::Impl {
         }
         void Schedule()
         {
-            QMetaObject::invokeMethod(Target, [this] { Run(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                Target, [this] { Run(); }, Qt::QueuedConnection);
         }
         // Takes the calls one at a time from the front. While calls wait behind the one that
         // runs, another turn is posted first: a call that runs an event loop of its own lets

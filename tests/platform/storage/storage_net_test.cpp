@@ -550,7 +550,8 @@ TEST_F(NetLoopback, AFanOutToSeveralClientsArrivesInOrderOnEach)
     for (int i = 0; i < kEach; ++i)
         for (int k = 0; k < 3; ++k)
             ASSERT_EQ(server.T->ToClient(ids[static_cast<size_t>(k)],
-                                         "DBCH" + QByteArray::number(k) + QByteArray::number(i).rightJustified(6, '0')),
+                                         "DBCH" + QByteArray::number(k) +
+                                             QByteArray::number(i).rightJustified(6, '0')),
                       0);
     for (int k = 0; k < 3; ++k) {
         Peer& c = *clients[static_cast<size_t>(k)];
