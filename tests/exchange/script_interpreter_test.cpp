@@ -1,4 +1,5 @@
 #include "actions/action_fixture.h"
+#include "actions/actions_install.h"
 #include "actions/script_debug.h"
 #include "actions/script_text.h"
 #include "data/condition_builders.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override
     {
         ActionTest::SetUp();
+        InstallActionServices();
         InstallTemplateHooks();
         // Questions are answered Yes when their text is listed.
         MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {

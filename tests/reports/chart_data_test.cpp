@@ -2,10 +2,12 @@
 #include "report_fixture.h"
 
 #include "data/field_text.h"
+#include "data/formula_host.h"
 #include "engine/math_value.h"
 #include "engine/rule_sets.h"
 #include "exchange/output_template.h"
 #include "formula/formula_check.h"
+#include "reports/reports_install.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -116,6 +118,8 @@ TEST_F(ChartDataTest, ValueTextsOfTheRecordAreaComeWhenFirstAskedFor)
 
 TEST_F(ChartDataTest, GroupAndReportCalculationsSeeTheRecordsOfTheRun)
 {
+    InstallFormulaHost();
+    InstallReportServices();
     SetStyleKey("group_by", QString::number(kGroup));
     SetStyleKey("formid", QString::number(kOrdersForm));
     AddTo(kRecordArea, kReportFormula, {}, Formula("GroupCalc(3, 0)"));

@@ -4,6 +4,12 @@
 #include "data/template_fill.h"
 #include "formula/formula_services.h"
 #endif
+#if ZYM_TEST_KEPT_HOOKS
+#include "common/hook_table.h"
+
+#include <functional>
+#include <vector>
+#endif
 
 #include <QByteArray>
 #include <QDir>
@@ -55,6 +61,35 @@ QString TestFontConfig()
         .arg(QString::fromLatin1(kTestFonts), QStringLiteral(ZYM_TEST_OUTPUT_DIR "/fontconfig-cache"));
 }
 
+#if ZYM_TEST_KEPT_HOOKS
+// Each test starts from the hook tables as the program's start left them: a test that installs
+// a layer's calls over entries its fixture replaced (lambdas that hold the fixture) would
+// otherwise leave them installed for the tests after it, which a reset brings back.
+class KeptHookTables : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        saved_.clear();
+        for (HookTableBase* table : AllHookTables())
+            saved_.push_back(table->Saved());
+        known_ = AllHookTables().size();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const std::function<void()>& restore : saved_)
+            restore();
+        // A table first made during the test held its defaults before it.
+        for (size_t i = known_; i < AllHookTables().size(); ++i)
+            AllHookTables()[i]->RestoreDefaults();
+        saved_.clear();
+    }
+
+private:
+    std::vector<std::function<void()>> saved_;
+    size_t known_ = 0;
+};
+#endif
+
 }  // namespace
 
 // Tests of logic start a core (or, where they draw, a GUI) application; only the tests of
@@ -103,5 +138,8 @@ int main(int argc, char** argv)
     ResetFormulaServices();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+#if ZYM_TEST_KEPT_HOOKS
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KeptHookTables);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,7 @@
 // records through a stored style after the file was saved and opened again (group flags,
 // value texts and chart), and a grouped list from its records to a PDF file.
 #include "session/database_fixture.h"
-#include "record_texts.h"
+#include "../reports/record_texts.h"
 
 #include "common/param_string.h"
 #include "engine/database_builder.h"
