@@ -3,7 +3,6 @@
 // calls to the engine; and one action through the executor with an arm that does nothing.
 #include "bench_login.h"
 #include "actions/action_catalogue.h"
-#include "data/data_hooks.h"
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "actions/script_text.h"
@@ -172,12 +171,6 @@ BENCHMARK(BM_OneActionWithAnEmptyArm);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The condition's variable operand reads through the data layer's hook.
-    DataHooks hooks = DataCalls();
-    hooks.GetSystemValue = [](const ActionContext* context, const QString& name) {
-        return GetSystemValue(context, name);
-    };
-    InstallDataHooks(hooks);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

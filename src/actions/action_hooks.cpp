@@ -9,19 +9,6 @@ namespace {
 ActionHooks DefaultActionHooks()
 {
     ActionHooks h;
-    h.ClipboardText = [] {
-        ReportMissingHook("Clipboard");
-        return QString();
-    };
-    h.SetClipboardText = [](const QString&) { ReportMissingHook("Clipboard"); };
-    h.FormHostIsMain = [] {
-        ReportMissingHook("FormHostWindow");
-        return false;
-    };
-    h.MessageWindowHandle = [] {
-        ReportMissingHook("MessageWindowHandle");
-        return int64_t{0};
-    };
     h.GridRecordIds = [](int32_t) {
         ReportMissingHook("GridRecordIds");
         return std::vector<int32_t>{};
@@ -55,9 +42,7 @@ HookTable<ActionHooks>& Hooks()
 {
     static HookTable<ActionHooks> table(
         "ActionHooks", DefaultActionHooks(),
-        {ZYM_HOOK(ActionHooks, ClipboardText), ZYM_HOOK(ActionHooks, SetClipboardText),
-         ZYM_HOOK(ActionHooks, FormHostIsMain), ZYM_HOOK(ActionHooks, MessageWindowHandle),
-         ZYM_HOOK(ActionHooks, GridRecordIds), ZYM_HOOK(ActionHooks, OutsideConnectionOpen),
+        {ZYM_HOOK(ActionHooks, GridRecordIds), ZYM_HOOK(ActionHooks, OutsideConnectionOpen),
          ZYM_HOOK(ActionHooks, RunOutsideQuery), ZYM_HOOK(ActionHooks, ApplyCurrentRecordAccess),
          ZYM_HOOK(ActionHooks, WaitDebugCommand), ZYM_HOOK(ActionHooks, ShareDatabase),
          ZYM_HOOK(ActionHooks, StopNetworking), ZYM_HOOK(ActionHooks, FtpUpload),

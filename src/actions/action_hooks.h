@@ -1,6 +1,6 @@
 #pragma once
-// What the action core asks of the layers above it: the network, the views, the clipboard,
-// the main window's grids and the debug view. Each entry reports that it is not available and
+// What the action core asks of the layers above it: the network, the views, the main
+// window's grids and the debug view. Each entry reports that it is not available and
 // answers its failure value until its owner installs it at start (the program installs them
 // all; a test installs what it uses).
 #include <QString>
@@ -11,12 +11,6 @@
 #include <vector>
 
 struct ActionHooks {
-    std::function<QString()> ClipboardText;
-    std::function<void(const QString& text)> SetClipboardText;
-    // Whether the last designed form was laid out on the main window.
-    std::function<bool()> FormHostIsMain;
-    // The handle of the main window's window that takes messages from other programs.
-    std::function<int64_t()> MessageWindowHandle;
     // The record IDs of the main window's grids for a record source kind: 0 and 3 the
     // selected rows of the grid that last had the focus, 4, 6 and 7 checked rows of the
     // report lists (rows of records gone or hidden dropped first).

@@ -1,6 +1,6 @@
 #include "data/condition_eval.h"
 
-#include "data/data_hooks.h"
+#include "data/script_variables.h"
 #include "common/colours.h"
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
@@ -216,7 +216,7 @@ bool CompileItem(RuleEvalState& state, RuleItem& item, const RuleCondition& cond
     } else if (cond.FieldID == kCondFormulaField) {
         SetFormulaOperand(item, 0, cond.FieldText);
     } else if (cond.FieldID == kCondVariableField) {
-        item.Text[0] = DataCalls().GetSystemValue(context, cond.FieldText);
+        item.Text[0] = GetSystemValue(context, cond.FieldText);
         item.Kind[0] = KindByContent(item.Text[0]);
     }
     if (!CompileRightOperand(state, item, cond, current, answers, answerMemory, ask, fieldsOfThisRecord))

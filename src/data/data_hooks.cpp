@@ -9,13 +9,18 @@ namespace {
 DataHooks DefaultDataHooks()
 {
     DataHooks h;
-    h.GetSystemValue = [](const ActionContext*, const QString&) {
-        ReportMissingHook("GetSystemValue");
+    h.ClipboardText = [] {
+        ReportMissingHook("Clipboard");
         return QString();
     };
-    h.ResolveFolderId = [](const QString&, const ActionContext*, bool&) -> int32_t {
-        ReportMissingHook("ResolveFolderId");
-        return 0;
+    h.SetClipboardText = [](const QString&) { ReportMissingHook("Clipboard"); };
+    h.FormHostIsMain = [] {
+        ReportMissingHook("FormHostWindow");
+        return false;
+    };
+    h.MessageWindowHandle = [] {
+        ReportMissingHook("MessageWindowHandle");
+        return int64_t{0};
     };
     h.EditRule = [](const RuleCondition& condition, int32_t, int16_t&, bool& ok) {
         ReportMissingHook("EditRule");
@@ -31,10 +36,11 @@ DataHooks DefaultDataHooks()
 
 HookTable<DataHooks>& Table()
 {
-    static HookTable<DataHooks> table("DataHooks", DefaultDataHooks(),
-                                      {ZYM_HOOK(DataHooks, GetSystemValue),
-                                       ZYM_HOOK(DataHooks, ResolveFolderId), ZYM_HOOK(DataHooks, EditRule),
-                                       ZYM_HOOK(DataHooks, FindResultText)});
+    static HookTable<DataHooks> table(
+        "DataHooks", DefaultDataHooks(),
+        {ZYM_HOOK(DataHooks, ClipboardText), ZYM_HOOK(DataHooks, SetClipboardText),
+         ZYM_HOOK(DataHooks, FormHostIsMain), ZYM_HOOK(DataHooks, MessageWindowHandle),
+         ZYM_HOOK(DataHooks, EditRule), ZYM_HOOK(DataHooks, FindResultText)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -1,6 +1,6 @@
 #include "data/query_run.h"
 
-#include "data/data_hooks.h"
+#include "data/script_variables.h"
 #include "data/field_text.h"
 #include "data/record_select.h"
 #include "data/record_sorting.h"
@@ -120,8 +120,7 @@ void GetQueryRecords(int32_t slot, int32_t& count, std::vector<int32_t>& ids, st
         answers << secondAnswer;
     }
     bool fallback = true;
-    const int32_t folder =
-        DataCalls().ResolveFolderId(GetPar(query.Params, QStringLiteral("folder")), context, fallback);
+    const int32_t folder = ResolveFolderId(GetPar(query.Params, QStringLiteral("folder")), context, fallback);
     const int32_t distinct = GetParLong(query.Params, QStringLiteral("distinct"));
     SelectRuleSetRecords(folder, query.SubFolders, query.RuleSetID, record, answers, count, ids, context,
                          true, answers.isEmpty(), distinct);

@@ -8,6 +8,7 @@
 #include "common/windows/control_look.h"
 #include "common/windows/list_fillers.h"
 #include "data/data_hooks.h"
+#include "data/script_variables.h"
 #include "data/record_title.h"
 #include "dialogs/dialog_launchers.h"
 #include "dialogs/form_chooser.h"
@@ -580,8 +581,8 @@ void InputRecButtClick(OptionsForm& f, int index)
         if (!result)
             break;
         bool fallback = true;
-        const int32_t root = DataCalls().ResolveFolderId(
-            GetPar(Settings(f), QStringLiteral("inputrec_rootid")), nullptr, fallback);
+        const int32_t root =
+            ResolveFolderId(GetPar(Settings(f), QStringLiteral("inputrec_rootid")), nullptr, fallback);
         InputRecordOneOnly(RecordData(), InputFormID(f), root, true, Settings(f), QString());
         break;
     }
@@ -1395,8 +1396,7 @@ void TestInputRec(OptionsForm& f, const QString& settings, bool quiet, bool& res
     result = false;
     const QString& s = Settings(f);
     bool fallback = false;
-    const int32_t rootID =
-        DataCalls().ResolveFolderId(GetPar(s, QStringLiteral("inputrec_rootid")), nullptr, fallback);
+    const int32_t rootID = ResolveFolderId(GetPar(s, QStringLiteral("inputrec_rootid")), nullptr, fallback);
     auto refuse = [](int item) { ShowMessage(GetText(4750, item), kMsgExclamation, QString()); };
     if (!IsRootEl(rootID)) {
         refuse(0);

@@ -6,6 +6,7 @@
 #include "common/windows/list_fillers.h"
 #include "common/windows/picture_files.h"
 #include "data/attachments.h"
+#include "data/data_hooks.h"
 #include "data/record_op_hooks.h"
 #include "dialogs/main_window_links.h"
 #include "engine/database_close.h"
@@ -170,12 +171,15 @@ void InstallMainWindowCalls()
     ScriptWalk().ShowConversionText = ShowConversionOnMainWindow;
 
     ActionHooks actions = ActionCalls();
-    actions.ClipboardText = ClipboardText;
-    actions.SetClipboardText = SetClipboardText;
     actions.GridRecordIds = GridRecordIdsOfSource;
-    actions.FormHostIsMain = LastFormOnMainWindow;
-    actions.MessageWindowHandle = MainWindowHandle;
     InstallActionHooks(actions);
+
+    DataHooks data = DataCalls();
+    data.ClipboardText = ClipboardText;
+    data.SetClipboardText = SetClipboardText;
+    data.FormHostIsMain = LastFormOnMainWindow;
+    data.MessageWindowHandle = MainWindowHandle;
+    InstallDataHooks(data);
 
     RecordOpHooks ops = RecordOpCalls();
     ops.SetLampState = SetLampState;

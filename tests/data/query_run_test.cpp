@@ -139,9 +139,8 @@ TEST_F(QueryRunTest, TotalsOverTheFirstRecordsInTheFieldsFormat)
 TEST_F(QueryRunTest, QueryRecordsAreCollectedAndLimited)
 {
     const int32_t folder = FolderOf({"5", "1", "5", "5", "2"});
-    DataCalls().ResolveFolderId = [folder](const QString& text, const ActionContext*, bool fallback) {
-        return text.isEmpty() && fallback ? folder : 0;
-    };
+    // A query that names no folder reads the current one.
+    LoadRootEl(folder, Model().RootNow, 0, false);
     QueryDef& query = QueryWith({Cond(kAmount, 3, "15")});
     struct Case {
         const char* limitrec;
@@ -169,7 +168,6 @@ TEST_F(QueryRunTest, QueryRecordsAreCollectedAndLimited)
 TEST_F(QueryRunTest, GivenAnswersFillPromptsAndOnlyMissingOnesAreAsked)
 {
     const int32_t folder = FolderOf({"5", "1", "7"});
-    DataCalls().ResolveFolderId = [folder](const QString&, const ActionContext*, bool) { return folder; };
     QStringList asked;
     PromptAsker() = [&asked](const QString& title, bool& ok) {
         asked << title;
@@ -178,7 +176,8 @@ TEST_F(QueryRunTest, GivenAnswersFillPromptsAndOnlyMissingOnesAreAsked)
     };
     QString isOr;
     SetPar(isOr, "isor", "1");
-    QueryWith({Cond(kAmount, 3, "2First", isOr), Cond(kAmount, 3, "2Second")});
+    QueryDef& query = QueryWith({Cond(kAmount, 3, "2First", isOr), Cond(kAmount, 3, "2Second")});
+    SetPar(query.Params, "folder", QString::number(folder));
     struct Case {
         QString first, second;
         int32_t expected;
@@ -206,8 +205,9 @@ TEST_F(QueryRunTest, FormulasCountAndCollectTheRecordsOfAQuery)
 {
     InstallFormulaHost();
     const int32_t folder = FolderOf({"5", "7", "1", "7"});
-    DataCalls().ResolveFolderId = [folder](const QString&, const ActionContext*, bool) { return folder; };
-    QueryWith({Cond(kAmount, 3, "2Amount")}).ID = 40;
+    QueryDef& query = QueryWith({Cond(kAmount, 3, "2Amount")});
+    query.ID = 40;
+    SetPar(query.Params, "folder", QString::number(folder));
     std::vector<int32_t> ids;
     // The formula's first parameter answers the query's prompt.
     ASSERT_TRUE(Services().QueryRecordIds(40, 7, 0, nullptr, ids));

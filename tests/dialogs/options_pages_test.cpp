@@ -695,9 +695,6 @@ protected:
         folder = NewFolder();
         ListSubFolder(kTopRootID, folder);
         LoadRootEl(folder, Model().RootNow, 0, true);
-        DataCalls().ResolveFolderId = [](const QString& text, const ActionContext*, bool&) {
-            return static_cast<int32_t>(ValD(text));
-        };
     }
     int32_t folder = 0;
 };

@@ -4,7 +4,7 @@
 #include "data/field_text.h"
 #include "render/element_fill.h"
 #include "data/condition_builders.h"
-#include "data/data_hooks.h"
+#include "data/script_variables.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -248,14 +248,10 @@ TEST_F(RecordShowTest, ShowingTheRecordAgainAppliesTheElementRulesAgain)
     // The name box shows while the script variable "mode" is "on".
     RuleCondition byVariable = Cond(kCondVariableField, 3, "1on");
     byVariable.FieldText = QStringLiteral("mode");
-    QString mode = QStringLiteral("off");
-    struct Restore {
-        decltype(DataHooks::GetSystemValue) saved = DataCalls().GetSystemValue;
-        ~Restore() { DataCalls().GetSystemValue = saved; }
-    } restore;
-    DataCalls().GetSystemValue = [&mode](const ActionContext*, const QString& name) {
-        return name == QLatin1String("mode") ? mode : QString();
-    };
+    // A global variable, so that the record's rules read it without a script's context.
+    Model().DatabaseNow.GlobalVarNames = QStringLiteral("mode");
+    ActionContext script;
+    SetVariable(script, QStringLiteral("mode"), QStringLiteral("off"));
     const int32_t formID = MakeForm();
     Def(kText).Params =
         Pars({{"visible_i", "2"}, {"visible_rule", ConditionsToString(ListOfForm(formID, {byVariable}))}});
@@ -263,10 +259,10 @@ TEST_F(RecordShowTest, ShowingTheRecordAgainAppliesTheElementRulesAgain)
     ASSERT_TRUE(Show(id));
     EXPECT_FALSE(Host().SomeText(C(kText)).Visible());
     // A script changes the variable and shows the current record again.
-    mode = QStringLiteral("on");
+    SetVariable(script, QStringLiteral("mode"), QStringLiteral("on"));
     ASSERT_TRUE(frSetRecord(id, true, false, true));
     EXPECT_TRUE(Host().SomeText(C(kText)).Visible());
-    mode = QStringLiteral("off");
+    SetVariable(script, QStringLiteral("mode"), QStringLiteral("off"));
     ASSERT_TRUE(frSetRecord(id, true, false, true));
     EXPECT_FALSE(Host().SomeText(C(kText)).Visible());
 }

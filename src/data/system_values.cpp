@@ -1,7 +1,7 @@
-#include "actions/system_values.h"
+#include "data/system_values.h"
 
-#include "actions/action_context.h"
-#include "actions/action_hooks.h"
+#include "data/data_hooks.h"
+#include "data/script_variables.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/access_levels.h"
@@ -199,10 +199,10 @@ const std::array<ValueOf, 23>& Values()
         [](bool) { return QString::number(Model().RootNow.ParentID); },
         [](bool) { return RecWrite(); },
         [](bool) { return QLocale().toString(static_cast<float>(vb::Timer())); },
-        [](bool) { return ActionCalls().FormHostIsMain() ? QStringLiteral("1") : QStringLiteral("0"); },
+        [](bool) { return DataCalls().FormHostIsMain() ? QStringLiteral("1") : QStringLiteral("0"); },
         [](bool) { return CommandLineShown(); },
-        [](bool) { return ActionCalls().ClipboardText(); },
-        [](bool) { return QString::number(ActionCalls().MessageWindowHandle()); },
+        [](bool) { return DataCalls().ClipboardText(); },
+        [](bool) { return QString::number(DataCalls().MessageWindowHandle()); },
     };
     return table;
 }
@@ -243,4 +243,4 @@ bool SystemValue(const QString& name, bool byKey, bool asNumber, QString& value)
     return false;
 }
 
-ZYM_REGISTER_RESET(kResetActions, ResetSystemValues)
+ZYM_REGISTER_RESET(kResetData, ResetSystemValues)
