@@ -14,6 +14,7 @@
 #include "mainwin/menu_icons.h"
 #include "mainwin/notifications.h"
 #include "net/sharing.h"
+#include "platform/ui/program_style.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/vb_fs.h"
 #include "render/main_caption.h"
@@ -72,6 +73,7 @@ void InstallProgramHooks()
 
 bool RunProgramStart(const QString& commandLine, const QString& programFolder)
 {
+    ui::UseProgramStyle();
     InstallProgramHooks();
     StartWindowSteps steps;
     steps.LoadMainWindow = [] {

@@ -14,6 +14,7 @@
 #include "net/net_dispatch.h"
 #include "net/windows/net_form.h"
 #include "platform/storage/storage_net.h"
+#include "startup/event_report.h"
 #include "startup/small_launchers.h"
 #include "startup/intro_form.h"
 #include "support/fake_net_server.h"
@@ -193,6 +194,30 @@ TEST_F(SharingSession, SharedAtStartListsItsClientAndStopsFromTheFileMenu)
         closing = closing || e.Text == "CLOSClosing";
     EXPECT_TRUE(closing);
     EXPECT_FALSE(Globals().NoDatabase);  // the database stays open here
+}
+
+// Lines reported before the network window is wanted wait for it, with the time they came,
+// instead of building its widgets on the way (the start's first report would).
+TEST_F(SharingSession, LinesReportedBeforeTheNetworkWindowShowInItsLogWhenItOpens)
+{
+    ASSERT_TRUE(Start(MakeDatabase({QStringLiteral("Local")})));
+    InstallNetWindows();  // its log line hook, in place of the test's
+    ReportEvent(QStringLiteral("Reported early"), QStringLiteral("log"));
+    ReportEvent(QStringLiteral("Failed early"), QStringLiteral("error"), true);
+    EXPECT_FALSE(NetWindowLoaded());
+
+    ShowNetForm();
+    ASSERT_TRUE(NetWindowLoaded());
+    NetForm& net = NetWindow();
+    EXPECT_TRUE(net.Visible());
+    ReportEvent(QStringLiteral("Reported later"), QStringLiteral("log"));
+    QStringList rows;
+    for (int p = net.logList.HeaderRows(); p < net.logList.PositionCount(); ++p)
+        rows << uitest::CellText(net.logList, p, 2) + QLatin1Char(' ') + uitest::CellText(net.logList, p, 3);
+    const QStringList expected{QStringLiteral("log Reported early"), QStringLiteral("error Failed early"),
+                               QStringLiteral("log Reported later")};
+    EXPECT_EQ(rows, expected) << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(uitest::CellText(net.logList, net.logList.HeaderRows(), 1).isEmpty());
 }
 
 // Another copy opens "address::port" through File > Open: with a wrong password the login

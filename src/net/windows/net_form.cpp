@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QTime>
 
+#include <deque>
 #include <utility>
 
 namespace {
@@ -31,6 +32,19 @@ NetForm*& Slot()
 {
     static NetForm* form = nullptr;
     return form;
+}
+
+// Lines reported before the window is made: building it for a line would put its widgets on
+// the start path. They enter its log, with the time they came, when it is made.
+struct EarlyLine {
+    QTime At;
+    QString Text;
+    QString Kind;
+};
+std::deque<EarlyLine>& EarlyLines()
+{
+    static std::deque<EarlyLine> lines;
+    return lines;
 }
 
 QString Trimmed(QString t)
@@ -131,6 +145,11 @@ void NetForm::MailQueueChanged()
 
 void NetForm::AddLine(const QString& text, const QString& type)
 {
+    AddLineAt(QTime::currentTime(), text, type);
+}
+
+void NetForm::AddLineAt(const QTime& at, const QString& text, const QString& type)
+{
     QString t = Trimmed(text);
     if (t.isEmpty())
         return;
@@ -141,8 +160,8 @@ void NetForm::AddLine(const QString& text, const QString& type)
     while (logList.RowCount() >= kNetLogRows)
         logList.RemoveRow(logList.RowAt(logList.HeaderRows()).index);
     const QChar sep(8);
-    const int row = logList.AddRow(
-        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + sep + kind + sep + t, QString(sep));
+    const int row =
+        logList.AddRow(at.toString(QStringLiteral("HH:mm:ss")) + sep + kind + sep + t, QString(sep));
     if (kind.contains(QLatin1String("error")))
         logList.SetRowForeColor(row, static_cast<ui::Color>(0x0000FF));
     logList.SetCurrentRow(row);
@@ -233,8 +252,11 @@ void NetForm::LayOut()
 
 NetForm& NetWindow()
 {
-    if (!Slot())
+    if (!Slot()) {
         Slot() = new NetForm;
+        for (const EarlyLine& line : std::exchange(EarlyLines(), {}))
+            Slot()->AddLineAt(line.At, line.Text, line.Kind);
+    }
     return *Slot();
 }
 
@@ -246,6 +268,7 @@ bool NetWindowLoaded()
 void DiscardNetForm()
 {
     delete std::exchange(Slot(), nullptr);
+    EarlyLines().clear();
 }
 ZYM_REGISTER_RESET(kResetWindows, DiscardNetForm)
 
@@ -253,10 +276,16 @@ void InstallNetWindows()
 {
     // Where no window can be made (a program without widgets) the lines go where they went.
     EventHooks().AddLine = [before = EventHooks().AddLine](const QString& text, const QString& kind) {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (NetWindowLoaded()) {
             NetWindow().AddLine(text, kind);
-        else if (before)
+        } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            std::deque<EarlyLine>& early = EarlyLines();
+            early.push_back({QTime::currentTime(), text, kind});
+            while (early.size() > static_cast<size_t>(kNetLogRows))
+                early.pop_front();
+        } else if (before) {
             before(text, kind);
+        }
     };
     LauncherHooks l = LauncherCalls();
     l.ShowNetForm = [] {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@ public:
     NetForm();
     // Appends a line to the log; a text of blanks and line breaks only adds none.
     void AddLine(const QString& text, const QString& type);
+    void AddLineAt(const QTime& at, const QString& text, const QString& type);
     // Rebuilds both lists of clients; with skip nothing changes.
     void UpdateClientsList(bool skip);
     void aLogTextRefresh();

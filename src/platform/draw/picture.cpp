@@ -13,12 +13,52 @@
 namespace draw {
 
 namespace {
+// The format its first bytes announce, for the formats pictures come in; null for others.
+const char* FormatOfHead(const QByteArray& head)
+{
+    struct Signature {
+        const char* bytes;
+        int length;
+        const char* format;
+    };
+    static constexpr Signature kSignatures[] = {
+        {"\x89PNG\r\n\x1A\n", 8, "png"},
+        {"\xFF\xD8\xFF", 3, "jpeg"},
+        {"GIF87a", 6, "gif"},
+        {"GIF89a", 6, "gif"},
+        {"BM", 2, "bmp"},
+        {"\0\0\1\0", 4, "ico"},
+    };
+    for (const Signature& s : kSignatures)
+        if (head.startsWith(QByteArrayView(s.bytes, s.length)))
+            return s.format;
+    return nullptr;
+}
+
 QImage ReadFrom(QImageReader& reader)
 {
-    // The content decides, not the name: files renamed by users still load.
-    reader.setDecideFormatFromContent(true);
+    // The content decides, not the name: files renamed by users still load. A format known
+    // by its first bytes goes straight to its reader; asking every image plugin instead
+    // loads them all (and the libraries behind them) at the first picture.
+    QIODevice* device = reader.device();
+    const char* format = device && (device->isOpen() || device->open(QIODevice::ReadOnly))
+                             ? FormatOfHead(device->peek(8))
+                             : nullptr;
+    if (format) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    } else {
+        reader.setDecideFormatFromContent(true);
+    }
     reader.setAutoTransform(true);
     QImage img = reader.read();
+    if (img.isNull() && format && device->seek(0)) {
+        // First bytes that only looked like that format: every reader has its look.
+        QImageReader again(device);
+        again.setDecideFormatFromContent(true);
+        again.setAutoTransform(true);
+        img = again.read();
+    }
     return img;
 }
 

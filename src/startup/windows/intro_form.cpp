@@ -8,12 +8,14 @@
 #include "startup/intro_form.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"
+#include "platform/draw/picture.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
 #include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QTime>
 
 #include <algorithm>
@@ -89,11 +91,12 @@ IntroForm::IntroForm() : ui::Window(QStringLiteral("IntroForm"))
 
 void IntroForm::Form_Load()
 {
-    QImage logo(Globals().AppPath + Globals().EngineDir + QStringLiteral("logo.bmp"));
+    QImage logo = draw::LoadPicture(Globals().AppPath + Globals().EngineDir + QStringLiteral("logo.bmp"));
     if (logo.isNull())
         logo = BuiltInLogo();
     BackPic.SetPicture(logo);
-    SetIcon(QIcon(Globals().AppPath + QStringLiteral("icons/M.png")));
+    const QImage icon = draw::LoadPicture(Globals().AppPath + QStringLiteral("icons/M.png"));
+    SetIcon(icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon)));
     BackPic.Move(0, 0, logo.width() * 15.0, logo.height() * 15.0);
 }
 

@@ -85,6 +85,22 @@ TEST(Pictures, ContentDecidesNotTheName)
     const QString path = dir.filePath("really_png.bmp");
     ASSERT_TRUE(SavePicture(Sample(), path, PictureFormat::Png));
     EXPECT_EQ(LoadPicture(path).size(), QSize(24, 16));
+    // Each format under another's name, and one known only to the image readers' own look.
+    struct Case {
+        const char* file;
+        const char* format;
+    };
+    const std::vector<Case> cases = {{"jpeg.png", "JPEG"}, {"bmp.jpg", "BMP"}, {"png.gif", "PNG"},
+                                     {"ico.bmp", "ICO"},   {"ppm.png", "PPM"}, {"no_name", "PNG"}};
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(c.file);
+        ASSERT_TRUE(Sample().save(file, c.format)) << c.file;
+        const QImage back = LoadPicture(file);
+        EXPECT_EQ(back.size(), QSize(24, 16)) << c.file;
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(LoadPictureFromMemory(f.readAll()).size(), QSize(24, 16)) << c.file;
+    }
 }
 
 TEST(Pictures, GifAndIconLoad)

@@ -2,6 +2,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/program_style.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 namespace {
 
@@ -165,6 +167,38 @@ TEST_F(ArraysMenus, PopupMenuShowsAHiddenMenuAndRunsTheChosenItem)
     form.PopupMenu(form.mnuPop);
     EXPECT_EQ(clicked, QStringList{"B"});
     EXPECT_EQ(answers.Shown(), (std::vector<QString>{"mnuPop", "mnuPop"}));
+}
+
+// A menu bar too narrow for its menus offers the rest through its overflow button, whose
+// icon the program's style reads only once the button is drawn: drawn, it is there.
+class ManyMenusForm : public ui::Window {
+public:
+    ManyMenusForm() : ui::Window("ManyMenusForm") { Move(0, 0, 3000, 2400); }
+    ui::Menu m1{this, "m1", "First long menu"};
+    ui::Menu m2{this, "m2", "Second long menu"};
+    ui::Menu m3{this, "m3", "Third long menu"};
+    ui::Menu m4{this, "m4", "Fourth long menu"};
+};
+
+TEST(ProgramStyle, TheOverflowButtonOfANarrowMenuBarShowsItsIcon)
+{
+    ui::UseProgramStyle();
+    ManyMenusForm form;
+    form.Load();
+    form.Show();
+    uitest::Pump();
+    uitest::Capture(form, QStringLiteral("menu_bar_overflow"));
+    auto* more = form.Widget()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->isVisible());
+    const QImage icon = more->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    int drawn = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            drawn += qAlpha(icon.pixel(x, y)) > 0;
+    EXPECT_GT(drawn, 0);
+    ui::ResetUiState();
 }
 
 }  // namespace
