@@ -189,46 +189,85 @@ int32_t PositionInFolder(const RecordData& values)
     return i + 1;
 }
 
-// record is the handle the caller holds, values the record it stands for (the cached copy of
-// a handle), looked up once. Reads of the record's own values go to values; calls that may
-// run other code (which can move the cache) get the handle.
-QString SystemFieldText(RecordData& record, RecordData& values, int32_t fieldID, const FormDef* form)
+// One read of a field, with what it looked up once: Record is the handle the caller holds,
+// Values the record it stands for (the cached copy of a handle), Form and El the record's
+// form and the field's element (null when not found). Reads of the record's own values go to
+// Values; calls that may run other code (which can move the cache) get the handle.
+struct FieldRead {
+    RecordData& Record;
+    RecordData& Values;
+    const FormDef* Form;
+    const ElementDef* El;
+    int32_t FieldID;
+    bool ValueForm;
+    bool NoFormat;
+    const QString& OutputTemplate;
+};
+
+// A value of the record read from Values, which is never a handle: what zqGetData gives
+// without looking the cached copy up again.
+QString ValueOf(const FieldRead& read, int32_t fieldID)
 {
-    switch (fieldID) {
+    RecordData& values = read.Values;
+    if (values.ID == -1 || values.Hidden)
+        return QString();
+    NoteDataDependency(values, fieldID);
+    const int32_t i = FindFieldIndex(values, fieldID);
+    return i < 0 ? QString() : values.Values[static_cast<size_t>(i)];
+}
+
+int32_t LongValueOf(const FieldRead& read, int32_t fieldID)
+{
+    return DoubleToLong(ValD(ValueOf(read, fieldID)));
+}
+
+// The current user's level to the record. A read for display shows no message: with nobody
+// logged in the level is 0, which the engine would give after its message.
+int16_t QuietAccessLevel(RecordData& record)
+{
+    const ModelState& m = Model();
+    if (m.UserIndexNow < 0 || m.UserIndexNow >= static_cast<int32_t>(m.Users.size()))
+        return 0;
+    return GetRecordAccessLevel(record, false, m.UserIndexNow, -1);
+}
+
+QString SystemFieldText(const FieldRead& read)
+{
+    switch (read.FieldID) {
     case kFieldTitle:
-        return GetRecordTitle(record);
+        return read.Form ? GetRecordTitle(read.Record, *read.Form) : QString();
     case kFieldIcon:
-        if (!form || form->Icon.isEmpty())
+        if (!read.Form || read.Form->Icon.isEmpty())
             return QStringLiteral("1");
-        return QString::number(LoadIconToList(form->Icon));
+        return QString::number(LoadIconToList(read.Form->Icon));
     case kFieldFolder: {
-        const int32_t rootID = values.RootID;
+        const int32_t rootID = read.Values.RootID;
         if (rootID == Model().RootNow.ID)
             return Model().RootNow.Name;
         return IsRootEl(rootID) ? RootName(rootID) : QString();
     }
     case kFieldSearch:
-        return DataCalls().FindResultText(record.ID);
+        return DataCalls().FindResultText(read.Record.ID);
     case kFieldRecordId:
-        return QString::number(record.ID);
+        return QString::number(read.Record.ID);
     case kFieldFolderId:
-        return QString::number(values.RootID);
+        return QString::number(read.Values.RootID);
     case kFieldAccess:
-        return GetText(2472, GetRecordAccessLevel(record, false, Model().UserIndexNow, -1));
+        return GetText(2472, QuietAccessLevel(read.Record));
     case kFieldOwnerLogin:
-        return UserLogin(GetFieldDataLong(values, kFieldOwner));
+        return UserLogin(LongValueOf(read, kFieldOwner));
     case kFieldFileCount:
-        return NumberText(ValD(GetPar(zqGetData(values, kFieldAttachments), QStringLiteral("filen"))));
+        return NumberText(ValD(GetPar(ValueOf(read, kFieldAttachments), QStringLiteral("filen"))));
     case kFieldLinkCount:
-        return QString::number(CountListItems(zqGetData(values, kFieldLinks)));
+        return QString::number(CountListItems(ValueOf(read, kFieldLinks)));
     case kFieldCreated:
     case kFieldUpdated:
-        return zqGetData(values, fieldID);
+        return ValueOf(read, read.FieldID);
     case kFieldCreatedBy:
     case kFieldUpdatedBy:
-        return UserLogin(GetFieldDataLong(values, fieldID));
+        return UserLogin(LongValueOf(read, read.FieldID));
     case kFieldPosition:
-        return QString::number(PositionInFolder(values));
+        return QString::number(PositionInFolder(read.Values));
     default:
         return QString();
     }
@@ -239,15 +278,13 @@ struct StoredText {
     bool Date = false;  // "YYYY-MM-DD", turned into a date serial or a short date later
 };
 
-StoredText FunctionFieldText(RecordData& record, RecordData& values, int32_t fieldID, const FormDef& form,
-                             const ElementDef& el, bool valueForm, bool noFormat,
-                             const QString& outputTemplate)
+StoredText FunctionFieldText(const FieldRead& read, const FormDef& form, const ElementDef& el)
 {
-    const QString value = zqGetData(values, fieldID);
+    const QString value = ValueOf(read, read.FieldID);
     switch (GetParLong(el.Params, QStringLiteral("doing"))) {
     case kDoRelation:
         return {LinkedFieldText(RoundedID(value), GetParLong(el.Params, QStringLiteral("rel_recfield")),
-                                valueForm, noFormat, outputTemplate)};
+                                read.ValueForm, read.NoFormat, read.OutputTemplate)};
     case kDoRelationLookup: {
         const int32_t relationID = GetParLong(el.Params, QStringLiteral("rel2_rel"));
         if (!FormHasField(form.ID, relationID))
@@ -255,17 +292,17 @@ StoredText FunctionFieldText(RecordData& record, RecordData& values, int32_t fie
         const ElementDef relation = GetElementDef(relationID, form);
         const int32_t lookedUp = GetParLong(el.Params, QStringLiteral("rel2_field"));
         if (relation.Kind == kElementMultiRecord)
-            return {GetRelatedRecordsText(record, GetParLong(relation.Params, QStringLiteral("rel_rectype")),
-                                          QString(), true, lookedUp,
-                                          GetParLong(relation.Params, QStringLiteral("link_id")), valueForm)};
-        return {LinkedFieldText(RoundedID(zqGetData(values, relationID)), lookedUp, valueForm, noFormat,
-                                outputTemplate)};
+            return {GetRelatedRecordsText(
+                read.Record, GetParLong(relation.Params, QStringLiteral("rel_rectype")), QString(), true,
+                lookedUp, GetParLong(relation.Params, QStringLiteral("link_id")), read.ValueForm)};
+        return {LinkedFieldText(RoundedID(ValueOf(read, relationID)), lookedUp, read.ValueForm, read.NoFormat,
+                                read.OutputTemplate)};
     }
     case kDoFolder: {
         const int32_t rootID = RoundedID(value);
         if (!IsRootEl(rootID))
             return {QStringLiteral("-")};
-        if (valueForm)
+        if (read.ValueForm)
             return {QString::number(rootID)};
         return {RootName(rootID)};
     }
@@ -276,10 +313,11 @@ StoredText FunctionFieldText(RecordData& record, RecordData& values, int32_t fie
     }
 }
 
-StoredText TextBoxText(RecordData& record, RecordData& values, int32_t fieldID, const ElementDef& el,
-                       bool valueForm)
+StoredText TextBoxText(const FieldRead& read, const ElementDef& el)
 {
-    StoredText out{zqGetData(values, fieldID)};
+    RecordData& record = read.Record;
+    const int32_t fieldID = read.FieldID;
+    StoredText out{ValueOf(read, fieldID)};
     switch (el.ValueType) {
     case kTextPassword:
         if (g_state.MaskNextPassword) {
@@ -296,7 +334,7 @@ StoredText TextBoxText(RecordData& record, RecordData& values, int32_t fieldID, 
     case kTextDate:
         break;
     case kTextTime:
-        if (valueForm && out.Text.size() == 8 && out.Text.at(2) == QLatin1Char(':') &&
+        if (read.ValueForm && out.Text.size() == 8 && out.Text.at(2) == QLatin1Char(':') &&
             out.Text.at(5) == QLatin1Char(':')) {
             out.Text = NumberText(ValD(out.Text.mid(0, 2)) + ValD(out.Text.mid(3, 2)) / 60 +
                                   ValD(out.Text.mid(6, 2)) / 3600);
@@ -309,36 +347,37 @@ StoredText TextBoxText(RecordData& record, RecordData& values, int32_t fieldID, 
     return out;
 }
 
-StoredText StoredFieldText(RecordData& record, RecordData& values, int32_t fieldID, const FormDef* form,
-                           const ElementDef* el, bool valueForm, bool noFormat, const QString& outputTemplate)
+StoredText StoredFieldText(const FieldRead& read)
 {
+    const FormDef* form = read.Form;
+    const ElementDef* el = read.El;
     if (!form || !el)
-        return {zqGetData(values, fieldID)};
+        return {ValueOf(read, read.FieldID)};
     switch (el->Kind) {
     case kElementRichText: {
         // Plain text, character 8, rich text.
-        const QString value = zqGetData(values, fieldID);
+        const QString value = ValueOf(read, read.FieldID);
         const int mark = value.indexOf(QChar(8));
         return {mark >= 1 ? value.left(mark) : QString()};
     }
     case kElementButtonField:
-        return FunctionFieldText(record, values, fieldID, *form, *el, valueForm, noFormat, outputTemplate);
+        return FunctionFieldText(read, *form, *el);
     case kElementMultiRecord: {
-        const bool plain = outputTemplate.isEmpty();
-        return {GetRelatedRecordsText(record, GetParLong(el->Params, QStringLiteral("rel_rectype")),
-                                      plain ? el->Params : outputTemplate, plain, -1,
+        const bool plain = read.OutputTemplate.isEmpty();
+        return {GetRelatedRecordsText(read.Record, GetParLong(el->Params, QStringLiteral("rel_rectype")),
+                                      plain ? el->Params : read.OutputTemplate, plain, -1,
                                       GetParLong(el->Params, QStringLiteral("link_id")), false)};
     }
     case kElementImage: {
-        const QString value = zqGetData(values, fieldID);
-        if (!outputTemplate.isEmpty())
+        const QString value = ValueOf(read, read.FieldID);
+        if (!read.OutputTemplate.isEmpty())
             return {QStringLiteral("{IMAGE}") + EncodeText(value)};
         return {AttachedFileName(value)};
     }
     case kElementText:
-        return TextBoxText(record, values, fieldID, *el, valueForm);
+        return TextBoxText(read, *el);
     default:
-        return {zqGetData(values, fieldID)};
+        return {ValueOf(read, read.FieldID)};
     }
 }
 
@@ -414,7 +453,8 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
 
     const int32_t formIndex = GetFormIndex(record.FormID);
     const FormDef* form = formIndex >= 0 ? &Model().Forms[formIndex] : nullptr;
-    const int16_t elementIndex = form ? GetElementIndex(fieldID, *form) : -1;
+    // System fields are no elements of the form: no search for them.
+    const int16_t elementIndex = form && fieldID >= 0 ? GetElementIndex(fieldID, *form) : -1;
     const ElementDef* el = elementIndex >= 0 ? &form->Elements[static_cast<size_t>(elementIndex)] : nullptr;
 
     StoredText stored;
@@ -428,10 +468,11 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
         if (FindGuardPair(record.ID, fieldID) >= 0)
             return valueForm ? QString() : GetText(1062, 2);
         guard.emplace(record.ID, fieldID);
+        const FieldRead read{record, values, form, el, fieldID, valueForm, noFormat, outputTemplate};
         if (fieldID < 0)
-            stored.Text = SystemFieldText(record, values, fieldID, form);
+            stored.Text = SystemFieldText(read);
         else
-            stored = StoredFieldText(record, values, fieldID, form, el, valueForm, noFormat, outputTemplate);
+            stored = StoredFieldText(read);
     }
 
     if (valueForm)
@@ -441,31 +482,52 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
     return stored.Text;
 }
 
-bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID)
+namespace {
+
+// What GetFieldText of a field reads besides the field's own value; one look-up of the form
+// and the element for both questions below.
+enum class TextSources { OwnValue, OwnValueAndOtherRecords, OtherValues };
+
+TextSources FieldTextSources(int32_t formID, int32_t fieldID)
 {
     // System fields read other values (the title, the owner, the levels...).
     if (fieldID <= 0)
-        return false;
+        return TextSources::OtherValues;
     const int32_t formIndex = GetFormIndex(formID);
     if (formIndex < 0)
-        return true;
+        return TextSources::OwnValue;
     const FormDef& form = Model().Forms[formIndex];
     const int16_t elementIndex = GetElementIndex(fieldID, form);
     if (elementIndex < 0)
-        return true;
+        return TextSources::OwnValue;
     const ElementDef& el = form.Elements[static_cast<size_t>(elementIndex)];
     switch (el.Kind) {
     case kElementButtonField:
-        // A look-up through a relation reads the relation's own field first.
-        return GetParLong(el.Params, QStringLiteral("doing")) != kDoRelationLookup;
+        // A look-up through a relation reads the relation's own field first; the other
+        // function fields may read related records, which may lead back to this one.
+        return GetParLong(el.Params, QStringLiteral("doing")) == kDoRelationLookup
+                   ? TextSources::OtherValues
+                   : TextSources::OwnValueAndOtherRecords;
     case kElementMultiRecord:
-        return false;
+        return TextSources::OtherValues;
     case kElementText:
         // A formula reads the fields it is computed from.
-        return el.ValueType != kTextFormula;
+        return el.ValueType == kTextFormula ? TextSources::OtherValues : TextSources::OwnValue;
     default:
-        return true;
+        return TextSources::OwnValue;
     }
+}
+
+}  // namespace
+
+bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID)
+{
+    return FieldTextSources(formID, fieldID) != TextSources::OtherValues;
+}
+
+bool FieldTextOfValueAlone(int32_t formID, int32_t fieldID)
+{
+    return FieldTextSources(formID, fieldID) == TextSources::OwnValue;
 }
 
 int32_t GetRecordPosition(RecordData& record)

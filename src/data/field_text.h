@@ -33,5 +33,9 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
 // record but the field's own (it may read other records): a reader may then hand it a
 // record that holds that one value only.
 bool FieldTextReadsOwnValueOnly(int32_t formID, int32_t fieldID);
+// True when every record of the form that holds the same value of the field gets the same
+// text while nothing changes: the text reads no other value, and no other record (a function
+// field may read related records, which may lead back to this one).
+bool FieldTextOfValueAlone(int32_t formID, int32_t fieldID);
 // 1-based position of the record in the current folder's list; 0 when it is not there.
 int32_t GetRecordPosition(RecordData& record);

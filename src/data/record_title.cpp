@@ -3,7 +3,6 @@
 #include "common/param_string.h"
 #include "data/field_text.h"
 #include "data/template_fill.h"
-#include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
 
 QString GetRecordTitle(RecordData& record)
@@ -11,8 +10,12 @@ QString GetRecordTitle(RecordData& record)
     const int32_t f = GetFormIndex(record.FormID);
     if (f < 0)
         return QString();
-    const FormDef& form = Model().Forms[f];
-    if (form.TitleFieldID != 0 && FormHasField(form.ID, form.TitleFieldID))
+    return GetRecordTitle(record, Model().Forms[f]);
+}
+
+QString GetRecordTitle(RecordData& record, const FormDef& form)
+{
+    if (form.TitleFieldID != 0 && GetElementIndex(form.TitleFieldID, form) >= 0)
         return GetFieldText(record, form.TitleFieldID, false, false, QString());
     const QString templ = GetPar(form.Params, QStringLiteral("title_tf"));
     return templ.isEmpty() ? QString() : FillTemplateText(templ, record, nullptr, false);

@@ -6,3 +6,5 @@
 
 // The form's title field, or its title template filled for the record.
 QString GetRecordTitle(RecordData& record);
+// The same for a record whose form the caller has looked up already.
+QString GetRecordTitle(RecordData& record, const FormDef& form);

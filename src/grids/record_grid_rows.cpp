@@ -5,7 +5,6 @@
 #include "engine/access_levels.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
-#include "engine/element_kinds.h"
 #include "engine/element_lookups.h"
 #include "engine/record_store.h"
 #include "engine/stored_record_values.h"
@@ -73,21 +72,6 @@ void CollectIds(const ui::GridSurface& grid, const std::vector<std::pair<int, in
                 ++count;
         }
     }
-}
-
-// True when every record of the form that holds the same value of the field gets the same
-// text while nothing changes: the text reads no other value, and no other record (a function
-// field may read related records, which may lead back to this one).
-bool FieldTextOfValueAlone(int32_t formID, int32_t fieldID)
-{
-    if (!FieldTextReadsOwnValueOnly(formID, fieldID))
-        return false;
-    const int32_t formIndex = GetFormIndex(formID);
-    if (formIndex < 0)
-        return true;
-    const FormDef& form = Model().Forms[formIndex];
-    const int16_t elementIndex = GetElementIndex(fieldID, form);
-    return elementIndex < 0 || form.Elements[static_cast<size_t>(elementIndex)].Kind != kElementButtonField;
 }
 
 // The cells of one column of a grouped fill, made from the stored values of the fields the

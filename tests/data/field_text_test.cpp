@@ -301,6 +301,129 @@ TEST_F(FieldTextTest, AHandleReadsTheCachedCopy)
     RecordCacheRelease(shown, false, true);
 }
 
+// Every kind of field and every system field gives the same text through a handle as from
+// the record it stands for: no part of the read may take the handle's own (stale) values.
+TEST_F(FieldTextTest, EveryKindReadsTheSameThroughAHandle)
+{
+    LogInUser(31, 2, 3);
+    const int32_t folder = NewFolder();
+    const int32_t linked = NewRecord(4, {{kName, "Jones"}});
+    Model().Forms[0].TitleFieldID = kName;
+    RootData& current = Model().RootNow;
+    current.ID = folder;
+    current.Name = QStringLiteral("Folder %1").arg(folder);
+    current.RecordIDs = {690, 700};
+    current.RecordCount = 2;
+    CompiledFormula compiled;
+    NamedLong error;
+    CompileFormula(QStringLiteral("4*2"), compiled, error);
+    const std::vector<std::pair<int32_t, QString>> values = {
+        {kName, "Smith 42"},
+        {kRich, QStringLiteral("plain") + QChar(8) + "{\\rtf1}"},
+        {kPassword, "secret"},
+        {kDate, "2024-02-29"},
+        {kTime, "12:30:00"},
+        {kPrice, "3.14159"},
+        {kLink, QString::number(linked)},
+        {kFolder, QString::number(folder)},
+        {kFile, Pars({{"file_addedfrom", "C:\\docs\\report.pdf"}, {"file_id", "44"}})},
+        {kPicture, "picture.png"},
+        {kPlain, "1E200"},
+        {kRecordFormula, MakeMathValue(QStringLiteral("4*2"), compiled)},
+        {kFieldAttachments, Pars({{"filen", "2"}})},
+        {kFieldLinks, "1 2 3"},
+        {kFieldOwner, "31"},
+        {kFieldCreated, "2024-03-01 10:00:00"},
+        {kFieldCreatedBy, "31"},
+        {kFieldUpdated, "2024-03-02 11:00:00"},
+        {kFieldUpdatedBy, "31"},
+    };
+    RecordData plain = Record(values, 700);
+    plain.RootID = folder;
+    ResetRecordCache();
+    RecordData shown = Record(values, 700);
+    shown.RootID = folder;
+    RecordCacheGet(shown, SplashHost());
+    // What the handle holds of its own is stale: another folder, other values.
+    shown.RootID = 4;
+    for (QString& value : shown.Values)
+        value = QStringLiteral("stale");
+    const std::vector<int32_t> fields = {
+        kName,           kRich,           kPassword,
+        kDate,           kTime,           kPrice,
+        kLink,           kFolder,         kFile,
+        kPicture,        kLookup,         kPlain,
+        kOwnFormula,     kRecordFormula,  kFieldTitle,
+        kFieldIcon,      kFieldFolder,    kFieldRecordId,
+        kFieldFolderId,  kFieldAccess,    kFieldOwnerLogin,
+        kFieldFileCount, kFieldLinkCount, kFieldCreated,
+        kFieldCreatedBy, kFieldUpdated,   kFieldUpdatedBy,
+        kFieldPosition,
+    };
+    for (const int32_t field : fields) {
+        for (const bool valueForm : {false, true}) {
+            SCOPED_TRACE(testing::Message() << field << " value " << valueForm);
+            const QString expected = GetFieldText(plain, field, valueForm, false, QString());
+            EXPECT_EQ(GetFieldText(shown, field, valueForm, false, QString()), expected);
+        }
+    }
+    // Spot checks that the plain record was read as it should be.
+    EXPECT_EQ(GetFieldText(plain, kLookup, false, false, QString()), QStringLiteral("Jones"));
+    EXPECT_EQ(GetFieldText(plain, kFieldTitle, false, false, QString()), QStringLiteral("Smith 42"));
+    EXPECT_EQ(GetFieldText(plain, kFieldPosition, false, false, QString()), QStringLiteral("2"));
+    EXPECT_EQ(GetFieldText(plain, kFieldUpdatedBy, false, false, QString()), QStringLiteral("tester"));
+    EXPECT_EQ(FieldTextModule().DisplayGuardCount, 0);
+    RecordCacheRelease(shown, false, true);
+}
+
+// The access-level field is read for display: with nobody logged in it shows the lowest
+// level and no message box (the level check itself would show one).
+TEST_F(FieldTextTest, AccessLevelOfNobodyShowsNoMessage)
+{
+    RecordData r = Record({{kName, "Smith"}});
+    EXPECT_EQ(GetFieldText(r, kFieldAccess, false, false, QString()), GetText(2472, 0));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
+// What a reader may hand GetFieldText instead of the whole record: the field's value alone
+// (and whether records with the same value share the text).
+TEST_F(FieldTextTest, WhatATextReadsBesidesItsOwnValue)
+{
+    AddElement(Model().Forms[0], 30, 9, Pars({{"rel_rectype", "7"}}));
+    struct Case {
+        int32_t form;
+        int32_t field;
+        bool ownValueOnly;
+        bool valueAlone;
+    };
+    const std::vector<Case> cases = {
+        {7, kName, true, true},
+        {7, kRich, true, true},
+        {7, kPassword, true, true},
+        {7, kDate, true, true},
+        {7, kPrice, true, true},
+        {7, kPicture, true, true},
+        {7, kPlain, true, true},
+        {7, 99, true, true},
+        {8, kName, true, true},
+        {7, kLink, true, false},
+        {7, kFolder, true, false},
+        {7, kFile, true, false},
+        {7, kLookup, false, false},
+        {7, kOwnFormula, false, false},
+        {7, kRecordFormula, false, false},
+        {7, 30, false, false},
+        {7, kFieldRecordId, false, false},
+        {7, kFieldFolder, false, false},
+        {7, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << " field " << c.field);
+        EXPECT_EQ(FieldTextReadsOwnValueOnly(c.form, c.field), c.ownValueOnly);
+        EXPECT_EQ(FieldTextOfValueAlone(c.form, c.field), c.valueAlone);
+    }
+}
+
 // A grid reads folder names row by row: the read takes the name alone. It neither loads the
 // folder into the run's folder cache nor says anything about a folder it cannot read.
 TEST_F(FieldTextTest, FolderNamesAreReadWithoutLoadingTheFolder)
