@@ -3,7 +3,9 @@
 // send to its arrival and reading at the client; (b) 50 logged-in clients that each take a
 // record and save it 20 times at once, the lock's round trip (DRES) timed, beside one client
 // doing the same alone. Server memory per client is the growth of the process's resident set
-// over the logins (client transports included, so it is an upper bound).
+// over the logins (client transports included, so it is an upper bound). Each client reads and
+// answers on a thread of its own, as a client program would on its own machine: only the
+// server's work runs on the program's thread.
 #include "bench_program.h"
 
 #include "engine/database_builder.h"
@@ -33,10 +35,12 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -58,40 +62,101 @@ long ResidentKiB()
     return 0;
 }
 
-// A client at the other end: it reads each notice as a client does and notes when it came.
+// A client at the other end, on its own thread: it reads each notice as a client does and
+// notes when it came. In a lock-and-save run it answers each granted lock with its save and
+// its next request at once, as the program's client does.
 struct Peer {
-    NetTransport T;
-    bool Connected = false;
-    int Welcomed = 0;
-    int Notices = 0;
-    Clock::time_point LastArrival;
-    QString LastAnswer;
-    int Answers = 0;
+    QThread Thread;
+    QObject* Home = nullptr;  // lives on Thread
+    std::unique_ptr<NetTransport> T;
+    std::atomic<bool> Connected{false};
+    std::atomic<int> Welcomed{0};
+    std::atomic<int> Notices{0};
+    std::atomic<int64_t> LastArrivalNs{0};
+    // A lock-and-save run: touched only on Thread while it runs, read once it is done.
+    std::vector<QByteArray> Asks, Saves;
+    size_t Round = 0;
+    Clock::time_point Asked;
+    std::vector<double> Trips;
+    bool Refused = false;
+    std::atomic<bool> Done{true};
+
     Peer()
     {
-        T.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
-        T.SetCallBack([this](int32_t token, int32_t) {
-            NetEvent e;
-            if (!T.TakeEvent(token, e))
-                return;
-            if (e.Kind == kNetConnected)
-                Connected = true;
-            if (e.Kind != kNetData)
-                return;
-            const QString text = QString::fromUtf8(e.Text);
-            if (text.startsWith(QLatin1String("CCREwelcome"))) {
-                ++Welcomed;
-            } else if (text.startsWith(QLatin1String("DBCH"))) {
-                const ChangeNotice n = ParseChangeNotice(text.mid(4));
-                benchmark::DoNotOptimize(n.Valid);
-                ++Notices;
-                LastArrival = Clock::now();
-            } else if (text.startsWith(QLatin1String("DRES"))) {
-                LastAnswer = text;
-                ++Answers;
-                LastArrival = Clock::now();
-            }
+        Home = new QObject;
+        Home->moveToThread(&Thread);
+        Thread.start();
+        OnThread([this] {
+            T = std::make_unique<NetTransport>();
+            T->SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
+            T->SetCallBack([this](int32_t token, int32_t) { Take(token); });
         });
+    }
+    ~Peer()
+    {
+        // The transport and its home end on their own thread.
+        OnThread([this] {
+            T.reset();
+            delete Home;
+        });
+        Thread.quit();
+        Thread.wait();
+    }
+    template <typename F>
+    void OnThread(F f)
+    {
+        QMetaObject::invokeMethod(Home, std::move(f), Qt::BlockingQueuedConnection);
+    }
+
+    void Take(int32_t token)
+    {
+        NetEvent e;
+        if (!T->TakeEvent(token, e))
+            return;
+        if (e.Kind == kNetConnected)
+            Connected = true;
+        if (e.Kind != kNetData)
+            return;
+        const QString text = QString::fromUtf8(e.Text);
+        if (text.startsWith(QLatin1String("CCREwelcome"))) {
+            ++Welcomed;
+        } else if (text.startsWith(QLatin1String("DBCH"))) {
+            const ChangeNotice n = ParseChangeNotice(text.mid(4));
+            benchmark::DoNotOptimize(n.Valid);
+            LastArrivalNs = Clock::now().time_since_epoch().count();
+            ++Notices;
+        } else if (text.startsWith(QLatin1String("DRES")) && !Done) {
+            Trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - Asked).count());
+            if (text.size() != 12) {
+                Refused = true;
+                Done = true;
+                return;
+            }
+            T->ToServer(Saves[Round]);
+            if (++Round < Asks.size())
+                Ask();
+            else
+                Done = true;
+        }
+    }
+    void Ask()
+    {
+        Asked = Clock::now();
+        T->ToServer(Asks[Round]);
+    }
+    // Runs the asks and saves given, each ask after the save before it.
+    void Start(std::vector<QByteArray> asks, std::vector<QByteArray> saves)
+    {
+        OnThread([this, &asks, &saves] {
+            Asks = std::move(asks);
+            Saves = std::move(saves);
+            Round = 0;
+            Trips.clear();
+            Refused = false;
+            Done = false;
+        });
+        QMetaObject::invokeMethod(
+            Home, [this] { Ask(); }, Qt::QueuedConnection);
     }
 };
 
@@ -150,14 +215,14 @@ struct Server {
         while (static_cast<int>(peers.size()) < n) {
             auto p = std::make_unique<Peer>();
             const int i = static_cast<int>(peers.size()) + 1;
-            if (p->T.Connect(QString(), port, QString::fromLatin1(kNetAppId), false) != 0)
+            if (p->T->Connect(QString(), port, QString::fromLatin1(kNetAppId), false) != 0)
                 return false;
-            if (!Spin([&] { return p->Connected; }, 10000))
+            if (!Spin([&] { return p->Connected.load(); }, 10000))
                 return false;
-            p->T.ToServer((QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
-                           QStringLiteral("300") + kSep + kSep + QStringLiteral("user%1").arg(i) + kSep +
-                           QStringLiteral("pw"))
-                              .toUtf8());
+            p->T->ToServer((QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
+                            QStringLiteral("300") + kSep + kSep + QStringLiteral("user%1").arg(i) + kSep +
+                            QStringLiteral("pw"))
+                               .toUtf8());
             Peer* raw = p.get();
             if (!Spin([raw] { return raw->Welcomed > 0; }, 10000))
                 return false;
@@ -218,8 +283,8 @@ void BM_NoticesToTenClients(benchmark::State& state)
                     if (!seen[static_cast<size_t>(i)] && p.Notices > before[static_cast<size_t>(i)]) {
                         seen[static_cast<size_t>(i)] = true;
                         --left;
-                        latencies.push_back(
-                            std::chrono::duration<double, std::milli>(p.LastArrival - sent).count());
+                        const Clock::time_point came{Clock::duration(p.LastArrivalNs.load())};
+                        latencies.push_back(std::chrono::duration<double, std::milli>(came - sent).count());
                     }
                 }
                 return left == 0;
@@ -246,49 +311,40 @@ void LockAndSave(benchmark::State& state, int n)
     std::vector<double> trips;
     int32_t number = 1000000 * n;
     for (auto _ : state) {
+        state.PauseTiming();
         trips.clear();
-        std::vector<int> rounds(static_cast<size_t>(n), 0);
-        std::vector<Clock::time_point> asked(static_cast<size_t>(n));
-        std::vector<int> answers(static_cast<size_t>(n));
-        const auto ask = [&](int i) {
-            Peer& p = *w.peers[static_cast<size_t>(i)];
-            answers[static_cast<size_t>(i)] = p.Answers;
-            asked[static_cast<size_t>(i)] = Clock::now();
-            p.T.ToServer((QStringLiteral("DBCHrec_change_begin") + kSep +
-                          QString::number(w.records[static_cast<size_t>(i)]) + QStringLiteral(" -") +
-                          QString::number(++number))
-                             .toUtf8());
-        };
-        for (int i = 0; i < n; ++i)
-            ask(i);
-        int done = 0;
-        const bool finished = Spin([&] {
-            for (int i = 0; i < n; ++i) {
-                Peer& p = *w.peers[static_cast<size_t>(i)];
-                if (rounds[static_cast<size_t>(i)] >= 20 || p.Answers == answers[static_cast<size_t>(i)])
-                    continue;
-                trips.push_back(
-                    std::chrono::duration<double, std::milli>(p.LastArrival - asked[static_cast<size_t>(i)])
-                        .count());
-                if (p.LastAnswer.size() != 12) {
-                    done = -1000000;
-                    return true;
-                }
-                RecordData r;
-                neLoadZqRec(w.records[static_cast<size_t>(i)], r, true, true);
-                r.CacheIndex = -1;
-                PutFieldData(r, 1, QStringLiteral("saved %1").arg(rounds[static_cast<size_t>(i)]), -2);
-                p.T.ToServer((QStringLiteral("DBCHrec_changed") + kSep + QString::number(r.ID) + kSep +
-                              QStringLiteral("False") + kSep + recordToNetText(r))
-                                 .toUtf8());
-                if (++rounds[static_cast<size_t>(i)] < 20)
-                    ask(i);
-                else
-                    ++done;
+        // Each client's messages, made beforehand as its own copy of the record would give them.
+        for (int i = 0; i < n; ++i) {
+            const int32_t id = w.records[static_cast<size_t>(i)];
+            RecordData r;
+            neLoadZqRec(id, r, true, true);
+            r.CacheIndex = -1;
+            std::vector<QByteArray> asks, saves;
+            for (int k = 0; k < 20; ++k) {
+                asks.push_back((QStringLiteral("DBCHrec_change_begin") + kSep + QString::number(id) +
+                                QStringLiteral(" -") + QString::number(++number))
+                                   .toUtf8());
+                PutFieldData(r, 1, QStringLiteral("saved %1").arg(k), -2);
+                saves.push_back((QStringLiteral("DBCHrec_changed") + kSep + QString::number(r.ID) + kSep +
+                                 QStringLiteral("False") + kSep + recordToNetText(r))
+                                    .toUtf8());
             }
-            return done >= n;
+            w.peers[static_cast<size_t>(i)]->Start(std::move(asks), std::move(saves));
+        }
+        state.ResumeTiming();
+        const bool finished = Spin([&] {
+            for (int i = 0; i < n; ++i)
+                if (!w.peers[static_cast<size_t>(i)]->Done)
+                    return false;
+            return true;
         });
-        if (!finished || done < n) {
+        bool refused = false;
+        for (int i = 0; i < n; ++i) {
+            const Peer& p = *w.peers[static_cast<size_t>(i)];
+            refused = refused || p.Refused;
+            trips.insert(trips.end(), p.Trips.begin(), p.Trips.end());
+        }
+        if (!finished || refused) {
             state.SkipWithError("a lock was refused or timed out");
             return;
         }

@@ -100,18 +100,18 @@ RecordData ClosedCopy(const RecordData& record)
 void PassRecordOn(int32_t sender, RecordData& record)
 {
     const ClientTableState& t = NetClients();
-    const QString full = RecordChangedBody(record);
-    QString closed;
+    const EncodedNetMessage full = EncodeNetMessage(kDbch, RecordChangedBody(record));
+    EncodedNetMessage closed;
     for (int16_t i = 0; i < t.ClientCount && i < static_cast<int16_t>(t.Clients.size()); ++i) {
         const ClientInfo& c = t.Clients[static_cast<size_t>(i)];
         if (c.ID == sender || c.UserIndex < 0)
             continue;
         if (GetRecordAccessLevel(record, false, c.UserIndex, -1) > 0) {
-            NetToClient(c.ID, kDbch, full);
+            NetToClient(c.ID, full);
         } else {
-            if (closed.isEmpty())
-                closed = RecordChangedBody(ClosedCopy(record));
-            NetToClient(c.ID, kDbch, closed);
+            if (closed.Bytes.isEmpty())
+                closed = EncodeNetMessage(kDbch, RecordChangedBody(ClosedCopy(record)));
+            NetToClient(c.ID, closed);
         }
     }
 }

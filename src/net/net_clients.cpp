@@ -329,9 +329,13 @@ void NoteClientMessage(int16_t index, bool counted)
 void NetToOther(int32_t clientToSkip, const QString& code, const QString& body)
 {
     const ClientTableState& t = NetClients();
+    EncodedNetMessage message;
     for (int16_t i = 0; i < t.ClientCount && i < static_cast<int16_t>(t.Clients.size()); ++i) {
         const ClientInfo& c = t.Clients[static_cast<size_t>(i)];
-        if (c.ID != clientToSkip && c.UserIndex >= 0)
-            NetToClient(c.ID, code, body);
+        if (c.ID == clientToSkip || c.UserIndex < 0)
+            continue;
+        if (message.Bytes.isEmpty())
+            message = EncodeNetMessage(code, body);
+        NetToClient(c.ID, message);
     }
 }

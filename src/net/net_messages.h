@@ -1,5 +1,6 @@
 #pragma once
 // Messages between copies of the program sharing a database.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,14 @@ int32_t netToServer(const QString& code, const QString& body);
 void TellServer(const QString& code, const QString& body);
 // Sends code and body to one client (the server's).
 int32_t NetToClient(int32_t clientID, const QString& code, const QString& body);
+// A message made once for many clients: its bytes are shared, not made again for each.
+struct EncodedNetMessage {
+    QString Code;
+    qsizetype BodySize = 0;
+    QByteArray Bytes;
+};
+EncodedNetMessage EncodeNetMessage(const QString& code, const QString& body);
+int32_t NetToClient(int32_t clientID, const EncodedNetMessage& message);
 // Sends the code and body to every connected client except clientToSkip.
 void NetToOther(int32_t clientToSkip, const QString& code, const QString& body);
 // Sends a request to the server; with wait, waits for its answer. True when accepted.

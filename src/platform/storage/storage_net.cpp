@@ -197,11 +197,63 @@ struct NetTransport::Impl {
     bool Quiet = false;
     bool LinkLostPosted = true;
 
+    // Calls for a thread wait in one queue, in the order they were made; one posted event
+    // runs all that came meanwhile, so a fan-out of many frames costs the two threads one
+    // hand-over instead of one per frame.
+    struct CallQueue {
+        QObject* Target = nullptr;
+        std::mutex Lock;
+        std::deque<std::function<void()>> Calls;
+        bool Scheduled = false;
+        void Add(std::function<void()> f)
+        {
+            {
+                std::lock_guard<std::mutex> g(Lock);
+                Calls.push_back(std::move(f));
+                if (std::exchange(Scheduled, true))
+                    return;
+            }
+            Schedule();
+        }
+        void Schedule()
+        {
+            QMetaObject::invokeMethod(
+                Target, [this] { Run(); }, Qt::QueuedConnection);
+        }
+        // Takes the calls one at a time from the front. While calls wait behind the one that
+        // runs, another turn is posted first: a call that runs an event loop of its own lets
+        // that turn go on with them, still in order.
+        void Run()
+        {
+            {
+                std::lock_guard<std::mutex> g(Lock);
+                Scheduled = false;
+            }
+            while (true) {
+                std::function<void()> f;
+                bool again = false;
+                {
+                    std::lock_guard<std::mutex> g(Lock);
+                    if (Calls.empty())
+                        return;
+                    f = std::move(Calls.front());
+                    Calls.pop_front();
+                    again = !Calls.empty() && !std::exchange(Scheduled, true);
+                }
+                if (again)
+                    Schedule();
+                f();
+            }
+        }
+    };
+    CallQueue IoCalls;     // run on the I/O thread
+    CallQueue OwnerCalls;  // run on the owner's thread: the events' call-backs, answers to reads
     template <typename F>
     void OnIo(F f)
     {
-        QMetaObject::invokeMethod(Worker, std::move(f), Qt::QueuedConnection);
+        IoCalls.Add(std::move(f));
     }
+    void OnOwner(std::function<void()> f) { OwnerCalls.Add(std::move(f)); }
     template <typename F>
     auto CallIo(F f) -> decltype(f())
     {
@@ -241,13 +293,10 @@ struct NetTransport::Impl {
             Events.push_back({token, NetEvent{kind, client, text}});
         }
         const int32_t length = static_cast<int32_t>(text.size());
-        QMetaObject::invokeMethod(
-            Owner,
-            [this, token, length] {
-                if (CallBack)
-                    CallBack(token, length);
-            },
-            Qt::QueuedConnection);
+        OnOwner([this, token, length] {
+            if (CallBack)
+                CallBack(token, length);
+        });
     }
 
     Link* Find(int32_t id)
@@ -577,9 +626,7 @@ struct NetTransport::Impl {
             return true;
         case NetFrameType::ReadReq:
             if (HasReadServer()) {
-                QMetaObject::invokeMethod(
-                    Owner, [this, id, request = frame.Payload] { AnswerRead(id, request); },
-                    Qt::QueuedConnection);
+                OnOwner([this, id, request = frame.Payload] { AnswerRead(id, request); });
                 return true;
             }
             Post(kNetReadRequest, id, frame.Payload);
@@ -793,6 +840,8 @@ NetTransport::NetTransport() : d(std::make_unique<Impl>())
 {
     d->Owner = new QObject;
     d->Worker = new QObject;
+    d->OwnerCalls.Target = d->Owner;
+    d->IoCalls.Target = d->Worker;
     d->Worker->moveToThread(&d->Thread);
     d->Thread.setObjectName(QStringLiteral("zym-net"));
     d->Thread.start();
@@ -805,6 +854,7 @@ NetTransport::~NetTransport()
         d->CloseAll();
         delete d->Worker;
         d->Worker = nullptr;
+        d->IoCalls.Target = nullptr;
         d->Server = nullptr;
         d->Ticker = nullptr;
         return 0;

@@ -532,3 +532,63 @@ TEST_F(NetLoopback, AFastPeerWaitsWhileItsEventsAreNotFetched)
 }
 
 }  // namespace
+
+namespace {
+
+// Frames to several clients handed over in one go, interleaved: each client gets its own
+// frames whole and in the order they were sent.
+TEST_F(NetLoopback, AFanOutToSeveralClientsArrivesInOrderOnEach)
+{
+    std::vector<std::unique_ptr<Peer>> clients;
+    std::vector<int32_t> ids;
+    for (int k = 0; k < 3; ++k) {
+        clients.push_back(Join());
+        ASSERT_TRUE(server.WaitFor(kNetClientConnected, k + 1));
+        ids.push_back(LastClientId());
+    }
+    constexpr int kEach = 500;
+    for (int i = 0; i < kEach; ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(server.T->ToClient(ids[static_cast<size_t>(k)],
+                                         "DBCH" + QByteArray::number(k) +
+                                             QByteArray::number(i).rightJustified(6, '0')),
+                      0);
+    for (int k = 0; k < 3; ++k) {
+        Peer& c = *clients[static_cast<size_t>(k)];
+        ASSERT_TRUE(c.WaitFor(kNetData, kEach)) << "client " << k;
+        int i = 0;
+        for (const NetEvent& e : c.Events) {
+            if (e.Kind != kNetData)
+                continue;
+            EXPECT_EQ(e.Text.mid(4, 1).toInt(), k);
+            EXPECT_EQ(e.Text.mid(5, 6).toInt(), i++) << "client " << k;
+        }
+        EXPECT_EQ(i, kEach) << "client " << k;
+    }
+}
+
+// A call-back that runs an event loop of its own (as a handler that waits for an answer does)
+// still gets the events that come meanwhile, in order, inside that loop.
+TEST_F(NetLoopback, EventsReachACallBackWaitingInANestedLoop)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    server.T->SetAccessLevel(LastClientId(), 1);
+    std::vector<QByteArray> got;
+    bool sawSecondInside = false;
+    server.T->SetCallBack([&](int32_t token, int32_t) {
+        NetEvent e;
+        if (!server.T->TakeEvent(token, e) || e.Kind != kNetData)
+            return;
+        got.push_back(e.Text);
+        if (e.Text == "DBCH1")
+            sawSecondInside = WaitUntil([&] { return got.size() >= 2; }, 10000);
+    });
+    for (const char* m : {"DBCH1", "DBCH2", "DBCH3"})
+        ASSERT_EQ(client->T->ToServer(m), 0);
+    ASSERT_TRUE(WaitUntil([&] { return got.size() >= 3; }));
+    EXPECT_TRUE(sawSecondInside);
+    EXPECT_EQ(got, (std::vector<QByteArray>{"DBCH1", "DBCH2", "DBCH3"}));
+}
+
+}  // namespace
