@@ -189,6 +189,8 @@ struct BareForm {
     std::vector<std::pair<int32_t, QCheckBox*>> Flags;
     std::vector<std::pair<int32_t, QListWidget*>> Lists;
     std::vector<std::pair<int32_t, Face>> Faces;
+    // Each element's kind and place in its kind's list, in the form's order.
+    std::vector<std::pair<int16_t, size_t>> Order;
 
     BareForm()
     {
@@ -232,6 +234,12 @@ struct BareForm {
             default:
                 continue;
             }
+            Order.emplace_back(e.Kind, e.Kind == 2   ? Texts.size() - 1
+                                       : e.Kind == 6 ? Memos.size() - 1
+                                       : e.Kind == 4 ? Combos.size() - 1
+                                       : e.Kind == 5 ? Flags.size() - 1
+                                       : e.Kind == 7 ? Lists.size() - 1
+                                                     : Faces.size() - 1);
             w->setGeometry(r);
             // The controls show the element's own font; shaping costs differ between fonts.
             QFont font(e.Font.Name);
@@ -243,39 +251,96 @@ struct BareForm {
         Top.show();
     }
 
+    void FillText(RecordData& r, std::pair<int32_t, QLineEdit*>& t)
+    {
+        t.second->setText(GetFieldText(r, t.first, false, false, QString()));
+    }
+    void FillMemo(RecordData& r, std::pair<int32_t, QPlainTextEdit*>& m)
+    {
+        m.second->setPlainText(GetFieldText(r, m.first, false, false, QString()));
+    }
+    void FillCombo(RecordData& r, std::pair<int32_t, QComboBox*>& c)
+    {
+        // The entry of the record's own value takes this record's value.
+        c.second->setItemText(3, GetFieldText(r, c.first, false, false, QString()));
+        c.second->setCurrentIndex(3);
+    }
+    void FillFlag(RecordData& r, std::pair<int32_t, QCheckBox*>& f)
+    {
+        f.second->setChecked(GetFieldText(r, f.first, false, false, QString()) == QLatin1String("1"));
+    }
+    void FillList(RecordData& r, std::pair<int32_t, QListWidget*>& l)
+    {
+        const QString value = GetFieldText(r, l.first, false, false, QString());
+        for (int i = 0; i < l.second->count(); ++i)
+            l.second->item(i)->setSelected(l.second->item(i)->text() == value);
+    }
+    void FillFace(RecordData& r, std::pair<int32_t, Face>& f)
+    {
+        Face& face = f.second;
+        face.Image.fill(Qt::white);
+        QPainter p(&face.Image);
+        p.drawText(face.Image.rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                   GetFieldText(r, f.first, false, false, QString()));
+        p.end();
+        face.Widget->update();
+    }
+
+    // Kind after kind: each Qt path runs many times in a row, warm in the caches.
     void Fill(RecordData& r)
     {
-        for (auto& [id, w] : Texts)
-            w->setText(GetFieldText(r, id, false, false, QString()));
-        for (auto& [id, w] : Memos)
-            w->setPlainText(GetFieldText(r, id, false, false, QString()));
-        for (auto& [id, w] : Combos) {
-            // The entry of the record's own value takes this record's value.
-            w->setItemText(3, GetFieldText(r, id, false, false, QString()));
-            w->setCurrentIndex(3);
-        }
-        for (auto& [id, w] : Flags)
-            w->setChecked(GetFieldText(r, id, false, false, QString()) == QLatin1String("1"));
-        for (auto& [id, w] : Lists) {
-            const QString value = GetFieldText(r, id, false, false, QString());
-            for (int i = 0; i < w->count(); ++i)
-                w->item(i)->setSelected(w->item(i)->text() == value);
-        }
-        for (auto& [id, face] : Faces) {
-            face.Image.fill(Qt::white);
-            QPainter p(&face.Image);
-            p.drawText(face.Image.rect(), Qt::AlignVCenter | Qt::AlignLeft,
-                       GetFieldText(r, id, false, false, QString()));
-            p.end();
-            face.Widget->update();
+        for (auto& t : Texts)
+            FillText(r, t);
+        for (auto& m : Memos)
+            FillMemo(r, m);
+        for (auto& c : Combos)
+            FillCombo(r, c);
+        for (auto& f : Flags)
+            FillFlag(r, f);
+        for (auto& l : Lists)
+            FillList(r, l);
+        for (auto& f : Faces)
+            FillFace(r, f);
+    }
+
+    // Element after element, the order in which a form fills its controls.
+    void FillInFormOrder(RecordData& r)
+    {
+        for (const auto& [kind, i] : Order) {
+            switch (kind) {
+            case 2:
+                FillText(r, Texts[i]);
+                break;
+            case 6:
+                FillMemo(r, Memos[i]);
+                break;
+            case 4:
+                FillCombo(r, Combos[i]);
+                break;
+            case 5:
+                FillFlag(r, Flags[i]);
+                break;
+            case 7:
+                FillList(r, Lists[i]);
+                break;
+            default:
+                FillFace(r, Faces[i]);
+                break;
+            }
         }
     }
 };
 
+BareForm& TheBareForm()
+{
+    static BareForm form;
+    return form;
+}
+
 void BareWidgetFloor(benchmark::State& state)
 {
     World& w = TheWorld();
-    static BareForm form;
+    BareForm& form = TheBareForm();
     size_t i = 0;
     for (auto _ : state) {
         RecordData r;
@@ -285,6 +350,21 @@ void BareWidgetFloor(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BareWidgetFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same floor filled in the form's element order, as the program fills a form.
+void BareWidgetFloorInFormOrder(benchmark::State& state)
+{
+    World& w = TheWorld();
+    BareForm& form = TheBareForm();
+    size_t i = 0;
+    for (auto _ : state) {
+        RecordData r;
+        neLoadZqRec(w.Ids[i++ % w.Ids.size()], r, false, true);
+        form.FillInFormOrder(r);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BareWidgetFloorInFormOrder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 struct ArmCall;
 
 void RunCallActions(ArmCall& call);        // dll, sendmsg, notify, vbscript, regexp, parse, ufunction
-void RunNetworkActions(ArmCall& call);     // netmsg, ftp_up, ftp_del, share, deshare
+void RunNetworkActions(ArmCall& call);     // netmsg, ftp_up, ftp_del
 void RunFileActions(ArmCall& call);        // writefile .. listfiles
 void RunRecordSetActions(ArmCall& call);   // op_on_recs, var_input_rset .. var_query
 void RunAttachmentActions(ArmCall& call);  // links, attach ..
@@ -28,5 +28,3 @@ void RunFieldActions(ArmCall& call);         // dial, textformula, formula .. re
 // The field actions that work on a field's control or stored file.
 void RunFieldControlActions(ArmCall& call);
 void RunMultiRecordActions(ArmCall& call);  // mmrcell, make_mmr, var_mmr
-// exportto: a text-output template written for the records of a source.
-void RunTemplateExportAction(ArmCall& call);

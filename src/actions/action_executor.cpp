@@ -14,9 +14,16 @@
 #include "engine/script_consent.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
 namespace {
+
+// The codes whose arms lie in a higher folder, until it installs them.
+void NotInstalled(ArmCall& call)
+{
+    ReportMissingHook(call.Code.toLatin1().constData());
+}
 
 std::vector<ActionArm> DefaultArms()
 {
@@ -32,7 +39,8 @@ std::vector<ActionArm> DefaultArms()
         {RunFileActions,
          {"writefile", "readfile", "readfilea", "namefile", "dircreate", "dirdelete", "deletefiles",
           "copyfiles", "listfiles"}},
-        {RunNetworkActions, {"ftp_up", "ftp_del", "share", "deshare"}},
+        {RunNetworkActions, {"ftp_up", "ftp_del"}},
+        {NotInstalled, {"share", "deshare"}},
         {RunCallActions, {"ufunction"}},
         {RunRecordSetActions, {"op_on_recs"}},
         {RunAttachmentActions, {"links", "attach", "attach_create", "attach_del", "attach_save"}},
@@ -58,7 +66,7 @@ std::vector<ActionArm> DefaultArms()
         {RunNavigationActions, {"firstrec", "prevrec", "nextrec", "lastrec", "navrec"}},
         {RunReportActions, {"design", "help"}},
         {RunNavigationActions, {"root_layout", "layout", "topmost", "nameroot"}},
-        {RunTemplateExportAction, {"exportto"}},
+        {NotInstalled, {"exportto"}},
         {RunSpecialActions, {"special"}},
         {RunFormPartActions, {"tabnext", "tabprev", "tabsel", "historyf", "historyb"}},
         {RunFieldActions, {"dial", "textformula"}},
@@ -82,6 +90,13 @@ std::vector<ActionArm> DefaultArms()
 }
 
 std::vector<ActionArm> g_arms = DefaultArms();
+
+// The defaults with the arms the higher folders installed.
+std::vector<ActionArm>& InstalledArms()
+{
+    static std::vector<ActionArm> arms = DefaultArms();
+    return arms;
+}
 
 // The end steps run on every way out, also when an arm throws.
 class ActionFrame {
@@ -171,7 +186,15 @@ std::vector<ActionArm>& ActionArms()
 
 void ResetActionArms()
 {
-    g_arms = DefaultArms();
+    g_arms = InstalledArms();
+}
+
+void InstallActionArm(const QString& code, const std::function<void(ArmCall&)>& run)
+{
+    for (std::vector<ActionArm>* arms : {&InstalledArms(), &g_arms})
+        for (ActionArm& arm : *arms)
+            if (arm.Code == code)
+                arm.Run = run;
 }
 
 QString ExecuteAction(const QString& code, const ActionParams& pars, RecordData& rec, QWidget* host,

@@ -36,9 +36,14 @@ struct ActionArm {
     bool WritesFiles = false;  // asks the user's consent before it runs
 };
 
-// The arms in the order the dispatch compares them; a test may put arms of its own in place.
+// The arms in the order the dispatch compares them; a test may put arms of its own in place,
+// and a reset brings back the program's arms.
 std::vector<ActionArm>& ActionArms();
 void ResetActionArms();
+// Puts the arm of a higher folder (net, exchange) in the place of code in the dispatch order;
+// its installer does so once at start and a reset keeps it. Until then the code's arm reports
+// that it is not available and does nothing (its result stays "0").
+void InstallActionArm(const QString& code, const std::function<void(ArmCall&)>& run);
 
 QString ExecuteAction(const QString& code, const ActionParams& pars, RecordData& rec, QWidget* host,
                       ActionContext& ctx, bool& debugMode, bool nested);

@@ -27,11 +27,6 @@ ActionHooks DefaultActionHooks()
         ReportMissingHook("ScriptForm debug view");
         return int16_t{0};
     };
-    h.ShareDatabase = [](int32_t) {
-        ReportMissingHook("ShareDatabase");
-        return false;
-    };
-    h.StopNetworking = [] { ReportMissingHook("StopNetworking"); };
     h.FtpUpload = [](const QString&, const QString&, const QString&, const QStringList&) {
         ReportMissingHook("FTPUploadFiles");
         return int32_t{0};
@@ -49,7 +44,6 @@ HookTable<ActionHooks>& Hooks()
         {ZYM_HOOK(ActionHooks, MainFormHost), ZYM_HOOK(ActionHooks, GridRecordIds),
          ZYM_HOOK(ActionHooks, OutsideConnectionOpen), ZYM_HOOK(ActionHooks, RunOutsideQuery),
          ZYM_HOOK(ActionHooks, ApplyCurrentRecordAccess), ZYM_HOOK(ActionHooks, WaitDebugCommand),
-         ZYM_HOOK(ActionHooks, ShareDatabase), ZYM_HOOK(ActionHooks, StopNetworking),
          ZYM_HOOK(ActionHooks, FtpUpload), ZYM_HOOK(ActionHooks, FtpDelete)});
     return table;
 }

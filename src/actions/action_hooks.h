@@ -31,9 +31,6 @@ struct ActionHooks {
     std::function<void()> ApplyCurrentRecordAccess;
     // Shows the script's debug view and waits for a command (1 .. 5); 0 when none came.
     std::function<int16_t()> WaitDebugCommand;
-    // Sharing the open database on the port, and ending the network role.
-    std::function<bool(int32_t port)> ShareDatabase;
-    std::function<void()> StopNetworking;
     // FTP through the network window: the files uploaded to the target; a file deleted there.
     std::function<int32_t(const QString& target, const QString& login, const QString& password,
                           const QStringList& paths)>

@@ -1,5 +1,5 @@
-// The network and FTP actions: a message to the other copies sharing the database, sharing it
-// and ending the share, and files sent to or deleted from an FTP server.
+// The network and FTP actions: a message to the other copies sharing the database, and files
+// sent to or deleted from an FTP server. Sharing is the network folder's (net/share_actions.h).
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_hooks.h"
@@ -14,7 +14,6 @@
 namespace {
 
 const QChar kSep(8);
-inline constexpr int32_t kDefaultSharePort = 6420;
 
 QString Expanded(ArmCall& call, const QString& text)
 {
@@ -61,17 +60,6 @@ void RunNetworkActions(ArmCall& call)
     const QString& code = call.Code;
     if (code == QLatin1String("netmsg")) {
         NetMessage(call);
-    } else if (code == QLatin1String("share")) {
-        if (Model().NetMode != kNetStandAlone)
-            return;
-        int32_t port = DoubleToLong(ValD(call.Pars[0]));
-        if (port == 0)
-            port = kDefaultSharePort;
-        ActionCalls().ShareDatabase(port);
-        if (Model().NetMode == kNetServer)
-            call.Result = QStringLiteral("1");
-    } else if (code == QLatin1String("deshare")) {
-        ActionCalls().StopNetworking();
     } else if (code == QLatin1String("ftp_up") || code == QLatin1String("ftp_del")) {
         Ftp(call);
     }

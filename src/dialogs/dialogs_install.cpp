@@ -1,7 +1,7 @@
 #include "dialogs/dialogs_install.h"
 
 #include "actions/param_prompts.h"
-#include "actions/template_export.h"
+#include "exchange/template_export.h"
 #include "dialogs/dialog_launchers.h"
 #include "data/data_hooks.h"
 #include "data/record_commands.h"

@@ -1,4 +1,5 @@
 #pragma once
-// What exchange gives the layers below it: other databases' scripts for the engine, and the
-// output templates (after the formula host, whose number layouts they fill too).
+// What exchange gives the layers below it: other databases' scripts for the engine, the
+// output templates (after the formula host, whose number layouts they fill too) and the
+// action "exportto".
 void InstallExchangeServices();

@@ -455,7 +455,7 @@ bool RecordForm::ShowRecordAt(int i)
         if (!CanEditRecord(m_record, true))
             caption = GetText(92, 0) + QStringLiteral(": ") + caption;
         SetCaption(caption);
-        Host.FormOldValsParSS.clear();
+        Host.FormOldValues.clear();
         InternalChangeScope quiet;
         UpdateRecordDisplay(Host, m_record);
         mnuRecUserOpMenu.SetVisible(FillUserOpMenu(mnuRecUserOp, m_record) > 0);

@@ -230,11 +230,20 @@ QString BuildElementAddress(const QString& urlTemplate, RecordData& record)
     return address;
 }
 
-void KeepOldFieldValue(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID)
+namespace {
+
+bool KeepsOldValue(int16_t formIndex, int32_t elementID)
 {
     const int16_t t = GetFieldDataType(Model().Forms[formIndex], elementID, false);
-    if (t == 2 || t == 3 || t == 6 || t == 7 || t == 8)
-        SetPar(host.FormOldValsParSS, QString::number(elementID), FieldText(record, elementID));
+    return t == 2 || t == 3 || t == 6 || t == 7 || t == 8;
+}
+
+}  // namespace
+
+void KeepOldFieldValue(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID)
+{
+    if (KeepsOldValue(formIndex, elementID))
+        host.FormOldValues.Set(elementID, FieldText(record, elementID));
 }
 
 QString SetControlsFromRecord(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID)
@@ -250,19 +259,28 @@ QString SetControlsFromRecord(FormHost& host, RecordData& record, int16_t formIn
     const ElementDef& el = form.Elements[static_cast<size_t>(e)];
     const int16_t c = GetElementControlIndex(formIndex, el.Kind, e);
     InternalChangeScope quiet;
-    KeepOldFieldValue(host, record, formIndex, elementID);
+    // A text box shows the field's text: it is taken once for the box and the old value.
+    const bool shownAsText = el.Kind == kElementText || el.Kind == kElementMultiText;
+    QString text;
+    if (shownAsText) {
+        text = FieldText(record, elementID);
+        if (KeepsOldValue(formIndex, elementID))
+            host.FormOldValues.Set(elementID, text);
+    } else {
+        KeepOldFieldValue(host, record, formIndex, elementID);
+    }
     QString result;
     switch (el.Kind) {
     case kElementImage:
         FillImage(host, record, el, c);
         break;
     case kElementText:
-        host.SomeText(c).SetText(FieldText(record, elementID));
+        host.SomeText(c).SetText(text);
         if (RecordShowCalls().CheckTextMask)
             RecordShowCalls().CheckTextMask(host.SomeText(c), formIndex, e);
         break;
     case kElementMultiText:
-        host.SomeTextM(c).SetText(FieldText(record, elementID));
+        host.SomeTextM(c).SetText(text);
         break;
     case kElementButtonField:
         FillButton(host, record, formIndex, el, c);

@@ -33,8 +33,7 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
     const QString action = GetPar(element.Params, QStringLiteral("onchange"));
     if (GetParLong(element.Params, QStringLiteral("onchange_use")) == 1 && IsActionRef(action)) {
         QString variables = context;
-        SetPar(variables, QStringLiteral("old_value"),
-               GetPar(host.FormOldValsParSS, QString::number(fieldID)));
+        SetPar(variables, QStringLiteral("old_value"), host.FormOldValues.Get(fieldID));
         RunAction(action, &record, HostWidget(host), variables);
         KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
     }

@@ -381,6 +381,8 @@ void DrawButtonElement(FormHost& host, ui::PictureBox& face, int16_t controlInde
         } else if (host.FormFormI >= 0 && !face.Tag().isEmpty()) {
             const int16_t i = FindElementOfType(host.FormFormI, 3, controlIndex);
             const ElementDef& el = Model().Forms[host.FormFormI].Elements.at(static_cast<size_t>(i));
+            // The lines through one painter, not one opened for each.
+            const draw::DC::HeldPainter held(face.hDC());
             const QStringList lines = face.Tag().split(QStringLiteral("\r\n"));
             const double lineH = face.TextHeight(QStringLiteral("Ag"));
             double y = std::max(0.0, (h - lineH * lines.size()) / 2);

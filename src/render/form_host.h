@@ -26,11 +26,39 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 struct RecordData;
 struct AttachmentMenus;
 
 enum class FormHostKind { MainWindow, RecordWindow, Designer };
+
+// The texts the fields held when the record was shown, by field: a change action gets its
+// field's one as the old value. A form has few fields, so a plain list is quickest.
+class OldFieldValues {
+public:
+    void clear() { m_values.clear(); }
+    void Set(int32_t fieldID, const QString& value)
+    {
+        for (auto& [id, v] : m_values)
+            if (id == fieldID) {
+                v = value;
+                return;
+            }
+        m_values.emplace_back(fieldID, value);
+    }
+    QString Get(int32_t fieldID) const
+    {
+        for (const auto& [id, v] : m_values)
+            if (id == fieldID)
+                return v;
+        return QString();
+    }
+
+private:
+    std::vector<std::pair<int32_t, QString>> m_values;
+};
 
 // The control that shows multi-record lists.
 using RelatedRecordsGrid = ui::Grid;
@@ -77,7 +105,7 @@ public:
     int32_t FormRecordID = 0;
     QString FormIsTabSetParSS;
     QString FormTabSetEditParSS;
-    QString FormOldValsParSS;
+    OldFieldValues FormOldValues;
 
     // The viewport, and beside it the scroll bars and the box where they meet.
     ui::PictureBox BackPic;

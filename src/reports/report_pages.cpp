@@ -95,19 +95,36 @@ ReportPages::~ReportPages() = default;
 ReportPages::ReportPages(ReportPages&&) noexcept = default;
 ReportPages& ReportPages::operator=(ReportPages&&) noexcept = default;
 
-std::unique_ptr<draw::Recording> ReportPages::Record(int32_t p)
+std::unique_ptr<draw::Recording> ReportPages::Record(int32_t p, bool shaped)
 {
     auto rec = std::make_unique<draw::Recording>();
+    if (shaped) {
+        // One page at a time keeps its shaping: a page's layouts weigh more than its list.
+        for (auto& held : m_held)
+            held.second->DropShaped();
+        rec->KeepShaping(true);
+    }
     {
         PageCanvas canvas(rec.get(), m_width, m_height, true);
         if (m_draw)
             m_draw(canvas, p);
     }
+    rec->KeepShaping(false);
     ++m_recorded;
     return rec;
 }
 
 const draw::Recording& ReportPages::Page(int32_t p)
+{
+    return Page(p, false);
+}
+
+const draw::Recording& ReportPages::PageToShow(int32_t p)
+{
+    return Page(p, true);
+}
+
+const draw::Recording& ReportPages::Page(int32_t p, bool shaped)
 {
     static const draw::Recording kNoPage;
     if (p < 0 || p >= m_pageCount)
@@ -129,10 +146,10 @@ const draw::Recording& ReportPages::Page(int32_t p)
     // Pages never recorded before this one come first, in order.
     for (int32_t q = m_nextFirstTime; q < p; ++q) {
         Drop(q);
-        hold(q, Record(q));
+        hold(q, Record(q, false));
     }
     m_nextFirstTime = std::max(m_nextFirstTime, p + 1);
-    hold(p, Record(p));
+    hold(p, Record(p, shaped));
     return *m_held.front().second;
 }
 

@@ -1,4 +1,5 @@
 #include "actions/action_fixture.h"
+#include "actions/arm_fixture.h"
 #include "actions/action_trace.h"
 #include "engine/database_close.h"
 #include "startup/options_file.h"
@@ -34,6 +35,38 @@ TEST_F(Executor, ResultAndCodesThatRunNothing)
     EXPECT_EQ(ActionRun().StackN, 0);
     EXPECT_EQ(ScriptRun().ActStackN, 0);
     EXPECT_FALSE(ActionRun().ActionRunning);
+}
+
+using HigherArms = ArmTest;
+
+// The network and exchange folders install the arms of these codes; before that each reports
+// that it is not available and fails, and once installed a reset keeps the installed arm.
+TEST_F(HigherArms, ReportUntilInstalledAndAResetKeepsTheInstalledOne)
+{
+    LoadCodes({"share", "deshare", "exportto"});
+    // "exportto" writes files: the user allows it.
+    MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
+        return static_cast<int32_t>(kMsgYes);
+    };
+    for (const char* code : {"share", "deshare", "exportto"}) {
+        SCOPED_TRACE(code);
+        events_.clear();
+        EXPECT_EQ(RunCode(code, {"7000"}), "0");
+        EXPECT_TRUE(events_.contains(QStringLiteral("log: %1 is not available yet").arg(code)))
+            << events_.join('\n').toStdString();
+    }
+    std::function<void(ArmCall&)> notInstalled;
+    for (const ActionArm& arm : ActionArms())
+        if (arm.Code == QLatin1String("share"))
+            notInstalled = arm.Run;
+    ASSERT_TRUE(notInstalled);
+    InstallActionArm("share", [](ArmCall& c) { c.Result = "shared " + c.Pars[0]; });
+    EXPECT_EQ(RunCode("share", {"7000"}), "shared 7000");
+    ActionArms().clear();  // a test's own arms, then the reset
+    ResetActionArms();
+    EXPECT_EQ(RunCode("share", {"7000"}), "shared 7000");
+    EXPECT_EQ(RunCode("deshare"), "0");
+    InstallActionArm("share", notInstalled);
 }
 
 TEST_F(Executor, RecordCheck)

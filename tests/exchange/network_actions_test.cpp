@@ -1,5 +1,5 @@
-// The network and FTP actions: what each sends or asks of the network side, by the role of
-// this copy, over a network side that notes what it was asked.
+// The network message and FTP actions: what each sends or asks of the network side, by the role
+// of this copy, over a network side that notes what it was asked.
 #include "actions/action_fixture.h"
 
 #include "actions/action_hooks.h"
@@ -24,7 +24,7 @@ protected:
         // Parameters are expanded as the program expands them.
         InstallTemplateHooks();
         QByteArray text = "test catalogue\r\n***\r\n";
-        const char* codes[] = {"netmsg", "share", "deshare", "ftp_up", "ftp_del"};
+        const char* codes[] = {"netmsg", "ftp_up", "ftp_del"};
         for (size_t i = 0; i < std::size(codes); ++i)
             text += CatalogueEntry(0, codes[i], "NET: test") + (i + 1 < std::size(codes) ? "\r\n" : "");
         ASSERT_TRUE(LoadActionCatalogueText(text));
@@ -39,12 +39,6 @@ protected:
             asked << QStringLiteral("server ") + code + body;
         });
         ActionHooks& h = ActionCalls();
-        h.ShareDatabase = [this](int32_t port) {
-            asked << QStringLiteral("share %1").arg(port);
-            Model().NetMode = port == 1 ? kNetStandAlone : kNetServer;
-            return Model().NetMode == kNetServer;
-        };
-        h.StopNetworking = [this] { asked << QStringLiteral("stop"); };
         h.FtpUpload = [this](const QString& target, const QString& login, const QString& password,
                              const QStringList& paths) {
             asked << QStringLiteral("up ") + target + QLatin1Char('|') + login + QLatin1Char('|') + password +
@@ -106,36 +100,6 @@ TEST_F(NetworkActions, EachActionAsksTheNetworkSideWhatItsRoleAllows)
          QStringLiteral("netmsg"),
          {QStringLiteral("Hi")},
          {},
-         QStringLiteral("0")},
-        {"sharing on the default port",
-         kNetStandAlone,
-         QStringLiteral("share"),
-         {},
-         {QStringLiteral("share 6420")},
-         QStringLiteral("1")},
-        {"sharing on a port",
-         kNetStandAlone,
-         QStringLiteral("share"),
-         {QStringLiteral("7000")},
-         {QStringLiteral("share 7000")},
-         QStringLiteral("1")},
-        {"a share that fails",
-         kNetStandAlone,
-         QStringLiteral("share"),
-         {QStringLiteral("1")},
-         {QStringLiteral("share 1")},
-         QStringLiteral("0")},
-        {"sharing on a client",
-         kNetClient,
-         QStringLiteral("share"),
-         {QStringLiteral("7000")},
-         {},
-         QStringLiteral("0")},
-        {"ending the share",
-         kNetServer,
-         QStringLiteral("deshare"),
-         {},
-         {QStringLiteral("stop")},
          QStringLiteral("0")},
         {"an upload with a password holding a colon",
          kNetStandAlone,

@@ -231,6 +231,50 @@ TEST_F(RecordShowTest, ValuesByKindAndSettings)
     }
 }
 
+TEST_F(RecordShowTest, ElementsOfMixedKindsInAnyOrderEachShowTheirOwnValue)
+{
+    // Kinds alternate, with a picture between them.
+    const int32_t formID = MakeForm({
+        El(31, 2, "T1", 0, 0),
+        El(32, 5, "F1", 0, 400),
+        El(33, 2, "T2", 0, 800),
+        El(34, 4, "C1", 0, 1200, 2000, 300, Pars({{"liststr", "a\r\nb"}, {"list_sort", "2"}})),
+        El(35, 0, "P1", 0, 1600),
+        El(36, 2, "T3", 0, 2400),
+        El(37, 5, "F2", 0, 2800),
+        El(38, 6, "M1", 0, 3200),
+        El(39, 2, "T4", 0, 3600),
+    });
+    const int32_t first = NewRecord(
+        folder_, {{31, "one"}, {32, "1"}, {33, "two"}, {34, "b"}, {36, "three"}, {38, "memo"}, {39, "four"}},
+        formID);
+    const int32_t second =
+        NewRecord(folder_, {{31, "uno"}, {33, "dos"}, {34, "a"}, {37, "1"}, {39, "cuatro"}}, formID);
+    struct Case {
+        int32_t record;
+        QString shown;
+    };
+    auto shown = [this] {
+        FormHost& h = Host();
+        return QStringList{h.SomeText(C(31)).Text(),  QString::number(h.SomeFlag(C(32)).Value()),
+                           h.SomeText(C(33)).Text(),  h.SomeCombo(C(34)).Text(),
+                           h.SomeText(C(36)).Text(),  QString::number(h.SomeFlag(C(37)).Value()),
+                           h.SomeTextM(C(38)).Text(), h.SomeText(C(39)).Text()}
+            .join(QLatin1Char('|'));
+    };
+    const Case cases[] = {
+        {first, "one|1|two|b|three|0|memo|four"},
+        {second, "uno|0|dos|a||1||cuatro"},
+        {first, "one|1|two|b|three|0|memo|four"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        ASSERT_TRUE(Show(c.record));
+        EXPECT_EQ(shown(), c.shown);
+    }
+    uitest::Capture(*window_, QStringLiteral("record_mixed_kinds"));
+}
+
 TEST_F(RecordShowTest, AHostShowingAnotherRecordIsNotFilled)
 {
     const int32_t formID = MakeForm();

@@ -75,6 +75,36 @@ TEST_F(ReportPagesTest, PagesAreRecordedInOrderOnceAndAFewAreHeld)
     EXPECT_EQ(drawn_.size(), 2u);
 }
 
+// A page shown in a preview keeps its texts shaped; only the last one shown does, so that a
+// user paging through a long report does not pile up a page's layouts for every page held.
+TEST_F(ReportPagesTest, OnlyThePageShownLastKeepsItsShaping)
+{
+    ReportPages pages = Numbered(5);
+    const auto shaped = [&](int32_t p) {
+        const draw::Recording& rec = pages.Page(p);
+        const draw::Primitive* t = rec.FindText(QStringLiteral("Page %1").arg(p + 1));
+        return t && rec.Shaped(*t) != nullptr;
+    };
+    pages.PageToShow(0);
+    EXPECT_TRUE(shaped(0));
+    // The pages before the one shown are recorded plain, as printing records them.
+    pages.PageToShow(3);
+    EXPECT_EQ(drawn_, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(shaped(3));
+    for (int32_t p : {0, 1, 2})
+        EXPECT_FALSE(shaped(p)) << p;
+    // A page held is not recorded again to be shown; one recorded plain stays as it is.
+    pages.PageToShow(1);
+    EXPECT_EQ(drawn_.size(), 4u);
+    EXPECT_FALSE(shaped(1));
+    EXPECT_TRUE(shaped(3));
+    // Recorded plain again, the shown page's list is the same.
+    const QString shown = pages.Page(3).Dump();
+    pages.Drop(3);
+    EXPECT_EQ(pages.Page(3).Dump(), shown);
+    EXPECT_FALSE(shaped(3));
+}
+
 class ReportPdfTest : public ReportPagesTest {
 protected:
     void SetUp() override

@@ -417,6 +417,64 @@ bool ShapesAsOneLine(const QString& text)
     return true;
 }
 
+// A text whose QTextLayout, laid out on one line, measures what QFontMetrics measures and
+// draws what QPainter::drawText draws: plain characters, left to right, in a font without
+// lines through or under it, not turned. Anything else is measured and drawn as ever.
+bool KeepsItsShaping(const Font& f, const QString& text)
+{
+    if (text.isEmpty() || f.escapement != 0 || f.underline || f.strikethrough)
+        return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        // Controls (QFontMetrics stops at U+009C), line and paragraph breaks, objects.
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            return false;
+        if (c.isSurrogate())
+            continue;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// The text laid out on one line, its glyphs kept; `width` gets its advance as QFontMetrics
+// rounds it. Null when no line could be made.
+std::shared_ptr<const QTextLayout> LaidOut(const QFont& font, const QString& text, int& width)
+{
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) {
+        layout->endLayout();
+        return nullptr;
+    }
+    line.setLineWidth(1e7);
+    layout->endLayout();
+    width = qRound(line.horizontalAdvance());
+    return layout;
+}
+
 }  // namespace
 
 struct DC::FontCache {
@@ -428,6 +486,8 @@ struct DC::FontCache {
     // shaping it each time is the cost.
     QString lastText;
     int lastWidth = -1;
+    // The last text shaped for a recording that keeps its shaping (null otherwise).
+    std::shared_ptr<const QTextLayout> lastLayout;
     std::shared_ptr<ShapedTexts> shaped;
 };
 
@@ -529,7 +589,12 @@ int DC::Advance(const QString& text) const
     QtFont();
     FontCache& c = *m_fontCache;
     if (c.lastWidth < 0 || c.lastText != text) {
-        c.lastWidth = c.metrics.horizontalAdvance(text);
+        // Shaped once for both the width and, on a preview, the painting.
+        c.lastLayout.reset();
+        if (m_recording && m_recording->KeepsShaping() && KeepsItsShaping(m_font, text))
+            c.lastLayout = LaidOut(c.qfont, text, c.lastWidth);
+        if (!c.lastLayout)
+            c.lastWidth = c.metrics.horizontalAdvance(text);
         c.lastText = text;
     }
     return c.lastWidth;
@@ -1196,6 +1261,8 @@ void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, 
         rec.kind = Prim::Text;
         rec.rect = cell.translated(ref);
         rec.text = m_recording->AddText(text);
+        if (m_recording->KeepsShaping() && m_fontCache->lastLayout && m_fontCache->lastText == text)
+            m_recording->AddShaped(rec.text, m_fontCache->lastLayout);
         rec.font = m_recording->AddFont(m_font, m_dpiY);
         rec.color = m_textColor;
         rec.fill = m_bkColor;

@@ -5,10 +5,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPolygon>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +66,6 @@ int RadialAngle(const QRect& r, const QPoint& at)
 void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, FontsOfPage& fonts)
 {
     const FontsOfPage::Made& f = fonts.Of(p);
-    const QString text = rec.Text(p);
     painter.save();
     QRect cell = p.rect;
     if (p.flags & kPrimRotated) {
@@ -77,9 +78,20 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
     }
     if (p.filled)
         painter.fillRect(cell, ToQColor(p.fill));
-    painter.setFont(f.font);
     painter.setPen(ToQColor(p.color));
-    painter.drawText(QPointF(cell.left(), cell.top() + f.ascent), text);
+    const double baseline = cell.top() + f.ascent;
+    // Shaped when it was measured: drawn from its layout, which gives drawText's pixels on a
+    // raster painter (the texts kept are left to right, which is what a painter's automatic
+    // direction makes of them); shaping is most of what a text costs.
+    const QTextLayout* shaped = rec.Shaped(p);
+    if (shaped && !(p.flags & kPrimRotated) && painter.paintEngine() &&
+        painter.paintEngine()->type() == QPaintEngine::Raster &&
+        painter.layoutDirection() != Qt::RightToLeft && shaped->lineCount() == 1) {
+        shaped->draw(&painter, QPointF(cell.left(), baseline - shaped->lineAt(0).ascent()));
+    } else {
+        painter.setFont(f.font);
+        painter.drawText(QPointF(cell.left(), baseline), rec.Text(p));
+    }
     painter.restore();
 }
 

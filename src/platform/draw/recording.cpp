@@ -1,5 +1,6 @@
 #include "platform/draw/recording.h"
 
+#include <QTextLayout>
 #include <QTextStream>
 
 #include <algorithm>
@@ -50,6 +51,28 @@ std::int32_t Recording::AddText(const QString& text)
     m_texts.emplace_back(std::int32_t(m_chars.size()), std::int32_t(text.size()));
     m_chars += text;
     return std::int32_t(m_texts.size() - 1);
+}
+
+void Recording::AddShaped(std::int32_t text, std::shared_ptr<const QTextLayout> layout)
+{
+    if (text < 0 || std::size_t(text) >= m_texts.size() || !layout)
+        return;
+    if (m_shaped.size() <= std::size_t(text))
+        m_shaped.resize(std::size_t(text) + 1);
+    m_shaped[std::size_t(text)] = std::move(layout);
+}
+
+const QTextLayout* Recording::Shaped(const Primitive& p) const
+{
+    if (p.kind != Prim::Text || p.text < 0 || std::size_t(p.text) >= m_shaped.size())
+        return nullptr;
+    return m_shaped[std::size_t(p.text)].get();
+}
+
+void Recording::DropShaped()
+{
+    m_shaped.clear();
+    m_shaped.shrink_to_fit();
 }
 
 std::int32_t Recording::AddPoints(const QVector<QPoint>& points)
@@ -210,6 +233,7 @@ void Recording::Clear()
     m_pictures.clear();
     m_documents.clear();
     m_clips.clear();
+    m_shaped.clear();
     m_pageStarts.assign(1, 0);
     m_page = 0;
 }

@@ -28,6 +28,7 @@
 
 class QPainter;
 class QTextDocument;
+class QTextLayout;
 
 namespace draw {
 
@@ -160,8 +161,19 @@ public:
     double Dpi() const { return m_dpi; }
 
     // The memory the list holds, in bytes; pictures' pixels are left out (they are shared
-    // with whoever decoded them, once for all pages).
+    // with whoever decoded them, once for all pages), and so are the shaped texts below.
     std::size_t ByteSize() const;
+
+    // Texts kept as they were shaped when measured, while the recording is made with this on:
+    // a raster painter (a preview) draws them without shaping them a second time, with the
+    // pixels drawText gives. Other painters (printing, PDF) paint the texts as ever.
+    void KeepShaping(bool on) { m_keepShaping = on; }
+    bool KeepsShaping() const { return m_keepShaping; }
+    void AddShaped(std::int32_t text, std::shared_ptr<const QTextLayout> layout);
+    // The shaped text of a text primitive; null when none was kept.
+    const QTextLayout* Shaped(const Primitive& p) const;
+    // Lets the shaped texts go (they are a page's worth of layouts).
+    void DropShaped();
 
     // One line per primitive, for golden files and failure messages.
     QString Dump() const;
@@ -184,6 +196,8 @@ private:
     int m_page = 0;
     QSize m_pageSize;
     double m_dpi = 96.0;
+    bool m_keepShaping = false;
+    std::vector<std::shared_ptr<const QTextLayout>> m_shaped;  // by text number
 };
 
 // Paints one page of the recording on any painter (a picture for the preview, a PDF

@@ -8,8 +8,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace draw;
 
@@ -248,6 +252,113 @@ TEST(DisplayList, APartOfThePageHasThePixelsOfTheWholePage)
     }
     EXPECT_NE(At(whole, 80, 450), kWhite);
     EXPECT_EQ(At(top, 80, 450), kWhite);
+}
+
+// A page recorded for a preview keeps its texts as they were shaped when measured and paints
+// them from that: the list is the same as the plain recording's (every cell as wide), the
+// pixels on a picture are drawText's at any scale, and painters that are not pictures
+// (printing, PDF) get the very same calls. Texts whose layout could draw otherwise (turned,
+// underlined, right to left, with a tab or a control character) are painted as ever.
+TEST(DisplayList, TextsKeptShapedForAPreviewPaintAsTextsShapedAgain)
+{
+    struct Case {
+        const char* text;
+        double size;
+        bool bold, italic, underline, opaque;
+        int escapement;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"Wavy jig 12 fly", 10, false, false, false, false, 0, true},
+        {"Zürich ÄÖÜ äöü ß", 18, true, false, false, false, 0, true},
+        {"office fi ﬁ fl", 14, false, true, false, true, 0, true},
+        {"trailing blanks  ", 9, false, false, false, false, 0, true},
+        {"  leading blanks", 30, true, true, false, false, 0, true},
+        {"€ 1.234,50 – …", 12, false, false, false, true, 0, true},
+        {"日本語 and Latin", 16, false, false, false, false, 0, true},
+        {"underlined", 12, false, false, true, false, 0, false},
+        {"turned", 14, false, false, false, false, 300, false},
+        {"שלום עולם", 14, false, false, false, false, 0, false},
+        {"tab\there", 11, false, false, false, false, 0, false},
+        {"stop\u009chere", 11, false, false, false, false, 0, false},
+    };
+    for (const double dpi : {96.0, kPrinterDpi}) {
+        Recording plain, shaped;
+        shaped.KeepShaping(true);
+        for (Recording* rec : {&plain, &shaped}) {
+            DC dc;
+            dc.SetResolution(dpi, dpi);
+            dc.SetRecording(rec);
+            int y = 10;
+            for (const Case& c : cases) {
+                Font f;
+                f.size = c.size;
+                f.SetBold(c.bold);
+                f.italic = c.italic;
+                f.underline = c.underline;
+                f.escapement = c.escapement;
+                dc.SelectFont(f);
+                dc.SetTextColor(c.opaque ? kBlue : RGB(0, 0, 0));
+                dc.SetBkColor(RGB(255, 255, 160));
+                dc.SetBkMode(c.opaque ? OPAQUE : TRANSPARENT);
+                const int x = 7 + (y % 5);
+                dc.TextOut(x, y, QString::fromUtf8(c.text));
+                // Measured, then drawn right-aligned: the width the layout gave places it.
+                const int w = dc.GetTextExtent(QString::fromUtf8(c.text)).width();
+                dc.TextOut(int(dpi * 6) - w, y, QString::fromUtf8(c.text));
+                y += int(c.size * dpi / 72.0 * 1.6);
+            }
+        }
+        shaped.KeepShaping(false);
+        EXPECT_EQ(shaped.Dump(), plain.Dump()) << dpi;
+        for (const Case& c : cases) {
+            const Primitive* t = shaped.FindText(QString::fromUtf8(c.text));
+            ASSERT_NE(t, nullptr) << c.text;
+            EXPECT_EQ(shaped.Shaped(*t) != nullptr, c.kept) << c.text << " " << dpi;
+            EXPECT_EQ(plain.Shaped(*t), nullptr) << c.text;
+        }
+        const double base = dpi == 96.0 ? 1.0 : 0.1;
+        for (const double scale : {base, base * 0.6, base * 0.37, base * 1.25}) {
+            const QSize size(int(dpi * 6.5 * scale), int(dpi * 5 * scale));
+            for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+                QImage a(size, format), b(size, format);
+                a.fill(Qt::white);
+                b.fill(Qt::white);
+                {
+                    QPainter pa(&a), pb(&b);
+                    for (QPainter* p : {&pa, &pb}) {
+                        p->setRenderHint(QPainter::Antialiasing);
+                        p->setRenderHint(QPainter::TextAntialiasing);
+                    }
+                    PaintRecording(pa, plain, 0, scale);
+                    PaintRecording(pb, shaped, 0, scale);
+                }
+                EXPECT_EQ(a, b) << "dpi " << dpi << " scale " << scale << " format " << int(format);
+                QImage blank(size, format);
+                blank.fill(Qt::white);
+                EXPECT_NE(a, blank);
+            }
+        }
+        // The pictures above were painted from the kept layouts: one put in the place of a
+        // text's own is what a picture shows, and what no other painter sees.
+        const Primitive* first = shaped.FindText(QString::fromUtf8(cases[0].text));
+        auto other = std::make_shared<QTextLayout>(QStringLiteral("another text"),
+                                                   ToQFont(shaped.FontOf(*first), shaped.FontDpi(*first)));
+        other->setCacheEnabled(true);
+        other->beginLayout();
+        other->createLine();
+        other->endLayout();
+        shaped.AddShaped(first->text, other);
+        const QSize size(int(dpi * 6.5 * base), int(dpi * 5 * base));
+        EXPECT_NE(Paint(shaped, 0, size, base), Paint(plain, 0, size, base)) << dpi;
+        QPicture a, b;
+        {
+            QPainter pa(&a), pb(&b);
+            PaintRecording(pa, plain, 0, 0.6);
+            PaintRecording(pb, shaped, 0, 0.6);
+        }
+        EXPECT_EQ(QByteArray(a.data(), int(a.size())), QByteArray(b.data(), int(b.size()))) << dpi;
+    }
 }
 
 }  // namespace

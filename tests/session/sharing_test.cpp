@@ -1,6 +1,6 @@
 // The program as server: its clients' logins, what it serves them and how the share ends,
 // against client transports of the test over loopback.
-#include "session/database_fixture.h"
+#include "session/sharing_fixture.h"
 #include "support/raw_peer_rows.h"
 #include "support/wait_until.h"
 #include "net/loopback_client.h"
@@ -25,7 +25,6 @@
 #include "net/net_serve.h"
 #include "net/sharing.h"
 #include "platform/storage/storage_net.h"
-#include "render/main_caption.h"
 #include "platform/storage/storage_remote.h"
 #include "startup/event_report.h"
 #include "startup/intro_form.h"
@@ -46,114 +45,6 @@
 namespace {
 
 const QChar kSep(8);
-using Client = LoopbackClient;
-
-class SharingTest : public DatabaseTest {
-protected:
-    QStringList lines;
-    int port = 0;
-    int32_t hiddenRecord = 0;
-    int32_t shownRecord = 0;
-    int32_t closedRecord = 0;  // in a folder the readers may not see
-    QByteArray hiddenBody;
-
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        EventHooks().AddLine = [this](const QString& text, const QString& kind) {
-            lines << kind + QLatin1Char('|') + text;
-        };
-        EventHooks().ShowNotification = [](const QString&, const QString&, const QString&, const QString&,
-                                           bool) {};
-        NetLoginDelayUnitMs() = 20;
-        NetInit();
-        NewDatabase();
-        ModelState& m = Model();
-        // admin (full access) works at the server; ann and bob of a group that sees part of
-        // the records; carl of a group without access.
-        m.Groups.resize(3);
-        m.Groups[1] = GroupDef{20, QStringLiteral("Readers"), 1, QString(), QString()};
-        m.Groups[2] = GroupDef{30, QStringLiteral("Nobody"), 0, QString(), QString()};
-        m.GroupCount = 3;
-        const int32_t fullGroup = m.Groups[0].ID;
-        m.Users.resize(4);
-        m.Users[0] = UserDef{1, 1, fullGroup, QStringLiteral("admin"), QString(), {}, {}};
-        m.Users[1] = UserDef{2, 1, 20, QStringLiteral("ann"), QString(), {}, {}};
-        m.Users[2] = UserDef{3, 1, 20, QStringLiteral("bob"), QString(), {}, {}};
-        m.Users[3] = UserDef{4, 1, 30, QStringLiteral("carl"), QString(), {}, {}};
-        m.UserCount = 4;
-        SetUserPassword(m.Users[0], QStringLiteral("Secret0"));
-        SetUserPassword(m.Users[1], QStringLiteral("Secret1"));
-        SetUserPassword(m.Users[2], QStringLiteral("Secret2"));
-        SetUserPassword(m.Users[3], QStringLiteral("Secret3"));
-        RelinkUserGroups();
-        SetPar(m.DatabaseNow.Params, QStringLiteral("login_greeting"), QStringLiteral("Welcome to the club"));
-        m.UserIndexNow = 0;
-        m.GroupIndexNow = 0;
-        ASSERT_TRUE(SaveHeadEl(m.DatabaseNow));
-        const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Members"));
-        const int32_t form = m.Forms[0].ID;
-        shownRecord = NewRecordElement(folder, form, {{1, QStringLiteral("open to all")}});
-        hiddenRecord = NewRecordElement(folder, form,
-                                        {{1, QStringLiteral("board only")},
-                                         {kFieldOwnLevels, QStringLiteral("1")},
-                                         {kFieldGroupLevelBase - 20, QStringLiteral("0")}});
-        ASSERT_GT(hiddenRecord, 0);
-        hiddenBody = Body(hiddenRecord);
-        const int32_t board = AddFolder(kTopRootID, QStringLiteral("Board"));
-        RootData root;
-        LoadRootEl(board, root, 0, true);
-        SetPar(root.Params, QStringLiteral("!c"), QStringLiteral("1"));
-        SetPar(root.Params, QStringLiteral("!g20"), QStringLiteral("0"));
-        SaveRootEl(board, root, true);
-        ResetRootAccess(board);
-        closedRecord = NewRecordElement(board, form, {{1, QStringLiteral("minutes")}});
-        ASSERT_GT(closedRecord, 0);
-
-        SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, Path(QStringLiteral("certs"))});
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-        probe.close();
-        Product().ShareAllowed = true;
-        ASSERT_TRUE(ShareDatabase(port));
-        ASSERT_EQ(Model().NetMode, kNetServer);
-    }
-    void TearDown() override
-    {
-        ffnDisShare();
-        ProgramNetTransport().SetReadServer(nullptr);
-        DatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<Client> Join()
-    {
-        auto c = std::make_unique<Client>();
-        EXPECT_EQ(c->T.Connect(QString(), port, QString::fromLatin1(kNetAppId), false), 0);
-        EXPECT_TRUE(WaitUntil([&] { return c->Count(kNetConnected) > 0; }));
-        return c;
-    }
-    // A client logged in as user with its password.
-    std::unique_ptr<Client> LoggedIn(const QString& user, const QString& password)
-    {
-        auto c = Join();
-        c->Send(Basic(user, password));
-        EXPECT_TRUE(c->Next().startsWith(QStringLiteral("CCREwelcome")));
-        return c;
-    }
-    // A client's read, waited for on another thread: here the server's answers come from
-    // this thread's event loop.
-    static QByteArray Read(Client& c, const QByteArray& request)
-    {
-        QByteArray answer;
-        std::atomic<int> result{-1};
-        std::thread reader([&] { result = c.T.ReadRequest(request, 10000, answer) ? 1 : 0; });
-        WaitUntil([&] { return result.load() >= 0; }, 15000);
-        reader.join();
-        EXPECT_EQ(result.load(), 1) << request.constData();
-        return answer;
-    }
-};
 
 // Every way a client may come in, each on its own connection.
 TEST_F(SharingTest, EachLoginIsAnsweredAsItsUserAndBuildDeserve)
@@ -377,48 +268,6 @@ TEST_F(SharingTest, AReadLeavesTheServersOwnReadAndBatchAlone)
     }
     EXPECT_TRUE(answered.load());
     EXPECT_TRUE(answer.startsWith("1\n"));
-}
-
-TEST_F(SharingTest, ALeavingClientFreesItsLocksAndStoppingLetsEveryClientGo)
-{
-    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
-    auto bob = LoggedIn(QStringLiteral("bob"), QStringLiteral("Secret2"));
-    ASSERT_EQ(NetClients().ClientCount, 2);
-    // The title counts the clients.
-    EXPECT_TRUE(MainCaptionText().contains(QStringLiteral("Server(2)"))) << MainCaptionText().toStdString();
-
-    // Ann leaves while she holds a lock: bob is told it is free, and she is offline again.
-    ASSERT_TRUE(AddEditLock(Model().Users[1].ID, shownRecord));
-    const QString freed =
-        QStringLiteral("DBCHrec_free") + kSep + QString::number(shownRecord) + kSep + QStringLiteral("False");
-    ann->T.DisConnect();
-    ASSERT_TRUE(WaitUntil([&] { return bob->Messages().contains(freed); }));
-    EXPECT_EQ(GetEditLockOwner(shownRecord), -1);
-    EXPECT_FALSE(Model().Users[1].LoggedIn);
-    EXPECT_EQ(NetClients().ClientCount, 1);
-    ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
-
-    answers_.push_back(kMsgNo);
-    EXPECT_FALSE(StopNetworking());
-    ASSERT_FALSE(shown_.empty());
-    EXPECT_EQ(shown_.back().Text, GetText(1850, 3).replace(QStringLiteral("[*]"), QStringLiteral("2")));
-    EXPECT_EQ(Model().NetMode, kNetServer);
-    EXPECT_EQ(NetClients().ClientCount, 2);
-
-    const QString logBefore = GetPar(Model().DatabaseNow.Params, QStringLiteral("alog"));
-    answers_.push_back(kMsgYes);
-    EXPECT_TRUE(StopNetworking());
-    EXPECT_EQ(Model().NetMode, kNetStandAlone);
-    EXPECT_EQ(NetClients().ClientCount, 0);
-    EXPECT_FALSE(Model().Users[1].LoggedIn);
-    EXPECT_FALSE(Model().Users[2].LoggedIn);
-    for (Client* c : {ann.get(), bob.get()}) {
-        EXPECT_TRUE(WaitUntil([&] { return c->Dropped(); }));
-        EXPECT_TRUE(c->Messages().contains(QStringLiteral("CLOSClosing")));
-    }
-    // Each client that was let go is written in the activity log.
-    const QString log = GetPar(Model().DatabaseNow.Params, QStringLiteral("alog"));
-    EXPECT_EQ(log.count(GetText(6220, 3)) - logBefore.count(GetText(6220, 3)), 2) << log.toStdString();
 }
 
 // Stored-file operations of clients: a writer's add, replace and delete of a stored file,

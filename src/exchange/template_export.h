@@ -7,16 +7,12 @@
 #include <functional>
 #include <vector>
 
-struct ActionContext;
+struct ArmCall;
 struct RecordData;
 
-// What the action asks of the layers above: the writer of text outputs and the kind chooser.
-// Each entry reports that it is not available until the program installs it.
+// What the action asks of the windows: the kind chooser. It reports that it is not available
+// until the program installs it.
 struct TemplateExportHooks {
-    // Writes template templateIndex of the form in slot formIndex for the records to path.
-    std::function<void(const QString& path, std::vector<RecordData>& records, int16_t formIndex,
-                       int16_t templateIndex, ActionContext& context)>
-        WriteOutputFiles;
     // The output kind the user chose; -1 when cancelled.
     std::function<int16_t()> ChooseTextOutputMode;
 };
@@ -32,3 +28,6 @@ struct TemplateExportState {
 };
 TemplateExportState& TemplateExportLists();
 void ResetTemplateExportState();
+
+// The action's arm, which the exchange installer puts in the action dispatch.
+void RunTemplateExportAction(ArmCall& call);

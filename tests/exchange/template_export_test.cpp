@@ -1,20 +1,22 @@
-#include "actions/template_export.h"
+#include "exchange/template_export.h"
 
 #include "actions/arm_fixture.h"
 #include "engine/element_lookups.h"
+#include "exchange/exchange_install.h"
+#include "data/output_template.h"
+#include "exchange/text_output_write.h"
+#include "exchange/word_document.h"
 #include "startup/program_folders.h"
 #include "startup/startup_hooks.h"
+#include "support/param_pairs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Written {
-    QString path;
-    std::vector<int32_t> ids;
-    int16_t formIndex = -1;
-    int16_t templateIndex = -1;
-};
 
 class TemplateExport : public ArmTest {
 protected:
@@ -22,6 +24,8 @@ protected:
     {
         ArmTest::SetUp();
         LoadCodes({"exportto"});
+        // The arm and the output templates, as the program installs them at start.
+        InstallExchangeServices();
         // File actions are allowed.
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
             return static_cast<int32_t>(kMsgYes);
@@ -30,30 +34,37 @@ protected:
         m.DatabaseNow.FormCount = 2;
         m.Forms[0].ID = 7;
         m.Forms[1].ID = 8;
+        ElementDef name;
+        name.ID = 1;
+        name.Name = QStringLiteral("Name");
+        name.Kind = 2;
+        name.Params = Pars({{"ttype", "0"}});
+        m.Forms[1].Elements.push_back(name);
+        m.Forms[1].ElementCount = 1;
         for (int16_t kind : {0, 5}) {
             TextOutTemplate t;
             t.ID = 20 + kind;
             t.Kind = kind;
+            t.Areas = {QStringLiteral("t%1").arg(t.ID), QStringLiteral("<li>[Name]</li>"),
+                       QStringLiteral("end")};
             SetPar(t.Settings, "ext", "html");
+            SetPar(t.Settings, "noopen", "1");
             m.Forms[1].Templates.push_back(t);
         }
         m.Forms[1].TemplateCount = 2;
         folder_ = NewFolder();
-        a_ = NewRecord(folder_, {}, 8);
-        b_ = NewRecord(folder_, {}, 7);
-        c_ = NewRecord(folder_, {}, 8);
+        a_ = NewRecord(folder_, {{1, "a"}}, 8);
+        b_ = NewRecord(folder_, {{1, "b"}}, 7);
+        c_ = NewRecord(folder_, {{1, "c"}}, 8);
         ListRecords(folder_, {a_, b_, c_});
         LogInGroupUser(1, 1, 3);
         Model().Groups[0].Name = "all";
         Model().Users[0].LoggedIn = true;
-        TemplateExportHooks h = TemplateExportCalls();
-        h.WriteOutputFiles = [this](const QString& path, std::vector<RecordData>& records, int16_t formIndex,
-                                    int16_t templateIndex, ActionContext&) {
-            Written w{path, {}, formIndex, templateIndex};
-            for (const RecordData& r : records)
-                w.ids.push_back(r.ID);
-            written_.push_back(w);
+        TextOutputCalls().OpenDocument = [this](const QString& path) {
+            opened_ << path;
+            return true;
         };
+        TemplateExportHooks h = TemplateExportCalls();
         h.ChooseTextOutputMode = [this] {
             ++chooser_;
             return chosen_;
@@ -70,26 +81,29 @@ protected:
     {
         ResetTemplateExportHooks();
         ResetTemplateExportState();
+        ResetTextOutputHooks();
         ResetStartupHooks();
         ArmTest::TearDown();
     }
     QString Source() const { return QStringLiteral("9 F %1").arg(folder_); }
+    QString Out(const QString& name) const { return dir_.filePath(name); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
 
     int32_t folder_ = 0, a_ = 0, b_ = 0, c_ = 0;
-    std::vector<Written> written_;
     int chooser_ = 0;
     int16_t chosen_ = -1;
-    QStringList wizards_;
+    QStringList wizards_, opened_;
 };
 
 TEST_F(TemplateExport, ATemplateIsWrittenForTheRecordsOfItsForm)
 {
-    EXPECT_EQ(RunCode("exportto", {MakeFormItemRef(8, 20), Source(), "/out/list.html"}), "0");
-    ASSERT_EQ(written_.size(), 1u);
-    EXPECT_EQ(written_[0].path, "/out/list.html");
-    EXPECT_EQ(written_[0].ids, (std::vector<int32_t>{a_, c_}));
-    EXPECT_EQ(written_[0].formIndex, 1);
-    EXPECT_EQ(written_[0].templateIndex, 0);
+    EXPECT_EQ(RunCode("exportto", {MakeFormItemRef(8, 20), Source(), Out("list.html")}), "0");
+    EXPECT_EQ(Read(Out("list.html")), "t20\r\n<li>a</li>\r\n<li>c</li>\r\nend\r\n");
+    EXPECT_TRUE(opened_.isEmpty());
     // The lists stay after the action.
     EXPECT_EQ(TemplateExportLists().SourceRecords.size(), 3u);
     EXPECT_EQ(TemplateExportLists().FormRecords.size(), 2u);
@@ -98,12 +112,26 @@ TEST_F(TemplateExport, ATemplateIsWrittenForTheRecordsOfItsForm)
 
 TEST_F(TemplateExport, WithoutAPathTheOutputGoesToTheTempFolder)
 {
+    // The word processor converts a document by writing the ".doc" into the folder it is given.
+    OfficeCalls().FindOffice = [] { return QStringLiteral("office"); };
+    OfficeCalls().Run = [](const QString&, const QStringList& args, int) {
+        const QString made = args[args.size() - 2] + "/" + QFileInfo(args.back()).completeBaseName() + ".doc";
+        QFile f(made);
+        return f.open(QIODevice::WriteOnly) && f.write("doc") == 3;
+    };
+    const QString folder = GetTempFolder();
+    const QStringList outputs = {"out.html", "out1.doc", "out2.doc"};
+    for (const QString& name : outputs)
+        QFile::remove(folder + name);
     RunCode("exportto", {MakeFormItemRef(8, 20), Source(), ""});
+    EXPECT_EQ(Read(folder + "out.html"), "t20\r\n<li>a</li>\r\n<li>c</li>\r\nend\r\n");
+    // Kind 5 always ".doc", one document for each record.
     RunCode("exportto", {MakeFormItemRef(8, 25), Source(), ""});
-    ASSERT_EQ(written_.size(), 2u);
-    EXPECT_EQ(written_[0].path, GetTempFolder() + "out.html");
-    EXPECT_EQ(written_[1].path, GetTempFolder() + "out.doc");  // kind 5 always ".doc"
-    EXPECT_EQ(written_[1].templateIndex, 1);
+    EXPECT_EQ(Read(folder + "out1.doc"), "doc");
+    EXPECT_EQ(Read(folder + "out2.doc"), "doc");
+    for (const QString& name : outputs)
+        QFile::remove(folder + name);
+    ResetOfficeHooks();
 }
 
 TEST_F(TemplateExport, NoTemplateLetsTheUserChooseAKindForTheWizard)
@@ -125,9 +153,9 @@ TEST_F(TemplateExport, NoTemplateLetsTheUserChooseAKindForTheWizard)
         events_.clear();
         chooser_ = 0;
         chosen_ = c.chosen;
-        RunCode("exportto", {c.ref, Source(), "/out/x.html"});
+        RunCode("exportto", {c.ref, Source(), Out("x.html")});
         EXPECT_EQ(chooser_, 1);
-        EXPECT_TRUE(written_.empty());
+        EXPECT_FALSE(QFile::exists(Out("x.html")));
         EXPECT_EQ(wizards_, c.wizard ? QStringList{c.wizard} : QStringList{});
         EXPECT_EQ(
             events_.filter("Custom Export Template with ID=" + QString::fromLatin1(c.ref) + " was not found")

@@ -1,9 +1,8 @@
 // The action "exportto": the records of a record source that belong to the template's form
 // are written by the template; without a template the user picks an output kind and the
 // text-output wizard runs it.
-#include "actions/template_export.h"
+#include "exchange/template_export.h"
 
-#include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
 #include "actions/record_sources.h"
@@ -12,6 +11,7 @@
 #include "common/param_string.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
+#include "exchange/text_output_write.h"
 #include "platform/vb/module_reset.h"
 #include "startup/program_folders.h"
 #include "startup/startup_hooks.h"
@@ -20,20 +20,16 @@ namespace {
 
 HookTable<TemplateExportHooks>& Hooks()
 {
-    static HookTable<TemplateExportHooks> table(
-        "TemplateExportHooks",
-        [] {
-            TemplateExportHooks h;
-            h.WriteOutputFiles = [](const QString&, std::vector<RecordData>&, int16_t, int16_t,
-                                    ActionContext&) { ReportMissingHook("WriteOutputFiles"); };
-            h.ChooseTextOutputMode = [] {
-                ReportMissingHook("ChooseTextOutputMode");
-                return static_cast<int16_t>(-1);
-            };
-            return h;
-        }(),
-        {ZYM_HOOK(TemplateExportHooks, WriteOutputFiles),
-         ZYM_HOOK(TemplateExportHooks, ChooseTextOutputMode)});
+    static HookTable<TemplateExportHooks> table("TemplateExportHooks",
+                                                [] {
+                                                    TemplateExportHooks h;
+                                                    h.ChooseTextOutputMode = [] {
+                                                        ReportMissingHook("ChooseTextOutputMode");
+                                                        return static_cast<int16_t>(-1);
+                                                    };
+                                                    return h;
+                                                }(),
+                                                {ZYM_HOOK(TemplateExportHooks, ChooseTextOutputMode)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -55,7 +51,7 @@ void ResetTemplateExportHooks()
 {
     Hooks().Reset();
 }
-ZYM_REGISTER_RESET(kResetActions, ResetTemplateExportHooks)
+ZYM_REGISTER_RESET(kResetSubsystems, ResetTemplateExportHooks)
 
 TemplateExportState& TemplateExportLists()
 {
@@ -66,7 +62,7 @@ void ResetTemplateExportState()
 {
     TemplateExportLists() = TemplateExportState{};
 }
-ZYM_REGISTER_RESET(kResetActions, ResetTemplateExportState)
+ZYM_REGISTER_RESET(kResetSubsystems, ResetTemplateExportState)
 
 void RunTemplateExportAction(ArmCall& call)
 {
@@ -74,8 +70,8 @@ void RunTemplateExportAction(ArmCall& call)
     if (IsValidFormItemRef(ref)) {
         const int16_t formIndex = GetFormItemRefFormIndex(ref);
         const int16_t templateIndex = GetFormItemRefIndex(ref);
-        const FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
-        const TextOutTemplate& tpl = form.Templates[static_cast<size_t>(templateIndex)];
+        FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
+        TextOutTemplate& tpl = form.Templates[static_cast<size_t>(templateIndex)];
         TemplateExportState& lists = TemplateExportLists();
         lists.SourceRecords = LoadRecordsOfSource(call.Pars[1], &call.Ctx, call.Rec);
         lists.FormRecords = FilterRecordRefs(form.ID, lists.SourceRecords);
@@ -85,7 +81,8 @@ void RunTemplateExportAction(ArmCall& call)
                 tpl.Kind == 5 ? QStringLiteral("doc") : GetPar(tpl.Settings, QStringLiteral("ext"));
             path = GetTempFolder() + QStringLiteral("out.") + ext;
         }
-        TemplateExportCalls().WriteOutputFiles(path, lists.FormRecords, formIndex, templateIndex, call.Ctx);
+        WriteOutputFiles(path, lists.FormRecords, static_cast<int32_t>(lists.FormRecords.size()), tpl,
+                         &call.Ctx, false);
         return;
     }
     if (ValD(ref) > 0)
