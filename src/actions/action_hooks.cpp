@@ -9,6 +9,10 @@ namespace {
 ActionHooks DefaultActionHooks()
 {
     ActionHooks h;
+    h.MainFormHost = []() -> QWidget* {
+        ReportMissingHook("MainFormHost");
+        return nullptr;
+    };
     h.GridRecordIds = [](int32_t) {
         ReportMissingHook("GridRecordIds");
         return std::vector<int32_t>{};
@@ -37,10 +41,10 @@ HookTable<ActionHooks>& Hooks()
 {
     static HookTable<ActionHooks> table(
         "ActionHooks", DefaultActionHooks(),
-        {ZYM_HOOK(ActionHooks, GridRecordIds), ZYM_HOOK(ActionHooks, OutsideConnectionOpen),
-         ZYM_HOOK(ActionHooks, RunOutsideQuery), ZYM_HOOK(ActionHooks, ApplyCurrentRecordAccess),
-         ZYM_HOOK(ActionHooks, WaitDebugCommand), ZYM_HOOK(ActionHooks, FtpUpload),
-         ZYM_HOOK(ActionHooks, FtpDelete)});
+        {ZYM_HOOK(ActionHooks, MainFormHost), ZYM_HOOK(ActionHooks, GridRecordIds),
+         ZYM_HOOK(ActionHooks, OutsideConnectionOpen), ZYM_HOOK(ActionHooks, RunOutsideQuery),
+         ZYM_HOOK(ActionHooks, ApplyCurrentRecordAccess), ZYM_HOOK(ActionHooks, WaitDebugCommand),
+         ZYM_HOOK(ActionHooks, FtpUpload), ZYM_HOOK(ActionHooks, FtpDelete)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

@@ -10,7 +10,12 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 struct ActionHooks {
+    // The main window's form, the host of the scripts that run for it (a relation change's
+    // script); null when it has none.
+    std::function<QWidget*()> MainFormHost;
     // The record IDs of the main window's grids for a record source kind: 0 and 3 the
     // selected rows of the grid that last had the focus, 4, 6 and 7 checked rows of the
     // report lists (rows of records gone or hidden dropped first).

@@ -10,6 +10,7 @@
 #include "actions/arm_window_calls.h"
 #include "common/param_string.h"
 #include "data/record_op_hooks.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "data/template_fill.h"
 #include "engine/access_levels.h"

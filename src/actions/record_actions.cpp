@@ -15,6 +15,7 @@
 #include "data/record_commands.h"
 #include "data/record_op_hooks.h"
 #include "data/record_operations.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "data/template_fill.h"
 #include "engine/access_levels.h"

@@ -14,7 +14,6 @@ RecordOpHooks DefaultRecordOpHooks()
         return false;
     };
     h.FieldOnChange = [](RecordData&, int32_t) { ReportMissingHook("FieldOnChange"); };
-    h.RunAction = [](const QString&, RecordData*, QString&) { ReportMissingHook("RunAction"); };
     h.ConfirmCurrentRecord = [] {
         ReportMissingHook("ConfirmCurrentRecord");
         return false;
@@ -58,14 +57,14 @@ HookTable<RecordOpHooks>& Table()
     static HookTable<RecordOpHooks> table(
         "RecordOpHooks", DefaultRecordOpHooks(),
         {ZYM_HOOK(RecordOpHooks, CheckRecordBeforeSave), ZYM_HOOK(RecordOpHooks, FieldOnChange),
-         ZYM_HOOK(RecordOpHooks, RunAction), ZYM_HOOK(RecordOpHooks, ConfirmCurrentRecord),
-         ZYM_HOOK(RecordOpHooks, RequestNewRecord), ZYM_HOOK(RecordOpHooks, ShowRecord),
-         ZYM_HOOK(RecordOpHooks, AddRecordRow), ZYM_HOOK(RecordOpHooks, FocusNewRecord),
-         ZYM_HOOK(RecordOpHooks, ShowNewRecordWindow), ZYM_HOOK(RecordOpHooks, AddRootNode),
-         ZYM_HOOK(RecordOpHooks, RemoveRootNode), ZYM_HOOK(RecordOpHooks, SelectRootNode),
-         ZYM_HOOK(RecordOpHooks, ShowSelectedRoot), ZYM_HOOK(RecordOpHooks, RootNodeShown),
-         ZYM_HOOK(RecordOpHooks, EnsureRootNode), ZYM_HOOK(RecordOpHooks, RefillRecordGrid),
-         ZYM_HOOK(RecordOpHooks, ProgressShowing), ZYM_HOOK(RecordOpHooks, SetLampState)});
+         ZYM_HOOK(RecordOpHooks, ConfirmCurrentRecord), ZYM_HOOK(RecordOpHooks, RequestNewRecord),
+         ZYM_HOOK(RecordOpHooks, ShowRecord), ZYM_HOOK(RecordOpHooks, AddRecordRow),
+         ZYM_HOOK(RecordOpHooks, FocusNewRecord), ZYM_HOOK(RecordOpHooks, ShowNewRecordWindow),
+         ZYM_HOOK(RecordOpHooks, AddRootNode), ZYM_HOOK(RecordOpHooks, RemoveRootNode),
+         ZYM_HOOK(RecordOpHooks, SelectRootNode), ZYM_HOOK(RecordOpHooks, ShowSelectedRoot),
+         ZYM_HOOK(RecordOpHooks, RootNodeShown), ZYM_HOOK(RecordOpHooks, EnsureRootNode),
+         ZYM_HOOK(RecordOpHooks, RefillRecordGrid), ZYM_HOOK(RecordOpHooks, ProgressShowing),
+         ZYM_HOOK(RecordOpHooks, SetLampState)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

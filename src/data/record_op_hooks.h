@@ -16,9 +16,6 @@ struct RecordOpHooks {
     // The change handling of a field shown in the main window (its unique check and change
     // action).
     std::function<void(RecordData& record, int32_t fieldID)> FieldOnChange;
-    // Runs a script for the record with the main window as host, in a context (a parameter
-    // string of its variables) that the script may change.
-    std::function<void(const QString& script, RecordData* record, QString& context)> RunAction;
     // Leaving the current record (its checks and saving); false when it may not be left.
     std::function<bool()> ConfirmCurrentRecord;
     // A client's new-record request to the server: the record the server made, or an empty

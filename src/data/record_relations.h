@@ -34,13 +34,6 @@ bool RemoveLinkId(RecordData& record, int32_t id, int32_t number, int32_t otherF
 int32_t GetElRelRecType(int32_t formIndex, int32_t elementIndex);
 int32_t GetElLinkId(int32_t formIndex, int32_t elementIndex);
 
-// Links (add) or unlinks the record with the records ids[0 .. count - 1] through the relation
-// element of the record's form; true when at least one link changed.
-bool SetRecRelation(bool add, RecordData& record, int32_t count, const std::vector<int32_t>& ids,
-                    int32_t relationElementID);
-bool ApplyRecRelation(bool add, RecordData& record, int32_t count, const std::vector<int32_t>& ids,
-                      int32_t number, bool oneWay);
-
 // The records linked through relation number to form otherForm (below 1: to every form, in
 // the order of the forms table). Records the user cannot reach are left out unless
 // includeUnavailable; leaving one out moves the last ID into its place.

@@ -17,6 +17,7 @@
 #include "data/record_commands.h"
 #include "actions/query_runner.h"
 #include "data/record_operations.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "dialogs/record_chooser.h"
 #include "dialogs/progress_line.h"

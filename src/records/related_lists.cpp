@@ -9,6 +9,7 @@
 #include "common/param_string.h"
 #include "data/new_records.h"
 #include "data/record_commands.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/select_root_form.h"

@@ -65,6 +65,7 @@ void InstallRenderWindows()
 
     ActionHooks actions = ActionCalls();
     actions.ApplyCurrentRecordAccess = ApplyCurrentRecordAccess;
+    actions.MainFormHost = MainFormWidget;
     InstallActionHooks(actions);
 
     RecordOpHooks ops = RecordOpCalls();
@@ -74,9 +75,6 @@ void InstallRenderWindows()
     ops.FieldOnChange = [](RecordData& record, int32_t fieldID) {
         if (FormHost* host = MainFormHost())
             FieldOnChange(*host, record, fieldID, QString());
-    };
-    ops.RunAction = [](const QString& script, RecordData* record, QString& context) {
-        RunAction(script, record, MainFormWidget(), context);
     };
     ops.ConfirmCurrentRecord = [] { return ConfirmCurrentRecord(false); };
     ops.ShowRecord = [](int32_t recordID) { frSetRecord(recordID); };

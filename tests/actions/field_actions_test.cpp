@@ -1,6 +1,7 @@
 #include "actions/action_fixture.h"
 #include "actions/arm_window_calls.h"
 #include "data/record_op_hooks.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "engine/stored_files.h"
 #include "engine/math_value.h"

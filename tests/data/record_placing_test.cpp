@@ -31,7 +31,6 @@ protected:
         RecordOpCalls().AddRootNode = [](int32_t) {};
         RecordOpCalls().RemoveRootNode = [](int32_t) {};
         RecordOpCalls().SelectRootNode = [](int32_t) {};
-        RecordOpCalls().RunAction = [](const QString&, RecordData*, QString&) {};
         EngineCalls().frSetRoot = [](int32_t, int32_t, bool) {};
         FieldViewListeners().Mute();
         RecordViewListeners().Mute();
@@ -582,8 +581,7 @@ TEST_F(PlacingTest, AnUnmadeCloneLeavesNoLinksAndNoFileCopiesBehind)
     const int32_t person = folderRecords_[0];
     FolderOf({"Red", "Blue"}, kTeams);
     const std::vector<int32_t> teams = folderRecords_;
-    RecordData r = Load(person);
-    ASSERT_TRUE(ApplyRecRelation(true, r, 3, teams, 1, false));
+    StoreLinks(person, teams);
     const int32_t one = StoredFile("one");
     const int32_t two = StoredFile("two");
     struct Case {
@@ -634,11 +632,9 @@ TEST_F(PlacingTest, ClonedLinksReachBackOnlyWhenAsked)
     const int32_t person = folderRecords_[0];
     FolderOf({"Red", "Blue", "Green"}, kTeams);
     const std::vector<int32_t> teams = folderRecords_;
-    RecordData r = Load(person);
-    ASSERT_TRUE(ApplyRecRelation(true, r, 3, teams, 1, false));
-    r = Load(person);
+    StoreLinks(person, teams);
     // Relation 0 too: its number and form come from the field ID.
-    ASSERT_TRUE(ApplyRecRelation(true, r, 1, {teams[0]}, 0, false));
+    StoreLinks(person, {teams[0]}, 0);
 
     std::vector<int32_t> ids = {person};
     ASSERT_TRUE(CloneRecords(1, ids, folder, -1, true, false));

@@ -242,9 +242,11 @@ protected:
         FolderOf({"owner"});
         owner_ = folderRecords_[0];
         FolderOf(names, kTeams);
+        // One way: only the owner keeps the links.
         RecordData r = Load(owner_);
-        EXPECT_TRUE(
-            ApplyRecRelation(true, r, static_cast<int32_t>(folderRecords_.size()), folderRecords_, 0, true));
+        for (const int32_t id : folderRecords_)
+            AddLinkId(r, id, 0, kTeams);
+        SaveRecord(r, false, false);
         r = Load(owner_);
         return GetRelatedRecordsText(r, kTeams, options, plain, -1, 0, false);
     }

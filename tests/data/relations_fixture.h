@@ -4,8 +4,10 @@
 #include "engine/record_db_fixture.h"
 
 #include "common/number_text_helpers.h"
+#include "data/record_relations.h"
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
+#include "engine/record_store.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 
@@ -64,6 +66,20 @@ protected:
         RecordData r;
         neLoadZqRec(id, r, true, false);
         return r;
+    }
+
+    // The record linked with the others through relation number on both sides and saved: the
+    // links a test of reading them starts from.
+    static void StoreLinks(int32_t id, const std::vector<int32_t>& others, int32_t number = 1)
+    {
+        RecordData r = Load(id);
+        for (const int32_t other : others) {
+            RecordData o = Load(other);
+            AddLinkId(r, other, number, o.FormID);
+            AddLinkId(o, id, number, r.FormID);
+            SaveRecord(o, false, false);
+        }
+        SaveRecord(r, false, false);
     }
 
     std::vector<int32_t> folderRecords_;

@@ -1,6 +1,7 @@
 #include "records/record_show_fixture.h"
 #include "record_list_fixture.h"
 
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "dialogs/field_chooser.h"
 #include "dialogs/record_chooser.h"

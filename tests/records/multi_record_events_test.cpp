@@ -4,6 +4,7 @@
 #include "render/root_view.h"
 
 #include "actions/action_context.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "common/number_text_helpers.h"
 #include "platform/uitest/ui_driver.h"

@@ -17,6 +17,7 @@
 #include "dialogs/main_window_links.h"
 #include "engine/stored_files.h"
 #include "render/render_install.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "engine/users_login.h"
 #include "grids/record_grid_rows.h"

@@ -5,10 +5,12 @@
 
 #include "render/render_install.h"
 
+#include "actions/action_context.h"
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"
 #include "data/record_commands.h"
 #include "data/record_op_hooks.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "engine/element_lookups.h"
 #include "engine/form_lookups.h"
@@ -269,10 +271,10 @@ TEST_F(RelatedListsTest, MovedLinksAreLinkedToTheTargetBeforeTheyLeaveTheSource)
 
     // The target refuses the link: the records stay where they were.
     Model().Forms[formIndex_ + 1].Params = Pars({{"mmr_relset_onchange2", MarkAction("relation")}});
-    RecordOpCalls().RunAction = [](const QString&, RecordData*, QString& context) {
-        if (GetPar(context, "SYS:rel_is_add") == QLatin1String("1"))
-            SetPar(context, "SYS:rel_op_cancel", "1");
-    };
+    ActionArms() = {{QStringLiteral("t_mark"), [](ArmCall& c) {
+                         if (GetSystemValue(&c.Ctx, QStringLiteral("SYS:rel_is_add")) == QLatin1String("1"))
+                             SetVariable(c.Ctx, QStringLiteral("SYS:rel_op_cancel"), QStringLiteral("1"));
+                     }}};
     MoveSelectedRecordLinks(C(kLines), Host(), Order(), kOthers);
     EXPECT_EQ(Linked(1), std::vector<int32_t>{items_[2]});
     EXPECT_EQ(Linked(2), (std::vector<int32_t>{items_[0], items_[1]}));

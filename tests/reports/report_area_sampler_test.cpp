@@ -2,6 +2,7 @@
 // record of the database: its display list against a golden dump (under the tests' fonts),
 // and painted to PNG, printed and in the designer, for a person to look at.
 #include "common/param_string.h"
+#include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "engine/math_value.h"
 #include "engine/stored_files.h"
