@@ -56,7 +56,7 @@ void FillButton(FormHost& host, RecordData& record, int16_t formIndex, const Ele
     case 1:
     case 2:
     case 5:
-        if (el.Name.startsWith(QLatin1String("SPEC"))) {
+        if (ShowsEngineSetting(el, doing)) {
             SetButtonElementText(host, c, GetEngineSetting(el.Name));
             if (CanEditRecord(record, true))
                 SetFieldData(record, el.ID, el.Name, true, false);
@@ -353,4 +353,10 @@ void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listInde
             neLoadZqRec(id, related, false, true);
         ShowRelatedFieldOnButton(host, related, GetParLong(el.Params, QStringLiteral("rel2_field")), b);
     }
+}
+
+bool ShowsEngineSetting(const ElementDef& el, int doing)
+{
+    return (doing == 0 || doing == 1 || doing == 2 || doing == 5) &&
+           el.Name.startsWith(QLatin1String("SPEC"));
 }

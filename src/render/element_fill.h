@@ -18,6 +18,10 @@ void ShowRelatedFieldOnButton(FormHost& host, RecordData& relatedRecord, int32_t
 // The buttons that preview the current row of a multi-record list.
 void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listIndex);
 
+// Whether a button with this "doing" shows an engine setting named by the element ("SPEC..."
+// names, as stored files have them); filling it stores that setting in the record.
+bool ShowsEngineSetting(const ElementDef& el, int doing);
+
 // The address of an HTML element: the template filled with each value encoded as an address
 // component; empty unless the result uses http, https, ftp or mailto.
 QString BuildElementAddress(const QString& urlTemplate, RecordData& record);

@@ -128,9 +128,8 @@ bool FillKeepsItsPlace(const ElementDef& e)
     case kElementHtml:
         return true;
     case kElementButtonField: {
-        // A button showing an engine setting stores it in the record.
         const int doing = static_cast<int>(ValD(GetPar(e.Params, QStringLiteral("doing"))));
-        return (doing <= 2 || doing == 5) && e.Name.startsWith(QLatin1String("SPEC"));
+        return ShowsEngineSetting(e, doing);
     }
     default:
         return false;
