@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -466,6 +468,10 @@ QString FormatText(const QString& text, const QString& pattern)
 
 QString Pad2(int v)
 {
+    if (v >= 0 && v < 100) {
+        const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
+        return QString(digits, 2);
+    }
     return QString::number(v).rightJustified(2, u'0');
 }
 
@@ -537,14 +543,44 @@ QString AmPm(const QString& form, bool pm)
     return lower ? s.toLower() : s;
 }
 
+struct ParsedDatePattern {
+    QString pattern;
+    std::vector<DateToken> tokens;
+    bool twelveHour = false;
+};
+
+// A grid formats every cell of a column with one pattern, so the last few parses are kept.
+// Shared, because a pattern's "ddddd" formats with another pattern while its tokens are read.
+std::shared_ptr<const ParsedDatePattern> ParsedPattern(const QString& pattern)
+{
+    constexpr size_t kKept = 4;
+    thread_local std::array<std::shared_ptr<const ParsedDatePattern>, kKept> kept;
+    thread_local size_t next = 0;
+    for (const auto& p : kept)
+        if (p && p->pattern == pattern)
+            return p;
+    auto parsed = std::make_shared<ParsedDatePattern>();
+    parsed->pattern = pattern;
+    parsed->tokens = ParseDatePattern(pattern);
+    for (const DateToken& t : parsed->tokens)
+        if (t.letter == u'a')
+            parsed->twelveHour = true;
+    kept[next] = parsed;
+    next = (next + 1) % kKept;
+    return parsed;
+}
+
 QString FormatDateWith(double date, const QString& pattern, int fdow, int fwoy)
 {
-    const std::vector<DateToken> toks = ParseDatePattern(pattern);
-    bool twelveHour = false;
-    for (const DateToken& t : toks)
-        if (t.letter == u'a')
-            twelveHour = true;
+    const std::shared_ptr<const ParsedDatePattern> parsed = ParsedPattern(pattern);
+    const std::vector<DateToken>& toks = parsed->tokens;
+    const bool twelveHour = parsed->twelveHour;
     const QDate d = DatePartOf(date);
+    // QDate works the calendar out again at every day(), month() and year().
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    d.getDate(&year, &month, &day);
     const QTime tm = TimePartOf(date);
     const FormatSettings& settings = State().settings;
     QString out;
@@ -562,10 +598,10 @@ QString FormatDateWith(double date, const QString& pattern, int fdow, int fwoy)
                 used = std::min(count, 6);
                 switch (used) {
                 case 1:
-                    out += QString::number(d.day());
+                    out += QString::number(day);
                     break;
                 case 2:
-                    out += Pad2(d.day());
+                    out += Pad2(day);
                     break;
                 case 3:
                     out += WeekdayName(Weekday(date), true);
@@ -587,25 +623,25 @@ QString FormatDateWith(double date, const QString& pattern, int fdow, int fwoy)
                 } else {
                     switch (used) {
                     case 1:
-                        out += QString::number(d.month());
+                        out += QString::number(month);
                         break;
                     case 2:
-                        out += Pad2(d.month());
+                        out += Pad2(month);
                         break;
                     case 3:
-                        out += MonthName(d.month(), true);
+                        out += MonthName(month, true);
                         break;
                     default:
-                        out += MonthName(d.month());
+                        out += MonthName(month);
                         break;
                     }
                 }
             } else if (l == u'y') {
                 used = count >= 4 ? 4 : (count >= 2 ? 2 : 1);
                 if (used == 4)
-                    out += QString::number(d.year());
+                    out += QString::number(year);
                 else if (used == 2)
-                    out += Pad2(d.year() % 100);
+                    out += Pad2(year % 100);
                 else
                     out += QString::number(d.dayOfYear());
             } else if (l == u'w') {
@@ -613,7 +649,7 @@ QString FormatDateWith(double date, const QString& pattern, int fdow, int fwoy)
                 out += QString::number(used == 1 ? Weekday(date, fdow)
                                                  : DatePart(QStringLiteral("ww"), date, fdow, fwoy));
             } else if (l == u'q') {
-                out += QString::number((d.month() - 1) / 3 + 1);
+                out += QString::number((month - 1) / 3 + 1);
             } else if (l == u'h') {
                 used = std::min(count, 2);
                 int h = tm.hour();

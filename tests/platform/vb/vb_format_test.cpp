@@ -209,14 +209,47 @@ TEST(VbFormat, Text)
     });
 }
 
+// Grids format a column's cells with one pattern after another; a pattern's form is kept
+// between calls, so each must keep giving its own text whatever was formatted in between.
+TEST(VbFormat, PatternsInTurnEachKeepTheirOwnForm)
+{
+    const double dates[] = {DateSerial(2000, 1, 9) + TimeSerial(9, 5, 0), DateSerial(2024, 12, 31),
+                            DateSerial(1999, 2, 3) + TimeSerial(23, 59, 59)};
+    struct PCase {
+        const char* pattern;
+        const char* want[3];
+    };
+    const PCase cases[] = {
+        {"dd/mm/yy", {"09/01/00", "31/12/24", "03/02/99"}},
+        {"yyyy-mm-dd hh:nn", {"2000-01-09 09:05", "2024-12-31 00:00", "1999-02-03 23:59"}},
+        {"ddddd", {"1/9/2000", "12/31/2024", "2/3/1999"}},
+        {"h:nn AM/PM", {"9:05 AM", "12:00 AM", "11:59 PM"}},
+        {"mmm d, q", {"Jan 9, 1", "Dec 31, 4", "Feb 3, 1"}},
+        {"\\y yy \"and\" y", {"y 00 and 9", "y 24 and 366", "y 99 and 34"}},
+        {"Short Date", {"1/9/2000", "12/31/2024", "2/3/1999"}},
+    };
+    const size_t n = std::size(cases);
+    for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < n; ++k) {
+            const PCase& c = cases[round == 1 ? n - 1 - k : (k * 3) % n];
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(FormatDate(dates[i], c.pattern), QString(c.want[i]))
+                    << c.pattern << " date " << i << " round " << round;
+        }
+    }
+}
+
 TEST(VbFormat, SettingsChangeTheNamedForms)
 {
+    EXPECT_EQ(Format(DateSerial(2024, 3, 5), "Short Date"), "3/5/2024");
     FormatSettings s;
     s.shortDate = "dd.mm.yyyy";
     s.currency = "#,##0.00 \"EUR\"";
     SetFormatSettings(s);
     EXPECT_EQ(Format(DateSerial(2024, 3, 5), "Short Date"), "05.03.2024");
+    EXPECT_EQ(Format(DateSerial(2024, 3, 5), "ddddd"), "05.03.2024");
     EXPECT_EQ(Format(12.5, "Currency"), "12.50 EUR");
     ResetFormatSettings();
+    EXPECT_EQ(Format(DateSerial(2024, 3, 5), "ddddd"), "3/5/2024");
     EXPECT_EQ(Format(12.5, "Currency"), "$12.50");
 }
