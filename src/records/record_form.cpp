@@ -7,7 +7,7 @@
 #include "data/refresh_batch.h"
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
-#include "engine/engine_hooks.h"
+#include "engine/record_change.h"
 #include "engine/form_lookups.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -436,7 +436,7 @@ bool RecordForm::ShowRecordAt(int i)
     } else {
         RecordCacheGet(m_record, this);
         if (m_mode != kFormInput && GetRecordAccessLevelByID(m_record.ID, false, -1) == 2)
-            EngineCalls().BeginRecordsChange(QString::number(m_record.ID));
+            BeginRecordsChange(QString::number(m_record.ID));
         SetNoRecord(false);
         m_snapshot = RecordTarget(m_record);
         m_snapshot.CacheIndex = -1;
