@@ -317,8 +317,8 @@ bool RecordForm::InitNewRec(int32_t recordID)
     if (m_record.ID > 0) {
         const ModelState& m = Model();
         if (m.UserIndexNow >= 0 && static_cast<size_t>(m.UserIndexNow) < m.Users.size())
-            SetFieldData(m_record, -300000, QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID),
-                         false, false);
+            SetFieldData(m_record, kFieldCreatorMark,
+                         QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID), false, false);
     }
     ShowRecordMenus(false);
     g_hooks.FlushRefreshBatch();
