@@ -11,8 +11,6 @@
 #include "engine/database_defaults.h"
 #include "engine/database_load.h"
 #include "engine/database_open.h"
-#include "engine/edit_locks.h"
-#include "engine/engine_hooks.h"
 #include "engine/form_lookups.h"
 #include "engine/model_types.h"
 #include "engine/root_element.h"
@@ -23,7 +21,6 @@
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
-#include "common/id_list.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,10 +96,6 @@ struct World {
         MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
         if (!RunProgramStart(Path, prog))
             std::fprintf(stderr, "the database did not open\n");
-        EngineCalls().BeginRecordsChange = [](const QString& ids) {
-            IdListAddAll(EditLockModule().HeldForEdit, ids);
-            return true;
-        };
         MainWindow().Show();
         QCoreApplication::processEvents();
     }

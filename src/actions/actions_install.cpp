@@ -1,16 +1,10 @@
 #include "actions/actions_install.h"
 
 #include "actions/action_context.h"
-#include "actions/record_change.h"
-#include "engine/engine_hooks.h"
 #include "formula/formula_services.h"
 
 void InstallActionServices()
 {
-    EngineHooks engine = EngineCalls();
-    engine.BeginRecordsChange = BeginRecordsChange;
-    InstallEngineHooks(engine);
-
     FormulaServices formulas = Services();
     formulas.SystemValue = [](const ActionContext* context, const QString& name, bool byKey, bool asNumber) {
         return GetSystemValue(context, name, byKey, asNumber);

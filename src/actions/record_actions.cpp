@@ -4,7 +4,7 @@
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
 #include "actions/arm_window_calls.h"
-#include "actions/record_change.h"
+#include "engine/record_change.h"
 #include "actions/record_sources.h"
 #include "actions/script_state.h"
 #include "common/number_text.h"

@@ -9,7 +9,7 @@
 #include "data/refresh_batch.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
-#include "engine/engine_hooks.h"
+#include "engine/record_change.h"
 #include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_store.h"
@@ -85,7 +85,7 @@ bool ApplyRecRelation(bool add, RecordData& record, int32_t count, const std::ve
     if (!oneWay)
         for (int32_t i = 0; i < count; ++i)
             request += QLatin1Char(' ') + QString::number(ids[static_cast<size_t>(i)]);
-    if (!EngineCalls().BeginRecordsChange(request))
+    if (!BeginRecordsChange(request))
         return false;
 
     BeginRefreshBatch();

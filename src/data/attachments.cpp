@@ -8,7 +8,7 @@
 #include "engine/abilities.h"
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
-#include "engine/engine_hooks.h"
+#include "engine/record_change.h"
 #include "engine/opened_files.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
@@ -124,7 +124,7 @@ bool zqAddFileToRecord(RecordData& record, const QString& path)
     ReportEvent(QStringLiteral("zqAddFileToRecord Begin. Size=") + QString::number(size) +
                     QStringLiteral(", RecID=") + QString::number(record.ID),
                 QStringLiteral("debug"));
-    if (!EngineCalls().BeginRecordsChange(QString::number(record.ID)))
+    if (!BeginRecordsChange(QString::number(record.ID)))
         return false;
     int32_t id = 0;
     if (!StoreFileEl(kStoreFileAdd, path, id, false) || id <= 0)

@@ -76,8 +76,8 @@ QString AsStoredDate(const QString& text)
 
 // The title and the record ID are computed, never stored: a condition on them compares
 // what the record shows.
-constexpr int32_t kTitleOperand = -2;
-constexpr int32_t kRecordIDOperand = -7;
+constexpr int32_t kTitleOperand = kFieldTitle;
+constexpr int32_t kRecordIDOperand = kFieldRecordId;
 
 bool IsComputedOperand(int32_t fieldID)
 {

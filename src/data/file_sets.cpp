@@ -37,7 +37,7 @@ bool MaskMatches(const QString& name, const QString& mask)
 void AddRecordFiles(RecordData& record, const QString& mask, const QString& folder, QStringList& list,
                     int limit)
 {
-    const QString files = zqGetData(record, -10);
+    const QString files = zqGetData(record, kFieldAttachments);
     const int32_t n = static_cast<int32_t>(GetParLong(files, QStringLiteral("filen")));
     for (int32_t j = 0; j < n && list.size() < limit; ++j) {
         const QString from = GetPar(files, QStringLiteral("file%1addedfrom").arg(j));

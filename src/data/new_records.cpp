@@ -12,6 +12,7 @@
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/record_change.h"
 #include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_fields.h"
@@ -313,7 +314,7 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
     RecordCommandCalls().RefreshRootStatus();
     if (!silent && !hidden) {
         RecordOpCalls().FocusNewRecord();
-        EngineCalls().BeginRecordsChange(QString::number(m.RecordNow.ID));
+        BeginRecordsChange(QString::number(m.RecordNow.ID));
         SetFieldData(m.RecordNow, kFieldCreatorMark, QString::number(user ? user->ID : 0), false, false);
     }
     if (m.NetMode == kNetServer)

@@ -11,6 +11,7 @@
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
+#include "engine/record_change.h"
 #include "engine/engine_notices.h"
 #include "engine/form_lookups.h"
 #include "engine/record_cache.h"
@@ -455,7 +456,7 @@ bool SetAccessOfSelectedRecords()
             return false;
         }
     }
-    if (!EngineCalls().BeginRecordsChange(JoinIdList(ids, static_cast<int>(ids.size()))))
+    if (!BeginRecordsChange(JoinIdList(ids, static_cast<int>(ids.size()))))
         return false;
     RecordData first;
     neLoadZqRec(ids.front(), first, false, true);

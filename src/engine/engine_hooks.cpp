@@ -16,19 +16,15 @@ EngineHooks DefaultEngineHooks()
         return QString();
     };
     h.CollectExpandedRoots = [](DatabaseDef&) { ReportMissingHook("CollectExpandedRoots"); };
-    h.BeginRecordsChange = [](const QString&) {
-        ReportMissingHook("BeginRecordsChange");
-        return false;
-    };
     return h;
 }
 
 HookTable<EngineHooks>& Table()
 {
-    static HookTable<EngineHooks> table(
-        "EngineHooks", DefaultEngineHooks(),
-        {ZYM_HOOK(EngineHooks, frSetRoot), ZYM_HOOK(EngineHooks, GetRecordTitleByID),
-         ZYM_HOOK(EngineHooks, CollectExpandedRoots), ZYM_HOOK(EngineHooks, BeginRecordsChange)});
+    static HookTable<EngineHooks> table("EngineHooks", DefaultEngineHooks(),
+                                        {ZYM_HOOK(EngineHooks, frSetRoot),
+                                         ZYM_HOOK(EngineHooks, GetRecordTitleByID),
+                                         ZYM_HOOK(EngineHooks, CollectExpandedRoots)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

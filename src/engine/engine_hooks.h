@@ -1,7 +1,6 @@
 #pragma once
 // What the engine and the record layer ask of the layers above them and need done or
-// answered: showing a folder, a record's title, the main window's open folders,
-// the change requests of actions, and other databases' scripts. Each entry
+// answered: showing a folder, a record's title and the main window's open folders. Each entry
 // reports that it is not available and answers its failure value until its owner installs it
 // at start (the program installs them all; a test installs what it uses). What the views
 // only follow is told through engine/engine_notices.h.
@@ -19,8 +18,6 @@ struct EngineHooks {
     std::function<QString(int32_t recordID)> GetRecordTitleByID;
     // The main window.
     std::function<void(DatabaseDef& db)> CollectExpandedRoots;
-    // True when this copy of the program may change the records (IDs joined by single blanks).
-    std::function<bool(const QString& ids)> BeginRecordsChange;
 };
 EngineHooks& EngineCalls();
 void InstallEngineHooks(const EngineHooks& calls);

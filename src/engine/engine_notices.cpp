@@ -33,6 +33,12 @@ ListenerList<RecordData&, bool>& RecordViewListeners()
     return list;
 }
 
+ListenerList<>& CurrentRecordAccessListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
 ListenerList<>& FolderLayoutListeners()
 {
     static ListenerList<> list;
@@ -67,6 +73,7 @@ void ResetEngineNotices()
     ClientNoticeListeners().Reset();
     ServerNoticeListeners().Reset();
     RecordViewListeners().Reset();
+    CurrentRecordAccessListeners().Reset();
     FolderLayoutListeners().Reset();
 }
 

@@ -35,6 +35,8 @@ ListenerList<RecordData&, int32_t, bool>& FieldViewListeners();
 // The views of one record: everything that shows it (with updateForms the windows showing it
 // show it again).
 ListenerList<RecordData&, bool>& RecordViewListeners();
+// The current record was taken for editing: what the user may do with it changed.
+ListenerList<>& CurrentRecordAccessListeners();
 // The current folder's layout changed.
 ListenerList<>& FolderLayoutListeners();
 // The main window's title shows the open database's state.

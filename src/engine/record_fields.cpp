@@ -3,7 +3,7 @@
 #include "formula/formula_services.h"
 #include "engine/element_kinds.h"
 
-#include "engine/engine_hooks.h"
+#include "engine/record_change.h"
 #include "engine/form_lookups.h"
 
 #include "engine/record_cache.h"
@@ -275,7 +275,7 @@ bool SetFieldData(RecordData& record, int32_t fieldID, const QString& value, boo
     const int32_t i = FindFieldIndex(r, fieldID);
     if (i >= 0 && r.Values[static_cast<size_t>(i)] == value)
         return true;
-    if (!EngineCalls().BeginRecordsChange(QString::number(record.ID)))
+    if (!BeginRecordsChange(QString::number(record.ID)))
         return false;
     PutFieldData(r, fieldID, value, i);
     r.Changed = true;

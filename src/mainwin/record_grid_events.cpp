@@ -320,7 +320,7 @@ void HandleRecordGridKeyUp(ui::Grid& grid, int keyCode, int /*shift*/)
                     ge.GridEditGrid = &grid;
                     RecordCacheGet(ge.GridEditRecord, SplashHost());
                     if (m.UserIndexNow >= 0 && m.UserIndexNow < static_cast<int32_t>(m.Users.size()))
-                        SetFieldData(ge.GridEditRecord, -300000,
+                        SetFieldData(ge.GridEditRecord, kFieldCreatorMark,
                                      QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID), false,
                                      false);
                 }

@@ -7,7 +7,7 @@
 #include "data/refresh_batch.h"
 #include "engine/access_levels.h"
 #include "engine/element_lookups.h"
-#include "engine/engine_hooks.h"
+#include "engine/record_change.h"
 #include "engine/form_lookups.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -317,8 +317,8 @@ bool RecordForm::InitNewRec(int32_t recordID)
     if (m_record.ID > 0) {
         const ModelState& m = Model();
         if (m.UserIndexNow >= 0 && static_cast<size_t>(m.UserIndexNow) < m.Users.size())
-            SetFieldData(m_record, -300000, QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID),
-                         false, false);
+            SetFieldData(m_record, kFieldCreatorMark,
+                         QString::number(m.Users[static_cast<size_t>(m.UserIndexNow)].ID), false, false);
     }
     ShowRecordMenus(false);
     g_hooks.FlushRefreshBatch();
@@ -436,7 +436,7 @@ bool RecordForm::ShowRecordAt(int i)
     } else {
         RecordCacheGet(m_record, this);
         if (m_mode != kFormInput && GetRecordAccessLevelByID(m_record.ID, false, -1) == 2)
-            EngineCalls().BeginRecordsChange(QString::number(m_record.ID));
+            BeginRecordsChange(QString::number(m_record.ID));
         SetNoRecord(false);
         m_snapshot = RecordTarget(m_record);
         m_snapshot.CacheIndex = -1;

@@ -57,6 +57,7 @@ void InstallRenderWindows()
     engine.GetRecordTitleByID = GetRecordTitleByID;
     InstallEngineHooks(engine);
     FolderLayoutListeners().Subscribe(ApplyRootLayout);
+    CurrentRecordAccessListeners().Subscribe(ApplyCurrentRecordAccess);
     MainCaptionListeners().Subscribe(SetMainCaption);
 
     CloseHooks close = CloseCalls();

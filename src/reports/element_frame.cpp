@@ -76,7 +76,7 @@ ElementSize DrawElement(ReportSurface& target, ReportArea& area, int index, int3
     const bool overview = ReportText().OverviewMode;
 
     if (!d.Skip) {
-        if (background >= 0 && el.Kind != 5) {
+        if (background >= 0 && el.Kind != kReportFigure) {
             if (overview && background != int32_t(draw::RGB(255, 255, 255)))
                 background = int32_t(draw::RGB(230, 230, 230));
             target.Line(left, ClampToPageBody(y), double(left) + width, ClampToPageBody(y + h),
@@ -98,33 +98,33 @@ ElementSize DrawElement(ReportSurface& target, ReportArea& area, int index, int3
     d.H = h;
     const int16_t valueKind = GetElementValueKind(area, index);
     switch (el.Kind) {
-    case 0:
+    case kReportText:
         d.Text = GetElementCaption(index, area, QString());
         break;
-    case 1:
+    case kReportField:
         if (valueKind == 3)
             DrawTableElement(d);
         else
             DrawFieldElement(d);
         break;
-    case 2:
+    case kReportFormula:
         d.Text = design ? GetElementCaption(index, area, QString()) : d.ValueText;
         break;
-    case 3:
+    case kReportSpecial:
         if (design)
             d.Text = GetElementCaption(index, area, QString());
         else
             DrawSpecialElement(d);
         break;
-    case 4:
+    case kReportImage:
         if (!d.Skip)
             DrawImageElement(d);
         break;
-    case 5:
+    case kReportFigure:
         if (!d.Skip)
             DrawFigure(target, left, int32_t(y), width, int32_t(h), pars);
         break;
-    case 6:
+    case kReportChart:
         if (!d.Skip)
             DrawChartElement(d);
         break;
@@ -150,7 +150,7 @@ ElementSize DrawElement(ReportSurface& target, ReportArea& area, int index, int3
         const draw::ColorRef border = overview
                                           ? draw::RGB(150, 150, 150)
                                           : draw::ColorRef(GetParLong(pars, QStringLiteral("bordercol")));
-        if (el.Kind != 5) {
+        if (el.Kind != kReportFigure) {
             const double l = left, r = double(left) + width;
             const double t = ClampToPageBody(y), b = ClampToPageBody(y + h);
             auto side = [&](int n) {

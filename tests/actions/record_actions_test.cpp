@@ -44,11 +44,14 @@ protected:
         h.AddRecordRow = [](int32_t) {};
         h.FocusNewRecord = [] {};
         ArmWindowCalls().SelectRoot = [](int32_t, const QString&) { return int32_t{-1}; };
-        EngineCalls().BeginRecordsChange = [this](const QString& ids) {
-            changeAsked_ << ids;
-            IdListAddAll(EditLockModule().HeldForEdit, ids);
-            return true;
-        };
+        // A change request that passes locks its records, and the lock view is told of each lock.
+        ClientListListeners().Add([this](bool) {
+            const EditLockState& locks = EditLockModule();
+            if (locks.RecordLockCount > locksSeen_)
+                changeAsked_ << QString::number(
+                    locks.RecordLocks[static_cast<size_t>(locks.RecordLockCount - 1)].RecordID);
+            locksSeen_ = locks.RecordLockCount;
+        });
     }
     void TearDown() override
     {
@@ -114,6 +117,7 @@ protected:
     bool runningWhenConfirmed_ = false;
     std::vector<int32_t> shown_;
     QStringList changeAsked_;
+    int32_t locksSeen_ = 0;
 };
 
 TEST_F(RecordActions, RightsNeedFullControlAndAChangeRequest)

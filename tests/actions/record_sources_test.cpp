@@ -1,5 +1,5 @@
 #include "actions/action_fixture.h"
-#include "actions/record_change.h"
+#include "engine/record_change.h"
 #include "actions/record_sources.h"
 #include "engine/edit_locks.h"
 #include "engine/root_element.h"

@@ -8,7 +8,6 @@
 #include "common/param_string.h"
 #include "data/relations_fixture.h"
 #include "engine/edit_locks.h"
-#include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
 
 namespace {
@@ -156,7 +155,7 @@ TEST_F(RelationChangeTest, TheInputRecordCannotBeLinkedFromTheOtherSide)
 
 TEST_F(RelationChangeTest, RefusedChangeRightChangesNothing)
 {
-    EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
+    LockForAnotherUser(people_[0]);
     EXPECT_FALSE(Link(true, people_[0], {teams_[0]}));
     EXPECT_TRUE(Stored(people_[0], kTeams).empty());
 }

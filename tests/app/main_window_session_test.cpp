@@ -9,14 +9,12 @@
 #include "actions/action_executor.h"
 #include "actions/script_state.h"
 #include "engine/database_load.h"
-#include "engine/edit_locks.h"
 #include "session/database_session.h"
 #include "common/id_list.h"
 #include "data/record_commands.h"
 #include "dialogs/find_form.h"
 #include "dialogs/progress_line.h"
 #include "engine/element_lookups.h"
-#include "engine/engine_hooks.h"
 #include "engine/record_cache.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -58,11 +56,9 @@ protected:
                           {{nameField, QStringLiteral("Dee")}}});
         AddFolder(kTopRootID, QStringLiteral("Former"));
         if (more) {
-            // The file is made by hand: its records are held for the edit without asking.
-            EngineCalls().BeginRecordsChange = [](const QString& changed) {
-                IdListAddAll(EditLockModule().HeldForEdit, changed);
-                return true;
-            };
+            // The file is made by hand, by its first user, of the full-access group.
+            Model().UserIndexNow = 0;
+            Model().GroupIndexNow = 0;
             more();
         }
         CloseMadeDatabase();

@@ -102,6 +102,7 @@ TEST_F(AccessLevelsTest, AnotherUsersEditLockMakesARecordReadOnly)
 
 TEST_F(AccessLevelsTest, NobodyLoggedInHasNoRecordLevel)
 {
+    LogOut();
     const int32_t id = NewRecord(kSingleRootID, {{1, "x"}});
     EXPECT_EQ(GetRootAccess(kSingleRootID, -1, 0), 3);
     EXPECT_EQ(GetRecordAccessLevelByID(id, false, -1), 0);

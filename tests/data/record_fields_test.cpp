@@ -1,5 +1,6 @@
 #include "engine/record_db_fixture.h"
 
+#include "engine/engine_notices.h"
 #include "engine/record_fields.h"
 #include "support/param_pairs.h"
 
@@ -110,11 +111,10 @@ TEST_F(RecordFieldsTest, RemoveFieldData)
 
 TEST_F(RecordFieldsTest, SetFieldDataAsksOnlyForRealChanges)
 {
-    EngineCalls().BeginRecordsChange = [this](const QString&) {
-        ++changeRequests_;
-        return true;
-    };
     RecordData r = WithFields({5});
+    r.ID = NewRecord(NewFolder(), {});
+    // A request that passes locks the record, and the lock view is told of the lock.
+    ClientListListeners().Add([this](bool) { ++changeRequests_; });
     EXPECT_TRUE(SetFieldData(r, 5, "v5", true, false));
     EXPECT_EQ(changeRequests_, 0);
     EXPECT_FALSE(r.Changed);
@@ -122,7 +122,8 @@ TEST_F(RecordFieldsTest, SetFieldDataAsksOnlyForRealChanges)
     EXPECT_EQ(changeRequests_, 1);
     EXPECT_TRUE(r.Changed);
     EXPECT_EQ(r.FieldCount, 1);
-    EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
+    // Another user's lock on the record refuses the next change.
+    LockForAnotherUser(r.ID);
     r.Changed = false;
     EXPECT_FALSE(SetFieldData(r, 5, "refused", true, false));
     EXPECT_EQ(zqGetData(r, 5), "v5");

@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         RecordDbWindowTest::SetUp();
+        LogOut();
         ModelState& m = Model();
         m.DatabaseNow.FormCount = 2;
         for (int i = 0; i < 2; ++i) {

@@ -68,11 +68,9 @@ protected:
             messages_ << text;
             return static_cast<int32_t>(kMsgNo);
         };
-        // Change requests pass and hold the records, as they would for a stand-alone user.
-        EngineCalls().BeginRecordsChange = [](const QString& ids) {
-            IdListAddAll(EditLockModule().HeldForEdit, ids);
-            return true;
-        };
+        // A stand-alone user of a full-access group, whose change requests pass and hold the
+        // records.
+        LogInGroupUser(1, 1, 3);
     }
 
     void TearDown() override
@@ -147,6 +145,27 @@ protected:
     static void LogInUser(int32_t userID, int32_t groupID, int16_t groupLevel)
     {
         LogInGroupUser(userID, groupID, groupLevel);
+    }
+
+    // Nobody logged in, as before the fixture's user came.
+    static void LogOut()
+    {
+        ModelState& m = Model();
+        m.Users.clear();
+        m.UserCount = 0;
+        m.Groups.clear();
+        m.GroupCount = 0;
+        m.UserIndexNow = -1;
+        m.GroupIndexNow = -1;
+    }
+
+    // Another user takes the record's edit lock, so that this user's change requests for it are
+    // refused.
+    static void LockForAnotherUser(int32_t recordID)
+    {
+        ReleaseHeldForEdit(recordID);
+        RemoveEditLock(recordID);
+        AddEditLock(999, recordID);
     }
 
     QTemporaryDir dir_;

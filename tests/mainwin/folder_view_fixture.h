@@ -5,10 +5,7 @@
 
 #include "session/database_session.h"
 #include "app/install_hooks.h"
-#include "common/id_list.h"
 #include "engine/database_builder.h"
-#include "engine/edit_locks.h"
-#include "engine/engine_hooks.h"
 #include "engine/root_element.h"
 #include "grids/record_grid_rows.h"
 #include "render/root_view.h"
@@ -62,8 +59,7 @@ protected:
         SaveRootEl(id, root, true);
     }
 
-    // The program started on the database with its main window shown. Change requests
-    // pass and hold the records, as they would for a stand-alone user.
+    // The program started on the database with its main window shown.
     bool Start(const QString& path)
     {
         // As the program's main does before it starts.
@@ -71,10 +67,6 @@ protected:
         Hooks();
         if (!RunProgramStart(path, prog))
             return false;
-        EngineCalls().BeginRecordsChange = [](const QString& ids) {
-            IdListAddAll(EditLockModule().HeldForEdit, ids);
-            return true;
-        };
         MainWindow().Show();
         return true;
     }

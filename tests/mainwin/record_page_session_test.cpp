@@ -3,11 +3,8 @@
 #include "../app/user_session.h"
 
 #include "engine/database_defaults.h"
-#include "engine/edit_locks.h"
-#include "engine/engine_hooks.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
-#include "common/id_list.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -21,10 +18,6 @@ TEST_F(RecordPageSession, AScriptInARecordsFieldShowsAsTextOnItsPage)
     const QString hostile = QStringLiteral("<script>document.title='ran';</script>"
                                            "<img id='bad' src='none.png' onerror=\"document.title='ran'\">");
     const QString path = CreateDatabase();
-    EngineCalls().BeginRecordsChange = [](const QString& changed) {
-        IdListAddAll(EditLockModule().HeldForEdit, changed);
-        return true;
-    };
     const QString name = Model().Forms[0].Elements[0].Name;
     const int32_t nameField = Model().Forms[0].Elements[0].ID;
     const int32_t note = AddTextField(QStringLiteral("Note"), 0);

@@ -225,7 +225,6 @@ TEST_F(ElementActionsTest, DeletingAStoredFileAsksThenClearsTheFieldBeforeTheFil
         {"Yes: field emptied and file deleted", kMsgYes, true, true},
         {"No: nothing changes", kMsgNo, true, false},
         {"Cancel: nothing changes", kMsgCancel, true, false},
-        // Last: the refusal stays for the rest of the test.
         {"a refused change keeps the file the field names", kMsgYes, false, false},
     };
     for (const Case& c : cases) {
@@ -235,7 +234,7 @@ TEST_F(ElementActionsTest, DeletingAStoredFileAsksThenClearsTheFieldBeforeTheFil
         ShowRecord({{kFileB, value}});
         MessageBoxes().Show = [&](const QString&, int32_t, const QString&) { return c.answer; };
         if (!c.changeAllowed)
-            EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
+            LockForAnotherUser(Model().RecordNow.ID);
         Key(kFileB, 68, 68);
         EXPECT_EQ(Value(kFileB), c.cleared ? QString() : value);
         EXPECT_EQ(IsFileEl(fileID), !c.cleared);

@@ -48,7 +48,7 @@ TEST_F(FileFieldClearTest, StoredFileGoesOnlyWithTheValue)
         const int32_t fileID = ShowWithStoredFile();
         const QString before = zqGetData(Model().RecordNow, kImage);
         if (!c.changeAllowed)
-            EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
+            LockForAnotherUser(Model().RecordNow.ID);
         EXPECT_EQ(ClearFileFieldThenDelete(Host(), Model().RecordNow, kImage), c.cleared);
         EXPECT_EQ(zqGetData(Model().RecordNow, kImage), c.cleared ? QString() : before);
         EXPECT_EQ(IsFileEl(fileID), !c.cleared);

@@ -189,12 +189,12 @@ TEST_F(ImageFieldsTest, DeletingEmptiesTheFieldFirstAndKeepsTheFileWhenThatIsRef
     const int32_t id = FileID();
     ASSERT_TRUE(StoredFileExists(id));
 
-    EngineCalls().BeginRecordsChange = [](const QString&) { return false; };
+    LockForAnotherUser(record_);
     Command("del");
     EXPECT_EQ(FileID(), id) << "the refused change keeps the field";
     EXPECT_TRUE(StoredFileExists(id)) << "and the file it points at";
 
-    ResetEngineHooks();
+    RemoveEditLock(record_);
     Command("del");
     EXPECT_TRUE(Value().isEmpty());
     EXPECT_FALSE(StoredFileExists(id));

@@ -2,7 +2,7 @@
 // of the other clients, messages, and the requests the server carries out for it.
 #include "session/connected_client.h"
 
-#include "actions/record_change.h"
+#include "engine/record_change.h"
 #include "data/record_commands.h"
 #include "engine/access_levels.h"
 #include "engine/edit_locks.h"

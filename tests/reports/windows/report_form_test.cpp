@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         RecordDbWindowTest::SetUp();
+        LogOut();
         ModelState& m = Model();
         AddForm(0, kClients, QStringLiteral("Clients"), {{kName, "Name"}, {kTown, "Town"}});
         AddForm(1, kOrders, QStringLiteral("Orders"), {{kItem, "Item"}});

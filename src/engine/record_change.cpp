@@ -1,20 +1,20 @@
-#include "actions/record_change.h"
+#include "engine/record_change.h"
 
-#include "actions/action_hooks.h"
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"
-#include "data/record_title.h"
 #include "engine/access_levels.h"
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
 #include "engine/model_types.h"
-#include "engine/record_store.h"
 #include "engine/server_link.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+
+#include <algorithm>
+#include <vector>
 
 bool BeginRecordsChange(const QString& ids)
 {
@@ -32,9 +32,8 @@ bool BeginRecordsChange(const QString& ids)
             if (id < 1 || !IsRecAvailable(id))
                 continue;
             if (GetRecordAccessLevelByID(id, false, m.UserIndexNow) < 2) {
-                RecordData rec;
-                neLoadZqRec(id, rec, false, true);
-                ReportEvent(ReplaceStar(GetText(577, 0), GetRecordTitle(rec)), QStringLiteral("Error"));
+                ReportEvent(ReplaceStar(GetText(577, 0), EngineCalls().GetRecordTitleByID(id)),
+                            QStringLiteral("Error"));
                 ok = false;
                 break;
             }
@@ -51,7 +50,7 @@ bool BeginRecordsChange(const QString& ids)
     for (const int32_t id : list)
         AddEditLock(owner, id);
     if (IdListContains(ids, m.RecordNow.ID))
-        ActionCalls().ApplyCurrentRecordAccess();
+        CurrentRecordAccessListeners().Notify();
     if (m.NetMode == kNetServer)
         ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"),
                                        QStringLiteral("rec_change_begin") + QChar(8) + ids);
