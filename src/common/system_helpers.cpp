@@ -1,10 +1,10 @@
 #include "common/system_helpers.h"
 
+#include "common/local_socket.h"
 #include "platform/vb/vb_codepage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QStorageInfo>
 #include <QtEndian>
 
@@ -43,15 +43,9 @@ void SendCopyData(const QString& target, int32_t number, const QString& text)
 {
     if (target.isEmpty())
         return;
-    QLocalSocket socket;
-    socket.connectToServer(target);
-    if (!socket.waitForConnected(500))
-        return;
-    socket.write(CopyDataFrame(number, vb::ToAnsi(text)));
-    socket.waitForBytesWritten(2000);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(500);
+    LocalConnection socket = LocalConnection::Connect(LocalSocketPath(target), 500);
+    if (socket.Valid())
+        socket.WriteAll(CopyDataFrame(number, vb::ToAnsi(text)), 2000);
 }
 
 QString LastDllErrorText(int code)

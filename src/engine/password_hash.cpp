@@ -1,7 +1,7 @@
 #include "engine/password_hash.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 #include "platform/vb/module_reset.h"
@@ -15,10 +15,30 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 int32_t g_rounds = kDefaultRounds;
 
+// PBKDF2 with HMAC-SHA-256 (RFC 8018), written on Qt Core: Qt's own lives in Qt Network,
+// which the program does not load at start.
 QByteArray Derive(const QString& clear, const QByteArray& salt, int rounds)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, clear.toUtf8(), salt, rounds,
-                                              kKeyBytes);
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, clear.toUtf8());
+    QByteArray key;
+    for (quint32 block = 1; key.size() < kKeyBytes; ++block) {
+        const char index[4] = {static_cast<char>(block >> 24), static_cast<char>(block >> 16),
+                               static_cast<char>(block >> 8), static_cast<char>(block)};
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(index, 4);
+        QByteArray u = hmac.result();
+        QByteArray sum = u;
+        for (int i = 1; i < rounds; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (qsizetype j = 0; j < sum.size(); ++j)
+                sum[j] = static_cast<char>(sum[j] ^ u[j]);
+        }
+        key += sum;
+    }
+    return key.left(kKeyBytes);
 }
 
 // Same time whatever the first differing byte.

@@ -1,15 +1,12 @@
 #include "net/web_download.h"
 
+#include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
+#include "startup/http_library.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -49,68 +46,37 @@ DownloadResult FetchWebFile(const QString& address, const QString& target, const
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return DownloadResult::Failed;
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(fetched)};
-    // Redirects stay on http and https and never go from https to http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(limits.TimeoutMs);
-    QNetworkReply* reply = manager.get(request);
+    auto fetch = reinterpret_cast<HttpFetchFn>(vb::LateLibraryEntry(kHttpLibrary, kHttpFetch));
+    if (!fetch) {
+        file.cancelWriting();
+        return DownloadResult::Failed;
+    }
+    // The first reason to stop is the one reported.
     DownloadResult result = DownloadResult::Ok;
-    int64_t received = 0;
     auto stop = [&](DownloadResult why) {
         if (result == DownloadResult::Ok)
             result = why;
-        reply->abort();
+        return false;
     };
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits.MaxBytes)
-            stop(DownloadResult::TooLarge);
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, [&] {
-        const QByteArray bytes = reply->readAll();
+    int64_t received = 0;
+    HttpFetchCalls calls;
+    calls.Announced = [&](int64_t length) {
+        return length <= limits.MaxBytes || stop(DownloadResult::TooLarge);
+    };
+    calls.Data = [&](const QByteArray& bytes) {
         received += bytes.size();
-        if (received > limits.MaxBytes) {
-            stop(DownloadResult::TooLarge);
-            return;
-        }
-        if (file.write(bytes) != bytes.size())
-            stop(DownloadResult::Failed);
-    });
-    int64_t announced = -1;
-    auto report = [&] {
-        if (progress && result == DownloadResult::Ok && !progress(received, announced))
-            stop(DownloadResult::Cancelled);
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64, qint64 total) {
-        announced = total;
-        report();
-    });
-    // Also while nothing arrives, so that a stalled transfer can be cancelled.
-    QTimer poll;
-    poll.setInterval(100);
-    QObject::connect(&poll, &QTimer::timeout, report);
-    poll.start();
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    if (result == DownloadResult::Ok && reply->error() != QNetworkReply::NoError)
-        // Only the idle time-out aborts without a reason of ours.
-        result = reply->error() == QNetworkReply::OperationCanceledError ||
-                         reply->error() == QNetworkReply::TimeoutError
-                     ? DownloadResult::TimedOut
-                     : DownloadResult::Failed;
-    if (result == DownloadResult::Ok) {
-        const QByteArray rest = reply->readAll();
-        received += rest.size();
         if (received > limits.MaxBytes)
-            result = DownloadResult::TooLarge;
-        else if (file.write(rest) != rest.size())
-            result = DownloadResult::Failed;
-    }
-    reply->deleteLater();
+            return stop(DownloadResult::TooLarge);
+        return file.write(bytes) == bytes.size() || stop(DownloadResult::Failed);
+    };
+    calls.Progress = [&](int64_t total) {
+        return !progress || progress(received, total) || stop(DownloadResult::Cancelled);
+    };
+    const HttpFetchEnd end = fetch(fetched, limits.TimeoutMs, calls);
+    if (end == HttpFetchEnd::TimedOut)
+        stop(DownloadResult::TimedOut);
+    else if (end == HttpFetchEnd::Failed)
+        stop(DownloadResult::Failed);
     if (result != DownloadResult::Ok) {
         file.cancelWriting();
         return result;

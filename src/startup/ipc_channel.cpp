@@ -1,15 +1,17 @@
 #include "startup/ipc_channel.h"
 
+#include "common/local_socket.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +24,7 @@ constexpr char kMagic[4] = {'Z', 'Y', 'M', '1'};
 constexpr qsizetype kHeaderSize = 4 + 1 + 4 * 4;
 
 struct IpcState {
-    std::unique_ptr<QLocalServer> Server;
+    std::unique_ptr<LocalServer> Server;
     std::function<void(const IpcMessage&)> OnMessage;
     std::function<void(const IpcMessage&)> ScriptRoute;
     std::function<void(const QString&)> OpenFile;
@@ -36,8 +38,6 @@ IpcState& State()
 void ResetIpcChannel()
 {
     IpcState& s = State();
-    if (s.Server)
-        s.Server->close();
     s = IpcState{};
 }
 
@@ -56,25 +56,23 @@ bool PrivateFolder(const QString& path)
 }
 
 // Only a peer of the same user may talk to the running copy.
-bool PeerIsThisUser(const QLocalSocket& socket)
+bool PeerIsThisUser(int fd)
 {
     ucred cred{};
     socklen_t len = sizeof(cred);
-    const int fd = static_cast<int>(socket.socketDescriptor());
     return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
 
-void Serve(QLocalSocket* socket)
+void Serve(LocalPeer* peer)
 {
-    if (!PeerIsThisUser(*socket)) {
+    if (!PeerIsThisUser(peer->Descriptor())) {
         ReportEvent(QStringLiteral("A message from another user was refused"), QStringLiteral("warning"));
-        socket->abort();
-        socket->deleteLater();
+        peer->Abort();
         return;
     }
     auto buffer = std::make_shared<QByteArray>();
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
-        buffer->append(socket->readAll());
+    peer->OnData = [peer, buffer](const QByteArray& chunk) {
+        buffer->append(chunk);
         for (;;) {
             IpcMessage message;
             qsizetype used = 0;
@@ -82,17 +80,40 @@ void Serve(QLocalSocket* socket)
             if (r == IpcParse::Incomplete)
                 return;
             if (r == IpcParse::Bad) {
-                socket->abort();
+                peer->Abort();
                 return;
             }
             buffer->remove(0, used);
-            socket->write("ok", 2);
+            peer->Write(QByteArrayLiteral("ok"));
             if (State().OnMessage)
                 State().OnMessage(message);
         }
-    });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    };
 }
+
+// Held while a start looks at the socket file, so that of two copies started at once one
+// listens and the other finds it.
+class StartLock {
+public:
+    explicit StartLock(const QString& socketPath)
+        : fd_(::open(QFile::encodeName(socketPath + QStringLiteral(".lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~StartLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -159,23 +180,19 @@ bool StartIpcServer(std::function<void(const IpcMessage&)> onMessage)
     const QString path = IpcSocketPath();
     if (path.isEmpty())
         return false;
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
+    const StartLock lock(path);
+    auto server = std::make_unique<LocalServer>();
+    LocalServer::Result listening = server->Listen(path);
+    if (listening == LocalServer::Result::InUse) {
         // A socket left by a copy that ended without closing it answers nobody.
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(300))
+        if (LocalConnection::Connect(path, 300).Valid())
             return false;
-        QLocalServer::removeServer(path);
-        if (!server->listen(path))
-            return false;
+        ::unlink(QFile::encodeName(path).constData());
+        listening = server->Listen(path);
     }
-    QLocalServer* raw = server.get();
-    QObject::connect(raw, &QLocalServer::newConnection, raw, [raw] {
-        while (QLocalSocket* socket = raw->nextPendingConnection())
-            Serve(socket);
-    });
+    if (listening != LocalServer::Result::Listening)
+        return false;
+    server->OnConnection = Serve;
     s.Server = std::move(server);
     s.OnMessage = std::move(onMessage);
     return true;
@@ -184,15 +201,13 @@ bool StartIpcServer(std::function<void(const IpcMessage&)> onMessage)
 void StopIpcServer()
 {
     IpcState& s = State();
-    if (s.Server)
-        s.Server->close();
     s.Server.reset();
     s.OnMessage = nullptr;
 }
 
 bool IpcServerListening()
 {
-    return State().Server && State().Server->isListening();
+    return State().Server && State().Server->Listening();
 }
 
 bool SendToRunningCopy(const IpcMessage& message, int timeoutMs)
@@ -200,18 +215,12 @@ bool SendToRunningCopy(const IpcMessage& message, int timeoutMs)
     const QString path = IpcSocketPath();
     if (path.isEmpty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(EncodeIpcMessage(message));
-    if (!socket.waitForBytesWritten(timeoutMs))
+    LocalConnection socket = LocalConnection::Connect(path, timeoutMs);
+    if (!socket.Valid() || !socket.WriteAll(EncodeIpcMessage(message), timeoutMs))
         return false;
     // The running copy answers once it has the whole message.
-    while (socket.bytesAvailable() < 2)
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-    return socket.read(2) == "ok";
+    QByteArray answer;
+    return socket.ReadExactly(2, answer, timeoutMs) && answer == "ok";
 }
 
 void SetIpcScriptRoute(std::function<void(const IpcMessage&)> route)

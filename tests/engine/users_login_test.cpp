@@ -136,6 +136,28 @@ TEST(PasswordHash, StoresNoClearTextAndMatchesIgnoringCase)
     ResetPasswordHashRounds();
 }
 
+// Hashes kept in earlier files were made with PBKDF2-HMAC-SHA-256; published and
+// independently computed keys of it must keep matching.
+TEST(PasswordHash, KeysOfTheStandardDerivationMatch)
+{
+    struct Case {
+        const char* secret;
+        const char* stored;
+    } cases[] = {
+        {"password", "pbkdf2-sha256$1$c2FsdA==$Eg+2z/z4syxD5yJSVsT4N6hlSMkszDVICAWYfLcL4Xs="},
+        {"password", "pbkdf2-sha256$2$c2FsdA==$rk0Mla9rRtMtCt/5KPBt0CowP47zwlHf1uLYWpVHTEM="},
+        {"password", "pbkdf2-sha256$4096$c2FsdA==$xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o="},
+        {"passwordPASSWORDpassword", "pbkdf2-sha256$4096$c2FsdFNBTFRzYWx0U0FMVHNhbHRTQUxUc2FsdFNBTFRzYWx0$"
+                                     "NIyJ28vTKy8y2BS4EW6EzysXNH68GAAYHE4qH7jdU+E="},
+        {"p\u00e4ssw\u00f6rd", "pbkdf2-sha256$3$AP9zYWx0$IR18JYxQMpkvYPAAmIyflAmDFYbLUTspIopgag1E8os="},
+    };
+    for (const Case& c : cases) {
+        const QString secret = QString::fromUtf8(c.secret);
+        EXPECT_TRUE(SecretMatches(QString::fromLatin1(c.stored), secret)) << c.stored;
+        EXPECT_FALSE(SecretMatches(QString::fromLatin1(c.stored), secret + QLatin1Char('x'))) << c.stored;
+    }
+}
+
 TEST_F(LoginTest, FirstUserWithoutPasswordLogsInWithoutAWindow)
 {
     AddUser(1, "admin", "", 1);

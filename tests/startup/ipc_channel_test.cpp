@@ -114,6 +114,104 @@ TEST_F(IpcServerTest, ASecondCopyHandsItsFileToTheFirst)
     EXPECT_TRUE(IpcServerListening());
 }
 
+// A socket file at path with nobody listening, as a copy that was killed leaves it; with
+// listening, a live one that keeps its descriptor (returned) open.
+int BindAt(const QString& path, bool listening)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path) - 1);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (!listening) {
+        ::close(fd);
+        return 0;
+    }
+    ::listen(fd, 4);
+    return fd;
+}
+
+bool Connects(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path) - 1);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(IpcServerTest, ASocketLeftByAKilledCopyIsTakenOver)
+{
+    const QString path = IpcSocketPath();
+    ASSERT_EQ(BindAt(path, false), 0);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    std::vector<IpcMessage> got;
+    ASSERT_TRUE(StartIpcServer([&](const IpcMessage& m) { got.push_back(m); }));
+    EXPECT_TRUE(SendWhileServing(Message(IpcMessage::OpenFile, 0, "/data/c.zym")));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].Data, "/data/c.zym");
+    StopIpcServer();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "a copy that ends removes its socket";
+}
+
+TEST_F(IpcServerTest, ARunningCopyKeepsItsSocket)
+{
+    const QString path = IpcSocketPath();
+    const int running = BindAt(path, true);
+    ASSERT_GT(running, 0);
+    EXPECT_FALSE(StartIpcServer([](const IpcMessage&) {}));
+    EXPECT_FALSE(IpcServerListening());
+    EXPECT_TRUE(Connects(path)) << "the running copy is still reached";
+    ::close(running);
+}
+
+TEST_F(IpcServerTest, OfTwoCopiesStartedAtOnceOneListens)
+{
+    const QString path = IpcSocketPath();
+    // Each round over a socket file that the winner of the round before left behind.
+    ASSERT_EQ(BindAt(path, false), 0);
+    for (int round = 0; round < 20; ++round) {
+        int go[2];
+        int results[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(results), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = ::fork();
+            if (child == 0) {
+                ::close(go[1]);
+                char byte = 0;
+                if (::read(go[0], &byte, 1) != 1)
+                    ::_exit(2);
+                const char listened = StartIpcServer([](const IpcMessage&) {}) ? '1' : '0';
+                (void)!::write(results[1], &listened, 1);
+                // Listens until the round is over, then ends without removing its socket.
+                while (::read(go[0], &byte, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+        }
+        ::close(go[0]);
+        ::close(results[1]);
+        (void)!::write(go[1], "gg", 2);
+        char answers[2] = {0, 0};
+        for (char& a : answers)
+            if (::read(results[0], &a, 1) != 1)
+                a = '?';
+        ::close(go[1]);
+        ::close(results[0]);
+        for (pid_t child : children)
+            ::waitpid(child, nullptr, 0);
+        EXPECT_EQ((answers[0] == '1') + (answers[1] == '1'), 1)
+            << "round " << round << ": " << answers[0] << answers[1];
+    }
+}
+
 TEST_F(IpcServerTest, TheSocketLiesInAFolderOfThisUserAlone)
 {
     const QString folder = dir_.path() + QStringLiteral("/zym");

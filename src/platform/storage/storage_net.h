@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class NetTransportBackend;
+
 // ---- Frames: a u32 big-endian length N, one type byte, N - 1 payload bytes ----
 
 enum class NetFrameType : uint8_t {
@@ -104,6 +106,7 @@ struct NetTimings {
     int LoginMs = 30000;
 };
 
+// Its sockets live in a library of their own, opened when the first transport is made.
 class NetTransport {
 public:
     NetTransport();
@@ -156,10 +159,10 @@ public:
     bool Sharing() const;
     int ConnectionCount() const;
 
-    struct Impl;
-
 private:
-    std::unique_ptr<Impl> d;
+    // The transport library's; none when that library cannot be opened, and then every call
+    // fails.
+    std::unique_ptr<NetTransportBackend> d;
 };
 
 // The program's transport, made at the first use (not at start: it runs a thread), with the

@@ -1,15 +1,13 @@
 #include "platform/vb/module_reset.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace {
 
 struct RegisteredReset {
     int Level;
-    int Order;
-    std::string Name;
+    std::string_view Name;
     ModuleResetFn Reset;
 };
 
@@ -23,17 +21,17 @@ std::vector<RegisteredReset>& Registry()
 
 bool RegisterModuleReset(int level, std::string_view name, ModuleResetFn reset)
 {
-    auto& r = Registry();
-    r.push_back({level, static_cast<int>(r.size()), std::string(name), reset});
-    std::stable_sort(r.begin(), r.end(),
-                     [](const RegisteredReset& a, const RegisteredReset& b) { return a.Level < b.Level; });
+    // Sorted when the resets run, not at each of the program's many registrations at load.
+    Registry().push_back({level, name, reset});
     return true;
 }
 
 void ResetAllModuleState()
 {
     // A copy: a reset may register what it brings in.
-    const std::vector<RegisteredReset> resets = Registry();
+    std::vector<RegisteredReset> resets = Registry();
+    std::stable_sort(resets.begin(), resets.end(),
+                     [](const RegisteredReset& a, const RegisteredReset& b) { return a.Level < b.Level; });
     for (const RegisteredReset& r : resets)
         r.Reset();
 }

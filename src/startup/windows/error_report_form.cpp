@@ -2,17 +2,11 @@
 #include "startup/event_report.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/vb/late_library.h"
 #include "startup/call_trace.h"
+#include "startup/http_library.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -20,21 +14,8 @@ ui::Window::Slot g_slot;
 
 bool PostReport(const QString& address, const QByteArray& body, QString& reply)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(address)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(30000);
-    QNetworkReply* r = manager.post(request, body);
-    QEventLoop loop;
-    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const bool ok = r->isFinished() && r->error() == QNetworkReply::NoError;
-    if (ok)
-        reply = QString::fromUtf8(r->readAll());
-    r->deleteLater();
-    return ok;
+    auto post = reinterpret_cast<HttpPostFormFn>(vb::LateLibraryEntry(kHttpLibrary, kHttpPostForm));
+    return post && post(address, body, &reply);
 }
 
 ReportPoster g_poster = PostReport;
