@@ -1,4 +1,5 @@
 #include "net/net_messages.h"
+#include "net/save_group.h"
 #include "platform/storage/storage_net.h"
 #include "startup/event_report.h"
 
@@ -19,6 +20,8 @@ EncodedNetMessage EncodeNetMessage(const QString& code, const QString& body)
 
 int32_t NetToClient(int32_t clientID, const EncodedNetMessage& message)
 {
+    if (HoldNetMessage(clientID, message))
+        return 0;
     WriteLog(QStringLiteral("NetToClient: ") + message.Code + QStringLiteral(", Size:") +
                  QString::number(message.BodySize),
              QStringLiteral("NET"));
