@@ -141,9 +141,12 @@ void CloseSaveGroup()
     st.Held.clear();
     st.Current = -1;
     if (batch->Commit()) {
+        std::vector<AddressedNetMessage> out;
+        out.reserve(held.size());
         for (const HeldMessage& h : held)
             if (!h.Mark)
-                NetToClient(h.Client, h.Message);
+                out.push_back(AddressedNetMessage{h.Client, h.Message});
+        NetToClients(out);
         return;
     }
     ReportEvent(QStringLiteral("The saves of %1 records were not stored: ").arg(saves.size()) +

@@ -319,23 +319,28 @@ struct NetTransport::Impl {
 
     bool Write(Link& link, NetFrameType type, const QByteArray& payload)
     {
+        return WriteFrames(link, EncodeNetFrame(type, payload));
+    }
+    // Whole frames, one or many.
+    bool WriteFrames(Link& link, const QByteArray& frames)
+    {
         if (link.Finished)
             return false;
         if (link.Backlog.empty() && link.Socket->bytesToWrite() <= kNetMaxWriteQueue) {
-            link.Socket->write(EncodeNetFrame(type, payload));
+            link.Socket->write(frames);
             return true;
         }
         // A burst of our own waits for the peer to take what the socket holds; a peer that
         // takes nothing is dropped by the heartbeat, and one that lets too much pile up now.
         if (!link.LastProgress.isValid())
             link.LastProgress.start();
-        if (link.BacklogBytes + payload.size() > kNetMaxBacklog) {
+        if (link.BacklogBytes + frames.size() > kNetMaxBacklog) {
             qWarning("net: peer %d dropped: it does not read", link.Id);
             Drop(link.Id, "the peer does not read");
             return false;
         }
-        link.Backlog.push_back(EncodeNetFrame(type, payload));
-        link.BacklogBytes += link.Backlog.back().size();
+        link.Backlog.push_back(frames);
+        link.BacklogBytes += frames.size();
         return true;
     }
 
@@ -1072,6 +1077,29 @@ int32_t NetTransport::SendFrame(int32_t client, NetFrameType type, const QByteAr
     return 0;
 }
 
+void NetTransport::ToClients(std::vector<NetOutgoing> messages)
+{
+    {
+        std::lock_guard<std::mutex> g(d->Lock);
+        if (!d->IsSharing)
+            return;
+        std::erase_if(messages, [this](const NetOutgoing& m) {
+            return m.Client <= 0 || m.Message.size() + 1 > kNetMaxFrame || !d->Usable.count(m.Client);
+        });
+    }
+    if (messages.empty())
+        return;
+    d->OnIo([this, messages = std::move(messages)] {
+        // Each link's frames in one write: the socket's cost is per write, not per byte.
+        std::map<int32_t, QByteArray> frames;
+        for (const NetOutgoing& m : messages)
+            frames[m.Client] += EncodeNetFrame(NetFrameType::Data, m.Message);
+        for (const auto& [client, bytes] : frames)
+            if (Link* link = d->Find(client))
+                d->WriteFrames(*link, bytes);
+    });
+}
+
 int32_t NetTransport::ToServer(const QByteArray& message)
 {
     {
@@ -1270,4 +1298,9 @@ int32_t ffnToServer(const QByteArray& message)
 int32_t ffnToClient(int32_t client, const QByteArray& message)
 {
     return ProgramNetTransport().ToClient(client, message);
+}
+
+void ffnToClients(std::vector<NetOutgoing> messages)
+{
+    ProgramNetTransport().ToClients(std::move(messages));
 }
