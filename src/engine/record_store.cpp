@@ -476,15 +476,20 @@ bool SaveRecEl(RecordData& record, int32_t userID)
         return true;
     // The packed image now holds what the file does not: forget it, so that the next save
     // writes the record again instead of finding it unchanged.
-    RecordStoreState& s = State();
-    const int32_t slot = PackedSlotOf(record.ID);
-    if (slot >= 0) {
-        QByteArray& image = s.PackedRecordCache[static_cast<size_t>(slot)];
-        s.PackedBytes -= image.size();
-        image.clear();
-        SetElementSlot(record.ID, -1);
-    }
+    ForgetPackedRecord(record.ID);
     return false;
+}
+
+void ForgetPackedRecord(int32_t id)
+{
+    RecordStoreState& s = State();
+    const int32_t slot = PackedSlotOf(id);
+    if (slot < 0)
+        return;
+    QByteArray& image = s.PackedRecordCache[static_cast<size_t>(slot)];
+    s.PackedBytes -= image.size();
+    image.clear();
+    SetElementSlot(id, -1);
 }
 
 void SaveRecord(RecordData& record, bool noNotice, bool noRefresh)

@@ -39,6 +39,9 @@ void SaveRecord(RecordData& record, bool noNotice, bool noRefresh);
 // to the user) when the write failed.
 bool SaveRecEl(RecordData& record, int32_t userID);
 bool UpdatePackedRecord(RecordData& record, bool compare, int32_t userID);
+// The record's packed image may hold what the file does not (a write that did not reach it):
+// the next read takes the record from the file.
+void ForgetPackedRecord(int32_t id);
 void StampRecordChange(RecordData& record, int32_t userID);
 // A peer's change: every cached copy of the record takes it, and its views refresh.
 void RefreshCachedRecord(RecordData& record);

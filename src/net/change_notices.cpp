@@ -25,6 +25,7 @@
 #include "net/peer_requests.h"
 #include "net/pending_requests.h"
 #include "net/record_serial.h"
+#include "net/save_group.h"
 #include "net/server_actions.h"
 #include "net/sharing.h"
 #include "platform/storage/storage_net.h"
@@ -165,11 +166,12 @@ void BeginChange(int32_t client, const ChangeNotice& n, const QString& body)
 
 // The server's copy of a record a client's save could not replace: back to that client, and
 // its lock freed for the others.
-void GiveStoredRecordBack(int32_t client, int32_t id, const QString& why)
+void GiveStoredRecordBack(int32_t client, int32_t id, const QString& why, bool keepLock = false)
 {
     ReportEvent(QStringLiteral("The record %1 of client %2 was not stored: %3").arg(id).arg(client).arg(why),
                 QStringLiteral("error"), true);
-    RemoveEditLock(id);
+    if (!keepLock)
+        RemoveEditLock(id);
     RecordData stored;
     neLoadZqRec(id, stored, true, true);
     if (stored.ID == id && !stored.Hidden)
@@ -216,7 +218,10 @@ void ServerRecordDone(int32_t client, const ChangeNotice& n, const QString& body
     record.CacheIndex = -1;
     record.CacheSlot = -1;
     record.Changed = true;
+    const bool grouped = BeginGroupedSave(client, id);
     if (!SaveRecEl(record, user->ID)) {
+        if (grouped)
+            EndGroupedSave(false);
         GiveStoredRecordBack(client, id, QStringLiteral("the file refused it"));
         return;
     }
@@ -225,6 +230,8 @@ void ServerRecordDone(int32_t client, const ChangeNotice& n, const QString& body
     RefreshCachedRecord(record);
     ClientListListeners().Notify(true);
     PassRecordOn(client, record);
+    if (grouped)
+        EndGroupedSave(true);
 }
 
 void ClientRecordDone(const ChangeNotice& n)
@@ -349,6 +356,11 @@ void ReceiveMessage(int32_t client, const ChangeNotice& n)
 }
 
 }  // namespace
+
+void HandBackSave(int32_t client, int32_t id, const QString& why, bool keepLock)
+{
+    GiveStoredRecordBack(client, id, why, keepLock);
+}
 
 void RunNetMessage(const QString& text, const QString& mode, const QString& from)
 {

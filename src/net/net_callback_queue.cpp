@@ -5,6 +5,7 @@
 #include "net/net_messages.h"
 #include "net/net_pins.h"
 #include "net/pending_requests.h"
+#include "net/save_group.h"
 #include "platform/storage/storage_net.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
@@ -126,6 +127,7 @@ void NetPump()
     if (q.Busy || q.CallbackQueueCount == 0)
         return;
     q.Busy = true;
+    BeginNetPass();
     using Clock = std::chrono::steady_clock;
     const Clock::time_point t0 = Clock::now();
     do {
@@ -146,6 +148,7 @@ void NetPump()
         --q.CallbackQueueCount;
         q.QueueHead = q.CallbackQueueCount > 0 ? q.QueueHead + 1 : 0;
     } while (q.CallbackQueueCount > 0 && Clock::now() - t0 < std::chrono::milliseconds(400));
+    EndNetPass();
     q.Busy = false;
     if (q.CallbackQueueCount > 0)
         SchedulePump();

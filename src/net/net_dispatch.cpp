@@ -9,6 +9,7 @@
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "net/pending_requests.h"
+#include "net/save_group.h"
 #include "net/sharing.h"
 #include "net/net_files.h"
 #include "platform/storage/storage_net.h"
@@ -243,6 +244,7 @@ void DispatchNetCallback(int32_t token, int32_t)
     int32_t length = 0;
     QByteArray bytes;
     ffnGetCallBackParams(token, kind, client, bytes, length);
+    BeforeNetEvent(kind, client, bytes);
     // Stored files travel as bytes: never turned into text or logged whole.
     if (kind == kNetFileData || kind == kNetFileEnd) {
         HandleFileFrame(client, kind, bytes);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 struct RecordData;
 
@@ -22,6 +23,12 @@ struct EncodedNetMessage {
 };
 EncodedNetMessage EncodeNetMessage(const QString& code, const QString& body);
 int32_t NetToClient(int32_t clientID, const EncodedNetMessage& message);
+// Messages for several clients, each in order to its own, handed to the transport at once.
+struct AddressedNetMessage {
+    int32_t Client = 0;
+    EncodedNetMessage Message;
+};
+void NetToClients(const std::vector<AddressedNetMessage>& messages);
 // Sends the code and body to every connected client except clientToSkip.
 void NetToOther(int32_t clientToSkip, const QString& code, const QString& body);
 // Sends a request to the server; with wait, waits for its answer. True when accepted.

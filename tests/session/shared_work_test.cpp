@@ -5,6 +5,7 @@
 #include "net/loopback_client.h"
 #include "support/action_text.h"
 #include "support/fault_vfs.h"
+#include "support/qt_printers.h"
 #include "support/wait_until.h"
 
 #include "actions/action_catalogue.h"
@@ -16,6 +17,7 @@
 #include "engine/edit_locks.h"
 #include "engine/element_lookups.h"
 #include "engine/head_element.h"
+#include "engine/record_cache.h"
 #include "data/new_records.h"
 #include "engine/record_fields.h"
 #include "engine/record_store.h"
@@ -35,6 +37,7 @@
 #include <QFile>
 #include <QTcpServer>
 
+#include <array>
 #include <map>
 
 #include <memory>
@@ -216,6 +219,44 @@ protected:
         return answer;
     }
     int32_t UserID(int index) const { return Model().Users[static_cast<size_t>(index)].ID; }
+
+    // The server's ID of the link the user at index logged in on.
+    static int32_t LinkOf(int userIndex)
+    {
+        const ClientTableState& t = NetClients();
+        for (int16_t i = 0; i < t.ClientCount; ++i)
+            if (t.Clients[static_cast<size_t>(i)].UserIndex == userIndex)
+                return t.Clients[static_cast<size_t>(i)].ID;
+        return 0;
+    }
+    LoopbackClient* ClientOf(int userIndex) const
+    {
+        return std::array<LoopbackClient*, 4>{nullptr, ann.get(), bob.get(),
+                                              dave.get()}[static_cast<size_t>(userIndex)];
+    }
+    // The messages of the users at the given indexes reach the server together: the server's
+    // pump takes them in one turn. Returns once every client has everything they caused.
+    void OneTurn(const std::vector<std::pair<int, QString>>& sent)
+    {
+        for (const auto& [user, message] : sent)
+            ProgramNetTransport().QueueEvent(NetEvent{kNetData, LinkOf(user), message.toUtf8()});
+        for (LoopbackClient* c : {ann.get(), bob.get(), dave.get()})
+            Sync(*c);
+    }
+    // What a message is, without its values: a lock's answer, or the notice's kind and record.
+    static QStringList Shapes(const QStringList& messages)
+    {
+        QStringList out;
+        for (const QString& m : messages) {
+            if (m.startsWith(QLatin1String("DRES"))) {
+                out << (m.size() == 12 ? QStringLiteral("granted") : QStringLiteral("refused"));
+                continue;
+            }
+            const QStringList f = m.mid(4).split(kSep);
+            out << f.value(0) + QLatin1Char(' ') + f.value(1).section(QLatin1Char(' '), 0, 0);
+        }
+        return out;
+    }
 };
 
 TEST_F(SharedWorkTest, ALockIsGrantedOnlyWhenEveryRecordMayBeChangedByTheAskingUser)
@@ -703,6 +744,193 @@ TEST_F(SharedWorkTest, ASaveOnTheServerThatTheFileRefusesTellsNobody)
                                                        .size())));
     EXPECT_FALSE(zqGetData(sent, kFieldUpdated).isEmpty());
     shown_.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// One turn of the server's pump, as its clients see it: the saves of the turn are written in
+// one transaction, and every message waits for it. A failed commit hands every save of it back.
+TEST_F(SharedWorkTest, TheSavesOfOneTurnAreWrittenTogetherAndHeardOfAsOneAtATime)
+{
+    enum What { Save, Take, Free, Say };
+    struct Event {
+        int user;
+        What what;
+        int32_t id;
+    };
+    const auto S = [](const char* kind, int32_t id) {
+        return QString::fromLatin1(kind) + QLatin1Char(' ') + N(id);
+    };
+    const QString granted = QStringLiteral("granted");
+    const QString said = QStringLiteral("msg Coffee?");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int32_t>> locks;  // taken before the turn
+        std::vector<Event> events;
+        int commits;                         // the transactions the turn writes
+        std::map<int, QStringList> kept;     // what each user hears, the commit kept
+        std::map<int, QStringList> failed;   // the same when the first commit fails
+        std::vector<int32_t> lostOnFailure;  // the records whose save that commit held
+    };
+    const std::vector<Case> cases = {
+        {"two users save and take their records again",
+         {{1, first}, {2, second}},
+         {{1, Save, first}, {1, Take, first}, {2, Save, second}, {2, Take, second}},
+         1,
+         {{1, {granted, S("rec_changed", second), S("rec_change_begin", second)}},
+          {2, {S("rec_changed", first), S("rec_change_begin", first), granted}},
+          {3,
+           {S("rec_changed", first), S("rec_change_begin", first), S("rec_changed", second),
+            S("rec_change_begin", second)}}},
+         {{1, {S("rec_changed", first), granted, S("rec_free", second), S("rec_change_begin", second)}},
+          {2, {S("rec_free", first), S("rec_change_begin", first), S("rec_changed", second), granted}},
+          {3,
+           {S("rec_free", first), S("rec_change_begin", first), S("rec_free", second),
+            S("rec_change_begin", second)}}},
+         {first, second}},
+        {"one user saves two records, another lets his go",
+         {{1, first}, {1, annsNote}, {2, second}},
+         {{1, Save, first}, {2, Free, second}, {1, Save, annsNote}},
+         1,
+         {{1, {S("rec_free", second)}},
+          {2, {S("rec_changed", first), S("rec_changed", annsNote)}},
+          {3, {S("rec_changed", first), S("rec_free", second), S("rec_changed", annsNote)}}},
+         {{1, {S("rec_changed", first), S("rec_free", second), S("rec_changed", annsNote)}},
+          {2, {S("rec_free", first), S("rec_free", annsNote)}},
+          {3, {S("rec_free", first), S("rec_free", second), S("rec_free", annsNote)}}},
+         {first, annsNote}},
+        {"another user takes a record saved in the same turn",
+         {{1, first}},
+         {{1, Save, first}, {2, Take, first}},
+         1,
+         {{1, {S("rec_change_begin", first)}},
+          {2, {S("rec_changed", first), granted}},
+          {3, {S("rec_changed", first), S("rec_change_begin", first)}}},
+         {{1, {S("rec_changed", first), S("rec_change_begin", first)}},
+          {2, {S("rec_free", first), granted}},
+          {3, {S("rec_free", first), S("rec_change_begin", first)}}},
+         {first}},
+        {"a message between two saves",
+         {{1, first}, {2, second}},
+         {{1, Save, first}, {1, Say, 0}, {2, Save, second}},
+         2,
+         {{1, {S("rec_changed", second)}},
+          {2, {S("rec_changed", first), said}},
+          {3, {S("rec_changed", first), said, S("rec_changed", second)}}},
+         {{1, {S("rec_changed", first), S("rec_changed", second)}},
+          {2, {S("rec_free", first), said}},
+          {3, {S("rec_free", first), said, S("rec_changed", second)}}},
+         {first}},
+    };
+    const auto messages = [&](const Case& c, const QString& value) {
+        std::vector<std::pair<int, QString>> out;
+        int32_t number = 900;
+        for (const Event& e : c.events) {
+            QString m = QStringLiteral("DBCH");
+            switch (e.what) {
+            case Save:
+                m += Changed(e.id, value + N(e.id));
+                break;
+            case Take:
+                m += Fields(
+                    {QStringLiteral("rec_change_begin"), N(e.id) + QStringLiteral(" -") + N(++number)});
+                break;
+            case Free:
+                m += Fields({QStringLiteral("rec_free"), N(e.id), QStringLiteral("False")});
+                break;
+            case Say:
+                m += Fields(
+                    {QStringLiteral("msg"), QStringLiteral("Coffee?"), QString(), QStringLiteral("bob")});
+                break;
+            }
+            out.emplace_back(e.user, m);
+        }
+        return out;
+    };
+    struct Heard {
+        std::map<int, QStringList> shapes;
+        std::map<int32_t, int32_t> owners;
+        int syncs = 0;
+    };
+    // Runs the events in one turn, or each in a turn of its own as before.
+    const auto run = [&](const Case& c, const QString& value, bool together) {
+        ClearRecordLocks();
+        int32_t number = 0;
+        for (const auto& [user, id] : c.locks)
+            EXPECT_EQ(Lock(*ClientOf(user), N(id), ++number).size(), 12);
+        std::map<int, qsizetype> marks;
+        for (int user = 1; user <= 3; ++user)
+            marks[user] = ClientOf(user)->Messages().size();
+        const int syncs = faultvfs::Calls(faultvfs::Op::Sync);
+        const auto sent = messages(c, value);
+        if (together) {
+            OneTurn(sent);
+        } else {
+            for (const auto& one : sent)
+                OneTurn({one});
+        }
+        Heard h;
+        h.syncs = faultvfs::Calls(faultvfs::Op::Sync) - syncs;
+        for (int user = 1; user <= 3; ++user)
+            h.shapes[user] = Shapes(Since(*ClientOf(user), marks[user]));
+        for (const int32_t id : {first, second, annsNote})
+            h.owners[id] = GetEditLockOwner(id);
+        return h;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int saves = 0;
+        for (const Event& e : c.events)
+            saves += e.what == Save ? 1 : 0;
+        const Heard alone = run(c, QStringLiteral("alone "), false);
+        EXPECT_EQ(alone.shapes, c.kept);
+        const Heard together = run(c, QStringLiteral("together "), true);
+        EXPECT_EQ(together.shapes, c.kept);
+        EXPECT_EQ(together.owners, alone.owners);
+        for (const Event& e : c.events)
+            if (e.what == Save)
+                EXPECT_EQ(Value(e.id), QStringLiteral("together ") + N(e.id));
+        ASSERT_GT(alone.syncs, 0);
+        EXPECT_EQ(together.syncs * saves, alone.syncs * c.commits) << "the saves were not written together";
+
+        // The server holds its own copy of the first record: it must not keep what the file lost.
+        RecordData held;
+        neLoadZqRec(first, held, true, true);
+        RecordCacheGet(held, SplashHost());
+        std::map<int32_t, QString> before;
+        for (const int32_t id : {first, second, annsNote})
+            before[id] = Value(id);
+        Heard lost;
+        {
+            faultvfs::Armed failing({faultvfs::Op::Sync, 0, SQLITE_IOERR_FSYNC, false, false, false, false});
+            lost = run(c, QStringLiteral("lost "), true);
+        }
+        EXPECT_EQ(lost.shapes, c.failed);
+        EXPECT_EQ(lost.owners, alone.owners);
+        for (const Event& e : c.events) {
+            if (e.what != Save)
+                continue;
+            const bool wasLost =
+                std::find(c.lostOnFailure.begin(), c.lostOnFailure.end(), e.id) != c.lostOnFailure.end();
+            EXPECT_EQ(Value(e.id), wasLost ? before[e.id] : QStringLiteral("lost ") + N(e.id)) << e.id;
+            RecordData copy;
+            neLoadZqRec(e.id, copy, false, true);
+            EXPECT_EQ(zqGetData(copy, 1), Value(e.id)) << "the server's copy differs from the file: " << e.id;
+        }
+        EXPECT_EQ(zqGetData(RecordTarget(held), 1), Value(first));
+        // The sender got the stored record back, not its own.
+        for (const Event& e : c.events)
+            if (e.what == Save &&
+                std::find(c.lostOnFailure.begin(), c.lostOnFailure.end(), e.id) != c.lostOnFailure.end())
+                EXPECT_TRUE(Since(*ClientOf(e.user), 0)
+                                .filter(QStringLiteral("rec_changed") + kSep + N(e.id))
+                                .last()
+                                .contains(before[e.id]));
+        RecordCacheRelease(held, false, true);
+    }
+    EXPECT_TRUE(shown_.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/storage/storage_net.h"
 
 #include <functional>
+#include <vector>
 
 class NetTransportBackend {
 public:
@@ -25,6 +26,7 @@ public:
     virtual bool ConnectionUser(int32_t client, int32_t& userID, int32_t& groupID) const = 0;
     virtual int32_t ToServer(const QByteArray& message) = 0;
     virtual int32_t ToClient(int32_t client, const QByteArray& message) = 0;
+    virtual void ToClients(std::vector<NetOutgoing> messages) = 0;
     virtual int32_t SendFrame(int32_t client, NetFrameType type, const QByteArray& payload) = 0;
     virtual bool ReadRequest(const QByteArray& request, int timeoutMs, QByteArray& response) = 0;
     virtual void QueueEvent(const NetEvent& event) = 0;

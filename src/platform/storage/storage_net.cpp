@@ -120,6 +120,12 @@ int32_t NetTransport::ToClient(int32_t client, const QByteArray& message)
     return d ? d->ToClient(client, message) : 1;
 }
 
+void NetTransport::ToClients(std::vector<NetOutgoing> messages)
+{
+    if (d)
+        d->ToClients(std::move(messages));
+}
+
 int32_t NetTransport::SendFrame(int32_t client, NetFrameType type, const QByteArray& payload)
 {
     return d ? d->SendFrame(client, type, payload) : 1;
@@ -264,4 +270,9 @@ int32_t ffnToServer(const QByteArray& message)
 int32_t ffnToClient(int32_t client, const QByteArray& message)
 {
     return ProgramNetTransport().ToClient(client, message);
+}
+
+void ffnToClients(std::vector<NetOutgoing> messages)
+{
+    ProgramNetTransport().ToClients(std::move(messages));
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class NetTransportBackend;
 
@@ -60,6 +61,11 @@ inline constexpr int32_t kNetReadRequest = 301;
 inline constexpr int32_t kNetFileData = 302;
 inline constexpr int32_t kNetFileEnd = 303;
 inline constexpr int32_t kNetError = 500;
+
+struct NetOutgoing {
+    int32_t Client = 0;
+    QByteArray Message;
+};
 
 struct NetEvent {
     int32_t Kind = 0;
@@ -143,6 +149,9 @@ public:
     // Non-blocking sends; > 0 when there is no such link.
     int32_t ToServer(const QByteArray& message);
     int32_t ToClient(int32_t client, const QByteArray& message);
+    // Many ToClient calls at once, in one hand-over to the I/O thread; each link gets its
+    // messages in their order. A message to no link, or past the frame cap, is left out.
+    void ToClients(std::vector<NetOutgoing> messages);
     // Any frame (the remote reads and file transfers); > 0 when there is no such link.
     int32_t SendFrame(int32_t client, NetFrameType type, const QByteArray& payload);
     // A client's remote read: sends READ_REQ and waits for READ_RESP; false after timeoutMs
@@ -188,6 +197,7 @@ int32_t ffnGetAccessLevel(int32_t client);
 void ffnDropClient(int32_t client);
 int32_t ffnToServer(const QByteArray& message);
 int32_t ffnToClient(int32_t client, const QByteArray& message);
+void ffnToClients(std::vector<NetOutgoing> messages);
 
 // What the certificate library (opened at the first share) offers.
 using MakeNetCertificateFn = bool (*)(QByteArray* keyPem, QByteArray* certPem);

@@ -163,6 +163,18 @@ protected:
         return client;
     }
     int32_t LastClientId() const { return server.Last(kNetClientConnected)->Client; }
+    // n clients that joined, and the server's IDs of their links (fewer when one did not).
+    std::vector<int32_t> JoinSeveral(int n, std::vector<std::unique_ptr<Peer>>& clients)
+    {
+        std::vector<int32_t> ids;
+        for (int k = 0; k < n; ++k) {
+            clients.push_back(Join());
+            if (!server.WaitFor(kNetClientConnected, k + 1))
+                break;
+            ids.push_back(LastClientId());
+        }
+        return ids;
+    }
 };
 
 TEST_F(NetLoopback, TwoClientsLogInAndOnlyTheirLoginPassesBeforeAccess)
@@ -540,12 +552,8 @@ namespace {
 TEST_F(NetLoopback, AFanOutToSeveralClientsArrivesInOrderOnEach)
 {
     std::vector<std::unique_ptr<Peer>> clients;
-    std::vector<int32_t> ids;
-    for (int k = 0; k < 3; ++k) {
-        clients.push_back(Join());
-        ASSERT_TRUE(server.WaitFor(kNetClientConnected, k + 1));
-        ids.push_back(LastClientId());
-    }
+    const std::vector<int32_t> ids = JoinSeveral(3, clients);
+    ASSERT_EQ(ids.size(), 3u);
     constexpr int kEach = 500;
     for (int i = 0; i < kEach; ++i)
         for (int k = 0; k < 3; ++k)
@@ -564,6 +572,43 @@ TEST_F(NetLoopback, AFanOutToSeveralClientsArrivesInOrderOnEach)
             EXPECT_EQ(e.Text.mid(5, 6).toInt(), i++) << "client " << k;
         }
         EXPECT_EQ(i, kEach) << "client " << k;
+    }
+}
+
+// Messages handed over at once reach each client in their order, behind what was sent to it
+// before and ahead of what is sent after; those to no link, or past the cap, are left out.
+TEST_F(NetLoopback, MessagesForManyClientsHandedOverAtOnceKeepTheirOrderOnEach)
+{
+    std::vector<std::unique_ptr<Peer>> clients;
+    const std::vector<int32_t> ids = JoinSeveral(3, clients);
+    ASSERT_EQ(ids.size(), 3u);
+    const auto text = [](int k, int i) {
+        return "DBCH" + QByteArray::number(k) + QByteArray::number(i).rightJustified(6, '0');
+    };
+    constexpr int kEach = 200;
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(server.T->ToClient(ids[static_cast<size_t>(k)], text(k, 0)), 0);
+    std::vector<NetOutgoing> many;
+    for (int i = 1; i < kEach - 1; ++i) {
+        for (int k = 0; k < 3; ++k)
+            many.push_back(NetOutgoing{ids[static_cast<size_t>(k)], text(k, i)});
+        many.push_back(NetOutgoing{9999, text(9, i)});
+    }
+    many.push_back(NetOutgoing{ids[0], QByteArray(kNetMaxFrame, 'x')});
+    server.T->ToClients(std::move(many));
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(server.T->ToClient(ids[static_cast<size_t>(k)], text(k, kEach - 1)), 0);
+    for (int k = 0; k < 3; ++k) {
+        Peer& c = *clients[static_cast<size_t>(k)];
+        ASSERT_TRUE(c.WaitFor(kNetData, kEach)) << "client " << k;
+        std::vector<QByteArray> expected, got;
+        for (int i = 0; i < kEach; ++i)
+            expected.push_back(text(k, i));
+        for (const NetEvent& e : c.Events)
+            if (e.Kind == kNetData)
+                got.push_back(e.Text);
+        EXPECT_EQ(got, expected) << "client " << k;
+        EXPECT_FALSE(c.Last(kNetLinkLost)) << "client " << k;
     }
 }
 

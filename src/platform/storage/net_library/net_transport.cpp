@@ -144,6 +144,7 @@ public:
     bool ConnectionUser(int32_t client, int32_t& userID, int32_t& groupID) const override;
     int32_t ToServer(const QByteArray& message) override;
     int32_t ToClient(int32_t client, const QByteArray& message) override;
+    void ToClients(std::vector<NetOutgoing> messages) override;
     int32_t SendFrame(int32_t client, NetFrameType type, const QByteArray& payload) override;
     bool ReadRequest(const QByteArray& request, int timeoutMs, QByteArray& response) override;
     void QueueEvent(const NetEvent& event) override;
@@ -322,23 +323,28 @@ struct TransportImpl {
 
     bool Write(Link& link, NetFrameType type, const QByteArray& payload)
     {
+        return WriteFrames(link, EncodeNetFrame(type, payload));
+    }
+    // Whole frames, one or many.
+    bool WriteFrames(Link& link, const QByteArray& frames)
+    {
         if (link.Finished)
             return false;
         if (link.Backlog.empty() && link.Socket->bytesToWrite() <= kNetMaxWriteQueue) {
-            link.Socket->write(EncodeNetFrame(type, payload));
+            link.Socket->write(frames);
             return true;
         }
         // A burst of our own waits for the peer to take what the socket holds; a peer that
         // takes nothing is dropped by the heartbeat, and one that lets too much pile up now.
         if (!link.LastProgress.isValid())
             link.LastProgress.start();
-        if (link.BacklogBytes + payload.size() > kNetMaxBacklog) {
+        if (link.BacklogBytes + frames.size() > kNetMaxBacklog) {
             qWarning("net: peer %d dropped: it does not read", link.Id);
             Drop(link.Id, "the peer does not read");
             return false;
         }
-        link.Backlog.push_back(EncodeNetFrame(type, payload));
-        link.BacklogBytes += link.Backlog.back().size();
+        link.Backlog.push_back(frames);
+        link.BacklogBytes += frames.size();
         return true;
     }
 
@@ -1092,6 +1098,29 @@ int32_t TlsTransport::ToClient(int32_t client, const QByteArray& message)
             return 1;
     }
     return SendFrame(client, NetFrameType::Data, message);
+}
+
+void TlsTransport::ToClients(std::vector<NetOutgoing> messages)
+{
+    {
+        std::lock_guard<std::mutex> g(d->Lock);
+        if (!d->IsSharing)
+            return;
+        std::erase_if(messages, [this](const NetOutgoing& m) {
+            return m.Client <= 0 || m.Message.size() + 1 > kNetMaxFrame || !d->Usable.count(m.Client);
+        });
+    }
+    if (messages.empty())
+        return;
+    d->OnIo([this, messages = std::move(messages)] {
+        // Each link's frames in one write: the socket's cost is per write, not per byte.
+        std::map<int32_t, QByteArray> frames;
+        for (const NetOutgoing& m : messages)
+            frames[m.Client] += EncodeNetFrame(NetFrameType::Data, m.Message);
+        for (const auto& [client, bytes] : frames)
+            if (Link* link = d->Find(client))
+                d->WriteFrames(*link, bytes);
+    });
 }
 
 bool TlsTransport::ReadRequest(const QByteArray& request, int timeoutMs, QByteArray& response)
