@@ -176,27 +176,33 @@ TEST_F(IpcServerTest, OfTwoCopiesStartedAtOnceOneListens)
     // Each round over a socket file that the winner of the round before left behind.
     ASSERT_EQ(BindAt(path, false), 0);
     for (int round = 0; round < 20; ++round) {
+        // The start signal gives each copy one byte; the end of the round comes on a pipe of
+        // its own, so a quick copy never takes the other's start byte as its end.
         int go[2];
+        int done[2];
         int results[2];
         ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(done), 0);
         ASSERT_EQ(::pipe(results), 0);
         pid_t children[2];
         for (pid_t& child : children) {
             child = ::fork();
             if (child == 0) {
                 ::close(go[1]);
+                ::close(done[1]);
                 char byte = 0;
                 if (::read(go[0], &byte, 1) != 1)
                     ::_exit(2);
                 const char listened = StartIpcServer([](const IpcMessage&) {}) ? '1' : '0';
                 (void)!::write(results[1], &listened, 1);
                 // Listens until the round is over, then ends without removing its socket.
-                while (::read(go[0], &byte, 1) > 0) {
+                while (::read(done[0], &byte, 1) > 0) {
                 }
                 ::_exit(0);
             }
         }
         ::close(go[0]);
+        ::close(done[0]);
         ::close(results[1]);
         (void)!::write(go[1], "gg", 2);
         char answers[2] = {0, 0};
@@ -204,6 +210,7 @@ TEST_F(IpcServerTest, OfTwoCopiesStartedAtOnceOneListens)
             if (::read(results[0], &a, 1) != 1)
                 a = '?';
         ::close(go[1]);
+        ::close(done[1]);
         ::close(results[0]);
         for (pid_t child : children)
             ::waitpid(child, nullptr, 0);
