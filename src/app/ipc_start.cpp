@@ -1,13 +1,11 @@
 #include "app/ipc_start.h"
 
-#include "mainwin/main_form.h"
-#include "session/database_session.h"
+#include "mainwin/main_window.h"
 #include "startup/command_line.h"
 #include "startup/ipc_channel.h"
 #include "startup/startup_hooks.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 bool HandOverToRunningCopy(const QString& line)
 {
@@ -26,15 +24,6 @@ bool HandOverToRunningCopy(const QString& line)
 
 void StartIpcListening()
 {
-    SetIpcOpenFile([](const QString& path) {
-        // From the event loop, so that the handing copy has its answer first.
-        QTimer::singleShot(0, [path] {
-            MainForm& main = MainWindow();
-            if (main.WindowState() == ui::vbMinimized)
-                main.SetWindowState(ui::vbNormal);
-            main.SetFocus();
-            OpenDatabase(path, false, QString(), QString());
-        });
-    });
+    SetIpcOpenFile(OpenHandedOverDatabase);
     StartIpcServer(DispatchIpcMessage);
 }

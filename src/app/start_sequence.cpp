@@ -1,74 +1,32 @@
 #include "app/start_sequence.h"
 
-#include "session/database_session.h"
-#include "session/product_commands.h"
 #include "app/command_line_actions.h"
 #include "app/program_start.h"
-#include "startup/windows/font_windows.h"
-
 #include "engine/database_load.h"
 #include "engine/element_lookups.h"
 #include "engine/model_types.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_window.h"
-#include "mainwin/menu_icons.h"
-#include "mainwin/notifications.h"
+#include "mainwin/mainwin_install.h"
 #include "net/sharing.h"
 #include "platform/ui/program_style.h"
-#include "platform/ui/ui_core.h"
 #include "platform/vb/vb_fs.h"
-#include "render/main_caption.h"
+#include "session/database_session.h"
+#include "session/product_commands.h"
 #include "startup/call_trace.h"
 #include "startup/command_line.h"
-#include "startup/event_report.h"
-#include "startup/font_settings.h"
 #include "startup/globals.h"
-#include "startup/main_window_calls.h"
 #include "startup/monitor_report.h"
 #include "startup/product_definition.h"
-#include "startup/program_folders.h"
-#include "app/program_start.h"
-#include "startup/windows/error_report_form.h"
 #include "startup/windows/intro_form.h"
+#include "startup/windows/startup_windows_install.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-
-#include <cstdlib>
-
-void EndProgramAtOnce(int code, const std::function<void(int)>& exitFn)
-{
-    RemoveTempFolder();
-    CloseLog();
-    Globals().ProgramEnded = true;
-    exitFn(code);
-}
 
 void InstallProgramHooks()
 {
-    ui::SetErrorHook(
-        [](const QString& source, const QString& message) { HandleHandlerError(source, message); });
-    ErrorReportHooks& errors = ErrorReportCalls();
-    errors.ShowErrorWindow = ShowErrorWindow;
-    errors.EndNow = [] { EndProgramAtOnce(1, [](int code) { std::_Exit(code); }); };
-    MainWindowHooks& main = MainWindowCalls();
-    main.ApplyRightsToMenus = [](bool flag) {
-        if (MainWindowLoaded())
-            ApplyRightsToMainMenus(flag);
-    };
-    main.ApplyUserRights = [] {
-        if (!MainWindowLoaded())
-            return;
-        ApplyRightsToMainMenus(true);
-        EnableWorkMenus(!Globals().NoDatabase);
-    };
-    main.LoadIconToList = [](const QString& name) { return LoadMenuIcon(name); };
-    main.HideWelcomePage = [] {};
-    EventHooks().ShowNotification = ShowNotification;
-    MainCaptionTarget() = [](const QString& caption) {
-        if (MainWindowLoaded())
-            MainWindow().SetCaption(caption);
-    };
+    InstallErrorWindow();
+    InstallMainWindowProgramHooks();
 }
 
 bool RunProgramStart(const QString& commandLine, const QString& programFolder)
@@ -76,17 +34,10 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
     ui::UseProgramStyle();
     InstallProgramHooks();
     StartWindowSteps steps;
-    steps.LoadMainWindow = [] {
-        MainForm& w = MainWindow();
-        MainWindowFonts().MainWindow = w.Widget();
-    };
-    steps.ShowSplash = [] {
-        ShowIntroForm(kIntroSplash, true);
-        IntroWindow().Refresh();
-        QCoreApplication::processEvents();
-    };
-    steps.PrepareMainWindow = [] { PrepareMainWindow(); };
-    steps.NoDatabaseMode = [] { PrepareNoDatabaseMode(); };
+    steps.LoadMainWindow = LoadMainWindowHidden;
+    steps.ShowSplash = ShowSplashWindow;
+    steps.PrepareMainWindow = PrepareMainWindow;
+    steps.NoDatabaseMode = PrepareNoDatabaseMode;
     StartProgram(commandLine, programFolder, steps);
 
     StartupGlobals& g = Globals();

@@ -3,12 +3,8 @@
 // lower layers reach the windows.
 #include <QString>
 
-#include <functional>
-
-// Installs every hook of the windows into the lower layers.
+// The windows' calls that only the running program installs, after every folder's installer:
+// the error window's and the main window's own.
 void InstallProgramHooks();
 // Runs the start; true when the program goes on in the main window's message loop.
 bool RunProgramStart(const QString& commandLine, const QString& programFolder = QString());
-// Ends the program at once, without the closing sequence: no database is saved, but the
-// temp folder goes and the log is closed. exitFn ends the process (tests pass their own).
-void EndProgramAtOnce(int code, const std::function<void(int)>& exitFn);

@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -123,6 +124,17 @@ void ActivateMainIfPending()
     w.SetFocus();
     if (ui::ActiveForm() == &w)
         g.ActivateMainPending = false;
+}
+
+void OpenHandedOverDatabase(const QString& path)
+{
+    QTimer::singleShot(0, [path] {
+        MainForm& main = MainWindow();
+        if (main.WindowState() == ui::vbMinimized)
+            main.SetWindowState(ui::vbNormal);
+        main.SetFocus();
+        OpenDatabase(path, false, QString(), QString());
+    });
 }
 
 void OpenRecentCommand(int index)

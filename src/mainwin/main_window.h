@@ -16,6 +16,8 @@ bool RunClosingSequence();
 // How the closing sequence ends the message loop; tests that close in-process replace it.
 std::function<void(int code)>& ProgramExitCall();
 
+// Loads the main window at start, hidden; the font settings learn its widget.
+void LoadMainWindowHidden();
 // Prepares the main window once at start, while it is loaded but hidden.
 void PrepareMainWindow();
 // The stored fonts on the folder tree, the record list and the sheet bar; the calculation-
@@ -48,6 +50,9 @@ QString ShowWelcome(const QString& mode);
 void ShowAboutWindow();
 // Activates the main window while a window that opened a database asks for it.
 void ActivateMainIfPending();
+// Opens a database that another copy of the program handed over: from the event loop, so
+// that the handing copy has its answer first, with the main window brought up for it.
+void OpenHandedOverDatabase(const QString& path);
 
 // Commands of the menus.
 void OpenRecentCommand(int index);

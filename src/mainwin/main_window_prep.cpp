@@ -37,6 +37,12 @@ void CharSetMenuFromList(MainForm& w)
 
 }  // namespace
 
+void LoadMainWindowHidden()
+{
+    MainForm& w = MainWindow();
+    MainWindowFonts().MainWindow = w.Widget();
+}
+
 void PrepareMainWindow()
 {
     MainForm& w = MainWindow();

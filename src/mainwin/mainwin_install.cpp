@@ -24,6 +24,8 @@
 #include "mainwin/main_window.h"
 #include "mainwin/main_timers.h"
 #include "mainwin/main_window_hooks.h"
+#include "mainwin/menu_icons.h"
+#include "mainwin/notifications.h"
 #include "mainwin/pane_element_events.h"
 #include "mainwin/progress_panel.h"
 #include "mainwin/query_results.h"
@@ -42,7 +44,9 @@
 #include "render/record_views.h"
 #include "render/root_arrange.h"
 #include "engine/work_mode_state.h"
+#include "startup/event_report.h"
 #include "startup/globals.h"
+#include "startup/main_window_calls.h"
 #include "render/root_paint.h"
 #include "dialogs/progress_line.h"
 #include "engine/model_types.h"
@@ -140,6 +144,24 @@ void ShowPreferencesOnMainWindow()
     ArrangeRootView(false);
 }
 
+void ApplyRightsWhenLoaded(bool flag)
+{
+    if (MainWindowLoaded())
+        ApplyRightsToMainMenus(flag);
+}
+
+void ApplyUserRightsWhenLoaded()
+{
+    if (!MainWindowLoaded())
+        return;
+    ApplyRightsToMainMenus(true);
+    EnableWorkMenus(!Globals().NoDatabase);
+}
+
+// The welcome page is the wizards' own window, not a page of the main window: nothing here
+// to hide.
+void KeepWelcomePage() {}
+
 void InstallDialogMainWindowLinks()
 {
     DialogMainWindowHooks h = DialogMainWindowCalls();
@@ -223,4 +245,16 @@ void InstallMainWindowCalls()
         UnloadAllForms();
     };
     InstallNetHooks(net);
+}
+
+void InstallMainWindowProgramHooks()
+{
+    MainWindowHooks main = MainWindowCalls();
+    main.ApplyRightsToMenus = ApplyRightsWhenLoaded;
+    main.ApplyUserRights = ApplyUserRightsWhenLoaded;
+    main.LoadIconToList = LoadMenuIcon;
+    main.HideWelcomePage = KeepWelcomePage;
+    InstallMainWindowHooks(main);
+    EventHooks().ShowNotification = ShowNotification;
+    MainCaptionTarget() = SetMainWindowCaption;
 }

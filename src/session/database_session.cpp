@@ -336,6 +336,23 @@ bool ConvertAndUpgrade(const QString& path, int32_t headVersion)
     return true;
 }
 
+// The first work on a database that reached work mode: its one-time setup script, the copy
+// taken at open, its timers, the folder tree page and the activity log's line.
+void BeginWorkOnLoadedDatabase()
+{
+    const ModelState& m = Model();
+    const QString setup = TakeRunOnceSetupScript();
+    if (!setup.isEmpty())
+        SessionCalls().RunScript(setup);
+    WriteLog(QStringLiteral("Backing up..."), QString());
+    if (m.DatabaseNow.BackupAtOpen == 1)
+        MakeTempCopy();
+    RunOpenTimers();
+    if (GetParLong(m.DatabaseNow.Params, QStringLiteral("treeview_wb")) == 1)
+        SessionCalls().ShowFolderTreePage();
+    AddActivityLog(m.UserIndexNow, GetText(6220, 0));
+}
+
 void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser,
                   const QString& givenPassword)
 {
@@ -390,16 +407,7 @@ void LoadDatabase(const QString& givenPath, bool quiet, const QString& givenUser
     if (DatabaseReadOnly())
         SayDatabaseReadOnly();
 
-    const QString setup = TakeRunOnceSetupScript();
-    if (!setup.isEmpty())
-        SessionCalls().RunScript(setup);
-    WriteLog(QStringLiteral("Backing up..."), QString());
-    if (m.DatabaseNow.BackupAtOpen == 1)
-        MakeTempCopy();
-    RunOpenTimers();
-    if (GetParLong(m.DatabaseNow.Params, QStringLiteral("treeview_wb")) == 1)
-        SessionCalls().ShowFolderTreePage();
-    AddActivityLog(m.UserIndexNow, GetText(6220, 0));
+    BeginWorkOnLoadedDatabase();
 }
 
 // A client's load: the server's head and forms read through the connection, for the user the

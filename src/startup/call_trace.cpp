@@ -2,7 +2,9 @@
 #include "common/hook_table.h"
 
 #include "platform/vb/vb_date.h"
+#include "startup/event_report.h"
 #include "startup/globals.h"
+#include "startup/program_folders.h"
 #include "startup/text_table.h"
 
 #include <QCoreApplication>
@@ -56,6 +58,10 @@ void ResetCallTrace()
 ErrorReportHooks& ErrorReportCalls()
 {
     return g_hooks;
+}
+void InstallErrorReportHooks(const ErrorReportHooks& calls)
+{
+    ErrorReportHooksTable().Install(calls);
 }
 void ResetErrorReportHooks()
 {
@@ -160,6 +166,14 @@ void HandleHandlerError(const QString& source, const QString& message)
     // instrumented one, entered just before it failed.
     TraceEnter(source, QString());
     HandleError(source, QString(), 0, 0, message);
+}
+
+void EndProgramAtOnce(int code, const std::function<void(int)>& exitFn)
+{
+    RemoveTempFolder();
+    CloseLog();
+    Globals().ProgramEnded = true;
+    exitFn(code);
 }
 
 QByteArray ErrorReportBody(const QString& report)

@@ -21,7 +21,8 @@ struct CallTraceState {
 CallTraceState& CallTrace();
 void ResetCallTrace();
 
-// What the handler asks of the windows and of the process; app/ installs the real ones.
+// What the handler asks of the windows and of the process; the error window installs the
+// real ones at the program's start.
 struct ErrorReportHooks {
     // Shows the error window modally; true when the user chose to ignore the error.
     std::function<bool(const QString& errorText, const QString& report)> ShowErrorWindow;
@@ -29,7 +30,12 @@ struct ErrorReportHooks {
     std::function<void()> EndNow;
 };
 ErrorReportHooks& ErrorReportCalls();
+void InstallErrorReportHooks(const ErrorReportHooks& calls);
 void ResetErrorReportHooks();
+
+// Ends the program at once, without the closing sequence: no database is saved, but the
+// temp folder goes and the log is closed. exitFn ends the process (tests pass their own).
+void EndProgramAtOnce(int code, const std::function<void(int)>& exitFn);
 
 // "14:07:09 1045": the time of day and the milliseconds plus 1000.
 QString TraceStamp();

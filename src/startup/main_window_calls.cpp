@@ -45,6 +45,10 @@ MainWindowHooks& MainWindowCalls()
 {
     return g_hooks;
 }
+void InstallMainWindowHooks(const MainWindowHooks& calls)
+{
+    MainWindowHooksTable().Install(calls);
+}
 void ResetMainWindowHooks()
 {
     g_hooks = DefaultHooks();

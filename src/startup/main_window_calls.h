@@ -1,7 +1,7 @@
 #pragma once
 // The calls of the start-up services and the engine into the main window: the menus by
-// rights, its icon list, the welcome page. app/ installs the main window's own; until then
-// each reports that it is not available and fails.
+// rights, its icon list, the welcome page. The main window installs its own at the program's
+// start; until then each reports that it is not available and fails.
 #include <QString>
 
 #include <cstdint>
@@ -14,4 +14,5 @@ struct MainWindowHooks {
     std::function<void()> HideWelcomePage;
 };
 MainWindowHooks& MainWindowCalls();
+void InstallMainWindowHooks(const MainWindowHooks& calls);
 void ResetMainWindowHooks();

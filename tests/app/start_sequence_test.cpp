@@ -51,6 +51,26 @@ TEST_F(ProgramTest, DatabaseOnTheCommandLineReachesWorkModeWithItsFolderTree)
     EXPECT_FALSE(uitest::Capture(w, QStringLiteral("main_work_mode")).isEmpty());
 }
 
+// A database handed over by another copy of the program opens only once the event loop runs,
+// so that the handing copy has its answer first; a minimised main window comes back for it.
+TEST_F(ProgramTest, ADatabaseHandedOverByAnotherCopyOpensFromTheEventLoopInTheRestoredWindow)
+{
+    const QString first = MakeDatabase({QStringLiteral("Customers")});
+    const QString handed = dir.filePath(QStringLiteral("handed.zym"));
+    ASSERT_TRUE(QFile::copy(first, handed));
+    ASSERT_TRUE(RunProgramStart(first, prog));
+    MainForm& w = MainWindow();
+    w.SetWindowState(ui::vbMinimized);
+    ASSERT_EQ(w.WindowState(), ui::vbMinimized);
+
+    OpenHandedOverDatabase(handed);
+    EXPECT_EQ(Model().DatabaseNow.FilePath.toStdString(), first.toStdString());
+    EXPECT_EQ(w.WindowState(), ui::vbMinimized);
+    ASSERT_TRUE(WaitFor([&] { return Model().DatabaseNow.FilePath == handed; }));
+    EXPECT_FALSE(Globals().NoDatabase);
+    EXPECT_EQ(w.WindowState(), ui::vbNormal);
+}
+
 TEST_F(ProgramTest, MissingDatabaseOnTheCommandLineOpensNothingAndStillWelcomes)
 {
     CloseWelcomeWhenShown();

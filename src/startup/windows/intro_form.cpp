@@ -12,6 +12,7 @@
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
@@ -200,4 +201,11 @@ void HideIntroForm()
 {
     if (IntroWindowLoaded())
         IntroWindow().Hide();
+}
+
+void ShowSplashWindow()
+{
+    ShowIntroForm(kIntroSplash, true);
+    IntroWindow().Refresh();
+    QCoreApplication::processEvents();
 }

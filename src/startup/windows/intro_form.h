@@ -50,3 +50,5 @@ IntroForm& IntroWindow();
 // True once the window exists (without creating it).
 bool IntroWindowLoaded();
 void HideIntroForm();
+// The splash window at start, painted at once: the start goes on without an event loop.
+void ShowSplashWindow();

@@ -1,10 +1,26 @@
 #include "startup/windows/startup_windows_install.h"
 
+#include "platform/ui/ui_core.h"
+#include "startup/call_trace.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/windows/file_dialogs.h"
 #include "startup/windows/font_windows.h"
+#include "startup/windows/error_report_form.h"
 #include "startup/windows/message_boxes.h"
+
+#include <cstdlib>
+
+namespace {
+
+// "Close" in the error window: the state after the error is not to be trusted, so nothing is
+// saved on the way out.
+void EndAfterError()
+{
+    EndProgramAtOnce(1, [](int code) { std::_Exit(code); });
+}
+
+}  // namespace
 
 void InstallStartupWindows()
 {
@@ -14,4 +30,13 @@ void InstallStartupWindows()
     InstallStartupHooks(h);
     InstallMessageBoxHooks(SystemMessageBoxes());
     InstallSystemFontChoosers();
+}
+
+void InstallErrorWindow()
+{
+    ui::SetErrorHook(HandleHandlerError);
+    ErrorReportHooks errors = ErrorReportCalls();
+    errors.ShowErrorWindow = ShowErrorWindow;
+    errors.EndNow = EndAfterError;
+    InstallErrorReportHooks(errors);
 }
