@@ -217,6 +217,39 @@ Control::Control(Container* parent, const QString& name, int index, QWidget* wid
         m_window->AddControl(this);
 }
 
+void Control::ReplaceWidget(QWidget* widget)
+{
+    QWidget* old = m_widget;
+    if (old)
+        widget->setParent(old->parentWidget());
+    else if (m_container)
+        widget->setParent(m_container->ClientWidget());
+    widget->setProperty("ui_control", QVariant::fromValue<void*>(this));
+    widget->setObjectName(m_index >= 0 ? m_name + QString::number(m_index) : m_name);
+    WatchWidget(widget);
+    m_widget = widget;
+    ApplyGeometry();
+    if (m_fontSet)
+        widget->setFont(m_font);
+    if (!m_enabled)
+        widget->setEnabled(false);
+    if (!m_toolTip.isEmpty())
+        widget->setToolTip(m_toolTip);
+    if (m_oleDropMode != 0)
+        widget->setAcceptDrops(true);
+    if (!m_tabStop)
+        widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+    ApplyColors();
+    if (!old)
+        return;
+    if (old->testAttribute(Qt::WA_SetCursor))
+        widget->setCursor(old->cursor());
+    widget->stackUnder(old);
+    widget->setVisible(!old->isHidden());
+    QObject::disconnect(old, nullptr, this, nullptr);
+    delete old;
+}
+
 Control::~Control()
 {
     m_destroying = true;
@@ -559,6 +592,20 @@ ArrayMemberScope::ArrayMemberScope()
 ArrayMemberScope::~ArrayMemberScope()
 {
     --g_loadingArrayMember;
+}
+
+HeldRepaints::HeldRepaints(Window* window)
+{
+    QWidget* client = window ? window->ClientWidget() : nullptr;
+    if (client && client->isVisible() && client->updatesEnabled()) {
+        m_client = client;
+        client->setUpdatesEnabled(false);
+    }
+}
+HeldRepaints::~HeldRepaints()
+{
+    if (m_client)
+        m_client->setUpdatesEnabled(true);
 }
 }  // namespace detail
 

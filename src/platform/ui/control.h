@@ -236,6 +236,9 @@ protected:
     virtual double ScaleY(double px) const;
     void ApplyGeometry();
     void ApplyColors();
+    // Puts another widget in the place of the control's own, which goes, with all the
+    // control has set on it: a control that changes its kind of widget stays one control.
+    void ReplaceWidget(QWidget* widget);
     // The kind's own default colours, shown with the native palette until the program sets one.
     void InitColors(Color fore, Color back)
     {
@@ -299,6 +302,19 @@ int LoadingArrayMember();
 struct ArrayMemberScope {
     ArrayMemberScope();
     ~ArrayMemberScope();
+};
+// Holds the repaints of a shown window's client area while many of its controls go: each
+// control taken off a shown window adds its place to one region to repaint, which costs more
+// with every place it holds; held, the area repaints once, whole, when the hold ends.
+class HeldRepaints {
+public:
+    explicit HeldRepaints(Window* window);
+    ~HeldRepaints();
+    HeldRepaints(const HeldRepaints&) = delete;
+    HeldRepaints& operator=(const HeldRepaints&) = delete;
+
+private:
+    QPointer<QWidget> m_client;
 };
 }  // namespace detail
 

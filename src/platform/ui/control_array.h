@@ -84,6 +84,7 @@ public:
     // Unloads every member but the design member.
     void UnloadAll()
     {
+        detail::HeldRepaints held(Design().ParentWindow());
         for (auto it = m_members.begin(); it != m_members.end();)
             it = it->first == m_designIndex ? std::next(it) : m_members.erase(it);
     }

@@ -49,20 +49,6 @@ int LfToCrlf(const QString& lf, int pos)
     return out;
 }
 
-// Host of the text box's editor: the editor always fills it.
-class EditorHost : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        for (QObject* o : children())
-            if (auto* w = qobject_cast<QWidget*>(o))
-                w->setGeometry(rect());
-    }
-};
-
 class CheckWidget : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
@@ -260,10 +246,10 @@ void Label::CopyFrom(const Control& other)
 // ---- TextBox
 
 TextBox::TextBox(Container* parent, const QString& name, int index)
-    : Control(parent, name, index, new EditorHost)
+    : Control(parent, name, index, new QLineEdit), m_line(static_cast<QLineEdit*>(m_widget.data()))
 {
     InitColors(vbWindowText, vbWindowBackground);
-    BuildEditor();
+    SetUpEditor();
     Control::SetBorderStyle(1);
 }
 
@@ -274,32 +260,40 @@ QWidget* TextBox::Editor() const
 
 void TextBox::BuildEditor()
 {
-    const QString text = m_lastText;
-    delete m_line;
-    delete m_plain;
-    m_line = nullptr;
-    m_plain = nullptr;
-    QWidget* editor;
-    if (m_multiLine) {
-        m_plain = new QPlainTextEdit(m_widget);
+    // The editor is the control's widget: a line box is one widget, as most boxes are; the
+    // kind is made anew when it changes.
+    {
+        // The old editor says nothing while it goes.
+        ProgrammaticChange guard(m_programmatic);
+        m_line = nullptr;
+        m_plain = nullptr;
+        if (m_multiLine) {
+            m_plain = new QPlainTextEdit;
+            ReplaceWidget(m_plain);
+        } else {
+            m_line = new QLineEdit;
+            ReplaceWidget(m_line);
+        }
+    }
+    SetUpEditor();
+}
+
+void TextBox::SetUpEditor()
+{
+    const QString& text = m_lastText;
+    if (m_plain) {
         m_plain->setTabChangesFocus(true);
         m_plain->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         QObject::connect(m_plain, &QPlainTextEdit::textChanged, this, [this] { UserChanged(); });
         WatchWidget(m_plain->viewport());
-        editor = m_plain;
     } else {
-        m_line = new QLineEdit(m_widget);
-        m_line->setText(text);
+        if (!text.isEmpty())
+            m_line->setText(text);
         QObject::connect(m_line, &QLineEdit::textChanged, this, [this] { UserChanged(); });
-        editor = m_line;
     }
-    WatchWidget(editor);
-    m_widget->setFocusProxy(editor);
-    editor->setGeometry(m_widget->rect());
-    editor->show();
     SetLocked(m_locked);
     SetPasswordChar(m_passwordChar);
-    SetMaxLength(m_maxLength);
+    ApplyMaxLength();
     SetScrollBars(m_scrollBars);
     SetAlignment(Alignment());
     SetBorderStyle(BorderStyle());
@@ -455,6 +449,13 @@ void TextBox::SetMaxLength(int v)
         m_line->setMaxLength(m_maxLength == 0 ? 32767 : m_maxLength);
 }
 
+void TextBox::ApplyMaxLength()
+{
+    // Qt sets its text again on every new limit, the same or not.
+    if (m_line && m_line->maxLength() != (m_maxLength == 0 ? 32767 : m_maxLength))
+        SetMaxLength(m_maxLength);
+}
+
 void TextBox::SetScrollBars(int v)
 {
     m_scrollBars = v;
@@ -483,13 +484,6 @@ void TextBox::SetBorderStyle(int v)
         m_plain->setFrameShape(v != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-void TextBox::SetFont(const QFont& f)
-{
-    Control::SetFont(f);
-    if (QWidget* e = Editor())
-        e->setFont(f);
-}
-
 void TextBox::CopyFrom(const Control& other)
 {
     const auto& o = static_cast<const TextBox&>(other);
@@ -505,12 +499,12 @@ void TextBox::CopyFrom(const Control& other)
     Control::CopyFrom(other);
     SetLocked(m_locked);
     SetPasswordChar(m_passwordChar);
-    SetMaxLength(m_maxLength);
+    ApplyMaxLength();
     SetScrollBars(m_scrollBars);
     ProgrammaticChange guard(m_programmatic);
     if (m_plain)
         m_plain->setPlainText(QString(o.m_lastText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    else
+    else if (m_line->text() != o.m_lastText)
         m_line->setText(o.m_lastText);
     m_lastText = RawText();
 }
@@ -993,8 +987,26 @@ void ComboBox::CopyFrom(const Control& other)
     SetLocked(o.m_locked);
     ProgrammaticChange guard(m_programmatic);
     m_combo->clear();
-    for (int i = 0; i < o.m_combo->count(); ++i)
-        m_combo->addItem(o.m_combo->itemText(i), o.m_combo->itemData(i));
+    auto* model = qobject_cast<QStandardItemModel*>(m_combo->model());
+    if (model && o.m_combo->count() > 0) {
+        // All rows in one insertion, as the combo would make each of them.
+        QList<QStandardItem*> rows;
+        rows.reserve(o.m_combo->count());
+        for (int i = 0; i < o.m_combo->count(); ++i) {
+            auto* row = new QStandardItem;
+            const QString text = o.m_combo->itemText(i);
+            if (!text.isNull())
+                row->setData(text, Qt::EditRole);
+            const QVariant data = o.m_combo->itemData(i);
+            if (!data.isNull())
+                row->setData(data, Qt::UserRole);
+            rows << row;
+        }
+        model->invisibleRootItem()->insertRows(0, rows);
+    } else {
+        for (int i = 0; i < o.m_combo->count(); ++i)
+            m_combo->addItem(o.m_combo->itemText(i), o.m_combo->itemData(i));
+    }
     m_combo->setCurrentIndex(o.m_combo->currentIndex());
     if (m_combo->isEditable())
         m_combo->setEditText(o.m_combo->currentText());

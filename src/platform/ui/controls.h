@@ -103,7 +103,6 @@ public:
     void SetHideSelection(bool v) { m_hideSelection = v; }
     void SetAlignment(int v) override;
     void SetBorderStyle(int v) override;
-    void SetFont(const QFont& f) override;
     void CopyFrom(const Control& other) override;
     std::function<void()> Change;
 
@@ -120,6 +119,8 @@ protected:
 
 private:
     void BuildEditor();
+    void SetUpEditor();
+    void ApplyMaxLength();
     void UserChanged();
     QString RawText() const;
     QLineEdit* m_line = nullptr;

@@ -403,7 +403,7 @@ TEST_F(WindowLife, DestroyingAWindowRunsNoHandlerOfTheFocusedControl)
     const Case cases[] = {{"the design member", 0}, {"a loaded member", 1}};
     for (const Case& c : cases) {
         auto form = std::make_unique<FocusForm>();
-        form->Box.Load(1);
+        form->Box.Load(1).SetVisible(true);
         int lost = 0;
         FocusForm* f = form.get();
         form->Box.On(&ui::Control::LostFocus, [&lost, f](int i) {
