@@ -29,6 +29,53 @@ ElementRuleState& Rules()
     return s;
 }
 
+// Each element's rule modes, read from its settings again only when they are another text:
+// a record shown asks every element, and finding the setting by name is most of that.
+struct RuleMode {
+    QString Params;
+    int32_t Mode = 0;
+    bool Known = false;
+};
+
+struct RuleModeState {
+    std::vector<RuleMode> Edit;
+    std::vector<RuleMode> Visible;
+};
+
+RuleModeState& Modes()
+{
+    static RuleModeState s;
+    return s;
+}
+
+void ResetRuleModes()
+{
+    Modes() = RuleModeState();
+}
+
+constexpr int32_t kModesKept = 4096;
+
+int32_t ModeOf(const QString& params, int32_t elementIndex, const QString& ruleName)
+{
+    std::vector<RuleMode>* list = ruleName == QLatin1String("edit")      ? &Modes().Edit
+                                  : ruleName == QLatin1String("visible") ? &Modes().Visible
+                                                                         : nullptr;
+    if (!list || elementIndex < 0 || elementIndex >= kModesKept)
+        return GetParLong(params, ruleName + QStringLiteral("_i"));
+    if (list->size() <= static_cast<size_t>(elementIndex))
+        list->resize(static_cast<size_t>(elementIndex) + 1);
+    RuleMode& m = (*list)[static_cast<size_t>(elementIndex)];
+    // A kept copy makes any change of the settings a new text, so a shared one is the same.
+    const bool same = m.Known && ((m.Params.isSharedWith(params) && m.Params.size() == params.size()) ||
+                                  m.Params == params);
+    if (!same) {
+        m.Params = params;
+        m.Mode = GetParLong(params, ruleName + QStringLiteral("_i"));
+        m.Known = true;
+    }
+    return m.Mode;
+}
+
 }  // namespace
 
 void ResetElementRules()
@@ -45,7 +92,7 @@ bool EvalElementRule(RecordData& record, const QString& elementParams, int32_t e
         s.Edit.assign(1, RuleEntry());
         s.Other.assign(1, RuleEntry());
     }
-    const int32_t mode = GetParLong(elementParams, ruleName + QStringLiteral("_i"));
+    const int32_t mode = ModeOf(elementParams, elementIndex, ruleName);
     switch (mode) {
     case 0:
         return true;
@@ -96,3 +143,5 @@ bool IsElementEditable(RecordData& record, int16_t formIndex, int16_t elementInd
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetElementRules)
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRuleModes)

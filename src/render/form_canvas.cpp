@@ -360,8 +360,46 @@ void PlaceFormScrollBars(FormHost& host)
         host.CornerPic.Move(p.CornerLeft, p.CornerTop);
 }
 
+namespace {
+
+ButtonFaceDrawn FaceDrawing(FormHost& host, const ui::PictureBox& face, int16_t controlIndex)
+{
+    auto rgb = [](ui::Color c) { return ui::ToQColor(c).rgba(); };
+    ButtonFaceDrawn d{.Stamp = face.Stamp(),
+                      .Text = face.Tag(),
+                      .Picture = face.Picture().cacheKey(),
+                      .Pixels = face.Canvas() ? face.Canvas()->size() : QSize(),
+                      .Width = face.ScaleWidth(),
+                      .Height = face.ScaleHeight(),
+                      .Twips = Globals().TwipsX,
+                      .ScaleMode = face.ScaleMode(),
+                      .Border = face.BorderStyle(),
+                      .Appearance = face.Appearance(),
+                      .DrawMode = face.DrawMode(),
+                      .DrawWidth = face.DrawWidth(),
+                      .FillStyle = face.FillStyle(),
+                      .Font = face.Font(),
+                      .Back = rgb(face.BackColor()),
+                      .Fore = rgb(face.ForeColor()),
+                      .Fill = rgb(face.FillColor()),
+                      .FontTransparent = face.FontTransparent()};
+    if (host.FormFormI >= 0 && !d.Text.isEmpty() && face.Picture().height() < 1) {
+        d.Element = FindElementOfType(host.FormFormI, 3, controlIndex);
+        if (d.Element >= 0)
+            d.Alignment = Model().Forms[host.FormFormI].Elements.at(static_cast<size_t>(d.Element)).Alignment;
+    }
+    return d;
+}
+
+}  // namespace
+
 void DrawButtonElement(FormHost& host, ui::PictureBox& face, int16_t controlIndex)
 {
+    // A record after record shows the same on many faces; their drawing stays.
+    ButtonFaceDrawn drawing = FaceDrawing(host, face, controlIndex);
+    ButtonFaceDrawn& last = host.ButtonFacesDrawn[controlIndex];
+    if (drawing == last)
+        return;
     try {
         face.Cls();
         const bool focusFrame = face.FontUnderline();
@@ -405,6 +443,8 @@ void DrawButtonElement(FormHost& host, ui::PictureBox& face, int16_t controlInde
             face.SetDrawStyle(ui::vbSolid);
         }
         face.SetFontUnderline(focusFrame);
+        drawing.Stamp = face.Stamp();
+        last = std::move(drawing);
     } catch (...) {
         // A face that cannot be drawn stays as it is.
         ReportCaughtError(QStringLiteral("form canvas"));

@@ -23,9 +23,13 @@
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/web_view.h"
 
+#include <QColor>
+#include <QFont>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,6 +72,22 @@ inline constexpr int kElementKindCount = kLastElementKind + 1;
 
 class FormHost;
 
+// What a button face was drawn from, and the face's stamp after the drawing: a face to be
+// drawn again from the same, and not touched since, shows it already.
+struct ButtonFaceDrawn {
+    uint64_t Stamp = 0;
+    QString Text;
+    qint64 Picture = 0;
+    QSize Pixels;
+    double Width = 0, Height = 0, Twips = 0;
+    int ScaleMode = 0, Border = 0, Appearance = 0, Alignment = 0, DrawMode = 0, DrawWidth = 0, FillStyle = 0;
+    int Element = -1;
+    QFont Font;
+    QRgb Back = 0, Fore = 0, Fill = 0;
+    bool FontTransparent = false;
+    bool operator==(const ButtonFaceDrawn&) const = default;
+};
+
 // A host as the holder of the records it shows in the record cache, so that the view
 // refresh reaches its controls.
 class FormHostCacheOwner : public RecordCacheHost {
@@ -106,6 +126,8 @@ public:
     QString FormIsTabSetParSS;
     QString FormTabSetEditParSS;
     OldFieldValues FormOldValues;
+    // Each button face's last drawing, by control index.
+    std::unordered_map<int16_t, ButtonFaceDrawn> ButtonFacesDrawn;
 
     // The viewport, and beside it the scroll bars and the box where they meet.
     ui::PictureBox BackPic;

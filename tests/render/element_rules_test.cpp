@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace formtest;
 
 namespace {
@@ -34,6 +36,39 @@ TEST_F(ElementRules, ModesOfTheRules)
     for (const Case& c : cases) {
         m.GroupIndexNow = c.groupIndex;
         EXPECT_EQ(EvalElementRule(r, c.params, 0, "edit"), c.allowed) << c.params.toStdString();
+    }
+}
+
+// An element's rule mode is read from its settings as they are at each ask: changed in place,
+// given another text, or cleared between two records shown, the rule follows.
+TEST_F(ElementRules, ARuleFollowsItsElementsSettingsAsTheyChange)
+{
+    RecordData r;
+    r.ID = 3;
+    QString params = Pars({{"visible_i", "1"}, {"edit_i", "1"}});
+    const struct {
+        const char* what;
+        std::function<void(QString&)> change;
+        bool visible, editable;
+    } steps[] = {
+        {"as first read", [](QString&) {}, false, false},
+        {"asked again", [](QString&) {}, false, false},
+        {"changed in place", [](QString& p) { SetPar(p, "visible_i", "0"); }, true, false},
+        {"another rule changed", [](QString& p) { SetPar(p, "edit_i", "0"); }, true, true},
+        {"another text",
+         [](QString& p) {
+             p = Pars({{"visible_i", "1"}});
+         },
+         false, true},
+        {"cleared", [](QString& p) { p.clear(); }, true, true},
+        {"set again", [](QString& p) { SetPar(p, "edit_i", "4"); }, true, false},
+    };
+    for (const auto& s : steps) {
+        s.change(params);
+        // Another element's settings asked in between do not stand for this one's.
+        EvalElementRule(r, Pars({{"visible_i", "0"}, {"edit_i", "0"}}), 1, "visible");
+        EXPECT_EQ(EvalElementRule(r, params, 0, "visible"), s.visible) << s.what;
+        EXPECT_EQ(EvalElementRule(r, params, 0, "edit"), s.editable) << s.what;
     }
 }
 

@@ -390,7 +390,13 @@ namespace {
 
 // Texts shaped in one font, kept for the next time they are drawn: a picture of many small
 // parts (a designer's group of fields) names the same fields each time it is drawn again.
-using ShapedTexts = QHash<QString, QList<QGlyphRun>>;
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    // Its width as QFontMetrics measures it, where the layout is known to measure the same
+    // (-1 otherwise).
+    int width = -1;
+};
+using ShapedTexts = QHash<QString, ShapedText>;
 constexpr qsizetype kShapedTextsPerFont = 4096;
 constexpr qsizetype kShapedFonts = 64;
 
@@ -486,7 +492,8 @@ struct DC::FontCache {
     // shaping it each time is the cost.
     QString lastText;
     int lastWidth = -1;
-    // The last text shaped for a recording that keeps its shaping (null otherwise).
+    // The last text measured by a layout (null where QFontMetrics measured it): its glyphs
+    // are those drawn next, so the text need not be shaped again to draw it.
     std::shared_ptr<const QTextLayout> lastLayout;
     std::shared_ptr<ShapedTexts> shaped;
 };
@@ -589,13 +596,21 @@ int DC::Advance(const QString& text) const
     QtFont();
     FontCache& c = *m_fontCache;
     if (c.lastWidth < 0 || c.lastText != text) {
-        // Shaped once for both the width and, on a preview, the painting.
+        // Shaped once for both the width and the painting.
         c.lastLayout.reset();
-        if (m_recording && m_recording->KeepsShaping() && KeepsItsShaping(m_font, text))
+        c.lastText = text;
+        if (KeepsItsShaping(m_font, text)) {
+            if (!(m_recording && m_recording->KeepsShaping())) {
+                if (!c.shaped)
+                    c.shaped = ShapedTextsOf(m_font, m_dpiY);
+                const auto it = c.shaped->constFind(text);
+                if (it != c.shaped->cend() && it->width >= 0)
+                    return c.lastWidth = it->width;
+            }
             c.lastLayout = LaidOut(c.qfont, text, c.lastWidth);
+        }
         if (!c.lastLayout)
             c.lastWidth = c.metrics.horizontalAdvance(text);
-        c.lastText = text;
     }
     return c.lastWidth;
 }
@@ -1311,24 +1326,38 @@ const QList<QGlyphRun>* DC::ShapedRuns(const QPainter& p, const QString& text) c
         c.shaped = ShapedTextsOf(m_font, m_dpiY);
     auto it = c.shaped->constFind(text);
     if (it != c.shaped->cend())
-        return &it.value();
-    QTextLayout layout(text, c.qfont);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(p.layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) {
+        return &it->runs;
+    ShapedText shaped;
+    double ascent = 0;
+    // A text that keeps its shaping has no right-to-left characters: laid out from either
+    // its own direction or left to right, it is the same.
+    const bool leftToRight = p.layoutDirection() != Qt::RightToLeft;
+    if (c.lastLayout && c.lastText == text && leftToRight) {
+        // Measured a moment ago.
+        shaped.runs = c.lastLayout->glyphRuns();
+        shaped.width = c.lastWidth;
+        ascent = c.lastLayout->lineAt(0).ascent();
+    } else {
+        QTextLayout layout(text, c.qfont);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(p.layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            layout.endLayout();
+            return nullptr;
+        }
+        line.setLineWidth(1e7);
         layout.endLayout();
-        return nullptr;
+        shaped.runs = layout.glyphRuns();
+        if (leftToRight && KeepsItsShaping(m_font, text))
+            shaped.width = qRound(line.horizontalAdvance());
+        ascent = line.ascent();
     }
-    line.setLineWidth(1e7);
-    layout.endLayout();
-    QList<QGlyphRun> runs = layout.glyphRuns();
     // Places measured from the line's top: moved up to the base line.
-    const double ascent = line.ascent();
-    for (QGlyphRun& run : runs) {
+    for (QGlyphRun& run : shaped.runs) {
         QList<QPointF> places = run.positions();
         for (QPointF& at : places)
             at.ry() -= ascent;
@@ -1336,7 +1365,7 @@ const QList<QGlyphRun>* DC::ShapedRuns(const QPainter& p, const QString& text) c
     }
     if (c.shaped->size() >= kShapedTextsPerFont)
         c.shaped->clear();
-    return &c.shaped->insert(text, std::move(runs)).value();
+    return &c.shaped->insert(text, std::move(shaped))->runs;
 }
 
 int DC::DrawText(const QString& rawText, Rect& rect, unsigned int format)

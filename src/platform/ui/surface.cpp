@@ -30,6 +30,7 @@ void CanvasWidget::resizeEvent(QResizeEvent* e)
 
 Surface::Surface()
 {
+    Touch();
     // System colours drawn through the device context come from the application palette.
     static const bool resolverSet = [] {
         draw::SetSystemColorResolver([](draw::ColorRef c) { return ToQColor(Color(c)); });
@@ -58,6 +59,7 @@ void Surface::CanvasResized()
 
 void Surface::Await(QSize size)
 {
+    Touch();
     const Color back = SurfaceBackColor();
     // Every part the sizes gave up is filled with the back colour of its time.
     if (m_stale && back != m_staleColor)
@@ -118,6 +120,7 @@ void Surface::Sync()
 draw::DC& Surface::hDC()
 {
     Sync();
+    Touch();
     return m_dc;
 }
 
@@ -210,7 +213,14 @@ void Surface::PaintPicture(const QImage& picture, double x, double y, double wid
 
 void Surface::Changed()
 {
+    Touch();
     UpdateCanvas();
+}
+
+void Surface::Touch()
+{
+    static uint64_t stamps = 0;
+    m_stamp = ++stamps;
 }
 
 void Surface::UpdateCanvas()

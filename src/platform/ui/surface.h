@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+
 namespace ui {
 
 class Surface;
@@ -118,6 +120,7 @@ public:
     QImage& ImageRef()
     {
         Materialize();
+        Touch();
         return m_image;
     }
 
@@ -151,6 +154,7 @@ public:
     draw::Canvas& DrawCanvas()
     {
         Materialize();
+        Touch();
         return m_draw;
     }
 
@@ -162,6 +166,11 @@ public:
 
     // Shows what was drawn.
     void UpdateCanvas();
+
+    // Changes whenever what the surface shows may have changed: drawn on, cleared, given a
+    // picture or a size, or its image or device context handed out for drawing. No two
+    // surfaces ever share a stamp, so one seen on a surface means it is unchanged since.
+    uint64_t Stamp() const { return m_stamp; }
     CanvasWidget* Canvas() const { return m_canvas; }
 
 protected:
@@ -196,6 +205,7 @@ private:
     void Sync();
     void SyncConst() const;
     void Changed();
+    void Touch();
     // Makes the image the size it waits for: filled with the back colour, with what the
     // old image (or, before any image, the picture) holds inside every size it went through.
     void Materialize() const
@@ -219,6 +229,7 @@ private:
     QSize m_want;
     QSize m_kept;
     Color m_staleColor = 0;
+    uint64_t m_stamp = 0;
 };
 
 }  // namespace ui

@@ -133,6 +133,68 @@ TEST(DcText, TextDrawnAgainHasQtsOwnPixels)
     }
 }
 
+// A text measured and then drawn where its width puts it (as a right-aligned caption is) is
+// shaped once for both: the width is still QFontMetrics' and the pixels drawText's, whether
+// this picture measured it first or another one drew it before, and for texts laid out
+// otherwise (right to left, a tab, a control character, underlined).
+TEST(DcText, TextMeasuredThenDrawnKeepsQtsWidthAndPixels)
+{
+    auto styled = [](double pt, bool italic, bool underline) {
+        Font f = Sized(pt);
+        f.italic = italic;
+        f.underline = underline;
+        return f;
+    };
+    const struct {
+        const char* what;
+        Font font;
+        QString text;
+    } cases[] = {
+        {"words", Sized(10), QStringLiteral("value 1234")},
+        {"bold", Sized(14, true), QStringLiteral("Wide Margins")},
+        {"italic ligature", styled(13, true, false), QString::fromUtf8("office \xef\xac\x81")},
+        {"blanks around", Sized(10), QStringLiteral("  x  ")},
+        {"accents and CJK", Sized(11), QString::fromUtf8("Z\xc3\xbcrich \xe6\x97\xa5\xe6\x9c\xac")},
+        {"right to left", Sized(10), QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 12")},
+        {"a tab", Sized(10), QStringLiteral("a\tb")},
+        {"a control character", Sized(10), QString::fromUtf8("stop\xc2\x9chere")},
+        {"underlined", styled(9, false, true), QStringLiteral("Link here")},
+    };
+    constexpr int kRight = 200;
+    for (const auto& c : cases) {
+        for (const bool drawnElsewhereFirst : {false, true}) {
+            // A text of its own for each order, so that neither finds the other's shaping.
+            const QString text = c.text + (drawnElsewhereFirst ? QStringLiteral(" b") : QStringLiteral(" a"));
+            const QFont q = ToQFont(c.font, 96);
+            const int qtWidth = QFontMetrics(q).horizontalAdvance(text);
+            QImage expected = White(220, 40);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::TextAntialiasing, true);
+                p.setFont(q);
+                p.setPen(QColor(20, 40, 200));
+                p.drawText(QPointF(kRight - qtWidth, 2 + QFontMetrics(q).ascent()), text);
+            }
+            if (drawnElsewhereFirst) {
+                QImage other = White(220, 40);
+                DC dc(&other);
+                dc.SelectFont(c.font);
+                dc.TextOut(3, 2, text);
+            }
+            QImage img = White(220, 40);
+            DC dc(&img);
+            dc.SelectFont(c.font);
+            dc.SetTextColor(RGB(20, 40, 200));
+            dc.SetBkMode(TRANSPARENT);
+            const int width = dc.GetTextExtent(text).width();
+            EXPECT_EQ(width, qtWidth) << c.what << (drawnElsewhereFirst ? ", drawn elsewhere first" : "");
+            dc.TextOut(kRight - width, 2, text);
+            EXPECT_EQ(img, expected) << c.what << (drawnElsewhereFirst ? ", drawn elsewhere first" : "");
+            EXPECT_EQ(dc.GetTextExtent(text).width(), qtWidth) << c.what;
+        }
+    }
+}
+
 TEST(DcText, TextOutPlacesTheCellByAlignment)
 {
     struct Case {
