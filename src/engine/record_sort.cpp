@@ -4,6 +4,7 @@
 #include "common/sort_keys.h"
 #include "engine/model_types.h"
 #include "engine/record_fields.h"
+#include "engine/rule_sets.h"
 
 void CombineSortSetting(QString& params, const QString& key, int32_t formID, int32_t fieldID, bool descending)
 {
@@ -19,14 +20,14 @@ void CombineSortSetting(QString& params, const QString& key, int32_t formID, int
 int16_t FieldSortKind(int16_t formIndex, int32_t fieldId)
 {
     if (fieldId < 0)
-        return fieldId == -101 ? kSortNumber : kSortText;
+        return fieldId == kCondFormulaField ? kSortNumber : kSortText;
     switch (GetFieldDataType(Model().Forms[formIndex], fieldId, false)) {
-    case 3:
+    case kTypeDate:
         return kSortDate;
-    case 7:
+    case kTypeTime:
         return kSortTime;
-    case 8:
-    case 109:
+    case kTypeNumber:
+    case kTypeFormula:
         return kSortNumber;
     default:
         return kSortText;
