@@ -337,7 +337,8 @@ BareForm& TheBareForm()
     return form;
 }
 
-void BareWidgetFloor(benchmark::State& state)
+// Record after record through the bare form's fill.
+void RunBareForm(benchmark::State& state, void (BareForm::*fill)(RecordData&))
 {
     World& w = TheWorld();
     BareForm& form = TheBareForm();
@@ -345,24 +346,21 @@ void BareWidgetFloor(benchmark::State& state)
     for (auto _ : state) {
         RecordData r;
         neLoadZqRec(w.Ids[i++ % w.Ids.size()], r, false, true);
-        form.Fill(r);
+        (form.*fill)(r);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+void BareWidgetFloor(benchmark::State& state)
+{
+    RunBareForm(state, &BareForm::Fill);
 }
 BENCHMARK(BareWidgetFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same floor filled in the form's element order, as the program fills a form.
 void BareWidgetFloorInFormOrder(benchmark::State& state)
 {
-    World& w = TheWorld();
-    BareForm& form = TheBareForm();
-    size_t i = 0;
-    for (auto _ : state) {
-        RecordData r;
-        neLoadZqRec(w.Ids[i++ % w.Ids.size()], r, false, true);
-        form.FillInFormOrder(r);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    RunBareForm(state, &BareForm::FillInFormOrder);
 }
 BENCHMARK(BareWidgetFloorInFormOrder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

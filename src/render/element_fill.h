@@ -18,8 +18,9 @@ void ShowRelatedFieldOnButton(FormHost& host, RecordData& relatedRecord, int32_t
 // The buttons that preview the current row of a multi-record list.
 void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listIndex);
 
-// Whether a button with this "doing" shows an engine setting named by the element ("SPEC..."
-// names, as stored files have them); filling it stores that setting in the record.
+// Whether a button with this "doing" shows an engine setting named by the element (a name
+// with the engine-setting prefix that stored files use); filling it stores that setting in
+// the record.
 bool ShowsEngineSetting(const ElementDef& el, int doing);
 
 // The address of an HTML element: the template filled with each value encoded as an address

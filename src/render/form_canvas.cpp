@@ -384,7 +384,7 @@ ButtonFaceDrawn FaceDrawing(FormHost& host, const ui::PictureBox& face, int16_t 
                       .Fill = rgb(face.FillColor()),
                       .FontTransparent = face.FontTransparent()};
     if (host.FormFormI >= 0 && !d.Text.isEmpty() && face.Picture().height() < 1) {
-        d.Element = FindElementOfType(host.FormFormI, 3, controlIndex);
+        d.Element = FindElementOfType(host.FormFormI, kElementButtonField, controlIndex);
         if (d.Element >= 0)
             d.Alignment = Model().Forms[host.FormFormI].Elements.at(static_cast<size_t>(d.Element)).Alignment;
     }
@@ -417,8 +417,9 @@ void DrawButtonElement(FormHost& host, ui::PictureBox& face, int16_t controlInde
             const double s = std::min(w / pw, h / ph);
             face.PaintPicture(pic, (w - pw * s) / 2, (h - ph * s) / 2, pw * s, ph * s);
         } else if (host.FormFormI >= 0 && !face.Tag().isEmpty()) {
-            const int16_t i = FindElementOfType(host.FormFormI, 3, controlIndex);
-            const ElementDef& el = Model().Forms[host.FormFormI].Elements.at(static_cast<size_t>(i));
+            // The face's element, found once for the drawing's inputs.
+            const ElementDef& el =
+                Model().Forms[host.FormFormI].Elements.at(static_cast<size_t>(drawing.Element));
             // The lines through one painter, not one opened for each.
             const draw::DC::HeldPainter held(face.hDC());
             const QStringList lines = face.Tag().split(QStringLiteral("\r\n"));
