@@ -3,8 +3,8 @@
 // designer's benchmarks.
 #include "bench_form_world.h"
 
-#include "designer/designer_form.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/designer_form.h"
+#include "engine/model/element_kinds.h"
 
 #include <QCoreApplication>
 

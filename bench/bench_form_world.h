@@ -3,11 +3,11 @@
 // with a background picture, in a database made through the engine; and a window whose
 // record pane shows it.
 #include "session/database_session.h"
-#include "engine/database_defaults.h"
-#include "engine/model_types.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/model_types.h"
 #include "data/element_prep.h"
 #include "platform/ui/window.h"
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The benchmarks time work done as a logged-in user with full access.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 

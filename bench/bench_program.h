@@ -4,7 +4,7 @@
 // main that runs them under a GUI application with every hook installed.
 #include "app/install_hooks.h"
 #include "session/database_session.h"
-#include "engine/database_load.h"
+#include "engine/database/database_load.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"

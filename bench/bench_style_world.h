@@ -4,8 +4,8 @@
 #include "bench_form_world.h"
 
 #include "common/param_string.h"
-#include "engine/report_model.h"
-#include "reports/windows/area_form.h"
+#include "engine/report_model/report_model.h"
+#include "windows/reports/area_form.h"
 
 #include <QCoreApplication>
 

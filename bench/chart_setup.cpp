@@ -3,7 +3,7 @@
 // dialog with its one full run, against the engine's full run alone in the same run.
 #include "bench_chart_world.h"
 #include "grids/chart_data.h"
-#include "grids/windows/chart_setup_form.h"
+#include "windows/grids/chart_setup_form.h"
 #include "startup/message_box.h"
 #include "widget_bench_main.h"
 

@@ -3,10 +3,10 @@
 // against one SELECT id, tag over the element table. The file is made of records of about
 // 10 KB with every third one deleted; its size in MB is ZYM_BENCH_DB_MB (300 unless set).
 #include "bench_program.h"
-#include "dialogs/database_statistics.h"
-#include "engine/database_optimize.h"
-#include "engine/model_types.h"
-#include "engine/serializer.h"
+#include "windows/dialogs/database/database_statistics.h"
+#include "engine/database/database_optimize.h"
+#include "engine/model/model_types.h"
+#include "engine/database/serializer.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_tools.h"
 #include "startup/globals.h"

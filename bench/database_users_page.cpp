@@ -3,10 +3,10 @@
 // uniqueness is checked over all 1,000 names.
 #include "widget_bench_main.h"
 
-#include "dialogs/database_properties.h"
-#include "engine/head_element.h"
-#include "engine/model_types.h"
-#include "engine/users_login.h"
+#include "windows/dialogs/database/database_properties.h"
+#include "engine/model/head_element.h"
+#include "engine/model/model_types.h"
+#include "engine/users/users_login.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 

@@ -5,13 +5,13 @@
 #include "widget_bench_main.h"
 #include "bench_form_world.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/selection.h"
-#include "designer/surface_grid.h"
-#include "engine/element_kinds.h"
-#include "render/element_controls.h"
-#include "render/form_layout.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/selection.h"
+#include "windows/designer/surface_grid.h"
+#include "engine/model/element_kinds.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_layout.h"
 #include "startup/options_file.h"
 
 #include <QCoreApplication>

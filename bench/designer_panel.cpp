@@ -6,13 +6,13 @@
 #include "widget_bench_main.h"
 #include "bench_designer.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/panel_rules.h"
-#include "designer/selection.h"
-#include "designer/surface_grid.h"
-#include "engine/element_kinds.h"
-#include "render/form_canvas.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/panel_rules.h"
+#include "windows/designer/selection.h"
+#include "windows/designer/surface_grid.h"
+#include "engine/model/element_kinds.h"
+#include "windows/render/form_canvas.h"
 #include "startup/font_settings.h"
 
 #include <QCoreApplication>

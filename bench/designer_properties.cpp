@@ -5,12 +5,12 @@
 #include "widget_bench_main.h"
 #include "bench_designer.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/property_panel.h"
-#include "designer/selection.h"
-#include "engine/element_kinds.h"
-#include "render/form_layout.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/property_panel.h"
+#include "windows/designer/selection.h"
+#include "engine/model/element_kinds.h"
+#include "windows/render/form_layout.h"
 
 #include <QCoreApplication>
 

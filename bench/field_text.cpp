@@ -1,10 +1,10 @@
 // Field texts as a grid asks for them: row after row of one folder.
 #include "data/field_text.h"
-#include "engine/record_fields.h"
-#include "engine/model_types.h"
-#include "engine/record_cache.h"
-#include "engine/element_kinds.h"
-#include "engine/users_login.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_cache.h"
+#include "engine/model/element_kinds.h"
+#include "engine/users/users_login.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // A calculated field of 20 operators, compiled once and evaluated a million times with
 // changing field values, next to the same arithmetic written directly in C++.
 #include "app/install_hooks.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"

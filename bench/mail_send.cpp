@@ -7,8 +7,8 @@
 
 #include "actions/action_context.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
-#include "engine/record_fields.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_fields.h"
 #include "net/mail_send.h"
 #include "data/output_template.h"
 #include "exchange/text_output_write.h"

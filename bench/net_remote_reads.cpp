@@ -4,11 +4,11 @@
 // made locally plus 1,000 round trips of an empty read. And 50 clients connecting and logging
 // in one after another against one client's login.
 #include "bench_file.h"
-#include "engine/database_builder.h"
-#include "engine/model_types.h"
-#include "engine/password_hash.h"
-#include "engine/record_element.h"
-#include "engine/users_login.h"
+#include "engine/database/database_builder.h"
+#include "engine/model/model_types.h"
+#include "engine/users/password_hash.h"
+#include "engine/records/record_element.h"
+#include "engine/users/users_login.h"
 #include "net/net_callback_queue.h"
 #include "net/net_dispatch.h"
 #include "net/net_serve.h"

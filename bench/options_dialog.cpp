@@ -8,13 +8,13 @@
 #include "widget_bench_main.h"
 #include "bench_form_world.h"
 
-#include "dialogs/dialog_launchers.h"
-#include "dialogs/field_chooser.h"
-#include "dialogs/options_form.h"
-#include "dialogs/options_pages.h"
+#include "windows/dialogs/dialog_launchers.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/options_pages.h"
 #include "grids/rule_lists.h"
-#include "engine/root_element.h"
-#include "engine/model_types.h"
+#include "engine/model/root_element.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/grid.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // calls and appends.
 #include "actions/action_context.h"
 #include "data/field_text.h"
-#include "engine/record_fields.h"
-#include "engine/model_types.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/model_types.h"
 #include "data/output_template.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"

@@ -9,10 +9,10 @@
 #include "list_report.h"
 
 #include "common/param_string.h"
-#include "engine/database_builder.h"
-#include "engine/database_defaults.h"
-#include "engine/element_kinds.h"
-#include "engine/report_model.h"
+#include "engine/database/database_builder.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_kinds.h"
+#include "engine/report_model/report_model.h"
 #include "platform/draw/recording.h"
 #include "platform/vb/module_reset.h"
 #include "reports/chart_data.h"
@@ -20,8 +20,8 @@
 #include "reports/report_pages.h"
 #include "reports/report_pdf.h"
 #include "reports/report_run.h"
-#include "reports/windows/printer_form.h"
-#include "reports/windows/slide_form.h"
+#include "windows/reports/printer_form.h"
+#include "windows/reports/slide_form.h"
 #include "startup/globals.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The progress line as long loops call it once per record: calls inside the quiet time and
 // inside the throttle time must cost next to nothing, since they touch no window.
-#include "dialogs/progress_line.h"
+#include "windows/dialogs/progress_line.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // Loading 100,000 records of 20 fields through the record cache and reading one field of
 // each, against reading the same values from a plain SQLite table in the same run.
 #include "bench_file.h"
-#include "engine/database_builder.h"
-#include "engine/record_cache.h"
-#include "engine/record_fields.h"
-#include "engine/element_id_maps.h"
-#include "engine/record_element.h"
-#include "engine/record_store.h"
-#include "engine/root_element.h"
-#include "engine/serializer.h"
+#include "engine/database/database_builder.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/element_id_maps.h"
+#include "engine/records/record_element.h"
+#include "engine/records/record_store.h"
+#include "engine/model/root_element.h"
+#include "engine/database/serializer.h"
 #include "platform/storage/storage_library.h"
 #include "startup/globals.h"
 

@@ -2,14 +2,14 @@
 // with two colour rules, grouped by one field and not grouped, against the same grid
 // showing 1,000 records: the fill with the first painted page, paging through 1,000 pages,
 // and refreshing one record's row after a field change. Also the memory of unfilled rows.
-#include "engine/record_fields.h"
-#include "engine/rule_sets.h"
-#include "engine/element_id_maps.h"
-#include "engine/record_element.h"
-#include "engine/record_store.h"
-#include "engine/root_element.h"
-#include "engine/serializer.h"
-#include "engine/stored_value_memo.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/rule_sets.h"
+#include "engine/model/element_id_maps.h"
+#include "engine/records/record_element.h"
+#include "engine/records/record_store.h"
+#include "engine/model/root_element.h"
+#include "engine/database/serializer.h"
+#include "engine/records/stored_value_memo.h"
 #include "grids/grid_cells.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"

@@ -5,9 +5,9 @@
 // with its peer, the chart painter drawing the same points directly.
 #include "bench_program.h"
 #include "common/param_string.h"
-#include "engine/element_kinds.h"
-#include "engine/model_types.h"
-#include "engine/report_model.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/model_types.h"
+#include "engine/report_model/report_model.h"
 #include "grids/chart_draw.h"
 #include "platform/draw/recording.h"
 #include "reports/area_layout.h"

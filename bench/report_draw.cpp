@@ -4,7 +4,7 @@
 // box; the bytes a recorded page holds at 10 and at 1,000 pages.
 #include "bench_program.h"
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "platform/draw/recording.h"
 #include "reports/element_frame.h"
 #include "reports/pictures.h"

@@ -5,11 +5,11 @@
 #include "widget_bench_main.h"
 #include "bench_form_world.h"
 
-#include "dialogs/wizard_launcher.h"
-#include "engine/rule_sets.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
+#include "engine/model/rule_sets.h"
 #include "grids/rule_lists.h"
 #include "platform/ui/grid.h"
-#include "reports/windows/report_form.h"
+#include "windows/reports/report_form.h"
 
 #include <QCoreApplication>
 

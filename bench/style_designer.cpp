@@ -6,8 +6,8 @@
 #include "widget_bench_main.h"
 
 #include "reports/area_layout.h"
-#include "reports/windows/area_form.h"
-#include "reports/windows/picture_box_surface.h"
+#include "windows/reports/area_form.h"
+#include "windows/reports/picture_box_surface.h"
 
 #include <benchmark/benchmark.h>
 

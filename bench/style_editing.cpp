@@ -7,7 +7,7 @@
 #include "widget_bench_main.h"
 
 #include "reports/design_marks.h"
-#include "reports/windows/area_form.h"
+#include "windows/reports/area_form.h"
 
 #include <benchmark/benchmark.h>
 

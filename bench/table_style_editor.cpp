@@ -8,10 +8,10 @@
 
 #include "common/param_string.h"
 #include "data/element_prep.h"
-#include "engine/table_style_defaults.h"
+#include "engine/database/table_style_defaults.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_style_edit.h"
-#include "grids/windows/ts_form.h"
+#include "windows/grids/ts_form.h"
 #include "startup/font_settings.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // to the same files directly; at 1,000, 3,000 and 10,000 records to show it grows linearly.
 #include "actions/action_context.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
-#include "engine/record_fields.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_fields.h"
 #include "data/output_template.h"
 #include "exchange/text_output_write.h"
 #include "platform/vb/vb_codepage.h"

@@ -3,10 +3,10 @@
 // going along the bar, raising one button after the other.
 #include "widget_bench_main.h"
 #include "app/install_hooks.h"
-#include "engine/model_types.h"
-#include "mainwin/main_form.h"
-#include "mainwin/main_window.h"
-#include "mainwin/user_button_bars.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_window.h"
+#include "windows/mainwin/user_button_bars.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
 

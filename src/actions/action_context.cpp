@@ -5,7 +5,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/template_fill.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 void ClearStringList(ScriptArrays& arrays)
 {

@@ -7,8 +7,8 @@
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
-#include "engine/element_lookups.h"
-#include "engine/model_types.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/model_types.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
 

@@ -13,10 +13,10 @@
 #include "data/record_operations.h"
 #include "data/record_select.h"
 #include "data/template_fill.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "engine/engine_hooks.h"
-#include "engine/model_types.h"
-#include "engine/rule_sets.h"
+#include "engine/model/model_types.h"
+#include "engine/model/rule_sets.h"
 #include "startup/text_table.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "actions/action_executor.h"
 #include "actions/view_arm_hooks.h"
 #include "common/number_text.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/message_box.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/globals.h"
 

@@ -10,8 +10,8 @@
 #include "data/folder_commands.h"
 #include "data/template_fill.h"
 #include "engine/engine_hooks.h"
-#include "engine/model_types.h"
-#include "engine/view_state.h"
+#include "engine/model/model_types.h"
+#include "engine/database/view_state.h"
 #include "platform/vb/vb_error.h"
 #include "startup/dialog_results.h"
 

@@ -9,7 +9,7 @@
 #include "data/file_sets.h"
 #include "data/template_fill.h"
 #include "engine/engine_notices.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Running a saved query: its records collected, sorted and limited, changed one by one by its
 // action, and shown in one of the main window's two result lists with its totals, button bar
 // and follow-ups. The windows take the results through QueryRunCalls().
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // Linking and unlinking records through a relation: both sides' link fields change, and the
 // linked record's form may run a script for each change that cancels it (the script runs with
 // the main window as its host).
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "actions/action_hooks.h"
 #include "actions/script_state.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 int16_t DebugStep(const ActionContext& context)
 {

@@ -1,9 +1,9 @@
 #include "app/command_line_actions.h"
 
 #include "actions/action_executor.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "session/database_session.h"
-#include "mainwin/main_window.h"
+#include "windows/mainwin/main_window.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_number.h"
 #include "startup/command_line.h"

@@ -1,7 +1,7 @@
 #include "app/control_channel.h"
 
-#include "engine/edit_locks.h"
-#include "engine/model_types.h"
+#include "engine/records/edit_locks.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"

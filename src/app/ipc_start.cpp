@@ -1,6 +1,6 @@
 #include "app/ipc_start.h"
 
-#include "mainwin/main_window.h"
+#include "windows/mainwin/main_window.h"
 #include "startup/command_line.h"
 #include "startup/ipc_channel.h"
 #include "startup/startup_hooks.h"

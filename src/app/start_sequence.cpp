@@ -2,12 +2,12 @@
 
 #include "app/command_line_actions.h"
 #include "app/program_start.h"
-#include "engine/database_load.h"
-#include "engine/element_lookups.h"
-#include "engine/model_types.h"
-#include "mainwin/main_form.h"
-#include "mainwin/main_window.h"
-#include "mainwin/mainwin_install.h"
+#include "engine/database/database_load.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_window.h"
+#include "windows/mainwin/mainwin_install.h"
 #include "net/sharing.h"
 #include "platform/ui/program_style.h"
 #include "platform/vb/vb_fs.h"
@@ -18,8 +18,8 @@
 #include "startup/globals.h"
 #include "startup/monitor_report.h"
 #include "startup/product_definition.h"
-#include "startup/windows/intro_form.h"
-#include "startup/windows/startup_windows_install.h"
+#include "windows/startup/intro_form.h"
+#include "windows/startup/startup_windows_install.h"
 
 #include <QFileInfo>
 

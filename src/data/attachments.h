@@ -2,7 +2,7 @@
 // Files attached to records: the record's attachment list (field -10), adding and deleting
 // attached files, opening one with the program the desktop associates with it, and files
 // dropped on the record views.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

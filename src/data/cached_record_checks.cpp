@@ -2,7 +2,7 @@
 // moves, clones or deletes them.
 #include "data/record_operations.h"
 
-#include "engine/record_cache.h"
+#include "engine/records/record_cache.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // does not depend on the record (prompts, system values, fields of the current record,
 // formulas), decides how each comparison is made, folds conditions whose result is known and
 // turns brackets and AND/OR links into a tree of groups. Testing walks that tree.
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 #include "formula/compiled_formula.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Editing condition lists and the display texts of a condition. The stored text form of the
 // lists is the engine's (engine/rule_sets.h).
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // window for system values, and the condition and find dialogs. Each entry
 // reports that it is not available and answers its failure value until its owner installs
 // it at start (the program installs them all; a test installs what it uses).
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "data/element_prep.h"
 
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 #include "data/condition_eval.h"
-#include "engine/rule_sets.h"
-#include "engine/element_lookups.h"
-#include "engine/math_value.h"
-#include "engine/model_types.h"
-#include "engine/form_lookups.h"
+#include "engine/model/rule_sets.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/math_value.h"
+#include "engine/model/model_types.h"
+#include "engine/model/form_lookups.h"
 #include "common/param_string.h"
 #include "startup/text_services.h"
 

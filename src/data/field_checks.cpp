@@ -6,7 +6,7 @@
 #include "data/record_op_hooks.h"
 #include "data/record_select.h"
 #include "data/record_operations.h"
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"

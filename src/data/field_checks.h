@@ -2,7 +2,7 @@
 // Checks of a record's field values before it is stored: whether a field's value is unique
 // among records, and the marks of fields whose value was found to be a duplicate when it
 // was entered, which keep the record from being stored until the value changes.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

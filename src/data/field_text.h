@@ -2,7 +2,7 @@
 // The text of a field of a record: the text users see, or a comparable value. Computed
 // system fields, related records, attachments, images and the field's format resolved;
 // calculated fields computed (or taken from the batch cache).
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -4,10 +4,10 @@
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
 #include "data/record_operations.h"
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/record_fields.h"
-#include "engine/record_store.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "platform/vb/module_reset.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // text cut into conditions, one word matched (case, whole words), the conditions judged on
 // one field text from left to right, and one record searched or changed. The find window
 // walks the records and lists them; this holds the rules.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

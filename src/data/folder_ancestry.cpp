@@ -1,7 +1,7 @@
 // Whether one folder lies inside another, walking the stored parent links.
 #include "data/record_operations.h"
 
-#include "engine/root_element.h"
+#include "engine/model/root_element.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 // Commands on the current folder: colour, name, description and icon; a new folder like it;
 // deletion (into the recycle bin, or for good inside it); the order of its sub-folders and
 // of its records. The folder tree and the pickers answer through FolderCommandCalls().
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

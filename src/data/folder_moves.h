@@ -2,7 +2,7 @@
 // Where records live and how folders are arranged: moving records between folders, new
 // folders, moving and deleting folders, and the path text of a folder. The main entry points
 // are declared with the other record operations (data/record_operations.h).
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "data/library_query.h"
 
 #include "data/record_select.h"
-#include "engine/access_levels.h"
-#include "engine/element_lookups.h"
-#include "engine/record_element.h"
-#include "engine/record_fields.h"
-#include "engine/record_store.h"
-#include "engine/root_element.h"
-#include "engine/storage_doors.h"
+#include "engine/users/access_levels.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/record_element.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
+#include "engine/model/root_element.h"
+#include "engine/database/storage_doors.h"
 #include "platform/vb/module_reset.h"
 
 #include <QSet>

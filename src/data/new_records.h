@@ -1,7 +1,7 @@
 #pragma once
 // Creating records, and the checks every operation that adds records or sub-folders to a
 // folder passes first.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 #include "data/script_variables.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"
 #include "formula/formula_services.h"
@@ -12,10 +12,10 @@
 #include "formula/value_format.h"
 #include "platform/storage/storage_library.h"
 #include "platform/vb/vb_date.h"
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 #include "startup/date_time_text.h"
 #include "common/param_string.h"
-#include "engine/system_fields.h"
+#include "engine/records/system_fields.h"
 #include "startup/text_table.h"
 
 #include <QDir>

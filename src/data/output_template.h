@@ -1,7 +1,7 @@
 #pragma once
 // The template engine: a text whose placeholders in square brackets are filled for one record
 // with its fields, formulas, variables, system values, language texts and stored files.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 #include "data/field_text.h"
 #include "data/record_select.h"
 #include "data/record_sorting.h"
-#include "engine/record_store.h"
+#include "engine/records/record_store.h"
 #include "common/number_text.h"
 #include "formula/value_format.h"
 #include "platform/vb/vb_number.h"
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 #include "common/param_string.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Running saved queries: the collection of a query's records without showing them, and the
 // totals line of a query's results.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "data/record_operations.h"
 
 #include "common/param_string.h"
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 
 QString GetRecordAccessOptions(RecordData& record)
 {

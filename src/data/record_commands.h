@@ -4,7 +4,7 @@
 // good, clone, change of form, one field copied to all, access options, the way back out of
 // the recycle bin, and the menu's captions and states. The main window says which records
 // are selected and keeps its lists in step through RecordCommandCalls().
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

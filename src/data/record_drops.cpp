@@ -3,7 +3,7 @@
 
 #include "common/hook_table.h"
 #include "data/attachments.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"

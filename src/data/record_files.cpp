@@ -2,10 +2,10 @@
 #include "data/record_operations.h"
 
 #include "common/param_string.h"
-#include "engine/record_cache.h"
-#include "engine/record_fields.h"
-#include "engine/serializer.h"
-#include "engine/stored_files.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/record_fields.h"
+#include "engine/database/serializer.h"
+#include "engine/records/stored_files.h"
 
 void DeleteRecordFiles(RecordData& record)
 {

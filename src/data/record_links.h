@@ -1,7 +1,7 @@
 #pragma once
 // Records reached from a record: the records linked through one of its relation fields, and
 // the record's place in its folder.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 #include <vector>

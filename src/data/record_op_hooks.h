@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 struct RecordOpHooks {
     // The unique and mandatory checks of the record's form, with the main window as the

@@ -2,7 +2,7 @@
 // Record and folder operations of the record layer that the record and folder commands
 // build on: moves, clones, new folders, deletion of folders and of a record's files, the
 // checks of records held open, field change events, and the access options of a record.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

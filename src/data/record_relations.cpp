@@ -1,13 +1,13 @@
 #include "data/record_relations.h"
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 
 #include "common/param_string.h"
 #include "data/record_links.h"
 #include "data/record_sorting.h"
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/record_fields.h"
-#include "engine/record_store.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "startup/text_table.h"
 
 #include <algorithm>

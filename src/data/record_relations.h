@@ -2,7 +2,7 @@
 // Relations between records: record A of one form linked to record B of another through a
 // relation number. Each side keeps the IDs of the other side's records in a hidden field
 // whose ID encodes the number and the other form; a one-way relation keeps only A's side.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

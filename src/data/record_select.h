@@ -3,8 +3,8 @@
 // a condition list: for queries and reports, folder views and actions. Also the guard
 // against a rule set that selects through itself and the repair of a query's conditions
 // before it runs.
-#include "engine/rule_sets.h"
-#include "engine/model_types.h"
+#include "engine/model/rule_sets.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // Sorting lists of record IDs by up to six fields of one form, kept as a sort string such as
 // "12;5;7z" (form 12 by field 5, then by field 7 descending), and the text of a
 // related-records field built from the sorted linked records.
-#include "engine/model_types.h"
-#include "engine/sort_levels.h"
+#include "engine/model/model_types.h"
+#include "engine/records/sort_levels.h"
 
 #include <QString>
 

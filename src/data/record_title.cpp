@@ -3,7 +3,7 @@
 #include "common/param_string.h"
 #include "data/field_text.h"
 #include "data/template_fill.h"
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 
 QString GetRecordTitle(RecordData& record)
 {

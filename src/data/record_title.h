@@ -1,6 +1,6 @@
 #pragma once
 // Titles of records as lists and captions show them.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

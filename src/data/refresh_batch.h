@@ -7,7 +7,7 @@
 //
 // The views themselves belong to the windows: they install RefreshViewCalls(). An entry left
 // empty is skipped, as is a view that is not there.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "data/data_hooks.h"
 #include "startup/startup_hooks.h"
-#include "engine/record_fields.h"
-#include "engine/element_lookups.h"
-#include "engine/model_types.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/model_types.h"
 #include "common/number_text.h"
 #include "data/template_fill.h"
 #include "platform/vb/vb_text.h"

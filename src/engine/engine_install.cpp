@@ -1,6 +1,6 @@
 #include "engine/engine_install.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/message_setting.h"
 
 void InstallEngineServices()

@@ -1,6 +1,6 @@
 #include "engine/engine_notices.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/vb/module_reset.h"
 
 ListenerList<const ElementSaved&>& ElementSavedListeners()

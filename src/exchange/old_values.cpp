@@ -2,9 +2,9 @@
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
-#include "engine/record_cache.h"
-#include "engine/record_element.h"
-#include "engine/serializer.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/record_element.h"
+#include "engine/database/serializer.h"
 #include "platform/storage/storage_library.h"
 #include "platform/vb/vb_date.h"
 #include "startup/date_time_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Field values of the oldest record layout: dates, times, record links and files kept as
 // tagged texts ("*d:", "*recid:", "*fileid:" ...), and the old record element itself.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The word-processor kinds of text outputs: 4 types every record into one document that is
 // left open in the desktop's word processor, 5 saves one ".doc" document per record.
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "exchange/text_output_kinds.h"
 #include "exchange/text_output_write.h"
 #include "exchange/word_document.h"

@@ -3,7 +3,7 @@
 #include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "data/output_template.h"
 #include "exchange/text_output_kinds.h"
 #include "platform/vb/module_reset.h"

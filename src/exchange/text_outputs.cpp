@@ -1,6 +1,6 @@
 #include "exchange/text_outputs.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"

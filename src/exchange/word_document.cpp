@@ -3,7 +3,7 @@
 #include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "platform/storage/storage_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"

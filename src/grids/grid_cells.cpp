@@ -1,9 +1,9 @@
 #include "grids/grid_cells.h"
 
 #include "data/field_text.h"
-#include "engine/record_fields.h"
-#include "engine/rule_sets.h"
-#include "engine/stored_files.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/rule_sets.h"
+#include "engine/records/stored_files.h"
 #include "grids/table_style_apply.h"
 #include "platform/draw/grid_surface.h"
 #include "common/param_string.h"

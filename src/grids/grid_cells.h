@@ -4,7 +4,7 @@
 // first colour rule of its column that the record satisfies. The rules are prepared once
 // per style text and column, in one program-wide cache.
 #include "data/condition_eval.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/sort_tables.h"
 
 #include <QString>

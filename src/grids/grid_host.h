@@ -2,7 +2,7 @@
 // What the grid code needs of the main window, which lies above it: the pictures of its
 // image lists, its font and the combo items of a field. The main window installs these;
 // unset, pictures are empty, the font is the application's and a combo has no items.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QFont>
 #include <QImage>

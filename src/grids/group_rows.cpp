@@ -1,9 +1,9 @@
 #include "grids/group_rows.h"
 
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "grids/table_style_apply.h"
 #include "platform/draw/grid_surface.h"
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "common/param_string.h"

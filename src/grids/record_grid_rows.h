@@ -4,7 +4,7 @@
 // they show values of, changes; found by record ID with a one-entry position cache; added,
 // removed, selected and hidden; and their record IDs collected.
 #include "data/condition_eval.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "data/condition_eval.h"
 #include "data/conditions.h"
 #include "data/data_hooks.h"
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 #include "grids/list_grids.h"
 #include "platform/draw/grid_surface.h"
 #include "startup/message_box.h"

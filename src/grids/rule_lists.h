@@ -4,7 +4,7 @@
 // clicks and the program-wide rule buffer. The grid holds no state of its own: it is built
 // again from the list after every change. Row keys are a four-letter kind ("comm", "rule",
 // "br_c", "isor", "br_o") and the number of the item the row belongs to.
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // Applying a table style to a grid: three hidden system columns ("-1" record ID, "-100"
 // fill state, "-200" dependency text), then the style's columns with their looks, and the
 // style itself in the grid's Tag. The grid is left without rows, ready to be filled.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/sort_tables.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "grids/table_styles.h"
 
 #include <cmath>

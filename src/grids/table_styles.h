@@ -2,9 +2,9 @@
 // Table styles: the look and the columns of record grids, each a parameter string of "ts_"
 // keys (the look) and "cr_" keys (colour rules), kept in the database's list of styles or
 // embedded in another object's settings.
-#include "engine/model_types.h"
-#include "engine/record_fields.h"
-#include "engine/table_style_defaults.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_fields.h"
+#include "engine/database/table_style_defaults.h"
 
 #include <QString>
 

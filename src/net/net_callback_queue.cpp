@@ -1,6 +1,6 @@
 #include "net/net_callback_queue.h"
 
-#include "engine/edit_locks.h"
+#include "engine/records/edit_locks.h"
 #include "net/net_dispatch.h"
 #include "net/net_messages.h"
 #include "net/net_pins.h"

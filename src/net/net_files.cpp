@@ -1,8 +1,8 @@
 #include "net/net_files.h"
 
-#include "engine/element_lookups.h"
-#include "engine/model_types.h"
-#include "engine/stored_files.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/model_types.h"
+#include "engine/records/stored_files.h"
 #include "net/net_messages.h"
 #include "net/net_requests.h"
 #include "net/net_serve.h"

@@ -1,6 +1,6 @@
 #include "net/network_state.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

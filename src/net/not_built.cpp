@@ -1,6 +1,6 @@
 // Networking operations called before they are built: each reports that it is not available
 // yet and returns its failure value.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "net/net_messages.h"
 #include "startup/event_report.h"
 

@@ -3,7 +3,7 @@
 // (DBAC) and the change notices (DBCH), read from their bodies without touching anything, so
 // that every field is checked before a handler acts on it. Also the state of the requests this
 // copy waits for, and the scope in which the server runs a peer's request.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "net/record_serial.h"
 
-#include "engine/record_wire.h"
+#include "engine/records/record_wire.h"
 
 QByteArray recordToNetData(const RecordData& record)
 {

@@ -2,7 +2,7 @@
 // A record flattened for a message to another copy of the program: the byte form (what the
 // packed record store keeps) and the text form, one character per byte, for the end of a
 // text message. Both are the engine's wire form.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "net/save_group.h"
 
-#include "engine/edit_locks.h"
-#include "engine/model_types.h"
-#include "engine/record_store.h"
+#include "engine/records/edit_locks.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_store.h"
 #include "net/net_messages.h"
 #include "net/peer_requests.h"
 #include "platform/storage/storage_library.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The record and folder operations a client hands to the server, and what every copy does
 // with the notices of their results: the folders' record lists and the views that show them.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "actions/action_executor.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "net/net_messages.h"
 #include "net/sharing.h"
 

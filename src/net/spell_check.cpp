@@ -3,7 +3,7 @@
 
 #include "net/spell_engine_library.h"
 #include "common/number_text_helpers.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"

@@ -3,7 +3,7 @@
 // their gap to another element's edge, the record area's group bands are chosen, absolute
 // positions and the piece of a record split over pages are applied, and the elements are
 // drawn, or the area is only measured.
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "reports/report_surface.h"
 
 #include <QString>

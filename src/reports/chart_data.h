@@ -2,8 +2,8 @@
 // The data step of a report run, after the records and the style are loaded: in one pass
 // over the run's records it feeds the charts of areas 1 to 5, computes each record's group
 // position, and prepares the value texts of the value elements (field, formula, special).
-#include "engine/model_types.h"
-#include "engine/report_model.h"
+#include "engine/model/model_types.h"
+#include "engine/report_model/report_model.h"
 #include "formula/compiled_formula.h"
 #include "reports/report_chart.h"
 

@@ -2,7 +2,7 @@
 // The frame every report element is drawn through: cut to the page body, the colour-rule
 // colours of its value, its background, the drawing of its kind, its text, its borders, and
 // the size its content needs.
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "reports/report_surface.h"
 #include "reports/text_drawing.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/param_string.h"
 #include "platform/vb/module_reset.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 
-#include "engine/storage_doors.h"
+#include "engine/database/storage_doors.h"
 
 #include <QBuffer>
 #include <QImageReader>

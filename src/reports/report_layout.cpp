@@ -1,7 +1,7 @@
 // The report run laid out into columns and pages, and one page of it drawn.
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/help_access.h"
+#include "engine/users/help_access.h"
 #include "reports/area_layout.h"
 #include "reports/chart_data.h"
 #include "reports/pictures.h"

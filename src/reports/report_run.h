@@ -4,8 +4,8 @@
 // the run. One run state for the whole program: the last run owns it.
 #include "actions/action_context.h"
 #include "common/sort_tables.h"
-#include "engine/model_types.h"
-#include "engine/report_model.h"
+#include "engine/model/model_types.h"
+#include "engine/report_model/report_model.h"
 
 #include <QString>
 

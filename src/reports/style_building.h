@@ -3,7 +3,7 @@
 // the group bands of a style's record area, the table style of a table element,
 // and the search of an element by one of its keys. (A form's whole layout
 // copied into an area is the engine's CopyFormLayoutToArea.)
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 
 #include <QString>
 

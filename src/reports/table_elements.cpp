@@ -2,9 +2,9 @@
 
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 #include "grids/table_styles.h"
 #include "reports/renderer_state.h"
 

@@ -3,7 +3,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "platform/vb/module_reset.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "reports/pictures.h"
 #include "reports/renderer_state.h"
 #include "startup/font_settings.h"

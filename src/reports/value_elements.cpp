@@ -2,7 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 #include "reports/pictures.h"

@@ -1,7 +1,7 @@
 #include "session/save_notices.h"
 
 #include "engine/engine_notices.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "session/database_session.h"
 
 void SendSaveNotices(const ElementSaved& saved)

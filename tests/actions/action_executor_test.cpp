@@ -1,7 +1,7 @@
 #include "actions/action_fixture.h"
 #include "actions/arm_fixture.h"
 #include "actions/action_trace.h"
-#include "engine/database_close.h"
+#include "engine/database/database_close.h"
 #include "startup/options_file.h"
 
 #include "support/qt_printers.h"

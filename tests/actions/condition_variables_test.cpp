@@ -4,10 +4,10 @@
 
 #include "actions/actions_install.h"
 
-#include "../data/condition_builders.h"
+#include "data/condition_builders.h"
 
 #include "data/value_prompts.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/event_report.h"
 #include "support/english_texts.h"
 

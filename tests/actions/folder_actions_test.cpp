@@ -4,8 +4,8 @@
 #include "data/folder_commands.h"
 #include "common/id_list.h"
 #include "data/record_op_hooks.h"
-#include "engine/element_lookups.h"
-#include "engine/rule_sets.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/rule_sets.h"
 
 #include "support/qt_printers.h"
 

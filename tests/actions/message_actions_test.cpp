@@ -2,7 +2,7 @@
 #include "actions/arm_fixture.h"
 #include "actions/message_actions.h"
 #include "data/record_commands.h"
-#include "engine/database_close.h"
+#include "engine/database/database_close.h"
 #include "startup/product_definition.h"
 #include "startup/message_setting.h"
 #include "startup/startup_hooks.h"

@@ -1,7 +1,7 @@
 #include "actions/arm_fixture.h"
 #include "data/folder_commands.h"
 #include "engine/engine_hooks.h"
-#include "engine/view_state.h"
+#include "engine/database/view_state.h"
 #include "platform/vb/vb_error.h"
 #include "startup/dialog_results.h"
 

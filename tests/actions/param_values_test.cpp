@@ -1,8 +1,8 @@
 #include "common/number_text_helpers.h"
 #include "actions/param_values.h"
-#include "engine/report_model.h"
-#include "engine/rule_sets.h"
-#include "engine/sort_levels.h"
+#include "engine/report_model/report_model.h"
+#include "engine/model/rule_sets.h"
+#include "engine/records/sort_levels.h"
 #include "startup/text_table.h"
 
 #include "actions/orders_form_fixture.h"

@@ -4,8 +4,8 @@
 #include "data/query_run.h"
 #include "actions/query_runner.h"
 #include "data/value_prompts.h"
-#include "engine/edit_locks.h"
-#include "engine/rule_sets.h"
+#include "engine/records/edit_locks.h"
+#include "engine/model/rule_sets.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "common/id_list.h"
 #include "data/record_op_hooks.h"
 #include "engine/engine_notices.h"
-#include "engine/record_fields.h"
-#include "engine/record_store.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "engine/server_link.h"
 
 #include "support/qt_printers.h"

@@ -1,8 +1,8 @@
 #include "actions/action_fixture.h"
-#include "engine/record_change.h"
+#include "engine/records/record_change.h"
 #include "actions/record_sources.h"
-#include "engine/edit_locks.h"
-#include "engine/root_element.h"
+#include "engine/records/edit_locks.h"
+#include "engine/model/root_element.h"
 #include "engine/server_link.h"
 
 #include "support/log_in.h"

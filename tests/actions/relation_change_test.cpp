@@ -7,7 +7,7 @@
 #include "common/action_string.h"
 #include "common/param_string.h"
 #include "data/relations_fixture.h"
-#include "engine/edit_locks.h"
+#include "engine/records/edit_locks.h"
 #include "engine/engine_notices.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // version and icon on its logo, and a dialog comes up centred over the window that asked.
 #include "user_session.h"
 
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 #include "startup/globals.h"
-#include "startup/windows/intro_form.h"
+#include "windows/startup/intro_form.h"
 
 #include <QImage>
 #include <QRect>

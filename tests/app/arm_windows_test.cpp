@@ -1,9 +1,9 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "actions/arm_window_calls.h"
 #include "common/param_string.h"
-#include "engine/form_lookups.h"
-#include "engine/record_fields.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/record_fields.h"
 #include "net/spell_check.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/options_file.h"

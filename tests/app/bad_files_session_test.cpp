@@ -4,7 +4,7 @@
 #include "user_session.h"
 
 #include "common/number_text_helpers.h"
-#include "dialogs/wizard_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 
 #include <QDir>
 #include <QFile>

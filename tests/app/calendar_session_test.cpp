@@ -4,9 +4,9 @@
 #include "user_session.h"
 
 #include "common/list_keys.h"
-#include "dialogs/options_form.h"
-#include "engine/database_builder.h"
-#include "engine/root_element.h"
+#include "windows/dialogs/options/options_form.h"
+#include "engine/database/database_builder.h"
+#include "engine/model/root_element.h"
 
 namespace {
 

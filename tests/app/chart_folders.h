@@ -4,7 +4,7 @@
 #include "user_session.h"
 
 #include "common/param_string.h"
-#include "engine/root_element.h"
+#include "engine/model/root_element.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
-#include "engine/root_element.h"
+#include "engine/model/root_element.h"
 #include "grids/chart_data.h"
-#include "mainwin/root_chart.h"
+#include "windows/mainwin/root_chart.h"
 #include "platform/draw/recording.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_date.h"

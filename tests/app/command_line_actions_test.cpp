@@ -1,7 +1,7 @@
 #include "startup/startup_fixture.h"
 
 #include "app/command_line_actions.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/monitor_report.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/program_fixture.h"
 
 #include "session/database_session.h"
-#include "engine/database_open.h"
-#include "engine/report_model.h"
+#include "engine/database/database_open.h"
+#include "engine/report_model/report_model.h"
 #include "support/qt_printers.h"
 
 namespace {

@@ -5,15 +5,15 @@
 // element where it was designed, and a text typed into the new text field stays.
 #include "user_session.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/surface_mouse.h"
-#include "dialogs/field_chooser.h"
-#include "dialogs/icon_chooser.h"
-#include "dialogs/input_dialog.h"
-#include "engine/database_defaults.h"
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/surface_mouse.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/choosers/icon_chooser.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
 
 #include <QImage>
 #include <QRegularExpression>

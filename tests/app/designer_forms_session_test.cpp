@@ -4,10 +4,10 @@
 #include "user_session.h"
 
 #include "common/param_string.h"
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "engine/database_defaults.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_kinds.h"
 
 namespace {
 

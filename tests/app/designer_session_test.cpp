@@ -5,10 +5,10 @@
 // their tab order.
 #include "user_session.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "engine/database_defaults.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_kinds.h"
 #include "platform/ui/menu.h"
 
 namespace {

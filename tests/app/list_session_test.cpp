@@ -3,7 +3,7 @@
 // with the find dialog and copies what was found to the report list.
 #include "user_session.h"
 
-#include "dialogs/find_form.h"
+#include "windows/dialogs/find_form.h"
 #include "support/saved_query.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and the database stays closed, instead of asking for a login that can never succeed.
 #include "user_session.h"
 
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 #include "startup/text_table.h"
 
 namespace {

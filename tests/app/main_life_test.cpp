@@ -3,10 +3,10 @@
 // launchers that check rights and the network role before they open anything.
 #include "program_fixture.h"
 
-#include "dialogs/database_properties.h"
-#include "engine/database_close.h"
-#include "engine/users_login.h"
-#include "mainwin/main_life.h"
+#include "windows/dialogs/database/database_properties.h"
+#include "engine/database/database_close.h"
+#include "engine/users/users_login.h"
+#include "windows/mainwin/main_life.h"
 #include "startup/program_folders.h"
 
 namespace {

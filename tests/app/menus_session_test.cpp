@@ -5,9 +5,9 @@
 // records passes the bin by.
 #include "user_session.h"
 
-#include "mainwin/command_menus.h"
+#include "windows/mainwin/command_menus.h"
 #include "common/list_keys.h"
-#include "mainwin/menu_table.h"
+#include "windows/mainwin/menu_table.h"
 #include "startup/file_paths.h"
 #include "startup/recent_files.h"
 

@@ -3,9 +3,9 @@
 // again on the same file finds every value and the folder.
 #include "user_session.h"
 
-#include "dialogs/wizard_form.h"
-#include "engine/record_fields.h"
-#include "engine/root_element.h"
+#include "windows/dialogs/wizard/wizard_form.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/root_element.h"
 #include "startup/text_table.h"
 
 namespace {

@@ -4,17 +4,17 @@
 #include "user_session.h"
 
 #include "data/data_hooks.h"
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/property_pages.h"
-#include "dialogs/select_root_form.h"
-#include "engine/element_kinds.h"
-#include "dialogs/options_form.h"
-#include "dialogs/options_pages.h"
-#include "engine/forms_element.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/property_pages.h"
+#include "windows/dialogs/choosers/select_root_form.h"
+#include "engine/model/element_kinds.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/options_pages.h"
+#include "engine/model/forms_element.h"
 #include "grids/table_styles.h"
 #include "platform/ui/dialogs.h"
-#include "records/picture_import.h"
+#include "windows/records/picture_import.h"
 
 #include <QImage>
 #include <QStringList>

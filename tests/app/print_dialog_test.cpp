@@ -6,7 +6,7 @@
 
 #include "reports/renderer_state.h"
 #include "reports/report_run.h"
-#include "reports/windows/slide_form.h"
+#include "windows/reports/slide_form.h"
 
 #include <QFile>
 #include <QPixmap>

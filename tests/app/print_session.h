@@ -7,12 +7,12 @@
 #include "user_session.h"
 
 #include "common/number_text.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "platform/draw/recording.h"
 #include "platform/print/printer.h"
-#include "reports/windows/print_launcher.h"
-#include "reports/windows/printer_form.h"
-#include "reports/windows/printer_setup.h"
+#include "windows/reports/print_launcher.h"
+#include "windows/reports/printer_form.h"
+#include "windows/reports/printer_setup.h"
 #include "support/pdf_info.h"
 #include "support/saved_query.h"
 

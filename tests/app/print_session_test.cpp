@@ -5,7 +5,7 @@
 #include "print_session.h"
 
 #include "reports/report_run.h"
-#include "reports/windows/slide_form.h"
+#include "windows/reports/slide_form.h"
 #include "actions/action_executor.h"
 #include "support/action_text.h"
 

@@ -5,11 +5,11 @@
 // shows them, and the event switches in the file are those the database was made with.
 #include "user_session.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/property_pages.h"
-#include "engine/database_defaults.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/property_pages.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_kinds.h"
 #include "platform/ui/menu.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // with a word in the status bar, and the file is left exactly as it was, with nothing beside it.
 #include "user_session.h"
 
-#include "engine/save_report.h"
+#include "engine/report_model/save_report.h"
 #include "startup/status_lamp.h"
 
 #include <QDir>

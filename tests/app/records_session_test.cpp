@@ -5,9 +5,9 @@
 #include "user_session.h"
 #include "support/temp_files.h"
 
-#include "dialogs/att_form.h"
-#include "mainwin/record_grid_events.h"
-#include "dialogs/select_root_form.h"
+#include "windows/dialogs/att_form.h"
+#include "windows/mainwin/record_grid_events.h"
+#include "windows/dialogs/choosers/select_root_form.h"
 
 namespace {
 

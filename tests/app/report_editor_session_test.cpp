@@ -5,14 +5,14 @@
 #include "user_session.h"
 
 #include "common/list_keys.h"
-#include "dialogs/select_root_form.h"
-#include "dialogs/sort_form.h"
-#include "engine/database_defaults.h"
-#include "engine/record_fields.h"
-#include "engine/record_store.h"
+#include "windows/dialogs/choosers/select_root_form.h"
+#include "windows/dialogs/sort_form.h"
+#include "engine/database/database_defaults.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "grids/rule_lists.h"
-#include "reports/windows/report_form.h"
-#include "reports/windows/slide_form.h"
+#include "windows/reports/report_form.h"
+#include "windows/reports/slide_form.h"
 #include "support/saved_query.h"
 
 #include <QMenu>

@@ -4,12 +4,12 @@
 #include "print_session.h"
 
 #include "common/param_string.h"
-#include "engine/math_value.h"
-#include "engine/report_model.h"
+#include "engine/records/math_value.h"
+#include "engine/report_model/report_model.h"
 #include "formula/formula_check.h"
 #include "formula/function_table.h"
 #include "reports/style_building.h"
-#include "reports/windows/area_form.h"
+#include "windows/reports/area_form.h"
 #include "startup/text_table.h"
 
 #include <QImage>

@@ -5,10 +5,10 @@
 // is let go when the server stops sharing.
 #include "program_fixture.h"
 
-#include "engine/element_kinds.h"
-#include "engine/forms_element.h"
-#include "engine/password_hash.h"
-#include "engine/users_login.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/forms_element.h"
+#include "engine/users/password_hash.h"
+#include "engine/users/users_login.h"
 #include "net/net_dispatch.h"
 #include "platform/storage/storage_net.h"
 #include "support/action_text.h"

@@ -7,12 +7,12 @@
 #include "user_session.h"
 
 #include "common/param_string.h"
-#include "engine/database_defaults.h"
-#include "engine/element_kinds.h"
-#include "engine/report_model.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_kinds.h"
+#include "engine/report_model/report_model.h"
 #include "platform/ui/menu.h"
-#include "reports/windows/area_form.h"
-#include "reports/windows/area_panel.h"
+#include "windows/reports/area_form.h"
+#include "windows/reports/area_panel.h"
 #include "startup/font_settings.h"
 
 #include <QCursor>

@@ -10,10 +10,10 @@
 #include "print_session.h"
 
 #include "common/param_string.h"
-#include "dialogs/field_chooser.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "reports/design_marks.h"
-#include "reports/windows/area_form.h"
-#include "reports/windows/area_panel.h"
+#include "windows/reports/area_form.h"
+#include "windows/reports/area_panel.h"
 #include "startup/font_settings.h"
 #include "startup/options_file.h"
 

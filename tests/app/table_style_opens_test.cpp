@@ -3,7 +3,7 @@
 #include "user_session.h"
 
 #include "common/param_string.h"
-#include "engine/root_element.h"
+#include "engine/model/root_element.h"
 #include "grids/table_styles.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include "user_session.h"
 
 #include "common/param_string.h"
-#include "dialogs/input_dialog.h"
+#include "windows/dialogs/choosers/input_dialog.h"
 #include "common/list_keys.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
-#include "grids/windows/ts_form.h"
-#include "mainwin/main_form.h"
+#include "windows/grids/ts_form.h"
+#include "windows/mainwin/main_form.h"
 #include "startup/font_settings.h"
 #include "startup/message_box.h"
 

@@ -3,9 +3,9 @@
 // clipboard; the written files are opened with the desktop's program.
 #include "user_session.h"
 
-#include "engine/database_builder.h"
-#include "engine/database_defaults.h"
-#include "engine/element_lookups.h"
+#include "engine/database/database_builder.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_lookups.h"
 #include "exchange/text_output_write.h"
 #include "support/action_text.h"
 

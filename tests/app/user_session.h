@@ -5,8 +5,8 @@
 #include "program_fixture.h"
 
 #include "app/install_hooks.h"
-#include "engine/model_types.h"
-#include "render/element_controls.h"
+#include "engine/model/model_types.h"
+#include "windows/render/element_controls.h"
 
 class UserSession : public ProgramTest {
 protected:

@@ -3,9 +3,9 @@
 // first in the recent list.
 #include "program_fixture.h"
 
-#include "dialogs/wizard_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "startup/options_file.h"
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 
 #include <QFile>
 

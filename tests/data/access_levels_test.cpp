@@ -1,6 +1,6 @@
 #include "engine/record_db_fixture.h"
 
-#include "engine/access_levels.h"
+#include "engine/users/access_levels.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "support/temp_files.h"
 #include "data/record_operations.h"
 #include "engine/engine_hooks.h"
-#include "engine/opened_files.h"
+#include "engine/records/opened_files.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // Condition lists for tests: one condition, and a list of them behind its head entry.
-#include "engine/math_value.h"
-#include "engine/rule_sets.h"
+#include "engine/records/math_value.h"
+#include "engine/model/rule_sets.h"
 #include "formula/formula_compiler.h"
 #include "startup/text_services.h"
 

@@ -3,10 +3,10 @@
 #include "condition_builders.h"
 
 #include "common/colours.h"
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 #include "data/value_prompts.h"
-#include "engine/math_value.h"
-#include "engine/model_types.h"
+#include "engine/records/math_value.h"
+#include "engine/model/model_types.h"
 #include "formula/formula_compiler.h"
 #include "formula/function_table.h"
 #include "startup/event_report.h"

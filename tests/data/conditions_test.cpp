@@ -2,7 +2,7 @@
 
 #include "condition_builders.h"
 
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include "startup/message_box.h"
 #include "common/param_string.h"

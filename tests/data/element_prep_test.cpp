@@ -2,9 +2,9 @@
 // system flag and the static formulas.
 #include "data/element_prep.h"
 
-#include "../engine/forms_fixture.h"
-#include "engine/form_lookups.h"
-#include "engine/math_value.h"
+#include "engine/forms_fixture.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/math_value.h"
 #include "common/param_string.h"
 #include "startup/text_services.h"
 #include "support/param_pairs.h"

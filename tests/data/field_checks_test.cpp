@@ -3,7 +3,7 @@
 #include "data/field_checks.h"
 #include "data/record_operations.h"
 #include "data/record_op_hooks.h"
-#include "engine/record_cache.h"
+#include "engine/records/record_cache.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // or two folders list, a sub-folder whose parent does not list it, a stored file a record
 // names that is gone.
 #include "common/param_string.h"
-#include "engine/model_types.h"
-#include "engine/record_element.h"
-#include "engine/record_fields.h"
-#include "engine/root_element.h"
-#include "engine/serializer.h"
-#include "engine/stored_files.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_element.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/root_element.h"
+#include "engine/database/serializer.h"
+#include "engine/records/stored_files.h"
 #include "platform/storage/storage_library.h"
 
 #include <QMap>

@@ -4,7 +4,7 @@
 
 #include "data/formula_host.h"
 
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"

@@ -1,8 +1,8 @@
 // The formula language evaluated with the record data layer as its host.
 #include "data/formula_host.h"
 
-#include "engine/model_types.h"
-#include "engine/record_cache.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_cache.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"

@@ -5,7 +5,7 @@
 #include "data/formula_host.h"
 #include "data/library_query.h"
 #include "data/record_select.h"
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 #include "formula/function_table.h"
 #include "platform/storage/storage_query.h"
 

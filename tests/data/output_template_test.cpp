@@ -6,7 +6,7 @@
 #include "data/condition_eval.h"
 #include "data/field_text.h"
 #include "data/template_fill.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_services.h"
 #include "formula/value_format.h"

@@ -6,7 +6,7 @@
 #include "data/formula_host.h"
 #include "data/query_run.h"
 #include "data/record_select.h"
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 #include "data/value_prompts.h"
 #include "formula/formula_services.h"
 

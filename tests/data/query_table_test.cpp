@@ -1,5 +1,5 @@
 #include "data/record_module.h"
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include "startup/message_box.h"
 #include "common/param_string.h"

@@ -3,7 +3,7 @@
 #include "common/param_string.h"
 #include "data/record_commands.h"
 #include "data/record_operations.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "engine/engine_notices.h"
 #include "engine/server_link.h"
 #include "startup/startup_hooks.h"

@@ -1,7 +1,7 @@
 #include "engine/record_db_fixture.h"
 
 #include "engine/engine_notices.h"
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 #include "support/param_pairs.h"
 
 namespace {

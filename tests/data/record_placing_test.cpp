@@ -8,10 +8,10 @@
 #include "data/record_commands.h"
 #include "data/record_operations.h"
 #include "data/record_relations.h"
-#include "engine/edit_locks.h"
+#include "engine/records/edit_locks.h"
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
-#include "engine/save_report.h"
+#include "engine/report_model/save_report.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 

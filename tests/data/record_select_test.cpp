@@ -5,9 +5,9 @@
 #include "common/number_text_helpers.h"
 #include "data/condition_eval.h"
 #include "data/record_select.h"
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 #include "data/value_prompts.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

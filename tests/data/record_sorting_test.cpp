@@ -6,7 +6,7 @@
 #include "data/record_sorting.h"
 #include "data/template_fill.h"
 #include "engine/engine_hooks.h"
-#include "engine/record_cache.h"
+#include "engine/records/record_cache.h"
 #include "platform/storage/storage_sort.h"
 #include "startup/date_time_text.h"
 

@@ -2,8 +2,8 @@
 #include "data/refresh_batch.h"
 
 #include "common/param_string.h"
-#include "engine/record_cache.h"
-#include "engine/record_fields.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/record_fields.h"
 #include "platform/vb/module_reset.h"
 
 #include <QRegularExpression>

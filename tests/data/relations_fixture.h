@@ -5,9 +5,9 @@
 
 #include "common/number_text_helpers.h"
 #include "data/record_relations.h"
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/record_store.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/record_store.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

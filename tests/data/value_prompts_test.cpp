@@ -1,7 +1,7 @@
 #include "data/value_prompts.h"
 
 #include "data/condition_eval.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/param_string.h"
 
 #include <QStringList>

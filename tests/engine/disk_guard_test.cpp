@@ -1,7 +1,7 @@
-#include "engine/disk_guard.h"
+#include "engine/database/disk_guard.h"
 
 #include "common/system_helpers.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/message_box.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/edit_locks.h"
+#include "engine/records/edit_locks.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/param_string.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 
-#include "engine/element_kind_icons.h"
+#include "engine/model/element_kind_icons.h"
 
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <gtest/gtest.h>
 

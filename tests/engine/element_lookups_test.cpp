@@ -1,7 +1,7 @@
 #include "engine/record_db_fixture.h"
 
 #include "common/url_helpers.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
 

@@ -1,9 +1,9 @@
 // A disk that refuses a write: the engine tells the user, and nothing looks saved that was not.
-#include "engine/element_lookups.h"
-#include "engine/forms_element.h"
-#include "engine/head_element.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/forms_element.h"
+#include "engine/model/head_element.h"
 #include "engine/record_db_fixture.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "startup/event_report.h"
 #include "startup/text_table.h"
 #include "support/fault_vfs.h"

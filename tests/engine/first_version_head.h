@@ -1,7 +1,7 @@
 #pragma once
 // The head element as the program's first version wrote it, for the tests of reading and
 // upgrading it: fixed settings with no pictures and no users, then the list of queries.
-#include "engine/serializer.h"
+#include "engine/database/serializer.h"
 #include "platform/storage/storage_library.h"
 
 #include <QString>

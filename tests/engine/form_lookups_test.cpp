@@ -1,6 +1,6 @@
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 
-#include "engine/math_value.h"
+#include "engine/records/math_value.h"
 #include "common/param_string.h"
 #include "startup/text_services.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Forms put straight into the model, element by element.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <gtest/gtest.h>
 

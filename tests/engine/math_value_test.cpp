@@ -1,4 +1,4 @@
-#include "engine/math_value.h"
+#include "engine/records/math_value.h"
 
 #include "formula/formula_compiler.h"
 #include "formula/formula_eval.h"

@@ -1,7 +1,7 @@
-#include "engine/model_lookups.h"
-#include "engine/help_access.h"
+#include "engine/model/model_lookups.h"
+#include "engine/users/help_access.h"
 
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 #include "platform/vb/module_reset.h"
 #include "startup/globals.h"
 #include "startup/help.h"

@@ -1,4 +1,4 @@
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <gtest/gtest.h>
 

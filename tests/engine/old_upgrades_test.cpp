@@ -1,10 +1,10 @@
-#include "engine/old_upgrades.h"
+#include "engine/database/old_upgrades.h"
 
 #include "common/param_string.h"
-#include "engine/head_element.h"
-#include "engine/report_model.h"
+#include "engine/model/head_element.h"
+#include "engine/report_model/report_model.h"
 #include "record_db_fixture.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "startup/program_folders.h"
 
 #include <QImage>

@@ -1,11 +1,11 @@
 // The icon and picture libraries of a database: image files made into the bitmaps they keep,
 // the limits, the disk guard, the generated keys and captions, and files that hold no image.
-#include "engine/picture_library.h"
+#include "engine/model/picture_library.h"
 
-#include "engine/database_defaults.h"
+#include "engine/database/database_defaults.h"
 #include "common/system_helpers.h"
 #include "engine/record_db_fixture.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "platform/storage/storage_library.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"

@@ -1,6 +1,6 @@
 #include "engine/record_db_fixture.h"
 
-#include "engine/record_cache.h"
+#include "engine/records/record_cache.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/record_change.h"
+#include "engine/records/record_change.h"
 
 #include "engine/engine_notices.h"
 #include "engine/record_db_fixture.h"

@@ -1,7 +1,7 @@
 #include "engine/record_db_fixture.h"
 
-#include "engine/record_element.h"
-#include "engine/record_wire.h"
+#include "engine/records/record_element.h"
+#include "engine/records/record_wire.h"
 #include "platform/vb/vb_text.h"
 
 #include <QtEndian>

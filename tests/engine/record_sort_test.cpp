@@ -1,8 +1,8 @@
 #include "common/param_string.h"
 #include "common/sort_keys.h"
-#include "engine/element_kinds.h"
-#include "engine/model_types.h"
-#include "engine/record_sort.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_sort.h"
 
 #include <gtest/gtest.h>
 

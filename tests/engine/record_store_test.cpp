@@ -1,7 +1,7 @@
 #include "engine/record_db_fixture.h"
 
-#include "engine/element_lookups.h"
-#include "engine/record_wire.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/record_wire.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
 #include "startup/product_definition.h"

@@ -1,10 +1,10 @@
 // The report tables: styles, areas and elements made, looked up and deleted, and what each
 // report element shows.
 #include "common/param_string.h"
-#include "engine/element_kinds.h"
-#include "engine/math_value.h"
-#include "engine/model_types.h"
-#include "engine/report_model.h"
+#include "engine/model/element_kinds.h"
+#include "engine/records/math_value.h"
+#include "engine/model/model_types.h"
+#include "engine/report_model/report_model.h"
 #include "platform/vb/module_reset.h"
 #include "support/english_texts.h"
 

@@ -1,7 +1,7 @@
 #include "engine/record_db_fixture.h"
 
-#include "engine/element_lookups.h"
-#include "engine/root_element.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/root_element.h"
 
 #include <QtEndian>
 

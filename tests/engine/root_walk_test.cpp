@@ -1,7 +1,7 @@
-#include "engine/root_walk.h"
+#include "engine/model/root_walk.h"
 
 #include "engine/record_db_fixture.h"
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 
 #include "support/qt_printers.h"
 

@@ -1,6 +1,6 @@
-#include "engine/serializer.h"
+#include "engine/database/serializer.h"
 
-#include "engine/element_id_maps.h"
+#include "engine/model/element_id_maps.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
 #include "startup/message_box.h"

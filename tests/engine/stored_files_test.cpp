@@ -1,9 +1,9 @@
 #include "engine/record_db_fixture.h"
 #include "support/temp_files.h"
 
-#include "engine/element_lookups.h"
-#include "engine/opened_files.h"
-#include "engine/stored_files.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/opened_files.h"
+#include "engine/records/stored_files.h"
 #include "startup/program_folders.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "engine/model_types.h"
-#include "engine/system_fields.h"
+#include "engine/model/model_types.h"
+#include "engine/records/system_fields.h"
 
 #include <gtest/gtest.h>
 

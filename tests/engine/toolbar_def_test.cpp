@@ -1,4 +1,4 @@
-#include "engine/toolbar_def.h"
+#include "engine/model/toolbar_def.h"
 #include "platform/vb/vb_error.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "engine/engine_install.h"
-#include "engine/model_types.h"
-#include "engine/password_hash.h"
-#include "engine/users_login.h"
+#include "engine/model/model_types.h"
+#include "engine/users/password_hash.h"
+#include "engine/users/users_login.h"
 
 #include "platform/vb/module_reset.h"
 #include "startup/globals.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Writes elements of the older layouts through the storage layer, byte by byte, as an older
 // version of the program left them.
-#include "engine/root_element.h"
+#include "engine/model/root_element.h"
 #include "platform/storage/storage_library.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #include "exchange/old_values.h"
 
-#include "engine/old_upgrades.h"
+#include "engine/database/old_upgrades.h"
 #include "engine/record_db_fixture.h"
 #include "exchange/old_layout.h"
-#include "engine/serializer.h"
+#include "engine/database/serializer.h"
 #include "platform/storage/storage_library.h"
 
 #include <gtest/gtest.h>

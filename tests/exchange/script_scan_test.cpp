@@ -6,8 +6,8 @@
 #include "common/action_string.h"
 #include "common/param_string.h"
 #include "engine/record_db_fixture.h"
-#include "engine/root_element.h"
-#include "engine/rule_sets.h"
+#include "engine/model/root_element.h"
+#include "engine/model/rule_sets.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 

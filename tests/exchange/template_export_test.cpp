@@ -1,7 +1,7 @@
 #include "exchange/template_export.h"
 
 #include "actions/arm_fixture.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "exchange/exchange_install.h"
 #include "data/output_template.h"
 #include "exchange/text_output_write.h"

@@ -1,9 +1,9 @@
 #include "exchange/text_output_mail.h"
 
-#include "../engine/record_db_fixture.h"
+#include "engine/record_db_fixture.h"
 #include "actions/action_context.h"
 #include "actions/action_hooks.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "exchange/exchange_install.h"
 #include "data/output_template.h"
 #include "exchange/text_output_write.h"

@@ -1,6 +1,6 @@
 #include "exchange/text_output_write.h"
 
-#include "../engine/record_db_fixture.h"
+#include "engine/record_db_fixture.h"
 #include "actions/action_context.h"
 #include "data/output_template.h"
 #include "platform/vb/vb_codepage.h"

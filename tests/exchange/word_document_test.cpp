@@ -1,7 +1,7 @@
 #include "exchange/word_document.h"
 
-#include "../engine/record_db_fixture.h"
-#include "engine/stored_files.h"
+#include "engine/record_db_fixture.h"
+#include "engine/records/stored_files.h"
 #include "exchange/text_output_write.h"
 #include "startup/event_report.h"
 #include "support/english_texts.h"

@@ -1,7 +1,7 @@
 // Any bytes as a stored file set (the attachments of a mail or an action): the page's reader
 // must never crash, and what it lists, written back and read again, reads the same. Each
 // entry grows by at most its fields' separators and a display text of bounded length.
-#include "dialogs/options_pages.h"
+#include "windows/dialogs/options/options_pages.h"
 #include "fuzz/fuzz_world.h"
 
 #include <QString>

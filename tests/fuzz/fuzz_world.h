@@ -1,9 +1,9 @@
 #pragma once
 // What every fuzz target needs: its world, and nobody at the keyboard (every box, prompt and
 // chooser that the program's installed hooks would open is answered here without a window).
-#include "engine/database_open.h"
+#include "engine/database/database_open.h"
 #include "session/database_session.h"
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 #include "formula/formula_services.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"

@@ -1,6 +1,6 @@
 // Any bytes as an image file added to the icon or picture library: the conversion must never
 // crash, hang or allocate by a size the bytes claim; bytes it cannot read give no image.
-#include "engine/picture_library.h"
+#include "engine/model/picture_library.h"
 #include "fuzz/fuzz_world.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "net/net_requests.h"
 #include "net/peer_requests.h"
 #include "net/record_serial.h"
-#include "engine/record_wire.h"
+#include "engine/records/record_wire.h"
 #include "platform/storage/storage_net.h"
 #include "platform/storage/storage_remote.h"
 

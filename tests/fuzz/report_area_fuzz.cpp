@@ -11,7 +11,7 @@
 // the last chunk is the values, separated by character 31.
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "fuzz/fuzz_world.h"
 #include "platform/draw/recording.h"
 #include "reports/area_layout.h"

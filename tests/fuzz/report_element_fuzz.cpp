@@ -7,7 +7,7 @@
 // settings as lines "key=value", a NUL, and the value text; with flag 8 the rest after the
 // flags byte is the picture's bytes instead.
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "fuzz/fuzz_world.h"
 #include "platform/draw/recording.h"
 #include "reports/element_frame.h"

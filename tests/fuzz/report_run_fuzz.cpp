@@ -7,7 +7,7 @@
 // record area's height, the title's height), a 32-bit column count as tenths, then for each
 // record (at most 8) a byte: its group flags (low 3 bits) and its lines of grown text.
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "fuzz/fuzz_world.h"
 #include "platform/draw/recording.h"
 #include "platform/vb/module_reset.h"

@@ -7,10 +7,10 @@
 // body they read. For a folder or a record, the rest is the body after its tag. For the
 // record checks behind ffReadRecBegin and ffProGetRecInfo, the next two bytes give the group
 // and the user asking (and whether a record tag comes first); the rest is the body.
-#include "engine/model_types.h"
-#include "engine/record_element.h"
-#include "engine/root_element.h"
-#include "engine/serializer.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_element.h"
+#include "engine/model/root_element.h"
+#include "engine/database/serializer.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
 #include "startup/message_box.h"

@@ -9,8 +9,8 @@
 // set into a style of the test form.
 #include "common/list_keys.h"
 #include "common/param_string.h"
-#include "dialogs/sheet_columns.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/choosers/sheet_columns.h"
+#include "engine/model/model_types.h"
 #include "fuzz/fuzz_world.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_style_edit.h"

@@ -5,7 +5,7 @@
 #include "grids/chart_draw.h"
 #include "platform/vb/vb_format.h"
 #include "common/number_text_helpers.h"
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 #include "startup/text_table.h"
 
 #include <algorithm>

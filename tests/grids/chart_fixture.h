@@ -3,7 +3,7 @@
 // folders; the chart settings written as a folder would keep them.
 #include "common/param_string.h"
 #include "data/element_prep.h"
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 #include "engine/record_db_fixture.h"
 #include "grids/chart_data.h"
 #include "platform/vb/vb_date.h"

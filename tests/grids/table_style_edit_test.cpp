@@ -1,6 +1,6 @@
 // The table-style editor's rules without its window, and passing a setting to every style.
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "grids/table_style_edit.h"
 #include "platform/vb/module_reset.h"
 #include "support/param_pairs.h"

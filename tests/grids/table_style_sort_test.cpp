@@ -1,6 +1,6 @@
 // Keeping a style's sort order in step with its first grouping level, and the sort text.
 #include "common/param_string.h"
-#include "engine/sort_levels.h"
+#include "engine/records/sort_levels.h"
 #include "grids/table_styles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "net/net_dispatch.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "net/net_callback_queue.h"
 #include "net/net_clients.h"
 #include "net/net_routes.h"

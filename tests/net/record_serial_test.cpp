@@ -1,7 +1,7 @@
 #include "net/record_serial.h"
 
-#include "engine/record_cache.h"
-#include "engine/record_wire.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/record_wire.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and absolute positions, checked by where the elements' backgrounds land on a paper page
 // (2 twips a pixel, so every even position is exact).
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "reports/area_layout.h"
 #include "reports/renderer_state.h"
 #include "reports/report_run.h"

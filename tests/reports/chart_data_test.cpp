@@ -3,8 +3,8 @@
 
 #include "data/field_text.h"
 #include "data/formula_host.h"
-#include "engine/math_value.h"
-#include "engine/rule_sets.h"
+#include "engine/records/math_value.h"
+#include "engine/model/rule_sets.h"
 #include "data/output_template.h"
 #include "formula/formula_check.h"
 #include "reports/reports_install.h"

@@ -1,6 +1,6 @@
 // The frame every report element is drawn through, checked by the primitives of the page.
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "reports/chart_elements.h"
 #include "reports/design_marks.h"
 #include "reports/element_frame.h"

@@ -2,7 +2,7 @@
 // files and the designer's placeholder, the special values, library pictures, tables of
 // related records, rich text going on where it stopped, and the designer's marks.
 #include "common/param_string.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "platform/draw/recording.h"
 #include "platform/vb/vb_date.h"
 #include "reports/design_marks.h"

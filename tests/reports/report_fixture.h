@@ -4,10 +4,10 @@
 // into it.
 #include "common/param_string.h"
 #include "data/element_prep.h"
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 #include "engine/record_db_fixture.h"
-#include "engine/record_fields.h"
-#include "engine/report_model.h"
+#include "engine/records/record_fields.h"
+#include "engine/report_model/report_model.h"
 #include "formula/function_table.h"
 #include "record_texts.h"
 #include "reports/chart_data.h"

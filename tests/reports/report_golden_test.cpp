@@ -1,7 +1,7 @@
 // A small report page as its display list, against a golden dump: the texts in their cells
 // and fonts, the background, the borders, a figure and its frame, as the test fonts measure.
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "platform/draw/recording.h"
 #include "platform/vb/module_reset.h"
 #include "reports/element_frame.h"

@@ -2,7 +2,7 @@
 // 100 % and into a PDF file whose page is turned into a picture again. Both are saved under
 // the build folder for a person to look at, and must look alike.
 #include "common/param_string.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "platform/draw/recording.h"
 #include "reports/element_frame.h"
 #include "reports/figures.h"

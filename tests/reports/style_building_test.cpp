@@ -1,6 +1,6 @@
 // Content built into report styles: group bands, table elements, a form's layout in an area.
 #include "report_fixture.h"
-#include "engine/math_value.h"
+#include "engine/records/math_value.h"
 #include "reports/style_building.h"
 #include "startup/font_settings.h"
 #include "startup/options_file.h"

@@ -5,8 +5,8 @@
 #include "support/fake_net_server.h"
 #include "support/wait_until.h"
 
-#include "engine/database_builder.h"
-#include "engine/users_login.h"
+#include "engine/database/database_builder.h"
+#include "engine/users/users_login.h"
 #include "net/net_callback_queue.h"
 #include "net/sharing.h"
 #include "platform/storage/storage_net.h"

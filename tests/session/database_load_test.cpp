@@ -3,10 +3,10 @@
 #include "engine/first_version_head.h"
 
 #include "common/number_text_helpers.h"
-#include "engine/record_fields.h"
-#include "engine/database_builder.h"
+#include "engine/records/record_fields.h"
+#include "engine/database/database_builder.h"
 #include "engine/engine_hooks.h"
-#include "engine/forms_element.h"
+#include "engine/model/forms_element.h"
 #include "common/param_string.h"
 #include "startup/product_definition.h"
 

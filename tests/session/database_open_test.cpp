@@ -1,7 +1,7 @@
 #include "session/database_fixture.h"
 
 #include "session/database_session.h"
-#include "engine/forms_element.h"
+#include "engine/model/forms_element.h"
 #include "platform/storage/storage_tools.h"
 #include "common/param_string.h"
 

@@ -3,7 +3,7 @@
 // confirmation: with no record window no record is being edited, and the current one stands.
 #include "actions/actions_install.h"
 #include "data/data_install.h"
-#include "engine/database_close.h"
+#include "engine/database/database_close.h"
 #include "engine/engine_install.h"
 #include "exchange/exchange_install.h"
 #include "net/net_install.h"

@@ -2,7 +2,7 @@
 // nothing at all when the picture cannot be had.
 #include "common/param_string.h"
 #include "session/database_fixture.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "platform/draw/recording.h"
 #include "reports/pictures.h"
 #include "reports/report_surface.h"

@@ -2,16 +2,16 @@
 // records through a stored style after the file was saved and opened again (group flags,
 // value texts and chart), and a grouped list from its records to a PDF file.
 #include "session/database_fixture.h"
-#include "../reports/record_texts.h"
+#include "reports/record_texts.h"
 
 #include "common/param_string.h"
-#include "engine/database_builder.h"
-#include "engine/element_kinds.h"
-#include "engine/forms_element.h"
-#include "engine/math_value.h"
+#include "engine/database/database_builder.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/forms_element.h"
+#include "engine/records/math_value.h"
 #include "formula/formula_check.h"
 #include "formula/function_table.h"
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 #include "platform/draw/recording.h"
 #include "reports/chart_data.h"
 #include "reports/report_pages.h"

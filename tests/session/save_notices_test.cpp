@@ -1,9 +1,9 @@
 #include "engine/record_db_fixture.h"
 
-#include "engine/edit_locks.h"
+#include "engine/records/edit_locks.h"
 #include "engine/engine_notices.h"
-#include "engine/record_wire.h"
-#include "engine/root_element.h"
+#include "engine/records/record_wire.h"
+#include "engine/model/root_element.h"
 #include "session/database_session.h"
 
 #include <QtEndian>

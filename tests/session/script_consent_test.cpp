@@ -1,9 +1,9 @@
-#include "engine/database_close.h"
+#include "engine/database/database_close.h"
 #include "session/database_session.h"
 #include "session/database_fixture.h"
-#include "engine/database_load.h"
-#include "engine/database_open.h"
-#include "engine/script_consent.h"
+#include "engine/database/database_load.h"
+#include "engine/database/database_open.h"
+#include "engine/users/script_consent.h"
 #include "startup/options_file.h"
 
 #include "support/qt_printers.h"

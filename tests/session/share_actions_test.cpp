@@ -4,7 +4,7 @@
 
 #include "actions/action_catalogue.h"
 #include "actions/action_executor.h"
-#include "engine/access_levels.h"
+#include "engine/users/access_levels.h"
 #include "net/net_callback_queue.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"

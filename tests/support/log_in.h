@@ -1,7 +1,7 @@
 #pragma once
 // Logs in one user of one group with the given access level (1..3), as a login would leave
 // the model.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

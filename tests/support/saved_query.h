@@ -1,8 +1,8 @@
 #pragma once
 // A saved query written into the open database as the query editor leaves one: a rule set
 // of one condition, the query over a folder, its list showing the given fields.
-#include "engine/model_types.h"
-#include "engine/rule_sets.h"
+#include "engine/model/model_types.h"
+#include "engine/model/rule_sets.h"
 #include "grids/table_styles.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
-#include "engine/database_builder.h"
+#include "engine/database/database_builder.h"
 
-#include "engine/record_fields.h"
-#include "engine/save_report.h"
-#include "engine/model_types.h"
-#include "engine/record_element.h"
-#include "engine/root_element.h"
+#include "engine/records/record_fields.h"
+#include "engine/report_model/save_report.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_element.h"
+#include "engine/model/root_element.h"
 #include "platform/storage/storage_library.h"
 
 int32_t AddFolder(int32_t parentID, const QString& name, const QString& icon)

@@ -1,7 +1,7 @@
 #pragma once
 // Defaults the engine gives new databases and their parts, and the creation of a new
 // database file from nothing.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

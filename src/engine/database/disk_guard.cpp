@@ -1,8 +1,8 @@
-#include "engine/disk_guard.h"
+#include "engine/database/disk_guard.h"
 
 #include "common/number_text_helpers.h"
 #include "common/system_helpers.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

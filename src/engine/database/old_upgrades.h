@@ -1,7 +1,7 @@
 #pragma once
 // Upgrades of settings written by older versions, run while such a database loads. Each
 // answers false when it could not do its work, so that the database is not taken as current.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

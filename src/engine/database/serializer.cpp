@@ -1,7 +1,7 @@
-#include "engine/serializer.h"
+#include "engine/database/serializer.h"
 
-#include "engine/save_report.h"
-#include "engine/element_id_maps.h"
+#include "engine/report_model/save_report.h"
+#include "engine/model/element_id_maps.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
 #include "startup/event_report.h"

@@ -1,6 +1,6 @@
-#include "engine/storage_doors.h"
+#include "engine/database/storage_doors.h"
 
-#include "engine/record_element.h"
+#include "engine/records/record_element.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_tools.h"
 #include "platform/storage/stored_pictures.h"

@@ -1,4 +1,4 @@
-#include "engine/table_style_defaults.h"
+#include "engine/database/table_style_defaults.h"
 
 #include "common/param_string.h"
 #include "platform/draw/color.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The defaults of table styles: a new style's keys and a column's options. The engine makes
 // the built-in styles with them while it reads the forms; grids/table_styles.h builds the rest.
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 
 #include <QString>
 

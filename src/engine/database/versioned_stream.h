@@ -1,8 +1,8 @@
 #pragma once
 // One element body moved in either direction, with the item gates of its stored version:
 // an item that came in with version t is written always and read only from bodies of t on.
-#include "engine/head_element.h"
-#include "engine/serializer.h"
+#include "engine/model/head_element.h"
+#include "engine/database/serializer.h"
 
 #include <QString>
 

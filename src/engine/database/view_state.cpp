@@ -1,4 +1,4 @@
-#include "engine/view_state.h"
+#include "engine/database/view_state.h"
 #include "platform/vb/module_reset.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window shows of the open database: its panes and the open folders of its
 // tree. Kept with the database head.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 struct MainViewState {
     bool FoldersShown = true;

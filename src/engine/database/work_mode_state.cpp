@@ -1,10 +1,10 @@
-#include "engine/work_mode_state.h"
+#include "engine/database/work_mode_state.h"
 
-#include "engine/record_cache.h"
-#include "engine/database_close.h"
-#include "engine/model_types.h"
-#include "engine/record_store.h"
-#include "engine/users_login.h"
+#include "engine/records/record_cache.h"
+#include "engine/database/database_close.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_store.h"
+#include "engine/users/users_login.h"
 #include "common/param_string.h"
 #include "platform/vb/module_reset.h"
 

@@ -1,6 +1,6 @@
 // The stored text form of condition lists (current and older) and the conversion of older
 // lists.
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"

@@ -1,4 +1,4 @@
-#include "engine/element_id_maps.h"
+#include "engine/model/element_id_maps.h"
 #include "platform/vb/module_reset.h"
 
 namespace {

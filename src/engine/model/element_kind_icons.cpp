@@ -1,4 +1,4 @@
-#include "engine/element_kind_icons.h"
+#include "engine/model/element_kind_icons.h"
 
 #include <QColor>
 #include <QPainter>

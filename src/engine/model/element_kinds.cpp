@@ -1,10 +1,10 @@
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/number_text.h"
-#include "engine/form_lookups.h"
-#include "engine/record_fields.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/record_fields.h"
 
 #include <array>
 

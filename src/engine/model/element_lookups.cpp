@@ -1,12 +1,12 @@
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
 
 #include "common/number_text_helpers.h"
-#include "engine/access_levels.h"
-#include "engine/element_id_maps.h"
-#include "engine/serializer.h"
+#include "engine/users/access_levels.h"
+#include "engine/model/element_id_maps.h"
+#include "engine/database/serializer.h"
 #include "common/number_text.h"
 #include "platform/storage/storage_library.h"
 #include "startup/globals.h"

@@ -2,7 +2,7 @@
 // Small questions asked of the open database many times: files, element types, record
 // visibility, forms, queries and fields, and references to text-output templates. Element
 // types and record visibility are cached per ID.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

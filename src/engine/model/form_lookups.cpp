@@ -1,4 +1,4 @@
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 
 #include <stdexcept>
 

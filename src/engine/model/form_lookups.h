@@ -1,7 +1,7 @@
 #pragma once
 // Form and element look-ups over the in-memory forms table: linear, first match wins, a miss
 // is -1, "???", "" or an empty definition as each function says.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The forms element (element 2): every form with its elements, sheets, text lists and
 // text-output templates, then the table styles and import parse templates. Its version
 // branches follow the head's version.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The database head (element 1): every database-wide table except the forms, moved in one
 // fixed order by one routine for both directions, branching on the stored version.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "engine/icon_names.h"
+#include "engine/model/icon_names.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <stdexcept>
 #include <vector>

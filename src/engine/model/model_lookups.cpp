@@ -1,4 +1,4 @@
-#include "engine/model_lookups.h"
+#include "engine/model/model_lookups.h"
 
 #include <algorithm>
 

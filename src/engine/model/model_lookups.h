@@ -1,6 +1,6 @@
 #pragma once
 // Small look-ups and list growth over the open database in memory.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 //
 // Names are stable: add members, never rename them, since the whole program uses them.
 // Booleans are bool here and -1/0 only in the element stream.
-#include "engine/record_id_list.h"
+#include "engine/records/record_id_list.h"
 #include "formula/compiled_formula.h"
 #include "startup/font_def.h"
 

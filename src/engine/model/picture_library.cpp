@@ -1,15 +1,15 @@
-#include "engine/picture_library.h"
+#include "engine/model/picture_library.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/number_text_helpers.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "startup/message_box.h"
 #include "startup/small_launchers.h"
 #include "startup/text_table.h"
 
 #include "platform/draw/color.h"
 #include "platform/draw/picture.h"
-#include "engine/disk_guard.h"
+#include "engine/database/disk_guard.h"
 
 #include <QTemporaryDir>
 

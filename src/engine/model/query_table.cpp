@@ -1,7 +1,7 @@
 // The query table, the rule-set list and the table-style list of the open database.
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "platform/vb/module_reset.h"

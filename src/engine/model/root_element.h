@@ -1,7 +1,7 @@
 #pragma once
 // Folder ("root") elements: the body, the run-long folder cache that saves compare with,
 // the change notice sent to peers, and the creation of new elements.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "engine/root_walk.h"
+#include "engine/model/root_walk.h"
 
-#include "engine/access_levels.h"
-#include "engine/record_store.h"
-#include "engine/root_element.h"
-#include "engine/users_login.h"
+#include "engine/users/access_levels.h"
+#include "engine/records/record_store.h"
+#include "engine/model/root_element.h"
+#include "engine/users/users_login.h"
 #include "platform/vb/module_reset.h"
 
 namespace {

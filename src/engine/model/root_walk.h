@@ -2,7 +2,7 @@
 // Walks over the folder tree one step per call, reading one folder at a time: records of a
 // folder and its sub-folders, or the folders below a folder. Depth-first, a folder before
 // its sub-folders; folders hidden from the current user are skipped.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Saved queries and rule sets: the in-memory query table of the open database, the list of
 // rule sets that queries name by ID, and the condition lists inside rule sets with their
 // stored text form.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "engine/toolbar_def.h"
+#include "engine/model/toolbar_def.h"
 
-#include "engine/database_defaults.h"
+#include "engine/database/database_defaults.h"
 #include "common/number_text.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_number.h"

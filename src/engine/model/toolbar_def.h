@@ -2,7 +2,7 @@
 // The text form of a user button bar, as folders ("root_toolbar") and queries ("rep_toolbar")
 // keep it in their parameter strings: fields each ended by character 5, the version "2", the
 // button count, then seven fields per button (six in version 1, which had no parameters).
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "engine/edit_locks.h"
+#include "engine/records/edit_locks.h"
 #include "engine/engine_notices.h"
 
 #include "engine/engine_hooks.h"
 #include "common/id_list.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/param_string.h"
 
 #include <QDateTime>

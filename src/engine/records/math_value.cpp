@@ -1,4 +1,4 @@
-#include "engine/math_value.h"
+#include "engine/records/math_value.h"
 
 #include "common/number_text_helpers.h"
 #include "common/number_text.h"

@@ -1,4 +1,4 @@
-#include "engine/opened_files.h"
+#include "engine/records/opened_files.h"
 
 #include "startup/program_folders.h"
 

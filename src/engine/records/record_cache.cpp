@@ -1,6 +1,6 @@
-#include "engine/record_cache.h"
+#include "engine/records/record_cache.h"
 
-#include "engine/record_store.h"
+#include "engine/records/record_store.h"
 #include "platform/vb/module_reset.h"
 #include "platform/vb/zym_assert.h"
 

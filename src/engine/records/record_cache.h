@@ -2,7 +2,7 @@
 // The record cache: every holder of a record being shown or edited shares one live copy.
 // The first holder puts a copy in a slot; later holders get a handle (CacheIndex) to it.
 // When the last holder lets go the record is saved, unless that holder discards it.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "engine/record_element.h"
+#include "engine/records/record_element.h"
 
-#include "engine/record_cache.h"
-#include "engine/record_fields.h"
-#include "engine/serializer.h"
-#include "engine/stored_record_values.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/record_fields.h"
+#include "engine/database/serializer.h"
+#include "engine/records/stored_record_values.h"
 #include "platform/storage/storage_library.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 // The record element body: ID, form, folder, the field count, the field IDs, the end offset
 // of each value, then the values' bytes back to back (UTF-8, no count before each).
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 #include <vector>

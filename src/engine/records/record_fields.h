@@ -2,7 +2,7 @@
 // The value layer of records: every value of a record is text, kept in the record's field
 // list sorted by field ID. Everything else reads and writes field values through here.
 // A record that is a handle into the record cache is served from the cached copy.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "engine/record_id_list.h"
+#include "engine/records/record_id_list.h"
 
 #include <algorithm>
 

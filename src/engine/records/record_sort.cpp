@@ -1,10 +1,10 @@
-#include "engine/record_sort.h"
+#include "engine/records/record_sort.h"
 
 #include "common/param_string.h"
 #include "common/sort_keys.h"
-#include "engine/model_types.h"
-#include "engine/record_fields.h"
-#include "engine/rule_sets.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/rule_sets.h"
 
 void CombineSortSetting(QString& params, const QString& key, int32_t formID, int32_t fieldID, bool descending)
 {

@@ -2,7 +2,7 @@
 // Reading and writing records. Between the file and the record cache sits the packed-record
 // cache: a packed image of every record read or written in this run, so that a record is
 // read from the file once and written only when it really changed.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QByteArray>
 

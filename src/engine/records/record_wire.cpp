@@ -1,7 +1,7 @@
-#include "engine/record_wire.h"
+#include "engine/records/record_wire.h"
 
-#include "engine/record_cache.h"
-#include "engine/stored_record_values.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/stored_record_values.h"
 
 #include <QStringEncoder>
 #include <QtEndian>

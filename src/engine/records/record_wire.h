@@ -2,7 +2,7 @@
 // The wire form of a record: what peers send each other and what the packed-record cache
 // keeps. A 14-byte head (ID, folder ID, form ID as Longs, field count as Integer), the field
 // IDs as Longs, then per value a Long byte count and its UTF-8 bytes; little-endian.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QByteArray>
 #include <QString>

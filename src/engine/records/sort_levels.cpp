@@ -1,8 +1,8 @@
-#include "engine/sort_levels.h"
+#include "engine/records/sort_levels.h"
 
 #include "common/number_text.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 
 #include <QStringList>
 

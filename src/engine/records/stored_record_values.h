@@ -1,7 +1,7 @@
 #pragma once
 // Reading a few values of many records without turning them into text: where the values lie
 // in a stored record body or a packed image, and the walk over records that hands them out.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

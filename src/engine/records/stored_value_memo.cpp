@@ -1,4 +1,4 @@
-#include "engine/stored_value_memo.h"
+#include "engine/records/stored_value_memo.h"
 
 #include "platform/storage/storage_query.h"
 

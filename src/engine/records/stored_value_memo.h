@@ -4,7 +4,7 @@
 // once. Reading the same values again finds them here instead of in the file for as long as
 // the storage library's change marks say the record's body is as it was read. Only what a
 // reader who may see every record is given is kept or handed out.
-#include "engine/stored_record_values.h"
+#include "engine/records/stored_record_values.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "engine/system_fields.h"
+#include "engine/records/system_fields.h"
 
-#include "engine/element_lookups.h"
-#include "engine/model_types.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/model_types.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Field references by name: the fixed system fields every record has, and the fields of a form.
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 
 #include <QString>
 

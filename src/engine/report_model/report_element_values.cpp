@@ -2,11 +2,11 @@
 // its value.
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
-#include "engine/math_value.h"
-#include "engine/model_types.h"
-#include "engine/report_model.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/math_value.h"
+#include "engine/model/model_types.h"
+#include "engine/report_model/report_model.h"
 #include "startup/text_table.h"
 
 #include <cmath>

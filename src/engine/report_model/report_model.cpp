@@ -1,4 +1,4 @@
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "platform/vb/module_reset.h"
 
 namespace {

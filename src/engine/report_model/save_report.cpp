@@ -1,4 +1,4 @@
-#include "engine/save_report.h"
+#include "engine/report_model/save_report.h"
 
 #include "platform/storage/storage_remote.h"
 

@@ -1,8 +1,8 @@
-#include "engine/abilities.h"
+#include "engine/users/abilities.h"
 
-#include "engine/database_load.h"
-#include "engine/model_types.h"
-#include "engine/users_login.h"
+#include "engine/database/database_load.h"
+#include "engine/model/model_types.h"
+#include "engine/users/users_login.h"
 #include "common/param_string.h"
 #include "startup/globals.h"
 #include "startup/product_definition.h"

@@ -2,7 +2,7 @@
 // Access levels of the logged-in user to folders and records: 0 hidden, 1 read-only,
 // 2 may edit, 3 full control. Computed from the access options kept with folders (`!o`,
 // `!c`, `!g` + group ID) and records (fields -200, -201, -100000 - group ID).
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "engine/help_access.h"
+#include "engine/users/help_access.h"
 
-#include "engine/abilities.h"
+#include "engine/users/abilities.h"
 #include "startup/help.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"

@@ -1,4 +1,4 @@
-#include "engine/password_hash.h"
+#include "engine/users/password_hash.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,8 +1,8 @@
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 
 #include "common/id_list.h"
 #include "startup/startup_hooks.h"
-#include "engine/password_hash.h"
+#include "engine/users/password_hash.h"
 #include "formula/value_format.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"

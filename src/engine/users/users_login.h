@@ -1,7 +1,7 @@
 #pragma once
 // Users, groups and login: the login decision and window, the current user and group, the
 // abilities of the current group, and the group tests the rest of the program asks.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

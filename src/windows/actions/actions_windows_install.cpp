@@ -1,7 +1,7 @@
-#include "actions/windows/actions_windows_install.h"
+#include "windows/actions/actions_windows_install.h"
 
 #include "actions/action_hooks.h"
-#include "actions/windows/script_debug_view.h"
+#include "windows/actions/script_debug_view.h"
 
 void InstallActionWindows()
 {

@@ -1,4 +1,4 @@
-#include "actions/windows/script_debug_view.h"
+#include "windows/actions/script_debug_view.h"
 
 #include "actions/action_trace.h"
 #include "actions/script_state.h"

@@ -1,4 +1,4 @@
-#include "common/windows/control_look.h"
+#include "windows/common/control_look.h"
 
 #include "common/colours.h"
 #include "common/number_text.h"

@@ -1,7 +1,7 @@
-#include "common/windows/message_hooks.h"
+#include "windows/common/message_hooks.h"
 
 #include "actions/ipc_script.h"
-#include "common/windows/window_helpers.h"
+#include "windows/common/window_helpers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"

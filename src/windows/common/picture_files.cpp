@@ -1,4 +1,4 @@
-#include "common/windows/picture_files.h"
+#include "windows/common/picture_files.h"
 
 #include "platform/draw/color.h"
 #include "platform/draw/picture.h"

@@ -1,4 +1,4 @@
-#include "common/windows/window_helpers.h"
+#include "windows/common/window_helpers.h"
 
 #include "common/number_text.h"
 #include "common/system_helpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the designer's clipboard and the removal of elements build on: the selection
 // collected, and one element removed from a form after its checks.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // order, (1) the form's options, (200) the tool tip, (201) the form's popup menu and (210)
 // the system field; the shared pages are PosFrame, ScalingFrame, TabsFrame, DefaultFrame,
 // OnChangeFrame, RulesFrame, MultiElFrame and GhFrame.
-#include "designer/page_controls.h"
+#include "windows/designer/page_controls.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QImage>
 #include <QString>

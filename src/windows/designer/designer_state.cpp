@@ -1,4 +1,4 @@
-#include "designer/designer_state.h"
+#include "windows/designer/designer_state.h"
 
 #include "platform/vb/module_reset.h"
 

@@ -2,7 +2,7 @@
 // What the form designer keeps between its calls: the element last chosen on the surface,
 // the element whose settings the property pages hold, the group selection with its box, and
 // the designer clipboard. One instance for the program; a reset for tests.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

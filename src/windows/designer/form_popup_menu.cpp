@@ -1,11 +1,11 @@
 // The page of the form's popup commands: the list of commands with their caption, one-time
 // flag and script, added, deleted and moved through the page's toolbar.
-#include "designer/form_popup_menu.h"
+#include "windows/designer/form_popup_menu.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "dialogs/input_dialog.h"
-#include "dialogs/script_launchers.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "windows/dialogs/script_launchers.h"
 #include "startup/dialog_results.h"
 #include "startup/message_box.h"
 #include "startup/param_list.h"

@@ -1,4 +1,4 @@
-#include "designer/form_reorder.h"
+#include "windows/designer/form_reorder.h"
 
 #include "common/param_string.h"
 #include "common/sort_tables.h"

@@ -1,17 +1,17 @@
-#include "designer/group_commands.h"
+#include "windows/designer/group_commands.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/surface_grid.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/surface_grid.h"
 
 #include "common/list_keys.h"
 #include "common/param_string.h"
-#include "dialogs/field_chooser.h"
-#include "dialogs/options_form.h"
-#include "designer/property_panel.h"
-#include "engine/form_lookups.h"
-#include "engine/rule_sets.h"
-#include "render/form_layout.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/designer/property_panel.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/rule_sets.h"
+#include "windows/render/form_layout.h"
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 // the pages: colours, fonts, borders, alignment, scaling, the group's alignment buttons,
 // front and back, a new element ID, the rules page, the relation buttons and sets, the
 // combo list editor and the kinds' own buttons.
-#include "designer/element_editors.h"
+#include "windows/designer/element_editors.h"
 
 class DesignerForm;
 

@@ -1,11 +1,11 @@
-#include "designer/panel_rules.h"
+#include "windows/designer/panel_rules.h"
 
 #include "common/id_list.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
 
 #include <cmath>
 #include <limits>

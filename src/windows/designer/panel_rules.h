@@ -2,8 +2,8 @@
 // The rules behind the property panel's buttons, without a window: the front-to-back list,
 // the scaling toggles, a group's alignment, the maximum-length field, the dependent lists
 // of a combo, the duplicate relation set and the change of an element's ID.
-#include "designer/surface_grid.h"
-#include "engine/model_types.h"
+#include "windows/designer/surface_grid.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

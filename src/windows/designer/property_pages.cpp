@@ -1,4 +1,4 @@
-#include "designer/property_pages.h"
+#include "windows/designer/property_pages.h"
 
 #include "actions/record_sources.h"
 #include "common/number_text.h"
@@ -6,9 +6,9 @@
 #include "common/param_string.h"
 #include "data/folder_moves.h"
 #include "data/record_relations.h"
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
-#include "engine/math_value.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/math_value.h"
 #include "startup/font_settings.h"
 #include "startup/param_list.h"
 #include "startup/text_table.h"

@@ -3,7 +3,7 @@
 // selected element or form, loaded from the form definition in one go and written back in
 // one go. The window only copies these values onto its controls and back, so the rules of
 // what is shown, greyed and stored are all here and are tested without a window.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The designer's selection: the element (or the form) chosen on the surface, a group of
 // elements, the sizing handles around the choice, the guide lines and the edit buttons
 // that follow the choice. The state is DesignerState's.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <array>
 #include <cstdint>

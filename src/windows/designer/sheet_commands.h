@@ -1,7 +1,7 @@
 #pragma once
 // The sheets of the form being designed (add, delete, move, rename, the sheet shown), the
 // sheet of the selected elements, and the keyboard order of the elements.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "designer/surface_clicks.h"
+#include "windows/designer/surface_clicks.h"
 
 #include "common/param_string.h"
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/selection.h"
-#include "dialogs/input_dialog.h"
-#include "dialogs/list_editors.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/selection.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "windows/dialogs/choosers/list_editors.h"
+#include "engine/model/element_kinds.h"
 #include "startup/text_table.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "designer/surface_grid.h"
+#include "windows/designer/surface_grid.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "engine/element_kinds.h"
-#include "render/element_controls.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "engine/model/element_kinds.h"
+#include "windows/render/element_controls.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
 

@@ -3,7 +3,7 @@
 // as one, the geometry of the surface written back into the form, and the picture that
 // stands for a group while it is dragged. The arithmetic and the painting take plain values
 // so that they are tested without a window; the calls at the end work on the designer.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/draw/dc.h"
 
 #include <QImage>

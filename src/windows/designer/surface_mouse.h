@@ -5,8 +5,8 @@
 // chosen element or the form. The element controls take no mouse themselves: the surface
 // finds the element under a press and runs that element's rules. The arithmetic takes plain
 // values so that it is tested without a window.
-#include "designer/surface_grid.h"
-#include "engine/model_types.h"
+#include "windows/designer/surface_grid.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

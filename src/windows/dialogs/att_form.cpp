@@ -1,12 +1,12 @@
-#include "dialogs/att_form.h"
+#include "windows/dialogs/att_form.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/attachments.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 
 #include <QFileInfo>
 #include <QStringList>

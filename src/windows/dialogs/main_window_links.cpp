@@ -1,4 +1,4 @@
-#include "dialogs/main_window_links.h"
+#include "windows/dialogs/main_window_links.h"
 #include "common/hook_table.h"
 
 #include "startup/startup_hooks.h"

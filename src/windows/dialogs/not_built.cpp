@@ -1,6 +1,6 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
-#include "dialogs/wizard_launcher.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
 #include "startup/event_report.h"
 
 bool ShowWizardKind(int kind, const QString&, const QString&)
@@ -11,7 +11,7 @@ bool ShowWizardKind(int kind, const QString&, const QString&)
     return false;
 }
 
-#include "dialogs/pickers.h"
+#include "windows/dialogs/choosers/pickers.h"
 
 RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& ok)
 {
@@ -20,7 +20,7 @@ RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& 
     return condition;
 }
 
-#include "dialogs/field_chooser.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 
 void PrepareFormToFormList(SelectFieldForm&)
 {
@@ -33,7 +33,7 @@ void RedrawActions(SelectFieldForm&)
     ReportEvent(QStringLiteral("The action palette is not available yet"), QStringLiteral("log"));
 }
 
-#include "dialogs/dialog_launchers.h"
+#include "windows/dialogs/dialog_launchers.h"
 
 namespace {
 void ReportDialogMissing(const char* what)
@@ -70,7 +70,7 @@ int32_t ChooseParseTemplate(int32_t, bool)
     return 0;
 }
 
-#include "dialogs/options_form.h"
+#include "windows/dialogs/options/options_form.h"
 
 namespace {
 bool PageMissing(const char* what)
@@ -85,7 +85,7 @@ bool LoadExportTargetPages(OptionsForm&)
     return PageMissing("The properties dialog: the export target page");
 }
 
-#include "dialogs/text_formula_launch.h"
+#include "windows/dialogs/text_formula_launch.h"
 
 QString ShowTFDialog(const QString& text, int32_t, int16_t, const QString&)
 {

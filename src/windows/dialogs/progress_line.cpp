@@ -1,7 +1,7 @@
-#include "dialogs/progress_line.h"
+#include "windows/dialogs/progress_line.h"
 #include "common/hook_table.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "common/number_text.h"
 #include "startup/text_table.h"
 

@@ -1,7 +1,7 @@
-#include "dialogs/rule_panel.h"
+#include "windows/dialogs/rule_panel.h"
 
-#include "dialogs/pickers.h"
-#include "dialogs/safe_focus.h"
+#include "windows/dialogs/choosers/pickers.h"
+#include "windows/dialogs/safe_focus.h"
 #include "formula/formula_editing.h"
 #include "grids/rule_lists.h"
 #include "startup/text_table.h"

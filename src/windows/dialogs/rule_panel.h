@@ -3,7 +3,7 @@
 // the rule buttons beside it (new, the drop-down of other new rules, edit, delete, AND/OR,
 // brackets) and the cut, copy and paste buttons of the program-wide rule buffer below it.
 // The panel edits the list it is given in place.
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"

@@ -1,4 +1,4 @@
-#include "dialogs/safe_focus.h"
+#include "windows/dialogs/safe_focus.h"
 #include "startup/event_report.h"
 
 #include <QWidget>

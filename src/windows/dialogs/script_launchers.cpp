@@ -1,4 +1,4 @@
-#include "dialogs/script_launchers.h"
+#include "windows/dialogs/script_launchers.h"
 
 QString EditScript(const QString& text, const QString&)
 {

@@ -1,11 +1,11 @@
-#include "dialogs/sort_form.h"
+#include "windows/dialogs/sort_form.h"
 
-#include "dialogs/element_list.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/choosers/element_list.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/ui_core.h"
 #include "startup/dialog_results.h"
-#include "engine/help_access.h"
+#include "engine/users/help_access.h"
 #include "startup/text_table.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The sort order dialog: up to four fields of one form, each ascending or descending. Each
 // question gets a fresh window; a cancel leaves "1" in DialogResult and the starting order.
-#include "engine/sort_levels.h"
+#include "engine/records/sort_levels.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"

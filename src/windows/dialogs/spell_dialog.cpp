@@ -1,7 +1,7 @@
-#include "dialogs/spell_dialog.h"
+#include "windows/dialogs/spell_dialog.h"
 
-#include "dialogs/progress_line.h"
-#include "dialogs/safe_focus.h"
+#include "windows/dialogs/progress_line.h"
+#include "windows/dialogs/safe_focus.h"
 #include "net/spell_check.h"
 #include "platform/ui/ui_core.h"
 #include "startup/product_definition.h"

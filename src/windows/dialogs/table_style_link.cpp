@@ -1,6 +1,6 @@
 #include "common/hook_table.h"
-#include "dialogs/dialog_launchers.h"
-#include "engine/users_login.h"
+#include "windows/dialogs/dialog_launchers.h"
+#include "engine/users/users_login.h"
 #include "startup/startup_hooks.h"
 
 namespace {

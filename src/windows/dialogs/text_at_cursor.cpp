@@ -1,6 +1,6 @@
-#include "dialogs/text_at_cursor.h"
+#include "windows/dialogs/text_at_cursor.h"
 
-#include "dialogs/safe_focus.h"
+#include "windows/dialogs/safe_focus.h"
 
 void InsertTextAtCursor(ui::TextBox& box, const QString& text)
 {

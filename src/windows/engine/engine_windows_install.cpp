@@ -1,7 +1,7 @@
-#include "engine/windows/engine_windows_install.h"
+#include "windows/engine/engine_windows_install.h"
 
-#include "engine/users_login.h"
-#include "engine/windows/login_form.h"
+#include "engine/users/users_login.h"
+#include "windows/engine/login_form.h"
 
 void InstallEngineWindows()
 {

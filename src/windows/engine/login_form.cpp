@@ -1,4 +1,4 @@
-#include "engine/windows/login_form.h"
+#include "windows/engine/login_form.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"

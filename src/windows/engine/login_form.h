@@ -1,6 +1,6 @@
 #pragma once
 // The login window: user name (typed or chosen), password, greeting.
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 
 namespace ui {
 class Window;

@@ -1,10 +1,10 @@
-#include "formula/windows/formula_launchers.h"
+#include "windows/formula/formula_launchers.h"
 #include "common/hook_table.h"
 
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
-#include "engine/math_value.h"
-#include "engine/users_login.h"
+#include "engine/records/math_value.h"
+#include "engine/users/users_login.h"
 #include "formula/compiled_formula.h"
 #include "formula/formula_check.h"
 #include "formula/formula_editing.h"

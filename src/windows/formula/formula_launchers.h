@@ -2,7 +2,7 @@
 // The one door to the formula editor: refused while the database is networked, for a user
 // without full access and while the editor is already up; otherwise the editor runs and its
 // text comes back, a formula of one number turned back into that number.
-#include "formula/windows/formula_editor.h"
+#include "windows/formula/formula_editor.h"
 
 #include <QString>
 

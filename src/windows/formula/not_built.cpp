@@ -1,6 +1,6 @@
 // The formula editor windows, called before they are built: each reports that it is not
 // available yet and answers its failure value.
-#include "formula/windows/formula_editor.h"
+#include "windows/formula/formula_editor.h"
 #include "startup/event_report.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "grids/windows/grids_windows_install.h"
+#include "windows/grids/grids_windows_install.h"
 
-#include "dialogs/dialog_launchers.h"
-#include "grids/windows/ts_form.h"
+#include "windows/dialogs/dialog_launchers.h"
+#include "windows/grids/ts_form.h"
 
 void InstallGridWindows()
 {

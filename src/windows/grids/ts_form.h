@@ -2,7 +2,7 @@
 // The table-style editor: one style's columns, grouping, rows, header and background on five
 // pages, with a preview grid laid out by the style as it is edited. It works on a copy; the
 // opener takes the copy only after OK. Kept loaded for the run and shown again.
-#include "dialogs/dialog_launchers.h"
+#include "windows/dialogs/dialog_launchers.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"

@@ -1,10 +1,10 @@
-#include "mainwin/bar_redraw.h"
+#include "windows/mainwin/bar_redraw.h"
 
-#include "engine/model_types.h"
-#include "mainwin/main_form.h"
-#include "render/bar_widths.h"
-#include "render/record_menus.h"
-#include "render/root_paint.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/render/bar_widths.h"
+#include "windows/render/record_menus.h"
+#include "windows/render/root_paint.h"
 #include "startup/globals.h"
 
 void RedrawBarsNarrowerThanWindow(MainForm& w)

@@ -1,4 +1,4 @@
-#include "mainwin/button_bar_layout.h"
+#include "windows/mainwin/button_bar_layout.h"
 
 int16_t EntryKind(const ToolbarDef& bar, int i)
 {

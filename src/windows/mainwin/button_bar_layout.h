@@ -1,7 +1,7 @@
 #pragma once
 // Where the buttons of a user button bar go. Entries of kind 1 belong to the drop-down menu of
 // the button before them; kind 2 is a separator.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <algorithm>
 #include <array>

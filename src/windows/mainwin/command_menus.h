@@ -2,7 +2,7 @@
 // The record menu and its pop-up, the user operations, the folder menu with the Add menu,
 // the table-style menus and the folder tree's events: what each entry and event runs on
 // the records and folders. The commands themselves are the record layer's.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "mainwin/element_popup.h"
+#include "windows/mainwin/element_popup.h"
 
-#include "mainwin/main_form.h"
-#include "records/combo_commands.h"
-#include "records/element_actions.h"
-#include "reports/windows/slide_form.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/records/combo_commands.h"
+#include "windows/records/element_actions.h"
+#include "windows/reports/slide_form.h"
 
 void RegisterElementPopup(MainForm& w)
 {

@@ -1,14 +1,14 @@
-#include "mainwin/folder_menus.h"
+#include "windows/mainwin/folder_menus.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "engine/abilities.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "engine/users/abilities.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 #include "grids/table_styles.h"
-#include "mainwin/main_form.h"
-#include "mainwin/main_window.h"
-#include "render/root_paint.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_window.h"
+#include "windows/render/root_paint.h"
 
 #include <cmath>
 

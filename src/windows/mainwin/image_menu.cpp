@@ -1,8 +1,8 @@
-#include "mainwin/image_menu.h"
+#include "windows/mainwin/image_menu.h"
 
-#include "common/windows/window_helpers.h"
-#include "mainwin/main_form.h"
-#include "records/image_fields.h"
+#include "windows/common/window_helpers.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/records/image_fields.h"
 
 void InstallImageMenu()
 {

@@ -1,4 +1,4 @@
-#include "mainwin/key_names.h"
+#include "windows/mainwin/key_names.h"
 
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_error.h"

@@ -3,7 +3,7 @@
 // element control arrays, the report lists, the status bar, the user button bar, the debug
 // panel and the timers. Its preparation, texts, work mode and no-database state are in
 // their own files; other parts give the controls their behaviour.
-#include "mainwin/main_pane.h"
+#include "windows/mainwin/main_pane.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"

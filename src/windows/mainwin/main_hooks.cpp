@@ -1,8 +1,8 @@
-#include "mainwin/main_hooks.h"
+#include "windows/mainwin/main_hooks.h"
 #include "startup/event_report.h"
 
-#include "common/windows/message_hooks.h"
-#include "mainwin/main_form.h"
+#include "windows/common/message_hooks.h"
+#include "windows/mainwin/main_form.h"
 
 void HookMainWindowMessages(MainForm& form)
 {

@@ -1,10 +1,10 @@
-#include "mainwin/main_pane.h"
+#include "windows/mainwin/main_pane.h"
 
-#include "engine/model_types.h"
-#include "mainwin/main_window.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/main_window.h"
 #include "platform/ui/picture_box.h"
-#include "render/root_paint.h"
-#include "render/root_view.h"
+#include "windows/render/root_paint.h"
+#include "windows/render/root_view.h"
 
 bool MainPane::RootFormHidden() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's record pane: a form host whose form the folder layout may leave out,
 // with the record bar above the form.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 class MainPane : public FormHost {
 public:

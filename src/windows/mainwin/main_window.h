@@ -1,6 +1,6 @@
 #pragma once
 // The main window's services that other parts call.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
-#include "mainwin/main_window_hooks.h"
+#include "windows/mainwin/main_window_hooks.h"
 
-#include "engine/icon_names.h"
+#include "engine/model/icon_names.h"
 #include "grids/grid_host.h"
 #include "grids/record_grid_rows.h"
-#include "mainwin/main_form.h"
-#include "mainwin/menu_icons.h"
-#include "mainwin/query_results.h"
-#include "mainwin/record_grid_events.h"
-#include "render/element_controls.h"
-#include "render/form_host.h"
-#include "render/render_hooks.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/menu_icons.h"
+#include "windows/mainwin/query_results.h"
+#include "windows/mainwin/record_grid_events.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_host.h"
+#include "windows/render/render_hooks.h"
 
 #include <algorithm>
 

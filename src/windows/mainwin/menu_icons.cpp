@@ -1,9 +1,9 @@
-#include "mainwin/menu_icons.h"
+#include "windows/mainwin/menu_icons.h"
 
-#include "engine/icon_names.h"
-#include "engine/model_types.h"
-#include "mainwin/main_form.h"
-#include "engine/storage_doors.h"
+#include "engine/model/icon_names.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/main_form.h"
+#include "engine/database/storage_doors.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

@@ -1,6 +1,6 @@
 // Operations of this folder that its menus call before they are built here. Each reports
 // that it is not available yet.
-#include "mainwin/main_menus.h"
+#include "windows/mainwin/main_menus.h"
 #include "startup/event_report.h"
 
 void PrintFolderPage(int32_t contentKind)

@@ -1,13 +1,13 @@
-#include "mainwin/notifications.h"
+#include "windows/mainwin/notifications.h"
 
 #include "actions/action_executor.h"
 #include "common/param_string.h"
-#include "engine/model_types.h"
-#include "mainwin/main_form.h"
-#include "mainwin/main_window.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_window.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
-#include "engine/help_access.h"
+#include "engine/users/help_access.h"
 #include "startup/small_launchers.h"
 #include "startup/text_table.h"
 

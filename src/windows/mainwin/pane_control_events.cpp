@@ -1,12 +1,12 @@
-#include "mainwin/pane_control_events.h"
+#include "windows/mainwin/pane_control_events.h"
 #include "common/hook_table.h"
 
 #include "common/sort_keys.h"
 #include "data/folder_commands.h"
-#include "dialogs/safe_focus.h"
-#include "engine/work_mode_state.h"
-#include "mainwin/main_form.h"
-#include "mainwin/record_pane_events.h"
+#include "windows/dialogs/safe_focus.h"
+#include "engine/database/work_mode_state.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/record_pane_events.h"
 #include "platform/vb/module_reset.h"
 #include "startup/globals.h"
 

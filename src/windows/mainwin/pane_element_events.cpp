@@ -1,12 +1,12 @@
-#include "mainwin/pane_element_events.h"
+#include "windows/mainwin/pane_element_events.h"
 
 #include "data/record_drops.h"
-#include "engine/model_types.h"
-#include "mainwin/main_form.h"
-#include "mainwin/record_grid_events.h"
-#include "mainwin/record_pane_events.h"
-#include "records/element_operations.h"
-#include "records/related_list_grids.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/record_grid_events.h"
+#include "windows/mainwin/record_pane_events.h"
+#include "windows/records/element_operations.h"
+#include "windows/records/related_list_grids.h"
 
 namespace {
 

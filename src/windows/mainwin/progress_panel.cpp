@@ -1,7 +1,7 @@
-#include "mainwin/progress_panel.h"
+#include "windows/mainwin/progress_panel.h"
 
-#include "dialogs/progress_line.h"
-#include "mainwin/main_form.h"
+#include "windows/dialogs/progress_line.h"
+#include "windows/mainwin/main_form.h"
 #include "platform/ui/ui_core.h"
 #include "startup/globals.h"
 

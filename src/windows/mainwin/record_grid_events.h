@@ -6,7 +6,7 @@
 // character finds the next record whose main field begins with it, and the selected records
 // can be dragged to another place in the folder's order.
 #include "data/record_drops.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

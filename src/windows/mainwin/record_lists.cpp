@@ -1,15 +1,15 @@
-#include "mainwin/record_lists.h"
+#include "windows/mainwin/record_lists.h"
 
-#include "engine/access_levels.h"
+#include "engine/users/access_levels.h"
 #include "engine/engine_hooks.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "grids/record_grid_rows.h"
-#include "mainwin/main_form.h"
-#include "mainwin/main_services.h"
-#include "mainwin/record_grid_events.h"
-#include "records/record_window_pool.h"
-#include "records/related_lists.h"
-#include "render/record_show.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_services.h"
+#include "windows/mainwin/record_grid_events.h"
+#include "windows/records/record_window_pool.h"
+#include "windows/records/related_lists.h"
+#include "windows/render/record_show.h"
 
 #include <QCursor>
 

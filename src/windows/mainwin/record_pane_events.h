@@ -4,7 +4,7 @@
 // refresh label shows the record again, Ctrl+B and Ctrl+U in a rich-text box press the
 // toolbar's bold and underline buttons; the report lists' refresh button and menus run
 // their queries.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "mainwin/session_windows.h"
+#include "windows/mainwin/session_windows.h"
 
-#include "common/windows/window_helpers.h"
-#include "mainwin/main_window.h"
-#include "render/main_caption.h"
+#include "windows/common/window_helpers.h"
+#include "windows/mainwin/main_window.h"
+#include "windows/render/main_caption.h"
 #include "session/database_session.h"
 
 void InstallSessionWindowCalls()

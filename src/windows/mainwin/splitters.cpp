@@ -1,14 +1,14 @@
-#include "mainwin/splitters.h"
+#include "windows/mainwin/splitters.h"
 
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "grids/record_grid_rows.h"
-#include "mainwin/main_form.h"
+#include "windows/mainwin/main_form.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/vb_date.h"
-#include "render/form_canvas.h"
-#include "render/root_arrange.h"
-#include "render/root_paint.h"
+#include "windows/render/form_canvas.h"
+#include "windows/render/root_arrange.h"
+#include "windows/render/root_paint.h"
 #include "startup/globals.h"
 
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "mainwin/text_parsers.h"
+#include "windows/mainwin/text_parsers.h"
 
 #include "common/number_text.h"
 #include "platform/vb/module_reset.h"

@@ -3,7 +3,7 @@
 // query results'): drawn three times into a hidden buffer per bar (normal, raised and
 // pressed looks, one stripe each), the visible bar keeping the normal look; the mouse, the
 // drop-down menus, the hot keys and the right-click editing run them.
-#include "mainwin/button_bar_layout.h"
+#include "windows/mainwin/button_bar_layout.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "net/windows/failed_mails.h"
+#include "windows/net/failed_mails.h"
 
 #include "net/mail_queue.h"
 #include "platform/ui/ui_core.h"

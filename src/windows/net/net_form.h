@@ -1,7 +1,7 @@
 #pragma once
 // The network window: the program's event log, the clients connected to a shared database
 // and the database's activity log. Made on first use; closing it only hides it.
-#include "net/windows/failed_mails.h"
+#include "windows/net/failed_mails.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"

@@ -1,6 +1,6 @@
 // Operations of the network window called before they are built: each reports that it is not
 // available yet and returns its failure value.
-#include "net/windows/net_form.h"
+#include "windows/net/net_form.h"
 #include "startup/event_report.h"
 
 namespace {

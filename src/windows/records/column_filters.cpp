@@ -1,7 +1,7 @@
-#include "records/column_filters.h"
+#include "windows/records/column_filters.h"
 
 #include "common/sort_tables.h"
-#include "render/root_view.h"
+#include "windows/render/root_view.h"
 
 RuleSet* FolderColumnFilter(int32_t rootID)
 {

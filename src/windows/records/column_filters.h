@@ -1,7 +1,7 @@
 #pragma once
 // The column filters of the main window's record list: one rule set per folder, found by
 // the folder's ID, each condition on one column's field.
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include <cstdint>
 

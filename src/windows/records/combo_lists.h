@@ -1,7 +1,7 @@
 #pragma once
 // The value list of a combo element: edited as lines of text through the entry that stands
 // for editing it, and grown by a new value with Enter in an editable combo.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 

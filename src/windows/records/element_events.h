@@ -2,7 +2,7 @@
 // Element behaviour: each event of an element control on a host goes, with the host, its
 // record and the control's index, to the operation of its element kind; typing stores the
 // value in the record at once.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // and multi-record list events, the element pop-up menu, the commands of a related-record
 // list, the shared rich-text toolbar and the scanner poll. Those not built yet are defined
 // in not_built.cpp.
-#include "records/element_actions.h"
-#include "records/multi_record_events.h"
-#include "records/related_lists.h"
+#include "windows/records/element_actions.h"
+#include "windows/records/multi_record_events.h"
+#include "windows/records/related_lists.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "records/file_download.h"
+#include "windows/records/file_download.h"
 
-#include "records/file_fields.h"
+#include "windows/records/file_fields.h"
 
 #include "common/number_text_helpers.h"
 #include "net/web_download.h"

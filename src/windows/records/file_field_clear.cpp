@@ -1,10 +1,10 @@
-#include "records/file_field_clear.h"
+#include "windows/records/file_field_clear.h"
 
 #include "common/param_string.h"
-#include "engine/model_types.h"
-#include "engine/record_fields.h"
-#include "engine/stored_files.h"
-#include "records/image_fields.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/stored_files.h"
+#include "windows/records/image_fields.h"
 
 namespace {
 bool ClearThenDelete(FormHost* host, RecordData& record, int32_t fieldID, bool noRefresh, bool updateControls)

@@ -3,7 +3,7 @@
 // picture, conversion to JPEG, a copy saved to disk or put on the clipboard, the stored file
 // shown with its program, the file deleted), and the stored files a record window's edit
 // takes out of or puts into its fields.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Element operations other parts call before they are built here. Each reports that it is
 // not available yet and answers with its failure value.
-#include "records/image_fields.h"
+#include "windows/records/image_fields.h"
 
 #include "startup/event_report.h"
 
@@ -10,7 +10,7 @@ void StartScan(int16_t, FormHost&, int32_t)
                 QStringLiteral("warning"));
 }
 
-#include "records/element_operations.h"
+#include "windows/records/element_operations.h"
 
 namespace {
 void ReportElementOperationMissing(const char* what)

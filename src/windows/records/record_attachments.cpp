@@ -1,23 +1,23 @@
-#include "records/record_attachments.h"
+#include "windows/records/record_attachments.h"
 #include "common/hook_table.h"
 
-#include "records/related_lists.h"
+#include "windows/records/related_lists.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/attachments.h"
 #include "data/field_checks.h"
 #include "data/record_module.h"
-#include "dialogs/att_form.h"
-#include "engine/abilities.h"
-#include "engine/access_levels.h"
-#include "engine/record_fields.h"
-#include "engine/stored_files.h"
+#include "windows/dialogs/att_form.h"
+#include "engine/users/abilities.h"
+#include "engine/users/access_levels.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/stored_files.h"
 #include "platform/vb/module_reset.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
-#include "startup/windows/file_dialogs.h"
-#include "engine/disk_guard.h"
+#include "windows/startup/file_dialogs.h"
+#include "engine/database/disk_guard.h"
 
 namespace {
 

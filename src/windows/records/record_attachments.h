@@ -1,7 +1,7 @@
 #pragma once
 // The attachment menu of a host: one attached file opened with its program, the attachment
 // manager, and files chosen in a file dialog added to the record.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 #include <QStringList>

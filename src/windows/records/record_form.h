@@ -3,14 +3,14 @@
 // the main window, always modally. Mode 1 enters a just-created record, mode 2 edits a list
 // of existing records with navigation. Each form may have a pooled window of its own
 // (record_window_pool.h); a second one of the same form is a throw-away window.
-#include "engine/model_types.h"
-#include "engine/record_cache.h"
+#include "engine/model/model_types.h"
+#include "engine/records/record_cache.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 

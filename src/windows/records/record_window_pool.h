@@ -2,7 +2,7 @@
 // The record windows by form: one pooled window per form index, prepared once for its form
 // and reused; a record opened while its form's pooled window is on screen gets a throw-away
 // window instead. The launchers show existing records or a new one modally.
-#include "records/record_form.h"
+#include "windows/records/record_form.h"
 
 #include <QString>
 

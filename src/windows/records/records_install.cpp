@@ -1,9 +1,9 @@
-#include "records/records_install.h"
+#include "windows/records/records_install.h"
 
-#include "records/element_events.h"
-#include "records/record_window_pool.h"
-#include "render/form_host.h"
-#include "render/record_confirm.h"
+#include "windows/records/element_events.h"
+#include "windows/records/record_window_pool.h"
+#include "windows/render/form_host.h"
+#include "windows/render/record_confirm.h"
 
 void InstallRecordWindows()
 {

@@ -1,11 +1,11 @@
-#include "records/related_list_grids.h"
+#include "windows/records/related_list_grids.h"
 
 #include "common/hook_table.h"
-#include "engine/record_cache.h"
+#include "engine/records/record_cache.h"
 #include "platform/ui/grid.h"
 #include "platform/vb/module_reset.h"
-#include "render/form_host.h"
-#include "render/grid_cell_edit.h"
+#include "windows/render/form_host.h"
+#include "windows/render/grid_cell_edit.h"
 #include "startup/startup_hooks.h"
 
 namespace {

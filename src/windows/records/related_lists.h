@@ -2,7 +2,7 @@
 // Multi-record lists (the records of another form linked to the shown record through one
 // relation set) and their link operations, and the record links any record may carry
 // (its link list, independent of its form).
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "render/bar_widths.h"
+#include "windows/render/bar_widths.h"
 
 #include "platform/vb/module_reset.h"
 

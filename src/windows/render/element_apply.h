@@ -2,7 +2,7 @@
 // Applying an element definition to its control: tool tip, pointer, font, colours, border,
 // caption or text, limits, pictures, list items, table style and whether it shows. It does
 // not place the control; the layout and the canvas fitting do that.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Element controls on a host window: the control of each element found or loaded from its
 // kind's array, the item lists of combo elements, and whether an element's control shows.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 // Filling one element control from the field of a record that it shows, by element kind.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "render/element_rules.h"
+#include "windows/render/element_rules.h"
 
 #include "common/id_list.h"
-#include "engine/access_levels.h"
+#include "engine/users/access_levels.h"
 #include "data/condition_eval.h"
-#include "engine/rule_sets.h"
-#include "engine/model_types.h"
+#include "engine/model/rule_sets.h"
+#include "engine/model/model_types.h"
 #include "common/param_string.h"
 
 #include <vector>

@@ -1,14 +1,14 @@
-#include "render/field_events.h"
-#include "render/sheet_tabs.h"
+#include "windows/render/field_events.h"
+#include "windows/render/sheet_tabs.h"
 
 #include "actions/action_executor.h"
 #include "common/param_string.h"
 #include "data/field_checks.h"
-#include "engine/database_defaults.h"
-#include "engine/form_lookups.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/form_lookups.h"
 #include "common/number_text.h"
-#include "render/element_fill.h"
-#include "render/render_hooks.h"
+#include "windows/render/element_fill.h"
+#include "windows/render/render_hooks.h"
 #include "platform/ui/window.h"
 
 #include <cmath>

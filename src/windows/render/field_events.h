@@ -1,6 +1,6 @@
 #pragma once
 // A field's value changed on a host form, and an element event.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "render/form_background.h"
+#include "windows/render/form_background.h"
 
 #include "common/colours.h"
 #include "common/number_text_helpers.h"
-#include "engine/stored_files.h"
-#include "engine/storage_doors.h"
+#include "engine/records/stored_files.h"
+#include "engine/database/storage_doors.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"

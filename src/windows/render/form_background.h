@@ -1,8 +1,8 @@
 #pragma once
 // The surface under a form's element controls: the form's or the sheet's colour, a picture
 // of the database's picture library, and an optional frame and drop shadow.
-#include "engine/model_types.h"
-#include "render/form_host.h"
+#include "engine/model/model_types.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 // forms fitted to the window by moving and sizing their element controls, the main
 // window's scroll-bar places, and the drawn faces of function fields. The arithmetic is in
 // plain functions of twips; the host functions apply it to the controls.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/window.h"
-#include "render/form_canvas.h"
-#include "render/record_show.h"
-#include "render/sheet_tabs.h"
+#include "windows/render/form_canvas.h"
+#include "windows/render/record_show.h"
+#include "windows/render/sheet_tabs.h"
 #include "startup/globals.h"
 
 namespace {

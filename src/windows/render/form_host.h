@@ -13,8 +13,8 @@
 //
 // What differs between the three windows is asked through the virtual members below; a
 // window overrides those it has. The defaults are a record window's.
-#include "engine/element_kinds.h"
-#include "engine/record_cache.h"
+#include "engine/model/element_kinds.h"
+#include "engine/records/record_cache.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/element_boxes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Laying a designed form out on a host: one styled control per element, the spare controls
 // hidden, the drawing order, the background, the canvas and the tab order.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "render/form_menus.h"
+#include "windows/render/form_menus.h"
 #include "startup/event_report.h"
 
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "startup/text_table.h"

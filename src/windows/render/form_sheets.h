@@ -1,6 +1,6 @@
 #pragma once
 // Sheets of a form: switching a host to another sheet of the form it shows.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 

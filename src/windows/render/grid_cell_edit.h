@@ -3,7 +3,7 @@
 // and what its editor starts with, how the committed text becomes a stored value, the
 // confirmation of the edited record when the user moves on, and reopening the editor on a
 // failing field.
-#include "render/grid_edit_state.h"
+#include "windows/render/grid_edit_state.h"
 
 #include <QString>
 #include <QVariant>

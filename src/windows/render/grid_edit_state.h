@@ -1,7 +1,7 @@
 #pragma once
 // The record being edited in the cells of a record grid, shared by the cell editor, the
 // grid's row change and the checks made before a record is left.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <cstdint>
 

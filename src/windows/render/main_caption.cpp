@@ -1,7 +1,7 @@
-#include "render/main_caption.h"
+#include "windows/render/main_caption.h"
 
 #include "common/param_string.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "net/net_clients.h"
 #include "net/net_dispatch.h"
 #include "net/sharing.h"

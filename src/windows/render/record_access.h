@@ -1,7 +1,7 @@
 #pragma once
 // The current user's access to the record shown on a host: the record bar's access text and
 // the locks of the element controls.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // confirm script and the unique and mandatory checks of its fields, and only then lets go of
 // the record cache, which writes it when no other window holds it. The form's add script,
 // which may take the place of the ordinary creation of a record, is here too.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

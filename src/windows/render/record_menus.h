@@ -1,6 +1,6 @@
 #pragma once
 // The attachment and linked-record menus of a host, and the main window's record bar.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 struct RecordData;
 

@@ -1,16 +1,16 @@
 // The windows' side of the view refresh: the record lists of the main window, the related-
 // record lists and element controls of every host that shows a form, and the record bar.
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
 #include "grids/record_grid_rows.h"
 #include "platform/vb/module_reset.h"
-#include "render/element_controls.h"
-#include "render/element_fill.h"
-#include "render/element_rules.h"
-#include "render/form_host.h"
-#include "render/record_access.h"
-#include "render/record_menus.h"
-#include "render/record_views.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/element_fill.h"
+#include "windows/render/element_rules.h"
+#include "windows/render/form_host.h"
+#include "windows/render/record_access.h"
+#include "windows/render/record_menus.h"
+#include "windows/render/record_views.h"
 
 namespace {
 

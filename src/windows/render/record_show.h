@@ -2,7 +2,7 @@
 // Showing a record: making it the main window's current record (frSetRecord), bringing a
 // host up to date with it (the sheet, element visibility, values and edit states), and the
 // history of shown records.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 

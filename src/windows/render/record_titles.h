@@ -2,7 +2,7 @@
 // Record titles (the form's title field, or its title template filled for the record) and
 // what the main window's record bar and a host's attachment and link menus show.
 #include "data/record_title.h"
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 // Views of records and folders in the main window and the record windows.
 #include "data/refresh_batch.h"
-#include "engine/model_types.h"
-#include "render/record_confirm.h"
+#include "engine/model/model_types.h"
+#include "windows/render/record_confirm.h"
 
 #include <QString>
 

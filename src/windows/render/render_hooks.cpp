@@ -1,4 +1,4 @@
-#include "render/render_hooks.h"
+#include "windows/render/render_hooks.h"
 #include "common/hook_table.h"
 #include "platform/vb/module_reset.h"
 

@@ -1,8 +1,8 @@
-#include "render/root_html.h"
+#include "windows/render/root_html.h"
 #include "startup/event_report.h"
 
 #include "data/template_fill.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/web_view.h"
 #include "startup/globals.h"
 

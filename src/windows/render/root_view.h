@@ -3,9 +3,9 @@
 // the main window, which owns them), the state of what they show, and the calls the folder
 // view makes to the main window above it.
 #include "common/sort_tables.h"
-#include "engine/rule_sets.h"
-#include "render/form_host.h"
-#include "render/root_arrange.h"
+#include "engine/model/rule_sets.h"
+#include "windows/render/form_host.h"
+#include "windows/render/root_arrange.h"
 
 #include <QString>
 

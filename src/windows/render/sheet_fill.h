@@ -1,6 +1,6 @@
 #pragma once
 // Showing a record on a sheet: the values of the sheet's elements and their edit states.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "render/sheet_tabs.h"
+#include "windows/render/sheet_tabs.h"
 
 #include "common/colours.h"
 #include "data/condition_eval.h"
-#include "engine/rule_sets.h"
-#include "engine/model_types.h"
-#include "render/form_background.h"
-#include "render/form_sheets.h"
+#include "engine/model/rule_sets.h"
+#include "engine/model/model_types.h"
+#include "windows/render/form_background.h"
+#include "windows/render/form_sheets.h"
 #include "startup/globals.h"
 #include "common/param_string.h"
 

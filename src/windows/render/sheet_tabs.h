@@ -2,7 +2,7 @@
 // The sheet tabs of a form in the host's sheet bar (FormsSwitch, in pixels): laid out to
 // the sheets' names, shrunk together when they do not fit, hidden for a record that a
 // sheet's rule rejects, highlighted under the pointer, and switching sheets on a press.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <QString>
 

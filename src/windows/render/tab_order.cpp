@@ -1,15 +1,15 @@
-#include "render/tab_order.h"
+#include "windows/render/tab_order.h"
 
 #include <algorithm>
 #include <utility>
 #include "startup/event_report.h"
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 
-#include "dialogs/safe_focus.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/safe_focus.h"
+#include "engine/model/model_types.h"
 #include "common/number_text.h"
 #include "platform/vb/vb_number.h"
-#include "render/element_controls.h"
+#include "windows/render/element_controls.h"
 #include "common/param_string.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Tab order of the element controls: the elements' "tabo" numbers made into positions
 // 1, 2, 3, ..., gaps and duplicates renumbered in the definition; and the first focus.
-#include "render/form_host.h"
+#include "windows/render/form_host.h"
 
 #include <cstdint>
 #include <vector>

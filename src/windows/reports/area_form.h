@@ -5,7 +5,7 @@
 // the page width and the area height, and the style's other areas stacked dimmed above and
 // below it. The window is driven through its hidden command box: the tag holds an area ID, a
 // fresh text runs the command.
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"

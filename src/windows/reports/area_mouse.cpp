@@ -6,7 +6,7 @@
 #include "platform/ui/ui_core.h"
 #include "reports/design_marks.h"
 #include "reports/text_drawing.h"
-#include "reports/windows/area_form.h"
+#include "windows/reports/area_form.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"

@@ -1,4 +1,4 @@
-#include "reports/windows/picture_box_surface.h"
+#include "windows/reports/picture_box_surface.h"
 
 void PictureBoxSurface::SetFont(const draw::Font& font)
 {

@@ -5,7 +5,7 @@
 // PDF. One window that stays loaded: Cancel hides it, the close box unloads it. A caller
 // fills the three tags and writes a new text into actText; the preparation runs from there.
 #include "actions/action_context.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"

@@ -1,4 +1,4 @@
-#include "reports/windows/printer_setup.h"
+#include "windows/reports/printer_setup.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"

@@ -4,7 +4,7 @@
 // conditions. Every change goes into the query table at once; closing writes the database
 // head and rebuilds the main window's query menu. As a chooser it has an OK button that
 // hands back the chosen query. A window is made for each opening.
-#include "dialogs/rule_panel.h"
+#include "windows/dialogs/rule_panel.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"

@@ -1,4 +1,4 @@
-#include "reports/windows/report_printing.h"
+#include "windows/reports/report_printing.h"
 
 #include "platform/draw/recording.h"
 #include "platform/print/printer.h"

@@ -1,13 +1,13 @@
-#include "reports/windows/reports_windows_install.h"
+#include "windows/reports/reports_windows_install.h"
 
 #include "actions/print_actions.h"
-#include "engine/report_model.h"
+#include "engine/report_model/report_model.h"
 #include "reports/report_pages.h"
 #include "reports/report_run.h"
-#include "reports/windows/printer_form.h"
-#include "reports/windows/print_launcher.h"
-#include "reports/windows/printer_setup.h"
-#include "reports/windows/slide_form.h"
+#include "windows/reports/printer_form.h"
+#include "windows/reports/print_launcher.h"
+#include "windows/reports/printer_setup.h"
+#include "windows/reports/slide_form.h"
 
 void InstallReportWindows()
 {

@@ -2,11 +2,11 @@
 // display order, each under a header band with its title; a click on one switches to it.
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "dialogs/safe_focus.h"
+#include "windows/dialogs/safe_focus.h"
 #include "reports/area_layout.h"
 #include "reports/text_drawing.h"
-#include "reports/windows/area_form.h"
-#include "reports/windows/picture_box_surface.h"
+#include "windows/reports/area_form.h"
+#include "windows/reports/picture_box_surface.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
 

@@ -1,4 +1,4 @@
-#include "startup/windows/error_report_form.h"
+#include "windows/startup/error_report_form.h"
 #include "startup/event_report.h"
 
 #include "platform/ui/dialogs.h"

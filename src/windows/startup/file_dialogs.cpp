@@ -1,4 +1,4 @@
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 
 #include "common/number_text_helpers.h"
 #include "platform/ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "startup/windows/font_windows.h"
+#include "windows/startup/font_windows.h"
 
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"

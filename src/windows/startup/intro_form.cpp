@@ -1,4 +1,4 @@
-#include "startup/windows/intro_form.h"
+#include "windows/startup/intro_form.h"
 #include "startup/event_report.h"
 
 #include "common/colours.h"

@@ -1,4 +1,4 @@
-#include "startup/windows/message_boxes.h"
+#include "windows/startup/message_boxes.h"
 
 #include "platform/ui/dialogs.h"
 

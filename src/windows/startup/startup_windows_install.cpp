@@ -1,13 +1,13 @@
-#include "startup/windows/startup_windows_install.h"
+#include "windows/startup/startup_windows_install.h"
 
 #include "platform/ui/ui_core.h"
 #include "startup/call_trace.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
-#include "startup/windows/file_dialogs.h"
-#include "startup/windows/font_windows.h"
-#include "startup/windows/error_report_form.h"
-#include "startup/windows/message_boxes.h"
+#include "windows/startup/file_dialogs.h"
+#include "windows/startup/font_windows.h"
+#include "windows/startup/error_report_form.h"
+#include "windows/startup/message_boxes.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 #include "actions/action_fixture.h"
-#include "actions/windows/script_debug_view.h"
+#include "windows/actions/script_debug_view.h"
 #include "data/output_template.h"
 #include "platform/uitest/ui_driver.h"
 

@@ -1,4 +1,4 @@
-#include "common/windows/control_look.h"
+#include "windows/common/control_look.h"
 
 #include "common/param_string.h"
 #include "common/system_helpers.h"

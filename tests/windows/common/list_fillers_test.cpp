@@ -1,7 +1,7 @@
-#include "common/windows/list_fillers.h"
+#include "windows/common/list_fillers.h"
 
 #include "common/internal_change.h"
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 #include "platform/vb/module_reset.h"

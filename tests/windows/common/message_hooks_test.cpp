@@ -1,4 +1,4 @@
-#include "common/windows/message_hooks.h"
+#include "windows/common/message_hooks.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"

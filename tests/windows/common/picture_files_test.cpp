@@ -1,4 +1,4 @@
-#include "common/windows/picture_files.h"
+#include "windows/common/picture_files.h"
 
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window.h"

@@ -1,6 +1,6 @@
 #include "common/system_helpers.h"
 #include "common/url_helpers.h"
-#include "common/windows/window_helpers.h"
+#include "windows/common/window_helpers.h"
 #include "platform/vb/vb_codepage.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 // The designer fixture with every box answered by `answer` and kept, beeps counted, and the
 // input dialog answered by the test.
-#include "designer/designer_fixture.h"
-#include "dialogs/input_dialog.h"
+#include "windows/designer/designer_fixture.h"
+#include "windows/dialogs/choosers/input_dialog.h"
 
 struct AnsweringDesignerTest : DesignerTest {
     void SetUp() override

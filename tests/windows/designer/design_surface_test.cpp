@@ -3,17 +3,17 @@
 // moves with guide lines and snapping, a lost release moves nothing, a band selects what it
 // touches, the handles resize an element and the form, the palette prepares one element and
 // the forms move up and down.
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/selection.h"
-#include "designer/surface_commands.h"
-#include "designer/surface_grid.h"
-#include "designer/surface_mouse.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/selection.h"
+#include "windows/designer/surface_commands.h"
+#include "windows/designer/surface_grid.h"
+#include "windows/designer/surface_mouse.h"
 
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
-#include "render/element_controls.h"
-#include "render/form_layout.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_layout.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 // A form of the model laid out on the designer window, with the English texts loaded.
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
 
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 #include "support/english_texts.h"
 
 #include <gtest/gtest.h>

@@ -1,19 +1,19 @@
 // The designer window on forms of the in-memory model: the forms tree, choosing the form or
 // an element, the handles, the guide lines, the edit buttons, the geometry written back, and
 // what a damaged form may hold.
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/selection.h"
-#include "designer/surface_grid.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/selection.h"
+#include "windows/designer/surface_grid.h"
 
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
-#include "render/element_controls.h"
-#include "render/form_layout.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_layout.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
 
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 #include "support/english_texts.h"
 
 #include <QTreeWidget>

@@ -1,17 +1,17 @@
 // Adding, cloning and deleting forms from the designer, over a database file: the limit, the
 // copy's name and IDs, every refusal of a deletion, and what goes with a deleted form.
-#include "designer/form_commands.h"
+#include "windows/designer/form_commands.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/property_panel.h"
-#include "designer/selection.h"
-#include "dialogs/record_db_window_fixture.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/property_panel.h"
+#include "windows/designer/selection.h"
+#include "windows/dialogs/record_db_window_fixture.h"
 #include "common/number_text_helpers.h"
-#include "engine/element_kinds.h"
-#include "engine/report_model.h"
-#include "engine/rule_sets.h"
-#include "render/form_fixture.h"
+#include "engine/model/element_kinds.h"
+#include "engine/report_model/report_model.h"
+#include "engine/model/rule_sets.h"
+#include "windows/render/form_fixture.h"
 
 using formtest::AddForm;
 using formtest::El;

@@ -1,12 +1,12 @@
 // The page of the form's popup commands: what is usable for how many commands, adding with
 // the proposed caption, moving, deleting, renaming, the one-time flag, and the store.
-#include "designer/form_popup_menu.h"
+#include "windows/designer/form_popup_menu.h"
 
 #include "common/param_string.h"
-#include "designer/answering_fixture.h"
-#include "designer/property_panel.h"
-#include "designer/selection.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/answering_fixture.h"
+#include "windows/designer/property_panel.h"
+#include "windows/designer/selection.h"
+#include "engine/model/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/param_list.h"
 

@@ -2,23 +2,23 @@
 // cancel, the group's colour, border and alignment commands, the formula type list during a
 // fill, the rules page by mode, the scaling toggles, the combo list editor's edge cases and
 // the relation-set check.
-#include "designer/panel_handlers.h"
+#include "windows/designer/panel_handlers.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/property_pages.h"
-#include "designer/property_panel.h"
-#include "designer/selection.h"
-#include "dialogs/field_chooser.h"
-#include "dialogs/options_form.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/property_pages.h"
+#include "windows/designer/property_panel.h"
+#include "windows/designer/selection.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/options/options_form.h"
 #include "actions/param_values.h"
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
-#include "render/element_controls.h"
+#include "windows/render/element_controls.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 
-#include "designer/designer_fixture.h"
+#include "windows/designer/designer_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The rules behind the property panel's buttons, on plain form definitions: the
 // front-to-back list, the scaling toggles, a group's alignment, the maximum-length field,
 // the dependent lists of a combo, the duplicate relation set and a new element ID.
-#include "designer/panel_rules.h"
+#include "windows/designer/panel_rules.h"
 
 #include "common/param_string.h"
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
 
 #include "support/param_pairs.h"
 

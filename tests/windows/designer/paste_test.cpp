@@ -1,15 +1,15 @@
 // Pasting the designer's clipboard: new IDs where the target has them, copied IDs kept only
 // above the target's next one, look-ups with and without their relation field, the limits,
 // the sheet shown, and the selection afterwards.
-#include "designer/clipboard.h"
+#include "windows/designer/clipboard.h"
 
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
-#include "designer/answering_fixture.h"
-#include "designer/element_clipboard.h"
-#include "designer/selection.h"
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
+#include "windows/designer/answering_fixture.h"
+#include "windows/designer/element_clipboard.h"
+#include "windows/designer/selection.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
 
 using namespace formtest;
 

@@ -1,16 +1,16 @@
 // The property pages as values: what the fill shows for every kind and the form, what the
 // store writes back, the greying, page and popup-menu tables, and the scaling buttons.
-#include "designer/property_pages.h"
+#include "windows/designer/property_pages.h"
 
 #include "common/param_string.h"
-#include "engine/element_kinds.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 #include "startup/font_settings.h"
 #include "startup/message_box.h"
 #include "startup/param_list.h"
 #include "startup/text_table.h"
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 #include "support/english_texts.h"
 #include "support/param_pairs.h"
 

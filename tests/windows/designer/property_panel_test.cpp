@@ -1,18 +1,18 @@
 // The property pages on the designer window: filled when the selection changes, stored and
 // applied on the surface at every edit, and nothing stored while the pages are being filled.
-#include "designer/property_panel.h"
+#include "windows/designer/property_panel.h"
 
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/property_pages.h"
-#include "designer/selection.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/property_pages.h"
+#include "windows/designer/selection.h"
+#include "engine/model/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
-#include "render/element_controls.h"
-#include "render/form_layout.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_layout.h"
 #include "startup/globals.h"
 
-#include "designer/designer_fixture.h"
+#include "windows/designer/designer_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The sheets of a designed form and its keyboard order: adding, deleting and moving sheets
 // with the settings kept per sheet, putting elements on a sheet, and both automatic orders.
-#include "designer/sheet_commands.h"
+#include "windows/designer/sheet_commands.h"
 
 #include "common/param_string.h"
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/property_panel.h"
-#include "designer/selection.h"
-#include "dialogs/input_dialog.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/property_panel.h"
+#include "windows/designer/selection.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "engine/model/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
-#include "designer/answering_fixture.h"
-#include "render/tab_order.h"
+#include "windows/designer/answering_fixture.h"
+#include "windows/render/tab_order.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

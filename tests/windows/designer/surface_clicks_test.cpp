@@ -1,11 +1,11 @@
 // Double-clicks on the design surface: which element's name is asked for, what a calculated
 // field and a cancel leave alone; and a release on the frame around the canvas.
-#include "designer/surface_clicks.h"
+#include "windows/designer/surface_clicks.h"
 
 #include "common/param_string.h"
-#include "designer/answering_fixture.h"
-#include "designer/selection.h"
-#include "engine/element_kinds.h"
+#include "windows/designer/answering_fixture.h"
+#include "windows/designer/selection.h"
+#include "engine/model/element_kinds.h"
 #include "platform/uitest/ui_driver.h"
 
 using namespace formtest;

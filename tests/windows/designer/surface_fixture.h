@@ -1,15 +1,15 @@
 #pragma once
 // The designer window over forms of the in-memory model, for driving its surface and palette
 // by mouse: the grid off, the window's state reset before and after.
-#include "designer/designer_form.h"
-#include "designer/designer_state.h"
-#include "designer/surface_mouse.h"
-#include "dialogs/input_dialog.h"
+#include "windows/designer/designer_form.h"
+#include "windows/designer/designer_state.h"
+#include "windows/designer/surface_mouse.h"
+#include "windows/dialogs/choosers/input_dialog.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/globals.h"
 #include "startup/options_file.h"
 
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 #include "support/english_texts.h"
 
 #include <gtest/gtest.h>

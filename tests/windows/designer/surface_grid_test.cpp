@@ -1,15 +1,15 @@
 // The designer's grid, snapping, group box and group picture, and the tab-order reorder, as
 // plain values.
-#include "designer/form_reorder.h"
-#include "designer/selection.h"
-#include "designer/surface_grid.h"
+#include "windows/designer/form_reorder.h"
+#include "windows/designer/selection.h"
+#include "windows/designer/surface_grid.h"
 
 #include "common/param_string.h"
-#include "engine/element_kinds.h"
+#include "engine/model/element_kinds.h"
 #include "platform/draw/recording.h"
 #include "startup/options_file.h"
 
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 
 #include <gtest/gtest.h>
 

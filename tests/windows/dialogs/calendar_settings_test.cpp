@@ -7,9 +7,9 @@
 #include "actions/action_hooks.h"
 #include "actions/param_prompts.h"
 #include "data/folder_commands.h"
-#include "dialogs/calendar_settings.h"
-#include "dialogs/options_form.h"
-#include "engine/element_kinds.h"
+#include "windows/dialogs/options/calendar_settings.h"
+#include "windows/dialogs/options/options_form.h"
+#include "engine/model/element_kinds.h"
 #include "engine/engine_hooks.h"
 
 namespace {

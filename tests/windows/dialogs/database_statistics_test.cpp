@@ -1,5 +1,5 @@
 // The statistics page's verdict and size text, and the structure report's escaping.
-#include "dialogs/database_statistics.h"
+#include "windows/dialogs/database/database_statistics.h"
 
 #include "startup/text_table.h"
 #include "support/english_texts.h"

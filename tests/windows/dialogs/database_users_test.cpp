@@ -1,12 +1,12 @@
 // The users and groups as the database properties change them: IDs never handed out twice,
 // even from a damaged head, the deletes that are refused, the logged-in user found again
 // after entries moved, and login names unique whatever their letter case.
-#include "dialogs/database_users.h"
+#include "windows/dialogs/database/database_users.h"
 
 #include "common/param_string.h"
-#include "engine/head_element.h"
-#include "engine/model_types.h"
-#include "engine/users_login.h"
+#include "engine/model/head_element.h"
+#include "engine/model/model_types.h"
+#include "engine/users/users_login.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"

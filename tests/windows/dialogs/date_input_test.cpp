@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 
-#include "dialogs/date_input.h"
+#include "windows/dialogs/choosers/date_input.h"
 
 #include <QCalendarWidget>
 

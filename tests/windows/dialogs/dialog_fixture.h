@@ -1,7 +1,7 @@
 #pragma once
 // Small dialogs driven as a user would: texts loaded, message boxes answered from a queue,
 // the modal windows found and driven from inside their show.
-#include "dialogs/unload_windows.h"
+#include "windows/dialogs/unload_windows.h"
 #include "platform/ui/ui_core.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"

@@ -1,9 +1,9 @@
 #include "dialog_fixture.h"
 
-#include "dialogs/date_input.h"
-#include "dialogs/input_dialog.h"
-#include "dialogs/sort_form.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/choosers/date_input.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "windows/dialogs/sort_form.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/controls.h"
 
 #include <QFontMetrics>

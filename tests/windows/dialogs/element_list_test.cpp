@@ -1,6 +1,6 @@
-#include "dialogs/element_list.h"
+#include "windows/dialogs/choosers/element_list.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/window.h"
 #include "support/qt_printers.h"
 

@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 
-#include "dialogs/field_chooser.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 
 namespace {
 

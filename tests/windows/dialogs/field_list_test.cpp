@@ -1,8 +1,8 @@
 #include "session/database_fixture.h"
 
-#include "dialogs/field_chooser.h"
-#include "dialogs/field_list.h"
-#include "dialogs/unload_windows.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/choosers/field_list.h"
+#include "windows/dialogs/unload_windows.h"
 #include "platform/uitest/ui_driver.h"
 #include "common/param_string.h"
 

@@ -1,9 +1,9 @@
-#include "dialogs/record_db_window_fixture.h"
+#include "windows/dialogs/record_db_window_fixture.h"
 
 #include "common/param_string.h"
 #include "data/find_search.h"
-#include "dialogs/find_form.h"
-#include "dialogs/pickers.h"
+#include "windows/dialogs/find_form.h"
+#include "windows/dialogs/choosers/pickers.h"
 #include "grids/table_styles.h"
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"

@@ -1,9 +1,9 @@
-#include "dialogs/record_db_window_fixture.h"
+#include "windows/dialogs/record_db_window_fixture.h"
 
-#include "dialogs/icon_chooser.h"
+#include "windows/dialogs/choosers/icon_chooser.h"
 #include "common/system_helpers.h"
-#include "engine/head_element.h"
-#include "engine/stored_files.h"
+#include "engine/model/head_element.h"
+#include "engine/records/stored_files.h"
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/startup_hooks.h"

@@ -1,9 +1,9 @@
 #include "dialog_fixture.h"
 
-#include "startup/windows/file_dialogs.h"
-#include "dialogs/input_dialog.h"
-#include "dialogs/pickers.h"
-#include "engine/model_types.h"
+#include "windows/startup/file_dialogs.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "windows/dialogs/choosers/pickers.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/dialogs.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "data/folder_commands.h"
 #include "actions/action_hooks.h"
-#include "dialogs/field_chooser.h"
-#include "dialogs/options_form.h"
-#include "engine/element_lookups.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/options/options_form.h"
+#include "engine/model/element_lookups.h"
 #include "startup/font_settings.h"
-#include "dialogs/wizard_launcher.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/engine_hooks.h"
 #include "platform/uitest/ui_driver.h"
 

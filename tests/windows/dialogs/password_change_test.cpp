@@ -1,7 +1,7 @@
-#include "dialogs/password_change.h"
+#include "windows/dialogs/database/password_change.h"
 
-#include "engine/password_hash.h"
-#include "engine/users_login.h"
+#include "engine/users/password_hash.h"
+#include "engine/users/users_login.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"

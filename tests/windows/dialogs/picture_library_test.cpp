@@ -1,12 +1,12 @@
 // The chooser in its picture library mode: the titles, the preview, browsing, renaming,
 // replacing, adding and deleting pictures, and what SelectPicture answers.
-#include "dialogs/record_db_window_fixture.h"
+#include "windows/dialogs/record_db_window_fixture.h"
 
-#include "dialogs/icon_chooser.h"
-#include "dialogs/input_dialog.h"
-#include "engine/database_defaults.h"
+#include "windows/dialogs/choosers/icon_chooser.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "engine/database/database_defaults.h"
 #include "common/system_helpers.h"
-#include "engine/head_element.h"
+#include "engine/model/head_element.h"
 #include "platform/storage/storage_library.h"
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"

@@ -5,9 +5,9 @@
 #include "prepared_options.h"
 
 #include "common/param_string.h"
-#include "dialogs/main_window_links.h"
-#include "dialogs/preference_pages.h"
-#include "engine/work_mode_state.h"
+#include "windows/dialogs/main_window_links.h"
+#include "windows/dialogs/options/preference_pages.h"
+#include "engine/database/work_mode_state.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/font_settings.h"
 #include "startup/options_file.h"

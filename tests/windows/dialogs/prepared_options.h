@@ -1,9 +1,9 @@
 #pragma once
 // A properties dialog prepared for a mode as an opener prepares it, not shown.
-#include "dialogs/options_form.h"
-#include "dialogs/wizard_launcher.h"
-#include "engine/model_types.h"
-#include "engine/root_element.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
+#include "engine/model/model_types.h"
+#include "engine/model/root_element.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "dialogs/progress_line.h"
+#include "windows/dialogs/progress_line.h"
 
 #include "startup/text_table.h"
 #include "support/english_texts.h"

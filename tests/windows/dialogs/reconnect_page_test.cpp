@@ -5,7 +5,7 @@
 #include "prepared_options.h"
 
 #include "common/param_string.h"
-#include "dialogs/reconnect_page.h"
+#include "windows/dialogs/wizard/reconnect_page.h"
 #include "net/sharing.h"
 #include "platform/uitest/ui_driver.h"
 

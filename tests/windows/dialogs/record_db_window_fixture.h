@@ -3,7 +3,7 @@
 // every window gone again after each test.
 #include "engine/record_db_fixture.h"
 
-#include "dialogs/unload_windows.h"
+#include "windows/dialogs/unload_windows.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/safe_focus.h"
+#include "windows/dialogs/safe_focus.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_core.h"

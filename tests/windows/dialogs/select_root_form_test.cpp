@@ -1,7 +1,7 @@
-#include "dialogs/record_db_window_fixture.h"
+#include "windows/dialogs/record_db_window_fixture.h"
 
 #include "common/param_string.h"
-#include "dialogs/select_root_form.h"
+#include "windows/dialogs/choosers/select_root_form.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
 #include "platform/ui/ui_core.h"

@@ -4,10 +4,10 @@
 #include "session/database_fixture.h"
 
 #include "common/param_string.h"
-#include "dialogs/field_chooser.h"
-#include "dialogs/form_chooser.h"
-#include "dialogs/sheet_columns.h"
-#include "dialogs/unload_windows.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/choosers/form_chooser.h"
+#include "windows/dialogs/choosers/sheet_columns.h"
+#include "windows/dialogs/unload_windows.h"
 #include "platform/uitest/ui_driver.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "dialog_fixture.h"
 
-#include "dialogs/sort_form.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/sort_form.h"
+#include "engine/model/model_types.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 
-#include "dialogs/spell_dialog.h"
+#include "windows/dialogs/spell_dialog.h"
 #include "net/spell_check.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/vb/module_reset.h"

@@ -4,11 +4,11 @@
 #include "session/database_fixture.h"
 
 #include "session/database_session.h"
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 #include "common/number_text_helpers.h"
-#include "dialogs/progress_line.h"
-#include "dialogs/welcome_page.h"
-#include "dialogs/wizard_flow.h"
+#include "windows/dialogs/progress_line.h"
+#include "windows/dialogs/wizard/welcome_page.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
 #include "startup/product_definition.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "welcome_fixture.h"
 
 #include "session/database_session.h"
-#include "dialogs/new_database.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/wizard/new_database.h"
+#include "engine/model/model_types.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "dialogs/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"

@@ -1,7 +1,7 @@
 #include "welcome_fixture.h"
 
-#include "dialogs/wizard_form.h"
-#include "dialogs/wizard_launcher.h"
+#include "windows/dialogs/wizard/wizard_form.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/text_services.h"
 

@@ -1,8 +1,8 @@
-#include "engine/windows/login_form.h"
+#include "windows/engine/login_form.h"
 
-#include "engine/model_types.h"
-#include "engine/password_hash.h"
-#include "engine/users_login.h"
+#include "engine/model/model_types.h"
+#include "engine/users/password_hash.h"
+#include "engine/users/users_login.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/message_box.h"
 #include "startup/options_file.h"

@@ -1,10 +1,10 @@
-#include "formula/windows/formula_launchers.h"
+#include "windows/formula/formula_launchers.h"
 
 #include "engine/record_db_fixture.h"
 #include "support/qt_printers.h"
 
-#include "engine/math_value.h"
-#include "engine/model_types.h"
+#include "engine/records/math_value.h"
+#include "engine/model/model_types.h"
 #include "formula/formula_check.h"
 #include "formula/formula_editing.h"
 #include "platform/vb/module_reset.h"

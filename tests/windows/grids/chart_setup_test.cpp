@@ -2,10 +2,10 @@
 // kind of chart, the two axis pages, data sets added and deleted, the stage every control
 // recomputes from, and stored values the lists do not hold.
 #include "grids/chart_fixture.h"
-#include "grids/windows/chart_setup_form.h"
+#include "windows/grids/chart_setup_form.h"
 
 #include "actions/param_prompts.h"
-#include "dialogs/options_form.h"
+#include "windows/dialogs/options/options_form.h"
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/font_settings.h"

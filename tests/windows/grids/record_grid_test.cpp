@@ -3,7 +3,7 @@
 #include "grid_fixture.h"
 
 #include "data/condition_builders.h"
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include <QDir>
 #include <QTableView>

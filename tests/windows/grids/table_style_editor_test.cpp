@@ -4,8 +4,8 @@
 #include "grid_fixture.h"
 
 #include "common/list_keys.h"
-#include "engine/model_types.h"
-#include "grids/windows/ts_form.h"
+#include "engine/model/model_types.h"
+#include "windows/grids/ts_form.h"
 #include "startup/font_settings.h"
 #include "startup/message_box.h"
 

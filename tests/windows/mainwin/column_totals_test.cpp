@@ -1,9 +1,9 @@
 #include "folder_view_fixture.h"
 
-#include "engine/users_login.h"
-#include "mainwin/main_form.h"
+#include "engine/users/users_login.h"
+#include "windows/mainwin/main_form.h"
 #include "platform/ui/menu.h"
-#include "reports/windows/slide_form.h"
+#include "windows/reports/slide_form.h"
 #include "startup/product_definition.h"
 
 #include <QFontMetricsF>

@@ -6,11 +6,11 @@
 #include "actions/script_state.h"
 #include "common/action_string.h"
 #include "common/param_string.h"
-#include "dialogs/safe_focus.h"
-#include "engine/database_defaults.h"
-#include "engine/model_types.h"
-#include "mainwin/database_timers.h"
-#include "mainwin/main_timers.h"
+#include "windows/dialogs/safe_focus.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/database_timers.h"
+#include "windows/mainwin/main_timers.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "folder_view_fixture.h"
 
 #include "grids/table_styles.h"
-#include "render/record_views.h"
+#include "windows/render/record_views.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "folder_view_fixture.h"
 
-#include "dialogs/progress_line.h"
-#include "engine/rule_sets.h"
-#include "mainwin/main_form.h"
+#include "windows/dialogs/progress_line.h"
+#include "engine/model/rule_sets.h"
+#include "windows/mainwin/main_form.h"
 #include "platform/ui/menu.h"
-#include "records/column_filters.h"
+#include "windows/records/column_filters.h"
 
 namespace {
 

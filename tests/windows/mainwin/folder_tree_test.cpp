@@ -1,7 +1,7 @@
 #include "folder_view_fixture.h"
 
-#include "mainwin/folder_tree.h"
-#include "render/record_views.h"
+#include "windows/mainwin/folder_tree.h"
+#include "windows/render/record_views.h"
 
 #include <algorithm>
 

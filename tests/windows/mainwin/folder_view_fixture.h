@@ -1,14 +1,14 @@
 #pragma once
 // The program started on a small database made through the engine: folders of each kind
 // a folder view tells apart, with the main window driven as a user drives it.
-#include "../app/program_fixture.h"
+#include "app/program_fixture.h"
 
 #include "session/database_session.h"
 #include "app/install_hooks.h"
-#include "engine/database_builder.h"
-#include "engine/root_element.h"
+#include "engine/database/database_builder.h"
+#include "engine/model/root_element.h"
 #include "grids/record_grid_rows.h"
-#include "render/root_view.h"
+#include "windows/render/root_view.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

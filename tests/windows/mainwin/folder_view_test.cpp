@@ -1,9 +1,9 @@
 #include "folder_view_fixture.h"
 
-#include "engine/record_cache.h"
+#include "engine/records/record_cache.h"
 #include "grids/table_style_apply.h"
-#include "engine/record_fields.h"
-#include "render/record_show.h"
+#include "engine/records/record_fields.h"
+#include "windows/render/record_show.h"
 
 TEST_F(FolderViewTest, ClickingAFolderListsItsRecordsAndShowsTheFirstInItsForm)
 {

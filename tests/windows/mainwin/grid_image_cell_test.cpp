@@ -1,18 +1,18 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
-#include "common/windows/picture_files.h"
-#include "engine/stored_files.h"
-#include "mainwin/image_menu.h"
-#include "mainwin/main_form.h"
-#include "mainwin/record_bar.h"
-#include "mainwin/record_grid_events.h"
-#include "mainwin/record_pane_events.h"
+#include "windows/common/picture_files.h"
+#include "engine/records/stored_files.h"
+#include "windows/mainwin/image_menu.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/record_bar.h"
+#include "windows/mainwin/record_grid_events.h"
+#include "windows/mainwin/record_pane_events.h"
 #include "platform/storage/storage_library.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
 #include "platform/uitest/ui_driver.h"
-#include "records/image_fields.h"
-#include "records/picture_import.h"
+#include "windows/records/image_fields.h"
+#include "windows/records/picture_import.h"
 
 #include <QImage>
 #include <QTableView>

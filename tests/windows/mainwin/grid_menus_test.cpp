@@ -1,6 +1,6 @@
 #include "folder_view_fixture.h"
 
-#include "mainwin/record_grid_events.h"
+#include "windows/mainwin/record_grid_events.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,11 +11,11 @@
 
 #include "actions/action_context.h"
 #include "actions/query_runner.h"
-#include "engine/users_login.h"
-#include "mainwin/main_form.h"
+#include "engine/users/users_login.h"
+#include "windows/mainwin/main_form.h"
 #include "platform/ui/menu.h"
-#include "render/form_menus.h"
-#include "reports/windows/slide_form.h"
+#include "windows/render/form_menus.h"
+#include "windows/reports/slide_form.h"
 #include "startup/product_definition.h"
 
 namespace {

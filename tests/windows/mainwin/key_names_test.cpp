@@ -1,4 +1,4 @@
-#include "mainwin/key_names.h"
+#include "windows/mainwin/key_names.h"
 
 #include <gtest/gtest.h>
 

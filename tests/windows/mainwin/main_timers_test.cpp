@@ -3,14 +3,14 @@
 #include "main_window_fixture.h"
 
 #include "session/database_session.h"
-#include "dialogs/options_form.h"
+#include "windows/dialogs/options/options_form.h"
 #include "common/param_string.h"
-#include "engine/database_defaults.h"
-#include "engine/model_types.h"
-#include "engine/opened_files.h"
-#include "engine/stored_files.h"
-#include "mainwin/main_timers.h"
-#include "mainwin/notifications.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/model_types.h"
+#include "engine/records/opened_files.h"
+#include "engine/records/stored_files.h"
+#include "windows/mainwin/main_timers.h"
+#include "windows/mainwin/notifications.h"
 
 #include <QDir>
 #include <QFile>

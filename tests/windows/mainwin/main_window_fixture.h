@@ -1,8 +1,8 @@
 #pragma once
 // The main window loaded with the program's English texts, every module at its start state
 // before and after each test.
-#include "mainwin/main_form.h"
-#include "mainwin/main_window.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_window.h"
 #include "platform/uitest/ui_driver.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"

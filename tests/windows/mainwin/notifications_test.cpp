@@ -2,7 +2,7 @@
 // the status bar's counter show as notifications arrive and the user reads them.
 #include "main_window_fixture.h"
 
-#include "mainwin/notifications.h"
+#include "windows/mainwin/notifications.h"
 
 namespace {
 

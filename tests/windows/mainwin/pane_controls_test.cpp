@@ -1,9 +1,9 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
-#include "engine/work_mode_state.h"
-#include "mainwin/main_form.h"
-#include "mainwin/pane_control_events.h"
-#include "mainwin/record_pane_events.h"
+#include "engine/database/work_mode_state.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/pane_control_events.h"
+#include "windows/mainwin/record_pane_events.h"
 #include "platform/uitest/ui_driver.h"
 
 using namespace recordtest;

@@ -1,14 +1,14 @@
 #include "folder_view_fixture.h"
 
 #include "actions/query_runner.h"
-#include "dialogs/find_form.h"
-#include "engine/element_lookups.h"
-#include "engine/record_fields.h"
-#include "engine/record_store.h"
-#include "engine/rule_sets.h"
+#include "windows/dialogs/find_form.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
+#include "engine/model/rule_sets.h"
 #include "grids/table_styles.h"
-#include "mainwin/query_results.h"
-#include "render/record_show.h"
+#include "windows/mainwin/query_results.h"
+#include "windows/render/record_show.h"
 #include "support/saved_query.h"
 
 #include <QFontMetrics>

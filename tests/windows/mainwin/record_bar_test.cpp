@@ -1,10 +1,10 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "common/id_list.h"
-#include "engine/users_login.h"
+#include "engine/users/users_login.h"
 #include "startup/product_definition.h"
-#include "mainwin/main_form.h"
-#include "mainwin/record_bar.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/record_bar.h"
 #include "platform/uitest/ui_driver.h"
 
 using namespace recordtest;

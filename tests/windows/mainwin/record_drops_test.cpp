@@ -3,11 +3,11 @@
 
 #include "data/attachments.h"
 #include "data/record_drops.h"
-#include "engine/element_lookups.h"
-#include "engine/record_fields.h"
-#include "engine/stored_files.h"
-#include "mainwin/record_drops.h"
-#include "mainwin/record_grid_events.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/stored_files.h"
+#include "windows/mainwin/record_drops.h"
+#include "windows/mainwin/record_grid_events.h"
 
 #include <QFile>
 #include <QMimeData>

@@ -1,7 +1,7 @@
 #pragma once
 // A record list under the folder list's name on a test's window, with one column per key
 // and one row per record, its events wired as the main window wires its lists.
-#include "mainwin/record_grid_events.h"
+#include "windows/mainwin/record_grid_events.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"

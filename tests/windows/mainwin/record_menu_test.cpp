@@ -1,8 +1,8 @@
 #include "folder_view_fixture.h"
 
-#include "mainwin/command_menus.h"
+#include "windows/mainwin/command_menus.h"
 #include "platform/ui/menu.h"
-#include "render/record_views.h"
+#include "windows/render/record_views.h"
 
 namespace {
 

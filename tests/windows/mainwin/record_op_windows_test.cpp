@@ -2,8 +2,8 @@
 
 #include "data/folder_moves.h"
 #include "data/record_operations.h"
-#include "mainwin/record_op_windows.h"
-#include "records/record_form.h"
+#include "windows/mainwin/record_op_windows.h"
+#include "windows/records/record_form.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // A record's field that holds a script shows on the record's page (an HTML element of its
 // form) as the text it is: no script of it runs, no markup of it becomes part of the page.
-#include "../app/user_session.h"
+#include "app/user_session.h"
 
-#include "engine/database_defaults.h"
-#include "engine/record_fields.h"
-#include "engine/record_store.h"
+#include "engine/database/database_defaults.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineView>

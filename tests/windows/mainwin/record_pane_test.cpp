@@ -1,8 +1,8 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
-#include "engine/view_state.h"
-#include "mainwin/record_pane_events.h"
-#include "render/record_confirm.h"
+#include "engine/database/view_state.h"
+#include "windows/mainwin/record_pane_events.h"
+#include "windows/render/record_confirm.h"
 
 using namespace recordtest;
 

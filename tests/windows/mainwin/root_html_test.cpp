@@ -1,8 +1,8 @@
 #include "folder_view_fixture.h"
 
-#include "mainwin/folder_view.h"
-#include "engine/record_fields.h"
-#include "render/root_html.h"
+#include "windows/mainwin/folder_view.h"
+#include "engine/records/record_fields.h"
+#include "windows/render/root_html.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "folder_view_fixture.h"
 
-#include "mainwin/splitters.h"
+#include "windows/mainwin/splitters.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mainwin/text_parsers.h"
+#include "windows/mainwin/text_parsers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "actions/action_catalogue.h"
 #include "actions/action_executor.h"
-#include "engine/toolbar_def.h"
-#include "mainwin/main_timers.h"
-#include "mainwin/user_button_bars.h"
+#include "engine/model/toolbar_def.h"
+#include "windows/mainwin/main_timers.h"
+#include "windows/mainwin/user_button_bars.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // User button bars for tests: one letter a kind, each entry running the action "press" with
 // its caption.
 #include "common/action_string.h"
-#include "engine/model_types.h"
-#include "mainwin/button_bar_layout.h"
+#include "engine/model/model_types.h"
+#include "windows/mainwin/button_bar_layout.h"
 
 #include <initializer_list>
 

@@ -1,11 +1,11 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "startup/message_box.h"
 #include "common/openable_address.h"
 #include "common/param_string.h"
-#include "engine/form_lookups.h"
-#include "engine/stored_files.h"
-#include "records/button_values.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/stored_files.h"
+#include "windows/records/button_values.h"
 #include "startup/text_table.h"
 
 #include <QDir>

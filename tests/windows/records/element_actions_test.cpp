@@ -1,9 +1,9 @@
-#include "records/element_popup_fixture.h"
+#include "windows/records/element_popup_fixture.h"
 
-#include "engine/element_lookups.h"
-#include "engine/stored_files.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/stored_files.h"
 #include "platform/uitest/ui_driver.h"
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 
 #include <QClipboard>
 #include <QFile>

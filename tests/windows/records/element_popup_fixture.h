@@ -2,21 +2,21 @@
 // A form of button fields, an image field and three multi-record lists shown on a main
 // window's record pane, with the element popup menu on a window of its own, registered as the
 // main window registers its own.
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include "records/element_actions_fixture.h"
+#include "windows/records/element_actions_fixture.h"
 
 #include "actions/action_executor.h"
-#include "engine/form_lookups.h"
+#include "engine/model/form_lookups.h"
 #include "grids/record_grid_rows.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
-#include "records/button_values.h"
-#include "records/combo_commands.h"
-#include "records/element_actions.h"
+#include "windows/records/button_values.h"
+#include "windows/records/combo_commands.h"
+#include "windows/records/element_actions.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

@@ -1,9 +1,9 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
-#include "engine/element_lookups.h"
-#include "engine/stored_files.h"
-#include "records/file_field_clear.h"
-#include "records/image_fields.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/stored_files.h"
+#include "windows/records/file_field_clear.h"
+#include "windows/records/image_fields.h"
 
 #include <QFile>
 

@@ -1,15 +1,15 @@
-#include "records/element_popup_fixture.h"
+#include "windows/records/element_popup_fixture.h"
 
-#include "records/column_filters.h"
-#include "render/root_view.h"
+#include "windows/records/column_filters.h"
+#include "windows/render/root_view.h"
 
 #include "actions/action_context.h"
 #include "actions/relation_change.h"
 #include "data/record_relations.h"
 #include "common/number_text_helpers.h"
 #include "platform/uitest/ui_driver.h"
-#include "records/multi_record_events.h"
-#include "records/related_lists.h"
+#include "windows/records/multi_record_events.h"
+#include "windows/records/related_lists.h"
 #include "startup/product_definition.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "startup/message_box.h"
 #include "common/param_string.h"
-#include "engine/record_fields.h"
-#include "records/picture_import.h"
+#include "engine/records/record_fields.h"
+#include "windows/records/picture_import.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
 

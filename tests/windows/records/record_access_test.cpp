@@ -1,10 +1,10 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "platform/uitest/ui_driver.h"
-#include "render/element_fill.h"
+#include "windows/render/element_fill.h"
 
-#include "engine/form_lookups.h"
-#include "render/element_controls.h"
+#include "engine/model/form_lookups.h"
+#include "windows/render/element_controls.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

@@ -1,10 +1,10 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
-#include "records/record_attachments.h"
+#include "windows/records/record_attachments.h"
 
 #include "data/attachments.h"
-#include "dialogs/att_form.h"
-#include "engine/users_login.h"
+#include "windows/dialogs/att_form.h"
+#include "engine/users/users_login.h"
 #include "platform/storage/storage_library.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/message_box.h"

@@ -1,8 +1,8 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "platform/uitest/ui_driver.h"
 #include "data/field_text.h"
-#include "render/element_fill.h"
+#include "windows/render/element_fill.h"
 #include "data/condition_builders.h"
 #include "data/script_variables.h"
 

@@ -1,13 +1,13 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "common/id_list.h"
 #include "data/field_text.h"
-#include "engine/element_lookups.h"
-#include "engine/users_login.h"
+#include "engine/model/element_lookups.h"
+#include "engine/users/users_login.h"
 #include "startup/product_definition.h"
-#include "render/record_menus.h"
-#include "render/record_titles.h"
-#include "render/record_views.h"
+#include "windows/render/record_menus.h"
+#include "windows/render/record_titles.h"
+#include "windows/render/record_views.h"
 
 using namespace recordtest;
 

@@ -1,9 +1,9 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
-#include "records/element_actions_fixture.h"
-#include "records/related_lists.h"
+#include "windows/records/element_actions_fixture.h"
+#include "windows/records/related_lists.h"
 
-#include "render/render_install.h"
+#include "windows/render/render_install.h"
 
 #include "actions/action_context.h"
 #include "common/id_list.h"
@@ -12,12 +12,12 @@
 #include "data/record_op_hooks.h"
 #include "actions/relation_change.h"
 #include "data/record_relations.h"
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/root_element.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/root_element.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
-#include "render/render_hooks.h"
+#include "windows/render/render_hooks.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

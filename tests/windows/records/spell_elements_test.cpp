@@ -1,4 +1,4 @@
-#include "records/record_show_fixture.h"
+#include "windows/records/record_show_fixture.h"
 
 #include "net/spell_check.h"
 #include "platform/uitest/ui_driver.h"

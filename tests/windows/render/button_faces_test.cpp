@@ -1,7 +1,7 @@
-#include "render/element_controls.h"
-#include "render/form_canvas.h"
-#include "render/form_fixture.h"
-#include "render/form_layout.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_canvas.h"
+#include "windows/render/form_fixture.h"
+#include "windows/render/form_layout.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "render/element_apply.h"
+#include "windows/render/element_apply.h"
 
 #include "common/internal_change.h"
-#include "render/element_controls.h"
-#include "render/form_fixture.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_fixture.h"
 
 #include "support/qt_printers.h"
 

@@ -1,6 +1,6 @@
-#include "render/element_controls.h"
+#include "windows/render/element_controls.h"
 
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 
 #include "support/qt_printers.h"
 

@@ -1,7 +1,7 @@
-#include "render/element_rules.h"
+#include "windows/render/element_rules.h"
 
 #include "data/condition_builders.h"
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "render/field_events.h"
+#include "windows/render/field_events.h"
 
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

@@ -1,8 +1,8 @@
-#include "render/form_canvas.h"
+#include "windows/render/form_canvas.h"
 
-#include "render/element_controls.h"
-#include "render/form_fixture.h"
-#include "render/form_layout.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_fixture.h"
+#include "windows/render/form_layout.h"
 
 #include "support/qt_printers.h"
 

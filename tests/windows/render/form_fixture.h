@@ -1,12 +1,12 @@
 #pragma once
 // Forms made in the in-memory model and a window that hosts them: the pieces the tests of
 // the form display share.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/window.h"
-#include "render/element_rules.h"
-#include "render/form_host.h"
-#include "render/render_hooks.h"
-#include "render/sheet_tabs.h"
+#include "windows/render/element_rules.h"
+#include "windows/render/form_host.h"
+#include "windows/render/render_hooks.h"
+#include "windows/render/sheet_tabs.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "common/param_string.h"

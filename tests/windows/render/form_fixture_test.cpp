@@ -1,14 +1,14 @@
 // A form with an element of every kind, two sheets and a background picture, shown on a
 // host window of a database made through the engine.
-#include "render/element_controls.h"
+#include "windows/render/element_controls.h"
 #include "data/element_prep.h"
-#include "render/form_fixture.h"
-#include "render/form_layout.h"
-#include "render/form_sheets.h"
-#include "render/sheet_tabs.h"
+#include "windows/render/form_fixture.h"
+#include "windows/render/form_layout.h"
+#include "windows/render/form_sheets.h"
+#include "windows/render/sheet_tabs.h"
 
 #include "session/database_fixture.h"
-#include "engine/stored_files.h"
+#include "engine/records/stored_files.h"
 #include "platform/uitest/ui_driver.h"
 
 #include <gtest/gtest.h>

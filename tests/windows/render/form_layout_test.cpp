@@ -1,9 +1,9 @@
-#include "render/form_layout.h"
+#include "windows/render/form_layout.h"
 
 #include "common/id_list.h"
-#include "render/element_controls.h"
-#include "render/form_fixture.h"
-#include "render/tab_order.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_fixture.h"
+#include "windows/render/tab_order.h"
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"

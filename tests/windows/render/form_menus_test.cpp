@@ -1,7 +1,7 @@
-#include "render/form_menus.h"
+#include "windows/render/form_menus.h"
 
-#include "render/form_fixture.h"
-#include "render/form_layout.h"
+#include "windows/render/form_fixture.h"
+#include "windows/render/form_layout.h"
 #include "startup/text_table.h"
 
 #include "support/qt_printers.h"

@@ -1,7 +1,7 @@
 // The main window's title for each network role, update version and file-name setting.
-#include "render/main_caption.h"
+#include "windows/render/main_caption.h"
 
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <gtest/gtest.h>
 

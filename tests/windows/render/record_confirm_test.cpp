@@ -1,11 +1,11 @@
-#include "render/form_fixture.h"
+#include "windows/render/form_fixture.h"
 
-#include "engine/record_fields.h"
+#include "engine/records/record_fields.h"
 #include "platform/ui/grid.h"
 #include "platform/vb/module_reset.h"
 #include "common/number_text_helpers.h"
-#include "render/grid_cell_edit.h"
-#include "render/record_confirm.h"
+#include "windows/render/grid_cell_edit.h"
+#include "windows/render/record_confirm.h"
 
 #include "data/field_checks.h"
 #include "startup/text_table.h"

@@ -1,6 +1,6 @@
 // The folder view's arrangement as a pure function: every view flag, folder layout and
 // stored pane size the main window can have, against the panes it gives.
-#include "render/root_arrange.h"
+#include "windows/render/root_arrange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The title of the program while it serves a shared database.
 #include "session/sharing_fixture.h"
 
-#include "engine/edit_locks.h"
+#include "engine/records/edit_locks.h"
 #include "net/net_clients.h"
-#include "render/main_caption.h"
+#include "windows/render/main_caption.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

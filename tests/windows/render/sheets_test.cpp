@@ -1,11 +1,11 @@
-#include "render/form_background.h"
-#include "render/form_layout.h"
-#include "render/form_sheets.h"
-#include "render/sheet_tabs.h"
+#include "windows/render/form_background.h"
+#include "windows/render/form_layout.h"
+#include "windows/render/form_sheets.h"
+#include "windows/render/sheet_tabs.h"
 
 #include "data/condition_builders.h"
-#include "render/element_controls.h"
-#include "render/form_fixture.h"
+#include "windows/render/element_controls.h"
+#include "windows/render/form_fixture.h"
 
 #include "support/qt_printers.h"
 

@@ -4,14 +4,14 @@
 // edge handles, and the overview of the other areas.
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "dialogs/input_dialog.h"
-#include "engine/head_element.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "engine/model/head_element.h"
 #include "platform/draw/recording.h"
 #include "platform/uitest/ui_driver.h"
 #include "reports/design_marks.h"
 #include "reports/report_fixture.h"
 #include "reports/style_building.h"
-#include "reports/windows/area_form.h"
+#include "windows/reports/area_form.h"
 #include "startup/options_file.h"
 #include "startup/product_definition.h"
 

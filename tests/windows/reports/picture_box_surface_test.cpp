@@ -6,7 +6,7 @@
 #include "platform/ui/window.h"
 #include "reports/figures.h"
 #include "reports/text_drawing.h"
-#include "reports/windows/picture_box_surface.h"
+#include "windows/reports/picture_box_surface.h"
 #include "support/shown_window.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/print/printer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/module_reset.h"
-#include "reports/windows/printer_setup.h"
+#include "windows/reports/printer_setup.h"
 #include "startup/message_box.h"
 #include "support/kept_messages.h"
 #include "support/qt_printers.h"

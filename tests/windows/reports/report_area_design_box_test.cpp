@@ -9,7 +9,7 @@
 #include "reports/area_layout.h"
 #include "reports/design_marks.h"
 #include "reports/report_fixture.h"
-#include "reports/windows/picture_box_surface.h"
+#include "windows/reports/picture_box_surface.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The report editor over a small database of three record types (7 "Clients", 9 "Orders",
 // 11 without a query) and their saved queries: the tree, which query opens, new/copy/delete with their
 // refusals, OK and Close, the options it holds, the distinct field and the conditions.
-#include "dialogs/record_db_window_fixture.h"
+#include "windows/dialogs/record_db_window_fixture.h"
 
 #include "common/param_string.h"
 #include "data/data_hooks.h"
-#include "dialogs/field_chooser.h"
-#include "dialogs/input_dialog.h"
-#include "engine/database_defaults.h"
-#include "engine/element_lookups.h"
-#include "engine/rule_sets.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/rule_sets.h"
 #include "grids/rule_lists.h"
-#include "reports/windows/report_form.h"
+#include "windows/reports/report_form.h"
 #include "startup/product_definition.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/print/printer.h"
 #include "platform/vb/module_reset.h"
 #include "reports/report_pages.h"
-#include "reports/windows/report_printing.h"
+#include "windows/reports/report_printing.h"
 #include "startup/message_box.h"
 #include "support/kept_messages.h"
 #include "support/pdf_info.h"

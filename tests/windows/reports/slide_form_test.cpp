@@ -1,9 +1,9 @@
 // The results window as the rich-text editor of a field's value, and its totals view shown
 // a second time.
-#include "dialogs/unload_windows.h"
+#include "windows/dialogs/unload_windows.h"
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
-#include "reports/windows/slide_form.h"
+#include "windows/reports/slide_form.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 

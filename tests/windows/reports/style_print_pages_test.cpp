@@ -3,13 +3,13 @@
 // page and the columns, margins limited while typed, the default mark of one style only after
 // OK, the printer information without a printer, and a Cancel that leaves the style alone.
 #include "common/param_string.h"
-#include "dialogs/options_form.h"
-#include "dialogs/print_pages.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/print_pages.h"
 #include "platform/uitest/ui_driver.h"
 #include "reports/report_fixture.h"
 #include "reports/style_building.h"
-#include "reports/windows/area_form.h"
-#include "reports/windows/printer_setup.h"
+#include "windows/reports/area_form.h"
+#include "windows/reports/printer_setup.h"
 #include "startup/options_file.h"
 
 #include <functional>

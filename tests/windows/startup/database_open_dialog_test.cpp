@@ -2,7 +2,7 @@
 #include "session/database_fixture.h"
 
 #include "session/database_session.h"
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 #include "startup/file_paths.h"
 #include "startup/known_folders.h"
 #include "startup/message_box.h"

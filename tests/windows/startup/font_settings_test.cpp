@@ -1,7 +1,7 @@
 #include "startup/startup_fixture.h"
 
 #include "startup/text_table.h"
-#include "startup/windows/font_windows.h"
+#include "windows/startup/font_windows.h"
 #include "support/english_texts.h"
 
 #include <QFont>

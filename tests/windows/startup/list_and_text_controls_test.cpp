@@ -2,8 +2,8 @@
 #include "platform/ui/ui_core.h"
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
-#include "startup/windows/param_list_box.h"
-#include "dialogs/text_at_cursor.h"
+#include "windows/startup/param_list_box.h"
+#include "windows/dialogs/text_at_cursor.h"
 #include "support/shown_window.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "common/param_string.h"
 #include "platform/ui/dialogs.h"
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 
 namespace {
 using MessageBoxes_ = StartupFixture;

@@ -5,7 +5,7 @@
 #include "common/param_string.h"
 #include "session/product_commands.h"
 #include "startup/product_definition.h"
-#include "startup/windows/file_dialogs.h"
+#include "windows/startup/file_dialogs.h"
 
 namespace {
 

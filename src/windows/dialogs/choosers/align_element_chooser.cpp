@@ -1,9 +1,9 @@
-#include "dialogs/align_element_chooser.h"
+#include "windows/dialogs/choosers/align_element_chooser.h"
 
 #include "common/list_keys.h"
 #include "common/number_text.h"
-#include "dialogs/field_chooser.h"
-#include "engine/report_model.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "engine/report_model/report_model.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/date_input.h"
+#include "windows/dialogs/choosers/date_input.h"
 
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"

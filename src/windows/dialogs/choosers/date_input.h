@@ -1,7 +1,7 @@
 #pragma once
 // Date input in a small calendar window, and the placement of dialogs over the main window
 // and beside the formula editor.
-#include "dialogs/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 

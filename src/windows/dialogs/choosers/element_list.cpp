@@ -1,8 +1,8 @@
-#include "dialogs/element_list.h"
+#include "windows/dialogs/choosers/element_list.h"
 
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 
 void FillElementList(ui::ComboBox& list, int32_t formID, int32_t selectedID, bool hideSystem, bool clearFirst)
 {

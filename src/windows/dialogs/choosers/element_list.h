@@ -1,7 +1,7 @@
 #pragma once
 // Drop-down lists of a form's fields: every element that holds a value of its own, in form
 // order, with its element ID as the item data.
-#include "common/windows/list_fillers.h"
+#include "windows/common/list_fillers.h"
 #include "platform/ui/controls.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "dialogs/field_chooser.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 
 #include "common/number_text_helpers.h"
-#include "dialogs/date_input.h"
-#include "dialogs/safe_focus.h"
-#include "dialogs/wizard_launcher.h"
+#include "windows/dialogs/choosers/date_input.h"
+#include "windows/dialogs/safe_focus.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
 #include "startup/dialog_answers.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Choosing one field of a form in the field chooser, filtered by what the caller needs; and
 // the "table" kind, a check list of the form's fields that become its record-table columns.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "dialogs/form_chooser.h"
+#include "windows/dialogs/choosers/form_chooser.h"
 
 #include "common/list_keys.h"
-#include "dialogs/field_chooser.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "engine/model/model_types.h"
 #include "startup/text_table.h"
 
 int32_t ChooseForm(int32_t currentFormID, const QString& caption, const QString& prompt)

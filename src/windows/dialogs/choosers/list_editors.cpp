@@ -1,7 +1,7 @@
-#include "dialogs/list_editors.h"
+#include "windows/dialogs/choosers/list_editors.h"
 
 #include "common/list_keys.h"
-#include "dialogs/field_chooser.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

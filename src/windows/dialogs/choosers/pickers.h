@@ -1,6 +1,6 @@
 #pragma once
 // Modal choosers and small dialogs that other parts call.
-#include "engine/rule_sets.h"
+#include "engine/model/rule_sets.h"
 
 #include <cstdint>
 

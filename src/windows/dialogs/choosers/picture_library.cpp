@@ -1,14 +1,14 @@
 // The picture library mode of the icon chooser: the database's pictures by title, added from
 // files, replaced, renamed, browsed and deleted, with a preview of the one chosen.
-#include "dialogs/icon_chooser.h"
+#include "windows/dialogs/choosers/icon_chooser.h"
 
-#include "dialogs/input_dialog.h"
-#include "engine/database_defaults.h"
-#include "engine/head_element.h"
-#include "engine/model_types.h"
-#include "engine/picture_library.h"
-#include "engine/serializer.h"
-#include "engine/stored_files.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/head_element.h"
+#include "engine/model/model_types.h"
+#include "engine/model/picture_library.h"
+#include "engine/database/serializer.h"
+#include "engine/records/stored_files.h"
 #include "net/network_state.h"
 #include "platform/storage/stored_pictures.h"
 #include "platform/ui/ui_core.h"

@@ -1,10 +1,10 @@
-#include "dialogs/record_chooser.h"
+#include "windows/dialogs/choosers/record_chooser.h"
 
 #include "common/list_keys.h"
 #include "common/number_text_helpers.h"
-#include "dialogs/field_chooser.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "engine/engine_hooks.h"
-#include "engine/element_lookups.h"
+#include "engine/model/element_lookups.h"
 #include "startup/text_table.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The folder and record picker: a folder (folder mode) or one or several records of the
 // folders (records mode), shaped by the caller's "inputrec_" settings. Each question gets a
 // fresh window; the launchers read the answer and the cancel mark and unload it.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"

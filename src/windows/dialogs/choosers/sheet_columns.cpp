@@ -1,12 +1,12 @@
-#include "dialogs/sheet_columns.h"
+#include "windows/dialogs/choosers/sheet_columns.h"
 
 #include "common/list_keys.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "dialogs/field_chooser.h"
-#include "engine/element_lookups.h"
-#include "engine/form_lookups.h"
-#include "engine/model_types.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
 #include "grids/table_styles.h"
 #include "startup/text_table.h"
 

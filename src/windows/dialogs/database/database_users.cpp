@@ -1,10 +1,10 @@
-#include "dialogs/database_users.h"
+#include "windows/dialogs/database/database_users.h"
 
 #include "actions/record_sources.h"
 #include "common/param_string.h"
-#include "engine/head_element.h"
-#include "engine/model_types.h"
-#include "engine/users_login.h"
+#include "engine/model/head_element.h"
+#include "engine/model/model_types.h"
+#include "engine/users/users_login.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Asking a user for a new password: the current one first (checked against its stored
 // hash), then the new one twice.
-#include "engine/model_types.h"
+#include "engine/model/model_types.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 // its save writes them back. Every opening gets a dialog of its own; the dialogs shown are
 // kept on a stack, so one opened from a page of another sits beside it. After the modal show
 // the cancel mark is the tag of CancelButt ("1" after Cancel or the close box).
-#include "dialogs/rule_panel.h"
-#include "engine/rule_sets.h"
+#include "windows/dialogs/rule_panel.h"
+#include "engine/model/rule_sets.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"

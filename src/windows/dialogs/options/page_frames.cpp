@@ -1,6 +1,6 @@
-#include "dialogs/page_frames.h"
+#include "windows/dialogs/options/page_frames.h"
 
-#include "common/windows/control_look.h"
+#include "windows/common/control_look.h"
 
 void PlacePageFrame(ui::PictureBox& frame, double left, double top, double width, double height)
 {

@@ -1,18 +1,18 @@
-#include "dialogs/preference_pages.h"
+#include "windows/dialogs/options/preference_pages.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
-#include "common/windows/control_look.h"
-#include "dialogs/main_window_links.h"
-#include "dialogs/options_form.h"
-#include "dialogs/page_frames.h"
-#include "engine/model_types.h"
-#include "engine/work_mode_state.h"
+#include "windows/common/control_look.h"
+#include "windows/dialogs/main_window_links.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/page_frames.h"
+#include "engine/model/model_types.h"
+#include "engine/database/work_mode_state.h"
 #include "platform/vb/vb_number.h"
 #include "startup/font_settings.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
-#include "startup/windows/font_windows.h"
+#include "windows/startup/font_windows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "dialogs/chart_wizard.h"
+#include "windows/dialogs/wizard/chart_wizard.h"
 
-#include "dialogs/wizard_launcher.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
 #include "platform/vb/module_reset.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/new_database.h"
+#include "windows/dialogs/wizard/new_database.h"
 
 #include "net/network_state.h"
 #include "session/product_commands.h"

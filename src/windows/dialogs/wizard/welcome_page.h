@@ -1,7 +1,7 @@
 #pragma once
 // The welcome page of the wizard window without the window: its rows of recent databases,
 // its layout for the user's rights, and what Finish does for the chosen way to begin.
-#include "dialogs/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
 #include "startup/options_file.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
-#include "dialogs/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
 
-#include "engine/model_types.h"
-#include "engine/users_login.h"
+#include "engine/model/model_types.h"
+#include "engine/users/users_login.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"

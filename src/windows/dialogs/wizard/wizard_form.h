@@ -2,8 +2,8 @@
 // The wizard window: a fixed frame (wizard picture, step header, Back, Next, Finish, Cancel,
 // help) around the pages of the running kind. It is hidden, never closed, between uses, so
 // each kind's set-up fills everything its pages show.
-#include "dialogs/welcome_page.h"
-#include "dialogs/wizard_flow.h"
+#include "windows/dialogs/wizard/welcome_page.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"

@@ -1,8 +1,8 @@
-#include "dialogs/wizard_launcher.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
 
-#include "dialogs/date_input.h"
-#include "dialogs/wizard_flow.h"
-#include "dialogs/wizard_form.h"
+#include "windows/dialogs/choosers/date_input.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "common/number_text.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/vb_date.h"
