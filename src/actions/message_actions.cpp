@@ -9,12 +9,12 @@
 #include "actions/sound_player_library.h"
 #include "actions/view_arm_hooks.h"
 #include "common/number_text_helpers.h"
-#include "data/record_commands.h"
 #include "data/refresh_batch.h"
 #include "data/template_fill.h"
 #include "engine/database/database_close.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/model_types.h"
+#include "engine/network_state.h"
 #include "engine/database/storage_doors.h"
 #include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
@@ -225,8 +225,7 @@ bool IsAddress(const QString& target)
 
 void Backup(ArmCall& call)
 {
-    const RecordCommandHooks& commands = RecordCommandCalls();
-    if (!commands.IsNotNetworked || !commands.IsNotNetworked(false))
+    if (!IsNotNetworked(false))
         return;
     QString suffix;
     if (Begins(call.Pars[1], "ndx"))

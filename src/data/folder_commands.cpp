@@ -9,6 +9,7 @@
 #include "data/record_operations.h"
 #include "engine/users/access_levels.h"
 #include "engine/model/root_element.h"
+#include "engine/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
@@ -219,7 +220,7 @@ std::vector<int32_t> SortedSubFolderOrder(const std::vector<int32_t>& ids, const
 void SortSubFolders(bool ascending)
 {
     RootData& root = Model().RootNow;
-    if (!RecordCommandCalls().IsNotNetworked(false) || root.SubRootCount < 2)
+    if (!IsNotNetworked(false) || root.SubRootCount < 2)
         return;
     std::vector<int32_t> ids(root.SubRootID.begin(), root.SubRootID.begin() + root.SubRootCount);
     std::vector<QString> names;

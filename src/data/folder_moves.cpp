@@ -13,6 +13,7 @@
 #include "engine/model/element_lookups.h"
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
+#include "engine/network_state.h"
 #include "engine/records/record_cache.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
@@ -394,7 +395,7 @@ void EmptyRecycleBin()
     const int32_t bin = m.DatabaseNow.RecycleRootID;
     if (m.RootNow.ID != bin)
         return;
-    if (!RecordCommandCalls().IsNotNetworked(false) || !CheckFullAccess(true))
+    if (!IsNotNetworked(false) || !CheckFullAccess(true))
         return;
     if (ShowMessage(GetText(551, 0), kMsgYesNoCancel) != kMsgYes)
         return;

@@ -20,6 +20,7 @@
 #include "engine/model/root_element.h"
 #include "engine/database/serializer.h"
 #include "engine/records/stored_files.h"
+#include "engine/network_state.h"
 #include "engine/server_link.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
@@ -36,10 +37,6 @@ RecordCommandHooks DefaultHooks()
         return std::vector<int32_t>();
     };
     h.OnlyOneMarked = [] { return false; };
-    h.IsNotNetworked = [](bool) {
-        ReportMissingHook("IsNotNetworked");
-        return false;
-    };
     h.DropSelectedRecordsOnRoot = [](int32_t) {
         ReportMissingHook("DropSelectedRecordsOnRoot");
         return false;
@@ -75,7 +72,6 @@ HookTable<RecordCommandHooks>& Table()
     static HookTable<RecordCommandHooks> table(
         "RecordCommandHooks", DefaultHooks(),
         {ZYM_HOOK(RecordCommandHooks, SelectedRecordIds), ZYM_HOOK(RecordCommandHooks, OnlyOneMarked),
-         ZYM_HOOK(RecordCommandHooks, IsNotNetworked),
          ZYM_HOOK(RecordCommandHooks, DropSelectedRecordsOnRoot),
          ZYM_HOOK(RecordCommandHooks, MainGridPosition), ZYM_HOOK(RecordCommandHooks, RemoveRecordRows),
          ZYM_HOOK(RecordCommandHooks, RefreshReportLists), ZYM_HOOK(RecordCommandHooks, ShowNearestRecord),
@@ -259,7 +255,7 @@ bool DeleteSelectedRecords(bool noConfirm)
     RecordCommandHooks& calls = RecordCommandCalls();
     const int32_t bin = m.DatabaseNow.RecycleRootID;
     if (IsRootInside(m.RootNow.ID, bin)) {
-        if (!calls.IsNotNetworked(false))
+        if (!IsNotNetworked(false))
             return false;
         if (!noConfirm && ShowMessage(GetText(520, 1), kMsgYesNo | kMsgExclamation) != kMsgYes)
             return false;
@@ -349,7 +345,7 @@ void ChangeFormOfSelectedRecords()
 {
     ModelState& m = Model();
     RecordCommandHooks& calls = RecordCommandCalls();
-    if (!calls.IsNotNetworked(false) || m.FormIndexNow < 0 || m.RecordNow.ID == 0 || m.RootNow.PageOnly)
+    if (!IsNotNetworked(false) || m.FormIndexNow < 0 || m.RecordNow.ID == 0 || m.RootNow.PageOnly)
         return;
     std::vector<int32_t> ids = GetRecordsForEdit();
     if (ids.empty())

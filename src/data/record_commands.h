@@ -21,8 +21,6 @@ struct RecordCommandHooks {
     std::function<std::vector<int32_t>()> SelectedRecordIds;
     // True while the record menu was opened for the current record alone.
     std::function<bool()> OnlyOneMarked;
-    // True when the database is neither shared nor connected; otherwise, unless quiet, says so.
-    std::function<bool(bool quiet)> IsNotNetworked;
     // The records selected in the main list go into the folder (the record move's checks).
     std::function<bool(int32_t targetRootID)> DropSelectedRecordsOnRoot;
     // The row position of the record in the main list; 0 when it has no row.

@@ -1,4 +1,4 @@
-#include "net/network_state.h"
+#include "engine/network_state.h"
 
 #include "engine/model/model_types.h"
 #include "startup/message_box.h"

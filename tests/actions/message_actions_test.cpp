@@ -45,7 +45,6 @@ protected:
             launched_ << "run " + QFileInfo(program).fileName() + " [" + args.join("][") + "]";
             return true;
         };
-        RecordCommandCalls().IsNotNetworked = [](bool) { return Model().NetMode == kNetStandAlone; };
         Model().DatabaseNow.FilePath = path_;
     }
     void TearDown() override

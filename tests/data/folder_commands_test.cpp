@@ -174,7 +174,6 @@ TEST(SubFolderOrder, NamesAndNumbers)
 TEST_F(FolderCommandsTest, SubFoldersSortInMemoryOnly)
 {
     ModelState& m = Model();
-    RecordCommandCalls().IsNotNetworked = [](bool) { return true; };
     const int32_t b = NewFolder(QString(), folder);
     const int32_t a = NewFolder(QString(), folder);
     RootData ra;

@@ -38,7 +38,6 @@ protected:
         RecordCommandHooks& h = RecordCommandCalls();
         h.SelectedRecordIds = [this] { return selected; };
         h.OnlyOneMarked = [this] { return onlyOne; };
-        h.IsNotNetworked = [](bool) { return Model().NetMode == kNetStandAlone; };
         h.DropSelectedRecordsOnRoot = [this](int32_t target) {
             droppedOn = target;
             return true;

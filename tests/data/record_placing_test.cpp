@@ -667,7 +667,6 @@ namespace {
 
 TEST_F(PlacingTest, EmptyingTheRecycleBinAsksAndKeepsTheBin)
 {
-    RecordCommandCalls().IsNotNetworked = [](bool) { return true; };
     const int32_t bin = Model().DatabaseNow.RecycleRootID;
     Make(bin);
     QString icon;
@@ -694,7 +693,6 @@ TEST_F(PlacingTest, EmptyingTheRecycleBinAsksAndKeepsTheBin)
 
 TEST_F(PlacingTest, EmptyingTheBinFromAnotherFolderAsksNothingAndDeletesNothing)
 {
-    RecordCommandCalls().IsNotNetworked = [](bool) { return true; };
     const int32_t bin = Model().DatabaseNow.RecycleRootID;
     Make(bin);
     const int32_t folder = FolderOf({"ann"});

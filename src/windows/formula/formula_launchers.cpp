@@ -8,7 +8,7 @@
 #include "formula/compiled_formula.h"
 #include "formula/formula_check.h"
 #include "formula/formula_editing.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_number.h"
 #include "startup/globals.h"

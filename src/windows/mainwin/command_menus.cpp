@@ -32,7 +32,7 @@
 #include "windows/records/record_form.h"
 #include "windows/render/form_host.h"
 #include "engine/database/view_state.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "windows/records/record_attachments.h"
 #include "windows/records/related_lists.h"
@@ -310,7 +310,6 @@ void WireRecordMenu(MainForm& w)
         return ids;
     };
     h.OnlyOneMarked = [&w] { return w.mnuRecord.Tag() == kOnlyOne; };
-    h.IsNotNetworked = IsNotNetworked;
     h.DropSelectedRecordsOnRoot = [&w](int32_t target) { return DropRecordsOnRoot(w.MainGrid, target); };
     h.MainGridPosition = MainGridRowPosition;
     h.RemoveRecordRows = [&w](int32_t id) {

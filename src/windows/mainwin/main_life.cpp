@@ -12,7 +12,7 @@
 #include "formula/calc_fields.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "windows/render/main_caption.h"
 #include "windows/render/record_show.h"
 #include "windows/render/record_views.h"

@@ -23,7 +23,7 @@
 #include "windows/mainwin/record_grid_events.h"
 #include "windows/mainwin/root_chart.h"
 #include "net/net_messages.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "windows/render/record_show.h"
 #include "windows/render/record_views.h"
 #include "windows/render/root_paint.h"

@@ -17,7 +17,7 @@
 #include "windows/mainwin/main_window.h"
 #include "windows/mainwin/record_pane_events.h"
 #include "net/net_messages.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "windows/records/record_attachments.h"
 #include "windows/records/related_lists.h"
 #include "windows/reports/area_form.h"

@@ -14,7 +14,7 @@
 #include "engine/users/help_access.h"
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "platform/vb/module_reset.h"
 #include "reports/renderer_state.h"
 #include "windows/reports/area_panel.h"

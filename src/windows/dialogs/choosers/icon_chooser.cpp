@@ -7,7 +7,7 @@
 #include "engine/records/stored_files.h"
 #include "windows/dialogs/main_window_links.h"
 #include "platform/ui/components.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "platform/ui/ui_core.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"

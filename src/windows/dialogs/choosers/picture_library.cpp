@@ -9,7 +9,7 @@
 #include "engine/model/picture_library.h"
 #include "engine/database/serializer.h"
 #include "engine/records/stored_files.h"
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "platform/storage/stored_pictures.h"
 #include "platform/ui/ui_core.h"
 #include "startup/message_box.h"

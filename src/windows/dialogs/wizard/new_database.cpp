@@ -1,6 +1,6 @@
 #include "windows/dialogs/wizard/new_database.h"
 
-#include "net/network_state.h"
+#include "engine/network_state.h"
 #include "session/product_commands.h"
 #include "startup/product_definition.h"
 
