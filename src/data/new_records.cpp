@@ -19,6 +19,7 @@
 #include "engine/records/record_store.h"
 #include "engine/model/root_element.h"
 #include "engine/database/serializer.h"
+#include "engine/server_link.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
@@ -270,7 +271,7 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
         const QString request = QStringLiteral("new_record") + sep + QString::number(folderID) + sep +
                                 QString::number(formID) + sep +
                                 (silent ? QStringLiteral("True") : QStringLiteral("False")) + sep + presets;
-        RecordData answer = RecordOpCalls().RequestNewRecord(request);
+        RecordData answer = RequestServerNewRecord(request);
         g_state.NewRecordDone = answer.ID > 0;
         return answer;
     }

@@ -18,10 +18,6 @@ RecordOpHooks DefaultRecordOpHooks()
         ReportMissingHook("ConfirmCurrentRecord");
         return false;
     };
-    h.RequestNewRecord = [](const QString&) {
-        ReportMissingHook("RequestNewRecord");
-        return RecordData{};
-    };
     h.ShowRecord = [](int32_t) { ReportMissingHook("ShowRecord"); };
     h.AddRecordRow = [](int32_t) { ReportMissingHook("AddRecordRow"); };
     h.FocusNewRecord = [] { ReportMissingHook("FocusNewRecord"); };
@@ -57,14 +53,13 @@ HookTable<RecordOpHooks>& Table()
     static HookTable<RecordOpHooks> table(
         "RecordOpHooks", DefaultRecordOpHooks(),
         {ZYM_HOOK(RecordOpHooks, CheckRecordBeforeSave), ZYM_HOOK(RecordOpHooks, FieldOnChange),
-         ZYM_HOOK(RecordOpHooks, ConfirmCurrentRecord), ZYM_HOOK(RecordOpHooks, RequestNewRecord),
-         ZYM_HOOK(RecordOpHooks, ShowRecord), ZYM_HOOK(RecordOpHooks, AddRecordRow),
-         ZYM_HOOK(RecordOpHooks, FocusNewRecord), ZYM_HOOK(RecordOpHooks, ShowNewRecordWindow),
-         ZYM_HOOK(RecordOpHooks, AddRootNode), ZYM_HOOK(RecordOpHooks, RemoveRootNode),
-         ZYM_HOOK(RecordOpHooks, SelectRootNode), ZYM_HOOK(RecordOpHooks, ShowSelectedRoot),
-         ZYM_HOOK(RecordOpHooks, RootNodeShown), ZYM_HOOK(RecordOpHooks, EnsureRootNode),
-         ZYM_HOOK(RecordOpHooks, RefillRecordGrid), ZYM_HOOK(RecordOpHooks, ProgressShowing),
-         ZYM_HOOK(RecordOpHooks, SetLampState)});
+         ZYM_HOOK(RecordOpHooks, ConfirmCurrentRecord), ZYM_HOOK(RecordOpHooks, ShowRecord),
+         ZYM_HOOK(RecordOpHooks, AddRecordRow), ZYM_HOOK(RecordOpHooks, FocusNewRecord),
+         ZYM_HOOK(RecordOpHooks, ShowNewRecordWindow), ZYM_HOOK(RecordOpHooks, AddRootNode),
+         ZYM_HOOK(RecordOpHooks, RemoveRootNode), ZYM_HOOK(RecordOpHooks, SelectRootNode),
+         ZYM_HOOK(RecordOpHooks, ShowSelectedRoot), ZYM_HOOK(RecordOpHooks, RootNodeShown),
+         ZYM_HOOK(RecordOpHooks, EnsureRootNode), ZYM_HOOK(RecordOpHooks, RefillRecordGrid),
+         ZYM_HOOK(RecordOpHooks, ProgressShowing), ZYM_HOOK(RecordOpHooks, SetLampState)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -18,9 +18,6 @@ struct RecordOpHooks {
     std::function<void(RecordData& record, int32_t fieldID)> FieldOnChange;
     // Leaving the current record (its checks and saving); false when it may not be left.
     std::function<bool()> ConfirmCurrentRecord;
-    // A client's new-record request to the server: the record the server made, or an empty
-    // one.
-    std::function<RecordData(const QString& request)> RequestNewRecord;
     // The main window shows the record (or, for ID 0, the current folder without one).
     std::function<void(int32_t recordID)> ShowRecord;
     // The main record list gets a row for a record just put into the current folder.

@@ -57,4 +57,13 @@ QString AskServer(const QString& code)
     return s.open && s.link.Ask ? s.link.Ask(code) : QString();
 }
 
+RecordData RequestServerNewRecord(const QString& request)
+{
+    if (!RequestServerOperation(request))
+        return RecordData{};
+    // The wait for the answer may have ended the link.
+    const LinkState& s = State();
+    return s.open && s.link.AnsweredRecord ? s.link.AnsweredRecord() : RecordData{};
+}
+
 ZYM_REGISTER_RESET(kResetEngine, CloseServerLink)

@@ -3,6 +3,8 @@
 // server's answer. Net opens the link when this copy becomes the server's client and closes
 // it when the link ends. Without an open link nothing can answer and every request fails;
 // standing alone or serving, nobody asks.
+#include "engine/model/model_types.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,6 +17,8 @@ struct ServerLink {
     std::function<bool(const QString& request)> RequestAction;
     // A question to the server ("TIME", "DATE"): its whole answer, empty when none came in time.
     std::function<QString(const QString& code)> Ask;
+    // The record the server sent with its last answer (empty when it sent none).
+    std::function<RecordData()> AnsweredRecord;
 };
 
 void OpenServerLink(ServerLink link);
@@ -25,3 +29,6 @@ bool ServerLinkOpen();
 bool RequestServerLock(const QString& request, bool wait, bool paced);
 bool RequestServerOperation(const QString& request);
 QString AskServer(const QString& code);
+// A new record the server makes for this copy: the record it answered with, or an empty one
+// when it made none (or could not be reached).
+RecordData RequestServerNewRecord(const QString& request);

@@ -332,6 +332,7 @@ void OpenRemoteSession()
     link.RequestLock = RequestRecordLock;
     link.RequestAction = RequestServerAction;
     link.Ask = WaitForServerAnswer;
+    link.AnsweredRecord = ServerRecord;
     OpenServerLink(std::move(link));
     StorageOpenRemote(
         [](const QByteArray& request, QByteArray& answer) {

@@ -12,6 +12,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
 #include "engine/report_model/save_report.h"
+#include "engine/server_link.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 
@@ -162,6 +163,42 @@ TEST_F(PlacingTest, ANewRecordIsInItsFolderAndInTheFile)
     EXPECT_EQ(FindRecordInRoot(r.ID, Folder(folder)), 1);
     EXPECT_EQ(FindRecordInRoot(folderRecords_[0], Folder(folder)), 0);
     EXPECT_EQ(FindRecordInRoot(9999, Folder(folder)), 0);
+}
+
+// A client writes no record itself: it asks the server through the link and takes the record
+// the server answered with, or none when the server made none.
+TEST_F(PlacingTest, AClientsNewRecordIsTheOneTheServerMade)
+{
+    const int32_t folder = FolderOf({"Ann"});
+    const std::vector<int32_t> before = RecordsOf(folder);
+    const QChar sep(8);
+    const QString request = QStringLiteral("new_record") + sep + QString::number(folder) + sep +
+                            QString::number(kPeople) + sep + QStringLiteral("True") + sep +
+                            QStringLiteral("x");
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "made" : "refused");
+        QStringList asked;
+        ServerLink link;
+        link.RequestAction = [&asked, made](const QString& text) {
+            asked << text;
+            return made;
+        };
+        link.AnsweredRecord = [] {
+            RecordData r;
+            r.ID = 4242;
+            r.FormID = kPeople;
+            return r;
+        };
+        OpenServerLink(link);
+        Model().NetMode = kNetClient;
+        const RecordData r = Make(folder, QStringLiteral("x"));
+        Model().NetMode = kNetStandAlone;
+        CloseServerLink();
+        EXPECT_EQ(asked, QStringList{request});
+        EXPECT_EQ(r.ID, made ? 4242 : 0);
+        EXPECT_EQ(NewRecordModule().NewRecordDone, made);
+        EXPECT_EQ(RecordsOf(folder), before);
+    }
 }
 
 TEST_F(PlacingTest, NewRecordValuesFromDefaultsListsPresetsAndNumbers)

@@ -89,6 +89,27 @@ TEST_F(ServerLinkTest, RequestsReachTheServerOnlyWhileTheLinkIsOpen)
     }
 }
 
+// A new record the server made comes back as the record it answered with; a refusal or a
+// closed link gives none, and only the closed link is reported.
+TEST_F(ServerLinkTest, ANewRecordIsTheServersAnswerToTheRequest)
+{
+    const QString offline = QStringLiteral("error|") + GetText(1863, 0);
+    ServerLink link = Server();
+    link.AnsweredRecord = [] {
+        RecordData r;
+        r.ID = 77;
+        return r;
+    };
+    OpenServerLink(link);
+    EXPECT_EQ(RequestServerNewRecord(QStringLiteral("new_record")).ID, 77);
+    EXPECT_EQ(RequestServerNewRecord(QStringLiteral("no")).ID, 0);
+    EXPECT_EQ(asked, (QStringList{"action new_record", "action no"}));
+    EXPECT_TRUE(events.isEmpty());
+    CloseServerLink();
+    EXPECT_EQ(RequestServerNewRecord(QStringLiteral("new_record")).ID, 0);
+    EXPECT_EQ(events, QStringList{offline});
+}
+
 TEST_F(ServerLinkTest, AResetClosesTheLink)
 {
     OpenServerLink(Server());

@@ -10,7 +10,6 @@
 #include "windows/mainwin/folder_tree.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/record_grid_events.h"
-#include "net/net_messages.h"
 #include "windows/records/record_form.h"
 #include "windows/records/record_window_pool.h"
 #include "windows/render/record_views.h"
@@ -89,12 +88,6 @@ void InstallRecordOpWindows()
     ops.EnsureRootNode = [](int32_t rootID) { return MainWindowLoaded() && EnsureRootNode(rootID); };
     ops.RefillRecordGrid = RefillRecordGrid;
     ops.ProgressShowing = [] { return ProgressLine().ProgressState; };
-    // The server makes the record and answers with it; the client writes nothing itself.
-    ops.RequestNewRecord = [](const QString& request) {
-        if (!RequestServerAction(request))
-            return RecordData{};
-        return ServerRecord();
-    };
     InstallRecordOpHooks(ops);
     // Reordering by drag: the rows of a filtered folder are not its order, and the folder's
     // reorder script runs for the record shown.
