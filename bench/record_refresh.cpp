@@ -9,7 +9,7 @@
 #include "app/install_hooks.h"
 #include "common/param_string.h"
 #include "data/element_prep.h"
-#include "data/refresh_batch.h"
+#include "windows/render/refresh_batch.h"
 #include "engine/database/database_builder.h"
 #include "engine/model/element_id_maps.h"
 #include "engine/engine_hooks.h"

@@ -9,7 +9,7 @@
 #include "actions/sound_player_library.h"
 #include "actions/view_arm_hooks.h"
 #include "common/number_text_helpers.h"
-#include "data/refresh_batch.h"
+#include "actions/view_batch.h"
 #include "data/template_fill.h"
 #include "engine/database/database_close.h"
 #include "engine/model/element_lookups.h"
@@ -90,7 +90,7 @@ QString AnswerWord(int32_t answer)
 
 void ShowBox(ArmCall& call)
 {
-    FlushRefreshBatch();
+    FlushViewBatch();
     const int32_t answer = ShowMessage(Expanded(call, 0), MessageStyle(call.Pars[2]), call.Pars[1], true);
     call.Result = AnswerWord(answer);
 }

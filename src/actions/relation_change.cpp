@@ -6,7 +6,7 @@
 #include "common/action_string.h"
 #include "common/param_string.h"
 #include "data/record_relations.h"
-#include "data/refresh_batch.h"
+#include "actions/view_batch.h"
 #include "engine/records/edit_locks.h"
 #include "engine/model/element_lookups.h"
 #include "engine/records/record_change.h"
@@ -88,7 +88,7 @@ bool ApplyRecRelation(bool add, RecordData& record, int32_t count, const std::ve
     if (!BeginRecordsChange(request))
         return false;
 
-    BeginRefreshBatch();
+    StartViewBatch();
     int32_t changed = 0;
     int32_t lastForm = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -134,6 +134,6 @@ bool ApplyRecRelation(bool add, RecordData& record, int32_t count, const std::ve
         FieldViewListeners().Notify(record, LinkFieldID(number, lastForm), true);
         SaveRecord(record, false, false);
     }
-    EndRefreshBatch();
+    EndViewBatch();
     return changed > 0;
 }

@@ -9,7 +9,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/condition_eval.h"
-#include "data/refresh_batch.h"
+#include "actions/view_batch.h"
 #include "data/template_fill.h"
 #include "engine/model/element_lookups.h"
 #include "engine/records/record_cache.h"
@@ -112,7 +112,7 @@ public:
         ReportEvent(QStringLiteral("Starting Script. Lines = ") + QString::number(count_),
                     QStringLiteral("debug"));
         // The views follow the script's changes once, when the outermost script ends.
-        BeginRefreshBatch();
+        StartViewBatch();
         if (lineOffset_ == -1 || !parentView) {
             SetDebugScript(lines_, count_, 0);
             view_ = {&lines_, count_, 0};
@@ -126,7 +126,7 @@ public:
     {
         ActionRunCounters& c = ActionRun();
         ScriptRunState& run = ScriptRun();
-        EndRefreshBatch();
+        EndViewBatch();
         if (c.ScriptNesting == 1)
             c.ScriptRunning = false;
         if (lineOffset_ != -1)

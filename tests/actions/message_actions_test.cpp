@@ -1,6 +1,7 @@
 #include "common/number_text_helpers.h"
 #include "actions/arm_fixture.h"
 #include "actions/message_actions.h"
+#include "actions/view_batch.h"
 #include "data/record_commands.h"
 #include "engine/database/database_close.h"
 #include "startup/product_definition.h"
@@ -102,6 +103,24 @@ TEST_F(MessageActions, ShowPicksTheBoxByItsKindAndAnswersInWords)
         // The text is expanded, the title read as stored.
         EXPECT_EQ(boxes_, QStringList{QStringLiteral("%1|Title [$x]|Total filled").arg(c.style)});
     }
+}
+
+// The views show what the script changed so far before the box waits for the user: the batch
+// is applied first.
+TEST_F(MessageActions, ShowAppliesTheViewBatchBeforeTheBoxWaits)
+{
+    QStringList seen;
+    ViewBatchListeners().Mute();
+    ViewBatchListeners().Add([&seen](ViewBatchStep step) {
+        seen << (step == ViewBatchStep::Flush ? QStringLiteral("flush") : QStringLiteral("other"));
+    });
+    MessageBoxes().Show = [&seen](const QString&, int32_t, const QString&) {
+        seen << QStringLiteral("box");
+        return static_cast<int32_t>(kMsgOk);
+    };
+    RunCode("show", {"Done", "", ""});
+    EXPECT_EQ(seen, (QStringList{"flush", "box"}));
+    ViewBatchListeners().Reset();
 }
 
 // "nomessages" 2 silences unforced boxes only; the message action's box always shows.

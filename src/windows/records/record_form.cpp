@@ -4,7 +4,7 @@
 #include "common/internal_change.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
-#include "data/refresh_batch.h"
+#include "windows/render/refresh_batch.h"
 #include "engine/users/access_levels.h"
 #include "engine/model/element_lookups.h"
 #include "engine/records/record_change.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Views of records and folders in the main window and the record windows.
-#include "data/refresh_batch.h"
+#include "windows/render/refresh_batch.h"
 #include "engine/model/model_types.h"
 #include "windows/render/record_confirm.h"
 

@@ -1,6 +1,8 @@
-#include "data/refresh_batch.h"
+#include "windows/render/refresh_batch.h"
 #include "common/hook_table.h"
 
+#include "actions/view_batch.h"
+#include "engine/engine_notices.h"
 #include "engine/model/element_kinds.h"
 #include "common/internal_change.h"
 #include "common/number_text.h"
@@ -208,6 +210,21 @@ void RefreshOwnWindow(RecordData& record, int32_t fieldID, bool writeControl, in
     }
 }
 
+void FollowViewBatch(ViewBatchStep step)
+{
+    switch (step) {
+    case ViewBatchStep::Start:
+        BeginRefreshBatch();
+        return;
+    case ViewBatchStep::End:
+        EndRefreshBatch();
+        return;
+    case ViewBatchStep::Flush:
+        FlushRefreshBatch();
+        return;
+    }
+}
+
 }  // namespace
 
 RefreshBatchState& RefreshBatch()
@@ -378,4 +395,11 @@ void RefreshRecordViews(RecordData& record, bool updateForms)
     CalcCacheEnd();
 }
 
-ZYM_REGISTER_RESET(kResetData, ResetRefreshBatch)
+void InstallRefreshBatch()
+{
+    FieldViewListeners().Subscribe(RefreshFieldViews);
+    RecordViewListeners().Subscribe(RefreshRecordViews);
+    ViewBatchListeners().Subscribe(FollowViewBatch);
+}
+
+ZYM_REGISTER_RESET(kResetWindows, ResetRefreshBatch)

@@ -6,7 +6,8 @@
 // batch is open and applied once, each (record, field) at most once, when it closes.
 //
 // The views themselves belong to the windows: they install RefreshViewCalls(). An entry left
-// empty is skipped, as is a view that is not there.
+// empty is skipped, as is a view that is not there. The engine's record and field notices and
+// the actions' batches (ViewBatchListeners) reach the refresh through InstallRefreshBatch.
 #include "engine/model/model_types.h"
 
 #include <QString>
@@ -91,3 +92,7 @@ struct RefreshViewHooks {
 };
 RefreshViewHooks& RefreshViewCalls();
 void ResetRefreshViewHooks();
+
+// The refresh follows the engine's notices of changed records and fields and the batches the
+// actions start and end.
+void InstallRefreshBatch();

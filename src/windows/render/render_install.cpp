@@ -20,6 +20,7 @@
 #include "windows/render/record_confirm.h"
 #include "windows/render/record_show.h"
 #include "windows/render/record_views.h"
+#include "windows/render/refresh_batch.h"
 #include "windows/render/render_hooks.h"
 #include "windows/render/root_view.h"
 #include "windows/render/tab_order.h"
@@ -101,4 +102,5 @@ void InstallRenderWindows()
     };
     InstallRenderCalls();
     InstallRecordRefreshViews();
+    InstallRefreshBatch();
 }

@@ -6,7 +6,7 @@
 #include "windows/common/control_look.h"
 #include "windows/common/list_fillers.h"
 #include "windows/common/message_hooks.h"
-#include "data/refresh_batch.h"
+#include "windows/render/refresh_batch.h"
 #include "windows/dialogs/choosers/date_input.h"
 #include "windows/dialogs/safe_focus.h"
 #include "engine/users/abilities.h"

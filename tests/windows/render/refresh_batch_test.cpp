@@ -1,7 +1,9 @@
 #include "data/element_prep.h"
-#include "data/refresh_batch.h"
+#include "windows/render/refresh_batch.h"
 
+#include "actions/view_batch.h"
 #include "common/param_string.h"
+#include "engine/engine_notices.h"
 #include "engine/records/record_cache.h"
 #include "engine/records/record_fields.h"
 #include "platform/vb/module_reset.h"
@@ -263,6 +265,32 @@ TEST_F(RefreshBatchTest, RelatedListShowingTheRecordRefreshesTheHostField)
     RecordData other = Plain(30);
     RefreshFieldViews(other, kQty, false);
     EXPECT_EQ(Grids(), (QStringList{"grid 30:2", "grid 10:5"}));
+}
+
+// The actions' batches and the engine's notices reach the refresh only through their
+// listener lists: a start holds the notices back, the outermost end applies them, and a flush
+// applies them at once whatever the depth.
+TEST_F(RefreshBatchTest, TheActionsBatchesAndTheEnginesNoticesReachTheRefresh)
+{
+    InstallRefreshBatch();
+    RecordData r = Plain(20);
+    StartViewBatch();
+    StartViewBatch();
+    FieldViewListeners().Notify(r, kQty, false);
+    EndViewBatch();
+    EXPECT_TRUE(Grids().isEmpty());
+    EndViewBatch();
+    EXPECT_EQ(Grids(), QStringList{"grid 20:2"});
+
+    log.clear();
+    StartViewBatch();
+    StartViewBatch();
+    RecordViewListeners().Notify(r, false);
+    EXPECT_TRUE(log.isEmpty());
+    FlushViewBatch();
+    EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^(grid|groups) "))),
+              (QStringList{"groups 20", "grid 20:-1"}));
+    EXPECT_EQ(RefreshBatch().RefreshBatchDepth, 0);
 }
 
 }  // namespace
