@@ -1,3 +1,4 @@
+#include "app/end_signals.h"
 #include "app/install_hooks.h"
 #include "app/ipc_start.h"
 #include "app/start_sequence.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     if (HandOverToRunningCopy(line))
         return 0;
     StartIpcListening();
+    InstallEndSignals();
     if (!RunProgramStart(line))
         return 0;
     return app.exec();

@@ -44,9 +44,10 @@ RunSettings ReadSettings()
 {
     const QString& pars = ReportRun().CurrentStyle.Pars;
     RunSettings s;
-    // At least one column, also for a damaged col_n of -0.5 or less.
+    // One more than col_n, rounded after the one is added (0.5 makes two columns); at least
+    // one column, also for a damaged col_n of -0.5 or less.
     s.cols = int32_t(std::max(
-        1.0, std::nearbyint(std::clamp(ValD(GetPar(pars, QStringLiteral("col_n"))), -1.0, 1e6)) + 1));
+        1.0, std::nearbyint(std::clamp(ValD(GetPar(pars, QStringLiteral("col_n"))), -1.0, 1e6) + 1)));
     s.across = GetPar(pars, QStringLiteral("col_order")) == QLatin1String("1");
     s.t = GetPar(pars, QStringLiteral("title_as_front")) == QLatin1String("1") ? 1 : 0;
     s.oneRecordAColumn = GetPar(pars, QStringLiteral("one_rec_per_page")) == QLatin1String("1");

@@ -9,11 +9,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include "platform/vb/module_reset.h"
 
 namespace {
 
 constexpr QChar kItemBreak(5);
+// More answers than one import session ever gives.
+constexpr int32_t kMaxDialogAnswers = 100000;
 
 DialogAnswerLog& Instance()
 {
@@ -89,15 +92,17 @@ void LoadDialogAnswers(const QString& encoded)
     const QStringList items = DecodeText(encoded).split(kItemBreak);
     DialogAnswerLog& log = Instance();
     const double stated = items.size() > 1 ? ValD(items[1]) : 0;
-    // Entry i needs item 4i + 5: a damaged count never reaches past what the text holds.
-    const int32_t held = static_cast<int32_t>(std::max<qsizetype>(items.size() - 2, 0) / 4);
-    log.Count = static_cast<int32_t>(std::clamp(stated, 0.0, static_cast<double>(held)));
+    // The stated count stands, so that a replay of a damaged package stops at the first entry
+    // the text lost (its key is empty) instead of ending early without a word. It is held to
+    // what a log can be, so that a damaged count cannot ask for all memory.
+    log.Count = static_cast<int32_t>(std::clamp(std::nearbyint(stated), 0.0, double(kMaxDialogAnswers)));
     log.Entries.assign(static_cast<size_t>(log.Count) + 1, DialogAnswerEntry());
+    const auto item = [&items](qsizetype at) { return at < items.size() ? items[at] : QString(); };
     for (int32_t i = 0; i < log.Count; ++i) {
         DialogAnswerEntry& e = log.Entries[static_cast<size_t>(i)];
-        e.Answer = items[4 * i + 3];
-        e.Context = items[4 * i + 4];
-        e.Key = items[4 * i + 5];
+        e.Answer = item(4 * qsizetype(i) + 3);
+        e.Context = item(4 * qsizetype(i) + 4);
+        e.Key = item(4 * qsizetype(i) + 5);
     }
 }
 

@@ -76,4 +76,30 @@ TEST_F(EditLocksTest, ActivityLogLinesHaveBothTabs)
     EXPECT_TRUE(lines[1].endsWith(" \t \tclosed")) << lines[1].toStdString();
 }
 
+// Each open of the database writes a line into the head: years of opens keep only the
+// newest lines, whole, and the newest is always there.
+TEST_F(EditLocksTest, TheActivityLogKeepsItsNewestWholeLines)
+{
+    ModelState& m = Model();
+    m.Users.resize(1);
+    m.Users[0].Login = "anna";
+    for (int i = 0; i < 3000; ++i)
+        AddActivityLog(0, QStringLiteral("opened %1").arg(i));
+    const QString log = GetPar(m.DatabaseNow.Params, "alog");
+    EXPECT_LE(log.size(), kMaxActivityLogChars);
+    EXPECT_GT(log.size(), kMaxActivityLogChars / 2);
+    const QStringList lines = log.split("\r\n");
+    ASSERT_GT(lines.size(), 100);
+    EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(" \tanna \topened 2999"))
+        << lines[lines.size() - 2].toStdString();
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        ASSERT_TRUE(lines[i].contains(" \tanna \topened ")) << i << ": " << lines[i].toStdString();
+    // A line longer than the whole bound still stands alone.
+    AddActivityLog(0, QString(kMaxActivityLogChars + 10, QLatin1Char('x')));
+    const QString longLog = GetPar(m.DatabaseNow.Params, "alog");
+    EXPECT_TRUE(longLog.endsWith(QString(10, QLatin1Char('x')) + "\r\n"));
+    EXPECT_EQ(longLog.count("\r\n"), 1);
+}
+
 }  // namespace

@@ -143,6 +143,8 @@ TEST_F(ReportLayoutTest, ColumnsPagesAndTitles)
         {"col_n -0.7", "-0.7", false, 0, false, 6, 2, 2, {0, 5}},
         {"col_n -20", "-20", false, 0, false, 6, 2, 2, {0, 5}},
         {"col_n 2.5 rounds to 2", "2.5", false, 0, false, 6, 2, 1, {0, 5}},
+        // The one is added before the rounding: 0.5 + 1 makes two columns on one page.
+        {"col_n 0.5 gives two columns", "0.5", false, 0, false, 6, 2, 1, {0, 5}},
     };
     for (const Case& c : cases) {
         ResetAllModuleState();

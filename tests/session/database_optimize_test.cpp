@@ -165,6 +165,26 @@ TEST_F(DatabaseOptimizeTest, AStopLeavesTheFileAsItWas)
     EXPECT_FALSE(OptimizeRun().Running);
 }
 
+// An optimise killed half way leaves its rewrite beside the database; the next optimise takes
+// it away, and only what such a run leaves.
+TEST_F(DatabaseOptimizeTest, RewritesLeftByAKilledRunGoAtTheNextRun)
+{
+    const QString base = path_ + QStringLiteral("-optimizing");
+    const QStringList left = {base + "1234", base + "1234-wal", base + "77-shm", base + "9"};
+    const QStringList kept = {base + "notes.txt", base + "12x", path_ + QStringLiteral("-optimizing")};
+    for (const QString& name : left + kept) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'x'));
+    }
+    EXPECT_EQ(OptimizeDB(true), kOptimizeDone);
+    ExpectOpenAsBefore();
+    for (const QString& name : left)
+        EXPECT_FALSE(QFileInfo::exists(name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
+}
+
 TEST_F(DatabaseOptimizeTest, AFailedSwapLeavesTheDatabaseOpenUnderItsOwnPath)
 {
     const auto isBackup = [](const QString& name) { return name.contains(QLatin1String("-before_opt")); };

@@ -104,26 +104,45 @@ TEST_F(DialogAnswersTest, KeysCompareExactly)
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("\"MsgBox\"")));
 }
 
-TEST_F(DialogAnswersTest, ADamagedCountIsClampedToTheEntriesTheTextHolds)
+TEST_F(DialogAnswersTest, ADamagedCountStandsAndTheLostEntriesAreEmpty)
 {
     const struct {
         const char* items;
         int32_t count;
+        const char* firstKey;
     } cases[] = {
-        {"1|5||6|Sure?|msgbox|", 1},
-        {"1|2||6|Sure?|msgbox|", 1},
-        {"1|-3||6|Sure?|msgbox|", 0},
-        {"1|1||6|Sure?|msgbox", 1},  // the closing separator lost
-        {"1|1||6|Sure?", 0},         // the key lost
-        {"1", 0},
-        {"", 0},
+        {"1|5||6|Sure?|msgbox|", 5, "msgbox"},
+        {"1|2||6|Sure?|msgbox|", 2, "msgbox"},
+        {"1|-3||6|Sure?|msgbox|", 0, ""},
+        {"1|1||6|Sure?|msgbox", 1, "msgbox"},  // the closing separator lost
+        {"1|1||6|Sure?", 1, ""},               // the key lost
+        {"1|1000000000000||6|Sure?|msgbox|", 100000, "msgbox"},
+        {"1", 0, ""},
+        {"", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         LoadDialogAnswers(EncodeText(Items(c.items)));
-        EXPECT_EQ(DialogAnswers().Count, c.count);
+        ASSERT_EQ(DialogAnswers().Count, c.count);
         EXPECT_EQ(DialogAnswers().Entries.size(), static_cast<size_t>(c.count) + 1);
+        EXPECT_EQ(DialogAnswers().Entries[0].Key, QString::fromLatin1(c.firstKey));
+        if (c.count > 1)
+            EXPECT_TRUE(DialogAnswers().Entries[1].Key.isEmpty());
     }
+}
+
+TEST_F(DialogAnswersTest, AReplayOfADamagedPackageStopsAtTheFirstLostEntry)
+{
+    LoadDialogAnswers(EncodeText(Items("1|3||6|Sure?|msgbox|")));
+    DialogAnswers().Replaying = true;
+    EXPECT_TRUE(ReplayDialogAnswer(QStringLiteral("msgbox")));
+    EXPECT_FALSE(ReplayDialogAnswer(QStringLiteral("msgbox")));
+    EXPECT_FALSE(DialogAnswers().Replaying);
+    ASSERT_EQ(boxes.size(), 1u);
+    // Saving again writes the stated count with the lost entries empty.
+    const QStringList saved = DecodeText(SaveDialogAnswers()).split(k5);
+    EXPECT_EQ(saved.value(1), QStringLiteral("3"));
+    EXPECT_EQ(saved.size(), 2 + 3 * 4 + 1);
 }
 
 TEST_F(DialogAnswersTest, CharacterFiveInARecordedTextBecomesABlank)

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <signal.h>
+
 constexpr int kProgramWaitMs = 20000;
 
 // The built program folder copied to the target (ending in '/'), so that a run changes
@@ -128,6 +130,13 @@ public:
         if (!m_process.waitForFinished(kProgramWaitMs))
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    // A signal sent to the program, as the system sends SIGTERM at log-out.
+    void Signal(int signal)
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(m_process.processId()), signal);
     }
 
     void Kill()

@@ -191,7 +191,7 @@ int16_t OpenAndConvertDB(bool quiet, const QString& path)
         }
         break;
     case kOpenStatusNotClosed:
-        MessageBoxes().Show(QStringLiteral("Warning! File was not closed sucess."), 0, QString());
+        MessageBoxes().Show(QStringLiteral("Warning! File was not closed successfully."), 0, QString());
         break;
     default:
         break;

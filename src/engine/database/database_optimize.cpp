@@ -18,8 +18,10 @@
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <optional>
@@ -77,6 +79,19 @@ void RemoveRewrite(const QString& rewrite)
 {
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(rewrite + QLatin1String(suffix));
+}
+
+// Rewrites that an optimise killed half way left beside the database: the file's name, the
+// mark and the number FreeNameBeside gave it, with or without a log's ending.
+void RemoveLeftoverRewrites(const QString& path, const QString& mark)
+{
+    const QFileInfo file(path);
+    const QString stem = file.fileName() + mark;
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(-wal|-shm|-journal)?$"));
+    QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        if (number.match(QStringView(name).mid(stem.size())).hasMatch())
+            folder.remove(name);
 }
 
 // The rewrite takes the database's place, the old file staying as the backup. First the
@@ -192,6 +207,7 @@ int32_t OptimizeDB(bool quiet)
     }
     // The rewrite is written beside the database: the free space that counts is that of the
     // file system that receives it, and the swap is a rename within one file system.
+    RemoveLeftoverRewrites(StorageOpenPath(), QStringLiteral("-optimizing"));
     const QString rewrite = FreeNameBeside(StorageOpenPath(), QStringLiteral("-optimizing"));
     const std::optional<int64_t> free = FreeSpaceQuery()(rewrite);
     if (free && OpenFileBytes() > static_cast<double>(*free)) {

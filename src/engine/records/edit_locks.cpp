@@ -108,7 +108,15 @@ void AddActivityLog(int32_t userIndex, const QString& text)
                          locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" \t") + login +
                          QStringLiteral(" \t") + text + QStringLiteral("\r\n");
     const QString alog = QStringLiteral("alog");
-    SetPar(m.DatabaseNow.Params, alog, GetPar(m.DatabaseNow.Params, alog) + line);
+    QString log = GetPar(m.DatabaseNow.Params, alog) + line;
+    // Every open adds a line to the head: only the newest lines are kept, cut at a line start,
+    // so that the head does not grow without end.
+    if (log.size() > kMaxActivityLogChars) {
+        const qsizetype newest = log.size() - line.size();
+        const qsizetype end = log.indexOf(QStringLiteral("\r\n"), log.size() - kMaxActivityLogChars);
+        log.remove(0, end < 0 || end + 2 > newest ? newest : end + 2);
+    }
+    SetPar(m.DatabaseNow.Params, alog, log);
     ActivityLogListeners().Notify();
 }
 

@@ -30,4 +30,6 @@ void IdListAddAll(QString& idList, const QString& ids);
 bool IsHeldForEdit(int32_t recordID);
 // Takes the record out of the held list; true when it was there.
 bool ReleaseHeldForEdit(int32_t recordID);
+// The activity log keeps its newest lines within this many characters.
+constexpr qsizetype kMaxActivityLogChars = 32 * 1024;
 void AddActivityLog(int32_t userIndex, const QString& text);

@@ -4,7 +4,12 @@
 #include "platform/storage/storage_internal.h"
 #include "platform/storage/storage_library.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
 
 #include <algorithm>
 
@@ -67,6 +72,32 @@ double SourceBytes(sqlite3* db)
     return std::max(1.0, static_cast<double>(pages.Int(0)) * static_cast<double>(size.Int(0)));
 }
 
+// The copy opens and its pages hold together.
+bool CopyIsWhole(const QString& path)
+{
+    sqlite3* db = nullptr;
+    bool whole = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (whole) {
+        Statement check(db, "PRAGMA quick_check");
+        whole = check.Step() == SQLITE_ROW && check.Blob(0) == QByteArrayLiteral("ok");
+    }
+    if (!whole)
+        SetLastError(QStringLiteral("ffProMakeCopy: the copy %1 does not hold together").arg(path));
+    sqlite3_close_v2(db);
+    return whole;
+}
+
+// The file's (or folder's) contents on the disk, not only in the system's cache.
+bool SyncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace
 
 void ffProMakeCopy(const QString& target, const StorageProgressCallBack& progress, int32_t& result)
@@ -74,9 +105,13 @@ void ffProMakeCopy(const QString& target, const StorageProgressCallBack& progres
     result = 1;
     if (!UsableTarget(target, "ffProMakeCopy"))
         return;
-    RemoveDatabaseFiles(target);
+    // The copy is written beside the target and takes its place only once it is whole and on
+    // the disk: a copy killed half way leaves the earlier copy of that name as it was. A
+    // half-written copy of an earlier run goes first.
+    const QString part = target + QStringLiteral(".copying");
+    RemoveDatabaseFiles(part);
     sqlite3* dst = nullptr;
-    if (sqlite3_open_v2(target.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    if (sqlite3_open_v2(part.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
         SetLastError(QStringLiteral("ffProMakeCopy: cannot create %1").arg(target));
         sqlite3_close_v2(dst);
@@ -100,10 +135,20 @@ void ffProMakeCopy(const QString& target, const StorageProgressCallBack& progres
     if (!copied)
         SetLastError(QStringLiteral("ffProMakeCopy: %1").arg(QString::fromUtf8(sqlite3_errmsg(dst))));
     sqlite3_close_v2(dst);
-    if (!copied || (OpenLayout() == kStorageLayoutCurrent && !ClearOpenMarkOfFile(target))) {
-        RemoveDatabaseFiles(target);
+    if (!copied || (OpenLayout() == kStorageLayoutCurrent && !ClearOpenMarkOfFile(part)) ||
+        !CopyIsWhole(part) || !SyncFile(part)) {
+        RemoveDatabaseFiles(part);
         return;
     }
+    // A log left beside the old copy would be read into the new one under its name.
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        QFile::remove(target + QLatin1String(side));
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        SetLastError(QStringLiteral("ffProMakeCopy: cannot replace %1").arg(target));
+        RemoveDatabaseFiles(part);
+        return;
+    }
+    SyncFile(QFileInfo(target).absolutePath());
     Report(progress, 100);
     result = 0;
 }

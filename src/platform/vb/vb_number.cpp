@@ -185,6 +185,15 @@ QString Radix(qint64 x, int base)
     return QString::number(static_cast<quint64>(x), base).toUpper();
 }
 
+// Digits with an optional sign only: no decimal point, no exponent.
+bool IsWholeLiteral(QStringView number)
+{
+    for (QChar c : number)
+        if (c == u'.' || c.toUpper() == u'E' || c.toUpper() == u'D')
+            return false;
+    return true;
+}
+
 }  // namespace
 
 double Val(const QString& s)
@@ -194,7 +203,18 @@ double Val(const QString& s)
     for (QChar c : s)
         if (!IsValBlank(c))
             packed += c;
-    return ScanNumber(packed, 0).value;
+    const Scan r = ScanNumber(packed, 0);
+    // A type character after the number: "%" (Integer) and "&" (Long) take no fraction and no
+    // exponent, so "50.5%" is a type mismatch while "50%" is 50.
+    if (r.digits > 0 && r.end < packed.size() && !packed.startsWith(u'&')) {
+        const QChar type = packed[r.end];
+        const bool radixPrefix = type == u'&' && r.end + 1 < packed.size() &&
+                                 (packed[r.end + 1].toUpper() == u'H' || packed[r.end + 1].toUpper() == u'O');
+        if ((type == u'%' || (type == u'&' && !radixPrefix)) &&
+            !IsWholeLiteral(QStringView(packed).left(r.end)))
+            RaiseError(kErrTypeMismatch);
+    }
+    return r.value;
 }
 
 double RoundHalfEven(double x)

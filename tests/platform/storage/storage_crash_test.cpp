@@ -2,6 +2,7 @@
 // (saying it was not closed properly), every element must be whole, and every write whose
 // call had returned must be there.
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_tools.h"
 #include "platform/storage_crash_child/crash_bodies.h"
 #include "storage_test_files.h"
 
@@ -164,6 +165,51 @@ TEST(StorageCrash, WritesAfterADroppedLargeBatchSurviveAKill)
         ExpectState(expected, InFlight{}, ReadAll());
         ffClose();
     }
+}
+
+// A backup killed half way leaves the earlier backup of the same name whole: the copy takes
+// its place only once it is complete.
+TEST(StorageCrash, AKilledBackupLeavesTheEarlierBackupWhole)
+{
+    const QString db = FreshCrashFile(QStringLiteral("storage-crash-copy"));
+    const QString backup = db + QStringLiteral(".backup");
+    std::mt19937 rng(7);
+    int32_t layout = 0, count = 0, status = 0;
+    ffOpen(db, layout, count, status);
+    // Large enough that a copy takes a while, so kills land inside it.
+    for (int i = 0; i < 80; ++i)
+        WriteBody(0, crash::MakeLargeBody(rng));
+    const Sums before = ReadAll();
+    int32_t result = 1;
+    ffProMakeCopy(backup, nullptr, result);
+    ASSERT_EQ(result, 0);
+    ffClose();
+    int midCopy = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const QString journal = db + QStringLiteral(".journal%1.txt").arg(round);
+        QProcess child;
+        child.start(QStringLiteral(ZYM_STORAGE_CRASH_CHILD),
+                    {db, journal, QString::number(round), QStringLiteral("copy")});
+        ASSERT_TRUE(child.waitForStarted());
+        QElapsedTimer wait;
+        wait.start();
+        while (!ReadJournal(journal).contains("I K") && wait.elapsed() < 20000) {
+            ASSERT_NE(child.state(), QProcess::NotRunning) << child.readAllStandardError().toStdString();
+            QThread::msleep(1);
+        }
+        QThread::usleep(static_cast<unsigned>(rng() % 40000));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(10000));
+        if (ReadJournal(journal).endsWith("I K\n"))
+            ++midCopy;
+        ResetStorageLibrary();
+        ffOpen(backup, layout, count, status);
+        ASSERT_EQ(status, kOpenStatusNormal) << StorageLastError().toStdString();
+        EXPECT_EQ(ReadAll(), before);
+        ffClose();
+    }
+    EXPECT_GE(midCopy, 3);  // the kills came while copying
 }
 
 TEST(StorageCrash, KilledWriterLeavesEveryReturnedWriteWhole)

@@ -1,7 +1,8 @@
 // The writer of the crash test: opens the database and writes elements in a loop until it
 // is killed, noting in a journal what it is about to write ("I ...") and what each call
-// that returned wrote. Usage: storage_crash_child <database> <journal> <seed> [drop]
+// that returned wrote. Usage: storage_crash_child <database> <journal> <seed> [drop|copy]
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_tools.h"
 #include "platform/storage_crash_child/crash_bodies.h"
 
 #include <QByteArray>
@@ -86,6 +87,19 @@ int DropThenWait(std::mt19937& rng)
         ::pause();
 }
 
+// Copies the open database to the backup name again and again, until it is killed.
+int CopyUntilKilled(const QString& backup)
+{
+    for (;;) {
+        Note("I K");
+        int32_t result = 1;
+        ffProMakeCopy(backup, nullptr, result);
+        if (result != 0)
+            return 6;
+        Note("K");
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5)
@@ -109,6 +123,8 @@ int main(int argc, char** argv)
     Note("O " + QByteArray::number(status));
     if (argc == 5 && QByteArray(argv[4]) == "drop")
         return DropThenWait(rng);
+    if (argc == 5 && QByteArray(argv[4]) == "copy")
+        return CopyUntilKilled(QString::fromLocal8Bit(argv[1]) + QStringLiteral(".backup"));
 
     auto pick = [&] { return ids[rng() % ids.size()]; };
     // A batch larger than SQLite's page cache that is dropped: new elements and rewrites of

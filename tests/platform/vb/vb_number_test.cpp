@@ -44,6 +44,29 @@ TEST(VbNumber, Val)
     EXPECT_EQ(ErrorOf([] { Val("1e400"); }), 6);
 }
 
+// A type character after the number: the Integer and Long characters refuse a fraction or
+// an exponent; the others, and a hex prefix that follows, read as before.
+TEST(VbNumber, ValWithATypeCharacter)
+{
+    struct Case {
+        QString text;
+        double want;  // when err is 0
+        int err;
+    };
+    const Case cases[] = {
+        {"50%", 50, 0},     {"-7%", -7, 0},     {"50&", 50, 0},    {"50.5!", 50.5, 0},
+        {"50.5#", 50.5, 0}, {"50.5@", 50.5, 0}, {"12&H1F", 12, 0}, {"1.5&O7", 1.5, 0},
+        {"50.5%", 0, 13},   {"50.5&", 0, 13},   {"1e2%", 0, 13},   {"1 . 5 %", 0, 13},
+        {".5%", 0, 13},     {"-2D1&", 0, 13},   {"%", 0, 0},       {"abc%", 0, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.err == 0)
+            EXPECT_DOUBLE_EQ(Val(c.text), c.want) << c.text.toStdString();
+        else
+            EXPECT_EQ(ErrorOf([&] { Val(c.text); }), c.err) << c.text.toStdString();
+    }
+}
+
 TEST(VbNumber, CLngRoundsHalfToEven)
 {
     struct Case {
