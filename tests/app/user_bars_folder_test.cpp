@@ -1,5 +1,5 @@
 #include "folder_view_fixture.h"
-#include "user_bars_helpers.h"
+#include "windows/mainwin/user_bars_helpers.h"
 
 #include "actions/action_catalogue.h"
 #include "actions/action_executor.h"

@@ -1,0 +1,17 @@
+// These windows' tests run over the logic, the calls of their own windows and those of the
+// windows below them, installed as the program's start installs them; a call up to a window
+// above meets its default.
+#include "support/installed_layers.h"
+#include "windows/startup/startup_windows_install.h"
+
+namespace {
+
+void InstallWindows()
+{
+    InstallStartupWindows();
+}
+
+[[maybe_unused]] ::testing::Environment* const kLayers =
+    ::testing::AddGlobalTestEnvironment(new InstalledLayers(InstallWindows));
+
+}  // namespace
