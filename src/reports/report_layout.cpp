@@ -300,7 +300,8 @@ void DrawReportPage(ReportSurface& target, int32_t page, bool /*printing*/, int3
         int64_t row = 0;
         double y0 = r.BodyTop;
         if (columnsOk) {
-            y0 = r.BodyTop + run.RecordTops[size_t(firstOf(first))];
+            // Both may be near the edge of 32 bits with huge margins: added as doubles.
+            y0 = double(r.BodyTop) + run.RecordTops[size_t(firstOf(first))];
             const int64_t end = int64_t(firstOf(last)) + countOf(last);
             for (int64_t rec = firstOf(first); rec < end && rec < run.RecordCount; ++rec) {
                 if (HasRunArea(kRecordArea))

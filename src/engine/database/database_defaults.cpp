@@ -34,6 +34,7 @@
 #include <QRandomGenerator>
 #include <QTime>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -264,7 +265,10 @@ void InitFormFields(int32_t& formIndex, int16_t elementIndex, int16_t kind)
         f.Elements.resize(e + 3);
     ElementDef& el = f.Elements[e];
     el = ElementDef{};
-    el.ID = f.NextElementID++;
+    // A damaged form's counter at the edge of 32 bits stays there rather than wrapping.
+    el.ID = f.NextElementID;
+    if (f.NextElementID < INT32_MAX)
+        ++f.NextElementID;
     el.SheetID = 0;
     el.Kind = kind;
     el.Left = 100;

@@ -19,7 +19,10 @@
 #include "startup/text_table.h"
 #include "common/number_text_helpers.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -78,14 +81,19 @@ std::vector<int32_t> PasteIntoForm(int32_t formIndex, const std::vector<ElementD
             el.ID = fresh;
             // A form whose counter fell behind its elements (a damaged file) still gets an
             // ID no element has.
-            while (GetElementIndex(el.ID, form) >= 0)
+            while (GetElementIndex(el.ID, form) >= 0 && form.NextElementID < INT32_MAX)
                 el.ID = form.NextElementID++;
+            // No ID is left above the form's highest: the paste stops, as at the limit.
+            if (GetElementIndex(el.ID, form) >= 0)
+                break;
         }
+        // A form saved with IDs or places at the edge of 32 bits (a damaged file) stays
+        // within them.
         if (el.ID >= form.NextElementID)
-            form.NextElementID = el.ID + 5;
+            form.NextElementID = el.ID <= INT32_MAX - 5 ? el.ID + 5 : INT32_MAX;
         renumbered[copy.ID] = el.ID;
-        el.Left += 200;
-        el.Top += 200;
+        el.Left = int32_t(std::min<int64_t>(int64_t(el.Left) + 200, INT32_MAX));
+        el.Top = int32_t(std::min<int64_t>(int64_t(el.Top) + 200, INT32_MAX));
         if (form.SheetCount > 0)
             el.SheetID = sheetID;
         ++form.ElementCount;

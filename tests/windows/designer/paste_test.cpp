@@ -11,6 +11,9 @@
 #include "engine/model/element_kinds.h"
 #include "engine/model/form_lookups.h"
 
+#include <climits>
+#include <set>
+
 using namespace formtest;
 
 namespace {
@@ -50,6 +53,33 @@ TEST_F(Paste, ThreeCopiesInTheSameFormGetNewIDsMoveAndAreSelected)
     PasteElements();
     ASSERT_EQ(Form().ElementCount, 9);
     EXPECT_EQ(Form().Elements[6].Left, 300);
+}
+
+// A form saved with IDs at the edge of 32 bits and opened again: copies pasted into another
+// form keep or take IDs there, and the form's next ID stays at the edge instead of wrapping
+// round to a negative one that the next field would take.
+TEST_F(Paste, AnIDAtTheEdgeOf32BitsKeepsTheNextIDWithinThem)
+{
+    AddForm({El(INT32_MAX - 2, kElementText, "Edge"), El(INT32_MAX - 1, kElementFlag, "Last")});
+    AddForm({El(1, kElementText, "Other")});
+    Model().Forms[1].NextElementID = 2;
+    Design(0);
+    SelectElements({Form().Elements[0], Form().Elements[1]});
+    CopySelectedElements();
+    Design(1);
+    PasteElements();
+    const FormDef& target = Model().Forms[1];
+    // The second copy lies below the raised next ID and takes the last one.
+    EXPECT_EQ(IDs(target), std::vector<int32_t>({1, INT32_MAX - 2, INT32_MAX}));
+    EXPECT_EQ(target.NextElementID, INT32_MAX);
+    // Pasted once more, no ID is left for a copy and the paste stops: no two elements share
+    // an ID.
+    PasteElements();
+    EXPECT_EQ(target.ElementCount, 3);
+    const std::vector<int32_t> ids = IDs(target);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
+    for (const int32_t id : ids)
+        EXPECT_GT(id, 0);
 }
 
 // A pasted element once kept any ID the target did not use now, so values a deleted element
