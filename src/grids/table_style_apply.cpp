@@ -275,9 +275,9 @@ void SetColumnEditing(ui::GridColumn& col, const StyleColumns& c, int32_t id, co
             col.ReadOnly = true;
         break;
     case kElementButtonField:
-        if (element->ActionKind == 4)
+        if (element->ActionKind == kDoingRelationLookup)
             col.ReadOnly = true;
-        else if (element->ActionKind < 0 || element->ActionKind > 2)
+        else if (element->ActionKind < kDoingMail || element->ActionKind > kDoingUrl2)
             col.CellType = ui::sgCellButton;
         break;
     case kElementCombo: {

@@ -123,7 +123,7 @@ void SetButtonField(FormHost& host, ui::Control& control, const ElementDef& el, 
     face->SetPicture(QImage());
     if (designer) {
         SetButtonElementText(host, ci, el.Name);
-    } else if (ValD(GetPar(el.Params, QStringLiteral("doing"))) == 4) {
+    } else if (ValD(GetPar(el.Params, QStringLiteral("doing"))) == kDoingRelationLookup) {
         control.SetMousePointer(0);
     } else {
         control.SetMousePointer(99);
