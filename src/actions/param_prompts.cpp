@@ -2,6 +2,7 @@
 #include "engine/model/element_kinds.h"
 
 #include "actions/param_values.h"
+#include "actions/record_sources.h"
 #include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/string_list.h"
@@ -181,50 +182,49 @@ QString RelationSource()
         else
             return QString();
     }
-    return QStringLiteral("8 - REL_FORM%1 REL_FIELD%2").arg(form).arg(field) + ending;
+    return QStringLiteral("%1 - REL_FORM%2 REL_FIELD%3").arg(kSourceRelated).arg(form).arg(field) + ending;
 }
 
 QString RecordSourcePrompt(int16_t type, const QString& value, const QString& note)
 {
-    static const int kOrder[] = {0, 1, 2, 3, 4, 6, 7, 5, 8, 9, 10};
     QStringList keys, captions;
-    for (size_t position = 0; position < std::size(kOrder); ++position) {
-        const int kind = kOrder[position];
+    for (const RecordSourceEntry& entry : kRecordSourceEntries) {
         const bool offered = type == DT_RECORD_SOURCE ||
-                             (type == DT_RECORD_SOURCE_VAR && (kind == 5 || kind == 9 || kind == 10)) ||
-                             (type == DT_RECORD_SOURCE_SET && (kind == 9 || kind == 10));
+                             (type == DT_RECORD_SOURCE_VAR && entry.ForVariable) ||
+                             (type == DT_RECORD_SOURCE_SET && entry.ForSet);
         if (!offered)
             continue;
-        keys << QStringLiteral("ffff%1").arg(kind);
-        // The kinds that open a further dialog say so.
-        captions << GetText(type == DT_RECORD_SOURCE ? 3990 : 3992, kind) +
-                        (position >= 7 ? QStringLiteral("...") : QString());
+        keys << QStringLiteral("ffff%1").arg(entry.Code);
+        // The codes that open a further dialog say so.
+        captions << GetText(type == DT_RECORD_SOURCE ? 3990 : 3992, entry.Code) +
+                        (entry.AsksFurther ? QStringLiteral("...") : QString());
     }
     const int current = static_cast<int>(std::trunc(ValD(value.left(2))));
     ParamPromptHooks& h = ParamPrompts();
     const QString chosen = h.ChooseListEntry(keys, captions, QStringLiteral("ffff%1").arg(current), note);
     if (chosen.isEmpty())
         return value;
-    const int kind = static_cast<int>(ValD(chosen.mid(4)));
-    switch (kind) {
-    case 9: {
+    const int code = static_cast<int>(ValD(chosen.mid(4)));
+    switch (code) {
+    case kSourceFolder: {
         const int32_t root =
             h.SelectRoot(NumberOf(FormatByFormatString(value, QStringLiteral("text FROM F ;"))));
-        return root > 0 && IsRootEl(root) ? QStringLiteral("9 F %1").arg(root) : QString();
+        return root > 0 && IsRootEl(root) ? QStringLiteral("%1 F %2").arg(kSourceFolder).arg(root)
+                                          : QString();
     }
-    case 10: {
+    case kSourceQuery: {
         const int32_t query =
             h.ChooseQuery(NumberOf(FormatByFormatString(value, QStringLiteral("text FROM Q ;"))));
-        return query > 0 ? QStringLiteral("10 Q %1").arg(query) : QString();
+        return query > 0 ? QStringLiteral("%1 Q %2").arg(kSourceQuery).arg(query) : QString();
     }
-    case 5: {
+    case kSourceVariable: {
         const QString name = h.InputFormulaText(QString());
-        return name.isEmpty() ? QString() : QStringLiteral("5 - ") + name;
+        return name.isEmpty() ? QString() : QString::number(kSourceVariable) + QStringLiteral(" - ") + name;
     }
-    case 8:
+    case kSourceRelated:
         return RelationSource();
     default:
-        return QString::number(kind);
+        return QString::number(code);
     }
 }
 

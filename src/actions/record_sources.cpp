@@ -25,11 +25,6 @@ namespace {
 
 RecordSourceState g_sources;
 
-int32_t KindOf(const QString& source)
-{
-    return DoubleToLong(ValD(source.left(2)));
-}
-
 int32_t NumberAfter(const QString& source, const QString& marker)
 {
     const qsizetype at = source.indexOf(marker);
@@ -72,6 +67,11 @@ std::vector<int32_t> Ordered(const std::vector<int32_t>& ids, const std::vector<
 
 }  // namespace
 
+int32_t RecordSourceCodeOf(const QString& source)
+{
+    return DoubleToLong(ValD(source.left(2)));
+}
+
 RecordSourceState& RecordSources()
 {
     return g_sources;
@@ -86,24 +86,25 @@ std::vector<int32_t> GetRecordsOfSource(const QString& source, RecordData& curre
                                         const ActionContext* context)
 {
     g_sources.LastSourceQueryIndex = -1;
-    switch (KindOf(source)) {
-    case 0:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-        return ActionCalls().GridRecordIds(KindOf(source));
-    case 1:
+    const int32_t code = RecordSourceCodeOf(source);
+    switch (code) {
+    case kSourceUnset:
+    case kSourceSelectedRows:
+    case kSourceLastResults:
+    case kSourceReportList:
+    case kSourceSecondList:
+        return ActionCalls().GridRecordIds(code);
+    case kSourceCurrentRecord:
         return current.ID == -1 ? std::vector<int32_t>{} : std::vector<int32_t>{current.ID};
-    case 2: {
+    case kSourceFolderNow: {
         const RootData& now = Model().RootNow;
         const auto n =
             static_cast<qsizetype>(std::max(0, std::min<int32_t>(now.RecordCount, now.RecordIDs.size())));
         return std::vector<int32_t>(now.RecordIDs.begin(), now.RecordIDs.begin() + n);
     }
-    case 5:
+    case kSourceVariable:
         return SplitIdList(GetSystemValue(context, source.mid(4).trimmed()));
-    case 8: {
+    case kSourceRelated: {
         if (!source.contains(QLatin1String("REL_FIELD")))
             return {};
         const int32_t form = DoubleToLong(ValD(WordAfter(source, QStringLiteral("REL_FORM"))));
@@ -114,9 +115,9 @@ std::vector<int32_t> GetRecordsOfSource(const QString& source, RecordData& curre
             return {};
         return GetRelatedRecords(current, form, field, mode);
     }
-    case 9:
+    case kSourceFolder:
         return FolderRecords(NumberAfter(source, QStringLiteral(" F ")));
-    case 10: {
+    case kSourceQuery: {
         const int16_t index = FindQueryIndex(NumberAfter(source, QStringLiteral(" Q ")), true);
         if (index < 0)
             return {};
@@ -174,12 +175,12 @@ std::vector<RecordData> FilterRecordRefs(int32_t formID, const std::vector<Recor
 bool RecordInSource(const QString& source, RecordData& current, const ActionContext* context,
                     const RecordData& record)
 {
-    const int32_t kind = KindOf(source);
-    if (kind == 1)
+    const int32_t code = RecordSourceCodeOf(source);
+    if (code == kSourceCurrentRecord)
         return record.ID == current.ID;
-    if (kind == 9)
+    if (code == kSourceFolder)
         return record.RootID == NumberAfter(source, QStringLiteral(" F "));
-    if (kind == 10) {
+    if (code == kSourceQuery) {
         const int16_t index = FindQueryIndex(NumberAfter(source, QStringLiteral(" Q ")), true);
         if (index < 0)
             return false;
@@ -192,7 +193,7 @@ bool RecordInSource(const QString& source, RecordData& current, const ActionCont
                                                   QStringList(), false, context, fieldsOfThisRecord);
         return !state.Failed && RecordMatchesFilter(tested, state, context);
     }
-    if (kind < 0 || kind > 10)
+    if (code < kSourceUnset || code > kLastSourceCode)
         return false;
     const std::vector<int32_t> ids = GetRecordsOfSource(source, current, context);
     return std::find(ids.begin(), ids.end(), record.ID) != ids.end();

@@ -10,6 +10,42 @@
 struct ActionContext;
 struct RecordData;
 
+// The code a stored record source begins with; a blank and the payload follow it. Its entry
+// text in the source lists is item code of text group 3990.
+enum RecordSourceCode : int32_t {
+    kSourceUnset = 0,  // no code: the rows selected in the active list, as kSourceSelectedRows
+    kSourceCurrentRecord = 1,
+    kSourceFolderNow = 2,     // all records of the current folder
+    kSourceSelectedRows = 3,  // the rows selected in the main record grid
+    kSourceLastResults = 4,   // the records of the last query results
+    kSourceVariable = 5,      // payload "- " and the name of a variable holding record IDs
+    kSourceReportList = 6,    // the records listed in the report list
+    kSourceSecondList = 7,    // the records listed in the second report list
+    kSourceRelated = 8,       // payload with "REL_FORM", "REL_FIELD" and "REL_RECS"
+    kSourceFolder = 9,        // payload "F " and a folder
+    kSourceQuery = 10,        // payload "Q " and a query
+};
+inline constexpr int32_t kLastSourceCode = kSourceQuery;
+
+// How the parameter chooser offers each code, in the order it lists them.
+struct RecordSourceEntry {
+    RecordSourceCode Code;
+    bool AsksFurther;  // choosing it opens a further dialog
+    bool ForVariable;  // offered where a record source is stored in a variable
+    bool ForSet;       // offered where a record set is named
+};
+inline constexpr RecordSourceEntry kRecordSourceEntries[] = {
+    {kSourceUnset, false, false, false},       {kSourceCurrentRecord, false, false, false},
+    {kSourceFolderNow, false, false, false},   {kSourceSelectedRows, false, false, false},
+    {kSourceLastResults, false, false, false}, {kSourceReportList, false, false, false},
+    {kSourceSecondList, false, false, false},  {kSourceVariable, true, true, false},
+    {kSourceRelated, true, false, false},      {kSourceFolder, true, true, true},
+    {kSourceQuery, true, true, true},
+};
+
+// The code a stored source begins with.
+int32_t RecordSourceCodeOf(const QString& source);
+
 // The IDs of the source's records, in order.
 std::vector<int32_t> GetRecordsOfSource(const QString& source, RecordData& current,
                                         const ActionContext* context);

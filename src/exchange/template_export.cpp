@@ -11,6 +11,7 @@
 #include "common/param_string.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/model_types.h"
+#include "exchange/text_output_kinds.h"
 #include "exchange/text_output_write.h"
 #include "platform/vb/module_reset.h"
 #include "startup/program_folders.h"
@@ -77,8 +78,9 @@ void RunTemplateExportAction(ArmCall& call)
         lists.FormRecords = FilterRecordRefs(form.ID, lists.SourceRecords);
         QString path = call.Pars[2];
         if (path.isEmpty()) {
-            const QString ext =
-                tpl.Kind == 5 ? QStringLiteral("doc") : GetPar(tpl.Settings, QStringLiteral("ext"));
+            const QString ext = tpl.Kind == kOutDocumentPerRecord
+                                    ? QStringLiteral("doc")
+                                    : GetPar(tpl.Settings, QStringLiteral("ext"));
             path = GetTempFolder() + QStringLiteral("out.") + ext;
         }
         WriteOutputFiles(path, lists.FormRecords, static_cast<int32_t>(lists.FormRecords.size()), tpl,

@@ -1,5 +1,5 @@
-// The word-processor kinds of text outputs: 4 types every record into one document that is
-// left open in the desktop's word processor, 5 saves one ".doc" document per record.
+// The word-processor kinds of text outputs: one document of every record, left open in the
+// desktop's word processor, or one ".doc" document saved per record.
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
 #include "exchange/text_output_kinds.h"
@@ -59,8 +59,8 @@ void DocumentPerRecord(OutputJob& job)
 
 void WriteDocumentOutput(OutputJob& job)
 {
-    if (job.Tpl.Kind == 4)
-        OneDocument(job);
-    else
+    if (TextOutputKindOf(job.Tpl.Kind).PerRecord)
         DocumentPerRecord(job);
+    else
+        OneDocument(job);
 }

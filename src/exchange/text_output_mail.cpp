@@ -200,7 +200,7 @@ void WriteMailOutput(OutputJob& job)
     Progress(10);
     if (!ConnectMailService(job.Tpl.Settings, job.Records[0], job.Context, false))
         return;
-    if (job.Tpl.Kind == 7)
+    if (TextOutputKindOf(job.Tpl.Kind).PerRecord)
         MailPerRecord(job);
     else
         OneMailForAll(job);

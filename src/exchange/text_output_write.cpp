@@ -269,7 +269,7 @@ public:
         set.IDs.clear();
         for (int32_t i = 0; i < count_; ++i)
             set.IDs.push_back(records_[static_cast<size_t>(i)].ID);
-        if (tpl_.Kind != 0 && tpl_.Kind != 1) {
+        if (!Html()) {
             SetPar(tpl_.Settings, QStringLiteral("htmlrep"), QString());
             SetPar(tpl_.Settings, QStringLiteral("brreturn"), QString());
         }
@@ -279,31 +279,28 @@ public:
             records_[0] = RecordData{};
             records_[0].RootID = 3;
         }
-        switch (tpl_.Kind) {
-        case 0:
-        case 2:
-            OneFile();
+        const TextOutputKindRow kind = TextOutputKindOf(tpl_.Kind);
+        switch (kind.Delivery) {
+        case OutputDelivery::Files:
+            if (kind.PerRecord)
+                FilePerRecord();
+            else
+                OneFile();
             break;
-        case 1:
-        case 3:
-            FilePerRecord();
-            break;
-        case 6:
+        case OutputDelivery::Clipboard:
             Clipboard();
             break;
-        case 4:
-        case 5: {
+        case OutputDelivery::Document: {
             OutputJob job{names_.Folder, names_.Title, records_, count_, tpl_, context_, testMode_};
             WriteDocumentOutput(job);
             break;
         }
-        case 7:
-        case 8: {
+        case OutputDelivery::Mail: {
             OutputJob job{names_.Folder, names_.Title, records_, count_, tpl_, context_, testMode_};
             WriteMailOutput(job);
             break;
         }
-        default:
+        case OutputDelivery::None:
             break;
         }
     }
@@ -315,7 +312,7 @@ private:
                                   names_.LinkFolder, names_.DiskFolder, tpl_.Settings, testMode_, copyFiles,
                                   context_, false);
     }
-    bool Html() const { return tpl_.Kind == 0 || tpl_.Kind == 1; }
+    bool Html() const { return TextOutputKindOf(tpl_.Kind).Html; }
 
     void OneFile()
     {

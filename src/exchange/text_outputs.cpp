@@ -1,5 +1,7 @@
 #include "exchange/text_outputs.h"
 
+#include "exchange/text_output_kinds.h"
+
 #include "engine/model/model_types.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -227,7 +229,7 @@ void NewTemplateDefaults(int16_t formIndex, TextOutTemplate& entry)
     entry.Name = QStringLiteral("mTextOut Template ") + QString::number(entry.ID);
     entry.Settings.clear();
     SetPar(entry.Settings, QStringLiteral("wordcreate"), QStringLiteral("1"));
-    entry.Kind = 0;
+    entry.Kind = kOutHtmlFile;
     entry.Areas = {};
     ++form.NextTemplateID;
 }

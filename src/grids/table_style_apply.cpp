@@ -111,26 +111,36 @@ void SetSystemColumns(ui::GridSurface& grid)
     }
 }
 
-void tsSet(ui::GridSurface& grid, QString style)
-{
-    ModelState& m = Model();
-    TableStyleApplyState& st = TableStyleApplyModule();
-    const int16_t twipsX = Globals().TwipsX, twipsY = Globals().TwipsY;
+namespace {
 
-    // 1. The form.
-    const int32_t formID = DoubleToLong(ValD(GetPar(style, S("ts_form_id"))));
-    int32_t formIndex = -1;
-    if (formID != -1) {
-        formIndex = GetFormIndex(formID);
-        if (formIndex < 0)
-            ShowMessage(QStringLiteral("ERROR: tsSet, Incorrect Form ID"));
-    }
-    // 2.-4. Quiet, clean, Tag.
-    grid.SetRedraw(false);
-    CleanTableStyleColumns(style);
-    grid.SetGridTag(style);
-    const bool editAllowed = GetParLong(style, S("ts_edit_allow")) != 0;
-    // 6.-8. Background colour.
+// What every column of one style shares while the columns are added.
+struct StyleColumns {
+    QString& Style;  // the columns' widths are filled in as they are added
+    int32_t FormID = -1;
+    int32_t FormIndex = -1;
+    bool EditAllowed = false;
+    bool SelectionHidden = false;  // by a column's colour rules
+    bool FitLast = false;
+    ui::Color Dark = 0, Light = 0;  // the edges, from the grid colour
+    int16_t TwipsX = 0;
+    QString LastFont{};  // of the last shown column that is no picture
+    bool HaveLastFont = false;
+};
+
+// The style's form, -1 for none; a form that is not there is reported.
+int32_t StyleFormIndex(int32_t formID)
+{
+    if (formID == -1)
+        return -1;
+    const int32_t formIndex = GetFormIndex(formID);
+    if (formIndex < 0)
+        ShowMessage(QStringLiteral("ERROR: tsSet, Incorrect Form ID"));
+    return formIndex;
+}
+
+void SetGridBackground(ui::GridSurface& grid, const QString& style, int32_t formID)
+{
+    TableStyleApplyState& st = TableStyleApplyModule();
     if (!st.DefaultBackTaken) {
         st.DefaultGridBackColor = grid.GridBackColor();
         st.DefaultBackTaken = true;
@@ -138,7 +148,7 @@ void tsSet(ui::GridSurface& grid, QString style)
     SortedIdSetAdd(st.GridStyleFormIds, int32_t(grid.GridHandle()), formID);
     grid.SetGridBackColor(GetParLong(style, S("ts_back_col_u")) == 1 ? Colour(style, S("ts_back_col"))
                                                                      : st.DefaultGridBackColor);
-    // 9. Background picture; any failure leaves it empty.
+    // Any failure leaves the picture empty.
     QImage back;
     if (GetParLong(style, S("ts_back_pic_u")) == 1) {
         const int32_t id = GetLibraryPictureID(GetPar(style, S("ts_back_pic")), true);
@@ -148,7 +158,10 @@ void tsSet(ui::GridSurface& grid, QString style)
         }
     }
     grid.SetBackgroundPicture(back);
-    // 10. Rows transparency.
+}
+
+void SetRowsTransparency(ui::GridSurface& grid, const QString& style)
+{
     const int32_t transparency = Number(style, S("ts_back_rows_transp"));
     ui::GridStyle& normal = grid.NamedStyle(S("Normal"));
     if (transparency < 1) {
@@ -160,169 +173,196 @@ void tsSet(ui::GridSurface& grid, QString style)
         normal.Opacity = DoubleToLong(255.0 - double(std::min(transparency, 100)) * 255.0 / 100.0);
     }
     grid.NamedStyle(S("Heading")).Opacity = 255;
-    // 11.-12. Options and row height.
+}
+
+void SetOptionsAndRowHeight(ui::GridSurface& grid, const QString& style, bool editAllowed)
+{
     grid.SetEditAllowed(editAllowed);
     grid.SetPictureSource(GridHost().ImageByIndex);
-    grid.SetDefaultRowHeight((ValD(GetPar(style, S("ts_row_height"))) / 2.0 + 1.0) * 20.0 * twipsY);
-    // 13. System columns.
-    SetSystemColumns(grid);
-    // 14. Rule map and rule cache.
-    SortedIdSetAdd(st.GridNoColourRules, int32_t(grid.GridHandle()), 1);
-    ForgetColourRuleCache();
+    grid.SetDefaultRowHeight((ValD(GetPar(style, S("ts_row_height"))) / 2.0 + 1.0) * 20.0 * Globals().TwipsY);
+}
 
-    const ui::Color gridColour = Colour(style, S("ts_grid_col"));
-    const ui::Color dark = ui::Color(uint32_t(ShiftColor(int32_t(gridColour), -30)));
-    const ui::Color light = ui::Color(uint32_t(ShiftColor(int32_t(gridColour), 30)));
-    const bool selHide = GetParLong(style, S("ts_sel_hide")) == 1;
-    const bool fitLast = GetParLong(style, S("ts_nofitlastcol")) == 0;
-    QString lastFont;
-    bool haveLastFont = false;
-
-    // 15.-27. Columns.
-    const int32_t n = StyleColumnCount(style, Number(style, S("ts_col_n")));
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t id = Number(style, ColumnKey("ts_col_id", i));
-        EnsureTableColumnWidth(style, id);
-        int16_t rules = 0;
-        {
-            int32_t backC = -1, foreC = -1;
-            MatchColourRule(m.RecordNow, style, id, backC, foreC, rules);
+// Whether the grid holds a column of the id already; each one is reported.
+bool HasColumnAlready(ui::GridSurface& grid, int32_t id)
+{
+    bool duplicate = false;
+    for (int j = kFirstStyleColumn; j <= grid.ColumnCount(); ++j) {
+        if (grid.Column(j).Key == QString::number(id)) {
+            ShowMessage(QStringLiteral("Error: Same: %1-%2").arg(j).arg(grid.ColumnCount()));
+            duplicate = true;
         }
-        if (rules > 0)
-            SortedIdSetAdd(st.GridNoColourRules, int32_t(grid.GridHandle()), 0);
-        // 18. Shown or not.
-        if (!(id < 0 || FormHasField(formID, id)))
-            continue;
-        const QString title = GetTableColumnTitle(style, formID, id, true);
-        const ElementDef* element = nullptr;
-        int16_t elementIndex = -1;
-        if (id > 0 && formIndex >= 0) {
-            const FormDef& form = m.Forms[formIndex];
-            elementIndex = GetElementIndex(id, form);
-            if (elementIndex >= 0)
-                element = &form.Elements[size_t(elementIndex)];
-            if (element && element->IsSystem)
-                continue;
-        }
-        // 19. A column already in the grid is reported and left out.
-        bool duplicate = false;
-        for (int j = kFirstStyleColumn; j <= grid.ColumnCount(); ++j) {
-            if (grid.Column(j).Key == QString::number(id)) {
-                ShowMessage(QStringLiteral("Error: Same: %1-%2").arg(j).arg(grid.ColumnCount()));
-                duplicate = true;
-            }
-        }
-        if (duplicate)
-            continue;
-        // 20.-27. The column.
-        const int number = grid.AddColumn(QString::number(id), QString());
-        ui::GridColumn col = grid.Column(number);
-        if (!(i == n - 1 && fitLast))
-            col.Width = Number(style, ColumnKey("ts_col_width", id));
-        // A colour the style leaves out is the column's default, not black.
-        col.Style.BackColor = ColourOr(style, ColumnKey("ts_col_colb", id), draw::RGB(255, 255, 255));
-        col.Style.ForeColor = ColourOr(style, ColumnKey("ts_col_colf", id), draw::RGB(0, 0, 0));
-        col.Style.BkgStyle = ui::sgBkgPlain;
-        col.Style.EdgeDark = dark;
-        col.Style.EdgeLight = light;
-        col.Style.NoSelectionHighlight = rules > 0 && selHide;
-        col.Style.CellPadding = twipsX;
-        switch (Number(style, ColumnKey("ts_col_align", id))) {
-        case 0:
-            col.Style.TextAlignment = ui::sgAlignLeft;
-            break;
-        case 1:
-            col.Style.TextAlignment = ui::sgAlignRight;
-            break;
-        case 2:
-            col.Style.TextAlignment = ui::sgAlignCenter;
-            break;
-        default:
-            break;
-        }
-        col.ReadOnly = true;
-        if (id == kPointerColumn) {
-            col.DataType = ui::sgtLong;
-            col.Style.ShowPictures = true;
-            col.Picture = HostPicture(S("dbnext"));
-        } else if (id == kFieldFileCount || id == -40) {
-            col.Picture = HostPicture(S("attach"));
-        } else if (id == kFieldLinkCount || id == -50) {
-            col.Picture = HostPicture(S("link"));
-        } else {
-            if (formIndex >= 0 && GetFieldDataType(m.Forms[formIndex], id, false) == kTypeFile && element &&
-                element->Kind == kElementImage) {
-                col.DataType = ui::sgtPicture;
-                col.Style.ShowPictures = true;
-                col.Style.CellPadding = 0;
-            }
-            col.Caption = title;
-        }
-        // 26. Font.
-        if (col.DataType != ui::sgtPicture) {
-            const QString fontText = GetPar(style, ColumnKey("ts_col_font", id));
-            SetStyleFont(col.Style, TextToFont(fontText));
-            lastFont = fontText;
-            haveLastFont = true;
-        }
-        // A password field's column is masked by the grid, edited or not.
-        if (element && element->Kind == kElementText && element->ValueType == 1)
-            col.PasswordEcho = true;
-        // 27. Editing.
-        col.ReadOnly = id <= 0 || !editAllowed;
-        if (id > 0 && editAllowed && element) {
-            switch (element->Kind) {
-            case kElementImage:
-            case kElementMultiRecord:
-            case kElementRichText:
-                col.CellType = ui::sgCellButton;
-                break;
-            case kElementText:
-                if (element->ValueType == 2)
-                    col.ReadOnly = true;
-                break;
-            case kElementButtonField:
-                if (element->ActionKind == 4)
-                    col.ReadOnly = true;
-                else if (element->ActionKind < 0 || element->ActionKind > 2)
-                    col.CellType = ui::sgCellButton;
-                break;
-            case kElementCombo: {
-                QStringList items;
-                if (GridHost().ComboItems)
-                    items = GridHost().ComboItems(formIndex, elementIndex, m.RecordNow);
-                col.CellType = ui::sgCellDropDown;
-                col.DropDownWidth = col.Width;
-                QFont face;
-                face.setFamily(col.Style.Font.family());
-                const double h = TextHeightTwips(face, S("Hello World!"));
-                col.DropDownHeight = LimitValue((double(items.size()) + 2.0) * 1.1 * h, 200, 3000);
-                col.ListValues = items;
-                col.ListTexts = items;
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        grid.SetColumn(number, col);
     }
-    // 28.-29. Selection.
+    return duplicate;
+}
+
+// Width, cell look and alignment.
+void SetColumnLook(ui::GridColumn& col, const StyleColumns& c, int32_t id, bool last, int16_t rules)
+{
+    const QString& style = c.Style;
+    if (!(last && c.FitLast))
+        col.Width = Number(style, ColumnKey("ts_col_width", id));
+    // A colour the style leaves out is the column's default, not black.
+    col.Style.BackColor = ColourOr(style, ColumnKey("ts_col_colb", id), draw::RGB(255, 255, 255));
+    col.Style.ForeColor = ColourOr(style, ColumnKey("ts_col_colf", id), draw::RGB(0, 0, 0));
+    col.Style.BkgStyle = ui::sgBkgPlain;
+    col.Style.EdgeDark = c.Dark;
+    col.Style.EdgeLight = c.Light;
+    col.Style.NoSelectionHighlight = rules > 0 && c.SelectionHidden;
+    col.Style.CellPadding = c.TwipsX;
+    switch (Number(style, ColumnKey("ts_col_align", id))) {
+    case 0:
+        col.Style.TextAlignment = ui::sgAlignLeft;
+        break;
+    case 1:
+        col.Style.TextAlignment = ui::sgAlignRight;
+        break;
+    case 2:
+        col.Style.TextAlignment = ui::sgAlignCenter;
+        break;
+    default:
+        break;
+    }
+}
+
+// The pointer, file-count and link-count columns show a picture; a picture field's column shows
+// its pictures; every other column has the title.
+void SetColumnKind(ui::GridColumn& col, const StyleColumns& c, int32_t id, const ElementDef* element,
+                   const QString& title)
+{
+    if (id == kPointerColumn) {
+        col.DataType = ui::sgtLong;
+        col.Style.ShowPictures = true;
+        col.Picture = HostPicture(S("dbnext"));
+    } else if (id == kFieldFileCount || id == -40) {
+        col.Picture = HostPicture(S("attach"));
+    } else if (id == kFieldLinkCount || id == -50) {
+        col.Picture = HostPicture(S("link"));
+    } else {
+        if (c.FormIndex >= 0 && GetFieldDataType(Model().Forms[c.FormIndex], id, false) == kTypeFile &&
+            element && element->Kind == kElementImage) {
+            col.DataType = ui::sgtPicture;
+            col.Style.ShowPictures = true;
+            col.Style.CellPadding = 0;
+        }
+        col.Caption = title;
+    }
+}
+
+void SetColumnFont(ui::GridColumn& col, StyleColumns& c, int32_t id)
+{
+    if (col.DataType == ui::sgtPicture)
+        return;
+    const QString fontText = GetPar(c.Style, ColumnKey("ts_col_font", id));
+    SetStyleFont(col.Style, TextToFont(fontText));
+    c.LastFont = fontText;
+    c.HaveLastFont = true;
+}
+
+void SetColumnEditing(ui::GridColumn& col, const StyleColumns& c, int32_t id, const ElementDef* element,
+                      int16_t elementIndex)
+{
+    col.ReadOnly = id <= 0 || !c.EditAllowed;
+    if (id <= 0 || !c.EditAllowed || !element)
+        return;
+    switch (element->Kind) {
+    case kElementImage:
+    case kElementMultiRecord:
+    case kElementRichText:
+        col.CellType = ui::sgCellButton;
+        break;
+    case kElementText:
+        if (element->ValueType == 2)
+            col.ReadOnly = true;
+        break;
+    case kElementButtonField:
+        if (element->ActionKind == kDoingRelationLookup)
+            col.ReadOnly = true;
+        else if (element->ActionKind < kDoingMail || element->ActionKind > kDoingUrl2)
+            col.CellType = ui::sgCellButton;
+        break;
+    case kElementCombo: {
+        QStringList items;
+        if (GridHost().ComboItems)
+            items = GridHost().ComboItems(c.FormIndex, elementIndex, Model().RecordNow);
+        col.CellType = ui::sgCellDropDown;
+        col.DropDownWidth = col.Width;
+        QFont face;
+        face.setFamily(col.Style.Font.family());
+        const double h = TextHeightTwips(face, S("Hello World!"));
+        col.DropDownHeight = LimitValue((double(items.size()) + 2.0) * 1.1 * h, 200, 3000);
+        col.ListValues = items;
+        col.ListTexts = items;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The column at position i of the style, unless it is left out.
+void AddStyleColumn(ui::GridSurface& grid, StyleColumns& c, int32_t i, int32_t n)
+{
+    ModelState& m = Model();
+    QString& style = c.Style;
+    const int32_t id = Number(style, ColumnKey("ts_col_id", i));
+    EnsureTableColumnWidth(style, id);
+    // Colour rules.
+    int16_t rules = 0;
+    {
+        int32_t backC = -1, foreC = -1;
+        MatchColourRule(m.RecordNow, style, id, backC, foreC, rules);
+    }
+    if (rules > 0)
+        SortedIdSetAdd(TableStyleApplyModule().GridNoColourRules, int32_t(grid.GridHandle()), 0);
+    // Shown or not.
+    if (!(id < 0 || FormHasField(c.FormID, id)))
+        return;
+    const QString title = GetTableColumnTitle(style, c.FormID, id, true);
+    const ElementDef* element = nullptr;
+    int16_t elementIndex = -1;
+    if (id > 0 && c.FormIndex >= 0) {
+        const FormDef& form = m.Forms[c.FormIndex];
+        elementIndex = GetElementIndex(id, form);
+        if (elementIndex >= 0)
+            element = &form.Elements[size_t(elementIndex)];
+        if (element && element->IsSystem)
+            return;
+    }
+    if (HasColumnAlready(grid, id))
+        return;
+    const int number = grid.AddColumn(QString::number(id), QString());
+    ui::GridColumn col = grid.Column(number);
+    SetColumnLook(col, c, id, i == n - 1, rules);
+    col.ReadOnly = true;
+    SetColumnKind(col, c, id, element, title);
+    SetColumnFont(col, c, id);
+    // A password field's column is masked by the grid, edited or not.
+    if (element && element->Kind == kElementText && element->ValueType == 1)
+        col.PasswordEcho = true;
+    SetColumnEditing(col, c, id, element, elementIndex);
+    grid.SetColumn(number, col);
+}
+
+void SetSelectionLook(ui::GridSurface& grid, const StyleColumns& c)
+{
     ui::GridStyle& selection = grid.NamedStyle(S("Selection"));
-    if (haveLastFont)
-        SetStyleFont(selection, TextToFont(lastFont));
-    selection.BackColor = ColourOrUnset(style, S("ts_sel_colb"));
-    selection.ForeColor = ColourOrUnset(style, S("ts_sel_colf"));
-    selection.CellPadding = twipsX;
-    selection.EdgeDark = dark;
-    selection.EdgeLight = light;
-    if (GetParLong(style, S("ts_sel_gradient")) != 0) {
+    if (c.HaveLastFont)
+        SetStyleFont(selection, TextToFont(c.LastFont));
+    selection.BackColor = ColourOrUnset(c.Style, S("ts_sel_colb"));
+    selection.ForeColor = ColourOrUnset(c.Style, S("ts_sel_colf"));
+    selection.CellPadding = c.TwipsX;
+    selection.EdgeDark = c.Dark;
+    selection.EdgeLight = c.Light;
+    if (GetParLong(c.Style, S("ts_sel_gradient")) != 0) {
         selection.BkgStyle = ui::sgBkgGradient;
-        selection.BackColor2 = ColourOrUnset(style, S("ts_sel_colb2"));
+        selection.BackColor2 = ColourOrUnset(c.Style, S("ts_sel_colb2"));
     } else {
         selection.BkgStyle = ui::sgBkgPlain;
     }
-    // 30.-31. Last column and grid lines.
+}
+
+void SetLastColumnAndLines(ui::GridSurface& grid, const QString& style, bool fitLast, ui::Color gridColour)
+{
     grid.SetFitLastColumn(fitLast);
     if (GetParLong(style, S("ts_grid")) != 0) {
         grid.SetGridLines(GetParLong(style, S("ts_grid3d")) != 0 ? ui::sg3DLines : ui::sgFlatLines);
@@ -330,25 +370,65 @@ void tsSet(ui::GridSurface& grid, QString style)
     } else {
         grid.SetGridLines(ui::sgNoLines);
     }
-    // 32. Header.
+}
+
+void SetHeader(ui::GridSurface& grid, const QString& style)
+{
     grid.SetHeaderRows(DoubleToLong(ValD(GetPar(style, S("ts_header")))));
-    if (grid.HeaderRows() != 0) {
-        grid.SetHeaderBackColor(Colour(style, S("ts_header_colb")));
-        grid.SetHeaderForeColor(Colour(style, S("ts_header_colf")));
-        ui::GridStyle& heading = grid.NamedStyle(S("Heading"));
-        const ui::Color hb = grid.HeaderBackColor();
-        heading.BackColor = hb;
-        heading.EdgeDark = ui::Color(uint32_t(ShiftColor(int32_t(hb), -30)));
-        heading.EdgeLight = ui::Color(uint32_t(ShiftColor(int32_t(hb), 30)));
-        SetStyleFont(heading, TextToFont(GetPar(style, S("ts_header_font"))));
-        heading.CellPadding = 0;
-        if (GridHost().SetMainFont)
-            GridHost().SetMainFont(heading.Font);
-        grid.SetHeaderHeight(TextHeightTwips(heading.Font, S("Ww12346789gkqry")) + 3.0 * twipsY);
-        heading.TextAlignment = ui::sgAlignHeading;
-    }
+    if (grid.HeaderRows() == 0)
+        return;
+    grid.SetHeaderBackColor(Colour(style, S("ts_header_colb")));
+    grid.SetHeaderForeColor(Colour(style, S("ts_header_colf")));
+    ui::GridStyle& heading = grid.NamedStyle(S("Heading"));
+    const ui::Color hb = grid.HeaderBackColor();
+    heading.BackColor = hb;
+    heading.EdgeDark = ui::Color(uint32_t(ShiftColor(int32_t(hb), -30)));
+    heading.EdgeLight = ui::Color(uint32_t(ShiftColor(int32_t(hb), 30)));
+    SetStyleFont(heading, TextToFont(GetPar(style, S("ts_header_font"))));
+    heading.CellPadding = 0;
+    if (GridHost().SetMainFont)
+        GridHost().SetMainFont(heading.Font);
+    grid.SetHeaderHeight(TextHeightTwips(heading.Font, S("Ww12346789gkqry")) + 3.0 * Globals().TwipsY);
+    heading.TextAlignment = ui::sgAlignHeading;
+}
+
+}  // namespace
+
+void tsSet(ui::GridSurface& grid, QString style)
+{
+    const int32_t formID = DoubleToLong(ValD(GetPar(style, S("ts_form_id"))));
+    const int32_t formIndex = StyleFormIndex(formID);
+    // Quiet, clean, tag.
+    grid.SetRedraw(false);
+    CleanTableStyleColumns(style);
+    grid.SetGridTag(style);
+    const bool editAllowed = GetParLong(style, S("ts_edit_allow")) != 0;
+    SetGridBackground(grid, style, formID);
+    SetRowsTransparency(grid, style);
+    SetOptionsAndRowHeight(grid, style, editAllowed);
+    SetSystemColumns(grid);
+    // Rule map and rule cache.
+    SortedIdSetAdd(TableStyleApplyModule().GridNoColourRules, int32_t(grid.GridHandle()), 1);
+    ForgetColourRuleCache();
+
+    const ui::Color gridColour = Colour(style, S("ts_grid_col"));
+    StyleColumns columns{style};
+    columns.FormID = formID;
+    columns.FormIndex = formIndex;
+    columns.EditAllowed = editAllowed;
+    columns.SelectionHidden = GetParLong(style, S("ts_sel_hide")) == 1;
+    columns.FitLast = GetParLong(style, S("ts_nofitlastcol")) == 0;
+    columns.Dark = ui::Color(uint32_t(ShiftColor(int32_t(gridColour), -30)));
+    columns.Light = ui::Color(uint32_t(ShiftColor(int32_t(gridColour), 30)));
+    columns.TwipsX = Globals().TwipsX;
+    const int32_t n = StyleColumnCount(style, Number(style, S("ts_col_n")));
+    for (int32_t i = 0; i < n; ++i)
+        AddStyleColumn(grid, columns, i, n);
+    SetSelectionLook(grid, columns);
+    SetLastColumnAndLines(grid, style, columns.FitLast, gridColour);
+    SetHeader(grid, style);
     grid.StylesChanged();
-    // 34. Finish.
+    // Finish.
     grid.RemoveAllRows();
     grid.SetRedraw(true);
 }

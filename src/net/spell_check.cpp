@@ -216,6 +216,7 @@ void WordNotInDictionary(const QString& word, int position, bool& cancel)
             }
         }
     } catch (...) {
+        ReportCaughtError(QStringLiteral("spell check"));
         if (Hooks().Beep)
             Hooks().Beep();
         cancel = true;

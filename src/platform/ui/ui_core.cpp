@@ -103,6 +103,8 @@ void ReportHandlerError(const QString& source, const QString& message)
             S().errorHook(source, message);
             return;
         } catch (...) {
+            // The message still goes out, below, with word of the failed hook.
+            std::fprintf(stderr, "[error] the error hook failed on the next message\n");
         }
     }
     std::fprintf(stderr, "[error] %s: %s\n", source.toUtf8().constData(), message.toUtf8().constData());

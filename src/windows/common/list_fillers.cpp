@@ -1,6 +1,7 @@
 #include "windows/common/list_fillers.h"
 
 #include "actions/param_values.h"
+#include "actions/record_sources.h"
 #include "common/internal_change.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -141,11 +142,13 @@ template <class List>
 bool AddPayloadSource(List& list, const QString& payload)
 {
     if (payload.startsWith(QLatin1String("F "))) {
-        AddSource(list, 9, DescribeParamValue(120, QStringLiteral("9 ") + payload));
+        AddSource(list, kSourceFolder,
+                  DescribeParamValue(DT_RECORD_SOURCE, QString::number(kSourceFolder) + u' ' + payload));
         return true;
     }
     if (payload.startsWith(QLatin1String("Q "))) {
-        AddSource(list, 10, DescribeParamValue(120, QStringLiteral("10 ") + payload));
+        AddSource(list, kSourceQuery,
+                  DescribeParamValue(DT_RECORD_SOURCE, QString::number(kSourceQuery) + u' ' + payload));
         return true;
     }
     if (payload.contains(QLatin1String("REL_FIELD"))) {
@@ -155,13 +158,14 @@ bool AddPayloadSource(List& list, const QString& payload)
             ValD(FormatByFormatString(payload, QStringLiteral("text FROMREL_FIELD;UPTO ;"))));
         if (!FormHasField(formID, fieldID))
             return false;
-        AddSource(list, 8,
+        AddSource(list, kSourceRelated,
                   Model().Forms[GetFormIndex(formID)].Name + QStringLiteral(": ") +
                       GetElementName(fieldID, formID));
         return true;
     }
     if (payload.startsWith(QLatin1String("- "))) {
-        AddSource(list, 5, SourceText(5) + QStringLiteral(": [$") + payload.mid(2) + u']');
+        AddSource(list, kSourceVariable,
+                  SourceText(kSourceVariable) + QStringLiteral(": [$") + payload.mid(2) + u']');
         return true;
     }
     return false;
@@ -177,30 +181,33 @@ void FillRecordSources(List& list, int32_t currentRecordID, const QString& paylo
         return;
     const RecordListFacts facts = Facts() ? Facts()() : RecordListFacts{};
     const RootData& root = Model().RootNow;
-    if (currentRecordID > 0 || code == 1)
-        AddSource(list, 1, SourceText(1));
-    if ((facts.MainGridKnown || code == 3) && (facts.SelectedGridRows > 0 || code == 3))
-        AddSource(list, 3, SourceText(3));
-    if (root.RecordCount > 0 || code == 2)
-        AddSource(list, 2, SourceText(2) + u' ' + root.Name);
+    if (currentRecordID > 0 || code == kSourceCurrentRecord)
+        AddSource(list, kSourceCurrentRecord, SourceText(kSourceCurrentRecord));
+    if ((facts.MainGridKnown || code == kSourceSelectedRows) &&
+        (facts.SelectedGridRows > 0 || code == kSourceSelectedRows))
+        AddSource(list, kSourceSelectedRows, SourceText(kSourceSelectedRows));
+    if (root.RecordCount > 0 || code == kSourceFolderNow)
+        AddSource(list, kSourceFolderNow, SourceText(kSourceFolderNow) + u' ' + root.Name);
     const bool resultsShown =
-        (facts.LastResultsList == 6 && facts.ReportListRows > 0 && facts.ReportListVisible) ||
-        (facts.LastResultsList == 7 && facts.MReportListRows > 0 && facts.MReportListVisible);
-    if (resultsShown || code == 4) {
-        AddSource(list, 4, SourceText(4));
+        (facts.LastResultsList == kSourceReportList && facts.ReportListRows > 0 && facts.ReportListVisible) ||
+        (facts.LastResultsList == kSourceSecondList && facts.MReportListRows > 0 && facts.MReportListVisible);
+    if (resultsShown || code == kSourceLastResults) {
+        AddSource(list, kSourceLastResults, SourceText(kSourceLastResults));
         // Beside the results, the other list is offered when it holds records.
-        if ((facts.LastResultsList != 6 && facts.ReportListRows > 0) || code == 6)
-            AddSource(list, 6, SourceText(6));
-        if ((facts.LastResultsList != 7 && facts.MReportListRows > 0) || code == 7)
-            AddSource(list, 7, SourceText(7));
+        if ((facts.LastResultsList != kSourceReportList && facts.ReportListRows > 0) ||
+            code == kSourceReportList)
+            AddSource(list, kSourceReportList, SourceText(kSourceReportList));
+        if ((facts.LastResultsList != kSourceSecondList && facts.MReportListRows > 0) ||
+            code == kSourceSecondList)
+            AddSource(list, kSourceSecondList, SourceText(kSourceSecondList));
     } else {
         if (facts.MReportListRows > 0 && facts.MReportListVisible)
-            AddSource(list, 7, SourceText(7));
+            AddSource(list, kSourceSecondList, SourceText(kSourceSecondList));
         if (facts.ReportListRows > 0 && facts.ReportListVisible)
-            AddSource(list, 6, SourceText(6));
+            AddSource(list, kSourceReportList, SourceText(kSourceReportList));
     }
     if (list.ListCount() == 0)
-        AddSource(list, 1, SourceText(1));
+        AddSource(list, kSourceCurrentRecord, SourceText(kSourceCurrentRecord));
 }
 
 template <class List>

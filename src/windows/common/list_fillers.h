@@ -33,7 +33,8 @@ struct RecordListFacts {
     bool ReportListVisible = false;
     int32_t MReportListRows = 0;
     bool MReportListVisible = false;
-    // Which list holds the last query results: 0 none, 6 ReportList, 7 MReportList.
+    // Which list holds the last query results, as a record-source code: kSourceUnset none,
+    // kSourceReportList ReportList, kSourceSecondList MReportList.
     int16_t LastResultsList = 0;
 };
 void SetRecordListFacts(std::function<RecordListFacts()> facts);

@@ -9,6 +9,7 @@
 #include "engine/model/form_lookups.h"
 #include "windows/render/element_controls.h"
 #include "windows/render/form_sheets.h"
+#include "startup/event_report.h"
 #include "startup/globals.h"
 
 #include <QWidget>
@@ -106,6 +107,7 @@ void SelectElementControl(int16_t kind, int16_t controlIndex)
             if (d.EdElementIndexNow >= 0 && d.EdElementIndexNow < form.ElementCount)
                 ShowPageOfElement(host, form.Elements[static_cast<size_t>(d.EdElementIndexNow)]);
         } catch (...) {
+            ReportCaughtError(QStringLiteral("designer selection"));
         }
     }
     PlaceSelectionFrame();

@@ -41,6 +41,14 @@ constexpr double kButtonTop = 5280, kButtonWidth = 1215, kButtonHeight = 375;
 // Rows of the pages: a label on the left, its control beside it.
 constexpr double kRowTop = 120, kRowStep = 390, kLabelWidth = 1560, kFieldLeft = 1740, kFieldWidth = 3300;
 constexpr double kRowHeight = 315;
+// A page fills the tab strip's client area.
+constexpr double kPageLeft = kTabLeft + 30, kPageTop = kTabTop + 330;
+constexpr double kPageWidth = kTabWidth - 90, kPageHeight = std::max(0.0, kTabHeight - 395);
+
+void PlaceField(ui::Control& c, double top)
+{
+    c.Move(kFieldLeft, top, kFieldWidth, kRowHeight);
+}
 
 double Row(int i)
 {
@@ -397,44 +405,56 @@ void ChartSetupForm::WireControls()
     };
 }
 
-void ChartSetupForm::Form_Load()
+void ChartSetupForm::PlaceLabel(int i, double left, double top, double width)
 {
-    SetBorderStyle(ui::vbFixedDialog);
-    const double frameWidth = Width() - ScaleWidth(), frameHeight = Height() - ScaleHeight();
-    Move(0, 0, kClientWidth + std::max(0.0, frameWidth), kClientHeight + std::max(0.0, frameHeight));
+    cdLab[std::size_t(i)]->Move(left, top + 45, width, 255);
+}
+
+void ChartSetupForm::PlaceCheck(int i, double left, double top, double width)
+{
+    cdCheck[std::size_t(i)]->Move(left, top + 30, width, 255);
+}
+
+void ChartSetupForm::PlaceColor(int i, double left, double top)
+{
+    cdColPic[std::size_t(i)]->Move(left, top, 735, kRowHeight);
+}
+
+// The window, its buttons and the data-set buttons.
+void ChartSetupForm::SetCaptions()
+{
     SetCaption(GetText(3385, 0));
     OkButt.SetCaption(GetText(3, 0));
     CancelButt.SetCaption(GetText(4, 0));
     HelpButt.SetCaption(GetText(5, 0));
+    cdButt[2]->SetCaption(GetText(3387, 0));
+    cdButt[3]->SetCaption(GetText(3387, 1));
+    cdButt[0]->SetCaption(QStringLiteral("<"));
+    cdButt[1]->SetCaption(QStringLiteral(">"));
+}
+
+// The window, its buttons, the tab strip and the pages in its client area.
+void ChartSetupForm::PlacePages()
+{
+    SetBorderStyle(ui::vbFixedDialog);
+    const double frameWidth = Width() - ScaleWidth(), frameHeight = Height() - ScaleHeight();
+    Move(0, 0, kClientWidth + std::max(0.0, frameWidth), kClientHeight + std::max(0.0, frameHeight));
     OkButt.SetDefault(true);
     CancelButt.SetCancel(true);
     HelpButt.Move(120, kButtonTop, kButtonWidth, kButtonHeight);
     OkButt.Move(8280, kButtonTop, kButtonWidth, kButtonHeight);
     CancelButt.Move(9600, kButtonTop, kButtonWidth, kButtonHeight);
     MainTab.Move(kTabLeft, kTabTop, kTabWidth, kTabHeight);
-    const double pageLeft = kTabLeft + 30, pageTop = kTabTop + 330;
-    const double pageWidth = kTabWidth - 90, pageHeight = std::max(0.0, kTabHeight - 395);
     for (auto& frame : cdFrame) {
-        frame->Move(pageLeft, pageTop, pageWidth, pageHeight);
+        frame->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
         frame->SetBorderStyle(0);
         PrepareControlBackground(*frame);
         frame->SetVisible(false);
     }
-    cdButt[2]->SetCaption(GetText(3387, 0));
-    cdButt[3]->SetCaption(GetText(3387, 1));
-    cdButt[0]->SetCaption(QStringLiteral("<"));
-    cdButt[1]->SetCaption(QStringLiteral(">"));
+}
 
-    const auto label = [this](int i, double left, double top, double width) {
-        cdLab[std::size_t(i)]->Move(left, top + 45, width, 255);
-    };
-    const auto field = [](ui::Control& c, double top) { c.Move(kFieldLeft, top, kFieldWidth, kRowHeight); };
-    const auto check = [this](int i, double left, double top, double width) {
-        cdCheck[std::size_t(i)]->Move(left, top + 30, width, 255);
-    };
-    const auto color = [this](int i, double left, double top) {
-        cdColPic[std::size_t(i)]->Move(left, top, 735, kRowHeight);
-    };
+void ChartSetupForm::SetListStyles()
+{
     for (auto* c :
          {cd3DSlider.get(), cdArgCombo.get(), cdValCombo.get(), cdOpCombo.get(), cdColTranspCombo.get(),
           cdLegPosCombo.get(), cdBorderCombo0.get(), axisAngleCombo.get(), cdMaxLenCombo.get(),
@@ -443,35 +463,39 @@ void ChartSetupForm::Form_Load()
         c->SetStyle(ui::vbComboDropdownList);
     for (auto& c : cdSpecCombo)
         c->SetStyle(ui::vbComboDropdownList);
+}
 
-    // Type.
+void ChartSetupForm::LayOutTypePage()
+{
     cdTypeList->Move(120, 120, 2940, 3600);
-    check(0, 3240, Row(0), 2200);
+    PlaceCheck(0, 3240, Row(0), 2200);
     cd3DSlider->Move(3240, Row(1), 1400, kRowHeight);
-    check(1, 3240, Row(3), 2200);
+    PlaceCheck(1, 3240, Row(3), 2200);
+}
 
-    // Data sets.
+void ChartSetupForm::LayOutDataSetPage()
+{
     cdButt[0]->Move(120, Row(0), 420, kRowHeight);
     cdLab[2]->SetAlignment(2);
-    label(2, 570, Row(0), 780);
+    PlaceLabel(2, 570, Row(0), 780);
     cdButt[1]->Move(1380, Row(0), 420, kRowHeight);
     cdButt[2]->Move(1920, Row(0), 1500, kRowHeight);
     cdButt[3]->Move(3540, Row(0), 1500, kRowHeight);
-    label(3, 120, Row(1), kLabelWidth);
-    field(*cdNameText, Row(1));
-    label(4, 120, Row(2), kLabelWidth);
-    field(*cdButt[4], Row(2));
-    label(5, 120, Row(3), kLabelWidth);
-    field(*cdButt[5], Row(3));
-    label(6, 120, Row(4), kLabelWidth);
-    field(*cdArgCombo, Row(4));
-    label(7, 120, Row(5), kLabelWidth);
-    field(*cdValCombo, Row(5));
-    label(8, 120, Row(6), kLabelWidth);
-    field(*cdOpCombo, Row(6));
-    label(9, 120, Row(7), kLabelWidth);
-    color(0, kFieldLeft, Row(7));
-    label(10, 2520, Row(7), 1300);
+    PlaceLabel(3, 120, Row(1), kLabelWidth);
+    PlaceField(*cdNameText, Row(1));
+    PlaceLabel(4, 120, Row(2), kLabelWidth);
+    PlaceField(*cdButt[4], Row(2));
+    PlaceLabel(5, 120, Row(3), kLabelWidth);
+    PlaceField(*cdButt[5], Row(3));
+    PlaceLabel(6, 120, Row(4), kLabelWidth);
+    PlaceField(*cdArgCombo, Row(4));
+    PlaceLabel(7, 120, Row(5), kLabelWidth);
+    PlaceField(*cdValCombo, Row(5));
+    PlaceLabel(8, 120, Row(6), kLabelWidth);
+    PlaceField(*cdOpCombo, Row(6));
+    PlaceLabel(9, 120, Row(7), kLabelWidth);
+    PlaceColor(0, kFieldLeft, Row(7));
+    PlaceLabel(10, 2520, Row(7), 1300);
     cdColTranspCombo->Move(3840, Row(7), 1200, kRowHeight);
     for (int i = 0; i < 2; ++i) {
         ui::PictureBox& pic = *cdSpecPic[std::size_t(i)];
@@ -479,115 +503,131 @@ void ChartSetupForm::Form_Load()
         pic.SetBorderStyle(0);
         PrepareControlBackground(pic);
     }
-    label(11, 120, 0, kLabelWidth);
+    PlaceLabel(11, 120, 0, kLabelWidth);
     cdSpecCombo[0]->Move(kFieldLeft, 0, kFieldWidth, kRowHeight);
     for (int i = 1; i < 4; ++i) {
-        label(11 + i, 120, (i - 1) * kRowStep, kLabelWidth);
+        PlaceLabel(11 + i, 120, (i - 1) * kRowStep, kLabelWidth);
         cdSpecCombo[std::size_t(i)]->Move(kFieldLeft, (i - 1) * kRowStep, kFieldWidth, kRowHeight);
     }
-    NoDSPic->Move(0, Row(4) - 60, 5100, pageHeight - Row(4));
+    NoDSPic->Move(0, Row(4) - 60, 5100, kPageHeight - Row(4));
     NoDSPic->SetBorderStyle(0);
     NoDSPic->SetBackColor(cdFrame[0]->BackColor());
     cdLab[26]->SetWordWrap(true);
     cdLab[26]->Move(120, 300, 4800, 900);
     NoDSPic->SetVisible(false);
+}
 
-    // Legend.
-    check(2, 120, Row(0), 4000);
-    label(17, 120, Row(1), kLabelWidth);
-    field(*cdLegPosCombo, Row(1));
-    label(18, 120, Row(2), kLabelWidth);
-    field(*cdFontButt[0], Row(2));
-    label(19, 120, Row(3), kLabelWidth);
-    color(1, kFieldLeft, Row(3));
-    label(20, 120, Row(4), kLabelWidth);
-    color(2, kFieldLeft, Row(4));
-    label(21, 120, Row(5), kLabelWidth);
-    field(*cdBorderCombo0, Row(5));
+void ChartSetupForm::LayOutLegendPage()
+{
+    PlaceCheck(2, 120, Row(0), 4000);
+    PlaceLabel(17, 120, Row(1), kLabelWidth);
+    PlaceField(*cdLegPosCombo, Row(1));
+    PlaceLabel(18, 120, Row(2), kLabelWidth);
+    PlaceField(*cdFontButt[0], Row(2));
+    PlaceLabel(19, 120, Row(3), kLabelWidth);
+    PlaceColor(1, kFieldLeft, Row(3));
+    PlaceLabel(20, 120, Row(4), kLabelWidth);
+    PlaceColor(2, kFieldLeft, Row(4));
+    PlaceLabel(21, 120, Row(5), kLabelWidth);
+    PlaceField(*cdBorderCombo0, Row(5));
+}
 
-    // The axis page (both axes).
-    check(4, 120, Row(0), 2400);
-    check(3, 2640, Row(0), 2400);
-    check(5, 120, Row(1), 2400);
-    check(6, 2640, Row(1), 2400);
-    label(22, 120, Row(2), kLabelWidth);
-    field(*cdFontButt[1], Row(2));
-    label(29, 120, Row(3), kLabelWidth);
-    field(*axisAngleCombo, Row(3));
-    label(27, 120, Row(4), kLabelWidth);
-    color(4, kFieldLeft, Row(4));
-    label(25, 120, Row(5), kLabelWidth);
-    color(3, kFieldLeft, Row(5));
-    label(24, 120, Row(6), kLabelWidth);
-    field(*AxisTitleText, Row(6));
-    label(23, 120, Row(7), kLabelWidth);
-    field(*cdFontButt[2], Row(7));
-    label(28, 120, Row(8), kLabelWidth);
-    color(5, kFieldLeft, Row(8));
-    label(16, 120, Row(9), kLabelWidth);
-    field(*axisFormatText, Row(9));
-    label(34, 120, Row(9), kLabelWidth);
-    field(*cdMaxLenCombo, Row(9));
+// The axis page serves both axes.
+void ChartSetupForm::LayOutAxisPage()
+{
+    PlaceCheck(4, 120, Row(0), 2400);
+    PlaceCheck(3, 2640, Row(0), 2400);
+    PlaceCheck(5, 120, Row(1), 2400);
+    PlaceCheck(6, 2640, Row(1), 2400);
+    PlaceLabel(22, 120, Row(2), kLabelWidth);
+    PlaceField(*cdFontButt[1], Row(2));
+    PlaceLabel(29, 120, Row(3), kLabelWidth);
+    PlaceField(*axisAngleCombo, Row(3));
+    PlaceLabel(27, 120, Row(4), kLabelWidth);
+    PlaceColor(4, kFieldLeft, Row(4));
+    PlaceLabel(25, 120, Row(5), kLabelWidth);
+    PlaceColor(3, kFieldLeft, Row(5));
+    PlaceLabel(24, 120, Row(6), kLabelWidth);
+    PlaceField(*AxisTitleText, Row(6));
+    PlaceLabel(23, 120, Row(7), kLabelWidth);
+    PlaceField(*cdFontButt[2], Row(7));
+    PlaceLabel(28, 120, Row(8), kLabelWidth);
+    PlaceColor(5, kFieldLeft, Row(8));
+    PlaceLabel(16, 120, Row(9), kLabelWidth);
+    PlaceField(*axisFormatText, Row(9));
+    PlaceLabel(34, 120, Row(9), kLabelWidth);
+    PlaceField(*cdMaxLenCombo, Row(9));
+}
 
-    // Plot area and data labels.
+// The plot area and data labels, and the pie.
+void ChartSetupForm::LayOutPlotAndPiePages()
+{
     static const int kPlotChecks[5] = {10, 7, 8, 9, 11};
     for (int r = 0; r < 5; ++r) {
-        check(kPlotChecks[r], 120, Row(r), 2400);
-        color(6 + r, 2640, Row(r));
+        PlaceCheck(kPlotChecks[r], 120, Row(r), 2400);
+        PlaceColor(6 + r, 2640, Row(r));
     }
-    check(12, 120, Row(5), 2400);
-    check(13, 2640, Row(5), 2400);
-    label(30, 120, Row(6), kLabelWidth);
-    field(*LabelFormatCombo, Row(6));
-    label(31, 120, Row(7), kLabelWidth);
-    field(*cdFontButt[3], Row(7));
-    label(32, 120, Row(8), kLabelWidth);
-    color(11, kFieldLeft, Row(8));
-    PiePic->Move(0, 0, 5300, pageHeight);
+    PlaceCheck(12, 120, Row(5), 2400);
+    PlaceCheck(13, 2640, Row(5), 2400);
+    PlaceLabel(30, 120, Row(6), kLabelWidth);
+    PlaceField(*LabelFormatCombo, Row(6));
+    PlaceLabel(31, 120, Row(7), kLabelWidth);
+    PlaceField(*cdFontButt[3], Row(7));
+    PlaceLabel(32, 120, Row(8), kLabelWidth);
+    PlaceColor(11, kFieldLeft, Row(8));
+    PiePic->Move(0, 0, 5300, kPageHeight);
     PiePic->SetBorderStyle(0);
     PrepareControlBackground(*PiePic);
-    check(14, 120, Row(0), 2400);
-    check(15, 2640, Row(0), 2400);
-    check(16, 120, Row(1), 2400);
-    check(17, 2640, Row(1), 2400);
-    label(33, 120, Row(2), kLabelWidth);
-    field(*pieLocationCombo, Row(2));
-    label(35, 120, Row(3), kLabelWidth);
-    field(*PieBackCombo, Row(3));
-    label(36, 120, Row(4), kLabelWidth);
-    field(*pieSlider[0], Row(4));
-    label(37, 120, Row(5), kLabelWidth);
-    field(*pieSlider[1], Row(5));
-    label(38, 120, Row(6), kLabelWidth);
-    field(*PieFormatCombo, Row(6));
-    label(39, 120, Row(7), kLabelWidth);
-    field(*cdFontButt[4], Row(7));
-    label(40, 120, Row(8), kLabelWidth);
-    color(12, kFieldLeft, Row(8));
-    label(41, 120, Row(9), kLabelWidth);
-    color(13, kFieldLeft, Row(9));
+    PlaceCheck(14, 120, Row(0), 2400);
+    PlaceCheck(15, 2640, Row(0), 2400);
+    PlaceCheck(16, 120, Row(1), 2400);
+    PlaceCheck(17, 2640, Row(1), 2400);
+    PlaceLabel(33, 120, Row(2), kLabelWidth);
+    PlaceField(*pieLocationCombo, Row(2));
+    PlaceLabel(35, 120, Row(3), kLabelWidth);
+    PlaceField(*PieBackCombo, Row(3));
+    PlaceLabel(36, 120, Row(4), kLabelWidth);
+    PlaceField(*pieSlider[0], Row(4));
+    PlaceLabel(37, 120, Row(5), kLabelWidth);
+    PlaceField(*pieSlider[1], Row(5));
+    PlaceLabel(38, 120, Row(6), kLabelWidth);
+    PlaceField(*PieFormatCombo, Row(6));
+    PlaceLabel(39, 120, Row(7), kLabelWidth);
+    PlaceField(*cdFontButt[4], Row(7));
+    PlaceLabel(40, 120, Row(8), kLabelWidth);
+    PlaceColor(12, kFieldLeft, Row(8));
+    PlaceLabel(41, 120, Row(9), kLabelWidth);
+    PlaceColor(13, kFieldLeft, Row(9));
     PiePic->SetVisible(false);
+}
 
-    // Order and value count.
-    label(42, 120, Row(0), kLabelWidth);
-    field(*cdOrderCombo, Row(0));
-    check(18, kFieldLeft, Row(1), kFieldWidth);
-    label(43, 120, Row(2), kLabelWidth);
-    field(*cdMaxValCombo, Row(2));
-    label(44, 120, Row(3), kLabelWidth);
-    field(*cdOtherText, Row(3));
+// Order and value count.
+void ChartSetupForm::LayOutOrderPage()
+{
+    PlaceLabel(42, 120, Row(0), kLabelWidth);
+    PlaceField(*cdOrderCombo, Row(0));
+    PlaceCheck(18, kFieldLeft, Row(1), kFieldWidth);
+    PlaceLabel(43, 120, Row(2), kLabelWidth);
+    PlaceField(*cdMaxValCombo, Row(2));
+    PlaceLabel(44, 120, Row(3), kLabelWidth);
+    PlaceField(*cdOtherText, Row(3));
+}
 
-    // Dates.
-    label(45, 120, Row(0), kLabelWidth);
-    field(*cdDateCombo[0], Row(0));
+void ChartSetupForm::LayOutDatesPage()
+{
+    PlaceLabel(45, 120, Row(0), kLabelWidth);
+    PlaceField(*cdDateCombo[0], Row(0));
     cdDateOpt[0]->Move(120, Row(1) + 30, 4900, 255);
-    label(46, 420, Row(2), kLabelWidth - 300);
-    field(*cdDateCombo[1], Row(2));
+    PlaceLabel(46, 420, Row(2), kLabelWidth - 300);
+    PlaceField(*cdDateCombo[1], Row(2));
     cdDateOpt[1]->Move(120, Row(3) + 30, 4900, 255);
-    label(47, 120, Row(4), kLabelWidth);
-    field(*cdDateText0, Row(4));
+    PlaceLabel(47, 120, Row(4), kLabelWidth);
+    PlaceField(*cdDateText0, Row(4));
+}
 
-    // The preview and its message panel, over the right part of every page.
+// The preview and its message panel, over the right part of every page.
+void ChartSetupForm::LayOutPreview()
+{
     cdPic1->Move(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
     cdPic1->SetBorderStyle(0);
     cdPic1->SetBackColor(draw::RGB(255, 255, 225));
@@ -596,8 +636,10 @@ void ChartSetupForm::Form_Load()
     cdPic1->SetVisible(false);
     cdPic0->Move(kPanelLeft, 1200, kPanelWidth, 3705);
     cdPic0->SetBorderStyle(0);
+}
 
-    // The lists.
+void ChartSetupForm::FillLists()
+{
     const auto texts = [](ui::ComboBox& combo, int group, int first, int last, bool breaks) {
         combo.Clear();
         for (int i = first; i <= last; ++i) {
@@ -630,13 +672,35 @@ void ChartSetupForm::Form_Load()
     texts(*cdDateCombo[0], 3415, 0, 3, false);
     for (int i = 1; i <= 5; ++i)
         cdSpecCombo[2]->AddItem(QString::number(i));
+}
 
+// The option buttons and check boxes take their container's colours with their texts.
+void ChartSetupForm::SetControlTexts()
+{
     for (int i = 0; i < 2; ++i)
         ApplyControlColors(*cdDateOpt[std::size_t(i)], GetText(3325, i));
     for (int i = 0; i < 19; ++i)
         ApplyControlColors(*cdCheck[std::size_t(i)], GetText(3375, i));
     for (int i = 0; i < kChartLabels; ++i)
         cdLab[std::size_t(i)]->SetCaption(GetText(3380, i));
+}
+
+void ChartSetupForm::Form_Load()
+{
+    SetCaptions();
+    PlacePages();
+    SetListStyles();
+    LayOutTypePage();
+    LayOutDataSetPage();
+    LayOutLegendPage();
+    LayOutAxisPage();
+    LayOutPlotAndPiePages();
+    LayOutOrderPage();
+    LayOutDatesPage();
+    LayOutPreview();
+    FillLists();
+    SetControlTexts();
+    // The preview and its message panel lie over the pages.
     cdPic1->ZOrder(0);
     cdPic0->ZOrder(0);
 }

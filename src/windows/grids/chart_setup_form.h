@@ -105,6 +105,24 @@ protected:
 
 private:
     void BuildControls();
+    // The steps of Form_Load.
+    void SetCaptions();
+    void PlacePages();
+    void SetListStyles();
+    void LayOutTypePage();
+    void LayOutDataSetPage();
+    void LayOutLegendPage();
+    void LayOutAxisPage();
+    void LayOutPlotAndPiePages();
+    void LayOutOrderPage();
+    void LayOutDatesPage();
+    void LayOutPreview();
+    void FillLists();
+    void SetControlTexts();
+    // Control i of its array at its place on a page row.
+    void PlaceLabel(int i, double left, double top, double width);
+    void PlaceCheck(int i, double left, double top, double width);
+    void PlaceColor(int i, double left, double top);
     void WireControls();
     void LoadSettings();
     void FillTypeList();

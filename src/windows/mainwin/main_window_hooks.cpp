@@ -1,5 +1,7 @@
 #include "windows/mainwin/main_window_hooks.h"
 
+#include "actions/record_sources.h"
+
 #include "engine/model/icon_names.h"
 #include "grids/grid_host.h"
 #include "grids/record_grid_rows.h"
@@ -20,23 +22,23 @@ std::vector<int32_t> GridRecordIdsOfSource(int32_t kind)
     MainForm& w = MainWindow();
     ui::Grid* grid = nullptr;
     switch (kind) {
-    case 0:
-    case 3:
+    case kSourceUnset:
+    case kSourceSelectedRows:
         grid = &ActiveListGridOf(w);
         break;
-    case 4:
+    case kSourceLastResults:
         grid = QueryResults().LastResultGrid == &w.MReportList ? &w.MReportList : &w.ReportList;
         break;
-    case 6:
+    case kSourceReportList:
         grid = &w.ReportList;
         break;
-    case 7:
+    case kSourceSecondList:
         grid = &w.MReportList;
         break;
     default:
         return {};
     }
-    if (kind >= 4)
+    if (kind != kSourceUnset && kind != kSourceSelectedRows)
         DropUnavailableGridRows(*grid);
     int32_t count = 0;
     std::vector<int32_t> ids;

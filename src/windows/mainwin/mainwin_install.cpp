@@ -2,6 +2,7 @@
 
 #include "actions/action_hooks.h"
 #include "actions/print_actions.h"
+#include "actions/record_sources.h"
 #include "windows/common/control_look.h"
 #include "windows/common/list_fillers.h"
 #include "windows/common/picture_files.h"
@@ -120,7 +121,9 @@ RecordListFacts MainRecordListFacts()
     f.MReportListRows = w.MReportList.RowCount();
     f.MReportListVisible = w.MReportList.Visible();
     // The first report list holds the last query's results when it has any.
-    f.LastResultsList = f.ReportListRows > 0 ? 6 : f.MReportListRows > 0 ? 7 : 0;
+    f.LastResultsList = f.ReportListRows > 0    ? kSourceReportList
+                        : f.MReportListRows > 0 ? kSourceSecondList
+                                                : kSourceUnset;
     return f;
 }
 

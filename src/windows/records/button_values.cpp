@@ -114,19 +114,19 @@ void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t 
     ButtonValueCalls& calls = ButtonValueHooks();
     bool cancelled = false;
     switch (kind) {
-    case kButtonMail:
-    case kButtonWeb:
-    case kButtonWeb2:
-    case kButtonRecordID: {
-        const QString prompt = kind == kButtonMail       ? GetText(580, 0)
-                               : kind == kButtonRecordID ? GetText(580, 1)
-                                                         : GetText(590, 0);
+    case kDoingMail:
+    case kDoingUrl:
+    case kDoingUrl2:
+    case kDoingRecordId: {
+        const QString prompt = kind == kDoingMail       ? GetText(580, 0)
+                               : kind == kDoingRecordId ? GetText(580, 1)
+                                                        : GetText(590, 0);
         const QString answer =
-            calls.InputText(prompt, value, kind == kButtonWeb || kind == kButtonWeb2, cancelled);
+            calls.InputText(prompt, value, kind == kDoingUrl || kind == kDoingUrl2, cancelled);
         StoreChosen(host, record, el->ID, answer, cancelled);
         break;
     }
-    case kButtonRelation: {
+    case kDoingRelation: {
         const int32_t current = value.toInt();
         const int32_t start = current > 0 && IsRecAvailable(current) ? current : 0;
         const QString answer =
@@ -135,12 +135,12 @@ void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t 
         StoreChosen(host, record, el->ID, answer, cancelled);
         break;
     }
-    case kButtonFolder: {
+    case kDoingFolderId: {
         const int32_t id = calls.PickFolder(value.toInt(), cancelled);
         StoreChosen(host, record, el->ID, QString::number(id), cancelled);
         break;
     }
-    case kButtonFile:
+    case kDoingFile:
         ChooseStoredFile(host, record, *el);
         break;
     default:
@@ -161,10 +161,10 @@ void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t el
     }
     ButtonValueCalls& calls = ButtonValueHooks();
     switch (kind) {
-    case kButtonMail:
-    case kButtonWeb:
-    case kButtonWeb2: {
-        const QString address = kind == kButtonMail ? QStringLiteral("mailto:") + value : value.trimmed();
+    case kDoingMail:
+    case kDoingUrl:
+    case kDoingUrl2: {
+        const QString address = kind == kDoingMail ? QStringLiteral("mailto:") + value : value.trimmed();
         const QUrl url = OpenableAddressUrl(address);
         if (url.isEmpty()) {
             ShowMessage(GetText(580, 2).replace(QStringLiteral("[*]"), value), kMsgExclamation);
@@ -173,9 +173,9 @@ void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t el
         calls.OpenAddress(url);
         break;
     }
-    case kButtonRelation: {
+    case kDoingRelation: {
         if (mode == 3) {
-            ChooseFieldValue(host, record, kButtonRelation, elementIndex);
+            ChooseFieldValue(host, record, kDoingRelation, elementIndex);
             return;
         }
         const int32_t id = value.toInt();
@@ -187,10 +187,10 @@ void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t el
             calls.OpenRecordWindow(host.HostWindow(), {id});
         break;
     }
-    case kButtonFolder:
+    case kDoingFolderId:
         frSetRoot(value.toInt(), 0, false);
         break;
-    case kButtonFile: {
+    case kDoingFile: {
         const QString path = GetAttachedFile(value, -1, QString(), QStringLiteral("try_save_old_name"));
         if (!path.isEmpty())
             OpenAttachment(GetParLong(value, QStringLiteral("file_id")), path, record.ID);

@@ -1,6 +1,8 @@
 #pragma once
 // Button fields: giving the field a new value in the way its sub-kind needs (an address, a
 // related record, a folder, a stored file) and opening what the value points to.
+#include "engine/model/element_kinds.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,17 +15,6 @@ struct RecordData;
 namespace ui {
 class Window;
 }
-
-enum ButtonFieldKind : int16_t {
-    kButtonMail = 0,
-    kButtonWeb = 1,
-    kButtonWeb2 = 2,
-    kButtonRelation = 3,
-    kButtonLookup = 4,
-    kButtonRecordID = 5,
-    kButtonFolder = 6,
-    kButtonFile = 7,
-};
 
 // The people and the system a button field talks to; tests replace them. Each picker sets
 // cancelled when the user backs out.

@@ -202,24 +202,24 @@ void PrepareButtonItems(const ElementPopupMenu& m, RecordData& record, int32_t f
     bool available = false;
     int c = 0;
     switch (doing) {
-    case kButtonMail:
-    case kButtonRecordID:
+    case kDoingMail:
+    case kDoingRecordId:
         available = !value.isEmpty();
         break;
-    case kButtonWeb:
-    case kButtonWeb2:
+    case kDoingUrl:
+    case kDoingUrl2:
         available = !value.isEmpty();
         c = 1;
         break;
-    case kButtonRelation:
+    case kDoingRelation:
         available = IsRecAvailable(value.toInt());
         c = 2;
         break;
-    case kButtonFolder:
+    case kDoingFolderId:
         available = IsRootEl(value.toInt());
         c = 3;
         break;
-    case kButtonFile:
+    case kDoingFile:
         available = !value.isEmpty();
         c = 4;
         Caption(m.Butt, 3, GetText(803, value.isEmpty() ? 0 : 1));
@@ -230,11 +230,11 @@ void PrepareButtonItems(const ElementPopupMenu& m, RecordData& record, int32_t f
         break;
     }
     Enable(m.Butt, 0, available);
-    Show(m.Butt, 0, doing != kButtonLookup && doing != kButtonRecordID);
+    Show(m.Butt, 0, doing != kDoingRelationLookup && doing != kDoingRecordId);
     Caption(m.Butt, 0, GetText(801, static_cast<int16_t>(c)));
-    Enable(m.Butt, 1, !value.isEmpty() && (available || doing == kButtonLookup));
-    Enable(m.Butt, 3, editable && doing != kButtonLookup);
-    Enable(m.Butt, 4, editable && (available || (doing == kButtonRelation && !value.isEmpty())));
+    Enable(m.Butt, 1, !value.isEmpty() && (available || doing == kDoingRelationLookup));
+    Enable(m.Butt, 3, editable && doing != kDoingRelationLookup);
+    Enable(m.Butt, 4, editable && (available || (doing == kDoingRelation && !value.isEmpty())));
     const bool changes = editable && !Product().EngineMode;
     for (int i : {2, 3, 4})
         Show(m.Butt, i, changes);
@@ -317,7 +317,7 @@ void CopyButtonValue(FormHost& host, RecordData& record, int16_t doing, int16_t 
     if (!host.SomeButt.Exists(c))
         return;
     ui::PictureBox& face = host.SomeButt(c);
-    if (doing != kButtonFile) {
+    if (doing != kDoingFile) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard)
             return;
@@ -345,7 +345,7 @@ void DeleteButtonValue(FormHost& host, RecordData& record, int16_t doing, int16_
         return;
     const int32_t fieldID = Model().Forms[static_cast<size_t>(formIndex)].Elements[static_cast<size_t>(e)].ID;
     bool cleared = false;
-    if (doing == kButtonFile) {
+    if (doing == kDoingFile) {
         if (ShowMessage(GetText(803, 3), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
             return;
         cleared = ClearFileFieldThenDelete(host, record, fieldID);

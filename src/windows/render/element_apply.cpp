@@ -72,6 +72,217 @@ int MaxTextLength(const ElementDef& el)
     return length;
 }
 
+namespace {
+
+// How each kind of element looks on its control.
+void SetImageField(FormHost& host, ui::Control& control, const ElementDef& el, int16_t ci, bool designer)
+{
+    SetControlBorder(control, el.BorderStyle);
+    ui::ImageBox& box = host.SomeImage(ci);
+    box.SetStretch(ValD(GetPar(el.Params, QStringLiteral("imsize"))) == 1);
+    box.SwitchMode(designer ? 1 : 0);
+    box.SetCanFocused(designer ? 0 : 1);
+    box.SetBackColor(static_cast<ui::Color>(el.BackColor));
+}
+
+void SetLabel(ui::Control& control, const ElementDef& el)
+{
+    auto* label = As<ui::Label>(control);
+    ApplyFont(control, el.Font);
+    SetControlBorder(control, el.BorderStyle);
+    control.SetAlignment(el.Alignment);
+    label->SetCaption(el.Name + QStringLiteral("\r\n") + GetPar(el.Params, QStringLiteral("mlinetext")));
+    control.SetBackStyle(BackStyleOf(el));
+    ApplyColours(control, el);
+}
+
+void SetTextField(ui::Control& control, const ElementDef& el, bool designer)
+{
+    auto* text = As<ui::TextBox>(control);
+    ApplyFont(control, el.Font);
+    ApplyColours(control, el);
+    {
+        InternalChangeScope guard;
+        SetControlBorder(control, el.BorderStyle);
+        control.SetAlignment(el.Alignment);
+        text->SetPasswordChar(GetParLong(el.Params, QStringLiteral("ttype")) == 1 ? QStringLiteral("*")
+                                                                                  : QString());
+        text->SetMaxLength(MaxTextLength(el));
+        if (designer)
+            text->SetLocked(true);
+        text->SetText(el.Name);
+    }
+}
+
+void SetButtonField(FormHost& host, ui::Control& control, const ElementDef& el, int16_t ci, bool designer)
+{
+    auto* face = As<ui::PictureBox>(control);
+    ApplyFont(control, el.Font);
+    SetControlBorder(control, el.BorderStyle);
+    ApplyColours(control, el);
+    face->SetPicture(QImage());
+    if (designer) {
+        SetButtonElementText(host, ci, el.Name);
+    } else if (ValD(GetPar(el.Params, QStringLiteral("doing"))) == kDoingRelationLookup) {
+        control.SetMousePointer(0);
+    } else {
+        control.SetMousePointer(99);
+        control.SetMouseIcon(Globals().AppPath + QStringLiteral("icons/www.ico"));
+    }
+}
+
+void SetComboField(FormHost& host, ui::Control& control, const ElementDef& el, int16_t formIndex,
+                   int16_t elementIndex, int16_t ci, bool designer)
+{
+    ui::ComboBox& combo = host.SomeCombo(ci);
+    ui::PictureBox& pic = host.ComboPic(ci);
+    ApplyFont(combo, el.Font);
+    ApplyFont(pic, el.Font);
+    InternalChangeScope guard;
+    ApplyColours(control, el);
+    if (designer) {
+        pic.Cls();
+        pic.SetHeight(combo.Height());
+        pic.PSet(300, 0, static_cast<long long>(el.BackColor));
+        const bool editable = ValD(GetPar(el.Params, QStringLiteral("canedit"))) == 1;
+        pic.Print(editable ? el.Name + QLatin1Char('*') : el.Name);
+    } else if (GetParLong(el.Params, QStringLiteral("combo_type")) != 1) {
+        FillComboElement(host, formIndex, elementIndex, Model().RecordNow);
+    }
+}
+
+void SetFlagField(FormHost& host, ui::Control& control, const ElementDef& el, int16_t ci)
+{
+    InternalChangeScope guard;
+    ApplyFont(control, el.Font);
+    ui::CheckBox& flag = host.SomeFlag(ci);
+    flag.SetAppearance(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
+    flag.SetAlignment(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("boxalign")))));
+    flag.SetCaption(el.Name);
+    ApplyColours(control, el);
+}
+
+void SetMultiLineText(FormHost& host, ui::Control& control, const ElementDef& el, int16_t ci, bool designer)
+{
+    ApplyFont(control, el.Font);
+    SetControlBorder(control, el.BorderStyle);
+    control.SetAlignment(el.Alignment);
+    ApplyColours(control, el);
+    ui::TextBox& box = host.SomeTextM(ci);
+    box.SetMaxLength(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("tlimit")))));
+    if (designer) {
+        box.SetText(el.Name);
+        box.SetLocked(true);
+    }
+}
+
+void SetListField(FormHost& host, ui::Control& control, const ElementDef& el, int16_t ci)
+{
+    ApplyFont(control, el.Font);
+    ApplyColours(control, el);
+    ui::ListBox& list = host.SomeP(ci);
+    list.SetAppearance(1 - static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
+    list.Clear();
+    const QString items = GetPar(el.Params, QStringLiteral("liststr"));
+    if (!items.isEmpty())
+        for (const QString& item : items.split(QStringLiteral("\r\n")))
+            list.AddItem(item);
+}
+
+void SetActionButton(ui::Control& control, const ElementDef& el, bool designer)
+{
+    auto* button = As<ui::IconButton>(control);
+    ApplyFont(control, el.Font);
+    ApplyColours(control, el);
+    const QString caption = GetParLong(el.Params, QStringLiteral("hide_caption")) == 0 ? el.Name : QString();
+    button->SetCaption(caption);
+    const QString icon = GetPar(el.Params, QStringLiteral("ico"));
+    if (icon.isEmpty()) {
+        button->SetPicture(QImage());
+        if (!designer)
+            button->SetPictureAlignment(ui::PictureCentred);
+    } else {
+        if (!designer)
+            button->SetPictureAlignment(caption.isEmpty() ? ui::PictureCentred : ui::PictureLeftOfCaption);
+        button->SetPicture(ButtonIcon(icon));
+    }
+}
+
+void SetMultiRecordList(FormHost& host, const ElementDef& el, int16_t ci)
+{
+    if (RenderCalls().ApplyTableStyle)
+        RenderCalls().ApplyTableStyle(host, host.SomeMR2(ci), el.Params);
+    else
+        ReportEvent(QStringLiteral("ApplyTableStyle is not available yet"), QStringLiteral("log"));
+}
+
+void SetActionText(FormHost& host, ui::Control& control, const ElementDef& el, int16_t ci, bool designer)
+{
+    ui::TextBox& box = host.SomeAT(ci);
+    ApplyFont(control, el.Font);
+    ApplyColours(control, el);
+    SetControlBorder(control, el.BorderStyle);
+    control.SetAlignment(el.Alignment);
+    box.SetText(designer ? el.Name : QString());
+    box.SetLocked(designer);
+}
+
+void SetShape(FormHost& host, ui::Control& control, const ElementDef& el, bool designer)
+{
+    ui::Shape* target = As<ui::Shape>(control);
+    if (designer) {
+        ui::Shape& over = host.SomeGrR(control.Index());
+        over.Move(control.Left(), control.Top(), control.Width(), control.Height());
+        over.SetVisible(control.Visible());
+        target = &over;
+    }
+    target->SetFillColor(static_cast<ui::Color>(vb::Rnd() * 255));
+    target->SetShape(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_shape")))));
+    target->SetBorderWidth(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderwidth")))) + 1);
+    target->SetBorderStyle(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderstyle")))));
+    target->SetBackStyle(BackStyleOf(el));
+    target->SetBackColor(static_cast<ui::Color>(el.BackColor));
+    target->SetBorderColor(static_cast<ui::Color>(el.ForeColor));
+}
+
+void SetStaticImage(ui::Control& control, const ElementDef& el)
+{
+    auto* box = As<ui::ImageBox>(control);
+    box->SetStretch(true);
+    SetControlBorder(control, el.BorderStyle);
+    control.SetBackColor(static_cast<ui::Color>(el.BackColor));
+    const QString picture = GetPar(el.Params, QStringLiteral("stim_pic"));
+    if (!picture.isEmpty()) {
+        const int32_t id = GetLibraryPictureID(picture, false);
+        const QString file = ExtractFileEl(id, QStringLiteral("pic.bmp"), QString(), QString());
+        // The stored file keeps its own format whatever the el.Name it was written under.
+        QFile in(file);
+        if (!file.isEmpty() && in.open(QIODevice::ReadOnly))
+            box->SetPicture(draw::LoadPictureFromMemory(in.readAll()));
+    }
+    control.ZOrder(1);
+}
+
+void SetRichText(ui::Control& control, const ElementDef& el, bool designer)
+{
+    auto* box = As<ui::RichTextBox>(control);
+    control.SetBackColor(static_cast<ui::Color>(el.BackColor));
+    box->SetLocked(designer);
+    ApplyFont(control, el.Font);
+    if (designer) {
+        box->SetText(el.Name);
+    } else {
+        box->SetText(QString());
+        box->SetTextRTF(QString());
+        box->SetSelFontName(el.Font.Name);
+        box->SetSelBold(el.Font.Bold);
+        box->SetSelFontSize(el.Font.Size);
+        box->SetSelItalic(el.Font.Italic);
+    }
+}
+
+}  // namespace
+
 void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t elementIndex, bool designer)
 {
     if (host.IsMainWindow() && host.RootFormHidden())
@@ -90,200 +301,49 @@ void frSetEl(FormHost& host, int16_t formIndex, ui::Control& control, int16_t el
         kind != kElementHtml)
         control.SetMousePointer(designer ? 1 : 0);
 
-    const QString& name = el.Name;
     switch (kind) {
-    case kElementImage: {
-        SetControlBorder(control, el.BorderStyle);
-        ui::ImageBox& box = host.SomeImage(ci);
-        box.SetStretch(ValD(GetPar(el.Params, QStringLiteral("imsize"))) == 1);
-        box.SwitchMode(designer ? 1 : 0);
-        box.SetCanFocused(designer ? 0 : 1);
-        box.SetBackColor(static_cast<ui::Color>(el.BackColor));
+    case kElementImage:
+        SetImageField(host, control, el, ci, designer);
         break;
-    }
-    case kElementLabel: {
-        auto* label = As<ui::Label>(control);
-        ApplyFont(control, el.Font);
-        SetControlBorder(control, el.BorderStyle);
-        control.SetAlignment(el.Alignment);
-        label->SetCaption(name + QStringLiteral("\r\n") + GetPar(el.Params, QStringLiteral("mlinetext")));
-        control.SetBackStyle(BackStyleOf(el));
-        ApplyColours(control, el);
+    case kElementLabel:
+        SetLabel(control, el);
         break;
-    }
-    case kElementText: {
-        auto* text = As<ui::TextBox>(control);
-        ApplyFont(control, el.Font);
-        ApplyColours(control, el);
-        {
-            InternalChangeScope guard;
-            SetControlBorder(control, el.BorderStyle);
-            control.SetAlignment(el.Alignment);
-            text->SetPasswordChar(GetParLong(el.Params, QStringLiteral("ttype")) == 1 ? QStringLiteral("*")
-                                                                                      : QString());
-            text->SetMaxLength(MaxTextLength(el));
-            if (designer)
-                text->SetLocked(true);
-            text->SetText(name);
-        }
+    case kElementText:
+        SetTextField(control, el, designer);
         break;
-    }
-    case kElementButtonField: {
-        auto* face = As<ui::PictureBox>(control);
-        ApplyFont(control, el.Font);
-        SetControlBorder(control, el.BorderStyle);
-        ApplyColours(control, el);
-        face->SetPicture(QImage());
-        if (designer) {
-            SetButtonElementText(host, ci, name);
-        } else if (ValD(GetPar(el.Params, QStringLiteral("doing"))) == 4) {
-            control.SetMousePointer(0);
-        } else {
-            control.SetMousePointer(99);
-            control.SetMouseIcon(Globals().AppPath + QStringLiteral("icons/www.ico"));
-        }
+    case kElementButtonField:
+        SetButtonField(host, control, el, ci, designer);
         break;
-    }
-    case kElementCombo: {
-        ui::ComboBox& combo = host.SomeCombo(ci);
-        ui::PictureBox& pic = host.ComboPic(ci);
-        ApplyFont(combo, el.Font);
-        ApplyFont(pic, el.Font);
-        InternalChangeScope guard;
-        ApplyColours(control, el);
-        if (designer) {
-            pic.Cls();
-            pic.SetHeight(combo.Height());
-            pic.PSet(300, 0, static_cast<long long>(el.BackColor));
-            const bool editable = ValD(GetPar(el.Params, QStringLiteral("canedit"))) == 1;
-            pic.Print(editable ? name + QLatin1Char('*') : name);
-        } else if (GetParLong(el.Params, QStringLiteral("combo_type")) != 1) {
-            FillComboElement(host, formIndex, elementIndex, Model().RecordNow);
-        }
+    case kElementCombo:
+        SetComboField(host, control, el, formIndex, elementIndex, ci, designer);
         break;
-    }
-    case kElementFlag: {
-        InternalChangeScope guard;
-        ApplyFont(control, el.Font);
-        ui::CheckBox& flag = host.SomeFlag(ci);
-        flag.SetAppearance(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
-        flag.SetAlignment(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("boxalign")))));
-        flag.SetCaption(name);
-        ApplyColours(control, el);
+    case kElementFlag:
+        SetFlagField(host, control, el, ci);
         break;
-    }
-    case kElementMultiText: {
-        ApplyFont(control, el.Font);
-        SetControlBorder(control, el.BorderStyle);
-        control.SetAlignment(el.Alignment);
-        ApplyColours(control, el);
-        ui::TextBox& box = host.SomeTextM(ci);
-        box.SetMaxLength(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("tlimit")))));
-        if (designer) {
-            box.SetText(name);
-            box.SetLocked(true);
-        }
+    case kElementMultiText:
+        SetMultiLineText(host, control, el, ci, designer);
         break;
-    }
-    case kElementList: {
-        ApplyFont(control, el.Font);
-        ApplyColours(control, el);
-        ui::ListBox& list = host.SomeP(ci);
-        list.SetAppearance(1 - static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
-        list.Clear();
-        const QString items = GetPar(el.Params, QStringLiteral("liststr"));
-        if (!items.isEmpty())
-            for (const QString& item : items.split(QStringLiteral("\r\n")))
-                list.AddItem(item);
+    case kElementList:
+        SetListField(host, control, el, ci);
         break;
-    }
-    case kElementActionButton: {
-        auto* button = As<ui::IconButton>(control);
-        ApplyFont(control, el.Font);
-        ApplyColours(control, el);
-        const QString caption = GetParLong(el.Params, QStringLiteral("hide_caption")) == 0 ? name : QString();
-        button->SetCaption(caption);
-        const QString icon = GetPar(el.Params, QStringLiteral("ico"));
-        if (icon.isEmpty()) {
-            button->SetPicture(QImage());
-            if (!designer)
-                button->SetPictureAlignment(ui::PictureCentred);
-        } else {
-            if (!designer)
-                button->SetPictureAlignment(caption.isEmpty() ? ui::PictureCentred
-                                                              : ui::PictureLeftOfCaption);
-            button->SetPicture(ButtonIcon(icon));
-        }
+    case kElementActionButton:
+        SetActionButton(control, el, designer);
         break;
-    }
     case kElementMultiRecord:
-        if (RenderCalls().ApplyTableStyle)
-            RenderCalls().ApplyTableStyle(host, host.SomeMR2(ci), el.Params);
-        else
-            ReportEvent(QStringLiteral("ApplyTableStyle is not available yet"), QStringLiteral("log"));
+        SetMultiRecordList(host, el, ci);
         break;
-    case kElementActionText: {
-        ui::TextBox& box = host.SomeAT(ci);
-        ApplyFont(control, el.Font);
-        ApplyColours(control, el);
-        SetControlBorder(control, el.BorderStyle);
-        control.SetAlignment(el.Alignment);
-        box.SetText(designer ? name : QString());
-        box.SetLocked(designer);
+    case kElementActionText:
+        SetActionText(host, control, el, ci, designer);
         break;
-    }
-    case kElementShape: {
-        ui::Shape* target = As<ui::Shape>(control);
-        if (designer) {
-            ui::Shape& over = host.SomeGrR(control.Index());
-            over.Move(control.Left(), control.Top(), control.Width(), control.Height());
-            over.SetVisible(control.Visible());
-            target = &over;
-        }
-        target->SetFillColor(static_cast<ui::Color>(vb::Rnd() * 255));
-        target->SetShape(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_shape")))));
-        target->SetBorderWidth(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderwidth")))) +
-                               1);
-        target->SetBorderStyle(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderstyle")))));
-        target->SetBackStyle(BackStyleOf(el));
-        target->SetBackColor(static_cast<ui::Color>(el.BackColor));
-        target->SetBorderColor(static_cast<ui::Color>(el.ForeColor));
+    case kElementShape:
+        SetShape(host, control, el, designer);
         break;
-    }
-    case kElementStaticImage: {
-        auto* box = As<ui::ImageBox>(control);
-        box->SetStretch(true);
-        SetControlBorder(control, el.BorderStyle);
-        control.SetBackColor(static_cast<ui::Color>(el.BackColor));
-        const QString picture = GetPar(el.Params, QStringLiteral("stim_pic"));
-        if (!picture.isEmpty()) {
-            const int32_t id = GetLibraryPictureID(picture, false);
-            const QString file = ExtractFileEl(id, QStringLiteral("pic.bmp"), QString(), QString());
-            // The stored file keeps its own format whatever the name it was written under.
-            QFile in(file);
-            if (!file.isEmpty() && in.open(QIODevice::ReadOnly))
-                box->SetPicture(draw::LoadPictureFromMemory(in.readAll()));
-        }
-        control.ZOrder(1);
+    case kElementStaticImage:
+        SetStaticImage(control, el);
         break;
-    }
-    case kElementRichText: {
-        auto* box = As<ui::RichTextBox>(control);
-        control.SetBackColor(static_cast<ui::Color>(el.BackColor));
-        box->SetLocked(designer);
-        ApplyFont(control, el.Font);
-        if (designer) {
-            box->SetText(name);
-        } else {
-            box->SetText(QString());
-            box->SetTextRTF(QString());
-            box->SetSelFontName(el.Font.Name);
-            box->SetSelBold(el.Font.Bold);
-            box->SetSelFontSize(el.Font.Size);
-            box->SetSelItalic(el.Font.Italic);
-        }
+    case kElementRichText:
+        SetRichText(control, el, designer);
         break;
-    }
     default:
         break;
     }

@@ -60,25 +60,11 @@ void Show(ArrangeOutput& out, Pane p, bool visible)
     out[p].Visible = visible ? 1 : 0;
 }
 
-}  // namespace
-
-ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
+// The left column: the tree and, below it on demand, the report list.
+void ArrangeLeftColumn(ArrangeOutput& out, const ArrangeInput& in)
 {
-    ArrangeOutput out;
-    const double px = in.TwipsX;
-    const double py = in.TwipsY;
     const double W = in.W;
     const double H = in.H;
-    out.TreeHeight = in.TreeHeight == 0 ? 4000 : in.TreeHeight;
-    if (in.NoDatabase) {
-        out.Stopped = true;
-        return out;
-    }
-    // Scanner picture and status bar.
-    Move(out, Pane::scanPic, 1 * px, H - in.ScanPicHeight - 1 * py);
-    Show(out, Pane::MainStatus, in.ShowStatus);
-
-    // The left column: tree and report list.
     PaneRect column;
     column.Left = 0;
     column.Width = LimitValue(in.TreeWidth, 500, ZeroIfNegative(W - 500));
@@ -125,8 +111,13 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     out.Column = column;
     out.Tree = tree;
     out.ReportPane = report;
+}
 
-    // The right area and the column splitter.
+// The right area and the column splitter.
+void ArrangeRightArea(ArrangeOutput& out, const ArrangeInput& in)
+{
+    const double W = in.W;
+    const PaneRect& column = out.Column;
     PaneRect right;
     if (column.Width > 0) {
         right.Left = column.Left + column.Width + kSplitterWidth;
@@ -144,8 +135,11 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     right.Height = column.Height;
     right.Visible = true;
     out.Right = right;
+}
 
-    PaneRect list = right, form = right, page = right;
+// Which of the record list, the record pane and the page show.
+void SetRightPanesVisible(const ArrangeInput& in, PaneRect& list, PaneRect& form, PaneRect& page)
+{
     page.Visible = in.PageOnly && !in.QueryResultMode;
     if (!in.QueryResultMode) {
         form.Visible = !in.FormPaneHidden && !in.PageOnly;
@@ -157,7 +151,14 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
         form.Visible = !in.QueryListOnly;
         list.Visible = true;
     }
+}
 
+// The list and the record pane share the right area when both show.
+void SplitRightArea(ArrangeOutput& out, const ArrangeInput& in, PaneRect& list, PaneRect& form)
+{
+    const double W = in.W;
+    const double H = in.H;
+    const PaneRect& right = out.Right;
     Show(out, Pane::Drag2, false);
     Show(out, Pane::Drag3, false);
     const bool stacked = in.Split == 0 || in.Split == 1;
@@ -194,8 +195,12 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
             form.Height = l.Height;
         }
     }
+}
 
-    // The folder head.
+void PlaceFolderHead(ArrangeOutput& out, const ArrangeInput& in, const PaneRect& list, const PaneRect& page)
+{
+    const double px = in.TwipsX;
+    const double py = in.TwipsY;
     if (list.Visible || page.Visible) {
         Show(out, Pane::RootInfPic, !in.QueryResultMode);
         Move(out, Pane::RootInfPic, list.Left, list.Top, in.ScreenW, in.RootHeadHeight);
@@ -207,8 +212,13 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     } else {
         Show(out, Pane::RootInfPic, false);
     }
+}
 
-    // The record list.
+void PlaceRecordList(ArrangeOutput& out, const ArrangeInput& in, const PaneRect& list)
+{
+    const double px = in.TwipsX;
+    const double py = in.TwipsY;
+    const double W = in.W;
     if (list.Visible) {
         const double gridTop = list.Top + in.RootHeadHeight;
         const double gridHeight = ZeroIfNegative(list.Height - in.RootHeadHeight);
@@ -235,8 +245,13 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
              {Pane::MainGrid, Pane::MainGridNewButt, Pane::MReportList, Pane::MReportPic, Pane::ubPic2})
             Show(out, p, false);
     }
+}
 
-    // The record pane.
+void PlaceRecordPane(ArrangeOutput& out, const ArrangeInput& in, const PaneRect& list, const PaneRect& form)
+{
+    const double px = in.TwipsX;
+    const double py = in.TwipsY;
+    const bool stacked = in.Split == 0 || in.Split == 1;
     if (form.Visible) {
         Show(out, Pane::BackPic, true);
         Move(out, Pane::BackPic, form.Left, form.Top, form.Width, form.Height);
@@ -253,8 +268,13 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     } else {
         Show(out, Pane::BackPic, false);
     }
+}
 
-    // The page area: the Form rectangle, which is the right area whenever a page shows.
+// The page area: the Form rectangle, which is the right area whenever a page shows.
+void PlacePageArea(ArrangeOutput& out, const ArrangeInput& in, const PaneRect& form, const PaneRect& page)
+{
+    const double px = in.TwipsX;
+    const double py = in.TwipsY;
     if (page.Visible) {
         const double pageWidth = form.Width;
         const double pageHeight = ZeroIfNegative(form.Height - in.RootHeadHeight);
@@ -273,11 +293,14 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     } else {
         Show(out, Pane::RootsPic, false);
     }
-    out.List = list;
-    out.Form = form;
-    out.Page = page;
+}
 
-    // Always.
+// Always, at the end: the notification panel, the status bar and the busy strip.
+void PlaceBottomPanels(ArrangeOutput& out, const ArrangeInput& in)
+{
+    const double px = in.TwipsX;
+    const double W = in.W;
+    const double H = in.H;
     // Clear of the record pane's scroll bar along the right edge, which it would cover.
     Move(out, Pane::NotifyPic, ZeroIfNegative(W - in.NotifyWidth - in.PaneScrollWidth - 2 * px),
          H - in.BottomBars - in.NotifyHeight);
@@ -285,5 +308,33 @@ ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
     Move(out, Pane::StatusLab2, W - in.StatusLab2Width - 120, PanePlacement::Keep);
     Move(out, Pane::MainStatus, 0, H - in.MainStatusHeight, in.ScreenW);
     Move(out, Pane::PleaseWaitPic, 0, H - in.MainStatusHeight, in.ScreenW);
+}
+
+}  // namespace
+
+ArrangeOutput ArrangeRootPanes(const ArrangeInput& in)
+{
+    ArrangeOutput out;
+    out.TreeHeight = in.TreeHeight == 0 ? 4000 : in.TreeHeight;
+    if (in.NoDatabase) {
+        out.Stopped = true;
+        return out;
+    }
+    // Scanner picture and status bar.
+    Move(out, Pane::scanPic, 1 * in.TwipsX, in.H - in.ScanPicHeight - 1 * in.TwipsY);
+    Show(out, Pane::MainStatus, in.ShowStatus);
+    ArrangeLeftColumn(out, in);
+    ArrangeRightArea(out, in);
+    PaneRect list = out.Right, form = out.Right, page = out.Right;
+    SetRightPanesVisible(in, list, form, page);
+    SplitRightArea(out, in, list, form);
+    PlaceFolderHead(out, in, list, page);
+    PlaceRecordList(out, in, list);
+    PlaceRecordPane(out, in, list, form);
+    PlacePageArea(out, in, form, page);
+    out.List = list;
+    out.Form = form;
+    out.Page = page;
+    PlaceBottomPanels(out, in);
     return out;
 }

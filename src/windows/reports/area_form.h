@@ -296,6 +296,18 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    // The steps of FillElementPanel for the selected element, whose parameters SelPars holds.
+    QString& SelPars();
+    void ShowElementColours(ElementPanel& p);
+    void ShowElementPlacement(ElementPanel& p, int16_t cls);
+    void ShowElementTextStyle(ElementPanel& p);
+    void ShowElementBackground(ElementPanel& p);
+    void ShowContentControls(ElementPanel& p, int16_t kind, int16_t cls);
+    void ShowInnerMargins(ElementPanel& p);
+    void ShowSpecialCaptions(ElementPanel& p);
+    void ShowBorderSides(ElementPanel& p);
+    void ShowElementByKind(ElementPanel& p, int16_t kind);
+    void EnableForSelection(ElementPanel& p, bool multi, int16_t cls);
     void BuildEditingControls();
     void Wheel(int delta);
     void DrawRulers();

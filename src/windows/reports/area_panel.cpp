@@ -39,6 +39,11 @@ double Num(const QString& pars, const char* key)
     return ValD(GetPar(pars, QLatin1String(key)));
 }
 
+ui::CheckValue Flag(const QString& pars, const char* key)
+{
+    return Num(pars, key) == 1 ? ui::vbChecked : ui::vbUnchecked;
+}
+
 int32_t Long(double v)
 {
     return int32_t(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
@@ -534,197 +539,200 @@ void AreaForm::StorePanelValue(const QString& key, const QString& value, bool no
     FillElementPanel();
 }
 
-void AreaForm::FillElementPanel()
+QString& AreaForm::SelPars()
 {
-    if (!Panel)
-        return;
-    ElementPanel& p = *Panel;
-    p.EditText.SetVisible(false);
-    mnuEdit.SetEnabled(true);
-    p.EditText.SetTag(QString());
-    if (mnuEdit2.Exists(0))
-        mnuEdit2(0).SetCaption(T(1612, 0));
-    if (SelEl >= UsedElements(CurArea))
-        SelEl = -1;
-    const bool multi = MultiSelLab.Visible();
-    int16_t cls = 0;
-    if (SelEl >= 0) {
-        PanelFilling = true;
-        const int16_t kind = CurArea.Elements[size_t(SelEl)].Kind;
-        const auto pars = [this]() -> QString& { return CurArea.Elements[size_t(SelEl)].Pars; };
-        cls = GetElementValueKind(CurArea, SelEl);
+    return CurArea.Elements[size_t(SelEl)].Pars;
+}
 
-        // Colours and border width.
-        DrawColorButton(p.taColPic, Long(Num(pars(), "col")), false);
-        const int32_t back = Long(Num(pars(), "bkcol"));
-        DrawColorButton(p.taColBkPic, back, false);
-        DrawColorButton(p.taBorderPic, Long(Num(pars(), "bordercol")), false);
-        p.taBkXButt.SetEnabled(back > 0);
-        ShowSliderValue(p.taLineWSlider, Num(pars(), "linew"));
+// Colours and border width.
+void AreaForm::ShowElementColours(ElementPanel& p)
+{
+    DrawColorButton(p.taColPic, Long(Num(SelPars(), "col")), false);
+    const int32_t back = Long(Num(SelPars(), "bkcol"));
+    DrawColorButton(p.taColBkPic, back, false);
+    DrawColorButton(p.taBorderPic, Long(Num(SelPars(), "bordercol")), false);
+    p.taBkXButt.SetEnabled(back > 0);
+    ShowSliderValue(p.taLineWSlider, Num(SelPars(), "linew"));
+}
 
-        // Placement.
-        const auto alignCaption = [this](const QString& id) {
-            if (id.isEmpty())
-                return QStringLiteral("...");
-            const std::optional<int32_t> target = FindAreaElementIndex(CurArea, Long(ValD(id)));
-            return target ? GetElementCaption(*target, CurArea, QString()) : QStringLiteral("...");
-        };
-        const QString ax = GetPar(pars(), QStringLiteral("alignx")),
-                      ay = GetPar(pars(), QStringLiteral("aligny"));
-        p.ElAlignXCheck.SetValue(ax.isEmpty() ? ui::vbUnchecked : ui::vbChecked);
-        p.ElAlignYCheck.SetValue(ay.isEmpty() ? ui::vbUnchecked : ui::vbChecked);
-        p.ElAlignXCheck.SetCaption(T(1615, 2) + QLatin1Char(' ') + alignCaption(ax));
-        p.ElAlignYCheck.SetCaption(T(1615, 3) + QLatin1Char(' ') + alignCaption(ay));
-        const auto flag = [&](const char* key) {
-            return Num(pars(), key) == 1 ? ui::vbChecked : ui::vbUnchecked;
-        };
-        p.VarXCheck.SetValue(flag("varx"));
-        p.ElFixPosCheck.SetValue(flag("absolutepos"));
-        if (cls != 3)
-            p.VarYCheck.SetValue(flag("vary"));
-        p.VarXCheck.SetEnabled(cls == 0 || cls == 3);
-        p.VarYCheck.SetEnabled(cls == 0 || cls == 4);
-        const bool free = p.ElFixPosCheck.Value() != ui::vbChecked;
-        p.ElAlignXCheck.SetEnabled(free);
-        p.ElAlignYCheck.SetEnabled(free);
-        p.MRConfig.SetVisible(cls == 3);
-        p.MRConfig.SetTag(QString::number(cls));
+void AreaForm::ShowElementPlacement(ElementPanel& p, int16_t cls)
+{
+    const auto alignCaption = [this](const QString& id) {
+        if (id.isEmpty())
+            return QStringLiteral("...");
+        const std::optional<int32_t> target = FindAreaElementIndex(CurArea, Long(ValD(id)));
+        return target ? GetElementCaption(*target, CurArea, QString()) : QStringLiteral("...");
+    };
+    const QString ax = GetPar(SelPars(), QStringLiteral("alignx")),
+                  ay = GetPar(SelPars(), QStringLiteral("aligny"));
+    p.ElAlignXCheck.SetValue(ax.isEmpty() ? ui::vbUnchecked : ui::vbChecked);
+    p.ElAlignYCheck.SetValue(ay.isEmpty() ? ui::vbUnchecked : ui::vbChecked);
+    p.ElAlignXCheck.SetCaption(T(1615, 2) + QLatin1Char(' ') + alignCaption(ax));
+    p.ElAlignYCheck.SetCaption(T(1615, 3) + QLatin1Char(' ') + alignCaption(ay));
+    p.VarXCheck.SetValue(Flag(SelPars(), "varx"));
+    p.ElFixPosCheck.SetValue(Flag(SelPars(), "absolutepos"));
+    if (cls != 3)
+        p.VarYCheck.SetValue(Flag(SelPars(), "vary"));
+    p.VarXCheck.SetEnabled(cls == 0 || cls == 3);
+    p.VarYCheck.SetEnabled(cls == 0 || cls == 4);
+    const bool free = p.ElFixPosCheck.Value() != ui::vbChecked;
+    p.ElAlignXCheck.SetEnabled(free);
+    p.ElAlignYCheck.SetEnabled(free);
+    p.MRConfig.SetVisible(cls == 3);
+    p.MRConfig.SetTag(QString::number(cls));
+}
 
-        // Text style.
-        p.taLineSpace.SetText(GetPar(pars(), QStringLiteral("linespace")));
-        ShowListIndex(p.taAlignCombo, Num(pars(), "talign"));
-        p.taCRButt.SetCaption(ColourRuleMark(pars(), QStringLiteral("1")));
+void AreaForm::ShowElementTextStyle(ElementPanel& p)
+{
+    p.taLineSpace.SetText(GetPar(SelPars(), QStringLiteral("linespace")));
+    ShowListIndex(p.taAlignCombo, Num(SelPars(), "talign"));
+    p.taCRButt.SetCaption(ColourRuleMark(SelPars(), QStringLiteral("1")));
+}
 
-        // Background picture.
-        const bool hasPic = !GetPar(pars(), QStringLiteral("pic")).isEmpty();
-        p.taPicCheck.SetValue(flag("picsize"));
-        p.taPicCheck.SetEnabled(hasPic);
-        p.taPicXButt.SetEnabled(hasPic);
-        p.taLabel9.SetEnabled(p.taPicCheck.Value() == ui::vbChecked && hasPic);
-        p.taPicXSl.SetEnabled(p.taLabel9.Enabled());
-        p.taPicYSl.SetEnabled(p.taLabel9.Enabled());
-        ShowSliderValue(p.taPicXSl, Num(pars(), "picscx"));
-        ShowSliderValue(p.taPicYSl, Num(pars(), "picscy"));
+void AreaForm::ShowElementBackground(ElementPanel& p)
+{
+    const bool hasPic = !GetPar(SelPars(), QStringLiteral("pic")).isEmpty();
+    p.taPicCheck.SetValue(Flag(SelPars(), "picsize"));
+    p.taPicCheck.SetEnabled(hasPic);
+    p.taPicXButt.SetEnabled(hasPic);
+    p.taLabel9.SetEnabled(p.taPicCheck.Value() == ui::vbChecked && hasPic);
+    p.taPicXSl.SetEnabled(p.taLabel9.Enabled());
+    p.taPicYSl.SetEnabled(p.taLabel9.Enabled());
+    ShowSliderValue(p.taPicXSl, Num(SelPars(), "picscx"));
+    ShowSliderValue(p.taPicYSl, Num(SelPars(), "picscy"));
+}
 
-        // Content controls.
-        p.taLabel3.SetCaption(T(1500, std::clamp<int>(kind, 0, kLastReportElementKind)));
-        const int s = Long(Num(pars(), "spec"));
-        const bool special = kind == kReportSpecial;
-        // The template text (0) has a name and a default text; a program setting (8) a name;
-        // the text template (14) a variable.
-        const bool nameShown = special && (s == 0 || s == 8 || s == 14);
-        const bool format = IsValueElementKind(kind);
-        p.taTextText.SetVisible(kind == kReportText);
-        p.taFieldButt.SetVisible(kind == kReportField);
-        p.taRecCombo.SetVisible(kind == kReportField);
-        p.taRecLab.SetVisible(kind == kReportField);
-        p.taMathButt.SetVisible(kind == kReportFormula);
-        p.taSpecCombo.SetVisible(special);
-        p.taLabel3a.SetVisible(special && s == 0);
-        p.taSpecText.SetVisible(special && s == 0);
-        p.taLabel3b.SetVisible(nameShown);
-        p.taSpecName.SetVisible(nameShown && s != 14);
-        p.taVarText.SetVisible(nameShown && s == 14);
-        p.taVarButt.SetVisible(nameShown && s == 14);
-        p.taLabel3f.SetVisible(format);
-        p.taLabel3f.SetEnabled(cls == 0);
-        p.taFormatText.SetVisible(format && cls == 0);
-        p.taFormatButt.SetVisible(format && cls == 0);
-        p.StatIButt.SetVisible(kind == kReportImage);
-        for (int i = 0; i < 4; ++i)
-            p.BorderPartPic(i).SetVisible(kind != kReportFigure);
-        p.taLabel2(2).SetEnabled(kind != kReportFigure);
-        p.taFigCombo.SetVisible(kind == kReportFigure);
-        ShowListIndex(p.taRecCombo, Num(pars(), "rec_source"));
+// The controls of the element's content, shown by its kind.
+void AreaForm::ShowContentControls(ElementPanel& p, int16_t kind, int16_t cls)
+{
+    p.taLabel3.SetCaption(T(1500, std::clamp<int>(kind, 0, kLastReportElementKind)));
+    const int s = Long(Num(SelPars(), "spec"));
+    const bool special = kind == kReportSpecial;
+    // The template text (0) has a name and a default text; a program setting (8) a name;
+    // the text template (14) a variable.
+    const bool nameShown = special && (s == 0 || s == 8 || s == 14);
+    const bool format = IsValueElementKind(kind);
+    p.taTextText.SetVisible(kind == kReportText);
+    p.taFieldButt.SetVisible(kind == kReportField);
+    p.taRecCombo.SetVisible(kind == kReportField);
+    p.taRecLab.SetVisible(kind == kReportField);
+    p.taMathButt.SetVisible(kind == kReportFormula);
+    p.taSpecCombo.SetVisible(special);
+    p.taLabel3a.SetVisible(special && s == 0);
+    p.taSpecText.SetVisible(special && s == 0);
+    p.taLabel3b.SetVisible(nameShown);
+    p.taSpecName.SetVisible(nameShown && s != 14);
+    p.taVarText.SetVisible(nameShown && s == 14);
+    p.taVarButt.SetVisible(nameShown && s == 14);
+    p.taLabel3f.SetVisible(format);
+    p.taLabel3f.SetEnabled(cls == 0);
+    p.taFormatText.SetVisible(format && cls == 0);
+    p.taFormatButt.SetVisible(format && cls == 0);
+    p.StatIButt.SetVisible(kind == kReportImage);
+    for (int i = 0; i < 4; ++i)
+        p.BorderPartPic(i).SetVisible(kind != kReportFigure);
+    p.taLabel2(2).SetEnabled(kind != kReportFigure);
+    p.taFigCombo.SetVisible(kind == kReportFigure);
+    ShowListIndex(p.taRecCombo, Num(SelPars(), "rec_source"));
+}
 
-        // Inner margins in the user's unit.
-        for (int i = 0; i < 4; ++i) {
-            p.taMarText(i).SetText(
-                TwipsToUnitText(ValD(GetPar(pars(), QStringLiteral("margin") + QString::number(i))), false));
-            p.taMarLab(i).SetCaption(T(1562, i + 1) + QStringLiteral(" (") + GetUnitName() +
-                                     QLatin1Char(')'));
-        }
-
-        if (s == 8)
-            p.taLabel3b.SetCaption(T(1613, 2));
-        else if (s == 0)
-            p.taLabel3b.SetCaption(T(1613, 0));
-        else if (s == 14)
-            p.taLabel3b.SetCaption(T(1613, 4));
-
-        // Border sides: drawn black, skipped grey and thin.
-        for (int i = 0; i < 4; ++i) {
-            const double v = Num(pars(), ("border_skip_part" + std::to_string(i)).c_str());
-            ui::LineShape& line = *p.BorderLine[size_t(i)];
-            line.SetBorderColor(v == 0 ? ui::RGB(0, 0, 0) : ui::RGB(150, 150, 150));
-            line.SetBorderWidth(std::clamp(v == 0 ? 3 : int(3 - 2 * v), 1, 3));
-        }
-        p.taFormatText.SetText(GetPar(pars(), QStringLiteral("txtformat")));
-
-        const ReportElement& e = CurArea.Elements[size_t(SelEl)];
-        switch (kind) {
-        case kReportText: {
-            p.taTextText.SetText(GetPar(pars(), QStringLiteral("text")));
-            p.EditText.SetTag(QStringLiteral("1"));
-            QFont font = p.EditText.Font();
-            ApplyFontDescription(TextToFont(GetPar(pars(), QStringLiteral("font"))), font, &p.EditText);
-            p.EditText.SetFont(font);
-            p.EditText.Move(e.Left, e.Top - ViewTop, std::max(e.Width, 0), std::max(e.Height, 0));
-            const int32_t bk = Long(Num(pars(), "bkcol"));
-            p.EditText.SetBackColor(bk < 0 ? ui::RGB(255, 255, 255) : ui::Color(bk));
-            p.EditText.SetForeColor(ui::Color(Long(Num(pars(), "col")) & 0xFFFFFF));
-            p.EditText.SetText(GetPar(pars(), QStringLiteral("text")));
-            const int align = p.taAlignCombo.ListIndex();
-            p.EditText.SetAlignment(align == 3 || align < 0 ? 0 : align);
-            break;
-        }
-        case kReportField: {
-            const int32_t form = GetFormIndex(GetRecSourceForm(e, CurArea.FormID));
-            const ModelState& m = Model();
-            QString name;
-            if (form >= 0)
-                name = GetElementDef(Long(Num(pars(), "field")), m.Forms[form]).Name;
-            p.taFieldButt.SetCaption(name);
-            break;
-        }
-        case kReportFormula:
-            p.taMathButt.SetCaption(GetMathSourceText(e.Formula));
-            break;
-        case kReportSpecial:
-            ShowListIndex(p.taSpecCombo, s);
-            p.taSpecText.SetText(GetPar(pars(), QStringLiteral("spectext")));
-            p.taSpecName.SetText(GetPar(pars(), QStringLiteral("specname")));
-            p.taVarText.SetText(GetPar(pars(), QStringLiteral("specvar")));
-            break;
-        case kReportFigure: {
-            ShowListIndex(p.taFigCombo, Num(pars(), "fig_i"));
-            if (Num(pars(), "fig_vertex") < 3)
-                SetPar(pars(), QStringLiteral("fig_vertex"), QStringLiteral("3"));
-            ShowSliderValue(p.RotSlider, Num(pars(), "fig_rot"));
-            ShowSliderValue(p.VertexSlider, Num(pars(), "fig_vertex"));
-            ShowSliderValue(p.StarSlider, Num(pars(), "fig_star"));
-            p.FigLab(1).SetCaption(QString::number(p.RotSlider.Value()));
-            p.FigLab(3).SetCaption(QString::number(p.VertexSlider.Value()));
-            p.FigLab(5).SetCaption(QString::number(p.StarSlider.Value()));
-            const bool star = p.taFigCombo.ListIndex() == 4;
-            p.StarSlider.SetVisible(star);
-            p.FigLab(5).SetVisible(star);
-            p.FigLab(4).SetEnabled(star);
-            p.LinePosButt.SetCaption(T(1657, std::clamp(Long(Num(pars(), "fig_line_pos")), 0, 3)));
-            break;
-        }
-        default:
-            break;
-        }
-        const int shape = p.taFigCombo.ListIndex();
-        p.LinePic.SetVisible(kind == kReportFigure && shape == 2);
-        p.taFigPic.SetVisible(kind == kReportFigure && (shape == 3 || shape == 4));
-        p.ChartPic.SetVisible(kind == kReportChart);
-        if (mnuEdit2.Exists(0))
-            mnuEdit2(0).SetCaption(T(1612, std::clamp<int>(kind, 0, kLastReportElementKind)));
-        PanelFilling = false;
+// Inner margins in the user's unit.
+void AreaForm::ShowInnerMargins(ElementPanel& p)
+{
+    for (int i = 0; i < 4; ++i) {
+        p.taMarText(i).SetText(
+            TwipsToUnitText(ValD(GetPar(SelPars(), QStringLiteral("margin") + QString::number(i))), false));
+        p.taMarLab(i).SetCaption(T(1562, i + 1) + QStringLiteral(" (") + GetUnitName() + QLatin1Char(')'));
     }
+}
 
+// The name caption of the special values that have a name.
+void AreaForm::ShowSpecialCaptions(ElementPanel& p)
+{
+    const int s = Long(Num(SelPars(), "spec"));
+    if (s == 8)
+        p.taLabel3b.SetCaption(T(1613, 2));
+    else if (s == 0)
+        p.taLabel3b.SetCaption(T(1613, 0));
+    else if (s == 14)
+        p.taLabel3b.SetCaption(T(1613, 4));
+}
+
+// Border sides: drawn black, skipped grey and thin.
+void AreaForm::ShowBorderSides(ElementPanel& p)
+{
+    for (int i = 0; i < 4; ++i) {
+        const double v = Num(SelPars(), ("border_skip_part" + std::to_string(i)).c_str());
+        ui::LineShape& line = *p.BorderLine[size_t(i)];
+        line.SetBorderColor(v == 0 ? ui::RGB(0, 0, 0) : ui::RGB(150, 150, 150));
+        line.SetBorderWidth(std::clamp(v == 0 ? 3 : int(3 - 2 * v), 1, 3));
+    }
+    p.taFormatText.SetText(GetPar(SelPars(), QStringLiteral("txtformat")));
+}
+
+void AreaForm::ShowElementByKind(ElementPanel& p, int16_t kind)
+{
+    const int s = Long(Num(SelPars(), "spec"));
+    const ReportElement& e = CurArea.Elements[size_t(SelEl)];
+    switch (kind) {
+    case kReportText: {
+        p.taTextText.SetText(GetPar(SelPars(), QStringLiteral("text")));
+        p.EditText.SetTag(QStringLiteral("1"));
+        QFont font = p.EditText.Font();
+        ApplyFontDescription(TextToFont(GetPar(SelPars(), QStringLiteral("font"))), font, &p.EditText);
+        p.EditText.SetFont(font);
+        p.EditText.Move(e.Left, e.Top - ViewTop, std::max(e.Width, 0), std::max(e.Height, 0));
+        const int32_t bk = Long(Num(SelPars(), "bkcol"));
+        p.EditText.SetBackColor(bk < 0 ? ui::RGB(255, 255, 255) : ui::Color(bk));
+        p.EditText.SetForeColor(ui::Color(Long(Num(SelPars(), "col")) & 0xFFFFFF));
+        p.EditText.SetText(GetPar(SelPars(), QStringLiteral("text")));
+        const int align = p.taAlignCombo.ListIndex();
+        p.EditText.SetAlignment(align == 3 || align < 0 ? 0 : align);
+        break;
+    }
+    case kReportField: {
+        const int32_t form = GetFormIndex(GetRecSourceForm(e, CurArea.FormID));
+        const ModelState& m = Model();
+        QString name;
+        if (form >= 0)
+            name = GetElementDef(Long(Num(SelPars(), "field")), m.Forms[form]).Name;
+        p.taFieldButt.SetCaption(name);
+        break;
+    }
+    case kReportFormula:
+        p.taMathButt.SetCaption(GetMathSourceText(e.Formula));
+        break;
+    case kReportSpecial:
+        ShowListIndex(p.taSpecCombo, s);
+        p.taSpecText.SetText(GetPar(SelPars(), QStringLiteral("spectext")));
+        p.taSpecName.SetText(GetPar(SelPars(), QStringLiteral("specname")));
+        p.taVarText.SetText(GetPar(SelPars(), QStringLiteral("specvar")));
+        break;
+    case kReportFigure: {
+        ShowListIndex(p.taFigCombo, Num(SelPars(), "fig_i"));
+        if (Num(SelPars(), "fig_vertex") < 3)
+            SetPar(SelPars(), QStringLiteral("fig_vertex"), QStringLiteral("3"));
+        ShowSliderValue(p.RotSlider, Num(SelPars(), "fig_rot"));
+        ShowSliderValue(p.VertexSlider, Num(SelPars(), "fig_vertex"));
+        ShowSliderValue(p.StarSlider, Num(SelPars(), "fig_star"));
+        p.FigLab(1).SetCaption(QString::number(p.RotSlider.Value()));
+        p.FigLab(3).SetCaption(QString::number(p.VertexSlider.Value()));
+        p.FigLab(5).SetCaption(QString::number(p.StarSlider.Value()));
+        const bool star = p.taFigCombo.ListIndex() == 4;
+        p.StarSlider.SetVisible(star);
+        p.FigLab(5).SetVisible(star);
+        p.FigLab(4).SetEnabled(star);
+        p.LinePosButt.SetCaption(T(1657, std::clamp(Long(Num(SelPars(), "fig_line_pos")), 0, 3)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// What the panel offers with and without a selected element.
+void AreaForm::EnableForSelection(ElementPanel& p, bool multi, int16_t cls)
+{
     const bool any = SelEl >= 0;
     p.ElPropList2.SetVisible(any);
     p.ArPropLab.SetVisible(any);
@@ -750,6 +758,44 @@ void AreaForm::FillElementPanel()
                 p.VarYCheck.SetValue(ui::vbUnchecked);
         }
     }
+}
+
+void AreaForm::FillElementPanel()
+{
+    if (!Panel)
+        return;
+    ElementPanel& p = *Panel;
+    p.EditText.SetVisible(false);
+    mnuEdit.SetEnabled(true);
+    p.EditText.SetTag(QString());
+    if (mnuEdit2.Exists(0))
+        mnuEdit2(0).SetCaption(T(1612, 0));
+    if (SelEl >= UsedElements(CurArea))
+        SelEl = -1;
+    const bool multi = MultiSelLab.Visible();
+    int16_t cls = 0;
+    if (SelEl >= 0) {
+        PanelFilling = true;
+        const int16_t kind = CurArea.Elements[size_t(SelEl)].Kind;
+        cls = GetElementValueKind(CurArea, SelEl);
+        ShowElementColours(p);
+        ShowElementPlacement(p, cls);
+        ShowElementTextStyle(p);
+        ShowElementBackground(p);
+        ShowContentControls(p, kind, cls);
+        ShowInnerMargins(p);
+        ShowSpecialCaptions(p);
+        ShowBorderSides(p);
+        ShowElementByKind(p, kind);
+        const int shape = p.taFigCombo.ListIndex();
+        p.LinePic.SetVisible(kind == kReportFigure && shape == 2);
+        p.taFigPic.SetVisible(kind == kReportFigure && (shape == 3 || shape == 4));
+        p.ChartPic.SetVisible(kind == kReportChart);
+        if (mnuEdit2.Exists(0))
+            mnuEdit2(0).SetCaption(T(1612, std::clamp<int>(kind, 0, kLastReportElementKind)));
+        PanelFilling = false;
+    }
+    EnableForSelection(p, multi, cls);
     UpdatePanelSections();
 }
 

@@ -105,17 +105,17 @@ TEST_F(ButtonValuesTest, ChosenValueStoredOnlyWhenConfirmed)
         const char* after;
     };
     const Case cases[] = {
-        {"mail address typed", kButtonMail, "old@x.y", "new@x.y", false, "new@x.y"},
-        {"mail dialog cancelled", kButtonMail, "old@x.y", "other", true, "old@x.y"},
-        {"web address typed", kButtonWeb, "", "https://a.b", false, "https://a.b"},
-        {"record ID typed", kButtonRecordID, "4", "12", false, "12"},
-        {"record ID cancelled", kButtonRecordID, "4", "", true, "4"},
-        {"relation picked", kButtonRelation, "", "77", false, "77"},
-        {"relation picker cancelled on an empty field", kButtonRelation, "", "0", true, ""},
-        {"relation picker cancelled keeps the relation", kButtonRelation, "55", "55", true, "55"},
-        {"folder picked", kButtonFolder, "", "9", false, "9"},
-        {"folder picker cancelled", kButtonFolder, "3", "", true, "3"},
-        {"lookup sub-kind chooses nothing", kButtonLookup, "x", "y", false, "x"},
+        {"mail address typed", kDoingMail, "old@x.y", "new@x.y", false, "new@x.y"},
+        {"mail dialog cancelled", kDoingMail, "old@x.y", "other", true, "old@x.y"},
+        {"web address typed", kDoingUrl, "", "https://a.b", false, "https://a.b"},
+        {"record ID typed", kDoingRecordId, "4", "12", false, "12"},
+        {"record ID cancelled", kDoingRecordId, "4", "", true, "4"},
+        {"relation picked", kDoingRelation, "", "77", false, "77"},
+        {"relation picker cancelled on an empty field", kDoingRelation, "", "0", true, ""},
+        {"relation picker cancelled keeps the relation", kDoingRelation, "55", "55", true, "55"},
+        {"folder picked", kDoingFolderId, "", "9", false, "9"},
+        {"folder picker cancelled", kDoingFolderId, "3", "", true, "3"},
+        {"lookup sub-kind chooses nothing", kDoingRelationLookup, "x", "y", false, "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,16 +131,16 @@ TEST_F(ButtonValuesTest, ChosenValueStoredOnlyWhenConfirmed)
 TEST_F(ButtonValuesTest, PickerStartsAtAnExistingRelatedRecord)
 {
     const int32_t other = NewRecord(folder_, {{kText, "b"}});
-    ShowWith(kButtonRelation, QString::number(other));
+    ShowWith(kDoingRelation, QString::number(other));
     answer_ = QString::number(other);
-    ChooseFieldValue(Host(), Model().RecordNow, kButtonRelation, ButtonIndex());
+    ChooseFieldValue(Host(), Model().RecordNow, kDoingRelation, ButtonIndex());
     EXPECT_EQ(pickerStart_, other);
     // The button's record input settings set the picker up.
     EXPECT_EQ(pickerSettings_, Model().Forms[formIndex_].Elements[static_cast<size_t>(ButtonIndex())].Params);
     Leave();
 
-    ShowWith(kButtonRelation, "999999");
-    ChooseFieldValue(Host(), Model().RecordNow, kButtonRelation, ButtonIndex());
+    ShowWith(kDoingRelation, "999999");
+    ChooseFieldValue(Host(), Model().RecordNow, kDoingRelation, ButtonIndex());
     EXPECT_EQ(pickerStart_, 0);
     Leave();
 }
@@ -148,9 +148,9 @@ TEST_F(ButtonValuesTest, PickerStartsAtAnExistingRelatedRecord)
 TEST_F(ButtonValuesTest, ReadOnlyUserChoosesNothing)
 {
     Restart(1);
-    ShowWith(kButtonMail, "a@b.c");
+    ShowWith(kDoingMail, "a@b.c");
     answer_ = "x@y.z";
-    ChooseFieldValue(Host(), Model().RecordNow, kButtonMail, ButtonIndex());
+    ChooseFieldValue(Host(), Model().RecordNow, kDoingMail, ButtonIndex());
     EXPECT_EQ(Value(), "a@b.c");
     EXPECT_TRUE(shownDefault_.isEmpty());
     Leave();
@@ -165,12 +165,12 @@ TEST_F(ButtonValuesTest, OpeningAddresses)
         const char* opened;  // empty: refused with a message
     };
     const Case cases[] = {
-        {"mail address right after mailto:", kButtonMail, "a@b.c", "mailto:a@b.c"},
-        {"web address", kButtonWeb, "https://example.org/x", "https://example.org/x"},
-        {"www address gets its scheme", kButtonWeb2, "www.example.org", "http://www.example.org"},
-        {"local program refused", kButtonWeb, "/usr/bin/xterm", ""},
-        {"file address refused", kButtonWeb, "file:///etc/passwd", ""},
-        {"mail value cannot smuggle a scheme", kButtonMail, "x\nfile:///a", "mailto:x\nfile:///a"},
+        {"mail address right after mailto:", kDoingMail, "a@b.c", "mailto:a@b.c"},
+        {"web address", kDoingUrl, "https://example.org/x", "https://example.org/x"},
+        {"www address gets its scheme", kDoingUrl2, "www.example.org", "http://www.example.org"},
+        {"local program refused", kDoingUrl, "/usr/bin/xterm", ""},
+        {"file address refused", kDoingUrl, "file:///etc/passwd", ""},
+        {"mail value cannot smuggle a scheme", kDoingMail, "x\nfile:///a", "mailto:x\nfile:///a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,14 +193,14 @@ TEST_F(ButtonValuesTest, OpeningAddresses)
 
 TEST_F(ButtonValuesTest, EngineCommandWordIsNotOpened)
 {
-    ShowWith(kButtonWeb, "opendb_not_a_command");
+    ShowWith(kDoingUrl, "opendb_not_a_command");
     int16_t mode = 0;
-    OpenFieldValue(Host(), Model().RecordNow, kButtonWeb, ButtonIndex(), mode);
+    OpenFieldValue(Host(), Model().RecordNow, kDoingUrl, ButtonIndex(), mode);
     EXPECT_TRUE(opened_.isEmpty());  // no scheme: refused
     Leave();
     messages_.clear();
-    ShowWith(kButtonWeb, "help");
-    OpenFieldValue(Host(), Model().RecordNow, kButtonWeb, ButtonIndex(), mode);
+    ShowWith(kDoingUrl, "help");
+    OpenFieldValue(Host(), Model().RecordNow, kDoingUrl, ButtonIndex(), mode);
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_TRUE(messages_.isEmpty());
     Leave();
@@ -221,9 +221,9 @@ TEST_F(ButtonValuesTest, OpeningARelation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         windows_.clear();
-        ShowWith(kButtonRelation, QString::number(other));
+        ShowWith(kDoingRelation, QString::number(other));
         int16_t mode = c.mode;
-        OpenFieldValue(Host(), Model().RecordNow, kButtonRelation, ButtonIndex(), mode);
+        OpenFieldValue(Host(), Model().RecordNow, kDoingRelation, ButtonIndex(), mode);
         if (c.inMainWindow) {
             EXPECT_EQ(Model().RecordNow.ID, other);
             EXPECT_TRUE(windows_.empty());
@@ -243,14 +243,14 @@ TEST_F(ButtonValuesTest, ChoosingAFileAddsThenReplacesTheStoredFile)
         f.write(bytes);
         return path;
     };
-    ShowWith(kButtonFile, "");
+    ShowWith(kDoingFile, "");
     file_ = write("first.txt", "one");
-    ChooseFieldValue(Host(), Model().RecordNow, kButtonFile, ButtonIndex());
+    ChooseFieldValue(Host(), Model().RecordNow, kDoingFile, ButtonIndex());
     const int32_t id = GetParLong(Value(), "file_id");
     ASSERT_GT(id, 0);
 
     file_ = write("second.txt", "two two");
-    ChooseFieldValue(Host(), Model().RecordNow, kButtonFile, ButtonIndex());
+    ChooseFieldValue(Host(), Model().RecordNow, kDoingFile, ButtonIndex());
     EXPECT_EQ(GetParLong(Value(), "file_id"), id);
     const QString out = dir_.filePath("out");
     ASSERT_TRUE(QDir().mkpath(out));
@@ -260,9 +260,9 @@ TEST_F(ButtonValuesTest, ChoosingAFileAddsThenReplacesTheStoredFile)
 
     const QString before = Value();
     file_ = "cancel";
-    ChooseFieldValue(Host(), Model().RecordNow, kButtonFile, ButtonIndex());
+    ChooseFieldValue(Host(), Model().RecordNow, kDoingFile, ButtonIndex());
     file_ = dir_.filePath("missing.txt");
-    ChooseFieldValue(Host(), Model().RecordNow, kButtonFile, ButtonIndex());
+    ChooseFieldValue(Host(), Model().RecordNow, kDoingFile, ButtonIndex());
     EXPECT_EQ(Value(), before);
     Leave();
 }

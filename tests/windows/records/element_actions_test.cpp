@@ -203,7 +203,7 @@ TEST_F(ElementActionsTest, StoredFileIsSavedToDiskOnlyWhenAPathIsChosen)
     const QString target = dir_.filePath(QStringLiteral("saved.txt"));
     for (const QString& answer : {QString(), target}) {
         FileDialogs().Save = [&](const QString&, const QString&, const QString&) { return answer; };
-        RunButtonCommand(Host(), Model().RecordNow, 1, kButtonFile, formIndex_, Index(kFileB));
+        RunButtonCommand(Host(), Model().RecordNow, 1, kDoingFile, formIndex_, Index(kFileB));
     }
     ResetFileDialogs();
     QFile saved(target);

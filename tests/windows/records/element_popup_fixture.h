@@ -93,13 +93,13 @@ inline std::vector<ElementDef> ActionForm(int32_t listFormID = kListFormID)
         return El(id, 9, QString::fromLatin1(name), 2800, 100 + n * 2100, 5000, 2000, params);
     };
     return {
-        button(kMailB, "Mail", kButtonMail, 0),
-        button(kWebB, "Web", kButtonWeb, 1),
-        button(kRelB, "Partner", kButtonRelation, 2),
-        button(kLookupB, "Partner town", kButtonLookup, 3),
-        button(kRecIdB, "Record", kButtonRecordID, 4),
-        button(kFolderB, "Folder", kButtonFolder, 5),
-        button(kFileB, "Contract", kButtonFile, 6),
+        button(kMailB, "Mail", kDoingMail, 0),
+        button(kWebB, "Web", kDoingUrl, 1),
+        button(kRelB, "Partner", kDoingRelation, 2),
+        button(kLookupB, "Partner town", kDoingRelationLookup, 3),
+        button(kRecIdB, "Record", kDoingRecordId, 4),
+        button(kFolderB, "Folder", kDoingFolderId, 5),
+        button(kFileB, "Contract", kDoingFile, 6),
         at(kTitle, 2, "Title", 0, 7, QString()),
         at(kPhoto, 0, "Photo", 0, 8, QString()),
         listAt(kListA, "Orders", 0),
