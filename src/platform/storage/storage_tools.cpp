@@ -76,7 +76,9 @@ double SourceBytes(sqlite3* db)
 bool CopyIsWhole(const QString& path)
 {
     sqlite3* db = nullptr;
-    bool whole = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    // Opened for writing, though nothing is written: a reader of a file in WAL mode would leave
+    // its log and shared-memory files behind, under the name the copy is about to leave.
+    bool whole = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (whole) {
         Statement check(db, "PRAGMA quick_check");
         whole = check.Step() == SQLITE_ROW && check.Blob(0) == QByteArrayLiteral("ok");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -183,6 +184,9 @@ TEST(StorageCrash, AKilledBackupLeavesTheEarlierBackupWhole)
     int32_t result = 1;
     ffProMakeCopy(backup, nullptr, result);
     ASSERT_EQ(result, 0);
+    // A finished copy leaves nothing of its own beside the backup.
+    for (const char* side : {"", "-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral(".copying") + QLatin1String(side))) << side;
     ffClose();
     int midCopy = 0;
     for (int round = 0; round < 12; ++round) {
