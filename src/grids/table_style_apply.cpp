@@ -186,7 +186,9 @@ void SetOptionsAndRowHeight(ui::GridSurface& grid, const QString& style, bool ed
 bool HasColumnAlready(ui::GridSurface& grid, int32_t id)
 {
     bool duplicate = false;
-    for (int j = kFirstStyleColumn; j <= grid.ColumnCount(); ++j) {
+    // From the first column: a damaged style may name a key of the hidden system columns
+    // (-1, -100, -200), which the grid holds once only; that column is left out like any twin.
+    for (int j = 1; j <= grid.ColumnCount(); ++j) {
         if (grid.Column(j).Key == QString::number(id)) {
             ShowMessage(QStringLiteral("Error: Same: %1-%2").arg(j).arg(grid.ColumnCount()));
             duplicate = true;

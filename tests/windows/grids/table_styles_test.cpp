@@ -213,6 +213,22 @@ TEST_F(TableStyleTest, ApplyingTheDefaultStyle)
     EXPECT_EQ(g.Column(5).Width, 2400);
 }
 
+// A damaged style that names the keys of the hidden system columns: each is left out with
+// the duplicate's message, and the columns after it are still built.
+TEST_F(TableStyleTest, AStyleColumnWithASystemColumnsKeyIsLeftOut)
+{
+    messages_.clear();
+    tsSet(grid(), StyleOf({kName, -1, -100, -200, kAmount}, QString()));
+    ui::Grid& g = grid();
+    QStringList keys;
+    for (int j = 1; j <= g.ColumnCount(); ++j)
+        keys << g.Column(j).Key;
+    EXPECT_EQ(keys, QStringList({"-1", "-100", "-200", "-3", "1", QString::number(kAmount)}));
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_TRUE(g.Column(j).Hidden) << j;
+    EXPECT_EQ(messages_, QStringList({"Error: Same: 1-5", "Error: Same: 2-5", "Error: Same: 3-5"}));
+}
+
 TEST_F(TableStyleTest, ApplyingColumnsFieldsAndEditing)
 {
     struct Case {
