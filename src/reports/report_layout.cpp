@@ -119,6 +119,32 @@ void RoomForColumn(ReportRunState& run, int32_t col)
     }
 }
 
+// A column continues its predecessor's record when it begins with the same record and the
+// predecessor holds some: its piece index is one more than the predecessor's.
+void CountColumnPieces(ReportRunState& run, int32_t t)
+{
+    const size_t n = std::min(run.ColumnFirstRecord.size(), run.ColumnRecordCount.size());
+    run.ColumnPieceIndex.assign(n, 0);
+    for (size_t c = size_t(std::max(t, 0)) + 1; c < n; ++c)
+        if (run.ColumnFirstRecord[c - 1] == run.ColumnFirstRecord[c] && run.ColumnRecordCount[c - 1] > 0)
+            run.ColumnPieceIndex[c] = run.ColumnPieceIndex[c - 1] + 1;
+}
+
+// How many columns right before c begin with record rec: only a column's first record can
+// continue from the column before it.
+int32_t PieceIndexOf(const ReportRunState& run, int64_t c, int64_t rec, int32_t t)
+{
+    if (c < 0 || size_t(c) >= run.ColumnFirstRecord.size() || run.ColumnFirstRecord[size_t(c)] != rec)
+        return 0;
+    if (size_t(c) < run.ColumnPieceIndex.size())
+        return run.ColumnPieceIndex[size_t(c)];
+    int32_t piece = 0;  // a layout made without RunReport
+    for (int64_t b = c - 1;
+         b >= t && run.ColumnFirstRecord[size_t(b)] == rec && run.ColumnRecordCount[size_t(b)] > 0; --b)
+        ++piece;
+    return piece;
+}
+
 }  // namespace
 
 void RunReport(ReportSurface& target, int32_t pageHeight)
@@ -256,6 +282,7 @@ void RunReport(ReportSurface& target, int32_t pageHeight)
         }
     }
     run.SummaryTop = int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+    CountColumnPieces(run, t);
 }
 
 void DrawReportPage(ReportSurface& target, int32_t page, bool /*printing*/, int32_t pageHeight)
@@ -323,9 +350,7 @@ void DrawReportPage(ReportSurface& target, int32_t page, bool /*printing*/, int3
                 r.CurrentColumn = int32_t(c);
                 const int64_t end = int64_t(firstOf(c)) + countOf(c);
                 for (int64_t rec = firstOf(c); rec < end && rec < run.RecordCount; ++rec) {
-                    int32_t piece = 0;
-                    for (int64_t b = c - 1; b >= t && firstOf(b) == rec && countOf(b) > 0; --b)
-                        ++piece;
+                    const int32_t piece = PieceIndexOf(run, c, rec, t);
                     r.PieceIndex = piece;
                     r.RecordSplit = piece > 0 || (c < int64_t(run.ColumnCount) - 1 && firstOf(c + 1) == rec &&
                                                   countOf(c + 1) > 0);

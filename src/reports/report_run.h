@@ -45,6 +45,10 @@ struct ReportRunState {
     int32_t PageCount = 0;
     std::vector<int32_t> ColumnFirstRecord;
     std::vector<int32_t> ColumnRecordCount;
+    // Per column: how many columns right before it begin with the same record (the pieces of a
+    // split record already shown), worked out once after the layout so that drawing a page
+    // need not count back over every earlier piece.
+    std::vector<int32_t> ColumnPieceIndex;
     int32_t SummaryTop = 0;
     bool EqualHeights = false;
     QString RichTextPositions;    // continuation positions of rich-text values

@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -91,6 +93,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static auto dir = StartFuzzWorld(argc, argv, "zym-table-style-fuzz");
     AnswerPromptsWithoutWindows([] { return QString(); });
     MakeForm();
+    // The font system reads its catalogue once, at first use: before the inputs, not in one.
+    for (const char* family : {"Sans", "Serif"})
+        for (int size = 6; size <= 72; ++size)
+            (void)QFontMetricsF(QFont(QLatin1String(family), size)).height();
     return 0;
 }
 
@@ -120,6 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The preview laid out by the style, with its two sample rows, and its columns taken back.
     static auto grid = std::make_unique<ui::Grid>(nullptr, QStringLiteral("TS_Grid"));
+    // The preview's owner empties it before each fill, as here: rows kept from input to input
+    // made every run slower and larger than the one before.
+    grid->RemoveAllRows();
     tsSet(*grid, style);
     const QString sep(QChar(8));
     for (int r = 0; r < 2; ++r) {
@@ -153,11 +162,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)SyncSortWithGrouping(style, previous, key, QStringLiteral("ts_sort"), kForm);
     }
 
-    // The row-height check of every column's font.
+    // The row-height check of every column's font. Qt keeps what it resolved for each face and
+    // size for the life of the process: faces and sizes taken from the input would keep memory
+    // at every run, and the leak check would then scan the whole heap after each input. The
+    // check is driven with two faces and the sizes the font dialog offers.
     const double rowPixels = grid->DefaultRowHeight() / 15.0;
     for (const int32_t id : ids) {
         QFont font;
         ApplyFontDescription(TextToFont(GetPar(style, ColumnKey("ts_col_font", id))), font, nullptr);
+        font.setFamily(qHash(font.family()) % 2 ? QStringLiteral("Sans") : QStringLiteral("Serif"));
+        font.setPointSizeF(std::clamp(std::round(font.pointSizeF()), 6.0, 72.0));
         const int entry = RowHeightEntryForText(QFontMetricsF(font).height(), rowPixels, kRowHeightEntries);
         if (entry < -1 || entry >= kRowHeightEntries)
             std::abort();
@@ -165,5 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The preview drawn again from what the editor made of the style.
     tsSet(*grid, style);
+    // What the grid and its scroll bars posted for the event loop runs now, as the window's
+    // loop would run it: left in the queue, each input kept memory and the leak check then
+    // scanned the whole heap after every input.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     return 0;
 }
