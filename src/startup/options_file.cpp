@@ -13,6 +13,7 @@
 #include "startup/program_folders.h"
 #include "startup/text_services.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -149,8 +150,10 @@ void ReadOptionsIni()
     o.ShortDate = GetPar(p, QStringLiteral("short_date"));
     SetShortDateForm(o.ShortDate);
     n.NetUser = GetPar(p, QStringLiteral("net_user"));
-    n.NetAddressCount = ToInt16(GetParLong(p, QStringLiteral("net_ipn")));
-    for (int i = 0; i < 10; ++i)
+    // A count from the file is trusted only as far as addresses are stored.
+    n.NetAddressCount = static_cast<int16_t>(
+        std::clamp<int32_t>(GetParLong(p, QStringLiteral("net_ipn")), 0, kNetAddressesKept));
+    for (int i = 0; i < kNetAddressesKept; ++i)
         n.NetAddresses[static_cast<size_t>(i)] = GetPar(p, QStringLiteral("net_ip") + QString::number(i));
 
     if (o.WindowState == 1)
@@ -208,8 +211,8 @@ void SaveOptionsIni()
     setBool("isgrid", o.ReportGridShown);
     set(QStringLiteral("areafont"), FontToText(o.ReportFont));
     set(QStringLiteral("net_user"), n.NetUser);
-    setNum("net_ipn", n.NetAddressCount);
-    for (int i = 0; i < 10; ++i)
+    setNum("net_ipn", std::clamp<int16_t>(n.NetAddressCount, 0, kNetAddressesKept));
+    for (int i = 0; i < kNetAddressesKept; ++i)
         set(QStringLiteral("net_ip") + QString::number(i), n.NetAddresses[static_cast<size_t>(i)]);
 
     // Written whole or not at all: a crash while writing never leaves a damaged file behind.

@@ -10,6 +10,8 @@
 
 inline constexpr int kRecentSlots = 33;  // 0..32; 0..31 are kept
 inline constexpr int kNetAddressSlots = 17;
+// How many remembered server addresses are kept and stored.
+inline constexpr int kNetAddressesKept = 10;
 
 struct ProgramOptions {
     std::array<QString, kRecentSlots> RecentFiles;

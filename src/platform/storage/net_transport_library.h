@@ -44,3 +44,8 @@ using MakeCertificateCall = std::function<bool(QByteArray* keyPem, QByteArray* c
 using MakeNetTransportFn = NetTransportBackend* (*)(const MakeCertificateCall& makeCertificate);
 inline constexpr const char* kNetTransportLibrary = "zym_nettransport";
 inline constexpr const char* kMakeNetTransport = "ZymMakeNetTransport";
+
+// This computer's network addresses without loopback, joined by "|"; in the same library so
+// that listing them loads Qt Network only when asked.
+using ComputerAddressesFn = void (*)(QString* addresses);
+inline constexpr const char* kComputerAddresses = "ZymComputerAddresses";

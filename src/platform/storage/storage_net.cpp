@@ -26,6 +26,16 @@ NetTransportBackend* MakeBackend()
 
 }  // namespace
 
+QString ffGetComputerIPs()
+{
+    auto list =
+        reinterpret_cast<ComputerAddressesFn>(vb::LateLibraryEntry(kNetTransportLibrary, kComputerAddresses));
+    QString addresses;
+    if (list)
+        list(&addresses);
+    return addresses;
+}
+
 NetTransport::NetTransport() : d(MakeBackend()) {}
 
 NetTransport::~NetTransport() = default;

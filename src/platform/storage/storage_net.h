@@ -184,6 +184,10 @@ struct ProgramNetSetup {
 void SetProgramNetSetup(ProgramNetSetup setup);
 NetTransport& ProgramNetTransport();
 
+// This computer's network addresses without loopback, joined by "|"; empty when the transport
+// library cannot be opened.
+QString ffGetComputerIPs();
+
 // The library's calls over the program's transport.
 void ffnSetCallBack(std::function<void(int32_t token, int32_t length)> callBack);
 void ffnGetCallBackParams(int32_t token, int32_t& kind, int32_t& client, QByteArray& text, int32_t& length);

@@ -1,11 +1,12 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
+#include "windows/dialogs/wizard/wizard_kinds.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "startup/event_report.h"
 
 bool ShowWizardKind(int kind, const QString&, const QString&)
 {
-    ReportEvent(QStringLiteral("ShowWizard: the wizard of kind ") + QString::number(kind) +
+    ReportEvent(QStringLiteral("ShowWizard: ") + WizardKindName(static_cast<int16_t>(kind)) +
                     QStringLiteral(" is not available yet"),
                 QStringLiteral("log"));
     return false;

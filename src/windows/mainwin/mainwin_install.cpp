@@ -10,6 +10,8 @@
 #include "data/data_hooks.h"
 #include "data/record_op_hooks.h"
 #include "windows/dialogs/main_window_links.h"
+#include "windows/dialogs/wizard/wizard_kinds.h"
+#include "windows/mainwin/user_button_bars.h"
 #include "engine/database/database_close.h"
 #include "engine/database/database_open.h"
 #include "engine/engine_hooks.h"
@@ -165,6 +167,20 @@ void ApplyUserRightsWhenLoaded()
 // to hide.
 void KeepWelcomePage() {}
 
+void InstallWizardMainWindowCalls()
+{
+    WizardHooks h = WizardCalls();
+    h.TryCloseDatabase = TryCloseDatabase;
+    h.UnloadMainWindow = [] {
+        if (MainWindowLoaded())
+            MainWindow().Unload();
+    };
+    h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
+    h.frSetRoot = frSetRoot;
+    h.DrawUserButtonBar = DrawUserButtonBar;
+    InstallWizardHooks(h);
+}
+
 void InstallDialogMainWindowLinks()
 {
     DialogMainWindowHooks h = DialogMainWindowCalls();
@@ -235,6 +251,7 @@ void InstallMainWindowCalls()
     SetLookImages([]() -> ui::ImageList* { return &MainWindow().MenuIm; });
     SetRecordListFacts(MainRecordListFacts);
     InstallDialogMainWindowLinks();
+    InstallWizardMainWindowCalls();
     InstallProgressPanel();
     MainWindowFonts().ApplyMainWindowFonts = ApplyMainWindowFonts;
     NetworkRoleListeners().Subscribe(ApplyNetworkRole);

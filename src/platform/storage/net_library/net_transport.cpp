@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -1199,4 +1200,14 @@ extern "C" __attribute__((visibility("default"))) NetTransportBackend*
 ZymMakeNetTransport(const MakeCertificateCall& makeCertificate)
 {
     return new TlsTransport(makeCertificate);
+}
+
+extern "C" __attribute__((visibility("default"))) void ZymComputerAddresses(QString* addresses)
+{
+    QStringList list;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (!a.isLoopback())
+            list.append(a.toString());
+    }
+    *addresses = list.join(QLatin1Char('|'));
 }

@@ -3,6 +3,7 @@
 
 #include "engine/users/help_access.h"
 #include "common/system_helpers.h"
+#include "platform/storage/storage_net.h"
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/safe_focus.h"
 #include "common/number_text.h"
@@ -15,6 +16,8 @@
 #include "startup/text_table.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QDesktopServices>
 #include <QStyle>
 #include <QUrl>
@@ -24,20 +27,36 @@
 
 namespace {
 
+// The text reaches the program through a file that is gone once the program has it open.
+bool StartDetachedWithInput(const QString& program, const QStringList& arguments, const QString& input)
+{
+    QTemporaryFile in;
+    if (!in.open() || in.write(input.toUtf8()) < 0 || !in.flush())
+        return false;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(in.fileName());
+    return process.startDetached();
+}
+
 WizardWindowCalls DefaultCalls()
 {
     WizardWindowCalls c;
     c.OpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     c.ShowHelp = [](const QString& page) { ::ShowHelp(page); };
     c.LoadPicture = [](const QString& path) { return QImage(path); };
+    c.ComputerAddresses = [] { return ffGetComputerIPs(); };
+    c.StartDetached = StartDetachedWithInput;
     return c;
 }
 HookTable<WizardWindowCalls>& WizardWindowCallsTable()
 {
-    static HookTable<WizardWindowCalls> table("WizardWindowCalls", DefaultCalls(),
-                                              {ZYM_HOOK_SEAM(WizardWindowCalls, OpenUrl),
-                                               ZYM_HOOK_SEAM(WizardWindowCalls, ShowHelp),
-                                               ZYM_HOOK_SEAM(WizardWindowCalls, LoadPicture)});
+    static HookTable<WizardWindowCalls> table(
+        "WizardWindowCalls", DefaultCalls(),
+        {ZYM_HOOK_SEAM(WizardWindowCalls, OpenUrl), ZYM_HOOK_SEAM(WizardWindowCalls, ShowHelp),
+         ZYM_HOOK_SEAM(WizardWindowCalls, LoadPicture), ZYM_HOOK_SEAM(WizardWindowCalls, ComputerAddresses),
+         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached)});
     return table;
 }
 WizardWindowCalls& g_calls = WizardWindowCallsTable().Calls();
@@ -91,6 +110,10 @@ WizardForm::WizardForm() : ui::Window(QStringLiteral("WizardForm"))
     WelcomeFiles2.DblClick = [this] { FinButt_Click(); };
     WelcomeFiles2.KeyPress = [this](int& key) { RunFinishShortcut(key); };
     ClearFilesLab.Click = [this] { ClearFilesLab_Click(); };
+    netSaveButt.Click = [this] { netSaveButt_Click(); };
+    NetCHelpLab.Click = [this] { NetCHelpLab_Click(); };
+    NetSLinkLab0.Click = [this] { NetSLinkLab_Click(0); };
+    NetSLinkLab1.Click = [this] { NetSLinkLab_Click(1); };
     for (int i = 0; i < 2; ++i) {
         ui::OptionButton& o = UseWizOpt(i);
         o.Click = [this, i] { UseWizOpt_Click(i); };
@@ -183,6 +206,7 @@ void WizardForm::Form_Load()
     IsWizPic.SetBorderStyle(0);
     IsWizPic.SetBackColor(ui::RGB(255, 255, 255));
 
+    LoadNetPages();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -198,6 +222,10 @@ void WizardForm::actText_Change()
     CancelButt.SetEnabled(true);
     if (Steps.WizKind == kWizardWelcome)
         SetUpWelcome();
+    else if (Steps.WizKind == kWizardConnect)
+        SetUpConnect();
+    else if (Steps.WizKind == kWizardShare)
+        SetUpShare();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -209,6 +237,8 @@ void WizardForm::HideAllPages()
 {
     WelcomeFrame.SetVisible(false);
     UseWizFrame.SetVisible(false);
+    NetCFrame.SetVisible(false);
+    NetSFrame.SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -218,6 +248,10 @@ void WizardForm::ShowStep()
     Steps.StepCount = 1;
     if (Steps.WizKind == kWizardWelcome && Steps.StepNow == 0)
         WelcomeFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardConnect)
+        NetCFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardShare)
+        NetSFrame.SetVisible(true);
     SetStepHeader();
 }
 
@@ -264,6 +298,10 @@ void WizardForm::FinButt_Click()
     SetEnabled(false);
     if (Steps.WizKind == kWizardWelcome)
         FinishWelcome();
+    else if (Steps.WizKind == kWizardConnect)
+        FinishConnect();
+    else if (Steps.WizKind == kWizardShare)
+        FinishShare();
     SetEnabled(true);
 }
 
@@ -311,6 +349,93 @@ void WizardForm::Form_Activate()
         FinButt_Click();
     }
     SetUseWizPic();
+}
+
+// --- the network pages ---
+
+namespace {
+
+void MakeLink(ui::Label& label)
+{
+    label.SetForeColor(ui::RGB(0, 0, 200));
+    QFont font = label.Font();
+    font.setUnderline(true);
+    label.SetFont(font);
+    label.SetMousePointer(ui::vbArrow);
+}
+
+void FillPorts(ui::ComboBox& combo)
+{
+    combo.Clear();
+    for (int p = 6420; p <= 6424; ++p)
+        combo.AddItem(QString::number(p));
+    combo.SetText(QStringLiteral("6420"));
+}
+
+}  // namespace
+
+void WizardForm::LoadNetPages()
+{
+    for (ui::PictureBox* page : {&NetCFrame, &NetSFrame}) {
+        page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+        page->SetBorderStyle(0);
+        page->SetVisible(false);
+    }
+    // Connect: the server, then the login, one field a row.
+    constexpr double labelWidth = 2400, fieldLeft = 2520, fieldWidth = 2640, row = 400;
+    const auto place = [&](ui::Control& label, ui::Control& field, double top) {
+        label.Move(120, top + 45, labelWidth, 255);
+        field.Move(fieldLeft, top, fieldWidth, 315);
+    };
+    place(netCLab0, netCCombo0, 120);
+    place(netCLab4, netCCombo1, 120 + row);
+    netCLab3.Move(120, 120 + 2.5 * row, kPageWidth - 240, 255);
+    QFont heading = netCLab3.Font();
+    heading.setBold(true);
+    netCLab3.SetFont(heading);
+    place(netCLab2, NetCText1, 120 + 3.3 * row);
+    place(netCLab1, NetCText0, 120 + 4.3 * row);
+    NetCText0.SetPasswordChar(QStringLiteral("*"));
+    NetCLogLab.Move(120, 120 + 5.6 * row, kPageWidth - 240, 255);
+    NetCLogLab.SetVisible(false);
+    netSaveButt.Move(120, kPageHeight - 600, kPageWidth - 240, 255);
+    NetCHelpLab.Move(120, kPageHeight - 300, kPageWidth - 240, 255);
+    LogIcoPic.Move(kPageWidth - 600, 120 + 3.3 * row, 480, 480);
+    LogIcoPic.SetBorderStyle(0);
+    LogIcoPic.SetPicture(
+        QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32).toImage());
+    LogIcoPic.SetVisible(false);
+    MakeLink(netSaveButt);
+    MakeLink(NetCHelpLab);
+    netCCombo0.SetStyle(ui::vbComboDropdown);
+    netCCombo1.SetStyle(ui::vbComboDropdown);
+    FillPorts(netCCombo1);
+    netCLab0.SetCaption(GetText(1980, 0));
+    netCLab4.SetCaption(GetText(1866, 0));
+    netCLab3.SetCaption(GetText(1980, 3));
+    netCLab2.SetCaption(GetText(1980, 2));
+    netCLab1.SetCaption(GetText(1980, 1));
+    netSaveButt.SetCaption(GetText(1857, 2));
+    NetCHelpLab.SetCaption(GetText(2550, 1));
+
+    // Share: the port, the two options, the addresses, the links.
+    place(netSLab0, netSPort, 120);
+    netSPort.SetStyle(ui::vbComboDropdown);
+    FillPorts(netSPort);
+    netSCheck0.Move(120, 120 + 1.2 * row, kPageWidth - 240, 285);
+    netSCheck1.Move(120, 120 + 2 * row, kPageWidth - 240, 285);
+    netSIPsLab0.Move(120, 120 + 3 * row, kPageWidth - 240, 255);
+    netSIPsLab1.Move(360, 120 + 3.8 * row, kPageWidth - 480, 900);
+    netSIPsLab1.SetWordWrap(true);
+    NetSLinkLab0.Move(120, kPageHeight - 600, kPageWidth - 240, 255);
+    NetSLinkLab1.Move(120, kPageHeight - 300, kPageWidth - 240, 255);
+    MakeLink(NetSLinkLab0);
+    MakeLink(NetSLinkLab1);
+    netSLab0.SetCaption(GetText(1866, 1));
+    netSCheck0.SetCaption(GetText(1852, 1));
+    netSCheck1.SetCaption(GetText(1852, 2));
+    NetSLinkLab0.SetCaption(GetText(2550, 3));
+    NetSLinkLab1.SetCaption(GetText(2550, 2));
 }
 
 // --- template-or-manual choice ---

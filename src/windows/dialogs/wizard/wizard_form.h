@@ -10,6 +10,7 @@
 #include "platform/ui/window.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -67,6 +68,33 @@ public:
     ui::PictureBox IsWizPic{&UseWizFrame, "IsWizPic"};
     ui::OptionButton& UseWizOpt(int i) { return i == 0 ? UseWizOpt0 : UseWizOpt1; }
 
+    // The connect page (kind 6).
+    ui::PictureBox NetCFrame{this, "NetCFrame"};
+    ui::Label netCLab0{&NetCFrame, "netCLab", 0};
+    ui::ComboBox netCCombo0{&NetCFrame, "netCCombo", 0};
+    ui::Label netCLab4{&NetCFrame, "netCLab", 4};
+    ui::ComboBox netCCombo1{&NetCFrame, "netCCombo", 1};
+    ui::Label netCLab3{&NetCFrame, "netCLab", 3};
+    ui::Label netCLab2{&NetCFrame, "netCLab", 2};
+    ui::TextBox NetCText1{&NetCFrame, "NetCText", 1};
+    ui::Label netCLab1{&NetCFrame, "netCLab", 1};
+    ui::TextBox NetCText0{&NetCFrame, "NetCText", 0};
+    ui::Label NetCLogLab{&NetCFrame, "NetCLogLab"};
+    ui::Label netSaveButt{&NetCFrame, "netSaveButt"};
+    ui::Label NetCHelpLab{&NetCFrame, "NetCHelpLab"};
+    ui::PictureBox LogIcoPic{&NetCFrame, "LogIcoPic"};
+
+    // The share page (kind 9).
+    ui::PictureBox NetSFrame{this, "NetSFrame"};
+    ui::Label netSLab0{&NetSFrame, "netSLab", 0};
+    ui::ComboBox netSPort{&NetSFrame, "netSPort"};
+    ui::CheckBox netSCheck0{&NetSFrame, "netSCheck", 0};
+    ui::CheckBox netSCheck1{&NetSFrame, "netSCheck", 1};
+    ui::Label netSIPsLab0{&NetSFrame, "netSIPsLab", 0};
+    ui::Label netSIPsLab1{&NetSFrame, "netSIPsLab", 1};
+    ui::Label NetSLinkLab0{&NetSFrame, "NetSLinkLab", 0};
+    ui::Label NetSLinkLab1{&NetSFrame, "NetSLinkLab", 1};
+
     // Handlers, as the user's gestures reach them.
     void actText_Change();
     void ShowStep();
@@ -80,6 +108,9 @@ public:
     void WelcomeFiles2_GotFocus();
     void ClearFilesLab_Click();
     void UseWizOpt_Click(int index);
+    void netSaveButt_Click();
+    void NetCHelpLab_Click();
+    void NetSLinkLab_Click(int index);
 
     // The way chosen on the welcome page, -1 when none.
     int WelcomeWayChosen() const;
@@ -98,6 +129,12 @@ private:
     bool FinishWelcome();
     void PlaceWelcome(const WelcomeLayout& layout);
     void RunFinishShortcut(int& keyAscii);
+    void LoadNetPages();
+    void SetNetAddressList();
+    void SetUpConnect();
+    bool FinishConnect();
+    void SetUpShare();
+    bool FinishShare();
 
     std::array<ui::OptionButton*, 4> m_welcomeOpt{&WelcomeOpt0, &WelcomeOpt1, &WelcomeOpt2, &WelcomeOpt3};
     std::vector<WelcomeRow> m_rows;
@@ -112,6 +149,12 @@ struct WizardWindowCalls {
     std::function<void(const QString& page)> ShowHelp;
     // Loads a picture file; a missing or unreadable file gives an empty picture.
     std::function<QImage(const QString& path)> LoadPicture;
+    // This computer's network addresses joined by "|".
+    std::function<QString()> ComputerAddresses;
+    // Starts the program on its own with the arguments and the text on its standard input;
+    // false when it could not be started.
+    std::function<bool(const QString& program, const QStringList& arguments, const QString& input)>
+        StartDetached;
 };
 WizardWindowCalls& WizardWindowHooks();
 void ResetWizardWindowHooks();

@@ -3,6 +3,7 @@
 #include "windows/dialogs/choosers/date_input.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "windows/dialogs/wizard/wizard_form.h"
+#include "windows/dialogs/wizard/wizard_kinds.h"
 #include "common/number_text.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/vb_date.h"
@@ -32,7 +33,7 @@ bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
     const auto kind = static_cast<int16_t>(kindNumber);
     if (WizardRequestRefused(kind))
         return false;
-    if (kind != kWizardWelcome)
+    if (!WizardKindBuilt(kind))
         return ShowWizardKind(kind, text1, text2);
 
     WizardForm* w = &ui::Default<WizardForm>();

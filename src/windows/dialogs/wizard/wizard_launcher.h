@@ -7,8 +7,8 @@
 // request was refused or the user cancelled.
 bool ShowWizard(int kind, const QString& text1, const QString& text2);
 
-// The wizards of the kinds whose pages come with their subsystems; false while a kind is not
-// available.
+// The wizards of the kinds whose pages are not built yet: each says so by its name and
+// answers false.
 bool ShowWizardKind(int kind, const QString& text1, const QString& text2);
 
 // A text that differs on every request: written into a window's actText, it makes the window

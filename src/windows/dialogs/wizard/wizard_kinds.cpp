@@ -1,0 +1,89 @@
+#include "windows/dialogs/wizard/wizard_kinds.h"
+
+#include "common/hook_table.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
+
+#include <array>
+
+namespace {
+
+struct WizardKindRow {
+    int16_t Kind;
+    bool Built;
+};
+
+// Every kind a caller may ask for; the others have no pages.
+constexpr std::array<WizardKindRow, 17> kKinds{{
+    {kWizardWelcome, true},
+    {kWizardReportStyle, false},
+    {kWizardRecordType, false},
+    {kWizardNewDatabase, false},
+    {kWizardConnect, true},
+    {kWizardTextOutput, false},
+    {kWizardTextOutputTemplate, false},
+    {kWizardShare, true},
+    {10, false},
+    {11, false},
+    {12, false},
+    {13, false},
+    {kWizardImport, false},
+    {15, false},
+    {16, false},
+    {17, false},
+    {19, false},
+}};
+
+WizardHooks Defaults()
+{
+    WizardHooks h;
+    h.TryCloseDatabase = [] {
+        ReportMissingHook("TryCloseDatabase");
+        return false;
+    };
+    h.UnloadMainWindow = [] { ReportMissingHook("UnloadMainWindow"); };
+    h.frSet = [](int32_t) { ReportMissingHook("frSet"); };
+    h.frSetRoot = [](int32_t, int32_t, bool) { ReportMissingHook("frSetRoot"); };
+    h.DrawUserButtonBar = [](int16_t) { ReportMissingHook("DrawUserButtonBar"); };
+    return h;
+}
+
+HookTable<WizardHooks>& Table()
+{
+    static HookTable<WizardHooks> table("WizardHooks", Defaults(),
+                                        {ZYM_HOOK(WizardHooks, TryCloseDatabase),
+                                         ZYM_HOOK(WizardHooks, UnloadMainWindow),
+                                         ZYM_HOOK(WizardHooks, frSet), ZYM_HOOK(WizardHooks, frSetRoot),
+                                         ZYM_HOOK(WizardHooks, DrawUserButtonBar)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
+
+}  // namespace
+
+bool WizardKindBuilt(int16_t kind)
+{
+    for (const WizardKindRow& row : kKinds)
+        if (row.Kind == kind)
+            return row.Built;
+    return false;
+}
+
+QString WizardKindName(int16_t kind)
+{
+    const QString title = GetText(1910, kind);
+    if (!title.trimmed().isEmpty())
+        return title;
+    return GetText(1911, 0) + QLatin1Char(' ') + QString::number(kind);
+}
+
+WizardHooks& WizardCalls()
+{
+    return Table().Calls();
+}
+
+void InstallWizardHooks(const WizardHooks& calls)
+{
+    Table().Calls() = calls;
+}
