@@ -6,6 +6,7 @@
 #include "data/record_operations.h"
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/wizard/reconnect_page.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "engine/users/password_hash.h"
 #include "engine/model/root_element.h"
 #include "engine/users/users_login.h"
@@ -411,6 +412,135 @@ TEST_F(SharingSession, AFolderMovedOnTheServerShowsInItsNewPlaceOnTheClient)
     EXPECT_EQ(place(QStringLiteral("C")), QStringLiteral("C"));
     EXPECT_EQ(Troubles(), QString());
     Look(QStringLiteral("client_folder_moved"));
+    server.quit();
+    server.wait();
+}
+
+// File > Share the database... through its wizard: the database is shared on the port typed
+// there, and another copy's user logs in.
+TEST_F(SharingSession, TheShareWizardSharesOnThePortTyped)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    {
+        ModelState& m = Model();
+        m.Users[1].Login = QStringLiteral("ann");
+        m.Users[1].Active = 1;
+        m.Users[1].GroupID = m.Groups[0].ID;
+        SetUserPassword(m.Users[1], QStringLiteral("pw1"));
+        CloseMadeDatabase();
+    }
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    ASSERT_TRUE(Start(QStringLiteral("-user:admin# ") + path));
+    WhenShown(QStringLiteral("WizardForm"), [port](ui::Window& win) {
+        auto& w = static_cast<WizardForm&>(win);
+        EXPECT_TRUE(w.NetSFrame.Visible());
+        EXPECT_FALSE(w.netSCheck1.Visible()) << "no monitor program here";
+        uitest::Focus(w.netSPort);
+        uitest::PressKey(w.netSPort, 'A', kCtrl);
+        uitest::Type(w.netSPort, QString::number(port));
+        uitest::Capture(w, QStringLiteral("session_share_wizard"));
+        uitest::Click(w.FinButt);
+    });
+    uitest::Click(MainWindow().mnuFile2(4));
+    ASSERT_EQ(Model().NetMode, kNetServer) << Troubles().toStdString();
+
+    NetTransport client;
+    std::vector<NetEvent> got;
+    client.SetCallBack([&](int32_t token, int32_t) {
+        NetEvent e;
+        if (client.TakeEvent(token, e))
+            got.push_back(e);
+    });
+    client.SetPins(NetPinStore{}, [](const NetPinQuestion&) { return true; });
+    ASSERT_EQ(client.Connect(QString(), port, QString::fromLatin1(kNetAppId), false), 0);
+    ASSERT_TRUE(WaitFor([&] { return !got.empty(); }));
+    client.ToServer((QStringLiteral("CINFbasic") + kSep + kIntroBuildMark + kSep + kSep +
+                     QStringLiteral("300") + kSep + kSep + QStringLiteral("ann") + kSep +
+                     QStringLiteral("pw1"))
+                        .toUtf8());
+    EXPECT_TRUE(WaitFor([&] {
+        for (const NetEvent& e : got)
+            if (e.Text.startsWith("CCREwelcome"))
+                return true;
+        return false;
+    }));
+    answers.push_back(kMsgYes);
+    uitest::Click(MainWindow().mnuFile2(4));
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+}
+
+// File > Connect to a database... through its wizard: the recent list then holds the
+// server's "address::port"; a link file saved on its page and opened as a database connects
+// again, and a password typed before is not sent to the server the file names.
+TEST_F(SharingSession, TheConnectWizardConnectsAndItsLinkFileConnectsAgain)
+{
+    FakeServer server;
+    ASSERT_TRUE(ServeAndStart(server));
+    const QString address = QStringLiteral("127.0.0.1::") + QString::number(server.Port);
+    const QString link = dir.filePath(QStringLiteral("Remote DB.zym"));
+    OptionsModule().Net.NetUser = QStringLiteral("ann");
+    answers.push_back(kMsgOk);   // the link file saved
+    answers.push_back(kMsgYes);  // the server's certificate, met for the first time
+    uitest::FileDialogAnswers files({link});
+    WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& win) {
+        auto& w = static_cast<WizardForm&>(win);
+        EXPECT_TRUE(w.NetCFrame.Visible());
+        uitest::Focus(w.netCCombo0);
+        uitest::Type(w.netCCombo0, QStringLiteral("127.0.0.1"));
+        uitest::Focus(w.netCCombo1);
+        uitest::PressKey(w.netCCombo1, 'A', kCtrl);
+        uitest::Type(w.netCCombo1, QString::number(server.Port));
+        uitest::Focus(w.NetCText0);
+        uitest::Type(w.NetCText0, QStringLiteral("pw"));
+        uitest::Click(w.netSaveButt);
+        uitest::Capture(w, QStringLiteral("session_connect_wizard"));
+        uitest::Click(w.FinButt);
+        // A failed connection keeps the page: the test goes on without it.
+        if (w.Visible())
+            uitest::Click(w.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuFile2(2));
+    ASSERT_EQ(Model().NetMode, kNetClient) << Troubles().toStdString();
+    EXPECT_EQ(Options().RecentFiles[0], address);
+    EXPECT_EQ(OptionsModule().Net.NetAddresses[0], QStringLiteral("127.0.0.1"));
+    QFile saved(link);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(),
+              (QStringLiteral("network|127.0.0.1|") + QString::number(server.Port) + "\r\n").toUtf8());
+    saved.close();
+    uitest::Click(MainWindow().mnuQuit(1));
+    ASSERT_TRUE(WaitFor([] { return Model().NetMode == kNetStandAlone; }));
+
+    // The link file opened as a database: the wizard connects by itself; the password typed
+    // above is not sent, so the login window asks for it.
+    {
+        std::lock_guard<std::mutex> g(server.Lock);
+        server.Received.clear();
+    }
+    bool asked = false;
+    WhenShown(QStringLiteral("LoginForm"), [&asked](ui::Window& w) {
+        asked = true;
+        auto* password = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("PassText")));
+        auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+        ASSERT_TRUE(password && ok);
+        uitest::Type(*password, QStringLiteral("pw"));
+        uitest::Click(*ok);
+    });
+    uitest::FileDialogAnswers again({link});
+    uitest::Click(MainWindow().mnuFile2(1));
+    EXPECT_TRUE(WaitFor([] { return Model().NetMode == kNetClient; }));
+    EXPECT_TRUE(asked);
+    {
+        std::lock_guard<std::mutex> g(server.Lock);
+        ASSERT_FALSE(server.Received.isEmpty());
+        EXPECT_FALSE(server.Received.first().endsWith(QStringLiteral("pw")))
+            << server.Received.first().toStdString();
+    }
+    uitest::Click(MainWindow().mnuQuit(1));
+    WaitFor([] { return Model().NetMode == kNetStandAlone; });
     server.quit();
     server.wait();
 }
