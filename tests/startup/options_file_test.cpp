@@ -111,6 +111,24 @@ TEST_F(OptionsIni, KeysFillTheRecord)
     EXPECT_EQ(OptionsModule().Net.NetAddresses[10], QString());
 }
 
+TEST_F(OptionsIni, TheStoredAddressCountStaysWithinTheStoredAddresses)
+{
+    const struct {
+        const char* stored;
+        int16_t read;
+    } cases[] = {{"3", 3}, {"10", 10}, {"11", 10}, {"17", 10}, {"40000", 10}, {"-2", 0}, {"x", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteUser(Pars({{"firstrun", "2024-03-05 14:07:09"}, {"lang", "eng"}, {"net_ipn", c.stored}}));
+        ReadOptionsIni();
+        EXPECT_EQ(OptionsModule().Net.NetAddressCount, c.read);
+    }
+    // A count past the list is stored as the list's bound.
+    OptionsModule().Net.NetAddressCount = 16;
+    SaveOptionsIni();
+    EXPECT_EQ(GetPar(StoredPars(), QStringLiteral("net_ipn")), QStringLiteral("10"));
+}
+
 TEST_F(OptionsIni, FirstStartPlacesTheWindowAndChoosesTheLanguage)
 {
     struct Case {
