@@ -1,6 +1,8 @@
 #include "welcome_fixture.h"
 
 #include "session/database_session.h"
+#include "platform/uitest/ui_driver.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/dialogs/wizard/new_database.h"
 #include "engine/model/model_types.h"
 
@@ -178,9 +180,20 @@ TEST_F(WelcomeTest, NewDatabaseRefusals)
     EXPECT_EQ(asked, 1);
 }
 
-TEST_F(WelcomeTest, TheConnectionWizardIsNotAvailableYet)
+TEST_F(WelcomeTest, TheNetworkOptionOpensTheConnectionWizard)
 {
+    bool shown = false;
+    uitest::Later([&shown] {
+        WizardForm& w = ui::Default<WizardForm>();
+        shown = w.Visible() && w.NetCFrame.Visible();
+        if (w.Visible())
+            uitest::Click(w.CancelButt);
+    });
+    // Cancelled, nothing is open.
     EXPECT_FALSE(WelcomeFinish(kWelcomeNetwork, 0, WelcomeRows(Options().RecentFiles)));
+    EXPECT_TRUE(shown);
+    ui::UnloadAll();
+    uitest::Pump();
 }
 
 }  // namespace
