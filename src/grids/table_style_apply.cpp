@@ -270,6 +270,10 @@ void tsSet(ui::GridSurface& grid, QString style)
             col.PasswordEcho = true;
         // 27. Editing.
         col.ReadOnly = id <= 0 || !editAllowed;
+        // A flag that is not edited in place shows as a box, ticked when it is set; its stored
+        // text alone ("1" or nothing) tells the reader nothing.
+        if (id > 0 && col.ReadOnly && element && element->Kind == kElementFlag)
+            col.CellType = ui::sgCellCheckBox;
         if (id > 0 && editAllowed && element) {
             switch (element->Kind) {
             case kElementImage:
