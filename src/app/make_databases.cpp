@@ -283,9 +283,9 @@ ReportElement& AddReportElement(ReportArea& area, int16_t kind, int32_t left, in
     return e;
 }
 
-// A report style of form f on A4 paper, with its title and the page number at the foot of
-// each page; its index.
-int32_t AddReportStyle(int32_t f, const QString& name)
+// A report style of form f on A4 paper, with its title (at the top of every page, or once
+// before the first record) and the page number at the foot of each page; its index.
+int32_t AddReportStyle(int32_t f, const QString& name, bool titleOnEveryPage)
 {
     const int32_t s = CreateRS(FormID(f), name);
     QString& pars = ReportTables().Styles[static_cast<size_t>(s)].Pars;
@@ -297,7 +297,7 @@ int32_t AddReportStyle(int32_t f, const QString& name)
                                {"prn_size", "9"},
                                {"prn_orient", "1"}})
         SetPar(pars, QLatin1String(k), QLatin1String(v));
-    ReportArea& title = StyleArea(s, kTitleArea);
+    ReportArea& title = StyleArea(s, titleOnEveryPage ? kPageHeader : kTitleArea);
     title.Height = 600;
     AddReportElement(title, kReportText, 0, 0, 8000, "text", name).Height = 450;
     ReportArea& footer = StyleArea(s, kPageFooter);
@@ -309,10 +309,10 @@ int32_t AddReportStyle(int32_t f, const QString& name)
 // The list style of form f: one line a record, the fields side by side under their names.
 void AddListReportStyle(int32_t f, const std::vector<int32_t>& fields)
 {
-    const int32_t s = AddReportStyle(f, Model().Forms[f].Name + QStringLiteral(" list"));
+    const int32_t s = AddReportStyle(f, Model().Forms[f].Name + QStringLiteral(" list"), true);
     ReportArea& header = StyleArea(s, kPageHeader);
     ReportArea& records = StyleArea(s, kRecordArea);
-    header.Height = 400;
+    header.Height = 1000;
     records.Height = 350;
     const int32_t width = 10000 / static_cast<int32_t>(fields.size());
     const FormDef& form = Model().Forms[f];
@@ -320,7 +320,7 @@ void AddListReportStyle(int32_t f, const std::vector<int32_t>& fields)
         const int32_t left = static_cast<int32_t>(i) * width;
         for (int16_t e = 0; e < form.ElementCount; ++e)
             if (form.Elements[static_cast<size_t>(e)].ID == fields[i])
-                AddReportElement(header, kReportText, left, 0, width - 100, "text",
+                AddReportElement(header, kReportText, left, 600, width - 100, "text",
                                  form.Elements[static_cast<size_t>(e)].Name);
         AddReportElement(records, kReportField, left, 0, width - 100, "field", QString::number(fields[i]));
     }
@@ -329,7 +329,7 @@ void AddListReportStyle(int32_t f, const std::vector<int32_t>& fields)
 // The card style of form f: each record as its form lays it out.
 void AddCardReportStyle(int32_t f)
 {
-    const int32_t s = AddReportStyle(f, Model().Forms[f].Name + QStringLiteral(" cards"));
+    const int32_t s = AddReportStyle(f, Model().Forms[f].Name + QStringLiteral(" cards"), false);
     ReportArea& records = StyleArea(s, kRecordArea);
     CopyFormLayoutToArea(f, records, -2);
     records.Height = Model().Forms[f].Height + 300;
@@ -518,7 +518,7 @@ void FillContacts()
     SyncSortWithGrouping(byFriend, 0, QStringLiteral("ts_group_id0"), QStringLiteral("ts_sort"), FormID(0));
     SetPar(byFriend, QStringLiteral("ts_grcalc0f0"), QStringLiteral("1"));
     SetPar(byFriend, QStringLiteral("ts_grcalc0o0"), QStringLiteral("2"));  // the count
-    SetPar(byFriend, QStringLiteral("ts_grcalc0t0"), QStringLiteral("contacts"));
+    SetPar(byFriend, QStringLiteral("ts_grcalc0t0"), QStringLiteral("Contacts:"));
     EnsureGroupDefaults(byFriend);
     MakeDefaultButtonScript(m.DatabaseNow.Toolbar.Buttons[0]);
     m.DatabaseNow.Toolbar.ButtonCount = 1;
@@ -572,7 +572,7 @@ void FillDemo()
     SyncSortWithGrouping(list, 0, QStringLiteral("ts_group_id0"), QStringLiteral("ts_sort"), FormID(f));
     SetPar(list, QStringLiteral("ts_grcalc0f0"), QString::number(hours));
     SetPar(list, QStringLiteral("ts_grcalc0o0"), QStringLiteral("0"));  // the sum
-    SetPar(list, QStringLiteral("ts_grcalc0t0"), QStringLiteral("hours"));
+    SetPar(list, QStringLiteral("ts_grcalc0t0"), QStringLiteral("Hours:"));
     EnsureGroupDefaults(list);
     AddColourRule(list, FormID(f), 1, done, QStringLiteral("1"), draw::RGB(225, 225, 225),
                   draw::RGB(110, 110, 110));
@@ -604,7 +604,8 @@ void FillDemo()
                                {"cd_date", QStringLiteral("1")},
                                {"cd_date_interval", QStringLiteral("1")},
                                {"cd_date_intervaln", QStringLiteral("12")},
-                               {"cd_axis_titlex", QStringLiteral("Due")}})
+                               {"cd_axis_titlex", QStringLiteral("Due")},
+                               {"cd_legend", QStringLiteral("1")}})
         SetPar(chart, QLatin1String(k), v);
     AddContentFolder(QStringLiteral("Hours by month"), 4, chart);
     QString calendar;
