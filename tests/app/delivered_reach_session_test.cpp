@@ -8,6 +8,7 @@
 #include "print_session.h"
 
 #include "startup/program_folders.h"
+#include "windows/startup/file_dialogs.h"
 #include "windows/dialogs/wizard/welcome_page.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/mainwin/notifications.h"
@@ -252,6 +253,49 @@ TEST_F(DeliveredReach, OnAFreshHomeTheExampleOpensWithOneClickAndPrintsAFolderTo
     EXPECT_FALSE(words.contains(QStringLiteral("Finn Grant"))) << "a contact of another folder";
     PdfToPngs(pdf, QStringLiteral("reach_friends_pdf"));
     ExpectQuietSession();
+}
+
+// File > Open a database... starts in the per-user data folder, where the example and the
+// demo are, until a database was opened: then in that database's folder, also after a new
+// start.
+TEST_F(DeliveredReach, TheOpenDialogStartsInTheDataFolderThenWhereTheLastDatabaseWasOpened)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("mine")));
+    const QString mine = dir.filePath(QStringLiteral("mine/contacts.zym"));
+    ASSERT_TRUE(QFile::copy(prog + QStringLiteral("KRX_QV_ENGINE/example.zym"), mine));
+    QFile::setPermissions(mine, QFile::ReadOwner | QFile::WriteOwner);
+    QStringList starts;
+    const auto answer = [&](const QString& file) {
+        FileDialogs().Open = [&starts, file](const QString&, const QString&, bool, const QString& start) {
+            starts << start;
+            return QStringList{file};
+        };
+    };
+    WhenShown(QStringLiteral("WizardForm"),
+              [](ui::Window& w) { uitest::Click(static_cast<WizardForm&>(w).CancelButt); });
+    ASSERT_TRUE(Start(QString()));
+    ASSERT_TRUE(Globals().NoDatabase);
+    answer(mine);
+    uitest::Click(MainWindow().mnuFile2(1));
+    ASSERT_FALSE(Globals().NoDatabase);
+    EXPECT_EQ(Model().DatabaseNow.FilePath, mine);
+    answer(ExampleDatabasePath());
+    uitest::Click(MainWindow().mnuFile2(1));
+    EXPECT_EQ(Model().DatabaseNow.FilePath, ExampleDatabasePath());
+    // File > Quit, and a new start of the program on the welcome page, cancelled.
+    uitest::Click(MainWindow().mnuQuit(3));
+    ASSERT_TRUE(Globals().ProgramEnded);
+    ResetAll();
+    answer(mine);
+    WhenShown(QStringLiteral("WizardForm"),
+              [](ui::Window& w) { uitest::Click(static_cast<WizardForm&>(w).CancelButt); });
+    ASSERT_TRUE(Start(QString()));
+    uitest::Click(MainWindow().mnuFile2(1));
+    ASSERT_EQ(starts.size(), 3);
+    EXPECT_EQ(starts[0], GetUserDataFolder());
+    EXPECT_EQ(starts[1], dir.filePath(QStringLiteral("mine")) + QLatin1Char('/'));
+    EXPECT_EQ(starts[2], GetUserDataFolder()) << "the example was opened last";
+    ResetFileDialogs();
 }
 
 }  // namespace
