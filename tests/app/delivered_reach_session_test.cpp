@@ -164,6 +164,12 @@ TEST_F(DeliveredReach, EachDeliveredDatabaseReachesEveryCapabilityThroughTheMenu
         EXPECT_FALSE(Model().Forms[Model().FormIndexNow].Templates.empty());
         ASSERT_GE(Model().TimerCount, 1);
         EXPECT_FALSE(Model().Timers[0].Enabled);
+        // Design > Database timers... is the timers window's, which says it is not built yet.
+        events.clear();
+        uitest::Click(w.mnuDesigner(7));
+        EXPECT_TRUE(Troubles().contains(QStringLiteral("The timers window is not available yet")))
+            << Troubles().toStdString();
+        events.clear();
 
         if (c.chartAndCalendar) {
             ASSERT_TRUE(ClickFolder(QStringLiteral("Hours by month")));
