@@ -102,12 +102,22 @@ TEST_F(DeliveredReach, EachDeliveredDatabaseReachesEveryCapabilityThroughTheMenu
         ASSERT_TRUE(ClickFolder(QString::fromLatin1(c.folder)));
         Look(QStringLiteral("reach_") + QString::fromLatin1(c.top));
 
+        // The flag column shows a box, ticked for a set flag (the coloured record has it set).
+        int flagColumn = 0;
+        for (int col = 1; col <= w.MainGrid.ColumnCount(); ++col)
+            if (w.MainGrid.Column(col).Caption == QLatin1String(*c.groupingStyle ? "Friend" : "Done"))
+                flagColumn = col;
+        ASSERT_GT(flagColumn, 0);
+        EXPECT_EQ(w.MainGrid.Column(flagColumn).CellType, ui::sgCellCheckBox);
         // The folder's style colours a record (the last ones are in view after Ctrl+End) and
         // groups, here or in another style.
         uitest::Focus(w.MainGrid);
         uitest::PressKey(w.MainGrid, kKeyEnd, kCtrl);
         uitest::Pump();
         EXPECT_EQ(BackOfCellWith(w.MainGrid, QString::fromLatin1(c.coloured)), int64_t(c.back));
+        const int colouredRow = RowWith(w.MainGrid, QString::fromLatin1(c.coloured));
+        ASSERT_GE(colouredRow, 0);
+        EXPECT_EQ(uitest::CellText(w.MainGrid, colouredRow, flagColumn), QStringLiteral("1"));
         if (*c.groupingStyle) {
             EXPECT_EQ(GroupRows(w.MainGrid), 0);
             ui::Menu* entry = TableStyleEntry(QString::fromLatin1(c.groupingStyle));
