@@ -22,7 +22,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
-        {"RootViewHooks", "FillRootCalendar", "calendar"},
         {"RootViewHooks", "ShowCalendar", "calendar"},
         {"RootViewHooks", "ShowDates", "calendar"},
         {"ParamPromptHooks", "ChooseField", "action editor"},

@@ -51,7 +51,8 @@ TEST_F(WelcomeStart, TheExampleDatabaseOpensFromTheFirstScreenAndBecomesRecent)
         EXPECT_TRUE(MainWindow().Visible());
         EXPECT_TRUE(Globals().NoDatabase);
         EXPECT_TRUE(w.WelcomeOpt2.Value());
-        EXPECT_EQ(w.WelcomeFiles2.Count(), 1);
+        // Any file, then the example and the demo of the per-user data folder; nothing recent.
+        EXPECT_EQ(w.WelcomeFiles2.Count(), 3);
         EXPECT_FALSE(uitest::Capture(w, QStringLiteral("welcome_first_start")).isEmpty());
         uitest::Click(w.FinButt);
     });
@@ -71,7 +72,9 @@ TEST_F(WelcomeStart, ADeletedRecentDatabaseIsReportedAndThePageStays)
     OnWelcome([&](WizardForm& w) {
         Options().RecentFiles[0] = gone;
         w.SetWelcomeFiles();
-        w.WelcomeFiles2.SetSelectedItem(w.WelcomeFiles2.Item(2));
+        // The recent file stands below the example and the demo.
+        ASSERT_EQ(w.WelcomeFiles2.Count(), 4);
+        w.WelcomeFiles2.SetSelectedItem(w.WelcomeFiles2.Item(4));
         uitest::Click(w.FinButt);
         stayed = w.Visible();
         uitest::Click(w.CancelButt);

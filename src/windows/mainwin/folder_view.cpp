@@ -14,6 +14,7 @@
 #include "windows/mainwin/folder_tree.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
+#include "windows/mainwin/root_calendar.h"
 #include "windows/mainwin/root_chart.h"
 #include "engine/database/view_state.h"
 #include "windows/render/form_canvas.h"
@@ -74,6 +75,7 @@ void InstallRootViewHooks()
     };
     h.ApplyRootLayout = ApplyFolderMenuStates;
     h.PrepareRootChart = PrepareRootChart;
+    h.FillRootCalendar = FillRootCalendar;
     h.DrawRootChart = DrawRootChart;
     h.ResetTableStyleMenu = [] {
         if (MainForm* w = Window())

@@ -15,7 +15,11 @@ QStringList SystemOpen(const QString& filter, const QString& title, bool multi, 
     request.kind = ui::OpenFileDialog;
     request.filter = filter;
     request.title = title;
-    request.fileName = start;
+    // A folder is where the dialog starts; a file is chosen in its own folder.
+    if (QFileInfo(start).isDir())
+        request.initDir = start;
+    else
+        request.fileName = start;
     request.multiSelect = multi;
     const ui::FileDialogResult result = ui::ShowFileDialog(request);
     return result.cancelled ? QStringList() : result.files;

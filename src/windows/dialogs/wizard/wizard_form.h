@@ -78,6 +78,7 @@ public:
     void WizPic_Click();
     void WelcomeOpt_Click(int index);
     void WelcomeFiles2_GotFocus();
+    void WelcomeFiles2_ItemClick();
     void ClearFilesLab_Click();
     void UseWizOpt_Click(int index);
 
