@@ -26,7 +26,8 @@ QString LogFilePath();
 QString LogFolder();
 
 // Where events and notifications go. The network window installs its log grid as the sink
-// and the folder view its notification; until then events go to standard error.
+// and the folder view its notification; until then events go to standard error and
+// notifications nowhere.
 struct EventReportHooks {
     std::function<void(const QString& text, const QString& kind)> AddLine;
     std::function<void(const QString& text, const QString& kind, const QString& title, const QString& tag,
@@ -34,5 +35,7 @@ struct EventReportHooks {
         ShowNotification;
 };
 EventReportHooks& EventHooks();
+// The sinks a reset of the event report returns to.
+void InstallEventReportHooks(const EventReportHooks& calls);
 // Back to the defaults, logging off; for tests.
 void ResetEventReport();

@@ -255,6 +255,8 @@ void InstallMainWindowProgramHooks()
     main.LoadIconToList = LoadMenuIcon;
     main.HideWelcomePage = KeepWelcomePage;
     InstallMainWindowHooks(main);
-    EventHooks().ShowNotification = ShowNotification;
+    EventReportHooks events = EventHooks();
+    events.ShowNotification = ShowNotification;
+    InstallEventReportHooks(events);
     MainCaptionTarget() = SetMainWindowCaption;
 }

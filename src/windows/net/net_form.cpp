@@ -275,7 +275,8 @@ ZYM_REGISTER_RESET(kResetWindows, DiscardNetForm)
 void InstallNetWindows()
 {
     // Where no window can be made (a program without widgets) the lines go where they went.
-    EventHooks().AddLine = [before = EventHooks().AddLine](const QString& text, const QString& kind) {
+    EventReportHooks events = EventHooks();
+    events.AddLine = [before = events.AddLine](const QString& text, const QString& kind) {
         if (NetWindowLoaded()) {
             NetWindow().AddLine(text, kind);
         } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -287,6 +288,7 @@ void InstallNetWindows()
             before(text, kind);
         }
     };
+    InstallEventReportHooks(events);
     LauncherHooks l = LauncherCalls();
     l.ShowNetForm = [] {
         NetForm& f = NetWindow();
