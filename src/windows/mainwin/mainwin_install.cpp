@@ -17,6 +17,7 @@
 #include "grids/record_grid_rows.h"
 #include "windows/mainwin/arm_window_install.h"
 #include "windows/mainwin/command_hooks.h"
+#include "windows/mainwin/folder_menus.h"
 #include "windows/mainwin/image_menu.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_life.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/ui_core.h"
 #include "windows/render/main_caption.h"
 #include "windows/render/form_layout.h"
+#include "windows/render/form_menus.h"
 #include "windows/render/record_access.h"
 #include "windows/render/record_views.h"
 #include "windows/render/root_arrange.h"
@@ -176,6 +178,8 @@ void InstallDialogMainWindowLinks()
     h.ShowPreferencesOnMainWindow = ShowPreferencesOnMainWindow;
     h.PrepareWorkMode = PrepareWorkMode;
     h.RefreshRootView = RefreshRootView;
+    h.BuildNewRecordMenu = BuildNewRecordMenu;
+    h.BuildQueryMenu = BuildQueryMenu;
     InstallDialogMainWindowHooks(h);
 }
 
