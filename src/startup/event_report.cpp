@@ -61,6 +61,11 @@ EventReportHooks& EventHooks()
     return Table().Calls();
 }
 
+const EventReportHooks& InstalledEventHooks()
+{
+    return Table().Installed();
+}
+
 void InstallEventReportHooks(const EventReportHooks& calls)
 {
     Table().Install(calls);

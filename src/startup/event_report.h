@@ -35,7 +35,9 @@ struct EventReportHooks {
         ShowNotification;
 };
 EventReportHooks& EventHooks();
-// The sinks a reset of the event report returns to.
+// The sinks as installed, which a reset of the event report returns to; an installer starts
+// from these, so that a test's sink of the moment is never kept.
+const EventReportHooks& InstalledEventHooks();
 void InstallEventReportHooks(const EventReportHooks& calls);
 // Back to the defaults, logging off; for tests.
 void ResetEventReport();

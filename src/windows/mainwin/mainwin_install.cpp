@@ -259,7 +259,7 @@ void InstallMainWindowProgramHooks()
     main.LoadIconToList = LoadMenuIcon;
     main.HideWelcomePage = KeepWelcomePage;
     InstallMainWindowHooks(main);
-    EventReportHooks events = EventHooks();
+    EventReportHooks events = InstalledEventHooks();
     events.ShowNotification = ShowNotification;
     InstallEventReportHooks(events);
     MainCaptionTarget() = SetMainWindowCaption;

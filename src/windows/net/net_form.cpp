@@ -275,7 +275,7 @@ ZYM_REGISTER_RESET(kResetWindows, DiscardNetForm)
 void InstallNetWindows()
 {
     // Where no window can be made (a program without widgets) the lines go where they went.
-    EventReportHooks events = EventHooks();
+    EventReportHooks events = InstalledEventHooks();
     events.AddLine = [before = events.AddLine](const QString& text, const QString& kind) {
         if (NetWindowLoaded()) {
             NetWindow().AddLine(text, kind);
