@@ -66,9 +66,24 @@ const EventReportHooks& InstalledEventHooks()
     return Table().Installed();
 }
 
-void InstallEventReportHooks(const EventReportHooks& calls)
+void InstallEventLineSink(const std::function<void(const QString& text, const QString& kind)>& sink)
 {
-    Table().Install(calls);
+    EventReportHooks installed = Table().Installed();
+    EventReportHooks now = Table().Calls();
+    installed.AddLine = now.AddLine = sink;
+    Table().Install(installed);
+    Table().Calls() = now;
+}
+
+void InstallNotificationSink(
+    const std::function<void(const QString& text, const QString& kind, const QString& title,
+                             const QString& tag, bool quiet)>& sink)
+{
+    EventReportHooks installed = Table().Installed();
+    EventReportHooks now = Table().Calls();
+    installed.ShowNotification = now.ShowNotification = sink;
+    Table().Install(installed);
+    Table().Calls() = now;
 }
 
 void ResetEventReport()

@@ -35,9 +35,13 @@ struct EventReportHooks {
         ShowNotification;
 };
 EventReportHooks& EventHooks();
-// The sinks as installed, which a reset of the event report returns to; an installer starts
-// from these, so that a test's sink of the moment is never kept.
+// The sinks as installed, which a reset of the event report returns to. Installing one sink
+// keeps the other as it is now (a test's, while the test runs) and never keeps a test's sink
+// past its test.
 const EventReportHooks& InstalledEventHooks();
-void InstallEventReportHooks(const EventReportHooks& calls);
+void InstallEventLineSink(const std::function<void(const QString& text, const QString& kind)>& sink);
+void InstallNotificationSink(
+    const std::function<void(const QString& text, const QString& kind, const QString& title,
+                             const QString& tag, bool quiet)>& sink);
 // Back to the defaults, logging off; for tests.
 void ResetEventReport();

@@ -259,8 +259,6 @@ void InstallMainWindowProgramHooks()
     main.LoadIconToList = LoadMenuIcon;
     main.HideWelcomePage = KeepWelcomePage;
     InstallMainWindowHooks(main);
-    EventReportHooks events = InstalledEventHooks();
-    events.ShowNotification = ShowNotification;
-    InstallEventReportHooks(events);
+    InstallNotificationSink(ShowNotification);
     MainCaptionTarget() = SetMainWindowCaption;
 }

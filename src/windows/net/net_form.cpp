@@ -275,8 +275,7 @@ ZYM_REGISTER_RESET(kResetWindows, DiscardNetForm)
 void InstallNetWindows()
 {
     // Where no window can be made (a program without widgets) the lines go where they went.
-    EventReportHooks events = InstalledEventHooks();
-    events.AddLine = [before = events.AddLine](const QString& text, const QString& kind) {
+    InstallEventLineSink([before = InstalledEventHooks().AddLine](const QString& text, const QString& kind) {
         if (NetWindowLoaded()) {
             NetWindow().AddLine(text, kind);
         } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -287,8 +286,7 @@ void InstallNetWindows()
         } else if (before) {
             before(text, kind);
         }
-    };
-    InstallEventReportHooks(events);
+    });
     LauncherHooks l = LauncherCalls();
     l.ShowNetForm = [] {
         NetForm& f = NetWindow();
