@@ -10,5 +10,4 @@ void InstallDataServices()
     FieldViewListeners().Subscribe(RefreshFieldViews);
     RecordViewListeners().Subscribe(RefreshRecordViews);
     InstallFormulaHost();
-    InstallTemplateHooks();
 }

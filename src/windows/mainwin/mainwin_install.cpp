@@ -13,7 +13,7 @@
 #include "engine/database/database_open.h"
 #include "engine/engine_hooks.h"
 #include "exchange/script_scan.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "grids/record_grid_rows.h"
 #include "windows/mainwin/arm_window_install.h"
 #include "windows/mainwin/command_hooks.h"
@@ -213,9 +213,9 @@ void InstallMainWindowCalls()
     AttachmentCalls().OpenWithDesktop = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
-    FormulaServices formulas = Services();
+    FormulaHooks formulas = FormulaCalls();
     formulas.ErrorIndicator = ShowCalcErrorIndicator;
-    InstallFormulaServices(formulas);
+    InstallFormulaHooks(formulas);
 
     InstallRelatedListGridCalls();
     InstallCommandCalls();
