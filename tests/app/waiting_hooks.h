@@ -14,7 +14,7 @@ struct WaitingHook {
 inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
-        {"FormulaServices", "OutputRun", "reports"},
+        {"FormulaHooks", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"ActionHooks", "OutsideConnectionOpen", "import"},
         {"ActionHooks", "RunOutsideQuery", "import"},

@@ -5,6 +5,7 @@
 #include "windows/common/control_look.h"
 #include "data/element_prep.h"
 #include "windows/designer/designer_state.h"
+#include "windows/dialogs/main_window_links.h"
 #include "windows/designer/form_popup_menu.h"
 #include "windows/designer/form_reorder.h"
 #include "windows/designer/group_commands.h"
@@ -21,9 +22,6 @@
 #include "engine/users/help_access.h"
 #include "engine/model/model_types.h"
 #include "grids/list_grids.h"
-#include "windows/mainwin/folder_menus.h"
-#include "windows/mainwin/main_form.h"
-#include "windows/mainwin/menu_icons.h"
 #include "platform/draw/picture.h"
 #include "platform/vb/module_reset.h"
 #include "windows/render/element_controls.h"
@@ -33,6 +31,7 @@
 #include "windows/render/form_menus.h"
 #include "windows/render/record_views.h"
 #include "startup/globals.h"
+#include "startup/main_window_calls.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 #include "startup/font_settings.h"
@@ -781,8 +780,8 @@ void DesignerForm::Form_Load()
     TLabel2(2).SetCaption(T(3994, 0));
     FillTexts(TMathCombo(0), 3994, 1, 2);
     // 14. The tree takes the form icons of the main window.
-    if (MainWindowLoaded())
-        FormsList.SetImageList(&MainWindow().MenuIm);
+    if (const ui::ImageList* images = DialogMainWindowCalls().MenuImages())
+        FormsList.SetImageList(images);
     SetFormsList();
     // 15.
     ApplyDesignerTexts();
@@ -1033,9 +1032,10 @@ void DesignerForm::CloseDesigner()
     ModelState& m = Model();
     m.FormIDNow = 0;
     m.FormIndexNow = -1;
-    if (MainWindowLoaded() && !Globals().NoDatabase) {
-        BuildNewRecordMenu();
-        BuildQueryMenu();
+    const DialogMainWindowHooks& main = DialogMainWindowCalls();
+    if (main.MainWindow() && !Globals().NoDatabase) {
+        main.BuildNewRecordMenu();
+        main.BuildQueryMenu();
         if (FormHost* pane = MainFormHost())
             pane->FormFormI = -1;
         frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
@@ -1047,16 +1047,16 @@ void DesignerForm::SetFormsList()
     if (Globals().NoDatabase)
         return;
     FormsList.Clear();
-    const bool icons = MainWindowLoaded();
+    const bool icons = DialogMainWindowCalls().MainWindow() != nullptr;
     const QString rootIcon = QStringLiteral("<ico>root");
     if (icons)
-        LoadMenuIcon(rootIcon);
+        MainWindowCalls().LoadIconToList(rootIcon);
     FormsList.AddRoot(QStringLiteral("xxxx0"), T(145, 1), icons ? rootIcon : QString());
     const ModelState& m = Model();
     for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
         const FormDef& form = m.Forms[i];
         if (icons && !form.Icon.isEmpty())
-            LoadMenuIcon(form.Icon);
+            MainWindowCalls().LoadIconToList(form.Icon);
         FormsList.Add(QStringLiteral("xxxx0"), ui::tvwChild, QStringLiteral("form") + QString::number(i),
                       form.Name, icons ? form.Icon : QString());
     }
@@ -1087,8 +1087,9 @@ void DesignerForm::frSetFormInfo()
         icon = ElementKindIcon(ElementKindCode(el));
         name = el.Name;
     } else {
-        if (MainWindowLoaded() && MainWindow().MenuIm.IndexOf(form.Icon) > 0)
-            icon = MainWindow().MenuIm.Picture(form.Icon);
+        const ui::ImageList* images = DialogMainWindowCalls().MenuImages();
+        if (images && images->IndexOf(form.Icon) > 0)
+            icon = images->Picture(form.Icon);
         name = form.Name;
     }
     if (!icon.isNull())

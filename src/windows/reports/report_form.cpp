@@ -23,7 +23,6 @@
 #include "engine/model/model_types.h"
 #include "engine/model/rule_sets.h"
 #include "engine/users/users_login.h"
-#include "windows/render/form_menus.h"
 #include "startup/globals.h"
 #include "startup/main_window_calls.h"
 #include "startup/message_box.h"
@@ -544,7 +543,7 @@ void ReportForm::OkButt_Click()
 void ReportForm::CancelButt_Click()
 {
     SaveHeadEl(Model().DatabaseNow);
-    BuildQueryMenu();
+    DialogMainWindowCalls().BuildQueryMenu();
     Hide();
 }
 
