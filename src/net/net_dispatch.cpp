@@ -269,7 +269,7 @@ void DispatchNetCallback(int32_t token, int32_t)
         MainCaptionListeners().Notify();
         break;
     case kNetClientConnected:
-        ClientConnected(client);
+        ClientConnected(client, text);
         break;
     case kNetClientLeft:
         ClientDisconnected(client);
