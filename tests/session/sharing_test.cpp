@@ -451,16 +451,12 @@ uint8_t TypeByte(NetFrameType type)
     return static_cast<uint8_t>(type);
 }
 
-// The program transport's login time, shortened for a test and given back after it. The
-// rows' peers all come at once from one address, more than the share lets strangers hold at
-// a time: the caps are lifted for them.
+// The program transport's login time, shortened for a test and given back after it.
 struct ShortLoginTime {
     explicit ShortLoginTime(int ms)
     {
         NetTimings t;
         t.LoginMs = ms;
-        t.MaxPendingLogins = 1000;
-        t.MaxPendingPerAddress = 1000;
         ProgramNetTransport().SetTimings(t);
     }
     ~ShortLoginTime() { ProgramNetTransport().SetTimings(NetTimings{}); }
@@ -732,7 +728,7 @@ TEST_F(SharingTest, IdleConnectionsOfStrangersNeverKeepAUserOut)
 {
     auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
     std::vector<std::unique_ptr<QTcpSocket>> idle = IdleSockets(64, QStringLiteral("127.0.0.2"), port);
-    for (int a = 3; a <= 12; ++a) {
+    for (int a = 3; a <= 22; ++a) {
         std::vector<std::unique_ptr<QTcpSocket>> more =
             IdleSockets(4, QStringLiteral("127.0.0.%1").arg(a), port);
         for (auto& s : more)

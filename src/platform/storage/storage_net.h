@@ -80,7 +80,7 @@ struct NetEvent {
 // cap for one address a new link is refused, past the cap in all the oldest link that has not
 // logged in makes room for it.
 inline constexpr int kNetMaxConnections = 64;
-inline constexpr int kNetMaxPendingLogins = 16;
+inline constexpr int kNetMaxPendingLogins = 64;
 inline constexpr int kNetMaxPendingPerAddress = 4;
 // Unwritten bytes a socket holds; frames beyond it wait in the link's backlog, which a peer
 // that reads is allowed to fill to kNetMaxBacklog.
