@@ -224,13 +224,20 @@ void SendBasicLogin(const QString& user, const QString& password)
                                             kSep + password);
 }
 
-// A new link to the server of the connection in progress, its certificate taken already.
-bool LinkAgainForLogin()
+// A new link to the server of the connection in progress (its certificate was pinned, when
+// the person took it, at the first link).
+bool LinkAgainForLogin(bool quiet)
 {
     const NetSessionState& s = NetSession();
     const QString address = s.ServerAddress.isEmpty() ? QStringLiteral("127.0.0.1") : s.ServerAddress;
     const int32_t connected = AddPendingRequest(kNetConnected, QStringLiteral("lev0"), 0, kNetStepWaitMs);
-    if (ffnConnect(address, s.ServerPort, kAppId, true) > 0) {
+    // The old link may still be closing (3: busy) for a moment.
+    const auto start = Clock::now();
+    int32_t result = 0;
+    while ((result = ffnConnect(address, s.ServerPort, kAppId, quiet)) == 3 &&
+           SecondsSince(start) * 1000 < kNetStepWaitMs)
+        Pump(20);
+    if (result > 0) {
         CancelPendingRequest(connected);
         ShowMessage(GetText(1858, 3), kMsgExclamation);
         return false;
@@ -286,7 +293,7 @@ bool LogIn(const QString& givenUser, const QString& givenPassword, bool quiet, Q
         // The server gives a link that has not logged in a short while only: after the
         // person took longer over the login window, the login comes on a new link.
         const bool linked = ProgramNetTransport().AccessLevel(0) >= 0;
-        if (!linked && !LinkAgainForLogin())
+        if (!linked && !LinkAgainForLogin(quiet))
             return false;
         request = AddPendingRequest(kNetData, QStringLiteral("CCRE"), 0,
                                     kNetStepWaitMs + NetLoginDelayMs(failures + 1));

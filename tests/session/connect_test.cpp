@@ -179,6 +179,33 @@ TEST_F(ConnectTest, NoServerOnThePortFailsWithoutChangingTheRole)
     EXPECT_EQ(shown_.back().Text, GetText(1858, 3));
 }
 
+// A person who takes longer over the login window than the server gives a link to log in
+// still gets in: the login goes on a new link.
+TEST_F(ConnectTest, ALoginTypedAfterTheServersLoginTimeComesOnANewLink)
+{
+    NetTimings shortLogin;
+    shortLogin.LoginMs = 300;
+    server.T->SetTimings(shortLogin);
+    bool linkGone = false;
+    LoginWindow() = [&](LoginWindowRequest& request) {
+        windows.push_back(request);
+        linkGone = WaitUntil([] { return ProgramNetTransport().AccessLevel(0) < 0; });
+        request.User = QStringLiteral("ann");
+        request.Password = QStringLiteral("pw");
+        return true;
+    };
+    EXPECT_TRUE(OpenDatabase(Address(), false, QStringLiteral("ann"), QStringLiteral("wrong")));
+    EXPECT_TRUE(linkGone);
+    EXPECT_EQ(windows.size(), 1u);
+    EXPECT_EQ(Model().NetMode, kNetClient);
+    EXPECT_EQ(Model().UserIndexNow, 1);
+    // The new link began as a copy of the program does, with the typed login.
+    const QStringList basics = server.Messages().filter(QStringLiteral("CINFbasic"));
+    ASSERT_EQ(basics.size(), 2);
+    EXPECT_TRUE(basics[1].endsWith(QStringLiteral("ann") + kSep + QStringLiteral("pw")));
+    server.T->SetTimings(NetTimings{});
+}
+
 // A reconnection that meets a changed certificate names the change, as a connection made on
 // purpose does, and no reconnection tries that server again.
 TEST_F(ConnectTest, AReconnectionToAServerWhoseCertificateChangedNamesItAndStops)
