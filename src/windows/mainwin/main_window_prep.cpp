@@ -161,6 +161,7 @@ void ApplyMainFormTexts()
     w.RecRefreshLab.SetCaption(t(3041, 0));
 
     ApplyMenuTableCaptions(w);
+    ApplyStandardShortcuts(w);
     for (int i = 0; i <= 2; ++i)
         w.mnuFolderLayout2(i).SetCaption(t(2821, 0) + QStringLiteral(": ") + t(2823, i));
     PrepareRecordMenuAtOpening(w);
