@@ -898,3 +898,23 @@ TEST_F(MenusSession, HelpWithoutABrowserSaysSoAndWhereTheHelpFileIs)
 }
 
 }  // namespace
+
+namespace {
+
+// Right after a folder of the demo opens, before any row is clicked: the record menu names the
+// record shown, and the administrator may add files to it.
+TEST_F(MenusSession, TheRecordMenuAndTheRightsHoldFromAFoldersFirstShow)
+{
+    ASSERT_TRUE(Start(Delivered(QStringLiteral("demo.zym"))));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(WaitFor([] { return Model().RecordNow.ID > 0; }));
+    EXPECT_EQ(w.mnuRecOp(2).Caption(), QStringLiteral("Change the form of Ann Baker"));
+    EXPECT_EQ(w.mnuRecOp(0).Caption(), QStringLiteral("Delete Ann Baker"));
+    uitest::FileDialogAnswers files;
+    uitest::Click(w.mnuAddFiles);
+    EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
+    EXPECT_EQ(files.Asked().size(), 1u);
+}
+
+}  // namespace
