@@ -36,8 +36,8 @@ QString WebEngineRefusal()
         qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
         return QString();
     // The engine's own words, and the one way the user has to allow it.
-    return QStringLiteral("Running as root without --no-sandbox is not supported: the web view stays empty "
-                          "(set QTWEBENGINE_DISABLE_SANDBOX=1 to run it without its sandbox).");
+    return QStringLiteral("Running as root without --no-sandbox is not supported "
+                          "(QTWEBENGINE_DISABLE_SANDBOX=1 runs the web view without its sandbox).");
 }
 
 WebView::WebView(Container* parent, const QString& name, int index)
@@ -64,7 +64,9 @@ void WebView::ShowFailure(const QString& why)
     m_failure = why;
     auto* line = new QLabel(why, m_widget);
     line->setObjectName(QStringLiteral("WebViewFailure"));
-    line->setWordWrap(true);
+    // One line in the view's place; the whole of it also as the line's tip.
+    line->setWordWrap(false);
+    line->setToolTip(why);
     line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_widget->layout()->addWidget(line);
 }
