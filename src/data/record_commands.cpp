@@ -1,4 +1,5 @@
 #include "data/record_commands.h"
+#include "startup/event_report.h"
 #include "engine/model/element_kinds.h"
 
 #include "common/hook_table.h"
@@ -60,7 +61,9 @@ RecordCommandHooks DefaultHooks()
         return -1;
     };
     h.ShowFormToFormMapping = [](int32_t, int32_t, std::vector<int32_t>&) {
-        ReportMissingHook("ShowFormToFormMapping");
+        // Said where the user reads it: the change of form ends here for now.
+        ReportEvent(QStringLiteral("The field mapping between two forms is not available yet"),
+                    QStringLiteral("warning"));
         return false;
     };
     h.RefreshRootStatus = [] {};

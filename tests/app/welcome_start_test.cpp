@@ -89,3 +89,27 @@ TEST_F(WelcomeStart, ADeletedRecentDatabaseIsReportedAndThePageStays)
 }
 
 }  // namespace
+
+namespace {
+
+// "Open a database shared over the network" and Finish: the page stays, and the notifications
+// say that the connect wizard is not available yet.
+TEST_F(WelcomeStart, TheNetworkChoiceSaysThatTheConnectWizardIsNotAvailableYet)
+{
+    bool stayed = false;
+    OnWelcome([&](WizardForm& w) {
+        uitest::Click(w.WelcomeOpt3);
+        uitest::Click(w.FinButt);
+        stayed = w.Visible();
+        uitest::Click(w.CancelButt);
+    });
+    ASSERT_TRUE(RunProgramStart(QString(), prog));
+    EXPECT_TRUE(stayed);
+    bool said = false;
+    for (const auto& [kind, text] : events)
+        said = said || (kind == QLatin1String("warning") &&
+                        text == QLatin1String("The connect wizard is not available yet"));
+    EXPECT_TRUE(said);
+}
+
+}  // namespace

@@ -5,9 +5,7 @@
 
 bool ShowWizardKind(int kind, const QString&, const QString&)
 {
-    ReportEvent(QStringLiteral("ShowWizard: the wizard of kind ") + QString::number(kind) +
-                    QStringLiteral(" is not available yet"),
-                QStringLiteral("log"));
+    ReportEvent(WizardKindName(kind) + QStringLiteral(" is not available yet"), QStringLiteral("warning"));
     return false;
 }
 
@@ -62,6 +60,16 @@ void OpenScriptDesigner()
 void ShowTimersWindow()
 {
     ReportDialogMissing("The timers window");
+}
+
+void ShowTextOutput(int16_t, bool, bool)
+{
+    ReportDialogMissing("The text-output template editor");
+}
+
+void OpenParserDesigner(int32_t)
+{
+    ReportDialogMissing("The parser designer");
 }
 
 int32_t ChooseParseTemplate(int32_t, bool)

@@ -27,6 +27,7 @@
 #include "windows/mainwin/menu_table.h"
 #include "windows/mainwin/record_grid_events.h"
 #include "windows/mainwin/record_lists.h"
+#include "windows/mainwin/record_op_windows.h"
 #include "windows/mainwin/root_chart.h"
 #include "windows/mainwin/folder_tree.h"
 #include "windows/records/record_form.h"
@@ -612,9 +613,25 @@ void DeleteFolderFromTree(MainForm& w)
         if (ShowMessage(ReplaceStar(GetText(520, 2), m.RootNow.Name), kMsgYesNo | kMsgExclamation) == kMsgYes)
             DeleteCurrentRoot();
     } else if (HasRight(21) && RootChangesAllowed()) {
+        if (ShowMessage(ReplaceStar(GetText(520, 3), m.RootNow.Name), kMsgYesNo | kMsgExclamation) != kMsgYes)
+            return;
+        // The folder that takes its place in view: the next one beside it, else the one before,
+        // else its parent.
+        QString nextKey;
+        if (ui::TreeNode* node = w.MainList.Node(QLatin1String("root") + QString::number(m.RootNow.ID))) {
+            ui::TreeNode* next = node->Next() ? node->Next() : node->Previous();
+            if (!next)
+                next = node->Parent();
+            if (next)
+                nextKey = next->Key();
+        }
         int32_t id = m.RootNow.ID;
         int32_t target = bin;
-        MoveRoot(id, target, -1, m.UserIndexNow);
+        if (MoveRoot(id, target, -1, m.UserIndexNow) && !nextKey.isEmpty())
+            if (ui::TreeNode* next = w.MainList.Node(nextKey)) {
+                w.MainList.SetSelectedItem(next);
+                ShowSelectedRoot();
+            }
     }
     w.MainList.SetFocus();
 }

@@ -1,4 +1,5 @@
 #include "windows/mainwin/folder_view.h"
+#include "windows/mainwin/command_menus.h"
 #include "windows/render/sheet_tabs.h"
 
 #include "actions/action_context.h"
@@ -94,8 +95,11 @@ void InstallRootViewHooks()
         }
     };
     h.UpdateRecordMenu = [] {
-        if (MainForm* w = Window())
+        if (MainForm* w = Window()) {
             w->PopUpRecordMenu(0, true);
+            // The captions name the record shown from the folder's first show on.
+            PrepareRecordMenuAtOpening(*w);
+        }
     };
     h.DrawUserButtonBar = [](int16_t bar) {
         if (MainForm* w = Window())
