@@ -239,11 +239,11 @@ bool DeleteRecordsForClient(const QString& body, int32_t clientUserIndex)
     const QStringList parts = body.split(kNetFieldSep);
     if (parts.size() < 3 || parts[0] != QLatin1String("del_recs"))
         return false;
-    const auto rootID = static_cast<int32_t>(ValD(parts[1]));
-    const auto count = static_cast<int32_t>(ValD(parts[2]));
+    const auto rootID = ClampedInt32(ValD(parts[1]));
+    const auto count = ClampedInt32(ValD(parts[2]));
     std::vector<int32_t> ids;
     for (int32_t k = 0; k < count && 3 + k < parts.size(); ++k)
-        ids.push_back(static_cast<int32_t>(ValD(parts[3 + k])));
+        ids.push_back(ClampedInt32(ValD(parts[3 + k])));
     RootData root;
     if (!LoadRootData(rootID, root))
         return false;
@@ -433,7 +433,7 @@ bool MoveSelectedRecordsBack()
     for (int32_t id : ids) {
         RecordData record;
         neLoadZqRec(id, record, false, true);
-        const auto origin = static_cast<int32_t>(ValD(zqGetData(record, kFieldMovedFrom)));
+        const auto origin = ClampedInt32(ValD(zqGetData(record, kFieldMovedFrom)));
         if (!run.empty() && origin != runOrigin)
             flush();
         runOrigin = origin;

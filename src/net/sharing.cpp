@@ -392,9 +392,9 @@ bool LinkToServer(const QString& host, int32_t port, const QString& user, const 
     welcome.clear();
     if (!LogIn(user, password, quiet, welcome))
         return FailConnection();
-    s.OwnClientId = static_cast<int32_t>(ValD(welcome.value(2)));
-    s.ServerUserIndex = static_cast<int32_t>(ValD(welcome.value(3)));
-    userIndex = static_cast<int32_t>(ValD(welcome.value(1)));
+    s.OwnClientId = ClampedInt32(ValD(welcome.value(2)));
+    s.ServerUserIndex = ClampedInt32(ValD(welcome.value(3)));
+    userIndex = ClampedInt32(ValD(welcome.value(1)));
     return true;
 }
 

@@ -185,7 +185,7 @@ void LoadCharSetMenu()
 void CheckCharSetMenu()
 {
     for (CharSetMenuItem& item : Instance().CharSetMenu)
-        item.Checked = static_cast<int>(ValD(item.Tag)) == Options().CharSet;
+        item.Checked = ClampedInt32(ValD(item.Tag)) == Options().CharSet;
 }
 
 FontDef ChooseFont(const FontDef& font)

@@ -87,7 +87,7 @@ void LoadEngineSettings()
     p.ProductUrl = ScrambleText(GetPar(s, QStringLiteral("softurl")), kProductTextKey);
     p.DbExt = QStringLiteral(".") + GetPar(s, QStringLiteral("db_ext"));
     InitGlobals();
-    switch (static_cast<int>(ValD(GetPar(s, QStringLiteral("powered_by"))))) {
+    switch (ClampedInt32(ValD(GetPar(s, QStringLiteral("powered_by"))))) {
     case 0:
         p.PoweredByText = QStringLiteral("Vantrel Database");
         break;

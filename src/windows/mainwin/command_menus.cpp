@@ -263,7 +263,7 @@ void WireFolderMenu(MainForm& w)
 {
     w.mnuAddRec2.Click = [&w](int index) {
         ModelState& mm = Model();
-        const auto formID = static_cast<int32_t>(ValD(w.mnuAddRec2(index).Tag()));
+        const auto formID = ClampedInt32(ValD(w.mnuAddRec2(index).Tag()));
         const int32_t formIndex = GetFormIndex(formID);
         if (formIndex < 0)
             return;
@@ -278,7 +278,7 @@ void WireFolderMenu(MainForm& w)
         if (index == 0) {
             AskNewRoot(mm.RootNow.ID, false);
         } else if (index >= 2 && w.mnuAddRec2.Exists(index - 2)) {
-            const auto formID = static_cast<int32_t>(ValD(w.mnuAddRec2(index - 2).Tag()));
+            const auto formID = ClampedInt32(ValD(w.mnuAddRec2(index - 2).Tag()));
             NewRecord(mm.RootNow.ID, formID, mm.UserIndexNow, false, false, QString(), false);
         }
     };
@@ -473,7 +473,7 @@ void ShowTreeSelection()
         return;
     const QString key = node->Key();
     if (key.startsWith(QLatin1String("root"))) {
-        const auto id = static_cast<int32_t>(ValD(key.mid(4)));
+        const auto id = ClampedInt32(ValD(key.mid(4)));
         const ModelState& m = Model();
         const bool queryShown =
             w.MReportList.Visible() && GetParLong(m.RootNow.Params, QStringLiteral("root_content_type")) != 2;

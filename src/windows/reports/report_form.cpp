@@ -103,14 +103,14 @@ QString WrittenOf(const HeldOption& o, const QString& shown)
     case HeldKind::Positive:
         return ValD(shown) > 0 ? QStringLiteral("1") : QStringLiteral("0");
     case HeldKind::Inverted:
-        return QString::number(1 - static_cast<int>(ValD(shown)));
+        return QString::number(1 - ClampedInt32(ValD(shown)));
     case HeldKind::Limit: {
         const double limit = LimitValue(shown, 1, 1000000);
         return limit == std::floor(limit) ? QString::number(static_cast<int32_t>(limit))
                                           : QLocale::system().toString(limit, 'g', 15);
     }
     default:
-        return QString::number(static_cast<int>(ValD(shown)));
+        return QString::number(ClampedInt32(ValD(shown)));
     }
 }
 
@@ -323,7 +323,7 @@ void ReportForm::ReadHeldOptions(const QString& params)
 int ReportForm::HeldCheck(const QString& key) const
 {
     const auto it = m_held.find(key);
-    return it == m_held.end() ? 0 : static_cast<int>(ValD(it->second));
+    return it == m_held.end() ? 0 : ClampedInt32(ValD(it->second));
 }
 
 QString ReportForm::HeldText(const QString& key) const
