@@ -725,12 +725,8 @@ void PlacePanelControls(DesignerForm& w)
         b.Move(240 + (i % 4) * 1260, i < 4 ? 600 : 1500, 1200, 360);
         b.SetCaption(T(1608, i));
     }
-    w.RBButt2(1).Move(kField, 120 + 4 * kRow, 1500, 330);
     w.RBButt2(1).SetCaption(T(1608, 8));
-    w.FButt(0).Move(kField, 120 + 3 * kRow, 330, 330);
     w.FButt(0).SetCaption(QStringLiteral("..."));
-    w.HTMLLab(1).Move(120, 120 + 4 * kRow - 300, kField + kWidth - 120, 300);
-    w.HTMLButt(0).Move(kField - 420, 120, 330, 330);
     w.HTMLButt(0).SetCaption(QStringLiteral("..."));
     w.SysConvertButt.Move(kField, 120 + 3 * kRow, kWidth, 360);
     w.SysConvertButt.SetCaption(T(6450, 3));
