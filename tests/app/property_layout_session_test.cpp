@@ -163,9 +163,24 @@ TEST_F(PropertyLayoutSession, EveryLabelStandsBesideItsControlOnEveryPage)
                 uitest::ClickAt(w.Host.MainPic, Model().Forms[0].Width - 100, Model().Forms[0].Height - 100);
                 uitest::Pump(1);
                 ASSERT_EQ(Designer().EdKindNow, kElementForm);
+                // The form's rows name the pages they show.
+                const struct {
+                    ui::PictureBox* page;
+                    QString caption;
+                } forForm[] = {
+                    {&w.PrivateFrame1, GetText(140, 1)},   {&w.DefaultFrame, GetText(140, 0)},
+                    {&w.PosFrame, GetText(7750, 12)},      {&w.TabsFrame, GetText(130, 2)},
+                    {&w.PrivateFrame0, GetText(7750, 11)}, {&w.PrivateFrame201, GetText(4600, 0)},
+                    {&w.OnChangeFrame, GetText(130, 4)},
+                };
                 for (int r = 0; r < kPropertyRowCount; ++r) {
                     uitest::ClickCell(w.ElPropList2, r, 2);
                     uitest::Pump(1);
+                    if (r < static_cast<int>(std::size(forForm))) {
+                        EXPECT_TRUE(forForm[r].page->Visible()) << r;
+                        EXPECT_EQ(w.ElPropList.SelectedItem()->Text(), forForm[r].caption) << r;
+                        EXPECT_EQ(uitest::CellText(w.ElPropList2, r, 3), forForm[r].caption) << r;
+                    }
                     ExpectPagesLaidOut(w, r);
                     uitest::Capture(w, QStringLiteral("layout_form_%1").arg(PropertyRowKey(r)));
                 }

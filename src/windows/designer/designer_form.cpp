@@ -153,7 +153,7 @@ struct PageRow {
     int Group, Item;
 };
 constexpr PageRow kPageRows[] = {
-    {"spec", 140, 1},        {"comm", 140, 0},     {"scal", 130, 0},  {"pos", 130, 1},     {"tabs", 130, 2},
+    {"spec", 140, 1},        {"comm", 140, 0},     {"scal", 130, 0},  {"pos", 130, 1},     {"tabs", 7750, 11},
     {"tooltiptext", 130, 3}, {"onchange", 130, 4}, {"rules", 130, 5}, {"system", 5300, 0},
 };
 

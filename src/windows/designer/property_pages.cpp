@@ -355,6 +355,9 @@ void FillForm(PropertyPages& p, const FormDef& form)
 
     Row(p, kRowToolTip).Greyed = false;
     Row(p, kRowToolTip).Caption = T(4600, 0);
+    // The form's layout and its tab pages stand where an element's scaling and place are.
+    Row(p, kRowScal).Caption = T(7750, 12);
+    Row(p, kRowPos).Caption = T(130, 2);
     Show(p.FormGrPic, true);
 }
 
@@ -585,6 +588,8 @@ void FillElement(PropertyPages& p, const FormDef& form, const ElementDef& e)
     p.WEKedId.Enabled = true;
     Row(p, kRowToolTip).Greyed = false;
     Row(p, kRowToolTip).Caption = T(130, 3);
+    Row(p, kRowScal).Caption = T(130, 0);
+    Row(p, kRowPos).Caption = T(130, 1);
     Row(p, kRowRules).Greyed = false;
     Row(p, kRowSystem).Greyed = false;
     p.ocButt[0].Tag = GetPar(pars, QStringLiteral("onchange"));
