@@ -1,5 +1,6 @@
 #include "windows/designer/designer_form.h"
 
+#include "actions/record_sources.h"
 #include "common/list_keys.h"
 #include "common/number_text_helpers.h"
 #include "windows/common/control_look.h"
@@ -401,6 +402,12 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     FormsList.MouseUp = [this](int button, int shift, double x, double y) {
         FormsList_MouseUp(button, shift, x, y);
     };
+    FormsList.BeforeLabelEdit = [this](int& cancel) {
+        ui::TreeNode* node = FormsList.SelectedItem();
+        if (!node || !node->Key().startsWith(QLatin1String("form")))
+            cancel = 1;
+    };
+    FormsList.AfterLabelEdit = [this](int& cancel, QString& name) { FormsList_AfterLabelEdit(cancel, name); };
     mnuForm2.Click = [this](int index) { mnuForm2_Click(index); };
     FormTitleCombo.Click = [this] { FormTitleCombo_Click(); };
     for (int i : FolderCheck.Indexes())
@@ -536,6 +543,9 @@ void DesignerForm::MakePages()
     FormPopupMenuLabel.Add(&PrivateFrame201, 0);
     FormPopupMenuButt.Add(&PrivateFrame201, 0);
     BButt.Add(&DefaultFrame, 6);
+    // The boxes of texts that run over several lines.
+    for (ui::TextBox* box : {&LText1(0), &LText1(1), &PText1, &HTMLText(0)})
+        box->SetMultiLine(true);
 }
 
 void DesignerForm::MakeMenus()
@@ -1195,6 +1205,31 @@ void DesignerForm::FormsList_NodeClick(ui::TreeNode* node)
         return;
     frSet(Host, i, true);
     SelectElementControl(kElementForm, 0);
+}
+
+void DesignerForm::FormsList_AfterLabelEdit(int& cancel, QString& name)
+{
+    // A name typed in the tree renames the form as the name box does; an empty one renames
+    // nothing.
+    ui::TreeNode* node = FormsList.SelectedItem();
+    const int32_t i = node && node->Key().startsWith(QLatin1String("form")) ? KeyToId(node->Key()) : -1;
+    if (i < 0 || i >= Model().DatabaseNow.FormCount || name.trimmed().isEmpty()) {
+        cancel = 1;
+        return;
+    }
+    FormDef& form = Model().Forms[i];
+    // An edit left unchanged (the editor closes as the focus moves on) renames nothing.
+    if (name == form.Name)
+        return;
+    const DesignerState& d = Designer();
+    if (d.EdSelKind == kElementForm && d.EdFormIndex == i) {
+        NameTxt.SetText(name);
+    } else {
+        // Another object's pages are on the panel: they are stored first, and stay.
+        StoreElementProperties();
+        form.Name = CheckNameChars(name);
+    }
+    name = form.Name;
 }
 
 void DesignerForm::FormsList_MouseUp(int button, int, double x, double y)

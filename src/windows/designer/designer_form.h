@@ -312,6 +312,7 @@ public:
     // Handlers.
     void FormsList_NodeClick(ui::TreeNode* node);
     void FormsList_MouseUp(int button, int shift, double x, double y);
+    void FormsList_AfterLabelEdit(int& cancel, QString& name);
     void mnuForm2_Click(int index);
     void FormTitleCombo_Click();
     void FolderCheck_Click(int index);

@@ -446,12 +446,20 @@ void StoreElementProperties()
     TakePages(p, w);
     StorePages(p);
     // A form name the check cleaned goes back into the box and the tree, so that the next
-    // keystroke finds nothing to clean and tells nothing again.
-    if (p.Kind == kElementForm && p.NameTxt.Text && w.NameTxt.Text() != *p.NameTxt.Text) {
-        d.EdBusy = true;
+    // keystroke finds nothing to clean and tells nothing again; a label's name and caption
+    // box follow each other.
+    d.EdBusy = true;
+    if (p.NameTxt.Text && w.NameTxt.Text() != *p.NameTxt.Text)
         w.NameTxt.SetText(*p.NameTxt.Text);
-        d.EdBusy = false;
+    if (p.Kind == kElementLabel && p.LText1[1].Text && w.LText1.Exists(1)) {
+        QString shown = w.LText1(1).Text();
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString stored = *p.LText1[1].Text;
+        stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (shown != stored)
+            w.LText1(1).SetText(*p.LText1[1].Text);
     }
+    d.EdBusy = false;
 }
 
 void ShowPropertyEditor()
@@ -520,7 +528,10 @@ void ApplyPropertyEdit(const QString& key)
         return;
     if (ui::Control* control = GetElementControl(w.Host, d.EdElementIndex))
         frSetEl(w.Host, d.EdFormIndex, *control, d.EdElementIndex, true);
-    if (key == QLatin1String("name")) {
+    // A label's caption holds its name.
+    const bool label =
+        m.Forms[d.EdFormIndex].Elements[static_cast<size_t>(d.EdElementIndex)].Kind == kElementLabel;
+    if (key == QLatin1String("name") || label) {
         w.frSetFormInfo();
         ShowPropertyEditor();
     }
