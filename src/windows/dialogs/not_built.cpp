@@ -5,6 +5,11 @@
 
 bool ShowWizardKind(int kind, const QString&, const QString&)
 {
+    // The report editor's New waits for the query wizard: the user is told.
+    if (kind == 16) {
+        ReportEvent(QStringLiteral("The query wizard is not available yet"), QStringLiteral("warning"));
+        return false;
+    }
     ReportEvent(QStringLiteral("ShowWizard: the wizard of kind ") + QString::number(kind) +
                     QStringLiteral(" is not available yet"),
                 QStringLiteral("log"));
