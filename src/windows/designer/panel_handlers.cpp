@@ -46,6 +46,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -152,9 +154,20 @@ void FontButtonClick(DesignerForm& w)
     ElementDef* e = PanelElement();
     if (!e)
         return;
-    const FontDef chosen = ChooseFont(e->Font);
+    FontDef chosen = ChooseFont(e->Font);
     if (FontSettings().FontDialogCancelled == QLatin1String("1"))
         return;
+    // A font whose line is higher than the form would make the element vanish: it is set to
+    // the largest size that fits (20 twips a point), and the user is told.
+    if (const FormDef* form = PanelForm()) {
+        const int32_t fits = std::clamp<int32_t>(form->Height / 20, 1, 1000);
+        if (chosen.Size > fits) {
+            QString text = ReplaceStar(T(7750, 10), QString::number(chosen.Size));
+            text.replace(QStringLiteral("[*2]"), QString::number(fits));
+            ShowMessage(text, kMsgExclamation, QString());
+            chosen.Size = static_cast<int16_t>(fits);
+        }
+    }
     e->Font = chosen;
     w.FontLab.SetCaption(FontDisplayText(chosen));
     if (ui::Control* control = GetElementControl(w.Host, d.EdElementIndex))
