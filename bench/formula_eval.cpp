@@ -5,7 +5,8 @@
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
+#include "../tests/formula/formula_test_host.h"
 #include "formula/function_table.h"
 #include "common/number_text.h"
 
@@ -54,7 +55,7 @@ struct Fixture {
                 texts[i][f] = QString::number(numbers[i][f]);
             }
         }
-        Services().FieldText = [this](const RecordData*, int32_t field, bool) {
+        TestHost().FieldText = [this](const RecordData*, int32_t field, bool) {
             return texts[current][field];
         };
     }

@@ -357,7 +357,9 @@ void LockAndSave(benchmark::State& state, int n)
         });
     }
     state.counters["p50_ms"] = Percentile(trips, 0.50);
+    state.counters["p95_ms"] = Percentile(trips, 0.95);
     state.counters["p99_ms"] = Percentile(trips, 0.99);
+    state.counters["max_ms"] = trips.empty() ? 0 : *std::max_element(trips.begin(), trips.end());
     state.counters["kib_per_client"] =
         static_cast<double>(w.residentAfter - w.residentBefore) / std::max<size_t>(w.peers.size(), 1);
 }

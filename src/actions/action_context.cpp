@@ -49,7 +49,7 @@ void CollectFunctionParams(StringList& list, int32_t functionID, const QString& 
             continue;
         if (ValD(GetPar(f.Params, QStringLiteral("retval"))) == 1)
             StringListAddUnique(list, QStringLiteral("result"));
-        const int n = static_cast<int>(ValD(GetPar(f.Params, QStringLiteral("parn"))));
+        const int n = ClampedInt32(ValD(GetPar(f.Params, QStringLiteral("parn"))));
         for (int k = 0; k < n; ++k)
             StringListAddUnique(list, GetPar(f.Params, QStringLiteral("parname") + QString::number(k)));
         break;
@@ -66,7 +66,7 @@ void BindFunctionParams(ActionContext& target, const ActionContext& caller, int3
     if (functionIndex < 0 || functionIndex >= static_cast<int32_t>(m.UserFunctions.size()))
         return;
     const QString& p = m.UserFunctions[static_cast<size_t>(functionIndex)].Params;
-    const int n = static_cast<int>(ValD(GetPar(p, QStringLiteral("parn"))));
+    const int n = ClampedInt32(ValD(GetPar(p, QStringLiteral("parn"))));
     for (int k = 0; k < n; ++k) {
         const int at = k + first;
         const QString raw = at >= 0 && at < 5 ? params[static_cast<size_t>(at)] : QString();

@@ -58,7 +58,7 @@ QString DescribeUserFunctionCall(int32_t functionIndex, int32_t firstArgument,
     if (functionIndex < 0 || functionIndex >= static_cast<int32_t>(m.UserFunctions.size()))
         return QStringLiteral("Unknown User Function");
     const UserFunction& f = m.UserFunctions[static_cast<size_t>(functionIndex)];
-    const int n = static_cast<int>(ValD(GetPar(f.Params, QStringLiteral("parn"))));
+    const int n = ClampedInt32(ValD(GetPar(f.Params, QStringLiteral("parn"))));
     QStringList args;
     // A function may declare more arguments than an action string can carry.
     for (int k = 0; k < n && firstArgument - 1 + k < 5; ++k)

@@ -1,13 +1,13 @@
 #include "actions/actions_install.h"
 
 #include "actions/action_context.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 
 void InstallActionServices()
 {
-    FormulaServices formulas = Services();
+    FormulaHooks formulas = FormulaCalls();
     formulas.SystemValue = [](const ActionContext* context, const QString& name, bool byKey, bool asNumber) {
         return GetSystemValue(context, name, byKey, asNumber);
     };
-    InstallFormulaServices(formulas);
+    InstallFormulaHooks(formulas);
 }

@@ -108,7 +108,7 @@ void RunParseTemplate(ArmCall& call)
                 return &db.Parsers[static_cast<size_t>(i)];
         return nullptr;
     };
-    const QString* parser = find(static_cast<int32_t>(ValD(call.Pars[0])));
+    const QString* parser = find(ClampedInt32(ValD(call.Pars[0])));
     ViewArmHooks& h = ViewArmCalls();
     if (!parser) {
         const int32_t chosen = h.ChooseParseTemplate();

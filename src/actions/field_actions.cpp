@@ -50,7 +50,7 @@ FieldRef ParseFieldRef(const QString& text)
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return {};
-    return {static_cast<int32_t>(ValD(text.left(blank))), static_cast<int32_t>(ValD(text.mid(blank + 1)))};
+    return {ClampedInt32(ValD(text.left(blank))), ClampedInt32(ValD(text.mid(blank + 1)))};
 }
 
 // The checks every field action makes before its own work; false when it must not go on.
@@ -108,7 +108,7 @@ void StoreFormula(ArmCall& call, int32_t fieldID)
 
 void RunFieldEvent(ArmCall& call, const ElementDef& element)
 {
-    const auto event = static_cast<int>(ValD(call.Pars[1].left(1)));
+    const auto event = ClampedInt32(ValD(call.Pars[1].left(1)));
     const QString key = event == 0 ? QStringLiteral("onchange") : QStringLiteral("onevent%1").arg(event);
     const QString script = GetPar(element.Params, key);
     if (script.size() < 6 || !script.startsWith(QChar(8) + QStringLiteral("ACT")))

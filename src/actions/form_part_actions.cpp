@@ -52,7 +52,7 @@ void SelectPart(ArmCall& call)
         ExecuteAction(step, call.Pars, call.Rec, call.Host, call.Ctx, call.DebugMode, true);
         return;
     }
-    const auto target = static_cast<int16_t>(ValD(call.Pars[0].mid(2, 1)) - 1);
+    const auto target = static_cast<int16_t>(ClampedInt32(ValD(call.Pars[0].mid(2, 1)) - 1));
     if (target < PartCount(call))
         ShowPart(call, target);
     else

@@ -3,6 +3,7 @@
 // record windows for rebuilding and copying the open database to a backup.
 #include "actions/message_actions.h"
 
+#include "common/hook_table.h"
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
@@ -134,7 +135,17 @@ SoundDeviceHooks QtSoundDevice()
     return h;
 }
 
-SoundDeviceHooks g_sound = QtSoundDevice();
+HookTable<SoundDeviceHooks>& SoundTable()
+{
+    static HookTable<SoundDeviceHooks> table(
+        "SoundDeviceHooks", QtSoundDevice(),
+        {ZYM_HOOK_SEAM(SoundDeviceHooks, Open), ZYM_HOOK_SEAM(SoundDeviceHooks, Play),
+         ZYM_HOOK_SEAM(SoundDeviceHooks, Stop), ZYM_HOOK_SEAM(SoundDeviceHooks, Pause),
+         ZYM_HOOK_SEAM(SoundDeviceHooks, Resume), ZYM_HOOK_SEAM(SoundDeviceHooks, Close),
+         ZYM_HOOK_SEAM(SoundDeviceHooks, SetVolume)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(SoundTable)
 
 void LogIgnoredSoundCommand(const QString& command)
 {
@@ -143,8 +154,8 @@ void LogIgnoredSoundCommand(const QString& command)
 
 void StopAndClose()
 {
-    g_sound.Stop();
-    g_sound.Close();
+    SoundTable().Calls().Stop();
+    SoundTable().Calls().Close();
     DatabaseClose().SoundOpen = false;
 }
 
@@ -156,8 +167,9 @@ void SendSoundCommand(const QString& command)
                                            QRegularExpression::CaseInsensitiveOption);
     const QString verb = command.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
     const std::pair<const char*, std::function<void()>*> verbs[] = {
-        {"play", &g_sound.Play},     {"stop", &g_sound.Stop},   {"pause", &g_sound.Pause},
-        {"resume", &g_sound.Resume}, {"close", &g_sound.Close},
+        {"play", &SoundTable().Calls().Play},   {"stop", &SoundTable().Calls().Stop},
+        {"pause", &SoundTable().Calls().Pause}, {"resume", &SoundTable().Calls().Resume},
+        {"close", &SoundTable().Calls().Close},
     };
     for (const auto& [name, run] : verbs)
         if (verb == QLatin1String(name)) {
@@ -165,7 +177,7 @@ void SendSoundCommand(const QString& command)
             return;
         }
     if (const QRegularExpressionMatch m = volume.match(command); m.hasMatch()) {
-        g_sound.SetVolume(m.captured(1).toInt());
+        SoundTable().Calls().SetVolume(m.captured(1).toInt());
         return;
     }
     LogIgnoredSoundCommand(command);
@@ -185,12 +197,12 @@ void Sound(ArmCall& call)
         const QString extra = Expanded(call, 2).trimmed();
         if (!extra.isEmpty())
             LogIgnoredSoundCommand(extra);
-        if (!g_sound.Open(path)) {
-            g_sound.Close();
+        if (!SoundTable().Calls().Open(path)) {
+            SoundTable().Calls().Close();
             ScriptError(QStringLiteral("'") + path + QStringLiteral("' file can not be played."));
             return;
         }
-        g_sound.Play();
+        SoundTable().Calls().Play();
         DatabaseClose().SoundOpen = true;
     } else if (mode == QLatin1String("sto")) {
         if (DatabaseClose().SoundOpen)
@@ -212,7 +224,14 @@ DesktopLaunchHooks RealDesktopLaunch()
     return h;
 }
 
-DesktopLaunchHooks g_launch = RealDesktopLaunch();
+HookTable<DesktopLaunchHooks>& LaunchTable()
+{
+    static HookTable<DesktopLaunchHooks> table(
+        "DesktopLaunchHooks", RealDesktopLaunch(),
+        {ZYM_HOOK_SEAM(DesktopLaunchHooks, OpenUrl), ZYM_HOOK_SEAM(DesktopLaunchHooks, StartProgram)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(LaunchTable)
 
 bool IsAddress(const QString& target)
 {
@@ -271,13 +290,13 @@ void Backup(ArmCall& call)
 
 SoundDeviceHooks& SoundDevice()
 {
-    return g_sound;
+    return SoundTable().Calls();
 }
 
 void ResetSoundDevice()
 {
     Player().reset();
-    g_sound = QtSoundDevice();
+    SoundTable().Reset();
 }
 
 void CloseSoundDeviceIfOpen()
@@ -288,12 +307,12 @@ void CloseSoundDeviceIfOpen()
 
 DesktopLaunchHooks& DesktopLaunch()
 {
-    return g_launch;
+    return LaunchTable().Calls();
 }
 
 void ResetDesktopLaunch()
 {
-    g_launch = RealDesktopLaunch();
+    LaunchTable().Reset();
 }
 
 void OpenWithDesktop(const QString& target, const QString& parameters)
@@ -302,7 +321,7 @@ void OpenWithDesktop(const QString& target, const QString& parameters)
     if (trimmed.isEmpty())
         return;
     if (IsAddress(trimmed)) {
-        g_launch.OpenUrl(QUrl(trimmed));
+        LaunchTable().Calls().OpenUrl(QUrl(trimmed));
         return;
     }
     const QFileInfo file(trimmed);
@@ -312,9 +331,9 @@ void OpenWithDesktop(const QString& target, const QString& parameters)
     else if (!file.exists() && !trimmed.contains(QLatin1Char('/')))
         program = QStandardPaths::findExecutable(trimmed);
     if (!program.isEmpty())
-        g_launch.StartProgram(program, QProcess::splitCommand(parameters));
+        LaunchTable().Calls().StartProgram(program, QProcess::splitCommand(parameters));
     else
-        g_launch.OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        LaunchTable().Calls().OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 QString BackupDateSuffix()

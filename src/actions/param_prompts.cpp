@@ -199,12 +199,12 @@ QString RecordSourcePrompt(int16_t type, const QString& value, const QString& no
         captions << GetText(type == DT_RECORD_SOURCE ? 3990 : 3992, entry.Code) +
                         (entry.AsksFurther ? QStringLiteral("...") : QString());
     }
-    const int current = static_cast<int>(std::trunc(ValD(value.left(2))));
+    const int current = ClampedInt32(ValD(value.left(2)));
     ParamPromptHooks& h = ParamPrompts();
     const QString chosen = h.ChooseListEntry(keys, captions, QStringLiteral("ffff%1").arg(current), note);
     if (chosen.isEmpty())
         return value;
-    const int code = static_cast<int>(ValD(chosen.mid(4)));
+    const int code = ClampedInt32(ValD(chosen.mid(4)));
     switch (code) {
     case kSourceFolder: {
         const int32_t root =

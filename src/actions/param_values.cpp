@@ -133,7 +133,7 @@ QString Taken(const QString& value, const char* format)
 
 QString DescribeRecordSource(const QString& value)
 {
-    const int kind = static_cast<int>(std::trunc(ValD(value.left(2))));
+    const int kind = ClampedInt32(ValD(value.left(2)));
     QString text = GetText(3990, kind);
     switch (kind) {
     case 5:

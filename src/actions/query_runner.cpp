@@ -109,11 +109,11 @@ int32_t RunQuery(int32_t queryID, RecordData& record, ActionContext& context, bo
     view.QueryID = query.ID;
     view.QueryName = query.Name;
     view.Params = p;
-    view.WindowType = static_cast<int16_t>(ValD(GetPar(p, QStringLiteral("wndtype"))));
+    view.WindowType = static_cast<int16_t>(ClampedInt32(ValD(GetPar(p, QStringLiteral("wndtype")))));
     view.NoWindow = On(p, QStringLiteral("nownd"));
     bool fallback = true;
     const int32_t folder = ResolveFolderId(GetPar(p, QStringLiteral("folder")), &context, fallback);
-    const auto distinct = static_cast<int32_t>(ValD(GetPar(p, QStringLiteral("distinct"))));
+    const auto distinct = ClampedInt32(ValD(GetPar(p, QStringLiteral("distinct"))));
     int32_t count = 0;
     if (!SelectRuleSetRecords(folder, query.SubFolders, query.RuleSetID, record, QStringList(), count,
                               view.Ids, &context, false, true, distinct))
@@ -121,7 +121,7 @@ int32_t RunQuery(int32_t queryID, RecordData& record, ActionContext& context, bo
     bool progress = false;
     SortRecs(view.Ids, count, GetPar(p, QStringLiteral("sort")), view.Order, progress);
     if (ExactlyOne(p, QStringLiteral("limitrec"))) {
-        const auto limit = static_cast<int32_t>(ValD(GetPar(p, QStringLiteral("limitrecn"))));
+        const auto limit = ClampedInt32(ValD(GetPar(p, QStringLiteral("limitrecn"))));
         count = std::min(count, std::max(limit, 0));
     }
     EndProgress();

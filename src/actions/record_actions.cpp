@@ -189,7 +189,7 @@ void SetGroupLevels(ArmCall& call)
             }
     }
     const QString level =
-        QString::number(call.Pars[1].isEmpty() ? 0 : static_cast<int>(ValD(call.Pars[1].left(1))));
+        QString::number(call.Pars[1].isEmpty() ? 0 : ClampedInt32(ValD(call.Pars[1].left(1))));
     if (groups.empty())
         return;
     std::vector<RecordData> records = LoadRecordsOfSource(call.Pars[0], &call.Ctx, call.Rec);

@@ -39,7 +39,7 @@ void Store(ArmCall& call, const QString& value)
 // taken, as stored scripts rely on it.
 void CheckForm(ArmCall& call)
 {
-    const auto formID = static_cast<int32_t>(ValD(call.Pars[1]));
+    const auto formID = ClampedInt32(ValD(call.Pars[1]));
     if (formID == call.Rec.FormID || !FormExists(formID))
         return;
     const int32_t index = GetFormIndex(formID);
@@ -124,7 +124,7 @@ void AskRecord(ArmCall& call)
     // A pending scripted close of the input window may run while it is open.
     counters.ActionRunning = false;
     const QString& prefix = call.Pars[0];
-    const auto formID = static_cast<int32_t>(ValD(call.Pars[1]));
+    const auto formID = ClampedInt32(ValD(call.Pars[1]));
     const QString title = Expand(call, 2);
     const int32_t formIndex = GetFormIndex(formID);
     bool confirmed = false;

@@ -6,6 +6,8 @@
 // take) and "demo" with the database extension, and "templates.dat". The fixtures folder
 // gets small databases the tests open: one that asks for a login, and older format versions.
 #include "app/install_hooks.h"
+#include "actions/script_text.h"
+#include "common/action_string.h"
 #include "session/database_session.h"
 #include "engine/database/database_builder.h"
 #include "engine/model/element_kinds.h"
@@ -20,7 +22,14 @@
 #include "engine/records/stored_files.h"
 #include "engine/users/users_login.h"
 #include "engine/model/root_element.h"
+#include "engine/model/rule_sets.h"
+#include "engine/model/toolbar_def.h"
+#include "engine/report_model/report_model.h"
+#include "exchange/text_outputs.h"
+#include "grids/table_style_edit.h"
 #include "grids/table_styles.h"
+#include "windows/grids/chart_setup_form.h"
+#include "platform/draw/color.h"
 #include "platform/storage/storage_library.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -242,6 +251,233 @@ int32_t AddListStyle(int32_t formID, const QString& name, const std::vector<int3
     return id;
 }
 
+// The folder at the top of the tree takes the database's name.
+void NameTopFolder(const QString& name)
+{
+    RootData top;
+    LoadRootData(kSingleRootID, top);
+    top.Name = name;
+    SaveRootEl(kSingleRootID, top, true);
+}
+
+// The style's area in the role.
+ReportArea& StyleArea(int32_t styleIndex, int role)
+{
+    ReportTablesState& rt = ReportTables();
+    const int32_t id = rt.Styles[static_cast<size_t>(styleIndex)].AreaIDs[static_cast<size_t>(role)];
+    return rt.Areas[static_cast<size_t>(FindAreaIndex(id).value_or(0))];
+}
+
+// A new element of the area; kind, place and one key.
+ReportElement& AddReportElement(ReportArea& area, int16_t kind, int32_t left, int32_t top, int32_t width,
+                                const char* key, const QString& value)
+{
+    AddElement(area, area.ElementCount);
+    ReportElement& e = area.Elements[static_cast<size_t>(area.ElementCount++)];
+    e.Kind = kind;
+    e.Left = left;
+    e.Top = top;
+    e.Width = width;
+    e.Height = 300;
+    SetPar(e.Pars, QLatin1String(key), value);
+    return e;
+}
+
+// A report style of form f on A4 paper, with its title (at the top of every page, or once
+// before the first record) and the page number at the foot of each page; its index.
+int32_t AddReportStyle(int32_t f, const QString& name, bool titleOnEveryPage)
+{
+    const int32_t s = CreateRS(FormID(f), name);
+    QString& pars = ReportTables().Styles[static_cast<size_t>(s)].Pars;
+    for (const auto& [k, v] : {std::pair{"margin0", "900"},
+                               {"margin1", "900"},
+                               {"margin2", "900"},
+                               {"margin3", "900"},
+                               {"width", "10000"},
+                               {"prn_size", "9"},
+                               {"prn_orient", "1"}})
+        SetPar(pars, QLatin1String(k), QLatin1String(v));
+    ReportArea& title = StyleArea(s, titleOnEveryPage ? kPageHeader : kTitleArea);
+    title.Height = 600;
+    AddReportElement(title, kReportText, 0, 0, 8000, "text", name).Height = 450;
+    ReportArea& footer = StyleArea(s, kPageFooter);
+    footer.Height = 400;
+    AddReportElement(footer, kReportSpecial, 7000, 50, 3000, "spec", QStringLiteral("1"));
+    return s;
+}
+
+// The list style of form f: one line a record, the fields side by side under their names.
+void AddListReportStyle(int32_t f, const std::vector<int32_t>& fields)
+{
+    const int32_t s = AddReportStyle(f, Model().Forms[f].Name + QStringLiteral(" list"), true);
+    ReportArea& header = StyleArea(s, kPageHeader);
+    ReportArea& records = StyleArea(s, kRecordArea);
+    header.Height = 1000;
+    records.Height = 350;
+    const int32_t width = 10000 / static_cast<int32_t>(fields.size());
+    const FormDef& form = Model().Forms[f];
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int32_t left = static_cast<int32_t>(i) * width;
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].ID == fields[i])
+                AddReportElement(header, kReportText, left, 600, width - 100, "text",
+                                 form.Elements[static_cast<size_t>(e)].Name);
+        AddReportElement(records, kReportField, left, 0, width - 100, "field", QString::number(fields[i]));
+    }
+}
+
+// The card style of form f: each record as its form lays it out.
+void AddCardReportStyle(int32_t f)
+{
+    const int32_t s = AddReportStyle(f, Model().Forms[f].Name + QStringLiteral(" cards"), false);
+    ReportArea& records = StyleArea(s, kRecordArea);
+    CopyFormLayoutToArea(f, records, -2);
+    records.Height = Model().Forms[f].Height + 300;
+}
+
+// A saved query of form f over the folder and its subfolders: the records whose field
+// compares by op with the constant, listed under the columns; it has its entry in the
+// Reports menu.
+void AddQuery(int32_t f, const QString& name, int32_t folder, int32_t field, int16_t op, const QString& value,
+              const std::vector<int32_t>& columns)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    int16_t slot = db.QueryCount;
+    CreateDefaultQuery(db, slot, FormID(f));
+    QueryDef& q = db.Queries[static_cast<size_t>(slot)];
+    q.Name = name;
+    SetPar(q.Params, QStringLiteral("folder"), QString::number(folder));
+    SetPar(q.Params, QStringLiteral("ts_col_n"), QString::number(columns.size()));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SetPar(q.Params, ColumnKey("ts_col_id", static_cast<int32_t>(i)), QString::number(columns[i]));
+        SetTableColumnPars(q.Params, columns[i]);
+    }
+    RuleSet& set = RuleSetTable().RuleSets[static_cast<size_t>(FindRuleSetIndex(q.RuleSetID))];
+    EnsureConditionCapacity(set, 2);
+    RuleCondition& c = ConditionAt(set, 1);
+    c = RuleCondition();
+    c.FieldID = field;
+    c.Operator = op;
+    c.Value = QStringLiteral("1") + value;  // a constant
+    set.Count = 2;
+    db.QueryCount = static_cast<int16_t>(slot + 1);
+}
+
+// A colour rule of the style's column: the cell takes the colours when the field of its
+// record equals the value.
+void AddColourRule(QString& style, int32_t formID, int32_t column, int32_t field, const QString& value,
+                   draw::ColorRef back, draw::ColorRef fore)
+{
+    RuleSet rule;
+    rule.FormID = formID;
+    rule.Count = 2;
+    rule.Conditions.resize(3);
+    rule.Conditions[1].FieldID = field;
+    rule.Conditions[1].Operator = 3;
+    rule.Conditions[1].Value = QStringLiteral("1") + value;
+    const QString base = QStringLiteral("cr_%1_").arg(column);
+    SetPar(style, base + QStringLiteral("n"), QStringLiteral("1"));
+    SetPar(style, base + QStringLiteral("rule0"), ConditionsToString(rule));
+    SetPar(style, base + QStringLiteral("cola0"), QString::number(back));
+    SetPar(style, base + QStringLiteral("colb0"), QString::number(fore));
+}
+
+QString& StyleText(int32_t id)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    return db.TableStyles[static_cast<size_t>(FindTableStyleById(db.TableStyles, id))];
+}
+
+// An HTML file of form f's records: a table of the fields.
+void AddHtmlOutput(int32_t f, const QString& name, const std::vector<int32_t>& fields)
+{
+    AddOutputTemplate(static_cast<int16_t>(f), 0);
+    FormDef& form = Model().Forms[f];
+    TextOutTemplate& t = form.Templates.back();
+    t.Name = name;
+    QString head = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + name +
+                   QStringLiteral("</title></head><body>\n<table border=\"1\" cellpadding=\"4\">\n<tr>");
+    QString row = QStringLiteral("<tr>");
+    for (const int32_t id : fields)
+        for (const ElementDef& e : form.Elements)
+            if (e.ID == id) {
+                head += QStringLiteral("<th>") + e.Name + QStringLiteral("</th>");
+                row += QStringLiteral("<td>[%1#%2]</td>").arg(id).arg(e.Name);
+                break;
+            }
+    t.Areas[0] = head + QStringLiteral("</tr>\n");
+    t.Areas[1] = row + QStringLiteral("</tr>\n");
+    t.Areas[2] = QStringLiteral("</table>\n</body></html>\n");
+}
+
+// A timer, switched off until the user switches it on: on Mondays at nine it shows the text.
+void AddWeeklyTimer(const QString& title, const QString& text)
+{
+    ModelState& m = Model();
+    TimerDef t;
+    t.ID = m.TimerLastID++;
+    t.Title = title;
+    t.Enabled = false;
+    SetPar(t.Params, QStringLiteral("per"), QStringLiteral("2"));
+    SetPar(t.Params, QStringLiteral("per_week"), QStringLiteral("1000000"));
+    SetPar(t.Params, QStringLiteral("per_time"), QStringLiteral("09:00"));
+    ActionCall show;
+    show.Code = QStringLiteral("show");
+    show.Params[0] = text;
+    show.Params[1] = title;
+    t.Script = BuildActionStr(show);
+    if (static_cast<int32_t>(m.Timers.size()) <= m.TimerCount)
+        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
+    m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
+}
+
+QString Action(const char* code, const QStringList& pars)
+{
+    ActionCall call;
+    call.Code = QLatin1String(code);
+    for (int k = 0; k < pars.size() && k < 5; ++k)
+        call.Params[static_cast<size_t>(k)] = pars[k];
+    return BuildActionStr(call);
+}
+
+// The folder's own button bar, with one button whose script makes a record of form f in
+// the folder, gives its field the text and shows it.
+void AddNewRecordButton(int32_t folder, int32_t f, const QString& caption, int32_t field, const QString& text)
+{
+    const QString form = QString::number(FormID(f));
+    ScriptLine made{kLineAction, Action("addrec", {form, QStringLiteral("0")}), QString()};
+    SetPar(made.Options, QStringLiteral("varname"), QStringLiteral("made"));
+    const ScriptLines lines = {
+        made,
+        {kLineAction, Action("textformula", {QString::number(field) + QLatin1Char(' ') + form, text}),
+         QString()},
+        {kLineAction, Action("selrec", {QStringLiteral("0"), QStringLiteral("made")}), QString()},
+    };
+    ToolbarDef bar;
+    bar.ButtonCount = 1;
+    bar.Buttons[0].Caption = caption;
+    bar.Buttons[0].HintText = caption;
+    bar.Buttons[0].ActionText =
+        Action("script", {BuildScriptText(static_cast<int32_t>(lines.size()), lines)});
+    RootData root;
+    LoadRootData(folder, root);
+    SetPar(root.Params, QStringLiteral("root_toolbar_show"), QStringLiteral("1"));
+    SetPar(root.Params, QStringLiteral("root_toolbar"), ToolbarToText(bar));
+    SaveRootEl(folder, root, true);
+}
+
+// A folder whose content is given by its keys instead of records of its own.
+int32_t AddContentFolder(const QString& name, int type, const QString& keys)
+{
+    const int32_t id = AddFolder(kSingleRootID, name);
+    RootData root;
+    LoadRootData(id, root);
+    SetPar(root.Params, QStringLiteral("root_content_type"), QString::number(type));
+    MergePars(keys, root.Params);
+    SaveRootEl(id, root, true);
+    return id;
+}
+
 bool Make(const QString& path, const std::function<void()>& fill)
 {
     QFile::remove(path);
@@ -256,7 +492,11 @@ bool Make(const QString& path, const std::function<void()>& fill)
     return CloseDB();
 }
 
-void FillExample()
+// The contacts of the example, in "Friends" and "Work": the list of each folder shows the
+// friends coloured; the form's list and card report styles, the saved query of the friends,
+// a table style that groups the contacts with their count, an HTML output, a timer, and a
+// button of the folder "Friends" whose script adds a friend.
+void FillContacts()
 {
     ModelState& m = Model();
     m.Forms[0].Name = QStringLiteral("Contact");
@@ -269,35 +509,118 @@ void FillExample()
     LayOutLabelledRows(0);
     const int32_t contacts =
         AddListStyle(FormID(0), QStringLiteral("Contacts"), {1, phone, mail, friend_, notes});
+    AddColourRule(StyleText(contacts), FormID(0), 1, friend_, QStringLiteral("1"), draw::RGB(215, 240, 215),
+                  draw::RGB(0, 90, 0));
+    const int32_t grouped =
+        AddListStyle(FormID(0), QStringLiteral("Contacts by friendship"), {1, phone, mail, friend_});
+    QString& byFriend = StyleText(grouped);
+    SetPar(byFriend, QStringLiteral("ts_group_id0"), QString::number(friend_));
+    SyncSortWithGrouping(byFriend, 0, QStringLiteral("ts_group_id0"), QStringLiteral("ts_sort"), FormID(0));
+    SetPar(byFriend, QStringLiteral("ts_grcalc0f0"), QStringLiteral("1"));
+    SetPar(byFriend, QStringLiteral("ts_grcalc0o0"), QStringLiteral("2"));  // the count
+    SetPar(byFriend, QStringLiteral("ts_grcalc0t0"), QStringLiteral("Contacts:"));
+    EnsureGroupDefaults(byFriend);
     MakeDefaultButtonScript(m.DatabaseNow.Toolbar.Buttons[0]);
     m.DatabaseNow.Toolbar.ButtonCount = 1;
     const int32_t friends = AddFolder(kSingleRootID, QStringLiteral("Friends"));
     const int32_t work = AddFolder(kSingleRootID, QStringLiteral("Work"));
-    AddRecords(friends, FormID(0), People(1, phone, 5, 0));
+    std::vector<FieldValues> close = People(1, phone, 5, 0);
+    for (FieldValues& row : close)
+        row.push_back({friend_, QStringLiteral("1")});
+    AddRecords(friends, FormID(0), close);
     AddRecords(work, FormID(0), People(1, phone, 5, 5));
     SetFolderStyle(friends, contacts);
     SetFolderStyle(work, contacts);
+    AddListReportStyle(0, {1, phone, mail});
+    AddCardReportStyle(0);
+    AddQuery(0, QStringLiteral("Friends"), kSingleRootID, friend_, 3, QStringLiteral("1"), {1, phone, mail});
+    AddHtmlOutput(0, QStringLiteral("Contacts as a web page"), {1, phone, mail});
+    AddWeeklyTimer(QStringLiteral("Weekly call"), QStringLiteral("Call a friend today."));
+    AddNewRecordButton(friends, 0, QStringLiteral("New friend"), 1, QStringLiteral("New friend"));
     // The example opens with its folders in view: the branch that holds them is open.
     m.DatabaseNow.ExpandedRoots[0] = kSingleRootID;
     m.DatabaseNow.ExpandedCount = 1;
 }
 
+void FillExample()
+{
+    FillContacts();
+    NameTopFolder(QStringLiteral("Example"));
+}
+
+// The example's contacts and forty tasks: the folder "Tasks" groups them by whether they are
+// done, with their hours summed and the done ones coloured; the chart "Hours by month" and
+// the calendar "Due dates" over them, the task form's report styles, a query of the open
+// tasks, an output, and a button that adds a task.
 void FillDemo()
 {
-    FillExample();
+    FillContacts();
+    NameTopFolder(QStringLiteral("Demo"));
+    ModelState& m = Model();
     const int32_t f = AddForm(QStringLiteral("Task"), QString());
     const int32_t due = AddElement(f, 2, QStringLiteral("Due"));
-    SetPar(Model().Forms[f].Elements[1].Params, QStringLiteral("ttype"), QStringLiteral("3"));
+    SetPar(m.Forms[f].Elements[1].Params, QStringLiteral("ttype"), QStringLiteral("3"));
+    const int32_t hours = AddElement(f, 2, QStringLiteral("Hours"));
+    SetPar(m.Forms[f].Elements[2].Params, QStringLiteral("ttype"), QStringLiteral("2"));
     const int32_t done = AddElement(f, 5, QStringLiteral("Done"));
     LayOutLabelledRows(f);
     const int32_t tasks = AddFolder(kSingleRootID, QStringLiteral("Tasks"));
     // The folder lists its tasks under the task form's own columns.
-    SetFolderStyle(tasks, AddListStyle(FormID(f), QStringLiteral("Tasks"), {1, due, done}));
+    const int32_t style = AddListStyle(FormID(f), QStringLiteral("Tasks"), {1, due, hours, done});
+    QString& list = StyleText(style);
+    SetPar(list, QStringLiteral("ts_group_id0"), QString::number(done));
+    SyncSortWithGrouping(list, 0, QStringLiteral("ts_group_id0"), QStringLiteral("ts_sort"), FormID(f));
+    SetPar(list, QStringLiteral("ts_grcalc0f0"), QString::number(hours));
+    SetPar(list, QStringLiteral("ts_grcalc0o0"), QStringLiteral("0"));  // the sum
+    SetPar(list, QStringLiteral("ts_grcalc0t0"), QStringLiteral("Hours:"));
+    EnsureGroupDefaults(list);
+    AddColourRule(list, FormID(f), 1, done, QStringLiteral("1"), draw::RGB(225, 225, 225),
+                  draw::RGB(110, 110, 110));
+    SetFolderStyle(tasks, style);
     std::vector<FieldValues> rows;
-    for (int i = 0; i < 40; ++i)
-        rows.push_back({{1, QStringLiteral("Task %1").arg(i + 1)},
-                        {due, QStringLiteral("2024-%1-15").arg(1 + i % 12, 2, 10, QLatin1Char('0'))}});
+    for (int i = 0; i < 40; ++i) {
+        FieldValues row = {{1, QStringLiteral("Task %1").arg(i + 1)},
+                           {due, QStringLiteral("2024-%1-15").arg(1 + i % 12, 2, 10, QLatin1Char('0'))},
+                           {hours, QString::number(1 + i % 4)}};
+        if (i % 3 == 0)
+            row.push_back({done, QStringLiteral("1")});
+        rows.push_back(row);
+    }
+    // The folder keeps them in the order of its grouping: the open tasks, then the done ones.
+    std::stable_partition(rows.begin(), rows.end(), [done](const FieldValues& row) {
+        return std::none_of(row.begin(), row.end(),
+                            [done](const auto& value) { return value.first == done; });
+    });
     AddRecords(tasks, FormID(f), rows);
+    const QString source = QStringLiteral("09 F %1").arg(tasks);
+    QString chart;
+    WriteNewChartDefaults(chart);
+    for (const auto& [k, v] : {std::pair<const char*, QString>{"cd_type", QStringLiteral("0")},
+                               {"cd_ds_form0", QString::number(FormID(f))},
+                               {"cd_ds_src0", source},
+                               {"cd_ds_arg0", QString::number(due)},
+                               {"cd_ds_val0", QString::number(hours)},
+                               {"cd_ds_name0", QStringLiteral("Hours")},
+                               {"cd_date", QStringLiteral("1")},
+                               {"cd_date_interval", QStringLiteral("1")},
+                               {"cd_date_intervaln", QStringLiteral("12")},
+                               {"cd_axis_titlex", QStringLiteral("Due")},
+                               {"cd_legend", QStringLiteral("1")}})
+        SetPar(chart, QLatin1String(k), v);
+    AddContentFolder(QStringLiteral("Hours by month"), 4, chart);
+    QString calendar;
+    for (const auto& [k, v] : {std::pair<const char*, QString>{"xcal_form", QString::number(FormID(f))},
+                               {"xcal_recs", source},
+                               {"xcal_date1", QString::number(due)},
+                               {"xcal_subject", QStringLiteral("1")},
+                               {"xcal_create_root", QString::number(tasks)}})
+        SetPar(calendar, QLatin1String(k), v);
+    AddContentFolder(QStringLiteral("Due dates"), 3, calendar);
+    AddListReportStyle(f, {1, due, hours, done});
+    AddCardReportStyle(f);
+    AddQuery(f, QStringLiteral("Open tasks"), tasks, done, -3, QStringLiteral("1"), {1, due, hours});
+    AddHtmlOutput(f, QStringLiteral("Tasks as a web page"), {1, due, hours, done});
+    AddNewRecordButton(tasks, f, QStringLiteral("New task"), 1, QStringLiteral("New task"));
 }
 
 void FillTemplates()
@@ -337,6 +660,13 @@ void FillTemplates()
         for (const auto& [kind, name] : tp.second)
             AddElement(f, kind, QLatin1String(name), form.Sheets[1].ID);
         AddTableStyle(form.ID, QLatin1String(tp.name) + QStringLiteral(" list"), 1);
+        std::vector<int32_t> fields;
+        for (int16_t e = 0; e < m.Forms[f].ElementCount && fields.size() < 3; ++e)
+            if (m.Forms[f].Elements[static_cast<size_t>(e)].Kind != 0)
+                fields.push_back(m.Forms[f].Elements[static_cast<size_t>(e)].ID);
+        AddListReportStyle(f, fields);
+        AddCardReportStyle(f);
+        AddHtmlOutput(f, QLatin1String(tp.name) + QStringLiteral(" as a web page"), fields);
     }
 }
 

@@ -92,6 +92,8 @@ public:
           entries_(entries)
     {}
     Table& Calls() { return current_; }
+    // The calls as installed, which a reset returns to (a test's replacements left out).
+    const Table& Installed() const { return installed_; }
     void Install(const Table& calls)
     {
         installed_ = calls;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -29,6 +30,20 @@ inline std::optional<int32_t> CheckedInt32(double value)
     if (whole < -2147483648.0 || whole > 2147483647.0)
         return std::nullopt;
     return static_cast<int32_t>(whole);
+}
+
+// The whole number a double holds, cut toward zero and held to the 32-bit range: NaN gives 0,
+// anything beyond an end (infinities too) that end. For a number from outside that counts or
+// measures, where the nearest value serves; an ID takes CheckedInt32 and is refused instead.
+inline int32_t ClampedInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(std::trunc(value));
 }
 
 // The part of text from start (1-based) of exactly length characters; empty when start is

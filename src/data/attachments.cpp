@@ -132,7 +132,7 @@ bool zqAddFileToRecord(RecordData& record, const QString& path)
     int16_t year = 0, day = 0, month = 0, hour = 0, minute = 0, second = 0;
     GetFileDateTime(path, year, day, month, hour, minute, second);
     QString list = zqGetData(record, kFieldAttachments);
-    const auto n = static_cast<int32_t>(ValD(GetPar(list, QStringLiteral("filen"))));
+    const auto n = ClampedInt32(ValD(GetPar(list, QStringLiteral("filen"))));
     SetPar(list, Key(n, "id"), QString::number(id));
     SetPar(list, Key(n, "addedfrom"), path);
     SetPar(list, Key(n, "modified"), FormatFileTime(year, day, month, hour, minute, second));

@@ -113,7 +113,7 @@ QString OperatorText(int16_t op)
 
 QString ValueRefText(int32_t formID, const QString& value)
 {
-    const int kind = value.isEmpty() ? 0 : static_cast<int>(ValD(value.left(1)));
+    const int kind = value.isEmpty() ? 0 : ClampedInt32(ValD(value.left(1)));
     const QString rest = value.mid(1);
     QString display;
     QString second;

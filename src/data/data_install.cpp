@@ -6,5 +6,4 @@
 void InstallDataServices()
 {
     InstallFormulaHost();
-    InstallTemplateHooks();
 }

@@ -129,9 +129,8 @@ bool IsStoredDate(const QString& text)
 bool StoredDateSerial(const QString& text, double& serial)
 {
     try {
-        serial =
-            vb::DateSerial(static_cast<int>(ValD(text.mid(0, 4))), static_cast<int>(ValD(text.mid(5, 2))),
-                           static_cast<int>(ValD(text.mid(8, 2))));
+        serial = vb::DateSerial(ClampedInt32(ValD(text.mid(0, 4))), ClampedInt32(ValD(text.mid(5, 2))),
+                                ClampedInt32(ValD(text.mid(8, 2))));
         return true;
     } catch (const vb::VbError&) {
         return false;

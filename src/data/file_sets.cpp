@@ -105,13 +105,13 @@ void CollectMailAttachments(const QString& fileset, RecordData& record, QStringL
             AddRecordFiles(record, mask, folder, list, limit);
         } else if (kind == QLatin1String("rec_by_id")) {
             RecordData other;
-            neLoadZqRec(static_cast<int32_t>(ValD(value)), other, false, true);
+            neLoadZqRec(ClampedInt32(ValD(value)), other, false, true);
             if (other.ID > 0)
                 AddRecordFiles(other, mask, folder, list, limit);
         } else if (kind == QLatin1String("file")) {
             AddDiskFiles(value, mask, list, limit);
         } else if (kind == QLatin1String("recs_by_query")) {
-            const int16_t slot = FindQueryIndex(static_cast<int32_t>(ValD(value)), true);
+            const int16_t slot = FindQueryIndex(ClampedInt32(ValD(value)), true);
             if (slot < 0) {
                 ShowMessage(QStringLiteral("Error: Query for record attachments was not found"),
                             kMsgExclamation);

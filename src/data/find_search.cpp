@@ -1,5 +1,6 @@
 #include "data/find_search.h"
 
+#include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "data/field_text.h"
@@ -22,10 +23,18 @@ ReplaceChecks RealChecks()
     return c;
 }
 
+HookTable<ReplaceChecks>& Table()
+{
+    static HookTable<ReplaceChecks> table(
+        "ReplaceChecks", RealChecks(),
+        {ZYM_HOOK_SEAM(ReplaceChecks, FieldOnChange), ZYM_HOOK_SEAM(ReplaceChecks, CheckRecordBeforeSave)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
+
 ReplaceChecks& Checks()
 {
-    static ReplaceChecks checks = RealChecks();
-    return checks;
+    return Table().Calls();
 }
 
 // 1-based cut that never runs past either end.
@@ -66,7 +75,7 @@ ReplaceChecks& ReplaceRecordChecks()
 }
 void ResetReplaceChecks()
 {
-    Checks() = RealChecks();
+    Table().Reset();
 }
 ZYM_REGISTER_RESET(kResetData, ResetReplaceChecks)
 

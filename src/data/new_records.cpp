@@ -211,7 +211,10 @@ void AssignRecordUids(RecordData& record, int16_t formIndex)
         ElementDef& e = form.Elements[static_cast<size_t>(i)];
         if (e.Kind != kElementButtonField || ValD(GetPar(e.Params, QStringLiteral("doing"))) != 5)
             continue;
-        const int64_t next = static_cast<int64_t>(ValD(GetPar(e.Params, QStringLiteral("rec_uid")))) + 1;
+        // Held within 64 bits, so that a damaged counter cannot make the conversion undefined.
+        const int64_t next = static_cast<int64_t>(std::clamp(
+                                 ValD(GetPar(e.Params, QStringLiteral("rec_uid"))), -9.0e18, 9.0e18)) +
+                             1;
         SetPar(e.Params, QStringLiteral("rec_uid"), QString::number(next));
         PutFieldData(record, e.ID, QString::number(next), -2);
     }

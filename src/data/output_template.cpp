@@ -7,7 +7,7 @@
 #include "engine/model/element_lookups.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "common/number_text.h"
 #include "formula/value_format.h"
 #include "platform/storage/storage_library.h"
@@ -398,15 +398,6 @@ QString HtmlEscapeValue(const QString& text, int kind, bool flag)
 QString HtmlEscape(const QString& text)
 {
     return HtmlEscapeValue(text, -1, true);
-}
-
-void InstallTemplateHooks()
-{
-    Services().FillTemplate = [](const QString& text) {
-        const ActionContext context;
-        return FillOutputTemplate(text, Model().RecordNow, QString(), QString(), QString(), false, false,
-                                  &context, true);
-    };
 }
 
 ZYM_REGISTER_RESET(kResetData, ResetOutputTemplateState)

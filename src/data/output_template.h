@@ -33,6 +33,3 @@ QString FillTemplateForCurrentRecord(const QString& text);
 // own entities); kind 0 without flag wraps the result as an image tag.
 QString HtmlEscapeValue(const QString& text, int kind, bool flag);
 QString HtmlEscape(const QString& text);
-
-// Installs the fill into the formula language's services (number formats that name fields).
-void InstallTemplateHooks();

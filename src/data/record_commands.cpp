@@ -1,4 +1,5 @@
 #include "data/record_commands.h"
+#include "startup/event_report.h"
 #include "engine/model/element_kinds.h"
 
 #include "common/hook_table.h"
@@ -60,7 +61,9 @@ RecordCommandHooks DefaultHooks()
         return -1;
     };
     h.ShowFormToFormMapping = [](int32_t, int32_t, std::vector<int32_t>&) {
-        ReportMissingHook("ShowFormToFormMapping");
+        // Said where the user reads it: the change of form ends here for now.
+        ReportEvent(QStringLiteral("The field mapping between two forms is not available yet"),
+                    QStringLiteral("warning"));
         return false;
     };
     h.RefreshRootStatus = [] {};
@@ -236,11 +239,11 @@ bool DeleteRecordsForClient(const QString& body, int32_t clientUserIndex)
     const QStringList parts = body.split(kNetFieldSep);
     if (parts.size() < 3 || parts[0] != QLatin1String("del_recs"))
         return false;
-    const auto rootID = static_cast<int32_t>(ValD(parts[1]));
-    const auto count = static_cast<int32_t>(ValD(parts[2]));
+    const auto rootID = ClampedInt32(ValD(parts[1]));
+    const auto count = ClampedInt32(ValD(parts[2]));
     std::vector<int32_t> ids;
     for (int32_t k = 0; k < count && 3 + k < parts.size(); ++k)
-        ids.push_back(static_cast<int32_t>(ValD(parts[3 + k])));
+        ids.push_back(ClampedInt32(ValD(parts[3 + k])));
     RootData root;
     if (!LoadRootData(rootID, root))
         return false;
@@ -430,7 +433,7 @@ bool MoveSelectedRecordsBack()
     for (int32_t id : ids) {
         RecordData record;
         neLoadZqRec(id, record, false, true);
-        const auto origin = static_cast<int32_t>(ValD(zqGetData(record, kFieldMovedFrom)));
+        const auto origin = ClampedInt32(ValD(zqGetData(record, kFieldMovedFrom)));
         if (!run.empty() && origin != runOrigin)
             flush();
         runOrigin = origin;

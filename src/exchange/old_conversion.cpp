@@ -139,8 +139,8 @@ void AddOldAttachment(const QString& value, NewRecordParts& parts)
 // The current form of a value of a form's field; false when the field is dropped.
 bool ConvertElementValue(const ElementDef& e, QString& value)
 {
-    const auto ttype = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("ttype"))));
-    const auto doing = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("doing"))));
+    const auto ttype = ClampedInt32(ValD(GetPar(e.Params, QStringLiteral("ttype"))));
+    const auto doing = ClampedInt32(ValD(GetPar(e.Params, QStringLiteral("doing"))));
     if (e.Kind == kElementButtonField && doing == kDoingRelation) {
         const int32_t linked = ParseOldRecordLink(value);
         if (linked < 1)

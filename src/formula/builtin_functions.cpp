@@ -1,6 +1,6 @@
 #include "formula/builtin_functions.h"
 
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "formula/function_table.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
@@ -87,13 +87,13 @@ double ValueOfText(const QString& text)
 
 int32_t OwnRecordId(const FormulaContext& ctx)
 {
-    return Services().RecordId(ctx.Rec);
+    return Host().RecordId(ctx.Rec);
 }
 
 void NoteDependency(const FormulaContext& ctx, int32_t readField)
 {
     if (g_builtins.CalcDependencyTracking)
-        Services().NoteCalcDependency(ctx.Rec, readField, ctx.FieldID);
+        Host().NoteCalcDependency(ctx.Rec, readField, ctx.FieldID);
 }
 
 double OwnFieldValue(FormulaContext& ctx, double field)
@@ -106,7 +106,7 @@ double OwnFieldValue(FormulaContext& ctx, double field)
     if (reads)
         if (const double* known = reads->Find(field))
             return *known;
-    const double value = ValueOfText(Services().FieldText(ctx.Rec, id, true));
+    const double value = ValueOfText(Host().FieldText(ctx.Rec, id, true));
     if (reads)
         reads->Add(field, value);
     return value;
@@ -114,17 +114,17 @@ double OwnFieldValue(FormulaContext& ctx, double field)
 
 bool ReadOther(int32_t recordId, int32_t fieldId, int32_t& formId, double& value)
 {
-    const std::shared_ptr<RecordData> record = Services().LoadRecord(recordId);
+    const std::shared_ptr<RecordData> record = Host().LoadRecord(recordId);
     if (!record)
         return false;
-    formId = Services().RecordFormId(record.get());
-    value = ValueOfText(Services().FieldText(record.get(), fieldId, true));
+    formId = Host().RecordFormId(record.get());
+    value = ValueOfText(Host().FieldText(record.get(), fieldId, true));
     return true;
 }
 
 std::vector<int32_t> VariableIds(const FormulaContext& ctx, double digest)
 {
-    return SplitIdList(Services().SystemValue(ctx.Context, DigestText(digest), true, false));
+    return SplitIdList(FormulaCalls().SystemValue(ctx.Context, DigestText(digest), true, false));
 }
 
 double Aggregate(FormulaContext& ctx, const std::vector<int32_t>& ids, int32_t formId, int32_t fieldId,
@@ -139,10 +139,10 @@ double Linked(FormulaContext& ctx, double linkField, double field, double kind)
     std::vector<int32_t> ids;
     int32_t relatedForm = 0;
     const int32_t link = AsId(linkField);
-    if (!Services().LinkedRecordIds(ctx.Rec, link, ids, relatedForm))
+    if (!Host().LinkedRecordIds(ctx.Rec, link, ids, relatedForm))
         return 0;
     NoteDependency(ctx, link);
-    Services().NoteDataDependency(OwnRecordId(ctx), link);
+    Host().NoteDataDependency(OwnRecordId(ctx), link);
     return Aggregate(ctx, ids, relatedForm, AsId(field), kind, false);
 }
 
@@ -153,7 +153,7 @@ struct ReportList {
 ReportList RunningReport()
 {
     ReportList r;
-    Services().ReportRun(r.ids, r.form, r.first, r.last);
+    FormulaCalls().ReportRun(r.ids, r.form, r.first, r.last);
     return r;
 }
 
@@ -164,7 +164,7 @@ struct OutputList {
 OutputList RunningOutput()
 {
     OutputList o;
-    Services().OutputRun(o.ids, o.form);
+    FormulaCalls().OutputRun(o.ids, o.form);
     return o;
 }
 
@@ -230,11 +230,11 @@ double Prompt(FormulaContext& ctx, double proposed, double promptVariable)
 {
     if (g_builtins.CalcInputCancelled)
         return 0;
-    QString prompt = Services().SystemValue(ctx.Context, DigestText(promptVariable), true, false);
+    QString prompt = FormulaCalls().SystemValue(ctx.Context, DigestText(promptVariable), true, false);
     if (prompt.isEmpty())
         prompt = GetText(1358, 0);
     bool cancelled = false;
-    const QString entry = Services().InputNumber(prompt, DigestText(proposed), cancelled);
+    const QString entry = Host().InputNumber(prompt, DigestText(proposed), cancelled);
     if (cancelled)
         g_builtins.CalcInputCancelled = true;
     return ValueOfText(entry);
@@ -294,25 +294,25 @@ const BuiltinDef kBuiltins[] = {
     {16,
      [](FormulaContext&, const double* a) {
          std::vector<int32_t> ids;
-         if (!Services().FolderRecordIds(AsId(a[0]), ids))
+         if (!Host().FolderRecordIds(AsId(a[0]), ids))
              return 0.0;
          return static_cast<double>(ids.size());
      }},
     {17,
      [](FormulaContext&, const double* a) {
          const int32_t record = AsId(a[0]);
-         if (!Services().RecordAvailable(record))
+         if (!Host().RecordAvailable(record))
              return 0.0;
          int32_t form = 0;
          double value = 0;
          return ReadOther(record, AsId(a[1]), form, value) ? value : 0.0;
      }},
-    {18, [](FormulaContext& ctx,
-            const double*) { return static_cast<double>(Services().RecordFolderId(ctx.Rec)); }},
+    {18,
+     [](FormulaContext& ctx, const double*) { return static_cast<double>(Host().RecordFolderId(ctx.Rec)); }},
     {19,
      [](FormulaContext& ctx, const double* a) {
          std::vector<int32_t> ids;
-         if (!Services().QueryRecordIds(ToLong(a[0]), a[1], a[2], ctx.Context, ids))
+         if (!Host().QueryRecordIds(ToLong(a[0]), a[1], a[2], ctx.Context, ids))
              return 0.0;
          return static_cast<double>(ids.size());
      }},
@@ -320,14 +320,14 @@ const BuiltinDef kBuiltins[] = {
     {21,
      [](FormulaContext& ctx, const double* a) {
          std::vector<int32_t> ids;
-         if (!Services().FolderRecordIds(AsId(a[0]), ids))
+         if (!Host().FolderRecordIds(AsId(a[0]), ids))
              return 0.0;
          return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], true);
      }},
     {22,
      [](FormulaContext& ctx, const double* a) {
          std::vector<int32_t> ids;
-         if (!Services().QueryRecordIds(AsId(a[0]), a[4], a[5], ctx.Context, ids))
+         if (!Host().QueryRecordIds(AsId(a[0]), a[4], a[5], ctx.Context, ids))
              return 0.0;
          return Aggregate(ctx, ids, AsId(a[1]), AsId(a[2]), a[3], false);
      }},
@@ -348,7 +348,7 @@ const BuiltinDef kBuiltins[] = {
      [](FormulaContext& ctx, const double* a) {
          const int32_t id = AsId(a[0]);
          NoteDependency(ctx, id);
-         return static_cast<double>(Services().FieldText(ctx.Rec, id, false).size());
+         return static_cast<double>(Host().FieldText(ctx.Rec, id, false).size());
      }},
     {35, [](FormulaContext&, const double* a) { return a[0] > 0 ? 1.0 : (a[0] < 0 ? -1.0 : 0.0); }},
     {36, [](FormulaContext&, const double*) { return static_cast<double>(RunningOutput().ids.size()); }},
@@ -359,7 +359,7 @@ const BuiltinDef kBuiltins[] = {
      }},
     {38,
      [](FormulaContext& ctx, const double* a) {
-         return ValueOfText(Services().SystemValue(ctx.Context, DigestText(a[0]), true, true));
+         return ValueOfText(FormulaCalls().SystemValue(ctx.Context, DigestText(a[0]), true, true));
      }},
     {39,
      [](FormulaContext&, const double*) {
@@ -373,7 +373,7 @@ const BuiltinDef kBuiltins[] = {
      [](FormulaContext& ctx, const double* a) {
          return Aggregate(ctx, VariableIds(ctx, a[0]), AsId(a[1]), AsId(a[2]), a[3], false);
      }},
-    {103, [](FormulaContext&, const double* a) { return a[0] * Services().Random(); }},
+    {103, [](FormulaContext&, const double* a) { return a[0] * FormulaSeams().Random(); }},
 };
 
 // The table indexed by function number for the evaluator's calls.
@@ -457,7 +457,7 @@ double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>
 {
     if (n <= 0 || s < 0 || s + n > static_cast<int32_t>(ids.size()))
         return 0;
-    FormulaServices& sv = Services();
+    FormulaHost& sv = Host();
     if (kind == 6 || kind == 7) {
         // The first (last) record of the list that the user may see.
         for (int32_t k = 0; k < n; ++k) {
@@ -474,7 +474,7 @@ double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>
     if (kind < 0 || kind > 5)
         return 0;
     const int32_t own = OwnRecordId(ctx);
-    const double started = sv.Seconds();
+    const double started = FormulaSeams().Seconds();
     bool progress = false;
     double sum = 0, kept = 0;
     int32_t counted = 0;
@@ -509,13 +509,13 @@ double AggregateField(FormulaContext& ctx, int32_t n, const std::vector<int32_t>
                 }
             }
         }
-        if (sv.Seconds() - started > 2) {
-            sv.ShowProgress(QStringLiteral("?"), QStringLiteral("12Calculating Array..."));
+        if (FormulaSeams().Seconds() - started > 2) {
+            FormulaSeams().ShowProgress(QStringLiteral("?"), QStringLiteral("12Calculating Array..."));
             progress = true;
         }
     }
     if (progress)
-        sv.ShowProgress(QStringLiteral("200"), QString());
+        FormulaSeams().ShowProgress(QStringLiteral("200"), QString());
     switch (kind) {
     case 2:
         return counted > 0 ? sum / counted : 0;

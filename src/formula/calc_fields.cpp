@@ -2,7 +2,7 @@
 
 #include "formula/builtin_functions.h"
 #include "formula/formula_eval.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_number.h"
@@ -45,7 +45,7 @@ void StoreInCache(int32_t recordId, int32_t fieldId, double value, bool isDate)
 
 QString RecursionMessage(const RecordData& record, int32_t fieldId)
 {
-    FormulaServices& s = Services();
+    FormulaHost& s = Host();
     const QString crlf = QStringLiteral("\r\n");
     return GetText(1160, 0) + u' ' + crlf + crlf + QStringLiteral("Folder: ") + s.FolderName(&record) +
            QStringLiteral(", Record Index: ") + QString::number(s.RecordPosition(&record) + 1) + crlf +
@@ -80,11 +80,11 @@ QString CalcFieldValue(const RecordData& record, int32_t fieldId, const Compiled
     if (g_calc.CalcErrorPending)
         return GetText(1160, 3);
 
-    const int32_t recordId = Services().RecordId(&record);
+    const int32_t recordId = Host().RecordId(&record);
     for (int i = 0; i < g_calc.CalcGuardCount; ++i) {
         const CalcGuardEntry& e = g_calc.CalcGuard[static_cast<size_t>(i)];
         if (e.RecordID == recordId && e.FieldID == fieldId && fieldId != -1) {
-            Services().ErrorIndicator(true, QString());
+            FormulaCalls().ErrorIndicator(true, QString());
             return ReportCalcError(RecursionMessage(record, fieldId), recordId);
         }
     }
@@ -95,7 +95,7 @@ QString CalcFieldValue(const RecordData& record, int32_t fieldId, const Compiled
     g_calc.CalcGuard[static_cast<size_t>(g_calc.CalcGuardCount++)] = {recordId, fieldId};
     FormulaContext ctx;
     ctx.Rec = &record;
-    ctx.RecFormIndex = Services().FormIndex(Services().RecordFormId(&record));
+    ctx.RecFormIndex = Host().FormIndex(Host().RecordFormId(&record));
     ctx.FieldID = fieldId;
     ctx.CheckOnly = false;
     ctx.Error = NamedLong{QString(), 0};
@@ -150,10 +150,10 @@ bool FindCalcCache(int32_t recordId, int32_t fieldId, CalcCacheEntry& entry)
 
 QString ReportCalcError(const QString& message, int32_t recordId)
 {
-    Services().ErrorIndicator(true, message);
+    FormulaCalls().ErrorIndicator(true, message);
     if (!message.isEmpty()) {
         g_calc.CalcErrorMessage = message;
-        Services().ShowMessage(message, 48);
+        FormulaSeams().ShowMessage(message, 48);
     }
     g_calc.CalcErrorPending = true;
     g_calc.CalcErrorRecordID = recordId;
@@ -163,7 +163,7 @@ QString ReportCalcError(const QString& message, int32_t recordId)
 void ClearCalcErrorFlag()
 {
     g_calc.CalcErrorPending = false;
-    Services().ErrorIndicator(false, QString());
+    FormulaCalls().ErrorIndicator(false, QString());
 }
 
 ZYM_REGISTER_RESET(kResetFormula, ResetCalcFieldState)

@@ -1,7 +1,7 @@
 #include "formula/formula_eval.h"
 
 #include "formula/builtin_functions.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "formula/function_table.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
@@ -148,7 +148,7 @@ struct Reducer {
                 // once per evaluation.
                 if (!ccDoShown) {
                     ccDoShown = true;
-                    Services().ShowMessage(QStringLiteral("Error: ccDo"), 0);
+                    FormulaSeams().ShowMessage(QStringLiteral("Error: ccDo"), 0);
                 }
                 return 0;
             }
@@ -276,9 +276,9 @@ struct Reducer {
                     return 0;
             }
             if (passes > kMaxPasses) {
-                Services().ReportEvent(
+                FormulaSeams().ReportEvent(
                     QStringLiteral("Claculation Error. ccCalculate2 - too many iterations. Rec ID: ") +
-                        QString::number(Services().RecordId(ctx.Rec)),
+                        QString::number(Host().RecordId(ctx.Rec)),
                     QStringLiteral("error"));
                 return 0;
             }

@@ -1,7 +1,7 @@
 #include "formula/number_layout.h"
 
 #include "common/number_text_helpers.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "common/number_text.h"
 
 #include <cmath>
@@ -72,7 +72,7 @@ QString LayoutNumber(const QString& value, const QString& pattern)
     const QString sign = n < 0 ? QStringLiteral("-") : QString();
 
     if (L.contains(QLatin1String("[$")))
-        L = Services().FillTemplate(L);
+        L = Host().FillTemplate(L);
     if (n == 0 && L.toUpper().contains(QLatin1String("|NO_ZERO|")))
         return QString();
     ReplaceNoCase(L, QStringLiteral("|NO_ZERO|"), QString(), false);

@@ -4,7 +4,7 @@
 #include "common/url_helpers.h"
 #include "common/number_text_helpers.h"
 #include "formula/builtin_functions.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "formula/number_layout.h"
 #include "formula/text_operations.h"
 #include "platform/vb/vb_date.h"
@@ -36,7 +36,7 @@ QString FormatRandomElement(const QString& value)
     if (value.isEmpty())
         return QString();
     const QStringList elements = value.split(u' ');
-    const double r = Services().Random();
+    const double r = FormulaSeams().Random();
     const auto index = static_cast<qsizetype>(std::floor(r * elements.size()));
     return index >= 0 && index < elements.size() ? elements[index] : QString();
 }
@@ -44,7 +44,7 @@ QString FormatRandomElement(const QString& value)
 // A value as a date, read as typed dates are (in the order of the date format in use).
 bool ReadDateValue(const QString& value, double& date)
 {
-    const QString iso = Services().NormalizeDate(value);
+    const QString iso = Host().NormalizeDate(value);
     if (iso.size() < 10)
         return false;
     try {
@@ -89,7 +89,7 @@ QString FormatRecordSet(const QString& value, QString argument)
     if (p % 2 == 1)
         return QStringLiteral("Error in format string. Incorrect number of |");
     const qsizetype fields = p / 2;
-    FormulaServices& s = Services();
+    FormulaHost& s = Host();
     std::vector<int32_t> fieldIds;
     QString result;
     bool loadedAny = false;
@@ -127,11 +127,10 @@ struct FormatKind {
 const FormatKind kKinds[] = {
     {"rrec", [](const QString& v, const QString&, const QString&) { return FormatRandomElement(v); }},
     // No product setting name begins with "spfr", so this gives the empty text.
-    {"spfr",
-     [](const QString& v, const QString&, const QString& f) { return Services().EngineSetting(f + v); }},
+    {"spfr", [](const QString& v, const QString&, const QString& f) { return Host().EngineSetting(f + v); }},
     {"main", [](const QString& v, const QString& a, const QString&) { return FormatMain(v, a); }},
     {"time", [](const QString& v, const QString& a,
-                const QString&) { return FormatMain(Services().NormalizeTime(v), a); }},
+                const QString&) { return FormatMain(Host().NormalizeTime(v), a); }},
     {"date", [](const QString& v, const QString& a, const QString&) { return FormatDateKind(v, a); }},
     {"text", [](const QString& v, const QString& a, const QString&) { return ApplyTextOperations(v, a); }},
     {"rset", [](const QString& v, const QString& a, const QString&) { return FormatRecordSet(v, a); }},

@@ -264,6 +264,10 @@ void SetColumnEditing(ui::GridColumn& col, const StyleColumns& c, int32_t id, co
                       int16_t elementIndex)
 {
     col.ReadOnly = id <= 0 || !c.EditAllowed;
+    // A flag that is not edited in place shows as a box, ticked when it is set; its stored
+    // text alone ("1" or nothing) tells the reader nothing.
+    if (id > 0 && col.ReadOnly && element && element->Kind == kElementFlag)
+        col.CellType = ui::sgCellCheckBox;
     if (id <= 0 || !c.EditAllowed || !element)
         return;
     switch (element->Kind) {

@@ -3,12 +3,15 @@
 #include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
+#include "engine/users/secret_store.h"
 #include "net/mail_queue.h"
 #include "net/mail_transport_library.h"
 #include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/options_file.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -189,6 +192,35 @@ QString ResolveMailPassword(const QString& value, bool& found)
     return MailCalls().KeyringLookup(value.mid(8), found);
 }
 
+QString MailKeyringKey(const QString& host, const QString& login)
+{
+    return QStringLiteral("smtp:") + login + QLatin1Char('@') + host;
+}
+
+QString MailLoginPassword(const QString& value, const QString& host, const QString& login, bool& found)
+{
+    found = true;
+    if (value.startsWith(QLatin1String("keyring:")))
+        return MailCalls().KeyringLookup(value.mid(8), found);
+    QString clear;
+    if (IsSealedSecret(value) && OpenSealedSecret(value, clear))
+        return clear;
+    if (!value.isEmpty() && !IsSealedSecret(value))
+        return value;
+    const QString own = MailCalls().KeyringLookup(MailKeyringKey(host, login), found);
+    if (found)
+        return own;
+    QString prompt = GetText(7605, 0);
+    for (const QString& part : {login, host})
+        if (const qsizetype at = prompt.indexOf(QLatin1String("[*]")); at >= 0)
+            prompt.replace(at, 3, part);
+    bool ok = false;
+    const QString typed =
+        StartupCalls().InputText ? StartupCalls().InputText(prompt, QString(), true, ok) : QString();
+    found = ok;
+    return ok ? typed : QString();
+}
+
 bool smtpConnect(const QString& host, const QString& login, const QString& pass, bool needLogin)
 {
     SmtpState& s = Smtp();
@@ -201,9 +233,11 @@ bool smtpConnect(const QString& host, const QString& login, const QString& pass,
     s.NeedLogin = needLogin;
     s.Connected = false;
     bool found = true;
-    const QString secret = needLogin ? ResolveMailPassword(pass, found) : QString();
+    const QString secret = needLogin ? MailLoginPassword(pass, host, login, found) : QString();
     if (!found) {
-        SendFailed(QStringLiteral("The desktop keyring holds no password for ") + pass.mid(8));
+        SendFailed(pass.startsWith(QLatin1String("keyring:"))
+                       ? QStringLiteral("The desktop keyring holds no password for ") + pass.mid(8)
+                       : QStringLiteral("No password for ") + login + QStringLiteral(" on ") + host);
         return false;
     }
     MailTransport* t = Transport();

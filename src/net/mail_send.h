@@ -83,3 +83,9 @@ QString OutlookGetDistListContacts(const QString& listName);
 // The SMTP password of the settings: a "keyring:" + key value is looked up in the desktop
 // keyring; any other value is the password itself. found is false when the keyring has none.
 QString ResolveMailPassword(const QString& value, bool& found);
+// The SMTP password to log in with. A "keyring:" reference and a sealed password (see
+// engine/users/secret_store.h) are opened; a password this copy cannot open, or none at all
+// (a client is never given the server's), is looked up in the desktop keyring under
+// MailKeyringKey and else asked of the user. found is false when none was had.
+QString MailLoginPassword(const QString& value, const QString& host, const QString& login, bool& found);
+QString MailKeyringKey(const QString& host, const QString& login);

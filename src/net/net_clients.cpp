@@ -16,12 +16,19 @@
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/intro_form.h"
+#include "startup/options_file.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTime>
 #include <QTimer>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -76,24 +83,107 @@ int UserSlots()
     return std::min<int>(m.UserCount, static_cast<int>(m.Users.size()));
 }
 
-int16_t FindLoginUser(const QString& name, const QString& password)
+// The users a login names, with their stored values: compared away from the window thread.
+struct LoginCandidate {
+    int16_t Index = -1;
+    QString Login;
+    QString Stored;
+};
+
+std::vector<LoginCandidate> LoginCandidates(const QString& name)
 {
     const ModelState& m = Model();
-    bool compared = false;
+    std::vector<LoginCandidate> out;
     for (int i = 0; i < UserSlots(); ++i) {
         const UserDef& u = m.Users[static_cast<size_t>(i)];
-        if (!MayLogIn(i) || u.Login.compare(name, Qt::CaseInsensitive) != 0)
+        if (MayLogIn(i) && u.Login.compare(name, Qt::CaseInsensitive) == 0)
+            out.push_back({static_cast<int16_t>(i), u.Login, u.Password});
+    }
+    return out;
+}
+
+// On a worker thread: the candidates whose password matches, in order. With none, the unknown
+// user's value is compared, so that the time taken tells nothing about which names exist.
+std::vector<int16_t> MatchingCandidates(const std::vector<LoginCandidate>& candidates,
+                                        const QString& unknownHash, const QString& password)
+{
+    std::vector<int16_t> out;
+    for (const LoginCandidate& c : candidates)
+        if (PasswordMatches(c.Stored, password))
+            out.push_back(c.Index);
+    if (candidates.empty())
+        PasswordMatches(unknownHash, password);
+    return out;
+}
+
+// Back on the window thread: the first matching user who may still log in, as compared.
+int16_t ChosenLoginUser(const std::vector<LoginCandidate>& candidates, const std::vector<int16_t>& matching)
+{
+    const ModelState& m = Model();
+    for (const int16_t i : matching) {
+        if (i >= UserSlots() || !MayLogIn(i))
             continue;
-        compared = true;
-        if (!PasswordMatches(u.Password, password))
+        const UserDef& u = m.Users[static_cast<size_t>(i)];
+        const auto was = std::find_if(candidates.begin(), candidates.end(),
+                                      [i](const LoginCandidate& c) { return c.Index == i; });
+        if (was == candidates.end() || u.Login != was->Login || u.Password != was->Stored)
             continue;
         const GroupDef* g = GroupOf(u);
         if (g && g->AccessLevel > 0)
-            return static_cast<int16_t>(i);
+            return i;
     }
-    if (!compared)
-        PasswordMatches(UnknownUserHash(), password);
     return -1;
+}
+
+// Failed logins across connections, per address and per account (lower case), in memory.
+struct LoginFailures {
+    int Count = 0;
+    QElapsedTimer Last;
+};
+struct LoginThrottleState {
+    std::map<QString, LoginFailures> ByAddress;
+    std::map<QString, LoginFailures> ByAccount;
+    // Logins whose password is compared on a worker; a reset makes their answers stale.
+    int InCheck = 0;
+    uint64_t Generation = 1;
+};
+LoginThrottleState& Throttle()
+{
+    static LoginThrottleState state;
+    return state;
+}
+
+// No more names and addresses are kept than this; the oldest go first.
+constexpr size_t kMaxThrottleEntries = 4096;
+
+void NoteFailure(std::map<QString, LoginFailures>& table, const QString& key)
+{
+    if (table.size() >= kMaxThrottleEntries && !table.count(key)) {
+        auto oldest = table.begin();
+        for (auto it = table.begin(); it != table.end(); ++it)
+            if (it->second.Last.elapsed() > oldest->second.Last.elapsed())
+                oldest = it;
+        table.erase(oldest);
+    }
+    LoginFailures& f = table[key];
+    if (f.Last.isValid() && f.Last.elapsed() > kNetLoginFailuresKeptMs)
+        f.Count = 0;
+    ++f.Count;
+    f.Last.start();
+}
+
+int HoldOf(const std::map<QString, LoginFailures>& table, const QString& key)
+{
+    const auto it = table.find(key);
+    if (it == table.end() || it->second.Count < 1 || it->second.Last.elapsed() > kNetLoginFailuresKeptMs)
+        return 0;
+    const qint64 delay = qint64(NetLoginDelayUnitMs()) << std::min(it->second.Count - 1, 5);
+    return static_cast<int>(std::max<qint64>(0, delay - it->second.Last.elapsed()));
+}
+
+QString AccountKey(const QString& name)
+{
+    return name.toLower();
 }
 
 // Drops the client a little later, so that the answer just sent reaches it first.
@@ -166,8 +256,21 @@ void ResetNetClients()
 {
     NetClients() = ClientTableState();
     NetLoginDelayUnitMs() = 1000;
+    ForgetLoginFailures();
 }
 ZYM_REGISTER_RESET(kResetSubsystems, ResetNetClients)
+
+void ApplyNetTimeLimits()
+{
+    const auto seconds = [](const char* key, int unset) {
+        const int32_t set = GetParLong(OptionsModule().OptionsParams, QString::fromLatin1(key));
+        return 1000 * (set <= 0 ? unset : std::min<int32_t>(set, 300));
+    };
+    NetTimings timings;
+    timings.HandshakeMs = seconds("net_handshake_seconds", 5);
+    timings.LoginMs = seconds("net_login_seconds", 10);
+    ProgramNetTransport().SetTimings(timings);
+}
 
 int NetLoginDelayMs(int failures)
 {
@@ -184,13 +287,14 @@ int16_t FindClient(int32_t id)
     return found;
 }
 
-void ClientConnected(int32_t id)
+void ClientConnected(int32_t id, const QString& address)
 {
     WriteLog(QStringLiteral("Client Connected ") + QString::number(id), QStringLiteral("NET"));
     ClientTableState& t = NetClients();
     t.Clients.resize(static_cast<size_t>(t.ClientCount));
     ClientInfo c;
     c.ID = id;
+    c.Address = address;
     c.ConnectedAt = TimeNowText();
     t.Clients.push_back(c);
     ++t.ClientCount;
@@ -276,6 +380,112 @@ void ReceiveClientInfo(int16_t index, const QString& body)
     LoginNetClient(index, info.User, info.Password);
 }
 
+namespace {
+
+void LoginChecked(int32_t id, const QString& name, const std::vector<LoginCandidate>& candidates,
+                  const std::vector<int16_t>& matching)
+{
+    LoginThrottleState& t = Throttle();
+    ClientInfo* c = ClientAt(FindClient(id));
+    const QString address = c ? c->Address : QString();
+    const int16_t found = ChosenLoginUser(candidates, matching);
+    if (found >= 0) {
+        t.ByAddress.erase(address);
+        t.ByAccount.erase(AccountKey(name));
+        if (c) {
+            c->AnswerPending = false;
+            Welcome(*c, found);
+        }
+        return;
+    }
+    NoteFailure(t.ByAddress, address);
+    NoteFailure(t.ByAccount, AccountKey(name));
+    if (!c)
+        return;
+    ++c->FailedLogins;
+    if (c->FailedLogins >= kNetMaxFailedLogins) {
+        ReportEvent(QStringLiteral("Client ") + QString::number(c->ID) + QStringLiteral(" dropped after ") +
+                        QString::number(c->FailedLogins) + QStringLiteral(" failed logins"),
+                    QStringLiteral("warning"));
+        ffnDropClient(c->ID);
+        return;
+    }
+    // Each failure is answered later than the one before, without holding anything else up.
+    QTimer::singleShot(NetLoginDelayMs(c->FailedLogins), [id] {
+        ClientInfo* later = ClientAt(FindClient(id));
+        if (!later)
+            return;
+        later->AnswerPending = false;
+        NetToClient(id, kCcre, LoginInfoBody());
+    });
+}
+
+// Compares the password on a worker thread, so that the server's own window never waits for
+// the slow hash; the answer comes back to the window thread.
+void CheckLogin(int32_t id, const QString& name, const QString& password)
+{
+    LoginThrottleState& t = Throttle();
+    const std::vector<LoginCandidate> candidates = LoginCandidates(name);
+    const QString unknown = UnknownUserHash();
+    const uint64_t generation = t.Generation;
+    ++t.InCheck;
+    QThreadPool::globalInstance()->start([id, name, password, candidates, unknown, generation] {
+        std::vector<int16_t> matching = MatchingCandidates(candidates, unknown, password);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [id, name, candidates, generation, matching = std::move(matching)] {
+                LoginThrottleState& state = Throttle();
+                if (state.Generation != generation)
+                    return;
+                --state.InCheck;
+                LoginChecked(id, name, candidates, matching);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// Whoever failed before is looked at only once their wait since the last look is over; each
+// look starts the wait again, so that logins held together are looked at one wait apart.
+void CheckLoginInTurn(int32_t id, const QString& name, const QString& password, uint64_t generation)
+{
+    LoginThrottleState& t = Throttle();
+    const ClientInfo* c = ClientAt(FindClient(id));
+    if (t.Generation != generation || !c)
+        return;
+    const int hold = NetLoginHoldMs(c->Address, name);
+    if (hold > 0) {
+        QTimer::singleShot(
+            hold, [id, name, password, generation] { CheckLoginInTurn(id, name, password, generation); });
+        return;
+    }
+    for (auto* table : {&t.ByAddress, &t.ByAccount})
+        if (auto it = table->find(table == &t.ByAddress ? c->Address : AccountKey(name)); it != table->end())
+            it->second.Last.start();
+    CheckLogin(id, name, password);
+}
+
+}  // namespace
+
+int NetLoginHoldMs(const QString& address, const QString& account)
+{
+    const LoginThrottleState& t = Throttle();
+    return std::max(HoldOf(t.ByAddress, address), HoldOf(t.ByAccount, AccountKey(account)));
+}
+
+void ForgetLoginFailures()
+{
+    LoginThrottleState& t = Throttle();
+    t.ByAddress.clear();
+    t.ByAccount.clear();
+    t.InCheck = 0;
+    ++t.Generation;
+}
+
+int NetLoginsInCheck()
+{
+    return Throttle().InCheck;
+}
+
 void LoginNetClient(int16_t index, const QString& userName, const QString& password)
 {
     ClientInfo* c = ClientAt(index);
@@ -290,29 +500,9 @@ void LoginNetClient(int16_t index, const QString& userName, const QString& passw
                 break;
             }
     }
-    const int16_t found = FindLoginUser(name, password);
-    if (found >= 0) {
-        Welcome(*c, found);
-        return;
-    }
-    ++c->FailedLogins;
-    if (c->FailedLogins >= kNetMaxFailedLogins) {
-        ReportEvent(QStringLiteral("Client ") + QString::number(c->ID) + QStringLiteral(" dropped after ") +
-                        QString::number(c->FailedLogins) + QStringLiteral(" failed logins"),
-                    QStringLiteral("warning"));
-        ffnDropClient(c->ID);
-        return;
-    }
-    // Each failure is answered later than the one before, without holding anything else up.
+    // One answer at a time; an address or account that failed before waits its turn first.
     c->AnswerPending = true;
-    const int32_t id = c->ID;
-    QTimer::singleShot(NetLoginDelayMs(c->FailedLogins), [id] {
-        ClientInfo* later = ClientAt(FindClient(id));
-        if (!later)
-            return;
-        later->AnswerPending = false;
-        NetToClient(id, kCcre, LoginInfoBody());
-    });
+    CheckLoginInTurn(c->ID, name, password, Throttle().Generation);
 }
 
 void NoteClientMessage(int16_t index, bool counted)

@@ -15,6 +15,7 @@ struct ClientInfo {
     bool BasicPassed = false;
     int FailedLogins = 0;
     bool AnswerPending = false;
+    QString Address;  // the peer's, for the failed logins of its address
 };
 
 struct ClientTableState {
@@ -29,9 +30,25 @@ void LoginNetClient(int16_t index, const QString& userName, const QString& passw
 // Frees the record locks of the client's user, telling the other clients.
 void ReleaseClientLocks(int32_t id);
 
+// Failed logins are also counted per address and per account, across connections, in
+// memory: a login of an address or for an account that failed n times is looked at only
+// NetLoginDelayMs(n) after the last failure (at most 32 units), and a success forgets them.
+// Counts left alone for kNetLoginFailuresKeptMs are forgotten as well.
+inline constexpr int kNetLoginFailuresKeptMs = 15 * 60 * 1000;
+// The wait before a login of this address for this account is looked at.
+int NetLoginHoldMs(const QString& address, const QString& account);
+void ForgetLoginFailures();
+// The number of logins whose password is being compared away from the window thread.
+int NetLoginsInCheck();
+
 // Failed logins a connection may make before it is dropped, and the delay before the answer
 // to the n-th failure (n from 1), by timer.
 inline constexpr int kNetMaxFailedLogins = 5;
 int NetLoginDelayMs(int failures);
 // The unit of those delays (1 s); tests shorten it.
 int& NetLoginDelayUnitMs();
+
+// The time a new link has for its handshake and for its login, from the options file's
+// "net_handshake_seconds" and "net_login_seconds" (5 and 10 when unset, 1 to 300), handed to
+// the transport.
+void ApplyNetTimeLimits();

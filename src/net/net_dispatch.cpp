@@ -90,7 +90,11 @@ void RouteDbac(int32_t client, const QString& body, const QString&)
         RunServerAction(client, body, 0);
         return;
     }
-    RunServerAction(client, body.mid(sep + 1), static_cast<int32_t>(ValD(body.left(sep))));
+    // A request number out of range names no request of the client's: the request is refused.
+    const std::optional<int32_t> number = CheckedInt32(ValD(body.left(sep)));
+    if (!number)
+        return;
+    RunServerAction(client, body.mid(sep + 1), *number);
 }
 
 void RouteDone(int32_t, const QString& body, const QString&)
@@ -143,10 +147,11 @@ void LinkLost()
 
 void FileChanged(int32_t client, const QString& text)
 {
-    const double id = ValD(text);
-    NoteFileElChanged(static_cast<int32_t>(id), QString());
-    NetToOther(client, QStringLiteral("DBCH"),
-               QStringLiteral("file_changed") + kSep + QString::number(id, 'g', 15));
+    const std::optional<int32_t> id = CheckedInt32(ValD(text));
+    if (!id)
+        return;
+    NoteFileElChanged(*id, QString());
+    NetToOther(client, QStringLiteral("DBCH"), QStringLiteral("file_changed") + kSep + QString::number(*id));
 }
 
 // Whether a data message may be routed: on a server only from a connection that logged in,
@@ -264,7 +269,7 @@ void DispatchNetCallback(int32_t token, int32_t)
         MainCaptionListeners().Notify();
         break;
     case kNetClientConnected:
-        ClientConnected(client);
+        ClientConnected(client, text);
         break;
     case kNetClientLeft:
         ClientDisconnected(client);

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // A client connected (kind 101) or left (kind 102).
-void ClientConnected(int32_t id);
+// address: the peer's, as the transport gives it with the event.
+void ClientConnected(int32_t id, const QString& address = QString());
 void ClientDisconnected(int32_t id);
 // The body of a CINF message from the client at index of the clients list.
 void ReceiveClientInfo(int16_t index, const QString& body);

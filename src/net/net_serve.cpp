@@ -1,11 +1,12 @@
 // The server's answers to its clients' reads of the file: each read is answered at once on
 // the user-interface thread, in one call that leaves any read of the server's own in
 // progress as it is, and for the user the connection logged in with: never a password,
-// never a record hidden from that user.
+// never a record hidden from that user, nor a file that such a record holds.
 #include "net/net_serve.h"
 #include "net/net_requests.h"
 
 #include "engine/users/access_levels.h"
+#include "engine/users/secret_store.h"
 #include "engine/model/forms_element.h"
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
@@ -60,6 +61,26 @@ bool FolderAllows(int32_t groupID, int32_t userID, int32_t userIndex, int32_t fo
     return (groupID == 0 && userID == 0) || RootLevelOfUser(folderID, userIndex) >= 1;
 }
 
+// A stored file is served as the records that hold it are: to a user who may see one of
+// them. A file that no record holds (a form's picture, an icon) belongs to the forms, which
+// every user gets.
+bool StoredFileVisible(int32_t fileID, int32_t groupID, int32_t userID, int32_t userIndex)
+{
+    if (groupID == 0 && userID == 0)
+        return true;
+    std::vector<int32_t> holders;
+    if (!StorageRecordsHoldingFile(fileID, holders))
+        return false;
+    if (holders.empty())
+        return true;
+    for (const int32_t record : holders) {
+        QByteArray body;
+        if (ServedElement(record, groupID, userID, userIndex, body) == 2)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int16_t ConnectionGroupLevel(int32_t client)
@@ -94,12 +115,33 @@ QByteArray ServedHeadBody()
 
 QByteArray ServedFormsBody()
 {
+    // No client gets a mail template's SMTP password, sealed or not: a client that sends the
+    // mail asks its own keyring or its user.
+    ModelState& m = Model();
+    const FormTable forms = m.Forms;
+    for (FormDef& f : m.Forms.Slots)
+        for (TextOutTemplate& t : f.Templates)
+            t.Settings = MailSettingsWithoutPassword(t.Settings);
     StorageWriteToBuffer();
     ffOut4(kFormsTag);
-    if (!SerializeForms(false, true))
-        return QByteArray();
-    return StorageWrittenBuffer();
+    const bool written = SerializeForms(false, true);
+    m.Forms = forms;
+    return written ? StorageWrittenBuffer() : QByteArray();
 }
+
+namespace {
+
+// Whether a form's mail template keeps an SMTP password that a client may not have.
+bool FormsHoldMailPassword()
+{
+    for (const FormDef& f : Model().Forms.Slots)
+        for (const TextOutTemplate& t : f.Templates)
+            if (MailSettingsWithoutPassword(t.Settings) != t.Settings)
+                return true;
+    return false;
+}
+
+}  // namespace
 
 int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, int32_t userIndex, QByteArray& body)
 {
@@ -114,14 +156,17 @@ int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, int32_t userI
     case 2:  // forms, folders and stored files as stored
         // Forms stored before the password's hash keep the password: the client gets them as
         // they are written now, without it.
-        if (id == kFormsElementID && HeadElement().StoredFormsHoldPassword) {
+        if (id == kFormsElementID && (HeadElement().StoredFormsHoldPassword || FormsHoldMailPassword())) {
             body = ServedFormsBody();
             return body.isEmpty() ? 0 : 2;
         }
         return 2;
     case 4:
-    case 5:
         return 2;
+    case 5:  // a stored file, as the records that hold it
+        if (StoredFileVisible(id, groupID, userID, userIndex))
+            return 2;
+        break;
     case 3: {
         int32_t state = 0;
         int32_t info = 0;
@@ -192,7 +237,8 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
     }
     case 'F': {
         QByteArray content;
-        const bool ok = StorageReadStoredFile(id, content);
+        const bool ok = StoredFileVisible(id, reader.GroupID, reader.UserID, reader.UserIndex) &&
+                        StorageReadStoredFile(id, content);
         answer = StorageRemoteAnswer({ok ? 1 : 0}, content);
         break;
     }

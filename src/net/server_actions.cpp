@@ -34,6 +34,12 @@
 
 namespace {
 
+// A number the server sent that names an element: 0 (no element) when it is out of range.
+int32_t PeerID(const QString& text)
+{
+    return CheckedInt32(ValD(text)).value_or(0);
+}
+
 const QChar kSep(8);
 
 bool IsCurrent(const RootData& root)
@@ -224,7 +230,7 @@ bool RequestServerAction(const QString& request)
                 const QStringList asked = request.split(kSep);
                 const QString& action = asked.value(0);
                 const bool noShow = asked.value(3).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-                const auto made = static_cast<int32_t>(ValD(text));
+                const int32_t made = PeerID(text);
                 if (action == QLatin1String("new_record") && made > 0) {
                     neLoadZqRec(made, s.NetRecordBuffer, true, true);
                     if (!noShow) {
@@ -314,7 +320,7 @@ void RefreshRootRecordRows(RootData& root, int32_t added)
 void ApplyRootChangeTo(RootData& root, const QString& kind, const QString& data, bool views)
 {
     const std::vector<int32_t> ids = SplitIdList(data);
-    const int32_t single = data.contains(QLatin1Char(' ')) ? -1 : static_cast<int32_t>(ValD(data));
+    const int32_t single = data.contains(QLatin1Char(' ')) ? -1 : PeerID(data);
     const bool shown = views && IsCurrent(root);
     if (kind == QLatin1String("newrec")) {
         if (single < 1)
@@ -348,7 +354,7 @@ void ApplyRootChangeTo(RootData& root, const QString& kind, const QString& data,
     } else if (kind == QLatin1String("root_changed")) {
         const QStringList f = data.split(kSep);
         root.Name = f.value(2);
-        root.Color = static_cast<int32_t>(ValD(f.value(3)));
+        root.Color = ClampedInt32(ValD(f.value(3)));
         root.Icon = f.value(4);
         root.Params = DecodeText(f.mid(5).join(kSep));
         if (views) {
@@ -382,7 +388,11 @@ void HandleDoneNotice(const QString& body)
     ModelState& m = Model();
     const QStringList f = body.split(kSep);
     const QString& name = f.value(0);
-    const auto id = static_cast<int32_t>(ValD(f.value(1)));
+    // A notice naming an element out of range names none of ours.
+    const std::optional<int32_t> named = CheckedInt32(ValD(f.value(1)));
+    if (!named)
+        return;
+    const int32_t id = *named;
     if (name == QLatin1String("new_root")) {
         RootData root;
         LoadRootEl(id, root, 0, true);
@@ -392,8 +402,8 @@ void HandleDoneNotice(const QString& body)
         RecordOpCalls().AddRootNode(id);
         RecordCommandCalls().RefreshRootStatus();
     } else if (name == QLatin1String("move_root")) {
-        const auto parent = static_cast<int32_t>(ValD(f.value(2)));
-        const auto former = static_cast<int32_t>(ValD(f.value(3)));
+        const int32_t parent = PeerID(f.value(2));
+        const int32_t former = PeerID(f.value(3));
         RecordOpHooks& tree = RecordOpCalls();
         const bool hadNode = tree.RootNodeShown(id);
         tree.RemoveRootNode(id);
@@ -416,7 +426,7 @@ void HandleDoneNotice(const QString& body)
     } else if (name == QLatin1String("del_recs")) {
         std::vector<int32_t> ids;
         for (qsizetype k = 3; k < f.size(); ++k)
-            ids.push_back(static_cast<int32_t>(ValD(f[k])));
+            ids.push_back(PeerID(f[k]));
         RootData fresh;
         RootData& root = id == m.RootNow.ID ? m.RootNow : fresh;
         if (&root == &fresh && !LoadRootData(id, fresh))
@@ -424,12 +434,12 @@ void HandleDoneNotice(const QString& body)
         DeleteRecords(m.RecordNow, root, static_cast<int32_t>(ids.size()), ids, true, true, true);
         UpdateRootCache(root, false);
     } else if (name == QLatin1String("move_recs")) {
-        const auto target = static_cast<int32_t>(ValD(f.value(2)));
+        const int32_t target = PeerID(f.value(2));
         const int32_t position =
             m.RecordNow.ID > 0 ? RecordCommandCalls().MainGridPosition(m.RecordNow.ID) : 0;
         std::vector<int32_t> ids;
         for (qsizetype k = 3; k < f.size(); ++k)
-            ids.push_back(static_cast<int32_t>(ValD(f[k])));
+            ids.push_back(PeerID(f[k]));
         const QString list = JoinBlank(ids);
         ApplyRootChange(id, QStringLiteral("recsmovefrom"), list);
         ApplyRootChange(target, QStringLiteral("recsmoveto"), list);

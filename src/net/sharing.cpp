@@ -31,6 +31,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <set>
 #include <utility>
 
 namespace {
@@ -73,9 +74,19 @@ NetSessionState& NetSession()
     return state;
 }
 
+namespace {
+// The servers whose changed certificate a reconnection refused ("address:port").
+std::set<QString>& RefusedServers()
+{
+    static std::set<QString> servers;
+    return servers;
+}
+}  // namespace
+
 void ResetNetSession()
 {
     NetSession() = NetSessionState();
+    RefusedServers().clear();
 }
 ZYM_REGISTER_RESET(kResetSubsystems, ResetNetSession)
 
@@ -101,6 +112,7 @@ bool ShareDatabase(int32_t port)
         return false;
     // Reads of the clients are answered as they come, from any event loop.
     ProgramNetTransport().SetReadServer(ServeRemoteRead);
+    ApplyNetTimeLimits();
     const int32_t result = ffnShare(port, kAppId);
     if (result > 0) {
         ShowMessage(GetText(1858, 0) + QLatin1Char(' ') + QString::number(result), kMsgExclamation);
@@ -203,6 +215,40 @@ bool FailConnection()
     return false;
 }
 
+void SendBasicLogin(const QString& user, const QString& password)
+{
+    WriteLog(QStringLiteral("netToServer CINF"), QString());
+    netToServer(QStringLiteral("CINF"), QStringLiteral("basic") + kSep + kIntroBuildMark + kSep + kSep +
+                                            QString::number(kNetProtocolVersion) + kSep +
+                                            GetEngineSetting(QStringLiteral("soft_uid")) + kSep + user +
+                                            kSep + password);
+}
+
+// A new link to the server of the connection in progress (its certificate was pinned, when
+// the person took it, at the first link).
+bool LinkAgainForLogin(bool quiet)
+{
+    const NetSessionState& s = NetSession();
+    const QString address = s.ServerAddress.isEmpty() ? QStringLiteral("127.0.0.1") : s.ServerAddress;
+    const int32_t connected = AddPendingRequest(kNetConnected, QStringLiteral("lev0"), 0, kNetStepWaitMs);
+    // The old link may still be closing (3: busy) for a moment.
+    const auto start = Clock::now();
+    int32_t result = 0;
+    while ((result = ffnConnect(address, s.ServerPort, kAppId, quiet)) == 3 &&
+           SecondsSince(start) * 1000 < kNetStepWaitMs)
+        Pump(20);
+    if (result > 0) {
+        CancelPendingRequest(connected);
+        ShowMessage(GetText(1858, 3), kMsgExclamation);
+        return false;
+    }
+    if (!Answered(connected)) {
+        ShowMessage(GetText(1858, 3), kMsgExclamation);
+        return false;
+    }
+    return true;
+}
+
 // The login answers until the welcome: true with its fields.
 bool LogIn(const QString& givenUser, const QString& givenPassword, bool quiet, QStringList& welcome)
 {
@@ -211,11 +257,7 @@ bool LogIn(const QString& givenUser, const QString& givenPassword, bool quiet, Q
     int failures = 0;
     int32_t request = AddPendingRequest(kNetData, QStringLiteral("CCRE"), 0,
                                         kNetStepWaitMs + NetLoginDelayMs(failures + 1));
-    WriteLog(QStringLiteral("netToServer CINF"), QString());
-    netToServer(QStringLiteral("CINF"), QStringLiteral("basic") + kSep + kIntroBuildMark + kSep + kSep +
-                                            QString::number(kNetProtocolVersion) + kSep +
-                                            GetEngineSetting(QStringLiteral("soft_uid")) + kSep + givenUser +
-                                            kSep + givenPassword);
+    SendBasicLogin(givenUser, givenPassword);
     while (true) {
         if (!Answered(request)) {
             if (!quiet)
@@ -248,15 +290,61 @@ bool LogIn(const QString& givenUser, const QString& givenPassword, bool quiet, Q
             return false;
         OptionsModule().Net.NetUser = login.User;
         d.LastCcreBody.clear();
+        // The server gives a link that has not logged in a short while only: after the
+        // person took longer over the login window, the login comes on a new link.
+        const bool linked = ProgramNetTransport().AccessLevel(0) >= 0;
+        if (!linked && !LinkAgainForLogin(quiet))
+            return false;
         request = AddPendingRequest(kNetData, QStringLiteral("CCRE"), 0,
                                     kNetStepWaitMs + NetLoginDelayMs(failures + 1));
-        netToServer(QStringLiteral("CINF"),
-                    QStringLiteral("login") + kSep + login.User + kSep + login.Password);
+        if (linked)
+            netToServer(QStringLiteral("CINF"),
+                        QStringLiteral("login") + kSep + login.User + kSep + login.Password);
+        else
+            SendBasicLogin(login.User, login.Password);
         ReconnectLogin() = {login.User, login.Password};
     }
 }
 
+QString ServerKey(const QString& address, int32_t port)
+{
+    return address + QLatin1Char(':') + QString::number(port);
+}
+
+// What the transport's refusal "certificate changed: pinned P, offered O" says, in words.
+QString CertificateChangedText(const QString& address, const QString& why)
+{
+    const QString pinned = why.section(QStringLiteral("pinned "), 1).section(QLatin1Char(','), 0, 0);
+    const QString offered = why.section(QStringLiteral("offered "), 1);
+    QString text = GetText(6741, 3);
+    for (const QString& value : {address, pinned, offered}) {
+        const qsizetype at = text.indexOf(QLatin1String("[*]"));
+        if (at < 0)
+            break;
+        text.replace(at, 3, value);
+    }
+    return text;
+}
+
+// The text of the event a request was answered with so far; empty while it waits.
+QString AnswerSoFar(int32_t id)
+{
+    const PendingState& p = Pending();
+    for (int i = 0; i < p.PendingCount && i < static_cast<int>(p.PendingRequests.size()); ++i) {
+        const PendingRequest& r = p.PendingRequests[static_cast<size_t>(i)];
+        if (r.id == id && r.answered)
+            return r.answer.isEmpty() ? QStringLiteral("?") : r.answer;
+    }
+    return QString();
+}
+
 }  // namespace
+
+bool ServerCertificateRefused(const QString& address, int32_t port)
+{
+    return RefusedServers().count(
+               ServerKey(address.isEmpty() ? QStringLiteral("127.0.0.1") : address, port)) > 0;
+}
 
 bool LinkToServer(const QString& host, int32_t port, const QString& user, const QString& password, bool quiet,
                   int32_t& userIndex)
@@ -267,29 +355,46 @@ bool LinkToServer(const QString& host, int32_t port, const QString& user, const 
     s.ServerPort = port;
     NetDispatch().ServerClosing = false;
     const QString address = host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
+    // A server whose new certificate was refused is not tried again by itself: only the
+    // person, connecting on purpose, may look at the certificate and take it.
+    if (quiet && ServerCertificateRefused(address, port))
+        return false;
 
     const int32_t connected = AddPendingRequest(kNetConnected, QStringLiteral("lev0"), 0, kNetStepWaitMs);
+    const int32_t changed =
+        AddPendingRequest(kNetError, QString::fromLatin1(kCertificateChanged), -1, kNetStepWaitMs);
     WriteLog(QStringLiteral("ffnConnect"), QString());
     const int32_t result = ffnConnect(address, port, kAppId, quiet);
     WriteLog(QStringLiteral("er=") + QString::number(result), QString());
     if (result > 0) {
         CancelPendingRequest(connected);
+        CancelPendingRequest(changed);
         if (!quiet)
             ShowMessage(GetText(1858, 2), kMsgExclamation);
         return false;
     }
-    if (!Answered(connected)) {
-        ShowMessage(GetText(1858, 3), kMsgExclamation);
+    const bool answered = Answered(connected);
+    const QString why = AnswerSoFar(changed);
+    CancelPendingRequest(changed);
+    if (!answered) {
+        if (!why.isEmpty()) {
+            RefusedServers().insert(ServerKey(address, port));
+            // The person who connected on purpose was asked about the change already.
+            ShowMessage(quiet ? CertificateChangedText(address, why) : GetText(1858, 2), kMsgExclamation);
+        } else {
+            ShowMessage(GetText(1858, 3), kMsgExclamation);
+        }
         return FailConnection();
     }
+    RefusedServers().erase(ServerKey(address, port));
     ReconnectLogin() = {user, password};
     QStringList& welcome = Welcome();
     welcome.clear();
     if (!LogIn(user, password, quiet, welcome))
         return FailConnection();
-    s.OwnClientId = static_cast<int32_t>(ValD(welcome.value(2)));
-    s.ServerUserIndex = static_cast<int32_t>(ValD(welcome.value(3)));
-    userIndex = static_cast<int32_t>(ValD(welcome.value(1)));
+    s.OwnClientId = ClampedInt32(ValD(welcome.value(2)));
+    s.ServerUserIndex = ClampedInt32(ValD(welcome.value(3)));
+    userIndex = ClampedInt32(ValD(welcome.value(1)));
     return true;
 }
 

@@ -32,6 +32,12 @@ struct NetSessionState {
 NetSessionState& NetSession();
 void ResetNetSession();
 
+// True once a reconnection found that the server's certificate changed and refused it: no
+// reconnection tries that server again until a connection made on purpose succeeds.
+bool ServerCertificateRefused(const QString& address, int32_t port);
+// The start of the transport's error when a pinned certificate changed.
+inline constexpr const char* kCertificateChanged = "certificate changed: ";
+
 // How long a client waits for each answer of the connection steps.
 inline constexpr int kNetStepWaitMs = 5000;
 // How long a client waits for one read of the server's file.

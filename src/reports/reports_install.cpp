@@ -1,6 +1,6 @@
 #include "reports/reports_install.h"
 
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "reports/report_pages.h"
 #include "reports/report_run.h"
 
@@ -12,7 +12,7 @@ void InstallReportServices()
     // The print dialog's wait panel replaces its entry when that dialog is there.
     InstallReportPagesHooks(ReportPagesCalls());
     // Report and group calculations of formulas read the running report.
-    FormulaServices formulas = Services();
+    FormulaHooks formulas = FormulaCalls();
     formulas.ReportRun = RunningReportList;
-    InstallFormulaServices(formulas);
+    InstallFormulaHooks(formulas);
 }

@@ -549,7 +549,8 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
     QString path = givenPath;
     // An address chosen or typed in the open dialog connects as one given does.
     if (path.isEmpty())
-        path = StartupCalls().AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
+        path =
+            StartupCalls().AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, DatabaseOpenFolder());
     if (path.contains(QLatin1String("::"))) {
         const QStringList parts = path.split(QStringLiteral("::"));
         const QString host = parts.value(0);

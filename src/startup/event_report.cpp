@@ -1,5 +1,6 @@
 #include "startup/event_report.h"
 
+#include "common/hook_table.h"
 #include "startup/text_table.h"
 
 #include <QDateTime>
@@ -19,12 +20,23 @@ void DefaultAddLine(const QString& text, const QString& kind)
     std::fprintf(stderr, "[%s] %s\n", kind.toUtf8().constData(), text.toUtf8().constData());
 }
 
+// Until the folder view is there a notification shows nowhere; its event has its line.
+void NoNotification(const QString&, const QString&, const QString&, const QString&, bool) {}
+
 struct EventReportState {
     bool LogOn = false;
     std::unique_ptr<QFile> LogFile;
     QString LogPath;
-    EventReportHooks Hooks{DefaultAddLine, nullptr};
 };
+
+HookTable<EventReportHooks>& Table()
+{
+    static HookTable<EventReportHooks> table(
+        "EventReportHooks", EventReportHooks{DefaultAddLine, NoNotification},
+        {ZYM_HOOK_SEAM(EventReportHooks, AddLine), ZYM_HOOK(EventReportHooks, ShowNotification)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
 
 EventReportState& Instance()
 {
@@ -46,7 +58,32 @@ void WriteLine(const QString& text, const QString& tag)
 
 EventReportHooks& EventHooks()
 {
-    return Instance().Hooks;
+    return Table().Calls();
+}
+
+const EventReportHooks& InstalledEventHooks()
+{
+    return Table().Installed();
+}
+
+void InstallEventLineSink(const std::function<void(const QString& text, const QString& kind)>& sink)
+{
+    EventReportHooks installed = Table().Installed();
+    EventReportHooks now = Table().Calls();
+    installed.AddLine = now.AddLine = sink;
+    Table().Install(installed);
+    Table().Calls() = now;
+}
+
+void InstallNotificationSink(
+    const std::function<void(const QString& text, const QString& kind, const QString& title,
+                             const QString& tag, bool quiet)>& sink)
+{
+    EventReportHooks installed = Table().Installed();
+    EventReportHooks now = Table().Calls();
+    installed.ShowNotification = now.ShowNotification = sink;
+    Table().Install(installed);
+    Table().Calls() = now;
 }
 
 void ResetEventReport()
@@ -55,6 +92,7 @@ void ResetEventReport()
     if (s.LogFile)
         s.LogFile->close();
     s = EventReportState{};
+    Table().Reset();
 }
 
 QString LogFolder()
@@ -118,12 +156,12 @@ void ReportEvent(const QString& text, const QString& kind, bool quiet)
 {
     if (kind == QLatin1String("debug"))
         return;
-    EventReportState& s = Instance();
-    if (s.Hooks.AddLine)
-        s.Hooks.AddLine(text, kind);
+    const EventReportHooks& hooks = Table().Calls();
+    if (hooks.AddLine)
+        hooks.AddLine(text, kind);
     if ((kind == QLatin1String("error") || kind == QLatin1String("warning")) && !quiet &&
-        s.Hooks.ShowNotification)
-        s.Hooks.ShowNotification(text, QStringLiteral("log"), GetText(4920, 0), QStringLiteral("log"), true);
+        hooks.ShowNotification)
+        hooks.ShowNotification(text, QStringLiteral("log"), GetText(4920, 0), QStringLiteral("log"), true);
 }
 
 void ReportCaughtError(const QString& where)

@@ -26,7 +26,8 @@ QString LogFilePath();
 QString LogFolder();
 
 // Where events and notifications go. The network window installs its log grid as the sink
-// and the folder view its notification; until then events go to standard error.
+// and the folder view its notification; until then events go to standard error and
+// notifications nowhere.
 struct EventReportHooks {
     std::function<void(const QString& text, const QString& kind)> AddLine;
     std::function<void(const QString& text, const QString& kind, const QString& title, const QString& tag,
@@ -34,5 +35,13 @@ struct EventReportHooks {
         ShowNotification;
 };
 EventReportHooks& EventHooks();
+// The sinks as installed, which a reset of the event report returns to. Installing one sink
+// keeps the other as it is now (a test's, while the test runs) and never keeps a test's sink
+// past its test.
+const EventReportHooks& InstalledEventHooks();
+void InstallEventLineSink(const std::function<void(const QString& text, const QString& kind)>& sink);
+void InstallNotificationSink(
+    const std::function<void(const QString& text, const QString& kind, const QString& title,
+                             const QString& tag, bool quiet)>& sink);
 // Back to the defaults, logging off; for tests.
 void ResetEventReport();

@@ -2,6 +2,7 @@
 
 #include "startup/globals.h"
 #include "startup/options_file.h"
+#include "common/hook_table.h"
 #include "common/number_text.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -15,20 +16,36 @@
 namespace {
 // The choosers are windows; the window half installs them at start.
 struct FontChoosers {
-    std::function<bool(FontDef& font)> FontDialog = [](FontDef&) {
+    std::function<bool(FontDef& font)> FontDialog;
+    std::function<bool(uint32_t& colour)> ColourDialog;
+};
+
+FontChoosers MissingChoosers()
+{
+    FontChoosers c;
+    c.FontDialog = [](FontDef&) {
         ReportMissingHook("The font chooser");
         return false;
     };
-    std::function<bool(uint32_t& colour)> ColourDialog = [](uint32_t&) {
+    c.ColourDialog = [](uint32_t&) {
         ReportMissingHook("The colour chooser");
         return false;
     };
-};
+    return c;
+}
 
-FontChoosers& InstalledChoosers()
+HookTable<FontChoosers>& ChooserTable()
 {
-    static FontChoosers choosers;
-    return choosers;
+    static HookTable<FontChoosers> table(
+        "FontChoosers", MissingChoosers(),
+        {ZYM_HOOK(FontChoosers, FontDialog), ZYM_HOOK(FontChoosers, ColourDialog)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(ChooserTable)
+
+const FontChoosers& InstalledChoosers()
+{
+    return ChooserTable().Calls();
 }
 
 FontSettingsState DefaultState()
@@ -69,8 +86,7 @@ FontSettingsState& FontSettings()
 void InstallFontChoosers(const std::function<bool(FontDef& font)>& fontDialog,
                          const std::function<bool(uint32_t& colour)>& colourDialog)
 {
-    InstalledChoosers().FontDialog = fontDialog;
-    InstalledChoosers().ColourDialog = colourDialog;
+    ChooserTable().Install({fontDialog, colourDialog});
     Instance().FontDialog = fontDialog;
     Instance().ColourDialog = colourDialog;
 }
@@ -169,7 +185,7 @@ void LoadCharSetMenu()
 void CheckCharSetMenu()
 {
     for (CharSetMenuItem& item : Instance().CharSetMenu)
-        item.Checked = static_cast<int>(ValD(item.Tag)) == Options().CharSet;
+        item.Checked = ClampedInt32(ValD(item.Tag)) == Options().CharSet;
 }
 
 FontDef ChooseFont(const FontDef& font)

@@ -1,5 +1,6 @@
 #include "startup/help.h"
 
+#include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -47,7 +48,10 @@ bool OpenHelpPage(const QString& page)
     QUrl url = QUrl::fromLocalFile(path);
     if (path.endsWith(name) && page.contains(QLatin1Char('#')))
         url.setFragment(page.section(QLatin1Char('#'), 1));
-    return OpenUrlCall()(url);
+    if (OpenUrlCall()(url))
+        return true;
+    ReportEvent(ReplaceStar(GetText(4947, 0), path), QStringLiteral("warning"));
+    return false;
 }
 
 ZYM_REGISTER_RESET(kResetStartup, ResetOpenUrlCall)

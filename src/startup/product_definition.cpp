@@ -14,6 +14,7 @@
 #include "common/number_text_helpers.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "startup/event_report.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ void LoadEngineSettings()
     p.ProductUrl = ScrambleText(GetPar(s, QStringLiteral("softurl")), kProductTextKey);
     p.DbExt = QStringLiteral(".") + GetPar(s, QStringLiteral("db_ext"));
     InitGlobals();
-    switch (static_cast<int>(ValD(GetPar(s, QStringLiteral("powered_by"))))) {
+    switch (ClampedInt32(ValD(GetPar(s, QStringLiteral("powered_by"))))) {
     case 0:
         p.PoweredByText = QStringLiteral("Vantrel Database");
         break;
@@ -158,12 +159,12 @@ QString EngineCommand(const QString& command, const QString& argument)
     if (command == QLatin1String("help")) {
         const QString name = GetFileName(GetEngineRaw(QStringLiteral("helpfile")));
         const QString path = EngineFolder() + name;
-        if (!name.isEmpty() && QFileInfo::exists(path))
-            OpenUrlCall()(QUrl::fromLocalFile(path));
+        if (!name.isEmpty() && QFileInfo::exists(path) && !OpenUrlCall()(QUrl::fromLocalFile(path)))
+            ReportEvent(ReplaceStar(GetText(4947, 0), path), QStringLiteral("warning"));
         return QString();
     }
     if (command == QLatin1String("web"))
-        OpenProductWebAddress();
+        OpenProductHomePage();
     return QString();
 }
 
@@ -173,6 +174,16 @@ bool OpenProductWebAddress()
     // it is a web or mail address, never a program or a local file.
     const QUrl url = OpenableAddressUrl(ProductUrlPlain());
     return !url.isEmpty() && OpenUrlCall()(url);
+}
+
+bool OpenProductHomePage()
+{
+    if (OpenProductWebAddress())
+        return true;
+    const QString address = ProductUrlPlain().trimmed();
+    ReportEvent(address.isEmpty() ? GetText(4948, 0) : ReplaceStar(GetText(4948, 1), address),
+                QStringLiteral("warning"));
+    return false;
 }
 
 ZYM_REGISTER_RESET(kResetStartup, ResetProductDefinition)

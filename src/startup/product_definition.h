@@ -51,5 +51,7 @@ bool IsEngineCommand(const QString& command);
 // Opens the product's web address ("softurl") in the system's browser; false when it is no
 // web or mail address or nothing took it.
 bool OpenProductWebAddress();
+// The same for Help > Product home page, saying in the notifications why nothing opened.
+bool OpenProductHomePage();
 QString EngineOptionsFileName(const QString& identifier);
 bool IsKnownHeadCode(int32_t code);

@@ -9,6 +9,7 @@
 #include "startup/intro_form.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
+#include "startup/options_file.h"
 #include "startup/product_definition.h"
 
 #include <QByteArray>
@@ -78,6 +79,18 @@ QString GetUserDataFolder()
         CopyDefaultOptions(folder);
     }
     return folder;
+}
+
+QString DatabaseOpenFolder()
+{
+    const QString& last = Options().RecentFiles[0];
+    // A server address ("host::port") names no folder.
+    if (!last.isEmpty() && last != QLatin1String("-") && !last.contains(QLatin1String("::"))) {
+        const QFileInfo file(last);
+        if (file.absoluteDir().exists())
+            return file.absolutePath() + QLatin1Char('/');
+    }
+    return GetUserDataFolder();
 }
 
 QString GetTempFolder()

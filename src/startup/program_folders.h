@@ -17,6 +17,9 @@ void ResetProgramFolders();
 
 // Made and filled on first use; a deleted folder or options file is restored on the next call.
 QString GetUserDataFolder();
+// Where the open dialog of databases starts: the folder of the database opened last, the
+// per-user data folder (which holds the example and the demo) before any was opened.
+QString DatabaseOpenFolder();
 // A folder only this user can enter, made with a fresh unique name for this run.
 QString GetTempFolder();
 // Removes the temp folder with its contents (at program end).

@@ -3,7 +3,7 @@
 #include "actions/actions_install.h"
 #include "common/name_digest.h"
 #include "formula/formula_eval.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "formula/function_table.h"
 
 #include "support/qt_printers.h"
@@ -19,9 +19,9 @@ TEST_F(FormulaVariables, TheFormulaHostReadsScriptVariablesByKey)
     InstallActionServices();
     SetVariable(GlobalVarContext(), "price", "12.5 EUR", true);
     SetVariable(ctx_, "set", "4 5 6");
-    EXPECT_EQ(Services().SystemValue(nullptr, HashNameBytes("price"), true, true), "12.5");
-    EXPECT_EQ(Services().SystemValue(&ctx_, HashNameBytes("set"), true, false), "4 5 6");
-    EXPECT_EQ(Services().SystemValue(&ctx_, HashNameBytes("missing"), true, true), "");
+    EXPECT_EQ(FormulaCalls().SystemValue(nullptr, HashNameBytes("price"), true, true), "12.5");
+    EXPECT_EQ(FormulaCalls().SystemValue(&ctx_, HashNameBytes("set"), true, false), "4 5 6");
+    EXPECT_EQ(FormulaCalls().SystemValue(&ctx_, HashNameBytes("missing"), true, true), "");
 }
 
 TEST_F(FormulaVariables, UserFunctionParameters)

@@ -7,6 +7,8 @@
 #include "windows/startup/intro_form.h"
 
 #include <QImage>
+#include <QScreen>
+#include <QWidget>
 #include <QRect>
 #include <QRegularExpression>
 
@@ -62,6 +64,13 @@ TEST_F(AboutSession, HelpAboutShowsTheNameVersionAndIconCentredOverTheMainWindow
                         .hasMatch())
             << about.VersionLab.Caption().toStdString();
         EXPECT_EQ(Label(w, QStringLiteral("Label7")).Caption(), QStringLiteral("Product Information:"));
+        // The product definition tells more under the heading's button.
+        EXPECT_TRUE(about.EngineInfoButt.Visible());
+        uitest::Click(about.EngineInfoButt);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages.back().Text.startsWith(QLatin1String("Zym keeps records of any kind")))
+            << messages.back().Text.toStdString();
+        messages.clear();
         EXPECT_EQ(about.BuildLab.Caption(), QStringLiteral("#05701"));
         EXPECT_FALSE(about.LoadingLab.Visible());
         // The delivered logo, not the stand-in, and the program's icon on the window.
@@ -101,6 +110,30 @@ TEST_F(AboutSession, TheLoginWindowComesUpCentredOverTheMainWindow)
     uitest::FileDialogAnswers files({guarded});
     uitest::Click(MainWindow().mnuFile2(1));
     EXPECT_TRUE(shown) << "the login window was asked";
+}
+
+// Started on a database with a password, the login comes up in the middle of the screen:
+// nothing of the program is shown yet that it could stand over.
+TEST_F(AboutSession, TheStartsLoginComesUpInTheMiddleOfTheScreen)
+{
+    const QString guarded = CreateDatabase(QStringLiteral("guarded.zym"));
+    SetUserPassword(Model().Users[0], QStringLiteral("secret"));
+    CloseMadeDatabase();
+    bool shown = false;
+    WhenShown(QStringLiteral("LoginForm"), [&](ui::Window& w) {
+        shown = true;
+        const QRect screen = w.Widget()->screen()->geometry();
+        const QPoint off = w.Widget()->frameGeometry().center() - screen.center();
+        EXPECT_LE(std::abs(off.x()), 20) << off.x();
+        EXPECT_LE(std::abs(off.y()), 20) << off.y();
+        auto* cancel = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("CancelButt")));
+        ASSERT_TRUE(cancel);
+        uitest::Click(*cancel);
+    });
+    InstallAllHooks();
+    Hooks();
+    RunProgramStart(guarded, prog);
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

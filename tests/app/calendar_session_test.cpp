@@ -69,7 +69,10 @@ TEST_F(CalendarSession, ANameChangedWithoutACalendarTypeIsKeptAndTheUserTold)
     EXPECT_EQ(GetPar(stored.Params, QStringLiteral("xcal_form")), QStringLiteral("4242"));
     EXPECT_EQ(GetPar(stored.Params, QStringLiteral("xcal_body")), QStringLiteral("|x|"));
     Look(QStringLiteral("options_calendar_folder_after"));
-    ExpectQuietSession();
+    // The one trouble is the calendar view, which is not built yet and says so.
+    EXPECT_TRUE(messages.empty());
+    for (const QString& line : Troubles().split(QLatin1Char('\n')))
+        EXPECT_EQ(line, QStringLiteral("warning: The calendar view of a folder is not available yet"));
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     EXPECT_NE(FolderNode(QStringLiteral("Appointments")), nullptr);

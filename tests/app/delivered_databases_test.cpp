@@ -56,13 +56,15 @@ TEST_F(DeliveredDatabases, EveryFolderOfTheDemoListsItsRecordsUnderTheirOwnForms
     ASSERT_TRUE(Start(Copy(QStringLiteral("demo.zym"))));
     const struct Case {
         const char* folder;
-        int rows;
+        int rows;            // the records and the rows of their groups
+        int firstRecordRow;  // below the first group's header
         const char* record;  // the title of one of them
         const char* other;   // what another column of its row shows
     } cases[] = {
-        {"Friends", 5, "Ann Baker", "555-1000"},
-        {"Work", 5, "Finn Grant", "555-1005"},
-        {"Tasks", 40, "Task 7", "2024"},
+        {"Friends", 5, 0, "Ann Baker", "555-1000"},
+        {"Work", 5, 0, "Finn Grant", "555-1005"},
+        // Grouped into the open and the done tasks, each group with its header and its sum.
+        {"Tasks", 44, 1, "Task 8", "2024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -73,7 +75,7 @@ TEST_F(DeliveredDatabases, EveryFolderOfTheDemoListsItsRecordsUnderTheirOwnForms
         ASSERT_EQ(row.size(), 1) << Shown(rows);
         EXPECT_TRUE(row[0].contains(QString::fromLatin1(c.other))) << row[0].toStdString();
         // The rows in view show their records.
-        for (int r = 0; r < 5; ++r)
+        for (int r = c.firstRecordRow; r < c.firstRecordRow + 5; ++r)
             EXPECT_FALSE(QString(rows[r]).remove(QLatin1Char('|')).trimmed().isEmpty()) << "row " << r;
         Look(QStringLiteral("demo_") + QString::fromLatin1(c.folder));
     }

@@ -5,6 +5,8 @@
 // element where it was designed, and a text typed into the new text field stays.
 #include "user_session.h"
 
+#include "common/number_text_helpers.h"
+
 #include "windows/designer/designer_form.h"
 #include "windows/designer/designer_state.h"
 #include "windows/designer/surface_mouse.h"
@@ -450,7 +452,8 @@ TEST_F(DesignSurfaceSession, ANewFormIsAddedFilledClonedAndItsRecordsKept)
         uitest::Pump();
         ASSERT_EQ(Model().DatabaseNow.FormCount, forms + 1);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0].Text, GetText(553, 0));
+        // The question names the form it deletes.
+        EXPECT_EQ(messages[0].Text, ReplaceStar(GetText(553, 0), QStringLiteral("Visits (copy)")));
         messages.clear();
         EXPECT_EQ(Model().Forms[f].Name, "Visits");
         uitest::Click(w.mnuDBMode);

@@ -65,6 +65,9 @@ TEST_F(PreferencesSession, ProgramFontsChangedReachTheMainWindowAndStayAfterARes
     const QFont tree = MainWindow().MainList.Widget()->font();
     EXPECT_EQ(grid.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(grid.pointSize(), 15);
+    // The rows are drawn in it.
+    EXPECT_EQ(MainWindow().MainGrid.Font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(MainWindow().MainGrid.Font().pointSize(), 15);
     EXPECT_EQ(tree.family(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(tree.pointSize(), 13);
     QFile ini(GetOptionsIniPath());
@@ -76,6 +79,7 @@ TEST_F(PreferencesSession, ProgramFontsChangedReachTheMainWindowAndStayAfterARes
     EXPECT_EQ(Options().Fonts[0].Size, 15);
     EXPECT_EQ(Model().DatabaseNow.Font1.Name, QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(MainWindow().MainGrid.Widget()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(MainWindow().MainGrid.Font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(MainWindow().MainList.Widget()->font().family(), QStringLiteral("DejaVu Sans Mono"));
 }
 

@@ -30,8 +30,8 @@ protected:
     static void NoPrinters()
     {
         draw::ResetPrinterForTests();
-        draw::ThePrinterSystem().Names = [] { return QStringList(); };
-        draw::ThePrinterSystem().DefaultName = [] { return QString(); };
+        draw::SystemPrinterNames() = [] { return QStringList(); };
+        draw::SystemDefaultPrinter() = [] { return QString(); };
         DefaultPrinterQuery() = [] { return std::optional<PrinterSetup>(); };
     }
 

@@ -123,8 +123,8 @@ TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePre
     ExpectQuietSession();
 }
 
-// After a query the records to print are the result rows the user marked: with none marked
-// the source is offered but finds no record, and the dialog says so instead of a preview.
+// After a query the records to print are the result rows the user marked, and all of them
+// while none is marked: the dialog offers their record type and a preview.
 TEST_F(PrintDialogSession, TheRecordsOfTheLastQueryAreTheRowsTheUserMarked)
 {
     ASSERT_TRUE(StartInMembers(5));
@@ -136,7 +136,7 @@ TEST_F(PrintDialogSession, TheRecordsOfTheLastQueryAreTheRowsTheUserMarked)
         QStringList clicked;  // the first clicked, the others Ctrl-clicked
         int records;
     } cases[] = {
-        {"no row marked", {}, 0},
+        {"no row marked: all found", {}, 5},
         {"one row clicked", {QStringLiteral("Member 2")}, 1},
         {"a row and a Ctrl-click", {QStringLiteral("Member 2"), QStringLiteral("Member 4")}, 2},
     };
@@ -158,8 +158,8 @@ TEST_F(PrintDialogSession, TheRecordsOfTheLastQueryAreTheRowsTheUserMarked)
             records = ReportRun().ReportRecordCount;
             types = d.FormCombo.ListCount();
             alert = d.AlertLab.Caption();
-            if (c.records == 0)
-                uitest::Capture(d, QStringLiteral("print_dialog_no_marked_rows"));
+            if (c.clicked.isEmpty())
+                uitest::Capture(d, QStringLiteral("print_dialog_last_query_records"));
             uitest::Click(d.CancelButt);
         });
         uitest::Click(w.mnuRepM(2));

@@ -114,7 +114,9 @@ TEST_F(RecordMenuTest, DeleteKeyMovesAFolderIntoTheBin)
     MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Empty")));
     ASSERT_EQ(Model().RootNow.ID, folders["Empty"]);
+    answers = {kMsgYes};
     uitest::PressKey(w.MainList, 46);
+    EXPECT_EQ(messages.size(), 1u);
     ResetRootCache();
     RootData bin;
     LoadRootData(Model().DatabaseNow.RecycleRootID, bin);

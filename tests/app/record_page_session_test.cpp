@@ -6,8 +6,11 @@
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 
+#include <QLabel>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,51 @@ TEST_F(RecordPageSession, AScriptInARecordsFieldShowsAsTextOnItsPage)
     EXPECT_NE(ask(QStringLiteral("document.title")).toString(), QStringLiteral("ran"));
     Look(QStringLiteral("session_record_page_text"));
     ExpectQuietSession();
+}
+
+// Started as root without the sandbox switch, the web engine would refuse and end the program:
+// the record shows, and the page says in its place why it stays empty.
+TEST_F(RecordPageSession, APageWhoseWebEngineCannotStartSaysWhyAndTheRecordStillShows)
+{
+    const QString path = CreateDatabase();
+    const QString name = Model().Forms[0].Elements[0].Name;
+    const int32_t nameField = Model().Forms[0].Elements[0].ID;
+    int32_t first = 0;
+    FormDef& form = Model().Forms[first];
+    const int16_t e = form.ElementCount;
+    InitFormFields(first, e, 14);
+    ElementDef& el = form.Elements[static_cast<size_t>(e)];
+    el.Name = QStringLiteral("Card");
+    el.Top = 600 + 500 * e;
+    SetPar(el.Params, QStringLiteral("html_text"), QStringLiteral("<p>[Name]</p>"));
+    ++form.ElementCount;
+    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+               {{{nameField, QStringLiteral("Bob")}}});
+    CloseMadeDatabase();
+
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    ui::RunsAsRootCall() = [] { return true; };
+    const bool started =
+        Start(path) && ClickFolder(QStringLiteral("Members")) && ShowRecordOf(QStringLiteral("Bob"), name);
+    auto* page = dynamic_cast<ui::WebView*>(FieldControl(QStringLiteral("Card")));
+    const QString failure = page ? page->StartFailure() : QString();
+    const bool browser = page && page->HasBrowser();
+    if (started)
+        Look(QStringLiteral("session_record_page_no_web_engine"));
+    ui::RunsAsRootCall() = [] { return geteuid() == 0; };
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+
+    ASSERT_TRUE(started);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(browser);
+    EXPECT_TRUE(failure.startsWith(QLatin1String("Running as root without --no-sandbox is not supported")))
+        << failure.toStdString();
+    auto* line = page->Widget()->findChild<QLabel*>(QStringLiteral("WebViewFailure"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), failure);
+    EXPECT_EQ(FieldText(name), QStringLiteral("Bob"));
+    EXPECT_FALSE(Globals().NoDatabase);
 }
 
 }  // namespace

@@ -317,3 +317,32 @@ TEST_F(ReportEditorSession, ARichTextCellIsEditedInTheEditor)
 }
 
 }  // namespace
+
+// New and New Rule of the report editor say that what they open is not built yet, and change
+// nothing.
+TEST_F(ReportEditorSession, NewAndNewRuleSayWhatIsNotAvailableYet)
+{
+    const QString path = MakeTowns();
+    ASSERT_TRUE(Start(path));
+    bool editorSeen = false;
+    int16_t queries = Model().DatabaseNow.QueryCount;
+    uitest::Later(
+        [&] {
+            ReportForm* f = ShownEditor();
+            ASSERT_TRUE(f) << "the editor is shown";
+            editorSeen = true;
+            uitest::Click(f->qButt0);
+            uitest::Pump();
+            EXPECT_EQ(Model().DatabaseNow.QueryCount, queries);
+            EXPECT_TRUE(Troubles().contains(QStringLiteral("The query wizard is not available yet")))
+                << Troubles().toStdString();
+            uitest::Click(f->Rules.ruleButt0);
+            uitest::Pump();
+            EXPECT_TRUE(Troubles().contains(QStringLiteral("The condition editor is not available yet")))
+                << Troubles().toStdString();
+            uitest::Click(f->CancelButt);
+        },
+        50);
+    uitest::Click(MainWindow().mnuRepM(4));
+    ASSERT_TRUE(editorSeen);
+}

@@ -533,7 +533,7 @@ TEST_F(SharedPrograms, RawPeersThatNeverLogInAreServedNothingAndChangeNothing)
     {
         const std::vector<std::unique_ptr<RawNetPeer>> peers = SendRawPeerRows(rows, port);
         ASSERT_EQ(peers.size(), rows.size());
-        // The program's login time is 30 s: a peer it has no reason to drop before is only
+        // The program's login time is 10 s: a peer it has no reason to drop before is only
         // checked for hearing nothing else meanwhile.
         for (size_t i = 0; i < rows.size(); ++i)
             ExpectRawPeerRowHeard(rows[i], *peers[i], false, 1500);

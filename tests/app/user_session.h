@@ -8,6 +8,12 @@
 #include "engine/model/model_types.h"
 #include "windows/render/element_controls.h"
 
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <set>
+
 class UserSession : public ProgramTest {
 protected:
     static constexpr int kKeyTab = 9;
@@ -101,6 +107,39 @@ protected:
                 body(*w);
             },
             20);
+    }
+
+    // Runs the action while every window that comes up meanwhile is noted by name and closed
+    // as the user closes it (its close box, or hidden when it refuses); the names in order.
+    static QStringList WindowsShownWhile(const std::function<void()>& action)
+    {
+        std::set<ui::Window*> before;
+        for (ui::Window* f : ui::Forms())
+            if (f->Visible())
+                before.insert(f);
+        QStringList names;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms())) {
+                if (!f->Visible() || before.count(f))
+                    continue;
+                names << f->Name();
+                uitest::CloseBox(*f);
+                const std::vector<ui::Window*>& left = ui::Forms();
+                if (std::find(left.begin(), left.end(), f) != left.end() && f->Visible())
+                    f->Hide();
+                return;  // closing may have changed the list
+            }
+        });
+        closer.start(20);
+        action();
+        // Commands that a timer runs once a menu has closed.
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        closer.stop();
+        return names;
     }
 
     // The program's error window stands in the way of what a session waits for: its text fails

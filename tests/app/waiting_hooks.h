@@ -14,7 +14,7 @@ struct WaitingHook {
 inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
-        {"FormulaServices", "OutputRun", "reports"},
+        {"FormulaHooks", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"ActionHooks", "OutsideConnectionOpen", "import"},
         {"ActionHooks", "RunOutsideQuery", "import"},
@@ -22,7 +22,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
-        {"RootViewHooks", "FillRootCalendar", "calendar"},
         {"RootViewHooks", "ShowCalendar", "calendar"},
         {"RootViewHooks", "ShowDates", "calendar"},
         {"ParamPromptHooks", "ChooseField", "action editor"},

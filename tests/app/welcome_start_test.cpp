@@ -51,7 +51,8 @@ TEST_F(WelcomeStart, TheExampleDatabaseOpensFromTheFirstScreenAndBecomesRecent)
         EXPECT_TRUE(MainWindow().Visible());
         EXPECT_TRUE(Globals().NoDatabase);
         EXPECT_TRUE(w.WelcomeOpt2.Value());
-        EXPECT_EQ(w.WelcomeFiles2.Count(), 1);
+        // Any file, then the example and the demo of the per-user data folder; nothing recent.
+        EXPECT_EQ(w.WelcomeFiles2.Count(), 3);
         EXPECT_FALSE(uitest::Capture(w, QStringLiteral("welcome_first_start")).isEmpty());
         uitest::Click(w.FinButt);
     });
@@ -71,7 +72,9 @@ TEST_F(WelcomeStart, ADeletedRecentDatabaseIsReportedAndThePageStays)
     OnWelcome([&](WizardForm& w) {
         Options().RecentFiles[0] = gone;
         w.SetWelcomeFiles();
-        w.WelcomeFiles2.SetSelectedItem(w.WelcomeFiles2.Item(2));
+        // The recent file stands below the example and the demo.
+        ASSERT_EQ(w.WelcomeFiles2.Count(), 4);
+        w.WelcomeFiles2.SetSelectedItem(w.WelcomeFiles2.Item(4));
         uitest::Click(w.FinButt);
         stayed = w.Visible();
         uitest::Click(w.CancelButt);
@@ -83,6 +86,30 @@ TEST_F(WelcomeStart, ADeletedRecentDatabaseIsReportedAndThePageStays)
     for (const ShownMessage& m : messages)
         told |= m.Text.contains(gone);
     EXPECT_TRUE(told);
+}
+
+}  // namespace
+
+namespace {
+
+// "Open a database shared over the network" and Finish: the page stays, and the notifications
+// say that the connect wizard is not available yet.
+TEST_F(WelcomeStart, TheNetworkChoiceSaysThatTheConnectWizardIsNotAvailableYet)
+{
+    bool stayed = false;
+    OnWelcome([&](WizardForm& w) {
+        uitest::Click(w.WelcomeOpt3);
+        uitest::Click(w.FinButt);
+        stayed = w.Visible();
+        uitest::Click(w.CancelButt);
+    });
+    ASSERT_TRUE(RunProgramStart(QString(), prog));
+    EXPECT_TRUE(stayed);
+    bool said = false;
+    for (const auto& [kind, text] : events)
+        said = said || (kind == QLatin1String("warning") &&
+                        text == QLatin1String("The connect wizard is not available yet"));
+    EXPECT_TRUE(said);
 }
 
 }  // namespace

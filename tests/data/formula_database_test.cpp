@@ -8,7 +8,8 @@
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
+#include "formula/formula_test_host.h"
 #include "formula/function_table.h"
 #include "formula/value_format.h"
 
@@ -26,7 +27,7 @@ protected:
         ResetBuiltinState();
         // The stored value stands in for the field's display text: the sums read what was
         // written.
-        Services().FieldText = [](const RecordData* r, int32_t field, bool) {
+        TestHost().FieldText = [](const RecordData* r, int32_t field, bool) {
             return zqGetData(const_cast<RecordData&>(*r), field);
         };
         folder = NewFolder();
@@ -80,7 +81,7 @@ TEST_F(FormulaDatabaseTest, FoldersAndRecordsOfTheFile)
 
 TEST_F(FormulaDatabaseTest, RecordSetListOfTheFile)
 {
-    Services().FieldIdOfName = [](int16_t, const QString& name) { return name == "name" ? 6 : -1; };
+    TestHost().FieldIdOfName = [](int16_t, const QString& name) { return name == "name" ? 6 : -1; };
     EXPECT_EQ(FormatByFormatString(QString("%1 %2").arg(a).arg(b), "rset |name|, "), "Ann, Bob");
 }
 

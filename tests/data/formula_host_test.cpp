@@ -6,7 +6,8 @@
 #include "formula/builtin_functions.h"
 #include "formula/formula_check.h"
 #include "formula/formula_eval.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
+#include "formula/formula_test_host.h"
 #include "formula/function_table.h"
 #include "platform/vb/module_reset.h"
 #include "support/english_texts.h"
@@ -24,7 +25,7 @@ protected:
         ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
         InstallFormulaHost();
         // Field 5 of the record holds 4; the record itself is never read from a file.
-        Services().FieldText = [](const RecordData*, int32_t field, bool) {
+        TestHost().FieldText = [](const RecordData*, int32_t field, bool) {
             return field == 5 ? QStringLiteral("4") : QString();
         };
         own.ID = 10;

@@ -8,7 +8,8 @@
 #include "data/template_fill.h"
 #include "engine/records/stored_files.h"
 #include "formula/calc_fields.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
+#include "formula/formula_test_host.h"
 #include "formula/value_format.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
@@ -52,7 +53,7 @@ protected:
         Add(form, kFile, "Attachment", 3, -1);
         Add(form, kNotes, "Notes", 2, 0);
         Add(form, kCalc, "Total", 2, 2);
-        InstallTemplateHooks();
+        TestHost().FillTemplate = FillTemplateForCurrentRecord;
         record_ = Record({{kName, "Smith & Co"},
                           {kPrice, "3.5"},
                           {kDate, "2024-02-29"},

@@ -8,7 +8,7 @@
 #include "data/record_select.h"
 #include "engine/model/rule_sets.h"
 #include "data/value_prompts.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 
 namespace {
 
@@ -210,11 +210,11 @@ TEST_F(QueryRunTest, FormulasCountAndCollectTheRecordsOfAQuery)
     SetPar(query.Params, "folder", QString::number(folder));
     std::vector<int32_t> ids;
     // The formula's first parameter answers the query's prompt.
-    ASSERT_TRUE(Services().QueryRecordIds(40, 7, 0, nullptr, ids));
+    ASSERT_TRUE(Host().QueryRecordIds(40, 7, 0, nullptr, ids));
     EXPECT_EQ(ids.size(), 2u);
-    ASSERT_TRUE(Services().QueryRecordIds(40, 3, 0, nullptr, ids));
+    ASSERT_TRUE(Host().QueryRecordIds(40, 3, 0, nullptr, ids));
     EXPECT_TRUE(ids.empty());
-    EXPECT_FALSE(Services().QueryRecordIds(41, 7, 0, nullptr, ids));
+    EXPECT_FALSE(Host().QueryRecordIds(41, 7, 0, nullptr, ids));
 }
 
 }  // namespace

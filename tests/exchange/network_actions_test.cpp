@@ -1,6 +1,7 @@
 // The network message and FTP actions: what each sends or asks of the network side, by the role
 // of this copy, over a network side that notes what it was asked.
 #include "actions/action_fixture.h"
+#include "formula/formula_test_host.h"
 
 #include "actions/action_hooks.h"
 #include "data/file_sets.h"
@@ -22,7 +23,7 @@ protected:
     {
         ActionTest::SetUp();
         // Parameters are expanded as the program expands them.
-        InstallTemplateHooks();
+        TestHost().FillTemplate = FillTemplateForCurrentRecord;
         QByteArray text = "test catalogue\r\n***\r\n";
         const char* codes[] = {"netmsg", "ftp_up", "ftp_del"};
         for (size_t i = 0; i < std::size(codes); ++i)

@@ -1,4 +1,5 @@
 #include "actions/action_fixture.h"
+#include "formula/formula_test_host.h"
 #include "actions/actions_install.h"
 #include "actions/script_debug.h"
 #include "actions/script_text.h"
@@ -35,7 +36,7 @@ protected:
     {
         ActionTest::SetUp();
         InstallActionServices();
-        InstallTemplateHooks();
+        TestHost().FillTemplate = FillTemplateForCurrentRecord;
         // Questions are answered Yes when their text is listed.
         MessageBoxes().Show = [this](const QString& text, int32_t, const QString&) {
             asked_ << text;

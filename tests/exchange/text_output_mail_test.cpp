@@ -1,4 +1,5 @@
 #include "exchange/text_output_mail.h"
+#include "formula/formula_test_host.h"
 
 #include "engine/record_db_fixture.h"
 #include "actions/action_context.h"
@@ -55,7 +56,7 @@ protected:
             form.Elements.push_back(el);
         }
         form.ElementCount = 2;
-        InstallTemplateHooks();
+        TestHost().FillTemplate = FillTemplateForCurrentRecord;
         ResetMailQueue();
         ResetSmtpState();
         MailHooks h = MailCalls();

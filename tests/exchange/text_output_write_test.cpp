@@ -1,4 +1,5 @@
 #include "exchange/text_output_write.h"
+#include "formula/formula_test_host.h"
 
 #include "engine/record_db_fixture.h"
 #include "actions/action_context.h"
@@ -38,7 +39,7 @@ protected:
         el.Params = Pars({{"ttype", "0"}});
         form.Elements.push_back(el);
         form.ElementCount = 1;
-        InstallTemplateHooks();
+        TestHost().FillTemplate = FillTemplateForCurrentRecord;
         TextOutputHooks h = TextOutputCalls();
         h.OpenDocument = [this](const QString& path) {
             opened_ << path;

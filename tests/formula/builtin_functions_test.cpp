@@ -33,7 +33,7 @@ protected:
             {13, {2, true, {{5, "100"}}}}, {14, {1, false, {{5, "1000"}}}}, {15, {1, true, {{5, "2.5"}}}},
         };
         folders = {{100, {10, 11, 12, 13, 14}}, {200, {}}};
-        FormulaServices& s = Services();
+        TestFormulaHostCalls& s = TestHost();
         s.RecordId = [](const RecordData* r) { return r ? r->ID : -1; };
         s.RecordFolderId = [](const RecordData* r) { return r ? r->RootID : 0; };
         s.FieldText = [this](const RecordData* r, int32_t field, bool) {
@@ -204,7 +204,7 @@ TEST_F(BuiltinTest, FieldsOfThisAndOtherRecords)
 TEST_F(BuiltinTest, DependenciesAreNotedWhileTracking)
 {
     std::vector<std::pair<int32_t, int32_t>> notes;
-    Services().NoteCalcDependency = [&](const RecordData*, int32_t read, int32_t calc) {
+    TestHost().NoteCalcDependency = [&](const RecordData*, int32_t read, int32_t calc) {
         notes.emplace_back(read, calc);
     };
     Eval("Field(5)");
@@ -263,8 +263,8 @@ TEST_F(BuiltinTest, PromptIsNotRepeatedAfterACancel)
 {
     int asked = 0;
     QString prompt, proposed;
-    Services().SystemValue = [](const ActionContext*, const QString&, bool, bool) { return QString(); };
-    Services().InputNumber = [&](const QString& p, const QString& value, bool& cancelled) {
+    FormulaCalls().SystemValue = [](const ActionContext*, const QString&, bool, bool) { return QString(); };
+    TestHost().InputNumber = [&](const QString& p, const QString& value, bool& cancelled) {
         ++asked;
         prompt = p;
         proposed = value;
@@ -285,7 +285,7 @@ TEST_F(BuiltinTest, VariablesAreNamedByTheirDigest)
 {
     const QString digest = HashNameBytes("total");
     std::vector<QString> asked;
-    Services().SystemValue = [&](const ActionContext*, const QString& name, bool byDigest, bool) {
+    FormulaCalls().SystemValue = [&](const ActionContext*, const QString& name, bool byDigest, bool) {
         asked.push_back(name);
         EXPECT_TRUE(byDigest);
         return name == digest ? QStringLiteral("11 12 14 99") : QStringLiteral("2,5");
@@ -299,7 +299,7 @@ TEST_F(BuiltinTest, VariablesAreNamedByTheirDigest)
 
 TEST_F(BuiltinTest, QueriesReportsOutputsAndLinkedRecords)
 {
-    Services().QueryRecordIds = [](int32_t query, double p1, double, const ActionContext*,
+    TestHost().QueryRecordIds = [](int32_t query, double p1, double, const ActionContext*,
                                    std::vector<int32_t>& ids) {
         if (query != 4)
             return false;
@@ -309,7 +309,7 @@ TEST_F(BuiltinTest, QueriesReportsOutputsAndLinkedRecords)
     EXPECT_EQ(Eval("QueryCount(4,1,0)"), 2);
     EXPECT_EQ(Eval("QueryCount(5,1,0)"), 0);
     EXPECT_EQ(Eval("QueryCalc(4,1,5,0,1,0)"), 8);
-    Services().ReportRun = [](std::vector<int32_t>& ids, int32_t& form, int32_t& first, int32_t& last) {
+    FormulaCalls().ReportRun = [](std::vector<int32_t>& ids, int32_t& form, int32_t& first, int32_t& last) {
         ids = {11, 12, 15, 13};
         form = 1;
         first = 1;
@@ -319,13 +319,13 @@ TEST_F(BuiltinTest, QueriesReportsOutputsAndLinkedRecords)
     EXPECT_EQ(Eval("ReportCalc(5,0)"), 10.5);
     EXPECT_EQ(Eval("GroupCount()"), 2);
     EXPECT_EQ(Eval("GroupCalc(5,0)"), 9.5);
-    Services().OutputRun = [](std::vector<int32_t>& ids, int32_t& form) {
+    FormulaCalls().OutputRun = [](std::vector<int32_t>& ids, int32_t& form) {
         ids = {13, 11};
         form = 2;
     };
     EXPECT_EQ(Eval("OutputCount()"), 2);
     EXPECT_EQ(Eval("OutputCalc(5,0)"), 100);
-    Services().LinkedRecordIds = [](const RecordData*, int32_t link, std::vector<int32_t>& ids,
+    TestHost().LinkedRecordIds = [](const RecordData*, int32_t link, std::vector<int32_t>& ids,
                                     int32_t& related) {
         if (link != 3)
             return false;
@@ -341,7 +341,7 @@ TEST_F(BuiltinTest, QueriesReportsOutputsAndLinkedRecords)
 
 TEST_F(BuiltinTest, RandomNumbersScaleTheGenerator)
 {
-    Services().Random = [] { return 0.25; };
+    FormulaSeams().Random = [] { return 0.25; };
     EXPECT_EQ(Eval("Rnd(8)"), 2);
 }
 
@@ -359,7 +359,7 @@ namespace {
 TEST_F(BuiltinTest, AggregatesReadFieldsOnlyOfRecordsThatCount)
 {
     std::vector<int32_t> readFrom;
-    Services().FieldText = [&](const RecordData* r, int32_t field, bool) {
+    TestHost().FieldText = [&](const RecordData* r, int32_t field, bool) {
         readFrom.push_back(r->ID);
         return records[r->ID].fields[field];
     };

@@ -19,7 +19,7 @@ protected:
         ResetCalcFieldState();
         record.ID = 42;
         record.FormID = 7;
-        FormulaServices& s = Services();
+        TestFormulaHostCalls& s = TestHost();
         s.FieldText = [this](const RecordData* r, int32_t field, bool) -> QString {
             auto it = formulas.find(field);
             if (it == formulas.end())
@@ -34,11 +34,11 @@ protected:
         s.RecordPosition = [](const RecordData*) { return 2; };
         s.FormName = [](int32_t) { return QStringLiteral("Client"); };
         s.FieldName = [](int32_t, int32_t field) { return QStringLiteral("F%1").arg(field); };
-        s.ShowMessage = [this](const QString& text, int style) {
+        FormulaSeams().ShowMessage = [this](const QString& text, int style) {
             messages.push_back(text);
             EXPECT_EQ(style, 48);
         };
-        s.ErrorIndicator = [this](bool visible, const QString&) { indicator = visible; };
+        FormulaCalls().ErrorIndicator = [this](bool visible, const QString&) { indicator = visible; };
     }
     void TearDown() override
     {
@@ -106,7 +106,7 @@ TEST_F(CalcFieldTest, FieldIdMinusOneIsNeverARecursion)
     SetFormula(-1, "Field(3)");
     CompiledFormula inner;
     ASSERT_EQ(CheckFormula("Field(3)+1", inner).Number, -1);
-    Services().FieldText = [&](const RecordData* r, int32_t field, bool) -> QString {
+    TestHost().FieldText = [&](const RecordData* r, int32_t field, bool) -> QString {
         if (field == 3 && CalcFields().CalcGuardCount < 3)
             return CalcFieldText(*r, -1, inner);
         return QStringLiteral("4");
@@ -151,7 +151,7 @@ TEST_F(CalcFieldTest, NestingBeyondTheGuardIsRefused)
     CompiledFormula next;
     ASSERT_EQ(CheckFormula("Field(1)+1", next).Number, -1);
     int depth = 0;
-    Services().FieldText = [&](const RecordData* r, int32_t field, bool) -> QString {
+    TestHost().FieldText = [&](const RecordData* r, int32_t field, bool) -> QString {
         ++depth;
         RecordData other = *r;
         other.ID = r->ID + 1;  // a chain over ever new records
@@ -185,7 +185,7 @@ TEST_F(CalcFieldTest, CacheAnswersWithTheFirstResultOfAPair)
 {
     SetFormula(1, "Rnd(8)");
     double r = 0;
-    Services().Random = [&] { return r += 0.25; };
+    FormulaSeams().Random = [&] { return r += 0.25; };
     CalcCacheBegin();
     EXPECT_EQ(Calc(1), "2");
     EXPECT_EQ(Calc(1), "4");  // computed again on purpose: the cache keeps the first

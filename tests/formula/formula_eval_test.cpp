@@ -1,4 +1,5 @@
 #include "formula/formula_eval.h"
+#include "formula/formula_test_host.h"
 
 #include "common/number_text_helpers.h"
 #include "formula/formula_check.h"
@@ -124,7 +125,7 @@ TEST_F(FormulaEvalTest, RemainderFaultsAreTheFormulasErrorResult)
 TEST_F(FormulaEvalTest, NestingDeeperThanThePassLimitFails)
 {
     std::vector<QString> events;
-    Services().ReportEvent = [&](const QString& text, const QString& kind) {
+    FormulaSeams().ReportEvent = [&](const QString& text, const QString& kind) {
         events.push_back(kind + ":" + text);
     };
     auto nested = [](int depth) {
@@ -150,7 +151,7 @@ TEST_F(FormulaEvalTest, NestingDeeperThanThePassLimitFails)
 TEST_F(FormulaEvalTest, CheckOnlyComputesNothing)
 {
     int calls = 0;
-    Services().Random = [&] {
+    FormulaSeams().Random = [&] {
         ++calls;
         return 0.5;
     };
@@ -163,7 +164,7 @@ TEST_F(FormulaEvalTest, CallWithNineArgumentsWorksAndMoreIsAnError)
 {
     ASSERT_TRUE(LoadFunctionTableText("***\nNine,-32597,0,9,3,0,0,0,0,0,0,a,b,\n"));
     // Function 103 multiplies by the generator; with it fixed at 1 the first argument shows.
-    Services().Random = [] { return 1.0; };
+    FormulaSeams().Random = [] { return 1.0; };
     CompiledFormula f;
     ASSERT_EQ(CheckFormula("Nine(1,2,3,4,5,6,7,8,9)", f).Number, -1);
     const BothRoads r = Evaluate(f);
@@ -188,7 +189,7 @@ TEST_F(FormulaEvalTest, MisplacedTokenShowsErrorCcDoOncePerEvaluation)
         ++shown;
         return 1;
     });
-    Services().ReportEvent = [](const QString&, const QString&) {};
+    FormulaSeams().ReportEvent = [](const QString&, const QString&) {};
     // ( - 1 ) as stored by something other than the check: the segment never collapses.
     CompiledFormula f;
     f.TokenCount = 4;
@@ -205,7 +206,7 @@ TEST_F(FormulaEvalTest, MisplacedTokenShowsErrorCcDoOncePerEvaluation)
 
 TEST_F(FormulaEvalTest, DamagedRecordsNeverReadOutsideTheTables)
 {
-    Services().ReportEvent = [](const QString&, const QString&) {};
+    FormulaSeams().ReportEvent = [](const QString&, const QString&) {};
     SetMessageHook([](const QString&, int) { return 1; });
     QRandomGenerator rng(7);
     for (int round = 0; round < 3000; ++round) {
@@ -231,7 +232,7 @@ TEST_F(FormulaEvalTest, DamagedRecordsNeverReadOutsideTheTables)
 // Field() of a number that is no field ID fails the same way on both roads.
 TEST_F(FormulaEvalTest, FieldOfAnImpossibleIdFailsOnBothRoads)
 {
-    Services().FieldText = [](const RecordData*, int32_t, bool) { return QStringLiteral("4"); };
+    TestHost().FieldText = [](const RecordData*, int32_t, bool) { return QStringLiteral("4"); };
     for (const char* text :
          {"Field(3000000000)+1", "Field(1)*Field(3000000000)", "Field(0-3000000000)", "Field(2)+1"}) {
         const BothRoads r = Evaluate(Compile(text));
@@ -248,7 +249,7 @@ TEST_F(FormulaEvalTest, EachEvaluationReadsAStoredFieldOnce)
 {
     std::map<int32_t, int> reads;
     std::map<int32_t, QString> texts{{1, "2"}, {2, "5"}, {-7, "9"}};
-    Services().FieldText = [&](const RecordData*, int32_t field, bool) {
+    TestHost().FieldText = [&](const RecordData*, int32_t field, bool) {
         ++reads[field];
         return texts[field];
     };
@@ -288,11 +289,11 @@ TEST_F(FormulaEvalTest, FastRoadMatchesThePassesOnRandomFormulas)
                                       "Var,-32662,1,1,2,0,0,0,0,0,0,a,b,\n"));
     std::vector<QString> log;
     double counter = 0;
-    Services().Random = [&] {
+    FormulaSeams().Random = [&] {
         log.push_back("rnd");
         return 0.25 + 0.01 * (++counter);
     };
-    Services().SystemValue = [&](const ActionContext*, const QString& name, bool, bool) {
+    FormulaCalls().SystemValue = [&](const ActionContext*, const QString& name, bool, bool) {
         log.push_back("var" + name);
         // Some names make the function fail: the evaluation must stop at the same call.
         return name == "13" ? QStringLiteral("1E999") : QString::number(name.size());

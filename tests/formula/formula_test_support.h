@@ -3,7 +3,7 @@
 #include "platform/vb/module_reset.h"
 #include "formula/builtin_functions.h"
 #include "formula/formula_eval.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "formula/function_table.h"
 
 #include "startup/text_table.h"

@@ -2,7 +2,7 @@
 // The formula library never looks inside a record: it hands records to its host's services
 // and gets texts back. These tests are the host, and this is their record. A test program
 // with it links no record layer, so this is the only definition in it.
-#include "formula/formula_services.h"
+#include "formula/formula_test_host.h"
 #include "startup/date_time_text.h"
 
 #include <cstdint>
@@ -14,10 +14,10 @@ struct RecordData {
 };
 
 // The host of these tests: the record's own numbers, and the program's readers of typed
-// dates and times. A reset of the services returns to it; a test replaces what it needs.
+// dates and times. A reset of the formula tables returns to it; a test replaces what it needs.
 inline void InstallTestFormulaHost()
 {
-    FormulaServices s = Services();
+    TestFormulaHostCalls s = TestHost();
     s.RecordId = [](const RecordData* r) -> int32_t { return r ? r->ID : -1; };
     s.RecordFormId = [](const RecordData* r) -> int32_t { return r ? r->FormID : 0; };
     s.RecordFolderId = [](const RecordData* r) -> int32_t { return r ? r->RootID : 0; };
@@ -31,5 +31,5 @@ inline void InstallTestFormulaHost()
         NormalizeTimeText(text, out);
         return out;
     };
-    InstallFormulaServices(s);
+    InstallTestHost(s);
 }

@@ -44,7 +44,7 @@ TEST(FormatByFormatString, TextFromAndUpto)
 }  // namespace
 
 #include "formula/builtin_functions.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "host_record.h"
 #include "startup/date_time_text.h"
 
@@ -94,10 +94,10 @@ TEST(FormatByFormatString, KindsChainsAndBooleans)
 
 TEST(FormatByFormatString, TimeAndShortDateUseTheNormalisedForms)
 {
-    Services().NormalizeTime = [](const QString& t) {
+    TestHost().NormalizeTime = [](const QString& t) {
         return t == "9:05" ? QStringLiteral("09:05:00") : QString();
     };
-    Services().NormalizeDate = [](const QString& t) {
+    TestHost().NormalizeDate = [](const QString& t) {
         return t == "1.3.2024" ? QStringLiteral("2024-03-01") : QString();
     };
     ExpectFormats({
@@ -147,7 +147,7 @@ TEST(FormatByFormatString, DateNumbersReadTypedDatesInTheOrderOfTheDateFormat)
 
 TEST(FormatByFormatString, RandomElementOfAList)
 {
-    Services().Random = [] { return 0.7; };
+    FormulaSeams().Random = [] { return 0.7; };
     ExpectFormats({{"rrec", "a b c", "c"}, {"rrec", "one", "one"}, {"rrec", "", ""}, {"rrec", "a  b", "b"}});
     ResetFormulaServices();
 }
@@ -155,7 +155,7 @@ TEST(FormatByFormatString, RandomElementOfAList)
 TEST(FormatByFormatString, RecordSetLists)
 {
     std::map<int32_t, QString> names = {{1, "Ann"}, {2, "Bob"}, {3, "Hidden"}};
-    FormulaServices& s = Services();
+    TestFormulaHostCalls& s = TestHost();
     s.RecordAvailable = [](int32_t id) { return id == 1 || id == 2; };
     s.LoadRecord = [](int32_t id) {
         auto r = std::make_shared<RecordData>();

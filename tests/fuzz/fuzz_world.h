@@ -4,7 +4,8 @@
 #include "engine/database/database_open.h"
 #include "session/database_session.h"
 #include "engine/users/users_login.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
+#include "formula/formula_test_host.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 
@@ -45,11 +46,11 @@ inline void AnswerPromptsWithoutWindows(std::function<QString()> typed)
     };
     StartupCalls().ShowWizard = [](int, const QString&, const QString&) { return false; };
     SessionCalls().Connect = [](const QString&, int32_t, const QString&, const QString&) {};
-    Services().InputNumber = [](const QString&, const QString& proposed, bool& cancelled) {
+    TestHost().InputNumber = [](const QString&, const QString& proposed, bool& cancelled) {
         cancelled = true;
         return proposed;
     };
-    Services().ShowMessage = [](const QString&, int) {};
+    FormulaSeams().ShowMessage = [](const QString&, int) {};
 }
 
 // The world every fuzz target starts from: the offscreen platform, a scratch folder under

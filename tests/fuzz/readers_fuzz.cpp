@@ -4,6 +4,7 @@
 //
 // One source, one executable per reader: ZYM_READER names the reader it is built for.
 #include "actions/script_text.h"
+#include "formula/formula_test_host.h"
 #include "app/install_hooks.h"
 #include "common/action_string.h"
 #include "engine/database/database_open.h"
@@ -121,10 +122,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     w.Scratch = w.Dir->filePath(QStringLiteral("input.txt"));
     AnswerPromptsWithoutWindows([] { return QString(); });
     // No main window to show the calculation error sign on.
-    Services().ErrorIndicator = [](bool, const QString&) {};
+    FormulaCalls().ErrorIndicator = [](bool, const QString&) {};
 #if ZYM_READER == ZYM_READER_TEMPLATE
     OpenDemo();
-    Services().ErrorIndicator = [](bool, const QString&) {};
+    FormulaCalls().ErrorIndicator = [](bool, const QString&) {};
 #endif
     return 0;
 }
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ReadStoredToolbar(TextOf(data, size), bar) && !ReadStoredToolbar(ToolbarToText(bar), bar))
         Fail("a bar that was read does not read back");
 #elif ZYM_READER == ZYM_READER_FORMULA
-    Services().FieldText = [](const RecordData*, int32_t field, bool) { return QString::number(field * 3); };
+    TestHost().FieldText = [](const RecordData*, int32_t field, bool) { return QString::number(field * 3); };
     CompiledFormula formula;
     ClearCalcErrorFlag();
     if (CheckFormula(TextOf(data, size), formula).Number == -1) {

@@ -1,9 +1,11 @@
 #include "net/mail_send.h"
 
 #include "common/param_string.h"
+#include "engine/users/secret_store.h"
 #include "net/mail_queue.h"
 #include "startup/event_report.h"
 #include "startup/options_file.h"
+#include "startup/startup_hooks.h"
 #include "support/smtp_sink.h"
 
 #include <QDir>
@@ -160,6 +162,65 @@ TEST_F(MailSendTest, AKeyringWithoutThePasswordSendsNothing)
     EXPECT_EQ(ResolveMailPassword("keyring:shop", found), "s3cret");
     EXPECT_TRUE(found);
     EXPECT_EQ(ResolveMailPassword("plain old", found), "plain old");
+}
+
+// The password a mail logs in with: a sealed one is opened with this user's key; one this copy
+// cannot open, or none at all (a client is never given the server's), comes from the desktop
+// keyring and else from the user.
+TEST_F(MailSendTest, TheLoginPasswordIsOpenedOrAskedOfTheKeyringAndThenTheUser)
+{
+    SecretKeyPath() = dir_.filePath("keys/secret.key");
+    const QString sealed = SealSecret("s3cret");
+    ASSERT_TRUE(IsSealedSecret(sealed));
+    EXPECT_FALSE(sealed.contains("s3cret"));
+    QString otherKeys = sealed;
+    otherKeys[otherKeys.size() / 2] = otherKeys[otherKeys.size() / 2] == u'A' ? u'B' : u'A';
+    QStringList asked;
+    StartupHooks kept = StartupCalls();
+    StartupHooks hooks = kept;
+    QString typed;
+    hooks.InputText = [&](const QString& prompt, const QString&, bool password, bool& ok) {
+        asked << prompt;
+        EXPECT_TRUE(password);
+        ok = !typed.isEmpty();
+        return typed;
+    };
+    InstallStartupHooks(hooks);
+    const QString own = MailKeyringKey("mail.example.org", "shop");
+    struct Case {
+        const char* what;
+        QString value;
+        QString keyring;  // what the keyring keeps under own; empty: nothing
+        QString typed;    // what the user types; empty: cancels
+        QString password;
+        bool found;
+        bool userAsked;
+    };
+    const std::vector<Case> cases = {
+        {"sealed here", sealed, "", "", "s3cret", true, false},
+        {"sealed, and the keyring has one too", sealed, "fromkeyring", "", "s3cret", true, false},
+        {"none, the keyring has it", "", "fromkeyring", "", "fromkeyring", true, false},
+        {"none, the user types it", "", "", "typed", "typed", true, true},
+        {"none, the user cancels", "", "", "", "", false, true},
+        {"sealed elsewhere", otherKeys, "fromkeyring", "", "fromkeyring", true, false},
+        {"sealed elsewhere, the user types it", otherKeys, "", "typed", "typed", true, true},
+        {"a keyring reference", "keyring:shop", "", "", "named", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyring_.clear();
+        keyring_["shop"] = "named";
+        if (!c.keyring.isEmpty())
+            keyring_[own] = c.keyring;
+        typed = c.typed;
+        asked.clear();
+        bool found = false;
+        EXPECT_EQ(MailLoginPassword(c.value, "mail.example.org", "shop", found), c.password);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(asked.size(), c.userAsked ? 1 : 0);
+    }
+    InstallStartupHooks(kept);
+    ResetSecretKeyPath();
 }
 
 TEST_F(MailSendTest, SmtpSendsOverTlsWithTheLoginAndTheQueueResends)

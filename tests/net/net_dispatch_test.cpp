@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -159,6 +160,33 @@ TEST_F(NetDispatchTest, ClientIgnoresAllButTheLoginAnswersUntilItHasAUser)
     Model().UserIndexNow = 0;
     Deliver(kNetData, 0, QStringLiteral("CLOSClosing"));
     EXPECT_TRUE(NetDispatch().ServerClosing);
+}
+
+// Numbers in a server's notice that no 32-bit ID can hold name no folder, not even one at
+// the end of the range (where an unchecked conversion lands them).
+TEST_F(NetDispatchTest, ANoticeNamingAFolderOutOfRangeReachesNone)
+{
+    const QString huge = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+    for (const QString& number :
+         {huge, QLatin1Char('-') + huge, QStringLiteral("2147483648"), QStringLiteral("-2147483649"),
+          QStringLiteral("1") + QString(20, QLatin1Char('9'))}) {
+        for (const int32_t edge : {INT32_MIN, INT32_MAX}) {
+            lines.clear();
+            Model().NetMode = kNetClient;
+            Model().UserIndexNow = 0;
+            Model().RootNow = RootData{};
+            Model().RootNow.ID = edge;
+            Deliver(kNetData, 0,
+                    QStringLiteral("DONEnew_record") + kSep + number + kSep + QStringLiteral("5"));
+            EXPECT_EQ(Model().RootNow.RecordCount, 0) << number.left(20).toStdString() << " " << edge;
+        }
+    }
+    // A folder in range still hears of its new record.
+    Model().RootNow = RootData{};
+    Model().RootNow.ID = 77;
+    Deliver(kNetData, 0,
+            QStringLiteral("DONEnew_record") + kSep + QStringLiteral("77") + kSep + QStringLiteral("5"));
+    EXPECT_EQ(Model().RootNow.RecordCount, 1);
 }
 
 TEST_F(NetDispatchTest, ServerRoutesOnlyMessagesOfConnectionsThatLoggedIn)

@@ -1,5 +1,6 @@
 // The data step of a run: group flags, value texts and the points of the charts.
 #include "report_fixture.h"
+#include "formula/formula_test_host.h"
 
 #include "data/field_text.h"
 #include "data/formula_host.h"
@@ -63,7 +64,7 @@ TEST_F(ChartDataTest, GroupFlagsMarkTheFirstAndLastRecordOfEachGroup)
 
 TEST_F(ChartDataTest, ValueTextsOfTheRecordAreaComeWhenFirstAskedFor)
 {
-    InstallTemplateHooks();
+    TestHost().FillTemplate = FillTemplateForCurrentRecord;
     const int32_t other = Orders({{{kName, "Other record"}}})[0];
     AddTo(kRecordArea, kReportText, {{"text", "Label"}});
     AddTo(kRecordArea, kReportField, {{"field", "1"}});

@@ -179,4 +179,72 @@ TEST_F(ConnectTest, NoServerOnThePortFailsWithoutChangingTheRole)
     EXPECT_EQ(shown_.back().Text, GetText(1858, 3));
 }
 
+// A person who takes longer over the login window than the server gives a link to log in
+// still gets in: the login goes on a new link.
+TEST_F(ConnectTest, ALoginTypedAfterTheServersLoginTimeComesOnANewLink)
+{
+    NetTimings shortLogin;
+    shortLogin.LoginMs = 300;
+    server.T->SetTimings(shortLogin);
+    bool linkGone = false;
+    LoginWindow() = [&](LoginWindowRequest& request) {
+        windows.push_back(request);
+        linkGone = WaitUntil([] { return ProgramNetTransport().AccessLevel(0) < 0; });
+        request.User = QStringLiteral("ann");
+        request.Password = QStringLiteral("pw");
+        return true;
+    };
+    EXPECT_TRUE(OpenDatabase(Address(), false, QStringLiteral("ann"), QStringLiteral("wrong")));
+    EXPECT_TRUE(linkGone);
+    EXPECT_EQ(windows.size(), 1u);
+    EXPECT_EQ(Model().NetMode, kNetClient);
+    EXPECT_EQ(Model().UserIndexNow, 1);
+    // The new link began as a copy of the program does, with the typed login.
+    const QStringList basics = server.Messages().filter(QStringLiteral("CINFbasic"));
+    ASSERT_EQ(basics.size(), 2);
+    EXPECT_TRUE(basics[1].endsWith(QStringLiteral("ann") + kSep + QStringLiteral("pw")));
+    server.T->SetTimings(NetTimings{});
+}
+
+// A reconnection that meets a changed certificate names the change, as a connection made on
+// purpose does, and no reconnection tries that server again.
+TEST_F(ConnectTest, AReconnectionToAServerWhoseCertificateChangedNamesItAndStops)
+{
+    const QString key = QStringLiteral("127.0.0.1:") + QString::number(server.Port);
+    const QByteArray pinned = QByteArray(64, 'a');
+    NetPinStore pins;
+    pins.Read = [&](const QString& address) { return address == key ? pinned : QByteArray(); };
+    pins.Write = [](const QString&, const QByteArray&) { ADD_FAILURE() << "no pin may change"; };
+    SetProgramNetSetup(
+        ProgramNetSetup{pins, [](const NetPinQuestion&) { return false; }, Path(QStringLiteral("certs"))});
+    QStringList refusals;
+    EventHooks().AddLine = [&](const QString& text, const QString&) {
+        if (text.startsWith(QLatin1String("Net Error: certificate changed")))
+            refusals << text;
+    };
+    const bool quiet = true;  // as the reconnection connects
+    EXPECT_FALSE(ConnectToServer(QStringLiteral("127.0.0.1"), server.Port, QStringLiteral("ann"),
+                                 QStringLiteral("pw"), quiet));
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+    ASSERT_FALSE(shown_.empty());
+    const QString said = shown_.back().Text;
+    EXPECT_NE(said, GetText(1858, 3));
+    EXPECT_TRUE(said.contains(QString::fromLatin1(pinned))) << said.toStdString();
+    const QByteArray offered = server.T->ServerFingerprint();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(said.contains(QString::fromLatin1(offered))) << said.toStdString();
+    EXPECT_TRUE(ServerCertificateRefused(QStringLiteral("127.0.0.1"), server.Port));
+    ASSERT_EQ(refusals.size(), 1);
+    // The next reconnection does not reach the server, and says nothing more.
+    const size_t messages = shown_.size();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ConnectToServer(QStringLiteral("127.0.0.1"), server.Port, QStringLiteral("ann"),
+                                     QStringLiteral("pw"), quiet));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(shown_.size(), messages);
+    // Another server is tried as before.
+    EXPECT_FALSE(ServerCertificateRefused(QStringLiteral("127.0.0.1"), server.Port + 1));
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 #include "session/database_fixture.h"
 #include "engine/database/database_load.h"
 #include "engine/database/database_open.h"
+#include "common/param_string.h"
+#include "engine/model/root_element.h"
+#include "engine/model/toolbar_def.h"
 #include "engine/users/script_consent.h"
 #include "startup/options_file.h"
 
@@ -82,6 +85,35 @@ TEST_F(ScriptConsent, DatabasesWithoutScriptsOrMadeHereAreNotAsked)
     ASSERT_TRUE(OpenDatabase(made, false, QString(), QString()));
     EXPECT_EQ(Asked(), 0);
     EXPECT_FALSE(DatabaseLoad().ScriptsDisabled);
+    ASSERT_TRUE(CloseDB());
+}
+
+// Nothing of these runs by itself: a timer that is off and a folder's button bar run only
+// when the user switches the timer on or clicks a button. A timer that is on does.
+TEST_F(ScriptConsent, ATimerThatIsOffAndAFoldersButtonsAreNoScriptsThatRunByThemselves)
+{
+    NewDatabase(QStringLiteral("quiet.zym"));
+    ModelState& m = Model();
+    m.Timers.resize(1);
+    m.TimerCount = 1;
+    m.Timers[0].Script = QStringLiteral("\bACTshow\bHello\b\b\b\b");
+    m.Timers[0].Enabled = false;
+    RootData folder;
+    ASSERT_TRUE(LoadRootData(kSingleRootID, folder));
+    SetPar(folder.Params, QStringLiteral("root_toolbar_show"), QStringLiteral("1"));
+    ToolbarDef bar;
+    bar.ButtonCount = 1;
+    bar.Buttons[0].Caption = QStringLiteral("Hello");
+    bar.Buttons[0].ActionText = m.Timers[0].Script;
+    SetPar(folder.Params, QStringLiteral("root_toolbar"), ToolbarToText(bar));
+    SaveRootEl(kSingleRootID, folder, true);
+    EXPECT_FALSE(DatabaseCarriesScripts());
+    m.Timers[0].Enabled = true;
+    EXPECT_TRUE(DatabaseCarriesScripts());
+    m.Timers[0].Enabled = false;
+    SetPar(folder.Params, QStringLiteral("root_script"), QChar(8) + QStringLiteral("ACTshow"));
+    SaveRootEl(kSingleRootID, folder, true);
+    EXPECT_TRUE(DatabaseCarriesScripts()) << "the folder's own script runs when it is shown";
     ASSERT_TRUE(CloseDB());
 }
 

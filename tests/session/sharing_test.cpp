@@ -13,6 +13,9 @@
 #include "engine/model/head_element.h"
 #include "engine/engine_notices.h"
 #include "engine/users/access_levels.h"
+#include "engine/users/password_hash.h"
+#include "engine/users/secret_store.h"
+#include "engine/users/users_login.h"
 #include "engine/records/record_fields.h"
 #include "engine/model/root_element.h"
 #include "engine/records/stored_files.h"
@@ -22,6 +25,7 @@
 #include "net/net_files.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
+#include "net/mail_send.h"
 #include "net/net_serve.h"
 #include "net/sharing.h"
 #include "platform/storage/storage_net.h"
@@ -34,8 +38,11 @@
 #include <QtEndian>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -446,7 +453,12 @@ uint8_t TypeByte(NetFrameType type)
 
 // The program transport's login time, shortened for a test and given back after it.
 struct ShortLoginTime {
-    explicit ShortLoginTime(int ms) { ProgramNetTransport().SetTimings(NetTimings{5000, 3, ms}); }
+    explicit ShortLoginTime(int ms)
+    {
+        NetTimings t;
+        t.LoginMs = ms;
+        ProgramNetTransport().SetTimings(t);
+    }
     ~ShortLoginTime() { ProgramNetTransport().SetTimings(NetTimings{}); }
 };
 
@@ -603,4 +615,312 @@ TEST_F(SharingTest, ALoggedInRawPeerIsAnsweredFrameByFrameAndRefusedWithoutHarm)
     EXPECT_TRUE(head.contains("ann"));
     for (const UserDef& u : Model().Users)
         EXPECT_FALSE(head.contains(u.Password.toUtf8())) << u.Login.toStdString();
+}
+
+// A stored file is read as the record that holds it: a file attached to a record hidden from
+// the reader, by its own rights or by its folder's, is refused both as a file and as an
+// element; one of a record she may see, and one that no record holds, are served.
+TEST_F(SharingTest, StoredFilesAreServedOnlyToThoseWhoMaySeeTheirRecord)
+{
+    const auto store = [this](const QByteArray& content) {
+        const QString source = Path(QStringLiteral("f%1.txt").arg(QString::fromLatin1(content)));
+        QFile f(source);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        int32_t id = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, source, id, false));
+        return std::make_pair(id, SetFileRecordInfo(source, id));
+    };
+    const int32_t form = Model().Forms[0].ID;
+    const auto [inShown, shownInfo] = store("shown");
+    const auto [inHidden, hiddenInfo] = store("hidden");
+    const auto [inClosed, closedInfo] = store("closed");
+    const auto [inAttachments, attachedInfo] = store("attached");
+    const auto [inNone, noneInfo] = store("loose");
+    int32_t members = 0;
+    ffProGetRecInfo(shownRecord, members, 0, 0);
+    int32_t board = 0;
+    ffProGetRecInfo(closedRecord, board, 0, 0);
+    ASSERT_GT(members, 0);
+    ASSERT_GT(board, 0);
+    NewRecordElement(members, form, {{2, shownInfo}});
+    NewRecordElement(members, form,
+                     {{2, hiddenInfo},
+                      {kFieldOwnLevels, QStringLiteral("1")},
+                      {kFieldGroupLevelBase - 20, QStringLiteral("0")}});
+    NewRecordElement(board, form, {{2, closedInfo}});
+    // An attachment list keeps its files as "file" + n + "id".
+    QString list;
+    SetPar(list, QStringLiteral("file0id"), QString::number(inAttachments));
+    NewRecordElement(board, form, {{-10, list}});
+
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    struct Case {
+        int32_t id;
+        QByteArray file;  // the answer to F: "1\n" and the content, or "0\n"
+        bool element;     // E serves the element
+    };
+    const std::vector<Case> cases = {
+        {inShown, "1\nshown", true},   {inHidden, "0\n", false},   {inClosed, "0\n", false},
+        {inAttachments, "0\n", false}, {inNone, "1\nloose", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Read(*ann, "F" + QByteArray::number(c.id)), c.file);
+        EXPECT_EQ(Read(*ann, "E" + QByteArray::number(c.id)).startsWith("1\n"), c.element);
+        EXPECT_EQ(Read(*ann, "R" + QByteArray::number(c.id)).startsWith("2\n"), c.element);
+    }
+    // The server's own reads are not touched.
+    QByteArray content;
+    EXPECT_TRUE(StorageReadStoredFile(inClosed, content));
+    EXPECT_EQ(content, "closed");
+}
+
+// A request number that no 32-bit number holds names no request: the request is not run.
+TEST_F(SharingTest, AnActionRequestNumberedOutOfRangeIsNotRun)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    Model().Groups[1].AccessLevel = 2;
+    const QString huge = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+    for (const QString& number :
+         {huge, QLatin1Char('-') + huge, QStringLiteral("2147483648"), QStringLiteral("-2147483649")}) {
+        SCOPED_TRACE(number.left(20).toStdString());
+        ann->Events.clear();
+        ann->Send(QStringLiteral("DBAC") + number + kSep + QStringLiteral("nothing"));
+        // A request in range after it is answered, and its answer is the only one: the link
+        // keeps the order of the answers.
+        ann->Send(QStringLiteral("DBAC5") + kSep + QStringLiteral("nothing"));
+        ASSERT_TRUE(WaitUntil([&] { return !ann->Messages().filter(QStringLiteral("ACTR")).isEmpty(); }));
+        const QStringList answers = ann->Messages().filter(QStringLiteral("ACTR"));
+        ASSERT_EQ(answers.size(), 1) << answers.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(answers[0].startsWith(QStringLiteral("ACTR5") + kSep)) << answers[0].toStdString();
+    }
+}
+
+namespace {
+
+// Plain TCP connections that never speak, each from the given loopback address.
+std::vector<std::unique_ptr<QTcpSocket>> IdleSockets(int count, const QString& from, int port)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> out;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(s->bind(QHostAddress(from), 0)) << from.toStdString();
+        s->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        out.push_back(std::move(s));
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const auto& s : out)
+            if (s->state() == QAbstractSocket::ConnectingState ||
+                s->state() == QAbstractSocket::HostLookupState)
+                return false;
+        return true;
+    }));
+    return out;
+}
+
+}  // namespace
+
+// Idle connections that never begin TLS, from one address and from many, do not keep a user
+// out: the user logs in at once, and one who logged in before them stays.
+TEST_F(SharingTest, IdleConnectionsOfStrangersNeverKeepAUserOut)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    std::vector<std::unique_ptr<QTcpSocket>> idle = IdleSockets(64, QStringLiteral("127.0.0.2"), port);
+    for (int a = 3; a <= 22; ++a) {
+        std::vector<std::unique_ptr<QTcpSocket>> more =
+            IdleSockets(4, QStringLiteral("127.0.0.%1").arg(a), port);
+        for (auto& s : more)
+            idle.push_back(std::move(s));
+    }
+    // The transport has taken them all in or turned them away by now.
+    WaitUntil([] { return false; }, 200);
+    EXPECT_LE(ProgramNetTransport().ConnectionCount(), 1 + kNetMaxPendingLogins);
+    // Bob comes from this computer's own address and logs in well within the handshake's time.
+    QElapsedTimer t;
+    t.start();
+    auto bob = LoggedIn(QStringLiteral("bob"), QStringLiteral("Secret2"));
+    EXPECT_TRUE(Model().Users[2].LoggedIn);
+    EXPECT_TRUE(Model().Users[1].LoggedIn);
+    EXPECT_FALSE(ann->Dropped());
+    EXPECT_EQ(Read(*ann, "R" + QByteArray::number(shownRecord)), "2\n" + Body(shownRecord));
+}
+
+// A link that never begins TLS is let go after the handshake's time, well before the login's.
+TEST_F(SharingTest, ALinkWithoutAHandshakeIsLetGoAfterTheHandshakesTime)
+{
+    NetTimings timings;
+    timings.HandshakeMs = 200;
+    timings.LoginMs = 60000;
+    ProgramNetTransport().SetTimings(timings);
+    std::vector<std::unique_ptr<QTcpSocket>> idle = IdleSockets(3, QStringLiteral("127.0.0.2"), port);
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const auto& s : idle)
+            if (s->state() != QAbstractSocket::UnconnectedState)
+                return false;
+        return true;
+    }));
+    ProgramNetTransport().SetTimings(NetTimings{});
+}
+
+namespace {
+
+// A raw peer from the address that has said HELLO and sent its first login, for user.
+std::unique_ptr<RawNetPeer> RawLogin(int port, const QString& from, const QString& user,
+                                     const QString& password)
+{
+    auto peer = std::make_unique<RawNetPeer>();
+    EXPECT_TRUE(peer->Open(port, QSsl::TlsV1_3, from)) << from.toStdString();
+    EXPECT_TRUE(peer->Hello()) << from.toStdString();
+    peer->socket.write(DataFrame(Basic(user, password)));
+    return peer;
+}
+
+// The login answers a raw peer heard so far.
+std::vector<QByteArray> LoginAnswers(RawNetPeer& peer)
+{
+    peer.Take();
+    std::vector<QByteArray> out;
+    for (const QByteArray& p : peer.Payloads(NetFrameType::Data))
+        if (p.startsWith("CCRE"))
+            out.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+// Guesses of one account spread over connections and addresses are looked at one growing
+// wait apart; the account's owner still logs in, and that success forgets the failures.
+TEST_F(SharingTest, FailedLoginsOfAnAccountSlowTheNextAcrossConnectionsAndASuccessForgetsThem)
+{
+    // Three failures for bob on one link first: names are offered only after the build check.
+    auto first = std::make_unique<RawNetPeer>();
+    ASSERT_TRUE(first->Open(port, QSsl::TlsV1_3, QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(first->Hello());
+    first->socket.write(DataFrame(Basic(QStringLiteral("bob"), QStringLiteral("no"))));
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(WaitUntil([&] { return LoginAnswers(*first).size() >= static_cast<size_t>(n); })) << n;
+        if (n < 3)
+            first->socket.write(DataFrame(QStringLiteral("CINFlogin") + kSep + QStringLiteral("bob") + kSep +
+                                          QStringLiteral("no")));
+    }
+    // Four guesses at once, each on a link of its own from an address of its own: each is
+    // looked at a wait after the one before, the waits doubling with each failure.
+    std::vector<std::unique_ptr<RawNetPeer>> guesses;
+    for (int a = 3; a <= 6; ++a) {
+        auto peer = std::make_unique<RawNetPeer>();
+        ASSERT_TRUE(peer->Open(port, QSsl::TlsV1_3, QStringLiteral("127.0.0.%1").arg(a)));
+        ASSERT_TRUE(peer->Hello());
+        peer->socket.write(DataFrame(Basic(QStringLiteral("Bob"), QStringLiteral("guess%1").arg(a))));
+        guesses.push_back(std::move(peer));
+    }
+    QElapsedTimer t;
+    t.start();
+    std::vector<qint64> heardAt(guesses.size(), -1);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < guesses.size(); ++i) {
+                if (heardAt[i] < 0 && !LoginAnswers(*guesses[i]).empty())
+                    heardAt[i] = t.elapsed();
+                all = all && heardAt[i] >= 0;
+            }
+            return all;
+        },
+        20000));
+    for (const auto& g : guesses)
+        EXPECT_TRUE(LoginAnswers(*g).front().startsWith("CCRElogin_info"));
+    std::sort(heardAt.begin(), heardAt.end());
+    // The account had failed 3, 4, 5 and 6 times before the guesses two to four were looked at.
+    const qint64 unit = NetLoginDelayUnitMs();
+    // (Timers may fire a twentieth early.)
+    EXPECT_GE(heardAt[3] - heardAt[0], ((unit << 3) + (unit << 4) + (unit << 5)) * 9 / 10);
+
+    // The owner, from an address of her own, is held but not kept out; her success forgets the
+    // account's failures and her address's.
+    auto owner =
+        RawLogin(port, QStringLiteral("127.0.0.7"), QStringLiteral("bob"), QStringLiteral("Secret2"));
+    ASSERT_TRUE(WaitUntil([&] { return !LoginAnswers(*owner).empty(); }, 20000));
+    EXPECT_TRUE(LoginAnswers(*owner).front().startsWith("CCREwelcome"));
+    EXPECT_EQ(NetLoginHoldMs(QStringLiteral("127.0.0.7"), QStringLiteral("bob")), 0);
+}
+
+// The password's slow hash runs away from the window thread: while a login is compared, the
+// server goes on answering its logged-in users.
+TEST_F(SharingTest, ALoginsPasswordIsComparedWhileTheServerGoesOnServing)
+{
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    PasswordHashRounds() = 1000000;  // a second or more of hashing
+    SetUserPassword(Model().Users[2], QStringLiteral("Secret2"));
+    auto bob = Join();
+    bob->Send(Basic(QStringLiteral("bob"), QStringLiteral("Secret2")));
+    // Bob's login is being looked at (or, hashed on the window thread, was looked at already).
+    ASSERT_TRUE(WaitUntil([] {
+        const int16_t at = NetClients().ClientCount > 1 ? 1 : -1;
+        return Model().Users[2].LoggedIn || (at >= 0 && NetClients().Clients[1].AnswerPending);
+    }));
+    EXPECT_EQ(Read(*ann, "R" + QByteArray::number(shownRecord)), "2\n" + Body(shownRecord));
+    EXPECT_FALSE(Model().Users[2].LoggedIn) << "the read waited for the hash";
+    EXPECT_TRUE(WaitUntil([&] { return Model().Users[2].LoggedIn; }, 60000));
+}
+
+// A mail template's SMTP password: never in the file's bytes, never in anything served, and
+// still there for the server's own mail.
+TEST_F(SharingTest, AMailTemplatesPasswordIsNeitherStoredInClearNorServed)
+{
+    SecretKeyPath() = Path(QStringLiteral("keys/secret.key"));
+    const QString password = QStringLiteral("Sm7p-S3cret!");
+    TextOutTemplate t;
+    t.Name = QStringLiteral("Newsletter");
+    t.ID = 1;
+    t.Kind = 8;
+    SetPar(t.Settings, QStringLiteral("mail_send_via"), QStringLiteral("2"));
+    SetPar(t.Settings, QStringLiteral("smtp_server"), QStringLiteral("mail.example.org"));
+    SetPar(t.Settings, QStringLiteral("smtp_login"), QStringLiteral("club"));
+    SetPar(t.Settings, QStringLiteral("smtp_need_login"), QStringLiteral("1"));
+    SetPar(t.Settings, QStringLiteral("smtp_password"), password);
+    FormDef& form = Model().Forms[0];
+    form.Templates.push_back(t);
+    form.TemplateCount = static_cast<int16_t>(form.Templates.size());
+    SaveFormsEl();
+    const QByteArray clear = password.toUtf8();
+    const QByteArray wide(reinterpret_cast<const char*>(password.utf16()), password.size() * 2);
+    const auto holds = [&](const QByteArray& bytes) { return bytes.contains(clear) || bytes.contains(wide); };
+
+    // In memory and in the file the password is sealed.
+    const QString kept = GetPar(Model().Forms[0].Templates.back().Settings, QStringLiteral("smtp_password"));
+    EXPECT_TRUE(IsSealedSecret(kept)) << kept.toStdString();
+    for (const auto& [id, body] : LiveElements())
+        EXPECT_FALSE(holds(body)) << id;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile f(StorageOpenPath() + suffix);
+        if (f.open(QIODevice::ReadOnly))
+            EXPECT_FALSE(holds(f.readAll())) << suffix.toStdString();
+    }
+    // The server still sends its mail with it.
+    bool found = false;
+    EXPECT_EQ(MailLoginPassword(kept, QStringLiteral("mail.example.org"), QStringLiteral("club"), found),
+              password);
+    EXPECT_TRUE(found);
+
+    // A client gets neither the password nor its sealed form, in any element.
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    const QByteArray forms = Read(*ann, "E" + QByteArray::number(kFormsElementID));
+    ASSERT_TRUE(forms.startsWith("1\n"));
+    EXPECT_TRUE(forms.contains("Newsletter"));
+    EXPECT_TRUE(forms.contains("mail.example.org"));
+    EXPECT_FALSE(forms.contains(kept.toUtf8()));
+    for (const auto& [id, body] : LiveElements()) {
+        for (const char op : {'E', 'R', 'F'}) {
+            const QByteArray answer = Read(*ann, op + QByteArray::number(id));
+            EXPECT_FALSE(holds(answer)) << op << id;
+            EXPECT_FALSE(answer.contains(kept.toUtf8())) << op << id;
+        }
+    }
+    // The sealed form in the file is this server's: another user's key opens nothing.
+    SecretKeyPath() = Path(QStringLiteral("other-keys/secret.key"));
+    QString opened;
+    EXPECT_FALSE(OpenSealedSecret(kept, opened));
+    ResetSecretKeyPath();
 }

@@ -7,7 +7,7 @@
 #include "engine/database/database_close.h"
 #include "engine/engine_install.h"
 #include "exchange/exchange_install.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "net/net_install.h"
 #include "reports/reports_install.h"
 #include "session/database_session.h"
@@ -44,7 +44,7 @@ public:
         if (installWindows_)
             installWindows_();
         // The formula language's services are installed by the tests that use them.
-        ResetFormulaServices();
+        ResetFormulaHooks();
     }
 
 private:

@@ -39,8 +39,11 @@ public:
     QSslSocket socket;
     QByteArray In;  // every byte the other side sent
 
-    bool Open(int port, QSsl::SslProtocol protocol = QSsl::TlsV1_3)
+    // from: the loopback address to come from (127.0.0.x), as a peer of another computer would.
+    bool Open(int port, QSsl::SslProtocol protocol = QSsl::TlsV1_3, const QString& from = QString())
     {
+        if (!from.isEmpty() && !socket.bind(QHostAddress(from), 0))
+            return false;
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
         config.setProtocol(protocol);
         config.setPeerVerifyMode(QSslSocket::VerifyNone);

@@ -148,13 +148,16 @@ inline std::vector<RawPeerRow> RawPeerRowsBeforeLogin(const QString& user, const
     return rows;
 }
 
-// Opens a link for every row, all at once, each sent as soon as its link is up.
+// Opens a link for every row, all at once, each sent as soon as its link is up. The links
+// come from several loopback addresses, as many as a server lets one address have waiting.
 inline std::vector<std::unique_ptr<RawNetPeer>> SendRawPeerRows(const std::vector<RawPeerRow>& rows, int port)
 {
     std::vector<std::unique_ptr<RawNetPeer>> peers;
     for (const RawPeerRow& row : rows) {
         auto peer = std::make_unique<RawNetPeer>();
-        EXPECT_TRUE(peer->Open(port)) << row.name;
+        const QString from =
+            QStringLiteral("127.0.0.%1").arg(10 + static_cast<int>(peers.size()) / kNetMaxPendingPerAddress);
+        EXPECT_TRUE(peer->Open(port, QSsl::TlsV1_3, from)) << row.name;
         if (row.hello)
             EXPECT_TRUE(peer->Hello()) << row.name;
         for (const QByteArray& bytes : row.sent)

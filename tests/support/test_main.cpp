@@ -1,7 +1,7 @@
 #if ZYM_TEST_WHOLE_PROGRAM
 #include "app/install_hooks.h"
 #include "app/program_start.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #endif
 #if ZYM_TEST_KEPT_HOOKS
 #include "common/hook_table.h"
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
 #if ZYM_TEST_WHOLE_PROGRAM
     InstallAllHooks();
     // The formula language's services are installed by the tests that use them.
-    ResetFormulaServices();
+    ResetFormulaHooks();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
 #if ZYM_TEST_KEPT_HOOKS

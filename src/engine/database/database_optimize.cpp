@@ -194,7 +194,7 @@ void DefragProgress(int32_t& stop, int32_t& percent)
         if (g_run.Watcher)
             g_run.Watcher(percent);
     }
-    stop = static_cast<int32_t>(ValD(g_run.StopRequest));
+    stop = ClampedInt32(ValD(g_run.StopRequest));
 }
 
 int32_t OptimizeDB(bool quiet)

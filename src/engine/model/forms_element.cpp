@@ -10,6 +10,7 @@
 #include "engine/report_model/save_report.h"
 #include "engine/model/head_element.h"
 #include "engine/users/password_hash.h"
+#include "engine/users/secret_store.h"
 #include "engine/records/record_sort.h"
 #include "engine/database/serializer.h"
 #include "engine/database/versioned_stream.h"
@@ -225,7 +226,12 @@ bool SerializeForm(VersionedStream& h, FormDef& f)
             TextOutTemplate& t = f.Templates[static_cast<size_t>(k)];
             h.L(t.ID);
             h.S(t.Name);
+            // A mail template's SMTP password is never kept in clear, in the file or in memory.
+            if (!h.reading)
+                t.Settings = SealedMailSettings(t.Settings);
             h.S(t.Settings);
+            if (h.reading)
+                t.Settings = SealedMailSettings(t.Settings);
             h.I(t.Kind);
             for (int a = 0; a < 5; ++a)
                 h.S(t.Areas[static_cast<size_t>(a)]);

@@ -1,6 +1,6 @@
 #include "engine/records/record_fields.h"
 #include "engine/engine_notices.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "engine/model/element_kinds.h"
 
 #include "engine/records/record_change.h"

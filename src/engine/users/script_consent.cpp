@@ -79,7 +79,10 @@ bool FoldersCarryScripts()
         seen.insert(id);
         RootData root;
         LoadRootEl(id, root, 0, false);
-        if (AnyValueHoldsAction(root.Params))
+        // A folder's button bar runs only when the user clicks one of its buttons.
+        QString params = root.Params;
+        SetPar(params, QStringLiteral("root_toolbar"), QString());
+        if (AnyValueHoldsAction(params))
             return true;
         for (int32_t i = 0; i < root.SubRootCount && i < static_cast<int32_t>(root.SubRootID.size()); ++i)
             todo.push_back(root.SubRootID[static_cast<size_t>(i)]);
@@ -92,8 +95,9 @@ bool FoldersCarryScripts()
 bool DatabaseCarriesScripts()
 {
     const ModelState& m = Model();
+    // A timer that is switched off runs nothing until the user switches it on.
     for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i)
-        if (!m.Timers[static_cast<size_t>(i)].Script.isEmpty())
+        if (m.Timers[static_cast<size_t>(i)].Enabled && !m.Timers[static_cast<size_t>(i)].Script.isEmpty())
             return true;
     if (m.UserFunctionCount > 0 || AnyValueHoldsAction(m.DatabaseNow.Params))
         return true;

@@ -17,5 +17,7 @@ bool AskFileSystemConsent(const QString& code);
 // Whether the open database may do what kind names; asks the question once per database
 // and keeps a Yes under kind.
 bool AskDatabaseConsent(const char* kind, const QString& question);
-// True when the open database carries scripts that run by themselves.
+// True when the open database carries scripts that run by themselves: timers that are on,
+// events of forms, fields and folders. Buttons, the folders' button bars among them, wait
+// for a click.
 bool DatabaseCarriesScripts();

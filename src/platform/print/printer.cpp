@@ -44,15 +44,20 @@ bool IsSystemPrinter(const QString& name)
     return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
 }
 
-PrinterSystem RealPrinterSystem()
+QStringList RealPrinterNames()
 {
-    return PrinterSystem{[] { return QPrinterInfo::availablePrinterNames(); },
-                         [] { return QPrinterInfo::defaultPrinterName(); }};
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString RealDefaultPrinter()
+{
+    return QPrinterInfo::defaultPrinterName();
 }
 
 struct PrinterState {
     std::unique_ptr<Printer> printer;
-    PrinterSystem system = RealPrinterSystem();
+    std::function<QStringList()> names = RealPrinterNames;
+    std::function<QString()> defaultName = RealDefaultPrinter;
 };
 PrinterState& S()
 {
@@ -62,14 +67,20 @@ PrinterState& S()
 
 }  // namespace
 
-PrinterSystem& ThePrinterSystem()
+std::function<QStringList()>& SystemPrinterNames()
 {
-    return S().system;
+    return S().names;
+}
+
+std::function<QString()>& SystemDefaultPrinter()
+{
+    return S().defaultName;
 }
 
 void ResetPrinterSystem()
 {
-    S().system = RealPrinterSystem();
+    S().names = RealPrinterNames;
+    S().defaultName = RealDefaultPrinter;
 }
 
 Printer::Printer() : Canvas(nullptr), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -77,7 +88,7 @@ Printer::Printer() : Canvas(nullptr), m_printer(std::make_unique<QPrinter>(QPrin
     SetDC(&m_dc);
     m_printer->setResolution(int(kPrinterDpi));
     m_printer->setFullPage(false);
-    m_name = S().system.DefaultName();
+    m_name = S().defaultName();
     if (IsSystemPrinter(m_name))
         m_printer->setPrinterName(m_name);
     m_dc.SetBeginHook([this] { BeginDoc(); });
@@ -93,7 +104,7 @@ Printer::~Printer()
 
 QStringList Printer::PrinterNames()
 {
-    return S().system.Names();
+    return S().names();
 }
 
 bool Printer::SetCurrentPrinter(const QString& deviceName)

@@ -35,14 +35,12 @@ bool SetPrinterSetting(QPrinter& printer, PrinterSetting setting, int value);
 // The printer's setting; the print quality reads as its resolution, a bin without a code as 7.
 int PrinterSettingOf(const QPrinter& printer, PrinterSetting setting);
 
-// The system's printers as the printer object reaches them. Tests put printers of their own
-// here, so no print server is needed: a listed printer the system does not know prints where
-// the output file says.
-struct PrinterSystem {
-    std::function<QStringList()> Names;    // in the order the system lists them
-    std::function<QString()> DefaultName;  // "" when there is none
-};
-PrinterSystem& ThePrinterSystem();
+// The system's printers as the printer object reaches them: their names in the order the
+// system lists them, and the default one ("" when there is none). Tests put printers of their
+// own here, so no print server is needed: a listed printer the system does not know prints
+// where the output file says. A reset brings back the system's.
+std::function<QStringList()>& SystemPrinterNames();
+std::function<QString()>& SystemDefaultPrinter();
 void ResetPrinterSystem();
 
 class Printer : public Canvas {

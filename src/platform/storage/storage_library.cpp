@@ -995,6 +995,87 @@ bool StorageElementBody(int32_t id, QByteArray& body)
     return false;
 }
 
+namespace {
+
+// Whether a parameter name is one of an attached file's ID: "file_id" or "file" + n + "id".
+bool IsFileIdName(QByteArrayView name)
+{
+    if (name == "file_id")
+        return true;
+    if (name.size() < 7 || !name.startsWith("file") || !name.endsWith("id"))
+        return false;
+    for (char c : name.sliced(4, name.size() - 6))
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Whether a value, read as a parameter string of either form, names fileID under such a name.
+bool ValueNamesFile(const QByteArray& value, int32_t fileID)
+{
+    const QList<QByteArray> parts = value.split('\x07');
+    const bool current = value.startsWith("\x07\x06");
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        QByteArrayView name = parts[i];
+        if (current) {
+            if (!name.startsWith('\x06'))
+                continue;
+            name = name.sliced(1);
+        } else if (i % 2 != 0) {
+            continue;
+        }
+        if (IsFileIdName(name) && LeadingNumber(parts[i + 1]) == fileID)
+            return true;
+    }
+    return false;
+}
+
+// Whether any value of a record body names fileID.
+bool RecordNamesFile(const QByteArray& body, int32_t fileID)
+{
+    if (body.size() < kRecordHeadSize || !IsRecordTag(BodyTag(body)))
+        return false;
+    const char* p = body.constData();
+    const int32_t n = qFromLittleEndian<qint16>(p + 16);
+    const qsizetype values = kRecordHeadSize + qsizetype(std::max(n, 0)) * 8;
+    if (n <= 0 || body.size() < values)
+        return false;
+    const char* ends = p + kRecordHeadSize + qsizetype(n) * 4;
+    int32_t start = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t end = qFromLittleEndian<qint32>(ends + qsizetype(i) * 4);
+        if (end < start || values + end > body.size())
+            return false;
+        if (ValueNamesFile(body.mid(values + start, end - start), fileID))
+            return true;
+        start = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool StorageRecordsHoldingFile(int32_t fileID, std::vector<int32_t>& records)
+{
+    records.clear();
+    if (!Readable())
+        return false;
+    // SQLite finds the few bodies that hold the number after a name's end at once; each is
+    // then read as the values it holds.
+    Statement s(State().db, "SELECT id, body FROM zym_elements WHERE tag BETWEEN 805306369 AND 805306371 "
+                            "AND instr(body, ?1) > 0 ORDER BY id");
+    s.Bind(1, "id\x07" + QByteArray::number(fileID));
+    int rc = SQLITE_ROW;
+    while ((rc = s.Step()) == SQLITE_ROW)
+        if (RecordNamesFile(s.Blob(1), fileID))
+            records.push_back(static_cast<int32_t>(s.Int(0)));
+    if (rc != SQLITE_DONE) {
+        ReadFailed(rc, QStringLiteral("the records holding file %1").arg(fileID));
+        return false;
+    }
+    return true;
+}
+
 void StorageWriteToBuffer()
 {
     State().writer.Start();

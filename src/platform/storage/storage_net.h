@@ -75,7 +75,13 @@ struct NetEvent {
 
 // ---- Limits ----
 
+// Logged-in links a server holds. Links that have not logged in yet have slots of their own,
+// few in all and fewer for one address, so that strangers never take a user's slot: past the
+// cap for one address a new link is refused, past the cap in all the oldest link that has not
+// logged in makes room for it.
 inline constexpr int kNetMaxConnections = 64;
+inline constexpr int kNetMaxPendingLogins = 64;
+inline constexpr int kNetMaxPendingPerAddress = 4;
 // Unwritten bytes a socket holds; frames beyond it wait in the link's backlog, which a peer
 // that reads is allowed to fill to kNetMaxBacklog.
 inline constexpr qsizetype kNetMaxWriteQueue = 8 * 1024 * 1024;
@@ -106,10 +112,16 @@ using NetPinDecision = std::function<bool(const NetPinQuestion&)>;
 using NetReadServer = std::function<bool(int32_t client, const QByteArray& request, QByteArray& answer)>;
 
 // The timings, replaceable for tests.
+// A server gives a new link HandshakeMs for TLS and its HELLO and LoginMs from its arrival
+// to log in; a client waits as long for its server's answers. The caps of links that have
+// not logged in go with them.
 struct NetTimings {
     int PingMs = 5000;
     int MissedPings = 3;
-    int LoginMs = 30000;
+    int LoginMs = 10000;
+    int HandshakeMs = 5000;
+    int MaxPendingLogins = kNetMaxPendingLogins;
+    int MaxPendingPerAddress = kNetMaxPendingPerAddress;
 };
 
 // Its sockets live in a library of their own, opened when the first transport is made.

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 #include <functional>
 
 // Sends a request to the server and waits for the answer; false when none came.
@@ -29,6 +30,10 @@ bool ParseStorageRemoteAnswer(const QByteArray& answer, QList<int64_t>& numbers,
 // The body of element id in one call, leaving a read in progress as it is; false when the
 // element does not exist or cannot be read.
 bool StorageElementBody(int32_t id, QByteArray& body);
+// The records whose values describe the stored file fileID (a parameter "file_id" or
+// "file" + n + "id" with that number, as attached files are described), in ascending ID
+// order; false when no file of the current layout is open or reading fails.
+bool StorageRecordsHoldingFile(int32_t fileID, std::vector<int32_t>& records);
 // The writing twin of StorageReadFromBuffer: the outs after StorageWriteToBuffer collect one
 // body in memory, read with StorageWrittenBuffer; nothing reaches the file.
 void StorageWriteToBuffer();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <optional>
 
@@ -56,6 +57,7 @@ private:
 
 class ProgramStyle : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
@@ -72,7 +74,9 @@ void UseProgramStyle()
     if (done || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     done = true;
-    QApplication::setStyle(new ProgramStyle);
+    // Fusion draws every control the same on every desktop (group boxes with their frames),
+    // in the colours of the desktop's palette, which the application keeps.
+    QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 }
 
 }  // namespace ui

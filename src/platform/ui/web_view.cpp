@@ -4,7 +4,10 @@
 #include "platform/vb/late_library.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 namespace ui {
 
@@ -18,6 +21,24 @@ QUrl AddressUrl(const QString& address)
 }
 
 }  // namespace
+
+std::function<bool()>& RunsAsRootCall()
+{
+    static std::function<bool()> call = [] { return geteuid() == 0; };
+    return call;
+}
+
+QString WebEngineRefusal()
+{
+    if (!RunsAsRootCall()())
+        return QString();
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") ||
+        qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
+        return QString();
+    // The engine's own words, and the one way the user has to allow it.
+    return QStringLiteral("Running as root without --no-sandbox is not supported "
+                          "(QTWEBENGINE_DISABLE_SANDBOX=1 runs the web view without its sandbox).");
+}
 
 WebView::WebView(Container* parent, const QString& name, int index)
     : Control(parent, name, index, new QWidget)
@@ -36,13 +57,36 @@ QWidget* WebView::Browser() const
     return m_browser ? m_browser->Widget() : nullptr;
 }
 
+void WebView::ShowFailure(const QString& why)
+{
+    if (!m_failure.isEmpty())
+        return;
+    m_failure = why;
+    auto* line = new QLabel(why, m_widget);
+    line->setObjectName(QStringLiteral("WebViewFailure"));
+    // One line in the view's place; the whole of it also as the line's tip.
+    line->setWordWrap(false);
+    line->setToolTip(why);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_widget->layout()->addWidget(line);
+}
+
 void WebView::EnsureBrowser()
 {
-    if (m_browser)
+    if (m_browser || !m_failure.isEmpty())
         return;
+    // A refusal of the engine ends the process: it is not asked then, and the program goes on.
+    const QString refusal = WebEngineRefusal();
+    if (!refusal.isEmpty()) {
+        ShowFailure(refusal);
+        return;
+    }
     const auto make = reinterpret_cast<MakeWebBrowserFn>(vb::LateLibraryEntry(kWebLibrary, kMakeWebBrowser));
-    if (!make)
-        return;  // without the library the view stays an empty page
+    if (!make) {
+        ShowFailure(QStringLiteral("The web library %1 could not be loaded: the web view stays empty.")
+                        .arg(QLatin1String(kWebLibrary)));
+        return;
+    }
     WebBrowserCalls calls;
     calls.AcceptNavigation = [this](const QUrl& url) {
         if (!BeforeNavigate)

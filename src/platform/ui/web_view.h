@@ -8,6 +8,8 @@
 
 #include <QUrl>
 
+#include <functional>
+
 namespace ui {
 
 class WebBrowser;
@@ -32,13 +34,26 @@ public:
     // The browser's QWebEngineView, null before the first navigation.
     QWidget* Browser() const;
 
+    // Why the browser could not start (one line, shown in the view's place); empty while it
+    // runs or has not been asked for.
+    QString StartFailure() const { return m_failure; }
+
     std::function<void(const QString& url, bool& cancel)> BeforeNavigate;
     std::function<void(const QString& url)> DocumentComplete;
 
 private:
     void EnsureBrowser();
+    void ShowFailure(const QString& why);
     WebBrowser* m_browser = nullptr;
     QString m_location;
+    QString m_failure;
 };
+
+// Whether the program runs as the system's administrator (root); tests put their own answer in.
+std::function<bool()>& RunsAsRootCall();
+// Why the web engine would refuse to start in this process, empty when it can start: as root
+// its helper needs its sandbox off, which only the user switches off
+// (QTWEBENGINE_DISABLE_SANDBOX); without that the engine ends the whole program.
+QString WebEngineRefusal();
 
 }  // namespace ui

@@ -431,6 +431,11 @@ void Window::Show(int modal, Window* owner)
     if (owner && owner != this && owner->Visible() && !S().placed.count(this)) {
         Move(owner->m_left + (owner->m_width - m_width) / 2, owner->m_top + (owner->m_height - m_height) / 2);
         S().placed.erase(this);
+    } else if (!S().placed.count(this)) {
+        // Nothing of the program is shown yet (the start's login, an error at start): the
+        // middle of the screen, not its corner.
+        Move(std::max(0.0, (ScreenWidth() - m_width) / 2), std::max(0.0, (ScreenHeight() - m_height) / 2));
+        S().placed.erase(this);
     }
     m_widget->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QListWidget>
@@ -31,6 +32,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+// Qt's own entry for a key as the window system delivers it (the one its test library uses).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace uitest {
 namespace {
@@ -267,6 +272,20 @@ void Type(ui::Control& c, const QString& text)
 void PressKey(ui::Control& c, int keyCode, int shift)
 {
     SendKey(KeyWidget(c), ui::QtKeyFromKeyCode(keyCode), QtMods(shift), TextForKey(keyCode, shift));
+    Pump(1);
+}
+
+void PressKeys(ui::Window& w, const QKeySequence& keys)
+{
+    QWidget* top = w.Widget()->window();
+    top->activateWindow();
+    Pump(1);
+    QWindow* handle = top->windowHandle();
+    if (!handle || keys.isEmpty())
+        return;
+    const QKeyCombination c = keys[0];
+    qt_handleKeyEvent(handle, QEvent::KeyPress, c.key(), c.keyboardModifiers());
+    qt_handleKeyEvent(handle, QEvent::KeyRelease, c.key(), c.keyboardModifiers());
     Pump(1);
 }
 

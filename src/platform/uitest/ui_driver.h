@@ -13,6 +13,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,9 @@ void Click(ui::Window& window, double x, double y);
 void Type(ui::Control& control, const QString& text);
 void PressKey(ui::Control& control, int keyCode, int shift = 0);
 void PressKey(ui::Window& window, int keyCode, int shift = 0);
+// The keys as the desktop hands them to the active window: its shortcuts take them first,
+// else the control that has the focus gets them.
+void PressKeys(ui::Window& window, const QKeySequence& keys);
 
 // Lists: the user picks an item.
 void ChooseItem(ui::ComboBox& combo, int index);

@@ -63,7 +63,7 @@ long PanelHandle(const ui::Control& control)
 
 int32_t RecordedColor(long handle)
 {
-    return handle ? static_cast<int32_t>(ValD(GetPar(State().Params, LookKey(handle)))) : 0;
+    return handle ? ClampedInt32(ValD(GetPar(State().Params, LookKey(handle)))) : 0;
 }
 
 void RecordPanel(ui::PictureBox& picture)

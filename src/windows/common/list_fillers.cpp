@@ -175,7 +175,7 @@ template <class List>
 void FillRecordSources(List& list, int32_t currentRecordID, const QString& payload,
                        const QString& currentChoice)
 {
-    const int16_t code = static_cast<int16_t>(ValD(SafeLeft(currentChoice, 1)));
+    const int16_t code = static_cast<int16_t>(ClampedInt32(ValD(SafeLeft(currentChoice, 1))));
     list.Clear();
     if (!payload.isEmpty() && AddPayloadSource(list, payload))
         return;

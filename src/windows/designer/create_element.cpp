@@ -31,6 +31,7 @@
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -273,6 +274,11 @@ bool AddNewElement(int16_t kind, double x, double y, bool plain, int16_t setting
         return false;
     }
     FormDef& f = m.Form();
+    // Placed near the form's right or bottom edge, the element is moved in to stand whole on
+    // the form.
+    ElementDef& placed = m.El();
+    placed.Left = std::max<int32_t>(0, std::min<int32_t>(placed.Left, f.Width - placed.Width));
+    placed.Top = std::max<int32_t>(0, std::min<int32_t>(placed.Top, f.Height - placed.Height));
     if (f.SheetCount > 0 && host.FormFormPart >= 0 &&
         static_cast<size_t>(host.FormFormPart) < f.Sheets.size())
         m.El().SheetID = f.Sheets[static_cast<size_t>(host.FormFormPart)].ID;

@@ -1,10 +1,12 @@
 #include "windows/designer/designer_form.h"
 
+#include "actions/record_sources.h"
 #include "common/list_keys.h"
 #include "common/number_text_helpers.h"
 #include "windows/common/control_look.h"
 #include "data/element_prep.h"
 #include "windows/designer/designer_state.h"
+#include "windows/dialogs/main_window_links.h"
 #include "windows/designer/form_popup_menu.h"
 #include "windows/designer/form_reorder.h"
 #include "windows/designer/group_commands.h"
@@ -21,9 +23,6 @@
 #include "engine/users/help_access.h"
 #include "engine/model/model_types.h"
 #include "grids/list_grids.h"
-#include "windows/mainwin/folder_menus.h"
-#include "windows/mainwin/main_form.h"
-#include "windows/mainwin/menu_icons.h"
 #include "platform/draw/picture.h"
 #include "platform/vb/module_reset.h"
 #include "windows/render/element_controls.h"
@@ -33,6 +32,7 @@
 #include "windows/render/form_menus.h"
 #include "windows/render/record_views.h"
 #include "startup/globals.h"
+#include "startup/main_window_calls.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 #include "startup/font_settings.h"
@@ -153,7 +153,7 @@ struct PageRow {
     int Group, Item;
 };
 constexpr PageRow kPageRows[] = {
-    {"spec", 140, 1},        {"comm", 140, 0},     {"scal", 130, 0},  {"pos", 130, 1},     {"tabs", 130, 2},
+    {"spec", 140, 1},        {"comm", 140, 0},     {"scal", 130, 0},  {"pos", 130, 1},     {"tabs", 7750, 11},
     {"tooltiptext", 130, 3}, {"onchange", 130, 4}, {"rules", 130, 5}, {"system", 5300, 0},
 };
 
@@ -174,19 +174,6 @@ void FillTexts(ui::ComboBox& combo, int group, int first, int last)
     combo.Clear();
     for (int i = first; i <= last; ++i)
         combo.AddItem(T(group, i));
-}
-
-// Places a row of a page: a caption on the left, the control on the right (or across the
-// page without a caption).
-void Row(ui::Control* caption, ui::Control& field, int row, double height = 330)
-{
-    const double top = 120 + row * kRowHeight;
-    if (caption) {
-        caption->Move(120, top + 30, kLabelWidth, 300);
-        field.Move(kFieldLeft, top, kFieldWidth, height);
-    } else {
-        field.Move(120, top, kFieldLeft + kFieldWidth - 120, height);
-    }
 }
 
 // The widgets of an element control and everything in them take no mouse and no focus:
@@ -414,6 +401,12 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     FormsList.MouseUp = [this](int button, int shift, double x, double y) {
         FormsList_MouseUp(button, shift, x, y);
     };
+    FormsList.BeforeLabelEdit = [this](int& cancel) {
+        ui::TreeNode* node = FormsList.SelectedItem();
+        if (!node || !node->Key().startsWith(QLatin1String("form")))
+            cancel = 1;
+    };
+    FormsList.AfterLabelEdit = [this](int& cancel, QString& name) { FormsList_AfterLabelEdit(cancel, name); };
     mnuForm2.Click = [this](int index) { mnuForm2_Click(index); };
     FormTitleCombo.Click = [this] { FormTitleCombo_Click(); };
     for (int i : FolderCheck.Indexes())
@@ -464,6 +457,11 @@ void DesignerForm::MakePages()
     PosLab.Add(&PosFrame, 0);
     PosLab.Add(&PosFrame, 1);
     posCombo.Add(&PosFrame, 1);
+    for (int i = 0; i < 4; ++i) {
+        PosSizeLab.Add(&PosFrame, i);
+        PosSizeText.Add(&PosFrame, i);
+        PosUnitLab.Add(&PosFrame, i);
+    }
     tabList.Add(&TabsFrame, 0);
     tabList2.Add(&TabsFrame, 0);
     tabList.Add(&PosFrame, 1);
@@ -498,32 +496,35 @@ void DesignerForm::MakePages()
     for (int i = 0; i < 3; ++i)
         TLabel2.Add(&PrivateFrame4, i);
     TMathCombo.Add(&PrivateFrame4, 0);
-    for (int i : {0, 1, 2, 4, 5})
+    for (int i : {0, 1, 2})
         BLab.Add(&PrivateFrame5, i);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i)
         BButt.Add(&PrivateFrame5, i);
-    CLab.Add(&PrivateFrame6, 0);
-    CLab.Add(&PrivateFrame6, 1);
+    for (int i = 0; i < 3; ++i)
+        CLab.Add(&PrivateFrame6, i);
     FLab.Add(&PrivateFrame7, 0);
     MLab1.Add(&PrivateFrame8, 0);
     MLab1.Add(&PrivateFrame8, 1);
-    for (int i : {0, 1, 2})
+    for (int i : {1, 2})
         RBLab.Add(&PrivateFrame10, i);
     RBButt2.Add(&PrivateFrame10, 0);
     RBButt2.Add(&PrivateFrame10, 2);
     BLab.Add(&PrivateFrame11, 3);
-    BButt.Add(&PrivateFrame11, 5);
+    BLab.Add(&PrivateFrame11, 4);
+    for (int i : {3, 4, 5})
+        BButt.Add(&PrivateFrame11, i);
     RBButt2.Add(&PrivateFrame12, 3);
     RBLab.Add(&PrivateFrame12, 3);
     RBLab.Add(&PrivateFrame12, 5);
     RBCombo.Add(&PrivateFrame12, 0);
+    // The line style stands on the look page.
     for (int i : {0, 1, 2}) {
-        grLab.Add(&PrivateFrame13, i);
-        GrCombo.Add(&PrivateFrame13, i);
+        grLab.Add(i == 2 ? &DefaultFrame : &PrivateFrame13, i);
+        GrCombo.Add(i == 2 ? &DefaultFrame : &PrivateFrame13, i);
     }
     stImLab.Add(&PrivateFrame14, 0);
     StImButt.Add(&PrivateFrame14, 0);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         RTFLab.Add(&PrivateFrame15, i);
     for (int i = 0; i < 3; ++i)
         RTFCombo.Add(&PrivateFrame15, i);
@@ -541,6 +542,9 @@ void DesignerForm::MakePages()
     FormPopupMenuLabel.Add(&PrivateFrame201, 0);
     FormPopupMenuButt.Add(&PrivateFrame201, 0);
     BButt.Add(&DefaultFrame, 6);
+    // The boxes of texts that run over several lines.
+    for (ui::TextBox* box : {&LText1(0), &LText1(1), &PText1, &HTMLText(0)})
+        box->SetMultiLine(true);
 }
 
 void DesignerForm::MakeMenus()
@@ -558,8 +562,64 @@ void DesignerForm::MakeMenus()
     mnuOther2.Load(1);
 }
 
+PageLine& DesignerForm::LineAt(ui::Control* label, ui::Control& control, ui::Control* unit, double left,
+                               double top, double labelWidth, double controlWidth, double unitWidth,
+                               double height)
+{
+    double x = left;
+    if (label) {
+        label->Move(x, top + 30, labelWidth - 60, 300);
+        x += labelWidth;
+    }
+    control.Move(x, top, controlWidth, height);
+    if (unit)
+        unit->Move(x + controlWidth + 60, unit->Kind() == QLatin1String("Label") ? top + 30 : top,
+                   unitWidth - 60, unit->Kind() == QLatin1String("Label") ? 300 : 330);
+    m_lines.push_back({label, &control, unit, false});
+    return m_lines.back();
+}
+
+PageLine& DesignerForm::Line(ui::Control* label, ui::Control& control, int row, double height,
+                             ui::Control* unit, double unitWidth)
+{
+    const double top = 120 + row * kRowHeight;
+    const double across = kFieldLeft + kFieldWidth - 120;
+    const double room = unit ? unitWidth : 0;
+    if (label)
+        return LineAt(label, control, unit, 120, top, kFieldLeft - 120, kFieldWidth - room, room, height);
+    return LineAt(nullptr, control, unit, 120, top, 0, across - room, room, height);
+}
+
+PageLine& DesignerForm::LineAbove(ui::Control& label, double labelHeight, ui::Control& control, int row,
+                                  double height, double room)
+{
+    const double top = 120 + row * kRowHeight;
+    const double across = kFieldLeft + kFieldWidth - 120;
+    label.Move(120, top, across - room, labelHeight);
+    control.Move(120, top + labelHeight + 60, across, height);
+    m_lines.push_back({&label, &control, nullptr, false});
+    return m_lines.back();
+}
+
+void DesignerForm::ShowFollowingLabels()
+{
+    for (const PageLine& line : m_lines) {
+        if (!line.Follows)
+            continue;
+        bool shown = false;
+        for (const PageLine& other : m_lines)
+            if (other.Label == line.Label && other.Control->Visible())
+                shown = true;
+        if (line.Label)
+            line.Label->SetVisible(shown);
+        if (line.Unit)
+            line.Unit->SetVisible(line.Control->Visible());
+    }
+}
+
 void DesignerForm::PlaceControls()
 {
+    m_lines.clear();
     // The left column.
     EditorBarPic.Move(0, 0, 2655, 5175);
     const int tops[] = {1800, 3960, 2520, 360, 1080, 3240, 4680};  // by bar index
@@ -590,34 +650,39 @@ void DesignerForm::PlaceControls()
         page(PrivateFrame(k));
     GHLab.Move(240, 240, kPageWidth - 480, 900);
 
-    // Common appearance.
-    Row(&BorderLab, BorderCombo, 0);
-    Row(&AlignLab, AlignCombo, 1);
-    ColLab.Move(120, 120 + 2 * kRowHeight + 30, kLabelWidth, 300);
-    ColPic1.Move(kFieldLeft, 120 + 2 * kRowHeight, 1500, 330);
-    ColPic2.Move(kFieldLeft + 1620, 120 + 2 * kRowHeight, 1500, 330);
-    Row(nullptr, TranspCheck, 3);
-    Row(&FontLab, FontButt, 4);
-    FormBLabel.Move(120, 120 + 3 * kRowHeight + 30, kLabelWidth, 300);
-    FormBackButt.Move(kFieldLeft, 120 + 3 * kRowHeight, 2400, 330);
-    FormDelBack.Move(kFieldLeft + 2460, 120 + 3 * kRowHeight, 840, 330);
-    FormCheck1.Move(120, 120 + 5 * kRowHeight, 3000, 330);
-    FormGrPic.Move(kFieldLeft + 1620, 120 + 4 * kRowHeight, 1500, 330);
-    BButt(6).Move(kFieldLeft, 120 + 5 * kRowHeight, 1500, 330);
+    // Common appearance; the form's background group below the font.
+    Line(&BorderLab, BorderCombo, 0);
+    LineAt(&ColLab, ColPic1, nullptr, 120, 120 + kRowHeight, kFieldLeft - 120, 1560, 0, 330);
+    ColPic2.Move(kFieldLeft + 1680, 120 + kRowHeight, 1560, 330);
+    Line(&AlignLab, AlignCombo, 2);
+    Line(&FontLab, FontButt, 3);
+    LineAt(nullptr, TranspCheck, nullptr, 120, 120 + 4 * kRowHeight, 0, kLabelWidth, 0, 330);
+    FormGrPic.Move(kFieldLeft, 120 + 4 * kRowHeight, kFieldWidth, 730);
+    FormGrPic.SetBorderStyle(0);
+    FormCheck1.Move(0, 0, kFieldWidth, 330);
+    FormBackButt.Move(0, kRowHeight, kFieldWidth - 1100, 330);
+    FormDelBack.Move(kFieldWidth - 1040, kRowHeight, 1040, 330);
+    Line(&grLab(2), GrCombo(2), 5).Follows = true;
+    Line(nullptr, BButt(6), 5);
 
-    // Scaling and position.
+    // Scaling.
     for (int i = 0; i < 6; ++i)
         ScButt(i).Move(120 + (i % 3) * 900, 120 + (i / 3) * 500, 840, 420);
     LayoutPic.Move(2940, 120, 1200, 900);
     ScLab(6).Move(120, 1140, 3000, 300);
     ScFrameHelp(0).Move(120, 1500, 1500, 360);
     ScFrameHelp(1).Move(1740, 1500, 2400, 360);
-    Row(&PosLab(0), posCombo(1), 0);
-    PosLab(1).Move(120, 120 + kRowHeight + 30, kLabelWidth, 300);
-    tabList(1).Move(kFieldLeft, 120 + kRowHeight, kFieldWidth, 900);
-    tabList2(1).Move(kFieldLeft, 120 + kRowHeight, kFieldWidth, 900);
-    EditHelpPic.Move(120, 1500, 1800, 600);
-    ScFrameHelp(2).Move(kFieldLeft, 1560, 2400, 360);
+    // Position: the form's layout mode, or an element's place, size and sheet.
+    Line(&PosLab(0), posCombo(1), 0).Follows = true;
+    EditHelpPic.Move(120, 120 + kRowHeight, 1800, 600);
+    ScFrameHelp(2).Move(120, 120 + 3 * kRowHeight + 60, kFieldLeft - 240, 360);
+    for (int i = 0; i < 4; ++i) {
+        const double left = 120 + (i % 2) * 2700, top = 120 + (i / 2) * kRowHeight;
+        LineAt(&PosSizeLab(i), PosSizeText(i), &PosUnitLab(i), left, top, 900, 1000, 700, 330).Follows = true;
+    }
+    LineAt(&PosLab(1), tabList2(1), nullptr, 120, 120 + 2 * kRowHeight, kLabelWidth, kFieldWidth, 0, 1200)
+        .Follows = true;
+    tabList(1).Move(kFieldLeft, 120 + 2 * kRowHeight, kFieldWidth, 1200);
 
     // Sheets and tab order.
     tabList(0).Move(120, 120, 3000, 2100);
@@ -640,8 +705,8 @@ void DesignerForm::PlaceControls()
     }
     RuleLab(0).Move(120, 1980, kFieldLeft + kFieldWidth - 120, 300);
     for (int i = 0; i < 2; ++i)
-        Row(&SysLab(i), SysCombo(i), i);
-    Row(nullptr, evSystemCheck, 2);
+        Line(&SysLab(i), SysCombo(i), i);
+    Line(nullptr, evSystemCheck, 2);
 
     // Events: row 0 here, rows 1 to 4 at load.
     ocLab(0).Move(120, 150, kLabelWidth, 300);
@@ -651,55 +716,56 @@ void DesignerForm::PlaceControls()
     oc2Butt.Move(kFieldLeft + 1700, 2100, 1600, 330);
 
     // Kind pages.
-    Row(&ILab2(0), ICombo2(0), 0);
-    Row(&ILab2(1), ImFButt(0), 1);
-    Row(&LLab1(1), LText1(1), 0, 1500);
-    Row(&TLabel2(0), TFormatText, 0);
-    TFormatButt.Move(kFieldLeft + kFieldWidth + 60, 120, 330, 330);
-    Row(&TLabel2(1), TSizeText, 1);
-    Row(&TLabel2(2), TMathCombo(0), 2);
-    Row(nullptr, MathElDisableCheck, 3);
-    Row(&BLab(0), BText, 0);
-    Row(&BLab(1), bEmptyText, 1);
-    Row(&BLab(2), BButt(0), 2);
-    Row(&BLab(4), BButt(1), 3);
-    Row(&BLab(5), FileExtCombo, 4);
-    for (int i = 2; i <= 4; ++i)
-        BButt(i).Move(kFieldLeft + (i - 2) * 1100, 120 + 5 * kRowHeight, 1040, 330);
-    Row(&CLab(0), cSortCombo, 0);
-    Row(&CLab(1), CEditList, 1);
-    Row(nullptr, CCheck1, 2);
-    Row(&FLab(0), FText, 0);
-    Row(nullptr, FCheck1, 1);
-    Row(nullptr, FCheck2, 2);
-    Row(&MLab1(0), MText1, 0);
-    Row(&MLab1(1), MTextSpellCombo, 1);
-    Row(&Plab1, PText1, 0, 1200);
-    PCheck1.Move(120, 120 + 4 * kRowHeight, 3000, 330);
-    Row(&RBLab(0), RBButt2(0), 0);
-    Row(&RBLab(1), RBButt2(2), 1);
-    RBLab(2).Move(120, 120 + 2 * kRowHeight + 30, kFieldLeft + kFieldWidth - 120, 300);
-    Row(nullptr, RBHideCaptionCheck, 3);
-    Row(&BLab(3), BButt(5), 0);
-    Row(nullptr, RelSetLab, 1);
-    Row(nullptr, OneWayCheck, 2);
-    Row(&RBLab(5), RBCombo(0), 0);
-    Row(&RBLab(3), RBButt2(3), 1);
+    Line(&ILab2(0), ICombo2(0), 0);
+    LineAbove(ILab2(1), 600, ImFButt(0), 1);
+    Line(&LLab1(1), LText1(1), 0, 1500);
+    Line(&TLabel2(0), TFormatText, 0, 330, &TFormatButt, 420);
+    Line(&TSizeLab, TSizeText, 1).Follows = true;
+    Line(&TLabel2(2), TMathCombo(0), 1);
+    Line(nullptr, MathElDisableCheck, 2);
+    TLabel2(1).Move(120, 120 + 2 * kRowHeight + 30, kFieldLeft + kFieldWidth - 120, 600);
+    Line(&BEmptyLab, bEmptyText, 0);
+    Line(&BLab(0), BButt(0), 1);
+    Line(&BLab(0), BText, 1);
+    Line(&BLab(0), FileExtCombo, 1);
+    Line(&BLab(1), BButt(1), 2);
+    Line(&BLab(2), BButt(2), 3).Follows = true;
+    Line(&CLab(0), cSortCombo, 0);
+    Line(&CLab(1), CEditList, 1);
+    Line(nullptr, CCheck1, 2);
+    CLab(2).Move(120, 120 + 3 * kRowHeight + 30, kFieldLeft + kFieldWidth - 120, 300);
+    Line(&FLab(0), FText, 0, 330, &FButt(0), 420);
+    Line(nullptr, FCheck1, 1);
+    Line(nullptr, FCheck2, 2);
+    Line(&MLab1(0), MText1, 0);
+    Line(&MLab1(1), MTextSpellCombo, 1);
+    Line(&Plab1, PText1, 0, 1200);
+    Line(nullptr, PCheck1, 4);
+    Line(&RBLab(1), RBButt2(0), 0, 330, &RBButt2(1), 1300);
+    Line(&RBLab(2), RBButt2(2), 1);
+    Line(nullptr, RBHideCaptionCheck, 3);
+    Line(&BLab(4), BButt(4), 0);
+    Line(&BLab(3), RelSetLab, 1);
+    Line(nullptr, OneWayCheck, 2);
+    Line(&MRInputLab, BButt(3), 3);
+    Line(nullptr, BButt(5), 4);
+    Line(&RBLab(5), RBCombo(0), 0);
+    Line(&RBLab(3), RBButt2(3), 1);
+    for (int i = 0; i < 2; ++i)
+        Line(&grLab(i), GrCombo(i), i);
+    Line(&stImLab(0), StImButt(0), 0);
     for (int i = 0; i < 3; ++i)
-        Row(&grLab(i), GrCombo(i), i);
-    Row(&stImLab(0), StImButt(0), 0);
-    for (int i = 0; i < 3; ++i)
-        Row(&RTFLab(i), RTFCombo(i), i);
-    RTFLab(3).Move(120, 120 + 3 * kRowHeight, kFieldLeft + kFieldWidth - 120, 600);
-    Row(&HTMLLab(0), HTMLCombo(0), 0);
-    Row(nullptr, HTMLText(0), 1, 900);
-    Row(nullptr, HTMLText(1), 4);
-    Row(&FormPicLab(0), FormPic, 0);
-    Row(&FormPicLab(1), FormTitleCombo, 1);
-    Row(nullptr, FolderCheck(0), 2);
-    FormFolderButt.Move(kFieldLeft, 120 + 3 * kRowHeight, kFieldWidth, 330);
-    Row(nullptr, FolderCheck(1), 4);
-    Row(&LLab1(0), LText1(0), 0, 900);
+        Line(&RTFLab(i), RTFCombo(i), i);
+    Line(&HTMLLab(0), HTMLCombo(0), 0);
+    LineAbove(HTMLLab(1), 300, HTMLText(0), 1, 1000, 480);
+    LineAbove(HTMLLab(1), 300, HTMLText(1), 1, 330, 480);
+    HTMLButt(0).Move(kFieldLeft + kFieldWidth - 420, 120 + kRowHeight, 420, 300);
+    Line(&FormPicLab(0), FormPic, 0);
+    Line(&FormPicLab(1), FormTitleCombo, 1);
+    Line(nullptr, FolderCheck(0), 2);
+    Line(nullptr, FormFolderButt, 3);
+    Line(nullptr, FolderCheck(1), 4);
+    Line(&LLab1(0), LText1(0), 0, 900);
     LLab1(2).Move(120, 120 + 3 * kRowHeight, kFieldLeft + kFieldWidth - 120, 600);
     FormPopupMenuList.Move(120, 120, 2400, 2100);
     FormPopupMenuLabel(0).Move(2640, 120, 2700, 300);
@@ -781,8 +847,8 @@ void DesignerForm::Form_Load()
     TLabel2(2).SetCaption(T(3994, 0));
     FillTexts(TMathCombo(0), 3994, 1, 2);
     // 14. The tree takes the form icons of the main window.
-    if (MainWindowLoaded())
-        FormsList.SetImageList(&MainWindow().MenuIm);
+    if (const ui::ImageList* images = DialogMainWindowCalls().MenuImages())
+        FormsList.SetImageList(images);
     SetFormsList();
     // 15.
     ApplyDesignerTexts();
@@ -865,7 +931,6 @@ void DesignerForm::ApplyDesignerTexts()
     ImFButt(0).SetCaption(T(154, 1));
     FillTexts(ICombo2(0), 185, 1, 2);
     LLab1(1).SetCaption(T(205, 1));
-    BLab(5).SetCaption(T(5400, 0));
     CLab(0).SetCaption(T(5470, 0));
     CLab(1).SetCaption(T(5470, 1));
     FillTexts(cSortCombo, 179, 0, 2);
@@ -876,11 +941,9 @@ void DesignerForm::ApplyDesignerTexts()
     FillTexts(MTextSpellCombo, 204, 0, 1);
     Plab1.SetCaption(T(207, 0));
     PCheck1.SetCaption(T(208, 0));
-    RBLab(0).SetCaption(T(200, 0));
     RBButt2(0).SetCaption(T(25, 1));
     RBButt2(2).SetCaption(T(1350, 2));
     OneWayCheck.SetCaption(T(194, 1));
-    BLab(3).SetCaption(T(1452, 0));
     BButt(5).SetCaption(T(1451, 0));
     RBButt2(3).SetCaption(T(1350, 2));
     RBLab(3).SetCaption(T(1350, 3));
@@ -895,8 +958,18 @@ void DesignerForm::ApplyDesignerTexts()
                            QStringLiteral("2 - Dash"), QStringLiteral("3 - Dot"),
                            QStringLiteral("4 - Dash-Dot"), QStringLiteral("5 - Dash-Dot-Dot")});
     stImLab(0).SetCaption(T(1617, 2));
+    grLab(1).SetCaption(T(7750, 9));
+    BEmptyLab.SetCaption(T(7750, 1));
+    TSizeLab.SetCaption(T(7750, 2));
+    BLab(3).SetCaption(T(7750, 3));
+    MRInputLab.SetCaption(T(193, 2) + QStringLiteral(":"));
+    FormDelBack.SetCaption(T(7750, 0));
+    TFormatButt.SetCaption(QStringLiteral("..."));
+    for (int i = 0; i < 4; ++i) {
+        PosSizeLab(i).SetCaption(T(7750, 4 + i));
+        PosUnitLab(i).SetCaption(T(7750, 8));
+    }
     StImButt(0).SetCaption(T(848, 0));
-    RTFLab(3).SetCaption(T(203, 1));
     FillTexts(RTFCombo(2), 204, 0, 1);
     LLab1(0).SetCaption(T(205, 0));
     LLab1(2).SetCaption(T(205, 2));
@@ -919,7 +992,6 @@ void DesignerForm::ApplyDesignerTexts()
     FillTexts(AlignCombo, 175, 1, 3);
     FontButt.SetCaption(T(210, 3));
     FormCheck1.SetCaption(T(200, 1));
-    FormBLabel.SetCaption(T(1010, 0));
     ColLab.SetCaption(T(170, 0));
     BButt(6).SetCaption(T(1451, 0));
     FormDelBack.SetToolTipText(T(1430, 1));
@@ -1033,9 +1105,10 @@ void DesignerForm::CloseDesigner()
     ModelState& m = Model();
     m.FormIDNow = 0;
     m.FormIndexNow = -1;
-    if (MainWindowLoaded() && !Globals().NoDatabase) {
-        BuildNewRecordMenu();
-        BuildQueryMenu();
+    const DialogMainWindowHooks& main = DialogMainWindowCalls();
+    if (main.MainWindow() && !Globals().NoDatabase) {
+        main.BuildNewRecordMenu();
+        main.BuildQueryMenu();
         if (FormHost* pane = MainFormHost())
             pane->FormFormI = -1;
         frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
@@ -1047,16 +1120,16 @@ void DesignerForm::SetFormsList()
     if (Globals().NoDatabase)
         return;
     FormsList.Clear();
-    const bool icons = MainWindowLoaded();
+    const bool icons = DialogMainWindowCalls().MainWindow() != nullptr;
     const QString rootIcon = QStringLiteral("<ico>root");
     if (icons)
-        LoadMenuIcon(rootIcon);
+        MainWindowCalls().LoadIconToList(rootIcon);
     FormsList.AddRoot(QStringLiteral("xxxx0"), T(145, 1), icons ? rootIcon : QString());
     const ModelState& m = Model();
     for (int i = 0; i < m.DatabaseNow.FormCount; ++i) {
         const FormDef& form = m.Forms[i];
         if (icons && !form.Icon.isEmpty())
-            LoadMenuIcon(form.Icon);
+            MainWindowCalls().LoadIconToList(form.Icon);
         FormsList.Add(QStringLiteral("xxxx0"), ui::tvwChild, QStringLiteral("form") + QString::number(i),
                       form.Name, icons ? form.Icon : QString());
     }
@@ -1087,8 +1160,9 @@ void DesignerForm::frSetFormInfo()
         icon = ElementKindIcon(ElementKindCode(el));
         name = el.Name;
     } else {
-        if (MainWindowLoaded() && MainWindow().MenuIm.IndexOf(form.Icon) > 0)
-            icon = MainWindow().MenuIm.Picture(form.Icon);
+        const ui::ImageList* images = DialogMainWindowCalls().MenuImages();
+        if (images && images->IndexOf(form.Icon) > 0)
+            icon = images->Picture(form.Icon);
         name = form.Name;
     }
     if (!icon.isNull())
@@ -1132,6 +1206,31 @@ void DesignerForm::FormsList_NodeClick(ui::TreeNode* node)
         return;
     frSet(Host, i, true);
     SelectElementControl(kElementForm, 0);
+}
+
+void DesignerForm::FormsList_AfterLabelEdit(int& cancel, QString& name)
+{
+    // A name typed in the tree renames the form as the name box does; an empty one renames
+    // nothing.
+    ui::TreeNode* node = FormsList.SelectedItem();
+    const int32_t i = node && node->Key().startsWith(QLatin1String("form")) ? KeyToId(node->Key()) : -1;
+    if (i < 0 || i >= Model().DatabaseNow.FormCount || name.trimmed().isEmpty()) {
+        cancel = 1;
+        return;
+    }
+    FormDef& form = Model().Forms[i];
+    // An edit left unchanged (the editor closes as the focus moves on) renames nothing.
+    if (name == form.Name)
+        return;
+    const DesignerState& d = Designer();
+    if (d.EdSelKind == kElementForm && d.EdFormIndex == i) {
+        NameTxt.SetText(name);
+    } else {
+        // Another object's pages are on the panel: they are stored first, and stay.
+        StoreElementProperties();
+        form.Name = CheckNameChars(name);
+    }
+    name = form.Name;
 }
 
 void DesignerForm::FormsList_MouseUp(int button, int, double x, double y)

@@ -47,6 +47,17 @@ private:
     DesignerForm& m_window;
 };
 
+// A line of a property page: a label beside its control, and the unit after the control; a
+// line without a label runs across the page. The pages are laid out from these lines.
+struct PageLine {
+    ui::Control* Label = nullptr;
+    ui::Control* Control = nullptr;
+    ui::Control* Unit = nullptr;
+    // The label (and the unit) shown exactly while the control is; otherwise the pages'
+    // fill decides, as for a label greyed beside a hidden control.
+    bool Follows = false;
+};
+
 class DesignerForm : public ui::Window {
 public:
     DesignerForm();
@@ -117,11 +128,11 @@ public:
     ui::ComboBox AlignCombo{&DefaultFrame, "AlignCombo"};
     ui::Label FontLab{&DefaultFrame, "FontLab"};
     ui::CommandButton FontButt{&DefaultFrame, "FontButt"};
-    ui::Label FormBLabel{&DefaultFrame, "FormBLabel"};
-    ui::CommandButton FormBackButt{&DefaultFrame, "FormBackButt"};
-    ui::CommandButton FormDelBack{&DefaultFrame, "FormDelBack"};
-    ui::CheckBox FormCheck1{&DefaultFrame, "FormCheck1"};
+    // The form's background group: shown for the form only.
     ui::PictureBox FormGrPic{&DefaultFrame, "FormGrPic"};
+    ui::CommandButton FormBackButt{&FormGrPic, "FormBackButt"};
+    ui::CommandButton FormDelBack{&FormGrPic, "FormDelBack"};
+    ui::CheckBox FormCheck1{&FormGrPic, "FormCheck1"};
 
     // Position, scaling and sheets.
     PageControls<ui::Label> ScButt{"ScButt"};
@@ -131,6 +142,10 @@ public:
     PageControls<ui::Label> PosLab{"PosLab"};
     PageControls<ui::ComboBox> posCombo{"posCombo"};
     ui::PictureBox EditHelpPic{&PosFrame, "EditHelpPic"};
+    // An element's left, top, width and height (0 to 3), in the form's units.
+    PageControls<ui::Label> PosSizeLab{"PosSizeLab"};
+    PageControls<ui::TextBox> PosSizeText{"PosSizeText"};
+    PageControls<ui::Label> PosUnitLab{"PosUnitLab"};
     PageControls<ui::ListView> tabList{"tabList"};
     PageControls<ui::Grid> tabList2{"tabList2"};
     PageControls<ui::CommandButton> tabMoveButt{"tabMoveButt"};
@@ -165,9 +180,11 @@ public:
     ui::CommandButton TFormatButt{&PrivateFrame4, "TFormatButt"};
     PageControls<ui::Label> TLabel2{"TLabel2"};
     ui::TextBox TSizeText{&PrivateFrame4, "TSizeText"};
+    ui::Label TSizeLab{&PrivateFrame4, "TSizeLab"};
     ui::CheckBox MathElDisableCheck{&PrivateFrame4, "MathElDisableCheck"};
     PageControls<ui::ComboBox> TMathCombo{"TMathCombo"};
     ui::TextBox bEmptyText{&PrivateFrame5, "bEmptyText"};
+    ui::Label BEmptyLab{&PrivateFrame5, "BEmptyLab"};
     PageControls<ui::Label> BLab{"BLab"};
     PageControls<ui::CommandButton> BButt{"BButt"};
     ui::TextBox BText{&PrivateFrame5, "BText"};
@@ -192,6 +209,7 @@ public:
     PageControls<ui::ComboBox> RBCombo{"RBCombo"};
     ui::Label RelSetLab{&PrivateFrame11, "RelSetLab"};
     ui::CheckBox OneWayCheck{&PrivateFrame11, "OneWayCheck"};
+    ui::Label MRInputLab{&PrivateFrame11, "MRInputLab"};
     PageControls<ui::Label> grLab{"grLab"};
     PageControls<ui::ComboBox> GrCombo{"GrCombo"};
     PageControls<ui::Label> stImLab{"stImLab"};
@@ -294,6 +312,7 @@ public:
     // Handlers.
     void FormsList_NodeClick(ui::TreeNode* node);
     void FormsList_MouseUp(int button, int shift, double x, double y);
+    void FormsList_AfterLabelEdit(int& cancel, QString& name);
     void mnuForm2_Click(int index);
     void FormTitleCombo_Click();
     void FolderCheck_Click(int index);
@@ -303,6 +322,9 @@ public:
     // The geometry the window was designed with (twips), for its first show.
     static constexpr double kDesignWidth = 13050;
     static constexpr double kDesignHeight = 9090;
+
+    // Every line of the property pages, as they were laid out.
+    const std::vector<PageLine>& PageLines() const { return m_lines; }
 
 protected:
     void Form_Load() override;
@@ -315,6 +337,21 @@ private:
     void MakeMenus();
     void ApplyDesignerTexts();
     void PlaceControls();
+    // Place a line of a page and keep it in the table of lines: the label on the left of the
+    // control (or above it, across the page), the unit after it.
+    PageLine& Line(ui::Control* label, ui::Control& control, int row, double height = 330,
+                   ui::Control* unit = nullptr, double unitWidth = 900);
+    PageLine& LineAbove(ui::Control& label, double labelHeight, ui::Control& control, int row,
+                        double height = 330, double room = 0);
+    PageLine& LineAt(ui::Control* label, ui::Control& control, ui::Control* unit, double left, double top,
+                     double labelWidth, double controlWidth, double unitWidth, double height);
+
+public:
+    // Shows the labels and units that follow their controls.
+    void ShowFollowingLabels();
+
+private:
+    std::vector<PageLine> m_lines;
     // True while FormTitleCombo is filled by the layout: its clicks then write nothing.
     bool m_fillingTitleCombo = false;
 };

@@ -5,7 +5,6 @@
 #include "windows/dialogs/main_window_links.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/model_types.h"
-#include "windows/mainwin/main_form.h"
 #include "windows/render/form_layout.h"
 #include "session/database_session.h"
 #include "startup/globals.h"
@@ -28,7 +27,7 @@ void ShowDesigner()
         SelectElementControl(kElementForm, 0);
     }
     // Modal over the main window: no record shown meanwhile moves the form being designed.
-    w.Show(ui::vbModal, MainWindowLoaded() ? &MainWindow() : nullptr);
+    w.Show(ui::vbModal, DialogMainWindowCalls().MainWindow());
 }
 
 void FinishDesigning()

@@ -46,6 +46,35 @@ bool LookupRelationHolds(const FormDef& form, int32_t relationID, bool& missing)
            (rel.Kind == kElementButtonField && GetParLong(rel.Params, QStringLiteral("doing")) == 3);
 }
 
+// A name no other element of the form has: the name with the next free number at its end
+// ("City" gives "City1", "City1" gives "City2").
+QString FreeElementName(const FormDef& form, int16_t self, const QString& name)
+{
+    const auto taken = [&](const QString& candidate) {
+        for (int16_t i = 0; i < form.ElementCount; ++i)
+            if (i != self &&
+                form.Elements[static_cast<size_t>(i)].Name.compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (!taken(name))
+        return name;
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1].isDigit())
+        --digits;
+    const QString stem = name.left(digits);
+    bool ok = false;
+    int64_t n = name.mid(digits).toLongLong(&ok);
+    if (!ok || n < 0 || n > INT32_MAX)
+        n = 0;
+    for (int64_t next = n + 1; next < int64_t(n) + 100000; ++next) {
+        const QString candidate = stem + QString::number(next);
+        if (!taken(candidate))
+            return candidate;
+    }
+    return name;
+}
+
 }  // namespace
 
 std::vector<int32_t> PasteIntoForm(int32_t formIndex, const std::vector<ElementDef>& clipboard,
@@ -96,6 +125,9 @@ std::vector<int32_t> PasteIntoForm(int32_t formIndex, const std::vector<ElementD
         el.Top = int32_t(std::min<int64_t>(int64_t(el.Top) + 200, INT32_MAX));
         if (form.SheetCount > 0)
             el.SheetID = sheetID;
+        // A field's name names its values; a label's or a button's is its caption.
+        if (FieldKeepsValue(el, false))
+            el.Name = FreeElementName(form, at, el.Name);
         ++form.ElementCount;
         const QString name =
             i < static_cast<size_t>(names.size()) ? names[static_cast<qsizetype>(i)] : QString();

@@ -131,7 +131,8 @@ void DeleteCurrentForm()
         ShowMessage(refusal, kMsgInformation, QString());
         return;
     }
-    if (ShowMessage(GetText(553, 0), kMsgYesNo + kMsgCritical, QString()) == kMsgNo)
+    if (ShowMessage(ReplaceStar(GetText(553, 0), Model().Forms[index].Name), kMsgYesNo + kMsgCritical,
+                    QString()) == kMsgNo)
         return;
     ModelState& m = Model();
     DatabaseDef& db = m.DatabaseNow;

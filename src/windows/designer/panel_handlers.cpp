@@ -46,6 +46,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -152,9 +154,20 @@ void FontButtonClick(DesignerForm& w)
     ElementDef* e = PanelElement();
     if (!e)
         return;
-    const FontDef chosen = ChooseFont(e->Font);
+    FontDef chosen = ChooseFont(e->Font);
     if (FontSettings().FontDialogCancelled == QLatin1String("1"))
         return;
+    // A font whose line is higher than the form would make the element vanish: it is set to
+    // the largest size that fits (20 twips a point), and the user is told.
+    if (const FormDef* form = PanelForm()) {
+        const int32_t fits = std::clamp<int32_t>(form->Height / 20, 1, 1000);
+        if (chosen.Size > fits) {
+            QString text = ReplaceStar(T(7750, 10), QString::number(chosen.Size));
+            text.replace(QStringLiteral("[*2]"), QString::number(fits));
+            ShowMessage(text, kMsgExclamation, QString());
+            chosen.Size = static_cast<int16_t>(fits);
+        }
+    }
     e->Font = chosen;
     w.FontLab.SetCaption(FontDisplayText(chosen));
     if (ui::Control* control = GetElementControl(w.Host, d.EdElementIndex))
@@ -725,12 +738,8 @@ void PlacePanelControls(DesignerForm& w)
         b.Move(240 + (i % 4) * 1260, i < 4 ? 600 : 1500, 1200, 360);
         b.SetCaption(T(1608, i));
     }
-    w.RBButt2(1).Move(kField, 120 + 4 * kRow, 1500, 330);
     w.RBButt2(1).SetCaption(T(1608, 8));
-    w.FButt(0).Move(kField, 120 + 3 * kRow, 330, 330);
     w.FButt(0).SetCaption(QStringLiteral("..."));
-    w.HTMLLab(1).Move(120, 120 + 4 * kRow - 300, kField + kWidth - 120, 300);
-    w.HTMLButt(0).Move(kField - 420, 120, 330, 330);
     w.HTMLButt(0).SetCaption(QStringLiteral("..."));
     w.SysConvertButt.Move(kField, 120 + 3 * kRow, kWidth, 360);
     w.SysConvertButt.SetCaption(T(6450, 3));

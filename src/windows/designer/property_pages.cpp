@@ -355,6 +355,9 @@ void FillForm(PropertyPages& p, const FormDef& form)
 
     Row(p, kRowToolTip).Greyed = false;
     Row(p, kRowToolTip).Caption = T(4600, 0);
+    // The form's layout and its tab pages stand where an element's scaling and place are.
+    Row(p, kRowScal).Caption = T(7750, 12);
+    Row(p, kRowPos).Caption = T(130, 2);
     Show(p.FormGrPic, true);
 }
 
@@ -483,6 +486,20 @@ bool FillButtonField(PropertyPages& p, const FormDef& form, const ElementDef& e)
     return !lookup;
 }
 
+QString LabelCaption(const QString& name, const QString& lines)
+{
+    return lines.isEmpty() ? name : name + QStringLiteral("\r\n") + lines;
+}
+
+void SplitLabelCaption(const QString& caption, QString& name, QString& lines)
+{
+    QString all = caption;
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype cut = all.indexOf(QLatin1Char('\n'));
+    name = cut < 0 ? all : all.left(cut);
+    lines = cut < 0 ? QString() : all.mid(cut + 1).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
 void FillKindPage(PropertyPages& p, const FormDef& form, const ElementDef& e)
 {
     const QString& pars = e.Params;
@@ -491,7 +508,8 @@ void FillKindPage(PropertyPages& p, const FormDef& form, const ElementDef& e)
         FillImage(p, e);
         break;
     case kElementLabel:
-        p.LText1[1].Text = GetPar(pars, QStringLiteral("mlinetext"));
+        p.LText1[1].Text = LabelCaption(e.Name, GetPar(pars, QStringLiteral("mlinetext")));
+        p.LText1[1].Loaded = *p.LText1[1].Text;
         break;
     case kElementText:
         FillText(p, form, e);
@@ -585,6 +603,8 @@ void FillElement(PropertyPages& p, const FormDef& form, const ElementDef& e)
     p.WEKedId.Enabled = true;
     Row(p, kRowToolTip).Greyed = false;
     Row(p, kRowToolTip).Caption = T(130, 3);
+    Row(p, kRowScal).Caption = T(130, 0);
+    Row(p, kRowPos).Caption = T(130, 1);
     Row(p, kRowRules).Greyed = false;
     Row(p, kRowSystem).Greyed = false;
     p.ocButt[0].Tag = GetPar(pars, QStringLiteral("onchange"));
@@ -729,9 +749,15 @@ void StorePages(PropertyPages& p)
             return;
         EdParList().ApplyToParSS(form.Params);
         form.Icon = p.FormPic.Tag.value_or(QString());
-        const QString name = CheckNameChars(p.NameTxt.Text.value_or(QString()));
-        form.Name = name;
-        p.NameTxt.Text = name;
+        // An emptied box is a name being typed: the form keeps its name until one is typed,
+        // and the box keeps what was typed but the characters a name may not hold.
+        const QString typed = p.NameTxt.Text.value_or(QString());
+        if (!typed.trimmed().isEmpty()) {
+            const QString name = CheckNameChars(typed);
+            form.Name = name;
+            if (name != typed.trimmed())
+                p.NameTxt.Text = name;
+        }
         StoreListField(p.BorderCombo, form.FormInt1);
         const int32_t colour = p.ColPic1.Color.value_or(form.FormBackColor);
         if (colour != form.FormBackColor) {
@@ -804,9 +830,23 @@ void StorePages(PropertyPages& p)
         Put(pars, "imresize", tag(p.ILab2[0]));
         Put(pars, "imresizeto", tag(p.ILab2[1]));
         break;
-    case kElementLabel:
-        Put(pars, "mlinetext", text(p.LText1[1]));
+    case kElementLabel: {
+        // The caption box holds the whole caption, whose first line is the label's name: an
+        // edit there renames the label, an edit of the name box its first line.
+        const QString caption = text(p.LText1[1]);
+        QString name = e.Name, lines;
+        if (caption != p.LText1[1].Loaded) {
+            SplitLabelCaption(caption, name, lines);
+            e.Name = name;
+            p.NameTxt.Text = name;
+        } else {
+            SplitLabelCaption(caption, name, lines);
+            p.LText1[1].Text = LabelCaption(e.Name, lines);
+        }
+        p.LText1[1].Loaded = p.LText1[1].Text.value_or(QString());
+        Put(pars, "mlinetext", lines);
         break;
+    }
     case kElementText: {
         Put(pars, "tformat", text(p.TFormatText));
         Put(pars, "initdatetime", TickText(p.MathElDisableCheck[1]));

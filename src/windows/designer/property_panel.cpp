@@ -6,6 +6,7 @@
 #include "windows/designer/form_popup_menu.h"
 #include "windows/designer/property_pages.h"
 #include "windows/designer/selection.h"
+#include "windows/designer/surface_grid.h"
 #include "engine/model/form_lookups.h"
 #include "engine/model/model_types.h"
 #include "grids/list_grids.h"
@@ -15,6 +16,10 @@
 #include "windows/render/form_layout.h"
 #include "startup/globals.h"
 #include "startup/param_list.h"
+#include "startup/text_table.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,8 +98,9 @@ void Put(const PageControl& p, ui::Label& c)
 void Put(const PageControl& p, ui::CommandButton& c)
 {
     PutCommon(p, c);
+    // A button whose value has no text (the path of no folder) still says what it does.
     if (p.Caption)
-        c.SetCaption(*p.Caption);
+        c.SetCaption(p.Caption->isEmpty() ? GetText(194, 0) : *p.Caption);
 }
 
 void Put(const PageControl& p, ui::PictureBox& c)
@@ -286,6 +292,61 @@ void PutPages(const PropertyPages& p, DesignerForm& w)
     }
     ShowRuleRow(1, p.EditRuleRowShown);
     PutPopupMenu(p.Popup, w);
+    ShowElementPosition();
+}
+
+// The element of the selection, none for the form or a group.
+ElementDef* SelectedElementDef()
+{
+    const DesignerState& d = Designer();
+    ModelState& m = Model();
+    if (d.EdSelKind == kElementForm || d.EdFormIndex < 0 || d.EdFormIndex >= m.DatabaseNow.FormCount)
+        return nullptr;
+    FormDef& form = m.Forms[d.EdFormIndex];
+    if (d.EdElementIndex < 0 || d.EdElementIndex >= form.ElementCount)
+        return nullptr;
+    return &form.Elements[static_cast<size_t>(d.EdElementIndex)];
+}
+
+int32_t& PlaceField(ElementDef& el, int i)
+{
+    switch (i) {
+    case 0:
+        return el.Left;
+    case 1:
+        return el.Top;
+    case 2:
+        return el.Width;
+    default:
+        return el.Height;
+    }
+}
+
+// A typed place or size, applied to the element and its control at once. A size below the
+// smallest control or a place left of or above the form is not taken.
+void PositionTextChange(DesignerForm& w, int i)
+{
+    DesignerState& d = Designer();
+    if (d.EdBusy || w.msSelPic.Visible())
+        return;
+    ElementDef* el = SelectedElementDef();
+    if (!el)
+        return;
+    bool ok = false;
+    const double typed = w.PosSizeText(i).Text().trimmed().toDouble(&ok);
+    const double least = i < 2 ? 0 : 150;
+    if (!ok || !std::isfinite(typed) || typed < least || typed > 1e7)
+        return;
+    // On the surface the controls hold the geometry; the element takes it from them.
+    ui::Control* control = GetElementControl(w.Host, d.EdElementIndex);
+    if (!control)
+        return;
+    double place[4] = {control->Left(), control->Top(), control->Width(), control->Height()};
+    place[i] = std::round(typed);
+    control->Move(place[0], place[1], place[2], place[3]);
+    StoreDesignedGeometry(w.Host);
+    frSetEl(w.Host, d.EdFormIndex, *control, d.EdElementIndex, true);
+    w.Host.PlaceSelectionFrame();
 }
 
 // --- The controls back into the values ------------------------------------------------------
@@ -347,6 +408,9 @@ void DrawPropertyPageTitle(DesignerForm& w, const QString& title)
     w.ElPropTabLab.SetAutoSize(true);
     w.ElPropTabLab.SetCaption(title);
     w.ElPropTabText.SetWidth(w.ElPropTabLab.Width() + 4 * Globals().TwipsX);
+    // Inside the panel, at its right end when there is room, else right of the name box.
+    const double right = w.ElPropPic.Width() - w.ElPropTabText.Width() - 8 * Globals().TwipsX;
+    w.ElPropTabText.SetLeft(std::max(right, w.NameTxt.Left() + w.NameTxt.Width() + 4 * Globals().TwipsX));
     w.ElPropTabText.SetForeColor(ui::RGB(0, 0, 0));
     w.ElPropTabText.SetCaption(title);
     w.ElPropTabText.ZOrder(0);
@@ -382,12 +446,20 @@ void StoreElementProperties()
     TakePages(p, w);
     StorePages(p);
     // A form name the check cleaned goes back into the box and the tree, so that the next
-    // keystroke finds nothing to clean and tells nothing again.
-    if (p.Kind == kElementForm && p.NameTxt.Text && w.NameTxt.Text() != *p.NameTxt.Text) {
-        d.EdBusy = true;
+    // keystroke finds nothing to clean and tells nothing again; a label's name and caption
+    // box follow each other.
+    d.EdBusy = true;
+    if (p.NameTxt.Text && w.NameTxt.Text() != *p.NameTxt.Text)
         w.NameTxt.SetText(*p.NameTxt.Text);
-        d.EdBusy = false;
+    if (p.Kind == kElementLabel && p.LText1[1].Text && w.LText1.Exists(1)) {
+        QString shown = w.LText1(1).Text();
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString stored = *p.LText1[1].Text;
+        stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (shown != stored)
+            w.LText1(1).SetText(*p.LText1[1].Text);
     }
+    d.EdBusy = false;
 }
 
 void ShowPropertyEditor()
@@ -456,10 +528,36 @@ void ApplyPropertyEdit(const QString& key)
         return;
     if (ui::Control* control = GetElementControl(w.Host, d.EdElementIndex))
         frSetEl(w.Host, d.EdFormIndex, *control, d.EdElementIndex, true);
-    if (key == QLatin1String("name")) {
+    // A label's caption holds its name.
+    const bool label =
+        m.Forms[d.EdFormIndex].Elements[static_cast<size_t>(d.EdElementIndex)].Kind == kElementLabel;
+    if (key == QLatin1String("name") || label) {
         w.frSetFormInfo();
         ShowPropertyEditor();
     }
+}
+
+void ShowElementPosition()
+{
+    if (!DesignerWindowLoaded())
+        return;
+    DesignerForm& w = DesignerWindow();
+    const ElementDef* el = w.msSelPic.Visible() ? nullptr : SelectedElementDef();
+    DesignerState& d = Designer();
+    const bool busy = d.EdBusy;
+    d.EdBusy = true;
+    for (int i = 0; i < 4; ++i) {
+        ui::TextBox& box = w.PosSizeText(i);
+        box.SetVisible(el != nullptr);
+        // The box the user types in keeps what was typed.
+        if (el && !box.HasFocus()) {
+            const QString text = QString::number(PlaceField(*const_cast<ElementDef*>(el), i));
+            if (box.Text() != text)
+                box.SetText(text);
+        }
+    }
+    w.ShowFollowingLabels();
+    d.EdBusy = busy;
 }
 
 void UpdateElementPopupMenu()
@@ -512,6 +610,8 @@ void ConnectPageHandlers(DesignerForm& w)
     for (ui::CheckBox* c : {&w.RBHideCaptionCheck, &w.TranspCheck, &w.FCheck1, &w.FCheck2, &w.CCheck1,
                             &w.FormCheck1, &w.PCheck1})
         c->Click = edit;
+    for (int i = 0; i < 4; ++i)
+        w.PosSizeText(i).Change = [&w, i] { PositionTextChange(w, i); };
     w.TFormatText.Change = edit;
     w.PText1.Change = edit;
     w.BorderCombo.Click = edit;

@@ -23,6 +23,10 @@ void UpdateElementPopupMenu();
 // form's tab pages changed.
 void FillTabPageList();
 
+// The selected element's left, top, width and height on the position page; hidden for the
+// form and for a group.
+void ShowElementPosition();
+
 class DesignerForm;
 // The page handlers that only store and apply: the name box, the plain edits of the pages
 // and the lists whose change is stored at once.

@@ -240,6 +240,8 @@ void PlaceSelectionFrame()
         handle.Move(places[static_cast<size_t>(k)].Left, places[static_cast<size_t>(k)].Top, 100, 100);
         handle.ZOrder(0);
     }
+    // The position page follows every move and resize.
+    ShowElementPosition();
 }
 
 void ShowSelectionLines(bool showFirst, bool showSecond, bool showExtra)

@@ -5,6 +5,7 @@
 #include "windows/designer/property_panel.h"
 #include "windows/designer/selection.h"
 #include "windows/designer/surface_commands.h"
+#include "windows/designer/surface_grid.h"
 #include "engine/model/element_kinds.h"
 #include "platform/vb/module_reset.h"
 #include "windows/render/element_controls.h"
@@ -12,6 +13,9 @@
 #include "windows/render/form_canvas.h"
 #include "startup/globals.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QWidget>
 
 #include <cmath>
@@ -556,8 +560,74 @@ void ClearSurfaceFocus()
     g_drag.SurfaceFocused = false;
 }
 
+void NudgeSelection(int across, int down, bool onePixel)
+{
+    DesignerForm& w = DesignerWindow();
+    const DesignerState& d = Designer();
+    const DesignerGridSetting grid = DesignerGrid();
+    const double dx = across * (onePixel || grid.StepX <= 0 ? TwipsX() : grid.StepX);
+    const double dy = down * (onePixel || grid.StepY <= 0 ? TwipsY() : grid.StepY);
+    const QString tag = g_drag.DragSourceTag;
+    if (w.msSelPic.Visible()) {
+        g_drag.DragSourceTag = QStringLiteral("ms");
+        MoveElControl(w.msSelPic, w.msSelPic.Left() + dx, w.msSelPic.Top() + dy);
+    } else if (d.EdKindNow != kElementForm && d.EdControlNow) {
+        g_drag.DragSourceTag.clear();
+        MoveElControl(*d.EdControlNow, d.EdControlNow->Left() + dx, d.EdControlNow->Top() + dy);
+    }
+    g_drag.DragSourceTag = tag;
+}
+
+namespace {
+
+// The window's keys for its Edit commands and for moving the selection. A box of the
+// property panel or the forms tree that takes such a key keeps it: the editing keys by
+// their own override, the arrow keys because they act only while neither has the focus.
+void ConnectDesignerKeys(DesignerForm& w)
+{
+    QWidget* window = w.Widget();
+    const auto onPanel = [&w] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (w.ElPropPic.Widget()->isAncestorOf(focus) ||
+                         w.FormsList.Widget()->isAncestorOf(focus) || focus == w.FormsList.Widget());
+    };
+    const QKeySequence::StandardKey edits[] = {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                                               QKeySequence::Delete};
+    for (int i = 0; i < 4; ++i) {
+        auto* key = new QShortcut(window);
+        key->setKeys(edits[i]);
+        key->setContext(Qt::WindowShortcut);
+        QObject::connect(key, &QShortcut::activated, window, [&w, i, onPanel] {
+            if (!onPanel() && w.mnuFrEdit2.Click)
+                w.mnuFrEdit2.Click(i);
+        });
+    }
+    const struct {
+        Qt::Key Key;
+        int Across, Down;
+    } arrows[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+    for (const auto& a : arrows)
+        for (bool shift : {false, true}) {
+            auto* key = new QShortcut(QKeySequence(shift ? QKeyCombination(Qt::ShiftModifier, a.Key) : a.Key),
+                                      window);
+            key->setContext(Qt::WindowShortcut);
+            // Shortcuts win over the focused widget: on the panel the key goes on to it.
+            QObject::connect(key, &QShortcut::activated, window, [a, shift, onPanel] {
+                if (onPanel()) {
+                    QKeyEvent press(QEvent::KeyPress, a.Key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+                    QApplication::sendEvent(QApplication::focusWidget(), &press);
+                    return;
+                }
+                NudgeSelection(a.Across, a.Down, shift);
+            });
+        }
+}
+
+}  // namespace
+
 void WireDesignSurface(DesignerForm& w)
 {
+    ConnectDesignerKeys(w);
     FormHost& host = w.Host;
     host.MainPic.MouseDown = [](int button, int shift, double x, double y) {
         SurfaceMouseDown(button, shift, x, y);

@@ -84,6 +84,9 @@ void DragElControl(ui::Control& control, int button, int shift, double x, double
 void ReleaseElControl(int button);
 void DropDragControl();
 void MoveElControl(ui::Control& control, double newLeft, double newTop);
+// Moves the element or group selected by one grid step along each axis given (-1, 0 or 1),
+// by one pixel with onePixel.
+void NudgeSelection(int across, int down, bool onePixel);
 void ShowMoveLines(double x, double y);
 // A release on the group frame: the left button moves the group by the snapped distance from
 // the press, the right one opens the element menu.

@@ -111,7 +111,7 @@ void AttForm::Form_Activate()
 void AttForm::SetAttForm()
 {
     Form_Resize();
-    const auto n = static_cast<int32_t>(ValD(GetPar(AttPars, QStringLiteral("filen"))));
+    const auto n = ClampedInt32(ValD(GetPar(AttPars, QStringLiteral("filen"))));
     AttList2.RemoveAllRows();
     const bool table = !ViewOpt1.Value();
     for (int c : {kColFolder, kColModified})
@@ -138,7 +138,7 @@ std::vector<int32_t> AttForm::SelectedAttachments() const
     for (int p = 0; p < AttList2.PositionCount(); ++p) {
         const ui::GridRowInfo row = AttList2.RowAt(p);
         if (row.position >= 0 && row.kind == ui::sgRecordRow && AttList2.RowSelected(row.index))
-            chosen.push_back(static_cast<int32_t>(ValD(AttList2.RowKey(row.index).mid(4))));
+            chosen.push_back(ClampedInt32(ValD(AttList2.RowKey(row.index).mid(4))));
     }
     return chosen;
 }
@@ -153,7 +153,7 @@ void AttForm::OpenButt_Click()
 {
     for (const int32_t i : SelectedAttachments()) {
         const QString path = ExtractToTemp(i);
-        OpenAttachment(static_cast<int32_t>(ValD(GetPar(AttPars, Key(i, "id")))), path, RecID);
+        OpenAttachment(ClampedInt32(ValD(GetPar(AttPars, Key(i, "id")))), path, RecID);
     }
 }
 

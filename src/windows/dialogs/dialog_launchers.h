@@ -35,5 +35,9 @@ void ShowReconnectDialog();
 void OpenScriptDesigner();
 // The editor of the database timers, modal.
 void ShowTimersWindow();
+// The text-output template editor on an output kind (0 text to 4 labels).
+void ShowTextOutput(int16_t kind, bool design, bool modal);
+// The parser designer on a template number (0 a new one).
+void OpenParserDesigner(int32_t templateNumber);
 // The parse templates of a source type to choose from; the chosen template's ID, 0 none.
 int32_t ChooseParseTemplate(int32_t sourceType, bool withTitle);

@@ -263,7 +263,7 @@ void FindForm::FormsCombo_Click()
 
 void FindForm::FolderButt_Click()
 {
-    const auto current = static_cast<int32_t>(ValD(FolderButt.Tag()));
+    const auto current = ClampedInt32(ValD(FolderButt.Tag()));
     const int32_t chosen = SelectRoot(current, QString(), true, false, QString());
     FolderButt.SetTag(QString::number(chosen));
     FolderButt.SetCaption(FolderPath(chosen));
@@ -326,7 +326,7 @@ void FindForm::StartButt_Click()
     const int formAt = FormsCombo.ListIndex();
     Search.FormFilter = formAt <= 0 ? -1 : GetFormIndex(FormsCombo.ItemData(formAt));
     Search.MatchCase = CaseCheck.Value() == ui::vbChecked;
-    StartFolderId = static_cast<int32_t>(ValD(FolderButt.Tag()));
+    StartFolderId = ClampedInt32(ValD(FolderButt.Tag()));
     IncludeSubfolders = SubDirCheck.Value() == ui::vbChecked;
     CutFindText(Search, findText);
     Search.WholeWord = WholeCheck.Value() == ui::vbChecked;

@@ -23,10 +23,12 @@ DialogMainWindowHooks Defaults()
     h.LayOutFormDesigner = [] { ReportMissingHook("LayOutFormDesigner"); };
     h.PrepareWorkMode = [](bool) { ReportMissingHook("PrepareWorkMode"); };
     h.RefreshRootView = [](bool) { ReportMissingHook("RefreshRootView"); };
+    h.BuildNewRecordMenu = [] { ReportMissingHook("BuildNewRecordMenu"); };
+    h.BuildQueryMenu = [] { ReportMissingHook("BuildQueryMenu"); };
     return h;
 }
 
-DialogMainWindowHooks& Table()
+HookTable<DialogMainWindowHooks>& Table()
 {
     static HookTable<DialogMainWindowHooks> table(
         "DialogMainWindowHooks", Defaults(),
@@ -36,8 +38,10 @@ DialogMainWindowHooks& Table()
          ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow),
          ZYM_HOOK(DialogMainWindowHooks, ShowPreferencesOnMainWindow),
          ZYM_HOOK(DialogMainWindowHooks, LayOutFormDesigner),
-         ZYM_HOOK(DialogMainWindowHooks, PrepareWorkMode), ZYM_HOOK(DialogMainWindowHooks, RefreshRootView)});
-    return table.Calls();
+         ZYM_HOOK(DialogMainWindowHooks, PrepareWorkMode), ZYM_HOOK(DialogMainWindowHooks, RefreshRootView),
+         ZYM_HOOK(DialogMainWindowHooks, BuildNewRecordMenu),
+         ZYM_HOOK(DialogMainWindowHooks, BuildQueryMenu)});
+    return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)
 
@@ -45,10 +49,10 @@ ZYM_HOOK_TABLE_AT_START(Table)
 
 DialogMainWindowHooks& DialogMainWindowCalls()
 {
-    return Table();
+    return Table().Calls();
 }
 
 void InstallDialogMainWindowHooks(const DialogMainWindowHooks& calls)
 {
-    Table() = calls;
+    Table().Install(calls);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the dialogs ask of the main window, which lies above them: the window itself as the
 // owner of modeless dialogs, its menu pictures, whether folders may be added, showing a
-// record there, its report list and record windows, its work mode and folder view. The program installs these; until
-// then the window counts as not loaded.
+// record there, its report list and record windows, its work mode and folder view, its menus
+// of forms and queries. The program installs these; until then the window counts as not
+// loaded.
 #include <QString>
 
 #include <cstdint>
@@ -32,6 +33,10 @@ struct DialogMainWindowHooks {
     // arranged again.
     std::function<void(bool flag)> PrepareWorkMode;
     std::function<void(bool noRedraw)> RefreshRootView;
+    // After the forms or the queries changed: the new-record menu and the query menu built
+    // again.
+    std::function<void()> BuildNewRecordMenu;
+    std::function<void()> BuildQueryMenu;
 };
 DialogMainWindowHooks& DialogMainWindowCalls();
 void InstallDialogMainWindowHooks(const DialogMainWindowHooks& calls);

@@ -1,14 +1,11 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
-#include "windows/dialogs/wizard/wizard_kinds.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "startup/event_report.h"
 
 bool ShowWizardKind(int kind, const QString&, const QString&)
 {
-    ReportEvent(QStringLiteral("ShowWizard: ") + WizardKindName(static_cast<int16_t>(kind)) +
-                    QStringLiteral(" is not available yet"),
-                QStringLiteral("log"));
+    ReportEvent(MissingWizardName(kind) + QStringLiteral(" is not available yet"), QStringLiteral("warning"));
     return false;
 }
 
@@ -63,6 +60,16 @@ void OpenScriptDesigner()
 void ShowTimersWindow()
 {
     ReportDialogMissing("The timers window");
+}
+
+void ShowTextOutput(int16_t, bool, bool)
+{
+    ReportDialogMissing("The text-output template editor");
+}
+
+void OpenParserDesigner(int32_t)
+{
+    ReportDialogMissing("The parser designer");
 }
 
 int32_t ChooseParseTemplate(int32_t, bool)

@@ -221,7 +221,7 @@ TsForm::TsForm() : ui::Window(QStringLiteral("tsForm"))
         if (LoadingControls || ts_RowsTransp.ListIndex() < 0)
             return;
         SetPar(CurTableStyle, S("ts_back_rows_transp"),
-               QString::number(static_cast<int32_t>(ValD(ts_RowsTransp.List(ts_RowsTransp.ListIndex())))));
+               QString::number(ClampedInt32(ValD(ts_RowsTransp.List(ts_RowsTransp.ListIndex())))));
         RedrawPreview();
     };
 }
@@ -614,7 +614,7 @@ void TsForm::RedrawPreview()
 int TsForm::GridColumnOf(int32_t id) const
 {
     for (int c = kFirstStyleColumn; c <= TS_Grid.ColumnCount(); ++c)
-        if (static_cast<int32_t>(ValD(TS_Grid.Column(c).Key)) == id)
+        if (ClampedInt32(ValD(TS_Grid.Column(c).Key)) == id)
             return c;
     return 0;
 }
@@ -693,12 +693,12 @@ void TsForm::ShowColumnProps(bool noRefresh)
     ApplyControlBackground(tsColSep4, GetText(865, 4) + S(" (") + title + S(")"), true, true, false,
                            QString(), -1);
     ShowAll({&ts_Lab9, &ts_Lab10, &ts_ColText, &tsMoveButt0, &tsMoveButt1, &ts_LockCheck}, !MultiColumns);
-    DrawColorButton(TS_ColCol0,
-                    static_cast<int32_t>(ValD(GetPar(CurTableStyle, ColumnKey("ts_col_colb", cur)))), true);
-    DrawColorButton(TS_ColCol1,
-                    static_cast<int32_t>(ValD(GetPar(CurTableStyle, ColumnKey("ts_col_colf", cur)))), true);
+    DrawColorButton(TS_ColCol0, ClampedInt32(ValD(GetPar(CurTableStyle, ColumnKey("ts_col_colb", cur)))),
+                    true);
+    DrawColorButton(TS_ColCol1, ClampedInt32(ValD(GetPar(CurTableStyle, ColumnKey("ts_col_colf", cur)))),
+                    true);
     TS_Butt3.SetCaption(ColourRuleMark(CurTableStyle, QString::number(cur)));
-    const int align = static_cast<int>(ValD(GetPar(CurTableStyle, ColumnKey("ts_col_align", cur))));
+    const int align = ClampedInt32(ValD(GetPar(CurTableStyle, ColumnKey("ts_col_align", cur))));
     AlignCombo.SetListIndex(align >= 0 && align < AlignCombo.ListCount() ? align : -1);
     ts_ColText.SetText(GetPar(CurTableStyle, ColumnKey("ts_col_title", cur)));
     ts_LockCheck.SetValue(GetParLong(CurTableStyle, ColumnKey("ts_col_lock", cur)) != 0 ? ui::vbChecked
@@ -748,7 +748,7 @@ void TsForm::Preview_ColumnClick(int column)
 {
     if (column < kFirstStyleColumn || column > TS_Grid.ColumnCount())
         return;
-    const auto id = static_cast<int32_t>(ValD(TS_Grid.Column(column).Key));
+    const auto id = ClampedInt32(ValD(TS_Grid.Column(column).Key));
     LoadingControls = true;
     for (int index = 1; index <= ts_Cols.RowCount(); ++index) {
         if (ts_Cols.RowExists(index) && ListRowId(ts_Cols, index) == id) {
@@ -836,7 +836,7 @@ void TsForm::FillGroupCombo(int level)
 {
     ui::ComboBox& combo = level == 0 ? ts_GrCombo0 : ts_GrCombo1;
     const QString key = QStringLiteral("ts_group_id") + QString::number(level);
-    const auto id = static_cast<int32_t>(ValD(GetPar(CurTableStyle, key)));
+    const auto id = ClampedInt32(ValD(GetPar(CurTableStyle, key)));
     combo.Clear();
     const bool available =
         level == 0 ||

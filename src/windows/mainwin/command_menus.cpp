@@ -27,6 +27,7 @@
 #include "windows/mainwin/menu_table.h"
 #include "windows/mainwin/record_grid_events.h"
 #include "windows/mainwin/record_lists.h"
+#include "windows/mainwin/record_op_windows.h"
 #include "windows/mainwin/root_chart.h"
 #include "windows/mainwin/folder_tree.h"
 #include "windows/records/record_form.h"
@@ -262,7 +263,7 @@ void WireFolderMenu(MainForm& w)
 {
     w.mnuAddRec2.Click = [&w](int index) {
         ModelState& mm = Model();
-        const auto formID = static_cast<int32_t>(ValD(w.mnuAddRec2(index).Tag()));
+        const auto formID = ClampedInt32(ValD(w.mnuAddRec2(index).Tag()));
         const int32_t formIndex = GetFormIndex(formID);
         if (formIndex < 0)
             return;
@@ -277,7 +278,7 @@ void WireFolderMenu(MainForm& w)
         if (index == 0) {
             AskNewRoot(mm.RootNow.ID, false);
         } else if (index >= 2 && w.mnuAddRec2.Exists(index - 2)) {
-            const auto formID = static_cast<int32_t>(ValD(w.mnuAddRec2(index - 2).Tag()));
+            const auto formID = ClampedInt32(ValD(w.mnuAddRec2(index - 2).Tag()));
             NewRecord(mm.RootNow.ID, formID, mm.UserIndexNow, false, false, QString(), false);
         }
     };
@@ -472,7 +473,7 @@ void ShowTreeSelection()
         return;
     const QString key = node->Key();
     if (key.startsWith(QLatin1String("root"))) {
-        const auto id = static_cast<int32_t>(ValD(key.mid(4)));
+        const auto id = ClampedInt32(ValD(key.mid(4)));
         const ModelState& m = Model();
         const bool queryShown =
             w.MReportList.Visible() && GetParLong(m.RootNow.Params, QStringLiteral("root_content_type")) != 2;
@@ -612,9 +613,25 @@ void DeleteFolderFromTree(MainForm& w)
         if (ShowMessage(ReplaceStar(GetText(520, 2), m.RootNow.Name), kMsgYesNo | kMsgExclamation) == kMsgYes)
             DeleteCurrentRoot();
     } else if (HasRight(21) && RootChangesAllowed()) {
+        if (ShowMessage(ReplaceStar(GetText(520, 3), m.RootNow.Name), kMsgYesNo | kMsgExclamation) != kMsgYes)
+            return;
+        // The folder that takes its place in view: the next one beside it, else the one before,
+        // else its parent.
+        QString nextKey;
+        if (ui::TreeNode* node = w.MainList.Node(QLatin1String("root") + QString::number(m.RootNow.ID))) {
+            ui::TreeNode* next = node->Next() ? node->Next() : node->Previous();
+            if (!next)
+                next = node->Parent();
+            if (next)
+                nextKey = next->Key();
+        }
         int32_t id = m.RootNow.ID;
         int32_t target = bin;
-        MoveRoot(id, target, -1, m.UserIndexNow);
+        if (MoveRoot(id, target, -1, m.UserIndexNow) && !nextKey.isEmpty())
+            if (ui::TreeNode* next = w.MainList.Node(nextKey)) {
+                w.MainList.SetSelectedItem(next);
+                ShowSelectedRoot();
+            }
     }
     w.MainList.SetFocus();
 }

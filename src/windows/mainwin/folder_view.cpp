@@ -1,4 +1,5 @@
 #include "windows/mainwin/folder_view.h"
+#include "windows/mainwin/command_menus.h"
 #include "windows/render/sheet_tabs.h"
 
 #include "actions/action_context.h"
@@ -14,6 +15,7 @@
 #include "windows/mainwin/folder_tree.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
+#include "windows/mainwin/root_calendar.h"
 #include "windows/mainwin/root_chart.h"
 #include "engine/database/view_state.h"
 #include "windows/render/form_canvas.h"
@@ -74,6 +76,7 @@ void InstallRootViewHooks()
     };
     h.ApplyRootLayout = ApplyFolderMenuStates;
     h.PrepareRootChart = PrepareRootChart;
+    h.FillRootCalendar = FillRootCalendar;
     h.DrawRootChart = DrawRootChart;
     h.ResetTableStyleMenu = [] {
         if (MainForm* w = Window())
@@ -92,8 +95,11 @@ void InstallRootViewHooks()
         }
     };
     h.UpdateRecordMenu = [] {
-        if (MainForm* w = Window())
+        if (MainForm* w = Window()) {
             w->PopUpRecordMenu(0, true);
+            // The captions name the record shown from the folder's first show on.
+            PrepareRecordMenuAtOpening(*w);
+        }
     };
     h.DrawUserButtonBar = [](int16_t bar) {
         if (MainForm* w = Window())

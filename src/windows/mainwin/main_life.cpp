@@ -125,8 +125,6 @@ void ShowDBProps(int16_t page)
         SetMainCaption();
 }
 
-void EditToolbar(int16_t, int16_t) {}
-
 void mnuQuit_Click(int index)
 {
     RunMenuEntry(MainWindow(), MainWindow().mnuQuit, index);

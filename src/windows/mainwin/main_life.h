@@ -33,7 +33,7 @@ int32_t StartImportDialog(const QString& preset, int32_t mode, bool show);
 int32_t StartExportDialog(const QString& preset, int32_t mode, bool show);
 // The database properties at a page, for a user with full access on a database not shared.
 void ShowDBProps(int16_t page);
-// Editing a button bar is not offered: every caller's command does nothing.
+// The button-bar editor; until it is built every caller is told that it is not available yet.
 void EditToolbar(int16_t reportFlag, int16_t toolbar);
 
 // The File menu's quit entries: 0 log in again, 1 close the database, 3 quit.

@@ -99,6 +99,9 @@ void mnuView2_Click(int index)
     case 4:
         v.ToolbarShown = !v.ToolbarShown;
         break;
+    case 6:
+        SwapViews();
+        return;
     default:
         break;
     }

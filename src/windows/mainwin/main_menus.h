@@ -14,6 +14,8 @@
 class MainForm;
 
 void mnuView2_Click(int index);
+// Swapping the list and the record pane; not built yet, it says so.
+void SwapViews();
 void mnuViewAdv_Click(int index);
 // The view menu's check marks from the view flags.
 void SetViewMenuChecks();

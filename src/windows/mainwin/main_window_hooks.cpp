@@ -43,6 +43,10 @@ std::vector<int32_t> GridRecordIdsOfSource(int32_t kind)
     int32_t count = 0;
     std::vector<int32_t> ids;
     GetSelectedRecordIds(*grid, count, ids, false);
+    // The records of the last query are its marked rows, and all of its rows while none is
+    // marked: a query that found records never offers nothing to print.
+    if (kind == kSourceLastResults && count <= 0)
+        GetAllGridRecordIds(*grid, count, ids, false);
     ids.resize(static_cast<size_t>(std::max(count, 0)));
     return ids;
 }

@@ -121,6 +121,8 @@ void ApplyMainWindowFonts()
     const ProgramOptions& o = Options();
     ApplyFontDescription(Model().DatabaseNow.Font1, w.MainList.Widget());
     ApplyFontDescription(o.Fonts[0], w.MainGrid.Widget());
+    // The list draws its cells in the control's font, not in its widget's.
+    w.MainGrid.SetFont(w.MainGrid.Widget()->font());
     ApplyFontDescription(o.Fonts[3], w.Pane.FormsSwitch.Widget());
     // The read-only product takes nothing in from other databases.
     if (Product().ProductLockSaving && w.mnuIm2)
@@ -161,6 +163,7 @@ void ApplyMainFormTexts()
     w.RecRefreshLab.SetCaption(t(3041, 0));
 
     ApplyMenuTableCaptions(w);
+    ApplyStandardShortcuts(w);
     for (int i = 0; i <= 2; ++i)
         w.mnuFolderLayout2(i).SetCaption(t(2821, 0) + QStringLiteral(": ") + t(2823, i));
     PrepareRecordMenuAtOpening(w);

@@ -16,10 +16,11 @@
 #include "engine/database/database_open.h"
 #include "engine/engine_hooks.h"
 #include "exchange/script_scan.h"
-#include "formula/formula_services.h"
+#include "formula/formula_host.h"
 #include "grids/record_grid_rows.h"
 #include "windows/mainwin/arm_window_install.h"
 #include "windows/mainwin/command_hooks.h"
+#include "windows/mainwin/folder_menus.h"
 #include "windows/mainwin/image_menu.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_life.h"
@@ -43,6 +44,7 @@
 #include "platform/ui/ui_core.h"
 #include "windows/render/main_caption.h"
 #include "windows/render/form_layout.h"
+#include "windows/render/form_menus.h"
 #include "windows/render/record_access.h"
 #include "windows/render/record_views.h"
 #include "windows/render/root_arrange.h"
@@ -195,6 +197,8 @@ void InstallDialogMainWindowLinks()
     h.ShowPreferencesOnMainWindow = ShowPreferencesOnMainWindow;
     h.PrepareWorkMode = PrepareWorkMode;
     h.RefreshRootView = RefreshRootView;
+    h.BuildNewRecordMenu = BuildNewRecordMenu;
+    h.BuildQueryMenu = BuildQueryMenu;
     InstallDialogMainWindowHooks(h);
 }
 
@@ -228,9 +232,9 @@ void InstallMainWindowCalls()
     AttachmentCalls().OpenWithDesktop = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
-    FormulaServices formulas = Services();
+    FormulaHooks formulas = FormulaCalls();
     formulas.ErrorIndicator = ShowCalcErrorIndicator;
-    InstallFormulaServices(formulas);
+    InstallFormulaHooks(formulas);
 
     InstallRelatedListGridCalls();
     InstallCommandCalls();
@@ -275,6 +279,6 @@ void InstallMainWindowProgramHooks()
     main.LoadIconToList = LoadMenuIcon;
     main.HideWelcomePage = KeepWelcomePage;
     InstallMainWindowHooks(main);
-    EventHooks().ShowNotification = ShowNotification;
+    InstallNotificationSink(ShowNotification);
     MainCaptionTarget() = SetMainWindowCaption;
 }

@@ -29,6 +29,11 @@
 #include "startup/small_launchers.h"
 #include "startup/text_table.h"
 
+#include <QAction>
+#include <QKeySequence>
+
+#include <set>
+
 namespace {
 
 template <ui::MenuArray MainForm::*A>
@@ -86,6 +91,11 @@ MenuEntry Line(ArrayOf array, int index, const char* command = "", Command run =
 bool ShowsRecycleBin(MainForm&)
 {
     return Model().RootNow.ID == Model().DatabaseNow.RecycleRootID;
+}
+
+bool HasSubFoldersToSort(MainForm&)
+{
+    return Model().RootNow.SubRootCount >= 2;
 }
 
 MenuTable FileMenu()
@@ -245,10 +255,13 @@ MenuTable FolderMenu()
                 Line(Arr<&MainForm::mnuSubRoot>, 0),
                 Line(Arr<&MainForm::mnuSubRoot>, 1),
                 Item(One<&MainForm::mnuSubRootSortMenu>, 493, 0),
-                Item(Arr<&MainForm::mnuSubRootSort>, 0, 491, 0, "SortSubFoldersAscending",
-                     [](MainForm&, int) { SortSubFolders(true); }),
-                Item(Arr<&MainForm::mnuSubRootSort>, 1, 491, 1, "SortSubFoldersDescending",
-                     [](MainForm&, int) { SortSubFolders(false); }),
+                // Offered where there is something to sort.
+                Item(
+                    Arr<&MainForm::mnuSubRootSort>, 0, 491, 0, "SortSubFoldersAscending",
+                    [](MainForm&, int) { SortSubFolders(true); }, HasSubFoldersToSort),
+                Item(
+                    Arr<&MainForm::mnuSubRootSort>, 1, 491, 1, "SortSubFoldersDescending",
+                    [](MainForm&, int) { SortSubFolders(false); }, HasSubFoldersToSort),
                 Line(Arr<&MainForm::mnuRootAct>, 0),
                 Item(Arr<&MainForm::mnuRootAct>, 1, 25, 0, "RenameCurrentFolder",
                      [](MainForm&, int) { RenameCurrentFolder(); }),
@@ -276,6 +289,16 @@ MenuTable FolderMenu()
             }};
 }
 
+void RunTextOutputEditor(MainForm&, int index)
+{
+    ShowTextOutput(static_cast<int16_t>(index), true, true);
+}
+
+void RunParserDesigner(MainForm&, int index)
+{
+    OpenParserDesigner(index == 4 ? 0 : index + 1);
+}
+
 MenuTable DesignerMenu()
 {
     return {"mnuMod",
@@ -295,7 +318,19 @@ MenuTable DesignerMenu()
                 Line(Arr<&MainForm::mnuDesigner>, 5),
                 Line(Arr<&MainForm::mnuDesigner>, 6),
                 Item(One<&MainForm::mnuDesignerOutputs>, 1750, 3),
+                // Captioned by kind when the window is prepared: text, HTML, document, mail, labels.
+                Line(Arr<&MainForm::mnuDesigner2>, 0, "ShowTextOutput", RunTextOutputEditor),
+                Line(Arr<&MainForm::mnuDesigner2>, 1, "ShowTextOutput", RunTextOutputEditor),
+                Line(Arr<&MainForm::mnuDesigner2>, 2, "ShowTextOutput", RunTextOutputEditor),
+                Line(Arr<&MainForm::mnuDesigner2>, 3, "ShowTextOutput", RunTextOutputEditor),
+                Line(Arr<&MainForm::mnuDesigner2>, 4, "ShowTextOutput", RunTextOutputEditor),
                 Item(One<&MainForm::mnuDesignerParsers>, 2050, 1),
+                // The source types 1 to 4; the last entry is a new template.
+                Line(Arr<&MainForm::mnuDesigner3>, 0, "OpenParserDesigner", RunParserDesigner),
+                Line(Arr<&MainForm::mnuDesigner3>, 1, "OpenParserDesigner", RunParserDesigner),
+                Line(Arr<&MainForm::mnuDesigner3>, 2, "OpenParserDesigner", RunParserDesigner),
+                Line(Arr<&MainForm::mnuDesigner3>, 3, "OpenParserDesigner", RunParserDesigner),
+                Line(Arr<&MainForm::mnuDesigner3>, 4, "OpenParserDesigner", RunParserDesigner),
                 Item(Arr<&MainForm::mnuDesigner>, 7, 2170, 1, "ShowTimersWindow",
                      [](MainForm&, int) { ShowTimersWindow(); }),
                 Line(Arr<&MainForm::mnuDesigner>, 8),
@@ -362,7 +397,7 @@ MenuTable HelpMenu()
             Line(Arr<&MainForm::mnuHelp2>, 2),
             Line(Arr<&MainForm::mnuHelp2>, 3),
             Item(Arr<&MainForm::mnuHelp2>, 4, 57, 1, "OpenProductWebPage",
-                 [](MainForm&, int) { EngineCommand(QStringLiteral("web")); }),
+                 [](MainForm&, int) { OpenProductHomePage(); }),
             Item(Arr<&MainForm::mnuHelp2>, 5, 57, 0, "MailFeedback", [](MainForm&, int) { MailFeedback(); }),
             Line(Arr<&MainForm::mnuHelp2>, 6),
             Line(Arr<&MainForm::mnuHelp2>, 7),
@@ -429,6 +464,27 @@ std::vector<MenuTable> BuildTables()
             ReportsMenu(), ViewMenu(), HelpMenu(),   ElementPopups(), PicturePopup()};
 }
 
+// A key as the button bars write their hot keys: the key's code, Shift 0x100, Ctrl 0x800;
+// 0 for a key no hot key can name.
+int32_t HotKeyOf(const QKeySequence& keys)
+{
+    if (keys.isEmpty())
+        return 0;
+    const QKeyCombination c = keys[0];
+    const int key = c.key();
+    int32_t code = 0;
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        code = key;
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        code = 0x70 + (key - Qt::Key_F1);
+    else
+        return 0;
+    if (c.keyboardModifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier))
+        return 0;
+    return code + (c.keyboardModifiers() & Qt::ShiftModifier ? 0x100 : 0) +
+           (c.keyboardModifiers() & Qt::ControlModifier ? 0x800 : 0);
+}
+
 void ApplyOpeningRules(MainForm& w, const MenuTable& table)
 {
     for (const MenuEntry& e : table.Entries)
@@ -481,6 +537,31 @@ void ApplyMenuTableCaptions(MainForm& w)
             else if (!e.Run)
                 m->SetCaption(QStringLiteral("-"));
         }
+}
+
+void ApplyStandardShortcuts(MainForm& w)
+{
+    const std::pair<QKeySequence::StandardKey, ui::Menu*> keys[] = {
+        {QKeySequence::New, &w.mnuFile2(0)}, {QKeySequence::Open, &w.mnuFile2(1)},
+        {QKeySequence::Find, &w.mnuFind},    {QKeySequence::Print, &w.mnuPrint},
+        {QKeySequence::Quit, &w.mnuQuit(3)}, {QKeySequence::HelpContents, &w.mnuHelp2(0)},
+    };
+    std::set<int32_t> hotKeys;
+    for (const ToolbarDef& bar : Toolbars())
+        for (int16_t i = 0; i < bar.ButtonCount && i < static_cast<int16_t>(bar.Buttons.size()); ++i)
+            if (bar.Buttons[static_cast<size_t>(i)].HotKey != 0)
+                hotKeys.insert(bar.Buttons[static_cast<size_t>(i)].HotKey);
+    for (const auto& [standard, entry] : keys) {
+        QAction* action = entry->Action();
+        if (!action)
+            continue;
+        QList<QKeySequence> own;
+        for (const QKeySequence& k : QKeySequence::keyBindings(standard))
+            if (!hotKeys.count(HotKeyOf(k)))
+                own << k;
+        action->setShortcuts(own);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
 }
 
 bool RunMenuEntry(MainForm& w, ui::MenuArray& array, int index)

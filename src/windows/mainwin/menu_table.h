@@ -50,5 +50,9 @@ QString TableCaption(const MenuEntry& e);
 void ApplyMenuTableCaptions(MainForm& w);
 // Clicks of the table's entries run their commands; each menu's opening applies its rules.
 void WireMenuTables(MainForm& w);
+// The desktop's standard keys (open, new, find, print, quit, help) on their entries, as keys of
+// the main window only; a key that one of the database's buttons takes as its hot key is left
+// to that button. Run again when the button bars change.
+void ApplyStandardShortcuts(MainForm& w);
 // Runs the command of the table entry of the array's member; false when it has none.
 bool RunMenuEntry(MainForm& w, ui::MenuArray& array, int index);

@@ -1,6 +1,8 @@
 // Operations of this folder that its menus call before they are built here. Each reports
 // that it is not available yet.
+#include "windows/mainwin/main_life.h"
 #include "windows/mainwin/main_menus.h"
+#include "windows/mainwin/root_calendar.h"
 #include "startup/event_report.h"
 
 void PrintFolderPage(int32_t contentKind)
@@ -13,5 +15,22 @@ void PrintFolderPage(int32_t contentKind)
 void RunDatabaseUpdate()
 {
     ReportEvent(QStringLiteral("Updating a database from an update file is not available yet"),
+                QStringLiteral("warning"));
+}
+
+void FillRootCalendar(ActionContext&)
+{
+    ReportEvent(QStringLiteral("The calendar view of a folder is not available yet"),
+                QStringLiteral("warning"));
+}
+
+void EditToolbar(int16_t, int16_t)
+{
+    ReportEvent(QStringLiteral("The button-bar editor is not available yet"), QStringLiteral("warning"));
+}
+
+void SwapViews()
+{
+    ReportEvent(QStringLiteral("Swapping the list and the record is not available yet"),
                 QStringLiteral("warning"));
 }

@@ -1,4 +1,5 @@
 #include "windows/mainwin/user_button_bars.h"
+#include "windows/mainwin/menu_table.h"
 
 #include "common/colours.h"
 #include "engine/model/model_types.h"
@@ -241,6 +242,8 @@ void DrawUserButtonBar(int16_t bar)
     if (layout.LaidOut == 0)
         pic.SetHeight(0);
     g_bars.Hover[b].HoverIndex = -1;
+    // The bar's hot keys may take a standard key of the menus.
+    ApplyStandardShortcuts(w);
 }
 
 int16_t HitTestButton(int16_t bar, double x, double y)

@@ -275,7 +275,7 @@ ZYM_REGISTER_RESET(kResetWindows, DiscardNetForm)
 void InstallNetWindows()
 {
     // Where no window can be made (a program without widgets) the lines go where they went.
-    EventHooks().AddLine = [before = EventHooks().AddLine](const QString& text, const QString& kind) {
+    InstallEventLineSink([before = InstalledEventHooks().AddLine](const QString& text, const QString& kind) {
         if (NetWindowLoaded()) {
             NetWindow().AddLine(text, kind);
         } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -286,7 +286,7 @@ void InstallNetWindows()
         } else if (before) {
             before(text, kind);
         }
-    };
+    });
     LauncherHooks l = LauncherCalls();
     l.ShowNetForm = [] {
         NetForm& f = NetWindow();

@@ -1,5 +1,6 @@
 #include "windows/records/button_values.h"
 
+#include "common/hook_table.h"
 #include "common/openable_address.h"
 #include "common/param_string.h"
 #include "data/attachments.h"
@@ -91,15 +92,27 @@ void ChooseStoredFile(FormHost& host, RecordData& record, const ElementDef& el)
 
 }  // namespace
 
+namespace {
+HookTable<ButtonValueCalls>& Table()
+{
+    static HookTable<ButtonValueCalls> table(
+        "ButtonValueCalls", RealCalls(),
+        {ZYM_HOOK_SEAM(ButtonValueCalls, InputText), ZYM_HOOK_SEAM(ButtonValueCalls, PickRecord),
+         ZYM_HOOK_SEAM(ButtonValueCalls, PickFolder), ZYM_HOOK_SEAM(ButtonValueCalls, AskFile),
+         ZYM_HOOK_SEAM(ButtonValueCalls, OpenAddress), ZYM_HOOK_SEAM(ButtonValueCalls, OpenRecordWindow)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
+}  // namespace
+
 ButtonValueCalls& ButtonValueHooks()
 {
-    static ButtonValueCalls calls = RealCalls();
-    return calls;
+    return Table().Calls();
 }
 
 void ResetButtonValueHooks()
 {
-    ButtonValueHooks() = RealCalls();
+    Table().Reset();
 }
 
 void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t elementIndex)

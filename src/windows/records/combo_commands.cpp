@@ -207,7 +207,7 @@ QString ColumnTotalsText(const QString& columnName, const std::vector<double>& v
 
 void RunComboCommand(const QString& elementArg, FormHost& host, RecordData& record, int16_t code)
 {
-    const int32_t arg = static_cast<int32_t>(ValD(elementArg));
+    const int32_t arg = ClampedInt32(ValD(elementArg));
     switch (code) {
     case 0:
         AddComboValue(host, record, static_cast<int16_t>(arg));

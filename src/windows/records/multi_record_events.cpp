@@ -1,5 +1,6 @@
 #include "windows/records/multi_record_events.h"
 
+#include "common/hook_table.h"
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "common/param_string.h"
@@ -38,17 +39,24 @@ MultiRecordEventHooks RealHooks()
     };
     return h;
 }
+
+HookTable<MultiRecordEventHooks>& Table()
+{
+    static HookTable<MultiRecordEventHooks> table("MultiRecordEventHooks", RealHooks(),
+                                                  {ZYM_HOOK_SEAM(MultiRecordEventHooks, OpenRecordWindow)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
 }  // namespace
 
 MultiRecordEventHooks& MultiRecordEventCalls()
 {
-    static MultiRecordEventHooks hooks = RealHooks();
-    return hooks;
+    return Table().Calls();
 }
 
 void ResetMultiRecordEventHooks()
 {
-    MultiRecordEventCalls() = RealHooks();
+    Table().Reset();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "windows/records/picture_import.h"
 
+#include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/list_keys.h"
 #include "common/param_string.h"
@@ -63,15 +64,26 @@ PictureQuestions RealQuestions()
 
 }  // namespace
 
+namespace {
+HookTable<PictureQuestions>& Table()
+{
+    static HookTable<PictureQuestions> table("PictureQuestions", RealQuestions(),
+                                             {ZYM_HOOK_SEAM(PictureQuestions, ChooseSize),
+                                              ZYM_HOOK_SEAM(PictureQuestions, ConvertToJpeg),
+                                              ZYM_HOOK_SEAM(PictureQuestions, StoreFile)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
+}  // namespace
+
 PictureQuestions& PictureImportCalls()
 {
-    static PictureQuestions calls = RealQuestions();
-    return calls;
+    return Table().Calls();
 }
 
 void ResetPictureImportCalls()
 {
-    PictureImportCalls() = RealQuestions();
+    Table().Reset();
 }
 
 PictureSizeList BuildPictureSizeList(int width, int height)

@@ -48,7 +48,7 @@ RelatedListHooks DefaultRelatedListHooks()
     h.ChooseAnyRecord = [] {
         const QString chosen =
             InputRecordIntoRoot(0, RecordData(), -1, 0, false, false, QString(), QString());
-        return Pickers().CancelMark == QLatin1String("1") ? 0 : static_cast<int32_t>(ValD(chosen));
+        return Pickers().CancelMark == QLatin1String("1") ? 0 : ClampedInt32(ValD(chosen));
     };
     h.ChooseLinksToKeep = [](const QStringList& names, QStringList& keys, const QStringList& icons,
                              bool& cancelled) {
@@ -107,8 +107,8 @@ bool EditableRelation(int16_t controlIndex, RecordData& record, int16_t force, L
     if (!el)
         return false;
     rel.ElementID = el->ID;
-    rel.FormID = static_cast<int32_t>(ValD(GetPar(el->Params, QStringLiteral("rel_rectype"))));
-    rel.RootID = static_cast<int32_t>(ValD(GetPar(el->Params, QStringLiteral("rel_root"))));
+    rel.FormID = ClampedInt32(ValD(GetPar(el->Params, QStringLiteral("rel_rectype"))));
+    rel.RootID = ClampedInt32(ValD(GetPar(el->Params, QStringLiteral("rel_root"))));
     rel.Params = el->Params;
     return true;
 }
@@ -163,7 +163,7 @@ void RefillMultiRecordList(FormHost& host, RecordData& record, int16_t formIndex
     if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= elements.size())
         return;
     const ElementDef& el = elements[static_cast<size_t>(elementIndex)];
-    const auto relType = static_cast<int32_t>(ValD(GetPar(el.Params, QStringLiteral("rel_rectype"))));
+    const auto relType = ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("rel_rectype"))));
     const QString sort = GetPar(el.Params, QStringLiteral("ts_sort"));
     const int32_t linkID = GetParLong(el.Params, QStringLiteral("link_id"));
     int32_t count = 0;

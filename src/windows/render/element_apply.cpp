@@ -156,8 +156,8 @@ void SetFlagField(FormHost& host, ui::Control& control, const ElementDef& el, in
     InternalChangeScope guard;
     ApplyFont(control, el.Font);
     ui::CheckBox& flag = host.SomeFlag(ci);
-    flag.SetAppearance(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
-    flag.SetAlignment(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("boxalign")))));
+    flag.SetAppearance(ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
+    flag.SetAlignment(ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("boxalign")))));
     flag.SetCaption(el.Name);
     ApplyColours(control, el);
 }
@@ -169,7 +169,7 @@ void SetMultiLineText(FormHost& host, ui::Control& control, const ElementDef& el
     control.SetAlignment(el.Alignment);
     ApplyColours(control, el);
     ui::TextBox& box = host.SomeTextM(ci);
-    box.SetMaxLength(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("tlimit")))));
+    box.SetMaxLength(ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("tlimit")))));
     if (designer) {
         box.SetText(el.Name);
         box.SetLocked(true);
@@ -181,7 +181,7 @@ void SetListField(FormHost& host, ui::Control& control, const ElementDef& el, in
     ApplyFont(control, el.Font);
     ApplyColours(control, el);
     ui::ListBox& list = host.SomeP(ci);
-    list.SetAppearance(1 - static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
+    list.SetAppearance(1 - ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("fstyle")))));
     list.Clear();
     const QString items = GetPar(el.Params, QStringLiteral("liststr"));
     if (!items.isEmpty())
@@ -237,9 +237,9 @@ void SetShape(FormHost& host, ui::Control& control, const ElementDef& el, bool d
         target = &over;
     }
     target->SetFillColor(static_cast<ui::Color>(vb::Rnd() * 255));
-    target->SetShape(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_shape")))));
-    target->SetBorderWidth(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderwidth")))) + 1);
-    target->SetBorderStyle(static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("gr_borderstyle")))));
+    target->SetShape(ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("gr_shape")))));
+    target->SetBorderWidth(ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("gr_borderwidth")))) + 1);
+    target->SetBorderStyle(ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("gr_borderstyle")))));
     target->SetBackStyle(BackStyleOf(el));
     target->SetBackColor(static_cast<ui::Color>(el.BackColor));
     target->SetBorderColor(static_cast<ui::Color>(el.ForeColor));

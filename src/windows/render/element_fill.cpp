@@ -50,7 +50,7 @@ QString FieldText(RecordData& record, int32_t fieldID)
 void FillButton(FormHost& host, RecordData& record, int16_t formIndex, const ElementDef& el, int16_t c)
 {
     const QString value = zqGetData(record, el.ID);
-    const int doing = static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("doing"))));
+    const int doing = ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("doing"))));
     switch (doing) {
     case 0:
     case 1:
@@ -67,7 +67,7 @@ void FillButton(FormHost& host, RecordData& record, int16_t formIndex, const Ele
         }
         return;
     case 3: {
-        const int32_t relatedID = static_cast<int32_t>(ValD(value));
+        const int32_t relatedID = ClampedInt32(ValD(value));
         if (IsRecAvailable(relatedID)) {
             RecordData related;
             neLoadZqRec(relatedID, related, false, true);
@@ -88,7 +88,7 @@ void FillButton(FormHost& host, RecordData& record, int16_t formIndex, const Ele
             return;  // the list's current row fills the button
         RecordData related;
         related.ID = -1;
-        const int32_t relatedID = static_cast<int32_t>(ValD(zqGetData(record, r)));
+        const int32_t relatedID = ClampedInt32(ValD(zqGetData(record, r)));
         if (IsRecAvailable(relatedID))
             neLoadZqRec(relatedID, related, false, true);
         ShowRelatedFieldOnButton(host, related, GetParLong(el.Params, QStringLiteral("rel2_field")), c);
@@ -341,7 +341,7 @@ void ShowMultiRelPreview(FormHost& host, int32_t listElementID, int16_t listInde
     for (int16_t i = 0; i < form.ElementCount && static_cast<size_t>(i) < form.Elements.size(); ++i) {
         const ElementDef& el = form.Elements[static_cast<size_t>(i)];
         if (el.Kind != kElementButtonField ||
-            static_cast<int>(ValD(GetPar(el.Params, QStringLiteral("doing")))) != 4 ||
+            ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("doing")))) != 4 ||
             GetParLong(el.Params, QStringLiteral("rel2_rel")) != listElementID)
             continue;
         const int16_t b = GetElementControlIndex(f, kElementButtonField, i);

@@ -35,7 +35,18 @@ void BuildQueryMenu()
             items->Load(i);
         const QueryDef& q = db.Queries[static_cast<size_t>(i)];
         ui::Menu& item = (*items)(i);
-        item.SetCaption(q.Name);
+        // Queries of several forms may share a name (each form's "All records"): those
+        // carry their form's name, so that no two items read the same.
+        bool shared = false;
+        for (int j = 0; j < count; ++j)
+            if (j != i && db.Queries[static_cast<size_t>(j)].Name.compare(q.Name, Qt::CaseInsensitive) == 0 &&
+                db.Queries[static_cast<size_t>(j)].FormID != q.FormID &&
+                ValD(GetPar(db.Queries[static_cast<size_t>(j)].Params, QStringLiteral("nomenu"))) == 0)
+                shared = true;
+        const int32_t f = shared ? GetFormIndex(q.FormID) : -1;
+        item.SetCaption(f >= 0 ? q.Name + QStringLiteral(" (") + Model().Forms[static_cast<size_t>(f)].Name +
+                                     QLatin1Char(')')
+                               : q.Name);
         item.SetTag(QString::number(q.ID));
         const bool shown = ValD(GetPar(q.Params, QStringLiteral("nomenu"))) == 0;
         item.SetVisible(shown);

@@ -128,7 +128,7 @@ bool FillKeepsItsPlace(const ElementDef& e)
     case kElementHtml:
         return true;
     case kElementButtonField: {
-        const int doing = static_cast<int>(ValD(GetPar(e.Params, QStringLiteral("doing"))));
+        const int doing = ClampedInt32(ValD(GetPar(e.Params, QStringLiteral("doing"))));
         return ShowsEngineSetting(e, doing);
     }
     default:

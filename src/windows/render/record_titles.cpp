@@ -103,7 +103,7 @@ AttachmentMenus ComputeAttachmentMenus(RecordData& record)
 {
     AttachmentMenus m;
     const QString files = zqGetData(record, kFieldAttachments);
-    m.FileCount = static_cast<int32_t>(ValD(GetPar(files, QStringLiteral("filen"))));
+    m.FileCount = ClampedInt32(ValD(GetPar(files, QStringLiteral("filen"))));
     for (int32_t i = 0; i < m.FileCount; ++i) {
         const QString key = QStringLiteral("file") + QString::number(i);
         const QString path = GetPar(files, key + QStringLiteral("addedfrom"));

@@ -76,7 +76,7 @@ void AreaForm::AddElBar_ButtonClick(int bar, ui::ToolbarButton* button)
         AddReportElement(kReportSpecial, button->Key());
         return;
     }
-    const int kind = int(ValD(button->Tag()));
+    const int kind = ClampedInt32(ValD(button->Tag()));
     if (kind == kReportChart && GetPar(CurArea.Pars, QStringLiteral("onlyform")) == QLatin1String("1")) {
         ShowMessage(T(1653, 7), kMsgExclamation, QString());
         return;

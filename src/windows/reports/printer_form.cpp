@@ -482,9 +482,9 @@ void PrinterForm::TmpCombo_Click()
     m_pageHeight = printer.Height();
     if (!(m_pageWidth > 0 && m_pageHeight > 0)) {
         // Without a printer the pages take the style's paper, as its PDF file will.
-        const QSizeF paper =
-            PaperTwips(int(ValD(GetPar(ReportRun().CurrentStyle.Pars, QStringLiteral("prn_size")))),
-                       int(ValD(GetPar(ReportRun().CurrentStyle.Pars, QStringLiteral("prn_orient")))));
+        const QSizeF paper = PaperTwips(
+            ClampedInt32(ValD(GetPar(ReportRun().CurrentStyle.Pars, QStringLiteral("prn_size")))),
+            ClampedInt32(ValD(GetPar(ReportRun().CurrentStyle.Pars, QStringLiteral("prn_orient")))));
         m_pageWidth = paper.width();
         m_pageHeight = paper.height();
     }
@@ -551,8 +551,8 @@ void PrinterForm::addText_Change(int index)
     if (m_working || m_fillingFields || !addText.Exists(index))
         return;
     const QString tag = addText(index).Tag();
-    const int slot = int(ValD(tag.left(1)));
-    const int position = int(ValD(tag.mid(4)));
+    const int slot = ClampedInt32(ValD(tag.left(1)));
+    const int position = ClampedInt32(ValD(tag.mid(4)));
     if (slot < 0 || slot >= kAreaRoles)
         return;
     const std::optional<int32_t> area =

@@ -119,7 +119,7 @@ bool SelectPrinterByNameOn(draw::Printer& printer, const QString& name)
     const QStringList names = draw::Printer::PrinterNames();
     QString wanted = name;
     if (wanted.isEmpty()) {
-        wanted = draw::ThePrinterSystem().DefaultName();
+        wanted = draw::SystemDefaultPrinter()();
         if (wanted.isEmpty())
             return false;
     }

@@ -23,7 +23,6 @@
 #include "engine/model/model_types.h"
 #include "engine/model/rule_sets.h"
 #include "engine/users/users_login.h"
-#include "windows/render/form_menus.h"
 #include "startup/globals.h"
 #include "startup/main_window_calls.h"
 #include "startup/message_box.h"
@@ -104,14 +103,14 @@ QString WrittenOf(const HeldOption& o, const QString& shown)
     case HeldKind::Positive:
         return ValD(shown) > 0 ? QStringLiteral("1") : QStringLiteral("0");
     case HeldKind::Inverted:
-        return QString::number(1 - static_cast<int>(ValD(shown)));
+        return QString::number(1 - ClampedInt32(ValD(shown)));
     case HeldKind::Limit: {
         const double limit = LimitValue(shown, 1, 1000000);
         return limit == std::floor(limit) ? QString::number(static_cast<int32_t>(limit))
                                           : QLocale::system().toString(limit, 'g', 15);
     }
     default:
-        return QString::number(static_cast<int>(ValD(shown)));
+        return QString::number(ClampedInt32(ValD(shown)));
     }
 }
 
@@ -324,7 +323,7 @@ void ReportForm::ReadHeldOptions(const QString& params)
 int ReportForm::HeldCheck(const QString& key) const
 {
     const auto it = m_held.find(key);
-    return it == m_held.end() ? 0 : static_cast<int>(ValD(it->second));
+    return it == m_held.end() ? 0 : ClampedInt32(ValD(it->second));
 }
 
 QString ReportForm::HeldText(const QString& key) const
@@ -544,7 +543,7 @@ void ReportForm::OkButt_Click()
 void ReportForm::CancelButt_Click()
 {
     SaveHeadEl(Model().DatabaseNow);
-    BuildQueryMenu();
+    DialogMainWindowCalls().BuildQueryMenu();
     Hide();
 }
 

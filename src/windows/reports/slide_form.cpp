@@ -187,7 +187,7 @@ QString ResultsTitle(const QString& source)
 {
     ModelState& m = Model();
     QString title;
-    switch (int(ValD(source))) {
+    switch (ClampedInt32(ValD(source))) {
     case 1:
         if (m.RecordNow.ID != -1)
             title = GetRecordTitle(m.RecordNow);
@@ -237,7 +237,7 @@ bool SlideForm::InitPrint(int32_t styleID, const QString& mode, QString& source,
         return false;
     }
     const QString& pars = ReportTables().Styles[static_cast<size_t>(StyleIndex)].Pars;
-    StyleFormID = int32_t(ValD(GetPar(pars, QStringLiteral("formid"))));
+    StyleFormID = ClampedInt32(ValD(GetPar(pars, QStringLiteral("formid"))));
     double w = ValD(GetPar(pars, QStringLiteral("width")));
     if (!(w > 0 && w < 1e6))
         w = 10000;

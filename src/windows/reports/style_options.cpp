@@ -212,8 +212,8 @@ void AreaForm::ShowRSOptions(int page)
     d.RSSysCheck = Flag(pars, "is_system");
     d.TitleCheck = Flag(pars, "title_as_front");
     d.OneRecPageCheck = Flag(pars, "one_rec_per_page");
-    d.ColIndex = int(ValD(GetPar(pars, QStringLiteral("col_n"))));
-    d.ColOpt = int(ValD(GetPar(pars, QStringLiteral("col_order"))));
+    d.ColIndex = ClampedInt32(ValD(GetPar(pars, QStringLiteral("col_n"))));
+    d.ColOpt = ClampedInt32(ValD(GetPar(pars, QStringLiteral("col_order"))));
     d.RSSortCaption = DescribeParamValue(130, GetPar(pars, QStringLiteral("sort")));
     d.RSSortCheck = Flag(pars, "sort_on");
     d.RSGroupCheck = groupBy > 0 ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "windows/startup/file_dialogs.h"
 
+#include "common/hook_table.h"
 #include "common/number_text_helpers.h"
 #include "platform/ui/dialogs.h"
 #include "startup/message_box.h"
@@ -15,7 +16,11 @@ QStringList SystemOpen(const QString& filter, const QString& title, bool multi, 
     request.kind = ui::OpenFileDialog;
     request.filter = filter;
     request.title = title;
-    request.fileName = start;
+    // A folder is where the dialog starts; a file is chosen in its own folder.
+    if (QFileInfo(start).isDir())
+        request.initDir = start;
+    else
+        request.fileName = start;
     request.multiSelect = multi;
     const ui::FileDialogResult result = ui::ShowFileDialog(request);
     return result.cancelled ? QStringList() : result.files;
@@ -36,8 +41,16 @@ QString SystemSave(const QString& filter, const QString& title, const QString& s
 
 struct FileDialogState {
     bool SaveDialogCancelled = false;
-    FileDialogHooks Hooks{SystemOpen, SystemSave};
 };
+
+HookTable<FileDialogHooks>& Table()
+{
+    static HookTable<FileDialogHooks> table(
+        "FileDialogHooks", FileDialogHooks{SystemOpen, SystemSave},
+        {ZYM_HOOK_SEAM(FileDialogHooks, Open), ZYM_HOOK_SEAM(FileDialogHooks, Save)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
 
 FileDialogState& Instance()
 {
@@ -53,12 +66,13 @@ QString TitleOr(const QString& title)
 
 FileDialogHooks& FileDialogs()
 {
-    return Instance().Hooks;
+    return Table().Calls();
 }
 
 void ResetFileDialogs()
 {
     Instance() = FileDialogState{};
+    Table().Reset();
 }
 
 bool SaveDialogCancelled()
@@ -68,7 +82,7 @@ bool SaveDialogCancelled()
 
 QString AskOpenFile(const QString& filter, const QString& title, bool multiSelect, const QString& startFile)
 {
-    const QStringList chosen = Instance().Hooks.Open(filter, TitleOr(title), multiSelect, startFile);
+    const QStringList chosen = Table().Calls().Open(filter, TitleOr(title), multiSelect, startFile);
     if (chosen.isEmpty())
         return QStringLiteral("cancel");
     if (chosen.size() == 1)
@@ -84,7 +98,7 @@ QString AskSaveFile(const QString& filter, const QString& title, const QString& 
     FileDialogState& s = Instance();
     QString start = startFile;
     for (;;) {
-        const QString chosen = s.Hooks.Save(filter, TitleOr(title), start);
+        const QString chosen = Table().Calls().Save(filter, TitleOr(title), start);
         if (chosen.isEmpty()) {
             s.SaveDialogCancelled = true;
             return QStringLiteral("cancel");

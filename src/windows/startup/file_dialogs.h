@@ -9,7 +9,8 @@
 bool SaveDialogCancelled();
 
 // filter: descriptions and patterns alternating, separated by "|". With several files chosen
-// the answer is the folder, then the names, separated by character 0.
+// the answer is the folder, then the names, separated by character 0. startFile may be a
+// folder, where the dialog then starts.
 QString AskOpenFile(const QString& filter, const QString& title, bool multiSelect, const QString& startFile);
 // Asks before replacing an existing file unless noConfirm.
 QString AskSaveFile(const QString& filter, const QString& title, const QString& startFile, bool noConfirm);

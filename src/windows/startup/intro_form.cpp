@@ -205,6 +205,11 @@ void HideIntroForm()
 
 void ShowSplashWindow()
 {
+    // The splash's own start place: the middle of the screen, where the start's login and
+    // error boxes then stand over it.
+    IntroForm& w = IntroWindow();
+    w.Move(std::max(0.0, (ui::ScreenWidth() - w.Width()) / 2),
+           std::max(0.0, (ui::ScreenHeight() - w.Height()) / 2));
     ShowIntroForm(kIntroSplash, true);
     IntroWindow().Refresh();
     QCoreApplication::processEvents();

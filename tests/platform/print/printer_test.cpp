@@ -280,8 +280,8 @@ namespace {
 // output file says.
 TEST_F(PrinterTest, PrintersOfTheSeamAreListedAndMadeCurrent)
 {
-    ThePrinterSystem().Names = [] { return QStringList{"Office 2", "Office"}; };
-    ThePrinterSystem().DefaultName = [] { return QStringLiteral("Office"); };
+    SystemPrinterNames() = [] { return QStringList{"Office 2", "Office"}; };
+    SystemDefaultPrinter() = [] { return QStringLiteral("Office"); };
     Printer prn;
     EXPECT_EQ(prn.DeviceName(), "Office");
     EXPECT_TRUE(prn.Available());

@@ -1,4 +1,5 @@
 #include "actions/action_fixture.h"
+#include "formula/formula_test_host.h"
 #include "windows/actions/script_debug_view.h"
 #include "data/output_template.h"
 #include "platform/uitest/ui_driver.h"
@@ -12,7 +13,7 @@ protected:
     void SetUp() override
     {
         ActionTest::SetUp();
-        InstallTemplateHooks();
+        TestHost().FillTemplate = FillTemplateForCurrentRecord;
         ActionCalls().WaitDebugCommand = WaitDebugCommand;
     }
 };

@@ -132,6 +132,23 @@ TEST_F(Creating, AShapeIsPlacedWithoutAnyQuestion)
     EXPECT_EQ(Designer().EdKindNow, kElementShape);
 }
 
+// A click near the form's right and bottom edges places the element moved in, whole on the
+// form, not standing past its border.
+TEST_F(Creating, AnElementPlacedAtTheEdgeStandsInsideTheForm)
+{
+    const int32_t f = AddForm({El(1, 2, "a", 300, 300)});
+    const FormDef& form = Model().Forms[f];
+    DesignerForm& w = Design(f);
+    AnswerNames({});
+    Press(w, "elmb11");
+    bool created = false;
+    TryCreateEl(form.Width - 30, form.Height - 20, created);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(Last(f).Left + Last(f).Width, Model().Forms[f].Width);
+    EXPECT_EQ(Last(f).Top + Last(f).Height, Model().Forms[f].Height);
+    EXPECT_GT(Last(f).Left, 0);
+}
+
 TEST_F(Creating, TextFieldsTakeTheirTypeAlignmentAndName)
 {
     const int32_t f = AddForm({El(1, 2, "a", 300, 300)});

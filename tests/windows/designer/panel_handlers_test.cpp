@@ -17,6 +17,7 @@
 #include "windows/render/element_controls.h"
 #include "startup/font_settings.h"
 #include "startup/globals.h"
+#include "startup/message_box.h"
 
 #include "windows/designer/designer_fixture.h"
 
@@ -75,6 +76,40 @@ TEST_F(PanelHandlers, ACancelledColourKeepsTheColourOfTheElementAndOfTheForm)
     uitest::Click(w.ColPic2);
     EXPECT_EQ(Element(0).ForeColor, 0x00FF00);
     EXPECT_EQ(static_cast<int32_t>(GetElementControl(w.Host, 0)->ForeColor()), 0x00FF00);
+}
+
+// A 999-point font made a field vanish without a word: the size is set to the largest that
+// fits the form, and the user is told.
+TEST_F(PanelHandlers, AFontTooLargeForTheFormIsSetToTheLargestThatFits)
+{
+    AddForm({El(1, kElementText, "Total", 100, 100)});
+    Model().Forms[0].Height = 4000;
+    DesignerForm& w = Design(0);
+    SelectElementControl(kElementText, 0);
+    FontSettings().FontDialog = [](FontDef& f) {
+        f.Size = 999;
+        f.Italic = true;
+        return true;
+    };
+    QStringList told;
+    MessageBoxes().Show = [&told](const QString& text, int32_t, const QString&) {
+        told << text;
+        return 1;
+    };
+    uitest::Click(w.FontButt);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("999")) && told[0].contains(QStringLiteral("200")))
+        << told[0].toStdString();
+    EXPECT_EQ(Element(0).Font.Size, 200);
+    EXPECT_TRUE(Element(0).Font.Italic);
+    // A size that fits is taken as chosen, without a word.
+    FontSettings().FontDialog = [](FontDef& f) {
+        f.Size = 20;
+        return true;
+    };
+    uitest::Click(w.FontButt);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(Element(0).Font.Size, 20);
 }
 
 TEST_F(PanelHandlers, TheElementMenuColoursBordersAndAlignsTheWholeGroup)

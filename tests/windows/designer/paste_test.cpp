@@ -43,8 +43,11 @@ TEST_F(Paste, ThreeCopiesInTheSameFormGetNewIDsMoveAndAreSelected)
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Form().Elements[i + 3].Left, Form().Elements[i].Left + 200);
         EXPECT_EQ(Form().Elements[i + 3].Top, Form().Elements[i].Top + 200);
-        EXPECT_EQ(Form().Elements[i + 3].Name, Form().Elements[i].Name);
     }
+    // The copied fields take free names; the label keeps its name, which is its caption.
+    EXPECT_EQ(Form().Elements[3].Name, "Name1");
+    EXPECT_EQ(Form().Elements[4].Name, "L");
+    EXPECT_EQ(Form().Elements[5].Name, "F1");
     EXPECT_EQ(GetFormListName(Form(), 6), "flag option");
     EXPECT_TRUE(w.msSelPic.Visible());
     for (int i = 0; i < 6; ++i)

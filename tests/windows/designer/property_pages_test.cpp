@@ -542,7 +542,8 @@ TEST_F(PropertyPagesTest, ListButtonAndStaticKindPages)
     const PropertyPages ask = FillPages(0, 2);
     EXPECT_EQ(ask.RBButt2[3].Tag, "ACT8");
     EXPECT_EQ(ask.RBCombo[0].ListIndex, 1);
-    EXPECT_EQ(FillPages(0, 3).LText1[1].Text, "two\r\nlines");
+    // The caption box shows the whole caption, the name its first line.
+    EXPECT_EQ(FillPages(0, 3).LText1[1].Text, "Lab\r\ntwo\r\nlines");
     const PropertyPages box = FillPages(0, 4);
     EXPECT_EQ(box.GrCombo[0].ListIndex, 0);
     EXPECT_EQ(box.GrCombo[1].ListIndex, 0);
@@ -724,7 +725,13 @@ TEST_F(PropertyPagesTest, EveryEditReachesTheDefinition)
         {kElementImage, {}, [](PropertyPages& p) { p.ICombo2.ListIndex = 1; }, "imsize", "1", nullptr},
         {kElementImage, {}, [](PropertyPages& p) { p.ImFButt[0].Tag = "2"; }, "imjpeg", "2", nullptr},
         {kElementImage, {}, [](PropertyPages& p) { p.ILab2[1].Tag = "800"; }, "imresizeto", "800", nullptr},
-        {kElementLabel, {}, [](PropertyPages& p) { p.LText1[1].Text = "cap"; }, "mlinetext", "cap", nullptr},
+        // The caption box holds the whole caption: its lines after the first (the name) are stored.
+        {kElementLabel,
+         {},
+         [](PropertyPages& p) { p.LText1[1].Text = "Head\r\ncap"; },
+         "mlinetext",
+         "cap",
+         nullptr},
         {kElementText, {}, [](PropertyPages& p) { p.TFormatText.Text = "0.00"; }, "tformat", "0.00", nullptr},
         {kElementText,
          {},

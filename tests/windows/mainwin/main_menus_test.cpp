@@ -160,11 +160,11 @@ TEST_F(MainMenusTest, UserMenusAndElementPopupsByTheirKeys)
 TEST_F(MainMenusTest, FileEntryFourSharesOrStopsSharing)
 {
     mnuFile2_Click(4);
-    EXPECT_TRUE(Reached(QStringLiteral("ShowWizard: the wizard of kind 9")));
+    EXPECT_TRUE(Reached(QStringLiteral("The share wizard is not available yet")));
     events.clear();
     Model().NetMode = kNetServer;
     mnuFile2_Click(4);
-    EXPECT_FALSE(Reached(QStringLiteral("ShowWizard")));
+    EXPECT_FALSE(Reached(QStringLiteral("The share wizard")));
     // A share without clients stops without asking.
     EXPECT_EQ(Model().NetMode, kNetStandAlone);
 }

@@ -39,8 +39,8 @@ protected:
     static void UsePrinters(const QStringList& names, const QString& defaultName)
     {
         draw::ResetPrinterForTests();
-        draw::ThePrinterSystem().Names = [names] { return names; };
-        draw::ThePrinterSystem().DefaultName = [defaultName] { return defaultName; };
+        draw::SystemPrinterNames() = [names] { return names; };
+        draw::SystemDefaultPrinter() = [defaultName] { return defaultName; };
         DefaultPrinterQuery() = [defaultName]() -> std::optional<PrinterSetup> {
             if (defaultName.isEmpty())
                 return std::nullopt;

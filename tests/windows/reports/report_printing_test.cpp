@@ -52,8 +52,8 @@ TEST_F(ReportPrintingTest, PagesArePrintedInOrderAndNotKept)
 
 TEST_F(ReportPrintingTest, APrinterThatCannotPrintPrintsNothing)
 {
-    draw::ThePrinterSystem().Names = [] { return QStringList(); };
-    draw::ThePrinterSystem().DefaultName = [] { return QString(); };
+    draw::SystemPrinterNames() = [] { return QStringList(); };
+    draw::SystemDefaultPrinter() = [] { return QString(); };
     draw::Printer printer;
     ReportPages pages = Numbered(3, printer);
     EXPECT_FALSE(PrintReportPages(printer, pages, 0, 2));

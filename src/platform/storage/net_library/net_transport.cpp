@@ -44,6 +44,7 @@ enum class LinkState { New, Hello, Auth };
 struct Link {
     int32_t Id = 0;
     QSslSocket* Socket = nullptr;
+    QHostAddress Address;  // the peer's, on a server
     QByteArray In;
     LinkState State = LinkState::New;
     bool Announced = false;  // 101 (server) or 204 (client) was posted
@@ -432,8 +433,8 @@ struct TransportImpl {
             delete socket;
             return;
         }
-        if (static_cast<int>(Links.size()) >= kNetMaxConnections) {
-            qWarning("net: connection refused: %d connections already", kNetMaxConnections);
+        const QHostAddress address = socket->peerAddress();
+        if (!MakeRoomFor(address)) {
             socket->abort();
             socket->deleteLater();
             return;
@@ -443,6 +444,7 @@ struct TransportImpl {
         if (NextClient <= 0)
             NextClient = 1;
         link->Socket = socket;
+        link->Address = address;
         Links[link->Id] = link;
         // Each frame is a whole message that its peer waits for: none waits for an earlier
         // frame's acknowledgement before it leaves.
@@ -451,12 +453,52 @@ struct TransportImpl {
         socket->setSslConfiguration(ServerConfig);
         Attach(link);
         const int32_t id = link->Id;
+        QTimer::singleShot(Timings.HandshakeMs, socket, [this, id] {
+            Link* l = Find(id);
+            if (l && l->State == LinkState::New)
+                Drop(id, "no handshake in time");
+        });
         QTimer::singleShot(Timings.LoginMs, socket, [this, id] {
             Link* l = Find(id);
             if (l && l->State != LinkState::Auth)
                 Drop(id, "no login in time");
         });
         socket->startServerEncryption();
+    }
+
+    // Whether a new link from address may come in: a refusal past the cap of one address;
+    // past the cap in all, the oldest link that has not logged in goes.
+    bool MakeRoomFor(const QHostAddress& address)
+    {
+        int pending = 0;
+        int fromAddress = 0;
+        int loggedIn = 0;
+        int32_t oldest = 0;
+        for (const auto& [id, link] : Links) {
+            if (link->Finished)
+                continue;
+            if (link->State == LinkState::Auth) {
+                ++loggedIn;
+                continue;
+            }
+            ++pending;
+            if (link->Address.isEqual(address))
+                ++fromAddress;
+            if (oldest == 0 || id < oldest)
+                oldest = id;
+        }
+        if (fromAddress >= Timings.MaxPendingPerAddress) {
+            qWarning("net: connection from %s refused: %d of its links have not logged in",
+                     qPrintable(address.toString()), fromAddress);
+            return false;
+        }
+        if (loggedIn >= kNetMaxConnections) {
+            qWarning("net: connection refused: %d users are logged in", loggedIn);
+            return false;
+        }
+        if (pending >= Timings.MaxPendingLogins && oldest != 0)
+            Drop(oldest, "making room: too many links have not logged in");
+        return true;
     }
 
     void Encrypted(int32_t id)

@@ -380,7 +380,7 @@ void SelectRootForm::QueryText_KeyPress(int& key)
     if (key != kEnter || QueryText.Text().trimmed().isEmpty())
         return;
     key = 0;
-    const auto queryID = static_cast<int32_t>(ValD(GetPar(m_settings, QStringLiteral("inputrec_query_id"))));
+    const auto queryID = ClampedInt32(ValD(GetPar(m_settings, QStringLiteral("inputrec_query_id"))));
     if (!QueryExists(queryID)) {
         ShowMessage(QStringLiteral("ERROR: Query with ID %1 was not found").arg(queryID), kMsgExclamation);
         return;
@@ -572,7 +572,7 @@ int32_t SelectRoot(int32_t startRootID, const QString& caption, bool allowTop, b
     for (;;) {
         form->Init(startRootID, 0, false, false, -1, false, settings, QString());
         form->Show(ui::vbModal);
-        result = static_cast<int32_t>(ValD(form->RootList.Tag()));
+        result = ClampedInt32(ValD(form->RootList.Tag()));
         // A cancel ends the question at once, whatever the start folder.
         if (form->CancelButt.Tag() == QLatin1String("1") || allowTop || result != kTopRootID)
             break;
@@ -596,9 +596,9 @@ QString SelectRootAllowVar(const QString& current)
     s.VarRootChoice = current;
     QString settings;
     SetPar(settings, QStringLiteral("allow_var"), QStringLiteral("1"));
-    form->Init(static_cast<int32_t>(ValD(current)), 0, false, false, -1, false, settings, QString());
+    form->Init(ClampedInt32(ValD(current)), 0, false, false, -1, false, settings, QString());
     form->Show(ui::vbModal);
-    const auto chosen = static_cast<int32_t>(ValD(form->RootList.Tag()));
+    const auto chosen = ClampedInt32(ValD(form->RootList.Tag()));
     QString result = IsRootEl(chosen) ? QString::number(chosen) : s.VarRootChoice;
     s.CancelMark = form->CancelButt.Tag();
     if (s.CancelMark == QLatin1String("1"))
@@ -641,8 +641,7 @@ QString InputRecordIntoRoot(int32_t preselectRecordID, const RecordData& pending
     form->SetWidth(7620);
     form->Init(start, preselectRecordID, true, manyRecords, recordFormID, allowNew, settings, idList);
     form->Show(ui::vbModal);
-    QString result =
-        manyRecords ? form->ResultText : QString::number(static_cast<int32_t>(ValD(form->ResultText)));
+    QString result = manyRecords ? form->ResultText : QString::number(ClampedInt32(ValD(form->ResultText)));
     if (!rememberKey.isEmpty() && user != nullptr)
         SetPar(user->Params, rememberKey, QString::number(form->ShownRootID));
     s.CancelMark = form->CancelButt.Tag();

@@ -35,7 +35,7 @@ bool Locked(const QString& sheet, int32_t id)
 void BuildSheetColumnLists(const QString& sheet, QStringList& keys, QStringList& names, QStringList& icons,
                            int& count, bool showLocked)
 {
-    const auto formID = static_cast<int32_t>(ValD(GetPar(sheet, QStringLiteral("ts_form_id"))));
+    const auto formID = ClampedInt32(ValD(GetPar(sheet, QStringLiteral("ts_form_id"))));
     const int32_t formIndex = GetFormIndex(formID);
     static const FormDef kNoForm;
     const FormDef& form = formIndex >= 0 ? Model().Forms[formIndex] : kNoForm;

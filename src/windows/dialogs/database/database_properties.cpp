@@ -348,7 +348,7 @@ void DBProps::BuildPages()
     TabStrip1.Clear();
     ApplyButt.SetEnabled(false);
     TabStrip1.SetVisible(true);
-    const int mode = static_cast<int>(ValD(Mode));
+    const int mode = ClampedInt32(ValD(Mode));
     if (mode == 1) {
         SelectedGroup = -1;
         SelectedUser = -1;
@@ -408,7 +408,7 @@ void DBProps::WriteHeadAndForms()
 
 void DBProps::ApplyButt_Click()
 {
-    if (static_cast<int>(ValD(Mode)) != 1)
+    if (ClampedInt32(ValD(Mode)) != 1)
         return;
     LoadGroupAbilities();
     DialogMainWindowCalls().PrepareWorkMode(true);
@@ -426,7 +426,7 @@ void DBProps::OkButt_Click()
 
 void DBProps::HelpButt_Click()
 {
-    ShowHelp(static_cast<int>(ValD(Mode)) == 2 ? QStringLiteral("dbprops.htm") : QStringLiteral("users.htm"));
+    ShowHelp(ClampedInt32(ValD(Mode)) == 2 ? QStringLiteral("dbprops.htm") : QStringLiteral("users.htm"));
 }
 
 void DBProps::Form_QueryUnload(int& cancel, int unloadMode)

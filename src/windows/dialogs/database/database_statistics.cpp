@@ -198,13 +198,13 @@ QString StructureReport()
         for (int16_t e = 0; e < form.ElementCount && e < static_cast<int16_t>(form.Elements.size()); ++e) {
             const ElementDef& el = form.Elements[static_cast<size_t>(e)];
             const QString kind = GetElementKindName(el);
-            const int group = static_cast<int>(ValD(kind.left(1)));
+            const int group = ClampedInt32(ValD(kind.left(1)));
             if (group == 0)
                 continue;
             html += QStringLiteral("<tr><td>") + HtmlEscaped(el.Name) + QStringLiteral("<td>");
             if (group == 3 || group == 4) {
-                const int32_t related = GetFormIndex(
-                    static_cast<int32_t>(ValD(GetPar(el.Params, QStringLiteral("rel_rectype")))));
+                const int32_t related =
+                    GetFormIndex(ClampedInt32(ValD(GetPar(el.Params, QStringLiteral("rel_rectype")))));
                 if (related >= 0) {
                     const FormDef& other = m.Forms[related];
                     html += QStringLiteral("<a href='#form%1'>").arg(other.ID) +

@@ -216,7 +216,7 @@ bool SaveCalendarSettings(OptionsForm& dialog, QString& params)
 void SetCalFormFromSource(OptionsForm& dialog)
 {
     CalendarSettings& c = Cal(dialog);
-    const int kind = static_cast<int>(std::trunc(ValD(c.Source)));
+    const int kind = ClampedInt32(ValD(c.Source));
     if (kind != 9 && kind != 10)
         return;
     c.PickRunning = true;

@@ -243,7 +243,7 @@ void FilesAddClick(OptionsForm& f, int index)
         const QString id =
             InputRecordIntoRoot(-1, RecordData(), -1, Model().RootNow.ID, false, false, QString(), QString());
         if (!id.isEmpty() && ValD(id) != -1)
-            AddFileSetEntry(f, QStringLiteral("rec_by_id"), Num(static_cast<int64_t>(ValD(id))));
+            AddFileSetEntry(f, QStringLiteral("rec_by_id"), Num(ClampedInt32(ValD(id))));
     } else if (choice == 2) {
         const int32_t query = ChooseQuery(QString(), -1);
         if (query != -1)
@@ -341,7 +341,7 @@ void ColRuleAddClick(OptionsForm& f)
     if (n >= kMaxColorRules || GetParLong(f.ColRulePars, RuleKey(f, "_n")) >= kMaxColorRules)
         return;
     RuleCondition blank;
-    blank.FieldID = static_cast<int32_t>(ValD(f.ColRuleKey));
+    blank.FieldID = ClampedInt32(ValD(f.ColRuleKey));
     int16_t extra = 0;
     bool ok = false;
     const RuleCondition chosen = DataCalls().EditRule(blank, f.ColRuleFormIndex, extra, ok);
@@ -445,8 +445,7 @@ void RefreshInputRecState(OptionsForm& f)
         p.InputRecLab[i]->SetEnabled(query);
     p.InputRecText[1]->SetEnabled(CheckOf(*p.InputRecCheck[5]) == 1);
     p.InputRecText[2]->SetEnabled(CheckOf(*p.InputRecCheck[6]) == 1);
-    const int32_t queryID =
-        static_cast<int32_t>(ValD(GetPar(Settings(f), QStringLiteral("inputrec_query_id"))));
+    const int32_t queryID = ClampedInt32(ValD(GetPar(Settings(f), QStringLiteral("inputrec_query_id"))));
     const ModelState& m = Model();
     const int16_t slot = QueryExists(queryID) ? FindQueryIndex(queryID, true) : -1;
     p.InputRecLab[1]->SetCaption(slot >= 0 ? m.DatabaseNow.Queries[static_cast<size_t>(slot)].Name
@@ -475,8 +474,7 @@ void InputRecCheckClick(OptionsForm& f, int index)
     case 2: {
         SetPar(Settings(f), QStringLiteral("inputrec_allowquery"), Num(value));
         auto queryOk = [&f] {
-            return QueryExists(
-                static_cast<int32_t>(ValD(GetPar(Settings(f), QStringLiteral("inputrec_query_id")))));
+            return QueryExists(ClampedInt32(ValD(GetPar(Settings(f), QStringLiteral("inputrec_query_id")))));
         };
         if (value == 1 && !queryOk())
             InputRecButtClick(f, 0);
@@ -565,8 +563,7 @@ void InputRecButtClick(OptionsForm& f, int index)
             if (!CreateSearchQuery(formID))
                 return;
         }
-        const int32_t current =
-            static_cast<int32_t>(ValD(GetPar(Settings(f), QStringLiteral("inputrec_query_id"))));
+        const int32_t current = ClampedInt32(ValD(GetPar(Settings(f), QStringLiteral("inputrec_query_id"))));
         const int32_t chosen = ChooseQuery(GetText(197, 4), current);
         SetPar(Settings(f), QStringLiteral("inputrec_query_id"), Num(chosen));
         RefreshInputRecState(f);
@@ -602,7 +599,7 @@ void InputRecButtClick(OptionsForm& f, int index)
         if (GetParLong(Settings(f), QStringLiteral("rel_root")) < 1)
             chosen = SelectRootAllowVar(b.Tag());
         else
-            chosen = Num(SelectRoot(static_cast<int32_t>(ValD(b.Tag())), QString(), true, false, QString()));
+            chosen = Num(SelectRoot(ClampedInt32(ValD(b.Tag())), QString(), true, false, QString()));
         b.SetTag(chosen);
         b.SetCaption(DescribeParamValue(DT_ROOT_ID, chosen));
         break;
@@ -1032,10 +1029,10 @@ QString DescribeFileSource(const QString& kind, const QString& value, const QStr
         text = GetText(2247, 0);
     } else if (kind == QLatin1String("rec_by_id")) {
         RecordData record;
-        neLoadZqRec(static_cast<int32_t>(ValD(value)), record, false, false);
+        neLoadZqRec(ClampedInt32(ValD(value)), record, false, false);
         text = ReplaceStar(GetText(2247, 1), record.ID > 0 ? GetRecordTitle(record) : QString());
     } else if (kind == QLatin1String("recs_by_query")) {
-        const int16_t slot = FindQueryIndex(static_cast<int32_t>(ValD(value)), true);
+        const int16_t slot = FindQueryIndex(ClampedInt32(ValD(value)), true);
         text = ReplaceStar(GetText(2247, 2),
                            slot >= 0 ? GetPar(m.DatabaseNow.Queries[static_cast<size_t>(slot)].Params,
                                               QStringLiteral("comment"))
@@ -1419,13 +1416,12 @@ void TestInputRec(OptionsForm& f, const QString& settings, bool quiet, bool& res
             ShowMessage(GetText(4750, 1), kMsgExclamation, QString());
         }
     }
-    const int32_t top = static_cast<int32_t>(ValD(GetPar(s, QStringLiteral("inputrec_roottop"))));
+    const int32_t top = ClampedInt32(ValD(GetPar(s, QStringLiteral("inputrec_roottop"))));
     // The walk keeps the folders it has seen: a cycle or an endless chain is refused.
     std::set<int32_t> seen;
     for (int step = 0;; ++step) {
         if (root.ID == top) {
-            const int32_t queryID =
-                static_cast<int32_t>(ValD(GetPar(settings, QStringLiteral("inputrec_query_id"))));
+            const int32_t queryID = ClampedInt32(ValD(GetPar(settings, QStringLiteral("inputrec_query_id"))));
             const int16_t slot = FindQueryIndex(queryID, true);
             if (!quiet && ValD(GetPar(settings, QStringLiteral("inputrec_allowquery"))) == 1 && slot >= 0) {
                 const QueryDef& q = m.DatabaseNow.Queries[static_cast<size_t>(slot)];

@@ -126,6 +126,13 @@ void ReconnectTimerTick(OptionsForm& f)
     if (p.Stopped)
         return;
     p.ReconnectLab3.SetCaption(GetText(4230, 1));
+    // A server whose changed certificate was refused is not tried again by itself.
+    if (ServerCertificateRefused(
+            GetPar(pars, QStringLiteral("address")),
+            static_cast<int32_t>(std::clamp(ValD(GetPar(pars, QStringLiteral("port"))), -2e9, 2e9)))) {
+        StopReconnect(f);
+        return;
+    }
     p.ReconnectTimer.SetTag(QString::number(kReconnectRetryCount));
 }
 

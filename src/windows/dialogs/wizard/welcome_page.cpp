@@ -18,6 +18,8 @@
 #include "startup/text_table.h"
 #include "platform/vb/module_reset.h"
 
+#include <QFileInfo>
+
 namespace {
 
 WelcomeCalls DefaultCalls()
@@ -60,6 +62,10 @@ std::vector<WelcomeRow> WelcomeRows(const std::array<QString, kRecentSlots>& rec
 {
     std::vector<WelcomeRow> rows;
     rows.push_back({GetText(1941, 0), QStringLiteral("file-1"), QStringLiteral("open")});
+    if (QFileInfo::exists(ExampleDatabasePath()))
+        rows.push_back({GetText(1941, 1), QStringLiteral("example"), QStringLiteral("filekrx")});
+    if (QFileInfo::exists(DemoDatabasePath()))
+        rows.push_back({GetText(1941, 2), QStringLiteral("demo"), QStringLiteral("filekrx")});
     for (int i = 0; i < 32; ++i) {
         const QString& path = recent[static_cast<size_t>(i)];
         if (path == QLatin1String("-") || path.isEmpty())
@@ -68,6 +74,11 @@ std::vector<WelcomeRow> WelcomeRows(const std::array<QString, kRecentSlots>& rec
                         QStringLiteral("filekrx")});
     }
     return rows;
+}
+
+bool IsDeliveredRow(const WelcomeRow& row)
+{
+    return row.Key == QLatin1String("example") || row.Key == QLatin1String("demo");
 }
 
 WelcomeLayout LayOutWelcome(bool restricted, bool networkAllowed, bool hasRecent)
@@ -114,16 +125,26 @@ QString ExampleDatabasePath()
     return GetUserDataFolder() + QStringLiteral("example") + Product().DbExt;
 }
 
+QString DemoDatabasePath()
+{
+    return GetUserDataFolder() + QStringLiteral("demo") + Product().DbExt;
+}
+
 bool WelcomeFinish(int way, int row, const std::vector<WelcomeRow>& rows)
 {
     switch (way) {
     case kWelcomeRecent: {
         if (row <= 0 || row >= static_cast<int>(rows.size())) {
-            const QString path = AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, QString());
+            const QString path =
+                AskOpenFile(Globals().OpenFileFilter, GetText(20, 2), false, DatabaseOpenFolder());
             if (path == QLatin1String("cancel"))
                 return false;
             return OpenChecked(path);
         }
+        if (IsDeliveredRow(rows[static_cast<size_t>(row)]))
+            return OpenChecked(rows[static_cast<size_t>(row)].Key == QLatin1String("demo")
+                                   ? DemoDatabasePath()
+                                   : ExampleDatabasePath());
         const int32_t slot = KeyToId(rows[static_cast<size_t>(row)].Key);
         if (slot < 0 || slot >= 32)
             return false;

@@ -18,9 +18,13 @@ struct WelcomeRow {
     QString Key;
     QString Icon;
 };
-// The first row asks for any database file; then one row per recent database, slots 0 to 31
-// up to the first free one.
+// The first row asks for any database file; then a row for the example and one for the demo
+// where they are in the per-user data folder; then one row per recent database, slots 0 to
+// 31 up to the first free one.
 std::vector<WelcomeRow> WelcomeRows(const std::array<QString, kRecentSlots>& recent);
+// Whether the row opens one of the databases that come with the program: a click on such a
+// row opens it at once.
+bool IsDeliveredRow(const WelcomeRow& row);
 inline constexpr int kWelcomePathLength = 45;
 
 // Positions of the page's controls, in twips.
@@ -52,5 +56,6 @@ void ResetWelcomeHooks();
 // when a database is open afterwards. A file that is missing or cannot be opened is reported
 // before anything is closed, and the page stays.
 bool WelcomeFinish(int way, int row, const std::vector<WelcomeRow>& rows);
-// The example database in the per-user data folder.
+// The example and the demo database in the per-user data folder.
 QString ExampleDatabasePath();
+QString DemoDatabasePath();

@@ -108,6 +108,7 @@ WizardForm::WizardForm() : ui::Window(QStringLiteral("WizardForm"))
     }
     WelcomeFiles2.GotFocus = [this] { WelcomeFiles2_GotFocus(); };
     WelcomeFiles2.DblClick = [this] { FinButt_Click(); };
+    WelcomeFiles2.ItemClick = [this](ui::ListItem*) { WelcomeFiles2_ItemClick(); };
     WelcomeFiles2.KeyPress = [this](int& key) { RunFinishShortcut(key); };
     ClearFilesLab.Click = [this] { ClearFilesLab_Click(); };
     netSaveButt.Click = [this] { netSaveButt_Click(); };
@@ -510,6 +511,17 @@ void WizardForm::WelcomeOpt_Click(int)
 void WizardForm::WelcomeFiles2_GotFocus()
 {
     WelcomeOpt2.SetValue(true);
+}
+
+void WizardForm::WelcomeFiles2_ItemClick()
+{
+    // The example and the demo open with one click; a recent file waits for Finish.
+    const int row = WelcomeRowNow();
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) ||
+        !IsDeliveredRow(m_rows[static_cast<size_t>(row)]))
+        return;
+    WelcomeOpt2.SetValue(true);
+    FinButt_Click();
 }
 
 void WizardForm::ClearFilesLab_Click()

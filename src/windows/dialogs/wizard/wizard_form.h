@@ -106,6 +106,7 @@ public:
     void WizPic_Click();
     void WelcomeOpt_Click(int index);
     void WelcomeFiles2_GotFocus();
+    void WelcomeFiles2_ItemClick();
     void ClearFilesLab_Click();
     void UseWizOpt_Click(int index);
     void netSaveButt_Click();
