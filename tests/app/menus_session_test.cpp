@@ -37,10 +37,9 @@ struct Expected {
 const Expected kFixedEntries[] = {
     {"mnuFile2", 0, "NewDatabase", "New database...", "opens the new-database wizard"},
     {"mnuFile2", 1, "OpenDatabase", "Open a database...", "asks for a database file"},
-    {"mnuFile2", 2, "ConnectWizard", "Connect to a database...", "waits for the connect and share wizards"},
+    {"mnuFile2", 2, "ConnectWizard", "Connect to a database...", "opens the connect wizard"},
     {"mnuFile2", 3, "", "Close", "hidden: close stands on the Quit sub-menu"},
-    {"mnuFile2", 4, "ShareOrStopNetworking", "Share the database...",
-     "waits for the connect and share wizards"},
+    {"mnuFile2", 4, "ShareOrStopNetworking", "Share the database...", "opens the share wizard"},
     {"mnuFile2", 6, "", "Save as...", "hidden: save as stands on the Database options"},
     {"mnuImEx", 0, "", "Import", "the import sub-menu"},
     {"mnuImEx", 1, "", "Export", "the export sub-menu"},

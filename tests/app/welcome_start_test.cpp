@@ -92,24 +92,65 @@ TEST_F(WelcomeStart, ADeletedRecentDatabaseIsReportedAndThePageStays)
 
 namespace {
 
-// "Open a database shared over the network" and Finish: the page stays, and the notifications
-// say that the connect wizard is not available yet.
-TEST_F(WelcomeStart, TheNetworkChoiceSaysThatTheConnectWizardIsNotAvailableYet)
+// The connect wizard's page that the welcome page opened over itself, null while none is up.
+WizardForm* ConnectPageOver(const WizardForm& welcome)
 {
-    bool stayed = false;
-    OnWelcome([&](WizardForm& w) {
-        uitest::Click(w.WelcomeOpt3);
-        uitest::Click(w.FinButt);
-        stayed = w.Visible();
-        uitest::Click(w.CancelButt);
-    });
-    ASSERT_TRUE(RunProgramStart(QString(), prog));
-    EXPECT_TRUE(stayed);
-    bool said = false;
-    for (const auto& [kind, text] : events)
-        said = said || (kind == QLatin1String("warning") &&
-                        text == QLatin1String("The connect wizard is not available yet"));
-    EXPECT_TRUE(said);
+    for (ui::Window* f : ui::Forms())
+        if (f != &welcome && f->Name() == QLatin1String("WizardForm") && f->Visible()) {
+            auto* w = static_cast<WizardForm*>(f);
+            if (w->NetCFrame.Visible())
+                return w;
+        }
+    return nullptr;
+}
+
+// "Open a database shared over the network" and Finish: the connect wizard comes up over the
+// welcome page; the user leaves it by Cancel or by its close box, and the welcome page is back
+// for another choice. Each way ends the connect wizard's modal loop, or the test would hang.
+TEST_F(WelcomeStart, TheNetworkChoiceOpensTheConnectWizardAndLeavingItKeepsThePage)
+{
+    const struct {
+        const char* way;
+        bool closeBox;
+    } cases[] = {{"Cancel", false}, {"the close box", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        ResetAll();
+        Hooks();
+        bool connectShown = false, welcomeUnder = false, stayed = false, again = false;
+        OnWelcome([&](WizardForm& w) {
+            uitest::Click(w.WelcomeOpt3);
+            std::function<void()> leave = [&] {
+                WizardForm* connect = ConnectPageOver(w);
+                if (!connect) {
+                    uitest::Later(leave, 20);
+                    return;
+                }
+                uitest::Pump();
+                connectShown = connect->IsModal();
+                welcomeUnder = w.Visible() && w.WelcomeFrame.Visible();
+                EXPECT_EQ(connect->Caption(), GetText(1910, kWizardConnect));
+                if (c.closeBox)
+                    uitest::CloseBox(*connect);
+                else
+                    uitest::Click(connect->CancelButt);
+            };
+            uitest::Later(leave, 20);
+            uitest::Click(w.FinButt);
+            stayed = w.Visible() && w.WelcomeFrame.Visible() && w.IsModal() && w.Enabled();
+            // The page takes the next choice as it did the first.
+            again = w.WelcomeOpt3.Value() && w.FinButt.Enabled();
+            uitest::Click(w.CancelButt);
+        });
+        ASSERT_TRUE(RunProgramStart(QString(), prog));
+        EXPECT_TRUE(connectShown);
+        EXPECT_TRUE(welcomeUnder);
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(again);
+        EXPECT_TRUE(Globals().NoDatabase);
+        for (const auto& [kind, text] : events)
+            EXPECT_FALSE(text.contains(QLatin1String("not available yet"))) << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "session/database_session.h"
 #include "common/param_string.h"
 #include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "engine/database/database_builder.h"
 #include "engine/database/database_defaults.h"
 #include "engine/model/root_element.h"
@@ -159,8 +161,24 @@ TEST_F(MainMenusTest, UserMenusAndElementPopupsByTheirKeys)
 
 TEST_F(MainMenusTest, FileEntryFourSharesOrStopsSharing)
 {
+    // Stand-alone, the entry opens the share wizard's page; cancelled, nothing is shared.
+    QString shown;
+    std::function<void()> cancelWhenShown = [&] {
+        auto* wizard = static_cast<WizardForm*>(ui::FindForm(QStringLiteral("WizardForm")));
+        if (!wizard || !wizard->Visible() || !wizard->IsModal()) {
+            uitest::Later(cancelWhenShown, 20);
+            return;
+        }
+        uitest::Pump();
+        if (wizard->NetSFrame.Visible())
+            shown = wizard->Caption();
+        uitest::Click(wizard->CancelButt);
+    };
+    uitest::Later(cancelWhenShown, 20);
     mnuFile2_Click(4);
-    EXPECT_TRUE(Reached(QStringLiteral("The share wizard is not available yet")));
+    EXPECT_EQ(shown, GetText(1910, kWizardShare));
+    EXPECT_FALSE(Reached(QStringLiteral("The share wizard")));
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
     events.clear();
     Model().NetMode = kNetServer;
     mnuFile2_Click(4);
