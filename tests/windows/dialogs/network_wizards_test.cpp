@@ -5,6 +5,8 @@
 #include "common/param_string.h"
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
+#include "engine/users/password_hash.h"
+#include "engine/users/users_login.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/options_file.h"
 #include "windows/dialogs/wizard/wizard_connect.h"
@@ -13,7 +15,11 @@
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "windows/dialogs/wizard/wizard_share.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 namespace {
 
@@ -370,6 +376,60 @@ TEST_F(ShareWizardPage, TheMonitorWays)
         if (c.open)
             EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("net_monitor")), QStringLiteral("1"));
     }
+}
+
+// A stand-in monitor of the test, started for real: it notes its arguments and what reached
+// its standard input. The user's name comes on the input, her password nowhere.
+TEST_F(ShareWizardPage, TheMonitorStartedForRealGetsTheDatabaseAndTheNameButNoPassword)
+{
+    const QString noted = Path(QStringLiteral("monitor-noted.txt"));
+    QDir().mkpath(Globals().AppPath + Globals().EngineDir);
+    {
+        QFile script(MonitorProgramPath());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            QStringLiteral("#!/bin/sh\n"
+                           "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo --; cat; } > '%1.part'\n"
+                           "mv '%1.part' '%1'\n")
+                .arg(noted)
+                .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ResetWizardWindowHooks();
+    WizardWindowHooks().LoadPicture = [](const QString&) { return QImage(); };
+    WizardWindowHooks().ComputerAddresses = [] { return QStringLiteral("192.168.1.7"); };
+    // Ann is logged in with her password.
+    ModelState& m = Model();
+    ASSERT_FALSE(m.Users.empty());
+    m.Users[0].Login = QStringLiteral("ann");
+    ASSERT_FALSE(m.Groups.empty());
+    m.Groups[0].AccessLevel = 3;
+    m.Users[0].GroupID = m.Groups[0].ID;
+    SetUserPassword(m.Users[0], QStringLiteral("annpw"));
+    m.UserIndexNow = 0;
+    m.GroupIndexNow = 0;
+    ASSERT_TRUE(CheckFullAccess(false));
+    answers_ = {kMsgYes};
+    Wizard(kWizardShare, QString(), [](WizardForm& w) {
+        ASSERT_TRUE(w.netSCheck1.Visible());
+        w.netSCheck1.SetValue(ui::vbChecked);
+        w.netSPort.SetText(QStringLiteral("6422"));
+        uitest::Click(w.FinButt);
+    });
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(unloads, 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(noted) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    QFile f(noted);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the monitor did not run";
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines, (QStringList{QCoreApplication::applicationFilePath(), database, QStringLiteral("6422"),
+                                  QStringLiteral("--"), QStringLiteral("ann")}))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("annpw")));
 }
 
 TEST_F(ShareWizardPage, KindsNotBuiltSayWhichIsMissing)
