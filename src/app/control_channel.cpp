@@ -202,7 +202,8 @@ QString Answer(const QStringList& f)
     if (verb == QLatin1String("array"))
         return Ok(ArrayTexts(*w, arg(2)));
     const bool hasIndex = verb == QLatin1String("click") || verb == QLatin1String("text") ||
-                          verb == QLatin1String("type") || verb == QLatin1String("readonly");
+                          verb == QLatin1String("type") || verb == QLatin1String("key") ||
+                          verb == QLatin1String("readonly");
     ui::Control* c = FindNamedControl(*w, arg(2), hasIndex ? arg(3) : QString());
     if (!c)
         return Err(QStringLiteral("no control ") + arg(2) + QLatin1Char(' ') + arg(3));
@@ -234,6 +235,17 @@ QString Answer(const QStringList& f)
             if (auto* t = dynamic_cast<ui::TextBox*>(c))
                 t->SetSelStart(static_cast<int>(t->Text().size()));
             uitest::Type(*c, text);
+        });
+        return Ok();
+    }
+    if (verb == QLatin1String("key")) {
+        bool ok = false;
+        const int code = arg(4).toInt(&ok);
+        if (!ok)
+            return Err(QStringLiteral("no key code ") + arg(4));
+        Act([c, code, shift = arg(5).toInt()] {
+            uitest::Focus(*c);
+            uitest::PressKey(*c, code, shift);
         });
         return Ok();
     }

@@ -14,6 +14,8 @@
 //   click <window> <control> [index]         a click at the middle of the control
 //   menu <window> <menu> [index]             the user chooses the menu item
 //   type <window> <control> <index> <text>   text typed at the end of a text box
+//   key <window> <control> <index> <code> [shift]   a key pressed in the control (a key code
+//                                            and the shift state: 1 Shift, 2 Ctrl, 4 Alt)
 //   text <window> <control> [index]          what a text box, label or combo shows
 //   readonly <window> <control> [index]      "1" when the user may not change its value
 //   array <window> <control array>           index=text of each shown member, tab-separated

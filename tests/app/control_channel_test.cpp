@@ -74,6 +74,14 @@ TEST(ControlChannel, ActionsRunFromTheEventLoopAfterTheAnswer)
     AnswerControlCommand(QStringLiteral("type\tChannelForm\tName\t\t Baker"));
     uitest::Pump();
     EXPECT_EQ(form.Name.Text(), QStringLiteral("Ann Baker"));
+    // Ctrl+A, then typing replaces what the box held.
+    EXPECT_EQ(AnswerControlCommand(QStringLiteral("key\tChannelForm\tName\t\t65\t2")),
+              QStringLiteral("ok\t"));
+    EXPECT_EQ(AnswerControlCommand(QStringLiteral("key\tChannelForm\tName\t\tA")),
+              QStringLiteral("err\tno key code A"));
+    uitest::Pump();
+    uitest::Type(form.Name, QStringLiteral("Bea"));
+    EXPECT_EQ(form.Name.Text(), QStringLiteral("Bea"));
     // A row is clicked where the user sees it, whatever the list's hidden columns.
     for (int position : {3, 2}) {
         AnswerControlCommand(QStringLiteral("row\tChannelForm\tList\t%1").arg(position));

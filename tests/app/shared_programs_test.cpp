@@ -17,6 +17,8 @@
 #include "support/running_program.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QtEndian>
@@ -288,6 +290,121 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
         {QStringLiteral("visible"), QStringLiteral("OptionsForm")},
         [](const QString& v) { return v == QLatin1String("1"); }, 500))
         << "no reconnect page after the server said it stops";
+}
+
+// Through the wizards, as users do it: the administrator's copy shares the club through
+// File > Share the database... on the port typed there; Ann's copy, on a database of its own,
+// connects through File > Connect to a database..., saving a link file on the way. Her recent
+// list then holds "address::port", and the link file, opened as a database, connects again
+// without the password typed before: the login window asks for it.
+TEST_F(SharedPrograms, OneCopySharesThroughItsWizardAndAnotherConnectsThroughItsWizard)
+{
+    const QString path = MakeClub();
+    CreateDatabase(QStringLiteral("local.zym"));
+    AddFolder(kTopRootID, QStringLiteral("Local"));
+    CloseMadeDatabase();
+    ASSERT_TRUE(LoadEnglishTexts());
+    const QString local = dir.filePath(QStringLiteral("local.zym"));
+    const QString link = dir.filePath(QStringLiteral("Club link.zym"));
+    const QString portText = QString::number(port);
+    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+    const QStringList wizardShown = {QStringLiteral("visible"), QStringLiteral("WizardForm")};
+    const auto ask = [](RunningProgram& p, std::initializer_list<QString> command) {
+        return p.Ask(QStringList(command));
+    };
+    // Ctrl+A and the text typed over what the control held.
+    const auto typeOver = [&](RunningProgram& p, const QString& control, const QString& index,
+                              const QString& text) {
+        ask(p, {QStringLiteral("key"), QStringLiteral("WizardForm"), control, index, QStringLiteral("65"),
+                QStringLiteral("2")});
+        ask(p, {QStringLiteral("type"), QStringLiteral("WizardForm"), control, index, text});
+    };
+
+    RunningProgram server(prog, Home(QStringLiteral("server")),
+                          {QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"), path});
+    ASSERT_TRUE(server.Connected());
+    ASSERT_TRUE(server.WaitFor({QStringLiteral("visible"), QStringLiteral("MainForm")}, QStringLiteral("1")));
+    ask(server, {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuFile2"),
+                 QStringLiteral("4")});
+    ASSERT_TRUE(server.WaitFor(wizardShown, QStringLiteral("1")));
+    EXPECT_EQ(server.Ask({QStringLiteral("caption"), QStringLiteral("WizardForm")}), GetText(1910, 9));
+    typeOver(server, QStringLiteral("netSPort"), QString(), portText);
+    const QStringList sharePort = {QStringLiteral("text"), QStringLiteral("WizardForm"),
+                                   QStringLiteral("netSPort")};
+    EXPECT_TRUE(server.WaitFor(sharePort, portText)) << server.Ask(sharePort).toStdString();
+    server.Capture(QStringLiteral("WizardForm"), QStringLiteral("shared_programs_share_wizard"));
+    ask(server, {QStringLiteral("click"), QStringLiteral("WizardForm"), QStringLiteral("FinButt")});
+    ASSERT_TRUE(Contains(server, caption, QStringLiteral("Server(0)"))) << server.Ask(caption).toStdString();
+    EXPECT_TRUE(server.WaitFor(wizardShown, QStringLiteral("0")));
+
+    RunningProgram ann(prog, Home(QStringLiteral("ann")), {local});
+    ASSERT_TRUE(ann.Connected());
+    const QStringList tree = {QStringLiteral("tree"), QStringLiteral("MainForm"), QStringLiteral("MainList")};
+    ASSERT_TRUE(Contains(ann, tree, QStringLiteral("=Local"))) << ann.Ask(tree).toStdString();
+    ask(ann, {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuFile2"),
+              QStringLiteral("2")});
+    ASSERT_TRUE(ann.WaitFor(wizardShown, QStringLiteral("1")));
+    EXPECT_EQ(ann.Ask({QStringLiteral("caption"), QStringLiteral("WizardForm")}), GetText(1910, 6));
+    typeOver(ann, QStringLiteral("netCCombo"), QStringLiteral("0"), QStringLiteral("127.0.0.1"));
+    typeOver(ann, QStringLiteral("netCCombo"), QStringLiteral("1"), portText);
+    const QStringList connectPort = {QStringLiteral("text"), QStringLiteral("WizardForm"),
+                                     QStringLiteral("netCCombo"), QStringLiteral("1")};
+    EXPECT_TRUE(ann.WaitFor(connectPort, portText)) << ann.Ask(connectPort).toStdString();
+    typeOver(ann, QStringLiteral("NetCText"), QStringLiteral("1"), QStringLiteral("ann"));
+    ask(ann, {QStringLiteral("type"), QStringLiteral("WizardForm"), QStringLiteral("NetCText"),
+              QStringLiteral("0"), QStringLiteral("annpw")});
+    ask(ann, {QStringLiteral("file-answer"), link});
+    ask(ann, {QStringLiteral("click"), QStringLiteral("WizardForm"), QStringLiteral("netSaveButt")});
+    ASSERT_TRUE(ann.WaitFor({QStringLiteral("messages")}, [](const QString& m) {
+        return m.contains(GetText(1857, 3));
+    })) << Messages(ann).join('\n').toStdString();
+    ann.Capture(QStringLiteral("WizardForm"), QStringLiteral("shared_programs_connect_wizard"));
+    ask(ann, {QStringLiteral("answer"), QString::number(kMsgYes)});  // the server's certificate
+    ask(ann, {QStringLiteral("click"), QStringLiteral("WizardForm"), QStringLiteral("FinButt")});
+    ASSERT_TRUE(Contains(ann, tree, QStringLiteral("=Members"))) << Messages(ann).join('\n').toStdString();
+    EXPECT_TRUE(ann.WaitFor(wizardShown, QStringLiteral("0")));
+    EXPECT_TRUE(Contains(server, caption, QStringLiteral("Server(1)"))) << server.Ask(caption).toStdString();
+    {
+        QFile saved(link);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), (QStringLiteral("network|127.0.0.1|") + portText + "\r\n").toUtf8());
+    }
+
+    // File > Close, then the link file through File > Open: the wizard connects by itself with
+    // an empty password, so the server refuses and the login window asks.
+    const QString connected = ann.Ask(caption);
+    EXPECT_TRUE(connected.contains(QStringLiteral("127.0.0.1"))) << connected.toStdString();
+    ask(ann,
+        {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"), QStringLiteral("1")});
+    ASSERT_TRUE(Contains(server, caption, QStringLiteral("Server(0)"))) << server.Ask(caption).toStdString();
+    ASSERT_TRUE(ann.WaitFor(caption, [&](const QString& c) { return c != connected; }));
+    ask(ann, {QStringLiteral("file-answer"), link});
+    ask(ann, {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuFile2"),
+              QStringLiteral("1")});
+    ASSERT_TRUE(ann.WaitFor({QStringLiteral("visible"), QStringLiteral("LoginForm")}, QStringLiteral("1")))
+        << Messages(ann).join('\n').toStdString();
+    ask(ann, {QStringLiteral("type"), QStringLiteral("LoginForm"), QStringLiteral("PassText"), QString(),
+              QStringLiteral("annpw")});
+    ask(ann, {QStringLiteral("click"), QStringLiteral("LoginForm"), QStringLiteral("OkButt")});
+    EXPECT_TRUE(Contains(ann, caption, QStringLiteral("127.0.0.1"))) << ann.Ask(caption).toStdString();
+    EXPECT_TRUE(Contains(ann, tree, QStringLiteral("=Members"))) << ann.Ask(tree).toStdString();
+    EXPECT_TRUE(Contains(server, caption, QStringLiteral("Server(1)"))) << server.Ask(caption).toStdString();
+
+    // Her recent list, as the options file keeps it when her copy ends.
+    ask(ann,
+        {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"), QStringLiteral("3")});
+    EXPECT_EQ(ann.Ended(), 0);
+    QString options;
+    QDirIterator files(Home(QStringLiteral("ann")), {QStringLiteral("options.ini")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (files.hasNext()) {
+        QFile f(files.next());
+        if (f.open(QIODevice::ReadOnly))
+            options = QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
+    }
+    EXPECT_EQ(GetPar(options, QStringLiteral("file0")), QStringLiteral("127.0.0.1::") + portText)
+        << options.toStdString();
+    EXPECT_FALSE(options.contains(QStringLiteral("annpw")));
 }
 
 // Two clients at work: what one types into is read-only on the other until it lets go.
