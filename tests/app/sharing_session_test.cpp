@@ -20,6 +20,7 @@
 #include "startup/intro_form.h"
 #include "support/fake_net_server.h"
 
+#include <QFileInfo>
 #include <QTcpServer>
 
 namespace {
@@ -416,8 +417,8 @@ TEST_F(SharingSession, AFolderMovedOnTheServerShowsInItsNewPlaceOnTheClient)
     server.wait();
 }
 
-// File > Share the database... through its wizard: the database is shared on the port typed
-// there, and another copy's user logs in.
+// File > Share the database... through its wizard: a backup is made, the database is shared
+// on the port typed there, and another copy's user logs in.
 TEST_F(SharingSession, TheShareWizardSharesOnThePortTyped)
 {
     const QString path = CreateDatabase(QStringLiteral("club.zym"));
@@ -441,11 +442,17 @@ TEST_F(SharingSession, TheShareWizardSharesOnThePortTyped)
         uitest::Focus(w.netSPort);
         uitest::PressKey(w.netSPort, 'A', kCtrl);
         uitest::Type(w.netSPort, QString::number(port));
+        uitest::Click(w.netSCheck0);
+        EXPECT_EQ(w.netSCheck0.Value(), ui::vbChecked);
         uitest::Capture(w, QStringLiteral("session_share_wizard"));
         uitest::Click(w.FinButt);
     });
     uitest::Click(MainWindow().mnuFile2(4));
     ASSERT_EQ(Model().NetMode, kNetServer) << Troubles().toStdString();
+    // The backup asked for is made beside the database before it is shared, and the choice
+    // is kept for the next time.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("club_backup.zym"))));
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("net_backup")), QStringLiteral("1"));
 
     NetTransport client;
     std::vector<NetEvent> got;
