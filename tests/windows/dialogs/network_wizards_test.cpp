@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QThread>
 
 namespace {
@@ -247,6 +248,51 @@ TEST_F(NetworkWizardPage, ALinkLineNeverTakesAPasswordTypedBefore)
     }
 }
 
+TEST_F(NetworkWizardPage, NothingRememberedLeavesTheAddressEmpty)
+{
+    OptionsModule().Net = Remembered({QStringLiteral("stale")}, 0);
+    EXPECT_FALSE(Wizard(kWizardConnect, QString(), [](WizardForm& w) {
+        EXPECT_EQ(w.netCCombo0.Text(), QString());
+        EXPECT_EQ(w.netCCombo0.ListCount(), 0);
+    }));
+}
+
+// A link line fills the page and connects as soon as the window is active; the server is not
+// there, so the page stays with the link's values for the user to correct.
+TEST_F(NetworkWizardPage, ALinkLineConnectsOnItsOwnAndAFailureKeepsThePage)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    OptionsModule().Net = Remembered({QStringLiteral("srv1")}, 1);
+    // Looked at once the attempt is over and the window takes input again.
+    bool stayed = false;
+    std::function<void()> look = [&] {
+        WizardForm& w = ui::Default<WizardForm>();
+        if (!w.Visible() || !w.Enabled() || !w.IsModal()) {
+            uitest::Later(look, 20);
+            return;
+        }
+        uitest::Pump();
+        EXPECT_FALSE(w.AutoFinish) << "taken by the activation";
+        stayed = w.Visible();
+        EXPECT_EQ(w.netCCombo0.Text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(w.netCCombo1.Text(), port);
+        EXPECT_TRUE(w.FinButt.Enabled());
+        EXPECT_FALSE(w.NetCLogLab.Visible());
+        uitest::Click(w.CancelButt);
+    };
+    uitest::Later(look, 20);
+    EXPECT_FALSE(ShowWizard(kWizardConnect, QStringLiteral("network|127.0.0.1|") + port, QString()));
+    EXPECT_TRUE(stayed);
+    // Finish ran: the address was remembered first, before the attempt.
+    EXPECT_EQ(RememberedNetAddresses(OptionsModule().Net),
+              (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("srv1")}));
+    EXPECT_EQ(Model().NetMode, kNetStandAlone);
+    EXPECT_EQ(Options().RecentFiles[0], QStringLiteral("-"));
+}
+
 TEST_F(NetworkWizardPage, SavingTheSettingsWritesOneLinkLine)
 {
     const QString link = Path(QStringLiteral("Remote DB.zym"));
@@ -375,6 +421,11 @@ TEST_F(ShareWizardPage, TheMonitorWays)
         }
         if (c.open)
             EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("net_monitor")), QStringLiteral("1"));
+        // A monitor that did not start is told, and the database is open again for this copy.
+        bool toldNotStarted = false;
+        for (const ShownMessage& m : shown_)
+            toldNotStarted |= m.Text == GetText(1864, 1);
+        EXPECT_EQ(toldNotStarted, c.startedCalls == 1 && !c.starts);
     }
 }
 
