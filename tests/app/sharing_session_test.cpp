@@ -479,6 +479,74 @@ TEST_F(SharingSession, TheShareWizardSharesOnThePortTyped)
     EXPECT_EQ(Model().NetMode, kNetStandAlone);
 }
 
+// A first start's welcome page, "Open a database shared over the network" and Finish: the
+// connect wizard comes up over the page; connected through it, both go and the server's
+// folders are there.
+TEST_F(SharingSession, TheWelcomePagesNetworkChoiceConnectsThroughTheConnectWizard)
+{
+    FakeServer server;
+    MakeServed();
+    server.Elements = StoredElements();
+    CloseMadeDatabase();
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        server.Port = probe.serverPort();
+    }
+    server.CertFolder = dir.filePath(QStringLiteral("server-certs"));
+    server.start();
+    ASSERT_TRUE(WaitFor([&] { return server.Ready.load(); }));
+    const QString port = QString::number(server.Port);
+    answers.push_back(kMsgYes);  // the server's certificate, met for the first time
+    bool welcomeUnder = false, welcomeGone = false;
+    WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& win) {
+        auto& welcome = static_cast<WizardForm&>(win);
+        ASSERT_TRUE(welcome.WelcomeFrame.Visible());
+        uitest::Click(welcome.WelcomeOpt3);
+        std::function<void()> connect = [&] {
+            WizardForm* w = nullptr;
+            for (ui::Window* f : ui::Forms())
+                if (f != &welcome && f->Name() == QLatin1String("WizardForm") && f->Visible())
+                    w = static_cast<WizardForm*>(f);
+            if (!w || !w->NetCFrame.Visible()) {
+                uitest::Later(connect, 20);
+                return;
+            }
+            uitest::Pump();
+            welcomeUnder = welcome.Visible();
+            uitest::Focus(w->netCCombo0);
+            uitest::Type(w->netCCombo0, QStringLiteral("127.0.0.1"));
+            uitest::Focus(w->netCCombo1);
+            uitest::PressKey(w->netCCombo1, 'A', kCtrl);
+            uitest::Type(w->netCCombo1, port);
+            uitest::Focus(w->NetCText1);
+            uitest::PressKey(w->NetCText1, 'A', kCtrl);
+            uitest::Type(w->NetCText1, QStringLiteral("ann"));
+            uitest::Focus(w->NetCText0);
+            uitest::Type(w->NetCText0, QStringLiteral("pw"));
+            uitest::Click(w->FinButt);
+            // A failed connection keeps the page: the test goes on without it.
+            if (w->Visible())
+                uitest::Click(w->CancelButt);
+        };
+        uitest::Later(connect, 20);
+        uitest::Click(welcome.FinButt);
+        welcomeGone = !welcome.Visible();
+        if (!welcomeGone)
+            uitest::Click(welcome.CancelButt);
+    });
+    ASSERT_TRUE(Start(QString()));
+    EXPECT_TRUE(welcomeUnder);
+    EXPECT_TRUE(welcomeGone);
+    EXPECT_EQ(Model().NetMode, kNetClient) << Troubles().toStdString();
+    EXPECT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("Served members")) != nullptr; }));
+    EXPECT_EQ(Options().RecentFiles[0], QStringLiteral("127.0.0.1::") + port);
+    uitest::Click(MainWindow().mnuQuit(1));
+    WaitFor([] { return Model().NetMode == kNetStandAlone; });
+    server.quit();
+    server.wait();
+}
+
 // File > Connect to a database... through its wizard: the recent list then holds the
 // server's "address::port"; a link file saved on its page and opened as a database connects
 // again, and a password typed before is not sent to the server the file names.
