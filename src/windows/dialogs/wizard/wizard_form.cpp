@@ -12,6 +12,7 @@
 #include "startup/message_box.h"
 #include "startup/options_file.h"
 #include "startup/product_definition.h"
+#include "startup/program_folders.h"
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
 
@@ -27,10 +28,14 @@
 
 namespace {
 
-// The text reaches the program through a file that is gone once the program has it open.
+// The text reaches the program through a file of the program's own temp folder (owner only),
+// gone once the program has it open.
 bool StartDetachedWithInput(const QString& program, const QStringList& arguments, const QString& input)
 {
-    QTemporaryFile in;
+    const QString folder = GetTempFolder();
+    if (folder.isEmpty())
+        return false;
+    QTemporaryFile in(folder + QStringLiteral("input-XXXXXX"));
     if (!in.open() || in.write(input.toUtf8()) < 0 || !in.flush())
         return false;
     QProcess process;
