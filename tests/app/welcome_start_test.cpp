@@ -93,6 +93,8 @@ TEST_F(WelcomeStart, ADeletedRecentDatabaseIsReportedAndThePageStays)
 namespace {
 
 // The connect wizard's page that the welcome page opened over itself, null while none is up.
+// It is a second window of the same name: ui::FindForm gives the welcome page's own, and
+// cancelling that one cannot end the connect wizard's modal loop above it.
 WizardForm* ConnectPageOver(const WizardForm& welcome)
 {
     for (ui::Window* f : ui::Forms())
