@@ -150,8 +150,9 @@ TEST_F(WelcomeStart, TheNetworkChoiceOpensTheConnectWizardAndLeavingItKeepsThePa
         EXPECT_TRUE(stayed);
         EXPECT_TRUE(again);
         EXPECT_TRUE(Globals().NoDatabase);
+        // Only the wizard's own word counts: the main window's timers may report theirs meanwhile.
         for (const auto& [kind, text] : events)
-            EXPECT_FALSE(text.contains(QLatin1String("not available yet"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("wizard is not available yet"))) << text.toStdString();
     }
 }
 
