@@ -116,10 +116,15 @@ struct Served {
     }
 };
 
+// Both ends are closed in main, while the application stands: the transports' threads get
+// no events after it.
+std::unique_ptr<Served> g_served;
+
 Served& Server()
 {
-    static Served served;
-    return served;
+    if (!g_served)
+        g_served = std::make_unique<Served>();
+    return *g_served;
 }
 
 // A copy of the program at the other end, as far as its transport goes.
@@ -186,14 +191,15 @@ bool Decode(int32_t id, RecordData& record)
     return whole;
 }
 
+std::unique_ptr<Client> g_reader;
+
 Client& Reader()
 {
-    static std::unique_ptr<Client> c = [] {
-        auto made = std::make_unique<Client>();
-        made->LogIn(QStringLiteral("u1"));
-        return made;
-    }();
-    return *c;
+    if (!g_reader) {
+        g_reader = std::make_unique<Client>();
+        g_reader->LogIn(QStringLiteral("u1"));
+    }
+    return *g_reader;
 }
 
 void BM_RemoteReads_Client(benchmark::State& state)
@@ -297,5 +303,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_reader.reset();
+    g_served.reset();
     return 0;
 }

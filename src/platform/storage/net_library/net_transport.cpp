@@ -900,15 +900,21 @@ TlsTransport::TlsTransport(MakeCertificateCall makeCertificate) : d(std::make_un
 TlsTransport::~TlsTransport()
 {
     d->Stopping = true;
-    d->CallIo([this] {
-        d->CloseAll();
-        delete d->Worker;
-        d->Worker = nullptr;
-        d->IoCalls.Target = nullptr;
-        d->Server = nullptr;
-        d->Ticker = nullptr;
-        return 0;
-    });
+    // The links close on the I/O thread as it ends, called directly and not through its event
+    // queue: a thread gets no event once the application is gone, and a transport that
+    // outlives it would wait for one for ever. The calls still waiting run first, in order.
+    QObject::connect(
+        &d->Thread, &QThread::finished, d->Worker,
+        [this] {
+            d->IoCalls.Run();
+            d->CloseAll();
+            delete d->Worker;
+            d->Worker = nullptr;
+            d->IoCalls.Target = nullptr;
+            d->Server = nullptr;
+            d->Ticker = nullptr;
+        },
+        Qt::DirectConnection);
     d->Thread.quit();
     d->Thread.wait();
     delete d->Owner;
