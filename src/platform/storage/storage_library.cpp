@@ -576,6 +576,12 @@ bool SetMeta(sqlite3* db, const char* key, int64_t value)
     return s.Step() == SQLITE_DONE;
 }
 
+bool MarkOpen(sqlite3* db)
+{
+    const bool marked = Exec(db, "PRAGMA synchronous = OFF") && SetMeta(db, "open_mark", 1);
+    return Exec(db, "PRAGMA synchronous = FULL") && marked;
+}
+
 int64_t GetMeta(sqlite3* db, const char* key, int64_t missing)
 {
     Statement s(db, "SELECT value FROM zym_meta WHERE key = ?1");
@@ -815,8 +821,10 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
-    // The mark says the file is open; only a proper close clears it again.
-    if (!readOnly && !SetMeta(db, "open_mark", 1)) {
+    // The mark says the file is open; only a proper close clears it again. It is written
+    // without waiting for the disk: the next commit's sync takes it along, and a crash before
+    // any such commit loses only the mark, over a file that nothing else changed.
+    if (!readOnly && !MarkOpen(db)) {
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
@@ -1435,6 +1443,20 @@ QByteArray SavepointSql(const char* verb, int level)
 
 // The outermost batch is the transaction; an inner one is a savepoint in it. A failed write
 // rolls the whole transaction back at once, and every level of it fails.
+StorageLazyWrites::StorageLazyWrites()
+{
+    StorageState& st = State();
+    if (st.db != nullptr && !st.readOnly && st.batchDepth == 0 && Exec(st.db, "PRAGMA synchronous = OFF"))
+        session_ = st.session;
+}
+
+StorageLazyWrites::~StorageLazyWrites()
+{
+    StorageState& st = State();
+    if (session_ != 0 && session_ == st.session)
+        Exec(st.db, "PRAGMA synchronous = FULL");
+}
+
 StorageBatch::StorageBatch()
 {
     StorageState& st = State();
