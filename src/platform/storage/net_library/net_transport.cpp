@@ -324,7 +324,13 @@ struct TransportImpl {
 
     bool Write(Link& link, NetFrameType type, const QByteArray& payload)
     {
-        return WriteFrames(link, EncodeNetFrame(type, payload));
+        if (!WriteFrames(link, EncodeNetFrame(type, payload)))
+            return false;
+        // A read's peer waits for this one frame: it leaves now, not at the socket's next
+        // turn of the event loop, which costs the thread another wake-up.
+        if ((type == NetFrameType::ReadReq || type == NetFrameType::ReadResp) && link.Backlog.empty())
+            link.Socket->flush();
+        return true;
     }
     // Whole frames, one or many.
     bool WriteFrames(Link& link, const QByteArray& frames)
