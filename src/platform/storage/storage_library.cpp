@@ -576,10 +576,19 @@ bool SetMeta(sqlite3* db, const char* key, int64_t value)
     return s.Step() == SQLITE_DONE;
 }
 
+// Commits that do not wait for the disk: no sync, and no checkpoint meanwhile, which would
+// copy frames into the file that the disk may not hold yet. A crash loses such a commit whole;
+// the next synced commit takes it along.
+bool SetLazyCommits(sqlite3* db, bool lazy)
+{
+    sqlite3_wal_autocheckpoint(db, lazy ? 0 : 1000);  // 1000: SQLite's own, which the file keeps
+    return Exec(db, lazy ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL");
+}
+
 bool MarkOpen(sqlite3* db)
 {
-    const bool marked = Exec(db, "PRAGMA synchronous = OFF") && SetMeta(db, "open_mark", 1);
-    return Exec(db, "PRAGMA synchronous = FULL") && marked;
+    const bool marked = SetLazyCommits(db, true) && SetMeta(db, "open_mark", 1);
+    return SetLazyCommits(db, false) && marked;
 }
 
 int64_t GetMeta(sqlite3* db, const char* key, int64_t missing)
@@ -1446,7 +1455,7 @@ QByteArray SavepointSql(const char* verb, int level)
 StorageLazyWrites::StorageLazyWrites()
 {
     StorageState& st = State();
-    if (st.db != nullptr && !st.readOnly && st.batchDepth == 0 && Exec(st.db, "PRAGMA synchronous = OFF"))
+    if (st.db != nullptr && !st.readOnly && st.batchDepth == 0 && SetLazyCommits(st.db, true))
         session_ = st.session;
 }
 
@@ -1454,7 +1463,7 @@ StorageLazyWrites::~StorageLazyWrites()
 {
     StorageState& st = State();
     if (session_ != 0 && session_ == st.session)
-        Exec(st.db, "PRAGMA synchronous = FULL");
+        SetLazyCommits(st.db, false);
 }
 
 StorageBatch::StorageBatch()
