@@ -3,7 +3,9 @@
 // same drop of one element, in the same run; and a paste of 20, 200 and 2,000 elements
 // (the copies made, the form laid out again, the copies selected as a group); one pointer
 // movement while the group of 200 is dragged (guide lines moved and painted) against the
-// same movement while one element is dragged; and the check that refuses to delete a record
+// same movement while one element is dragged (their cost is the repaint of the elements the
+// guide lines cross, counted as paints_per_move, so it follows where the lines fall and not how
+// many elements move); and the check that refuses to delete a record
 // type with records, over 100,000 records, against the folder walk alone.
 #include "widget_bench_main.h"
 #include "bench_designer.h"
@@ -20,6 +22,9 @@
 #include "platform/storage/storage_library.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +75,18 @@ void Paste(benchmark::State& state)
 }
 BENCHMARK(Paste)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The widgets painted while it stands.
+struct PaintCount : QObject {
+    int64_t Paints = 0;
+    PaintCount() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void PointerMove(benchmark::State& state)
 {
     const int members = static_cast<int>(state.range(0));
@@ -91,12 +108,14 @@ void PointerMove(benchmark::State& state)
     DragElControl(*dragged, ui::vbLeftButton, 0, 200, 30);
     QCoreApplication::processEvents();
     int i = 0;
+    PaintCount paints;
     for (auto _ : state) {
         // Back and forth over more than a grid step, so every movement moves the lines.
         DragElControl(*dragged, ui::vbLeftButton, 0, i % 2 ? 200 : 500, i % 2 ? 30 : 330);
         QCoreApplication::processEvents();
         ++i;
     }
+    state.counters["paints_per_move"] = double(paints.Paints) / double(std::max(i, 1));
     // Let go without moving anything, so the next benchmark finds the form as designed.
     DragElControl(*dragged, 0, 0, 30, 30);
     ReleaseElControl(ui::vbLeftButton);

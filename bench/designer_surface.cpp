@@ -111,6 +111,8 @@ void DragMovement(benchmark::State& state)
     for (auto _ : state) {
         const double d = 300 + (i++ % 50) * 20;
         SurfaceMouseMove(ui::vbLeftButton, 0, d, d);
+        // The repaint that the movement asked for is part of it.
+        QCoreApplication::processEvents();
     }
     SurfaceMouseUp(ui::vbLeftButton, 0, 400, 400);
     w.Hide();
@@ -126,6 +128,7 @@ void Drop(benchmark::State& state)
     for (auto _ : state) {
         const double d = 600 + (i++ % 2) * 120;
         MoveElControl(*c, d, d);
+        QCoreApplication::processEvents();
     }
     state.counters["elements"] = static_cast<double>(state.range(0));
     w.Hide();
@@ -141,6 +144,7 @@ void HandleMovement(benchmark::State& state)
     for (auto _ : state) {
         ++i;
         HandleMouseMove(0, 100 + i % 40, 100 + i % 20);
+        QCoreApplication::processEvents();
     }
     HandleMouseUp(0);
     w.Hide();
@@ -167,8 +171,10 @@ BENCHMARK(PlaceWithoutQuestions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void LayOutTheSameForm(benchmark::State& state)
 {
     DesignerForm& w = DesignerOn(1000);
-    for (auto _ : state)
+    for (auto _ : state) {
         frSet(w.Host, 0, true);
+        QCoreApplication::processEvents();
+    }
     w.Hide();
 }
 BENCHMARK(LayOutTheSameForm)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,8 +1,11 @@
 // A client's reads of the shared file beside their peer in the same run: 1,000 records of 20
 // fields read by a logged-in client over loopback TLS (each one READ_REQ answered by the
 // program as server, then decoded as the client's storage decodes it) against the same reads
-// made locally plus 1,000 round trips of an empty read. And 50 clients connecting and logging
-// in one after another against one client's login.
+// made locally plus 1,000 round trips of an empty read, and against the floor: 1,000 requests
+// and answers of the same sizes over a bare TLS socket pair on loopback, the client blocking
+// on a thread of its own and the server answering from this thread's event loop, timed in
+// turn with the reads (ratio_to_floor, goal 1.5). And 50 clients connecting and logging in
+// one after another against one client's login.
 #include "bench_file.h"
 #include "engine/database/database_builder.h"
 #include "engine/model/model_types.h"
@@ -15,19 +18,26 @@
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_net.h"
 #include "platform/storage/storage_remote.h"
+#include "platform/vb/late_library.h"
 #include "startup/intro_form.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,10 +126,15 @@ struct Served {
     }
 };
 
+// Both ends are closed in main, while the application stands: the transports' threads get
+// no events after it.
+std::unique_ptr<Served> g_served;
+
 Served& Server()
 {
-    static Served served;
-    return served;
+    if (!g_served)
+        g_served = std::make_unique<Served>();
+    return *g_served;
 }
 
 // A copy of the program at the other end, as far as its transport goes.
@@ -186,14 +201,105 @@ bool Decode(int32_t id, RecordData& record)
     return whole;
 }
 
+std::unique_ptr<Client> g_reader;
+
 Client& Reader()
 {
-    static std::unique_ptr<Client> c = [] {
-        auto made = std::make_unique<Client>();
-        made->LogIn(QStringLiteral("u1"));
-        return made;
-    }();
-    return *c;
+    if (!g_reader) {
+        g_reader = std::make_unique<Client>();
+        g_reader->LogIn(QStringLiteral("u1"));
+    }
+    return *g_reader;
+}
+
+// The floor: a bare TLS pair with the server's certificate, each request answered by an
+// answer of the size the transport sends for it (frame heads included).
+struct BareTls {
+    class Listener : public QTcpServer {
+    public:
+        QSslConfiguration Config;
+        QSslSocket* Socket = nullptr;
+        std::vector<QByteArray> Answers;  // the answer to the nth request
+        size_t Next = 0;
+        QByteArray In;
+        qsizetype RequestSize = 0;
+        void incomingConnection(qintptr d) override
+        {
+            Socket = new QSslSocket(this);
+            Socket->setSocketDescriptor(d);
+            Socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            Socket->setSslConfiguration(Config);
+            QObject::connect(Socket, &QSslSocket::readyRead, Socket, [this] {
+                In += Socket->readAll();
+                while (RequestSize > 0 && In.size() >= RequestSize) {
+                    In.remove(0, RequestSize);
+                    Socket->write(Answers[Next++ % Answers.size()]);
+                }
+            });
+            Socket->startServerEncryption();
+        }
+    } Server;
+
+    // A key and certificate of their own, made as the program makes its server's.
+    BareTls()
+    {
+        auto make = reinterpret_cast<MakeNetCertificateFn>(
+            vb::LateLibraryEntry(kNetCertLibrary, kMakeNetCertificate));
+        QByteArray keyPem;
+        QByteArray certPem;
+        if (!make || !make(&keyPem, &certPem))
+            return;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setProtocol(QSsl::TlsV1_3);
+        config.setLocalCertificate(QSslCertificate(certPem));
+        config.setPrivateKey(QSslKey(keyPem, QSsl::Ec));
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        Server.Config = config;
+        Server.listen(QHostAddress::LocalHost, 0);
+    }
+    // On a thread of its own, which the client's socket lives on from its first call to its
+    // last: a link made for the turn, then the trips alone timed. Seconds; < 0 when one failed.
+    double Trips(const std::vector<QByteArray>& requests)
+    {
+        QSslSocket client;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setProtocol(QSsl::TlsV1_3);
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        client.setSslConfiguration(config);
+        client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), Server.serverPort());
+        if (!client.waitForEncrypted(10000))
+            return -1;
+        client.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < requests.size(); ++i) {
+            client.write(requests[i]);
+            const qsizetype want = Server.Answers[i % Server.Answers.size()].size();
+            qsizetype got = 0;
+            while (got < want) {
+                if (client.bytesAvailable() == 0 && !client.waitForReadyRead(10000))
+                    return -1;
+                got += client.readAll().size();
+            }
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// The requests through the bare pair on a thread, served by this thread's event loop.
+double BareTrips(BareTls& bare, const std::vector<QByteArray>& requests)
+{
+    std::atomic<bool> done{false};
+    double seconds = -1;
+    bare.Server.Next = 0;
+    bare.Server.In.clear();
+    std::thread client([&] {
+        seconds = bare.Trips(requests);
+        done = true;
+    });
+    Spin([&] { return done.load(); });
+    client.join();
+    delete std::exchange(bare.Server.Socket, nullptr);
+    return seconds;
 }
 
 void BM_RemoteReads_Client(benchmark::State& state)
@@ -201,9 +307,27 @@ void BM_RemoteReads_Client(benchmark::State& state)
     Served& s = Server();
     Client& c = Reader();
     std::vector<QByteArray> requests;
+    std::vector<QByteArray> bareRequests;
     for (int32_t id : s.ids)
         requests.push_back("R" + QByteArray::number(id));
+    // The floor's sizes are those of the frames on the wire: one read's request and answer.
+    std::vector<QByteArray> first;
+    ReadAll(c, requests, &first);
+    BareTls bare;
+    // Every request as long as the longest, so that the bare server knows where one ends.
+    qsizetype longest = 0;
+    for (const QByteArray& r : requests)
+        longest = std::max(longest, r.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        bareRequests.push_back(
+            EncodeNetFrame(NetFrameType::ReadReq, requests[i].leftJustified(longest, ' ')));
+        bare.Server.Answers.push_back(EncodeNetFrame(NetFrameType::ReadResp, first.at(i)));
+    }
+    bare.Server.RequestSize = bareRequests.front().size();
+    double oursSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         std::vector<QByteArray> answers;
         answers.reserve(requests.size());
         if (!ReadAll(c, requests, &answers)) {
@@ -224,6 +348,22 @@ void BM_RemoteReads_Client(benchmark::State& state)
                 break;
             }
         }
+        const auto middle = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const double trips = BareTrips(bare, bareRequests);
+        if (trips < 0) {
+            state.SkipWithError("a bare TLS trip was not answered");
+            break;
+        }
+        floorSeconds += trips;
+        oursSeconds += std::chrono::duration<double>(middle - start).count();
+        state.ResumeTiming();
+    }
+    const double reads = static_cast<double>(state.iterations()) * static_cast<double>(requests.size());
+    if (reads > 0 && floorSeconds > 0) {
+        state.counters["us_per_read"] = 1e6 * oursSeconds / reads;
+        state.counters["floor_us_per_trip"] = 1e6 * floorSeconds / reads;
+        state.counters["ratio_to_floor"] = oursSeconds / floorSeconds;
     }
 }
 
@@ -297,5 +437,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_reader.reset();
+    g_served.reset();
     return 0;
 }

@@ -1,14 +1,12 @@
 // The preferences saved with the main window laid out again (a folder of 2,000 records of ten
 // fields shown, its first record open), beside its peer, the same folder shown again alone in
-// the same run; and the reconnect prompt's timer while an attempt waits for 5 seconds:
-// every tick's distance from the one before (the longest and the shortest are reported).
+// the same run.
 #include "widget_bench_main.h"
 
 #include "app/start_sequence.h"
 #include "common/param_string.h"
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
-#include "windows/dialogs/wizard/reconnect_page.h"
 #include "engine/database/database_builder.h"
 #include "engine/database/database_close.h"
 #include "engine/database/database_defaults.h"
@@ -27,12 +25,8 @@
 #include "startup/text_table.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -129,52 +123,6 @@ void ShowTheFolderAgain(benchmark::State& state)
     }
 }
 BENCHMARK(ShowTheFolderAgain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// The prompt's own timer while one attempt waits (as the network layer waits, letting events
-// through) for five seconds: the spacing of the ticks meanwhile.
-void ReconnectTicksDuringAnAttempt(benchmark::State& state)
-{
-    TheWorld();
-    double longest = 0, shortest = 1e9;
-    int ticks = 0;
-    for (auto _ : state) {
-        OptionsForm* f = NewOptionsForm();
-        std::vector<qint64> at;
-        QElapsedTimer clock;
-        ReconnectConnector() = [&](const QString&, int32_t, const QString&, const QString&) {
-            clock.start();
-            QEventLoop wait;
-            QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-            wait.exec();
-            return false;
-        };
-        auto& timer = f->Reconnect().ReconnectTimer;
-        f->actText.SetTag(QStringLiteral("19"));
-        f->actText.SetText(FreshDialogToken());
-        timer.Timer = [&at, &clock, f] {
-            if (clock.isValid())
-                at.push_back(clock.elapsed());
-            ReconnectTimerTick(*f);
-        };
-        f->Show();
-        f->Reconnect().ReconnectButt1.Click();
-        for (size_t i = 1; i < at.size(); ++i) {
-            const double gap = double(at[i] - at[i - 1]);
-            longest = std::max(longest, gap);
-            shortest = std::min(shortest, gap);
-            ++ticks;
-        }
-        StopReconnect(*f);
-        timer.Timer = [f] { ReconnectTimerTick(*f); };
-        f->Hide();
-        ReleaseOptionsForm(f);
-    }
-    ResetReconnectConnector();
-    state.counters["ticks"] = ticks;
-    state.counters["longest_ms"] = longest;
-    state.counters["shortest_ms"] = ticks ? shortest : 0;
-}
-BENCHMARK(ReconnectTicksDuringAnAttempt)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
-// Times the program's start as whole processes: to the main window shown without a database,
-// and to work mode with a database of 100,000 records in 200 folders, each start paired with
-// a start of the bare Qt program beside it (bare_qt/, a separate executable that shows one
-// empty main window), turn about, so that the ratio holds while the machine's speed drifts.
+// Times the program's start as whole processes: a user's first start to the main window
+// without a database (the examples copied into a new per-user folder), and a later start to
+// work mode with a database of 100,000 records in 200 folders, each start paired with a start
+// of the bare Qt program beside it (bare_qt/, a separate executable that shows one empty main
+// window), turn about, so that the ratio holds while the machine's speed drifts; the ratio of
+// the sums is ratio_to_floor (goal: 3 for both).
 //   bench_program_start [benchmark options]         (the pairs, under Google Benchmark)
 //   bench_program_start nodb | db <path>             (one start, prints its milliseconds)
 //   bench_program_start make <path>                  (makes the 100,000-record database)
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <spawn.h>
@@ -77,6 +80,8 @@ void CloseWelcomePages()
 }
 
 std::string g_self;
+// The per-user folders' root for a start; without it each start has a new one.
+constexpr const char* kHomeVariable = "ZYM_BENCH_HOME";
 
 std::string Beside(const char* name)
 {
@@ -160,7 +165,7 @@ void RunAgainstBareQt(benchmark::State& state, const std::vector<std::string>& p
     }
     if (peerSum > 0) {
         state.counters["bare_qt_ms"] = peerSum / static_cast<double>(state.iterations());
-        state.counters["ratio"] = programSum / peerSum;
+        state.counters["ratio_to_floor"] = programSum / peerSum;  // goal: 3
         state.counters["cpu_ms"] = Median(programCpu);
         state.counters["bare_qt_cpu_ms"] = Median(peerCpu);
         state.counters["cpu_ratio"] = Median(cpuRatios);
@@ -183,11 +188,29 @@ BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // A start ends in work mode without closing its file, which stays marked open, and the next
 // start would check the whole file and warn: each start gets a closed copy of the one made.
 // The last start's write-ahead log goes with its file, or SQLite would lay it over the copy.
+// The starts share a per-user folder that one untimed start made first, as a user's starts
+// after the first do (the first start, with its copies of the examples, is the one above).
 struct BenchDatabase {
     QTemporaryDir dir;
     QString closed = dir.filePath(QStringLiteral("made.zym"));
     std::string path = dir.filePath(QStringLiteral("start.zym")).toStdString();
-    bool made = RunProcess({g_self, "make", closed.toStdString()}) >= 0;
+    std::string home = dir.filePath(QStringLiteral("home")).toStdString();
+    bool made = RunProcess({g_self, "make", closed.toStdString()}) >= 0 && StartOnce();
+    bool StartOnce() const
+    {
+        CopyClosed();
+        UseHome(true);
+        const bool started = RunProcess({g_self, "db", path}) >= 0;
+        UseHome(false);
+        return started;
+    }
+    void UseHome(bool use) const
+    {
+        if (use)
+            setenv(kHomeVariable, home.c_str(), 1);
+        else
+            unsetenv(kHomeVariable);
+    }
     void CopyClosed() const
     {
         const QString copy = QString::fromStdString(path);
@@ -204,7 +227,9 @@ void BM_StartToWorkMode(benchmark::State& state)
         state.SkipWithError("the database was not made");
         return;
     }
+    db.UseHome(true);
     RunAgainstBareQt(state, {g_self, "db", db.path}, [] { db.CopyClosed(); });
+    db.UseHome(false);
 }
 BENCHMARK(BM_StartToWorkMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -228,9 +253,11 @@ int main(int argc, char** argv)
     // As the program's main does: the web view's engine shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+    QTemporaryDir fresh;
+    const QString home =
+        qEnvironmentVariableIsSet(kHomeVariable) ? qEnvironmentVariable(kHomeVariable) : fresh.path();
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_STATE_HOME", (home + QStringLiteral("/state")).toUtf8());
     if (mode == QLatin1String("make")) {
         InstallAllHooks();
         return MakeDatabase(QString::fromLocal8Bit(argv[2]));

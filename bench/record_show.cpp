@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -331,10 +332,15 @@ struct BareForm {
     }
 };
 
+// Its widgets go before the application does (main ends it): a widget that outlives the
+// application crashes in its destructor.
+std::unique_ptr<BareForm> g_bareForm;
+
 BareForm& TheBareForm()
 {
-    static BareForm form;
-    return form;
+    if (!g_bareForm)
+        g_bareForm = std::make_unique<BareForm>();
+    return *g_bareForm;
 }
 
 // Record after record through the bare form's fill.
@@ -368,5 +374,5 @@ BENCHMARK(BareWidgetFloorInFormOrder)->Unit(benchmark::kMillisecond)->MinTime(3.
 
 int main(int argc, char** argv)
 {
-    return RunWidgetBenchmarks(argc, argv);
+    return RunWidgetBenchmarks(argc, argv, [] { g_bareForm.reset(); });
 }

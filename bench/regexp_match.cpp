@@ -1,7 +1,6 @@
-// The regular expression of the "regexp" action on long texts: a match found at the end, a
-// pattern that fails, and a runaway pattern stopped by the match limit (the time to the error);
-// and the script loop's walk over every match of a long text.
-#include "platform/vb/vb_error.h"
+// The regular expression of the "regexp" action on long texts: a match found at the end and
+// a pattern that fails; and the script loop's walk over every match of a long text. (That a
+// runaway pattern stops at the match limit is a test's: its time is the limit's.)
 #include "startup/text_services.h"
 
 #include <benchmark/benchmark.h>
@@ -33,17 +32,6 @@ void BM_NoMatch(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 
-void BM_RunawayStopsAtTheLimit(benchmark::State& state)
-{
-    const QString text = QString(qsizetype(state.range(0)), QLatin1Char('a')) + QLatin1Char('!');
-    for (auto _ : state) {
-        try {
-            benchmark::DoNotOptimize(RegExpMatch(text, QStringLiteral("^(a+)+$")));
-        } catch (const vb::VbError&) {
-        }
-    }
-}
-
 void BM_EveryMatch(benchmark::State& state)
 {
     const QString text = Words(state.range(0));
@@ -62,5 +50,4 @@ void BM_EveryMatch(benchmark::State& state)
 BENCHMARK(BM_MatchAtTheEnd)->Arg(1 << 10)->Arg(1 << 20);
 BENCHMARK(BM_NoMatch)->Arg(1 << 10)->Arg(1 << 16);
 BENCHMARK(BM_EveryMatch)->Arg(1 << 10)->Arg(1 << 20);
-BENCHMARK(BM_RunawayStopsAtTheLimit)->Arg(30)->Arg(1000);
 BENCHMARK_MAIN();

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 using Editing = benchstyle::Designer;
@@ -41,6 +43,8 @@ void DragMove(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         f.ViewPic_MouseMove(ui::vbLeftButton, 0, 400 + 15 * (step % 40), 200 + 15 * (step % 7));
+        // The repaint that the movement asked for is part of it.
+        QCoreApplication::processEvents();
     }
     f.ViewPic_MouseUp(ui::vbLeftButton, 0, 400, 200);
 }
@@ -57,6 +61,7 @@ void BandOverHundred(benchmark::State& state)
         f.ClearMultiSel();
         state.ResumeTiming();
         Band(f);
+        QCoreApplication::processEvents();
     }
     if (f.CollectReportSelection().size() != 100)
         state.SkipWithError("the band did not select 100 elements");
@@ -91,8 +96,10 @@ void RedrawPage(benchmark::State& state)
 {
     Editing& d = TheEditing();
     d.form->LoadArea(d.Area(kRecordArea), false);
-    for (auto _ : state)
+    for (auto _ : state) {
         d.form->RedrawPage();
+        QCoreApplication::processEvents();
+    }
 }
 BENCHMARK(RedrawPage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -126,8 +133,10 @@ void RedrawPageWithFifty(benchmark::State& state)
     Editing& d = TheEditing();
     d.form->LoadArea(d.Area(kRecordArea), false);
     SelectFifty(*d.form);
-    for (auto _ : state)
+    for (auto _ : state) {
         d.form->RedrawPage();
+        QCoreApplication::processEvents();
+    }
 }
 BENCHMARK(RedrawPageWithFifty)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -4,6 +4,7 @@
 #include "widget_bench_main.h"
 #include "app/install_hooks.h"
 #include "engine/model/model_types.h"
+#include "windows/mainwin/button_bar_layout.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
 #include "windows/mainwin/user_button_bars.h"
@@ -48,13 +49,28 @@ MainForm& Window()
     return *w;
 }
 
+// The window is made wide enough for every button of the bar: past its width the bar stops
+// laying buttons out, and a longer bar would do the work of a shorter one.
 void DrawBar(benchmark::State& state)
 {
-    Window();
+    MainForm& w = Window();
+    const double width = w.Width();
     Toolbars()[0] = BarOf(static_cast<int>(state.range(0)));
+    const ToolbarDef& bar = Toolbars()[0];
+    int buttons = 0;
+    for (int i = 0; i < bar.ButtonCount; ++i)
+        buttons += EntryKind(bar, i) == kBarButton;
+    DrawUserButtonBar(0);
+    while (UserButtonBars().ButtonLayout[0].LaidOut < buttons && w.Width() < 1e7) {
+        w.SetWidth(w.Width() * 2);
+        DrawUserButtonBar(0);
+    }
     for (auto _ : state)
         DrawUserButtonBar(0);
     state.counters["laid out"] = UserButtonBars().ButtonLayout[0].LaidOut;
+    state.counters["buttons"] = buttons;
+    w.SetWidth(width);
+    DrawUserButtonBar(0);
 }
 BENCHMARK(DrawBar)->Arg(8)->Arg(30)->Arg(129)->Unit(benchmark::kMillisecond);
 

@@ -222,6 +222,8 @@ void CopyBeforeOpening(const QString& path)
 // load goes on with it.
 bool OpenFileForLoad(const QString& path, bool quiet)
 {
+    // An example may still be on its way into the per-user folder.
+    WaitForDeliveredCopies();
     if (!CheckFileAccess(path, false, true, false)) {
         CloseDB();
         ApplyUserRights();

@@ -17,11 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QSysInfo>
 #include <QTextStream>
 #include <QtEndian>
 
 #include <cstdlib>
+#include <thread>
+#include <utility>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -29,6 +32,48 @@ ProgramFoldersState& Instance()
 {
     static ProgramFoldersState state;
     return state;
+}
+
+// The examples copied into a new per-user folder: nothing of the start needs them until the
+// welcome page lists them, so they are copied beside the start instead of before it. Only
+// file copies run on the thread; what failed is told once it is joined.
+struct DeliveredCopies {
+    std::thread Copier;
+    QStringList Failed;  // written by the copier, read after the join
+    ~DeliveredCopies()
+    {
+        if (Copier.joinable())
+            Copier.join();
+    }
+    void Join()
+    {
+        if (!Copier.joinable())
+            return;
+        Copier.join();
+        for (const QString& source : std::exchange(Failed, {}))
+            ReportEvent(QStringLiteral("The example could not be copied: ") + source,
+                        QStringLiteral("warning"));
+    }
+};
+
+DeliveredCopies& Delivered()
+{
+    static DeliveredCopies copies;
+    return copies;
+}
+
+void StartDeliveredCopies(const QString& engine, const QString& folder)
+{
+    DeliveredCopies& d = Delivered();
+    d.Join();
+    const QString ext = Product().DbExt;
+    const QStringList names{QStringLiteral("example") + ext, QStringLiteral("demo") + ext,
+                            QStringLiteral("templates.dat")};
+    d.Copier = std::thread([&d, engine, folder, names] {
+        for (const QString& name : names)
+            if (QFileInfo::exists(engine + name) && !QFile::copy(engine + name, folder + name))
+                d.Failed.push_back(engine + name);
+    });
 }
 
 void CopyDefaultOptions(const QString& folder)
@@ -47,7 +92,13 @@ ProgramFoldersState& ProgramFolders()
 
 void ResetProgramFolders()
 {
+    Delivered().Join();
     Instance() = ProgramFoldersState{};
+}
+
+void WaitForDeliveredCopies()
+{
+    Delivered().Join();
 }
 
 QString GetUserDataFolder()
@@ -70,11 +121,7 @@ QString GetUserDataFolder()
             return folder;
         }
         CopyDefaultOptions(folder);
-        const QString engine = Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/");
-        const QString ext = Product().DbExt;
-        for (const QString& name :
-             {QStringLiteral("example") + ext, QStringLiteral("demo") + ext, QStringLiteral("templates.dat")})
-            QFile::copy(engine + name, folder + name);
+        StartDeliveredCopies(Globals().AppPath + QStringLiteral("KRX_QV_ENGINE/"), folder);
     } else if (!QFileInfo::exists(folder + QStringLiteral("options.ini"))) {
         CopyDefaultOptions(folder);
     }

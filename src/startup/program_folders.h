@@ -16,7 +16,10 @@ ProgramFoldersState& ProgramFolders();
 void ResetProgramFolders();
 
 // Made and filled on first use; a deleted folder or options file is restored on the next call.
+// The examples are copied into a new folder on a thread of their own, while the program starts.
 QString GetUserDataFolder();
+// Returns once the examples' copies into a new folder are done (at once when none are made).
+void WaitForDeliveredCopies();
 // Where the open dialog of databases starts: the folder of the database opened last, the
 // per-user data folder (which holds the example and the demo) before any was opened.
 QString DatabaseOpenFolder();

@@ -46,7 +46,9 @@ void AddRecentFile(const QString& path)
     files[32].clear();
     files[0] = path;
     RefreshRecentFilesMenu();
-    SaveOptionsIni();
+    // The file opened last again: the list is as it was, and the options file stays as well.
+    if (match != 0)
+        SaveOptionsIni();
 }
 
 void ClearRecentFiles()

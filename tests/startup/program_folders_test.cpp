@@ -26,6 +26,8 @@ protected:
 TEST_F(Folders, UserDataFolderIsMadeFilledAndRestored)
 {
     const QString folder = GetUserDataFolder();
+    // The examples come in beside the start.
+    WaitForDeliveredCopies();
     EXPECT_EQ(folder, tmp.path() + QStringLiteral("/data/Sample 7 05701 uid/"));
     for (const char* name : {"options.ini", "example.abc", "demo.abc", "templates.dat"})
         EXPECT_TRUE(QFileInfo::exists(folder + QString::fromLatin1(name))) << name;
@@ -45,6 +47,7 @@ TEST_F(Folders, MissingDefaultsAreReportedNotFatal)
     QFile::remove(prog + QStringLiteral("data/options.ini"));
     QFile::remove(prog + QStringLiteral("KRX_QV_ENGINE/demo.abc"));
     const QString folder = GetUserDataFolder();
+    WaitForDeliveredCopies();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("example.abc")));
     bool reported = false;

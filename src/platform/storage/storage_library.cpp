@@ -576,6 +576,21 @@ bool SetMeta(sqlite3* db, const char* key, int64_t value)
     return s.Step() == SQLITE_DONE;
 }
 
+// Commits that do not wait for the disk: no sync, and no checkpoint meanwhile, which would
+// copy frames into the file that the disk may not hold yet. A crash loses such a commit whole;
+// the next synced commit takes it along.
+bool SetLazyCommits(sqlite3* db, bool lazy)
+{
+    sqlite3_wal_autocheckpoint(db, lazy ? 0 : 1000);  // 1000: SQLite's own, which the file keeps
+    return Exec(db, lazy ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL");
+}
+
+bool MarkOpen(sqlite3* db)
+{
+    const bool marked = SetLazyCommits(db, true) && SetMeta(db, "open_mark", 1);
+    return SetLazyCommits(db, false) && marked;
+}
+
 int64_t GetMeta(sqlite3* db, const char* key, int64_t missing)
 {
     Statement s(db, "SELECT value FROM zym_meta WHERE key = ?1");
@@ -815,8 +830,10 @@ void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& statu
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
-    // The mark says the file is open; only a proper close clears it again.
-    if (!readOnly && !SetMeta(db, "open_mark", 1)) {
+    // The mark says the file is open; only a proper close clears it again. It is written
+    // without waiting for the disk: the next commit's sync takes it along, and a crash before
+    // any such commit loses only the mark, over a file that nothing else changed.
+    if (!readOnly && !MarkOpen(db)) {
         fail(kOpenStatusCantOpen, QString::fromUtf8(sqlite3_errmsg(db)));
         return;
     }
@@ -1435,6 +1452,20 @@ QByteArray SavepointSql(const char* verb, int level)
 
 // The outermost batch is the transaction; an inner one is a savepoint in it. A failed write
 // rolls the whole transaction back at once, and every level of it fails.
+StorageLazyWrites::StorageLazyWrites()
+{
+    StorageState& st = State();
+    if (st.db != nullptr && !st.readOnly && st.batchDepth == 0 && SetLazyCommits(st.db, true))
+        session_ = st.session;
+}
+
+StorageLazyWrites::~StorageLazyWrites()
+{
+    StorageState& st = State();
+    if (session_ != 0 && session_ == st.session)
+        SetLazyCommits(st.db, false);
+}
+
 StorageBatch::StorageBatch()
 {
     StorageState& st = State();

@@ -138,6 +138,20 @@ private:
     bool done_ = false;
 };
 
+// While one stands, each write reaches the disk with the next synced commit instead of its
+// own: for what the program itself keeps while a file opens (a default it fills in), which a
+// crash may lose and the next open writes again. Inside a batch it changes nothing.
+class StorageLazyWrites {
+public:
+    StorageLazyWrites();
+    ~StorageLazyWrites();
+    StorageLazyWrites(const StorageLazyWrites&) = delete;
+    StorageLazyWrites& operator=(const StorageLazyWrites&) = delete;
+
+private:
+    uint32_t session_ = 0;  // the open file it made lazy; 0 for none
+};
+
 // True when a read of the current element asked for more than its body holds: the values
 // read then are zeros or empty, and the body is damaged.
 bool StorageReadDamaged();

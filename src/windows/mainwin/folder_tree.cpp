@@ -1,4 +1,5 @@
 #include "windows/mainwin/folder_tree.h"
+#include "platform/storage/storage_library.h"
 
 #include "common/number_text.h"
 #include "common/param_string.h"
@@ -67,8 +68,12 @@ void BuildTree()
     ClearRootTree();
     RootData top;
     LoadRootEl(kTreeTopFolder, top, 0, false);
-    top.Name = QStringLiteral("Root");
-    SaveRootEl(kTreeTopFolder, top, false);
+    // Named once, and not waited for: a start that finds the name in place writes nothing.
+    if (top.Name != QLatin1String("Root")) {
+        top.Name = QStringLiteral("Root");
+        StorageLazyWrites lazy;
+        SaveRootEl(kTreeTopFolder, top, false);
+    }
     for (int32_t i = 0; i < top.SubRootCount && static_cast<size_t>(i) < top.SubRootID.size(); ++i)
         AddRootNode(top.SubRootID[static_cast<size_t>(i)], false);
 }

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -229,6 +232,23 @@ TEST_F(NetLoopback, DisconnectWithoutLinkStillGivesLinkLost)
     lone.T->DisConnect();
     EXPECT_TRUE(lone.WaitFor(kNetLinkLost));
     EXPECT_GT(lone.T->ToServer("CINF"), 0);
+}
+
+// A transport kept past the application's end (in a static, say) still closes its links and
+// ends its thread, though no event reaches that thread any more.
+TEST_F(NetLoopback, ATransportThatOutlivesTheApplicationEndsWithoutWaiting)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<Peer> client = Join();
+            alarm(20);  // a hang ends the run with SIGALRM
+            QCoreApplication::instance()->~QCoreApplication();
+            client.reset();
+            server.T.reset();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NetLoopback, CertificateIsMadeOnceAndReused)

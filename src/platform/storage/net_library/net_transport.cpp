@@ -325,7 +325,13 @@ struct TransportImpl {
 
     bool Write(Link& link, NetFrameType type, const QByteArray& payload)
     {
-        return WriteFrames(link, EncodeNetFrame(type, payload));
+        if (!WriteFrames(link, EncodeNetFrame(type, payload)))
+            return false;
+        // A read's peer waits for this one frame: it leaves now, not at the socket's next
+        // turn of the event loop, which costs the thread another wake-up.
+        if ((type == NetFrameType::ReadReq || type == NetFrameType::ReadResp) && link.Backlog.empty())
+            link.Socket->flush();
+        return true;
     }
     // Whole frames, one or many.
     bool WriteFrames(Link& link, const QByteArray& frames)
@@ -901,15 +907,21 @@ TlsTransport::TlsTransport(MakeCertificateCall makeCertificate) : d(std::make_un
 TlsTransport::~TlsTransport()
 {
     d->Stopping = true;
-    d->CallIo([this] {
-        d->CloseAll();
-        delete d->Worker;
-        d->Worker = nullptr;
-        d->IoCalls.Target = nullptr;
-        d->Server = nullptr;
-        d->Ticker = nullptr;
-        return 0;
-    });
+    // The links close on the I/O thread as it ends, called directly and not through its event
+    // queue: a thread gets no event once the application is gone, and a transport that
+    // outlives it would wait for one for ever. The calls still waiting run first, in order.
+    QObject::connect(
+        &d->Thread, &QThread::finished, d->Worker,
+        [this] {
+            d->IoCalls.Run();
+            d->CloseAll();
+            delete d->Worker;
+            d->Worker = nullptr;
+            d->IoCalls.Target = nullptr;
+            d->Server = nullptr;
+            d->Ticker = nullptr;
+        },
+        Qt::DirectConnection);
     d->Thread.quit();
     d->Thread.wait();
     delete d->Owner;

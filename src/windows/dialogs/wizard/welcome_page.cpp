@@ -61,6 +61,8 @@ constexpr TwipsRect kList{240, 2040, 4815, 1095};
 std::vector<WelcomeRow> WelcomeRows(const std::array<QString, kRecentSlots>& recent)
 {
     std::vector<WelcomeRow> rows;
+    // A first start copies the examples while it starts: the page lists them once they are in.
+    WaitForDeliveredCopies();
     rows.push_back({GetText(1941, 0), QStringLiteral("file-1"), QStringLiteral("open")});
     if (QFileInfo::exists(ExampleDatabasePath()))
         rows.push_back({GetText(1941, 1), QStringLiteral("example"), QStringLiteral("filekrx")});
