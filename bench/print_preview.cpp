@@ -4,7 +4,10 @@
 // and at the last page, 1,000 and 10,000 records; (b) a zoom step; (c) the report built by
 // choosing the style in the dialog, against its peer in the same run, the headless run of
 // the same report to its first recorded page; (d) the results window's long sheet of
-// 100,000 records: opening it, then a scroll step at its top, middle and end.
+// 100,000 records: opening it, then a scroll step at its top, middle and end; (e) page 1
+// shown again (recorded anew, painted, on the screen), against its floor in the same loop,
+// painting that page alone at the same size (ratio_to_floor, goal 2).
+#include "bench_floor.h"
 #include "widget_bench_main.h"
 #include "list_report.h"
 
@@ -25,6 +28,8 @@
 #include "startup/globals.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -187,6 +192,46 @@ void BM_SheetScroll(benchmark::State& state)
     state.counters["steps"] = max;
 }
 
+// (e) Page 1 shown: turned back to from page 2 with the first-page button, the page dropped
+// before, so that it is recorded, painted and shown as at the first show ...
+void BM_PreviewPageOne(benchmark::State& state)
+{
+    PrinterForm& d = ShownDialog(int(state.range(0)));
+    const double zoom = (d.ZoomLevel + 1) / 5.0;
+    const QSizeF a4 = PaperTwips(9, 1);
+    const QSize pixels(int(std::lround(a4.width() * zoom / draw::kTwipsPerScreenPixel)),
+                       int(std::lround(a4.height() * zoom / draw::kTwipsPerScreenPixel)));
+    QImage image(pixels, QImage::Format_RGB32);
+    // The floor's page: recorded once, plainly, so that painting it shapes its texts as any
+    // painter drawing them does.
+    ReportPages plain = CurrentReportPages(a4.width(), a4.height());
+    const draw::Recording& page = plain.Page(0);
+    benchfloor::Pair pair;
+    for (auto _ : state) {
+        Renderer().CurrentPage = 1;
+        d.RenderPreviewPage();
+        d.Pages()->Drop(0);
+        Shown();
+        pair.Round(
+            state,
+            [&] {
+                d.PageButt1.Click();
+                Shown();
+            },
+            // ... and its floor: that page painted alone, whole, at the size shown.
+            [&] {
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                draw::PaintRecording(painter, page, 0,
+                                     1440.0 / draw::kTwipsPerScreenPixel * zoom / page.Dpi());
+            });
+    }
+    pair.Report(state, 2.0);
+}
+
+BENCHMARK(BM_PreviewPageOne)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurn)
     ->Args({1000, 0})
     ->Args({1000, 1})
