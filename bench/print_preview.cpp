@@ -131,24 +131,50 @@ void BM_DialogBuild(benchmark::State& state)
 // ... and its peer: the same report run headless to its first recorded page. Its progress
 // goes nowhere: told to the dialog, it would open the dialog's wait panel (its painting is
 // the dialog's work) and leave it open, so that the dialog refused the next build.
-void BM_HeadlessBuild(benchmark::State& state)
+void HeadlessBuild()
 {
-    ShownDialog(int(state.range(0)));
     ReportPagesCalls().ShowPrintProgress = [](int32_t) { return true; };
     const QSizeF a4 = PaperTwips(9, 1);
     const std::optional<int32_t> index = FindRSIndex(g_fixture->style);
-    for (auto _ : state) {
-        SetReportDrawFlags(true, false);
-        LoadCurrentRS(*index);
-        FillReportCharts(false);
-        draw::Recording scratch;
-        PageCanvas measure(&scratch, a4.width(), a4.height(), true);
-        RunReport(measure, int32_t(a4.height()));
-        ReportPages pages = CurrentReportPages(a4.width(), a4.height());
-        benchmark::DoNotOptimize(pages.Page(0).Items().size());
-    }
+    SetReportDrawFlags(true, false);
+    LoadCurrentRS(*index);
+    FillReportCharts(false);
+    draw::Recording scratch;
+    PageCanvas measure(&scratch, a4.width(), a4.height(), true);
+    RunReport(measure, int32_t(a4.height()));
+    ReportPages pages = CurrentReportPages(a4.width(), a4.height());
+    benchmark::DoNotOptimize(pages.Page(0).Items().size());
     ResetReportPagesHooks();
 }
+
+void BM_HeadlessBuild(benchmark::State& state)
+{
+    ShownDialog(int(state.range(0)));
+    for (auto _ : state)
+        HeadlessBuild();
+}
+
+// (c) both in one loop (ratio_to_floor, goal 1.3).
+void BM_DialogBuildAgainstHeadless(benchmark::State& state)
+{
+    PrinterForm& d = ShownDialog(int(state.range(0)));
+    benchfloor::Pair pair;
+    for (auto _ : state)
+        pair.Round(
+            state,
+            [&] {
+                d.TmpCombo_Click();
+                Shown();
+            },
+            HeadlessBuild);
+    pair.Report(state, 1.3);
+}
+BENCHMARK(BM_DialogBuildAgainstHeadless)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // (d) The long sheet of 100,000 records: opened, ...
 void BM_SheetOpen(benchmark::State& state)
