@@ -1,5 +1,9 @@
 // A calculated field of 20 operators, compiled once and evaluated a million times with
-// changing field values, next to the same arithmetic written directly in C++.
+// changing field values, next to the same arithmetic written directly in C++; and both in
+// one loop, the evaluation against direct C++ reading the same field texts
+// (ratio_to_floor, goal 5).
+#include "bench_floor.h"
+
 #include "app/install_hooks.h"
 #include "engine/model/model_types.h"
 #include "formula/builtin_functions.h"
@@ -61,9 +65,25 @@ struct Fixture {
     }
 };
 
+// The records' host: it holds the field texts and reads them in place, as direct C++ does.
+struct HeldTextsHost : ReplaceableFormulaHost {
+    Fixture* fixture = nullptr;
+    double FieldValue(const RecordData*, int32_t field) override
+    {
+        return ValD(fixture->texts[fixture->current][field], false);
+    }
+};
+
 Fixture& F()
 {
     static Fixture fixture;
+    static HeldTextsHost host = [] {
+        HeldTextsHost h;
+        h.fixture = &fixture;
+        h.below = &Host();
+        return h;
+    }();
+    SetFormulaHost(&host);
     return fixture;
 }
 
@@ -121,6 +141,36 @@ void BM_DirectArithmetic(benchmark::State& state)
     });
 }
 
+// The evaluation and its floor, direct C++ from the field texts, in turns of all value sets.
+void BM_FormulaAgainstDirect(benchmark::State& state)
+{
+    Fixture& fx = F();
+    benchfloor::Pair pair;
+    double sum = 0;
+    const auto rows = [&](auto compute) {
+        return [&fx, &sum, compute] {
+            for (int i = 0; i < kValueSets; ++i) {
+                fx.current = i;
+                sum += compute(fx);
+            }
+            benchmark::DoNotOptimize(sum);
+        };
+    };
+    const auto evaluate = rows([](Fixture& f) {
+        FormulaContext ctx;
+        ctx.Rec = &f.record;
+        return EvaluateFormula(ctx, f.formula);
+    });
+    const auto direct = rows([](Fixture& f) {
+        const auto& t = f.texts[f.current];
+        return Direct(ValD(t[1]), ValD(t[2]), ValD(t[3]), ValD(t[4]));
+    });
+    for (auto _ : state)
+        pair.Round(state, evaluate, direct);
+    pair.Report(state, 5.0, kValueSets);
+}
+
+BENCHMARK(BM_FormulaAgainstDirect)->Iterations(2000)->UseManualTime();
 BENCHMARK(BM_FormulaEvaluate)->Iterations(1000000);
 BENCHMARK(BM_FormulaPasses)->Iterations(1000000);
 BENCHMARK(BM_DirectFromFieldTexts)->Iterations(1000000);

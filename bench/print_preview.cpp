@@ -4,7 +4,10 @@
 // and at the last page, 1,000 and 10,000 records; (b) a zoom step; (c) the report built by
 // choosing the style in the dialog, against its peer in the same run, the headless run of
 // the same report to its first recorded page; (d) the results window's long sheet of
-// 100,000 records: opening it, then a scroll step at its top, middle and end.
+// 100,000 records: opening it, then a scroll step at its top, middle and end; (e) page 1
+// shown again (recorded anew, painted, on the screen), against its floor in the same loop,
+// painting that page alone at the same size (ratio_to_floor, goal 2).
+#include "bench_floor.h"
 #include "widget_bench_main.h"
 #include "list_report.h"
 
@@ -25,6 +28,8 @@
 #include "startup/globals.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -126,24 +131,50 @@ void BM_DialogBuild(benchmark::State& state)
 // ... and its peer: the same report run headless to its first recorded page. Its progress
 // goes nowhere: told to the dialog, it would open the dialog's wait panel (its painting is
 // the dialog's work) and leave it open, so that the dialog refused the next build.
-void BM_HeadlessBuild(benchmark::State& state)
+void HeadlessBuild()
 {
-    ShownDialog(int(state.range(0)));
     ReportPagesCalls().ShowPrintProgress = [](int32_t) { return true; };
     const QSizeF a4 = PaperTwips(9, 1);
     const std::optional<int32_t> index = FindRSIndex(g_fixture->style);
-    for (auto _ : state) {
-        SetReportDrawFlags(true, false);
-        LoadCurrentRS(*index);
-        FillReportCharts(false);
-        draw::Recording scratch;
-        PageCanvas measure(&scratch, a4.width(), a4.height(), true);
-        RunReport(measure, int32_t(a4.height()));
-        ReportPages pages = CurrentReportPages(a4.width(), a4.height());
-        benchmark::DoNotOptimize(pages.Page(0).Items().size());
-    }
+    SetReportDrawFlags(true, false);
+    LoadCurrentRS(*index);
+    FillReportCharts(false);
+    draw::Recording scratch;
+    PageCanvas measure(&scratch, a4.width(), a4.height(), true);
+    RunReport(measure, int32_t(a4.height()));
+    ReportPages pages = CurrentReportPages(a4.width(), a4.height());
+    benchmark::DoNotOptimize(pages.Page(0).Items().size());
     ResetReportPagesHooks();
 }
+
+void BM_HeadlessBuild(benchmark::State& state)
+{
+    ShownDialog(int(state.range(0)));
+    for (auto _ : state)
+        HeadlessBuild();
+}
+
+// (c) both in one loop (ratio_to_floor, goal 1.3).
+void BM_DialogBuildAgainstHeadless(benchmark::State& state)
+{
+    PrinterForm& d = ShownDialog(int(state.range(0)));
+    benchfloor::Pair pair;
+    for (auto _ : state)
+        pair.Round(
+            state,
+            [&] {
+                d.TmpCombo_Click();
+                Shown();
+            },
+            HeadlessBuild);
+    pair.Report(state, 1.3);
+}
+BENCHMARK(BM_DialogBuildAgainstHeadless)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // (d) The long sheet of 100,000 records: opened, ...
 void BM_SheetOpen(benchmark::State& state)
@@ -187,6 +218,46 @@ void BM_SheetScroll(benchmark::State& state)
     state.counters["steps"] = max;
 }
 
+// (e) Page 1 shown: turned back to from page 2 with the first-page button, the page dropped
+// before, so that it is recorded, painted and shown as at the first show ...
+void BM_PreviewPageOne(benchmark::State& state)
+{
+    PrinterForm& d = ShownDialog(int(state.range(0)));
+    const double zoom = (d.ZoomLevel + 1) / 5.0;
+    const QSizeF a4 = PaperTwips(9, 1);
+    const QSize pixels(int(std::lround(a4.width() * zoom / draw::kTwipsPerScreenPixel)),
+                       int(std::lround(a4.height() * zoom / draw::kTwipsPerScreenPixel)));
+    QImage image(pixels, QImage::Format_RGB32);
+    // The floor's page: recorded once, plainly, so that painting it shapes its texts as any
+    // painter drawing them does.
+    ReportPages plain = CurrentReportPages(a4.width(), a4.height());
+    const draw::Recording& page = plain.Page(0);
+    benchfloor::Pair pair;
+    for (auto _ : state) {
+        Renderer().CurrentPage = 1;
+        d.RenderPreviewPage();
+        d.Pages()->Drop(0);
+        Shown();
+        pair.Round(
+            state,
+            [&] {
+                d.PageButt1.Click();
+                Shown();
+            },
+            // ... and its floor: that page painted alone, whole, at the size shown.
+            [&] {
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                draw::PaintRecording(painter, page, 0,
+                                     1440.0 / draw::kTwipsPerScreenPixel * zoom / page.Dpi());
+            });
+    }
+    pair.Report(state, 2.0);
+}
+
+BENCHMARK(BM_PreviewPageOne)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurn)
     ->Args({1000, 0})
     ->Args({1000, 1})

@@ -1,5 +1,8 @@
 // Loading 100,000 records of 20 fields through the record cache and reading one field of
-// each, against reading the same values from a plain SQLite table in the same run.
+// each, against reading the same values from a plain SQLite table in the same run; and the
+// first reads of 1,000 to 1,000,000 records against the plain table's reads by ID in one
+// loop (ratio_to_floor, goal 1.5).
+#include "bench_floor.h"
 #include "bench_file.h"
 #include "engine/database/database_builder.h"
 #include "engine/records/record_cache.h"
@@ -35,13 +38,14 @@ struct Fixture {
     QTemporaryDir dir;
     std::vector<int32_t> ids;
     sqlite3* plain = nullptr;
+    int records = 0;
 
-    Fixture()
+    explicit Fixture(int n = kRecords) : records(n)
     {
         CreateBenchFile(dir);
         StorageBatch batch;
-        ids.reserve(kRecords);
-        for (int i = 0; i < kRecords; ++i) {
+        ids.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
             FieldValues fields;
             for (int f = 1; f <= kFields; ++f)
                 fields.emplace_back(f, Value(i, f));
@@ -49,11 +53,13 @@ struct Fixture {
         }
         batch.Commit();
 
-        // The same values in a plain table of its own file, same journal and sync settings.
+        // The same values in a plain table of its own file, same locking, journal and sync
+        // settings as the database file.
         const QByteArray path = dir.filePath(QStringLiteral("plain.sqlite")).toUtf8();
         sqlite3_open(path.constData(), &plain);
-        sqlite3_exec(plain, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(plain,
+                     "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;",
+                     nullptr, nullptr, nullptr);
         QByteArray create = "CREATE TABLE t (id INTEGER PRIMARY KEY";
         for (int f = 1; f <= kFields; ++f)
             create += ", f" + QByteArray::number(f) + " TEXT";
@@ -64,7 +70,7 @@ struct Fixture {
         sqlite3_stmt* st = nullptr;
         sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(plain, (insert + ")").constData(), -1, &st, nullptr);
-        for (int i = 0; i < kRecords; ++i) {
+        for (int i = 0; i < n; ++i) {
             sqlite3_bind_int64(st, 1, ids[size_t(i)]);
             for (int f = 1; f <= kFields; ++f) {
                 const QByteArray v = Value(i, f).toUtf8();
@@ -75,6 +81,8 @@ struct Fixture {
         }
         sqlite3_finalize(st);
         sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        // Read as a table at rest is read, not through a log of every page just written.
+        sqlite3_exec(plain, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     }
     ~Fixture()
     {
@@ -132,31 +140,65 @@ void BM_RecordCachePacked(benchmark::State& state)
 }
 
 // The same field of the same records from a plain table, one look-up by ID each.
+int64_t ReadPlain(sqlite3* plain, const std::vector<int32_t>& ids)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "SELECT f" + QByteArray::number(kReadField) + " FROM t WHERE id = ?1";
+    sqlite3_prepare_v2(plain, sql.constData(), -1, &st, nullptr);
+    int64_t total = 0;
+    for (int32_t id : ids) {
+        sqlite3_bind_int64(st, 1, id);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            total += QString::fromUtf8(text, sqlite3_column_bytes(st, 0)).size();
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return total;
+}
+
 void BM_PlainSqliteTable(benchmark::State& state)
 {
     Fixture& d = Data();
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = "SELECT f" + QByteArray::number(kReadField) + " FROM t WHERE id = ?1";
-    sqlite3_prepare_v2(d.plain, sql.constData(), -1, &st, nullptr);
-    for (auto _ : state) {
-        int64_t total = 0;
-        for (int32_t id : d.ids) {
-            sqlite3_bind_int64(st, 1, id);
-            if (sqlite3_step(st) == SQLITE_ROW) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                total += QString::fromUtf8(text, sqlite3_column_bytes(st, 0)).size();
-            }
-            sqlite3_reset(st);
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    sqlite3_finalize(st);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadPlain(d.plain, d.ids));
     state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// First reads of n records against the plain table's reads of the same field, in turns.
+void BM_FirstReadsAgainstPlainTable(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    static std::unique_ptr<Fixture> sized;
+    if (!sized || sized->records != n) {
+        sized.reset();
+        sized = std::make_unique<Fixture>(n);
+    }
+    benchfloor::Pair pair;
+    for (auto _ : state) {
+        ResetRecordStore();
+        ResetElementIdMaps();
+        ResetRecordCache();
+        pair.Round(
+            state, [&] { benchmark::DoNotOptimize(ReadThroughCache(sized->ids)); },
+            [&] { benchmark::DoNotOptimize(ReadPlain(sized->plain, sized->ids)); });
+    }
+    pair.Report(state, 1.5, n);
+    sized.reset();
 }
 
 BENCHMARK(BM_PlainSqliteTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RecordCacheFromFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RecordCachePacked)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstReadsAgainstPlainTable)
+    ->Args({1000})
+    ->Args({10000})
+    ->Args({100000})
+    ->Args({1000000})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

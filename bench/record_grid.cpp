@@ -2,6 +2,10 @@
 // with two colour rules, grouped by one field and not grouped, against the same grid
 // showing 1,000 records: the fill with the first painted page, paging through 1,000 pages,
 // and refreshing one record's row after a field change. Also the memory of unfilled rows.
+// The grouped first fill against a plain SQLite walk over the same bodies in one loop
+// (ratio_to_floor; the goal is under 50 ms at 100,000 records, the peer took 30-33 ms).
+#include "bench_floor.h"
+
 #include "engine/records/record_fields.h"
 #include "engine/model/rule_sets.h"
 #include "engine/model/element_id_maps.h"
@@ -223,50 +227,81 @@ BENCHMARK(BM_FillAndFirstPage)
 // The peer of the grouped fill: the same stored bodies read through plain SQLite on the
 // program's own connection, each grouping value found in its body and counted among the
 // distinct ones: what any fill that reads the bodies must do at least.
+size_t GroupingValuesPlainSqlite(const std::vector<int32_t>& ids, int n)
+{
+    sqlite3* db = storage::OpenDatabase();
+    std::unordered_set<std::string_view> values;
+    std::deque<std::string> kept;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, body FROM zym_elements WHERE id BETWEEN ?1 AND ?2 ORDER BY id", -1,
+                       &st, nullptr);
+    sqlite3_bind_int64(st, 1, ids.front());
+    sqlite3_bind_int64(st, 2, ids[size_t(n) - 1]);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 1));
+        const int size = sqlite3_column_bytes(st, 1);
+        // Tag, ID, form, folder, count; the field IDs, the end offsets, the values.
+        if (size < 18)
+            continue;
+        int16_t count = 0;
+        std::memcpy(&count, p + 16, 2);
+        const char* fieldIds = p + 18;
+        const char* ends = fieldIds + count * 4;
+        for (int i = 0; i < count; ++i) {
+            int32_t field = 0;
+            std::memcpy(&field, fieldIds + i * 4, 4);
+            if (field != kGroupField)
+                continue;
+            int32_t start = 0, end = 0;
+            if (i > 0)
+                std::memcpy(&start, ends + (i - 1) * 4, 4);
+            std::memcpy(&end, ends + i * 4, 4);
+            const std::string_view v(p + 18 + count * 8 + start, size_t(end - start));
+            if (values.find(v) == values.end())
+                values.insert(kept.emplace_back(v));
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    return values.size();
+}
+
 void BM_GroupingValuesPlainSqlite(benchmark::State& state)
 {
     Fixture& d = Data(int(state.range(0)));
-    const int n = int(state.range(0));
-    sqlite3* db = storage::OpenDatabase();
     size_t distinct = 0;
-    for (auto _ : state) {
-        std::unordered_set<std::string_view> values;
-        std::deque<std::string> kept;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id, body FROM zym_elements WHERE id BETWEEN ?1 AND ?2 ORDER BY id", -1,
-                           &st, nullptr);
-        sqlite3_bind_int64(st, 1, d.ids.front());
-        sqlite3_bind_int64(st, 2, d.ids[size_t(n) - 1]);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 1));
-            const int size = sqlite3_column_bytes(st, 1);
-            // Tag, ID, form, folder, count; the field IDs, the end offsets, the values.
-            if (size < 18)
-                continue;
-            int16_t count = 0;
-            std::memcpy(&count, p + 16, 2);
-            const char* fieldIds = p + 18;
-            const char* ends = fieldIds + count * 4;
-            for (int i = 0; i < count; ++i) {
-                int32_t field = 0;
-                std::memcpy(&field, fieldIds + i * 4, 4);
-                if (field != kGroupField)
-                    continue;
-                int32_t start = 0, end = 0;
-                if (i > 0)
-                    std::memcpy(&start, ends + (i - 1) * 4, 4);
-                std::memcpy(&end, ends + i * 4, 4);
-                const std::string_view v(p + 18 + count * 8 + start, size_t(end - start));
-                if (values.find(v) == values.end())
-                    values.insert(kept.emplace_back(v));
-                break;
-            }
-        }
-        sqlite3_finalize(st);
-        distinct = values.size();
-    }
+    for (auto _ : state)
+        distinct = GroupingValuesPlainSqlite(d.ids, int(state.range(0)));
     state.counters["values"] = double(distinct);
 }
+
+// The grouped first fill and its peer in one loop: goal under 50 ms at 100,000 records
+// (work_us), ratio_to_floor against the plain walk over the same bodies.
+void BM_GroupedFirstFillAgainstPlainSqlite(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Fixture& d = Data(n);
+    ui::Grid& g = d.window->G;
+    tsSet(g, StyleText(true));
+    benchfloor::Pair pair;
+    for (auto _ : state) {
+        ResetStoredValueMemo();
+        pair.Round(
+            state, [&] { Fill(g, n); },
+            [&] { benchmark::DoNotOptimize(GroupingValuesPlainSqlite(d.ids, n)); });
+    }
+    pair.Report(state, 50.0 / 31.5);
+    state.counters["goal_ms"] = 50.0;
+}
+BENCHMARK(BM_GroupedFirstFillAgainstPlainSqlite)
+    ->ArgNames({"records"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_GroupingValuesPlainSqlite)
     ->ArgNames({"records"})
     ->Arg(1000)

@@ -1,7 +1,9 @@
 // Showing record after record of a 100,000-record folder in a form of 100 elements of mixed
 // kinds (frSetRecord: the record read, the controls filled, rules and locks applied), against
 // its floor: the same record read, the same fields' texts taken with GetFieldText and put
-// into bare Qt widgets of the same kinds and fonts with the Qt calls the controls come down to.
+// into bare Qt widgets of the same kinds and fonts with the Qt calls the controls come down to;
+// and both in one loop (ratio_to_floor, goal 1.15).
+#include "bench_floor.h"
 #include "widget_bench_main.h"
 #include "session/database_session.h"
 #include "bench_login.h"
@@ -369,6 +371,37 @@ void BareWidgetFloorInFormOrder(benchmark::State& state)
     RunBareForm(state, &BareForm::FillInFormOrder);
 }
 BENCHMARK(BareWidgetFloorInFormOrder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Showing records and the floor filling the bare form, in turns of 50 records each.
+void ShowRecordAgainstBareWidgets(benchmark::State& state)
+{
+    constexpr int kTurn = 50;
+    World& w = TheWorld();
+    BareForm& form = TheBareForm();
+    size_t shown = 0, filled = 0;
+    benchfloor::Pair pair;
+    for (auto _ : state)
+        pair.Round(
+            state,
+            [&] {
+                for (int k = 0; k < kTurn; ++k) {
+                    if (Model().RecordNow.ID > 0)
+                        RecordCacheRelease(Model().RecordNow, false, true);
+                    Model().RecordNow = RecordData();
+                    if (!frSetRecord(w.Ids[shown++ % w.Ids.size()], false, false, false))
+                        state.SkipWithError("the record was not shown");
+                }
+            },
+            [&] {
+                for (int k = 0; k < kTurn; ++k) {
+                    RecordData r;
+                    neLoadZqRec(w.Ids[filled++ % w.Ids.size()], r, false, true);
+                    form.Fill(r);
+                }
+            });
+    pair.Report(state, 1.15, kTurn);
+}
+BENCHMARK(ShowRecordAgainstBareWidgets)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

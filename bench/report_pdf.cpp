@@ -1,8 +1,11 @@
 // Speed of a report run from collecting its records to the finished PDF: a list report of
-// 1,000 and 10,000 records (5 field elements a record, a title, a page header, a page footer
+// 1,000 to 100,000 records (5 field elements a record, a title, a page header, a page footer
 // with "page n of m", a summary with a sum), with 5 fields per record. (a) the whole way, with
-// pages a second; (b) painting its recorded pages into PDF, against its peer, QPdfWriter
-// drawing the same texts and lines directly; the peak memory the pages took above the run.
+// pages a second, against its floor in the same loop, QPdfWriter drawing the same texts and
+// lines of every page into a file (ratio_to_floor, goal 1.5); (b) painting its recorded pages
+// into PDF, against its peer, QPdfWriter drawing the same texts and lines directly; the peak
+// memory the pages took above the run.
+#include "bench_floor.h"
 #include "list_report.h"
 
 #include "common/param_string.h"
@@ -75,22 +78,92 @@ void Prepare()
     RunReport(measure, int32_t(kA4.height()));
 }
 
-// (a) From collecting the records to the finished file.
+// What a page holds, as a plain loop would draw it: texts in their fonts, frames.
+struct Item {
+    QRect rect;
+    QString text;
+    QFont font;
+    bool line;
+};
+using PageItems = std::vector<std::vector<Item>>;
+
+PageItems ItemsOf(ReportPages& pages, int count)
+{
+    PageItems items(static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p) {
+        const draw::Recording& rec = pages.Page(p);
+        for (const draw::Primitive& prim : rec.Items()) {
+            if (prim.kind == draw::Prim::Text)
+                items[size_t(p)].push_back(
+                    {prim.rect, rec.Text(prim), draw::ToQFont(rec.FontOf(prim), rec.FontDpi(prim)), false});
+            else
+                items[size_t(p)].push_back({prim.rect, QString(), QFont(), true});
+        }
+        pages.Drop(p);
+    }
+    return items;
+}
+
+void DrawItems(QPdfWriter& pdf, QPainter& painter, const PageItems& items)
+{
+    for (size_t p = 0; p < items.size(); ++p) {
+        if (p > 0)
+            pdf.newPage();
+        for (const Item& it : items[p]) {
+            if (it.line) {
+                painter.drawRect(it.rect);
+            } else {
+                painter.setFont(it.font);
+                painter.drawText(it.rect.bottomLeft(), it.text);
+            }
+        }
+    }
+}
+
+// The floor of (a): the texts and lines of every page drawn by QPdfWriter into a file.
+void PlainLoopToPdf(const QString& path, const PageItems& items)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QPdfWriter pdf(&file);
+    pdf.setResolution(int(draw::kPrinterDpi));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&pdf);
+    DrawItems(pdf, painter, items);
+    painter.end();
+}
+
+// (a) From collecting the records to the finished file, against the floor in the same loop.
 void BM_ReportToPdf(benchmark::State& state)
 {
-    Use(static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(state.range(0));
+    Use(n);
     const QString path = g_fixture->dir.filePath(QStringLiteral("report.pdf"));
+    const QString floorPath = g_fixture->dir.filePath(QStringLiteral("floor.pdf"));
+    PageItems items;
+    {
+        Prepare();
+        ReportPages pages = CurrentReportPages(kA4.width(), kA4.height());
+        items = ItemsOf(pages, pages.PageCount());
+    }
+    benchfloor::Pair pair;
     long peakAbove = 0;
     int64_t heldBytes = 0;
     for (auto _ : state) {
-        Prepare();
-        ResetPeak();
-        const long before = StatusKb("VmRSS:");
-        ReportPages pages = CurrentReportPages(kA4.width(), kA4.height());
-        if (!WriteReportPdf(pages, 0, pages.PageCount() - 1, path))
-            state.SkipWithError("the PDF was not written");
-        peakAbove = std::max(peakAbove, StatusKb("VmHWM:") - before);
-        heldBytes = std::max(heldBytes, pages.PeakHeldBytes());
+        pair.Round(
+            state,
+            [&] {
+                Prepare();
+                ResetPeak();
+                const long before = StatusKb("VmRSS:");
+                ReportPages pages = CurrentReportPages(kA4.width(), kA4.height());
+                if (!WriteReportPdf(pages, 0, pages.PageCount() - 1, path))
+                    state.SkipWithError("the PDF was not written");
+                peakAbove = std::max(peakAbove, StatusKb("VmHWM:") - before);
+                heldBytes = std::max(heldBytes, pages.PeakHeldBytes());
+            },
+            [&] { PlainLoopToPdf(floorPath, items); });
     }
     const double pages = ReportRun().Run.PageCount;
     state.counters["pages"] = pages;
@@ -98,6 +171,7 @@ void BM_ReportToPdf(benchmark::State& state)
         benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_above_run_kb"] = double(peakAbove);
     state.counters["peak_held_pages_kb"] = double(heldBytes) / 1024;
+    pair.Report(state, 1.5, n);
 }
 
 // A PDF writer of 720 dpi without margins, into memory, handed to draw.
@@ -142,40 +216,10 @@ void BM_DirectPdf(benchmark::State& state)
     Use(1000);
     Prepare();
     ReportPages pages = CurrentReportPages(kA4.width(), kA4.height());
-    const int n = std::min<int>(pages.PageCount(), ReportPages::kCachedPages);
-    struct Item {
-        QRect rect;
-        QString text;
-        QFont font;
-        bool line;
-    };
-    std::vector<std::vector<Item>> items(static_cast<size_t>(n));
-    for (int p = 0; p < n; ++p) {
-        const draw::Recording& rec = pages.Page(p);
-        for (const draw::Primitive& prim : rec.Items()) {
-            if (prim.kind == draw::Prim::Text)
-                items[size_t(p)].push_back(
-                    {prim.rect, rec.Text(prim), draw::ToQFont(rec.FontOf(prim), rec.FontDpi(prim)), false});
-            else
-                items[size_t(p)].push_back({prim.rect, QString(), QFont(), true});
-        }
-    }
+    const PageItems items = ItemsOf(pages, std::min<int>(pages.PageCount(), ReportPages::kCachedPages));
     for (auto _ : state)
-        IntoPdf([&](QPdfWriter& pdf, QPainter& painter) {
-            for (int p = 0; p < n; ++p) {
-                if (p > 0)
-                    pdf.newPage();
-                for (const Item& it : items[size_t(p)]) {
-                    if (it.line) {
-                        painter.drawRect(it.rect);
-                    } else {
-                        painter.setFont(it.font);
-                        painter.drawText(it.rect.bottomLeft(), it.text);
-                    }
-                }
-            }
-        });
-    state.counters["pages"] = n;
+        IntoPdf([&](QPdfWriter& pdf, QPainter& painter) { DrawItems(pdf, painter, items); });
+    state.counters["pages"] = double(items.size());
 }
 
 }  // namespace
@@ -185,11 +229,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (const int n : {1000, 10000})
+    for (const auto& [n, rounds] : {std::pair{1000, 5}, {10000, 2}, {100000, 1}})
         benchmark::RegisterBenchmark("BM_ReportToPdf", BM_ReportToPdf)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseManualTime()
+            ->Iterations(rounds);
     benchmark::RegisterBenchmark("BM_PaintRecordedPages", BM_PaintRecordedPages)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_DirectPdf", BM_DirectPdf)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,11 @@
 #include "common/number_text.h"
 #include "common/message_hook.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include "platform/vb/module_reset.h"
 
@@ -127,15 +129,97 @@ QString GetParLegacy(const QString& pars, const QString& name)
     return result;
 }
 
+namespace {
+
+// A string read again and again (a report's elements, once for every record drawn) is indexed
+// at its second look-up: then each name is one hash look-up instead of a search of the whole
+// string. A slot holds a copy of the string, so its data stays shared while indexed: a change
+// to the caller's string makes new data, which the slot does not know. Short strings are
+// searched as fast as hashed; long ones would be held at a cost.
+constexpr qsizetype kIndexedFrom = 64;
+constexpr qsizetype kIndexedUpTo = 16384;
+constexpr size_t kIndexSlots = 64;  // the hash below gives 6 bits
+
+struct IndexedPars {
+    QString pars;
+    bool indexed = false;
+    uint64_t used = 0;  // when last looked up, for the choice of a slot to give up
+    // Views into pars; the first pair of a name counts, as for the search.
+    QHash<QStringView, QString> values;
+};
+
+void Index(IndexedPars& slot)
+{
+    const QStringView v(slot.pars);
+    qsizetype at = v.indexOf(kSep);
+    while (at >= 0 && at + 1 < v.size()) {
+        if (v[at + 1] != kPairMark) {
+            at = v.indexOf(kSep, at + 1);
+            continue;
+        }
+        const qsizetype nameStart = at + 2;
+        const qsizetype nameEnd = v.indexOf(kSep, nameStart);
+        if (nameEnd < 0)
+            break;
+        const QStringView name = v.sliced(nameStart, nameEnd - nameStart);
+        if (!slot.values.contains(name)) {
+            const qsizetype valueEnd = v.indexOf(kSep, nameEnd + 1);
+            slot.values.insert(name, valueEnd <= nameEnd + 1
+                                         ? QString()
+                                         : slot.pars.mid(nameEnd + 1, valueEnd - nameEnd - 1));
+        }
+        // The separator after a name may start a pair of its own in a damaged string.
+        at = nameEnd;
+    }
+    slot.indexed = true;
+}
+
+// The indexed slot of pars, or null where it is searched (static or outside data, which has
+// no capacity of its own, is always searched).
+const IndexedPars* IndexOf(const QString& pars, const QString& name)
+{
+    if (pars.size() < kIndexedFrom || pars.size() > kIndexedUpTo || pars.capacity() == 0 ||
+        name.contains(kSep))
+        return nullptr;
+    // Two slots a string: a string read once (built for one call) gives up the slot of a
+    // string not yet indexed, or the one looked up longer ago.
+    thread_local std::array<IndexedPars, kIndexSlots> table;
+    thread_local uint64_t clock = 0;
+    const auto key = reinterpret_cast<quintptr>(pars.constData());
+    const size_t first = size_t((key >> 4) * 0x9E3779B97F4A7C15ull >> 58) & ~size_t(1);
+    IndexedPars* slot = nullptr;
+    for (size_t i = first; i < first + 2; ++i)
+        if (table[i].pars.constData() == pars.constData() && table[i].pars.size() == pars.size())
+            slot = &table[i];
+    if (!slot) {
+        IndexedPars& a = table[first];
+        IndexedPars& b = table[first + 1];
+        IndexedPars& free = a.indexed != b.indexed ? (a.indexed ? b : a) : (a.used <= b.used ? a : b);
+        free = IndexedPars{pars, false, ++clock, {}};
+        return nullptr;
+    }
+    slot->used = ++clock;
+    if (!slot->indexed)
+        Index(*slot);
+    return slot;
+}
+
+}  // namespace
+
 QString GetPar(const QString& pars, const QString& name)
 {
     if (pars.isEmpty()) {
         State().parFound = false;
         return QString();
     }
-    if (IsCurrentForm(pars))
-        return GetParCurrent(pars, name);
-    return GetParLegacy(pars, name);
+    if (!IsCurrentForm(pars))
+        return GetParLegacy(pars, name);
+    if (const IndexedPars* indexed = IndexOf(pars, name)) {
+        const auto it = indexed->values.constFind(QStringView(name));
+        State().parFound = it != indexed->values.cend();
+        return State().parFound ? it.value() : QString();
+    }
+    return GetParCurrent(pars, name);
 }
 
 int32_t DoubleToLong(double value)

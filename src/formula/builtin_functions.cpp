@@ -106,7 +106,7 @@ double OwnFieldValue(FormulaContext& ctx, double field)
     if (reads)
         if (const double* known = reads->Find(field))
             return *known;
-    const double value = ValueOfText(Host().FieldText(ctx.Rec, id, true));
+    const double value = Host().FieldValue(ctx.Rec, id);
     if (reads)
         reads->Add(field, value);
     return value;

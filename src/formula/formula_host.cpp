@@ -1,6 +1,7 @@
 #include "formula/formula_host.h"
 
 #include "common/hook_table.h"
+#include "common/number_text.h"
 #include "common/message_hook.h"
 #include "platform/vb/vb_random.h"
 #include "startup/event_report.h"
@@ -207,6 +208,11 @@ HookTable<FormulaSeamHooks>& SeamTable()
 ZYM_HOOK_TABLE_AT_START(SeamTable)
 
 }  // namespace
+
+double FormulaHost::FieldValue(const RecordData* record, int32_t fieldId)
+{
+    return ValD(FieldText(record, fieldId, true), false);
+}
 
 FormulaHost& Host()
 {

@@ -33,6 +33,9 @@ public:
     virtual int32_t RecordFolderId(const RecordData* record) = 0;
     // Display text of a field (or negative system field) of the record.
     virtual QString FieldText(const RecordData* record, int32_t fieldId, bool forCalc) = 0;
+    // The field's text for a calculation read as a number. A host that holds the text reads
+    // it in place; by default it is asked for with FieldText and read.
+    virtual double FieldValue(const RecordData* record, int32_t fieldId);
     // Other records by ID: visible to the current user; loaded (null when it cannot be).
     virtual bool RecordAvailable(int32_t recordId) = 0;
     virtual std::shared_ptr<RecordData> LoadRecord(int32_t recordId) = 0;

@@ -119,7 +119,7 @@ const draw::Recording& ReportPages::Page(int32_t p)
     return Page(p, false);
 }
 
-const draw::Recording& ReportPages::PageToShow(int32_t p)
+const draw::Recording& ReportPages::PageToPaint(int32_t p)
 {
     return Page(p, true);
 }

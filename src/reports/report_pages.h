@@ -46,10 +46,10 @@ public:
     // Page p recorded (0 <= p < PageCount()). The reference holds until the page is dropped
     // or leaves the cache.
     const draw::Recording& Page(int32_t p);
-    // Page p for a preview: recorded now, it keeps its texts as they were shaped when measured,
-    // so that painting it on the screen does not shape them again (the page that kept them
-    // before lets them go). A page already held is answered as it is.
-    const draw::Recording& PageToShow(int32_t p);
+    // Page p to be painted now (a preview, a PDF file, a printer): recorded now, it keeps its
+    // texts as they were shaped when measured, so that painting it does not shape them again
+    // (the page that kept them before lets them go). A page already held is answered as it is.
+    const draw::Recording& PageToPaint(int32_t p);
     // Forgets page p; asked again, it is recorded again.
     void Drop(int32_t p);
     // How many recorded pages are held.

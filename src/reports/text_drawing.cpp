@@ -101,7 +101,14 @@ namespace {
 
 draw::Font FontOfText(const QString& fontText)
 {
-    return ReportFontOf(TextToFont(fontText));
+    // The same few fonts come again for every record drawn.
+    thread_local QString lastText;
+    thread_local draw::Font lastFont;
+    if (lastText.isNull() || lastText != fontText) {
+        lastFont = ReportFontOf(TextToFont(fontText));
+        lastText = fontText;
+    }
+    return lastFont;
 }
 
 bool IsBlank(const QString& s)

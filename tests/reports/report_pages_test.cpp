@@ -75,8 +75,9 @@ TEST_F(ReportPagesTest, PagesAreRecordedInOrderOnceAndAFewAreHeld)
     EXPECT_EQ(drawn_.size(), 2u);
 }
 
-// A page shown in a preview keeps its texts shaped; only the last one shown does, so that a
-// user paging through a long report does not pile up a page's layouts for every page held.
+// A page painted (shown in a preview, written to PDF, printed) keeps its texts shaped; only
+// the last one does, so that a user paging through a long report does not pile up a page's
+// layouts for every page held.
 TEST_F(ReportPagesTest, OnlyThePageShownLastKeepsItsShaping)
 {
     ReportPages pages = Numbered(5);
@@ -85,16 +86,16 @@ TEST_F(ReportPagesTest, OnlyThePageShownLastKeepsItsShaping)
         const draw::Primitive* t = rec.FindText(QStringLiteral("Page %1").arg(p + 1));
         return t && rec.Shaped(*t) != nullptr;
     };
-    pages.PageToShow(0);
+    pages.PageToPaint(0);
     EXPECT_TRUE(shaped(0));
-    // The pages before the one shown are recorded plain, as printing records them.
-    pages.PageToShow(3);
+    // The pages before the one shown are recorded plain on the way.
+    pages.PageToPaint(3);
     EXPECT_EQ(drawn_, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_TRUE(shaped(3));
     for (int32_t p : {0, 1, 2})
         EXPECT_FALSE(shaped(p)) << p;
     // A page held is not recorded again to be shown; one recorded plain stays as it is.
-    pages.PageToShow(1);
+    pages.PageToPaint(1);
     EXPECT_EQ(drawn_.size(), 4u);
     EXPECT_FALSE(shaped(1));
     EXPECT_TRUE(shaped(3));

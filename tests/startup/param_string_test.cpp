@@ -361,3 +361,63 @@ TEST(GetPar, AgreesWithThePairRuleOnEveryShortString)
         }
     }
 }
+
+namespace {
+
+// A current-form string long enough to be indexed once read twice: a long first pair, then s.
+QString Padded(const QString& s)
+{
+    return QString(QChar(7)) + QChar(6) + QStringLiteral("pad") + QChar(7) + QString(80, QLatin1Char('x')) +
+           s;
+}
+
+}  // namespace
+
+// Long strings read again and again are answered from an index of their pairs: every short
+// tail after a long first pair, read three times, agrees with the pair rule, also where the
+// tail is damaged (a pair mark after a name, no closing separator).
+TEST(GetPar, AnIndexedStringAgreesWithThePairRule)
+{
+    ResetParamStringState();
+    for (const QString& tail : ShortParStrings(7)) {
+        if (tail.isEmpty() || tail.front() != QChar(7))
+            continue;
+        const QString s = Padded(tail);
+        for (int pass = 0; pass < 3; ++pass)
+            for (const char* name : {"a", "b", "ab", "ba", "", "pad"}) {
+                const PairRead want = ReadByPairs(s, name);
+                ASSERT_EQ(GetPar(s, name), want.value) << tail.toUtf8().toHex().constData() << " " << name;
+                ASSERT_EQ(ParFound(), want.found) << tail.toUtf8().toHex().constData() << " " << name;
+            }
+    }
+}
+
+// A string changed after it was indexed reads its new values: set through SetPar, written
+// into in place, or a new string at the place of the old one. A name holding character 7
+// is searched for as ever.
+TEST(GetPar, AStringChangedAfterItWasIndexedReadsItsNewValues)
+{
+    ResetParamStringState();
+    QString s = Padded(P("|^a|1|^b|2|"));
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_EQ(GetPar(s, "a"), "1");
+    SetPar(s, "a", "one");
+    EXPECT_EQ(GetPar(s, "a"), "one");
+    EXPECT_EQ(GetPar(s, "a"), "one");
+    s[s.size() - 2] = QLatin1Char('3');
+    EXPECT_EQ(GetPar(s, "b"), "3");
+    EXPECT_EQ(GetPar(s, "b"), "3");
+    {
+        QString other = Padded(P("|^a|7|"));
+        GetPar(other, "a");
+        GetPar(other, "a");
+    }
+    const QString fresh = Padded(P("|^a|8|"));
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(GetPar(fresh, "a"), "8");
+    EXPECT_EQ(GetPar(s, P("pad|xx")), "");
+    EXPECT_FALSE(ParFound());
+    const QString withSeven = Padded(P("|^a|b|^c|"));
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(GetPar(withSeven, P("a|b")), GetParCurrent(withSeven, P("a|b")));
+}

@@ -363,7 +363,9 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     record.Changed = false;
     record.CacheIndex = -1;
     record.CacheSlot = -1;
-    WriteLog(QStringLiteral("neLoadZqRec. ID=") + QString::number(id));
+    // Built only for the log: a read of a large folder makes this line once per record.
+    if (LogOn())
+        WriteLog(QStringLiteral("neLoadZqRec. ID=") + QString::number(id));
 
     if (!reload && !foreign) {
         const int32_t slot = PackedSlotOf(id);

@@ -335,8 +335,12 @@ double Canvas::TextWidth(const QString& text) const
         return 0;
     m_dc->SelectFont(m_font);
     int widest = 0;
-    for (const QString& l : Lines(text))
-        widest = std::max(widest, m_dc->GetTextExtent(l).width());
+    // Most texts are one line: measured without being split.
+    if (!text.contains(QLatin1String("\r\n")))
+        widest = m_dc->GetTextExtent(text).width();
+    else
+        for (const QString& l : Lines(text))
+            widest = std::max(widest, m_dc->GetTextExtent(l).width());
     return widest * TwipsPerPixelX() / UnitX(*this, m_scaleMode, m_userWidth);
 }
 
@@ -345,7 +349,7 @@ double Canvas::TextHeight(const QString& text) const
     if (!m_dc)
         return 0;
     m_dc->SelectFont(m_font);
-    const int lines = int(Lines(text).size());
+    const int lines = int(text.count(QLatin1String("\r\n"))) + 1;
     return lines * m_dc->GetTextMetrics().height * TwipsPerPixelY() / UnitY(*this, m_scaleMode, m_userHeight);
 }
 

@@ -495,7 +495,13 @@ struct DC::FontCache {
     // The last text measured by a layout (null where QFontMetrics measured it): its glyphs
     // are those drawn next, so the text need not be shaped again to draw it.
     std::shared_ptr<const QTextLayout> lastLayout;
+    // The text measured before the last: a probe measured between the texts drawn (a box's
+    // "aaa" before each field's text) is not shaped again each time.
+    QString previousText;
+    int previousWidth = -1;
+    std::shared_ptr<const QTextLayout> previousLayout;
     std::shared_ptr<ShapedTexts> shaped;
+    std::optional<TextMetric> textMetric;
 };
 
 void DC::SelectImage(QImage* image)
@@ -595,7 +601,18 @@ int DC::Advance(const QString& text) const
 {
     QtFont();
     FontCache& c = *m_fontCache;
-    if (c.lastWidth < 0 || c.lastText != text) {
+    if (c.lastWidth >= 0 && c.lastText == text)
+        return c.lastWidth;
+    if (c.previousWidth >= 0 && c.previousText == text) {
+        std::swap(c.lastText, c.previousText);
+        std::swap(c.lastWidth, c.previousWidth);
+        std::swap(c.lastLayout, c.previousLayout);
+        return c.lastWidth;
+    }
+    c.previousText = std::move(c.lastText);
+    c.previousWidth = c.lastWidth;
+    c.previousLayout = std::move(c.lastLayout);
+    {
         // Shaped once for both the width and the painting.
         c.lastLayout.reset();
         c.lastText = text;
@@ -1216,7 +1233,10 @@ QSize DC::GetTextExtent(const QString& text) const
 TextMetric DC::GetTextMetrics() const
 {
     const QFontMetrics& fm = Metrics();
-    TextMetric t;
+    // A font's widest glyph is looked for through the whole font: once per font.
+    if (m_fontCache->textMetric)
+        return *m_fontCache->textMetric;
+    TextMetric& t = m_fontCache->textMetric.emplace();
     t.height = fm.height();
     t.ascent = fm.ascent();
     t.descent = fm.descent();

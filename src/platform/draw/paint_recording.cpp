@@ -81,11 +81,13 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
     painter.setPen(ToQColor(p.color));
     const double baseline = cell.top() + f.ascent;
     // Shaped when it was measured: drawn from its layout, which gives drawText's pixels on a
-    // raster painter (the texts kept are left to right, which is what a painter's automatic
-    // direction makes of them); shaping is most of what a text costs.
+    // raster painter and drawText's glyphs in a PDF file or a print job (the texts kept are
+    // left to right, which is what a painter's automatic direction makes of them); shaping is
+    // most of what a text costs.
     const QTextLayout* shaped = rec.Shaped(p);
-    if (shaped && !(p.flags & kPrimRotated) && painter.paintEngine() &&
-        painter.paintEngine()->type() == QPaintEngine::Raster &&
+    const QPaintEngine* engine = painter.paintEngine();
+    if (shaped && !(p.flags & kPrimRotated) && engine &&
+        (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::Pdf) &&
         painter.layoutDirection() != Qt::RightToLeft && shaped->lineCount() == 1) {
         shaped->draw(&painter, QPointF(cell.left(), baseline - shaped->lineAt(0).ascent()));
     } else {

@@ -762,7 +762,7 @@ void PrinterForm::ApplyZoom()
         PageImage.Move(PageImage.Left(), PageImage.Top(), width, height);
         // Placed first: the part in view is painted now, the rest when it comes into view.
         UpdatePreviewScrollRange();
-        const draw::Recording& rec = m_pages->PageToShow(shownPage);
+        const draw::Recording& rec = m_pages->PageToPaint(shownPage);
         // Printing and PDF draw the page again; the preview keeps only what it shows.
         Renderer().CurrentPage = shownPage;
         const QRect shown = ShownPagePart();

@@ -25,7 +25,7 @@ bool PrintReportPages(draw::Printer& printer, ReportPages& pages, int32_t first,
         if (painted >= 0)
             pages.Drop(painted);
         painted = first + i;
-        return &pages.Page(painted);
+        return &pages.PageToPaint(painted);
     });
     if (painted >= 0)
         pages.Drop(painted);

@@ -4,11 +4,14 @@
 #include "platform/draw/recording.h"
 #include "platform/draw/recording_part.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QPicture>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -254,11 +257,28 @@ TEST(DisplayList, APartOfThePageHasThePixelsOfTheWholePage)
     EXPECT_EQ(At(top, 80, 450), kWhite);
 }
 
-// A page recorded for a preview keeps its texts as they were shaped when measured and paints
+// The PDF file the recording's page makes at its own resolution, without its creation time.
+QByteArray PdfOf(const Recording& rec, double dpi)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&out);
+        pdf.setResolution(int(dpi));
+        QPainter painter(&pdf);
+        PaintRecording(painter, rec, 0, 1.0);
+    }
+    return QString::fromLatin1(out.data())
+        .remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")))
+        .toLatin1();
+}
+
+// A page recorded to be painted keeps its texts as they were shaped when measured and paints
 // them from that: the list is the same as the plain recording's (every cell as wide), the
-// pixels on a picture are drawText's at any scale, and painters that are not pictures
-// (printing, PDF) get the very same calls. Texts whose layout could draw otherwise (turned,
-// underlined, right to left, with a tab or a control character) are painted as ever.
+// pixels on a picture are drawText's at any scale, a PDF file is the same byte for byte, and
+// other painters (a QPicture) get the very same calls. Texts whose layout could draw
+// otherwise (turned, underlined, right to left, with a tab or a control character) are
+// painted as ever.
 TEST(DisplayList, TextsKeptShapedForAPreviewPaintAsTextsShapedAgain)
 {
     struct Case {
@@ -339,8 +359,11 @@ TEST(DisplayList, TextsKeptShapedForAPreviewPaintAsTextsShapedAgain)
                 EXPECT_NE(a, blank);
             }
         }
-        // The pictures above were painted from the kept layouts: one put in the place of a
-        // text's own is what a picture shows, and what no other painter sees.
+        const QByteArray plainPdf = PdfOf(plain, dpi);
+        EXPECT_EQ(PdfOf(shaped, dpi), plainPdf) << dpi;
+        // The pictures and files above were painted from the kept layouts: one put in the
+        // place of a text's own is what a picture and a PDF file show, and what no other
+        // painter sees.
         const Primitive* first = shaped.FindText(QString::fromUtf8(cases[0].text));
         auto other = std::make_shared<QTextLayout>(QStringLiteral("another text"),
                                                    ToQFont(shaped.FontOf(*first), shaped.FontDpi(*first)));
@@ -351,6 +374,7 @@ TEST(DisplayList, TextsKeptShapedForAPreviewPaintAsTextsShapedAgain)
         shaped.AddShaped(first->text, other);
         const QSize size(int(dpi * 6.5 * base), int(dpi * 5 * base));
         EXPECT_NE(Paint(shaped, 0, size, base), Paint(plain, 0, size, base)) << dpi;
+        EXPECT_NE(PdfOf(shaped, dpi), plainPdf) << dpi;
         QPicture a, b;
         {
             QPainter pa(&a), pb(&b);

@@ -1,0 +1,61 @@
+#pragma once
+// A workload timed against its floor in one loop: each round runs the work, then the floor,
+// so that both meet the same load on a shared machine. The benchmark's own time is the
+// work's (manual time); its counters give the least times of both and ratio_to_floor, the
+// least time of the work over the least time of the floor, beside the goal, so that one
+// run shows a goal met or missed. Times are the thread's CPU time: a busy machine stretches
+// the wall clock of both sides unevenly.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+namespace benchfloor {
+
+inline double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+template <typename Run>
+double Timed(Run&& run)
+{
+    const double start = ThreadSeconds();
+    run();
+    return ThreadSeconds() - start;
+}
+
+class Pair {
+public:
+    // One round: the work timed (and handed to the benchmark as this iteration's time),
+    // then its floor.
+    template <typename Work, typename Floor>
+    void Round(benchmark::State& state, Work&& work, Floor&& floor)
+    {
+        const double w = Timed(work);
+        state.SetIterationTime(w);
+        m_work = std::min(m_work, w);
+        m_floor = std::min(m_floor, Timed(floor));
+    }
+
+    // What a round of a fixed number of repetitions counts once divided: the per-item times.
+    void Report(benchmark::State& state, double goal, double itemsPerRound = 1) const
+    {
+        if (m_floor <= 0 || m_floor == kNone)
+            return;
+        state.counters["work_us"] = m_work / itemsPerRound * 1e6;
+        state.counters["floor_us"] = m_floor / itemsPerRound * 1e6;
+        state.counters["ratio_to_floor"] = m_work / m_floor;
+        state.counters["goal"] = goal;
+    }
+
+private:
+    static constexpr double kNone = std::numeric_limits<double>::max();
+    double m_work = kNone;
+    double m_floor = kNone;
+};
+
+}  // namespace benchfloor
