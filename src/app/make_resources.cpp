@@ -127,6 +127,51 @@ QImage MakeChoicePicture(int n)
     return image;
 }
 
+// The pictures of the query wizard's ways, as large as their box (208 x 92 pixels): a list of
+// its own (0), the main window's list beside the folders (1), no window, only records chosen (2).
+QImage MakeQueryPicture(int n)
+{
+    QImage image(208, 92, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QColor blue(40, 90, 170), grey(150, 150, 150);
+    const QRect window(8, 6, 192, 80);
+    if (n == 2) {
+        p.setPen(QPen(grey, 1, Qt::DashLine));
+        p.drawRect(window);
+        for (int i = 0; i < 3; ++i)
+            p.fillRect(QRect(window.left() + 40 + i * 44, window.top() + 34, 24, 12), blue);
+        p.end();
+        return image;
+    }
+    p.fillRect(window.translated(3, 3), QColor(210, 210, 210));
+    p.fillRect(window, QColor(245, 248, 252));
+    p.setPen(QPen(blue, 2));
+    p.drawRect(window);
+    p.fillRect(QRect(window.left(), window.top(), window.width(), 10), blue);
+    int listLeft = window.left() + 6;
+    if (n == 1) {
+        const QRect tree(window.left() + 6, window.top() + 16, 50, window.height() - 22);
+        p.setPen(QPen(grey, 1));
+        p.drawRect(tree);
+        for (int row = 0; row < 4; ++row)
+            p.drawLine(tree.left() + 6 + (row % 2) * 8, tree.top() + 10 + row * 14, tree.left() + 40,
+                       tree.top() + 10 + row * 14);
+        listLeft = tree.right() + 8;
+    }
+    const QRect list(listLeft, window.top() + 16, window.right() - 6 - listLeft, window.height() - 22);
+    p.setPen(QPen(grey, 1));
+    p.drawRect(list);
+    p.fillRect(QRect(list.left() + 1, list.top() + 1, list.width() - 1, 10), QColor(220, 226, 236));
+    for (int row = 1; row < 5; ++row)
+        p.drawLine(list.left(), list.top() + 11 + row * 11, list.right(), list.top() + 11 + row * 11);
+    for (int col = 1; col < 3; ++col)
+        p.drawLine(list.left() + col * list.width() / 3, list.top(), list.left() + col * list.width() / 3,
+                   list.bottom());
+    p.end();
+    return image;
+}
+
 // Qt reads GIF but cannot write it. One global colour table of 256 entries; the LZW codes
 // stay 9 bits wide because a clear code comes before the table would need a tenth bit, so
 // the data is the pixels themselves, uncompressed.
@@ -213,13 +258,21 @@ int main(int argc, char** argv)
     if (argc != 4) {
         std::fprintf(stderr,
                      "usage: %s main_dat|options <source.txt> <output> | icon|wizard|logo <size> <file> | "
-                     "choice <0|1> <file>\n",
+                     "choice <0|1> <file> | query <0|1|2> <file>\n",
                      argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const QString source = QString::fromLocal8Bit(argv[2]);
     const QString output = QString::fromLocal8Bit(argv[3]);
+    if (kind == QLatin1String("query")) {
+        const int n = source.toInt();
+        if (source.size() != 1 || n < 0 || n > 2 || !WriteFile(output, EncodeGif(MakeQueryPicture(n)))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     if (kind == QLatin1String("choice")) {
         if ((source != QLatin1String("0") && source != QLatin1String("1")) ||
             !WriteFile(output, EncodeGif(MakeChoicePicture(source.toInt())))) {

@@ -16,6 +16,7 @@
 #include "windows/mainwin/user_button_bars.h"
 #include "windows/render/root_paint.h"
 #include "windows/reports/area_form.h"
+#include "windows/reports/report_form.h"
 
 #include <QImage>
 
@@ -312,6 +313,65 @@ TEST_F(DeliveredReach, TheOpenDialogStartsInTheDataFolderThenWhereTheLastDatabas
     EXPECT_EQ(starts[1], dir.filePath(QStringLiteral("mine")) + QLatin1Char('/'));
     EXPECT_EQ(starts[2], GetUserDataFolder()) << "the example was opened last";
     ResetFileDialogs();
+}
+
+TEST_F(DeliveredReach, OnTheExampleANewQueryIsMadeThroughTheWizardAndRunsFromTheReportsMenu)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    const int16_t queries = Model().DatabaseNow.QueryCount;
+    bool editorSeen = false, wizardSeen = false;
+    uitest::Later(
+        [&] {
+            ReportForm* editor = nullptr;
+            for (ui::Window* f : ui::Forms())
+                if (auto* r = dynamic_cast<ReportForm*>(f); r && r->Visible())
+                    editor = r;
+            ASSERT_TRUE(editor) << "Reports > Reports... shows the editor";
+            editorSeen = true;
+            WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shown) {
+                auto& w = static_cast<WizardForm&>(shown);
+                wizardSeen = true;
+                ASSERT_TRUE(w.QueryFrame.Visible());
+                const int contact =
+                    static_cast<int>(ComboItems(w.qCombo0).indexOf(QStringLiteral("Contact")));
+                ASSERT_GE(contact, 0);
+                uitest::ChooseItem(w.qCombo0, contact);
+                uitest::Focus(w.qText0);
+                uitest::PressKey(w.qText0, 'A', kCtrl);
+                uitest::Type(w.qText0, QStringLiteral("Every contact"));
+                uitest::ChooseItem(w.qCombo1, 0);
+                uitest::Click(w.FinButt);
+            });
+            uitest::Click(editor->qButt0);
+            uitest::Pump();
+            uitest::Click(editor->CancelButt);
+        },
+        50);
+    uitest::Click(MainWindow().mnuRepM(4));
+    ASSERT_TRUE(editorSeen && wizardSeen);
+    ASSERT_EQ(Model().DatabaseNow.QueryCount, queries + 1);
+
+    MainForm& w = MainWindow();
+    ui::Menu* entry = nullptr;
+    for (int i : w.mnuRep2.Indexes())
+        if (w.mnuRep2(i).Caption() == QLatin1String("Every contact") && w.mnuRep2(i).Visible())
+            entry = &w.mnuRep2(i);
+    ASSERT_TRUE(entry) << "the new query is in the Reports menu";
+    uitest::Click(*entry);
+    ASSERT_TRUE(WaitFor([&] { return w.MReportList.Visible() && w.MReportList.RowCount() > 0; }));
+    EXPECT_FALSE(ListRows(w.MReportList).filter(QStringLiteral("Ann Baker")).isEmpty())
+        << Shown(ListRows(w.MReportList));
+    Look(QStringLiteral("reach_new_query_results"));
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    bool kept = false;
+    for (int i = 0; i < Model().DatabaseNow.QueryCount; ++i) {
+        const QueryDef& q = Model().DatabaseNow.Queries[size_t(i)];
+        if (q.Name == QLatin1String("Every contact"))
+            kept = GetPar(q.Params, QStringLiteral("wndtype")) == QLatin1String("1");
+    }
+    EXPECT_TRUE(kept) << "the query is in the file with its way of showing results";
 }
 
 }  // namespace

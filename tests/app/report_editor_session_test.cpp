@@ -13,6 +13,7 @@
 #include "grids/rule_lists.h"
 #include "windows/reports/report_form.h"
 #include "windows/reports/slide_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "support/saved_query.h"
 
 #include <QMenu>
@@ -320,22 +321,45 @@ TEST_F(ReportEditorSession, ARichTextCellIsEditedInTheEditor)
 
 // New and New Rule of the report editor say that what they open is not built yet, and change
 // nothing.
-TEST_F(ReportEditorSession, NewAndNewRuleSayWhatIsNotAvailableYet)
+TEST_F(ReportEditorSession, NewMakesAQueryThroughTheWizardThatTheReportsMenuRuns)
 {
     const QString path = MakeTowns();
     ASSERT_TRUE(Start(path));
-    bool editorSeen = false;
-    int16_t queries = Model().DatabaseNow.QueryCount;
+    bool editorSeen = false, listWizard = false, hiddenWizard = false;
+    const int16_t queries = Model().DatabaseNow.QueryCount;
+    // The wizard as the user fills it in: a name, the record type, the way of showing results.
+    const auto fillWizard = [this](bool& seen, const QString& name, int way) {
+        WhenShown(QStringLiteral("WizardForm"), [&seen, name, way, this](ui::Window& shown) {
+            auto& w = static_cast<WizardForm&>(shown);
+            seen = true;
+            EXPECT_TRUE(w.QueryFrame.Visible());
+            EXPECT_TRUE(w.qText0.Text().startsWith(GetText(12, 3))) << w.qText0.Text().toStdString();
+            ASSERT_GE(w.qCombo0.ListIndex(), 0);
+            EXPECT_EQ(w.qCombo0.ItemData(w.qCombo0.ListIndex()), formID);
+            Retype(w.qText0, name);
+            uitest::ChooseItem(w.qCombo1, way);
+            if (way == 0)
+                uitest::Capture(w, QStringLiteral("query_wizard_session"));
+            uitest::Click(w.FinButt);
+        });
+    };
     uitest::Later(
         [&] {
             ReportForm* f = ShownEditor();
             ASSERT_TRUE(f) << "the editor is shown";
             editorSeen = true;
+            fillWizard(listWizard, QStringLiteral("Town list"), 0);
             uitest::Click(f->qButt0);
             uitest::Pump();
-            EXPECT_EQ(Model().DatabaseNow.QueryCount, queries);
-            EXPECT_TRUE(Troubles().contains(QStringLiteral("The query wizard is not available yet")))
-                << Troubles().toStdString();
+            ASSERT_TRUE(listWizard);
+            ASSERT_EQ(Model().DatabaseNow.QueryCount, queries + 1);
+            // The editor shows the new query at once.
+            EXPECT_EQ(f->NameText.Text(), QStringLiteral("Town list"));
+            fillWizard(hiddenWizard, QStringLiteral("For scripts"), 2);
+            uitest::Click(f->qButt0);
+            uitest::Pump();
+            ASSERT_TRUE(hiddenWizard);
+            EXPECT_EQ(Model().DatabaseNow.QueryCount, queries + 2);
             uitest::Click(f->Rules.ruleButt0);
             uitest::Pump();
             EXPECT_TRUE(Troubles().contains(QStringLiteral("The condition editor is not available yet")))
@@ -345,4 +369,25 @@ TEST_F(ReportEditorSession, NewAndNewRuleSayWhatIsNotAvailableYet)
         50);
     uitest::Click(MainWindow().mnuRepM(4));
     ASSERT_TRUE(editorSeen);
+    EXPECT_FALSE(Troubles().contains(QStringLiteral("The query wizard is not available yet")));
+
+    // The list query is in the Reports menu and shows its records in a list; the one for
+    // scripts stays out of the menu.
+    ui::Menu* entry = ReportsMenuItem(QStringLiteral("Town list"));
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(ReportsMenuItem(QStringLiteral("For scripts")));
+    uitest::Click(*entry);
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(WaitFor([&] { return w.MReportList.Visible() && w.MReportList.RowCount() > 0; }));
+    uitest::Capture(MainWindow(), QStringLiteral("query_wizard_results"));
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const QueryDef* list = QueryNamed(QStringLiteral("Town list"));
+    const QueryDef* hidden = QueryNamed(QStringLiteral("For scripts"));
+    ASSERT_TRUE(list && hidden);
+    EXPECT_EQ(list->FormID, formID);
+    EXPECT_EQ(GetPar(list->Params, QStringLiteral("wndtype")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(list->Params, QStringLiteral("refresh_show")), QStringLiteral("1"));
+    for (const char* key : {"nownd", "nomenu", "norecwarn", "refresh_show"})
+        EXPECT_EQ(GetPar(hidden->Params, QLatin1String(key)), QStringLiteral("1")) << key;
 }

@@ -16,6 +16,7 @@ inline constexpr int16_t kWizardTextOutput = 7;
 inline constexpr int16_t kWizardTextOutputTemplate = 8;
 inline constexpr int16_t kWizardShare = 9;
 inline constexpr int16_t kWizardImport = 14;
+inline constexpr int16_t kWizardQuery = 16;
 
 // The step state of the frame.
 struct WizardSteps {

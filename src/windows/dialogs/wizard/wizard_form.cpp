@@ -213,6 +213,7 @@ void WizardForm::Form_Load()
     IsWizPic.SetBackColor(ui::RGB(255, 255, 255));
 
     LoadNetPages();
+    LoadQueryPage();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -232,6 +233,8 @@ void WizardForm::actText_Change()
         SetUpConnect();
     else if (Steps.WizKind == kWizardShare)
         SetUpShare();
+    else if (Steps.WizKind == kWizardQuery)
+        SetUpQuery();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -245,6 +248,7 @@ void WizardForm::HideAllPages()
     UseWizFrame.SetVisible(false);
     NetCFrame.SetVisible(false);
     NetSFrame.SetVisible(false);
+    QueryFrame.SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -258,6 +262,8 @@ void WizardForm::ShowStep()
         NetCFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardShare)
         NetSFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardQuery)
+        QueryFrame.SetVisible(true);
     SetStepHeader();
 }
 
@@ -308,6 +314,8 @@ void WizardForm::FinButt_Click()
         FinishConnect();
     else if (Steps.WizKind == kWizardShare)
         FinishShare();
+    else if (Steps.WizKind == kWizardQuery)
+        FinishQuery();
     SetEnabled(true);
 }
 
@@ -379,6 +387,21 @@ void FillPorts(ui::ComboBox& combo)
 }
 
 }  // namespace
+
+void WizardForm::PlacePage(ui::PictureBox& page)
+{
+    page.Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+    page.SetBorderStyle(0);
+    page.SetVisible(false);
+}
+double WizardForm::PageWidth()
+{
+    return kPageWidth;
+}
+double WizardForm::PageHeight()
+{
+    return kPageHeight;
+}
 
 void WizardForm::LoadNetPages()
 {

@@ -95,6 +95,17 @@ public:
     ui::Label NetSLinkLab0{&NetSFrame, "NetSLinkLab", 0};
     ui::Label NetSLinkLab1{&NetSFrame, "NetSLinkLab", 1};
 
+    // The query page (kind 16).
+    ui::PictureBox QueryFrame{this, "QueryFrame"};
+    ui::Label qLab3{&QueryFrame, "qLab", 3};
+    ui::Label qLab0{&QueryFrame, "qLab", 0};
+    ui::TextBox qText0{&QueryFrame, "qText", 0};
+    ui::Label qLab1{&QueryFrame, "qLab", 1};
+    ui::ComboBox qCombo0{&QueryFrame, "qCombo", 0};
+    ui::Label qLab2{&QueryFrame, "qLab", 2};
+    ui::ComboBox qCombo1{&QueryFrame, "qCombo", 1};
+    ui::PictureBox qPic0{&QueryFrame, "qPic", 0};
+
     // Handlers, as the user's gestures reach them.
     void actText_Change();
     void ShowStep();
@@ -112,6 +123,7 @@ public:
     void netSaveButt_Click();
     void NetCHelpLab_Click();
     void NetSLinkLab_Click(int index);
+    void qCombo_Click(int index);
 
     // The way chosen on the welcome page, -1 when none.
     int WelcomeWayChosen() const;
@@ -136,6 +148,13 @@ private:
     bool FinishConnect();
     void SetUpShare();
     bool FinishShare();
+    void LoadQueryPage();
+    void SetUpQuery();
+    bool FinishQuery();
+    // Puts a page in the pages' area, hidden until its step shows it.
+    void PlacePage(ui::PictureBox& page);
+    static double PageWidth();
+    static double PageHeight();
 
     std::array<ui::OptionButton*, 4> m_welcomeOpt{&WelcomeOpt0, &WelcomeOpt1, &WelcomeOpt2, &WelcomeOpt3};
     std::vector<WelcomeRow> m_rows;

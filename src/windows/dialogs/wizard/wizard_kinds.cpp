@@ -30,7 +30,7 @@ constexpr std::array<WizardKindRow, 17> kKinds{{
     {13, false},
     {kWizardImport, false},
     {15, false},
-    {16, false},
+    {kWizardQuery, true},
     {17, false},
     {19, false},
 }};
