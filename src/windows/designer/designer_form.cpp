@@ -389,6 +389,8 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     MakeMenus();
     for (int k = 0; k < 8; ++k)
         SelPic.Add(&Host.BackPic, k);
+    // The group picture draws its own frame over its whole rectangle.
+    msSelPic.SetBorderStyle(0);
     for (int k = 0; k < 4; ++k) {
         HLinePic.Add(&Host.MainPic, k);
         VLinePic.Add(&Host.MainPic, k);
