@@ -2,7 +2,8 @@
 // drawn with its drop-down arrow and its whole caption once it is wide enough; the whole form
 // band-selected stands in its frame and handles with nothing drawn through its members; a
 // kind armed on the palette and clicked onto a field is placed there, and stays armed until
-// then or until Escape.
+// then or until Escape; the italic style chosen in the font dialog shows on the surface and
+// after a restart.
 #include "user_session.h"
 
 #include "windows/designer/designer_form.h"
@@ -14,10 +15,15 @@
 #include "windows/render/element_controls.h"
 #include "common/param_string.h"
 #include "engine/model/element_kinds.h"
+#include "platform/ui/dialogs.h"
+#include "startup/text_table.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QColor>
 #include <QFile>
+#include <QFontDialog>
+#include <QListView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QRectF>
@@ -268,6 +274,71 @@ TEST_F(DesignDrawingSession, AnArmedKindStaysArmedUntilPlacedOrEscape)
         EXPECT_EQ(Designer().EdElementIndexNow, phone);
     });
     ExpectQuietSession();
+}
+
+// The font dialog answered as the user answers it: the style "Italic" chosen in its list of
+// styles, then OK.
+bool ChooseItalicInTheDialog(QFont& font)
+{
+    QFontDialog dialog;
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(font);
+    bool chosen = false;
+    for (QListView* list : dialog.findChildren<QListView*>()) {
+        QAbstractItemModel* rows = list->model();
+        for (int r = 0; rows && r < rows->rowCount(); ++r)
+            if (rows->index(r, 0).data().toString() == QLatin1String("Italic")) {
+                list->setCurrentIndex(rows->index(r, 0));
+                chosen = true;
+            }
+    }
+    EXPECT_TRUE(chosen) << "the dialog offers no italic style";
+    font = dialog.currentFont();
+    return true;
+}
+
+TEST_F(DesignDrawingSession, TheItalicStyleChosenInTheFontDialogShows)
+{
+    const QString path = Example();
+    ASSERT_TRUE(Start(path));
+    ui::SetFontDialogAnswerer(ChooseItalicInTheDialog);
+    const QString label = QStringLiteral("Name:");
+    InDesigner([&](DesignerForm& w) {
+        const int16_t e = IndexOf(label);
+        ASSERT_GE(e, 0);
+        const ElementDef& el = Model().Forms[0].Elements[static_cast<size_t>(e)];
+        uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60);
+        uitest::Pump();
+        ASSERT_EQ(Designer().EdElementIndexNow, e);
+        uitest::ClickCell(w.ElPropList2, kRowComm, 2);
+        uitest::Pump(1);
+        uitest::Click(w.FontButt);
+        uitest::Pump();
+        EXPECT_TRUE(Model().Forms[0].Elements[static_cast<size_t>(e)].Font.Italic);
+        EXPECT_TRUE(w.FontLab.Caption().endsWith(GetText(210, 2))) << w.FontLab.Caption().toStdString();
+        ui::Control* c = GetElementControl(w.Host, e);
+        ASSERT_TRUE(c && c->Widget());
+        EXPECT_TRUE(c->Widget()->font().italic());
+        // Another element chosen and this one again: the panel's store keeps the style.
+        uitest::ClickAt(w.Host.MainPic, 2000, 900);
+        uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60);
+        uitest::Pump();
+        c = GetElementControl(w.Host, e);
+        ASSERT_TRUE(c && c->Widget());
+        EXPECT_TRUE(c->Widget()->font().italic());
+        uitest::Capture(w, QStringLiteral("drawing_italic"));
+    });
+    ui::SetFontDialogAnswerer({});
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    InDesigner([&](DesignerForm& w) {
+        const int16_t e = IndexOf(label);
+        ASSERT_GE(e, 0);
+        EXPECT_TRUE(Model().Forms[0].Elements[static_cast<size_t>(e)].Font.Italic);
+        ui::Control* c = GetElementControl(w.Host, e);
+        ASSERT_TRUE(c && c->Widget());
+        EXPECT_TRUE(c->Widget()->font().italic());
+    });
 }
 
 }  // namespace
