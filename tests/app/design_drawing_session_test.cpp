@@ -3,7 +3,8 @@
 // band-selected stands in its frame and handles with nothing drawn through its members; a
 // kind armed on the palette and clicked onto a field is placed there, and stays armed until
 // then or until Escape; the italic style chosen in the font dialog shows on the surface and
-// after a restart.
+// after a restart; the palette's pictures are of a usable size, the property panel is widened
+// by its grip and keeps its width, its title and the captions of its rows show whole.
 #include "user_session.h"
 
 #include "windows/designer/designer_form.h"
@@ -22,6 +23,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QFile>
+#include <QFontMetrics>
+#include <QToolBar>
+#include <QAction>
 #include <QFontDialog>
 #include <QListView>
 #include <QImage>
@@ -110,6 +114,13 @@ protected:
             if (form.Elements[static_cast<size_t>(e)].Name == name)
                 return e;
         return -1;
+    }
+    // The form chosen as the user chooses it: a click on the surface beside its elements.
+    static void SelectFormByClick(DesignerForm& w)
+    {
+        const FormDef& form = Model().Forms[0];
+        uitest::ClickAt(w.Host.MainPic, form.Width - 100, form.Height - 100);
+        uitest::Pump();
     }
     // The right-most column of the image, between x0 and x1, that holds a dark pixel.
     static int LastInkColumn(const QImage& image, int x0, int x1)
@@ -338,6 +349,131 @@ TEST_F(DesignDrawingSession, TheItalicStyleChosenInTheFontDialogShows)
         ui::Control* c = GetElementControl(w.Host, e);
         ASSERT_TRUE(c && c->Widget());
         EXPECT_TRUE(c->Widget()->font().italic());
+    });
+}
+
+// The caption's width on one line, in twips.
+double CaptionWidth(const ui::Label& label)
+{
+    return QFontMetrics(label.Font()).horizontalAdvance(label.Caption()) * Globals().TwipsX;
+}
+
+// What is cut on the shown pages: captions of labels beside their controls longer than their
+// boxes.
+QStringList CutCaptions(DesignerForm& w)
+{
+    QStringList cut;
+    for (const PageLine& line : w.PageLines()) {
+        auto* label = dynamic_cast<ui::Label*>(line.Label);
+        if (!line.Beside || !label || !label->Widget() || !label->Widget()->isVisible() ||
+            label->Caption().isEmpty())
+            continue;
+        if (CaptionWidth(*label) > label->Width())
+            cut << label->Caption();
+    }
+    for (int i = 0; i <= 4; ++i)
+        if (w.ocLab.Exists(i) && w.ocLab(i).Widget()->isVisible() &&
+            CaptionWidth(w.ocLab(i)) > w.ocLab(i).Width())
+            cut << w.ocLab(i).Caption();
+    return cut;
+}
+
+TEST_F(DesignDrawingSession, ThePaletteAndThePanelShowWhole)
+{
+    const QString path = Example();
+    ASSERT_TRUE(Start(path));
+    double widened = 0;
+    InDesigner([&](DesignerForm& w) {
+        // Pictures of 24 pixels, every button of a bar within the bar, every heading whole.
+        for (int b = 0; b <= 6; ++b) {
+            QToolBar* bar = w.EditorBar(b).Bar();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_GE(bar->iconSize().width(), 24) << b;
+            for (QAction* a : bar->actions()) {
+                QWidget* button = bar->widgetForAction(a);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->isVisible()) << b << " " << a->toolTip().toStdString();
+                EXPECT_LE(button->geometry().right(), bar->contentsRect().right())
+                    << b << " " << a->toolTip().toStdString();
+            }
+            EXPECT_LE(CaptionWidth(w.EditorLab(b)), w.EditorLab(b).Width())
+                << w.EditorLab(b).Caption().toStdString();
+        }
+        // Every page of the form and of a text field: no caption cut.
+        for (const double x : {-1.0, 1800.0}) {
+            if (x < 0)
+                SelectFormByClick(w);
+            else
+                uitest::ClickAt(w.Host.MainPic, 1800 + 300, 200 + 120);
+            uitest::Pump();
+            for (int r = 0; r < kPropertyRowCount; ++r) {
+                uitest::ClickCell(w.ElPropList2, r, 2);
+                uitest::Pump(1);
+                EXPECT_EQ(CutCaptions(w).join(" | ").toStdString(), "") << "row " << r << " at " << x;
+            }
+        }
+        uitest::Capture(w, QStringLiteral("drawing_panel_labels"));
+        // A long name: the title strip shows whole inside the panel.
+        const int16_t notes = IndexOf(QStringLiteral("Notes"));
+        ASSERT_GE(notes, 0);
+        const ElementDef& el = Model().Forms[0].Elements[static_cast<size_t>(notes)];
+        uitest::ClickAt(w.Host.MainPic, el.Left + 300, el.Top + 300);
+        uitest::Pump();
+        w.NameTxt.SetText(QString());
+        uitest::Type(w.NameTxt, QStringLiteral("Notes on the contact's family and friends"));
+        uitest::ClickCell(w.ElPropList2, kRowComm, 2);
+        uitest::Pump(1);
+        const QString title = w.ElPropTabLab.Caption();
+        ASSERT_TRUE(title.contains(QStringLiteral("family and friends"))) << title.toStdString();
+        const auto titleInside = [&w](const char* when) {
+            EXPECT_LE(CaptionWidth(w.ElPropTabText), w.ElPropTabText.Width()) << when;
+            EXPECT_LE(w.ElPropTabText.Left() + w.ElPropTabText.Width(), w.ElPropPic.Width()) << when;
+            EXPECT_GE(w.ElPropTabText.Left(), w.NameTxt.Left() + w.NameTxt.Width()) << when;
+        };
+        // Too long for the panel as designed: cut with dots, whole in its tip.
+        titleInside("designed width");
+        if (w.ElPropTabText.Caption() != title) {
+            EXPECT_TRUE(w.ElPropTabText.Caption().endsWith(QChar(0x2026)));
+            EXPECT_EQ(w.ElPropTabText.ToolTipText(), title);
+        }
+        // The window made wider, the grip widens the panel by a good inch.
+        w.Move(w.Left(), w.Top(), 20000, w.Height());
+        uitest::Pump();
+        const double before = w.ElPropPic.Width();
+        uitest::MouseDown(w.PanelGrip, ui::vbLeftButton, 0, 30, 300);
+        uitest::MouseMove(w.PanelGrip, ui::vbLeftButton, 0, 930, 300);
+        uitest::MouseMove(w.PanelGrip, ui::vbLeftButton, 0,
+                          30 + 1500 - (w.PanelGrip.Left() - (w.ElPropPic.Left() + before)), 300);
+        uitest::MouseUp(w.PanelGrip, ui::vbLeftButton, 0, 30, 300);
+        uitest::Pump();
+        EXPECT_NEAR(w.ElPropPic.Width(), before + 1500, 16);
+        EXPECT_NEAR(w.PanelGrip.Left(), w.ElPropPic.Left() + w.ElPropPic.Width(), 1);
+        titleInside("widened");
+        EXPECT_EQ(w.ElPropTabText.Caption(), title);
+        widened = w.ElPropPic.Width();
+        uitest::Capture(w, QStringLiteral("drawing_panel_widened"));
+        // Narrower than designed it does not go.
+        uitest::MouseDown(w.PanelGrip, ui::vbLeftButton, 0, 30, 300);
+        uitest::MouseMove(w.PanelGrip, ui::vbLeftButton, 0, -20000, 300);
+        uitest::MouseUp(w.PanelGrip, ui::vbLeftButton, 0, -20000, 300);
+        EXPECT_GE(w.ElPropPic.Width(), before);
+        uitest::MouseDown(w.PanelGrip, ui::vbLeftButton, 0, 30, 300);
+        uitest::MouseMove(w.PanelGrip, ui::vbLeftButton, 0, 30 + widened - w.ElPropPic.Width(), 300);
+        uitest::MouseUp(w.PanelGrip, ui::vbLeftButton, 0, 30 + widened - w.ElPropPic.Width(), 300);
+        EXPECT_NEAR(w.ElPropPic.Width(), widened, 16);
+        widened = w.ElPropPic.Width();
+    });
+    // The next start's designer has the panel as wide.
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    InDesigner([&](DesignerForm& w) {
+        w.Move(w.Left(), w.Top(), 20000, w.Height());
+        uitest::Pump();
+        EXPECT_NEAR(w.ElPropPic.Width(), widened, 1);
+        // A narrower window shows it narrower, down to its designed width, the grip at its edge.
+        w.Move(w.Left(), w.Top(), 14500, w.Height());
+        uitest::Pump();
+        EXPECT_LT(w.ElPropPic.Width(), widened);
+        EXPECT_LE(w.PanelGrip.Left() + w.PanelGrip.Width(), w.ScaleWidth());
     });
 }
 
