@@ -163,9 +163,9 @@ const QStringList& ElementKindIconKeys()
     return keys;
 }
 
-QImage ElementKindIcon(const QString& key)
+QImage ElementKindIcon(const QString& key, int size)
 {
-    QImage image(16, 16, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     if (key.isEmpty())
         return image;
@@ -174,6 +174,8 @@ QImage ElementKindIcon(const QString& key)
             continue;
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
+        // Drawn on the 16-pixel grid, scaled: a whole multiple keeps the letters sharp.
+        p.scale(size / 16.0, size / 16.0);
         DrawFigure(p, row);
         break;
     }

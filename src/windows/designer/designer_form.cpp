@@ -3,6 +3,7 @@
 #include "actions/record_sources.h"
 #include "common/list_keys.h"
 #include "common/number_text_helpers.h"
+#include "common/param_string.h"
 #include "windows/common/control_look.h"
 #include "data/element_prep.h"
 #include "windows/designer/designer_state.h"
@@ -39,8 +40,11 @@
 #include "windows/startup/font_windows.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QToolBar>
 #include <QWidget>
+
+#include <map>
 
 #include <cmath>
 
@@ -158,8 +162,13 @@ constexpr PageRow kPageRows[] = {
 };
 
 // The design rectangles of the window's areas (twips).
-constexpr double kPanelLeft = 2880, kPanelWidth = 9735, kPanelHeight = 3015;
+// The palette column: bars wide enough for their largest row of pictures.
+constexpr int kPaletteIcon = 24;
+constexpr double kPaletteWidth = 3300;
+constexpr double kPanelLeft = kPaletteWidth + 345, kPanelWidth = 9735, kPanelHeight = 3015;
 constexpr double kPageLeft = 3360, kPageTop = 480, kPageWidth = 5535, kPageHeight = 2475;
+// The options' key of the property panel's width.
+const QString kPanelWidthKey = QStringLiteral("des_panelw");
 constexpr double kRowHeight = 400, kLabelWidth = 1900, kFieldLeft = 2100, kFieldWidth = 3300;
 
 void FillCombo(ui::ComboBox& combo, std::initializer_list<QString> items)
@@ -389,13 +398,17 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     MakeMenus();
     for (int k = 0; k < 8; ++k)
         SelPic.Add(&Host.BackPic, k);
+    // The group picture draws its own frame over its whole rectangle.
+    msSelPic.SetBorderStyle(0);
     for (int k = 0; k < 4; ++k) {
         HLinePic.Add(&Host.MainPic, k);
         VLinePic.Add(&Host.MainPic, k);
     }
-    EditorImages.SetImageSize(16, 16);
+    // The palette's pictures at a size a pointer hits well: drawn three times as large and
+    // taken down to it, so that their letters stay clear.
+    EditorImages.SetImageSize(kPaletteIcon, kPaletteIcon);
     for (const QString& key : ElementKindIconKeys())
-        EditorImages.Add(key, ElementKindIcon(key));
+        EditorImages.Add(key, ElementKindIcon(key, 3 * 16));
 
     FormsList.NodeClick = [this](ui::TreeNode* node) { FormsList_NodeClick(node); };
     FormsList.MouseUp = [this](int button, int shift, double x, double y) {
@@ -412,6 +425,22 @@ DesignerForm::DesignerForm() : ui::Window(QStringLiteral("DesignerForm"))
     for (int i : FolderCheck.Indexes())
         FolderCheck(i).Click = [this, i] { FolderCheck_Click(i); };
     mnuGrid.Click = [this] { mnuGrid_Click(); };
+    // The grip follows the pointer; its release keeps the width for the next designer.
+    PanelGrip.MouseDown = [this](int button, int, double x, double) {
+        m_gripFrom = button == ui::vbLeftButton ? PanelGrip.Left() + x : -1;
+        m_gripWidth = ElPropPic.Width();
+    };
+    PanelGrip.MouseMove = [this](int button, int, double x, double) {
+        if (button == ui::vbLeftButton && m_gripFrom >= 0)
+            SetPanelWidth(m_gripWidth + PanelGrip.Left() + x - m_gripFrom);
+    };
+    PanelGrip.MouseUp = [this](int, int, double, double) {
+        if (m_gripFrom < 0)
+            return;
+        m_gripFrom = -1;
+        SetPar(OptionsModule().OptionsParams, kPanelWidthKey,
+               QString::number(std::lround(ElPropPic.Width())));
+    };
     ConnectPageHandlers(*this);
     MakePanelControls(*this);
     ConnectPanelHandlers(*this);
@@ -575,8 +604,73 @@ PageLine& DesignerForm::LineAt(ui::Control* label, ui::Control& control, ui::Con
     if (unit)
         unit->Move(x + controlWidth + 60, unit->Kind() == QLatin1String("Label") ? top + 30 : top,
                    unitWidth - 60, unit->Kind() == QLatin1String("Label") ? 300 : 330);
-    m_lines.push_back({label, &control, unit, false});
+    PageLine line{label, &control, unit, false};
+    if (label) {
+        line.Beside = true;
+        line.LabelLeft = left;
+        line.LabelWidth = labelWidth;
+        line.ControlLeft = x;
+        line.ControlWidth = controlWidth;
+    }
+    m_lines.push_back(line);
     return m_lines.back();
+}
+
+void DesignerForm::FitPageLabels()
+{
+    constexpr double kShortestControl = 1500, kLabelGap = 60;
+    const double px = Globals().TwipsX;
+    // A column: the labels of one page that the layout put at one left edge and width.
+    struct Column {
+        const ui::Container* Page;
+        double Left, Width;
+        auto operator<=>(const Column&) const = default;
+    };
+    std::map<Column, double> widest;
+    std::map<Column, double> room;
+    const auto columnOf = [](const PageLine& line) {
+        return Column{line.Label->GetContainer(), line.LabelLeft, line.LabelWidth};
+    };
+    for (const PageLine& line : m_lines) {
+        auto* label = dynamic_cast<ui::Label*>(line.Label);
+        if (!line.Beside || !label)
+            continue;
+        const Column c = columnOf(line);
+        const double text =
+            QFontMetrics(label->Font()).horizontalAdvance(label->Caption()) * px + kLabelGap + 3 * px;
+        widest[c] = std::max(widest[c], text);
+        const double spare = line.ControlWidth - kShortestControl;
+        room[c] = room.count(c) ? std::min(room[c], spare) : spare;
+    }
+    for (const PageLine& line : m_lines) {
+        if (!line.Beside || !dynamic_cast<ui::Label*>(line.Label))
+            continue;
+        const Column c = columnOf(line);
+        const double grow = std::clamp(widest[c] - line.LabelWidth, 0.0, std::max(0.0, room[c]));
+        line.Label->Move(line.LabelLeft, line.Label->Top(), line.LabelWidth + grow - kLabelGap,
+                         line.Label->Height());
+        line.Control->Move(line.ControlLeft + grow, line.Control->Top(), line.ControlWidth - grow,
+                           line.Control->Height());
+    }
+    // The event rows: label, choice and script button; the button gives up the room.
+    constexpr double kChoiceWidth = 1600, kButtonGap = 100, kShortestButton = 1100;
+    double label = kLabelWidth;
+    for (int i = 0; i <= 4; ++i)
+        if (ocLab.Exists(i))
+            label = std::max(label, QFontMetrics(ocLab(i).Font()).horizontalAdvance(ocLab(i).Caption()) * px +
+                                        kLabelGap + 3 * px);
+    const double right = kPageWidth - 120;
+    label = std::min(label, right - 120 - kChoiceWidth - kButtonGap - kShortestButton);
+    // The choice takes what the button does not need, for its longest entry.
+    const double choice = std::max(kChoiceWidth, right - 120 - label - kButtonGap - kShortestButton);
+    for (int i = 0; i <= 4; ++i) {
+        if (!ocLab.Exists(i) || !ocCombo.Exists(i) || !ocButt.Exists(i))
+            continue;
+        ocLab(i).Move(120, ocLab(i).Top(), label - kLabelGap, ocLab(i).Height());
+        ocCombo(i).Move(120 + label, ocCombo(i).Top(), choice, ocCombo(i).Height());
+        const double button = 120 + label + choice + kButtonGap;
+        ocButt(i).Move(button, ocButt(i).Top(), right - button, ocButt(i).Height());
+    }
 }
 
 PageLine& DesignerForm::Line(ui::Control* label, ui::Control& control, int row, double height,
@@ -621,19 +715,25 @@ void DesignerForm::PlaceControls()
 {
     m_lines.clear();
     // The left column.
-    EditorBarPic.Move(0, 0, 2655, 5175);
-    const int tops[] = {1800, 3960, 2520, 360, 1080, 3240, 4680};  // by bar index
+    // Bars 3, 4, 0, 2, 5, 1, 6 from the top, each under its heading.
+    constexpr double kBarHeight = kPaletteIcon * 15 + 150, kBarStep = kBarHeight + 330;
+    const int order[] = {2, 5, 3, 0, 1, 4, 6};  // by bar index: its place from the top
     for (const PaletteBar& bar : Palette()) {
-        const double top = tops[bar.Index];
-        EditorBar(bar.Index).Move(120, top, 2535, 390);
-        EditorLab(bar.Index).Move(120, top - 240, 2535, 240);
+        const double top = 360 + order[bar.Index] * kBarStep;
+        EditorBar(bar.Index).Move(120, top, kPaletteWidth - 120, kBarHeight);
+        EditorLab(bar.Index).Move(120, top - 270, kPaletteWidth - 120, 270);
     }
-    FormsList.Move(120, 5220, 2535, 2400);
-    FormRTLab.Move(120, 7680, 2535, 1095);
-    EditorBorderPic.Move(2760, 0, 100, 8175);
+    const double listTop = 360 + 7 * kBarStep - 180;
+    EditorBarPic.Move(0, 0, kPaletteWidth + 120, listTop);
+    FormsList.Move(120, listTop, kPaletteWidth - 120, 2400);
+    FormRTLab.Move(120, listTop + 2460, kPaletteWidth - 120, 1095);
+    EditorBorderPic.Move(kPaletteWidth + 225, 0, 100, 8175);
 
-    // The property panel.
+    // The property panel, as wide as the user left it.
     ElPropPic.Move(kPanelLeft, 0, kPanelWidth, kPanelHeight);
+    PanelGrip.SetBorderStyle(0);
+    PanelGrip.SetMousePointer(ui::vbSizeWE);
+    SetPanelWidth(GetParLong(OptionsModule().OptionsParams, kPanelWidthKey));
     ElPropList.Move(60, kPageTop, 3240, kPageHeight);
     ElPropList2.Move(60, kPageTop, 3240, kPageHeight);
     msList.Move(60, kPageTop, 3240, kPageHeight);
@@ -775,7 +875,7 @@ void DesignerForm::PlaceControls()
     mLabel2.Move(240, 720, kPageWidth - 480, 300);
     PlacePanelControls(*this);
 
-    Host.PlaceFormArea(3000, 3120, 7695, 5655);
+    Host.PlaceFormArea(kPanelLeft + 120, 3120, 7695, 5655);
 }
 
 void DesignerForm::Form_Load()
@@ -1055,6 +1155,19 @@ void DesignerForm::ApplyDesignerTexts()
     mnuGrid.SetCaption(T(40, 1));
 }
 
+void DesignerForm::SetPanelWidth(double width)
+{
+    m_panelWidth = std::clamp(width, kPanelWidth, 40000.0);
+    // Shown within the window: a narrower window keeps the width for when it is wider again.
+    const double grip = 105;
+    const double inside = ScaleWidth() - kPanelLeft - grip - 2 * Globals().TwipsX;
+    width = std::min(m_panelWidth, std::max(kPanelWidth, inside));
+    ElPropPic.SetWidth(width);
+    PanelGrip.Move(kPanelLeft + width, 0, grip, kPanelHeight);
+    PanelGrip.ZOrder(0);
+    PlacePropertyPageTitle(*this);
+}
+
 void DesignerForm::Form_Resize()
 {
     if (WindowState() == ui::vbMinimized)
@@ -1069,6 +1182,7 @@ void DesignerForm::Form_Resize()
     const double backHeight = LimitValue(h - Host.BackPic.Top() - 2 * py, 300, 20000);
     Host.PlaceFormArea(Host.BackPic.Left(), Host.BackPic.Top(), backWidth, backHeight);
     SetFormCanvas(Host, true);
+    SetPanelWidth(m_panelWidth);
 }
 
 void DesignerForm::Form_QueryUnload(int& cancel, int unloadMode)
@@ -1169,7 +1283,9 @@ void DesignerForm::frSetFormInfo()
         ElPropPic.PaintPicture(icon, 8 * px, 9 * py);
     ElPropPic.SetCurrentX(26 * px);
     ElPropPic.SetCurrentY(10 * py);
-    ElPropPic.Print(name);
+    // A long name is cut with dots short of the name box's label, where it stands whole.
+    const int room = static_cast<int>((NameLab.Left() - 34 * px) / px);
+    ElPropPic.Print(QFontMetrics(font).elidedText(name, Qt::ElideRight, std::max(room, 0)));
 }
 
 void DesignerForm::MakeNoElPrepared()

@@ -56,6 +56,10 @@ struct PageLine {
     // The label (and the unit) shown exactly while the control is; otherwise the pages'
     // fill decides, as for a label greyed beside a hidden control.
     bool Follows = false;
+    // The place the layout gave a label beside its control, and the control's: the labels'
+    // column is widened from it to fit the captions.
+    bool Beside = false;
+    double LabelLeft = 0, LabelWidth = 0, ControlLeft = 0, ControlWidth = 0;
 };
 
 class DesignerForm : public ui::Window {
@@ -76,6 +80,9 @@ public:
 
     // ---- The property panel: its header, the page lists, the name box, and the pages.
     ui::PictureBox ElPropPic{this, "ElPropPic"};
+    // The grip at the panel's right edge: dragged, it widens the panel; the options keep the
+    // width.
+    ui::PictureBox PanelGrip{this, "PanelGrip"};
     ui::ListView ElPropList{&ElPropPic, "ElPropList"};
     ui::Grid ElPropList2{&ElPropPic, "ElPropList2"};
     ui::PictureBox NameLab{&ElPropPic, "NameLab"};
@@ -320,7 +327,7 @@ public:
     void MainPic_MouseDown(int button, int shift, double x, double y);
 
     // The geometry the window was designed with (twips), for its first show.
-    static constexpr double kDesignWidth = 13050;
+    static constexpr double kDesignWidth = 13800;
     static constexpr double kDesignHeight = 9090;
 
     // Every line of the property pages, as they were laid out.
@@ -329,6 +336,9 @@ public:
 protected:
     void Form_Load() override;
     void Form_Resize() override;
+    // The panel at the width (twips), never narrower than designed; the grip and the title
+    // strip follow.
+    void SetPanelWidth(double width);
     void Form_QueryUnload(int& cancel, int unloadMode) override;
 
 private:
@@ -349,11 +359,19 @@ private:
 public:
     // Shows the labels and units that follow their controls.
     void ShowFollowingLabels();
+    // Widens each page's column of labels to its longest caption, the controls beside them
+    // giving up the room (down to a short control), so that no caption is cut.
+    void FitPageLabels();
 
 private:
     std::vector<PageLine> m_lines;
     // True while FormTitleCombo is filled by the layout: its clicks then write nothing.
     bool m_fillingTitleCombo = false;
+    // The grip's press: where it was (twips of the window; -1 none) and the panel's width.
+    double m_gripFrom = -1;
+    double m_gripWidth = 0;
+    // The width the user gave the panel (twips).
+    double m_panelWidth = 0;
 };
 
 // The window, loaded on first use.

@@ -137,6 +137,22 @@ void ColourBoxClick(ui::PictureBox& box)
     ApplyEdit();
 }
 
+// A font whose line is higher than the form would make its elements vanish: it is set to
+// the largest size that fits (20 twips a point), and the user is told.
+void FitFontToForm(FontDef& chosen)
+{
+    const FormDef* form = PanelForm();
+    if (!form)
+        return;
+    const int32_t fits = std::clamp<int32_t>(form->Height / 20, 1, 1000);
+    if (chosen.Size <= fits)
+        return;
+    QString text = ReplaceStar(T(7750, 10), QString::number(chosen.Size));
+    text.replace(QStringLiteral("[*2]"), QString::number(fits));
+    ShowMessage(text, kMsgExclamation, QString());
+    chosen.Size = static_cast<int16_t>(fits);
+}
+
 void FontButtonClick(DesignerForm& w)
 {
     DesignerState& d = Designer();
@@ -157,17 +173,7 @@ void FontButtonClick(DesignerForm& w)
     FontDef chosen = ChooseFont(e->Font);
     if (FontSettings().FontDialogCancelled == QLatin1String("1"))
         return;
-    // A font whose line is higher than the form would make the element vanish: it is set to
-    // the largest size that fits (20 twips a point), and the user is told.
-    if (const FormDef* form = PanelForm()) {
-        const int32_t fits = std::clamp<int32_t>(form->Height / 20, 1, 1000);
-        if (chosen.Size > fits) {
-            QString text = ReplaceStar(T(7750, 10), QString::number(chosen.Size));
-            text.replace(QStringLiteral("[*2]"), QString::number(fits));
-            ShowMessage(text, kMsgExclamation, QString());
-            chosen.Size = static_cast<int16_t>(fits);
-        }
-    }
+    FitFontToForm(chosen);
     e->Font = chosen;
     w.FontLab.SetCaption(FontDisplayText(chosen));
     if (ui::Control* control = GetElementControl(w.Host, d.EdElementIndex))
@@ -202,9 +208,11 @@ void FontMenuClick(DesignerForm& w)
     const std::vector<int32_t> members = GroupMembers();
     if (!form || members.empty())
         return;
-    const FontDef chosen = ChooseFont(form->Elements[static_cast<size_t>(members.front())].Font);
+    FontDef chosen = ChooseFont(form->Elements[static_cast<size_t>(members.front())].Font);
     if (FontSettings().FontDialogCancelled == QLatin1String("1"))
         return;
+    // The group's font is held to the form as one element's is.
+    FitFontToForm(chosen);
     ChangeGroup(w, [&](ElementDef& e) { e.Font = chosen; });
 }
 

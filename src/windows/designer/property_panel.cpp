@@ -18,6 +18,8 @@
 #include "startup/param_list.h"
 #include "startup/text_table.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cmath>
 
@@ -407,16 +409,34 @@ void DrawPropertyPageTitle(DesignerForm& w, const QString& title)
     w.ElPropTabLab.SetVisible(false);
     w.ElPropTabLab.SetAutoSize(true);
     w.ElPropTabLab.SetCaption(title);
-    w.ElPropTabText.SetWidth(w.ElPropTabLab.Width() + 4 * Globals().TwipsX);
-    // Inside the panel, at its right end when there is room, else right of the name box.
-    const double right = w.ElPropPic.Width() - w.ElPropTabText.Width() - 8 * Globals().TwipsX;
-    w.ElPropTabText.SetLeft(std::max(right, w.NameTxt.Left() + w.NameTxt.Width() + 4 * Globals().TwipsX));
     w.ElPropTabText.SetForeColor(ui::RGB(0, 0, 0));
-    w.ElPropTabText.SetCaption(title);
     w.ElPropTabText.ZOrder(0);
+    PlacePropertyPageTitle(w);
 }
 
 }  // namespace
+
+void PlacePropertyPageTitle(DesignerForm& w)
+{
+    // At the panel's right end; the name box gives up room (down to a short box) so that the
+    // title shows whole. One longer than that is cut with dots, whole in its tip, until the
+    // panel is widened.
+    constexpr double kDesignedName = 3000, kShortestName = 1500;
+    const double px = Globals().TwipsX;
+    const QString title = w.ElPropTabLab.Caption();
+    const double whole = w.ElPropTabLab.Width() + 4 * px;
+    const double end = w.ElPropPic.Width() - 8 * px;
+    const double nameRoom = end - whole - 4 * px - w.NameTxt.Left();
+    w.NameTxt.SetWidth(std::clamp(nameRoom, kShortestName, kDesignedName));
+    const double left = w.NameTxt.Left() + w.NameTxt.Width() + 4 * px;
+    const double width = std::min(whole, std::max(0.0, end - left));
+    const QFontMetrics metrics(w.ElPropTabText.Font());
+    const bool fits = width >= whole;
+    w.ElPropTabText.SetCaption(
+        fits ? title : metrics.elidedText(title, Qt::ElideRight, static_cast<int>((width - 4 * px) / px)));
+    w.ElPropTabText.SetToolTipText(fits ? QString() : title);
+    w.ElPropTabText.Move(std::max(end - width, left), w.ElPropTabText.Top(), width, w.ElPropTabText.Height());
+}
 
 void FillElementPropertyList()
 {
@@ -501,6 +521,8 @@ void ShowPropertyEditor()
     for (int k = 0; k < 17; ++k)
         w.PrivateFrame(k).SetVisible(s.PrivateFrame[static_cast<size_t>(k)]);
     DrawPropertyPageTitle(w, s.Title);
+    // The page's captions are those of the selection now.
+    w.FitPageLabels();
 }
 
 void ApplyPropertyEdit(const QString& key)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class DesignerForm;
+
 // The property panel of the designer: filled from the element (or form) of the property
 // pages, stored back into it, and showing the page chosen in the page list.
 //
@@ -26,6 +28,8 @@ void FillTabPageList();
 // The selected element's left, top, width and height on the position page; hidden for the
 // form and for a group.
 void ShowElementPosition();
+// The page title strip at the right end of the panel as wide as it is now.
+void PlacePropertyPageTitle(DesignerForm& window);
 
 class DesignerForm;
 // The page handlers that only store and apply: the name box, the plain edits of the pages

@@ -217,6 +217,9 @@ void SelectElements(const std::vector<ElementDef>& elements)
     w.msSelPic.SetVisible(true);
     w.msSelPic.ZOrder(0);
     DrawGroupSelection();
+    for (int k = 0; k < 8; ++k)
+        w.SelPic(k).SetVisible(true);
+    PlaceSelectionFrame();
     w.MultiElFrame.SetVisible(true);
     w.ElPropList.SetVisible(false);
     w.ElPropList2.SetVisible(false);
@@ -230,8 +233,13 @@ void PlaceSelectionFrame()
     DesignerForm& w = DesignerWindow();
     const DesignerState& d = Designer();
     ui::PictureBox& surface = w.Host.MainPic;
-    const bool form = d.EdKindNow == kElementForm || d.EdControlNow == nullptr || d.EdControlNow == &surface;
-    const ui::Control& c = form ? static_cast<const ui::Control&>(surface) : *d.EdControlNow;
+    // A group stands in its frame: the handles go around the frame.
+    const bool group = w.msSelPic.Visible();
+    const bool form =
+        !group && (d.EdKindNow == kElementForm || d.EdControlNow == nullptr || d.EdControlNow == &surface);
+    const ui::Control& c = group  ? static_cast<const ui::Control&>(w.msSelPic)
+                           : form ? static_cast<const ui::Control&>(surface)
+                                  : *d.EdControlNow;
     double x0 = 0, y0 = 0;
     SelectionOrigin(form, c.Left(), c.Top(), surface.Left(), surface.Top(), surface.BorderStyle(), x0, y0);
     const auto places = HandlePlaces(x0, y0, c.Width(), c.Height());

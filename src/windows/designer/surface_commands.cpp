@@ -51,12 +51,13 @@ void PaintPlacementMarker(DesignerForm& w, const ui::ToolbarButton& button)
         p.fillRect(0, y, image.width(), 1, QColor(c, c, c));
     }
     const QImage icon = w.EditorImages.Picture(button.Image());
+    const int side = icon.isNull() ? 16 : icon.width();
     if (!icon.isNull()) {
         p.drawImage(5, 5, icon);
-        p.drawImage(image.width() - 5 - 16, 5, icon);
+        p.drawImage(image.width() - 5 - side, 5, icon);
     }
     p.setPen(QColor(0, 0, 0));
-    p.drawText(QRect(5 + 16 + 4, 5, std::max(0, image.width() - 2 * (5 + 16 + 4)), image.height() - 5),
+    p.drawText(QRect(5 + side + 4, 5, std::max(0, image.width() - 2 * (5 + side + 4)), image.height() - 5),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, GetText(178, 1));
     p.end();
     marker.UpdateCanvas();

@@ -2,6 +2,7 @@
 
 #include "windows/designer/designer_form.h"
 #include "windows/designer/designer_state.h"
+#include "windows/designer/selection.h"
 #include "engine/model/element_kinds.h"
 #include "windows/render/element_controls.h"
 #include "startup/globals.h"
@@ -94,13 +95,29 @@ GroupBox MeasureGroup(const FormDef& form, const std::vector<int16_t>& flags)
     return box;
 }
 
+namespace {
+
+// The grid line at or before v, and the one at or after it.
+double StepDown(double v, int32_t step, bool on)
+{
+    return on && step > 0 ? std::floor(v / step) * step : v;
+}
+double StepUp(double v, int32_t step, bool on)
+{
+    return on && step > 0 ? std::ceil(v / step) * step : v;
+}
+
+}  // namespace
+
 GroupPlace SnappedGroupPlace(const GroupBox& box, const DesignerGridSetting& grid)
 {
+    // Out to the grid lines around the box: a frame snapped to the nearest line would cut
+    // through the members at its edges and leave their outer parts outside the picture.
     GroupPlace place;
-    place.Left = SnapToStep(box.Left, grid.StepX, grid.On);
-    place.Top = SnapToStep(box.Top, grid.StepY, grid.On);
-    place.Width = SnapToStep(box.Right - box.Left, grid.StepX, grid.On);
-    place.Height = SnapToStep(box.Bottom - box.Top, grid.StepY, grid.On);
+    place.Left = StepDown(box.Left, grid.StepX, grid.On);
+    place.Top = StepDown(box.Top, grid.StepY, grid.On);
+    place.Width = StepUp(box.Right, grid.StepX, grid.On) - place.Left;
+    place.Height = StepUp(box.Bottom, grid.StepY, grid.On) - place.Top;
     return place;
 }
 
@@ -270,6 +287,7 @@ void MoveSelectedElements(double dx, double dy)
     d.EdBoxBottom += static_cast<int32_t>(dy);
     StoreDesignedGeometry(host);
     DrawGroupSelection();
+    PlaceSelectionFrame();
 }
 
 void DrawGroupSelection()

@@ -43,8 +43,8 @@ struct GroupBox {
     int32_t Left = 50000, Right = -50000, Top = 50000, Bottom = -50000;
 };
 GroupBox MeasureGroup(const FormDef& form, const std::vector<int16_t>& flags);
-// The group picture's rectangle (twips): the box's left and top snapped, and its width and
-// height snapped too.
+// The group picture's rectangle (twips): the box widened out to the grid lines around it, so
+// that every member stands whole inside; the box itself with the grid off.
 struct GroupPlace {
     double Left = 0, Top = 0, Width = 0, Height = 0;
 };

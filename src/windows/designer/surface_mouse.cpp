@@ -8,6 +8,7 @@
 #include "windows/designer/surface_grid.h"
 #include "engine/model/element_kinds.h"
 #include "platform/vb/module_reset.h"
+#include "windows/render/element_apply.h"
 #include "windows/render/element_controls.h"
 #include "windows/render/form_background.h"
 #include "windows/render/form_canvas.h"
@@ -96,8 +97,9 @@ void ElementMouseDown(int16_t kind, int16_t index, int button, double x, double 
     ui::Control* c = frGetObj(host, kind, index);
     if (!c)
         return;
-    // On a label, a shape or a static image a prepared element is placed on top of it.
-    if (kind == kElementLabel || kind == kElementShape || kind == kElementStaticImage) {
+    // A kind armed on the palette is placed where the user clicks, over an element too, as
+    // on a label, a shape or a static image: a click on a field never drops it unplaced.
+    if (button == ui::vbLeftButton) {
         bool created = false;
         TryCreateEl(x, y, created);
         if (created)
@@ -306,7 +308,8 @@ void PressElControl(ui::Control& control, double x, double y, int, const QString
     g_drag.PressX = WholeTwips(x);
     g_drag.PressY = WholeTwips(y);
     g_drag.ElementPressed = true;
-    DesignerWindow().MakeNoElPrepared();
+    // An armed palette kind stays armed: a left press places it before it gets here, and
+    // a right press only opens the menu.
     g_drag.PressWidth = WholeTwips(control.Width());
     g_drag.PressHeight = WholeTwips(control.Height());
     g_drag.DragSourceTag = tag;
@@ -399,6 +402,17 @@ void GroupFrameMouseUp(int button, double x, double y)
     if (button == ui::vbRightButton) {
         ShowPropertyEditor();
         PopUpEditMenu();
+    } else if (button == ui::vbLeftButton && !g_drag.DragControl) {
+        // A click that moved nothing chooses what lies under it: the frame encloses its
+        // members whole, and one of them is chosen alone as outside a group.
+        const double sx = w.msSelPic.Left() + x;
+        const double sy = w.msSelPic.Top() + y;
+        int16_t kind = kElementForm;
+        int16_t index = 0;
+        if (HitTestSurface(sx, sy, kind, index))
+            SelectElementControl(kind, index);
+        else
+            SelectElementControl(kElementForm, 0);
     } else if (button == ui::vbLeftButton) {
         double newLeft = w.msSelPic.Left() + x - g_drag.PressX;
         double newTop = w.msSelPic.Top() + y - g_drag.PressY;
@@ -445,6 +459,9 @@ void ShowMoveLines(double x, double y)
 
 void HandleMouseDown(int k, double screenX, double screenY)
 {
+    // The handles of a group show where it stands; a group is not resized.
+    if (DesignerWindow().msSelPic.Visible())
+        return;
     g_drag.SizeStartCursorX = screenX;
     g_drag.SizeStartCursorY = screenY;
     const ui::Control& c = SelectedControl();
@@ -486,8 +503,11 @@ void HandleMouseMove(int, double screenX, double screenY)
             ResizeAxis(g_drag.PressX, g_drag.PressWidth, (screenX - g_drag.SizeStartCursorX) * TwipsX(),
                        g_drag.SizeFromRight, combo, c.Left(), c.Width(), grid.StepX, grid.On);
         c.Move(p.Place, c.Top(), p.Size, c.Height());
-        if (combo)
+        if (combo) {
             MoveComboPartner(host, c);
+            // Its arrow stays at the right edge.
+            RedrawDesignerCombo(host, d.EdControlIndexNow);
+        }
         PlaceSelectionFrame();
         w.VLinePic(0).Move(c.Left(), 0, TwipsX(), host.MainPic.Height());
         w.VLinePic(1).Move(c.Left() + c.Width(), 0, TwipsX(), host.MainPic.Height());
@@ -657,6 +677,12 @@ void WireDesignSurface(DesignerForm& w)
     // The group frame is pressed and dragged like an element; its release moves the group.
     ui::PictureBox& frame = w.msSelPic;
     frame.MouseDown = [&frame](int button, int, double x, double y) {
+        if (button == ui::vbLeftButton) {
+            bool created = false;
+            TryCreateEl(frame.Left() + x, frame.Top() + y, created);
+            if (created)
+                return;
+        }
         PressElControl(frame, x, y, button, QStringLiteral("ms"));
     };
     frame.MouseMove = [&frame](int button, int shift, double x, double y) {

@@ -6,6 +6,7 @@
 #include "engine/model/model_types.h"
 #include "engine/records/stored_files.h"
 #include "common/number_text.h"
+#include "platform/draw/dc.h"
 #include "platform/draw/picture.h"
 #include "platform/vb/vb_random.h"
 #include "windows/render/element_controls.h"
@@ -17,6 +18,8 @@
 #include "common/param_string.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +134,76 @@ void SetButtonField(FormHost& host, ui::Control& control, const ElementDef& el, 
     }
 }
 
+// An editable combo's name carries a star on the designer.
+QString DesignerComboText(const ElementDef& el)
+{
+    const bool editable = ValD(GetPar(el.Params, QStringLiteral("canedit"))) == 1;
+    return editable ? el.Name + QLatin1Char('*') : el.Name;
+}
+
+}  // namespace
+
+void RedrawDesignerCombo(FormHost& host, int16_t controlIndex)
+{
+    const int16_t f = host.FormFormI;
+    if (f < 0 || f >= Model().DatabaseNow.FormCount || !host.ComboPic.Exists(controlIndex))
+        return;
+    const FormDef& form = Model().Forms[f];
+    const int16_t e = FindElementOfType(f, kElementCombo, controlIndex);
+    if (e < 0 || e >= form.ElementCount || form.Elements[static_cast<size_t>(e)].Kind != kElementCombo)
+        return;
+    DrawDesignerCombo(host.ComboPic(controlIndex), DesignerComboText(form.Elements[static_cast<size_t>(e)]));
+}
+
+double DesignerComboButtonWidth(const ui::PictureBox& pic)
+{
+    // As wide as the box is high, as a combo's own button is, never more than half the box.
+    const double px = Globals().TwipsX;
+    const double high = std::clamp(pic.ScaleHeight() / Globals().TwipsY, 12.0, 22.0) * px;
+    return std::min(high, pic.ScaleWidth() / 2);
+}
+
+QString DesignerComboCaption(const ui::PictureBox& pic, const QString& caption)
+{
+    const double room = pic.ScaleWidth() - DesignerComboButtonWidth(pic) - 5 * Globals().TwipsX;
+    if (pic.TextWidth(caption) <= room)
+        return caption;
+    const QString dots(QChar(0x2026));
+    QString shown = caption;
+    while (!shown.isEmpty() && pic.TextWidth(shown + dots) > room)
+        shown.chop(1);
+    return shown + dots;
+}
+
+void DrawDesignerCombo(ui::PictureBox& pic, const QString& caption)
+{
+    pic.Cls();
+    const double px = Globals().TwipsX;
+    const double py = Globals().TwipsY;
+    const double w = pic.ScaleWidth();
+    const double h = pic.ScaleHeight();
+    const double button = DesignerComboButtonWidth(pic);
+    pic.SetCurrentX(3 * px);
+    pic.SetCurrentY(std::max(0.0, (h - pic.TextHeight(caption)) / 2));
+    pic.Print(DesignerComboCaption(pic, caption));
+    // The drop-down button at the right edge, with its arrow.
+    pic.Line(w - button, 0, w, h, ui::RGB(225, 225, 225), ui::LineBoxFilled);
+    pic.Line(w - button, 0, w - button, h, ui::RGB(160, 160, 160));
+    draw::DC& dc = pic.hDC();
+    {
+        const draw::DC::HeldPainter held(dc);
+        const int cx = static_cast<int>((w - button / 2) / px);
+        const int cy = static_cast<int>(h / 2 / py);
+        const int a = std::max(3, static_cast<int>(button / px / 5));
+        dc.SelectPen(draw::CreatePen(draw::PS_SOLID, 1, draw::RGB(60, 60, 60)));
+        dc.SelectBrush(draw::CreateSolidBrush(draw::RGB(60, 60, 60)));
+        dc.Polygon({QPoint(cx - a, cy - a / 2), QPoint(cx + a, cy - a / 2), QPoint(cx, cy + (a + 1) / 2)});
+    }
+    pic.UpdateCanvas();
+}
+
+namespace {
+
 void SetComboField(FormHost& host, ui::Control& control, const ElementDef& el, int16_t formIndex,
                    int16_t elementIndex, int16_t ci, bool designer)
 {
@@ -141,11 +214,8 @@ void SetComboField(FormHost& host, ui::Control& control, const ElementDef& el, i
     InternalChangeScope guard;
     ApplyColours(control, el);
     if (designer) {
-        pic.Cls();
         pic.SetHeight(combo.Height());
-        pic.PSet(300, 0, static_cast<long long>(el.BackColor));
-        const bool editable = ValD(GetPar(el.Params, QStringLiteral("canedit"))) == 1;
-        pic.Print(editable ? el.Name + QLatin1Char('*') : el.Name);
+        DrawDesignerCombo(pic, DesignerComboText(el));
     } else if (GetParLong(el.Params, QStringLiteral("combo_type")) != 1) {
         FillComboElement(host, formIndex, elementIndex, Model().RecordNow);
     }

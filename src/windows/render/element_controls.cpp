@@ -90,11 +90,10 @@ void PrepareNewMember(FormHost& host, int16_t kind, int16_t index, ui::Control& 
     case kElementLabel:
         c.ZOrder(0);
         break;
-    case kElementCombo: {
-        ui::PictureBox& pic = host.ComboPic.Load(index);
-        pic.SetPicture(draw::LoadPicture(Globals().AppPath + QStringLiteral("icons/combo.gif")));
+    case kElementCombo:
+        // The designer draws the whole face of its picture (DrawDesignerCombo).
+        host.ComboPic.Load(index);
         break;
-    }
     case kElementShape:
         c.ZOrder(1);
         if (host.IsDesigner())

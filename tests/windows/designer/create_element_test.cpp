@@ -230,11 +230,14 @@ TEST_F(Creating, APressOnALabelPlacesThePreparedElementThere)
     EXPECT_EQ(Last(f).Name, "Notes");
     EXPECT_EQ(Last(f).Left, 1110);
     EXPECT_EQ(Last(f).Top, 1110);
-    // On a text field the press selects it and drops the prepared element.
+    // On a text field too: the prepared element is placed, never dropped unplaced.
+    AnswerNames({"Over"});
     Press(w, "elma0");
-    uitest::ClickAt(w.Host.MainPic, 400, 400);
-    EXPECT_EQ(Model().Forms[f].ElementCount, 3);
-    EXPECT_EQ(Designer().EdElementIndexNow, 0);
+    uitest::ClickAt(w.Host.MainPic, 405, 405);
+    ASSERT_EQ(Model().Forms[f].ElementCount, 4);
+    EXPECT_EQ(Last(f).Name, "Over");
+    EXPECT_EQ(Last(f).Left, 405);
+    EXPECT_EQ(Designer().EdElementIndexNow, 3);
     // A click on the marker counts as a click on the surface under it.
     AnswerNames({"Marked"});
     Press(w, "elmb4");

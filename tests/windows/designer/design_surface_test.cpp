@@ -345,11 +345,22 @@ TEST_F(Surface, APaletteButtonPreparesOneElement)
     EXPECT_EQ(PressedPaletteButtons(), 0);
     EXPECT_FALSE(w.Host.PlaceHerePic.Visible());
     EXPECT_EQ(w.Host.MainPic.MousePointer(), 0);
-    // Pressing an element drops a prepared one.
+    // A right press on an element chooses it and keeps the prepared one; a left press places
+    // it there.
     uitest::Click(*w.EditorBar(0).Button(QStringLiteral("elma0")));
+    const uitest::PopupAnswers menu({{QString(), 0}});
+    uitest::MouseDown(w.Host.MainPic, ui::vbRightButton, 0, 400, 400);
+    uitest::MouseUp(w.Host.MainPic, ui::vbRightButton, 0, 400, 400);
+    EXPECT_EQ(Designer().EdKindNow, kElementText);
+    EXPECT_EQ(PressedPaletteButtons(), 1);
+    SetInputAnswerer([](const QString&, QString& answer) {
+        answer = QStringLiteral("Over");
+        return true;
+    });
     uitest::ClickAt(w.Host.MainPic, 400, 400);
     EXPECT_EQ(PressedPaletteButtons(), 0);
-    EXPECT_EQ(Designer().EdKindNow, kElementText);
+    ASSERT_EQ(Model().Forms[f].ElementCount, 2);
+    EXPECT_EQ(Model().Forms[f].Elements[1].Name, "Over");
     w.Hide();
 }
 

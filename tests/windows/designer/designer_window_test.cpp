@@ -176,7 +176,7 @@ TEST_F(Designing, GuideLinesFollowTheArgumentsButNotForTheForm)
     }
 }
 
-TEST_F(Designing, AGroupOfTwoShowsItsPictureOnTheSnappedBox)
+TEST_F(Designing, AGroupOfTwoShowsItsPictureOnTheBoxSnappedOut)
 {
     Options().GridSnap = true;
     Options().GridX = 120;
@@ -185,10 +185,13 @@ TEST_F(Designing, AGroupOfTwoShowsItsPictureOnTheSnappedBox)
     DesignerForm& w = Design(f);
     SelectElements({Model().Forms[f].Elements[0], Model().Forms[f].Elements[1]});
     EXPECT_TRUE(w.msSelPic.Visible());
-    EXPECT_DOUBLE_EQ(w.msSelPic.Left(), 120);
-    EXPECT_DOUBLE_EQ(w.msSelPic.Top(), 240);
-    EXPECT_DOUBLE_EQ(w.msSelPic.Width(), 2040);
-    EXPECT_DOUBLE_EQ(w.msSelPic.Height(), 720);
+    // Out to the grid lines around the members, the handles around it.
+    EXPECT_DOUBLE_EQ(w.msSelPic.Left(), 0);
+    EXPECT_DOUBLE_EQ(w.msSelPic.Top(), 120);
+    EXPECT_DOUBLE_EQ(w.msSelPic.Width(), 2160);
+    EXPECT_DOUBLE_EQ(w.msSelPic.Height(), 840);
+    EXPECT_TRUE(w.SelPic(0).Visible());
+    EXPECT_DOUBLE_EQ(w.SelPic(0).Left(), w.Host.MainPic.Left() + 20 * w.Host.MainPic.BorderStyle() + 2160);
     EXPECT_TRUE(IsGroupMember(0));
     EXPECT_TRUE(IsGroupMember(1));
     EXPECT_EQ(w.msList.ListCount(), 2);

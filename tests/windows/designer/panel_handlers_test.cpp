@@ -112,6 +112,31 @@ TEST_F(PanelHandlers, AFontTooLargeForTheFormIsSetToTheLargestThatFits)
     EXPECT_EQ(Element(0).Font.Size, 20);
 }
 
+// The element menu's font for a group went past the form's height unchecked.
+TEST_F(PanelHandlers, AGroupsFontTooLargeForTheFormIsSetToTheLargestThatFits)
+{
+    AddForm({El(1, kElementText, "A", 100, 100), El(2, kElementText, "B", 100, 900)});
+    Model().Forms[0].Height = 3000;
+    DesignerForm& w = Design(0);
+    SelectElements({Element(0), Element(1)});
+    ASSERT_TRUE(w.msSelPic.Visible());
+    FontSettings().FontDialog = [](FontDef& f) {
+        f.Size = 999;
+        return true;
+    };
+    QStringList told;
+    MessageBoxes().Show = [&told](const QString& text, int32_t, const QString&) {
+        told << text;
+        return 1;
+    };
+    uitest::Click(w.mnuEpFont);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("999")) && told[0].contains(QStringLiteral("150")))
+        << told[0].toStdString();
+    EXPECT_EQ(Element(0).Font.Size, 150);
+    EXPECT_EQ(Element(1).Font.Size, 150);
+}
+
 TEST_F(PanelHandlers, TheElementMenuColoursBordersAndAlignsTheWholeGroup)
 {
     AddForm({El(1, kElementText, "A", 100, 100), El(2, kElementText, "B", 100, 900),

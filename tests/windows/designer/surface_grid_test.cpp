@@ -126,7 +126,9 @@ FormDef FormOf(std::vector<ElementDef> elements)
     return form;
 }
 
-TEST(DesignerSelection, TheGroupBoxSnapsToTheGridOrStaysExact)
+// The frame goes out to the grid lines around the members: one snapped to the nearest lines
+// would run through the members at its edges.
+TEST(DesignerSelection, TheGroupBoxSnapsOutToTheGridOrStaysExact)
 {
     const FormDef form = FormOf(
         {El(1, 2, "a", 100, 200, 1000, 300), El(2, 2, "b", 1500, 600, 600, 300), El(3, 2, "c", 9000, 9000)});
@@ -136,10 +138,16 @@ TEST(DesignerSelection, TheGroupBoxSnapsToTheGridOrStaysExact)
     EXPECT_EQ(box.Right, 2100);
     EXPECT_EQ(box.Bottom, 900);
     const GroupPlace on = SnappedGroupPlace(box, {true, 120, 120});
-    EXPECT_DOUBLE_EQ(on.Left, 120);
-    EXPECT_DOUBLE_EQ(on.Top, 240);
-    EXPECT_DOUBLE_EQ(on.Width, 2040);
-    EXPECT_DOUBLE_EQ(on.Height, 720);
+    EXPECT_DOUBLE_EQ(on.Left, 0);
+    EXPECT_DOUBLE_EQ(on.Top, 120);
+    EXPECT_DOUBLE_EQ(on.Width, 2160);
+    EXPECT_DOUBLE_EQ(on.Height, 840);
+    // A box on the grid lines is the frame itself.
+    const GroupPlace exact = SnappedGroupPlace(GroupBox{240, 1200, 360, 960}, {true, 120, 120});
+    EXPECT_DOUBLE_EQ(exact.Left, 240);
+    EXPECT_DOUBLE_EQ(exact.Top, 360);
+    EXPECT_DOUBLE_EQ(exact.Width, 960);
+    EXPECT_DOUBLE_EQ(exact.Height, 600);
     const GroupPlace off = SnappedGroupPlace(box, {false, 120, 120});
     EXPECT_DOUBLE_EQ(off.Left, 100);
     EXPECT_DOUBLE_EQ(off.Top, 200);
