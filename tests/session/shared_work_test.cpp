@@ -110,12 +110,17 @@ protected:
         annsNote = AddRecords(annsOwn, form, {{{1, QStringLiteral("note")}}})[0];
 
         SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, Path(QStringLiteral("certs"))});
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-        probe.close();
         Product().ShareAllowed = true;
-        ASSERT_TRUE(ShareDatabase(port));
+        // A port found free may be taken by another test before the share listens on it.
+        bool shared = false;
+        for (int attempt = 0; attempt < 5 && !shared; ++attempt) {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+            probe.close();
+            shared = ShareDatabase(port);
+        }
+        ASSERT_TRUE(shared);
         ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("pw1"));
         bob = LoggedIn(QStringLiteral("bob"), QStringLiteral("pw2"));
         dave = LoggedIn(QStringLiteral("dave"), QStringLiteral("pw3"));

@@ -12,6 +12,7 @@
 #include "engine/model/rule_sets.h"
 #include "grids/rule_lists.h"
 #include "windows/reports/report_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "startup/product_definition.h"
 
 namespace {
@@ -323,8 +324,17 @@ TEST_F(ReportFormTest, NewCopyAndDeleteWithTheirRefusals)
     AddRule(a, kTown, QStringLiteral("Rome"));
     ReportForm* f = Prepared(0);
 
-    // The wizard is not there: nothing is added.
+    // The query wizard cancelled: nothing is added.
+    bool wizardShown = false;
+    uitest::Later([&] {
+        for (ui::Window* w : ui::Forms())
+            if (auto* wizard = dynamic_cast<WizardForm*>(w); wizard && wizard->Visible()) {
+                wizardShown = wizard->QueryFrame.Visible();
+                uitest::Click(wizard->CancelButt);
+            }
+    });
     uitest::Click(f->qButt0);
+    EXPECT_TRUE(wizardShown);
     EXPECT_EQ(Model().DatabaseNow.QueryCount, 1);
 
     // A copy: asked for a name with the copied name proposed; a cancel adds nothing.
