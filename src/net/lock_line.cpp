@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <vector>
 
 namespace {
+
+constexpr size_t kPrunedLines = 1000;
 
 struct Waiter {
     int32_t UserID = 0;
@@ -63,6 +66,15 @@ bool LockLineLetsIn(int32_t recordID, int32_t userID)
 void JoinLockLine(int32_t recordID, int32_t userID)
 {
     LockLineState& s = State();
+    // Lines of records nobody asks for again are dropped now and then, so that refusals of
+    // many records do not keep memory.
+    if (s.Lines.size() > kPrunedLines) {
+        std::vector<int32_t> records;
+        for (const auto& [id, line] : s.Lines)
+            records.push_back(id);
+        for (const int32_t id : records)
+            LineOf(id);
+    }
     std::deque<Waiter>& line = s.Lines[recordID];
     const auto at =
         std::find_if(line.begin(), line.end(), [userID](const Waiter& w) { return w.UserID == userID; });
