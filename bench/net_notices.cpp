@@ -2,10 +2,13 @@
 // same process: (a) 1,000 change notices from NetToOther to 10 clients, each timed from the
 // send to its arrival and reading at the client; (b) 50 logged-in clients that each take a
 // record and save it 20 times at once, the lock's round trip (DRES) timed, beside one client
-// doing the same alone. Server memory per client is the growth of the process's resident set
-// over the logins (client transports included, so it is an upper bound). Each client reads and
-// answers on a thread of its own, as a client program would on its own machine: only the
-// server's work runs on the program's thread.
+// doing the same alone; (c) 10 and 50 clients, five to a record, that take their record in turns
+// and save it, asking again 5 ms after a refusal: the lock's wait is timed from the first ask to
+// the grant, and its tail (max against p95) shows whether a waiter gets its turn or one client
+// keeps the record by taking it again with each save. Server memory per client is the growth
+// of the process's resident set over the logins (client transports included, so it is an upper
+// bound). Each client reads and answers on a thread of its own, as a client program would on
+// its own machine: only the server's work runs on the program's thread.
 #include "bench_program.h"
 
 #include "engine/database/database_builder.h"
@@ -36,6 +39,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +83,10 @@ struct Peer {
     Clock::time_point Asked;
     std::vector<double> Trips;
     bool Refused = false;
+    // A peer that shares its record with others asks again after a refusal, as a person
+    // would; its wait is from its first ask to the grant.
+    bool Retry = false;
+    int Refusals = 0;
     std::atomic<bool> Done{true};
 
     Peer()
@@ -126,12 +134,17 @@ struct Peer {
             LastArrivalNs = Clock::now().time_since_epoch().count();
             ++Notices;
         } else if (text.startsWith(QLatin1String("DRES")) && !Done) {
-            Trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - Asked).count());
             if (text.size() != 12) {
+                if (Retry) {
+                    ++Refusals;
+                    QTimer::singleShot(5, Home, [this] { T->ToServer(Asks[Round]); });
+                    return;
+                }
                 Refused = true;
                 Done = true;
                 return;
             }
+            Trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - Asked).count());
             T->ToServer(Saves[Round]);
             if (++Round < Asks.size())
                 Ask();
@@ -145,9 +158,11 @@ struct Peer {
         T->ToServer(Asks[Round]);
     }
     // Runs the asks and saves given, each ask after the save before it.
-    void Start(std::vector<QByteArray> asks, std::vector<QByteArray> saves)
+    void Start(std::vector<QByteArray> asks, std::vector<QByteArray> saves, bool retry = false)
     {
-        OnThread([this, &asks, &saves] {
+        OnThread([this, &asks, &saves, retry] {
+            Retry = retry;
+            Refusals = 0;
             Asks = std::move(asks);
             Saves = std::move(saves);
             Round = 0;
@@ -300,8 +315,9 @@ void BM_NoticesToTenClients(benchmark::State& state)
 }
 BENCHMARK(BM_NoticesToTenClients)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every client of the first n takes its own record and saves it, 20 times, all at once.
-void LockAndSave(benchmark::State& state, int n)
+// Every client of the first n takes its own record and saves it, 20 times, all at once; with
+// sharing, `sharing` clients take turns at each record, asking again after a refusal.
+void LockAndSave(benchmark::State& state, int n, int sharing = 1, int rounds = 20)
 {
     Server& w = World();
     if (!w.Join(kUsers)) {
@@ -309,18 +325,19 @@ void LockAndSave(benchmark::State& state, int n)
         return;
     }
     std::vector<double> trips;
+    int64_t refusals = 0;
     int32_t number = 1000000 * n;
     for (auto _ : state) {
         state.PauseTiming();
         trips.clear();
         // Each client's messages, made beforehand as its own copy of the record would give them.
         for (int i = 0; i < n; ++i) {
-            const int32_t id = w.records[static_cast<size_t>(i)];
+            const int32_t id = w.records[static_cast<size_t>(i / sharing)];
             RecordData r;
             neLoadZqRec(id, r, true, true);
             r.CacheIndex = -1;
             std::vector<QByteArray> asks, saves;
-            for (int k = 0; k < 20; ++k) {
+            for (int k = 0; k < rounds; ++k) {
                 asks.push_back((QStringLiteral("DBCHrec_change_begin") + kSep + QString::number(id) +
                                 QStringLiteral(" -") + QString::number(++number))
                                    .toUtf8());
@@ -329,7 +346,7 @@ void LockAndSave(benchmark::State& state, int n)
                                  QStringLiteral("False") + kSep + recordToNetText(r))
                                     .toUtf8());
             }
-            w.peers[static_cast<size_t>(i)]->Start(std::move(asks), std::move(saves));
+            w.peers[static_cast<size_t>(i)]->Start(std::move(asks), std::move(saves), sharing > 1);
         }
         state.ResumeTiming();
         const bool finished = Spin([&] {
@@ -342,6 +359,7 @@ void LockAndSave(benchmark::State& state, int n)
         for (int i = 0; i < n; ++i) {
             const Peer& p = *w.peers[static_cast<size_t>(i)];
             refused = refused || p.Refused;
+            refusals += p.Refusals;
             trips.insert(trips.end(), p.Trips.begin(), p.Trips.end());
         }
         if (!finished || refused) {
@@ -360,6 +378,8 @@ void LockAndSave(benchmark::State& state, int n)
     state.counters["p95_ms"] = Percentile(trips, 0.95);
     state.counters["p99_ms"] = Percentile(trips, 0.99);
     state.counters["max_ms"] = trips.empty() ? 0 : *std::max_element(trips.begin(), trips.end());
+    if (sharing > 1)
+        state.counters["refusals"] = static_cast<double>(refusals);
     state.counters["kib_per_client"] =
         static_cast<double>(w.residentAfter - w.residentBefore) / std::max<size_t>(w.peers.size(), 1);
 }
@@ -375,6 +395,18 @@ void BM_LockAndSaveOneClient(benchmark::State& state)
     LockAndSave(state, 1);
 }
 BENCHMARK(BM_LockAndSaveOneClient)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SharedLocksTenClients(benchmark::State& state)
+{
+    LockAndSave(state, 10, 5, 100);
+}
+BENCHMARK(BM_SharedLocksTenClients)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SharedLocksFiftyClients(benchmark::State& state)
+{
+    LockAndSave(state, kUsers, 5, 40);
+}
+BENCHMARK(BM_SharedLocksFiftyClients)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/model/root_element.h"
 #include "engine/records/stored_files.h"
 #include "engine/users/users_login.h"
+#include "net/lock_line.h"
 #include "net/net_clients.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
@@ -132,7 +133,15 @@ void BeginChange(int32_t client, const ChangeNotice& n, const QString& body)
         for (const int32_t id : n.Ids) {
             if (id < 1)
                 continue;
-            const int16_t level = GetRecordAccessLevelByID(id, false, acting);
+            int16_t level = GetRecordAccessLevelByID(id, false, acting);
+            // A user who may change the record but finds it held by another, or free but owed to
+            // one who was refused it before, is refused and waits his turn in its line.
+            const bool mayChange = level >= 2 || RecordRightsLevelByID(id, acting) >= 2;
+            const bool held = GetEditLockOwner(id) == owner;
+            if (mayChange && !held && (level < 2 || !LockLineLetsIn(id, owner))) {
+                level = 1;
+                JoinLockLine(id, owner);
+            }
             if (level >= 2)
                 continue;
             // A record the user may not see keeps its title to itself.
@@ -148,6 +157,9 @@ void BeginChange(int32_t client, const ChangeNotice& n, const QString& body)
             Answer(client, n.RequestNumber, refusal);
         if (!refusal.isEmpty())
             return;
+        for (const int32_t id : n.Ids)
+            if (id > 0)
+                LeaveLockLine(id, owner);
     } else {
         const UserDef* server = UserAt(NetSession().ServerUserIndex);
         owner = server ? server->ID : 0;

@@ -11,6 +11,7 @@
 
 #include "app/install_hooks.h"
 #include "startup/event_report.h"
+#include "startup/help.h"
 #include "startup/text_table.h"
 
 #include <QByteArray>
@@ -51,6 +52,8 @@ inline void AnswerPromptsWithoutWindows(std::function<QString()> typed)
         return proposed;
     };
     FormulaSeams().ShowMessage = [](const QString&, int) {};
+    // A help page asked for is never opened in a browser.
+    OpenUrlCall() = [](const QUrl&) { return true; };
 }
 
 // The world every fuzz target starts from: the offscreen platform, a scratch folder under

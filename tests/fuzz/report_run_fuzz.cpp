@@ -1,16 +1,18 @@
 // A report run as a damaged or hostile style could lay it out: any page height, margins,
 // column count and switches, record areas of any height and records whose heights differ,
-// laid out with RunReport and every page recorded. Bad input may lay out few pages or none;
-// it must never crash, hang, allocate by a number it was given or reach undefined behaviour.
+// laid out whole with RunReport and its first pages recorded. Bad input may lay out few pages
+// or none; it must never crash, hang, allocate by a number it was given or reach undefined
+// behaviour.
 //
 // Input: a flags byte, then five 32-bit numbers (page height, top margin, bottom margin, the
-// record area's height, the title's height), a 32-bit column count as tenths, then for each
+// record area's height, the title's height), a 32-bit column count as tenths (taken within
+// ±33 columns: a page of thousands of columns draws the same piece over and over), then for each
 // record (at most 8) a byte: its group flags (low 3 bits) and its lines of grown text.
 #include "common/param_string.h"
 #include "engine/report_model/report_model.h"
 #include "fuzz/fuzz_world.h"
 #include "platform/draw/recording.h"
-#include "platform/vb/module_reset.h"
+#include "reports/area_layout.h"
 #include "reports/renderer_state.h"
 #include "reports/report_pages.h"
 #include "reports/report_run.h"
@@ -18,6 +20,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,21 +35,31 @@ int32_t Int32At(const uint8_t* data)
     return static_cast<int32_t>(v);
 }
 
+// Pages are drawn in order, as the preview and the printer take them, up to this many: a
+// record thousands of pages long repeats the same piece, and drawing all of them made an
+// input cost a second.
+constexpr int32_t kDrawnPages = 3;
+
 constexpr int32_t kFlagsOfCode[] = {0, 1, 2, 4, 6, 2, 1, 4};
 
-void AreaOf(int role, int32_t height, bool grows)
+// The areas of the style, made once: each role's text element, and the record area with a
+// second element that grows. Each holds only the elements it uses, so that the copies the
+// layout makes of an area stay small.
+struct Fixture {
+    std::array<ReportArea, kAreaRoles> Plain;
+    ReportArea Growing;
+    QString StylePars;  // every key the input sets, and those it does not
+};
+
+ReportArea MakeArea(int role, bool grows)
 {
-    ReportRunModule& m = ReportRun();
-    m.CurrentStyle.AreaIDs[size_t(role)] = 10 + role;
-    ReportArea& a = m.CurrentAreas[size_t(role)];
-    a = ReportArea{};
+    ReportArea a;
     a.ID = 10 + role;
     AddElement(a, 0);
     a.ElementCount = 1;
     ReportElement& e = a.Elements[0];
     e.Kind = kReportText;
     e.Top = 0;
-    e.Height = height;
     SetPar(e.Pars, QStringLiteral("text"), QStringLiteral("area %1").arg(role));
     if (grows) {
         AddElement(a, 1);
@@ -56,6 +70,47 @@ void AreaOf(int role, int32_t height, bool grows)
         g.Height = 240;
         SetPar(g.Pars, QStringLiteral("vary"), QStringLiteral("1"));
     }
+    a.Elements.resize(size_t(a.ElementCount));
+    return a;
+}
+
+const Fixture& Made()
+{
+    static const Fixture f = [] {
+        Fixture made;
+        for (int role = 0; role < kAreaRoles; ++role)
+            made.Plain[size_t(role)] = MakeArea(role, false);
+        made.Growing = MakeArea(kRecordArea, true);
+        for (const char* key : {"margin2", "margin3", "col_n", "title_as_front", "col_order",
+                                "one_rec_per_page", "each_group_on_new_page"})
+            SetPar(made.StylePars, QLatin1String(key), QStringLiteral("0"));
+        SetPar(made.StylePars, QStringLiteral("width"), QStringLiteral("10000"));
+        SetPar(made.StylePars, QStringLiteral("group_line0"), QStringLiteral("100"));
+        SetPar(made.StylePars, QStringLiteral("group_line1"), QStringLiteral("200"));
+        return made;
+    }();
+    return f;
+}
+
+void AreaOf(int role, int32_t height, bool grows)
+{
+    ReportRunModule& m = ReportRun();
+    m.CurrentStyle.AreaIDs[size_t(role)] = 10 + role;
+    ReportArea& a = m.CurrentAreas[size_t(role)];
+    a = grows ? Made().Growing : Made().Plain[size_t(role)];
+    a.Elements[0].Height = height;
+}
+
+// What a run leaves behind, cleared before the next: the run, the renderer, the text drawing
+// and the area layout. The run reads the rest of the program (the model, the texts, the
+// installed hooks) without changing it, so that stays as the world set it up; resetting all
+// of the program's state for every input cost more than the run itself.
+void ResetRunState()
+{
+    ResetReportRun();
+    ResetRendererState();
+    ResetReportText();
+    ResetAreaLayout();
 }
 
 }  // namespace
@@ -69,6 +124,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static auto dir = StartFuzzWorld(argc, argv, "zym-report-run-fuzz");
     AnswerPromptsWithoutWindows([] { return QString(); });
+    (void)Made();
     return 0;
 }
 
@@ -76,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 25)
         return 0;
-    ResetAllModuleState();
+    ResetRunState();
     ReportText().CharWidth = 100;
     ReportText().RowHeight = 240;
     const uint8_t flags = data[0];
@@ -85,17 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   cols = Int32At(data + 21);
     ReportRunModule& m = ReportRun();
     QString& pars = m.CurrentStyle.Pars;
+    pars = Made().StylePars;
     SetPar(pars, QStringLiteral("margin2"), QString::number(top));
     SetPar(pars, QStringLiteral("margin3"), QString::number(bottom));
-    SetPar(pars, QStringLiteral("col_n"), QString::number(cols / 10.0));
-    SetPar(pars, QStringLiteral("width"), QStringLiteral("10000"));
+    SetPar(pars, QStringLiteral("col_n"), QString::number((cols % 330) / 10.0));
     SetPar(pars, QStringLiteral("title_as_front"), flags & 1 ? QStringLiteral("1") : QStringLiteral("0"));
     SetPar(pars, QStringLiteral("col_order"), flags & 2 ? QStringLiteral("1") : QStringLiteral("0"));
     SetPar(pars, QStringLiteral("one_rec_per_page"), flags & 4 ? QStringLiteral("1") : QStringLiteral("0"));
     SetPar(pars, QStringLiteral("each_group_on_new_page"),
            flags & 8 ? QStringLiteral("1") : QStringLiteral("0"));
-    SetPar(pars, QStringLiteral("group_line0"), QStringLiteral("100"));
-    SetPar(pars, QStringLiteral("group_line1"), QStringLiteral("200"));
     AreaOf(kRecordArea, recordHeight, flags & 128);
     if (flags & 16)
         AreaOf(kTitleArea, titleHeight, false);
@@ -125,10 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PageCanvas measure(&scratch, 11906, 16838, true);
     RunReport(measure, pageHeight);
     ReportPages pages = CurrentReportPages(11906, double(pageHeight));
-    for (int32_t p = 0; p < pages.PageCount(); ++p) {
+    for (int32_t p = 0; p < std::min(pages.PageCount(), kDrawnPages); ++p) {
         pages.Page(p);
         pages.Drop(p);
     }
-    ResetAllModuleState();
     return 0;
 }

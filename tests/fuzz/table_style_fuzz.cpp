@@ -1,6 +1,6 @@
 // A table style as any database could hold it, loaded through what the table-style editor
 // does with it, with no window: the columns cleaned and listed, the print-mode and group
-// defaults, the preview's columns laid out on a grid that is never shown, their widths and
+// defaults, the preview's columns laid out on a grid without a widget, their widths and
 // order taken back, a look and the colour rules passed to every column, the grouping choices
 // with the sort kept in step, and the row-height check of each column's font. Bad input may
 // show little; it must never crash, hang or take memory by a number it was given.
@@ -12,13 +12,12 @@
 #include "windows/dialogs/choosers/sheet_columns.h"
 #include "engine/model/model_types.h"
 #include "fuzz/fuzz_world.h"
+#include "fuzz/headless_grid.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_style_edit.h"
 #include "grids/table_styles.h"
-#include "platform/ui/grid.h"
 #include "startup/font_settings.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
@@ -29,7 +28,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -85,11 +83,6 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The preview is a grid control: widgets need their application before the world's.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = *argc;
-    static QApplication* app = new QApplication(appArgc, *argv);
-    (void)app;
     static auto dir = StartFuzzWorld(argc, argv, "zym-table-style-fuzz");
     AnswerPromptsWithoutWindows([] { return QString(); });
     MakeForm();
@@ -125,9 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ids.push_back(KeyToId(keys[i]));
 
     // The preview laid out by the style, with its two sample rows, and its columns taken back.
-    static auto grid = std::make_unique<ui::Grid>(nullptr, QStringLiteral("TS_Grid"));
-    // The preview's owner empties it before each fill, as here: rows kept from input to input
-    // made every run slower and larger than the one before.
+    // It is a grid without a widget, made once: the editor's code sees only the grid's members,
+    // and a grid control drew and relaid itself at every change, which cost more than the code
+    // under test. Its owner empties it before each fill, as here.
+    static HeadlessGrid preview;
+    HeadlessGrid* const grid = &preview;
     grid->RemoveAllRows();
     tsSet(*grid, style);
     const QString sep(QChar(8));
@@ -177,12 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    // The preview drawn again from what the editor made of the style.
+    // The preview laid out again from what the editor made of the style.
     tsSet(*grid, style);
-    // What the grid and its scroll bars posted for the event loop runs now, as the window's
-    // loop would run it: left in the queue, each input kept memory and the leak check then
-    // scanned the whole heap after every input.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "engine/model/root_element.h"
+#include "net/lock_line.h"
 #include "net/net_callback_queue.h"
 #include "net/net_clients.h"
 #include "net/net_messages.h"
@@ -350,6 +351,60 @@ TEST_F(SharedWorkTest, ASavedRecordIsStoredForItsLockHolderAndReachesWhoMaySeeIt
 }
 
 // What no client may do to a record: each notice is refused and the file keeps its content.
+// A record its holder lets go goes first to a user who was refused it while it was held and
+// asks again, not to the holder asking for it at once: the order of asking bounds a waiter's
+// wait, where before a holder that saved and took the record again in one go kept it as long
+// as it liked.
+TEST_F(SharedWorkTest, ARecordLetGoGoesFirstToTheUserWhoWasRefusedItWhileItWasHeld)
+{
+    struct Case {
+        const char* name;
+        int waiter;          // the user refused while ann holds the record
+        int holdMs;          // how long a refused user keeps his place
+        bool annTakesAgain;  // ann's second ask, made with her save, is granted
+    };
+    const std::vector<Case> cases = {
+        {"bob, who may change it, waits his turn", 2, 3000, false},
+        {"dave, who may not change it, is no waiter", 3, 3000, true},
+        {"bob did not ask again in time", 2, 1, true},
+    };
+    int32_t number = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockLineHoldMs() = c.holdMs;
+        ASSERT_EQ(Lock(*ann, N(first), ++number).size(), 12);
+        ASSERT_GT(Lock(*ClientOf(c.waiter), N(first), ++number).size(), 12);
+        const int32_t again = ++number;
+        const qsizetype annSeen = ann->Messages().size();
+        OneTurn({{1, QStringLiteral("DBCH") + Changed(first, QStringLiteral("saved by ann"))},
+                 {1, QStringLiteral("DBCHrec_change_begin") + kSep + N(first) + QStringLiteral(" -") +
+                         N(again)}});
+        const QString prefix = QStringLiteral("DRES") + N(again).leftJustified(8, QLatin1Char(' '));
+        QString answer;
+        for (const QString& m : Since(*ann, annSeen))
+            if (m.startsWith(prefix))
+                answer = m;
+        ASSERT_FALSE(answer.isEmpty());
+        EXPECT_EQ(answer.size() == 12, c.annTakesAgain) << answer.toStdString();
+        EXPECT_EQ(Value(first), QStringLiteral("saved by ann"));
+        if (c.annTakesAgain) {
+            EXPECT_EQ(GetEditLockOwner(first), UserID(1));
+        } else {
+            // The waiter asks again and has it; ann has it again once he lets it go.
+            EXPECT_EQ(GetEditLockOwner(first), -1);
+            ASSERT_EQ(Lock(*ClientOf(c.waiter), N(first), ++number).size(), 12);
+            EXPECT_EQ(GetEditLockOwner(first), UserID(c.waiter));
+            ClientOf(c.waiter)->Send(QStringLiteral("DBCH") + Changed(first, QStringLiteral("saved by bob")));
+            Sync(*ClientOf(c.waiter));
+            EXPECT_EQ(Value(first), QStringLiteral("saved by bob"));
+            ASSERT_EQ(Lock(*ann, N(first), ++number).size(), 12);
+        }
+        ann->Send(QStringLiteral("DBCHrec_free") + kSep + N(first) + kSep + QStringLiteral("False"));
+        Sync(*ann);
+        ASSERT_EQ(GetEditLockOwner(first), -1);
+    }
+}
+
 TEST_F(SharedWorkTest, ARecordNoticeOfAnyoneButTheLockHolderOrOfAnotherRecordChangesNothing)
 {
     const auto withText = [&](const std::function<void(RecordData&)>& change) {

@@ -159,7 +159,10 @@ void ResetRootAccess(int32_t rootID)
         EngineCalls().frSetRoot(rootID, 0, false);
 }
 
-int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel)
+namespace {
+
+int16_t RecordLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel,
+                    bool countLock)
 {
     const ModelState& m = Model();
     const int32_t index = userIndex == -1 ? m.UserIndexNow : userIndex;
@@ -192,7 +195,7 @@ int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userI
             }
         }
         const int32_t owner = GetEditLockOwner(record.ID);
-        if (level > 1 && owner != -1 && owner != user->ID)
+        if (countLock && level > 1 && owner != -1 && owner != user->ID)
             level = 1;
     }
     bool capped = false;
@@ -202,6 +205,21 @@ int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userI
         ShowMessage(ReplaceStar(GetText(2535, 2), EngineCalls().GetRecordTitleByID(record.ID)), 48,
                     QString());
     return level;
+}
+
+}  // namespace
+
+int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel)
+{
+    return RecordLevel(record, showMessage, userIndex, folderLevel, true);
+}
+
+int16_t RecordRightsLevelByID(int32_t recordID, int32_t userIndex)
+{
+    RecordData record;
+    record.ID = recordID;
+    record.FormID = -1;
+    return RecordLevel(record, false, userIndex, -1, false);
 }
 
 void AddRecordLevelFields(std::vector<int32_t>& fields)

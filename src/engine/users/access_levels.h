@@ -19,6 +19,8 @@ void ResetRootAccess(int32_t rootID);
 // folderLevel -1 = compute the level of the record's folder.
 int16_t GetRecordAccessLevel(RecordData& record, bool showMessage, int32_t userIndex, int16_t folderLevel);
 int16_t GetRecordAccessLevelByID(int32_t recordID, bool showMessage, int32_t userIndex);
+// The level the user would have were the record not held by another user.
+int16_t RecordRightsLevelByID(int32_t recordID, int32_t userIndex);
 bool CanEditRecord(RecordData& record, bool quiet);
 // Adds the IDs of the fields GetRecordAccessLevel reads from a record for the current user
 // (none for a user of a full-access group).
