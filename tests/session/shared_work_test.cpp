@@ -24,6 +24,7 @@
 #include "engine/model/root_element.h"
 #include "net/lock_line.h"
 #include "net/net_callback_queue.h"
+#include "support/free_port.h"
 #include "net/net_clients.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
@@ -112,16 +113,8 @@ protected:
 
         SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, Path(QStringLiteral("certs"))});
         Product().ShareAllowed = true;
-        // A port found free may be taken by another test before the share listens on it.
-        bool shared = false;
-        for (int attempt = 0; attempt < 5 && !shared; ++attempt) {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-            probe.close();
-            shared = ShareDatabase(port);
-        }
-        ASSERT_TRUE(shared);
+        port = ListenOnAFreePort([](int free) { return ShareDatabase(free); });
+        ASSERT_NE(port, 0);
         ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("pw1"));
         bob = LoggedIn(QStringLiteral("bob"), QStringLiteral("pw2"));
         dave = LoggedIn(QStringLiteral("dave"), QStringLiteral("pw3"));

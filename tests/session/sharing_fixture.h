@@ -2,6 +2,7 @@
 // The program as server of a shared database: admin at the server; ann and bob of a group that
 // sees part of the records, carl of a group without access; client transports of the test over
 // loopback.
+#include "support/free_port.h"
 #include "session/database_fixture.h"
 #include "support/wait_until.h"
 #include "net/loopback_client.h"
@@ -92,12 +93,9 @@ protected:
         ASSERT_GT(closedRecord, 0);
 
         SetProgramNetSetup(ProgramNetSetup{NetPinStore{}, nullptr, Path(QStringLiteral("certs"))});
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-        probe.close();
         Product().ShareAllowed = true;
-        ASSERT_TRUE(ShareDatabase(port));
+        port = ListenOnAFreePort([](int free) { return ShareDatabase(free); });
+        ASSERT_NE(port, 0);
         ASSERT_EQ(Model().NetMode, kNetServer);
     }
     void TearDown() override
