@@ -213,6 +213,12 @@ void WizardForm::Form_Load()
     IsWizPic.SetBackColor(ui::RGB(255, 255, 255));
 
     LoadNetPages();
+    for (ui::PictureBox* page :
+         {&TextOutput.toFrame, &FieldOrder.FormFieldsFrame, &OutputTemplate.newTOFrame})
+        page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+    TextOutput.Load();
+    FieldOrder.Load();
+    OutputTemplate.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -232,6 +238,10 @@ void WizardForm::actText_Change()
         SetUpConnect();
     else if (Steps.WizKind == kWizardShare)
         SetUpShare();
+    else if (Steps.WizKind == kWizardTextOutput)
+        TextOutput.SetUp();
+    else if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.SetUp();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -245,6 +255,9 @@ void WizardForm::HideAllPages()
     UseWizFrame.SetVisible(false);
     NetCFrame.SetVisible(false);
     NetSFrame.SetVisible(false);
+    TextOutput.toFrame.SetVisible(false);
+    FieldOrder.FormFieldsFrame.SetVisible(false);
+    OutputTemplate.newTOFrame.SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -258,6 +271,10 @@ void WizardForm::ShowStep()
         NetCFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardShare)
         NetSFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardTextOutput)
+        TextOutput.Show();
+    else if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.ShowStep();
     SetStepHeader();
 }
 
@@ -290,6 +307,8 @@ void WizardForm::NextButt_Click()
 {
     if (!StepNext(Steps))
         return;
+    if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.AfterNext();
     ShowStep();
 }
 
@@ -308,6 +327,10 @@ void WizardForm::FinButt_Click()
         FinishConnect();
     else if (Steps.WizKind == kWizardShare)
         FinishShare();
+    else if (Steps.WizKind == kWizardTextOutput)
+        TextOutput.Finish();
+    else if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.Finish();
     SetEnabled(true);
 }
 
@@ -449,6 +472,15 @@ void WizardForm::LoadNetPages()
 void WizardForm::UseWizOpt_Click(int)
 {
     SetUseWizPic();
+    // The template wizard's steps follow the choice.
+    if (Steps.WizKind == kWizardTextOutputTemplate)
+        ShowStep();
+}
+
+void WizardForm::SetWizardTitle(const QString& title)
+{
+    m_windowTitle = title;
+    SetCaption(title);
 }
 
 void WizardForm::SetUseWizPic()

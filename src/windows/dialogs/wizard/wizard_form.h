@@ -3,6 +3,9 @@
 // help) around the pages of the running kind. It is hidden, never closed, between uses, so
 // each kind's set-up fills everything its pages show.
 #include "windows/dialogs/wizard/welcome_page.h"
+#include "windows/dialogs/wizard/wizard_field_order.h"
+#include "windows/dialogs/wizard/wizard_output_template.h"
+#include "windows/dialogs/wizard/wizard_text_output.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
@@ -94,6 +97,13 @@ public:
     ui::Label netSIPsLab1{&NetSFrame, "netSIPsLab", 1};
     ui::Label NetSLinkLab0{&NetSFrame, "NetSLinkLab", 0};
     ui::Label NetSLinkLab1{&NetSFrame, "NetSLinkLab", 1};
+
+    // Running a text output (kind 7), the field order page and a new template (kind 8).
+    TextOutputPage TextOutput{*this};
+    FieldOrderPage FieldOrder{*this};
+    OutputTemplatePage OutputTemplate{*this};
+    // The kind's own title, shown as the window's caption and a one-step caption.
+    void SetWizardTitle(const QString& title);
 
     // Handlers, as the user's gestures reach them.
     void actText_Change();
