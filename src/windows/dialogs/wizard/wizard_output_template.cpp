@@ -126,6 +126,7 @@ GeneratedAreas GenerateTemplateAreas(const TextOutFormat& style, int areaCount,
 OutputTemplatePage::OutputTemplatePage(WizardForm& form)
     : newTOFrame(&form, QStringLiteral("newTOFrame")), newTOLab0(&newTOFrame, QStringLiteral("newTOLab"), 0),
       NewTOCombo(&newTOFrame, QStringLiteral("NewTOCombo")),
+      toNoWizFormsLab(&newTOFrame, QStringLiteral("toNoWizFormsLab")),
       toNoWizFormsCombo(&newTOFrame, QStringLiteral("toNoWizFormsCombo")),
       newTOSpecPic(&newTOFrame, QStringLiteral("newTOSpecPic")),
       newTOLab1(&newTOSpecPic, QStringLiteral("newTOLab"), 1),
@@ -146,15 +147,21 @@ void OutputTemplatePage::Load()
     newTOLab0.Move(120, 120, 5040, 255);
     NewTOCombo.Move(120, 400, 5040, 315);
     NewTOCombo.SetStyle(ui::vbComboDropdownList);
-    toNoWizFormsCombo.Move(120, 2760, 5040, 315);
+    toNoWizFormsLab.Move(120, 2660, 5040, 255);
+    toNoWizFormsCombo.Move(120, 2940, 5040, 315);
     toNoWizFormsCombo.SetStyle(ui::vbComboDropdownList);
-    newTOSpecPic.Move(120, 1015, 5040, 2100);
+    newTOSpecPic.Move(120, 1015, 5040, 1900);
     newTOLab1.Move(0, 0, 5040, 255);
-    newTOText0.Move(0, 280, 5040, 315);
-    newTOLab2.Move(0, 700, 5040, 255);
-    newTOText1.Move(0, 980, 5040, 315);
-    newTOLab3.Move(0, 1400, 5040, 255);
-    newToMailCombo.Move(0, 1680, 5040, 315);
+    newTOText0.Move(0, 260, 5040, 315);
+    newTOLab2.Move(0, 640, 5040, 510);
+    newTOLab2.SetWordWrap(true);
+    newTOText1.Move(0, 900, 5040, 315);
+    newTOLab3.Move(0, 1280, 5040, 255);
+    newToMailCombo.Move(0, 1540, 5040, 315);
+    toNoWizFormsLab.SetCaption(GetText(2014, 0));
+    // Below the settings, over the empty foot of their panel.
+    toNoWizFormsLab.ZOrder(0);
+    toNoWizFormsCombo.ZOrder(0);
     newTOLab1.SetCaption(GetText(2012, 1));
     newTOLab3.SetCaption(GetText(2015, 0));
 }
@@ -193,6 +200,7 @@ void OutputTemplatePage::ShowStep()
     // The style that needs no title keeps its title box hidden on every step.
     newTOText1.SetVisible(FromForm() && ChosenData(NewTOCombo) != kUntitledStyleRow);
     toNoWizFormsCombo.SetVisible(!FromForm());
+    toNoWizFormsLab.SetVisible(!FromForm());
     const TextOutTables& tables = TextOutputs();
     if (FromForm()) {
         if (step == 0) {

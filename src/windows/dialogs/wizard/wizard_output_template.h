@@ -51,7 +51,8 @@ public:
     ui::PictureBox newTOFrame;
     ui::Label newTOLab0;
     ui::ComboBox NewTOCombo;  // styles (built from the form) or kinds (empty)
-    ui::ComboBox toNoWizFormsCombo;
+    ui::Label toNoWizFormsLab;
+    ui::ComboBox toNoWizFormsCombo;  // the form of an empty template
     ui::PictureBox newTOSpecPic;
     ui::Label newTOLab1;
     ui::TextBox newTOText0;  // the template's name
