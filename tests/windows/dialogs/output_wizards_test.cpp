@@ -615,11 +615,17 @@ TEST_F(OutputWizardPage, TheFieldOrderPage)
                             uitest::Click(p.FFButt1);
                             EXPECT_EQ(beeps_, 2);
                             EXPECT_EQ(p.FFList.List(2), QStringLiteral("Photo"));
-                            // Another record type: its fields, none ticked.
+                            // Another record type: its fields, none ticked, none current.
                             p.FFCombo.SetListIndex(1);
                             EXPECT_EQ(p.FFList.ListCount(), 1);
                             EXPECT_EQ(p.FFList.SelCount(), 0);
                             EXPECT_EQ(p.ChosenFields().size(), 0u);
+                            // Then up only beeps and down does nothing.
+                            EXPECT_EQ(p.FFList.ListIndex(), -1);
+                            uitest::Click(p.FFButt1);
+                            EXPECT_EQ(beeps_, 2);
+                            uitest::Click(p.FFButt0);
+                            EXPECT_EQ(beeps_, 3);
                         }));
 }
 
@@ -789,6 +795,23 @@ TEST_F(TemplateWizardPage, AFormWithSixHundredNinetyNineTemplatesTakesNoMore)
     EXPECT_EQ(Model().Forms[0].TemplateCount, kMaxFormTemplates);
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_.back().Text, ReplaceStar(GetText(1752, 1), QStringLiteral("700")));
+}
+
+// An output type whose text offers no style leaves nothing to choose: Finish says so and
+// adds nothing.
+TEST_F(TemplateWizardPage, AnOutputTypeThatOffersNothingRefusesFinish)
+{
+    EXPECT_FALSE(TemplateWizard(QStringLiteral("9"), [&](WizardForm& w) {
+        EXPECT_EQ(w.OutputTemplate.NewTOCombo.ListCount(), 0);
+        uitest::Click(w.NextButt);
+        Tick(w, {"Name"});
+        uitest::Click(w.NextButt);
+        uitest::Click(w.FinButt);
+        EXPECT_TRUE(w.Visible());
+    }));
+    EXPECT_EQ(Model().Forms[0].TemplateCount, 0);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().Text, GetText(2012, 4));
 }
 
 TEST_F(TemplateWizardPage, AnEmptyTemplateOfAKindForTheChosenForm)

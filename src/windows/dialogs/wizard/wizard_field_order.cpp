@@ -53,7 +53,13 @@ void FieldOrderPage::FFButt_Click(int index)
     const int d = 2 * index - 1;
     const int a = FFList.ListIndex();
     const int b = a + d;
-    if (a < 0 || b < 0 || b > FFList.ListCount() - 1) {
+    // Without a current field, up is past the top; down has nothing to move.
+    if (a < 0) {
+        if (index == 0)
+            MessageBoxes().Beep();
+        return;
+    }
+    if (b < 0 || b > FFList.ListCount() - 1) {
         MessageBoxes().Beep();
         return;
     }
