@@ -10,6 +10,7 @@
 #include "data/query_run.h"
 #include "engine/users/access_levels.h"
 #include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
 #include "engine/model/model_types.h"
 #include "engine/records/record_store.h"
 #include "engine/model/root_element.h"
@@ -20,6 +21,8 @@
 #include "startup/text_table.h"
 
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,6 +172,23 @@ std::vector<RecordData> FilterRecordRefs(int32_t formID, const std::vector<Recor
     for (const RecordData& r : records)
         if (r.FormID == formID)
             out.push_back(r);
+    return out;
+}
+
+std::vector<int32_t> FormsOfRecords(const std::vector<RecordData>& records, int32_t count)
+{
+    const int32_t forms = Model().DatabaseNow.FormCount;
+    std::vector<bool> marked(static_cast<size_t>(std::max(forms, 0)), false);
+    const auto n = std::min<size_t>(static_cast<size_t>(std::max(count, 0)), records.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t f = GetFormIndex(records[i].FormID);
+        if (f >= 0 && f < forms)
+            marked[static_cast<size_t>(f)] = true;
+    }
+    std::vector<int32_t> out;
+    for (int32_t f = 0; f < forms; ++f)
+        if (marked[static_cast<size_t>(f)])
+            out.push_back(f);
     return out;
 }
 

@@ -58,6 +58,8 @@ std::vector<RecordData> LoadRecordsOfSource(const QString& source, const ActionC
 void AppendLoadedRecord(int32_t recordID, std::vector<RecordData>& records);
 // The records of the given form, in order.
 std::vector<RecordData> FilterRecordRefs(int32_t formID, const std::vector<RecordData>& records);
+// The indexes of the forms that records 0 .. count-1 belong to, each once, in form-table order.
+std::vector<int32_t> FormsOfRecords(const std::vector<RecordData>& records, int32_t count);
 // Whether record belongs to the source, without listing whole folders and queries.
 bool RecordInSource(const QString& source, RecordData& current, const ActionContext* context,
                     const RecordData& record);

@@ -125,6 +125,25 @@ void FillElements(List& list, int32_t formID, bool dataFieldsOnly, bool keepEntr
     PutEntries(list, names, ids, selected, keepEntries, true);
 }
 
+}  // namespace
+
+void FillFormCombo(ui::ComboBox& combo, const std::vector<RecordData>& records, int32_t count)
+{
+    QStringList names;
+    QList<int> ids;
+    for (const int32_t f : FormsOfRecords(records, count)) {
+        names << Model().Forms[static_cast<size_t>(f)].Name;
+        ids << Model().Forms[static_cast<size_t>(f)].ID;
+    }
+    if (names.isEmpty()) {
+        names << GetText(507, 0);
+        ids << -1;
+    }
+    combo.SetItems(names, ids);
+}
+
+namespace {
+
 template <class List>
 void AddSource(List& list, int16_t code, const QString& text)
 {

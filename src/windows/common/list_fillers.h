@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+struct RecordData;
 
 namespace ui {
 class TextBox;
@@ -24,6 +27,10 @@ void FillElementList(ui::ListBox& list, int32_t formID, bool dataFieldsOnly, boo
                      int32_t selectedElementID, bool numericOnly, bool skipSystemFields);
 void FillElementList(ui::ComboBox& list, int32_t formID, bool dataFieldsOnly, bool keepEntries,
                      int32_t selectedElementID, bool numericOnly, bool skipSystemFields);
+
+// The forms that records 0 .. count-1 belong to, in form-table order, each entry's item data
+// its form ID; with none, the one entry that says there are no records, item data -1.
+void FillFormCombo(ui::ComboBox& combo, const std::vector<RecordData>& records, int32_t count);
 
 // What the record-source list needs to know of the main window's record lists.
 struct RecordListFacts {

@@ -39,6 +39,7 @@
 #include "windows/mainwin/record_op_windows.h"
 #include "windows/mainwin/session_windows.h"
 #include "windows/mainwin/view_arm_install.h"
+#include "windows/render/form_menus.h"
 #include "net/net_dispatch.h"
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
@@ -180,6 +181,8 @@ void InstallWizardMainWindowCalls()
     h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
     h.frSetRoot = frSetRoot;
     h.DrawUserButtonBar = DrawUserButtonBar;
+    h.FillTemplateCombo = FillTemplateCombo;
+    h.GetComboFieldPair = GetComboFieldPair;
     InstallWizardHooks(h);
 }
 

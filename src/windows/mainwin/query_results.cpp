@@ -177,7 +177,7 @@ void InstallQueryResultHooks()
     QueryRunHooks runs = QueryRunCalls();
     runs.ShowResults = ShowQueryResults;
     runs.PrintCurrentRecord = PrintCurrentRecord;
-    runs.ShowQueryWizard = [] { ShowWizardKind(7, QString(), QString()); };
+    runs.ShowQueryWizard = [] { ShowWizard(7, QString(), QString()); };
     InstallQueryRunHooks(runs);
     RecordPaneHooks& pane = RecordPaneCalls();
     pane.PrintCurrentRecord = [] {

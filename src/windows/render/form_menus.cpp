@@ -110,8 +110,13 @@ void FillTemplateCombo(ui::ComboBox& combo, int16_t f, int16_t filterItem, int16
     }
 }
 
-void GetTemplateComboPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex)
+void GetComboFieldPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex)
 {
+    if (combo.ListIndex() < 0) {
+        formIndex = -1;
+        templateIndex = -1;
+        return;
+    }
     const int32_t v = combo.ItemData(combo.ListIndex());
     formIndex = static_cast<int16_t>(v / 700);
     templateIndex = static_cast<int16_t>(v - formIndex * 700);

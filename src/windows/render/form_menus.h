@@ -24,7 +24,8 @@ void BuildFieldMenu();
 // the item value is f * 700 + t, and the selected pair is selected.
 void FillTemplateCombo(ui::ComboBox& combo, int16_t formIndex, int16_t filterItem, int16_t selectedForm,
                        int16_t selectedTemplate);
-void GetTemplateComboPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex);
+// The pair of the selected entry; -1 and -1 when none is selected.
+void GetComboFieldPair(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex);
 
 // Shows items 0 .. count - 1 of the array, each filled by fill, and hides the others.
 void ShowMenuItems(ui::MenuArray& items, int count, const std::function<void(ui::Menu&, int)>& fill);

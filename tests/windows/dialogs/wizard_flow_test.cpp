@@ -113,7 +113,7 @@ TEST_F(WizardFlowTest, RequestsThatAreRefused)
         bool told;
     } cases[] = {
         {0, false, 0, false, false}, {0, true, 0, true, false},     {1, false, 0, true, false},
-        {3, false, 0, true, false},  {8, false, 0, true, false},    {4, false, 254, false, false},
+        {3, false, 0, false, false}, {8, false, 0, false, false},   {4, false, 254, false, false},
         {4, false, 255, true, true}, {6, false, 255, false, false},
     };
     for (const Case& c : cases) {

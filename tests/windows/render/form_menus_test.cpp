@@ -108,7 +108,7 @@ TEST_F(FormMenus, TemplateComboValuesEncodeFormAndTemplate)
     EXPECT_EQ(combo.ItemData(1), 2102);
     EXPECT_EQ(combo.ListIndex(), 1);
     int16_t fi = -1, ti = -1;
-    GetTemplateComboPair(combo, fi, ti);
+    GetComboFieldPair(combo, fi, ti);
     EXPECT_EQ(fi, 3);
     EXPECT_EQ(ti, 2);
     ResetTextTable();

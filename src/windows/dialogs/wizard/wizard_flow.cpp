@@ -92,7 +92,9 @@ bool WizardRequestRefused(int16_t kind)
 {
     if (kind == kWizardWelcome && Product().EngineMode)
         return true;
-    if (kind == 1 || kind == kWizardReportStyle || kind == kWizardTextOutputTemplate)
+    // The form wizard has no pages; the report-style and template wizards are admitted, so that
+    // a new record type can get its first report style and text output.
+    if (kind == 1)
         return true;
     if ((kind == kWizardRecordType || kind == kWizardShare) && !CheckFullAccess(true))
         return true;

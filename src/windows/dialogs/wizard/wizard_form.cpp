@@ -214,6 +214,12 @@ void WizardForm::Form_Load()
 
     LoadNetPages();
     LoadQueryPage();
+    for (ui::PictureBox* page :
+         {&TextOutput.toFrame, &FieldOrder.FormFieldsFrame, &OutputTemplate.newTOFrame})
+        page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+    TextOutput.Load();
+    FieldOrder.Load();
+    OutputTemplate.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -235,6 +241,10 @@ void WizardForm::actText_Change()
         SetUpShare();
     else if (Steps.WizKind == kWizardQuery)
         SetUpQuery();
+    else if (Steps.WizKind == kWizardTextOutput)
+        TextOutput.SetUp();
+    else if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.SetUp();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -249,6 +259,9 @@ void WizardForm::HideAllPages()
     NetCFrame.SetVisible(false);
     NetSFrame.SetVisible(false);
     QueryFrame.SetVisible(false);
+    TextOutput.toFrame.SetVisible(false);
+    FieldOrder.FormFieldsFrame.SetVisible(false);
+    OutputTemplate.newTOFrame.SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -264,6 +277,10 @@ void WizardForm::ShowStep()
         NetSFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardQuery)
         QueryFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardTextOutput)
+        TextOutput.Show();
+    else if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.ShowStep();
     SetStepHeader();
 }
 
@@ -296,6 +313,8 @@ void WizardForm::NextButt_Click()
 {
     if (!StepNext(Steps))
         return;
+    if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.AfterNext();
     ShowStep();
 }
 
@@ -316,6 +335,10 @@ void WizardForm::FinButt_Click()
         FinishShare();
     else if (Steps.WizKind == kWizardQuery)
         FinishQuery();
+    else if (Steps.WizKind == kWizardTextOutput)
+        TextOutput.Finish();
+    else if (Steps.WizKind == kWizardTextOutputTemplate)
+        OutputTemplate.Finish();
     SetEnabled(true);
 }
 
@@ -472,6 +495,15 @@ void WizardForm::LoadNetPages()
 void WizardForm::UseWizOpt_Click(int)
 {
     SetUseWizPic();
+    // The template wizard's steps follow the choice.
+    if (Steps.WizKind == kWizardTextOutputTemplate)
+        ShowStep();
+}
+
+void WizardForm::SetWizardTitle(const QString& title)
+{
+    m_windowTitle = title;
+    SetCaption(title);
 }
 
 void WizardForm::SetUseWizPic()

@@ -3,6 +3,9 @@
 // help) around the pages of the running kind. It is hidden, never closed, between uses, so
 // each kind's set-up fills everything its pages show.
 #include "windows/dialogs/wizard/welcome_page.h"
+#include "windows/dialogs/wizard/wizard_field_order.h"
+#include "windows/dialogs/wizard/wizard_output_template.h"
+#include "windows/dialogs/wizard/wizard_text_output.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
@@ -105,6 +108,12 @@ public:
     ui::Label qLab2{&QueryFrame, "qLab", 2};
     ui::ComboBox qCombo1{&QueryFrame, "qCombo", 1};
     ui::PictureBox qPic0{&QueryFrame, "qPic", 0};
+    // Running a text output (kind 7), the field order page and a new template (kind 8).
+    TextOutputPage TextOutput{*this};
+    FieldOrderPage FieldOrder{*this};
+    OutputTemplatePage OutputTemplate{*this};
+    // The kind's own title, shown as the window's caption and a one-step caption.
+    void SetWizardTitle(const QString& title);
 
     // Handlers, as the user's gestures reach them.
     void actText_Change();

@@ -21,8 +21,8 @@ constexpr std::array<WizardKindRow, 17> kKinds{{
     {kWizardRecordType, false},
     {kWizardNewDatabase, false},
     {kWizardConnect, true},
-    {kWizardTextOutput, false},
-    {kWizardTextOutputTemplate, false},
+    {kWizardTextOutput, true},
+    {kWizardTextOutputTemplate, true},
     {kWizardShare, true},
     {10, false},
     {11, false},
@@ -46,16 +46,25 @@ WizardHooks Defaults()
     h.frSet = [](int32_t) { ReportMissingHook("frSet"); };
     h.frSetRoot = [](int32_t, int32_t, bool) { ReportMissingHook("frSetRoot"); };
     h.DrawUserButtonBar = [](int16_t) { ReportMissingHook("DrawUserButtonBar"); };
+    h.FillTemplateCombo = [](ui::ComboBox&, int16_t, int16_t, int16_t, int16_t) {
+        ReportMissingHook("FillTemplateCombo");
+    };
+    h.GetComboFieldPair = [](const ui::ComboBox&, int16_t& formIndex, int16_t& templateIndex) {
+        ReportMissingHook("GetComboFieldPair");
+        formIndex = -1;
+        templateIndex = -1;
+    };
     return h;
 }
 
 HookTable<WizardHooks>& Table()
 {
-    static HookTable<WizardHooks> table("WizardHooks", Defaults(),
-                                        {ZYM_HOOK(WizardHooks, TryCloseDatabase),
-                                         ZYM_HOOK(WizardHooks, UnloadMainWindow),
-                                         ZYM_HOOK(WizardHooks, frSet), ZYM_HOOK(WizardHooks, frSetRoot),
-                                         ZYM_HOOK(WizardHooks, DrawUserButtonBar)});
+    static HookTable<WizardHooks> table(
+        "WizardHooks", Defaults(),
+        {ZYM_HOOK(WizardHooks, TryCloseDatabase), ZYM_HOOK(WizardHooks, UnloadMainWindow),
+         ZYM_HOOK(WizardHooks, frSet), ZYM_HOOK(WizardHooks, frSetRoot),
+         ZYM_HOOK(WizardHooks, DrawUserButtonBar), ZYM_HOOK(WizardHooks, FillTemplateCombo),
+         ZYM_HOOK(WizardHooks, GetComboFieldPair)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace ui {
+class ComboBox;
+}
+
 // Whether the wizard window has the pages of the kind; a kind not built says so when asked.
 bool WizardKindBuilt(int16_t kind);
 // The kind's name as users read it (the wizard's title).
@@ -21,6 +25,13 @@ struct WizardHooks {
     std::function<void(int32_t formIndex)> frSet;
     std::function<void(int32_t rootID, int32_t recordID, bool flag)> frSetRoot;
     std::function<void(int16_t bar)> DrawUserButtonBar;
+    // Adds the form's text-output templates of the kinds that the output type lists, and
+    // reads the form and template of the selected entry back (-1, -1 when none).
+    std::function<void(ui::ComboBox& combo, int16_t formIndex, int16_t outputType, int16_t selectedForm,
+                       int16_t selectedTemplate)>
+        FillTemplateCombo;
+    std::function<void(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex)>
+        GetComboFieldPair;
 };
 WizardHooks& WizardCalls();
 void InstallWizardHooks(const WizardHooks& calls);

@@ -5,6 +5,9 @@
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/dialogs/wizard/wizard_kinds.h"
 #include "common/number_text.h"
+#include "common/number_text_helpers.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/vb_date.h"
 
@@ -55,7 +58,7 @@ bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
     const auto kind = static_cast<int16_t>(kindNumber);
     if (WizardRequestRefused(kind)) {
         // These kinds are never shown from here yet; the caller's user hears why nothing came.
-        if (kind == 1 || kind == kWizardReportStyle || kind == kWizardTextOutputTemplate)
+        if (kind == 1)
             ShowWizardKind(kind, text1, text2);
         return false;
     }
@@ -91,6 +94,20 @@ bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
     TakeWizardPlace(MainFormRect(), w->Width(), w->Height(), left, top);
     w->Move(left, top);
     w->actText.SetText(FreshDialogToken());
+    // A form without a template of the output's kinds: the user may make one first.
+    if (kind == kWizardTextOutput && w->TextOutput.toCombo2.ListCount() == 0) {
+        const int chosen = w->TextOutput.toCombo1.ListIndex();
+        const QString formID = QString::number(chosen < 0 ? -1 : w->TextOutput.toCombo1.ItemData(chosen));
+        const int16_t type = w->toType;
+        if (second)
+            w->Unload();
+        ReleaseWizardPlace();
+        const int32_t answer = ShowMessage(ReplaceStar(GetText(3600, 3), GetText(3650, type)),
+                                           kMsgYesNoCancel + kMsgQuestion, QString());
+        if (answer != kMsgYes || !ShowWizard(kWizardTextOutputTemplate, formID, text2))
+            return false;
+        return ShowWizard(kWizardTextOutput, text1, text2);
+    }
     w->Show(ui::vbModal);
     const bool result = w->CancelButt.Tag() != QLatin1String("1");
     if (second)
