@@ -2,16 +2,15 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
-#include "exchange/script_scan.h"
-
-QString zymImportRestoreAction(const QString& action)
-{
-    ReportEvent(QStringLiteral("Re-pointing the IDs of an imported action is not available yet"),
-                QStringLiteral("warning"));
-    return action;
-}
-
 #include "exchange/database_import.h"
+#include "exchange/import_restore.h"
+
+// Needs the restore of queries, report areas and folder trees, which the next import steps build.
+void zymImportRestoreRelations()
+{
+    ReportEvent(QStringLiteral("Re-pointing the IDs after an import is not available yet"),
+                QStringLiteral("warning"));
+}
 
 void ImportToolbar(const QString& sourcePath, bool)
 {
