@@ -1,6 +1,16 @@
 #include "exchange/import_restore.h"
 
 #include "actions/action_catalogue.h"
+#include "common/param_string.h"
+#include "data/folder_moves.h"
+#include "data/record_relations.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/model_types.h"
+#include "engine/model/root_element.h"
+#include "engine/model/root_walk.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "actions/script_text.h"
 #include "common/action_string.h"
 #include "common/number_text.h"
@@ -13,6 +23,9 @@
 #include "startup/char_codes.h"
 #include "startup/event_report.h"
 #include "startup/text_services.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -200,4 +213,196 @@ QString RestoreSortString(const QString& sort)
     SortLevels levels = ParseSortString(sort);
     levels.FormID = FormPair(levels.FormID);
     return SortLevelsToString(levels);
+}
+
+namespace {
+
+// A link field's relation number and form, from its field ID; false for other fields.
+bool SplitLinkField(int32_t fieldID, int32_t& number, int32_t& form)
+{
+    if (fieldID > -200000)
+        return false;
+    const int32_t v = -(fieldID + 200000);
+    number = v / 100000;
+    form = v % 100000;
+    return number >= 0 && number <= 9;
+}
+
+// The links of an imported record: a list kept under a source form moves to its paired form,
+// a linked record that came over too is replaced by its copy, and a link is dropped only when
+// its record exists nowhere, never because this user may not see it.
+void RestoreRecordLinks(RecordData& record)
+{
+    const ImportStateData& s = ImportNow();
+    std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> lists;
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    for (int32_t f = 0; f < record.FieldCount; ++f) {
+        int32_t number = 0;
+        int32_t form = 0;
+        if (!SplitLinkField(record.FieldIDs[static_cast<size_t>(f)], number, form))
+            continue;
+        seen.emplace_back(number, form);
+        int32_t count = 0;
+        std::vector<int32_t> ids;
+        GetLinkIds(record, number, form, count, ids, 0);
+        std::vector<int32_t>& into = lists[{number, FormPair(form)}];
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t id = ids[static_cast<size_t>(i)];
+            const int32_t copy = SortedIdSetFind(s.ImportRecordMap, id, false);
+            const int32_t now = copy > 0 ? copy : id;
+            if (copy <= 0 && !ElTypeIs(id, kRecordTag))
+                continue;
+            if (std::find(into.begin(), into.end(), now) == into.end())
+                into.push_back(now);
+        }
+    }
+    for (const auto& [number, form] : seen) {
+        if (lists.count({number, form}) == 0)
+            SetLinkIds(record, number, form, {}, 0);
+    }
+    for (const auto& [key, ids] : lists) {
+        std::vector<int32_t> room = ids;
+        room.push_back(0);
+        SetLinkIds(record, key.first, key.second, room, static_cast<int32_t>(ids.size()));
+    }
+}
+
+void RestoreImportedRecord(int32_t id)
+{
+    Debug(QStringLiteral("Checking Record with ID=") + QString::number(id));
+    RecordData record;
+    neLoadZqRec(id, record, true, true);
+    if (record.ID <= 0)
+        return;
+    RestoreRecordLinks(record);
+    const int32_t index = GetFormIndex(record.FormID);
+    if (index >= 0) {
+        const FormDef& form = Model().Forms[index];
+        for (const ElementDef& e : form.Elements) {
+            if (e.Kind != 3 || GetParLong(e.Params, QStringLiteral("doing")) != 3)
+                continue;
+            const QString value = zqGetData(record, e.ID);
+            if (!value.isEmpty())
+                SetFieldData(record, e.ID,
+                             QString::number(SortedIdSetFind(ImportNow().ImportRecordMap,
+                                                             static_cast<int32_t>(ValD(value)), true)),
+                             true, false);
+        }
+    }
+    for (int32_t f = 0; f < record.FieldCount; ++f) {
+        QString& value = record.Values[static_cast<size_t>(f)];
+        if (IsMathField(value))
+            value = zymImportRestoreMath(value, true);
+    }
+    record.Changed = true;
+    SaveRecEl(record, -1);
+}
+
+void RestoreImportedForm(FormDef& form)
+{
+    Debug(QStringLiteral("Fixing IDs in Form. FormID=") + QString::number(form.ID));
+    for (ElementDef& e : form.Elements) {
+        const int32_t root = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("rel_root"))));
+        if (root > 0)
+            SetPar(e.Params, QStringLiteral("rel_root"), QString::number(MapImportedId(root)));
+        const auto repoint = [&e](const QString& key) {
+            const QString value = GetPar(e.Params, key);
+            if (!value.isEmpty())
+                SetPar(e.Params, key, QString::number(FormPair(static_cast<int32_t>(ValD(value)))));
+        };
+        if (e.Kind == 9) {
+            repoint(QStringLiteral("rel_rectype"));
+            repoint(QStringLiteral("ts_form_id"));
+        } else if (e.Kind == 3 && ValD(GetPar(e.Params, QStringLiteral("doing"))) == 3) {
+            repoint(QStringLiteral("rel_rectype"));
+        }
+    }
+    for (QString& text : form.ListTexts)
+        text = zymImportRestoreMath(text, false);
+}
+
+void RebuildTargetPaths()
+{
+    ImportStateData& s = ImportNow();
+    s.ImportTargetPaths.clear();
+    int32_t start = kTopRootID;
+    RootWalkNextGlobal(start);
+    for (;;) {
+        int32_t next = 0;
+        RootWalkNextGlobal(next);
+        const int32_t id = RootAlt().ID;
+        if (id <= 0)
+            break;
+        SetPar(s.ImportTargetPaths, GetRootPath(id, true), QString::number(id));
+    }
+}
+
+}  // namespace
+
+void zymImportRestoreRelations()
+{
+    ImportStateData& s = ImportNow();
+    ModelState& m = Model();
+    RebuildTargetPaths();
+    Debug(QStringLiteral("zymImportRestoreRelations Begin"));
+    ScriptWalkStart start;
+    start.OnlyImported = true;
+    start.Queries = s.Queries;
+    start.Forms = s.Forms;
+    start.Parsers = s.Parsers;
+    start.Timers = s.Timers;
+    start.UserFunctions = s.UserFunctions;
+    start.ImExDefs = s.ImExDefs;
+    start.Roots = s.Roots;
+    start.ToolbarDone = s.ImportToolbarDone;
+    ForEachScript(QStringLiteral("restore_relations"), QString(), start);
+    Debug(QStringLiteral("Fixing IDs in queries"));
+    DatabaseDef& db = m.DatabaseNow;
+    for (int32_t q = 0; q < db.QueryCount; ++q) {
+        QueryDef& query = db.Queries[static_cast<size_t>(q)];
+        if (s.Queries.count(query.ID) == 0)
+            continue;
+        const int32_t folder = GetParLong(query.Params, QStringLiteral("folder"));
+        if (folder > 0)
+            SetPar(query.Params, QStringLiteral("folder"), QString::number(MapImportedId(folder)));
+        SetPar(query.Params, QStringLiteral("sort"),
+               RestoreSortString(GetPar(query.Params, QStringLiteral("sort"))));
+    }
+    for (int32_t i = 0; i < db.FormCount; ++i) {
+        if (s.Forms.count(m.Forms[i].ID) > 0)
+            RestoreImportedForm(m.Forms[i]);
+    }
+    Debug(QStringLiteral("Fixing IDs in zqRuleSetN"));
+    RuleSetState& rules = RuleSetTable();
+    for (int32_t r = 0; r < rules.RuleSetCount && r < static_cast<int32_t>(rules.RuleSets.size()); ++r) {
+        RuleSet& set = rules.RuleSets[static_cast<size_t>(r)];
+        if (s.RuleSets.count(set.ID) > 0)
+            zymImportRestoreRuleset(set);
+    }
+    for (const auto& block : s.ImportRootMap.blocks) {
+        for (const SortedIdEntry& pair : block) {
+            if (pair.value <= 0)
+                continue;
+            RootData root;
+            LoadRootEl(pair.value, root, 0, true);
+            for (int k = 0; k <= 8; ++k) {
+                const QString key = QStringLiteral("cd_ds_src") + QString::number(k);
+                const QString value = GetPar(root.Params, key);
+                if (!value.isEmpty())
+                    SetPar(root.Params, key, RestoreRecordSource(value));
+            }
+            const QString recs = GetPar(root.Params, QStringLiteral("xcal_recs"));
+            if (!recs.isEmpty())
+                SetPar(root.Params, QStringLiteral("xcal_recs"), RestoreRecordSource(recs));
+            SaveRootEl(pair.value, root, false);
+        }
+    }
+    Debug(QStringLiteral("Fixing IDs in records"));
+    for (const auto& block : s.ImportRecordMap.blocks) {
+        for (const SortedIdEntry& pair : block) {
+            if (pair.value > 0)
+                RestoreImportedRecord(pair.value);
+        }
+    }
+    Debug(QStringLiteral("zymImportRestoreRelations End"));
 }

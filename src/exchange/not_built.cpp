@@ -3,14 +3,6 @@
 #include "startup/event_report.h"
 
 #include "exchange/database_import.h"
-#include "exchange/import_restore.h"
-
-// Needs the restore of queries, report areas and folder trees, which the next import steps build.
-void zymImportRestoreRelations()
-{
-    ReportEvent(QStringLiteral("Re-pointing the IDs after an import is not available yet"),
-                QStringLiteral("warning"));
-}
 
 void ImportToolbar(const QString& sourcePath, bool)
 {

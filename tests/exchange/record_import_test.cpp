@@ -1,6 +1,11 @@
 #include "import_fixture.h"
 
+#include "actions/action_catalogue.h"
 #include "actions/arm_window_calls.h"
+#include "common/action_string.h"
+#include "data/record_relations.h"
+#include "engine/model/form_lookups.h"
+#include "exchange/import_restore.h"
 #include "common/param_string.h"
 #include "common/number_text_helpers.h"
 #include "data/record_operations.h"
@@ -232,6 +237,85 @@ TEST_F(RecordImportTest, SyncWithNoRecordOfEqualIdChangesNothing)
     ImportRecords(source_, QStringLiteral("sync"));
     EXPECT_EQ(messages_, QStringList{GetText(2885, 2)});
     EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
+}
+
+}  // namespace
+
+namespace {
+
+int32_t Linked(int32_t recordID, int32_t form)
+{
+    RecordData r;
+    neLoadZqRec(recordID, r, true, true);
+    int32_t count = 0;
+    std::vector<int32_t> ids;
+    GetLinkIds(r, 0, form, count, ids, 0);
+    return count == 1 ? ids[0] : -count;
+}
+
+TEST_F(RecordImportTest, AfterTheRestoreLinksNameTheCopiesAndLinksToNothingGo)
+{
+    int32_t ann = 0;
+    int32_t bob = 0;
+    MakeBoth(
+        [&] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            ann = AddRecord(QStringLiteral("Ann"), "a", false);
+            bob = AddRecord(QStringLiteral("Bob"), "b", false);
+            RecordData r;
+            neLoadZqRec(ann, r, true, true);
+            AddLinkId(r, bob, 0, 1);
+            AddLinkId(r, 99999, 0, 1);  // no record anywhere
+            r.Changed = true;
+            ASSERT_TRUE(SaveRecEl(r, -1));
+        },
+        [] { SetForm(0, 1, QStringLiteral("People here"), kPhotoForm); });
+    folders_ = {kSingleRootID, kSingleRootID};
+    ImportRecords(source_, QStringLiteral("recs"));
+    const int32_t annCopy = SortedIdSetFind(ImportNow().ImportRecordMap, ann, false);
+    const int32_t bobCopy = SortedIdSetFind(ImportNow().ImportRecordMap, bob, false);
+    ASSERT_GT(annCopy, 0);
+    ASSERT_GT(bobCopy, 0);
+    zymImportRestoreRelations();
+    EXPECT_EQ(Linked(annCopy, 1), bobCopy);
+}
+
+TEST_F(RecordImportTest, TheRestoreRePointsAnImportedFormsScriptAndLeavesAnOwnOneAlone)
+{
+    const auto script = [] {
+        ActionCall call;
+        call.Code = QStringLiteral("probe");
+        call.Params[0] = QString::number(kSingleRootID);
+        return BuildActionStr(call);
+    };
+    MakeBoth(
+        [&] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            SetForm(1, 30, QStringLiteral("Cars"), {{1, 2, QStringLiteral("Plate")}});
+            SetPar(Model().Forms[1].Params, QStringLiteral("onsel"), script());
+            AddRecord(QStringLiteral("Ann"), "a", false);
+        },
+        [&] {
+            SetForm(0, 1, QStringLiteral("People here"), kPhotoForm);
+            SetPar(Model().Forms[0].Params, QStringLiteral("onsel"), script());
+        });
+    ActionCatalogueState& cat = ActionCatalogue();
+    cat.ActionDefs[1].Code = QStringLiteral("probe");
+    cat.ActionDefs[1].ParamCount = 1;
+    cat.ActionDefs[1].ParamType[0] = 101;
+    cat.ActionDefCount = std::max<int16_t>(cat.ActionDefCount, 2);
+    ASSERT_TRUE(ImportForms(source_, 30, true, false, false, false));
+    folders_ = {kSingleRootID, kTopRootID};
+    ImportRecords(source_, QStringLiteral("root"));
+    const int32_t made = SortedIdSetFind(ImportNow().ImportRootMap, kSingleRootID, false);
+    ASSERT_GT(made, 0);
+    zymImportRestoreRelations();
+    const int32_t cars = GetFormIndex(30);
+    ASSERT_GE(cars, 0);
+    EXPECT_EQ(ParseActionStr(GetPar(Model().Forms[cars].Params, QStringLiteral("onsel"))).Params[0],
+              QString::number(made));
+    EXPECT_EQ(ParseActionStr(GetPar(Model().Forms[0].Params, QStringLiteral("onsel"))).Params[0],
+              QString::number(kSingleRootID));
 }
 
 }  // namespace
