@@ -40,6 +40,8 @@
 
 #include <QFile>
 
+#include <set>
+
 namespace {
 
 constexpr int32_t kMaxForms = 256;
@@ -672,7 +674,28 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
         ShowRecordImportEnd(counts);
         return;
     }
+    // Everything this step writes here stands or falls together.
+    const SortedIdSet recordsBefore = s.ImportRecordMap;
+    const SortedIdSet rootsBefore = s.ImportRootMap;
+    const std::set<int32_t> rootIdsBefore = s.Roots;
+    const RootData rootBefore = m.RootNow;
+    StorageBatch batch;
+    const auto rollBack = [&] {
+        s.ImportRecordMap = recordsBefore;
+        s.ImportRootMap = rootsBefore;
+        s.Roots = rootIdsBefore;
+        // The caches may hold what the file no longer does.
+        ResetDBState();
+        m.RootNow = rootBefore;
+        if (m.RootNow.ID > 0)
+            LoadRootEl(m.RootNow.ID, m.RootNow, 0, true);
+        ShowMessage(GetText(2885, 4), kMsgExclamation);
+    };
     if (!ChooseDestination(mode, sourceRoot) || m.RootNow.ID < 1) {
+        if (!batch.Commit()) {
+            rollBack();
+            return;
+        }
         ShowRecordImportEnd(counts);
         return;
     }
@@ -698,6 +721,9 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
                                 .replace(QStringLiteral("[*]"), QString::number(counts.Created))
                                 .replace(QStringLiteral("[*2]"), QString::number(counts.Overwritten)),
                             kMsgExclamation);
+                // The records made before stay.
+                if (!batch.Commit())
+                    rollBack();
                 return;
             }
             ++counts.Created;
@@ -716,6 +742,10 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
             ++counts.Overwritten;
         }
         lastRecord = target.ID;
+    }
+    if (!batch.Commit()) {
+        rollBack();
+        return;
     }
     if (lastRecord > 0) {
         RecordData last;

@@ -15,9 +15,12 @@
 #include "engine/records/stored_files.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
+#include "support/fault_vfs.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 namespace {
 
@@ -316,6 +319,72 @@ TEST_F(RecordImportTest, TheRestoreRePointsAnImportedFormsScriptAndLeavesAnOwnOn
               QString::number(made));
     EXPECT_EQ(ParseActionStr(GetPar(Model().Forms[0].Params, QStringLiteral("onsel"))).Params[0],
               QString::number(kSingleRootID));
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+TEST_F(RecordImportTest, AWholeImportWritesNothingToTheSource)
+{
+    MakeBoth(
+        [this] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            SetForm(1, 30, QStringLiteral("Cars"), {{1, 2, QStringLiteral("Plate")}});
+            AddRecord(QStringLiteral("Ann"), "a", true);
+        },
+        [] { SetForm(0, 1, QStringLiteral("People here"), kPhotoForm); });
+    const QByteArray before = FileBytes(source_);
+    ASSERT_TRUE(MatchImportForms(source_));
+    ImportForms(source_, 30, true, false, false, false);
+    folders_ = {kSingleRootID, kSingleRootID, kSingleRootID, kTopRootID};
+    ImportRecords(source_, QStringLiteral("recs"));
+    ImportRecords(source_, QStringLiteral("root"));
+    zymImportRestoreRelations();
+    EXPECT_EQ(FileBytes(source_), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordImportTest, AFailedWriteKeepsNoneOfTheRecordsAndSaysSo)
+{
+    faultvfs::Install();
+    MakeBoth(
+        [this] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            AddRecord(QStringLiteral("Ann"), "a", false);
+            AddRecord(QStringLiteral("Bob"), "b", false);
+        },
+        [] { SetForm(0, 1, QStringLiteral("People here"), kPhotoForm); });
+    // The disk fills up once the destination is chosen, after the switch back.
+    std::unique_ptr<faultvfs::Armed> full;
+    int asked = 0;
+    ArmWindowHooks arm = ArmWindowCalls();
+    arm.SelectRoot = [&](int32_t, const QString&) {
+        if (++asked == 2)
+            full = std::make_unique<faultvfs::Armed>(
+                faultvfs::Plan{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+        return kSingleRootID;
+    };
+    InstallArmWindowHooks(arm);
+    messages_.clear();
+    ImportRecords(source_, QStringLiteral("recs"));
+    full.reset();
+    EXPECT_TRUE(messages_.contains(GetText(2885, 4))) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(messages_.contains(ReplaceStar(GetText(2885, 0), QStringLiteral("2"))));
+    EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
+    EXPECT_EQ(SortedIdSetFind(ImportNow().ImportRecordMap, 6, false), -1);
+    OpenDatabase(target_);
+    EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
 }
 
 }  // namespace
