@@ -388,3 +388,45 @@ TEST_F(RecordImportTest, AFailedWriteKeepsNoneOfTheRecordsAndSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordImportTest, ALinkListOfASourceFormMovesToItsPairedForm)
+{
+    int32_t ann = 0;
+    int32_t car = 0;
+    MakeBoth(
+        [&] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            SetForm(1, 30, QStringLiteral("Cars"), {{1, 2, QStringLiteral("Plate")}});
+            car = NewRecord(kSingleRootID, 30, Model().UserIndexNow, true, false, QString(), false).ID;
+            ann = AddRecord(QStringLiteral("Ann"), "a", false);
+            RecordData r;
+            neLoadZqRec(ann, r, true, true);
+            AddLinkId(r, car, 0, 30);
+            r.Changed = true;
+            ASSERT_TRUE(SaveRecEl(r, -1));
+        },
+        [] {
+            SetForm(0, 1, QStringLiteral("People here"), kPhotoForm);
+            SetForm(1, 8, QStringLiteral("Cars here"), {{1, 2, QStringLiteral("Plate")}});
+        });
+    ASSERT_TRUE(MatchImportForms(source_));
+    ASSERT_EQ(SortedIdSetFind(ImportNow().ImportFormMap, 30, false), 8);
+    // The source folder holds records of both forms: first the cars are taken, then the people.
+    folders_ = {kSingleRootID, kSingleRootID, kSingleRootID, kSingleRootID};
+    int calls = 0;
+    chooseForm_ = [&calls](int32_t current) { return ++calls == 1 ? current : 1; };
+    ImportRecords(source_, QStringLiteral("recs"));
+    ImportRecords(source_, QStringLiteral("recs"));
+    EXPECT_EQ(calls, 2);
+    const int32_t annCopy = SortedIdSetFind(ImportNow().ImportRecordMap, ann, false);
+    const int32_t carCopy = SortedIdSetFind(ImportNow().ImportRecordMap, car, false);
+    ASSERT_GT(annCopy, 0);
+    ASSERT_GT(carCopy, 0);
+    zymImportRestoreRelations();
+    EXPECT_EQ(Linked(annCopy, 8), carCopy);
+    EXPECT_EQ(Linked(annCopy, 30), 0);
+}
+
+}  // namespace
