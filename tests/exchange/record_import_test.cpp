@@ -430,3 +430,32 @@ TEST_F(RecordImportTest, ALinkListOfASourceFormMovesToItsPairedForm)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordImportTest, ARecordThatCannotBeMadeEndsTheStepWithAMessage)
+{
+    MakeBoth(
+        [this] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            AddRecord(QStringLiteral("Ann"), "a", false);
+        },
+        [] {
+            SetForm(0, 1, QStringLiteral("People here"), kPhotoForm);
+            // The folder takes records of another form only.
+            RootData root;
+            LoadRootEl(kSingleRootID, root, 0, true);
+            SetPar(root.Params, QStringLiteral("root_rectype"), QStringLiteral("77"));
+            SaveRootEl(kSingleRootID, root, true);
+        });
+    folders_ = {kSingleRootID, kSingleRootID};
+    messages_.clear();
+    ImportRecords(source_, QStringLiteral("recs"));
+    const QString stop = GetText(2885, 3)
+                             .replace(QStringLiteral("[*]"), QStringLiteral("0"))
+                             .replace(QStringLiteral("[*2]"), QStringLiteral("0"));
+    EXPECT_TRUE(messages_.contains(stop)) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
+}
+
+}  // namespace
