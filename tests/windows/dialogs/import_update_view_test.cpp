@@ -3,7 +3,13 @@
 #include "exchange/import_fixture.h"
 
 #include "startup/text_table.h"
+#include "platform/ui/dialogs.h"
 #include "windows/dialogs/choosers/input_dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
@@ -27,9 +33,15 @@ protected:
 
 TEST_F(ImportUpdateViewTest, TheUpdateQuestionNamesBothFormsAndItsSecondChoiceUpdates)
 {
-    const std::vector<std::tuple<int32_t, int16_t, QString>> fields = {{1, 2, QStringLiteral("Name")}};
-    MakeBoth([&] { SetForm(0, 1, QStringLiteral("Contacts 2"), fields); },
-             [&] { SetForm(0, 1, QStringLiteral("Contacts"), fields); });
+    MakeBoth(
+        [] {
+            SetForm(0, 1, QStringLiteral("Contacts 2"),
+                    {{1, 2, QStringLiteral("Name")}, {4, 2, QStringLiteral("Mail")}});
+        },
+        [] {
+            SetForm(0, 1, QStringLiteral("Contacts"),
+                    {{1, 2, QStringLiteral("Name")}, {3, 2, QStringLiteral("Fax")}});
+        });
     QString png;
     QString prompt;
     DialogTest::While<InputForm>(QStringLiteral("InputForm"), [&](InputForm& f) {
@@ -37,13 +49,28 @@ TEST_F(ImportUpdateViewTest, TheUpdateQuestionNamesBothFormsAndItsSecondChoiceUp
         uitest::Click(f.TValOpt1);
         uitest::Click(f.OkButt);
     });
-    answers_ = {kMsgYes};
-    messages_.clear();
+    // The confirmation is the real message box, looked at and answered Yes.
+    QString confirmPng;
+    QString confirmText;
+    MessageBoxes().Show = [&](const QString& text, int32_t style, const QString& title) {
+        uitest::Later([&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                confirmText = box->text();
+                confirmPng = QFileInfo(png).path() + QStringLiteral("/import_update_confirm.png");
+                box->grab().save(confirmPng);
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        return ui::detail::ShowQtMessageBox({text, style, title});
+    };
     EXPECT_FALSE(ImportForms(source_, 1, true, false, false, false));
     EXPECT_FALSE(png.isEmpty());
+    EXPECT_FALSE(confirmPng.isEmpty());
+    EXPECT_TRUE(confirmText.startsWith(GetText(1812, 0)));
     EXPECT_EQ(Model().Forms[0].Name, QStringLiteral("Contacts 2"));
-    ASSERT_FALSE(messages_.isEmpty());
-    EXPECT_TRUE(messages_.front().startsWith(GetText(1812, 0)));
 }
 
 }  // namespace
