@@ -440,6 +440,22 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
             }
         }
     }
+    // What the step changes here stands or falls together, in the file and in memory.
+    const FormTable formsBefore = m.Forms;
+    const DatabaseDef headBefore = m.DatabaseNow;
+    const ImportStateData stateBefore = ImportNow();
+    StorageBatch batch;
+    const auto kept = [&] {
+        if (batch.Commit())
+            return true;
+        m.Forms = formsBefore;
+        m.DatabaseNow = headBefore;
+        ImportNow() = stateBefore;
+        ResetDBState();
+        ImportWindowCalls().BuildNewRecordMenu();
+        ShowMessage(GetText(1813, 1), kMsgExclamation);
+        return false;
+    };
     bool added = false;
     if (picked.Form.ID != -1) {
         const int32_t existing = offerUpdate ? GetFormIndex(picked.Form.ID) : -1;
@@ -449,6 +465,7 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
                 return false;
             case UpdateOutcome::Replaced:
                 ImportPendingPictures();
+                kept();
                 return false;
             case UpdateOutcome::AddInstead:
                 break;
@@ -459,6 +476,8 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
     ImportPendingPictures();
     ImportWindowCalls().BuildNewRecordMenu();
     SaveDB();
+    if (!kept())
+        return false;
     MatchImportForms(sourcePath);
     return added;
 }

@@ -8,7 +8,11 @@
 #include "common/number_text_helpers.h"
 #include "grids/table_styles.h"
 
+#include "support/fault_vfs.h"
+
 #include <QFile>
+
+#include <memory>
 
 #include <stdexcept>
 
@@ -277,6 +281,38 @@ TEST_F(ImportTest, TheUpdateReportNamesKeptAddedAndRemovedFields)
     EXPECT_TRUE(report.contains(QStringLiteral("Fax") + GetText(1811, 2)));
     EXPECT_TRUE(report.contains(QStringLiteral("Mail") + GetText(1811, 1)));
     EXPECT_EQ(prompts_, QStringList{ReplaceStar(GetText(1810, 0), QStringLiteral("Old"))});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportTest, AFormWhoseWriteFailsIsNotAddedAndTheUserIsTold)
+{
+    faultvfs::Install();
+    MakeBoth([] {
+        FormDef& f = SetForm(1, 20, QStringLiteral("Cars"), kContact);
+        f.Templates.resize(1);
+        f.TemplateCount = 1;
+    });
+    const int32_t next = Model().DatabaseNow.NextFormID;
+    // The disk fills up while the text-output question is open, after the switch back.
+    std::unique_ptr<faultvfs::Armed> full;
+    MessageBoxes().Show = [&](const QString& text, int32_t, const QString&) {
+        messages_ << text;
+        if (text == GetText(1813, 0))
+            full = std::make_unique<faultvfs::Armed>(
+                faultvfs::Plan{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+        return static_cast<int32_t>(kMsgYes);
+    };
+    EXPECT_FALSE(ImportForms(source_, 20, true, false, false, false));
+    full.reset();
+    EXPECT_TRUE(messages_.contains(GetText(1813, 1))) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(FormCount(), 1);
+    EXPECT_EQ(Model().DatabaseNow.NextFormID, next);
+    EXPECT_EQ(ImportNow().ImportFormsAdded, 0);
+    OpenDatabase(target_);
+    EXPECT_EQ(FormCount(), 1);
 }
 
 }  // namespace
