@@ -2,15 +2,6 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
-#include "exchange/script_scan.h"
-
-QString zymImportRestoreAction(const QString& action)
-{
-    ReportEvent(QStringLiteral("Re-pointing the IDs of an imported action is not available yet"),
-                QStringLiteral("warning"));
-    return action;
-}
-
 #include "exchange/database_import.h"
 
 void ImportToolbar(const QString& sourcePath, bool)

@@ -160,11 +160,19 @@ private:
     QSet<QString> relationSets_;
 };
 
-void WalkQueries(Walk& walk, int32_t from)
+// Whether a restore visits the object of that ID; every other walk visits all.
+bool Visits(const ScriptWalkStart& start, const std::set<int32_t>& ids, int32_t id)
+{
+    return !start.OnlyImported || ids.count(id) > 0;
+}
+
+void WalkQueries(Walk& walk, const ScriptWalkStart& start)
 {
     DatabaseDef& db = Model().DatabaseNow;
-    for (int32_t q = std::max(from, 0); q < db.QueryCount && q < kQuerySlots; ++q) {
+    for (int32_t q = 0; q < db.QueryCount && q < kQuerySlots; ++q) {
         QueryDef& query = db.Queries[static_cast<size_t>(q)];
+        if (!Visits(start, start.Queries, query.ID))
+            continue;
         const QString location = GetText(1799, 0) + kSep + query.Name;
         for (const char* key : {"actionss", "actionssb", "actionssq"})
             walk.VisitKey(query.Params, QLatin1String(key), location, false);
@@ -189,11 +197,13 @@ void WalkElement(Walk& walk, FormDef& form, int32_t i, int32_t k)
     walk.VisitKey(form.Params, relKey, location + QStringLiteral(" (rel change)"), false);
 }
 
-void WalkForms(Walk& walk, int32_t from)
+void WalkForms(Walk& walk, const ScriptWalkStart& start)
 {
     ModelState& m = Model();
-    for (int32_t i = std::max(from, 0); i < m.DatabaseNow.FormCount && i < kFormSlots - 1; ++i) {
+    for (int32_t i = 0; i < m.DatabaseNow.FormCount && i < kFormSlots - 1; ++i) {
         FormDef& form = m.Forms[i];
+        if (!Visits(start, start.Forms, form.ID))
+            continue;
         const QString formEl = QStringLiteral("::form_el::") + Num(i) + kSep;
         const int32_t menuItems = GetParLong(form.Params, QStringLiteral("pmenu_n"));
         for (int32_t j = 0; j < menuItems; ++j) {
@@ -246,23 +256,29 @@ void WalkTables(Walk& walk, const ScriptWalkStart& start)
 {
     ModelState& m = Model();
     DatabaseDef& db = m.DatabaseNow;
-    for (int32_t p = std::max(start.Parsers, 0); p < db.ParserCount && p < kFixedTableSlots; ++p) {
+    for (int32_t p = 0; p < db.ParserCount && p < kFixedTableSlots; ++p) {
         QString& parser = db.Parsers[static_cast<size_t>(p)];
+        if (!Visits(start, start.Parsers, GetParLong(parser, QStringLiteral("id"))))
+            continue;
         walk.VisitKey(parser, QStringLiteral("act_value"),
                       GetText(1799, 2) + kSep + GetPar(parser, QStringLiteral("name")), true);
     }
-    for (int32_t t = std::max(start.Timers, 0); t < m.TimerCount && t < static_cast<int32_t>(m.Timers.size());
-         ++t) {
+    for (int32_t t = 0; t < m.TimerCount && t < static_cast<int32_t>(m.Timers.size()); ++t) {
         TimerDef& timer = m.Timers[static_cast<size_t>(t)];
+        if (!Visits(start, start.Timers, timer.ID))
+            continue;
         walk.VisitText(timer.Script, GetText(1799, 3) + kSep + timer.Title);
     }
-    for (int32_t f = std::max(start.UserFunctions, 0);
-         f < m.UserFunctionCount && f < static_cast<int32_t>(m.UserFunctions.size()); ++f) {
+    for (int32_t f = 0; f < m.UserFunctionCount && f < static_cast<int32_t>(m.UserFunctions.size()); ++f) {
         UserFunction& fn = m.UserFunctions[static_cast<size_t>(f)];
+        if (!Visits(start, start.UserFunctions, fn.ID))
+            continue;
         walk.VisitText(fn.Script, GetText(1799, 4) + kSep + fn.Name + QStringLiteral("::uf::") + Num(fn.ID));
     }
     for (int32_t d = 0; d < db.ImExCount && d < kFixedTableSlots; ++d) {
         QString& def = db.ImExDefs[static_cast<size_t>(d)];
+        if (!Visits(start, start.ImExDefs, GetParLong(def, QStringLiteral("id"))))
+            continue;
         walk.VisitKey(def, QStringLiteral("script"),
                       GetText(1799, 5) + kSep + GetPar(def, QStringLiteral("name")), true);
     }
@@ -320,7 +336,7 @@ void WalkFolder(Walk& walk, RootData& root)
         SaveRootEl(root.ID, root, false);
 }
 
-void WalkFolders(Walk& walk)
+void WalkFolders(Walk& walk, const ScriptWalkStart& given)
 {
     int32_t start = kTopRootID;
     RootWalkNextGlobal(start);
@@ -330,7 +346,8 @@ void WalkFolders(Walk& walk)
         if (RootAlt().ID <= 0)
             break;
         RootData root = RootAlt();
-        WalkFolder(walk, root);
+        if (Visits(given, given.Roots, root.ID))
+            WalkFolder(walk, root);
     }
 }
 
@@ -396,17 +413,20 @@ QString ApplyScriptOperation(const QString& operation, const QString& stored, co
 
 void ForEachScript(const QString& operation, const QString& filter, const ScriptWalkStart& given)
 {
-    // Only the restore of an import starts past the objects that were there before it.
+    // Only the restore of an import keeps to what the import brought; what was here before,
+    // the database's message scripts and the engine's menus among it, keeps its IDs.
     const ScriptWalkStart start = operation == QLatin1String("restore_relations") ? given : ScriptWalkStart{};
     Walk walk(operation, filter);
-    WalkQueries(walk, start.Queries);
-    WalkForms(walk, start.Forms);
-    if (start.ToolbarDone)
+    WalkQueries(walk, start);
+    WalkForms(walk, start);
+    if (!start.OnlyImported || start.ToolbarDone)
         WalkToolbar(walk);
-    WalkDatabaseScripts(walk);
+    if (!start.OnlyImported)
+        WalkDatabaseScripts(walk);
     WalkTables(walk, start);
-    WalkEngineSettings(walk);
-    WalkFolders(walk);
+    if (!start.OnlyImported)
+        WalkEngineSettings(walk);
+    WalkFolders(walk, start);
 }
 
 ZYM_REGISTER_RESET(kResetSubsystems, ResetScriptWalkState)

@@ -6,16 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
-// Where an import's restore starts in each table (the objects before them were there
-// already); every other walk starts at 0 and visits the database's own button bar.
+// What an import's restore visits: only the objects the import added or replaced, by ID, so
+// that a script that was here before is never re-pointed. Every other walk visits everything.
 struct ScriptWalkStart {
-    int32_t Queries = 0;
-    int32_t Forms = 0;
-    int32_t Parsers = 0;
-    int32_t Timers = 0;
-    int32_t UserFunctions = 0;
-    bool ToolbarDone = true;
+    bool OnlyImported = false;
+    std::set<int32_t> Queries, Forms, Parsers, Timers, UserFunctions, ImExDefs, Roots;
+    bool ToolbarDone = false;
 };
 
 struct ScriptWalkState {

@@ -70,8 +70,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // actions
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange
-        {"zymImportRestoreAction",
-         [] { return zymImportRestoreAction(QStringLiteral("x")) == QLatin1String("x"); }},
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         // net

@@ -173,7 +173,7 @@ TEST_F(ScriptWalkTest, RuleConversionLeavesActionsTheCatalogueDoesNotList)
                                QStringLiteral("::Q. Please wait...")));
 }
 
-TEST_F(ScriptWalkTest, OnlyTheImportRestoreStartsPastTheObjectsAlreadyThere)
+TEST_F(ScriptWalkTest, OnlyTheImportRestoreKeepsToWhatTheImportBrought)
 {
     ModelState& m = Model();
     const QString s = Script({{kLineAction, Action("msg", "x")}});
@@ -182,9 +182,13 @@ TEST_F(ScriptWalkTest, OnlyTheImportRestoreStartsPastTheObjectsAlreadyThere)
     const int32_t folder = FolderWithScript(QStringLiteral("root_script"), s);
     RootData root;
 
+    const int32_t other = FolderWithScript(QStringLiteral("root_script"), s);
+    SetPar(m.DatabaseNow.Params, QStringLiteral("notify_script"), s);
     ScriptWalkStart start;
-    start.Forms = 1;
-    // Another walk given the counts of an import still visits every form.
+    start.OnlyImported = true;
+    start.Forms = {m.Forms[1].ID};
+    start.Roots = {folder};
+    // Another walk given the sets of an import still visits every form.
     ScriptWalk().ScriptBuffer.clear();
     ForEachScript(QStringLiteral("generate_list"), QString(), start);
     EXPECT_TRUE(ScriptWalk().ScriptBuffer.contains(QStringLiteral("Form0::")));
@@ -193,11 +197,15 @@ TEST_F(ScriptWalkTest, OnlyTheImportRestoreStartsPastTheObjectsAlreadyThere)
         return action.isEmpty() ? action : action + QStringLiteral("r");
     };
     ForEachScript(QStringLiteral("restore_relations"), QString(), start);
-    // Form 1 and every folder are re-pointed; form 0, there before the import, is not.
+    // Form 1 and the imported folder are re-pointed; form 0, the other folder and the
+    // database's own message script, there before the import, are not.
     EXPECT_EQ(GetPar(m.Forms[0].Params, QStringLiteral("onsel")), s);
     EXPECT_EQ(GetPar(m.Forms[1].Params, QStringLiteral("onsel")), s + QStringLiteral("r"));
+    EXPECT_EQ(GetPar(m.DatabaseNow.Params, QStringLiteral("notify_script")), s);
     ASSERT_TRUE(LoadRootData(folder, root));
     EXPECT_EQ(GetPar(root.Params, QStringLiteral("root_script")), s + QStringLiteral("r"));
+    ASSERT_TRUE(LoadRootData(other, root));
+    EXPECT_EQ(GetPar(root.Params, QStringLiteral("root_script")), s);
 }
 
 TEST_F(ScriptWalkTest, VariablesOfOldScriptsBecomeGlobal)

@@ -15,6 +15,7 @@
 #include "engine/database/database_close.h"
 #include "engine/database/database_open.h"
 #include "engine/engine_hooks.h"
+#include "exchange/import_windows.h"
 #include "exchange/script_scan.h"
 #include "formula/formula_host.h"
 #include "grids/record_grid_rows.h"
@@ -44,6 +45,8 @@
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
 #include "windows/render/main_caption.h"
+#include "windows/dialogs/choosers/form_chooser.h"
+#include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/render/form_layout.h"
 #include "windows/render/form_menus.h"
 #include "windows/render/record_access.h"
@@ -186,6 +189,19 @@ void InstallWizardMainWindowCalls()
     InstallWizardHooks(h);
 }
 
+// The import steps ask the user through the choosers and lay a replaced form out again.
+void InstallImportWindowCalls()
+{
+    ImportWindowHooks h = ImportWindowCalls();
+    h.ChooseForm = ChooseFormOrCancel;
+    h.InputValue = [](const QString& prompt, const QString& choice1, const QString& choice2) {
+        return static_cast<int32_t>(InputValue(prompt, choice1, choice2));
+    };
+    h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
+    h.BuildNewRecordMenu = BuildNewRecordMenu;
+    InstallImportWindowHooks(h);
+}
+
 void InstallDialogMainWindowLinks()
 {
     DialogMainWindowHooks h = DialogMainWindowCalls();
@@ -259,6 +275,7 @@ void InstallMainWindowCalls()
     SetRecordListFacts(MainRecordListFacts);
     InstallDialogMainWindowLinks();
     InstallWizardMainWindowCalls();
+    InstallImportWindowCalls();
     InstallProgressPanel();
     MainWindowFonts().ApplyMainWindowFonts = ApplyMainWindowFonts;
     NetworkRoleListeners().Subscribe(ApplyNetworkRole);

@@ -1,0 +1,38 @@
+#include "exchange/import_state.h"
+
+#include "common/param_string.h"
+#include "engine/model/element_lookups.h"
+#include "platform/vb/module_reset.h"
+
+ImportStateData& ImportNow()
+{
+    static ImportStateData state;
+    return state;
+}
+
+void StartImport()
+{
+    ImportStateData& s = ImportNow();
+    s = ImportStateData();
+    SortedIdSetClear(s.ImportFormMap);
+    SortedIdSetClear(s.ImportRecordMap);
+    SortedIdSetClear(s.ImportRootMap);
+}
+ZYM_REGISTER_RESET(kResetData, StartImport)
+
+int32_t MapImportedId(int32_t id)
+{
+    const ImportStateData& s = ImportNow();
+    const int32_t paired = SortedIdSetFind(s.ImportRootMap, id, false);
+    if (paired != -1)
+        return paired;
+    if (IsRootEl(id))
+        return id;
+    const QString path = GetPar(s.ImportSourcePaths, QString::number(id));
+    if (!path.isEmpty()) {
+        const int32_t own = GetParLong(s.ImportTargetPaths, path);
+        if (own != 0)
+            return own;
+    }
+    return id;
+}

@@ -1,0 +1,51 @@
+#include "exchange/import_windows.h"
+
+#include "common/hook_table.h"
+#include "platform/vb/module_reset.h"
+#include "startup/startup_hooks.h"
+
+namespace {
+
+ImportWindowHooks DefaultHooks()
+{
+    ImportWindowHooks h;
+    h.ChooseForm = [](int32_t, const QString&, const QString&) {
+        ReportMissingHook("ChooseForm");
+        return -1;
+    };
+    h.InputValue = [](const QString&, const QString&, const QString&) {
+        ReportMissingHook("InputValue");
+        return -1;
+    };
+    h.frSet = [](int32_t) {};
+    h.BuildNewRecordMenu = [] {};
+    h.ConvertImportFormula = [](const QString& formula) { return formula; };
+    return h;
+}
+
+HookTable<ImportWindowHooks>& Table()
+{
+    static HookTable<ImportWindowHooks> table(
+        "ImportWindowHooks", DefaultHooks(),
+        {ZYM_HOOK(ImportWindowHooks, ChooseForm), ZYM_HOOK(ImportWindowHooks, InputValue),
+         ZYM_HOOK(ImportWindowHooks, frSet), ZYM_HOOK(ImportWindowHooks, BuildNewRecordMenu),
+         ZYM_HOOK_SEAM(ImportWindowHooks, ConvertImportFormula)});
+    return table;
+}
+ZYM_HOOK_TABLE_AT_START(Table)
+
+}  // namespace
+
+ImportWindowHooks& ImportWindowCalls()
+{
+    return Table().Calls();
+}
+void InstallImportWindowHooks(const ImportWindowHooks& calls)
+{
+    Table().Install(calls);
+}
+void ResetImportWindowHooks()
+{
+    Table().Reset();
+}
+ZYM_REGISTER_RESET(kResetData, ResetImportWindowHooks)
