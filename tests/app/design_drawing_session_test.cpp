@@ -4,7 +4,8 @@
 // kind armed on the palette and clicked onto a field is placed there, and stays armed until
 // then or until Escape; the italic style chosen in the font dialog shows on the surface and
 // after a restart; the palette's pictures are of a usable size, the property panel is widened
-// by its grip and keeps its width, its title and the captions of its rows show whole.
+// by its grip and keeps its width, its title and the captions of its rows show whole; every
+// row of the page list shows whole, and the event choices show their entries whole.
 #include "user_session.h"
 
 #include "windows/designer/designer_form.h"
@@ -21,6 +22,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QColor>
 #include <QFile>
 #include <QFontMetrics>
@@ -474,6 +480,51 @@ TEST_F(DesignDrawingSession, ThePaletteAndThePanelShowWhole)
         uitest::Pump();
         EXPECT_LT(w.ElPropPic.Width(), widened);
         EXPECT_LE(w.PanelGrip.Left() + w.PanelGrip.Width(), w.ScaleWidth());
+    });
+}
+
+TEST_F(DesignDrawingSession, ThePageListAndTheEventChoicesShowWhole)
+{
+    ASSERT_TRUE(Start(Example()));
+    InDesigner([&](DesignerForm& w) {
+        // The form and a text field: each with its nine pages, every row inside the list.
+        for (const bool form : {true, false}) {
+            SCOPED_TRACE(form ? "form" : "text field");
+            if (form)
+                SelectFormByClick(w);
+            else
+                uitest::ClickAt(w.Host.MainPic, 1800 + 300, 200 + 120);
+            uitest::Pump();
+            QTableView* view = w.ElPropList2.View();
+            ASSERT_NE(view, nullptr);
+            ASSERT_EQ(w.ElPropList2.RowCount(), kPropertyRowCount);
+            const QRect inside = view->viewport()->rect();
+            for (int r = 0; r < kPropertyRowCount; ++r) {
+                const QRect row = view->visualRect(view->model()->index(r, 2));
+                EXPECT_TRUE(inside.contains(row)) << "row " << r << ": " << row.top() << ".." << row.bottom()
+                                                  << " in 0.." << inside.bottom();
+            }
+            EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+            // The events page: each choice wide enough for its longest entry.
+            uitest::ClickCell(w.ElPropList2, kRowOnChange, 2);
+            uitest::Pump(1);
+            ASSERT_TRUE(w.OnChangeFrame.Visible());
+            int shown = 0;
+            for (int i : w.ocCombo.Indexes()) {
+                QComboBox* box = w.ocCombo(i).Combo();
+                if (!w.ocCombo(i).Visible() || !box->lineEdit())
+                    continue;
+                ++shown;
+                const QFontMetrics metrics(box->lineEdit()->font());
+                for (int n = 0; n < box->count(); ++n)
+                    EXPECT_GE(box->lineEdit()->width(), metrics.horizontalAdvance(box->itemText(n)) + 4)
+                        << i << " " << box->itemText(n).toStdString();
+                EXPECT_EQ(box->lineEdit()->cursorPosition(), 0) << i;
+            }
+            EXPECT_GE(shown, 1);
+            uitest::Capture(w, form ? QStringLiteral("drawing_events_form")
+                                    : QStringLiteral("drawing_events_text"));
+        }
     });
 }
 

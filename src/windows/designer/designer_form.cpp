@@ -40,7 +40,12 @@
 #include "windows/startup/font_windows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QToolBar>
 #include <QWidget>
 
@@ -652,25 +657,64 @@ void DesignerForm::FitPageLabels()
         line.Control->Move(line.ControlLeft + grow, line.Control->Top(), line.ControlWidth - grow,
                            line.Control->Height());
     }
-    // The event rows: label, choice and script button; the button gives up the room.
-    constexpr double kChoiceWidth = 1600, kButtonGap = 100, kShortestButton = 1100;
-    double label = kLabelWidth;
-    for (int i = 0; i <= 4; ++i)
-        if (ocLab.Exists(i))
-            label = std::max(label, QFontMetrics(ocLab(i).Font()).horizontalAdvance(ocLab(i).Caption()) * px +
-                                        kLabelGap + 3 * px);
-    const double right = kPageWidth - 120;
-    label = std::min(label, right - 120 - kChoiceWidth - kButtonGap - kShortestButton);
-    // The choice takes what the button does not need, for its longest entry.
-    const double choice = std::max(kChoiceWidth, right - 120 - label - kButtonGap - kShortestButton);
+    FitEventRows();
+}
+
+void DesignerForm::FitEventRows()
+{
+    // Label, choice and script button; the button gives up the room, down to its caption.
+    constexpr double kChoiceWidth = 1600, kButtonGap = 100, kShortestButton = 1100, kLabelGap = 60;
+    const double px = Globals().TwipsX;
+    double label = kLabelWidth, entry = 0, button = 0, frame = 0;
+    for (int i = 0; i <= 4; ++i) {
+        if (!ocLab.Exists(i) || !ocCombo.Exists(i) || !ocButt.Exists(i))
+            continue;
+        label = std::max(label, QFontMetrics(ocLab(i).Font()).horizontalAdvance(ocLab(i).Caption()) * px +
+                                    kLabelGap + 3 * px);
+        QComboBox* box = ocCombo(i).Combo();
+        const QFontMetrics metrics(box->font());
+        for (int n = 0; n < box->count(); ++n)
+            entry = std::max(entry, metrics.horizontalAdvance(box->itemText(n)) * px);
+        button = std::max(button,
+                          (QFontMetrics(ocButt(i).Font()).horizontalAdvance(ocButt(i).Caption()) + 16) * px);
+        // What the box keeps around its text: its frame and arrow, the edit's margins.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.rect = QRect(0, 0, 200, 24);
+        option.editable = true;
+        option.frame = box->hasFrame();
+        const QRect edit =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        frame = std::max(frame, (option.rect.width() - edit.width() + 6) * px);
+    }
+    const double right = OnChangeFrame.Width() - 120;
+    button = std::min(button, kShortestButton);
+    label = std::min(label, right - 120 - kChoiceWidth - kButtonGap - button);
+    const double room = right - 120 - label - kButtonGap;
+    // The choice takes what the button does not need, at least its longest entry.
+    const double choice =
+        std::min(room - button, std::max({kChoiceWidth, entry + frame, room - kShortestButton}));
     for (int i = 0; i <= 4; ++i) {
         if (!ocLab.Exists(i) || !ocCombo.Exists(i) || !ocButt.Exists(i))
             continue;
         ocLab(i).Move(120, ocLab(i).Top(), label - kLabelGap, ocLab(i).Height());
         ocCombo(i).Move(120 + label, ocCombo(i).Top(), choice, ocCombo(i).Height());
-        const double button = 120 + label + choice + kButtonGap;
-        ocButt(i).Move(button, ocButt(i).Top(), right - button, ocButt(i).Height());
+        const double left = 120 + label + choice + kButtonGap;
+        ocButt(i).Move(left, ocButt(i).Top(), right - left, ocButt(i).Height());
+        // Too long an entry all the same shows its start, not its end.
+        if (QLineEdit* edit = ocCombo(i).Combo()->lineEdit(); edit && !edit->hasFocus())
+            edit->setCursorPosition(0);
     }
+}
+
+std::vector<ui::PictureBox*> DesignerForm::PageFrames()
+{
+    std::vector<ui::PictureBox*> out{&GhFrame,         &PosFrame,       &DefaultFrame, &OnChangeFrame,
+                                     &RulesFrame,      &ScalingFrame,   &TabsFrame,    &PrivateFrame200,
+                                     &PrivateFrame201, &PrivateFrame210};
+    for (int k = 0; k <= 16; ++k)
+        out.push_back(&PrivateFrame(k));
+    return out;
 }
 
 PageLine& DesignerForm::Line(ui::Control* label, ui::Control& control, int row, double height,
@@ -922,11 +966,8 @@ void DesignerForm::Form_Load()
     PendingOtherCommand.clear();
     MultiElFrame.ZOrder(0);
     // 4. The panel look of every page.
-    for (ui::PictureBox* p : {&GhFrame, &PosFrame, &DefaultFrame, &OnChangeFrame, &RulesFrame, &ScalingFrame,
-                              &TabsFrame, &PrivateFrame200, &PrivateFrame201, &PrivateFrame210})
+    for (ui::PictureBox* p : PageFrames())
         ApplyControlBackground(*p, QString(), false, true, true, QStringLiteral("arsel"), 0);
-    for (int k = 0; k <= 16; ++k)
-        ApplyControlBackground(PrivateFrame(k), QString(), false, true, true, QStringLiteral("arsel"), 0);
     // 5. to 13.
     SysLab(0).SetCaption(T(5310, 0));
     SysLab(1).SetCaption(T(5310, 1));
@@ -1019,6 +1060,13 @@ void DesignerForm::ApplyDesignerTexts()
     for (const PageRow& row : kPageRows)
         AddListGridItem(ElPropList2, QString::fromLatin1(row.Key), T(row.Group, row.Item),
                         QStringLiteral("prop"));
+    // Every row whole in the list's height: rows a little lower rather than the last one cut.
+    if (QTableView* view = ElPropList2.View()) {
+        const int inside = view->height() - 2 * view->frameWidth();
+        const int rows = std::max(1, ElPropList2.RowCount());
+        if (rows * ui::TwipsToPixelsY(ElPropList2.DefaultRowHeight()) > inside)
+            ElPropList2.SetDefaultRowHeight(std::floor(inside / rows) * Globals().TwipsY);
+    }
 
     // Kind pages.
     tabOrdButt(2).SetCaption(T(133, 0));
@@ -1163,6 +1211,14 @@ void DesignerForm::SetPanelWidth(double width)
     const double inside = ScaleWidth() - kPanelLeft - grip - 2 * Globals().TwipsX;
     width = std::min(m_panelWidth, std::max(kPanelWidth, inside));
     ElPropPic.SetWidth(width);
+    // The pages take the panel's width beside the list, so that the event choices have room.
+    const double page = std::max(kPageWidth, width - kPageLeft - 60);
+    for (ui::PictureBox* p : PageFrames())
+        if (p->Width() != page) {
+            p->SetWidth(page);
+            ApplyControlBackground(*p, QString(), false, true, true, QStringLiteral("arsel"), 0);
+        }
+    FitEventRows();
     PanelGrip.Move(kPanelLeft + width, 0, grip, kPanelHeight);
     PanelGrip.ZOrder(0);
     PlacePropertyPageTitle(*this);

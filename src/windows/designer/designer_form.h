@@ -364,6 +364,10 @@ public:
     void FitPageLabels();
 
 private:
+    // The event rows across their page: each choice wide enough for its longest entry.
+    void FitEventRows();
+    // The pages beside the page list with the panel's plain look, as wide as it leaves them.
+    std::vector<ui::PictureBox*> PageFrames();
     std::vector<PageLine> m_lines;
     // True while FormTitleCombo is filled by the layout: its clicks then write nothing.
     bool m_fillingTitleCombo = false;
