@@ -1,0 +1,321 @@
+#include "windows/scripts/script_form.h"
+
+#include "actions/editor_results.h"
+#include <QApplication>
+#include "platform/ui/ui_core.h"
+#include "scripts/script_lines.h"
+#include "startup/dialog_results.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+
+namespace {
+constexpr double kButtonWidth = 1200;
+constexpr double kButtonHeight = 375;
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 2;
+
+ui::ScriptRow RowOf(const ScriptRowLook& look)
+{
+    ui::ScriptRow row;
+    row.Number = look.Number;
+    row.Text = look.Text;
+    row.Fore = QColor::fromRgb(look.Fore);
+    row.Back = QColor::fromRgb(look.Back);
+    row.Hidden = look.Hidden;
+    row.Underlined = look.Underlined;
+    return row;
+}
+
+bool InputCancelled()
+{
+    return DialogResults().DialogResult == QLatin1String("1");
+}
+
+// What the dialog of a comment, go-to or label answers; the other kinds' dialogs are not
+// there yet and answer as cancelled.
+LineAnswer AskLine(LineDialog dialog, const QString& current)
+{
+    LineAnswer answer;
+    answer.Cancelled = true;
+    if (dialog == LineDialog::Comment) {
+        DialogResults().DialogResult.clear();
+        answer.Text = InputText(GetText(1786, 0), current, false, QString(), true, QString());
+        answer.Cancelled = InputCancelled();
+    } else if (dialog == LineDialog::Name) {
+        DialogResults().DialogResult.clear();
+        answer.Text = InputText(GetText(1789, 0), current, false, QString(), false, QString());
+        answer.Cancelled = InputCancelled();
+    } else if (dialog == LineDialog::None) {
+        answer.Cancelled = false;
+    }
+    return answer;
+}
+}  // namespace
+
+ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
+{
+    OKButt.Click = [this] { OK(); };
+    CancelButt.Click = [this] { Cancel(); };
+    sLineList.KeyDown = [this](int& keyCode, int shift) { GridKeyDown(keyCode, shift); };
+    sLineList.DblClick = [this] { EditLine(); };
+}
+
+void ScriptForm::Form_Load()
+{
+    SetCaption(GetText(1780, 0));
+    OKButt.SetCaption(GetText(3, 0));
+    CancelButt.SetCaption(GetText(4, 0));
+    Move(Left(), Top(), 9000, 6600);
+}
+
+void ScriptForm::Form_Resize()
+{
+    const double w = ScaleWidth(), h = ScaleHeight();
+    if (w < 3000 || h < 1500)
+        return;
+    sLineList.Move(120, 120, w - 240, h - kButtonHeight - 360);
+    CancelButt.Move(w - kButtonWidth - 120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
+    OKButt.Move(w - 2 * kButtonWidth - 240, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
+}
+
+void ScriptForm::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode != ui::vbFormControlMenu)
+        return;
+    cancel = 1;
+    Cancel();
+}
+
+void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declaredVars)
+{
+    EditedUFId = ufId;
+    DesignerMode = false;
+    CurrentScriptKey.clear();
+    CancelButt.SetTag(QString());
+    OKButt.SetEnabled(true);
+    EditedAction = mode.isEmpty() ? ActionCall() : ParseActionStr(mode);
+    DeclaredVars.clear();
+    if (EditedAction.Code == QLatin1String("script"))
+        DeclaredVars = EditedAction.Params[1];
+    else
+        EditedAction.Params[0].clear();
+    EditedLines.clear();
+    // A stored script the reader rejects, or of one character, opens empty.
+    if (EditedAction.Params[0].size() > 1 && !ParseScriptText(EditedAction.Params[0], EditedLines))
+        EditedLines.clear();
+    if (!declaredVars.isEmpty())
+        DeclaredVars = declaredVars;
+    EditedAction.Code = QStringLiteral("script");
+    FillLineList(-1);
+}
+
+void ScriptForm::FillLineList(int32_t keepRow)
+{
+    m_depths = ScriptBlockDepths(EditedLines);
+    std::vector<ui::ScriptRow> rows;
+    rows.reserve(EditedLines.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(EditedLines.size()); ++i)
+        rows.push_back(RowOf(DrawScriptLine(EditedLines, i, m_depths)));
+    const int32_t n = static_cast<int32_t>(rows.size());
+    sLineList.SetRows(rows, keepRow >= 0 && keepRow < n ? keepRow : n - 1);
+}
+
+void ScriptForm::DrawLine(int32_t index)
+{
+    sLineList.SetRow(index, RowOf(DrawScriptLine(EditedLines, index, m_depths)));
+}
+
+void ScriptForm::SelectLine(int32_t row)
+{
+    sLineList.SetCurrentRow(row);
+}
+
+int32_t ScriptForm::sLineNow() const
+{
+    return sLineList.CurrentRow();
+}
+
+void ScriptForm::AddScriptLine(int16_t kind, const QString& actionCode, bool noRedraw)
+{
+    if (static_cast<int32_t>(EditedLines.size()) >= kMaxScriptLines) {
+        ShowMessage(GetText(1781, 8), kMsgExclamation);
+        return;
+    }
+    const LineDialog dialog = DialogForNewLine(kind, actionCode);
+    const std::optional<ScriptLine> line = NewScriptLine(kind, actionCode, AskLine(dialog, QString()));
+    if (!line)
+        return;
+    const int32_t at = InsertScriptLine(EditedLines, sLineNow(), *line);
+    if (at >= 0 && !noRedraw)
+        FillLineList(at);
+}
+
+void ScriptForm::EditLine()
+{
+    const int32_t cur = sLineNow();
+    if (cur < 0)
+        return;
+    ScriptLine& line = EditedLines[static_cast<size_t>(cur)];
+    const LineDialog dialog = DialogForEdit(line.Kind);
+    if (dialog == LineDialog::NoEditor) {
+        ShowMessage(GetText(1781, 3), kMsgInformation);
+        return;
+    }
+    line = EditedScriptLine(line, AskLine(dialog, line.ActionText));
+    DrawLine(cur);
+}
+
+void ScriptForm::CutCopyPasteDelete(int index)
+{
+    std::vector<int> selected = sLineList.SelectedRows();
+    const int32_t cur = sLineNow();
+    if ((index == 0 || index == 1) && selected.empty() && cur >= 0)
+        selected.push_back(cur);
+    switch (index) {
+    case 0:
+    case 1:
+        if (selected.empty()) {
+            ShowMessage(GetText(1788, 0), kMsgInformation);
+            return;
+        }
+        ScriptLineClipboard() = CopyScriptLines(EditedLines, selected);
+        if (index == 0) {
+            DeleteScriptLines(EditedLines, selected);
+            FillLineList(selected.front());
+        }
+        return;
+    case 2: {
+        const int32_t at = PasteScriptLines(EditedLines, cur, ScriptLineClipboard());
+        if (at < 0)
+            ShowMessage(GetText(1781, 8), kMsgExclamation);
+        else if (!ScriptLineClipboard().empty())
+            FillLineList(at);
+        return;
+    }
+    case 3:
+        if (selected.empty() && cur >= 0)
+            selected.push_back(cur);
+        if (selected.empty())
+            return;
+        DeleteScriptLines(EditedLines, selected);
+        FillLineList(selected.front());
+        return;
+    default:
+        return;
+    }
+}
+
+void ScriptForm::MoveLine(bool down)
+{
+    const int32_t target = MoveScriptLine(EditedLines, sLineNow(), down);
+    if (target < 0)
+        QApplication::beep();
+    else
+        FillLineList(target);
+}
+
+void ScriptForm::ToggleBlock(bool searchDown)
+{
+    const ToggleOutcome t = ToggleScriptBlock(EditedLines, sLineNow(), searchDown);
+    if (!t.Acted) {
+        if (searchDown)
+            ShowMessage(GetText(1785, 5), kMsgInformation);
+        else
+            EditLine();
+        return;
+    }
+    if (t.NoBlockStart)
+        ShowMessage(GetText(1785, 4), kMsgInformation);
+    FillLineList(t.Current);
+}
+
+void ScriptForm::SaveScript()
+{
+    ActionCall& now = ActionNow();
+    now = ActionCall();
+    now.Code = QStringLiteral("script");
+    now.Params[0] = BuildScriptText(static_cast<int32_t>(EditedLines.size()), EditedLines);
+    now.Params[1] = DeclaredVars;
+}
+
+bool ScriptForm::ScriptClose()
+{
+    return true;
+}
+
+void ScriptForm::OK()
+{
+    ScriptFault fault;
+    if (!CheckScript(EditedLines, fault)) {
+        SelectLine(fault.Line);
+        ShowMessage(fault.Message, kMsgExclamation);
+        return;
+    }
+    ResetScriptEditorVars();
+    CancelButt.SetTag(QString());
+    SaveScript();
+    Hide();
+}
+
+void ScriptForm::Cancel()
+{
+    if (!ScriptClose())
+        return;
+    CancelButt.SetTag(QStringLiteral("1"));
+    ActionNow() = EditedAction;
+    ResetScriptEditorVars();
+    Hide();
+}
+
+void ScriptForm::GridKeyDown(int& keyCode, int shift)
+{
+    const bool ctrl = (shift & kCtrlBit) != 0;
+    const int key = keyCode;
+    bool taken = true;
+    if (ctrl && !(shift & kShiftBit) && key == 'T')
+        AddScriptLine(kLineComment, QString());
+    else if (ctrl && key == 'X')
+        CutCopyPasteDelete(0);
+    else if (ctrl && key == 'C')
+        CutCopyPasteDelete(1);
+    else if (ctrl && key == 'V')
+        CutCopyPasteDelete(2);
+    else if (ctrl && key == 'S')
+        OK();
+    else if (ctrl && key == 115)
+        Cancel();
+    else if (!ctrl && key == 46)
+        CutCopyPasteDelete(3);
+    else if (!ctrl && key == 113)
+        ToggleBlock(true);
+    else if (!ctrl && key == 13)
+        EditLine();
+    else if (!ctrl && key == 219)
+        MoveLine(false);
+    else if (!ctrl && key == 221)
+        MoveLine(true);
+    else
+        taken = false;
+    if (taken)
+        keyCode = 0;
+}
+
+QString EditScriptInEditor(const QString& text)
+{
+    QString mode = text;
+    const ActionCall call = ParseActionStr(text);
+    // A single action opens as a script of that one line.
+    if (!call.Code.isEmpty() && call.Code != QLatin1String("script")) {
+        ActionCall script;
+        script.Code = QStringLiteral("script");
+        script.Params[0] = BuildScriptText(1, {ScriptLine{kLineAction, text, QString()}});
+        mode = BuildActionStr(script);
+    }
+    ScriptForm& form = ui::Default<ScriptForm>();
+    form.Init(mode, 0, QString());
+    form.Show(ui::vbModal);
+    if (form.CancelButt.Tag() == QLatin1String("1"))
+        return text;
+    return BuildActionStr(ActionNow());
+}
