@@ -79,7 +79,8 @@ protected:
         QPlainTextEdit* edit = m_view->Editor();
         const int numberWidth = width() - IconWidth() - 2;
         for (QTextBlock b = edit->document()->firstBlock(); b.isValid(); b = b.next()) {
-            if (!b.isVisible())
+            // An empty document still holds one block, which stands for no row.
+            if (!b.isVisible() || b.blockNumber() >= m_view->Rows())
                 continue;
             const QRectF box = BlockBox(edit, b);
             if (box.bottom() < event->rect().top())

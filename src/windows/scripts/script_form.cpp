@@ -2,6 +2,9 @@
 
 #include "actions/editor_results.h"
 #include <QApplication>
+#include "common/param_string.h"
+#include "engine/model/model_types.h"
+#include "exchange/script_scan.h"
 #include "platform/ui/ui_core.h"
 #include "scripts/script_lines.h"
 #include "startup/dialog_results.h"
@@ -59,6 +62,13 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     CancelButt.Click = [this] { Cancel(); };
     sLineList.KeyDown = [this](int& keyCode, int shift) { GridKeyDown(keyCode, shift); };
     sLineList.DblClick = [this] { EditLine(); };
+    BrowseTree.DblClick = [this] { BrowseTreeDblClick(); };
+    BrowseTree.KeyDown = [this](int& keyCode, int) {
+        if (keyCode == 13) {
+            keyCode = 0;
+            BrowseTreeDblClick();
+        }
+    };
 }
 
 void ScriptForm::Form_Load()
@@ -74,7 +84,12 @@ void ScriptForm::Form_Resize()
     const double w = ScaleWidth(), h = ScaleHeight();
     if (w < 3000 || h < 1500)
         return;
-    sLineList.Move(120, 120, w - 240, h - kButtonHeight - 360);
+    const double tree = DesignerMode ? 2800 : 0;
+    BrowseTree.SetVisible(DesignerMode);
+    if (DesignerMode)
+        BrowseTree.Move(120, 120, tree, h - kButtonHeight - 360);
+    sLineList.Move(120 + (DesignerMode ? tree + 120 : 0), 120, w - 240 - (DesignerMode ? tree + 120 : 0),
+                   h - kButtonHeight - 360);
     CancelButt.Move(w - kButtonWidth - 120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     OKButt.Move(w - 2 * kButtonWidth - 240, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
 }
@@ -90,11 +105,16 @@ void ScriptForm::Form_QueryUnload(int& cancel, int unloadMode)
 void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declaredVars)
 {
     EditedUFId = ufId;
-    DesignerMode = false;
+    DesignerMode = mode == QLatin1String("script_designer");
     CurrentScriptKey.clear();
+    ScriptTitle.clear();
     CancelButt.SetTag(QString());
-    OKButt.SetEnabled(true);
-    EditedAction = mode.isEmpty() ? ActionCall() : ParseActionStr(mode);
+    CancelButt.SetCaption(DesignerMode ? GetText(372, 0) : GetText(4, 0));
+    OKButt.SetEnabled(!DesignerMode);
+    OKButt.SetVisible(!DesignerMode);
+    BrowseTree.Clear();
+    const QString opened = DesignerMode ? QString() : mode;
+    EditedAction = opened.isEmpty() ? ActionCall() : ParseActionStr(opened);
     DeclaredVars.clear();
     if (EditedAction.Code == QLatin1String("script"))
         DeclaredVars = EditedAction.Params[1];
@@ -107,6 +127,57 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     if (!declaredVars.isEmpty())
         DeclaredVars = declaredVars;
     EditedAction.Code = QStringLiteral("script");
+    SetCaption(GetText(1780, 0));
+    FillLineList(-1);
+    Form_Resize();
+    if (DesignerMode)
+        SetBrowseList();
+}
+
+void ScriptForm::SetBrowseList()
+{
+    ScriptWalk().ScriptBuffer.clear();
+    ForEachScript(QStringLiteral("generate_list"));
+    QStringList keys = ScriptWalk().ScriptBuffer.split(QChar(5));
+    keys.removeLast();
+    BrowseTree.Clear();
+    for (const QString& key : keys) {
+        const QStringList parts = key.split(QStringLiteral("::"));
+        const QString group = parts.value(0), title = parts.value(1);
+        if (!BrowseTree.Node(group))
+            BrowseTree.AddRoot(group, group);
+        if (!BrowseTree.Node(key))
+            BrowseTree.Add(group, ui::tvwChild, key, title);
+    }
+    ui::TreeNode* chosen =
+        BrowseTree.Node(GetPar(Model().DatabaseNow.Params, QStringLiteral("last_edited_script")));
+    if (!chosen && !keys.isEmpty())
+        chosen = BrowseTree.Node(keys.first());
+    if (!chosen)
+        return;
+    BrowseTree.SetSelectedItem(chosen);
+    BrowseTreeDblClick();
+}
+
+void ScriptForm::BrowseTreeDblClick()
+{
+    ui::TreeNode* node = BrowseTree.SelectedItem();
+    if (!node || !node->Key().contains(QStringLiteral("::")))
+        return;
+    if (!ScriptClose())
+        return;
+    CurrentScriptKey = node->Key();
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("last_edited_script"), CurrentScriptKey);
+    ScriptTitle = node->Text();
+    ScriptWalk().ScriptBuffer.clear();
+    ForEachScript(QStringLiteral("get_script"), CurrentScriptKey);
+    EditedLines.clear();
+    EditedAction = ParseActionStr(ScriptWalk().ScriptBuffer);
+    DeclaredVars = EditedAction.Params[1];
+    if (EditedAction.Params[0].size() > 1 && !ParseScriptText(EditedAction.Params[0], EditedLines))
+        EditedLines.clear();
+    EditedAction.Code = QStringLiteral("script");
+    SetCaption(GetText(1780, 0) + QStringLiteral(" - ") + ScriptTitle);
     FillLineList(-1);
 }
 
@@ -241,6 +312,17 @@ void ScriptForm::SaveScript()
 
 bool ScriptForm::ScriptClose()
 {
+    if (!DesignerMode || CurrentScriptKey.isEmpty())
+        return true;
+    ScriptFault fault;
+    if (!CheckScript(EditedLines, fault)) {
+        SelectLine(fault.Line);
+        ShowMessage(fault.Message, kMsgExclamation);
+        return false;
+    }
+    SaveScript();
+    ScriptWalk().ScriptBuffer = BuildActionStr(ActionNow());
+    ForEachScript(QStringLiteral("set_script"), CurrentScriptKey);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // checked before they are handed back.
 #include "actions/script_text.h"
 #include "common/action_string.h"
+#include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/script_line_view.h"
 #include "platform/ui/window.h"
@@ -18,13 +19,19 @@ public:
     ui::ScriptLineView sLineList{this, "sLineList"};
     ui::CommandButton OKButt{this, "OKButt"};
     ui::CommandButton CancelButt{this, "CancelButt"};
+    ui::TreeView BrowseTree{this, "BrowseTree"};
 
     // Opens the script of an action string ("script", or any action as an empty script).
     void Init(const QString& mode, int32_t ufId, const QString& declaredVars);
     // The edited script into ActionNow.
     void SaveScript();
-    // True when the window may close.
+    // True when the window may close; in designer mode it first stores the open script at its
+    // place, and refuses when the script fails the check.
     bool ScriptClose();
+    // Designer mode: every stored script in the tree, the one edited last opened.
+    void SetBrowseList();
+    // Opens the script of the selected node (after storing the open one).
+    void BrowseTreeDblClick();
     // The current line, -1 for an empty script.
     int32_t sLineNow() const;
 
@@ -56,6 +63,7 @@ private:
     ActionCall EditedAction;
     QString DeclaredVars;
     int32_t EditedUFId = 0;
+    QString ScriptTitle;
 };
 
 // Edits a stored script in the shared editor; the text as it was when the user cancelled.

@@ -97,8 +97,11 @@ TEST_F(ScriptLineViewTest, FindGoesRoundIgnoringCase)
 
 TEST_F(ScriptLineViewTest, EmptyViewHasNoCurrentRow)
 {
+    w.Lines.SetRows(Rows({"a"}));
     w.Lines.SetRows({});
     EXPECT_EQ(w.Lines.CurrentRow(), -1);
+    // The margin is drawn over the empty document's one block, which is no row.
+    EXPECT_FALSE(w.Widget()->grab().isNull());
     EXPECT_EQ(w.Lines.RowAt(10, 10), -1);
     EXPECT_EQ(w.Lines.FindRow("x", 0, true), -1);
 }

@@ -1,0 +1,86 @@
+// The script editor reached from Design > Script editor... on the delivered example: every
+// stored script listed, one opened, a comment added, and the change found at its place after
+// the program was quit and started again.
+#include "user_session.h"
+
+#include "actions/script_text.h"
+#include "common/action_string.h"
+#include "exchange/script_scan.h"
+#include "windows/scripts/script_form.h"
+
+namespace {
+
+class ScriptEditorSession : public UserSession {
+protected:
+    QString Copy(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(prog + QStringLiteral("KRX_QV_ENGINE/") + name, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    static ScriptLines StoredLines(const QString& key)
+    {
+        ScriptWalk().ScriptBuffer.clear();
+        ForEachScript(QStringLiteral("get_script"), key);
+        ScriptLines lines;
+        ParseScriptText(ParseActionStr(ScriptWalk().ScriptBuffer).Params[0], lines);
+        return lines;
+    }
+};
+
+TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    uitest::Click(MainWindow().mnuDesigner(2));
+    uitest::Pump();
+    ScriptForm& f = ui::Default<ScriptForm>();
+    ASSERT_TRUE(f.Visible());
+    EXPECT_TRUE(f.DesignerMode);
+    EXPECT_GE(f.BrowseTree.NodeCount(), 2);
+    ASSERT_FALSE(f.CurrentScriptKey.isEmpty());
+    // The first script listed is the notification script, empty; Enter on a node opens its
+    // script, here the first one that has lines.
+    for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+        if (!node->Key().contains(QStringLiteral("::")))
+            continue;
+        f.BrowseTree.SetSelectedItem(node);
+        uitest::PressKey(f.BrowseTree, 13);
+        if (!f.Lines().empty())
+            break;
+    }
+    const QString key = f.CurrentScriptKey;
+    const size_t before = f.Lines().size();
+    EXPECT_GT(before, 0u);
+
+    // A comment is asked in the input dialog's box of several lines.
+    WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+        auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
+        auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+        ASSERT_TRUE(box && ok);
+        uitest::Type(*box, QStringLiteral("checked by the session"));
+        uitest::Click(*ok);
+    });
+    uitest::PressKey(f.sLineList, 'T', kCtrl);
+    ASSERT_EQ(f.Lines().size(), before + 1);
+    uitest::Capture(f, QStringLiteral("script_designer"));
+    uitest::Click(f.CancelButt);
+    EXPECT_FALSE(f.Visible());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ScriptLines stored = StoredLines(key);
+    ASSERT_EQ(stored.size(), before + 1);
+    bool found = false;
+    for (const ScriptLine& line : stored)
+        found |= line.Kind == kLineComment && line.ActionText == QLatin1String("checked by the session");
+    EXPECT_TRUE(found);
+    // The designer opens again on the script edited last.
+    uitest::Click(MainWindow().mnuDesigner(2));
+    EXPECT_EQ(ui::Default<ScriptForm>().CurrentScriptKey, key);
+    uitest::Click(ui::Default<ScriptForm>().CancelButt);
+}
+
+}  // namespace
