@@ -4,6 +4,8 @@
 #include <QApplication>
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
+#include "engine/model/rule_sets.h"
+#include "windows/dialogs/options/options_form.h"
 #include "exchange/script_scan.h"
 #include "platform/ui/ui_core.h"
 #include "scripts/script_lines.h"
@@ -49,6 +51,14 @@ LineAnswer AskLine(LineDialog dialog, const QString& current)
         DialogResults().DialogResult.clear();
         answer.Text = InputText(GetText(1789, 0), current, false, QString(), false, QString());
         answer.Cancelled = InputCancelled();
+    } else if (dialog == LineDialog::Conditions) {
+        RuleSet set;
+        if (current.isEmpty())
+            InitRuleSet(set, 0, -1);
+        else
+            set = ConditionsFromString(current, false);
+        answer.Cancelled = !EditConditionsInOptions(set);
+        answer.Text = ConditionsToString(set);
     } else if (dialog == LineDialog::None) {
         answer.Cancelled = false;
     }
@@ -63,6 +73,17 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     sLineList.KeyDown = [this](int& keyCode, int shift) { GridKeyDown(keyCode, shift); };
     sLineList.DblClick = [this] { EditLine(); };
     BrowseTree.DblClick = [this] { BrowseTreeDblClick(); };
+    FindText.KeyDown = [this](int& keyCode, int shift) {
+        if (keyCode == 13 || keyCode == 114) {
+            keyCode = 0;
+            FindNext(!(shift & kShiftBit));
+        } else if (keyCode == 27) {
+            keyCode = 0;
+            FindText.SetVisible(false);
+            Form_Resize();
+            sLineList.SetFocus();
+        }
+    };
     BrowseTree.KeyDown = [this](int& keyCode, int) {
         if (keyCode == 13) {
             keyCode = 0;
@@ -73,6 +94,7 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
 
 void ScriptForm::Form_Load()
 {
+    FindText.SetVisible(false);
     SetCaption(GetText(1780, 0));
     OKButt.SetCaption(GetText(3, 0));
     CancelButt.SetCaption(GetText(4, 0));
@@ -88,8 +110,11 @@ void ScriptForm::Form_Resize()
     BrowseTree.SetVisible(DesignerMode);
     if (DesignerMode)
         BrowseTree.Move(120, 120, tree, h - kButtonHeight - 360);
-    sLineList.Move(120 + (DesignerMode ? tree + 120 : 0), 120, w - 240 - (DesignerMode ? tree + 120 : 0),
-                   h - kButtonHeight - 360);
+    const double left = 120 + (DesignerMode ? tree + 120 : 0);
+    const double find = FindText.Visible() ? kButtonHeight + 60 : 0;
+    if (FindText.Visible())
+        FindText.Move(left, 120, w - left - 120, kButtonHeight);
+    sLineList.Move(left, 120 + find, w - left - 120, h - kButtonHeight - 360 - find);
     CancelButt.Move(w - kButtonWidth - 120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     OKButt.Move(w - 2 * kButtonWidth - 240, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
 }
@@ -357,6 +382,18 @@ void ScriptForm::GridKeyDown(int& keyCode, int shift)
     bool taken = true;
     if (ctrl && !(shift & kShiftBit) && key == 'T')
         AddScriptLine(kLineComment, QString());
+    else if (ctrl && (shift & kShiftBit) && key == 'F')
+        ShowFindBar();
+    else if (!ctrl && key == 114)
+        FindNext(!(shift & kShiftBit));
+    else if (ctrl && key == 'I')
+        AddScriptLine(kLineIf, QString());
+    else if (ctrl && key == 'F')
+        AddScriptLine(kLineEndIf, QString());
+    else if (ctrl && key == 'E')
+        AddScriptLine(kLineElse, QString());
+    else if (ctrl && key == 'Y')
+        AddScriptLine(kLineElseIf, QString());
     else if (ctrl && key == 'X')
         CutCopyPasteDelete(0);
     else if (ctrl && key == 'C')
@@ -381,6 +418,43 @@ void ScriptForm::GridKeyDown(int& keyCode, int shift)
         taken = false;
     if (taken)
         keyCode = 0;
+}
+
+void ScriptForm::ShowFindBar()
+{
+    FindText.SetVisible(true);
+    Form_Resize();
+    FindText.SetFocus();
+}
+
+void ScriptForm::FindNext(bool forward)
+{
+    const QString text = FindText.Text();
+    if (text.isEmpty()) {
+        ShowFindBar();
+        return;
+    }
+    const int row = sLineList.FindRow(text, sLineNow(), forward);
+    if (row < 0) {
+        QApplication::beep();
+        return;
+    }
+    // A match inside a folded block shows the block again.
+    bool unfolded = false;
+    for (int32_t j = row; j >= 0 && IsLineHidden(EditedLines[static_cast<size_t>(j)]); --j) {
+        SetPar(EditedLines[static_cast<size_t>(j)].Options, QStringLiteral("hidden"), QStringLiteral("0"));
+        unfolded = true;
+    }
+    for (int32_t j = row + 1;
+         j < static_cast<int32_t>(EditedLines.size()) && IsLineHidden(EditedLines[static_cast<size_t>(j)]);
+         ++j) {
+        SetPar(EditedLines[static_cast<size_t>(j)].Options, QStringLiteral("hidden"), QStringLiteral("0"));
+        unfolded = true;
+    }
+    if (unfolded)
+        FillLineList(row);
+    else
+        SelectLine(row);
 }
 
 QString EditScriptInEditor(const QString& text)

@@ -20,6 +20,7 @@ public:
     ui::CommandButton OKButt{this, "OKButt"};
     ui::CommandButton CancelButt{this, "CancelButt"};
     ui::TreeView BrowseTree{this, "BrowseTree"};
+    ui::TextBox FindText{this, "FindText"};
 
     // Opens the script of an action string ("script", or any action as an empty script).
     void Init(const QString& mode, int32_t ufId, const QString& declaredVars);
@@ -43,6 +44,9 @@ public:
     void ToggleBlock(bool searchDown);
     void OK();
     void Cancel();
+    // The find bar: the next (or previous) line holding its text, ignoring case.
+    void ShowFindBar();
+    void FindNext(bool forward);
 
     const ScriptLines& Lines() const { return EditedLines; }
     bool DesignerMode = false;

@@ -4,6 +4,7 @@
 
 #include "actions/editor_results.h"
 #include "common/action_string.h"
+#include "common/param_string.h"
 #include "scripts/script_lines.h"
 #include "startup/text_table.h"
 #include "windows/dialogs/choosers/input_dialog.h"
@@ -187,6 +188,47 @@ TEST_F(ScriptFormTest, EditScriptOpensTheEditorThroughItsHook)
     ScriptLines after;
     ParseScriptText(back.Params[0], after);
     EXPECT_TRUE(after.empty());
+}
+
+TEST_F(ScriptFormTest, ElseAndEndIfAreAddedByTheirKeysWithoutAsking)
+{
+    form.Init(ScriptOf({{kLineComment, "a", ""}}), 0, QString());
+    Key('E', kCtrl);
+    Key('F', kCtrl);
+    ASSERT_EQ(form.Lines().size(), 3u);
+    EXPECT_EQ(form.Lines()[1].Kind, kLineElse);
+    EXPECT_EQ(form.Lines()[2].Kind, kLineEndIf);
+    EXPECT_EQ(form.sLineNow(), 2);
+}
+
+TEST_F(ScriptFormTest, TheFindBarGoesToMatchesAndUnfoldsTheirBlock)
+{
+    QString hidden;
+    SetPar(hidden, "hidden", "1");
+    form.Init(ScriptOf({{kLineComment, "Alpha", ""},
+                        {kLineIf, "", ""},
+                        {kLineComment, "beta", hidden},
+                        {kLineEndIf, "", hidden},
+                        {kLineComment, "ALPHA two", ""}}),
+              0, QString());
+    form.sLineList.SetCurrentRow(0);
+    Key('F', kCtrl | 1);
+    ASSERT_TRUE(form.FindText.Visible());
+    uitest::Type(form.FindText, "alpha");
+    uitest::PressKey(form.FindText, 13);
+    EXPECT_EQ(form.sLineNow(), 4);
+    Key(114);  // F3 goes round to the first
+    EXPECT_EQ(form.sLineNow(), 0);
+    Key(114, 1);  // Shift+F3 goes back
+    EXPECT_EQ(form.sLineNow(), 4);
+    form.FindText.SetText("BETA");
+    uitest::PressKey(form.FindText, 114);
+    EXPECT_EQ(form.sLineNow(), 2);
+    EXPECT_FALSE(IsLineHidden(form.Lines()[2]));
+    EXPECT_TRUE(form.sLineList.Editor()->document()->findBlockByNumber(2).isVisible());
+    uitest::CaptureTo(form, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/script_form_find.png"));
+    uitest::PressKey(form.FindText, 27);
+    EXPECT_FALSE(form.FindText.Visible());
 }
 
 }  // namespace
