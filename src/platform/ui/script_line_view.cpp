@@ -13,12 +13,39 @@ namespace {
 
 const QChar kLineSeparator(0x2028);
 
-// QPlainTextEdit keeps its block geometry and margins protected.
+// QPlainTextEdit keeps its block geometry and margins protected. Row backgrounds are painted
+// here across the whole width, which block formats set row by row would make slow to fill.
 class OpenEdit : public QPlainTextEdit {
 public:
+    explicit OpenEdit(const std::vector<ScriptRow>& rows) : m_rows(rows) {}
     using QPlainTextEdit::blockBoundingGeometry;
     using QPlainTextEdit::contentOffset;
     void SetLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter p(viewport());
+            const QPointF offset = contentOffset();
+            for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+                if (!b.isVisible())
+                    continue;
+                const QRectF box = blockBoundingGeometry(b).translated(offset);
+                if (box.top() > event->rect().bottom())
+                    break;
+                const int row = b.blockNumber();
+                if (row < static_cast<int>(m_rows.size()) &&
+                    m_rows[static_cast<size_t>(row)].Back != Qt::white)
+                    p.fillRect(QRectF(0, box.top(), viewport()->width(), box.height()),
+                               m_rows[static_cast<size_t>(row)].Back);
+            }
+        }
+        QPlainTextEdit::paintEvent(event);
+    }
+
+private:
+    const std::vector<ScriptRow>& m_rows;
 };
 
 QString Shown(const QString& text)
@@ -114,7 +141,8 @@ QRectF ScriptLineMargin::BlockBox(QPlainTextEdit* edit, const QTextBlock& b)
 }
 
 ScriptLineView::ScriptLineView(Container* parent, const QString& name, int index)
-    : Control(parent, name, index, new OpenEdit), m_edit(static_cast<QPlainTextEdit*>(m_widget.data()))
+    : Control(parent, name, index, new OpenEdit(m_rows)),
+      m_edit(static_cast<QPlainTextEdit*>(m_widget.data()))
 {
     m_edit->setReadOnly(true);
     m_edit->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -158,6 +186,11 @@ int ScriptLineView::MarginWidth() const
 void ScriptLineView::SetRows(const std::vector<ScriptRow>& rows, int current)
 {
     m_rows = rows;
+    // Rows compared case-folded once here, so that a find step is a plain search.
+    m_folded.clear();
+    m_folded.reserve(rows.size());
+    for (const ScriptRow& r : rows)
+        m_folded.push_back(r.Text.toCaseFolded());
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(rows.size()));
     for (const ScriptRow& r : rows)
@@ -167,7 +200,7 @@ void ScriptLineView::SetRows(const std::vector<ScriptRow>& rows, int current)
         m_edit->setPlainText(texts.join(QLatin1Char('\n')));
     }
     for (int i = 0; i < Rows(); ++i)
-        if (m_rows[static_cast<size_t>(i)].Hidden || m_rows[static_cast<size_t>(i)].Back != Qt::white)
+        if (m_rows[static_cast<size_t>(i)].Hidden)
             ApplyRowLook(i);
     m_edit->document()->markContentsDirty(0, m_edit->document()->characterCount());
     PlaceMargin();
@@ -181,20 +214,8 @@ void ScriptLineView::SetRows(const std::vector<ScriptRow>& rows, int current)
 void ScriptLineView::ApplyRowLook(int row)
 {
     QTextBlock b = m_edit->document()->findBlockByNumber(row);
-    if (!b.isValid())
-        return;
-    const ScriptRow& r = m_rows[static_cast<size_t>(row)];
-    b.setVisible(!r.Hidden);
-    if (b.blockFormat().background().color() != r.Back ||
-        (r.Back != Qt::white) != (b.blockFormat().hasProperty(QTextFormat::BackgroundBrush))) {
-        QTextCursor c(b);
-        QTextBlockFormat f = b.blockFormat();
-        if (r.Back == Qt::white)
-            f.clearBackground();
-        else
-            f.setBackground(r.Back);
-        c.setBlockFormat(f);
-    }
+    if (b.isValid())
+        b.setVisible(!m_rows[static_cast<size_t>(row)].Hidden);
 }
 
 void ScriptLineView::SetRow(int row, const ScriptRow& look)
@@ -202,6 +223,7 @@ void ScriptLineView::SetRow(int row, const ScriptRow& look)
     if (row < 0 || row >= Rows())
         return;
     m_rows[static_cast<size_t>(row)] = look;
+    m_folded[static_cast<size_t>(row)] = look.Text.toCaseFolded();
     QTextBlock b = m_edit->document()->findBlockByNumber(row);
     const int keep = CurrentRow();
     if (b.text() != Shown(look.Text)) {
@@ -216,6 +238,7 @@ void ScriptLineView::SetRow(int row, const ScriptRow& look)
     if (keep >= 0)
         SetCurrentRow(keep);
     m_margin->update();
+    m_edit->viewport()->update();
 }
 
 QString ScriptLineView::RowText(int row) const
@@ -286,13 +309,13 @@ int ScriptLineView::FindRow(const QString& text, int from, bool forward, bool sk
     const int n = Rows();
     if (n == 0 || text.isEmpty())
         return -1;
-    const QString find = Shown(text);
     int r = std::clamp(from, 0, n - 1);
     const int step = forward ? 1 : -1;
+    const QString find = text.toCaseFolded();
     if (skipFrom)
         r = (r + step + n) % n;
     for (int k = 0; k < n; ++k, r = (r + step + n) % n)
-        if (m_edit->document()->findBlockByNumber(r).text().contains(find, Qt::CaseInsensitive))
+        if (m_folded[static_cast<size_t>(r)].contains(find))
             return r;
     return -1;
 }

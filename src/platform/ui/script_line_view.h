@@ -64,6 +64,7 @@ private:
     QWidget* m_margin;
     class ScriptRowHighlighter* m_highlighter;
     std::vector<ScriptRow> m_rows;
+    std::vector<QString> m_folded;
 };
 
 }  // namespace ui

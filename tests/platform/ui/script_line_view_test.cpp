@@ -118,8 +118,13 @@ TEST_F(ScriptLineViewTest, TheMarginShowsNumbersAndTheRowsTheirColours)
     rows[3].Icon = icon;
     w.Lines.SetRows(rows, 0);
     uitest::Pump();
-    EXPECT_EQ(w.Lines.Editor()->document()->findBlockByNumber(1).blockFormat().background().color(),
-              QColor(240, 240, 240));
+    // The comment's background spans the row, beyond its text.
+    QPlainTextEdit* edit = w.Lines.Editor();
+    const QRect row = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(1)));
+    const QImage shot = edit->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 4, row.center().y())), QColor(240, 240, 240));
+    const QRect plain = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(2)));
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 4, plain.center().y())), QColor(Qt::white));
     const QString path = uitest::CaptureTo(w, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/script_line_view.png"));
     EXPECT_FALSE(path.isEmpty());
 }
