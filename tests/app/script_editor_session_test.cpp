@@ -5,7 +5,9 @@
 
 #include "actions/script_text.h"
 #include "common/action_string.h"
+#include "engine/engine_hooks.h"
 #include "exchange/script_scan.h"
+#include "startup/text_table.h"
 #include "windows/scripts/script_form.h"
 
 namespace {
@@ -35,6 +37,15 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
 {
     const QString path = Copy(QStringLiteral("example.zym"));
     ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    // Storing a script of the folder now shown shows the folder again, so that its button bar
+    // runs the stored script.
+    int shownAgain = 0;
+    const auto show = EngineCalls().frSetRoot;
+    EngineCalls().frSetRoot = [&shownAgain, show](int32_t root, int32_t record, bool flag) {
+        ++shownAgain;
+        show(root, record, flag);
+    };
     uitest::Click(MainWindow().mnuDesigner(2));
     uitest::Pump();
     ScriptForm& f = ui::Default<ScriptForm>();
@@ -53,6 +64,8 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
             break;
     }
     const QString key = f.CurrentScriptKey;
+    ASSERT_TRUE(key.startsWith(GetText(1799, 6) + "::")) << key.toStdString();
+    EXPECT_EQ(shownAgain, 0);  // the notification script stored on the way is no folder's
     const size_t before = f.Lines().size();
     EXPECT_GT(before, 0u);
 
@@ -69,6 +82,8 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
     uitest::Capture(f, QStringLiteral("script_designer"));
     uitest::Click(f.CancelButt);
     EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(shownAgain, 1);
+    EngineCalls().frSetRoot = show;
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     const ScriptLines stored = StoredLines(key);

@@ -3,6 +3,7 @@
 #include "actions/editor_results.h"
 #include <QApplication>
 #include "common/param_string.h"
+#include "engine/engine_hooks.h"
 #include "engine/model/model_types.h"
 #include "engine/model/rule_sets.h"
 #include "windows/dialogs/options/options_form.h"
@@ -348,6 +349,12 @@ bool ScriptForm::ScriptClose()
     SaveScript();
     ScriptWalk().ScriptBuffer = BuildActionStr(ActionNow());
     ForEachScript(QStringLiteral("set_script"), CurrentScriptKey);
+    // A script of the folder now shown (its button bar or its events) takes effect at once.
+    // The group is the walker's own text for folders, in whatever language it is shown.
+    const QStringList parts = CurrentScriptKey.split(QStringLiteral("::"));
+    ModelState& m = Model();
+    if (parts.size() == 3 && parts[0] == GetText(1799, 6) && parts[2] == QString::number(m.RootNow.ID))
+        EngineCalls().frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
     return true;
 }
 
