@@ -7,6 +7,7 @@
 #include "common/action_string.h"
 #include "engine/engine_hooks.h"
 #include "exchange/script_scan.h"
+#include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "windows/scripts/script_form.h"
 
@@ -96,6 +97,43 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
     uitest::Click(MainWindow().mnuDesigner(2));
     EXPECT_EQ(ui::Default<ScriptForm>().CurrentScriptKey, key);
     uitest::Click(ui::Default<ScriptForm>().CancelButt);
+}
+
+TEST_F(ScriptEditorSession, DeletingTheOpenScriptAsksAboutItAndDoesNotStoreItBack)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    uitest::Click(MainWindow().mnuDesigner(2));
+    ScriptForm& f = ui::Default<ScriptForm>();
+    ui::TreeNode* withLines = nullptr;
+    for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+        if (!node->Key().contains(QStringLiteral("::")))
+            continue;
+        f.BrowseTree.SetSelectedItem(node);
+        uitest::PressKey(f.BrowseTree, 13);
+        if (!f.Lines().empty()) {
+            withLines = node;
+            break;
+        }
+    }
+    ASSERT_NE(withLines, nullptr);
+    const QString key = withLines->Key(), title = withLines->Text();
+    QStringList asked;
+    MessageBoxes().Show = [&asked](const QString& text, int32_t, const QString&) {
+        asked << text;
+        return int32_t(kMsgNo);
+    };
+    uitest::PressKey(f.BrowseTree, 46);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(title)) << asked[0].toStdString();
+    EXPECT_FALSE(StoredLines(key).empty());
+    MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgYes); };
+    f.BrowseTree.SetSelectedItem(f.BrowseTree.Node(key));
+    uitest::PressKey(f.BrowseTree, 46);
+    EXPECT_TRUE(StoredLines(key).empty());
+    EXPECT_NE(f.CurrentScriptKey, key);
+    uitest::Click(f.CancelButt);
+    EXPECT_TRUE(StoredLines(key).empty());
 }
 
 }  // namespace

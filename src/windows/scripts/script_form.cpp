@@ -2,6 +2,7 @@
 
 #include "actions/editor_results.h"
 #include <QApplication>
+#include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "engine/engine_hooks.h"
 #include "engine/model/model_types.h"
@@ -89,6 +90,9 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
         if (keyCode == 13) {
             keyCode = 0;
             BrowseTreeDblClick();
+        } else if (keyCode == 46) {
+            keyCode = 0;
+            DeleteScript();
         }
     };
 }
@@ -183,6 +187,27 @@ void ScriptForm::SetBrowseList()
         return;
     BrowseTree.SetSelectedItem(chosen);
     BrowseTreeDblClick();
+}
+
+void ScriptForm::DeleteScript()
+{
+    ui::TreeNode* node = DesignerMode ? BrowseTree.SelectedItem() : nullptr;
+    if (!node || !node->Key().contains(QStringLiteral("::")))
+        return;
+    // The question is about the script to be deleted, which need not be the open one.
+    const QString key = node->Key();
+    ScriptWalk().ScriptBuffer.clear();
+    ForEachScript(QStringLiteral("get_script"), key);
+    ScriptLines lines;
+    const QString stored = ParseActionStr(ScriptWalk().ScriptBuffer).Params[0];
+    if (stored.size() > 1 && ParseScriptText(stored, lines) && !lines.empty() &&
+        ShowMessage(ReplaceStar(GetText(2360, 1), node->Text()), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
+        return;
+    ForEachScript(QStringLiteral("delete_script"), key);
+    // Else reopening a script would store the deleted one back first.
+    if (key == CurrentScriptKey)
+        CurrentScriptKey.clear();
+    SetBrowseList();
 }
 
 void ScriptForm::BrowseTreeDblClick()

@@ -33,6 +33,8 @@ public:
     void SetBrowseList();
     // Opens the script of the selected node (after storing the open one).
     void BrowseTreeDblClick();
+    // Designer mode: deletes the script of the selected node, asking first when it has lines.
+    void DeleteScript();
     // The current line, -1 for an empty script.
     int32_t sLineNow() const;
 
