@@ -1,6 +1,7 @@
 #include "windows/scripts/script_form.h"
 
 #include "actions/editor_results.h"
+#include "actions/script_state.h"
 #include <QApplication>
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
@@ -70,10 +71,16 @@ LineAnswer AskLine(LineDialog dialog, const QString& current)
 
 ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
 {
+    ui::CommandButton* debug[] = {&Debug1, &Debug2, &Debug3, &Debug4, &Debug5};
+    for (int16_t k = 0; k < 5; ++k)
+        debug[k]->Click = [this, k] { CloseDebugWnd(static_cast<int16_t>(k + 1)); };
     OKButt.Click = [this] { OK(); };
     CancelButt.Click = [this] { Cancel(); };
     sLineList.KeyDown = [this](int& keyCode, int shift) { GridKeyDown(keyCode, shift); };
-    sLineList.DblClick = [this] { EditLine(); };
+    sLineList.DblClick = [this] {
+        if (!DebugMode)
+            EditLine();
+    };
     BrowseTree.DblClick = [this] { BrowseTreeDblClick(); };
     FindText.KeyDown = [this](int& keyCode, int shift) {
         if (keyCode == 13 || keyCode == 114) {
@@ -100,6 +107,12 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
 void ScriptForm::Form_Load()
 {
     FindText.SetVisible(false);
+    ui::CommandButton* debug[] = {&Debug1, &Debug2, &Debug3, &Debug4, &Debug5};
+    for (int k = 0; k < 5; ++k) {
+        debug[k]->SetCaption(GetText(1795, k));
+        debug[k]->SetVisible(false);
+    }
+    DebugVarsList.SetVisible(false);
     SetCaption(GetText(1780, 0));
     OKButt.SetCaption(GetText(3, 0));
     CancelButt.SetCaption(GetText(4, 0));
@@ -111,6 +124,22 @@ void ScriptForm::Form_Resize()
     const double w = ScaleWidth(), h = ScaleHeight();
     if (w < 3000 || h < 1500)
         return;
+    ui::CommandButton* debug[] = {&Debug1, &Debug2, &Debug3, &Debug4, &Debug5};
+    for (int k = 0; k < 5; ++k) {
+        debug[k]->SetVisible(DebugMode);
+        debug[k]->Move(120 + k * (kButtonWidth + 60), h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
+    }
+    DebugVarsList.SetVisible(DebugMode);
+    OKButt.SetVisible(!DebugMode && !DesignerMode);
+    CancelButt.SetVisible(!DebugMode);
+    if (DebugMode) {
+        BrowseTree.SetVisible(false);
+        FindText.SetVisible(false);
+        const double vars = w / 3;
+        sLineList.Move(120, 120, w - vars - 360, h - kButtonHeight - 360);
+        DebugVarsList.Move(w - vars - 120, 120, vars, h - kButtonHeight - 360);
+        return;
+    }
     const double tree = DesignerMode ? 2800 : 0;
     BrowseTree.SetVisible(DesignerMode);
     if (DesignerMode)
@@ -129,12 +158,22 @@ void ScriptForm::Form_QueryUnload(int& cancel, int unloadMode)
     if (unloadMode != ui::vbFormControlMenu)
         return;
     cancel = 1;
-    Cancel();
+    // Closing a debug stop by its frame continues the run.
+    if (DebugMode)
+        CloseDebugWnd(1);
+    else
+        Cancel();
 }
 
 void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declaredVars)
 {
     EditedUFId = ufId;
+    DebugMode = mode == QLatin1String("debug");
+    if (DebugMode) {
+        ShowDebugStop();
+        return;
+    }
+    m_debugShown = false;
     DesignerMode = mode == QLatin1String("script_designer");
     CurrentScriptKey.clear();
     ScriptTitle.clear();
@@ -162,6 +201,49 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     Form_Resize();
     if (DesignerMode)
         SetBrowseList();
+}
+
+void ScriptForm::ShowDebugStop()
+{
+    ScriptRunState& run = ScriptRun();
+    DesignerMode = false;
+    SetCaption(GetText(1795, 5));
+    if (run.DebugLinesSet || !m_debugShown) {
+        m_debugShown = true;
+        run.DebugLinesSet = false;
+        const auto n = std::min<size_t>(static_cast<size_t>(std::max<int32_t>(run.DebugLineCount, 0)),
+                                        run.DebugLines.size());
+        EditedLines.assign(run.DebugLines.begin(), run.DebugLines.begin() + static_cast<std::ptrdiff_t>(n));
+        FillLineList(-1);
+    }
+    const int32_t current = run.CurScriptLine;
+    for (int32_t i = 0; i < sLineList.Rows(); ++i) {
+        // Only the line the run stopped at stands out.
+        const bool stopped = i == current;
+        if (stopped == (sLineList.Row(i).Back == QColor(255, 150, 150)))
+            continue;
+        ui::ScriptRow row = RowOf(DrawScriptLine(EditedLines, i, m_depths));
+        if (stopped)
+            row.Back = QColor(255, 150, 150);
+        sLineList.SetRow(i, row);
+    }
+    SelectLine(current);
+    DebugVarsList.Clear();
+    const ActionContext& vars = run.DebugContext;
+    for (int32_t i = 0; i < vars.Count; ++i) {
+        const ContextEntry& e = vars.Entries[static_cast<size_t>(i)];
+        DebugVarsList.AddItem(VarRef(e.Name) + QStringLiteral(" = ") + e.Value);
+    }
+    Form_Resize();
+}
+
+void ScriptForm::CloseDebugWnd(int16_t command)
+{
+    DebugCommand = command;
+    if (DebugInEditor)
+        DebugCommandGiven = true;
+    else
+        Hide();
 }
 
 void ScriptForm::SetBrowseList()
@@ -409,6 +491,9 @@ void ScriptForm::Cancel()
 
 void ScriptForm::GridKeyDown(int& keyCode, int shift)
 {
+    // A stopped run's lines are looked at, not changed.
+    if (DebugMode)
+        return;
     const bool ctrl = (shift & kCtrlBit) != 0;
     const int key = keyCode;
     bool taken = true;
@@ -506,4 +591,19 @@ QString EditScriptInEditor(const QString& text)
     if (form.CancelButt.Tag() == QLatin1String("1"))
         return text;
     return BuildActionStr(ActionNow());
+}
+
+int16_t WaitScriptDebugCommand()
+{
+    ScriptForm& form = ui::Default<ScriptForm>();
+    form.Init(QStringLiteral("debug"), 0, QString());
+    if (form.DebugInEditor) {
+        form.DebugCommandGiven = false;
+        while (!form.DebugCommandGiven)
+            ui::DoEvents();
+    } else {
+        form.DebugCommand = 0;
+        form.Show(ui::vbModal);
+    }
+    return form.DebugCommand;
 }

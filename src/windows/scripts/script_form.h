@@ -21,6 +21,12 @@ public:
     ui::CommandButton CancelButt{this, "CancelButt"};
     ui::TreeView BrowseTree{this, "BrowseTree"};
     ui::TextBox FindText{this, "FindText"};
+    ui::ListBox DebugVarsList{this, "DebugVarsList"};
+    ui::CommandButton Debug1{this, "debug1"};
+    ui::CommandButton Debug2{this, "debug2"};
+    ui::CommandButton Debug3{this, "debug3"};
+    ui::CommandButton Debug4{this, "debug4"};
+    ui::CommandButton Debug5{this, "debug5"};
 
     // Opens the script of an action string ("script", or any action as an empty script).
     void Init(const QString& mode, int32_t ufId, const QString& declaredVars);
@@ -50,9 +56,17 @@ public:
     void ShowFindBar();
     void FindNext(bool forward);
 
+    // Debug mode: the command chosen (1 continue, 2 next line, 3 skip line, 4 skip sub, 5 stop);
+    // it ends the interpreter's wait.
+    void CloseDebugWnd(int16_t command);
+
     const ScriptLines& Lines() const { return EditedLines; }
     bool DesignerMode = false;
     QString CurrentScriptKey;
+    bool DebugMode = false;
+    int16_t DebugCommand = 0;
+    bool DebugInEditor = false;  // a run started from this editor: the window stays open
+    bool DebugCommandGiven = false;
 
 protected:
     void Form_Load() override;
@@ -64,13 +78,17 @@ private:
     void DrawLine(int32_t index);
     void SelectLine(int32_t row);
     void GridKeyDown(int& keyCode, int shift);
+    void ShowDebugStop();
     ScriptLines EditedLines;
     std::vector<int16_t> m_depths;
     ActionCall EditedAction;
     QString DeclaredVars;
     int32_t EditedUFId = 0;
     QString ScriptTitle;
+    bool m_debugShown = false;  // the run's lines are in the view
 };
 
 // Edits a stored script in the shared editor; the text as it was when the user cancelled.
 QString EditScriptInEditor(const QString& text);
+// Shows the running script stopped in the shared editor and waits for a debug command.
+int16_t WaitScriptDebugCommand();
