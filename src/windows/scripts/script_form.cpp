@@ -3,6 +3,7 @@
 #include "actions/editor_results.h"
 #include "actions/script_state.h"
 #include <QApplication>
+#include <QTimer>
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "engine/engine_hooks.h"
@@ -77,9 +78,11 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     OKButt.Click = [this] { OK(); };
     CancelButt.Click = [this] { Cancel(); };
     sLineList.KeyDown = [this](int& keyCode, int shift) { GridKeyDown(keyCode, shift); };
+    // A double-click folds or unfolds the block at the line, else opens the line's editor;
+    // after the view has placed its cursor at the click, as a deferred command runs.
     sLineList.DblClick = [this] {
         if (!DebugMode)
-            EditLine();
+            QTimer::singleShot(0, sLineList.Widget(), [this] { ToggleBlock(false); });
     };
     BrowseTree.DblClick = [this] { BrowseTreeDblClick(); };
     FindText.KeyDown = [this](int& keyCode, int shift) {

@@ -10,6 +10,7 @@
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/dialogs/script_launchers.h"
 
+#include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
 #include "support/english_texts.h"
 #include "support/qt_printers.h"
@@ -229,6 +230,30 @@ TEST_F(ScriptFormTest, TheFindBarGoesToMatchesAndUnfoldsTheirBlock)
     uitest::CaptureTo(form, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/script_form_find.png"));
     uitest::PressKey(form.FindText, 27);
     EXPECT_FALSE(form.FindText.Visible());
+}
+
+// A double-click on the text of a row, where a user points at it.
+void DblClickRow(ui::ScriptLineView& view, int row)
+{
+    QPlainTextEdit* edit = view.Editor();
+    const QRect r = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(row)));
+    const QPoint p = edit->viewport()->mapTo(edit, r.center() + QPoint(4, 0));
+    uitest::DblClickAt(view, ui::PixelsToTwipsX(p.x()), ui::PixelsToTwipsY(p.y()));
+    uitest::Pump();
+}
+
+TEST_F(ScriptFormTest, DoubleClickFoldsAtAnEndIfAndEditsAnyOtherLine)
+{
+    form.Init(ScriptOf({{kLineIf, "", ""}, {kLineComment, "inside", ""}, {kLineEndIf, "", ""}}), 0,
+              QString());
+    DblClickRow(form.sLineList, 2);
+    EXPECT_TRUE(IsLineHidden(form.Lines()[1]));
+    EXPECT_EQ(form.sLineNow(), 0);
+    DblClickRow(form.sLineList, 0);  // on the folded if: unfolds
+    EXPECT_FALSE(IsLineHidden(form.Lines()[1]));
+    Answer("edited");
+    DblClickRow(form.sLineList, 1);
+    EXPECT_EQ(form.Lines()[1].ActionText, "edited");
 }
 
 }  // namespace
