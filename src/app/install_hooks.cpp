@@ -17,6 +17,7 @@
 #include "windows/render/render_install.h"
 #include "reports/reports_install.h"
 #include "windows/reports/reports_windows_install.h"
+#include "windows/scripts/scripts_windows_install.h"
 #include "session/database_session.h"
 #include "startup/startup_install.h"
 #include "windows/startup/startup_windows_install.h"
@@ -40,6 +41,7 @@ void InstallAllHooks()
     InstallNetWindows();
     InstallFormulaLaunchers();
     InstallDialogWindows();
+    InstallScriptWindows();
     InstallGridWindows();
     InstallRenderWindows();
     InstallRecordWindows();

@@ -1,11 +1,5 @@
 #include "windows/actions/actions_windows_install.h"
 
-#include "actions/action_hooks.h"
-#include "windows/actions/script_debug_view.h"
-
-void InstallActionWindows()
-{
-    ActionHooks h = ActionCalls();
-    h.WaitDebugCommand = WaitDebugCommand;
-    InstallActionHooks(h);
-}
+// The debug stop moved to the script editor's windows, which install it; the windows of the
+// action editor will be installed here.
+void InstallActionWindows() {}

@@ -52,11 +52,6 @@ int32_t ChooseQuery(const QString&, int32_t current)
     return current;
 }
 
-void OpenScriptDesigner()
-{
-    ReportDialogMissing("The script editor");
-}
-
 void ShowTimersWindow()
 {
     ReportDialogMissing("The timers window");

@@ -21,6 +21,7 @@
 #include "windows/records/record_attachments.h"
 #include "windows/records/related_lists.h"
 #include "windows/reports/area_form.h"
+#include "windows/scripts/script_launchers.h"
 #include "windows/render/root_view.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "engine/users/help_access.h"

@@ -2,8 +2,8 @@
 // windows below them, installed as the program's start installs them; a call up to a window
 // above meets its default.
 #include "support/installed_layers.h"
-#include "windows/actions/actions_windows_install.h"
 #include "windows/dialogs/dialogs_install.h"
+#include "windows/scripts/scripts_windows_install.h"
 #include "windows/startup/startup_windows_install.h"
 
 namespace {
@@ -11,8 +11,8 @@ namespace {
 void InstallWindows()
 {
     InstallStartupWindows();
-    InstallActionWindows();
     InstallDialogWindows();
+    InstallScriptWindows();
 }
 
 [[maybe_unused]] ::testing::Environment* const kLayers =

@@ -1,6 +1,8 @@
+// A script with a breakpoint stops in the script editor's debug mode: its lines shown with the
+// stopped line marked, the variables listed, and the run stepped by the debug buttons.
 #include "actions/action_fixture.h"
 #include "formula/formula_test_host.h"
-#include "windows/actions/script_debug_view.h"
+#include "windows/scripts/script_form.h"
 #include "data/output_template.h"
 #include "platform/uitest/ui_driver.h"
 
@@ -8,17 +10,17 @@
 
 namespace {
 
-class DebugView : public ActionTest {
+class DebugStop : public ActionTest {
 protected:
     void SetUp() override
     {
         ActionTest::SetUp();
         TestHost().FillTemplate = FillTemplateForCurrentRecord;
-        ActionCalls().WaitDebugCommand = WaitDebugCommand;
+        ActionCalls().WaitDebugCommand = WaitScriptDebugCommand;
     }
 };
 
-TEST_F(DebugView, StepsThroughAScriptByItsButtons)
+TEST_F(DebugStop, StepsThroughAScriptByItsButtons)
 {
     SetPar(Model().DatabaseNow.Params, "script_debug_mode", "1");
     const ScriptLines lines = {
@@ -31,10 +33,11 @@ TEST_F(DebugView, StepsThroughAScriptByItsButtons)
     };
     QStringList shownLines, shownVars;
     int current = -1;
+    QColor stoppedBack, otherBack;
     // At the breakpoint: Next line; at the second line: look, then Skip line; then Continue.
     std::vector<ui::CommandButton*> presses;
-    ScriptDebugForm& form = ui::Default<ScriptDebugForm>();
-    presses = {&form.Debug2, &form.Debug3, &form.ContinueButt};
+    ScriptForm& form = ui::Default<ScriptForm>();
+    presses = {&form.Debug2, &form.Debug3, &form.Debug1};
     size_t step = 0;
     std::function<void()> press = [&] {
         if (!form.Visible()) {
@@ -42,12 +45,14 @@ TEST_F(DebugView, StepsThroughAScriptByItsButtons)
             return;
         }
         if (step == 1) {
-            for (int i = 0; i < form.LinesList.ListCount(); ++i)
-                shownLines << form.LinesList.List(i);
-            for (int i = 0; i < form.VarsList.ListCount(); ++i)
-                shownVars << form.VarsList.List(i);
-            current = form.LinesList.ListIndex();
-            uitest::Capture(form, "script_debug_view");
+            for (int i = 0; i < form.sLineList.Rows(); ++i)
+                shownLines << form.sLineList.RowText(i);
+            for (int i = 0; i < form.DebugVarsList.ListCount(); ++i)
+                shownVars << form.DebugVarsList.List(i);
+            current = form.sLineNow();
+            stoppedBack = form.sLineList.Row(current).Back;
+            otherBack = form.sLineList.Row(0).Back;
+            uitest::Capture(form, "script_debug_stop");
         }
         uitest::Click(*presses[step++]);
         if (step < presses.size())
@@ -59,6 +64,9 @@ TEST_F(DebugView, StepsThroughAScriptByItsButtons)
     EXPECT_EQ(marks_, QStringList{"third"});  // the second line was skipped
     ASSERT_EQ(shownLines.size(), 3);
     EXPECT_EQ(current, 1);
+    EXPECT_EQ(stoppedBack, QColor(255, 150, 150));
+    EXPECT_EQ(otherBack, QColor(Qt::white));
+    EXPECT_FALSE(form.Visible());
     EXPECT_TRUE(shownLines[1].contains("Mark")) << shownLines[1].toStdString();
     EXPECT_EQ(shownVars, QStringList{"[$count] = 5"});
 }

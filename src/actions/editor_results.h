@@ -1,0 +1,14 @@
+#pragma once
+// What the action, text-formula and script editors hand back to whoever opened them, and the
+// variable names an open script editor offers the other editors.
+#include "actions/action_context.h"
+#include "common/action_string.h"
+
+// The action or script an editor handed back ("script": parameter 0 the script text,
+// parameter 1 its declared variable names separated by blanks).
+ActionCall& ActionNow();
+void ResetActionNow();
+
+// The variables of the script open in an editor; emptied when it closes.
+ScriptArrays& ScriptEditorVars();
+void ResetScriptEditorVars();
