@@ -6,6 +6,7 @@
 #include "platform/storage/storage_net.h"
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/safe_focus.h"
+#include "windows/dialogs/wizard/chart_wizard.h"
 #include "common/number_text.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -213,6 +214,8 @@ void WizardForm::Form_Load()
     IsWizPic.SetBackColor(ui::RGB(255, 255, 255));
 
     LoadNetPages();
+    LoadTotalsPage();
+    LoadChartPages();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -232,6 +235,10 @@ void WizardForm::actText_Change()
         SetUpConnect();
     else if (Steps.WizKind == kWizardShare)
         SetUpShare();
+    else if (Steps.WizKind == kWizardGroupTotals)
+        SetUpGroupTotals();
+    else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
+        SetUpChart();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -245,6 +252,9 @@ void WizardForm::HideAllPages()
     UseWizFrame.SetVisible(false);
     NetCFrame.SetVisible(false);
     NetSFrame.SetVisible(false);
+    GroupFrame.SetVisible(false);
+    ChartFrame0.SetVisible(false);
+    ChartFrame1.SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -258,6 +268,10 @@ void WizardForm::ShowStep()
         NetCFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardShare)
         NetSFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardGroupTotals)
+        GroupFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
+        ShowChartStep();
     SetStepHeader();
 }
 
@@ -308,6 +322,12 @@ void WizardForm::FinButt_Click()
         FinishConnect();
     else if (Steps.WizKind == kWizardShare)
         FinishShare();
+    else if (Steps.WizKind == kWizardGroupTotals)
+        Hide();
+    else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew) {
+        ChartWizard().Pars = m_chartParSS;
+        Hide();
+    }
     SetEnabled(true);
 }
 

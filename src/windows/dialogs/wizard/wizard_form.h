@@ -3,6 +3,8 @@
 // help) around the pages of the running kind. It is hidden, never closed, between uses, so
 // each kind's set-up fills everything its pages show.
 #include "windows/dialogs/wizard/welcome_page.h"
+#include "windows/dialogs/wizard/wizard_chart.h"
+#include "windows/dialogs/wizard/wizard_totals.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
@@ -95,6 +97,24 @@ public:
     ui::Label NetSLinkLab0{&NetSFrame, "NetSLinkLab", 0};
     ui::Label NetSLinkLab1{&NetSFrame, "NetSLinkLab", 1};
 
+    // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).
+    ui::PictureBox GroupFrame{this, "GroupFrame"};
+    GroupTotalsControls Group{&GroupFrame};
+    ui::PictureBox ChartFrame0{this, "ChartFrame", 0};
+    ui::PictureBox ChartFrame1{this, "ChartFrame", 1};
+    ChartControls Chart{&ChartFrame0, &ChartFrame1};
+    void GroupFieldCombo_Click(int index);
+    void GroupOpCombo_Click(int index);
+    void GroupTitleText_Change(int index);
+    void GroupCheck_Click();
+    void ChartTypeOpt_Click(int index);
+    void chartFormCombo_Click();
+    void chartArgCombo_Click();
+    void ChartValCombo_Click(int index);
+    void SelectChartSort(int index);
+    // The chart's parameter string being edited; Finish hands it to the caller.
+    const QString& ChartParSS() const { return m_chartParSS; }
+
     // Handlers, as the user's gestures reach them.
     void actText_Change();
     void ShowStep();
@@ -136,11 +156,19 @@ private:
     bool FinishConnect();
     void SetUpShare();
     bool FinishShare();
+    void LoadTotalsPage();
+    void SetUpGroupTotals();
+    void LoadChartPages();
+    void SetUpChart();
+    void ShowChartStep();
+    void ShowChartValueLists(bool all);
 
     std::array<ui::OptionButton*, 4> m_welcomeOpt{&WelcomeOpt0, &WelcomeOpt1, &WelcomeOpt2, &WelcomeOpt3};
     std::vector<WelcomeRow> m_rows;
     ui::ImageList m_icons{this, "WelcomeIcons"};
     QString m_windowTitle;
+    bool m_groupFilling = false;
+    QString m_chartParSS;
 };
 
 // What the window calls outside itself; each defaults to the real operation.
