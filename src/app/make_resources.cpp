@@ -5,6 +5,7 @@
 //   zym_make_resources wizard   <width> <file.bmp>          the wizards' side picture
 //   zym_make_resources logo     <width> <file.bmp>          the splash and about window's logo
 //   zym_make_resources choice   <0|1>   <file.gif>          the new-database choice picture
+//   zym_make_resources chart    <0..3>  <file.gif>          the chart wizard's type picture
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "common/param_string.h"
 #include "startup/product_definition.h"
@@ -172,6 +173,54 @@ QImage MakeQueryPicture(int n)
     return image;
 }
 
+// The picture of a chart type, as large as its box (160 pixels square): vertical bars (0),
+// horizontal bars (1), a line (2), a pie (3), on axes. Shapes only, no font.
+QImage MakeChartPicture(int n)
+{
+    constexpr int side = 160;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colours[] = {QColor(40, 90, 170), QColor(200, 80, 60), QColor(90, 160, 80),
+                              QColor(230, 180, 60)};
+    const int values[] = {70, 110, 50, 90};
+    if (n == 3) {
+        const QRectF pie(20, 20, 120, 120);
+        int start = 90 * 16;
+        const int spans[] = {140, 90, 80, 50};
+        p.setPen(QPen(Qt::white, 2));
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(colours[i]);
+            p.drawPie(pie, start, spans[i] * 16);
+            start += spans[i] * 16;
+        }
+        p.end();
+        return image;
+    }
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    p.drawLine(20, 140, 145, 140);
+    p.drawLine(20, 140, 20, 15);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(colours[i]);
+        if (n == 0)
+            p.drawRect(QRectF(30 + i * 28, 138 - values[i], 20, values[i]));
+        else if (n == 1)
+            p.drawRect(QRectF(22, 24 + i * 28, values[i], 20));
+    }
+    if (n == 2) {
+        p.setPen(QPen(colours[0], 3));
+        const QPointF line[] = {{30, 138.0 - values[0]},
+                                {65, 138.0 - values[1]},
+                                {100, 138.0 - values[2]},
+                                {135, 138.0 - values[3]}};
+        p.drawPolyline(line, 4);
+    }
+    p.end();
+    return image;
+}
+
 // Qt reads GIF but cannot write it. One global colour table of 256 entries; the LZW codes
 // stay 9 bits wide because a clear code comes before the table would need a tenth bit, so
 // the data is the pixels themselves, uncompressed.
@@ -258,7 +307,7 @@ int main(int argc, char** argv)
     if (argc != 4) {
         std::fprintf(stderr,
                      "usage: %s main_dat|options <source.txt> <output> | icon|wizard|logo <size> <file> | "
-                     "choice <0|1> <file> | query <0|1|2> <file>\n",
+                     "choice <0|1> <file> | query <0|1|2> <file> | chart <0..3> <file>\n",
                      argv[0]);
         return 2;
     }
@@ -276,6 +325,15 @@ int main(int argc, char** argv)
     if (kind == QLatin1String("choice")) {
         if ((source != QLatin1String("0") && source != QLatin1String("1")) ||
             !WriteFile(output, EncodeGif(MakeChoicePicture(source.toInt())))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
+    if (kind == QLatin1String("chart")) {
+        const int n = source.toInt();
+        if (source != QString::number(n) || n < 0 || n > 3 ||
+            !WriteFile(output, EncodeGif(MakeChartPicture(n)))) {
             std::fprintf(stderr, "cannot write %s\n", argv[3]);
             return 1;
         }

@@ -10,6 +10,8 @@
 #include "windows/dialogs/options/options_pages.h"
 #include "windows/dialogs/choosers/sheet_columns.h"
 #include "windows/dialogs/sort_form.h"
+#include "windows/dialogs/wizard/chart_wizard.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/model/form_lookups.h"
 #include "engine/users/help_access.h"
 #include "engine/model/model_types.h"
@@ -135,9 +137,8 @@ TsForm::TsForm() : ui::Window(QStringLiteral("tsForm"))
     };
     ts_GrCombo0.Click = [this] { GroupCombo_Click(0); };
     ts_GrCombo1.Click = [this] { GroupCombo_Click(1); };
-    // The group-calculation wizard is not built: the buttons say so and change nothing.
-    ts_grSumButt0.Click = [] { ReportMissingHook("group-calculation wizard"); };
-    ts_grSumButt1.Click = [] { ReportMissingHook("group-calculation wizard"); };
+    ts_grSumButt0.Click = [this] { GroupSum_Click(0); };
+    ts_grSumButt1.Click = [this] { GroupSum_Click(1); };
     auto groupFont = [this](int i) {
         const QString key = QStringLiteral("ts_gr_font") + QString::number(i);
         const FontDef start = TextToFont(GetPar(CurTableStyle, key));
@@ -858,6 +859,13 @@ void TsForm::FillGroupCombo(int level)
     }
     if (level == 0)
         FillGroupCombo(1);
+}
+
+void TsForm::GroupSum_Click(int level)
+{
+    GroupCalcPars() = CurTableStyle;
+    if (ShowWizard(15, QString::number(level), QString()))
+        CurTableStyle = GroupCalcPars();
 }
 
 void TsForm::GroupCombo_Click(int level)

@@ -154,6 +154,8 @@ public:
     void ColourRules_Click();
     void Align_Click();
     void GroupCombo_Click(int level);
+    // The group totals of the level, edited in the wizard; kept only when it was finished.
+    void GroupSum_Click(int level);
     void FillGroupCombo(int level);
     void StyleColour_Click(ui::PictureBox& box, const QString& key);
     void Checks_Click();

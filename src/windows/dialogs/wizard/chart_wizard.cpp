@@ -6,11 +6,13 @@
 namespace {
 ChartWizardState g_state;
 ChartWizardShower g_shower;
+QString g_groupCalcPars;
 
 void ResetChartWizard()
 {
     g_state = ChartWizardState{};
     g_shower = nullptr;
+    g_groupCalcPars.clear();
 }
 }  // namespace
 
@@ -19,6 +21,11 @@ ZYM_REGISTER_RESET(kResetWindows, ResetChartWizard)
 ChartWizardState& ChartWizard()
 {
     return g_state;
+}
+
+QString& GroupCalcPars()
+{
+    return g_groupCalcPars;
 }
 
 void SetChartWizardShower(ChartWizardShower shower)

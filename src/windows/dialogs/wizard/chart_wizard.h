@@ -11,6 +11,10 @@ struct ChartWizardState {
 };
 ChartWizardState& ChartWizard();
 
+// The parameter string whose group totals the totals wizard edits (a table style, or a query
+// for the results' totals): set by the caller before the request, taken back after a finish.
+QString& GroupCalcPars();
+
 // Shows the chart wizard of kind 11 (data source of a chart) or 12 (new chart): true when it
 // was finished. Unset, the wizard window; a test may answer in its place.
 using ChartWizardShower = std::function<bool(int kind)>;

@@ -6,6 +6,7 @@
 #include "platform/storage/storage_net.h"
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/safe_focus.h"
+#include "windows/dialogs/wizard/chart_wizard.h"
 #include "common/number_text.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -220,6 +221,8 @@ void WizardForm::Form_Load()
     TextOutput.Load();
     FieldOrder.Load();
     OutputTemplate.Load();
+    LoadTotalsPage();
+    LoadChartPages();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -245,6 +248,10 @@ void WizardForm::actText_Change()
         TextOutput.SetUp();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.SetUp();
+    else if (Steps.WizKind == kWizardGroupTotals)
+        SetUpGroupTotals();
+    else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
+        SetUpChart();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -262,6 +269,9 @@ void WizardForm::HideAllPages()
     TextOutput.toFrame.SetVisible(false);
     FieldOrder.FormFieldsFrame.SetVisible(false);
     OutputTemplate.newTOFrame.SetVisible(false);
+    GroupFrame.SetVisible(false);
+    ChartFrame0.SetVisible(false);
+    ChartFrame1.SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -281,6 +291,10 @@ void WizardForm::ShowStep()
         TextOutput.Show();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.ShowStep();
+    else if (Steps.WizKind == kWizardGroupTotals)
+        GroupFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
+        ShowChartStep();
     SetStepHeader();
 }
 
@@ -339,6 +353,12 @@ void WizardForm::FinButt_Click()
         TextOutput.Finish();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.Finish();
+    else if (Steps.WizKind == kWizardGroupTotals)
+        Hide();
+    else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew) {
+        ChartWizard().Pars = m_chartParSS;
+        Hide();
+    }
     SetEnabled(true);
 }
 

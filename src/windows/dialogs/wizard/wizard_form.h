@@ -6,6 +6,8 @@
 #include "windows/dialogs/wizard/wizard_field_order.h"
 #include "windows/dialogs/wizard/wizard_output_template.h"
 #include "windows/dialogs/wizard/wizard_text_output.h"
+#include "windows/dialogs/wizard/wizard_chart.h"
+#include "windows/dialogs/wizard/wizard_totals.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
@@ -114,6 +116,23 @@ public:
     OutputTemplatePage OutputTemplate{*this};
     // The kind's own title, shown as the window's caption and a one-step caption.
     void SetWizardTitle(const QString& title);
+    // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).
+    ui::PictureBox GroupFrame{this, "GroupFrame"};
+    GroupTotalsControls Group{&GroupFrame};
+    ui::PictureBox ChartFrame0{this, "ChartFrame", 0};
+    ui::PictureBox ChartFrame1{this, "ChartFrame", 1};
+    ChartControls Chart{&ChartFrame0, &ChartFrame1};
+    void GroupFieldCombo_Click(int index);
+    void GroupOpCombo_Click(int index);
+    void GroupTitleText_Change(int index);
+    void GroupCheck_Click();
+    void ChartTypeOpt_Click(int index);
+    void chartFormCombo_Click();
+    void chartArgCombo_Click();
+    void ChartValCombo_Click(int index);
+    void SelectChartSort(int index);
+    // The chart's parameter string being edited; Finish hands it to the caller.
+    const QString& ChartParSS() const { return m_chartParSS; }
 
     // Handlers, as the user's gestures reach them.
     void actText_Change();
@@ -164,11 +183,19 @@ private:
     void PlacePage(ui::PictureBox& page);
     static double PageWidth();
     static double PageHeight();
+    void LoadTotalsPage();
+    void SetUpGroupTotals();
+    void LoadChartPages();
+    void SetUpChart();
+    void ShowChartStep();
+    void ShowChartValueLists(bool all);
 
     std::array<ui::OptionButton*, 4> m_welcomeOpt{&WelcomeOpt0, &WelcomeOpt1, &WelcomeOpt2, &WelcomeOpt3};
     std::vector<WelcomeRow> m_rows;
     ui::ImageList m_icons{this, "WelcomeIcons"};
     QString m_windowTitle;
+    bool m_groupFilling = false;
+    QString m_chartParSS;
 };
 
 // What the window calls outside itself; each defaults to the real operation.

@@ -1,0 +1,136 @@
+// The set-ups of the group totals page (six field lists) and of the chart data page (the
+// argument and four value lists) on a form of 300 fields, each against filling the same
+// lists with FillElementList alone in the same run (the floor): ratio_to_floor.
+#include "common/param_string.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/model_types.h"
+#include "session/database_session.h"
+#include "startup/globals.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+#include "widget_bench_main.h"
+#include "windows/common/list_fillers.h"
+#include "windows/dialogs/wizard/chart_wizard.h"
+#include "windows/dialogs/wizard/wizard_form.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kFields = 300;
+
+// A database whose first form has 300 text fields, every other one a number.
+struct World {
+    QTemporaryDir dir;
+    int32_t FormID = 0;
+    World()
+    {
+        const QString prog = dir.filePath("prog") + QLatin1Char('/');
+        QDir().mkpath(prog + "icons/default");
+        QDir().mkpath(prog + "data");
+        Globals().AppPath = prog;
+        Globals().EngineDir = "KRX_QV_ENGINE/";
+        txtLoad(QStringLiteral(ZYM_SOURCE_DIR "/resources/Texts/main_eng.txt"), 0);
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        QString path = dir.filePath("bench.zym");
+        CreateNewDB(path);
+        int32_t first = 0;
+        FormDef& form = Model().Forms[0];
+        while (form.ElementCount < kFields) {
+            const int16_t e = form.ElementCount;
+            InitFormFields(first, e, 2);
+            ElementDef& el = form.Elements[static_cast<size_t>(e)];
+            el.Name = QStringLiteral("Field %1").arg(e);
+            SetPar(el.Params, "ttype", e % 2 ? "5" : "0");
+            ++form.ElementCount;
+        }
+        FormID = form.ID;
+    }
+};
+
+World& TheWorld()
+{
+    static World w;
+    return w;
+}
+
+// Runs the kind's set-up as a request does, without showing the window.
+void SetUp(WizardForm& w, int kind, int* token)
+{
+    w.actText.SetTag(QString::number(kind));
+    w.actText.SetText(QString::number(++*token));
+}
+
+template <class Fill>
+double FloorSeconds(int64_t iterations, Fill fill)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int64_t i = 0; i < iterations; ++i)
+        fill();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void BM_GroupTotalsSetUp(benchmark::State& state)
+{
+    const World& world = TheWorld();
+    WizardForm& w = ui::Default<WizardForm>();
+    GroupCalcPars().clear();
+    SetPar(GroupCalcPars(), "ts_form_id", QString::number(world.FormID));
+    SetPar(GroupCalcPars(), "ts_grcalc0f2", QString::number(Model().Forms[0].Elements[40].ID));
+    w.tsGroupLevel = 0;
+    int token = 0;
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state)
+        SetUp(w, 15, &token);
+    const double spent = double(t.nsecsElapsed()) / 1e9;
+    ui::ComboBox& list = w.Group.GroupFieldCombo(0);
+    const double floor = FloorSeconds(state.iterations(), [&] {
+        for (int i = 0; i < kGroupRows; ++i) {
+            list.Clear();
+            list.AddItem(QString());
+            FillElementList(list, world.FormID, true, true, 0, false, false);
+        }
+    });
+    state.counters["ratio_to_floor"] = spent / floor;
+}
+BENCHMARK(BM_GroupTotalsSetUp)->Unit(benchmark::kMillisecond);
+
+void BM_ChartSetUp(benchmark::State& state)
+{
+    const World& world = TheWorld();
+    WizardForm& w = ui::Default<WizardForm>();
+    ChartWizard().FormId = QString::number(world.FormID);
+    ChartWizard().Pars.clear();
+    SetPar(ChartWizard().Pars, "chart_val2", QString::number(Model().Forms[0].Elements[41].ID));
+    int token = 0;
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state)
+        SetUp(w, 11, &token);
+    const double spent = double(t.nsecsElapsed()) / 1e9;
+    ui::ComboBox& list = w.Chart.ChartValCombo(0);
+    const double floor = FloorSeconds(state.iterations(), [&] {
+        FillElementList(w.Chart.chartArgCombo, world.FormID, true, false, -1, false, false);
+        for (int i = 0; i < kChartValueLists; ++i) {
+            list.Clear();
+            list.AddItem(QString());
+            FillElementList(list, world.FormID, true, true, 0, true, false);
+        }
+    });
+    state.counters["ratio_to_floor"] = spent / floor;
+}
+BENCHMARK(BM_ChartSetUp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWidgetBenchmarks(argc, argv);
+}
