@@ -188,6 +188,7 @@ TEST_F(DesignSurfaceSession, AFormIsDesignedByMouseAndShownSoAfterARestart)
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
 
+    const ScriptEditorsLeft scriptsLeft;
     int32_t formID = 0;
     ASSERT_TRUE(DesignAndStartAgain(path, [&](DesignerForm& w) {
         uitest::ClickNode(w.FormsList, QStringLiteral("form0"));

@@ -45,6 +45,7 @@ protected:
 
 TEST_F(DesignerFormsSession, ASheetTheTabOrderAndAPopupCommandReachTheFile)
 {
+    const ScriptEditorsLeft scriptsLeft;
     const QString path = MakeFixture();
     ASSERT_TRUE(Start(path));
     bool shown = false;

@@ -89,6 +89,23 @@ protected:
     }
 
     // Runs body on the window once it is shown (a modal one holds the caller until it goes).
+    // While it lives, each script editor that comes up is left by its Cancel button, as by a
+    // user who places a button or adds a command and keeps its script as it was.
+    struct ScriptEditorsLeft {
+        QTimer timer;
+        ScriptEditorsLeft()
+        {
+            QObject::connect(&timer, &QTimer::timeout, [] {
+                for (ui::Window* f : ui::Forms())
+                    if (f->Name() == QLatin1String("ScriptForm") && f->Visible())
+                        if (auto* cancel = dynamic_cast<ui::CommandButton*>(
+                                f->FindControl(QStringLiteral("CancelButt"))))
+                            uitest::Click(*cancel);
+            });
+            timer.start(20);
+        }
+    };
+
     static void WhenShown(const QString& form, std::function<void(ui::Window&)> body)
     {
         uitest::Later(
