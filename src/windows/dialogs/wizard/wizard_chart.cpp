@@ -41,22 +41,18 @@ QString ValueKey(int i)
 }
 
 // The page, in twips: the lists in a column, each sort option right of its list.
-constexpr double kPageWidth = 5280, kPageHeight = 3300;
 constexpr double kListLeft = 1560, kListWidth = 2640, kSortLeft = 4320, kSortWidth = 840;
 
 }  // namespace
 
 void WizardForm::LoadChartPages()
 {
-    for (ui::PictureBox* page : {&ChartFrame0, &ChartFrame1}) {
-        page->Move(2160, 600, kPageWidth, kPageHeight);
-        page->SetBorderStyle(0);
-        page->SetVisible(false);
-    }
+    for (ui::PictureBox* page : {&ChartFrame0, &ChartFrame1})
+        PlacePage(*page);
     QFont heading = Chart.chartLab(0).Font();
     heading.setBold(true);
     // The type page: the four types in a column, the picture of the chosen one beside them.
-    Chart.chartLab(0).Move(120, 120, kPageWidth - 240, 255);
+    Chart.chartLab(0).Move(120, 120, PageWidth() - 240, 255);
     Chart.chartLab(0).SetFont(heading);
     Chart.chartLab(0).SetCaption(GetText(1875, 0));
     for (int i = 0; i < 4; ++i) {
@@ -70,7 +66,7 @@ void WizardForm::LoadChartPages()
     Chart.ChartPic.SetBackColor(ui::RGB(255, 255, 255));
 
     // The data page: the form, the argument, the four value series.
-    Chart.chartLab(1).Move(120, 120, kPageWidth - 240, 255);
+    Chart.chartLab(1).Move(120, 120, PageWidth() - 240, 255);
     Chart.chartLab(1).SetFont(heading);
     Chart.chartLab(1).SetCaption(GetText(1875, 1));
     Chart.chartLab(2).Move(120, 585, kListLeft - 180, 255);

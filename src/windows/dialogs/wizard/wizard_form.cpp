@@ -182,11 +182,8 @@ void WizardForm::Form_Load()
     BackButt.SetCaption(GetText(1905, 1));
     NextButt.SetCaption(GetText(1905, 2));
 
-    for (ui::PictureBox* page : {&WelcomeFrame, &UseWizFrame}) {
-        page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
-        page->SetBorderStyle(0);
-        page->SetVisible(false);
-    }
+    for (ui::PictureBox* page : {&WelcomeFrame, &UseWizFrame})
+        PlacePage(*page);
     for (int i = 0; i < 4; ++i)
         WelcomeOpt(i).SetCaption(GetText(1940, i + 1));
     WelcomeLab.SetCaption(QStringLiteral("Recent databases:"));
@@ -448,11 +445,8 @@ double WizardForm::PageHeight()
 
 void WizardForm::LoadNetPages()
 {
-    for (ui::PictureBox* page : {&NetCFrame, &NetSFrame}) {
-        page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
-        page->SetBorderStyle(0);
-        page->SetVisible(false);
-    }
+    for (ui::PictureBox* page : {&NetCFrame, &NetSFrame})
+        PlacePage(*page);
     // Connect: the server, then the login, one field a row.
     constexpr double labelWidth = 2400, fieldLeft = 2520, fieldWidth = 2640, row = 400;
     const auto place = [&](ui::Control& label, ui::Control& field, double top) {

@@ -35,7 +35,6 @@ GroupTotalsControls::GroupTotalsControls(ui::Container* page) : GroupCheck(page,
 namespace {
 
 // The page, in twips: a grid of six rows under the column captions, the box below.
-constexpr double kPageWidth = 5280, kPageHeight = 3300;
 constexpr double kFieldLeft = 120, kFieldWidth = 2040;
 constexpr double kOpLeft = 2220, kOpWidth = 1320;
 constexpr double kTitleLeft = 3600, kTitleWidth = 1500;
@@ -45,9 +44,7 @@ constexpr double kFirstRow = 420, kRow = 400;
 
 void WizardForm::LoadTotalsPage()
 {
-    GroupFrame.Move(2160, 600, kPageWidth, kPageHeight);
-    GroupFrame.SetBorderStyle(0);
-    GroupFrame.SetVisible(false);
+    PlacePage(GroupFrame);
     const double lefts[] = {kFieldLeft, kOpLeft, kTitleLeft};
     const double widths[] = {kFieldWidth, kOpWidth, kTitleWidth};
     for (int c = 0; c < 3; ++c) {
@@ -68,7 +65,7 @@ void WizardForm::LoadTotalsPage()
         op.Click = [this, i] { GroupOpCombo_Click(i); };
         title.Change = [this, i] { GroupTitleText_Change(i); };
     }
-    Group.GroupCheck.Move(kFieldLeft, kFirstRow + kGroupRows * kRow + 120, kPageWidth - 240, 285);
+    Group.GroupCheck.Move(kFieldLeft, kFirstRow + kGroupRows * kRow + 120, PageWidth() - 240, 285);
     Group.GroupCheck.SetCaption(GetText(3045, 0));
     Group.GroupCheck.Click = [this] { GroupCheck_Click(); };
 }
