@@ -613,8 +613,15 @@ void FillDemo()
                                {"xcal_recs", source},
                                {"xcal_date1", QString::number(due)},
                                {"xcal_subject", QStringLiteral("1")},
-                               {"xcal_create_root", QString::number(tasks)}})
+                               {"xcal_create_root", QString::number(tasks)},
+                               {"xcal_dragmove", QStringLiteral("1")},
+                               {"xcal_create", QStringLiteral("1")},
+                               {"xcal_defview", QStringLiteral("2")},
+                               {"xcal_showdates", QStringLiteral("1")}})
         SetPar(calendar, QLatin1String(k), v);
+    // The done tasks in grey, as in the task list.
+    AddColourRule(calendar, FormID(f), 1, done, QStringLiteral("1"), draw::RGB(200, 200, 200),
+                  draw::RGB(110, 110, 110));
     AddContentFolder(QStringLiteral("Due dates"), 3, calendar);
     AddListReportStyle(f, {1, due, hours, done});
     AddCardReportStyle(f);

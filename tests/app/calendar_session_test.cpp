@@ -69,10 +69,11 @@ TEST_F(CalendarSession, ANameChangedWithoutACalendarTypeIsKeptAndTheUserTold)
     EXPECT_EQ(GetPar(stored.Params, QStringLiteral("xcal_form")), QStringLiteral("4242"));
     EXPECT_EQ(GetPar(stored.Params, QStringLiteral("xcal_body")), QStringLiteral("|x|"));
     Look(QStringLiteral("options_calendar_folder_after"));
-    // The one trouble is the calendar view, which is not built yet and says so.
+    // A calendar of a record type that is gone is empty, and nothing goes wrong.
     EXPECT_TRUE(messages.empty());
-    for (const QString& line : Troubles().split(QLatin1Char('\n')))
-        EXPECT_EQ(line, QStringLiteral("warning: The calendar view of a folder is not available yet"));
+    EXPECT_TRUE(Troubles().isEmpty()) << Troubles().toStdString();
+    EXPECT_TRUE(MainWindow().xCal.Visible());
+    EXPECT_EQ(MainWindow().xCal.EventCount(), 0);
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     EXPECT_NE(FolderNode(QStringLiteral("Appointments")), nullptr);

@@ -295,25 +295,8 @@ TEST_F(ChartSession, PrintingWritesThePdfOfTheChart)
     EXPECT_NEAR(page.FontOf(*ann).size * page.Dpi() / draw::kScreenDpi / pagePixelsPerChartPixel, 21, 0.01);
 
     // Through the File menu, the print dialog answered with a file.
+    EXPECT_TRUE(PrintedToPdf(QStringLiteral("chart-folder-print")));
     const QString pdf = QStringLiteral(ZYM_TEST_OUTPUT_DIR "/chart-folder-print.pdf");
-    QFile::remove(pdf);
-    ui::SetPrintDialogAnswerer([pdf](ui::PrintDialogRequest& r) {
-        r.printToFile = true;
-        r.outputFile = pdf;
-        return true;
-    });
-    uitest::Click(MainWindow().mnuPrint);
-    uitest::Pump();
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
-    file.close();
-    // The first page as a picture, to look at.
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (!pdftoppm.isEmpty())
-        QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                     QStringLiteral("-singlefile"), pdf,
-                                     QStringLiteral(ZYM_TEST_OUTPUT_DIR "/chart-folder-print")});
     // A cancelled dialog prints nothing.
     QFile::remove(pdf);
     ui::SetPrintDialogAnswerer([](ui::PrintDialogRequest&) { return false; });

@@ -12,20 +12,10 @@
 #include "windows/reports/area_form.h"
 #include "windows/reports/area_panel.h"
 
-#include <QFile>
-
 namespace {
 
 class ChartWizardSession : public UserSession {
 protected:
-    QString Demo()
-    {
-        const QString path = dir.filePath(QStringLiteral("demo.zym"));
-        QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(prog + QStringLiteral("KRX_QV_ENGINE/demo.zym"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        return path;
-    }
     static const ReportStyle* StyleNamed(const QString& name)
     {
         for (int32_t s = 0; s < ReportTables().StyleCount; ++s)
@@ -70,7 +60,7 @@ protected:
 
 TEST_F(ChartWizardSession, AChartAddedAndItsDataChangedThroughTheWizardAreInTheFile)
 {
-    const QString path = Demo();
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
     ASSERT_TRUE(Start(path));
     bool added = false, changed = false;
     WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
@@ -133,7 +123,7 @@ TEST_F(ChartWizardSession, AChartAddedAndItsDataChangedThroughTheWizardAreInTheF
 
 TEST_F(ChartWizardSession, ACancelledChartWizardAddsNothing)
 {
-    const QString path = Demo();
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
     ASSERT_TRUE(Start(path));
     int before = -1, after = -1;
     WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {

@@ -195,12 +195,9 @@ TEST_F(DeliveredReach, EachDeliveredDatabaseReachesEveryCapabilityThroughTheMenu
 
             events.clear();
             ASSERT_TRUE(ClickFolder(QStringLiteral("Due dates")));
-            const QString says = QStringLiteral("The calendar view of a folder is not available yet");
-            EXPECT_TRUE(Troubles().contains(says)) << Troubles().toStdString();
-            bool noted = false;
-            for (int i = 0; i < Notifications().NotificationCount; ++i)
-                noted |= Notifications().Notifications[static_cast<size_t>(i)].Text.contains(says);
-            EXPECT_TRUE(noted);
+            EXPECT_TRUE(w.xCal.Visible());
+            EXPECT_EQ(w.xCal.EventCount(), 40) << "one event per task";
+            EXPECT_TRUE(Troubles().isEmpty()) << Troubles().toStdString();
             Look(QStringLiteral("reach_calendar_folder"));
             events.clear();
         }

@@ -22,8 +22,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
-        {"RootViewHooks", "ShowCalendar", "calendar"},
-        {"RootViewHooks", "ShowDates", "calendar"},
         {"ParamPromptHooks", "ChooseField", "action editor"},
         {"ParamPromptHooks", "EditFormula", "action editor"},
         {"ParamPromptHooks", "EditTextFormula", "action editor"},

@@ -1,4 +1,5 @@
 #include "windows/mainwin/folder_view.h"
+#include "windows/mainwin/calendar_events.h"
 #include "windows/mainwin/command_menus.h"
 #include "windows/render/sheet_tabs.h"
 
@@ -77,6 +78,14 @@ void InstallRootViewHooks()
     h.ApplyRootLayout = ApplyFolderMenuStates;
     h.PrepareRootChart = PrepareRootChart;
     h.FillRootCalendar = FillRootCalendar;
+    h.ShowCalendar = [](bool shown) {
+        if (MainForm* w = Window())
+            w->xCal.SetVisible(shown);
+    };
+    h.ShowDates = [](bool shown) {
+        if (MainForm* w = Window())
+            w->xDates.SetVisible(shown);
+    };
     h.DrawRootChart = DrawRootChart;
     h.ResetTableStyleMenu = [] {
         if (MainForm* w = Window())
@@ -189,6 +198,8 @@ void RegisterFolderView(MainForm& w)
     c.StatusLab = &w.StatusLab;
     c.PleaseWaitPic = &w.PleaseWaitPic;
     c.OtherPanes[static_cast<size_t>(Pane::NotifyPic)] = &w.NotifyPic;
+    c.OtherPanes[static_cast<size_t>(Pane::xCal)] = &w.xCal;
+    c.OtherPanes[static_cast<size_t>(Pane::xDates)] = &w.xDates;
     c.OtherPanes[static_cast<size_t>(Pane::RecInfoLab)] = &w.RecInfoLab;
     c.OtherPanes[static_cast<size_t>(Pane::RecRefreshLab)] = &w.RecRefreshLab;
     c.Host = &w.Pane;
@@ -199,6 +210,7 @@ void RegisterFolderView(MainForm& w)
 void WireFolderView(MainForm& w)
 {
     WireRootChart(w);
+    WireCalendar(w);
     // A branch is filled when it is opened.
     w.MainList.Expand = [](ui::TreeNode* node) {
         if (!node)

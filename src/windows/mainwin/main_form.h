@@ -4,6 +4,7 @@
 // panel and the timers. Its preparation, texts, work mode and no-database state are in
 // their own files; other parts give the controls their behaviour.
 #include "windows/mainwin/main_pane.h"
+#include "platform/ui/calendar.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
@@ -171,6 +172,11 @@ public:
     ui::ControlArray<ui::CommandButton> RootChartButt{&RootChartPic, "RootChartButt", 0};
     ui::ControlArray<ui::ComboBox> RootChartCombo{&RootChartPic, "RootChartCombo", 0};
     ui::ControlArray<ui::TextBox> RootChartText{&RootChartPic, "RootChartText", 0};
+    // A calendar folder's calendar and its date navigator.
+    ui::Calendar xCal{&RootsPic, "xCal"};
+    ui::DateNavigator xDates{&RootsPic, "xDates"};
+    // Set once a calendar folder has shown its first view: later ones keep the user's view.
+    bool CalendarViewSet = false;
     ui::ControlArray<ui::PictureBox> DragPic{this, "DragPic", 0};
     ui::PictureBox PleaseWaitPic{this, "PleaseWaitPic"};
     // The progress line: its bar and text inside the panel.

@@ -1,4 +1,5 @@
 #include "windows/mainwin/main_menus.h"
+#include "windows/mainwin/root_calendar.h"
 
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
@@ -138,13 +139,15 @@ void PrintAuto()
 {
     ModelState& m = Model();
     const int32_t kind = GetParLong(m.RootNow.Params, QStringLiteral("root_content_type"));
-    // A calendar that is not shown prints its records; no calendar is shown yet.
-    if (MainWindow().MReportList.Visible() || kind == 0 || kind == 3) {
+    // A calendar that is not shown prints its records.
+    if (MainWindow().MReportList.Visible() || kind == 0 || (kind == 3 && !MainWindow().xCal.Visible())) {
         ActionContext context;
         PrintAutomatic(context, m.RecordNow, QString(), -1, 0);
         return;
     }
-    if (kind == 4)
+    if (kind == 3)
+        PrintRootCalendar();
+    else if (kind == 4)
         PrintRootChart();
     else if (kind == 1)
         PrintFolderPage(kind);

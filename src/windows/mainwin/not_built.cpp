@@ -2,7 +2,6 @@
 // that it is not available yet.
 #include "windows/mainwin/main_life.h"
 #include "windows/mainwin/main_menus.h"
-#include "windows/mainwin/root_calendar.h"
 #include "startup/event_report.h"
 
 void PrintFolderPage(int32_t contentKind)
@@ -15,12 +14,6 @@ void PrintFolderPage(int32_t contentKind)
 void RunDatabaseUpdate()
 {
     ReportEvent(QStringLiteral("Updating a database from an update file is not available yet"),
-                QStringLiteral("warning"));
-}
-
-void FillRootCalendar(ActionContext&)
-{
-    ReportEvent(QStringLiteral("The calendar view of a folder is not available yet"),
                 QStringLiteral("warning"));
 }
 

@@ -348,25 +348,35 @@ ReportPages RootChartPages(double widthTwips, double heightTwips)
     return pages;
 }
 
-bool WriteRootChartPdf(const QString& path)
+bool WriteFolderPagesPdf(const FolderPagesOfSize& pagesOfSize, const QString& path)
 {
     const QSizeF sheet = PaperTwips(draw::vbPRPSA4, draw::vbPRORPortrait);
-    ReportPages pages = RootChartPages(sheet.width(), sheet.height());
+    ReportPages pages = pagesOfSize(sheet.width(), sheet.height());
     return WriteReportPdf(pages, 0, 0, path);
 }
 
-void PrintRootChart()
+void PrintFolderPagesThroughDialog(const FolderPagesOfSize& pagesOfSize)
 {
     ui::PrintDialogRequest request;
     if (!ui::ShowPrintDialog(request))
         return;
     if (request.printToFile && !request.outputFile.isEmpty()) {
-        WriteRootChartPdf(request.outputFile);
+        WriteFolderPagesPdf(pagesOfSize, request.outputFile);
         return;
     }
     draw::Printer& printer = draw::ThePrinter();
     if (!request.printerName.isEmpty())
         printer.SetCurrentPrinter(request.printerName);
-    ReportPages pages = RootChartPages(printer.Width(), printer.Height());
+    ReportPages pages = pagesOfSize(printer.Width(), printer.Height());
     PrintReportPages(printer, pages, 0, 0);
+}
+
+bool WriteRootChartPdf(const QString& path)
+{
+    return WriteFolderPagesPdf(RootChartPages, path);
+}
+
+void PrintRootChart()
+{
+    PrintFolderPagesThroughDialog(RootChartPages);
 }

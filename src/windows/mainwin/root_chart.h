@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct ActionContext;
 struct ChartState;
 class MainForm;
@@ -41,3 +43,10 @@ bool WriteRootChartPdf(const QString& path);
 void EditRootChart();
 // The print command of a chart folder.
 void PrintRootChart();
+
+// A folder's printed pages made for a printable area.
+using FolderPagesOfSize = std::function<ReportPages(double widthTwips, double heightTwips)>;
+// The pages for A4 written as a PDF file; false (and a message) when it could not be written.
+bool WriteFolderPagesPdf(const FolderPagesOfSize& pagesOfSize, const QString& path);
+// The print dialog, then the pages on the chosen printer or into the chosen file.
+void PrintFolderPagesThroughDialog(const FolderPagesOfSize& pagesOfSize);
