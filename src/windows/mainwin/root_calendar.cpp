@@ -14,6 +14,7 @@
 #include "engine/records/record_store.h"
 #include "grids/grid_cells.h"
 #include "platform/ui/calendar.h"
+#include "platform/vb/module_reset.h"
 #include "platform/vb/vb_date.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -55,6 +56,7 @@ void ResetCalendarSettings()
 {
     g_calendar = CalendarSettings{};
 }
+ZYM_REGISTER_RESET(kResetWindows, ResetCalendarSettings)
 
 QDateTime CalendarDateTime(const QString& date, const QString& time)
 {
