@@ -218,6 +218,8 @@ void WizardForm::Form_Load()
     TextOutput.Load();
     FieldOrder.Load();
     OutputTemplate.Load();
+    PlacePage(Import.ImportFrame);
+    Import.Load();
     LoadTotalsPage();
     LoadChartPages();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
@@ -241,6 +243,8 @@ void WizardForm::actText_Change()
         SetUpShare();
     else if (Steps.WizKind == kWizardQuery)
         SetUpQuery();
+    else if (Steps.WizKind == kWizardImport)
+        Import.SetUp();
     else if (Steps.WizKind == kWizardTextOutput)
         TextOutput.SetUp();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
@@ -263,6 +267,7 @@ void WizardForm::HideAllPages()
     NetCFrame.SetVisible(false);
     NetSFrame.SetVisible(false);
     QueryFrame.SetVisible(false);
+    Import.ImportFrame.SetVisible(false);
     TextOutput.toFrame.SetVisible(false);
     FieldOrder.FormFieldsFrame.SetVisible(false);
     OutputTemplate.newTOFrame.SetVisible(false);
@@ -284,6 +289,8 @@ void WizardForm::ShowStep()
         NetSFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardQuery)
         QueryFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardImport)
+        Import.ImportFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardTextOutput)
         TextOutput.Show();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
@@ -346,7 +353,10 @@ void WizardForm::FinButt_Click()
         FinishShare();
     else if (Steps.WizKind == kWizardQuery)
         FinishQuery();
-    else if (Steps.WizKind == kWizardTextOutput)
+    else if (Steps.WizKind == kWizardImport) {
+        zymImportOnClose();
+        Hide();
+    } else if (Steps.WizKind == kWizardTextOutput)
         TextOutput.Finish();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.Finish();
@@ -362,7 +372,19 @@ void WizardForm::FinButt_Click()
 void WizardForm::CancelButt_Click()
 {
     CancelButt.SetTag(QStringLiteral("1"));
+    if (Steps.WizKind == kWizardImport)
+        zymImportOnClose();
     Hide();
+}
+
+void WizardForm::EmulateImportButtClick(int index)
+{
+    Import.ImportButt_Click(index);
+}
+
+void WizardForm::zymImportOnClose()
+{
+    Import.zymImportOnClose();
 }
 
 void WizardForm::Form_QueryUnload(int& cancel, int unloadMode)
