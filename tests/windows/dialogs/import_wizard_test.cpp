@@ -1,4 +1,5 @@
-// The import wizard's rules and page: the backup's name and what the page's buttons do.
+// The import wizard's rules and page: the backup's name, the steps an update shows with those
+// that bring scripts first, the update file's keys, and what the page's buttons do.
 #include "welcome_fixture.h"
 
 #include "common/param_string.h"
@@ -49,6 +50,148 @@ TEST(ImportBackup, AnExistingCopyIsNeverOverwritten)
     EXPECT_NE(backup, taken);
     EXPECT_FALSE(QFileInfo::exists(backup));
     EXPECT_TRUE(backup.contains(QStringLiteral("base-before_sync"))) << backup.toStdString();
+}
+
+DialogAnswerLog Log(const std::vector<DialogAnswerEntry>& entries)
+{
+    DialogAnswerLog log;
+    log.Entries = entries;
+    log.Count = static_cast<int32_t>(entries.size());
+    log.Entries.emplace_back();
+    return log;
+}
+DialogAnswerEntry Press(int button)
+{
+    return {QStringLiteral("import_butt"), GetText(2866, button - 1), QString::number(button)};
+}
+DialogAnswerEntry Chose(int item)
+{
+    return {QStringLiteral("list"), GetText(1825, 0), QStringLiteral("ffff") + QString::number(item)};
+}
+
+class ImportWizardRules : public WelcomeTest {};
+
+TEST_F(ImportWizardRules, StepsThatBringScriptsComeFirstAndMarked)
+{
+    const DialogAnswerLog log = Log({
+        Press(1),
+        {QStringLiteral("msgbox"), QStringLiteral("Replace?"), QStringLiteral("6")},
+        Press(2),
+        Chose(0),
+        Press(8),
+        Chose(3),
+        Press(5),
+        Press(8),
+        Chose(1),
+        Press(8),
+        Chose(99),
+        {QStringLiteral("import_butt"), QStringLiteral("Odd"), QStringLiteral("x")},
+    });
+    const std::vector<UpdateStep> steps = UpdateSteps(log);
+    const struct {
+        int button;
+        int choice;
+        bool code;
+    } expected[] = {{5, -1, true}, {8, 1, true},   {1, -1, false}, {2, 0, false},
+                    {8, 3, false}, {8, -1, false}, {0, -1, false}};
+    ASSERT_EQ(steps.size(), std::size(expected));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].Button, expected[i].button);
+        EXPECT_EQ(steps[i].Choice, expected[i].choice);
+        EXPECT_EQ(steps[i].BringsCode, expected[i].code);
+    }
+    const QStringList lines = UpdateStepList(log).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[0], GetText(2858, 7));
+    EXPECT_EQ(lines[1], GetText(2858, 8) + QStringLiteral(" ") + GetText(2866, 4));
+    EXPECT_EQ(lines[2], GetText(2858, 8) + QStringLiteral(" ") + GetText(2866, 7) + QStringLiteral(" ") +
+                            GetText(1826, 1));
+    EXPECT_EQ(lines[3], QStringLiteral("  ") + GetText(2866, 0));
+    EXPECT_EQ(UpdateStepList(Log({})), QString());
+}
+
+TEST_F(ImportWizardRules, EveryKindThatBringsCodeIsMarked)
+{
+    for (int item = 0; item < 10; ++item) {
+        const std::vector<UpdateStep> steps = UpdateSteps(Log({Press(8), Chose(item)}));
+        ASSERT_EQ(steps.size(), 1u);
+        const bool code = item == 0 || item == 1 || item == 2 || item == 6 || item == 7;
+        EXPECT_EQ(steps[0].BringsCode, code) << item;
+    }
+    for (int button = 1; button <= 7; ++button)
+        EXPECT_EQ(UpdateSteps(Log({Press(button)}))[0].BringsCode, button == 5) << button;
+}
+
+TEST_F(ImportWizardRules, TheContentShowsEachEntryNumberedOnItsLine)
+{
+    const DialogAnswerLog log =
+        Log({Press(1), {QStringLiteral("msgbox"), QStringLiteral("Replace the form?"), QStringLiteral("6")}});
+    const QStringList lines =
+        UpdateContentText(QStringLiteral("/data/source.zym"), log).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("/data/source.zym"));
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_EQ(lines[2], QStringLiteral("1. ") + GetText(2866, 0) + QStringLiteral(": 1"));
+    EXPECT_EQ(lines[3], QStringLiteral("2. Replace the form?: 6"));
+    EXPECT_EQ(lines[4], QString());
+    EXPECT_EQ(lines[5], GetText(2858, 7));
+}
+
+TEST_F(ImportWizardRules, AnUpdateFileIsNeverTheOpenDatabaseOrTheSource)
+{
+    const QString open = ClosedDatabase(QStringLiteral("open.zym"));
+    const QString source = ClosedDatabase(QStringLiteral("source.zym"));
+    QDir(Path(QString())).mkpath(QStringLiteral("sub"));
+    const struct {
+        QString target;
+        bool refused;
+    } cases[] = {
+        {open, true},
+        {source, true},
+        {Path(QStringLiteral("sub/../open.zym")), true},
+        {Path(QStringLiteral("update.zym")), false},
+        {Path(QStringLiteral("sub/open.zym")), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRefusedUpdateTarget(c.target, open, source), c.refused) << c.target.toStdString();
+}
+
+TEST_F(ImportWizardRules, TheUpdateFileCarriesItsKeysAndTheSourceStaysAsItWas)
+{
+    const QString source = ClosedDatabase(QStringLiteral("source.zym"));
+    const QString before = [&] {
+        QFile f(source);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(f.readAll().toHex());
+    }();
+    NewDatabase(QStringLiteral("target.zym"));
+    UpdateDescription d;
+    d.Title = QStringLiteral("Spring forms");
+    d.FromVersionOnly = true;
+    d.FromVersion = QStringLiteral("1.0");
+    d.SetsVersion = true;
+    d.ToVersion = QStringLiteral("1.1");
+    const QString update = Path(QStringLiteral("spring.zym"));
+    ASSERT_EQ(WriteUpdateFile(source, update, d, QStringLiteral("ANSWERS")), UpdateWrite::Written);
+    ASSERT_TRUE(OpenImportSource(update));
+    const QString pars = Model().DatabaseNow.Params;
+    CloseImportSource();
+    const struct {
+        const char* key;
+        const char* value;
+    } keys[] = {{"update_is", "1"},           {"update_from_ver", "1"},     {"update_from_ver_val", "1.0"},
+                {"update_to_ver", "1"},       {"update_to_ver_val", "1.1"}, {"update_title", "Spring forms"},
+                {"update_content", "ANSWERS"}};
+    for (const auto& k : keys)
+        EXPECT_EQ(GetPar(pars, QLatin1String(k.key)), QLatin1String(k.value)) << k.key;
+    EXPECT_EQ(Model().DatabaseNow.FilePath, Path(QStringLiteral("target.zym")));
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll().toHex()), before);
+
+    EXPECT_EQ(WriteUpdateFile(source, Path(QStringLiteral("no/such/folder/u.zym")), d, QString()),
+              UpdateWrite::CopyFailed);
 }
 
 // The page as File > Import opens it.
@@ -240,6 +383,68 @@ TEST_F(ImportWizardPage, TheFurtherButtonsCallTheirSteps)
         }
         uitest::Click(w.FinButt);
     }));
+}
+
+TEST_F(ImportWizardPage, TheSaveWritesTheUpdateFileOrNothing)
+{
+    const QString update = Path(QStringLiteral("update.zym"));
+    const struct {
+        const char* name;
+        bool confirm;
+        QString file;
+        bool written;
+        int message;  // item of 2865, -1 none
+    } cases[] = {
+        {"page cancelled", false, update, false, -1},
+        {"file dialog cancelled", true, QStringLiteral("cancel"), false, -1},
+        {"over the source", true, source, false, 2},
+        {"written", true, update, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(update);
+        EXPECT_TRUE(Wizard([&](WizardForm& w) {
+            Choose(w, source, kMsgNo);
+            uitest::Click(w.Import.ImportButt(3));
+            shown_.clear();
+            // An existing file: the save dialog asks before it is replaced.
+            if (QFileInfo::exists(c.file))
+                answers_.push_back(kMsgYes);
+            uitest::FileDialogAnswers files({c.file});
+            uitest::Later([&c, this] {
+                for (OptionsForm* d : ShownOptionsForms()) {
+                    OptionsPages& p = d->Pages();
+                    EXPECT_TRUE(p.UpdContentText.Text().startsWith(source));
+                    p.UpdText0.SetText(QStringLiteral("Queries"));
+                    uitest::Click(p.UpdCheck1);
+                    p.UpdText2.SetText(QStringLiteral("2"));
+                    if (c.written)
+                        uitest::Capture(*d, QStringLiteral("wizard_import_save_page"));
+                    uitest::Click(c.confirm ? d->OkButt : d->CancelButt);
+                }
+            });
+            uitest::Click(w.Import.ImportSaveButt);
+            EXPECT_FALSE(DialogAnswers().Recording);
+            if (c.message < 0)
+                EXPECT_TRUE(shown_.empty()) << shown_[0].Text.toStdString();
+            else
+                EXPECT_EQ(shown_.back().Text, GetText(2865, c.message));
+            uitest::Click(w.FinButt);
+        }));
+        EXPECT_EQ(QFileInfo::exists(update), c.written);
+        EXPECT_TRUE(ShownOptionsForms().empty());
+    }
+    ASSERT_TRUE(OpenImportSource(update));
+    const QString pars = Model().DatabaseNow.Params;
+    CloseImportSource();
+    EXPECT_EQ(GetPar(pars, QStringLiteral("update_title")), QStringLiteral("Queries"));
+    EXPECT_EQ(GetPar(pars, QStringLiteral("update_to_ver")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(pars, QStringLiteral("update_to_ver_val")), QStringLiteral("2"));
+    EXPECT_EQ(GetPar(pars, QStringLiteral("update_from_ver")), QStringLiteral("0"));
+    LoadDialogAnswers(GetPar(pars, QStringLiteral("update_content")));
+    ASSERT_EQ(DialogAnswers().Count, 1);
+    EXPECT_EQ(DialogAnswers().Entries[0].Key, QStringLiteral("import_butt"));
+    EXPECT_EQ(DialogAnswers().Entries[0].Answer, QStringLiteral("3"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The import wizard: its rules, and the page of the wizard window that imports from another
-// database of the program.
+// database of the program and saves what was done as an update file.
 #include "windows/dialogs/wizard/wizard_import.h"
 
 #include "common/list_keys.h"
@@ -23,6 +23,8 @@
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 #include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/options_pages.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/dialogs/wizard/wizard_kinds.h"
 #include "windows/startup/file_dialogs.h"
@@ -36,6 +38,13 @@
 namespace {
 
 const QString kButtonKey = QStringLiteral("import_butt");
+constexpr int kRecordsButton = 2;
+constexpr int kTimersButton = 5;
+constexpr int kOtherButton = 8;
+// Items of "Other..." that bring scripts or actions: the button bar, chosen user functions,
+// all queries, the global variables, all user functions.
+constexpr int kCodeBearingOther[] = {0, 1, 2, 6, 7};
+
 struct ChoiceItem {
     int Caption;  // item of the list's text group
     const char* Icon;
@@ -49,6 +58,14 @@ QString RecordsMode(int item)
 {
     static const char* modes[] = {"root", "recs", "sync"};
     return QLatin1String(modes[item]);
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
 QString ButtonCaption(int button)
@@ -68,6 +85,96 @@ QString ImportBackupPath(const QString& databasePath, int32_t secondsSinceMidnig
     const QString named =
         dot > slash ? databasePath.left(dot) + suffix + databasePath.mid(dot) : databasePath + suffix;
     return MakeFreeFileName(named);
+}
+
+std::vector<UpdateStep> UpdateSteps(const DialogAnswerLog& log)
+{
+    std::vector<UpdateStep> code;
+    std::vector<UpdateStep> rest;
+    const int32_t n = std::min<int32_t>(log.Count, static_cast<int32_t>(log.Entries.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        const DialogAnswerEntry& e = log.Entries[static_cast<size_t>(i)];
+        if (e.Key != kButtonKey)
+            continue;
+        UpdateStep step;
+        const double button = std::round(ValD(e.Answer));
+        step.Button = button >= 1 && button <= 8 ? static_cast<int>(button) : 0;
+        step.Name = e.Context;
+        if ((step.Button == kRecordsButton || step.Button == kOtherButton) && i + 1 < n &&
+            log.Entries[static_cast<size_t>(i) + 1].Key == QLatin1String("list")) {
+            const int32_t choice = KeyToId(log.Entries[static_cast<size_t>(i) + 1].Answer);
+            const int32_t items = step.Button == kRecordsButton ? 3 : 10;
+            if (choice >= 0 && choice < items) {
+                step.Choice = choice;
+                step.Name += QStringLiteral(" ") +
+                             GetText(step.Button == kRecordsButton ? 2870 : 1826, static_cast<int>(choice));
+            }
+        }
+        step.BringsCode = step.Button == kTimersButton;
+        if (step.Button == kOtherButton)
+            for (int item : kCodeBearingOther)
+                step.BringsCode = step.BringsCode || step.Choice == item;
+        (step.BringsCode ? code : rest).push_back(step);
+    }
+    code.insert(code.end(), rest.begin(), rest.end());
+    return code;
+}
+
+QString UpdateStepList(const DialogAnswerLog& log)
+{
+    const std::vector<UpdateStep> steps = UpdateSteps(log);
+    if (steps.empty())
+        return QString();
+    QString text = GetText(2858, 7);
+    for (const UpdateStep& s : steps)
+        text += QStringLiteral("\r\n") +
+                (s.BringsCode ? GetText(2858, 8) + QLatin1Char(' ') : QStringLiteral("  ")) + s.Name;
+    return text;
+}
+
+QString UpdateContentText(const QString& sourcePath, const DialogAnswerLog& log)
+{
+    QString text = sourcePath + QStringLiteral("\r\n");
+    const int32_t n = std::min<int32_t>(log.Count, static_cast<int32_t>(log.Entries.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        const DialogAnswerEntry& e = log.Entries[static_cast<size_t>(i)];
+        text += QStringLiteral("\r\n") + QString::number(i + 1) + QStringLiteral(". ") + e.Context +
+                QStringLiteral(": ") + e.Answer;
+    }
+    const QString steps = UpdateStepList(log);
+    if (!steps.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + steps;
+    return text;
+}
+
+bool IsRefusedUpdateTarget(const QString& target, const QString& openDatabase, const QString& source)
+{
+    return SameFile(target, openDatabase) || SameFile(target, source);
+}
+
+UpdateWrite WriteUpdateFile(const QString& source, const QString& target,
+                            const UpdateDescription& description, const QString& answers)
+{
+    // The save dialog has asked before replacing the file.
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return UpdateWrite::CopyFailed;
+    if (!QFile::copy(source, target))
+        return UpdateWrite::CopyFailed;
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    if (!OpenImportSource(target))
+        return UpdateWrite::NotOpened;
+    QString& pars = Model().DatabaseNow.Params;
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    SetPar(pars, QStringLiteral("update_is"), QStringLiteral("1"));
+    SetPar(pars, QStringLiteral("update_from_ver"), flag(description.FromVersionOnly));
+    SetPar(pars, QStringLiteral("update_to_ver"), flag(description.SetsVersion));
+    SetPar(pars, QStringLiteral("update_from_ver_val"), description.FromVersion);
+    SetPar(pars, QStringLiteral("update_to_ver_val"), description.ToVersion);
+    SetPar(pars, QStringLiteral("update_title"), description.Title);
+    SetPar(pars, QStringLiteral("update_content"), answers);
+    const bool saved = SaveHeadEl(Model().DatabaseNow);
+    CloseImportSource();
+    return saved ? UpdateWrite::Written : UpdateWrite::NotOpened;
 }
 
 // --- the page ---
@@ -94,6 +201,7 @@ ImportPage::ImportPage(WizardForm& form)
 {
     for (int i = 0; i < 9; ++i)
         ImportButt(i).Click = [this, i] { ImportButt_Click(i); };
+    ImportSaveButt.Click = [this] { ImportSaveButt_Click(); };
 }
 
 void ImportPage::Load()
@@ -311,4 +419,45 @@ void ImportPage::zymImportOnClose()
     WizardCalls().frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
     WizardCalls().UseDatabaseButtonBar();
     Logins().ImportSourceLogins.clear();
+}
+
+void ImportPage::ImportSaveButt_Click()
+{
+    DialogAnswerLog& log = DialogAnswers();
+    log.Recording = false;
+    const QString source = ImportDBText.Text();
+    OptionsForm* dialog = NewOptionsForm();
+    OptionsPages& p = dialog->Pages();
+    p.UpdContentText.SetText(UpdateContentText(source, log));
+    ShowOptionsDialog(*dialog, 17);
+    const auto finish = [dialog] {
+        ReleaseOptionsForm(dialog);
+        UnloadOptionsForm();
+    };
+    if (OptionsCancelled(*dialog))
+        return finish();
+    UpdateDescription d;
+    d.Title = p.UpdText0.Text();
+    d.FromVersionOnly = p.UpdCheck0.Value() == ui::vbChecked;
+    d.FromVersion = p.UpdText1.Text();
+    d.SetsVersion = p.UpdCheck1.Value() == ui::vbChecked;
+    d.ToVersion = p.UpdText2.Text();
+    const QString target = AskSaveFile(Globals().OpenFileFilter, GetText(2855, 1), QString(), false);
+    if (target.isEmpty() || target == QLatin1String("cancel"))
+        return finish();
+    if (IsRefusedUpdateTarget(target, Model().DatabaseNow.FilePath, source)) {
+        ShowMessage(GetText(2865, 2), kMsgExclamation);
+        return finish();
+    }
+    switch (WriteUpdateFile(source, target, d, SaveDialogAnswers())) {
+    case UpdateWrite::CopyFailed:
+        ShowMessage(ReplaceStar(GetText(2865, 1), target), kMsgExclamation);
+        break;
+    case UpdateWrite::NotOpened:
+        break;
+    case UpdateWrite::Written:
+        ShowMessage(GetText(2865, 0), kMsgInformation);
+        break;
+    }
+    finish();
 }
