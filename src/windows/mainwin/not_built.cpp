@@ -12,12 +12,6 @@ void PrintFolderPage(int32_t contentKind)
                 QStringLiteral("warning"));
 }
 
-void RunDatabaseUpdate()
-{
-    ReportEvent(QStringLiteral("Updating a database from an update file is not available yet"),
-                QStringLiteral("warning"));
-}
-
 void FillRootCalendar(ActionContext&)
 {
     ReportEvent(QStringLiteral("The calendar view of a folder is not available yet"),
