@@ -259,6 +259,7 @@ TEST_F(UpdateFailures, EachRefusalSaysWhyAndChangesNothing)
         int answer;         // to the question, when it comes
         const char* named;  // what the message names
         size_t told = 1;    // messages in all, the storage library's own first
+        bool copyFails = false;
     } cases[] = {
         {"the dialog cancelled", QStringLiteral("cancel"), 0, 0, 0, ""},
         {"the open database itself", target, 2858, 6, 0, ""},
@@ -277,12 +278,16 @@ TEST_F(UpdateFailures, EachRefusalSaysWhyAndChangesNothing)
          Made(QStringLiteral("b9.zym"), {{"update_is", "1"}},
               {{QStringLiteral("import_butt"), QStringLiteral("Ninth"), QStringLiteral("9")}}),
          2858, 3, 0, "Ninth"},
+        {"no backup taken", Made(QStringLiteral("nobackup.zym"), {{"update_is", "1"}}, {press}), 2858, 4,
+         kMsgYes, "", 3, true},
         {"answers that do not decode", Made(QStringLiteral("bad.zym"), {{"update_is", "1"}}, {}, "%%%"), 2858,
          3, 0, ""},
     };
     ASSERT_TRUE(Start(target));
+    const auto copy = WizardWindowHooks().CopyDatabase;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        WizardWindowHooks().CopyDatabase = c.copyFails ? [](const QString&) { return false; } : copy;
         messages.clear();
         RunUpdate(c.file, c.answer);
         if (c.group == 0) {

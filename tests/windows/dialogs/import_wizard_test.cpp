@@ -3,7 +3,10 @@
 #include "welcome_fixture.h"
 
 #include "common/param_string.h"
+#include "engine/database/database_builder.h"
 #include "engine/model/head_element.h"
+#include "engine/model/root_element.h"
+#include "exchange/import_state.h"
 #include "engine/model/model_types.h"
 #include "exchange/database_import.h"
 #include "platform/uitest/ui_driver.h"
@@ -311,6 +314,30 @@ TEST_F(ImportWizardPage, TheBackupQuestionDecidesWhetherTheImportStarts)
     }
 }
 
+// Without the copy nobody could go back: the user decides whether to import all the same.
+TEST_F(ImportWizardPage, ABackupThatFailsLeavesTheChoiceToTheUser)
+{
+    WizardWindowHooks().CopyDatabase = [](const QString&) { return false; };
+    for (int answer : {kMsgNo, kMsgYes}) {
+        SCOPED_TRACE(answer);
+        shown_.clear();
+        EXPECT_TRUE(Wizard([&](WizardForm& w) {
+            answers_ = {kMsgYes, answer};
+            uitest::FileDialogAnswers files({source});
+            uitest::Click(w.Import.ImportButt(0));
+            ASSERT_EQ(shown_.size(), 2u);
+            const QString asked = GetText(527, 1);
+            EXPECT_TRUE(shown_[1].Text.startsWith(asked.left(asked.indexOf(QStringLiteral("[*]")))));
+            EXPECT_TRUE(shown_[1].Text.contains(QStringLiteral("target-before_sync")));
+            EXPECT_EQ(w.Import.ImportStarted(), answer == kMsgYes);
+            EXPECT_EQ(DialogAnswers().Recording, answer == kMsgYes);
+            EXPECT_TRUE(w.Import.BackupTaken().isEmpty());
+            uitest::Click(w.FinButt);
+        }));
+    }
+    EXPECT_TRUE(Backups().isEmpty());
+}
+
 TEST_F(ImportWizardPage, CancellingTheFileDialogKeepsTheSourceAndStopsTheRecording)
 {
     EXPECT_TRUE(Wizard([&](WizardForm& w) {
@@ -383,6 +410,37 @@ TEST_F(ImportWizardPage, TheFurtherButtonsCallTheirSteps)
         }
         uitest::Click(w.FinButt);
     }));
+}
+
+// A second source in the same window: what the first brought is re-pointed through the first's
+// pairs before they are forgotten.
+TEST_F(ImportWizardPage, ASecondSourceRestoresWhatTheFirstBrought)
+{
+    const QString second = ClosedDatabase(QStringLiteral("second.zym"));
+    OpenDatabase(target, true, QString(), QString());
+    ASSERT_EQ(Model().DatabaseNow.FilePath, target);
+    const int32_t brought = AddFolder(kTopRootID, QStringLiteral("Brought"));
+    const int32_t shown = AddFolder(kTopRootID, QStringLiteral("Shown"));
+    EXPECT_TRUE(Wizard([&](WizardForm& w) {
+        Choose(w, source, kMsgNo);
+        ASSERT_TRUE(w.Import.ImportStarted());
+        // As a record import from the first source leaves it: a new folder whose view shows
+        // the records of another source folder, both paired.
+        RootData root;
+        LoadRootEl(brought, root, 0, true);
+        SetPar(root.Params, QStringLiteral("cd_ds_src0"), QStringLiteral("9 F 555"));
+        SaveRootEl(brought, root, false);
+        SortedIdSetAdd(ImportNow().ImportRootMap, 777, brought);
+        SortedIdSetAdd(ImportNow().ImportRootMap, 555, shown);
+        Choose(w, second, kMsgNo);
+        EXPECT_EQ(w.Import.ImportDBText.Text(), second);
+        EXPECT_LT(SortedIdSetFind(ImportNow().ImportRootMap, 555, false), 0);
+        uitest::Click(w.FinButt);
+    }));
+    RootData back;
+    LoadRootEl(brought, back, 0, true);
+    EXPECT_EQ(GetPar(back.Params, QStringLiteral("cd_ds_src0")),
+              QStringLiteral("9 F ") + QString::number(shown));
 }
 
 TEST_F(ImportWizardPage, TheSaveWritesTheUpdateFileOrNothing)

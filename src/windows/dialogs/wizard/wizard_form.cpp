@@ -3,6 +3,8 @@
 
 #include "engine/users/help_access.h"
 #include "common/system_helpers.h"
+#include "engine/database/storage_doors.h"
+#include "startup/startup_hooks.h"
 #include "platform/storage/storage_net.h"
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/safe_focus.h"
@@ -54,6 +56,13 @@ WizardWindowCalls DefaultCalls()
     c.LoadPicture = [](const QString& path) { return QImage(path); };
     c.ComputerAddresses = [] { return ffGetComputerIPs(); };
     c.StartDetached = StartDetachedWithInput;
+    c.CopyDatabase = [](const QString& target) {
+        const bool copied = CopyDatabaseFile(target, [](int32_t percent) {
+            StartupCalls().ShowProgress(QString::number(percent), GetText(511, 2), false);
+        });
+        StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+        return copied;
+    };
     return c;
 }
 HookTable<WizardWindowCalls>& WizardWindowCallsTable()
@@ -62,7 +71,7 @@ HookTable<WizardWindowCalls>& WizardWindowCallsTable()
         "WizardWindowCalls", DefaultCalls(),
         {ZYM_HOOK_SEAM(WizardWindowCalls, OpenUrl), ZYM_HOOK_SEAM(WizardWindowCalls, ShowHelp),
          ZYM_HOOK_SEAM(WizardWindowCalls, LoadPicture), ZYM_HOOK_SEAM(WizardWindowCalls, ComputerAddresses),
-         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached)});
+         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached), ZYM_HOOK_SEAM(WizardWindowCalls, CopyDatabase)});
     return table;
 }
 WizardWindowCalls& g_calls = WizardWindowCallsTable().Calls();

@@ -218,6 +218,8 @@ struct WizardWindowCalls {
     // false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments, const QString& input)>
         StartDetached;
+    // Copies the open database to the file, with the progress shown; false when it failed.
+    std::function<bool(const QString& target)> CopyDatabase;
 };
 WizardWindowCalls& WizardWindowHooks();
 void ResetWizardWindowHooks();

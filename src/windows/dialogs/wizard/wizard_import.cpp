@@ -7,7 +7,6 @@
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "data/record_select.h"
-#include "engine/database/storage_doors.h"
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
@@ -19,7 +18,6 @@
 #include "startup/globals.h"
 #include "startup/dialog_answers.h"
 #include "startup/message_box.h"
-#include "startup/startup_hooks.h"
 #include "startup/text_services.h"
 #include "startup/text_table.h"
 #include "windows/dialogs/choosers/field_chooser.h"
@@ -308,10 +306,7 @@ void ImportPage::ChooseSource()
     QString backup;
     if (answer == kMsgYes) {
         backup = ImportBackupPath(Model().DatabaseNow.FilePath, static_cast<int32_t>(vb::Timer()));
-        const bool copied = CopyDatabaseFile(backup, [](int32_t percent) {
-            StartupCalls().ShowProgress(QString::number(percent), GetText(511, 2), false);
-        });
-        StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+        const bool copied = WizardWindowHooks().CopyDatabase(backup);
         // Without the copy nobody could go back to the database as it was: the user decides,
         // a replay stops.
         if (!copied || !QFileInfo::exists(backup)) {
