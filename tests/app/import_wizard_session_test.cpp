@@ -18,6 +18,7 @@
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/options/options_pages.h"
 #include "windows/dialogs/wizard/wizard_form.h"
+#include "windows/dialogs/wizard/wizard_kinds.h"
 #include "windows/mainwin/main_form.h"
 
 #include <QAbstractButton>
@@ -225,8 +226,11 @@ protected:
                  const std::vector<DialogAnswerEntry>& entries, const char* content = nullptr)
     {
         const QString path = CreateDatabase(name);
+        // A form of the same ID as the target's first and of another layout.
+        AddTextField(QStringLiteral("Phone"), 0);
         for (const auto& [key, value] : keys)
             SetPar(Model().DatabaseNow.Params, QLatin1String(key), QLatin1String(value));
+        ResetDialogAnswers();
         DialogAnswerLog& log = DialogAnswers();
         log.Recording = true;
         for (const DialogAnswerEntry& e : entries)
@@ -317,6 +321,63 @@ TEST_F(UpdateFailures, EachRefusalSaysWhyAndChangesNothing)
     Model().NetMode = kNetStandAlone;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Text, GetText(1850, 2));
+}
+
+// The steps done stay done when a replay stops, so the message names the backup; the version
+// stays as it was.
+TEST_F(UpdateFailures, AReplayThatStopsNamesTheEntryAndTheBackup)
+{
+    const DialogAnswerEntry box{QStringLiteral("msgbox"), QStringLiteral("Sure?"), QStringLiteral("6")};
+    const struct {
+        const char* name;
+        int button;
+        size_t told;  // the question, what the step said, the stop
+    } cases[] = {
+        // The queries' step asks nothing: the loop meets the answer.
+        {"an answer where a press should be", 3, 2},
+        // The form of the same ID here: the step asks which way, and meets the answer of a box.
+        {"a step's own question meets another answer", 1, 3},
+    };
+    const QString target = MakeTarget();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString update = Made(
+            QStringLiteral("stop.zym"),
+            {{"update_is", "1"}, {"update_to_ver", "1"}, {"update_to_ver_val", "9"}},
+            {{QStringLiteral("import_butt"), GetText(2866, c.button - 1), QString::number(c.button)}, box});
+        ResetAll();
+        ASSERT_TRUE(Start(target));
+        // The step's own question asks the user once the replay gave up on it.
+        WhenShown(QStringLiteral("InputForm"),
+                  [](ui::Window& input) { uitest::Click(static_cast<InputForm&>(input).CancelButt); });
+        // The import is closed all the same: what the steps done brought is re-pointed and shown.
+        int closed = 0;
+        WizardHooks calls = WizardCalls();
+        const auto bar = calls.UseDatabaseButtonBar;
+        calls.UseDatabaseButtonBar = [&closed, bar] {
+            ++closed;
+            bar();
+        };
+        InstallWizardHooks(calls);
+        messages.clear();
+        RunUpdate(update, kMsgYes);
+        EXPECT_EQ(closed, 1);
+        const QStringList backups = QDir(dir.path()).entryList({QStringLiteral("shop-before_sync*")});
+        ASSERT_EQ(backups.size(), 1) << backups.join(' ').toStdString();
+        QStringList all;
+        for (const ShownMessage& m : messages)
+            all << m.Text;
+        ASSERT_EQ(messages.size(), c.told) << all.join(QStringLiteral(" | ")).toStdString();
+        const QString& told = messages.back().Text;
+        EXPECT_TRUE(told.startsWith(ReplaceStar(GetText(2858, 3), QStringLiteral("Sure?"))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(backups[0])) << told.toStdString();
+        EXPECT_FALSE(DialogAnswers().Replaying);
+        EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("update_ver")), QString());
+        for (const QString& b : backups)
+            QFile::remove(dir.filePath(b));
+        QFile::remove(update);
+    }
 }
 
 }  // namespace
