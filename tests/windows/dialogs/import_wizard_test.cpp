@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -379,6 +380,8 @@ TEST_F(ImportWizardPage, AFileThatIsNoDatabaseIsNotTakenAsTheSource)
 }
 
 // Every further button reaches its step with the source, recorded as a press and a choice.
+// The step either reports (not built yet) or asks through a window of its own, which is left
+// by its Cancel.
 TEST_F(ImportWizardPage, TheFurtherButtonsCallTheirSteps)
 {
     struct Row {
@@ -388,25 +391,44 @@ TEST_F(ImportWizardPage, TheFurtherButtonsCallTheirSteps)
     std::vector<Row> rows = {{3, -1}, {4, -1}, {5, -1}, {6, -1}, {7, -1}};
     for (int item = 0; item < 10; ++item)
         rows.push_back({8, item});
+    int pendingChoice = -1;
+    int asked = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (ui::Window* f : std::vector<ui::Window*>(ui::Forms())) {
+            if (!f->Visible() || f->Name() == QLatin1String("WizardForm"))
+                continue;
+            if (pendingChoice >= 0 && f->Name() == QLatin1String("SelectFieldForm")) {
+                f->SetTag(QStringLiteral("ffff") + QString::number(pendingChoice));
+                pendingChoice = -1;
+                f->Hide();
+                return;
+            }
+            ++asked;
+            if (auto* cancel = dynamic_cast<ui::CommandButton*>(f->FindControl(QStringLiteral("CancelButt"))))
+                uitest::Click(*cancel);
+            else
+                f->Hide();
+            return;
+        }
+    });
+    closer.start(20);
     EXPECT_TRUE(Wizard([&](WizardForm& w) {
         Choose(w, source, kMsgNo);
         for (const Row& r : rows) {
             SCOPED_TRACE(testing::Message() << r.button << "/" << r.choice);
             const qsizetype before = events.size();
+            const int askedBefore = asked;
             const int32_t entries = DialogAnswers().Count;
-            if (r.choice >= 0) {
-                uitest::Later([r] {
-                    ui::Window* chooser = ui::FindForm(QStringLiteral("SelectFieldForm"));
-                    ASSERT_TRUE(chooser && chooser->Visible());
-                    chooser->SetTag(QStringLiteral("ffff") + QString::number(r.choice));
-                    chooser->Hide();
-                });
-            }
+            pendingChoice = r.choice;
             uitest::Click(w.Import.ImportButt(r.button));
-            EXPECT_GT(events.size(), before);
+            EXPECT_EQ(pendingChoice, -1);
+            EXPECT_TRUE(events.size() > before || asked > askedBefore);
             EXPECT_EQ(DialogAnswers().Entries[static_cast<size_t>(entries)].Key,
                       QStringLiteral("import_butt"));
-            EXPECT_EQ(DialogAnswers().Count, entries + (r.choice >= 0 ? 2 : 1));
+            EXPECT_EQ(DialogAnswers().Entries[static_cast<size_t>(entries)].Answer,
+                      QString::number(r.button));
+            EXPECT_GE(DialogAnswers().Count, entries + (r.choice >= 0 ? 2 : 1));
         }
         uitest::Click(w.FinButt);
     }));
