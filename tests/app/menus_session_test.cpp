@@ -43,8 +43,10 @@ const Expected kFixedEntries[] = {
     {"mnuFile2", 6, "", "Save as...", "hidden: save as stands on the Database options"},
     {"mnuImEx", 0, "", "Import", "the import sub-menu"},
     {"mnuImEx", 1, "", "Export", "the export sub-menu"},
-    {"mnuIm2", 0, "ImportWizard", "Import from a file...", "waits for the import wizard"},
-    {"mnuIm2", 1, "StartImportDialog", "Import another database...", "opens the import and export dialog"},
+    {"mnuIm2", 0, "ImportWizard", "Import from another database of the program...",
+     "opens the import wizard"},
+    {"mnuIm2", 1, "StartImportDialog", "Import a table from a file or an outside database...",
+     "opens the import and export dialog"},
     {"mnuIm2", 3, "ImportByParser", "Import Text file...",
      "asks for a parse template (waits for the parse templates)"},
     {"mnuIm2", 4, "ImportByParser", "Import HTML page...",
@@ -65,8 +67,7 @@ const Expected kFixedEntries[] = {
     {"mnuEx2", 6, "TextOutputWizard", "Label printing...",
      "opens the text-output wizard, or asks to make a template first"},
     {"mnuPrint", -1, "PrintAuto", "Print...", "opens the print dialog"},
-    {"mnuUpdate", -1, "RunDatabaseUpdate", "Update database...",
-     "waits for the import wizard and the update command"},
+    {"mnuUpdate", -1, "RunDatabaseUpdate", "Update database...", "asks for an update file"},
     {"mnuDBOpt", 0, "DatabasePropertiesOrPassword", "Database properties...",
      "opens the database properties"},
     {"mnuDBOpt", 1, "ShowDBProps", "Security and backup...", "opens the security and backup page"},
@@ -847,9 +848,9 @@ TEST_F(MenusSession, AllRecordsListsNoRecordOfTheRecycleBin)
     ExpectQuietSession();
 }
 
-// File > Print... and File > Update database... run their commands; what is not built yet
-// says so, where the user reads the program's other troubles.
-TEST_F(MenusSession, PrintOpensThePrintDialogAndUpdateSaysItIsNotAvailableYet)
+// File > Print... and File > Update database... run their commands: the print dialog, and
+// the question for an update file, which cancelled leaves the database as it was.
+TEST_F(MenusSession, PrintOpensThePrintDialogAndUpdateAsksForAnUpdateFile)
 {
     ASSERT_TRUE(Start(MakeClub()));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
@@ -861,21 +862,15 @@ TEST_F(MenusSession, PrintOpensThePrintDialogAndUpdateSaysItIsNotAvailableYet)
     });
     uitest::Click(w.mnuPrint);
     EXPECT_TRUE(printDialog);
-    const struct Case {
-        ui::Menu* entry;
-        const char* says;
-    } cases[] = {
-        {&w.mnuUpdate, "Updating a database from an update file is not available yet"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.says);
-        events.clear();
-        uitest::Click(*c.entry);
-        uitest::Pump();
-        EXPECT_TRUE(Troubles().contains(QLatin1String(c.says))) << Troubles().toStdString();
-        EXPECT_TRUE(messages.empty());
-        EXPECT_FALSE(Globals().NoDatabase);
-    }
+    events.clear();
+    uitest::FileDialogAnswers files({QStringLiteral("cancel")});
+    uitest::Click(w.mnuUpdate);
+    uitest::Pump();
+    ASSERT_EQ(files.Asked().size(), 1u);
+    EXPECT_EQ(files.Asked()[0].title, GetText(2855, 2));
+    EXPECT_EQ(Troubles(), QString());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(Globals().NoDatabase);
 }
 
 }  // namespace

@@ -78,7 +78,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
          [] { return OutlookGetDistListContacts(QStringLiteral("All")).isEmpty(); }},
         // main window
         {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
-        {"RunDatabaseUpdate", [] { return RunDatabaseUpdate(), true; }},
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},

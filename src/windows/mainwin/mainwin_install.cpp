@@ -184,6 +184,10 @@ void InstallWizardMainWindowCalls()
     h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
     h.frSetRoot = frSetRoot;
     h.DrawUserButtonBar = DrawUserButtonBar;
+    h.UseDatabaseButtonBar = [] {
+        Toolbars()[0] = Model().DatabaseNow.Toolbar;
+        DrawUserButtonBar(0);
+    };
     h.FillTemplateCombo = FillTemplateCombo;
     h.GetComboFieldPair = GetComboFieldPair;
     InstallWizardHooks(h);

@@ -11,12 +11,6 @@ void PrintFolderPage(int32_t contentKind)
                 QStringLiteral("warning"));
 }
 
-void RunDatabaseUpdate()
-{
-    ReportEvent(QStringLiteral("Updating a database from an update file is not available yet"),
-                QStringLiteral("warning"));
-}
-
 void EditToolbar(int16_t, int16_t)
 {
     ReportEvent(QStringLiteral("The button-bar editor is not available yet"), QStringLiteral("warning"));

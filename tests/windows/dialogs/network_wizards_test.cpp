@@ -487,10 +487,11 @@ TEST_F(ShareWizardPage, KindsNotBuiltSayWhichIsMissing)
 {
     EXPECT_TRUE(WizardKindBuilt(kWizardConnect));
     EXPECT_TRUE(WizardKindBuilt(kWizardShare));
-    EXPECT_FALSE(WizardKindBuilt(kWizardImport));
+    EXPECT_TRUE(WizardKindBuilt(kWizardImport));
+    EXPECT_FALSE(WizardKindBuilt(kWizardRecordType));
     EXPECT_FALSE(WizardKindBuilt(2));
-    EXPECT_EQ(WizardKindName(kWizardImport), GetText(1910, kWizardImport));
-    EXPECT_FALSE(ShowWizard(kWizardImport, QString(), QString()));
+    EXPECT_EQ(WizardKindName(kWizardRecordType), GetText(1910, kWizardRecordType));
+    EXPECT_FALSE(ShowWizard(kWizardRecordType, QString(), QString()));
     EXPECT_FALSE(ui::Default<WizardForm>().Visible());
 }
 

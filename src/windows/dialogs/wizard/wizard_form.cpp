@@ -3,6 +3,8 @@
 
 #include "engine/users/help_access.h"
 #include "common/system_helpers.h"
+#include "engine/database/storage_doors.h"
+#include "startup/startup_hooks.h"
 #include "platform/storage/storage_net.h"
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/safe_focus.h"
@@ -54,6 +56,13 @@ WizardWindowCalls DefaultCalls()
     c.LoadPicture = [](const QString& path) { return QImage(path); };
     c.ComputerAddresses = [] { return ffGetComputerIPs(); };
     c.StartDetached = StartDetachedWithInput;
+    c.CopyDatabase = [](const QString& target) {
+        const bool copied = CopyDatabaseFile(target, [](int32_t percent) {
+            StartupCalls().ShowProgress(QString::number(percent), GetText(511, 2), false);
+        });
+        StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+        return copied;
+    };
     return c;
 }
 HookTable<WizardWindowCalls>& WizardWindowCallsTable()
@@ -62,7 +71,7 @@ HookTable<WizardWindowCalls>& WizardWindowCallsTable()
         "WizardWindowCalls", DefaultCalls(),
         {ZYM_HOOK_SEAM(WizardWindowCalls, OpenUrl), ZYM_HOOK_SEAM(WizardWindowCalls, ShowHelp),
          ZYM_HOOK_SEAM(WizardWindowCalls, LoadPicture), ZYM_HOOK_SEAM(WizardWindowCalls, ComputerAddresses),
-         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached)});
+         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached), ZYM_HOOK_SEAM(WizardWindowCalls, CopyDatabase)});
     return table;
 }
 WizardWindowCalls& g_calls = WizardWindowCallsTable().Calls();
@@ -218,6 +227,8 @@ void WizardForm::Form_Load()
     TextOutput.Load();
     FieldOrder.Load();
     OutputTemplate.Load();
+    PlacePage(Import.ImportFrame);
+    Import.Load();
     LoadTotalsPage();
     LoadChartPages();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
@@ -241,6 +252,8 @@ void WizardForm::actText_Change()
         SetUpShare();
     else if (Steps.WizKind == kWizardQuery)
         SetUpQuery();
+    else if (Steps.WizKind == kWizardImport)
+        Import.SetUp();
     else if (Steps.WizKind == kWizardTextOutput)
         TextOutput.SetUp();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
@@ -263,6 +276,7 @@ void WizardForm::HideAllPages()
     NetCFrame.SetVisible(false);
     NetSFrame.SetVisible(false);
     QueryFrame.SetVisible(false);
+    Import.ImportFrame.SetVisible(false);
     TextOutput.toFrame.SetVisible(false);
     FieldOrder.FormFieldsFrame.SetVisible(false);
     OutputTemplate.newTOFrame.SetVisible(false);
@@ -284,6 +298,8 @@ void WizardForm::ShowStep()
         NetSFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardQuery)
         QueryFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardImport)
+        Import.ImportFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardTextOutput)
         TextOutput.Show();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
@@ -346,7 +362,10 @@ void WizardForm::FinButt_Click()
         FinishShare();
     else if (Steps.WizKind == kWizardQuery)
         FinishQuery();
-    else if (Steps.WizKind == kWizardTextOutput)
+    else if (Steps.WizKind == kWizardImport) {
+        zymImportOnClose();
+        Hide();
+    } else if (Steps.WizKind == kWizardTextOutput)
         TextOutput.Finish();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.Finish();
@@ -362,7 +381,19 @@ void WizardForm::FinButt_Click()
 void WizardForm::CancelButt_Click()
 {
     CancelButt.SetTag(QStringLiteral("1"));
+    if (Steps.WizKind == kWizardImport)
+        zymImportOnClose();
     Hide();
+}
+
+void WizardForm::EmulateImportButtClick(int index)
+{
+    Import.ImportButt_Click(index);
+}
+
+void WizardForm::zymImportOnClose()
+{
+    Import.zymImportOnClose();
 }
 
 void WizardForm::Form_QueryUnload(int& cancel, int unloadMode)

@@ -9,6 +9,7 @@
 #include "windows/dialogs/wizard/wizard_chart.h"
 #include "windows/dialogs/wizard/wizard_totals.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_import.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"
@@ -114,6 +115,12 @@ public:
     TextOutputPage TextOutput{*this};
     FieldOrderPage FieldOrder{*this};
     OutputTemplatePage OutputTemplate{*this};
+    // The import page (kind 14), and what the update command drives it by.
+    ImportPage Import{*this};
+    // A press of the page's button of that number, as by the user.
+    void EmulateImportButtClick(int index);
+    // Ends the import of the window: what came over is re-pointed and shown.
+    void zymImportOnClose();
     // The kind's own title, shown as the window's caption and a one-step caption.
     void SetWizardTitle(const QString& title);
     // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).
@@ -211,6 +218,8 @@ struct WizardWindowCalls {
     // false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments, const QString& input)>
         StartDetached;
+    // Copies the open database to the file, with the progress shown; false when it failed.
+    std::function<bool(const QString& target)> CopyDatabase;
 };
 WizardWindowCalls& WizardWindowHooks();
 void ResetWizardWindowHooks();

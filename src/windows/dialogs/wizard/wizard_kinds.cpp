@@ -28,7 +28,7 @@ constexpr std::array<WizardKindRow, 17> kKinds{{
     {11, true},
     {12, true},
     {13, false},
-    {kWizardImport, false},
+    {kWizardImport, true},
     {15, true},
     {kWizardQuery, true},
     {17, false},
@@ -46,6 +46,7 @@ WizardHooks Defaults()
     h.frSet = [](int32_t) { ReportMissingHook("frSet"); };
     h.frSetRoot = [](int32_t, int32_t, bool) { ReportMissingHook("frSetRoot"); };
     h.DrawUserButtonBar = [](int16_t) { ReportMissingHook("DrawUserButtonBar"); };
+    h.UseDatabaseButtonBar = [] { ReportMissingHook("UseDatabaseButtonBar"); };
     h.FillTemplateCombo = [](ui::ComboBox&, int16_t, int16_t, int16_t, int16_t) {
         ReportMissingHook("FillTemplateCombo");
     };
@@ -63,8 +64,8 @@ HookTable<WizardHooks>& Table()
         "WizardHooks", Defaults(),
         {ZYM_HOOK(WizardHooks, TryCloseDatabase), ZYM_HOOK(WizardHooks, UnloadMainWindow),
          ZYM_HOOK(WizardHooks, frSet), ZYM_HOOK(WizardHooks, frSetRoot),
-         ZYM_HOOK(WizardHooks, DrawUserButtonBar), ZYM_HOOK(WizardHooks, FillTemplateCombo),
-         ZYM_HOOK(WizardHooks, GetComboFieldPair)});
+         ZYM_HOOK(WizardHooks, DrawUserButtonBar), ZYM_HOOK(WizardHooks, UseDatabaseButtonBar),
+         ZYM_HOOK(WizardHooks, FillTemplateCombo), ZYM_HOOK(WizardHooks, GetComboFieldPair)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -25,6 +25,8 @@ struct WizardHooks {
     std::function<void(int32_t formIndex)> frSet;
     std::function<void(int32_t rootID, int32_t recordID, bool flag)> frSetRoot;
     std::function<void(int16_t bar)> DrawUserButtonBar;
+    // The main window's first user button bar becomes the database's own again, drawn.
+    std::function<void()> UseDatabaseButtonBar;
     // Adds the form's text-output templates of the kinds that the output type lists, and
     // reads the form and template of the selected entry back (-1, -1 when none).
     std::function<void(ui::ComboBox& combo, int16_t formIndex, int16_t outputType, int16_t selectedForm,
