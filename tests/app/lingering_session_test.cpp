@@ -3,6 +3,8 @@
 // start to start the window stays where it was left.
 #include "user_session.h"
 
+#include "startup/event_report.h"
+
 #include "startup/globals.h"
 #include "startup/options_file.h"
 
@@ -100,7 +102,7 @@ TEST_F(LingeringSession, TheNotificationPanelLeavesTheRecordPanesScrollBarFree)
     ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
     ASSERT_TRUE(ClickRowWith(w.MainGrid, ListRows().value(0).section(QLatin1Char('|'), 1, 1)));
     // Something to notice: the panel comes up.
-    uitest::Click(w.mnuUpdate);
+    ReportEvent(QStringLiteral("Something to notice"), QStringLiteral("warning"));
     uitest::Pump();
     ASSERT_TRUE(w.NotifyPic.Visible());
     const auto inWindow = [&](const ui::Control& c) {
