@@ -153,35 +153,44 @@ Calendar::Calendar(Container* parent, const QString& name, int index)
 void Calendar::RemoveAllEvents()
 {
     m_events.clear();
+    m_positions.clear();
     m_dragID = 0;
+}
+
+CalendarEvent* Calendar::Find(int32_t id)
+{
+    const auto it = m_positions.find(id);
+    return it == m_positions.end() ? nullptr : &m_events[it->second];
 }
 
 void Calendar::AddEvent(const CalendarEvent& event)
 {
-    for (CalendarEvent& e : m_events)
-        if (e.ID == event.ID) {
-            e = event;
-            return;
-        }
+    if (CalendarEvent* e = Find(event.ID)) {
+        *e = event;
+        return;
+    }
+    m_positions[event.ID] = m_events.size();
     m_events.push_back(event);
 }
 
 bool Calendar::ChangeEvent(const CalendarEvent& event)
 {
-    for (CalendarEvent& e : m_events)
-        if (e.ID == event.ID) {
-            e = event;
-            Populate();
-            return true;
-        }
-    return false;
+    CalendarEvent* e = Find(event.ID);
+    if (!e)
+        return false;
+    *e = event;
+    Populate();
+    return true;
 }
 
 void Calendar::DeleteEvent(int32_t id)
 {
-    m_events.erase(
-        std::remove_if(m_events.begin(), m_events.end(), [id](const CalendarEvent& e) { return e.ID == id; }),
-        m_events.end());
+    if (!Find(id))
+        return;
+    m_events.erase(m_events.begin() + std::ptrdiff_t(m_positions[id]));
+    m_positions.clear();
+    for (size_t i = 0; i < m_events.size(); ++i)
+        m_positions[m_events[i].ID] = i;
     if (m_dragID == id)
         m_dragID = 0;
     Populate();
@@ -189,10 +198,8 @@ void Calendar::DeleteEvent(int32_t id)
 
 const CalendarEvent* Calendar::Event(int32_t id) const
 {
-    for (const CalendarEvent& e : m_events)
-        if (e.ID == id)
-            return &e;
-    return nullptr;
+    const auto it = m_positions.find(id);
+    return it == m_positions.end() ? nullptr : &m_events[it->second];
 }
 
 void Calendar::Populate()
@@ -759,9 +766,8 @@ void Calendar::DragTo(const QPoint& pt)
         e.End = std::max(m_dragOriginal.End.addSecs(delta), m_dragOriginal.Start.addSecs(least));
         break;
     }
-    for (CalendarEvent& stored : m_events)
-        if (stored.ID == e.ID)
-            stored = e;
+    if (CalendarEvent* stored = Find(e.ID))
+        *stored = e;
     Populate();
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class QCalendarWidget;
@@ -138,7 +139,9 @@ private:
         return m_view == calDayView || m_view == calWorkWeekView || m_view == calFullWeekView;
     }
 
+    CalendarEvent* Find(int32_t id);
     std::vector<CalendarEvent> m_events;
+    std::unordered_map<int32_t, size_t> m_positions;  // event ID -> index in m_events
     std::map<int32_t, QColor> m_labels;
     QStringList m_viewCaptions;
     int m_view = calDayView;

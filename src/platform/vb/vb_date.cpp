@@ -502,7 +502,9 @@ bool ParseDatePart(const QString& text, ParsedDate& out)
     if (numbers.isEmpty() && !month)
         return true;  // a time alone
     int y = 0, mo = 0, d = 0, yDigits = 4;
-    const int today = Year(Now());  // the replaceable clock
+    // The replaceable clock, asked only for a date without its year: reading the time zone
+    // for each parsed date costs more than the parse.
+    const auto thisYear = [] { return Year(Now()); };
     if (month) {
         mo = month;
         if (numbers.size() == 1) {
@@ -512,7 +514,7 @@ bool ParseDatePart(const QString& text, ParsedDate& out)
                 d = 1;
             } else {
                 d = numbers[0];
-                y = today;
+                y = thisYear();
             }
         } else if (numbers.size() == 2) {
             const bool yearFirst = digits[0] > 2 || numbers[0] > 31;
@@ -536,7 +538,7 @@ bool ParseDatePart(const QString& text, ParsedDate& out)
             d = dayFirst ? numbers[0] : numbers[1];
         }
     } else if (numbers.size() == 2) {
-        y = today;
+        y = thisYear();
         const bool dayFirst = separator == u'.' || numbers[0] > 12;
         mo = dayFirst ? numbers[1] : numbers[0];
         d = dayFirst ? numbers[0] : numbers[1];
