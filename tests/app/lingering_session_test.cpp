@@ -99,8 +99,8 @@ TEST_F(LingeringSession, TheNotificationPanelLeavesTheRecordPanesScrollBarFree)
     MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
     ASSERT_TRUE(ClickRowWith(w.MainGrid, ListRows().value(0).section(QLatin1Char('|'), 1, 1)));
-    // Something to notice: the panel comes up.
-    uitest::Click(w.mnuUpdate);
+    // Something to notice (a command not built yet): the panel comes up.
+    uitest::Click(w.mnuView2(6));
     uitest::Pump();
     ASSERT_TRUE(w.NotifyPic.Visible());
     const auto inWindow = [&](const ui::Control& c) {
