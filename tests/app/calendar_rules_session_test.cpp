@@ -11,6 +11,8 @@
 #include "engine/model/root_element.h"
 #include "engine/model/rule_sets.h"
 #include "engine/records/record_store.h"
+#include "engine/users/access_levels.h"
+#include "support/log_in.h"
 #include "windows/mainwin/calendar_events.h"
 #include "windows/mainwin/root_calendar.h"
 
@@ -259,6 +261,33 @@ TEST_F(CalendarRulesSession, ADragWritesDatesAndTimesWithoutSecondsAndRefusedDra
     EXPECT_EQ(Stored(id, f.start), QStringLiteral("2025-03-20"));
     EXPECT_EQ(Stored(id, f.end), QStringLiteral("2025-03-21"));
     EXPECT_EQ(Stored(id, f.from), QStringLiteral("14:30:00")) << "the month view writes no times";
+    ExpectQuietSession();
+}
+
+TEST_F(CalendarRulesSession, AReaderCannotMoveAnEventItSnapsBack)
+{
+    DiaryFields f;
+    const QString path = MakeDiary({{"xcal_date1", "Start"}, {"xcal_dragmove", "1"}, {"xcal_defview", "2"}},
+                                   {{{1, QStringLiteral("Dentist")}, {2, QStringLiteral("2025-03-12")}}}, f);
+    ASSERT_TRUE(Start(path));
+    // A user whose group may only read.
+    LogInGroupUser(31, 1, 1);
+    ResetAccessLevels();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
+    ui::Calendar& cal = Cal();
+    cal.SetShownDate(QDate(2025, 3, 12));
+    uitest::Pump();
+    const int32_t id = Only().ID;
+    const QRectF box = cal.EventBox(id);
+    ASSERT_FALSE(box.isEmpty());
+    const QPointF to = cal.SlotPoint(At(19));
+    uitest::MouseDown(cal, ui::vbLeftButton, 0, box.center().x(), box.center().y());
+    uitest::MouseMove(cal, ui::vbLeftButton, 0, to.x(), to.y());
+    uitest::MouseUp(cal, ui::vbLeftButton, 0, to.x(), to.y());
+    uitest::Pump();
+    EXPECT_EQ(Only().Start, At(12)) << "back where the record has it";
+    EXPECT_EQ(Stored(id, f.start), QStringLiteral("2025-03-12"));
+    // Put back without a word: the user is not told that a write was refused.
     ExpectQuietSession();
 }
 
