@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -132,7 +133,9 @@ protected:
                 folders["Page"],
                 {{"root_content_type", "1"},
                  {"html_text",
-                  QStringLiteral("<h1>Go</h1><!select_root{%1}!><span id='go'>Customers</span></a>")
+                  QStringLiteral("<h1>Go</h1><!select_root{%1}!><span id='go'>Customers</span></a>"
+                                 "<p><!/select_root{%1}!><span id='twice'>Twice</span></a></p>"
+                                 "<input id='box' autofocus>")
                       .arg(folders["Customers"])
                       .toUtf8()
                       .constData()}});
@@ -155,7 +158,7 @@ protected:
         return answer;
     }
     // The user clicks the element with the mouse once the page and its bridge are there.
-    static bool ClickElement(ui::WebView& view, const QString& id)
+    static bool ClickElement(ui::WebView& view, const QString& id, Qt::MouseButton button = Qt::LeftButton)
     {
         if (!WaitFor([&] { return view.Browser() && EngineOf(view)->page(); }))
             return false;
@@ -178,11 +181,9 @@ protected:
         QWidget* target = view.Browser()->focusProxy() ? view.Browser()->focusProxy() : view.Browser();
         const QPointF p(at[0].toDouble(), at[1].toDouble());
         const QPointF global = target->mapToGlobal(p);
-        QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, p, global, button, button, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, global, button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
         return true;
     }
@@ -247,6 +248,34 @@ TEST_F(FolderPageBridgeTest, ThePagesScriptsCannotSendThroughTheBridge)
     EXPECT_EQ(Model().RootNow.ID, folders["Page"]);
     // The user's own click on the same link does.
     ASSERT_TRUE(ClickLink(w.RootWB));
+    EXPECT_TRUE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }));
+}
+
+// A right click on a link does what its double click does, and keys typed into the page
+// change nothing in it.
+TEST_F(FolderPageBridgeTest, ARightClickIsTheDoubleClickAndKeysAreCancelled)
+{
+    ASSERT_TRUE(Start(path_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return RunInPage(w.RootWB, QStringLiteral("document.getElementById('box')!==null")).toBool();
+    }));
+    RunInPage(w.RootWB, QStringLiteral("document.getElementById('box').focus();"));
+    QWidget* target =
+        w.RootWB.Browser()->focusProxy() ? w.RootWB.Browser()->focusProxy() : w.RootWB.Browser();
+    for (const char c : {'a', 'b'}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
+        QApplication::sendEvent(target, &up);
+    }
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(RunInPage(w.RootWB, QStringLiteral("document.getElementById('box').value")).toString(),
+              QString());
+    // The link's click part is empty: only the double click's part can select the folder.
+    ASSERT_TRUE(ClickElement(w.RootWB, QStringLiteral("twice"), Qt::RightButton));
     EXPECT_TRUE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }));
 }
 

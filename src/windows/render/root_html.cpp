@@ -82,7 +82,19 @@ QString BridgeScript(const std::vector<std::array<HtmlLinkPart, 2>>& links, cons
                "var t=ev.target&&ev.target.closest?ev.target.closest('a[data-zym]'):null;if(!t)return;"
                "var l=links[parseInt(t.getAttribute('data-zym'),10)];if(l)send(l[kind]);};}"
                "document.addEventListener('click',on(0),true);"
-               "document.addEventListener('dblclick',on(1),true);window.zymBridgeReady=true;})();")
+               "document.addEventListener('dblclick',on(1),true);"
+               // A folder page takes no keys, and its context menu is the double click of the
+               // link under the pointer, else of the focused one.
+               "document.addEventListener('keydown',function(ev){ev.preventDefault();ev.stopPropagation();},"
+               "true);"
+               "document.addEventListener('keypress',function(ev){ev.preventDefault();ev.stopPropagation();},"
+               "true);"
+               "document.addEventListener('contextmenu',function(ev){ev.preventDefault();if(!ev.isTrusted)"
+               "return;"
+               "var pick=function(e){return e&&e.closest?e.closest('a[data-zym]'):null;};"
+               "var t=pick(ev.target)||pick(document.activeElement);if(!t)return;"
+               "var l=links[parseInt(t.getAttribute('data-zym'),10)];if(l)send(l[1]);},true);"
+               "window.zymBridgeReady=true;})();")
         .arg(json, QLatin1String(kRootHtmlCommandHost), token);
 }
 
