@@ -77,7 +77,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"OutlookGetDistListContacts",
          [] { return OutlookGetDistListContacts(QStringLiteral("All")).isEmpty(); }},
         // main window
-        {"PrintFolderPage", [] { return PrintFolderPage(4), true; }},
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},

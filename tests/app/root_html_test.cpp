@@ -1,4 +1,5 @@
 #include "folder_view_fixture.h"
+#include "printed_pdf.h"
 
 #include "windows/mainwin/folder_view.h"
 #include "engine/records/record_fields.h"
@@ -277,6 +278,20 @@ TEST_F(FolderPageBridgeTest, ARightClickIsTheDoubleClickAndKeysAreCancelled)
     // The link's click part is empty: only the double click's part can select the folder.
     ASSERT_TRUE(ClickElement(w.RootWB, QStringLiteral("twice"), Qt::RightButton));
     EXPECT_TRUE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }));
+}
+
+// File > Print of a folder page writes the page the user sees.
+TEST_F(FolderPageBridgeTest, APagePrintsIntoTheChosenFile)
+{
+    ASSERT_TRUE(Start(path_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return RunInPage(w.RootWB, QStringLiteral("document.getElementById('go')!==null")).toBool();
+    }));
+    EXPECT_TRUE(PrintedToPdf(QStringLiteral("folder-page-print")));
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

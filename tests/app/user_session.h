@@ -2,16 +2,14 @@
 // One session of a user with the program, in this process: the program started as its main
 // starts it, then driven only through its windows' controls (clicks, keys, menus, drops),
 // closed through its File menu and started again on the same file.
+#include "printed_pdf.h"
 #include "program_fixture.h"
 
 #include "app/install_hooks.h"
 #include "engine/model/model_types.h"
-#include "platform/ui/dialogs.h"
 #include "windows/render/element_controls.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -315,30 +313,5 @@ protected:
         EXPECT_TRUE(QFile::copy(prog + QStringLiteral("KRX_QV_ENGINE/") + name, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
-    }
-    // File > Print with the print dialog answered by a PDF file of the name in the test output;
-    // true when a PDF came out. Its first page is kept as a picture of the same name to look at.
-    static bool PrintedToPdf(const QString& name)
-    {
-        const QString pdf = QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".pdf");
-        QFile::remove(pdf);
-        ui::SetPrintDialogAnswerer([pdf](ui::PrintDialogRequest& r) {
-            r.printToFile = true;
-            r.outputFile = pdf;
-            return true;
-        });
-        uitest::Click(MainWindow().mnuPrint);
-        uitest::Pump();
-        ui::SetPrintDialogAnswerer(nullptr);
-        QFile file(pdf);
-        if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF"))
-            return false;
-        file.close();
-        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-        if (!pdftoppm.isEmpty())
-            QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-                                         QStringLiteral("-singlefile"), pdf,
-                                         QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name});
-        return true;
     }
 };

@@ -21,6 +21,10 @@ public:
     // own beside the document's scripts; any later load drops it.
     virtual void SetHtml(const QString& html, const QUrl& baseUrl, const QString& ownScript) = 0;
     virtual QUrl Url() const = 0;
+    // Prints the page into a PDF file, or with an empty path on the printer of that name (the
+    // default one when empty); done tells whether it came out.
+    virtual void PrintPage(const QString& pdfPath, const QString& printerName,
+                           std::function<void(bool)> done) = 0;
 };
 
 struct WebBrowserCalls {

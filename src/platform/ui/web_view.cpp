@@ -3,9 +3,13 @@
 #include "platform/ui/web_browser_library.h"
 #include "platform/vb/late_library.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -118,6 +122,33 @@ void WebView::SetHtml(const QString& html, const QUrl& baseUrl, const QString& o
     EnsureBrowser();
     if (m_browser)
         m_browser->SetHtml(html, baseUrl, ownScript);
+}
+
+bool WebView::PrintPage(const QString& pdfPath, const QString& printerName)
+{
+    if (!m_browser)
+        return false;
+    // Shared with the answer, which may come after a wait that gave up.
+    struct Wait {
+        bool finished = false;
+        bool ok = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto wait = std::make_shared<Wait>();
+    QEventLoop loop;
+    wait->loop = &loop;
+    m_browser->PrintPage(pdfPath, printerName, [wait](bool success) {
+        wait->finished = true;
+        wait->ok = success;
+        if (wait->loop)
+            wait->loop->quit();
+    });
+    // A page that never answers does not hold the program.
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!wait->finished)
+        loop.exec();
+    wait->loop = nullptr;
+    return wait->finished && wait->ok;
 }
 
 }  // namespace ui

@@ -31,6 +31,9 @@ public:
     QString LocationURL() const { return m_location; }
     // True once a browser exists (after the first navigation).
     bool HasBrowser() const { return m_browser != nullptr; }
+    // Prints the page shown into a PDF file, or with an empty path on the printer of that name;
+    // waits until it came out (false when it did not, or no page is shown).
+    bool PrintPage(const QString& pdfPath, const QString& printerName);
     // The browser's QWebEngineView, null before the first navigation.
     QWidget* Browser() const;
 

@@ -24,6 +24,7 @@
 #include "windows/mainwin/record_grid_events.h"
 #include "windows/mainwin/root_chart.h"
 #include "net/net_messages.h"
+#include "platform/ui/dialogs.h"
 #include "engine/network_state.h"
 #include "windows/render/record_show.h"
 #include "windows/render/record_views.h"
@@ -134,6 +135,21 @@ void UpdateStatusLabels()
 }
 
 // --- File and Help ---
+
+void PrintFolderPage(int32_t)
+{
+    MainForm& w = MainWindow();
+    if (!w.RootWB.HasBrowser())
+        return;
+    ui::PrintDialogRequest request;
+    if (!ui::ShowPrintDialog(request))
+        return;
+    const QString pdf = request.printToFile ? request.outputFile : QString();
+    if (request.printToFile && pdf.isEmpty())
+        return;
+    if (!w.RootWB.PrintPage(pdf, request.printerName))
+        ShowMessage(GetText(3082, 0), kMsgExclamation);
+}
 
 void PrintAuto()
 {

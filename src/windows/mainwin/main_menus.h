@@ -40,7 +40,7 @@ void MailFeedback();
 // File > Print: what the folder view shows; the records (also of a query result) through the
 // print dialog.
 void PrintAuto();
-// Printing a folder's page (content kind 1) or chart (4).
+// Printing a folder's web page (content kind 1) through the print dialog.
 void PrintFolderPage(int32_t contentKind);
 // File > Update database: replays an update file's recorded import on the open database.
 void RunDatabaseUpdate();

@@ -4,13 +4,6 @@
 #include "windows/mainwin/main_menus.h"
 #include "startup/event_report.h"
 
-void PrintFolderPage(int32_t contentKind)
-{
-    ReportEvent(QStringLiteral("Printing a folder's ") + QLatin1String(contentKind == 4 ? "chart" : "page") +
-                    QStringLiteral(" is not available yet"),
-                QStringLiteral("warning"));
-}
-
 void EditToolbar(int16_t, int16_t)
 {
     ReportEvent(QStringLiteral("The button-bar editor is not available yet"), QStringLiteral("warning"));

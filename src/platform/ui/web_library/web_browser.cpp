@@ -2,10 +2,13 @@
 // first page. It uses nothing of the program but the interface it implements.
 #include "platform/ui/web_browser_library.h"
 
+#include <QPrinter>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+
+#include <memory>
 
 namespace {
 
@@ -47,6 +50,29 @@ public:
         setHtml(html, baseUrl);
     }
     QUrl Url() const override { return url(); }
+    void PrintPage(const QString& pdfPath, const QString& printerName,
+                   std::function<void(bool)> done) override
+    {
+        if (!pdfPath.isEmpty()) {
+            auto* once = new QObject(this);
+            QObject::connect(page(), &QWebEnginePage::pdfPrintingFinished, once,
+                             [once, done](const QString&, bool ok) {
+                                 once->deleteLater();
+                                 done(ok);
+                             });
+            page()->printToPdf(pdfPath);
+            return;
+        }
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        if (!printerName.isEmpty())
+            printer->setPrinterName(printerName);
+        auto* once = new QObject(this);
+        QObject::connect(this, &QWebEngineView::printFinished, once, [once, done, printer](bool ok) {
+            once->deleteLater();
+            done(ok);
+        });
+        print(printer.get());
+    }
 
 private:
     // The page's scripts can neither see nor call a script of the application's world.
