@@ -4,12 +4,6 @@
 
 #include "exchange/database_import.h"
 
-void ImportToolbar(const QString& sourcePath, bool)
-{
-    ReportEvent(QStringLiteral("Importing a button bar is not available yet: ") + sourcePath,
-                QStringLiteral("log"));
-}
-
 int32_t RunImportExportDialog(bool import, const QString& preset, int32_t, bool)
 {
     ReportEvent(QStringLiteral("The ") + QLatin1String(import ? "import" : "export") +
@@ -36,25 +30,4 @@ bool AddParseTemplate(int32_t, QString&)
 {
     ReportEvent(QStringLiteral("Adding a parse template is not available yet"), QStringLiteral("warning"));
     return false;
-}
-
-#include "exchange/import_steps.h"
-
-namespace {
-bool ImportStepNotBuilt(const char* what, const QString& sourcePath)
-{
-    ReportEvent(QStringLiteral("Importing ") + QLatin1String(what) +
-                    QStringLiteral(" is not available yet: ") + sourcePath,
-                QStringLiteral("warning"));
-    return false;
-}
-}  // namespace
-
-void ImportRootSettings(const QString& sourcePath)
-{
-    ImportStepNotBuilt("folder settings", sourcePath);
-}
-void ImportRootTree(const QString& sourcePath, int32_t&, int32_t&)
-{
-    ImportStepNotBuilt("a folder tree", sourcePath);
 }

@@ -72,7 +72,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
-        {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
         {"AddParseTemplate",
          [] {
              QString text;
