@@ -740,12 +740,14 @@ int main(int argc, char** argv)
         std::function<bool()> make;
     };
     const std::vector<Output> outputs = {
+        // First: every database made after it takes its button bar, the empty one that new
+        // databases are copied from among them.
+        {engine + QStringLiteral("ex.krx"),
+         [&] { return Make(engine + QStringLiteral("ex.krx"), FillExample); }},
         {engine + QStringLiteral("empty.zym"),
          [&] { return Make(engine + QStringLiteral("empty.zym"), nullptr); }},
         {engine + QStringLiteral("example.zym"),
          [&] { return Make(engine + QStringLiteral("example.zym"), FillExample); }},
-        {engine + QStringLiteral("ex.krx"),
-         [&] { return Make(engine + QStringLiteral("ex.krx"), FillExample); }},
         {engine + QStringLiteral("demo.zym"),
          [&] { return Make(engine + QStringLiteral("demo.zym"), FillDemo); }},
         {engine + QStringLiteral("templates.dat"),
@@ -761,6 +763,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the default pictures into %s\n", g_prog.toUtf8().constData());
         return 1;
     }
+    // One left from an earlier build is not what this build makes.
+    QFile::remove(engine + QStringLiteral("ex.krx"));
     for (const Output& o : outputs) {
         if (!o.make() || failed) {
             std::fprintf(stderr, "cannot make %s\n", o.path.toUtf8().constData());

@@ -42,3 +42,23 @@ bool IsFieldRefParamType(int16_t type)
     static constexpr std::array<int16_t, 9> kTypes{108, 112, 113, 114, 121, 123, 132, 133, 143};
     return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
+
+QString GetTextLine(const QString& text, int32_t n)
+{
+    const int len = text.size();
+    int start = 0;
+    int32_t line = 0;
+    for (int i = 0; i < len; ++i) {
+        const bool cr = text[i] == QLatin1Char('\r');
+        if (!cr && i != len - 1)
+            continue;
+        const int end = cr ? i : len;
+        if (line == n)
+            return text.mid(start, end - start);
+        ++line;
+        start = i + 2;
+        if (cr)
+            ++i;
+    }
+    return QString();
+}

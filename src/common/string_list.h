@@ -20,3 +20,6 @@ int32_t FieldRefElementId(const QString& text);
 int32_t FieldRefFormId(const QString& text);
 // Whether a parameter of this numeric type holds a field reference.
 bool IsFieldRefParamType(int16_t type);
+
+// Line n (from 0) of a text whose lines end with CR LF; empty beyond the last.
+QString GetTextLine(const QString& text, int32_t n);

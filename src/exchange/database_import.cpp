@@ -23,6 +23,7 @@
 #include "engine/model/icon_names.h"
 #include "engine/model/picture_library.h"
 #include "engine/model/root_walk.h"
+#include "engine/report_model/report_model.h"
 #include "engine/network_state.h"
 #include "engine/records/record_fields.h"
 #include "engine/users/users_login.h"
@@ -36,6 +37,7 @@
 #include "startup/main_window_calls.h"
 #include "startup/message_box.h"
 #include "startup/program_folders.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
 #include <QFile>
@@ -84,16 +86,9 @@ void FillSourcePaths()
     ImportStateData& s = ImportNow();
     if (!s.ImportSourcePaths.isEmpty())
         return;
-    int32_t start = kTopRootID;
-    RootWalkNextGlobal(start);
-    for (;;) {
-        int32_t next = 0;
-        RootWalkNextGlobal(next);
-        const int32_t id = RootAlt().ID;
-        if (id <= 0)
-            break;
-        SetPar(s.ImportSourcePaths, QString::number(id), GetRootPath(id, true));
-    }
+    ForEachFolderBelowTop([&s](const RootData& root) {
+        SetPar(s.ImportSourcePaths, QString::number(root.ID), GetRootPath(root.ID, true));
+    });
 }
 
 }  // namespace
@@ -235,6 +230,17 @@ void ImportPendingPictures()
             AddPictureToLibrary(file, p.Name, p.Title);
         QFile::remove(file);
     }
+    sw.PendingPictures.clear();
+}
+
+void DropPendingImports()
+{
+    SourceSwitchState& sw = Switch();
+    for (qsizetype k = 0; k < sw.PendingIcons.size(); ++k)
+        QFile::remove(TempFile("imico", k));
+    for (size_t k = 0; k < sw.PendingPictures.size(); ++k)
+        QFile::remove(TempFile("impic", static_cast<qsizetype>(k)));
+    sw.PendingIcons.clear();
     sw.PendingPictures.clear();
 }
 
@@ -493,6 +499,16 @@ void CollectRootIcons(const RootData& root)
         ExportSourceIcon(toolbar.Buttons[static_cast<size_t>(b)].IconName);
 }
 
+void CollectAreaPictures(const ReportArea& area)
+{
+    const int used = UsedElements(area);
+    for (int e = 0; e < used; ++e) {
+        const QString& pars = area.Elements[static_cast<size_t>(e)].Pars;
+        ExportSourcePicture(GetPar(pars, QStringLiteral("pic")));
+        ExportSourcePicture(GetPar(pars, QStringLiteral("static_image")));
+    }
+}
+
 namespace {
 
 QString StoredFileTemp(int32_t fileID)
@@ -559,15 +575,25 @@ struct RecordImportCounts {
     int32_t Skipped = 0;  // target records of another form
 };
 
+void RecordProgress(double percent)
+{
+    StartupCalls().ShowProgress(QString::number(static_cast<int32_t>(percent)), QString(), false);
+}
+
 void ShowRecordImportEnd(const RecordImportCounts& n)
 {
     ReportEvent(QStringLiteral("Importing Records End"), QStringLiteral("debug"));
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+    QString text;
     if (n.Created > 0)
-        ShowMessage(ReplaceStar(GetText(2885, 0), QString::number(n.Created)), kMsgInformation);
+        text = ReplaceStar(GetText(2885, 0), QString::number(n.Created));
     else if (n.Overwritten > 0)
-        ShowMessage(ReplaceStar(GetText(2885, 1), QString::number(n.Overwritten)), kMsgInformation);
+        text = ReplaceStar(GetText(2885, 1), QString::number(n.Overwritten));
     else
-        ShowMessage(GetText(2885, 2), kMsgInformation);
+        text = GetText(2885, 2);
+    if (n.Skipped > 0)
+        text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 5), QString::number(n.Skipped));
+    ShowMessage(text, kMsgInformation);
 }
 
 int32_t FindTargetForm(const FormDef& sourceForm, bool anyRecord)
@@ -652,6 +678,7 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
                     QStringLiteral("debug"));
         LoadRootEl(rootID, sourceRoot, 0, true);
         CollectRootIcons(sourceRoot);
+        RecordProgress(10);
         ReportEvent(QStringLiteral("Records count=") + QString::number(sourceRoot.RecordCount),
                     QStringLiteral("debug"));
         bool asked = false;
@@ -685,6 +712,7 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
                 continue;
             CopyOutStoredFiles(record);
             kept.push_back(std::move(record));
+            RecordProgress(10 + 40.0 * static_cast<double>(kept.size()) / sourceRoot.RecordCount);
         }
     }
     const int32_t targetForm = FindTargetForm(sourceForm, !kept.empty());
@@ -720,7 +748,9 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
     }
     const bool sync = mode == QLatin1String("sync");
     int32_t lastRecord = 0;
-    for (RecordData& from : kept) {
+    for (size_t k = 0; k < kept.size(); ++k) {
+        RecordData& from = kept[k];
+        RecordProgress(50 + 45.0 * static_cast<double>(k) / static_cast<double>(kept.size()));
         RecordData target;
         RecordData old;
         if (sync) {

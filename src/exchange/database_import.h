@@ -53,6 +53,8 @@ void ExportSourcePicture(const QString& name);
 // After the switch back: the noted icons and pictures the open database lacks are added.
 void ImportPendingIcons();
 void ImportPendingPictures();
+// A step that ends without changing anything forgets what it noted (the temporary files go).
+void DropPendingImports();
 // The names noted and not added yet.
 QStringList PendingImportIcons();
 QStringList PendingImportPictures();
@@ -70,3 +72,6 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
 void ImportRecords(const QString& sourcePath, const QString& mode);
 // While the source is in: notes the folder's icon and those of its own button bar.
 void CollectRootIcons(const RootData& root);
+struct ReportArea;
+// While the source is in: notes the pictures the area's elements show.
+void CollectAreaPictures(const ReportArea& area);

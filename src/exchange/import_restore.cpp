@@ -17,11 +17,13 @@
 #include "engine/model/rule_sets.h"
 #include "engine/records/math_value.h"
 #include "engine/records/sort_levels.h"
+#include "engine/report_model/report_model.h"
 #include "exchange/import_state.h"
 #include "exchange/import_windows.h"
 #include "exchange/script_scan.h"
 #include "startup/char_codes.h"
 #include "startup/event_report.h"
+#include "startup/startup_hooks.h"
 #include "startup/text_services.h"
 
 #include <algorithm>
@@ -321,20 +323,18 @@ void RestoreImportedForm(FormDef& form)
         text = zymImportRestoreMath(text, false);
 }
 
+void Progress(double percent, const QString& text)
+{
+    StartupCalls().ShowProgress(QString::number(static_cast<int32_t>(percent)), text, false);
+}
+
 void RebuildTargetPaths()
 {
     ImportStateData& s = ImportNow();
     s.ImportTargetPaths.clear();
-    int32_t start = kTopRootID;
-    RootWalkNextGlobal(start);
-    for (;;) {
-        int32_t next = 0;
-        RootWalkNextGlobal(next);
-        const int32_t id = RootAlt().ID;
-        if (id <= 0)
-            break;
-        SetPar(s.ImportTargetPaths, GetRootPath(id, true), QString::number(id));
-    }
+    ForEachFolderBelowTop([&s](const RootData& root) {
+        SetPar(s.ImportTargetPaths, GetRootPath(root.ID, true), QString::number(root.ID));
+    });
 }
 
 }  // namespace
@@ -343,6 +343,7 @@ void zymImportRestoreRelations()
 {
     ImportStateData& s = ImportNow();
     ModelState& m = Model();
+    Progress(1, QStringLiteral("12Restoring Relations..."));
     RebuildTargetPaths();
     Debug(QStringLiteral("zymImportRestoreRelations Begin"));
     ScriptWalkStart start;
@@ -368,9 +369,22 @@ void zymImportRestoreRelations()
         SetPar(query.Params, QStringLiteral("sort"),
                RestoreSortString(GetPar(query.Params, QStringLiteral("sort"))));
     }
+    Debug(QStringLiteral("Fixing IDs in reports"));
+    ReportTablesState& reports = ReportTables();
+    for (int32_t a = 0; a < reports.AreaCount && a < static_cast<int32_t>(reports.Areas.size()); ++a) {
+        ReportArea& area = reports.Areas[static_cast<size_t>(a)];
+        if (s.ReportAreas.count(area.ID) == 0)
+            continue;
+        const int used = UsedElements(area);
+        for (int e = 0; e < used; ++e) {
+            QString& formula = area.Elements[static_cast<size_t>(e)].Formula;
+            formula = zymImportRestoreMath(formula, false);
+        }
+    }
     for (int32_t i = 0; i < db.FormCount; ++i) {
         if (s.Forms.count(m.Forms[i].ID) > 0)
             RestoreImportedForm(m.Forms[i]);
+        Progress(5 + 15.0 * i / db.FormCount, QString());
     }
     Debug(QStringLiteral("Fixing IDs in zqRuleSetN"));
     RuleSetState& rules = RuleSetTable();
@@ -397,12 +411,19 @@ void zymImportRestoreRelations()
             SaveRootEl(pair.value, root, false);
         }
     }
+    Progress(20, QStringLiteral("12Checking records..."));
     Debug(QStringLiteral("Fixing IDs in records"));
-    for (const auto& block : s.ImportRecordMap.blocks) {
-        for (const SortedIdEntry& pair : block) {
-            if (pair.value > 0)
-                RestoreImportedRecord(pair.value);
+    const size_t blocks = s.ImportRecordMap.blocks.size();
+    for (size_t b = 0; b < blocks; ++b) {
+        const auto& block = s.ImportRecordMap.blocks[b];
+        for (size_t k = 0; k < block.size(); ++k) {
+            Progress(20 + 70.0 * static_cast<double>(k) / static_cast<double>(block.size()),
+                     QStringLiteral("Tree ") + QString::number(b + 1) + QLatin1Char('/') +
+                         QString::number(blocks));
+            if (block[k].value > 0)
+                RestoreImportedRecord(block[k].value);
         }
     }
     Debug(QStringLiteral("zymImportRestoreRelations End"));
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
 }

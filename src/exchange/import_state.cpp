@@ -2,6 +2,8 @@
 
 #include "common/param_string.h"
 #include "engine/model/element_lookups.h"
+#include "engine/model/model_types.h"
+#include "engine/model/root_walk.h"
 #include "platform/vb/module_reset.h"
 
 ImportStateData& ImportNow()
@@ -35,4 +37,19 @@ int32_t MapImportedId(int32_t id)
             return own;
     }
     return id;
+}
+
+void ForEachFolderBelowTop(const std::function<void(const RootData& root)>& visit)
+{
+    std::set<int32_t> seen;
+    int32_t start = kTopRootID;
+    RootWalkNextGlobal(start);
+    for (;;) {
+        int32_t next = 0;
+        RootWalkNextGlobal(next);
+        const RootData root = RootAlt();
+        if (root.ID <= 0 || !seen.insert(root.ID).second)
+            break;
+        visit(root);
+    }
 }

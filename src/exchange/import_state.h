@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -37,3 +38,8 @@ void StartImport();
 // The own folder that stands for a folder ID met in imported data: its pair, the ID itself
 // when it names an own folder, the own folder of the same path, else the ID unchanged.
 int32_t MapImportedId(int32_t id);
+
+struct RootData;
+// Every folder below the top folder once, in the tree's order. A folder met a second time
+// (a damaged tree whose folders list each other) ends the walk, which would never end else.
+void ForEachFolderBelowTop(const std::function<void(const RootData& root)>& visit);

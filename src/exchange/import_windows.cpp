@@ -17,6 +17,36 @@ ImportWindowHooks DefaultHooks()
         ReportMissingHook("InputValue");
         return -1;
     };
+    h.ChooseQuery = [](int32_t) {
+        ReportMissingHook("ChooseQuery");
+        return -1;
+    };
+    h.ChooseReportStyle = [](int32_t) {
+        ReportMissingHook("ChooseReportStyle");
+        return -1;
+    };
+    h.ChooseOutputTemplate = [] {
+        ReportMissingHook("ChooseOutputTemplate");
+        return QString();
+    };
+    h.ChooseParseTemplate = [] {
+        ReportMissingHook("ChooseParseTemplate");
+        return -1;
+    };
+    h.ChooseImportDefinition = [](bool) {
+        ReportMissingHook("ChooseImportDefinition");
+        return -1;
+    };
+    h.ChooseTimer = [](int32_t) {
+        ReportMissingHook("ChooseTimer");
+        return -1;
+    };
+    h.SelectScript = [](int32_t) {
+        ReportMissingHook("SelectScript");
+        return -1;
+    };
+    h.BuildQueryMenu = [] {};
+    h.ShowDatabaseToolbar = [] {};
     h.frSet = [](int32_t) {};
     h.BuildNewRecordMenu = [] {};
     h.ConvertImportFormula = [](const QString& formula) { return formula; };
@@ -28,7 +58,12 @@ HookTable<ImportWindowHooks>& Table()
     static HookTable<ImportWindowHooks> table(
         "ImportWindowHooks", DefaultHooks(),
         {ZYM_HOOK(ImportWindowHooks, ChooseForm), ZYM_HOOK(ImportWindowHooks, InputValue),
-         ZYM_HOOK(ImportWindowHooks, frSet), ZYM_HOOK(ImportWindowHooks, BuildNewRecordMenu),
+         ZYM_HOOK(ImportWindowHooks, frSet), ZYM_HOOK(ImportWindowHooks, ChooseQuery),
+         ZYM_HOOK(ImportWindowHooks, ChooseReportStyle), ZYM_HOOK(ImportWindowHooks, ChooseOutputTemplate),
+         ZYM_HOOK(ImportWindowHooks, ChooseParseTemplate),
+         ZYM_HOOK(ImportWindowHooks, ChooseImportDefinition), ZYM_HOOK(ImportWindowHooks, ChooseTimer),
+         ZYM_HOOK(ImportWindowHooks, SelectScript), ZYM_HOOK(ImportWindowHooks, BuildQueryMenu),
+         ZYM_HOOK(ImportWindowHooks, ShowDatabaseToolbar), ZYM_HOOK(ImportWindowHooks, BuildNewRecordMenu),
          ZYM_HOOK_SEAM(ImportWindowHooks, ConvertImportFormula)});
     return table;
 }

@@ -15,6 +15,20 @@ struct ImportWindowHooks {
     std::function<void(int32_t formIndex)> frSet;
     // The menu of forms for new records built again.
     std::function<void()> BuildNewRecordMenu;
+    // The choosers of the further steps, on the database the engine serves now (the source):
+    // the chosen ID, -1 (or below 1) when cancelled; the output template as its reference text,
+    // "" when cancelled.
+    std::function<int32_t(int32_t currentQueryID)> ChooseQuery;
+    std::function<int32_t(int32_t currentStyleID)> ChooseReportStyle;
+    std::function<QString()> ChooseOutputTemplate;
+    std::function<int32_t()> ChooseParseTemplate;
+    std::function<int32_t(bool importFlag)> ChooseImportDefinition;
+    std::function<int32_t(int32_t currentTimerID)> ChooseTimer;
+    std::function<int32_t(int32_t currentFunctionID)> SelectScript;
+    // The query menu built again after queries or parse templates changed.
+    std::function<void()> BuildQueryMenu;
+    // The database's own button bar taken into the main window's first bar and drawn.
+    std::function<void()> ShowDatabaseToolbar;
     // An imported formula with its form, folder and record IDs re-pointed; until the
     // formula host converts them, the formula as it came.
     std::function<QString(const QString& formula)> ConvertImportFormula;

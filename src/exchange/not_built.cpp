@@ -4,12 +4,6 @@
 
 #include "exchange/database_import.h"
 
-void ImportToolbar(const QString& sourcePath, bool)
-{
-    ReportEvent(QStringLiteral("Importing a button bar is not available yet: ") + sourcePath,
-                QStringLiteral("log"));
-}
-
 int32_t RunImportExportDialog(bool import, const QString& preset, int32_t, bool)
 {
     ReportEvent(QStringLiteral("The ") + QLatin1String(import ? "import" : "export") +
@@ -32,67 +26,8 @@ void ParseTextAuto(const QString&, int32_t)
                 QStringLiteral("warning"));
 }
 
-#include "exchange/import_steps.h"
-
-namespace {
-bool ImportStepNotBuilt(const char* what, const QString& sourcePath)
+bool AddParseTemplate(int32_t, QString&)
 {
-    ReportEvent(QStringLiteral("Importing ") + QLatin1String(what) +
-                    QStringLiteral(" is not available yet: ") + sourcePath,
-                QStringLiteral("warning"));
+    ReportEvent(QStringLiteral("Adding a parse template is not available yet"), QStringLiteral("warning"));
     return false;
-}
-}  // namespace
-
-bool ImportReportStyles(const QString& sourcePath, int32_t, bool, bool)
-{
-    return ImportStepNotBuilt("a report style", sourcePath);
-}
-bool ImportAllReportStyles(const QString& sourcePath, bool)
-{
-    return ImportStepNotBuilt("all report styles", sourcePath);
-}
-bool ImportOutputTemplates(const QString& sourcePath)
-{
-    return ImportStepNotBuilt("a text-output template", sourcePath);
-}
-bool ImportQueries(const QString& sourcePath)
-{
-    return ImportStepNotBuilt("a query", sourcePath);
-}
-bool ImportParseTemplates(const QString& sourcePath, int32_t)
-{
-    return ImportStepNotBuilt("a parse template", sourcePath);
-}
-bool ImportExchangeDefinitions(const QString& sourcePath, bool)
-{
-    return ImportStepNotBuilt("a definition", sourcePath);
-}
-bool ImportTimers(const QString& sourcePath, int32_t&)
-{
-    return ImportStepNotBuilt("a timer", sourcePath);
-}
-bool ImportUserFunctions(const QString& sourcePath, int32_t&)
-{
-    return ImportStepNotBuilt("a user function", sourcePath);
-}
-bool ImportAllQueries(const QString& sourcePath, bool)
-{
-    return ImportStepNotBuilt("all queries", sourcePath);
-}
-bool ImportAllUserFunctions(const QString& sourcePath, bool)
-{
-    return ImportStepNotBuilt("all user functions", sourcePath);
-}
-bool ImportGlobalVariables(const QString& sourcePath, bool)
-{
-    return ImportStepNotBuilt("the global variables", sourcePath);
-}
-void ImportRootSettings(const QString& sourcePath)
-{
-    ImportStepNotBuilt("folder settings", sourcePath);
-}
-void ImportRootTree(const QString& sourcePath, int32_t&, int32_t&)
-{
-    ImportStepNotBuilt("a folder tree", sourcePath);
 }

@@ -1,4 +1,5 @@
 #include "exchange/script_scan.h"
+#include "exchange/import_state.h"
 
 #include "actions/action_catalogue.h"
 #include "actions/action_context.h"
@@ -338,17 +339,11 @@ void WalkFolder(Walk& walk, RootData& root)
 
 void WalkFolders(Walk& walk, const ScriptWalkStart& given)
 {
-    int32_t start = kTopRootID;
-    RootWalkNextGlobal(start);
-    for (;;) {
-        int32_t next = 0;
-        RootWalkNextGlobal(next);
-        if (RootAlt().ID <= 0)
-            break;
-        RootData root = RootAlt();
+    ForEachFolderBelowTop([&](const RootData& found) {
+        RootData root = found;
         if (Visits(given, given.Roots, root.ID))
             WalkFolder(walk, root);
-    }
+    });
 }
 
 }  // namespace

@@ -596,6 +596,8 @@ void CreateNewDB(QString& path)
         return;
     }
     ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
+    // The step leaves the saving to its caller: a new database keeps the bar it was given.
+    SaveDB();
     MainCaptionListeners().Notify();
 }
 

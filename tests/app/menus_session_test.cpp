@@ -55,6 +55,8 @@ const Expected kFixedEntries[] = {
      "asks for a parse template (waits for the parse templates)"},
     {"mnuIm2", 6, "ImportByParser", "Import Spreadsheet...",
      "asks for a parse template (waits for the parse templates)"},
+    {"mnuIm2", 7, "ImportOldDatabase", "Import first-version database...",
+     "asks for a first-version database file and imports it"},
     {"mnuEx2", 0, "StartExportDialog", "Export to text...", "opens the import and export dialog"},
     {"mnuEx2", 2, "TextOutputWizard", "Text output...",
      "opens the text-output wizard, or asks to make a template first"},

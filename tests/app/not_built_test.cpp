@@ -16,6 +16,7 @@
 #include "engine/records/record_sort.h"
 #include "engine/report_model/report_model.h"
 #include "exchange/database_import.h"
+#include "exchange/text_parse.h"
 #include "exchange/script_scan.h"
 #include "formula/text_formula_editor.h"
 #include "windows/formula/formula_editor.h"
@@ -71,7 +72,11 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange
         {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
-        {"ImportToolbar", [] { return ImportToolbar(QStringLiteral("/nowhere/ex.krx"), true), true; }},
+        {"AddParseTemplate",
+         [] {
+             QString text;
+             return !AddParseTemplate(1, text);
+         }},
         // net
         {"OutlookContacts", [] { return OutlookContacts(QStringLiteral("To")).isEmpty(); }},
         {"OutlookGetDistListContacts",

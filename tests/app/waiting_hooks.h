@@ -31,6 +31,11 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ParamPromptHooks", "InputFormulaText", "action editor"},
         {"ParamPromptHooks", "InputChoice", "action editor"},
         {"ParamPromptHooks", "ChooseStarListItem", "action editor"},
+        {"ImportWindowHooks", "ChooseReportStyle", "choosers"},
+        {"ImportWindowHooks", "ChooseOutputTemplate", "choosers"},
+        {"ImportWindowHooks", "ChooseTimer", "choosers"},
+        {"ImportWindowHooks", "SelectScript", "script editor commands"},
+        {"ImportWindowHooks", "ChooseImportDefinition", "import and export dialog"},
     };
     return list;
 }

@@ -227,6 +227,46 @@ TEST_F(RecordImportTest, SyncOverwritesRecordsOfEqualIdAndStoresTheNewFilesFirst
     EXPECT_EQ(ImportTempFiles(), 0);
 }
 
+TEST_F(RecordImportTest, SyncLeavesARecordOfAnotherFormAsItIsAndCountsIt)
+{
+    int32_t ann = 0;
+    int32_t bob = 0;
+    MakeBoth([&] {
+        SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+        ann = AddRecord(QStringLiteral("Ann"), "ann", false);
+        bob = AddRecord(QStringLiteral("Bob"), "bob", false);
+    });
+    CloseDBFile();
+    ResetDBState();
+    ASSERT_TRUE(QFile::remove(target_));
+    ASSERT_TRUE(QFile::copy(source_, target_));
+    OpenDatabase(target_);
+    // Here Bob's record came to belong to another form, whose field 1 means something else.
+    SetForm(1, 2, QStringLiteral("Cars"), {{1, 5, QStringLiteral("Sold")}});
+    RecordData other;
+    neLoadZqRec(bob, other, true, true);
+    other.FormID = 2;
+    other.FieldCount = 0;
+    other.FieldIDs.clear();
+    other.Values.clear();
+    PutFieldData(other, 1, QStringLiteral("1"), -2);
+    other.Changed = true;
+    ASSERT_TRUE(SaveRecEl(other, -1));
+    ASSERT_TRUE(SaveDB());
+    folders_ = {kSingleRootID, kSingleRootID};
+    messages_.clear();
+    ImportRecords(source_, QStringLiteral("sync"));
+    EXPECT_EQ(messages_,
+              QStringList{ReplaceStar(GetText(2885, 1), QStringLiteral("1")) + QStringLiteral("\r\n") +
+                          ReplaceStar(GetText(2885, 5), QStringLiteral("1"))});
+    RecordData now;
+    neLoadZqRec(bob, now, true, true);
+    EXPECT_EQ(now.FormID, 2);
+    EXPECT_EQ(zqGetData(now, 1), QStringLiteral("1"));
+    neLoadZqRec(ann, now, true, true);
+    EXPECT_EQ(zqGetData(now, 1), QStringLiteral("Ann"));
+}
+
 TEST_F(RecordImportTest, SyncWithNoRecordOfEqualIdChangesNothing)
 {
     MakeBoth(

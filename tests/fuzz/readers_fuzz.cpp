@@ -19,6 +19,7 @@
 #include "engine/model/toolbar_def.h"
 #include "engine/users/users_login.h"
 #include "data/output_template.h"
+#include "exchange/old_database.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_check.h"
 #include "fuzz/fuzz_world.h"
@@ -48,6 +49,7 @@
 #define ZYM_READER_TEMPLATE 4
 #define ZYM_READER_TEXT_PARSER 5
 #define ZYM_READER_SCRIPT 6
+#define ZYM_READER_OLD_DATABASE 7
 
 #ifndef ZYM_READER
 #error "ZYM_READER names the reader this fuzz target is built for"
@@ -189,6 +191,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         ScriptLines again;
         ParseScriptText(BuildScriptText(count, lines), again);
+    }
+#elif ZYM_READER == ZYM_READER_OLD_DATABASE
+    // The whole first-version file, read and checked as the import does before it makes anything.
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    OldDatabaseFile file;
+    OldReadPlace place = OldReadPlace::Version;
+    int index = 0;
+    if (ReadOldDatabaseFile(bytes, QStringLiteral("secret"), file, place, index) == OldReadStatus::Read) {
+        for (const OldRecord& record : file.Records)
+            if (record.Form < 0 || static_cast<size_t>(record.Form) >= file.Forms.size())
+                Fail("a record of no form was read");
     }
 #endif
     return 0;

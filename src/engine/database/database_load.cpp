@@ -149,7 +149,8 @@ QString TakeRunOnceSetupScript()
 void PrepareGlobalVars()
 {
     g_load.GlobalVars.clear();
-    for (const QString& name : Model().DatabaseNow.GlobalVarNames.split(QStringLiteral("\r\n")))
+    for (const QString& name :
+         Model().DatabaseNow.GlobalVarNames.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         SetVariable(g_load.GlobalVars, name, QString());
 }
 

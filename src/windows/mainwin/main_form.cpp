@@ -179,7 +179,7 @@ void MainForm::Form_Load()
     }
     for (int i = 2; i <= 6; ++i)
         mnuEx2->Load(i);
-    for (int i = 3; i <= 6; ++i)
+    for (int i = 3; i <= 7; ++i)
         mnuIm2->Load(i);
     for (int i = 1; i <= 3; ++i)
         mnuSpecFolder.Load(i);

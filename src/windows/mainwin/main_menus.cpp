@@ -4,6 +4,7 @@
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
 #include "common/number_text.h"
+#include "exchange/old_database.h"
 #include "common/param_string.h"
 #include "data/record_links.h"
 #include "windows/dialogs/dialog_launchers.h"
@@ -241,6 +242,10 @@ void mnuIm2_Click(int index)
     }
     if (index == 1) {
         StartImportDialog(QString(), 0, true);
+        return;
+    }
+    if (index == 7) {
+        ImportOldDatabase();
         return;
     }
     if (index < 3)

@@ -126,7 +126,7 @@ void ApplyMainWindowFonts()
     ApplyFontDescription(o.Fonts[3], w.Pane.FormsSwitch.Widget());
     // The read-only product takes nothing in from other databases.
     if (Product().ProductLockSaving && w.mnuIm2)
-        for (int i : {0, 1})
+        for (int i : {0, 1, 7})
             if (w.mnuIm2->Exists(i))
                 (*w.mnuIm2)(i).SetVisible(false);
     RefreshRootView(false);

@@ -9,6 +9,7 @@
 #include "data/attachments.h"
 #include "data/data_hooks.h"
 #include "data/record_op_hooks.h"
+#include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/main_window_links.h"
 #include "windows/dialogs/wizard/wizard_kinds.h"
 #include "windows/mainwin/user_button_bars.h"
@@ -203,6 +204,13 @@ void InstallImportWindowCalls()
     };
     h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
     h.BuildNewRecordMenu = BuildNewRecordMenu;
+    h.ChooseQuery = [](int32_t current) { return ChooseQuery(QStringLiteral("import"), current); };
+    h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, false); };
+    h.BuildQueryMenu = BuildQueryMenu;
+    h.ShowDatabaseToolbar = [] {
+        Toolbars()[0] = Model().DatabaseNow.Toolbar;
+        DrawUserButtonBar(0);
+    };
     InstallImportWindowHooks(h);
 }
 

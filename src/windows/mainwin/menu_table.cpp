@@ -134,6 +134,8 @@ MenuTable FileMenu()
             Line(ArrP<&MainForm::mnuIm2>, 4, "ImportByParser", [](MainForm&, int i) { mnuIm2_Click(i); }),
             Line(ArrP<&MainForm::mnuIm2>, 5, "ImportByParser", [](MainForm&, int i) { mnuIm2_Click(i); }),
             Line(ArrP<&MainForm::mnuIm2>, 6, "ImportByParser", [](MainForm&, int i) { mnuIm2_Click(i); }),
+            Item(ArrP<&MainForm::mnuIm2>, 7, 336, 0, "ImportOldDatabase",
+                 [](MainForm&, int i) { mnuIm2_Click(i); }),
             Item(ArrP<&MainForm::mnuEx2>, 0, 330, 2, "StartExportDialog",
                  [](MainForm&, int i) { mnuEx2_Click(i); }),
             Line(ArrP<&MainForm::mnuEx2>, 1),

@@ -297,26 +297,6 @@ void SetButtonElementText(FormHost& host, int16_t controlIndex, const QString& t
     DrawButtonElement(host, face, controlIndex);
 }
 
-QString GetTextLine(const QString& text, int32_t n)
-{
-    const int len = text.size();
-    int start = 0;
-    int32_t line = 0;
-    for (int i = 0; i < len; ++i) {
-        const bool cr = text[i] == QLatin1Char('\r');
-        if (!cr && i != len - 1)
-            continue;
-        const int end = cr ? i : len;
-        if (line == n)
-            return text.mid(start, end - start);
-        ++line;
-        start = i + 2;
-        if (cr)
-            ++i;
-    }
-    return QString();
-}
-
 int16_t CountElementsOfType(int32_t formIndex, int16_t kind)
 {
     const FormDef& form = Model().Forms[formIndex];

@@ -1,6 +1,7 @@
 #pragma once
 // Element controls on a host window: the control of each element found or loaded from its
 // kind's array, the item lists of combo elements, and whether an element's control shows.
+#include "common/string_list.h"
 #include "windows/render/form_host.h"
 
 #include <QString>
@@ -32,8 +33,6 @@ void FillComboElement(FormHost& host, int16_t formIndex, int32_t elementIndex, R
 bool ApplyElementVisibility(FormHost& host, RecordData& record, ui::Control& control, int16_t elementIndex);
 // Keeps the text in the Tag of SomeButt(controlIndex) and redraws the face.
 void SetButtonElementText(FormHost& host, int16_t controlIndex, const QString& text);
-// Line n (from 0) of a text whose lines end with CR LF; empty beyond the last.
-QString GetTextLine(const QString& text, int32_t n);
 
 // Element look-ups by kind.
 int16_t CountElementsOfType(int32_t formIndex, int16_t kind);
