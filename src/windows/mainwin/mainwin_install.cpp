@@ -11,6 +11,7 @@
 #include "data/record_op_hooks.h"
 #include "windows/dialogs/main_window_links.h"
 #include "windows/dialogs/wizard/wizard_kinds.h"
+#include "windows/grids/chart_setup_form.h"
 #include "windows/mainwin/user_button_bars.h"
 #include "engine/database/database_close.h"
 #include "engine/database/database_open.h"
@@ -186,6 +187,8 @@ void InstallWizardMainWindowCalls()
     h.DrawUserButtonBar = DrawUserButtonBar;
     h.FillTemplateCombo = FillTemplateCombo;
     h.GetComboFieldPair = GetComboFieldPair;
+    h.EditChartSettings = [](QString& settings) { return EditChartSettings(settings); };
+    h.SetPendingPopupAction = [](const QString& act) { MainTimers().PopupClickTimerAct = act; };
     InstallWizardHooks(h);
 }
 

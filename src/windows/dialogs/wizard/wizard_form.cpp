@@ -7,6 +7,7 @@
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/safe_focus.h"
 #include "windows/dialogs/wizard/chart_wizard.h"
+#include "windows/dialogs/wizard/form_templates.h"
 #include "common/number_text.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -54,6 +55,7 @@ WizardWindowCalls DefaultCalls()
     c.LoadPicture = [](const QString& path) { return QImage(path); };
     c.ComputerAddresses = [] { return ffGetComputerIPs(); };
     c.StartDetached = StartDetachedWithInput;
+    c.ScreenSize = ScreenSizeTwips;
     return c;
 }
 HookTable<WizardWindowCalls>& WizardWindowCallsTable()
@@ -62,7 +64,7 @@ HookTable<WizardWindowCalls>& WizardWindowCallsTable()
         "WizardWindowCalls", DefaultCalls(),
         {ZYM_HOOK_SEAM(WizardWindowCalls, OpenUrl), ZYM_HOOK_SEAM(WizardWindowCalls, ShowHelp),
          ZYM_HOOK_SEAM(WizardWindowCalls, LoadPicture), ZYM_HOOK_SEAM(WizardWindowCalls, ComputerAddresses),
-         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached)});
+         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached), ZYM_HOOK_SEAM(WizardWindowCalls, ScreenSize)});
     return table;
 }
 WizardWindowCalls& g_calls = WizardWindowCallsTable().Calls();
@@ -220,6 +222,13 @@ void WizardForm::Form_Load()
     OutputTemplate.Load();
     LoadTotalsPage();
     LoadChartPages();
+    for (ui::PictureBox* page :
+         {&RecordType.frFrame0, &RecordType.frFrame1, &RecordType.frFrame2, &NewDatabase.NewDBFrame0,
+          &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
+        PlacePage(*page);
+    RecordType.Load();
+    NewDatabase.Load();
+    Folder.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -249,6 +258,12 @@ void WizardForm::actText_Change()
         SetUpGroupTotals();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
         SetUpChart();
+    else if (Steps.WizKind == kWizardRecordType)
+        RecordType.SetUp();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.SetUp();
+    else if (Steps.WizKind == kWizardFolder)
+        Folder.SetUp();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -269,6 +284,10 @@ void WizardForm::HideAllPages()
     GroupFrame.SetVisible(false);
     ChartFrame0.SetVisible(false);
     ChartFrame1.SetVisible(false);
+    for (ui::PictureBox* page :
+         {&RecordType.frFrame0, &RecordType.frFrame1, &RecordType.frFrame2, &NewDatabase.NewDBFrame0,
+          &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
+        page->SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -292,7 +311,15 @@ void WizardForm::ShowStep()
         GroupFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
         ShowChartStep();
+    else if (Steps.WizKind == kWizardRecordType)
+        RecordType.ShowStep();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.ShowStep();
+    else if (Steps.WizKind == kWizardFolder)
+        Folder.RootFrame0.SetVisible(true);
     SetStepHeader();
+    if (Steps.WizKind == kWizardRecordType)
+        RecordType.AfterStepHeader();
 }
 
 void WizardForm::SetStepHeader()
@@ -326,6 +353,8 @@ void WizardForm::NextButt_Click()
         return;
     if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.AfterNext();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.AfterNext();
     ShowStep();
 }
 
@@ -352,6 +381,12 @@ void WizardForm::FinButt_Click()
         OutputTemplate.Finish();
     else if (Steps.WizKind == kWizardGroupTotals)
         Hide();
+    else if (Steps.WizKind == kWizardRecordType)
+        RecordType.Finish();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.Finish();
+    else if (Steps.WizKind == kWizardFolder)
+        Folder.Finish();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew) {
         ChartWizard().Pars = m_chartParSS;
         Hide();

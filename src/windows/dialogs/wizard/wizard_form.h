@@ -9,6 +9,9 @@
 #include "windows/dialogs/wizard/wizard_chart.h"
 #include "windows/dialogs/wizard/wizard_totals.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_folder.h"
+#include "windows/dialogs/wizard/wizard_new_database.h"
+#include "windows/dialogs/wizard/wizard_record_type.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"
@@ -114,6 +117,10 @@ public:
     TextOutputPage TextOutput{*this};
     FieldOrderPage FieldOrder{*this};
     OutputTemplatePage OutputTemplate{*this};
+    // The record type (kind 4), new database (kind 5) and folder (kind 17) wizards.
+    RecordTypePage RecordType{*this};
+    NewDatabasePage NewDatabase{*this};
+    FolderPage Folder{*this};
     // The kind's own title, shown as the window's caption and a one-step caption.
     void SetWizardTitle(const QString& title);
     // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).
@@ -158,6 +165,10 @@ public:
     // The current row of the recent list (0 the entry that asks for a file), -1 when none.
     int WelcomeRowNow() const;
 
+    // The size of the pages' area.
+    static double PageWidth();
+    static double PageHeight();
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -181,8 +192,6 @@ private:
     bool FinishQuery();
     // Puts a page in the pages' area, hidden until its step shows it.
     void PlacePage(ui::PictureBox& page);
-    static double PageWidth();
-    static double PageHeight();
     void LoadTotalsPage();
     void SetUpGroupTotals();
     void LoadChartPages();
@@ -211,6 +220,8 @@ struct WizardWindowCalls {
     // false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments, const QString& input)>
         StartDetached;
+    // The primary screen's size in twips, which a new database's first form is laid out for.
+    std::function<ScreenTwips()> ScreenSize;
 };
 WizardWindowCalls& WizardWindowHooks();
 void ResetWizardWindowHooks();
