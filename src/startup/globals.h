@@ -38,6 +38,8 @@ struct StartupGlobals {
     std::vector<ContextEntry> BuiltinVarTable;
     // A test may pin the program folder; InitGlobals then keeps it.
     QString AppPathOverride;
+    // True while the record-type wizard that follows a new database runs: it cannot be cancelled.
+    bool WizardAfterNewDatabase = false;
 };
 
 StartupGlobals& Globals();

@@ -3,7 +3,7 @@
 // palette button and click with each question answered, an element dragged, another resized, the form moved down and up; then the
 // designer closed, the program ended and started again: the record pane shows every new
 // element where it was designed, and a text typed into the new text field stays.
-#include "user_session.h"
+#include "record_type_answers.h"
 
 #include "common/number_text_helpers.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-class DesignSurfaceSession : public UserSession {
+class DesignSurfaceSession : public RecordTypeAnswers {
 protected:
     // The club with a second form, "Orders", of two fields.
     QString MakeFixture()
@@ -346,6 +346,8 @@ TEST_F(DesignSurfaceSession, ANewFormIsAddedFilledClonedAndItsRecordsKept)
         uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
         uitest::Pump();
         const int32_t forms = Model().DatabaseNow.FormCount;
+        // The new-form button asks the record type wizard: a Task, without a folder.
+        TakeTemplate(2);
         Press(w, "fnew");
         uitest::Pump();
         ASSERT_EQ(Model().DatabaseNow.FormCount, forms + 1);

@@ -2,7 +2,7 @@
 // copied and pasted twice, a new form given a name, the form-name box emptied on the way to
 // another name. The file holds the names after the designer closed and the program started
 // again.
-#include "user_session.h"
+#include "record_type_answers.h"
 
 #include "windows/designer/designer_form.h"
 #include "windows/designer/designer_state.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-class DesignerNamesSession : public UserSession {
+class DesignerNamesSession : public RecordTypeAnswers {
 protected:
     // The first form with a field "City" and a label "Label1" below its name field.
     QString MakeFixture()
@@ -155,6 +155,8 @@ TEST_F(DesignerNamesSession, ARenamedNewFormKeepsItsName)
     int forms = 0;
     Design([&](DesignerForm& w) {
         forms = Model().DatabaseNow.FormCount;
+        // The new-form button asks the record type wizard: a Task, without a folder.
+        TakeTemplate(2);
         Press(w, "fnew");
         uitest::Pump();
         ASSERT_EQ(Model().DatabaseNow.FormCount, forms + 1);
@@ -190,6 +192,8 @@ TEST_F(DesignerNamesSession, AFormRenamedInTheTreeKeepsItsName)
     int forms = 0;
     Design([&](DesignerForm& w) {
         forms = Model().DatabaseNow.FormCount;
+        // The new-form button asks the record type wizard: a Task, without a folder.
+        TakeTemplate(2);
         Press(w, "fnew");
         uitest::Pump();
         ASSERT_EQ(Model().DatabaseNow.FormCount, forms + 1);

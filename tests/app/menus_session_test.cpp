@@ -36,6 +36,8 @@ struct Expected {
 // Entries whose captions stand fixed in the language texts.
 const Expected kFixedEntries[] = {
     {"mnuFile2", 0, "NewDatabase", "New database...", "opens the new-database wizard"},
+    {"mnuNewDBWizard", -1, "NewDatabaseWizard", "New database with the wizard...",
+     "opens the new database wizard"},
     {"mnuFile2", 1, "OpenDatabase", "Open a database...", "asks for a database file"},
     {"mnuFile2", 2, "ConnectWizard", "Connect to a database...", "opens the connect wizard"},
     {"mnuFile2", 3, "", "Close", "hidden: close stands on the Quit sub-menu"},
@@ -78,6 +80,7 @@ const Expected kFixedEntries[] = {
     {"mnuQuit", 1, "CloseDatabase", "Close", "closes the database"},
     {"mnuQuit", 3, "CloseSoftware", "Quit", "ends the program"},
     {"mnuAddFolder", 0, "NewFolderBeside", "Folder", "asks for the new folder's name"},
+    {"mnuFolderWizard", -1, "FolderWizard", "Folder with the wizard...", "opens the folder wizard"},
     {"mnuMainField", -1, "", "Main field", "the main field's sub-menu"},
     {"mnuAddFiles", -1, "AddFilesToRecord", "Add files...", "asks for files to add to the record"},
     {"mnuAtts", -1, "", "Files", "the record's files"},

@@ -42,6 +42,15 @@ Menu::Menu(Menu* parent, const QString& name, const QString& caption, int index)
     Init();
 }
 
+Menu::Menu(Menu* parent, const QString& name, const QString& caption, Menu* after)
+    : m_window(parent->m_window), m_parent(parent), m_name(name), m_caption(caption)
+{
+    parent->EnsureSubMenu();
+    m_action = new QAction(parent->m_submenu);
+    parent->InsertItem(this, after);
+    Init();
+}
+
 void Menu::Init()
 {
     m_action->setObjectName(m_index >= 0 ? m_name + QString::number(m_index) : m_name);

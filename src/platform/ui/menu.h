@@ -32,6 +32,8 @@ public:
     Menu(Window* window, const QString& name, const QString& caption = {});
     // An item (or sub-menu) of another menu.
     Menu(Menu* parent, const QString& name, const QString& caption = {}, int index = -1);
+    // An item of the menu placed right after one of its items.
+    Menu(Menu* parent, const QString& name, const QString& caption, Menu* after);
     ~Menu();
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;

@@ -3,6 +3,7 @@
 #include "windows/designer/designer_form.h"
 #include "windows/designer/selection.h"
 #include "windows/dialogs/main_window_links.h"
+#include "windows/dialogs/wizard/wizard_kinds.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/model_types.h"
 #include "windows/render/form_layout.h"
@@ -60,4 +61,16 @@ void InstallDesignerCalls()
             frSet(DesignerWindow().Host, form, true);
     };
     InstallDialogMainWindowHooks(links);
+    WizardHooks wizards = WizardCalls();
+    // A record type the wizard added opens for editing.
+    wizards.ShowFormInDesigner = [](int32_t formIndex) {
+        if (!DesignerWindowLoaded())
+            return;
+        DesignerForm& d = DesignerWindow();
+        d.SetFormsList();
+        frSet(d.Host, formIndex, true);
+        d.Host.LoadFormToDesigner();
+        SelectCurrentElement();
+    };
+    InstallWizardHooks(wizards);
 }

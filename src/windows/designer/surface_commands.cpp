@@ -1,5 +1,8 @@
 #include "windows/designer/surface_commands.h"
 
+#include "windows/dialogs/wizard/wizard_flow.h"
+#include "windows/dialogs/wizard/wizard_launcher.h"
+
 #include "common/list_keys.h"
 #include "windows/designer/create_element.h"
 #include "windows/designer/designer_form.h"
@@ -118,7 +121,7 @@ void EditorBar_ButtonClick(int16_t, const QString& key)
     } else if (key == QLatin1String("del")) {
         DeleteSelectedElements();
     } else if (key == QLatin1String("fnew")) {
-        AddNewForm(false, QString());
+        ShowWizard(kWizardRecordType, QString(), QString());
     } else if (key == QLatin1String("fclone")) {
         CloneCurrentForm();
     } else if (key == QLatin1String("fdel")) {

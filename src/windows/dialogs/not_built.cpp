@@ -88,10 +88,13 @@ bool LoadExportTargetPages(OptionsForm&)
     return PageMissing("The properties dialog: the export target page");
 }
 
+#include "startup/dialog_results.h"
 #include "windows/dialogs/text_formula_launch.h"
 
 QString ShowTFDialog(const QString& text, int32_t, int16_t, const QString&)
 {
     ReportDialogMissing("The text-formula editor");
+    // Nothing was edited: the callers that read the dialog's result see a cancel.
+    DialogResults().DialogResult = QStringLiteral("1");
     return text;
 }

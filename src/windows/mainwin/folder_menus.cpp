@@ -62,6 +62,7 @@ void BuildNewRecordMenu()
             w.mnuAddRec2(i).SetVisible(false);
     const bool changes = RootChangesAllowed();
     w.mnuAddFolder(0).SetVisible(changes);
+    w.mnuFolderWizard->SetVisible(changes);
     w.mnuAddFolder(1).SetVisible(false);
     w.mnuAdd.SetVisible(HasRight(8) && (changes || shown > 0));
     w.mnuLine4273.SetVisible(!(changes && shown == 0));

@@ -99,6 +99,10 @@ MainForm::MainForm() : ui::Window(QStringLiteral("MainForm"))
         mnuQuit.Load(i);
     mnuQuit(2).SetCaption(QStringLiteral("-"));
     mnuAddFolder.Load(1);
+    mnuNewDBWizard =
+        std::make_unique<ui::Menu>(&mnuFile, QStringLiteral("mnuNewDBWizard"), QString(), &mnuFile2(0));
+    mnuFolderWizard =
+        std::make_unique<ui::Menu>(&mnuAdd, QStringLiteral("mnuFolderWizard"), QString(), &mnuAddFolder(0));
     for (int i = 1; i <= 6; ++i)
         mnuRecOp.Load(i);
     for (int i = 1; i <= 4; ++i)

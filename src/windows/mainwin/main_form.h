@@ -36,6 +36,8 @@ public:
     ui::MenuArray mnuQuit{&mnuFile, "mnuQuit", "Switch user"};
     std::unique_ptr<ui::MenuArray> mnuIm2;
     std::unique_ptr<ui::MenuArray> mnuEx2;
+    // The wizard's entry below "New database...".
+    std::unique_ptr<ui::Menu> mnuNewDBWizard;
 
     ui::Menu mnuAdd{this, "mnuAdd", "Add"};
     ui::MenuArray mnuAddRec2{&mnuAdd, "mnuAddRec2", "Record"};
@@ -43,6 +45,8 @@ public:
     ui::MenuArray mnuAddFolder{&mnuAdd, "mnuAddFolder", "Folder"};
     ui::Menu mnuSpecFolderMenu{&mnuAdd, "mnuSpecFolderMenu", "Special folder"};
     ui::MenuArray mnuSpecFolder{&mnuSpecFolderMenu, "mnuSpecFolder", "Query"};
+    // The wizard's entry below the new-folder entry.
+    std::unique_ptr<ui::Menu> mnuFolderWizard;
 
     ui::Menu mnuRecord{this, "mnuRecord", "Record"};
     ui::MenuArray mnuRecUserOp{&mnuRecord, "mnuRecUserOp", "-"};

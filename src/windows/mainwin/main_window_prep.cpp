@@ -62,6 +62,7 @@ void PrepareMainWindow()
     CharSetMenuFromList(w);
     w.mnuDesigner(0).SetVisible(true);
     w.mnuFile2(0).SetVisible(!p.AbilityOff15 && !p.EngineMode);
+    w.mnuNewDBWizard->SetVisible(w.mnuFile2(0).Visible());
     w.mnuFile2(1).SetVisible(!p.EngineMode);
     w.mnuFile2(2).SetVisible(p.ShareAllowed && !p.EngineMode);
     w.mnuFile2(3).SetVisible(false);

@@ -12,6 +12,7 @@
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/main_window_links.h"
 #include "windows/dialogs/wizard/wizard_kinds.h"
+#include "windows/grids/chart_setup_form.h"
 #include "windows/mainwin/user_button_bars.h"
 #include "engine/database/database_close.h"
 #include "engine/database/database_open.h"
@@ -191,6 +192,8 @@ void InstallWizardMainWindowCalls()
     };
     h.FillTemplateCombo = FillTemplateCombo;
     h.GetComboFieldPair = GetComboFieldPair;
+    h.EditChartSettings = [](QString& settings) { return EditChartSettings(settings); };
+    h.SetPendingPopupAction = [](const QString& act) { MainTimers().PopupClickTimerAct = act; };
     InstallWizardHooks(h);
 }
 

@@ -5,6 +5,7 @@
 #include "data/record_commands.h"
 #include "data/record_operations.h"
 #include "windows/dialogs/wizard/new_database.h"
+#include "windows/dialogs/wizard/wizard_flow.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/users/abilities.h"
 #include "engine/database/database_open.h"
@@ -51,6 +52,11 @@ template <ui::Menu MainForm::*M>
 ui::Menu* One(MainForm& w)
 {
     return &(w.*M);
+}
+template <std::unique_ptr<ui::Menu> MainForm::*M>
+ui::Menu* OneP(MainForm& w)
+{
+    return (w.*M).get();
 }
 
 using ArrayOf = ui::MenuArray* (*)(MainForm&);
@@ -107,6 +113,8 @@ MenuTable FileMenu()
         {
             Item(One<&MainForm::mnuFile>, 20, 0),
             Item(Arr<&MainForm::mnuFile2>, 0, 20, 4, "NewDatabase", [](MainForm&, int) { NewDatabase(); }),
+            Item(OneP<&MainForm::mnuNewDBWizard>, 1979, 0, "NewDatabaseWizard",
+                 [](MainForm&, int) { ShowWizard(kWizardNewDatabase, QString(), QString()); }),
             Item(
                 Arr<&MainForm::mnuFile2>, 1, 20, 2, "OpenDatabase",
                 [](MainForm&, int) { OpenDatabase(QString(), false, QString(), QString()); }, nullptr, true),
@@ -175,6 +183,8 @@ MenuTable AddMenu()
                 Item(One<&MainForm::mnuAdd>, 80, 0),
                 Item(Arr<&MainForm::mnuAddFolder>, 0, 60, 5, "NewFolderBeside",
                      [](MainForm&, int) { AskNewRoot(Model().RootNow.ParentID, false); }),
+                Item(OneP<&MainForm::mnuFolderWizard>, 1979, 1, "FolderWizard",
+                     [](MainForm&, int) { ShowWizard(kWizardFolder, QString(), QString()); }),
                 // The special folders have no command: their sub-menu stays hidden.
                 Item(Arr<&MainForm::mnuAddFolder>, 1, 61, 0),
                 Item(One<&MainForm::mnuSpecFolderMenu>, 61, 0),

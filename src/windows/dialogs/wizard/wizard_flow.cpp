@@ -1,6 +1,7 @@
 #include "windows/dialogs/wizard/wizard_flow.h"
 
 #include "engine/model/model_types.h"
+#include "engine/network_state.h"
 #include "engine/users/users_login.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
@@ -102,6 +103,9 @@ bool WizardRequestRefused(int16_t kind)
         ShowMessage(GetText(810, 0) + QStringLiteral("256") + GetText(810, 1), kMsgCritical, QString());
         return true;
     }
+    // On a client the server makes the folders: each Finish would ask it for one more.
+    if (kind == kWizardFolder && !IsNotNetworked(false))
+        return true;
     return false;
 }
 

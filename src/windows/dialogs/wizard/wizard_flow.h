@@ -17,6 +17,7 @@ inline constexpr int16_t kWizardTextOutputTemplate = 8;
 inline constexpr int16_t kWizardShare = 9;
 inline constexpr int16_t kWizardImport = 14;
 inline constexpr int16_t kWizardQuery = 16;
+inline constexpr int16_t kWizardFolder = 17;
 
 // The step state of the frame.
 struct WizardSteps {

@@ -9,6 +9,7 @@
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/safe_focus.h"
 #include "windows/dialogs/wizard/chart_wizard.h"
+#include "windows/dialogs/wizard/form_templates.h"
 #include "common/number_text.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -63,6 +64,7 @@ WizardWindowCalls DefaultCalls()
         StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
         return copied;
     };
+    c.ScreenSize = ScreenSizeTwips;
     return c;
 }
 HookTable<WizardWindowCalls>& WizardWindowCallsTable()
@@ -71,7 +73,8 @@ HookTable<WizardWindowCalls>& WizardWindowCallsTable()
         "WizardWindowCalls", DefaultCalls(),
         {ZYM_HOOK_SEAM(WizardWindowCalls, OpenUrl), ZYM_HOOK_SEAM(WizardWindowCalls, ShowHelp),
          ZYM_HOOK_SEAM(WizardWindowCalls, LoadPicture), ZYM_HOOK_SEAM(WizardWindowCalls, ComputerAddresses),
-         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached), ZYM_HOOK_SEAM(WizardWindowCalls, CopyDatabase)});
+         ZYM_HOOK_SEAM(WizardWindowCalls, StartDetached), ZYM_HOOK_SEAM(WizardWindowCalls, CopyDatabase),
+         ZYM_HOOK_SEAM(WizardWindowCalls, ScreenSize)});
     return table;
 }
 WizardWindowCalls& g_calls = WizardWindowCallsTable().Calls();
@@ -231,6 +234,13 @@ void WizardForm::Form_Load()
     Import.Load();
     LoadTotalsPage();
     LoadChartPages();
+    for (ui::PictureBox* page :
+         {&RecordType.frFrame0, &RecordType.frFrame1, &RecordType.frFrame2, &NewDatabase.NewDBFrame0,
+          &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
+        PlacePage(*page);
+    RecordType.Load();
+    NewDatabase.Load();
+    Folder.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -262,6 +272,12 @@ void WizardForm::actText_Change()
         SetUpGroupTotals();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
         SetUpChart();
+    else if (Steps.WizKind == kWizardRecordType)
+        RecordType.SetUp();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.SetUp();
+    else if (Steps.WizKind == kWizardFolder)
+        Folder.SetUp();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -283,6 +299,10 @@ void WizardForm::HideAllPages()
     GroupFrame.SetVisible(false);
     ChartFrame0.SetVisible(false);
     ChartFrame1.SetVisible(false);
+    for (ui::PictureBox* page :
+         {&RecordType.frFrame0, &RecordType.frFrame1, &RecordType.frFrame2, &NewDatabase.NewDBFrame0,
+          &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
+        page->SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -308,7 +328,15 @@ void WizardForm::ShowStep()
         GroupFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
         ShowChartStep();
+    else if (Steps.WizKind == kWizardRecordType)
+        RecordType.ShowStep();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.ShowStep();
+    else if (Steps.WizKind == kWizardFolder)
+        Folder.RootFrame0.SetVisible(true);
     SetStepHeader();
+    if (Steps.WizKind == kWizardRecordType)
+        RecordType.AfterStepHeader();
 }
 
 void WizardForm::SetStepHeader()
@@ -342,6 +370,8 @@ void WizardForm::NextButt_Click()
         return;
     if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.AfterNext();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.AfterNext();
     ShowStep();
 }
 
@@ -371,6 +401,12 @@ void WizardForm::FinButt_Click()
         OutputTemplate.Finish();
     else if (Steps.WizKind == kWizardGroupTotals)
         Hide();
+    else if (Steps.WizKind == kWizardRecordType)
+        RecordType.Finish();
+    else if (Steps.WizKind == kWizardNewDatabase)
+        NewDatabase.Finish();
+    else if (Steps.WizKind == kWizardFolder)
+        Folder.Finish();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew) {
         ChartWizard().Pars = m_chartParSS;
         Hide();

@@ -10,6 +10,9 @@
 #include "windows/dialogs/wizard/wizard_totals.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "windows/dialogs/wizard/wizard_import.h"
+#include "windows/dialogs/wizard/wizard_folder.h"
+#include "windows/dialogs/wizard/wizard_new_database.h"
+#include "windows/dialogs/wizard/wizard_record_type.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"
@@ -121,6 +124,10 @@ public:
     void EmulateImportButtClick(int index);
     // Ends the import of the window: what came over is re-pointed and shown.
     void zymImportOnClose();
+    // The record type (kind 4), new database (kind 5) and folder (kind 17) wizards.
+    RecordTypePage RecordType{*this};
+    NewDatabasePage NewDatabase{*this};
+    FolderPage Folder{*this};
     // The kind's own title, shown as the window's caption and a one-step caption.
     void SetWizardTitle(const QString& title);
     // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).
@@ -165,6 +172,10 @@ public:
     // The current row of the recent list (0 the entry that asks for a file), -1 when none.
     int WelcomeRowNow() const;
 
+    // The size of the pages' area.
+    static double PageWidth();
+    static double PageHeight();
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -188,8 +199,6 @@ private:
     bool FinishQuery();
     // Puts a page in the pages' area, hidden until its step shows it.
     void PlacePage(ui::PictureBox& page);
-    static double PageWidth();
-    static double PageHeight();
     void LoadTotalsPage();
     void SetUpGroupTotals();
     void LoadChartPages();
@@ -220,6 +229,8 @@ struct WizardWindowCalls {
         StartDetached;
     // Copies the open database to the file, with the progress shown; false when it failed.
     std::function<bool(const QString& target)> CopyDatabase;
+    // The primary screen's size in twips, which a new database's first form is laid out for.
+    std::function<ScreenTwips()> ScreenSize;
 };
 WizardWindowCalls& WizardWindowHooks();
 void ResetWizardWindowHooks();

@@ -18,8 +18,8 @@ struct WizardKindRow {
 constexpr std::array<WizardKindRow, 17> kKinds{{
     {kWizardWelcome, true},
     {kWizardReportStyle, false},
-    {kWizardRecordType, false},
-    {kWizardNewDatabase, false},
+    {kWizardRecordType, true},
+    {kWizardNewDatabase, true},
     {kWizardConnect, true},
     {kWizardTextOutput, true},
     {kWizardTextOutputTemplate, true},
@@ -31,7 +31,7 @@ constexpr std::array<WizardKindRow, 17> kKinds{{
     {kWizardImport, true},
     {15, true},
     {kWizardQuery, true},
-    {17, false},
+    {kWizardFolder, true},
     {19, false},
 }};
 
@@ -55,6 +55,12 @@ WizardHooks Defaults()
         formIndex = -1;
         templateIndex = -1;
     };
+    h.ShowFormInDesigner = [](int32_t) { ReportMissingHook("ShowFormInDesigner"); };
+    h.EditChartSettings = [](QString&) {
+        ReportMissingHook("EditChartSettings");
+        return false;
+    };
+    h.SetPendingPopupAction = [](const QString&) { ReportMissingHook("SetPendingPopupAction"); };
     return h;
 }
 
@@ -65,7 +71,9 @@ HookTable<WizardHooks>& Table()
         {ZYM_HOOK(WizardHooks, TryCloseDatabase), ZYM_HOOK(WizardHooks, UnloadMainWindow),
          ZYM_HOOK(WizardHooks, frSet), ZYM_HOOK(WizardHooks, frSetRoot),
          ZYM_HOOK(WizardHooks, DrawUserButtonBar), ZYM_HOOK(WizardHooks, UseDatabaseButtonBar),
-         ZYM_HOOK(WizardHooks, FillTemplateCombo), ZYM_HOOK(WizardHooks, GetComboFieldPair)});
+         ZYM_HOOK(WizardHooks, FillTemplateCombo), ZYM_HOOK(WizardHooks, GetComboFieldPair),
+         ZYM_HOOK(WizardHooks, ShowFormInDesigner), ZYM_HOOK(WizardHooks, EditChartSettings),
+         ZYM_HOOK(WizardHooks, SetPendingPopupAction)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

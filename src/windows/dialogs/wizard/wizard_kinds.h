@@ -34,6 +34,13 @@ struct WizardHooks {
         FillTemplateCombo;
     std::function<void(const ui::ComboBox& combo, int16_t& formIndex, int16_t& templateIndex)>
         GetComboFieldPair;
+    // The form designer shows the form: its forms tree again, the form on its surface, loaded
+    // for editing, its current element selected.
+    std::function<void(int32_t formIndex)> ShowFormInDesigner;
+    // The chart setup dialog on the settings; false when cancelled.
+    std::function<bool(QString& settings)> EditChartSettings;
+    // The main window's popup timer runs the folder command (such as "root_prop").
+    std::function<void(const QString& act)> SetPendingPopupAction;
 };
 WizardHooks& WizardCalls();
 void InstallWizardHooks(const WizardHooks& calls);
