@@ -5,16 +5,19 @@
 #include "engine/model/model_types.h"
 #include "grids/table_styles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 QString RuleKey(int32_t id, const char* part, int j = -1)
 {
-    QString key = QStringLiteral("cr_") + QString::number(id) + QLatin1Char('_') + QLatin1String(part);
-    if (j >= 0)
-        key += QString::number(j);
-    return key;
+    // Made in one piece: a copy of the rules makes a key for every rule of every column.
+    char text[48];
+    const int length = j >= 0 ? std::snprintf(text, sizeof text, "cr_%d_%s%d", id, part, j)
+                              : std::snprintf(text, sizeof text, "cr_%d_%s", id, part);
+    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
 }
 
 constexpr int32_t Rgb(int r, int g, int b)
