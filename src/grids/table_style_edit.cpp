@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
+#include "grids/grid_cells.h"
 #include "grids/table_styles.h"
 
 #include <algorithm>
@@ -62,11 +63,14 @@ void ApplyColumnLookToAll(QString& style, int32_t from, const std::vector<int32_
 void CopyColumnRules(QString& style, int32_t from, const std::vector<int32_t>& ids)
 {
     const int32_t n = GetParLong(style, RuleKey(from, "n"));
+    // A column holds no more rules than the grid reads; a damaged count past them would
+    // copy rules nobody reads, billions of times.
+    const int32_t copied = std::clamp<int32_t>(n, 0, kMaxColourRules);
     for (const int32_t id : ids) {
         if (id == from)
             continue;
         SetPar(style, RuleKey(id, "n"), QString::number(n));
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < copied; ++j)
             for (const char* part : {"rule", "cola", "colb"})
                 SetPar(style, RuleKey(id, part, j), GetPar(style, RuleKey(from, part, j)));
     }
