@@ -24,6 +24,10 @@ struct ParamStringState {
     QString cacheResult;
     bool cacheFound = false;
     bool cacheFilled = false;
+    // The string SetPar wrote last, held so that its data cannot change unseen: found again at
+    // the next SetPar, it is known to be in the canonical form without a look at every
+    // character. Let go before each change, so that the change is made in place.
+    QString lastWritten;
 };
 
 ParamStringState& State()
@@ -54,11 +58,6 @@ qsizetype FindPair(QStringView pars, QStringView name)
 bool ParFound()
 {
     return State().parFound;
-}
-
-void ResetParamStringState()
-{
-    State() = ParamStringState();
 }
 
 int InStrFrom(int start, QStringView text, QStringView find)
@@ -132,21 +131,51 @@ QString GetParLegacy(const QString& pars, const QString& name)
 namespace {
 
 // A string read again and again (a report's elements, once for every record drawn) is indexed
-// at its second look-up: then each name is one hash look-up instead of a search of the whole
-// string. A slot holds a copy of the string, so its data stays shared while indexed: a change
-// to the caller's string makes new data, which the slot does not know. Short strings are
-// searched as fast as hashed; long ones would be held at a cost.
+// once it has been read a few times unchanged: then each name is one hash look-up instead of a
+// search of the whole string. A slot holds a copy of the string, so its data stays shared while
+// indexed: a change to the caller's string makes new data, which the slot does not know. Short
+// strings are searched as fast as hashed; long ones would be held at a cost. A string that is
+// read and written by turns (a table style being edited, pair after pair) changes before an
+// index would pay for itself, so it is searched.
 constexpr qsizetype kIndexedFrom = 64;
 constexpr qsizetype kIndexedUpTo = 16384;
 constexpr size_t kIndexSlots = 64;  // the hash below gives 6 bits
+constexpr int kReadsBeforeIndex = 4;
+
+// A pair's value as found in the string; made a string of its own at its first look-up, and
+// shared from then on.
+struct IndexedValue {
+    QStringView raw;
+    QString value;
+    bool made = false;
+};
 
 struct IndexedPars {
     QString pars;
     bool indexed = false;
+    int reads = 0;
     uint64_t used = 0;  // when last looked up, for the choice of a slot to give up
     // Views into pars; the first pair of a name counts, as for the search.
-    QHash<QStringView, QString> values;
+    QHash<QStringView, IndexedValue> values;
 };
+
+struct IndexTable {
+    std::array<IndexedPars, kIndexSlots> entries;
+    uint64_t clock = 0;
+};
+
+IndexTable& Indexes()
+{
+    thread_local IndexTable table;
+    return table;
+}
+
+// The first of the two slots that a string's data may take.
+size_t FirstSlotOf(const QString& pars)
+{
+    const auto key = reinterpret_cast<quintptr>(pars.constData());
+    return size_t((key >> 4) * 0x9E3779B97F4A7C15ull >> 58) & ~size_t(1);
+}
 
 void Index(IndexedPars& slot)
 {
@@ -164,9 +193,10 @@ void Index(IndexedPars& slot)
         const QStringView name = v.sliced(nameStart, nameEnd - nameStart);
         if (!slot.values.contains(name)) {
             const qsizetype valueEnd = v.indexOf(kSep, nameEnd + 1);
-            slot.values.insert(name, valueEnd <= nameEnd + 1
-                                         ? QString()
-                                         : slot.pars.mid(nameEnd + 1, valueEnd - nameEnd - 1));
+            IndexedValue value;
+            if (valueEnd > nameEnd + 1)
+                value.raw = v.sliced(nameEnd + 1, valueEnd - nameEnd - 1);
+            slot.values.insert(name, value);
         }
         // The separator after a name may start a pair of its own in a damaged string.
         at = nameEnd;
@@ -176,32 +206,46 @@ void Index(IndexedPars& slot)
 
 // The indexed slot of pars, or null where it is searched (static or outside data, which has
 // no capacity of its own, is always searched).
-const IndexedPars* IndexOf(const QString& pars, const QString& name)
+IndexedPars* IndexOf(const QString& pars, const QString& name)
 {
     if (pars.size() < kIndexedFrom || pars.size() > kIndexedUpTo || pars.capacity() == 0 ||
         name.contains(kSep))
         return nullptr;
     // Two slots a string: a string read once (built for one call) gives up the slot of a
     // string not yet indexed, or the one looked up longer ago.
-    thread_local std::array<IndexedPars, kIndexSlots> table;
-    thread_local uint64_t clock = 0;
-    const auto key = reinterpret_cast<quintptr>(pars.constData());
-    const size_t first = size_t((key >> 4) * 0x9E3779B97F4A7C15ull >> 58) & ~size_t(1);
+    IndexTable& table = Indexes();
+    const size_t first = FirstSlotOf(pars);
     IndexedPars* slot = nullptr;
     for (size_t i = first; i < first + 2; ++i)
-        if (table[i].pars.constData() == pars.constData() && table[i].pars.size() == pars.size())
-            slot = &table[i];
+        if (table.entries[i].pars.constData() == pars.constData() &&
+            table.entries[i].pars.size() == pars.size())
+            slot = &table.entries[i];
     if (!slot) {
-        IndexedPars& a = table[first];
-        IndexedPars& b = table[first + 1];
+        IndexedPars& a = table.entries[first];
+        IndexedPars& b = table.entries[first + 1];
         IndexedPars& free = a.indexed != b.indexed ? (a.indexed ? b : a) : (a.used <= b.used ? a : b);
-        free = IndexedPars{pars, false, ++clock, {}};
+        free = IndexedPars{pars, false, 1, ++table.clock, {}};
         return nullptr;
     }
-    slot->used = ++clock;
+    slot->used = ++table.clock;
+    if (!slot->indexed && ++slot->reads < kReadsBeforeIndex)
+        return nullptr;
     if (!slot->indexed)
         Index(*slot);
     return slot;
+}
+
+// The slot of a string about to be changed gives it up, so that the change is made in the
+// string's own data instead of in a copy of it.
+void ForgetIndex(const QString& pars)
+{
+    if (pars.size() < kIndexedFrom || pars.size() > kIndexedUpTo)
+        return;
+    IndexTable& table = Indexes();
+    const size_t first = FirstSlotOf(pars);
+    for (size_t i = first; i < first + 2; ++i)
+        if (table.entries[i].pars.constData() == pars.constData())
+            table.entries[i] = IndexedPars{};
 }
 
 }  // namespace
@@ -214,10 +258,17 @@ QString GetPar(const QString& pars, const QString& name)
     }
     if (!IsCurrentForm(pars))
         return GetParLegacy(pars, name);
-    if (const IndexedPars* indexed = IndexOf(pars, name)) {
-        const auto it = indexed->values.constFind(QStringView(name));
-        State().parFound = it != indexed->values.cend();
-        return State().parFound ? it.value() : QString();
+    if (IndexedPars* indexed = IndexOf(pars, name)) {
+        const auto it = indexed->values.find(QStringView(name));
+        State().parFound = it != indexed->values.end();
+        if (!State().parFound)
+            return QString();
+        IndexedValue& value = it.value();
+        if (!value.made) {
+            value.value = value.raw.toString();
+            value.made = true;
+        }
+        return value.value;
     }
     return GetParCurrent(pars, name);
 }
@@ -229,12 +280,64 @@ int32_t DoubleToLong(double value)
     return int32_t(std::nearbyint(value));  // default rounding: half to even
 }
 
+namespace {
+
+// The value GetPar gives, as a view into pars, into its index or into keep.
+QStringView ParValue(const QString& pars, const QString& name, QString& keep)
+{
+    ParamStringState& st = State();
+    if (pars.isEmpty() || !IsCurrentForm(pars)) {
+        keep = GetPar(pars, name);
+        return keep;
+    }
+    if (IndexedPars* indexed = IndexOf(pars, name)) {
+        const auto it = indexed->values.constFind(QStringView(name));
+        st.parFound = it != indexed->values.cend();
+        if (!st.parFound)
+            return {};
+        return it->made ? QStringView(it->value) : it->raw;
+    }
+    st.parFound = false;
+    const qsizetype at = FindPair(pars, name);
+    if (at < 0)
+        return {};
+    st.parFound = true;
+    const qsizetype start = at + name.size() + 3;
+    const qsizetype end = pars.indexOf(kSep, start);
+    if (end <= start)
+        return {};
+    return QStringView(pars).sliced(start, end - start);
+}
+
+// A whole number of up to nine digits, with or without a minus: what most stored numbers are.
+bool ShortWholeNumber(QStringView text, int32_t& out)
+{
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 9)
+        return false;
+    int32_t v = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
 int32_t GetParLong(const QString& pars, const QString& name)
 {
-    const QString text = GetPar(pars, name);
-    if (text.isEmpty() || text == QLatin1String("0"))
+    QString keep;
+    const QStringView text = ParValue(pars, name, keep);
+    if (text.isEmpty() || text == u"0")
         return 0;
-    return DoubleToLong(ValD(text, false));
+    int32_t whole = 0;
+    if (ShortWholeNumber(text, whole))
+        return whole;
+    return DoubleToLong(ValD(text.toString(), false));
 }
 
 void SplitPars(const QString& pars, QStringList& names, QStringList& values, int& count)
@@ -312,10 +415,10 @@ bool IsCanonicalCurrentForm(QStringView s)
     if (s.at(1) != kPairMark || s.back() != kSep)
         return false;
     // Every pair holds a separator between its name and the next pair (or the closing one).
+    // Only the separators matter: the search jumps from one to the next.
     bool separated = false;
-    for (qsizetype i = 2; i < s.size() - 1; ++i) {
-        if (s[i] != kSep)
-            continue;
+    const qsizetype last = s.size() - 1;
+    for (qsizetype i = s.indexOf(kSep, 2); i >= 0 && i < last; i = s.indexOf(kSep, i + 1)) {
         if (s[i + 1] == kPairMark) {
             if (!separated)
                 return false;
@@ -332,19 +435,28 @@ bool IsCanonicalCurrentForm(QStringView s)
 // or the pair appended, in one pass. The result is what the rebuild would write.
 bool SetParInPlace(QString& pars, const QString& name, const QString& value)
 {
-    if (!IsCanonicalCurrentForm(pars))
+    QString& last = State().lastWritten;
+    const bool known = !last.isNull() && last.constData() == pars.constData() && last.size() == pars.size();
+    last = QString();
+    if (!known && !IsCanonicalCurrentForm(pars))
         return false;
+    static constexpr char16_t kPairStart[] = {kSep.unicode(), kPairMark.unicode()};
     const qsizetype at = FindPair(pars, name);
     if (at < 0) {
-        QString pattern;
-        pattern.reserve(name.size() + 3);
-        pattern.append(kSep).append(kPairMark).append(name).append(kSep);
-        pars.insert(pars.size() - 1, pattern);
-        pars.insert(pars.size() - 1, value);
+        // The new pair goes before the closing separator, which it then ends.
+        const qsizetype size = pars.size();
+        pars.resize(size + 3 + name.size() + value.size());
+        QChar* out = pars.data() + size - 1;
+        *out++ = kSep;
+        *out++ = kPairMark;
+        out = std::copy(name.cbegin(), name.cend(), out);
+        *out++ = kSep;
+        out = std::copy(value.cbegin(), value.cend(), out);
+        *out = kSep;
         return true;
     }
     const qsizetype start = at + name.size() + 3;
-    qsizetype end = pars.indexOf(QString(kSep) + kPairMark, start);
+    qsizetype end = QStringView(pars).indexOf(QStringView(kPairStart, 2), start);
     if (end < 0)
         end = pars.size() - 1;
     pars.replace(start, end - start, value);
@@ -363,8 +475,11 @@ void SetPar(QString& pars, const QString& name, const QString& value)
     }
     if (name.isEmpty())
         return;
-    if (SetParInPlace(pars, name, value))
+    ForgetIndex(pars);
+    if (SetParInPlace(pars, name, value)) {
+        State().lastWritten = pars;
         return;
+    }
     QStringList names;
     QStringList values;
     int count = 0;
@@ -417,6 +532,12 @@ QString FlattenPars(const QString& pars)
         out.append(names.at(i)).append(kSep).append(values.at(i));
     }
     return out;
+}
+
+void ResetParamStringState()
+{
+    State() = ParamStringState();
+    Indexes() = IndexTable{};
 }
 
 ZYM_REGISTER_RESET(kResetCommon, ResetParamStringState)

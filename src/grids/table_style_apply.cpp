@@ -25,11 +25,6 @@
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 int32_t Number(const QString& style, const QString& key)
 {
     return DoubleToLong(ValD(GetPar(style, key)));
@@ -146,12 +141,13 @@ void SetGridBackground(ui::GridSurface& grid, const QString& style, int32_t form
         st.DefaultBackTaken = true;
     }
     SortedIdSetAdd(st.GridStyleFormIds, int32_t(grid.GridHandle()), formID);
-    grid.SetGridBackColor(GetParLong(style, S("ts_back_col_u")) == 1 ? Colour(style, S("ts_back_col"))
-                                                                     : st.DefaultGridBackColor);
+    grid.SetGridBackColor(GetParLong(style, QStringLiteral("ts_back_col_u")) == 1
+                              ? Colour(style, QStringLiteral("ts_back_col"))
+                              : st.DefaultGridBackColor);
     // Any failure leaves the picture empty.
     QImage back;
-    if (GetParLong(style, S("ts_back_pic_u")) == 1) {
-        const int32_t id = GetLibraryPictureID(GetPar(style, S("ts_back_pic")), true);
+    if (GetParLong(style, QStringLiteral("ts_back_pic_u")) == 1) {
+        const int32_t id = GetLibraryPictureID(GetPar(style, QStringLiteral("ts_back_pic")), true);
         if (id > 0) {
             const QString file = ExtractFileEl(id, QString(), QString(), QString());
             back.load(file);
@@ -162,8 +158,8 @@ void SetGridBackground(ui::GridSurface& grid, const QString& style, int32_t form
 
 void SetRowsTransparency(ui::GridSurface& grid, const QString& style)
 {
-    const int32_t transparency = Number(style, S("ts_back_rows_transp"));
-    ui::GridStyle& normal = grid.NamedStyle(S("Normal"));
+    const int32_t transparency = Number(style, QStringLiteral("ts_back_rows_transp"));
+    ui::GridStyle& normal = grid.NamedStyle(QStringLiteral("Normal"));
     if (transparency < 1) {
         grid.SetTransparentRows(false);
         normal.Opacity = 255;
@@ -172,14 +168,15 @@ void SetRowsTransparency(ui::GridSurface& grid, const QString& style)
         // A stored value above 100 % leaves the rows fully transparent, not a negative alpha.
         normal.Opacity = DoubleToLong(255.0 - double(std::min(transparency, 100)) * 255.0 / 100.0);
     }
-    grid.NamedStyle(S("Heading")).Opacity = 255;
+    grid.NamedStyle(QStringLiteral("Heading")).Opacity = 255;
 }
 
 void SetOptionsAndRowHeight(ui::GridSurface& grid, const QString& style, bool editAllowed)
 {
     grid.SetEditAllowed(editAllowed);
     grid.SetPictureSource(GridHost().ImageByIndex);
-    grid.SetDefaultRowHeight((ValD(GetPar(style, S("ts_row_height"))) / 2.0 + 1.0) * 20.0 * Globals().TwipsY);
+    grid.SetDefaultRowHeight((ValD(GetPar(style, QStringLiteral("ts_row_height"))) / 2.0 + 1.0) * 20.0 *
+                             Globals().TwipsY);
 }
 
 // Whether the grid holds a column of the id already; each one is reported.
@@ -234,11 +231,11 @@ void SetColumnKind(ui::GridColumn& col, const StyleColumns& c, int32_t id, const
     if (id == kPointerColumn) {
         col.DataType = ui::sgtLong;
         col.Style.ShowPictures = true;
-        col.Picture = HostPicture(S("dbnext"));
+        col.Picture = HostPicture(QStringLiteral("dbnext"));
     } else if (id == kFieldFileCount || id == -40) {
-        col.Picture = HostPicture(S("attach"));
+        col.Picture = HostPicture(QStringLiteral("attach"));
     } else if (id == kFieldLinkCount || id == -50) {
-        col.Picture = HostPicture(S("link"));
+        col.Picture = HostPicture(QStringLiteral("link"));
     } else {
         if (c.FormIndex >= 0 && GetFieldDataType(Model().Forms[c.FormIndex], id, false) == kTypeFile &&
             element && element->Kind == kElementImage) {
@@ -294,7 +291,7 @@ void SetColumnEditing(ui::GridColumn& col, const StyleColumns& c, int32_t id, co
         col.DropDownWidth = col.Width;
         QFont face;
         face.setFamily(col.Style.Font.family());
-        const double h = TextHeightTwips(face, S("Hello World!"));
+        const double h = TextHeightTwips(face, QStringLiteral("Hello World!"));
         col.DropDownHeight = LimitValue((double(items.size()) + 2.0) * 1.1 * h, 200, 3000);
         col.ListValues = items;
         col.ListTexts = items;
@@ -351,17 +348,17 @@ void AddStyleColumn(ui::GridSurface& grid, StyleColumns& c, int32_t i, int32_t n
 
 void SetSelectionLook(ui::GridSurface& grid, const StyleColumns& c)
 {
-    ui::GridStyle& selection = grid.NamedStyle(S("Selection"));
+    ui::GridStyle& selection = grid.NamedStyle(QStringLiteral("Selection"));
     if (c.HaveLastFont)
         SetStyleFont(selection, TextToFont(c.LastFont));
-    selection.BackColor = ColourOrUnset(c.Style, S("ts_sel_colb"));
-    selection.ForeColor = ColourOrUnset(c.Style, S("ts_sel_colf"));
+    selection.BackColor = ColourOrUnset(c.Style, QStringLiteral("ts_sel_colb"));
+    selection.ForeColor = ColourOrUnset(c.Style, QStringLiteral("ts_sel_colf"));
     selection.CellPadding = c.TwipsX;
     selection.EdgeDark = c.Dark;
     selection.EdgeLight = c.Light;
-    if (GetParLong(c.Style, S("ts_sel_gradient")) != 0) {
+    if (GetParLong(c.Style, QStringLiteral("ts_sel_gradient")) != 0) {
         selection.BkgStyle = ui::sgBkgGradient;
-        selection.BackColor2 = ColourOrUnset(c.Style, S("ts_sel_colb2"));
+        selection.BackColor2 = ColourOrUnset(c.Style, QStringLiteral("ts_sel_colb2"));
     } else {
         selection.BkgStyle = ui::sgBkgPlain;
     }
@@ -370,8 +367,9 @@ void SetSelectionLook(ui::GridSurface& grid, const StyleColumns& c)
 void SetLastColumnAndLines(ui::GridSurface& grid, const QString& style, bool fitLast, ui::Color gridColour)
 {
     grid.SetFitLastColumn(fitLast);
-    if (GetParLong(style, S("ts_grid")) != 0) {
-        grid.SetGridLines(GetParLong(style, S("ts_grid3d")) != 0 ? ui::sg3DLines : ui::sgFlatLines);
+    if (GetParLong(style, QStringLiteral("ts_grid")) != 0) {
+        grid.SetGridLines(GetParLong(style, QStringLiteral("ts_grid3d")) != 0 ? ui::sg3DLines
+                                                                              : ui::sgFlatLines);
         grid.SetGridLineColor(gridColour);
     } else {
         grid.SetGridLines(ui::sgNoLines);
@@ -380,21 +378,22 @@ void SetLastColumnAndLines(ui::GridSurface& grid, const QString& style, bool fit
 
 void SetHeader(ui::GridSurface& grid, const QString& style)
 {
-    grid.SetHeaderRows(DoubleToLong(ValD(GetPar(style, S("ts_header")))));
+    grid.SetHeaderRows(DoubleToLong(ValD(GetPar(style, QStringLiteral("ts_header")))));
     if (grid.HeaderRows() == 0)
         return;
-    grid.SetHeaderBackColor(Colour(style, S("ts_header_colb")));
-    grid.SetHeaderForeColor(Colour(style, S("ts_header_colf")));
-    ui::GridStyle& heading = grid.NamedStyle(S("Heading"));
+    grid.SetHeaderBackColor(Colour(style, QStringLiteral("ts_header_colb")));
+    grid.SetHeaderForeColor(Colour(style, QStringLiteral("ts_header_colf")));
+    ui::GridStyle& heading = grid.NamedStyle(QStringLiteral("Heading"));
     const ui::Color hb = grid.HeaderBackColor();
     heading.BackColor = hb;
     heading.EdgeDark = ui::Color(uint32_t(ShiftColor(int32_t(hb), -30)));
     heading.EdgeLight = ui::Color(uint32_t(ShiftColor(int32_t(hb), 30)));
-    SetStyleFont(heading, TextToFont(GetPar(style, S("ts_header_font"))));
+    SetStyleFont(heading, TextToFont(GetPar(style, QStringLiteral("ts_header_font"))));
     heading.CellPadding = 0;
     if (GridHost().SetMainFont)
         GridHost().SetMainFont(heading.Font);
-    grid.SetHeaderHeight(TextHeightTwips(heading.Font, S("Ww12346789gkqry")) + 3.0 * Globals().TwipsY);
+    grid.SetHeaderHeight(TextHeightTwips(heading.Font, QStringLiteral("Ww12346789gkqry")) +
+                         3.0 * Globals().TwipsY);
     heading.TextAlignment = ui::sgAlignHeading;
 }
 
@@ -402,13 +401,13 @@ void SetHeader(ui::GridSurface& grid, const QString& style)
 
 void tsSet(ui::GridSurface& grid, QString style)
 {
-    const int32_t formID = DoubleToLong(ValD(GetPar(style, S("ts_form_id"))));
+    const int32_t formID = DoubleToLong(ValD(GetPar(style, QStringLiteral("ts_form_id"))));
     const int32_t formIndex = StyleFormIndex(formID);
     // Quiet, clean, tag.
     grid.SetRedraw(false);
     CleanTableStyleColumns(style);
     grid.SetGridTag(style);
-    const bool editAllowed = GetParLong(style, S("ts_edit_allow")) != 0;
+    const bool editAllowed = GetParLong(style, QStringLiteral("ts_edit_allow")) != 0;
     SetGridBackground(grid, style, formID);
     SetRowsTransparency(grid, style);
     SetOptionsAndRowHeight(grid, style, editAllowed);
@@ -417,17 +416,17 @@ void tsSet(ui::GridSurface& grid, QString style)
     SortedIdSetAdd(TableStyleApplyModule().GridNoColourRules, int32_t(grid.GridHandle()), 1);
     ForgetColourRuleCache();
 
-    const ui::Color gridColour = Colour(style, S("ts_grid_col"));
+    const ui::Color gridColour = Colour(style, QStringLiteral("ts_grid_col"));
     StyleColumns columns{style};
     columns.FormID = formID;
     columns.FormIndex = formIndex;
     columns.EditAllowed = editAllowed;
-    columns.SelectionHidden = GetParLong(style, S("ts_sel_hide")) == 1;
-    columns.FitLast = GetParLong(style, S("ts_nofitlastcol")) == 0;
+    columns.SelectionHidden = GetParLong(style, QStringLiteral("ts_sel_hide")) == 1;
+    columns.FitLast = GetParLong(style, QStringLiteral("ts_nofitlastcol")) == 0;
     columns.Dark = ui::Color(uint32_t(ShiftColor(int32_t(gridColour), -30)));
     columns.Light = ui::Color(uint32_t(ShiftColor(int32_t(gridColour), 30)));
     columns.TwipsX = Globals().TwipsX;
-    const int32_t n = StyleColumnCount(style, Number(style, S("ts_col_n")));
+    const int32_t n = StyleColumnCount(style, Number(style, QStringLiteral("ts_col_n")));
     for (int32_t i = 0; i < n; ++i)
         AddStyleColumn(grid, columns, i, n);
     SetSelectionLook(grid, columns);

@@ -3,18 +3,22 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
+#include "grids/grid_cells.h"
 #include "grids/table_styles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 QString RuleKey(int32_t id, const char* part, int j = -1)
 {
-    QString key = QStringLiteral("cr_") + QString::number(id) + QLatin1Char('_') + QLatin1String(part);
-    if (j >= 0)
-        key += QString::number(j);
-    return key;
+    // Made in one piece: a copy of the rules makes a key for every rule of every column.
+    char text[48];
+    const int length = j >= 0 ? std::snprintf(text, sizeof text, "cr_%d_%s%d", id, part, j)
+                              : std::snprintf(text, sizeof text, "cr_%d_%s", id, part);
+    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
 }
 
 constexpr int32_t Rgb(int r, int g, int b)
@@ -59,11 +63,14 @@ void ApplyColumnLookToAll(QString& style, int32_t from, const std::vector<int32_
 void CopyColumnRules(QString& style, int32_t from, const std::vector<int32_t>& ids)
 {
     const int32_t n = GetParLong(style, RuleKey(from, "n"));
+    // A column holds no more rules than the grid reads; a damaged count past them would
+    // copy rules nobody reads, billions of times.
+    const int32_t copied = std::clamp<int32_t>(n, 0, kMaxColourRules);
     for (const int32_t id : ids) {
         if (id == from)
             continue;
         SetPar(style, RuleKey(id, "n"), QString::number(n));
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < copied; ++j)
             for (const char* part : {"rule", "cola", "colb"})
                 SetPar(style, RuleKey(id, part, j), GetPar(style, RuleKey(from, part, j)));
     }

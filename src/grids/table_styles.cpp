@@ -25,11 +25,6 @@ QString Num(int64_t v)
     return QString::number(v);
 }
 
-QString S(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 int32_t ParNumber(const QString& params, const QString& key)
 {
     return GetParLong(params, key);
@@ -102,7 +97,7 @@ bool EnsureFormTableStyle(int32_t formIndex, int32_t& slot)
         if (slot < 0 || slot >= kMaxTableStyles)
             return false;
         QString& style = db.TableStyles[size_t(slot)];
-        InitTableStyle(style, form.ID, ParNumber(style, S("ts_id")), kTableStyleOfForm, name);
+        InitTableStyle(style, form.ID, ParNumber(style, QStringLiteral("ts_id")), kTableStyleOfForm, name);
     }
     QString& style = db.TableStyles[size_t(slot)];
     int k = 1;
@@ -112,12 +107,12 @@ bool EnsureFormTableStyle(int32_t formIndex, int32_t& slot)
             continue;
         SetTableColumnPars(style, el.ID);
         SetPar(style, ColumnKey("ts_col_id", k), Num(el.ID));
-        SetPar(style, S("ts_col_n"), Num(k + 1));
+        SetPar(style, QStringLiteral("ts_col_n"), Num(k + 1));
         ++k;
         if (k > 10)
             break;
     }
-    SetPar(style, S("ts_new"), S("1"));
+    SetPar(style, QStringLiteral("ts_new"), QStringLiteral("1"));
     return true;
 }
 
@@ -129,9 +124,9 @@ int32_t StyleColumnCount(const QString& params, int32_t count)
 
 void CleanTableStyleColumns(QString& params)
 {
-    const int32_t stored = ParNumber(params, S("ts_col_n"));
+    const int32_t stored = ParNumber(params, QStringLiteral("ts_col_n"));
     const int32_t n = StyleColumnCount(params, stored);
-    const int32_t formID = ParNumber(params, S("ts_form_id"));
+    const int32_t formID = ParNumber(params, QStringLiteral("ts_form_id"));
     int32_t removed = 0;
     for (int32_t i = 0; i + removed < n; ++i) {
         const int32_t id = ParNumber(params, ColumnKey("ts_col_id", i));
@@ -149,12 +144,12 @@ void CleanTableStyleColumns(QString& params)
     if (removed == 0 && n == stored)
         return;
     if (left <= 0) {
-        SetPar(params, S("ts_col_n"), S("2"));
-        SetPar(params, S("ts_col_id0"), Num(kPointerColumn));
-        SetPar(params, S("ts_col_id1"), Num(kTitleColumn));
+        SetPar(params, QStringLiteral("ts_col_n"), QStringLiteral("2"));
+        SetPar(params, QStringLiteral("ts_col_id0"), Num(kPointerColumn));
+        SetPar(params, QStringLiteral("ts_col_id1"), Num(kTitleColumn));
         return;
     }
-    SetPar(params, S("ts_col_n"), Num(left));
+    SetPar(params, QStringLiteral("ts_col_n"), Num(left));
 }
 
 QString GetTableColumnTitle(const QString& params, int32_t formID, int32_t columnID, bool useTitle)
@@ -179,7 +174,7 @@ int32_t FindTableStyleById(const std::vector<QString>& styles, int32_t id)
     for (int32_t i = 0; i < count; ++i) {
         if (styles[size_t(i)].isEmpty())
             break;
-        if (ParNumber(styles[size_t(i)], S("ts_id")) == id)
+        if (ParNumber(styles[size_t(i)], QStringLiteral("ts_id")) == id)
             return i;
     }
     return -1;
@@ -193,9 +188,9 @@ QString TableStyleOrBuiltIn(int32_t id)
         return styles[size_t(slot)];
     QString style;
     if (id == kSimpleListStyleID)
-        InitTableStyle(style, -1, id, kTableStylePlainList, S("Simple List"));
+        InitTableStyle(style, -1, id, kTableStylePlainList, QStringLiteral("Simple List"));
     else if (id == kSearchResultsStyleID)
-        InitTableStyle(style, -1, id, kTableStyleSearchResults, S("Search Results"));
+        InitTableStyle(style, -1, id, kTableStyleSearchResults, QStringLiteral("Search Results"));
     return style;
 }
 
@@ -204,7 +199,7 @@ int32_t FindTableStyleByFormId(const std::vector<QString>& styles, int32_t formI
     for (size_t i = 0; i < styles.size(); ++i) {
         if (styles[i].isEmpty())
             break;
-        if (ParNumber(styles[i], S("ts_form_id")) == formID)
+        if (ParNumber(styles[i], QStringLiteral("ts_form_id")) == formID)
             return int32_t(i);
     }
     return kNoTableStyle;
@@ -237,7 +232,7 @@ void SaveTableColumnWidths(const ui::GridSurface& grid, QString& params)
                Num(std::max<int64_t>(120, std::llround(grid.ColumnWidth(c)))));
         ++walked;
     }
-    SetPar(params, S("ts_col_n"), Num(walked));
+    SetPar(params, QStringLiteral("ts_col_n"), Num(walked));
 }
 
 QString ColourRuleMark(const QString& params, const QString& columnID)

@@ -69,13 +69,17 @@ FontSettingsState& Instance()
 void GiveCharSet(QFont& font, const void* targetKey)
 {
     FontSettingsState& s = Instance();
-    const QString marker = QLatin1Char('*') + QString::number(reinterpret_cast<quintptr>(targetKey)) +
-                           QLatin1Char(':') + QString::number(Options().CharSet) + QLatin1Char('^') +
-                           font.family() + QLatin1Char('*');
-    if (s.CharSetMemo.contains(marker))
+    // Compared as its parts: no text is made for a mark looked up on every font put.
+    CharSetMark mark{targetKey, Options().CharSet, font.family()};
+    if (s.CharSetMemo.contains(mark))
         return;
-    s.CharSetMemo.insert(marker);
+    s.CharSetMemo.insert(std::move(mark));
     ++s.CharSetApplications;
+}
+
+size_t qHash(const CharSetMark& mark, size_t seed) noexcept
+{
+    return qHashMulti(seed, mark.Target, mark.CharSet, mark.Family);
 }
 
 FontSettingsState& FontSettings()

@@ -28,8 +28,17 @@ struct CharSetMenuItem {
     bool Checked = false;
 };
 
+// A target, the character set and the face it was given.
+struct CharSetMark {
+    const void* Target = nullptr;
+    int32_t CharSet = 0;
+    QString Family;
+    bool operator==(const CharSetMark&) const = default;
+};
+size_t qHash(const CharSetMark& mark, size_t seed = 0) noexcept;
+
 struct FontSettingsState {
-    QSet<QString> CharSetMemo;
+    QSet<CharSetMark> CharSetMemo;
     QString LastFontText;
     int32_t LastFontKey = 0;
     FontDef LastFont;

@@ -157,6 +157,32 @@ TEST_F(RecordStoreTest, SecondReadTakesThePackedImage)
     EXPECT_TRUE(RecordStoreModule().LastReadFailed);
 }
 
+// The image a first read keeps is the record's wire form, whether it was made from the body's
+// bytes (plain text) or encoded from the values (other text, an empty value, a folder and
+// form that differ, field IDs out of their order).
+TEST_F(RecordStoreTest, TheImageOfAFirstReadIsTheRecordsWireForm)
+{
+    const struct {
+        FieldValues fields;
+    } cases[] = {
+        {{{1, "plain"}, {2, ""}, {7, "more text"}}},
+        {{{1, QStringLiteral("caf\u00e9")}, {3, QStringLiteral("\u4e2d")}}},
+        {{}},
+        {{{9, "late"}, {2, "early"}}},
+    };
+    for (const auto& c : cases) {
+        const int32_t id = NewRecord(4, c.fields);
+        RecordData read;
+        neLoadZqRec(id, read, false, false);
+        const int32_t slot = ElementSlotOf(id);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(RecordStoreModule().PackedRecordCache[size_t(slot)], RecordToWire(read));
+        RecordData fromImage;
+        ASSERT_TRUE(netDataToRecord(fromImage, RecordStoreModule().PackedRecordCache[size_t(slot)]));
+        EXPECT_TRUE(RecordsEqual(fromImage, read));
+    }
+}
+
 TEST_F(RecordStoreTest, CachedRecordAnswersWithAHandleOrACopy)
 {
     const int32_t id = NewRecord(4, {{1, "a"}});

@@ -174,5 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The preview laid out again from what the editor made of the style.
     tsSet(*grid, style);
+
+    // The parameter strings' look-up index holds copies of the strings read most: emptied, so
+    // that an input ends with what it started with and the leak check has no cause to scan
+    // the heap after it.
+    ResetParamStringState();
     return 0;
 }

@@ -124,6 +124,18 @@ TEST(TableStyleEdit, RulesOfOneColumnGoToTheSelectedOnes)
     EXPECT_EQ(P(style, "cr_2_n"), "2");
 }
 
+// A damaged count of two thousand million rules copies the rules a column can hold, at once.
+TEST(TableStyleEdit, CopyRulesOfAHugeCountCopiesOnlyTheRulesAColumnHolds)
+{
+    QString style = Pars({{"cr_2_n", "2000000000"}, {"cr_2_rule0", "a"}, {"cr_2_colb16", "9"}});
+    CopyColumnRules(style, 2, {2, 4});
+    EXPECT_EQ(P(style, "cr_4_n"), "2000000000");
+    EXPECT_EQ(P(style, "cr_4_rule0"), "a");
+    EXPECT_EQ(P(style, "cr_4_colb16"), "9");
+    GetPar(style, QStringLiteral("cr_4_rule17"));
+    EXPECT_FALSE(ParFound()) << "no rule past those a column holds";
+}
+
 TEST(TableStyleEdit, ApplyToAllCopiesTheLookAndGivesWidths)
 {
     QString style = Pars({{"ts_col_colb2", "255"},

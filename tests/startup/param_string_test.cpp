@@ -309,6 +309,29 @@ TEST(SetPar, AgreesWithTheRebuildOnEveryShortString)
     ResetMessageHook();
 }
 
+// One string written pair after pair, then damaged in place between two writes: each write
+// agrees with the rebuild, also the one after the damage, which the quick path must not take.
+TEST(SetPar, AStringWrittenAgainAndAgainAgreesWithTheRebuild)
+{
+    SetMessageHook([](const QString&, int) { return 1; });
+    QString s;
+    for (int step = 0; step < 60; ++step) {
+        const QString name = QStringLiteral("k%1").arg(step % 7);
+        const QString value = step % 5 == 0 ? QString() : QStringLiteral("v%1").arg(step);
+        const QString want = RebuiltWith(s, name, value);
+        SetPar(s, name, value);
+        ASSERT_EQ(s, want) << step;
+    }
+    for (const bool atEnd : {false, true}) {
+        const qsizetype at = atEnd ? s.size() - 1 : 1;
+        s[at] = QLatin1Char('x');
+        const QString want = RebuiltWith(s, "k1", "again");
+        SetPar(s, "k1", "again");
+        ASSERT_EQ(s, want) << at;
+    }
+    ResetMessageHook();
+}
+
 }  // namespace
 
 namespace {
@@ -364,7 +387,11 @@ TEST(GetPar, AgreesWithThePairRuleOnEveryShortString)
 
 namespace {
 
-// A current-form string long enough to be indexed once read twice: a long first pair, then s.
+// How many reads of an unchanged string make sure that the later ones come from its index.
+constexpr int kIndexedReads = 6;
+
+// A current-form string long enough to be indexed once read a few times: a long first pair,
+// then s.
 QString Padded(const QString& s)
 {
     return QString(QChar(7)) + QChar(6) + QStringLiteral("pad") + QChar(7) + QString(80, QLatin1Char('x')) +
@@ -374,7 +401,7 @@ QString Padded(const QString& s)
 }  // namespace
 
 // Long strings read again and again are answered from an index of their pairs: every short
-// tail after a long first pair, read three times, agrees with the pair rule, also where the
+// tail after a long first pair, read again and again, agrees with the pair rule, also where the
 // tail is damaged (a pair mark after a name, no closing separator).
 TEST(GetPar, AnIndexedStringAgreesWithThePairRule)
 {
@@ -383,7 +410,7 @@ TEST(GetPar, AnIndexedStringAgreesWithThePairRule)
         if (tail.isEmpty() || tail.front() != QChar(7))
             continue;
         const QString s = Padded(tail);
-        for (int pass = 0; pass < 3; ++pass)
+        for (int pass = 0; pass < kIndexedReads; ++pass)
             for (const char* name : {"a", "b", "ab", "ba", "", "pad"}) {
                 const PairRead want = ReadByPairs(s, name);
                 ASSERT_EQ(GetPar(s, name), want.value) << tail.toUtf8().toHex().constData() << " " << name;
@@ -399,25 +426,28 @@ TEST(GetPar, AStringChangedAfterItWasIndexedReadsItsNewValues)
 {
     ResetParamStringState();
     QString s = Padded(P("|^a|1|^b|2|"));
-    for (int pass = 0; pass < 3; ++pass)
+    for (int pass = 0; pass < kIndexedReads; ++pass)
         ASSERT_EQ(GetPar(s, "a"), "1");
     SetPar(s, "a", "one");
-    EXPECT_EQ(GetPar(s, "a"), "one");
-    EXPECT_EQ(GetPar(s, "a"), "one");
+    for (int pass = 0; pass < kIndexedReads; ++pass)
+        EXPECT_EQ(GetPar(s, "a"), "one");
     s[s.size() - 2] = QLatin1Char('3');
-    EXPECT_EQ(GetPar(s, "b"), "3");
-    EXPECT_EQ(GetPar(s, "b"), "3");
+    for (int pass = 0; pass < kIndexedReads; ++pass)
+        EXPECT_EQ(GetPar(s, "b"), "3");
+    // Set again once indexed, to a value of the same length: the new data is read.
+    SetPar(s, "b", "4");
+    EXPECT_EQ(GetPar(s, "b"), "4");
     {
         QString other = Padded(P("|^a|7|"));
-        GetPar(other, "a");
-        GetPar(other, "a");
+        for (int pass = 0; pass < kIndexedReads; ++pass)
+            GetPar(other, "a");
     }
     const QString fresh = Padded(P("|^a|8|"));
-    for (int pass = 0; pass < 3; ++pass)
+    for (int pass = 0; pass < kIndexedReads; ++pass)
         EXPECT_EQ(GetPar(fresh, "a"), "8");
     EXPECT_EQ(GetPar(s, P("pad|xx")), "");
     EXPECT_FALSE(ParFound());
     const QString withSeven = Padded(P("|^a|b|^c|"));
-    for (int pass = 0; pass < 3; ++pass)
+    for (int pass = 0; pass < kIndexedReads; ++pass)
         EXPECT_EQ(GetPar(withSeven, P("a|b")), GetParCurrent(withSeven, P("a|b")));
 }

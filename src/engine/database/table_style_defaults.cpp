@@ -6,20 +6,50 @@
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 
+#include <charconv>
+#include <cstring>
 #include <vector>
 
 using draw::RGB;
 
 QString ColumnKey(const char* name, int32_t columnID)
 {
-    return QString::fromLatin1(name) + QString::number(columnID);
+    // Made in one piece: keys are made for every column at every look-up.
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, columnID).ptr;
+    const qsizetype length = qsizetype(std::strlen(name));
+    QString key(length + (end - digits), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < length; ++i)
+        *out++ = QLatin1Char(name[i]);
+    for (const char* d = digits; d != end; ++d)
+        *out++ = QLatin1Char(*d);
+    return key;
 }
+
+namespace {
+
+// The default font as a style holds it, made again only when the font changed.
+const QString& DefaultFontText()
+{
+    thread_local FontDef font;
+    thread_local QString text;
+    const FontDef& now = Options().DefaultFont;
+    if (text.isNull() || now.Name != font.Name || now.Size != font.Size || now.Bold != font.Bold ||
+        now.Italic != font.Italic) {
+        font = now;
+        text = FontToText(now);
+    }
+    return text;
+}
+
+}  // namespace
 
 void SetTableColumnPars(QString& params, int32_t columnID)
 {
     SetPar(params, ColumnKey("ts_col_width", columnID),
            QString::number(columnID == kPointerColumn ? kPointerColumnWidth : kDefaultColumnWidth));
-    SetPar(params, ColumnKey("ts_col_font", columnID), FontToText(Options().DefaultFont));
+    SetPar(params, ColumnKey("ts_col_font", columnID), DefaultFontText());
     SetPar(params, ColumnKey("ts_col_editable", columnID), QStringLiteral("0"));
     SetPar(params, ColumnKey("ts_col_colb", columnID), QString::number(RGB(255, 255, 255)));
     SetPar(params, ColumnKey("ts_col_colf", columnID), QString::number(RGB(0, 0, 0)));

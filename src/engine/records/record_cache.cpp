@@ -74,7 +74,12 @@ void RecordCacheGet(RecordData& record, RecordCacheHost* owner)
     e.ShownByOwner = owner != nullptr && owner != SplashHost();
     e.UseCount = 1;
     e.DependencyCellCount = 0;
-    e.DependencyCells.assign(17, DependencyCell{});
+    // A slot used before keeps its cells' room: emptied in place, not made again.
+    e.DependencyCells.resize(17);
+    for (DependencyCell& cell : e.DependencyCells) {
+        cell.FieldID = 0;
+        cell.DependentIDs.clear();
+    }
     record.CacheIndex = f;
     if (f == s.RecordCacheCount)
         ++s.RecordCacheCount;

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QStringEncoder>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -53,9 +54,9 @@ int32_t UsableValues(const char* ends, int32_t count)
 // The reading half, straight from the rest of the current element's body (after its tag):
 // the same checks as reading it primitive by primitive, without a copy of any byte. wanted:
 // the fields whose values are read; null for all.
-bool ReadRecordBody(RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted)
+bool ReadRecordBody(QByteArrayView body, RecordData& record, int32_t expectedID,
+                    const std::vector<int32_t>* wanted)
 {
-    const QByteArrayView body = StorageReadView(StorageReadRemaining());
     const char* const p = body.data();
     if (body.size() < 4)
         return false;
@@ -108,7 +109,81 @@ bool ReadRecordBody(RecordData& record, int32_t expectedID, const std::vector<in
     return usable == count;
 }
 
+bool ReadRecordBody(RecordData& record, int32_t expectedID, const std::vector<int32_t>* wanted)
+{
+    return ReadRecordBody(StorageReadView(StorageReadRemaining()), record, expectedID, wanted);
+}
+
+// True when no byte is above 127: such text decodes and encodes again to the very bytes.
+bool AllAscii(const char* p, qsizetype size)
+{
+    uint64_t any = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i < size; ++i)
+        any |= uint8_t(p[i]);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+// The wire form of a body that read whole, straight from its bytes: what RecordToWire makes of
+// the record read from it. Only for values all in ASCII, where no decoding can change a byte;
+// false (wire untouched) otherwise.
+bool WireFromBody(QByteArrayView body, QByteArray& wire)
+{
+    const char* const p = body.data();
+    int16_t n = 0;
+    std::memcpy(&n, p + 12, 2);
+    const qsizetype count = n;
+    const qsizetype valuesAt = kRecordHead + count * 8;
+    const char* const ends = p + kRecordHead + count * 4;
+    int32_t total = 0;
+    if (count > 0)
+        std::memcpy(&total, ends + (count - 1) * 4, 4);
+    if (!AllAscii(p + valuesAt, total))
+        return false;
+    // Head: ID, folder, form (the body holds the form before the folder), count; the field IDs.
+    const auto longAt = [](const char* at) {
+        int32_t v = 0;
+        std::memcpy(&v, at, 4);
+        return v;
+    };
+    wire.resize(kRecordHead + count * 8 + total);
+    char* out = wire.data();
+    qToLittleEndian<qint32>(longAt(p), out);
+    qToLittleEndian<qint32>(longAt(p + 8), out + 4);
+    qToLittleEndian<qint32>(longAt(p + 4), out + 8);
+    qToLittleEndian<qint16>(n, out + 12);
+    out += kRecordHead;
+    for (qsizetype i = 0; i < count; ++i, out += 4)
+        qToLittleEndian<qint32>(longAt(p + kRecordHead + i * 4), out);
+    int32_t start = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int32_t end = longAt(ends + i * 4);
+        const int32_t length = end - start;
+        qToLittleEndian<qint32>(length, out);
+        std::memcpy(out + 4, p + valuesAt + start, size_t(length));
+        out += 4 + length;
+        start = end;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool ReadRecordAndWire(RecordData& record, int32_t expectedID, QByteArray& wire)
+{
+    wire.clear();
+    BeginSerialize(true);
+    const QByteArrayView body = StorageReadView(StorageReadRemaining());
+    const bool whole = ReadRecordBody(body, record, expectedID, nullptr);
+    if (whole)
+        WireFromBody(body, wire);
+    return whole;
+}
 
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
 {

@@ -3,6 +3,8 @@
 // of each value, then the values' bytes back to back (UTF-8, no count before each).
 #include "engine/model/model_types.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +17,9 @@ bool RecordFitsBody(const RecordData& record, int32_t extraValues);
 // expected ID of 1 or more, a body of another record stops after its ID. True when the
 // whole body was moved. A record that does not fit is not written at all.
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID);
+// Reads a body as SerializeRecord does, and gives wire the record's wire form made from the
+// body's bytes where that is sure to be what RecordToWire would make (else wire is empty).
+bool ReadRecordAndWire(RecordData& record, int32_t expectedID, QByteArray& wire);
 // Reads a body as SerializeRecord does, into a copy of the record of its own (no cache
 // entry, no flags), but gives values only to the fields in wanted (null for all); every other
 // value is left empty. For a reader that looks at those fields alone, where turning every

@@ -400,11 +400,16 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     }
     int32_t tag = 0;
     ffIn4(tag);
-    const bool whole = SerializeRecord(true, record, id);
+    // The packed image is made from the body's bytes where it can be, not encoded again from
+    // the values just decoded from them.
+    QByteArray image;
+    const bool whole = ReadRecordAndWire(record, id, image);
     ffReadElEnd();
-    if (!KeptAfterRead(record, id, whole))
+    if (!KeptAfterRead(record, id, whole) || foreign)
         return;
-    if (!foreign)
+    if (!image.isEmpty() && PackedSlotOf(id) < 0)
+        StoreNewImage(id, std::move(image));
+    else
         UpdatePackedRecord(record, false, -1);
 }
 

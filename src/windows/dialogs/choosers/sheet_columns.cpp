@@ -10,6 +10,9 @@
 #include "grids/table_styles.h"
 #include "startup/text_table.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QChar kCheckMark(8);
@@ -19,15 +22,14 @@ QString Entry(const QString& state, const QString& text)
     return QString(kCheckMark) + state + text;
 }
 
-// "*5*-25*7*": an ID counts as listed only between two marks, so -2 is not found in -25.
-bool Listed(const QString& listed, int32_t id)
+bool Listed(const std::vector<int32_t>& listed, int32_t id)
 {
-    return listed.contains(QLatin1Char('*') + QString::number(id) + QLatin1Char('*'));
+    return std::find(listed.begin(), listed.end(), id) != listed.end();
 }
 
 bool Locked(const QString& sheet, int32_t id)
 {
-    return GetParLong(sheet, QStringLiteral("ts_col_lock") + QString::number(id)) != 0;
+    return GetParLong(sheet, ColumnKey("ts_col_lock", id)) != 0;
 }
 
 }  // namespace
@@ -42,17 +44,17 @@ void BuildSheetColumnLists(const QString& sheet, QStringList& keys, QStringList&
     const int32_t elements = std::max<int32_t>(0, form.ElementCount);
     RedimLists(keys, names, icons, elements + kSpecialColumnCount, false);
     count = 0;
-    QString listed;
+    std::vector<int32_t> listed;
     auto add = [&](int32_t id, const QString& name) {
-        keys[count] = QStringLiteral("ffff") + QString::number(id);
+        keys[count] = ColumnKey("ffff", id);
         names[count] = name;
         icons[count] = QStringLiteral("dbnext");
-        listed += QLatin1Char('*') + QString::number(id) + QLatin1Char('*');
+        listed.push_back(id);
         ++count;
     };
     const int32_t columns = GetParLong(sheet, QStringLiteral("ts_col_n"));
     for (int32_t k = 0; k < columns && count < keys.size(); ++k) {
-        const int32_t id = GetParLong(sheet, QStringLiteral("ts_col_id") + QString::number(k));
+        const int32_t id = GetParLong(sheet, ColumnKey("ts_col_id", k));
         const int16_t e = GetElementIndex(id, form);
         if (e >= 0 && form.Elements[static_cast<size_t>(e)].IsSystem)
             continue;
