@@ -180,11 +180,18 @@ void SetListGridItemState(ui::GridSurface& grid, const QString& key, const QStri
 {
     const int index = FindListGridRow(grid, key);
     if (index != 0) {
-        if (action == QLatin1String("ghosted"))
-            grid.SetRowForeColor(index, value.toBool() ? RGB(200, 200, 200) : RGB(0, 0, 0));
-        else if (action == QLatin1String("text"))
+        // A row that shows the state already is left alone: a selection in the designer puts
+        // every row's state again, and a changed row repaints the list.
+        if (action == QLatin1String("ghosted")) {
+            const ui::Color fore = value.toBool() ? RGB(200, 200, 200) : RGB(0, 0, 0);
+            if (grid.RowForeColor(index) == fore)
+                return;
+            grid.SetRowForeColor(index, fore);
+        } else if (action == QLatin1String("text")) {
+            if (grid.CellValue(index, 2) == value)
+                return;
             grid.SetCellValue(index, 2, value);
-        else if (action == QLatin1String("select"))
+        } else if (action == QLatin1String("select"))
             grid.SelectRow(index);
     }
     grid.RefreshGrid();

@@ -158,12 +158,20 @@ int32_t GetFieldDataLong(RecordData& record, int32_t fieldID)
 
 int16_t GetFieldDataType(const FormDef& form, int32_t fieldID, bool followRelations)
 {
+    const ElementDef* el = FindElement(form, fieldID);
+    if (el == nullptr)
+        return kTypeNone;
+    return GetElementDataType(form, *el, followRelations);
+}
+
+int16_t GetElementDataType(const FormDef& form, const ElementDef& element, bool followRelations)
+{
     FieldValuesState& s = State();
     DepthGuard<int16_t> guard(s.TypeDepth);
     if (s.TypeDepth > 10)
         return kTypeNone;
-    const ElementDef* el = FindElement(form, fieldID);
-    if (el == nullptr || el->Kind < 0 || el->Kind > 14)
+    const ElementDef* el = &element;
+    if (el->Kind < 0 || el->Kind > 14)
         return kTypeNone;
     const int16_t byKind = kKindTypes[el->Kind];
     if (byKind >= 0)

@@ -59,6 +59,8 @@ bool IsRecordAccessField(int32_t fieldID);
 QString zqGetData(RecordData& record, int32_t fieldID);
 int32_t GetFieldDataLong(RecordData& record, int32_t fieldID);
 int16_t GetFieldDataType(const FormDef& form, int32_t fieldID, bool followRelations);
+// The same for an element already found in the form.
+int16_t GetElementDataType(const FormDef& form, const ElementDef& element, bool followRelations);
 void ConvertToFieldType(const FormDef& form, int32_t fieldID, QString& value);
 int16_t CompareDataTypes(int16_t type1, int16_t type2);
 int32_t FindFieldIndex(RecordData& record, int32_t fieldID);

@@ -428,6 +428,9 @@ void TextBox::SetMultiLine(bool v)
 
 void TextBox::SetLocked(bool v)
 {
+    // A multi-line editor tells its widgets of every read-only setting, also an unchanged one.
+    if (v == m_locked && (m_line || m_plain) && (m_line ? m_line->isReadOnly() : m_plain->isReadOnly()) == v)
+        return;
     m_locked = v;
     if (m_line)
         m_line->setReadOnly(v);

@@ -641,8 +641,7 @@ void DesignerForm::FitPageLabels()
         if (!line.Beside || !label)
             continue;
         const Column c = columnOf(line);
-        const double text =
-            QFontMetrics(label->Font()).horizontalAdvance(label->Caption()) * px + kLabelGap + 3 * px;
+        const double text = TextAdvance(label->Font(), label->Caption()) * px + kLabelGap + 3 * px;
         widest[c] = std::max(widest[c], text);
         const double spare = line.ControlWidth - kShortestControl;
         room[c] = room.count(c) ? std::min(room[c], spare) : spare;
@@ -669,14 +668,11 @@ void DesignerForm::FitEventRows()
     for (int i = 0; i <= 4; ++i) {
         if (!ocLab.Exists(i) || !ocCombo.Exists(i) || !ocButt.Exists(i))
             continue;
-        label = std::max(label, QFontMetrics(ocLab(i).Font()).horizontalAdvance(ocLab(i).Caption()) * px +
-                                    kLabelGap + 3 * px);
+        label = std::max(label, TextAdvance(ocLab(i).Font(), ocLab(i).Caption()) * px + kLabelGap + 3 * px);
         QComboBox* box = ocCombo(i).Combo();
-        const QFontMetrics metrics(box->font());
         for (int n = 0; n < box->count(); ++n)
-            entry = std::max(entry, metrics.horizontalAdvance(box->itemText(n)) * px);
-        button = std::max(button,
-                          (QFontMetrics(ocButt(i).Font()).horizontalAdvance(ocButt(i).Caption()) + 16) * px);
+            entry = std::max(entry, TextAdvance(box->font(), box->itemText(n)) * px);
+        button = std::max(button, (TextAdvance(ocButt(i).Font(), ocButt(i).Caption()) + 16) * px);
         // What the box keeps around its text: its frame and arrow, the edit's margins.
         QStyleOptionComboBox option;
         option.initFrom(box);
@@ -705,6 +701,20 @@ void DesignerForm::FitEventRows()
         if (QLineEdit* edit = ocCombo(i).Combo()->lineEdit(); edit && !edit->hasFocus())
             edit->setCursorPosition(0);
     }
+}
+
+int DesignerForm::TextAdvance(const QFont& font, const QString& text)
+{
+    // Entry texts come from the database: the kept widths are let go before they grow large.
+    constexpr qsizetype kKept = 4096;
+    QHash<QString, int>& widths = m_textAdvances[font];
+    if (const auto found = widths.constFind(text); found != widths.constEnd())
+        return *found;
+    if (widths.size() >= kKept)
+        widths.clear();
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    widths.insert(text, advance);
+    return advance;
 }
 
 std::vector<ui::PictureBox*> DesignerForm::PageFrames()

@@ -20,6 +20,8 @@
 #include "platform/ui/window.h"
 #include "windows/render/form_host.h"
 
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -368,7 +370,11 @@ private:
     void FitEventRows();
     // The pages beside the page list with the panel's plain look, as wide as it leaves them.
     std::vector<ui::PictureBox*> PageFrames();
+    // A text's advance in a font, in pixels, measured once: a selection fits the page's
+    // captions several times over, and the captions seldom change.
+    int TextAdvance(const QFont& font, const QString& text);
     std::vector<PageLine> m_lines;
+    QHash<QFont, QHash<QString, int>> m_textAdvances;
     // True while FormTitleCombo is filled by the layout: its clicks then write nothing.
     bool m_fillingTitleCombo = false;
     // The grip's press: where it was (twips of the window; -1 none) and the panel's width.

@@ -154,8 +154,10 @@ QString StoredTimeText(const QString& text)
 bool CheckTextMask(ui::TextBox& box, int16_t formIndex, int16_t elementIndex)
 {
     const ElementDef& el = Model().Forms[formIndex].Elements.at(static_cast<size_t>(elementIndex));
-    const QString mask = GetPar(el.Params, QStringLiteral("tformat")).trimmed();
-    if (GetParLong(el.Params, QStringLiteral("ttype")) != 0 || mask.isEmpty())
+    // The element's type and format as prepared from its settings: a record shown asks
+    // every text box.
+    const QString mask = el.ValueFormat.trimmed();
+    if (el.ValueType != 0 || mask.isEmpty())
         return false;
     const bool ok = TextMatchesMask(box.Text(), mask);
     box.SetForeColor(ok ? static_cast<draw::ColorRef>(el.ForeColor) : kRed);

@@ -232,9 +232,9 @@ QString BuildElementAddress(const QString& urlTemplate, RecordData& record)
 
 namespace {
 
-bool KeepsOldValue(int16_t formIndex, int32_t elementID)
+bool KeepsOldValue(const FormDef& form, const ElementDef& el)
 {
-    const int16_t t = GetFieldDataType(Model().Forms[formIndex], elementID, false);
+    const int16_t t = GetElementDataType(form, el, false);
     return t == 2 || t == 3 || t == 6 || t == 7 || t == 8;
 }
 
@@ -242,33 +242,37 @@ bool KeepsOldValue(int16_t formIndex, int32_t elementID)
 
 void KeepOldFieldValue(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID)
 {
-    if (KeepsOldValue(formIndex, elementID))
+    const FormDef& form = Model().Forms[formIndex];
+    const int16_t e = GetElementIndex(elementID, form);
+    if (e >= 0 && KeepsOldValue(form, form.Elements[static_cast<size_t>(e)]))
         host.FormOldValues.Set(elementID, FieldText(record, elementID));
 }
 
 QString SetControlsFromRecord(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID)
+{
+    const int16_t e = GetElementIndex(elementID, Model().Forms[formIndex]);
+    return e < 0 ? QString() : SetElementControlFromRecord(host, record, formIndex, e);
+}
+
+QString SetElementControlFromRecord(FormHost& host, RecordData& record, int16_t formIndex, int16_t e)
 {
     if (host.FormRecordID != record.ID)
         return QString();
     if (host.IsMainWindow() && host.RootFormHidden())
         return QString();
     const FormDef& form = Model().Forms[formIndex];
-    const int16_t e = GetElementIndex(elementID, form);
-    if (e < 0)
-        return QString();
-    const ElementDef& el = form.Elements[static_cast<size_t>(e)];
+    const ElementDef& el = form.Elements.at(static_cast<size_t>(e));
+    const int32_t elementID = el.ID;
     const int16_t c = GetElementControlIndex(formIndex, el.Kind, e);
     InternalChangeScope quiet;
     // A text box shows the field's text: it is taken once for the box and the old value.
     const bool shownAsText = el.Kind == kElementText || el.Kind == kElementMultiText;
+    const bool keepsOld = KeepsOldValue(form, el);
     QString text;
-    if (shownAsText) {
+    if (shownAsText)
         text = FieldText(record, elementID);
-        if (KeepsOldValue(formIndex, elementID))
-            host.FormOldValues.Set(elementID, text);
-    } else {
-        KeepOldFieldValue(host, record, formIndex, elementID);
-    }
+    if (keepsOld)
+        host.FormOldValues.Set(elementID, shownAsText ? text : FieldText(record, elementID));
     QString result;
     switch (el.Kind) {
     case kElementImage:

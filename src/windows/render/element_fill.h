@@ -10,6 +10,9 @@ struct RecordData;
 
 // The combo's selected text for a combo element, else an empty text.
 QString SetControlsFromRecord(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID);
+// The same for the element at elementIndex in the form's list.
+QString SetElementControlFromRecord(FormHost& host, RecordData& record, int16_t formIndex,
+                                    int16_t elementIndex);
 // Keeps the field's display text as its old value for the change script.
 void KeepOldFieldValue(FormHost& host, RecordData& record, int16_t formIndex, int32_t elementID);
 // A field of a related record on button buttonIndex; a related ID below 1 empties the button.

@@ -426,12 +426,12 @@ void DrawButtonElement(FormHost& host, ui::PictureBox& face, int16_t controlInde
             const double lineH = face.TextHeight(QStringLiteral("Ag"));
             double y = std::max(0.0, (h - lineH * lines.size()) / 2);
             for (const QString& line : lines) {
-                const double tw = face.TextWidth(line);
+                // A line's width is measured only where it places the line.
                 double x = inset + 2 * Globals().TwipsX;
                 if (el.Alignment == ui::vbRightJustify)
-                    x = w - tw - inset - 2 * Globals().TwipsX;
+                    x = w - face.TextWidth(line) - inset - 2 * Globals().TwipsX;
                 else if (el.Alignment == ui::vbCenter)
-                    x = (w - tw) / 2;
+                    x = (w - face.TextWidth(line)) / 2;
                 face.SetCurrentX(x);
                 face.SetCurrentY(y);
                 face.Print(line);

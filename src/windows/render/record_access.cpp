@@ -78,6 +78,22 @@ void ApplyRecordAccess(RecordData& record, FormHost& host)
     }
 }
 
+bool ElementKindLocks(int16_t kind)
+{
+    switch (kind) {
+    case kElementText:
+    case kElementMultiText:
+    case kElementCombo:
+    case kElementFlag:
+    case kElementList:
+    case kElementActionButton:
+    case kElementRichText:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementIndex, bool locked)
 {
     if (host.IsMainWindow() && host.RootFormHidden())
@@ -86,6 +102,8 @@ void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementInd
     if (f < 0)
         return;
     const ElementDef& el = Model().Forms[f].Elements.at(static_cast<size_t>(elementIndex));
+    if (!ElementKindLocks(el.Kind))
+        return;
     ui::Control* control = GetElementControl(host, elementIndex);
     if (!control)
         return;

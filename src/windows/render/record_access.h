@@ -9,6 +9,8 @@ struct RecordData;
 
 void ApplyRecordAccess(RecordData& record, FormHost& host);
 void SetElementLocked(FormHost& host, RecordData& record, int16_t elementIndex, bool locked);
+// Whether SetElementLocked changes anything on an element of this kind.
+bool ElementKindLocks(int16_t kind);
 
 struct RecordAccessState {
     // Read-only text boxes: 0 locked but enabled (their text can be copied), else disabled.

@@ -287,7 +287,7 @@ void FillSheetControls(FormHost& host, RecordData& record, int16_t sheet)
     CalcCacheBegin();
     RecordShow().FillingControls = true;
     for (const int16_t i : order)
-        SetControlsFromRecord(host, record, f, form.Elements[static_cast<size_t>(i)].ID);
+        SetElementControlFromRecord(host, record, f, i);
     RecordShow().FillingControls = false;
     CalcCacheEnd();
     SetPar(host.FormIsTabSetParSS, key, QStringLiteral("1"));
@@ -311,6 +311,9 @@ void ApplySheetEditStates(FormHost& host, RecordData& record, int16_t sheet, int
     const bool levelAllowsEdit = level >= 2;
     const int16_t f = host.FormFormI;
     ForSheetElements(f, sheet, true, [&](int16_t i, const ElementDef& e) {
+        // Labels, pictures and the like have no lock: their rules are not asked.
+        if (!ElementKindLocks(e.Kind))
+            return;
         // Action buttons hold no value: only their own rule locks them.
         const bool locked = levelAllowsEdit || e.Kind == kElementActionButton
                                 ? !IsElementEditable(record, f, i, false)
