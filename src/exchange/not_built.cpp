@@ -96,3 +96,23 @@ void ImportRootTree(const QString& sourcePath, int32_t&, int32_t&)
 {
     ImportStepNotBuilt("a folder tree", sourcePath);
 }
+
+#include "exchange/outside_db.h"
+#include "startup/text_table.h"
+#include "common/number_text_helpers.h"
+
+std::unique_ptr<OutsideDatabase> OpenOdbcSource(const QString&, OutsideError* error)
+{
+    // The connect text may hold a password: it is named nowhere.
+    if (error)
+        *error = {kOutsideNotBuilt, ReplaceStar(GetText(3610, 14), QStringLiteral("ODBC"))};
+    return nullptr;
+}
+
+std::unique_ptr<OutsideDatabase> OpenOutsideFileNotBuilt(const QString& path, const QString& format,
+                                                         OutsideError* error)
+{
+    if (error)
+        *error = {kOutsideNotBuilt, path + QStringLiteral(": ") + ReplaceStar(GetText(3610, 14), format)};
+    return nullptr;
+}
