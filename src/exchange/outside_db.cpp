@@ -335,13 +335,16 @@ private:
     {
         if (done_) {
             eof_ = true;
+            ++index_;
             return true;
         }
         const int rc = sqlite3_step(read_.stmt);
         if (rc == SQLITE_DONE) {
+            // Past the end: one move back is the last row.
             eof_ = true;
             done_ = true;
             known_ = std::max(known_, index_ + 1);
+            ++index_;
             return true;
         }
         if (rc != SQLITE_ROW) {
@@ -456,13 +459,21 @@ public:
 
     std::unique_ptr<OutsideTable> OpenTable(const QString& name) override
     {
-        if (!TableNames().contains(name, Qt::CaseInsensitive)) {
+        QString type;
+        RunSqlite(
+            db_, QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ? COLLATE NOCASE"), {name},
+            [&](const QStringList&, const QStringList& row) {
+                type = row[0];
+                return false;
+            },
+            nullptr, QString(), error_);
+        if (type != QLatin1String("table") && type != QLatin1String("view")) {
             Fail(kOutsideNotFound, OnFile(path_, 2, name));
             return nullptr;
         }
         // Views and tables without row IDs are read only.
-        auto table = std::make_unique<SqliteTable>(db_, name, true, readOnly_);
-        if (!table->Prepare()) {
+        auto table = std::make_unique<SqliteTable>(db_, name, type == QLatin1String("table"), readOnly_);
+        if (type != QLatin1String("table") || !table->Prepare()) {
             table = std::make_unique<SqliteTable>(db_, name, false, true);
             if (!table->Prepare()) {
                 error_ = table->LastError();
@@ -628,8 +639,9 @@ bool ReadCsvLayout(QIODevice& device, const QString& name, QChar forced, CsvLayo
     } else {
         QStringDecoder decoder(QStringDecoder::Utf8);
         QByteArray piece;
+        // The decoder converts only when its result is taken.
         while (!(piece = device.read(64 * 1024)).isEmpty() && !decoder.hasError())
-            (void)decoder.decode(piece);
+            const QString unused = decoder.decode(piece);
         layout.utf8 = !decoder.hasError();
     }
     if (device.size() > 0) {
@@ -709,9 +721,11 @@ public:
             known_ = std::max(known_, index_ + 1);
             return true;
         case CsvStep::End:
+            // Past the end: one move back is the last row.
             eof_ = true;
             fields_.clear();
             known_ = std::max(known_, index_ + 1);
+            ++index_;
             return true;
         case CsvStep::Error:
             eof_ = true;
@@ -753,7 +767,7 @@ public:
         }
         if (lastStart < 0)
             return true;
-        const int64_t last = index_;
+        const int64_t last = index_ - 1;
         in_.Seek(lastStart);
         line_ = lastLine;
         eof_ = false;
@@ -802,8 +816,9 @@ public:
         if (!layout_.endsWithBreak)
             text.prepend(layout_.lineEnd);
         const QByteArray bytes = layout_.utf8 ? text.toUtf8() : vb::ToAnsi(text);
+        // Unbuffered, so that a failed write shows here and nothing is written after the cut.
         QFile file(path_);
-        if (!file.open(QIODevice::ReadWrite))
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             return Fail(kOutsideReadOnly, OnFile(name_, 11, file.errorString()));
         // A row written in part is cut off again, so that the file keeps whole rows only.
         const qint64 oldSize = file.size();
