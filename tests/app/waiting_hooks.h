@@ -16,8 +16,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
     static const std::vector<WaitingHook> list = {
         {"FormulaHooks", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
-        {"ActionHooks", "OutsideConnectionOpen", "import"},
-        {"ActionHooks", "RunOutsideQuery", "import"},
         {"RecordShowHooks", "EnableRTFToolbar", "rich text"},
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},
