@@ -137,7 +137,7 @@ void BM_RecordTypeFinish(benchmark::State& state)
                 r.frList1a_RowChange();
                 r.Finish();
             },
-            [&] { ImportForms(TemplatesPath(), r.ChosenTemplateID(), false, true, false, false); });
+            [&] { ImportForms(TemplatesPath(), r.ChosenTemplateID(), false, false, false, false); });
     }
     pair.Report(state, 1.5);
     ui::UnloadAll();

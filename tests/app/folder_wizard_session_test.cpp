@@ -8,10 +8,10 @@
 #include "common/param_string.h"
 #include "engine/model/root_element.h"
 #include "startup/text_table.h"
+#include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/grids/chart_setup_form.h"
 #include "windows/mainwin/main_form.h"
-#include "windows/mainwin/main_timers.h"
 
 namespace {
 
@@ -106,18 +106,27 @@ TEST_F(FolderWizardSession, FoldersForRecordsAChartAndACalendarAreMadeBesideTheC
                    : QString();
     };
     ParamPrompts().SelectRoot = [friends](int32_t) { return friends; };
+    // The calendar's properties open once the wizard is gone, and are left by Cancel.
+    bool properties = false;
+    WhenShown(QStringLiteral("OptionsForm"), [&properties](ui::Window& window) {
+        properties = true;
+        EXPECT_EQ(Model().RootNow.Name, "Birthdays");
+        uitest::Capture(window, QStringLiteral("wizard_folder_calendar_properties"));
+        uitest::Click(static_cast<OptionsForm&>(window).CancelButt);
+    });
     Wizard([](WizardForm& w) {
         Name(w, QStringLiteral("Birthdays"));
         uitest::Click(w.Folder.RootOpt3);
         uitest::Click(w.FinButt);
         EXPECT_FALSE(w.Visible());
     });
-    EXPECT_EQ(MainTimers().PopupClickTimerAct, "root_prop");
-    MainTimers().PopupClickTimerAct.clear();
+    ASSERT_TRUE(WaitFor([&properties] { return properties; }));
     Look(QStringLiteral("wizard_folder_made"));
-    // The calendar's own view comes with the calendar; until then it says so, and nothing else
-    // went wrong.
-    EXPECT_TRUE(messages.empty());
+    // The calendar's own view comes with the calendar, and its properties tell that the
+    // contacts hold no date: those are the only things said.
+    for (const ShownMessage& m : messages)
+        EXPECT_TRUE(m.Text.contains(QLatin1String("calendar"))) << m.Text.toStdString();
+    messages.clear();
     for (const QString& line : Troubles().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         EXPECT_TRUE(line.contains(QLatin1String("calendar view"))) << line.toStdString();
     ASSERT_TRUE(QuitAndStartAgain(path));

@@ -160,7 +160,8 @@ TEST_F(NewDatabaseWizardSession, AnEmptyDatabaseSkipsToItsPlaceAndTheOpenOneIsNo
     const QString path = dir.filePath(QStringLiteral("empty one.zym"));
     ASSERT_TRUE(Start(example));
     const QString contactName = Model().Forms[0].Name;
-    uitest::FileDialogAnswers files({example, path});
+    const QString unwritable = dir.filePath(QStringLiteral("no such folder/x.zym"));
+    uitest::FileDialogAnswers files({example, unwritable, path});
     bool finished = false;
     WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& page) {
         auto& w = static_cast<WizardForm&>(page);
@@ -180,6 +181,14 @@ TEST_F(NewDatabaseWizardSession, AnEmptyDatabaseSkipsToItsPlaceAndTheOpenOneIsNo
         EXPECT_TRUE(w.Visible());
         ASSERT_EQ(messages.size(), 2U);
         EXPECT_EQ(messages[1].Text, ReplaceStar(GetText(1978, 4), example));
+        messages.clear();
+        // A place that cannot be written: told, the page stays and the example stays open.
+        uitest::Click(d.NewDBButt0);
+        uitest::Click(w.FinButt);
+        EXPECT_TRUE(w.Visible());
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].Text, ReplaceStar(GetText(1978, 3), unwritable));
+        EXPECT_EQ(Model().DatabaseNow.FilePath, example);
         messages.clear();
         uitest::Click(d.NewDBButt0);
         uitest::Click(w.FinButt);

@@ -8,6 +8,7 @@
 #include "engine/model/element_kinds.h"
 #include "engine/model/root_element.h"
 #include "startup/globals.h"
+#include "startup/program_folders.h"
 #include "startup/text_table.h"
 #include "windows/designer/designer_form.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
@@ -48,6 +49,27 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no new-form button";
+    }
+    // The designer opened from Design, its new-form button pressed once for each answer, the
+    // wizard left by Cancel when an answer leaves it shown, the designer closed.
+    static void NewFormsInDesigner(const std::vector<std::function<void(WizardForm&)>>& wizards)
+    {
+        WhenShown(QStringLiteral("DesignerForm"), [&wizards](ui::Window& window) {
+            auto& d = static_cast<DesignerForm&>(window);
+            for (const auto& answer : wizards) {
+                WhenShown(QStringLiteral("WizardForm"), [&answer](ui::Window& page) {
+                    auto& w = static_cast<WizardForm&>(page);
+                    answer(w);
+                    if (w.Visible())
+                        uitest::Click(w.CancelButt);
+                });
+                PressNewForm(d);
+                uitest::Pump();
+            }
+            uitest::Click(d.mnuDBMode);
+        });
+        uitest::Click(MainWindow().mnuDesigner(0));
+        uitest::Pump();
     }
     static int RowOf(ui::ListView& list, const QString& text)
     {
@@ -156,30 +178,52 @@ TEST_F(RecordTypeWizardSession, AnEmptyNameIsRefusedAndCancelAddsNothing)
     const QString path = CopyExample();
     ASSERT_TRUE(Start(path));
     const int forms = Model().DatabaseNow.FormCount;
-    WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
-        auto& d = static_cast<DesignerForm&>(window);
-        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& page) {
-            auto& w = static_cast<WizardForm&>(page);
-            RecordTypePage& r = w.RecordType;
-            uitest::ClickItem(r.frList1a, 1);
-            uitest::Click(w.NextButt);
-            r.frText0.SetText(QStringLiteral("   "));
-            uitest::Click(w.FinButt);
-            EXPECT_TRUE(w.Visible());
-            ASSERT_EQ(messages.size(), 1U);
-            EXPECT_EQ(messages[0].Text, GetText(1978, 2));
-            EXPECT_EQ(Model().DatabaseNow.FormCount, forms);
-            uitest::Click(w.CancelButt);
-        });
-        PressNewForm(d);
-        uitest::Pump();
-        uitest::Click(d.mnuDBMode);
-    });
-    uitest::Click(MainWindow().mnuDesigner(0));
-    uitest::Pump();
+    NewFormsInDesigner({[&](WizardForm& w) {
+        RecordTypePage& r = w.RecordType;
+        uitest::ClickItem(r.frList1a, 1);
+        uitest::Click(w.NextButt);
+        r.frText0.SetText(QStringLiteral("   "));
+        uitest::Click(w.FinButt);
+        EXPECT_TRUE(w.Visible());
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].Text, GetText(1978, 2));
+        EXPECT_EQ(Model().DatabaseNow.FormCount, forms);
+    }});
     EXPECT_EQ(Model().DatabaseNow.FormCount, forms);
     messages.clear();
     ExpectQuietSession();
+}
+
+TEST_F(RecordTypeWizardSession, WithoutTheTemplatesNothingIsOfferedOrMade)
+{
+    const QString path = CopyExample();
+    ASSERT_TRUE(Start(path));
+    const int forms = Model().DatabaseNow.FormCount;
+    const QString templates = GetUserDataFolder() + QStringLiteral("templates.dat");
+    NewFormsInDesigner({
+        // The file goes after the template was chosen: the import fails, and says so.
+        [&](WizardForm& w) {
+            uitest::ClickItem(w.RecordType.frList1a, 1);
+            uitest::Click(w.NextButt);
+            ASSERT_TRUE(QFile::remove(templates));
+            uitest::Click(w.FinButt);
+            EXPECT_TRUE(w.Visible());
+            EXPECT_TRUE(w.CancelButt.Enabled());
+            ASSERT_EQ(messages.size(), 1U);
+            EXPECT_EQ(messages[0].Text, GetText(1962, 0));
+            messages.clear();
+            EXPECT_EQ(Model().DatabaseNow.FormCount, forms);
+        },
+        // Without the file the list is empty and Finish stays off.
+        [](WizardForm& w) {
+            EXPECT_EQ(w.RecordType.frList1a.Count(), 0);
+            uitest::Click(w.NextButt);
+            EXPECT_FALSE(w.FinButt.Enabled());
+            uitest::Capture(w, QStringLiteral("wizard_record_type_no_templates"));
+        },
+    });
+    EXPECT_EQ(Model().DatabaseNow.FormCount, forms);
+    EXPECT_TRUE(messages.empty());
 }
 
 // The start page sets the flag around the wizard once it has made a new database; until the

@@ -11,9 +11,17 @@
 #include "windows/dialogs/main_window_links.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 
+#include <QFileInfo>
+
 QString TemplatesPath()
 {
     return GetUserDataFolder() + QStringLiteral("templates.dat");
+}
+
+bool TemplatesAtHand()
+{
+    const QFileInfo file(TemplatesPath());
+    return file.isFile() && file.size() > 0;
 }
 
 void LoadFormTemplates(WizardForm& w)
@@ -30,6 +38,8 @@ void LoadFormTemplates(WizardForm& w)
     d.TemplateKinds.clear();
     d.Templates.clear();
     d.NewDBDTCombo.Clear();
+    if (!TemplatesAtHand())
+        return;
     {
         ImportSourceSwitch source(TemplatesPath());
         if (!source.Opened())
@@ -58,7 +68,7 @@ void BuildTypeForm(WizardForm& w)
 {
     NewDatabasePage& d = w.NewDatabase;
     FormDef templateForm;
-    if (d.NewDBCheck0.Value() != ui::vbChecked) {
+    if (d.NewDBCheck0.Value() != ui::vbChecked && TemplatesAtHand()) {
         const int chosen = d.NewDBDTCombo.ListIndex();
         const int32_t id = chosen >= 0 ? d.NewDBDTCombo.ItemData(chosen) : -1;
         ImportSourceSwitch source(TemplatesPath());

@@ -9,6 +9,9 @@ class WizardForm;
 
 // "templates.dat" in the user's data folder.
 QString TemplatesPath();
+// Whether "templates.dat" is there to be opened; a missing or empty file is passed over
+// without the messages that opening it would show.
+bool TemplatesAtHand();
 // Fills the record type wizard's template lists and the new database wizard's combo box
 // from the template database; a file that cannot be opened leaves them empty.
 void LoadFormTemplates(WizardForm& w);

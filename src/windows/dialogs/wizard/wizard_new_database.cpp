@@ -58,23 +58,26 @@ QString DefaultNewDatabasePath(const QString& folder, const QString& extension)
     return folder + QStringLiteral("MyDB") + n + extension;
 }
 
-bool CopyEmptyDatabaseTo(const QString& emptyPath, const QString& path)
+QString StageEmptyDatabase(const QString& emptyPath, const QString& path)
 {
     if (!QFileInfo::exists(emptyPath))
-        return false;
+        return QString();
     const QFileInfo target(path);
-    const QString temporary =
+    const QString staged =
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".new");
-    QFile::remove(temporary);
-    if (!QFile::copy(emptyPath, temporary))
-        return false;
-    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        QFile::remove(temporary);
-        return false;
+    QFile::remove(staged);
+    if (!QFile::copy(emptyPath, staged)) {
+        QFile::remove(staged);
+        return QString();
     }
-    if (!QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
+    QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner);
+    return staged;
+}
+
+bool PlaceStagedDatabase(const QString& staged, const QString& path)
+{
+    if ((QFileInfo::exists(path) && !QFile::remove(path)) || !QFile::rename(staged, path)) {
+        QFile::remove(staged);
         return false;
     }
     return true;
@@ -367,11 +370,19 @@ bool NewDatabasePage::Finish()
         ShowMessage(ReplaceStar(GetText(1978, 4), path), kMsgExclamation, QString());
         return false;
     }
-    // The page stays up until the new database is open, so that a failure leaves the user on it.
-    if (!Globals().NoDatabase && !WizardCalls().TryCloseDatabase())
-        return false;
+    // The copy is made before the open database closes, so that a target that cannot be
+    // written leaves that database open; the page stays up until the new one is open.
     const QString empty = Globals().AppPath + Globals().EngineDir + QStringLiteral("empty") + Product().DbExt;
-    if (!CopyEmptyDatabaseTo(empty, path) || !OpenDatabase(path, false, QString(), QString())) {
+    const QString staged = StageEmptyDatabase(empty, path);
+    if (staged.isEmpty()) {
+        ShowMessage(ReplaceStar(GetText(1978, 3), path), kMsgExclamation, QString());
+        return false;
+    }
+    if (!Globals().NoDatabase && !WizardCalls().TryCloseDatabase()) {
+        QFile::remove(staged);
+        return false;
+    }
+    if (!PlaceStagedDatabase(staged, path) || !OpenDatabase(path, false, QString(), QString())) {
         ShowMessage(ReplaceStar(GetText(1978, 3), path), kMsgExclamation, QString());
         return false;
     }

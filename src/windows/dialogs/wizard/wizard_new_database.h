@@ -16,9 +16,11 @@ class WizardForm;
 // The path the wizard proposes: "MyDB", "MyDB1", "MyDB2", ... with the extension in the
 // folder (ending in "/"), the first that names no file.
 QString DefaultNewDatabasePath(const QString& folder, const QString& extension);
-// Copies the empty database to path through a temporary name in the same folder, so that a
-// failed copy leaves a file already there untouched; false when it could not be made.
-bool CopyEmptyDatabaseTo(const QString& emptyPath, const QString& path);
+// Copies the empty database beside path under a temporary name; that name, or empty when the
+// copy could not be made (nothing is left behind then).
+QString StageEmptyDatabase(const QString& emptyPath, const QString& path);
+// Puts the staged copy in the place of path (replacing a file there); false when it could not.
+bool PlaceStagedDatabase(const QString& staged, const QString& path);
 
 class NewDatabasePage {
 public:

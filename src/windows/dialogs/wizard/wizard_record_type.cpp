@@ -242,7 +242,8 @@ bool RecordTypePage::Finish()
     DatabaseDef& db = m.DatabaseNow;
     // The template comes first: only once it is in are the fresh database's defaults dropped.
     const int16_t formsBefore = db.FormCount;
-    if (!ImportForms(TemplatesPath(), templateID, false, true, false, false) || db.FormCount <= formsBefore) {
+    if (!TemplatesAtHand() || !ImportForms(TemplatesPath(), templateID, false, false, false, false) ||
+        db.FormCount <= formsBefore) {
         ShowMessage(GetText(1962, 0), kMsgExclamation, QString());
         return false;
     }
