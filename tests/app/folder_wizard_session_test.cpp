@@ -122,13 +122,13 @@ TEST_F(FolderWizardSession, FoldersForRecordsAChartAndACalendarAreMadeBesideTheC
     });
     ASSERT_TRUE(WaitFor([&properties] { return properties; }));
     Look(QStringLiteral("wizard_folder_made"));
-    // The calendar's own view comes with the calendar, and its properties tell that the
-    // contacts hold no date: those are the only things said.
+    // The calendar shows, and its properties tell that the contacts hold no date: that is
+    // the only thing said.
+    EXPECT_TRUE(MainWindow().xCal.Visible());
     for (const ShownMessage& m : messages)
         EXPECT_TRUE(m.Text.contains(QLatin1String("calendar"))) << m.Text.toStdString();
     messages.clear();
-    for (const QString& line : Troubles().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        EXPECT_TRUE(line.contains(QLatin1String("calendar view"))) << line.toStdString();
+    EXPECT_TRUE(Troubles().isEmpty()) << Troubles().toStdString();
     ASSERT_TRUE(QuitAndStartAgain(path));
 
     const RootData ideas = Stored(QStringLiteral("Ideas"));
