@@ -68,6 +68,7 @@ public:
     virtual ~OutsideDatabase() = default;
     // The table names in the format's own order, its system tables included.
     virtual QStringList TableNames() = 0;
+    // A table reads through its database: it is let go before the database.
     virtual std::unique_ptr<OutsideTable> OpenTable(const QString& name) = 0;
     // Runs one statement whose "?" marks take values in order; each row (column names and
     // cells, a null as "") goes to onRow, which answers false to stop.

@@ -20,14 +20,13 @@ protected:
             return static_cast<int32_t>(kMsgOk);
         };
         ASSERT_TRUE(outside_.isValid());
-        shop_ = MakeSqlite("shop.db",
-                           "CREATE TABLE customers (name TEXT, city TEXT);"
-                           "INSERT INTO customers VALUES ('Ann', 'Oslo'), ('Bob', NULL);"
-                           "CREATE TABLE Orders (id INTEGER, item TEXT);"
-                           "CREATE TABLE OldOrders (id INTEGER);"
-                           "CREATE TABLE Empty (id INTEGER);"
-                           "INSERT INTO OldOrders VALUES (0);"
-                           "INSERT INTO Orders VALUES (1, 'Tea');");
+        shop_ = MakeSqlite("shop.db", "CREATE TABLE customers (name TEXT, city TEXT);"
+                                      "INSERT INTO customers VALUES ('Ann', 'Oslo'), ('Bob', NULL);"
+                                      "CREATE TABLE Orders (id INTEGER, item TEXT);"
+                                      "CREATE TABLE OldOrders (id INTEGER);"
+                                      "CREATE TABLE Empty (id INTEGER);"
+                                      "INSERT INTO OldOrders VALUES (0);"
+                                      "INSERT INTO Orders VALUES (1, 'Tea');");
     }
     void TearDown() override
     {
