@@ -488,10 +488,13 @@ TEST_F(ShareWizardPage, KindsNotBuiltSayWhichIsMissing)
     EXPECT_TRUE(WizardKindBuilt(kWizardConnect));
     EXPECT_TRUE(WizardKindBuilt(kWizardShare));
     EXPECT_TRUE(WizardKindBuilt(kWizardImport));
-    EXPECT_FALSE(WizardKindBuilt(kWizardRecordType));
+    EXPECT_TRUE(WizardKindBuilt(kWizardRecordType));
+    // The parser field wizard waits for the parse templates.
+    constexpr int kParserField = 13;
+    EXPECT_FALSE(WizardKindBuilt(kParserField));
     EXPECT_FALSE(WizardKindBuilt(2));
-    EXPECT_EQ(WizardKindName(kWizardRecordType), GetText(1910, kWizardRecordType));
-    EXPECT_FALSE(ShowWizard(kWizardRecordType, QString(), QString()));
+    EXPECT_EQ(WizardKindName(kParserField), GetText(1910, kParserField));
+    EXPECT_FALSE(ShowWizard(kParserField, QString(), QString()));
     EXPECT_FALSE(ui::Default<WizardForm>().Visible());
 }
 
