@@ -9,6 +9,7 @@
 #include "engine/model/forms_element.h"
 #include "common/param_string.h"
 #include "startup/product_definition.h"
+#include "support/fault_vfs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +172,24 @@ TEST_F(DatabaseLoadTest, AnUpdatePackageIsNotOpened)
     EXPECT_TRUE(Globals().NoDatabase);
     EXPECT_FALSE(StorageIsOpen());
     EXPECT_EQ(Texts(), QStringList{GetText(2857, 0)});
+}
+
+// An open once waited for the disk several times over the marks and defaults it writes; an
+// open of a file that it leaves as it was waits for nothing, and the close that follows
+// still reaches the disk.
+TEST_F(DatabaseLoadTest, AnOpenThatChangesNothingWaitsForNoDiskSync)
+{
+    faultvfs::Install();
+    const QString path = NewDatabase();
+    ASSERT_TRUE(CloseDB());
+    // The first open after the build may still fill in defaults; the next finds them.
+    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    ASSERT_TRUE(CloseDB());
+    faultvfs::Disarm();
+    ASSERT_TRUE(OpenDatabase(path, false, QString(), QString()));
+    EXPECT_EQ(faultvfs::Calls(faultvfs::Op::Sync), 0);
+    ASSERT_TRUE(CloseDB());
+    EXPECT_GT(faultvfs::Calls(faultvfs::Op::Sync), 0);
 }
 
 TEST_F(DatabaseLoadTest, AQuotedPathOpensAndScriptsAreDisabledOnlyForFullAccess)
