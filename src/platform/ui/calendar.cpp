@@ -297,8 +297,8 @@ QString Calendar::RangeCaption() const
     if (DayCount() == 1)
         return c.toString(first, QStringLiteral("dddd, d MMMM yyyy"));
     const QDate last = first.addDays(DayCount() - 1);
-    return c.toString(first, QStringLiteral("d MMMM")) + QStringLiteral(" - ") +
-           c.toString(last, QStringLiteral("d MMMM yyyy"));
+    return c.toString(first, QStringLiteral("d MMM")) + QStringLiteral(" - ") +
+           c.toString(last, QStringLiteral("d MMM yyyy"));
 }
 
 Calendar::Layout Calendar::MakeLayout(const QRect& area) const
@@ -467,8 +467,16 @@ void Calendar::Paint(QPainter& p, const QRect& paintArea, bool withBar) const
             const QRect x = l.Column(col);
             const QDate day = l.first.addDays(col);
             p.setPen(Qt::black);
+            // The longest form of the day that fits its column.
+            const QFontMetrics metrics(p.font());
+            QString head;
+            for (const char* form : {"ddd d MMM", "ddd d", "d"}) {
+                head = c.toString(day, QLatin1String(form));
+                if (metrics.horizontalAdvance(head) + 4 <= x.width())
+                    break;
+            }
             p.drawText(QRect(x.left(), l.dayHead.top(), x.width(), l.dayHead.height()), Qt::AlignCenter,
-                       c.toString(day, QStringLiteral("ddd d MMM")));
+                       head);
             if (m_selBegin.isValid() && m_selBegin.date() <= day && m_selEnd.isValid() &&
                 (m_selEnd.date() > day || (m_selEnd.date() == day && m_selEnd.time() > QTime(0, 0)))) {
                 if (m_selAllDay) {
@@ -484,7 +492,10 @@ void Calendar::Paint(QPainter& p, const QRect& paintArea, bool withBar) const
             }
         }
         p.setPen(kLines);
-        for (int r = 0; r <= l.rows; ++r) {
+        // The day ends at midnight: no rows below it when the whole day fits.
+        const int rowsShown = std::min(l.rows, totalRows - top);
+        const int gridBottom = l.grid.top() + rowsShown * kRowHeight;
+        for (int r = 0; r <= rowsShown; ++r) {
             const int y = l.grid.top() + r * kRowHeight;
             p.drawLine(l.grid.left(), y, l.grid.right(), y);
             const int minutes = (top + r) * m_scale;
@@ -497,7 +508,7 @@ void Calendar::Paint(QPainter& p, const QRect& paintArea, bool withBar) const
         }
         for (int col = 0; col <= l.columns; ++col) {
             const int xpos = col == l.columns ? l.grid.right() : l.Column(col).left();
-            p.drawLine(xpos, l.dayHead.top(), xpos, l.body.bottom());
+            p.drawLine(xpos, l.dayHead.top(), xpos, std::min(l.body.bottom(), gridBottom));
         }
         p.drawLine(l.strip.left(), l.strip.bottom(), l.strip.right(), l.strip.bottom());
     } else {
@@ -808,6 +819,9 @@ DateNavigator::DateNavigator(Container* parent, const QString& name, int index)
     m_calendar->setLocale(QLocale::c());
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Narrow beside the calendar: one letter a weekday.
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
     QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         if (DatePicked)
             Fire("DatePicked", DatePicked, d);
