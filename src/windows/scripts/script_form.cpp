@@ -239,6 +239,9 @@ void ScriptForm::Form_Resize()
     DebugVarsList.SetVisible(DebugMode);
     for (ui::CommandButton* b : {&AddIfButt, &AddCommentButt, &DelLineButt, &MoveUpButt, &MoveDownButt})
         b->SetVisible(!DebugMode);
+    // A stopped run's lines are looked at, not changed.
+    mnuEditM.SetEnabled(!DebugMode);
+    mnuAdd.SetEnabled(!DebugMode);
     VSepPic.SetVisible(false);
     OKButt.SetVisible(!DebugMode && !DesignerMode);
     CancelButt.SetVisible(!DebugMode);

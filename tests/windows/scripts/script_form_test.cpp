@@ -291,6 +291,17 @@ TEST_F(ScriptFormTest, ButtonsAndDeferredMenuCommandsChangeLines)
     }
     EXPECT_EQ(form.PendingAddLine, 0);
     EXPECT_EQ(form.Lines().size(), 3u);
+
+    // The line's editor from the Edit menu opens once the menu has closed.
+    form.sLineList.SetCurrentRow(0);
+    Answer("edited");
+    uitest::Click(form.mnuEdit);
+    EXPECT_EQ(form.Lines()[0].ActionText, "a");
+    for (int i = 0; i < 100 && !form.PendingCommand.isEmpty(); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    EXPECT_EQ(form.Lines()[0].ActionText, "edited");
 }
 
 TEST_F(ScriptFormTest, CommentingOutSkipsCommentsAndComesBack)
