@@ -52,14 +52,27 @@ protected:
     }
 
     // A menu command runs once its menu has closed, on the editor's next timer tick.
-    static void ChooseDeferred(ScriptForm& f, ui::Menu& item)
+    static void WaitDeferred(ScriptForm& f)
     {
-        uitest::Click(item);
         for (int i = 0; i < 100 && f.PendingAddLine != 0; ++i) {
             QThread::msleep(5);
             uitest::Pump();
         }
         EXPECT_EQ(f.PendingAddLine, 0);
+    }
+    static void ChooseDeferred(ScriptForm& f, ui::Menu& item)
+    {
+        uitest::Click(item);
+        WaitDeferred(f);
+    }
+    // Add > Jumps and loops > the entry of the access key, by keys alone.
+    static void ChooseJump(ScriptForm& f, Qt::Key entry)
+    {
+        uitest::Focus(f.sLineList);
+        for (const QKeySequence& k :
+             {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_J), QKeySequence(entry)})
+            uitest::PressKeys(f, k);
+        WaitDeferred(f);
     }
 
     static int Find(const ScriptLines& lines, int16_t kind, const QString& text)
@@ -185,7 +198,8 @@ TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBy
     ASSERT_FALSE(key.isEmpty());
     const size_t before = f.Lines().size();
 
-    // A comment by Ctrl+T, then a label and a go-to from the jump menu, each below the last.
+    // A comment by Ctrl+T, then a label and a go-to from the jump menu by its access keys, each
+    // below the last.
     f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
     WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
         auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
@@ -197,9 +211,9 @@ TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBy
     uitest::PressKey(f.sLineList, 'T', kCtrl);
     ASSERT_EQ(f.Lines().size(), before + 1);
     AnswerInput(QStringLiteral("again"));
-    ChooseDeferred(f, f.mnuAddGoTo2(1));
+    ChooseJump(f, Qt::Key_L);
     AnswerInput(QStringLiteral("Again"));
-    ChooseDeferred(f, f.mnuAddGoTo2(0));
+    ChooseJump(f, Qt::Key_G);
     ASSERT_EQ(f.Lines().size(), before + 3);
     const int label = Find(f.Lines(), kLineLabel, QStringLiteral("again"));
     ASSERT_EQ(label, static_cast<int>(before) + 1);

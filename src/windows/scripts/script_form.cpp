@@ -128,7 +128,6 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     mnuAddComment.Click = [this] { AddScriptLine(kLineComment, QString()); };
     mnuAddIf2.Click = [this](int index) { PendingAddLine = index + 1; };
     mnuAddGoTo2.Click = [this](int index) { PendingAddLine = index + 100; };
-    BuildMenus();
     BrowseTree.KeyDown = [this](int& keyCode, int) {
         if (keyCode == 13) {
             keyCode = 0;
@@ -213,6 +212,7 @@ void ScriptForm::CommentLine()
 
 void ScriptForm::Form_Load()
 {
+    BuildMenus();
     FindText.SetVisible(false);
     ui::CommandButton* debug[] = {&Debug1, &Debug2, &Debug3, &Debug4, &Debug5};
     for (int k = 0; k < 5; ++k) {

@@ -335,4 +335,15 @@ TEST_F(ScriptFormTest, TheSplitterWidensTheTreePanelWithinItsBounds)
     EXPECT_DOUBLE_EQ(form.BrowseTree.Width(), 2700);  // no drag without the button held
 }
 
+TEST_F(ScriptFormTest, TheJumpMenuIsReachedByItsAccessKeys)
+{
+    form.Init(ScriptOf({{kLineComment, "a", ""}}), 0, QString());
+    uitest::Focus(form.sLineList);
+    // Alt+A opens Add, J its jumps and loops, L the label.
+    for (const QKeySequence& k :
+         {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_J), QKeySequence(Qt::Key_L)})
+        uitest::PressKeys(form, k);
+    EXPECT_EQ(form.PendingAddLine, 101);
+}
+
 }  // namespace
