@@ -116,6 +116,7 @@ struct Calendar::Layout {
     int lanes = 1;
     QRect grid;
     int rows = 0;
+    int top = 0;  // the first row of the day in view
     // The month and week views.
     int boxRows = 1;
     int boxColumns = 7;
@@ -340,6 +341,7 @@ Calendar::Layout Calendar::MakeLayout(const QRect& area) const
         const int top = l.strip.bottom() + 2;
         l.grid = QRect(l.dayHead.left(), top, l.dayHead.width(), std::max(0, l.body.bottom() - top + 1));
         l.rows = l.grid.height() / kRowHeight + 1;
+        l.top = std::clamp(m_topRow, 0, std::max(0, 1440 / m_scale - l.rows + 1));
     } else {
         l.boxRows = m_view == calMonthView ? 6 : 1;
         l.boxColumns = 7;
@@ -352,8 +354,7 @@ std::vector<Calendar::Placed> Calendar::PlaceEvents(const Layout& l) const
 {
     std::vector<Placed> placed;
     if (DayViews()) {
-        const int totalRows = 1440 / m_scale;
-        const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+        const int top = l.top;
         for (int c = 0; c < l.columns; ++c) {
             const QDate day = l.first.addDays(c);
             const QRect col = l.Column(c);
@@ -461,7 +462,7 @@ void Calendar::Paint(QPainter& p, const QRect& paintArea, bool withBar) const
     const std::vector<Placed> placed = PlaceEvents(l);
     if (DayViews()) {
         const int totalRows = 1440 / m_scale;
-        const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+        const int top = l.top;
         p.setClipRect(l.body);
         for (int col = 0; col < l.columns; ++col) {
             const QRect x = l.Column(col);
@@ -596,7 +597,7 @@ CalendarHit Calendar::HitAt(const QPoint& pt) const
 {
     CalendarHit hit;
     const Layout l = MakeLayout(m_widget ? m_widget->rect() : QRect());
-    if (!l.body.contains(pt) && !(DayViews() && l.grid.contains(pt)))
+    if (!l.body.contains(pt))
         return hit;
     if (DayViews()) {
         if (pt.x() < l.grid.left() || pt.y() < l.strip.top())
@@ -612,7 +613,7 @@ CalendarHit Calendar::HitAt(const QPoint& pt) const
             hit.SlotEnd = QDateTime(day.addDays(1), QTime(0, 0));
         } else {
             const int totalRows = 1440 / m_scale;
-            const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+            const int top = l.top;
             const int row = std::clamp(top + (pt.y() - l.grid.top()) / kRowHeight, 0, totalRows - 1);
             hit.SlotBegin = QDateTime(day, QTime(0, 0)).addSecs(qint64(row) * m_scale * 60);
             hit.SlotEnd = hit.SlotBegin.addSecs(qint64(m_scale) * 60);
@@ -682,8 +683,7 @@ QPointF Calendar::SlotPoint(const QDateTime& time) const
     if (d < 0 || d >= l.days)
         return {};
     if (DayViews()) {
-        const int totalRows = 1440 / m_scale;
-        const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+        const int top = l.top;
         const int row = time.time().msecsSinceStartOfDay() / 60000 / m_scale;
         const QRect col = l.Column(d);
         return ToUnits(QRect(col.left() + col.width() / 2,
