@@ -32,8 +32,6 @@ TableStyleEditorHooks& TableStyleEditorCalls();
 void InstallTableStyleEditorHooks(const TableStyleEditorHooks& calls);
 // After the link to the server was lost.
 void ShowReconnectDialog();
-// The editor of the database timers, modal.
-void ShowTimersWindow();
 // The text-output template editor on an output kind (0 text to 4 labels).
 void ShowTextOutput(int16_t kind, bool design, bool modal);
 // The parser designer on a template number (0 a new one).

@@ -52,11 +52,6 @@ int32_t ChooseQuery(const QString&, int32_t current)
     return current;
 }
 
-void ShowTimersWindow()
-{
-    ReportDialogMissing("The timers window");
-}
-
 void ShowTextOutput(int16_t, bool, bool)
 {
     ReportDialogMissing("The text-output template editor");

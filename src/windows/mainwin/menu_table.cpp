@@ -23,6 +23,7 @@
 #include "windows/records/related_lists.h"
 #include "windows/reports/area_form.h"
 #include "windows/scripts/script_launchers.h"
+#include "windows/scripts/timer_form.h"
 #include "windows/render/root_view.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "engine/users/help_access.h"
@@ -345,7 +346,10 @@ MenuTable DesignerMenu()
                 Line(Arr<&MainForm::mnuDesigner3>, 3, "OpenParserDesigner", RunParserDesigner),
                 Line(Arr<&MainForm::mnuDesigner3>, 4, "OpenParserDesigner", RunParserDesigner),
                 Item(Arr<&MainForm::mnuDesigner>, 7, 2170, 1, "ShowTimersWindow",
-                     [](MainForm&, int) { ShowTimersWindow(); }),
+                     [](MainForm&, int) {
+                         ShowTimersWindow();
+                         UpdateStatusLabels();
+                     }),
                 Line(Arr<&MainForm::mnuDesigner>, 8),
                 Item(Arr<&MainForm::mnuDesigner>, 9, 24, 0),
                 Item(Arr<&MainForm::mnuDesigner>, 10, 24, 2),

@@ -1,0 +1,86 @@
+// The timers window reached from Design > Database timers... on the delivered example: a
+// timer made with a title and a script, scheduled weekly on two days at a time, and found with
+// its settings after the program was quit and started again.
+#include "user_session.h"
+
+#include "actions/script_text.h"
+#include "common/action_string.h"
+#include "common/param_string.h"
+#include "windows/scripts/script_form.h"
+#include "windows/scripts/timer_form.h"
+
+namespace {
+
+class TimersSession : public UserSession {};
+
+template <class T>
+T* Control(ui::Window& w, const char* name)
+{
+    return dynamic_cast<T*>(w.FindControl(QString::fromLatin1(name)));
+}
+
+TEST_F(TimersSession, ATimerMadeInTheWindowRunsWeeklyAfterARestart)
+{
+    const QString path = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    const int16_t before = Model().TimerCount;
+    bool shown = false;
+    WhenShown(QStringLiteral("TimerForm"), [&shown](ui::Window& w) {
+        auto& f = static_cast<TimerForm&>(w);
+        shown = true;
+        // The title is asked first, then the new timer's script is written in the editor.
+        WhenShown(QStringLiteral("InputForm"), [](ui::Window& input) {
+            auto* box = Control<ui::TextBox>(input, "Text1");
+            auto* ok = Control<ui::CommandButton>(input, "OkButt");
+            ASSERT_TRUE(box && ok);
+            box->SetText(QString());
+            uitest::Type(*box, QStringLiteral("Weekly backup"));
+            uitest::Click(*ok);
+        });
+        WhenShown(QStringLiteral("ScriptForm"), [](ui::Window& editor) {
+            auto& s = static_cast<ScriptForm&>(editor);
+            WhenShown(QStringLiteral("InputForm"), [](ui::Window& input) {
+                auto* box = Control<ui::TextBox>(input, "MText");
+                auto* ok = Control<ui::CommandButton>(input, "OkButt");
+                ASSERT_TRUE(box && ok);
+                uitest::Type(*box, QStringLiteral("made by the session"));
+                uitest::Click(*ok);
+            });
+            uitest::PressKey(s.sLineList, 'T', kCtrl);
+            ASSERT_EQ(s.Lines().size(), 1u);
+            uitest::Click(s.OKButt);
+        });
+        uitest::Click(f.tButt(0));
+        ASSERT_TRUE(f.tPic.Visible());
+        EXPECT_EQ(f.tList.SelectedItem()->Text(), QStringLiteral("Weekly backup"));
+        uitest::Click(f.tPeriod(2));
+        for (int d = 0; d < 7; ++d)
+            if (f.tWeekCheck(d).Value() == ui::vbChecked)
+                uitest::Click(f.tWeekCheck(d));
+        uitest::Click(f.tWeekCheck(1));
+        uitest::Click(f.tWeekCheck(4));
+        uitest::Focus(f.tTimeText);
+        f.tTimeText.SetText(QString());
+        uitest::Type(f.tTimeText, QStringLiteral("06:30:00"));
+        uitest::Capture(f, QStringLiteral("timers_weekly"));
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner(7));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(Model().TimerCount, before + 1);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_EQ(Model().TimerCount, before + 1);
+    const TimerDef& t = Model().Timers[static_cast<size_t>(before)];
+    EXPECT_EQ(t.Title, QStringLiteral("Weekly backup"));
+    EXPECT_TRUE(t.Enabled);
+    EXPECT_EQ(GetPar(t.Params, QStringLiteral("per")), QStringLiteral("2"));
+    EXPECT_EQ(GetPar(t.Params, QStringLiteral("per_week")), QStringLiteral("0100100"));
+    EXPECT_EQ(GetPar(t.Params, QStringLiteral("per_time")), QStringLiteral("06:30:00"));
+    ScriptLines lines;
+    ParseScriptText(ParseActionStr(t.Script).Params[0], lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].ActionText, QStringLiteral("made by the session"));
+}
+
+}  // namespace
