@@ -179,6 +179,16 @@ TEST_F(TimerFormTest, ATitleTypedRenamesTheTimerAndItsNode)
     EXPECT_EQ(form.tList.Node(TimerNodeKey(id))->Text(), QStringLiteral("Nightly"));
     uitest::Click(form.EnabledCheck);
     EXPECT_FALSE(Shown().Enabled);
+    // The groups button works only while the timer is limited to groups.
+    EXPECT_FALSE(form.tGrButt.Enabled());
+    uitest::Click(form.tGrCheck);
+    EXPECT_EQ(Setting("only_for_groups"), QStringLiteral("1"));
+    EXPECT_TRUE(form.tGrButt.Enabled());
+    uitest::Click(form.tGrCheck);
+    EXPECT_EQ(Setting("only_for_groups"), QStringLiteral("0"));
+    EXPECT_FALSE(form.tGrButt.Enabled());
+    uitest::Click(form.DontCheckActiveCheck);
+    EXPECT_EQ(Setting("dont_check_active"), QStringLiteral("1"));
 }
 
 TEST_F(TimerFormTest, ANewTimerNeedsATitleAndAScript)
