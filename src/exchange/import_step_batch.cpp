@@ -22,7 +22,7 @@ bool ImportStepBatch::Commit()
     if (batch_->Commit())
         return true;
     Restore();
-    ShowMessage(GetText(1845, 0), kMsgExclamation);
+    ShowMessage(GetText(1846, 0), kMsgExclamation);
     return false;
 }
 

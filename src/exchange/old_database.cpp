@@ -669,7 +669,7 @@ void ImportOldDatabaseFile(const QString& path)
         if (OldImport().IconMapFull)
             ShowErrorExit(passwordAsked, PlaceText(OldReadPlace::Lists, 0));
         else
-            ShowMessage(GetText(1845, 0), kMsgExclamation);
+            ShowMessage(GetText(1846, 0), kMsgExclamation);
         return;
     }
     if (!batch.Commit())

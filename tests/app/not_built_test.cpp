@@ -85,7 +85,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
-        {"ChooseTextOutputMode", [] { return ChooseTextOutputMode() == -1; }},
         {"EditRule",
          [] {
              RuleCondition condition;

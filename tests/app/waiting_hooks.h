@@ -28,10 +28,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ParamPromptHooks", "SelectRootAllowVar", "action editor"},
         {"ParamPromptHooks", "InputFormulaText", "action editor"},
         {"ParamPromptHooks", "InputChoice", "action editor"},
-        {"ParamPromptHooks", "ChooseStarListItem", "action editor"},
-        {"ImportWindowHooks", "ChooseReportStyle", "choosers"},
-        {"ImportWindowHooks", "ChooseOutputTemplate", "choosers"},
-        {"ImportWindowHooks", "ChooseTimer", "choosers"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
         {"ImportWindowHooks", "ChooseImportDefinition", "import and export dialog"},
     };

@@ -227,7 +227,7 @@ TEST_F(ImportFoldersTest, AFailedWriteOfATreeKeepsNoFolderAndSaysSo)
     int32_t target = -1;
     ImportRootTree(source_, source, target);
     full.reset();
-    EXPECT_TRUE(messages_.contains(GetText(1845, 0))) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages_.contains(GetText(1846, 0))) << messages_.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(SortedIdSetFind(ImportNow().ImportRootMap, a, false), -1);
     EXPECT_TRUE(ImportNow().Roots.empty());
     OpenDatabase(target_);

@@ -366,7 +366,7 @@ TEST_F(OldDatabaseTest, AFailedWriteKeepsNothingAndSaysSo)
         faultvfs::Armed full(faultvfs::Plan{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
         ImportOldDatabaseFile(path);
     }
-    EXPECT_TRUE(messages_.contains(GetText(1845, 0))) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages_.contains(GetText(1846, 0))) << messages_.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(FormCount(), before);
     OpenDatabase(target_);
     EXPECT_EQ(FormCount(), before);

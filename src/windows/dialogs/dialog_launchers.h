@@ -1,6 +1,8 @@
 #pragma once
 // Dialogs the main window opens: the properties dialog in a mode (options_form.h), and those
 // not built here yet: the query and table-style choosers and the editors of the Editor menu.
+#include "windows/dialogs/choosers/object_choosers.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,10 +11,6 @@
 // The properties dialog in a mode (4 a folder, 14 the application), calendar properties
 // wanted or not.
 void ShowOptionsForm(int16_t mode, bool calendar);
-// The chooser of an output kind for a text output; -1 when cancelled.
-int16_t ChooseTextOutputMode();
-// The query chooser in a mode ("edit"); the chosen query's ID, current when cancelled.
-int32_t ChooseQuery(const QString& mode, int32_t current);
 // What the opener of the table-style editor allows; Tab -1 opens on the columns page.
 struct TableStyleEditOptions {
     bool SortAllowed = false;

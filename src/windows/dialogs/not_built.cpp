@@ -40,18 +40,6 @@ void ReportDialogMissing(const char* what)
 }
 }  // namespace
 
-int16_t ChooseTextOutputMode()
-{
-    ReportDialogMissing("The chooser of a text output's kind");
-    return -1;
-}
-
-int32_t ChooseQuery(const QString&, int32_t current)
-{
-    ReportDialogMissing("The query chooser");
-    return current;
-}
-
 void ShowTextOutput(int16_t, bool, bool)
 {
     ReportDialogMissing("The text-output template editor");

@@ -88,7 +88,7 @@ void RunFolderCommand(const QString& act)
     } else if (act == QLatin1String("query")) {
         const int32_t current = GetParLong(m.RootNow.Params, QStringLiteral("root_query"));
         SetPar(m.RootNow.Params, QStringLiteral("root_query"),
-               QString::number(ChooseQuery(QStringLiteral("edit"), current)));
+               QString::number(ChooseQuery(current, QString(), QStringLiteral("edit"))));
         ShowRootAgain(0);
     } else if (act == QLatin1String("root_ts")) {
         DatabaseDef& db = m.DatabaseNow;

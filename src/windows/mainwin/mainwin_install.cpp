@@ -207,8 +207,11 @@ void InstallImportWindowCalls()
     };
     h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
     h.BuildNewRecordMenu = BuildNewRecordMenu;
-    h.ChooseQuery = [](int32_t current) { return ChooseQuery(QStringLiteral("import"), current); };
+    h.ChooseQuery = [](int32_t current) { return ChooseQuery(current, QString(), QStringLiteral("import")); };
     h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, false); };
+    h.ChooseReportStyle = [](int32_t current) { return ChooseReportStyle(current); };
+    h.ChooseOutputTemplate = [] { return ChooseOutputTemplate(QString(), QString(), QString(), true); };
+    h.ChooseTimer = [](int32_t current) { return ChooseTimer(QString::number(current)).toInt(); };
     h.BuildQueryMenu = BuildQueryMenu;
     h.ShowDatabaseToolbar = [] {
         Toolbars()[0] = Model().DatabaseNow.Toolbar;

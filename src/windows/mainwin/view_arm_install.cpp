@@ -134,7 +134,12 @@ void InstallViewArmCalls()
     prompts.AskSaveFile = [](const QString& filter, const QString& start) {
         return StartupCalls().AskSaveFile(filter, QString(), start, false);
     };
-    prompts.ChooseQuery = [](int32_t current) { return ChooseQuery(QStringLiteral("edit"), current); };
+    prompts.ChooseQuery = [](int32_t current) {
+        return ChooseQuery(current, QString(), QStringLiteral("edit"));
+    };
+    prompts.ChooseStarListItem = [](const QString& list, const QString& value) {
+        return ChooseStarListItem(list, value);
+    };
     InstallParamPromptHooks(prompts);
 
     CloseHooks close = CloseCalls();

@@ -566,8 +566,13 @@ void ReportForm::Form_QueryUnload(int& cancel, int unloadMode)
 
 int32_t ShowReportDialog(int32_t queryID, bool chooseMode, const QString& caption, int32_t formID)
 {
-    if (!HasRight(0) || !CheckFullAccess(true))
-        return 0;
+    if (!HasRight(0) || !CheckFullAccess(true)) {
+        // A chooser's caller would store query 0: it gets the query it had, as after a cancel.
+        if (!chooseMode)
+            return 0;
+        SetChooserCancelMark(QStringLiteral("1"));
+        return queryID;
+    }
     ReportForm* form = ui::New<ReportForm>();
     form->FormFilter = formID;
     form->QueryID = queryID;

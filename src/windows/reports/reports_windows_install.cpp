@@ -4,7 +4,9 @@
 #include "engine/report_model/report_model.h"
 #include "reports/report_pages.h"
 #include "reports/report_run.h"
+#include "windows/dialogs/choosers/object_choosers.h"
 #include "windows/reports/printer_form.h"
+#include "windows/reports/report_form.h"
 #include "windows/reports/print_launcher.h"
 #include "windows/reports/printer_setup.h"
 #include "windows/reports/slide_form.h"
@@ -35,4 +37,9 @@ void InstallReportWindows()
     };
     print.ShowQueryResults = ShowQueryResultsWindow;
     InstallPrintArmHooks(print);
+    ChooserWindowHooks choosers = ChooserWindowCalls();
+    choosers.ChooseInReportDialog = [](int32_t queryID, const QString& caption, int32_t formID) {
+        return ShowReportDialog(queryID, true, caption, formID);
+    };
+    InstallChooserWindowHooks(choosers);
 }

@@ -470,9 +470,13 @@ TEST_F(ReportFormTest, OkAndCloseAsTheOpenerSeesThem)
     EXPECT_EQ(ShowReportDialog(0, false, QString(), -1), 0);
     EXPECT_EQ(headWrites, 2);
 
-    // Without right 0 nothing is shown.
+    // Without right 0 nothing is shown: a chooser keeps the query it had, marked cancelled,
+    // so that its caller never stores query 0.
     Product().EngineAbilities[0] = 0;
-    EXPECT_EQ(ShowReportDialog(Q(a).ID, true, QString(), -1), 0);
+    SetChooserCancelMark(QStringLiteral("0"));
+    EXPECT_EQ(ShowReportDialog(Q(a).ID, true, QString(), -1), Q(a).ID);
+    EXPECT_EQ(ChooserCancelMark(), QStringLiteral("1"));
+    EXPECT_EQ(ShowReportDialog(Q(a).ID, false, QString(), -1), 0);
 }
 
 TEST_F(ReportFormTest, TheConditionsOfTheShownQuery)

@@ -605,7 +605,7 @@ void OptionsForm::LoadFolderPage()
     if (GetParLong(m_rootPars, type) == 2) {
         const int32_t stored = GetParLong(m_rootPars, QStringLiteral("root_query"));
         if (!QueryExists(stored)) {
-            const int32_t chosen = ChooseQuery(QString(), stored);
+            const int32_t chosen = ChooseQuery(stored);
             SetPar(m_rootPars, QStringLiteral("root_query"), QString::number(chosen));
             if (!QueryExists(chosen))
                 SetPar(m_rootPars, type, QStringLiteral("0"));

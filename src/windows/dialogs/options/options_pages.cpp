@@ -245,7 +245,7 @@ void FilesAddClick(OptionsForm& f, int index)
         if (!id.isEmpty() && ValD(id) != -1)
             AddFileSetEntry(f, QStringLiteral("rec_by_id"), Num(ClampedInt32(ValD(id))));
     } else if (choice == 2) {
-        const int32_t query = ChooseQuery(QString(), -1);
+        const int32_t query = ChooseQuery(-1);
         if (query != -1)
             AddFileSetEntry(f, QStringLiteral("recs_by_query"), Num(query));
     }
@@ -564,7 +564,7 @@ void InputRecButtClick(OptionsForm& f, int index)
                 return;
         }
         const int32_t current = ClampedInt32(ValD(GetPar(Settings(f), QStringLiteral("inputrec_query_id"))));
-        const int32_t chosen = ChooseQuery(GetText(197, 4), current);
+        const int32_t chosen = ChooseQuery(current, QString(), GetText(197, 4));
         SetPar(Settings(f), QStringLiteral("inputrec_query_id"), Num(chosen));
         RefreshInputRecState(f);
         break;

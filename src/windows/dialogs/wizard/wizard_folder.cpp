@@ -76,7 +76,7 @@ bool FolderPage::Finish()
     int32_t queryID = -1;
     QString text, records, chart;
     if (k == kFolderQuery) {
-        queryID = ChooseQuery(QStringLiteral("edit"), -1);
+        queryID = ChooseQuery(-1, QString(), QStringLiteral("edit"));
         if (queryID == -1)
             return false;
     } else if (k == kFolderHtml) {
