@@ -33,7 +33,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ImportWindowHooks", "ChooseOutputTemplate", "choosers"},
         {"ImportWindowHooks", "ChooseTimer", "choosers"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
-        {"ImportWindowHooks", "ChooseImportDefinition", "import and export dialog"},
     };
     return list;
 }

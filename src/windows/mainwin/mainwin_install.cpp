@@ -1,3 +1,4 @@
+#include "windows/exchange/im_form.h"
 #include "windows/mainwin/mainwin_install.h"
 
 #include "actions/action_hooks.h"
@@ -209,6 +210,7 @@ void InstallImportWindowCalls()
     h.BuildNewRecordMenu = BuildNewRecordMenu;
     h.ChooseQuery = [](int32_t current) { return ChooseQuery(QStringLiteral("import"), current); };
     h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, false); };
+    h.ChooseImportDefinition = [](bool importFlag) { return ChooseImportDefinition(importFlag, -1); };
     h.BuildQueryMenu = BuildQueryMenu;
     h.ShowDatabaseToolbar = [] {
         Toolbars()[0] = Model().DatabaseNow.Toolbar;
