@@ -136,8 +136,8 @@ void ImForm::Form_Load()
     TipLab(0).Move(120, 1420, 7080, 255);
     // The target or the records.
     Header(ImToPic, 1740);
-    Label3.Move(120, 2140, 2600, 255);
-    FormsCombo.Move(2800, 2100, 4400, 315);
+    Label3.Move(120, 2140, 3300, 255);
+    FormsCombo.Move(3480, 2100, 3720, 315);
     ImToRootText.Move(120, 2500, 6480, 315);
     WhereButt.Move(6720, 2500, 480, 315);
     TipLab(1).Move(120, 2880, 7080, 255);
@@ -360,9 +360,13 @@ void ImForm::ShowRowCount()
 void ImForm::ShowFarSide()
 {
     const QString tag = WhereButt.Tag();
-    if (tag.startsWith(QLatin1String("rg")))
-        ImToRootText.SetText(DescribeParamValue(120, tag.mid(2)));
-    else
+    if (tag.startsWith(QLatin1String("rg"))) {
+        QString text = DescribeParamValue(120, tag.mid(2));
+        // A source without its code takes the selected rows, which the list names so.
+        if (text.isEmpty() && ValD(tag.mid(2)) == 0)
+            text = GetText(3990, 3);
+        ImToRootText.SetText(text);
+    } else
         ImToRootText.SetText(GetRootPath(static_cast<int32_t>(ValD(tag)), false));
 }
 
