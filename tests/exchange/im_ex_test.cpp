@@ -4,12 +4,14 @@
 
 #include "import_fixture.h"
 #include "support/fault_vfs.h"
+#include "support/log_in.h"
 
 #include "common/param_string.h"
 #include "data/field_text.h"
 #include "data/new_records.h"
 #include "data/record_operations.h"
 #include "engine/model/root_element.h"
+#include "engine/users/access_levels.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "exchange/outside_db.h"
@@ -332,7 +334,38 @@ TEST_F(ImExTest, ATableWithColumnsButNoRowsImportsNothing)
     EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
 }
 
+TEST_F(ImExTest, ImportNeedsTheRightToEditTheTargetFolder)
+{
+    const QString csv = WriteFile(QStringLiteral("people.csv"), "name\nAnn\n");
+    LogInGroupUser(20, 2, 1);
+    ResetAccessLevels();
+    const ImExResult r = Import(csv, kSingleRootID, {1});
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.Count, 0);
+    EXPECT_TRUE(r.Error.Description.startsWith(GetText(357, 3).left(10)))
+        << r.Error.Description.toStdString();
+    EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
+}
+
 // ---- Export ----
+
+TEST_F(ImExTest, ExportFromAFolderLeavesOutWhatTheUserMayNotSee)
+{
+    AddPerson(kSingleRootID, QStringLiteral("Ann"));
+    // The folder shut to every group but the third.
+    RootData folder;
+    LoadRootEl(kSingleRootID, folder, 0, true);
+    SetPar(folder.Params, QStringLiteral("!c"), QStringLiteral("1"));
+    SetPar(folder.Params, QStringLiteral("!g3"), QStringLiteral("3"));
+    ASSERT_TRUE(SaveRootEl(kSingleRootID, folder, true));
+    ImExSetup s;
+    s.Where = QString::number(kSingleRootID);
+    s.FormID = 1;
+    EXPECT_EQ(ExportRecords(s).size(), 1u) << "a full-access group sees it";
+    LogInGroupUser(20, 2, 2);
+    ResetAccessLevels();
+    EXPECT_TRUE(ExportRecords(s).empty());
+}
 
 TEST_F(ImExTest, ExportWritesDisplayTextsAndSkipsRowsTheTableRefuses)
 {
