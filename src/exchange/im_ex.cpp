@@ -22,6 +22,7 @@
 #include "engine/users/access_levels.h"
 #include "platform/storage/storage_library.h"
 #include "platform/vb/module_reset.h"
+#include "platform/vb/vb_number.h"
 #include "startup/event_report.h"
 #include "startup/file_paths.h"
 #include "startup/globals.h"
@@ -30,6 +31,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -78,6 +80,14 @@ bool RefusedRowOnly(const OutsideError& e)
 {
     const int primary = e.Number & 0xff;
     return e.Number > 0 && (primary == 19 || primary == 20);
+}
+
+// Outside cells hold numbers in the C locale; a user's own file may use the local form.
+bool IsNumberText(const QString& text)
+{
+    bool ok = false;
+    QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok || vb::IsNumeric(text.trimmed());
 }
 
 // The table's rows; -1 when a row could not be read (read then holds the rows before it).
@@ -180,6 +190,10 @@ struct ImportRun {
                 if (!cell || cell->isEmpty())
                     continue;
                 QString value = cell->left(kMaxCellChars);
+                // A text that is no number would be stored as 0; it is skipped, as a failed
+                // conversion is.
+                if (GetFieldDataType(form, field, false) == kTypeNumber && !IsNumberText(value))
+                    continue;
                 ConvertToFieldType(form, field, value);
                 if (!value.isEmpty())
                     PutFieldData(record, field, value, -2);

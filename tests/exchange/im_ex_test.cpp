@@ -263,18 +263,20 @@ TEST_F(ImExTest, ImportFillsTheMappedFieldsAndLeavesTheRestToTheDefaults)
 {
     const QByteArray longCell(40000, 'x');
     const QString csv = WriteFile(QStringLiteral("people.csv"),
-                                  "name,age,note\nAnn,41,a\n\"Bob\",,b\n" + longCell + ",7,c\n");
+                                  "name,age,note\nAnn,41,a\n\"Bob\",,b\n" + longCell + ",7,c\nCy,old,d\n");
     const ImExResult r = Import(csv, kSingleRootID, {1, 2, 0});
-    EXPECT_EQ(r.Count, 3);
+    EXPECT_EQ(r.Count, 4);
     EXPECT_FALSE(r.Stopped) << r.Error.Description.toStdString();
     std::vector<RecordData> records = RecordsIn(kSingleRootID);
-    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(Field(records[0], 1), QStringLiteral("Ann"));
     EXPECT_EQ(Field(records[0], 2), QStringLiteral("41"));
     // An empty cell leaves the field out.
     EXPECT_EQ(FindFieldIndex(records[1], 2), -1);
     // A cell is cut to 32,000 characters.
     EXPECT_EQ(Field(records[2], 1).size(), 32000);
+    // A value that is no number leaves the number field empty, and the run goes on.
+    EXPECT_EQ(Field(records[3], 2), QString());
 }
 
 TEST_F(ImExTest, ImportIntoTheTopFolderGoesIntoANewFolderNamedAfterTheTable)
