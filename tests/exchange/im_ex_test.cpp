@@ -6,10 +6,13 @@
 #include "support/fault_vfs.h"
 #include "support/log_in.h"
 
+#include "common/number_text_helpers.h"
 #include "common/param_string.h"
+#include "common/system_helpers.h"
 #include "data/field_text.h"
 #include "data/new_records.h"
 #include "data/record_operations.h"
+#include "engine/database/disk_guard.h"
 #include "engine/model/root_element.h"
 #include "engine/users/access_levels.h"
 #include "engine/records/record_fields.h"
@@ -333,6 +336,20 @@ TEST_F(ImExTest, ATableWithColumnsButNoRowsImportsNothing)
     const ImExResult r = Import(csv, kSingleRootID, {1});
     EXPECT_EQ(r.Count, 0);
     EXPECT_FALSE(r.Stopped);
+    EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
+}
+
+TEST_F(ImExTest, ARefusalForWantOfDiskSpaceStopsTheImportWithItsReason)
+{
+    const QString csv = WriteFile(QStringLiteral("people.csv"), "name\nAnn\n");
+    FreeSpaceQuery() = [](const QString&) { return std::optional<int64_t>(1000); };
+    answers_ = {kMsgNo};
+    const ImExResult r = Import(csv, kSingleRootID, {1});
+    ResetFreeSpaceQuery();
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.Count, 0);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0], ReplaceStar(GetText(525, 1), QString::number(kDiskGuardBytes / 1000000)));
     EXPECT_TRUE(RecordsIn(kSingleRootID).empty());
 }
 
