@@ -436,6 +436,30 @@ TEST_F(ImExTest, AFailedExportLeavesTheSqliteFileAsItWas)
     EXPECT_EQ(SqliteCount(file, "SELECT count(*) FROM people"), 1);
 }
 
+TEST_F(ImExTest, AnExportThatRunsItsScriptWritesNoRowItself)
+{
+    AddPerson(kSingleRootID, QStringLiteral("Ann"));
+    const QString file = MakeSqlite(QStringLiteral("out.sqlite"), "CREATE TABLE people (name TEXT);");
+    OutsideError e;
+    auto db = OpenOutsideDatabase(file, &e);
+    ASSERT_TRUE(db);
+    auto table = db->OpenTable(QStringLiteral("people"));
+    ImExSetup s;
+    s.IsImport = false;
+    s.File = file;
+    s.Table = QStringLiteral("people");
+    s.FormID = 1;
+    s.FieldMap = {1};
+    s.Where = QString::number(kSingleRootID);
+    s.UseScript = true;
+    const ImExResult r = RunExport(*db, *table, s);
+    EXPECT_EQ(r.Count, 0);
+    EXPECT_FALSE(r.Stopped);
+    table.reset();
+    db.reset();
+    EXPECT_EQ(SqliteCount(file, "SELECT count(*) FROM people"), 0);
+}
+
 TEST_F(ImExTest, ExportLeavesOutOtherRecordTypes)
 {
     AddPerson(kSingleRootID, QStringLiteral("Ann"));
