@@ -420,11 +420,10 @@ TEST_F(ImExTest, ACsvExportAppendsAndClearKeepsTheLineOfNames)
     EXPECT_EQ(f.readAll(), QByteArray("name,age\n\"Ann, the first\",41\n"));
 }
 
-TEST_F(ImExTest, AFailedExportLeavesTheSqliteFileAsItWas)
+TEST_F(ImExTest, ARowATriggerRefusesIsLeftOutAndTheOthersAreKept)
 {
     AddPerson(kSingleRootID, QStringLiteral("Ann"));
     AddPerson(kSingleRootID, QStringLiteral("Bob"));
-    // The second row fails for another reason than a constraint: the table is dropped.
     const QString file = MakeSqlite(QStringLiteral("out.sqlite"),
                                     "CREATE TABLE people (name TEXT); INSERT INTO people VALUES ('old');"
                                     "CREATE TRIGGER stop AFTER INSERT ON people WHEN NEW.name = 'Bob' "
