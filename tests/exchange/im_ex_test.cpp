@@ -420,6 +420,27 @@ TEST_F(ImExTest, ACsvExportAppendsAndClearKeepsTheLineOfNames)
     EXPECT_EQ(f.readAll(), QByteArray("name,age\n\"Ann, the first\",41\n"));
 }
 
+TEST_F(ImExTest, AnExportWhoseCommitFailsLeavesTheSqliteFileAsItWasAndCountsNothing)
+{
+    faultvfs::Install();
+    AddPerson(kSingleRootID, QStringLiteral("Ann"));
+    AddPerson(kSingleRootID, QStringLiteral("Bob"));
+    const QString file = MakeSqlite(QStringLiteral("out.sqlite"),
+                                    "CREATE TABLE people (name TEXT); INSERT INTO people VALUES ('old');");
+    ImExResult r;
+    {
+        // The disk fills up for every write: the outside file's commit fails.
+        faultvfs::Armed full(faultvfs::Plan{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+        r = Export(file, QString::number(kSingleRootID), {1}, true);
+    }
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.Count, 0);
+    EXPECT_TRUE(r.Error.Description.contains(QLatin1String("out.sqlite")))
+        << r.Error.Description.toStdString();
+    EXPECT_EQ(SqliteCount(file, "SELECT count(*) FROM people WHERE name = 'old'"), 1);
+    EXPECT_EQ(SqliteCount(file, "SELECT count(*) FROM people"), 1);
+}
+
 TEST_F(ImExTest, ARowATriggerRefusesIsLeftOutAndTheOthersAreKept)
 {
     AddPerson(kSingleRootID, QStringLiteral("Ann"));
