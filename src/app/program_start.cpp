@@ -2,6 +2,7 @@
 
 #include "actions/action_catalogue.h"
 #include "data/record_module.h"
+#include "exchange/im_ex.h"
 #include "exchange/text_outputs.h"
 #include "formula/function_table.h"
 #include "windows/mainwin/key_names.h"
@@ -71,6 +72,7 @@ void StartProgram(const QString& commandLine, const QString& programFolder, cons
     LoadCharSetMenu();
     Run(windows.PrepareMainWindow);
     RefreshRecentFilesMenu();
+    LoadDataFormats();
     // The subsystem initialisers built so far, in their start-up order.
     LoadKeyNames();
     LoadActionCatalogue();

@@ -13,9 +13,6 @@ bool ConvertOldRecords();
 void ImportToolbar(const QString& sourcePath, bool silent);
 
 #include <cstdint>
-// The import and export dialog in import or export mode, prepared with the preset and mode;
-// shown modally when show, else the transfer runs at once. Its result value (0 nothing done).
-int32_t RunImportExportDialog(bool import, const QString& preset, int32_t mode, bool show);
 
 struct RecordData;
 // Imports through a text parse template (its parameter string) for the record.

@@ -4,14 +4,6 @@
 
 #include "exchange/database_import.h"
 
-int32_t RunImportExportDialog(bool import, const QString& preset, int32_t, bool)
-{
-    ReportEvent(QStringLiteral("The ") + QLatin1String(import ? "import" : "export") +
-                    QStringLiteral(" dialog is not available yet: ") + preset,
-                QStringLiteral("warning"));
-    return 0;
-}
-
 void RunImportSource(RecordData&, const QString&)
 {
     ReportEvent(QStringLiteral("Importing through a parse template is not available yet"),

@@ -1,6 +1,7 @@
 // The main window's life with a database open: its remembered geometry, its resize, the
 // File menu's quit entries, closing refused by the database, logging in again, and the
 // launchers that check rights and the network role before they open anything.
+#include "windows/exchange/im_form.h"
 #include "program_fixture.h"
 
 #include "windows/dialogs/database/database_properties.h"
@@ -143,16 +144,16 @@ TEST_F(MainLife, ClosingTheDatabaseThroughFileLeavesTheGreyWorkspace)
 TEST_F(MainLife, LaunchersCheckTheNetworkRoleAndTheUsersRights)
 {
     StartWithDatabase();
-    const auto reached = [this](const char* what) {
-        return HasEvent(QStringLiteral("warning"), QLatin1String("The ") + QLatin1String(what));
-    };
     Model().NetMode = kNetServer;
     messages.clear();
-    EXPECT_EQ(StartImportDialog(QString(), 0, true), 0);
-    EXPECT_FALSE(reached("import dialog"));
+    // The dialog takes its direction only when the launcher reaches it.
+    ImportExportForm().IsImport = false;
+    EXPECT_EQ(StartImportDialog(QString(), 0, false), 0);
+    EXPECT_FALSE(ImportExportForm().IsImport);
     EXPECT_EQ(messages.size(), 1u) << "the network check says why";
-    StartExportDialog(QString(), 0, true);
-    EXPECT_TRUE(reached("export dialog"));
+    ImportExportForm().IsImport = true;
+    EXPECT_EQ(StartExportDialog(QString(), 0, false), 0);
+    EXPECT_FALSE(ImportExportForm().IsImport);
     // The properties dialog shows only on a stand-alone database; OK closes it.
     int shown = 0;
     const auto closeWhenShown = [&shown] {

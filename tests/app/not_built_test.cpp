@@ -71,7 +71,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // actions
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange
-        {"RunImportExportDialog", [] { return RunImportExportDialog(true, QString(), 0, true) == 0; }},
         {"AddParseTemplate",
          [] {
              QString text;

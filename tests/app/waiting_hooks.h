@@ -29,7 +29,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ParamPromptHooks", "InputFormulaText", "action editor"},
         {"ParamPromptHooks", "InputChoice", "action editor"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
-        {"ImportWindowHooks", "ChooseImportDefinition", "import and export dialog"},
     };
     return list;
 }

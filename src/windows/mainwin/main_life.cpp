@@ -8,6 +8,7 @@
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
 #include "windows/mainwin/menu_table.h"
+#include "windows/exchange/im_form.h"
 #include "exchange/database_import.h"
 #include "formula/calc_fields.h"
 #include "windows/mainwin/main_form.h"
@@ -106,6 +107,7 @@ int32_t StartImportDialog(const QString& preset, int32_t mode, bool show)
 {
     if (!IsNotNetworked(false) || !HasRight(1))
         return 0;
+    // The preset name is the outside file, the mode the preset's ID.
     return RunImportExportDialog(true, preset, mode, show);
 }
 

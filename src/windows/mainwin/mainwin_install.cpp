@@ -1,3 +1,4 @@
+#include "windows/exchange/im_form.h"
 #include "windows/mainwin/mainwin_install.h"
 
 #include "actions/action_hooks.h"
@@ -212,6 +213,7 @@ void InstallImportWindowCalls()
     h.ChooseReportStyle = [](int32_t current) { return ChooseReportStyle(current); };
     h.ChooseOutputTemplate = [] { return ChooseOutputTemplate(QString(), QString(), QString(), true); };
     h.ChooseTimer = [](int32_t current) { return ChooseTimer(QString::number(current)).toInt(); };
+    h.ChooseImportDefinition = [](bool importFlag) { return ChooseImportDefinition(importFlag, -1); };
     h.BuildQueryMenu = BuildQueryMenu;
     h.ShowDatabaseToolbar = [] {
         Toolbars()[0] = Model().DatabaseNow.Toolbar;

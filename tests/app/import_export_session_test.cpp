@@ -1,0 +1,391 @@
+// A user moves rows between outside files and the delivered demo database through File >
+// Import and export: an SQLite file and a workbook into a folder (browse, table, record type,
+// two columns tied by double-click, target folder, run), a folder into a CSV file, and a
+// setup saved as a preset, loaded again and run without the window by its ID.
+#include "user_session.h"
+
+#include "common/number_text_helpers.h"
+#include "engine/model/root_element.h"
+#include "engine/records/record_store.h"
+#include "exchange/im_ex.h"
+#include "exchange/outside_db.h"
+#include "startup/text_table.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/choosers/select_root_form.h"
+#include "windows/exchange/im_form.h"
+#include "windows/mainwin/main_form.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#ifdef ZYM_TEST_HAS_XLSXWRITER
+#include <xlsxwriter.h>
+#endif
+
+namespace {
+
+class ImportExportSession : public UserSession {
+protected:
+    // The folder picker: the folder whose caption starts with the text, then OK.
+    static void PickFolder(const QString& caption)
+    {
+        WhenShown(QStringLiteral("SelectRootForm"), [caption](ui::Window& w) {
+            auto& picker = static_cast<SelectRootForm&>(w);
+            bool found = false;
+            for (ui::TreeNode* n : picker.RootList.Nodes())
+                if (!found && n->Text().startsWith(caption)) {
+                    uitest::ClickNode(picker.RootList, n->Key());
+                    found = true;
+                }
+            EXPECT_TRUE(found) << caption.toStdString();
+            uitest::Pump();
+            uitest::Click(picker.OkButt);
+        });
+    }
+    // The list chooser: the row that shows the text, then OK.
+    static void PickRow(const QString& text)
+    {
+        WhenShown(QStringLiteral("SelectFieldForm"), [text](ui::Window& w) {
+            auto& chooser = static_cast<SelectFieldForm&>(w);
+            EXPECT_TRUE(ClickRowWith(chooser.lv2, text)) << text.toStdString();
+            uitest::Click(chooser.OkButt);
+        });
+    }
+
+    QString MakeSqlite(const QString& name, const char* sql)
+    {
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        return path;
+    }
+
+    // The first record type of the demo, its first two text fields, and the first folder
+    // under the top folder.
+    void ReadDemo()
+    {
+        const FormDef& form = Model().Forms[0];
+        formName = form.Name;
+        for (const ElementDef& e : form.Elements)
+            if (e.Kind == 2 && e.ID > 0 && fields.size() < 2)
+                fields.push_back({e.ID, e.Name});
+        ASSERT_EQ(fields.size(), 2u);
+        RootData top;
+        LoadRootEl(kTopRootID, top, 0, true);
+        // The first folder, breadth first, that lists records of that type.
+        std::vector<int32_t> queue(top.SubRootID.begin(), top.SubRootID.begin() + top.SubRootCount);
+        for (size_t q = 0; q < queue.size() && folderID == 0; ++q) {
+            RootData folder;
+            LoadRootEl(queue[q], folder, 0, true);
+            queue.insert(queue.end(), folder.SubRootID.begin(),
+                         folder.SubRootID.begin() + folder.SubRootCount);
+            if (folder.RecordCount == 0)
+                continue;
+            RecordData r;
+            neLoadZqRec(folder.RecordIDs[0], r, true, true);
+            if (r.FormID == form.ID) {
+                folderID = folder.ID;
+                folderName = folder.Name;
+            }
+        }
+        ASSERT_GT(folderID, 0);
+    }
+
+    std::vector<QString> FieldTexts(int32_t folder, int32_t field) const
+    {
+        RootData root;
+        LoadRootEl(folder, root, 0, true);
+        std::vector<QString> texts;
+        for (int32_t i = 0; i < root.RecordCount; ++i) {
+            RecordData r;
+            neLoadZqRec(root.RecordIDs[static_cast<size_t>(i)], r, true, true);
+            texts.push_back(GetFieldData(r, field));
+        }
+        return texts;
+    }
+
+    static QString GetFieldData(RecordData& r, int32_t field)
+    {
+        for (int32_t i = 0; i < r.FieldCount; ++i)
+            if (r.FieldIDs[static_cast<size_t>(i)] == field)
+                return r.Values[static_cast<size_t>(i)];
+        return QString();
+    }
+
+    // In the dialog: browse to the file, keep its first table and the demo's first record
+    // type, tie the first two columns to the two fields by double-click, choose the folder.
+    void SetUpImport(ImForm& f, const QString& file, const QString& look = QString())
+    {
+        {
+            uitest::FileDialogAnswers files({file});
+            uitest::Click(f.DBButt);
+        }
+        ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
+        ASSERT_EQ(f.ImList.NodeCount(), 3);
+        EXPECT_EQ(f.FormsCombo.Text(), formName);
+        for (int column = 0; column < 2; ++column) {
+            PickRow(fields[static_cast<size_t>(column)].second);
+            const QString key = QStringLiteral("ffff") + QString::number(column);
+            uitest::ClickNode(f.ImList, key);
+            const QPointF at = uitest::NodePoint(f.ImList, key);
+            uitest::DblClickAt(f.ImList, at.x(), at.y());
+            uitest::Pump();
+        }
+        EXPECT_EQ(f.ImList.Node(QStringLiteral("ffff2"))->Text(),
+                  QStringLiteral("extra  <->  ") + GetText(357, 4));
+        PickFolder(folderName);
+        uitest::Click(f.WhereButt);
+        EXPECT_EQ(f.WhereButt.Tag(), QString::number(folderID));
+        if (!look.isEmpty())
+            uitest::Capture(f, look);
+    }
+
+    QString formName;
+    std::vector<std::pair<int32_t, QString>> fields;
+    int32_t folderID = 0;
+    QString folderName;
+};
+
+TEST_F(ImportExportSession, AnSqliteTableBecomesRecordsThatAreInTheFileAfterARestart)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const size_t before = FieldTexts(folderID, fields[0].first).size();
+    const QString file = MakeSqlite(QStringLiteral("guests.sqlite"),
+                                    "CREATE TABLE guests (name TEXT, town TEXT, extra TEXT);"
+                                    "INSERT INTO guests VALUES ('Imported Ann', 'Leeds', 'x');"
+                                    "INSERT INTO guests VALUES ('Imported Bob', 'York', 'y');");
+    bool shown = false;
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        shown = true;
+        EXPECT_TRUE(f.IsImport);
+        uitest::Capture(f, QStringLiteral("im_form_import_empty"));
+        SetUpImport(f, file, QStringLiteral("im_form_import_mapped"));
+        // The advanced page.
+        f.MainTab.SetSelectedItem(2);
+        uitest::Pump();
+        EXPECT_TRUE(f.AdvFrame.Visible());
+        EXPECT_FALSE(f.ScriptCheck.Visible());
+        uitest::Capture(f, QStringLiteral("im_form_advanced"));
+        f.MainTab.SetSelectedItem(1);
+        messages.clear();
+        uitest::Click(f.ImExButt);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text, GetText(342, 1));
+        EXPECT_EQ(f.ImportedCount, 2);
+        messages.clear();
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(1));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(messages.empty());
+    // The folder picker reports each node it meets twice while it expands the path to the
+    // current folder; that is its own trouble, not the import's.
+    for (const QString& line : Troubles().split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.contains(QLatin1String("select root form"))) << line.toStdString();
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    const std::vector<QString> towns = FieldTexts(folderID, fields[1].first);
+    ASSERT_EQ(names.size(), before + 2);
+    EXPECT_EQ(names[before], QStringLiteral("Imported Ann"));
+    EXPECT_EQ(towns[before + 1], QStringLiteral("York"));
+}
+
+TEST_F(ImportExportSession, APresetIsSavedLoadedDeletedAndRunWithoutTheWindow)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const QString file = MakeSqlite(QStringLiteral("guests.sqlite"),
+                                    "CREATE TABLE guests (name TEXT, town TEXT, extra TEXT);"
+                                    "INSERT INTO guests VALUES ('Preset Ann', 'Leeds', 'x');");
+    // The same file under a name that differs in letter case only.
+    const QString other = dir.filePath(QStringLiteral("GUESTS.sqlite"));
+    ASSERT_TRUE(QFile::copy(file, other));
+    const QString third = dir.filePath(QStringLiteral("third.sqlite"));
+    ASSERT_TRUE(QFile::copy(file, third));
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        SetUpImport(f, file);
+        // Save: its name asked with the file and record type offered.
+        AnswerInput(QStringLiteral("Guests in"));
+        {
+            uitest::PopupAnswers popups({{QStringLiteral("mnupSave"), -1}});
+            uitest::Click(f.psetButt);
+        }
+        ASSERT_EQ(Model().DatabaseNow.ImExCount, 1);
+        EXPECT_EQ(messages.back().Text, GetText(353, 2));
+        messages.clear();
+        // The presets menu as the user sees it.
+        ui::SetPopupChooser([](ui::Menu& menu, const QPoint& at) -> ui::Menu* {
+            menu.SubMenu()->popup(at);
+            uitest::Pump();
+            uitest::CaptureTo(menu.SubMenu(),
+                              QStringLiteral(ZYM_TEST_OUTPUT_DIR "/im_form_presets_menu.png"));
+            menu.SubMenu()->hide();
+            return nullptr;
+        });
+        uitest::Click(f.psetButt);
+        ui::SetPopupChooser({});
+        // Another file is open; loading asks whether to keep it: Cancel loads nothing, Yes keeps
+        // it, No opens the preset's file.
+        {
+            uitest::FileDialogAnswers files({third});
+            uitest::Click(f.DBButt);
+        }
+        const std::pair<int32_t, QString> answersAndFile[] = {{kMsgCancel, QStringLiteral("third.sqlite")},
+                                                              {kMsgYes, QStringLiteral("third.sqlite")},
+                                                              {kMsgNo, QStringLiteral("guests.sqlite")}};
+        for (const auto& [answer, shownFile] : answersAndFile) {
+            PickRow(QStringLiteral("Guests in"));
+            answers = {answer};
+            uitest::PopupAnswers popups({{QStringLiteral("mnupLoad"), -1}});
+            uitest::Click(f.psetButt);
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.back().Text, ReplaceStar(GetText(356, 0), third)) << answer;
+            EXPECT_EQ(f.DBText.Text(), shownFile) << answer;
+            messages.clear();
+        }
+        // The map came back with the preset.
+        EXPECT_EQ(f.FieldMap[0], fields[0].first);
+        EXPECT_EQ(f.FieldMap[1], fields[1].first);
+        // The same file in other letters opens without the question.
+        {
+            uitest::FileDialogAnswers files({other});
+            uitest::Click(f.DBButt);
+        }
+        PickRow(QStringLiteral("Guests in"));
+        {
+            uitest::PopupAnswers popups({{QStringLiteral("mnupLoad"), -1}});
+            uitest::Click(f.psetButt);
+        }
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(f.DBText.Text(), QStringLiteral("guests.sqlite"));
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(1));
+
+    // A script's run by the preset's ID repeats the import without the window.
+    const int32_t id = Model().DatabaseNow.NextImExID;
+    const size_t before = FieldTexts(folderID, fields[0].first).size();
+    messages.clear();
+    EXPECT_EQ(RunImportExportDialog(true, QString(), id, false), 1);
+    EXPECT_EQ(FieldTexts(folderID, fields[0].first).size(), before + 1);
+
+    // Delete: the preset ticked in the chooser goes.
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        WhenShown(QStringLiteral("SelectFieldForm"), [](ui::Window& c) {
+            auto& chooser = static_cast<SelectFieldForm&>(c);
+            ASSERT_EQ(chooser.ListGrid.PositionCount() - chooser.ListGrid.HeaderRows(), 1);
+            uitest::ClickCell(chooser.ListGrid, chooser.ListGrid.HeaderRows(), 1);
+            uitest::Pump();
+            uitest::Click(chooser.OkButt);
+        });
+        {
+            uitest::PopupAnswers popups({{QStringLiteral("mnuPDel"), -1}});
+            uitest::Click(f.psetButt);
+        }
+        EXPECT_EQ(Model().DatabaseNow.ImExCount, 0);
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(1));
+}
+
+TEST_F(ImportExportSession, AFolderGoesIntoACsvFileThatTheTestReads)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name,town,extra\n");
+    }
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    ASSERT_FALSE(names.empty());
+    // The records to export: the rows the user selected in the folder's list.
+    ASSERT_TRUE(ClickFolder(folderName));
+    uitest::Focus(MainWindow().MainGrid);
+    uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
+    uitest::Pump();
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        EXPECT_FALSE(f.IsImport);
+        {
+            uitest::FileDialogAnswers files({csv});
+            uitest::Click(f.DBButt);
+        }
+        ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
+        PickRow(fields[0].second);
+        uitest::ClickNode(f.ImList, QStringLiteral("ffff0"));
+        const QPointF at = uitest::NodePoint(f.ImList, QStringLiteral("ffff0"));
+        uitest::DblClickAt(f.ImList, at.x(), at.y());
+        uitest::Pump();
+        uitest::Capture(f, QStringLiteral("im_form_export"));
+        messages.clear();
+        uitest::Click(f.ImExButt);
+        EXPECT_EQ(f.ExportedCount, static_cast<int32_t>(names.size()))
+            << (messages.empty() ? std::string() : messages[0].Text.toStdString());
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuEx2)(0));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<int>(names.size()) + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("name,town,extra"));
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(lines.contains(names[i] + QStringLiteral(",,"))) << names[i].toStdString();
+}
+
+TEST_F(ImportExportSession, AWorkbookSheetBecomesRecordsThatAreInTheFileAfterARestart)
+{
+#ifndef ZYM_TEST_HAS_XLSXWRITER
+    GTEST_SKIP() << "libxlsxwriter is not installed";
+#else
+    const QString file = dir.filePath(QStringLiteral("guests.xlsx"));
+    lxw_workbook* book = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "guests");
+    const char* cells[3][3] = {
+        {"name", "town", "extra"}, {"Sheet Ann", "Leeds", "x"}, {"Sheet Bob", "York", "y"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), cells[r][c],
+                                   nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    OutsideError error;
+    if (!OpenOutsideDatabase(file, &error) && error.Number == kOutsideNotBuilt)
+        GTEST_SKIP() << "the workbook reader is not available yet: " << error.Description.toStdString();
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const size_t before = FieldTexts(folderID, fields[0].first).size();
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        SetUpImport(f, file);
+        messages.clear();
+        uitest::Click(f.ImExButt);
+        EXPECT_EQ(f.ImportedCount, 2);
+        messages.clear();
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(1));
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    ASSERT_EQ(names.size(), before + 2);
+    EXPECT_EQ(names[before], QStringLiteral("Sheet Ann"));
+#endif
+}
+
+}  // namespace
