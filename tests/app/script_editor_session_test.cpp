@@ -13,7 +13,10 @@
 #include "windows/dialogs/options/options_form.h"
 #include "windows/scripts/script_form.h"
 
+#include "startup/help.h"
+
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -311,6 +314,121 @@ TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBy
     EXPECT_EQ(GetPar(stored[goTo].Options, QStringLiteral("commented_tip")), QString::number(kLineGoTo));
     EXPECT_EQ(Find(stored, kLineLabel, QStringLiteral("again")), labelLine);
     EXPECT_EQ(stored[endIf].Kind, kLineEndIf);
+}
+
+// Debugging in the designer by keys: F9 puts a breakpoint on an action line, F5 runs the
+// script and stops there with the line marked; Next Line steps, Continue ends the run and the
+// designer is back on the script, whose breakpoint is stored with it. F8 stops before the
+// first line; Stop ends that run. The HTML export opens its page.
+TEST_F(ScriptEditorSession, AScriptRunFromTheDesignerStopsAtItsBreakpointAndSteps)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    uitest::Click(MainWindow().mnuDesigner(2));
+    uitest::Pump();
+    ScriptForm& f = ui::Default<ScriptForm>();
+    ASSERT_TRUE(f.Visible());
+    // A script with a comment in front of its first action line, so that the breakpoint is not
+    // where stepping from the start stops.
+    QString key;
+    int action = -1;
+    for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+        if (!node->Key().contains(QStringLiteral("::")))
+            continue;
+        f.BrowseTree.SetSelectedItem(node);
+        uitest::PressKey(f.BrowseTree, 13);
+        for (size_t i = 0; i < f.Lines().size() && action < 0; ++i)
+            if (f.Lines()[i].Kind == kLineAction)
+                action = static_cast<int>(i);
+        if (action >= 0) {
+            key = node->Key();
+            break;
+        }
+    }
+    ASSERT_GE(action, 0) << "no script with an action line";
+    const size_t count = f.Lines().size();
+    f.sLineList.SetCurrentRow(action);
+    uitest::PressKey(f.sLineList, 120);
+    EXPECT_EQ(f.sLineList.Row(action).Number, "B" + QString::number(action + 1));
+    ASSERT_TRUE(f.mnuDebug2(5).Checked());
+
+    // Each stop: what the editor shows, then the command's button.
+    struct Stop {
+        int line = -1;
+        QColor back;
+        bool varsShown = false;
+    };
+    std::vector<Stop> stops;
+    std::vector<ui::CommandButton*> commands;
+    std::function<void()> atStop = [&] {
+        if (stops.size() >= commands.size())
+            return;
+        if (!f.DebugMode || f.DebugCommandGiven) {
+            uitest::Later(atStop, 10);
+            return;
+        }
+        Stop stop;
+        stop.line = f.sLineNow();
+        stop.back = f.sLineList.Row(stop.line).Back;
+        stop.varsShown = f.DebugVarsList.Visible();
+        if (stops.empty())
+            uitest::Capture(f, QStringLiteral("script_designer_debug_stop"));
+        stops.push_back(stop);
+        ui::CommandButton* command = commands[stops.size() - 1];
+        uitest::Click(*command);
+        if (stops.size() < commands.size())
+            uitest::Later(atStop, 10);
+    };
+    MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+    commands = {&f.Debug2, &f.Debug1};
+    uitest::Later(atStop, 10);
+    uitest::PressKey(f.sLineList, 116);
+    for (int i = 0;
+         i < 200 && !(stops.size() == commands.size() && !f.DebugMode && f.PendingCommand.isEmpty()); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_GE(stops.size(), 1u);
+    EXPECT_EQ(stops[0].line, action);
+    EXPECT_EQ(stops[0].back, QColor(255, 150, 150));
+    EXPECT_TRUE(stops[0].varsShown);
+    EXPECT_FALSE(f.DebugMode);
+    EXPECT_TRUE(f.DesignerMode);
+    EXPECT_EQ(f.CurrentScriptKey, key);
+    EXPECT_EQ(f.Lines().size(), count);
+
+    // F8 stops before the first line, though it has no breakpoint; Stop ends the run there.
+    stops.clear();
+    commands = {&f.Debug5};
+    uitest::Later(atStop, 10);
+    uitest::PressKey(f.sLineList, 119);
+    for (int i = 0; i < 200 && !(stops.size() == 1 && !f.DebugMode && f.PendingCommand.isEmpty()); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_TRUE(f.DesignerMode);
+
+    // The page of the script as drawn opens in the desktop's program.
+    QUrl opened;
+    const auto open = OpenUrlCall();
+    OpenUrlCall() = [&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    uitest::Click(f.mnuScriptHTML);
+    OpenUrlCall() = open;
+    ASSERT_TRUE(opened.isLocalFile());
+    EXPECT_TRUE(QFile::exists(opened.toLocalFile()));
+    QFile::remove(opened.toLocalFile());
+    uitest::Click(f.CancelButt);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ScriptLines stored = StoredLines(key);
+    ASSERT_EQ(stored.size(), count);
+    EXPECT_EQ(GetPar(stored[static_cast<size_t>(action)].Options, QStringLiteral("break")),
+              QStringLiteral("1"));
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("script_debug_mode")), QStringLiteral("1"));
 }
 
 }  // namespace

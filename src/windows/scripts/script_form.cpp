@@ -20,6 +20,10 @@
 #include "startup/program_folders.h"
 #include "startup/small_launchers.h"
 #include "windows/common/control_look.h"
+#include "windows/dialogs/options/options_pages.h"
+#include "windows/scripts/script_launchers.h"
+#include "data/record_module.h"
+#include "common/list_keys.h"
 #include "actions/action_executor.h"
 #include "platform/ui/components.h"
 #include <QFile>
@@ -181,6 +185,12 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     mnuPStat.Click = [this] { PendingCommand = QStringLiteral("stat"); };
     mnuPDel.Click = [this] { PendingCommand = QStringLiteral("del"); };
     mnuScriptHTML.Click = [this] { ExportHtml(); };
+    mnuUFIns.Click = [this] { InsertFunctionCall(); };
+    mnuUFNew.Click = [this] { NewUserFunction(false); };
+    mnuUFEdit.Click = [this] { OpenUserFunction(-1); };
+    mnuUFProps.Click = [this] { EditFunctionProps(); };
+    mnuUFDelete.Click = [this] { DeleteEditedFunction(); };
+    ScriptUFTree.DblClick = [this] { FunctionTreeDblClick(); };
     mnuDebug2.Click = [this](int index) {
         if (index == 0 || index == 1)
             PendingCommand = index == 0 ? QStringLiteral("start") : QStringLiteral("startdebug");
@@ -220,6 +230,12 @@ void ScriptForm::BuildMenus()
     mnuFindNext.SetCaption(GetText(1779, 8) + QStringLiteral("\tF3"));
     mnuDelete.SetCaption(GetText(2360, 0));
     mnuScriptHTML.SetCaption(GetText(2625, 0));
+    mnuUFunctions.SetCaption(GetText(2200, 0));
+    mnuUFIns.SetCaption(GetText(2200, 1));
+    mnuUFNew.SetCaption(GetText(2200, 2));
+    mnuUFEdit.SetCaption(GetText(2200, 3));
+    mnuUFProps.SetCaption(GetText(2200, 4) + QStringLiteral("\tCtrl+P"));
+    mnuUFDelete.SetCaption(GetText(2206, 0));
     mnuDebug.SetCaption(GetText(2385, 0));
     static const char* const debugKeys[] = {"\tF5", "\tF8", "", "\tF9", "", ""};
     for (int k = 0; k < 6; ++k) {
@@ -322,6 +338,8 @@ void ScriptForm::Form_Resize()
     // A stopped run's lines are looked at, not changed.
     mnuEditM.SetEnabled(!DebugMode);
     mnuAdd.SetEnabled(!DebugMode);
+    mnuUFunctions.SetEnabled(!DebugMode);
+    mnuDebug.SetEnabled(!DebugMode);
     VSepPic.SetVisible(false);
     OKButt.SetVisible(!DebugMode && !DesignerMode);
     CancelButt.SetVisible(!DebugMode);
@@ -401,7 +419,12 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     PendingAddLine = 0;
     PendingCommand.clear();
     BrowseTree.Clear();
-    const QString opened = DesignerMode ? QString() : mode;
+    mnuUFDelete.SetVisible(EditedUFId > 0);
+    mnuUFProps.SetVisible(EditedUFId > 0);
+    QString opened = DesignerMode ? QString() : mode;
+    EditedUFIndex = EditedUFId > 0 ? FindScriptIndex(EditedUFId) : -1;
+    if (EditedUFIndex >= 0)
+        opened = Model().UserFunctions[static_cast<size_t>(EditedUFIndex)].Script;
     EditedAction = opened.isEmpty() ? ActionCall() : ParseActionStr(opened);
     DeclaredVars.clear();
     if (EditedAction.Code == QLatin1String("script"))
@@ -415,7 +438,7 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     if (!declaredVars.isEmpty())
         DeclaredVars = declaredVars;
     EditedAction.Code = QStringLiteral("script");
-    SetCaption(GetText(1780, 0));
+    UpdateCaption();
     TreeShown = true;
     mnuDebug.SetVisible(DesignerMode);
     SetDebugMode(StoredDebugMode());
@@ -444,18 +467,18 @@ void ScriptForm::ShowDebugStop()
                                         run.DebugLines.size());
         EditedLines.assign(run.DebugLines.begin(), run.DebugLines.begin() + static_cast<std::ptrdiff_t>(n));
         FillLineList(-1);
+        LastDebugRow = -1;
     }
+    // Only the row marked last time and the stopped one are drawn again.
     const int32_t current = run.CurScriptLine;
-    for (int32_t i = 0; i < sLineList.Rows(); ++i) {
-        // Only the line the run stopped at stands out.
-        const bool stopped = i == current;
-        if (stopped == (sLineList.Row(i).Back == QColor(255, 150, 150)))
-            continue;
-        ui::ScriptRow row = RowOf(DrawScriptLine(EditedLines, i, m_depths));
-        if (stopped)
-            row.Back = QColor(255, 150, 150);
-        sLineList.SetRow(i, row);
+    if (LastDebugRow >= 0 && LastDebugRow < sLineList.Rows() && LastDebugRow != current)
+        DrawLine(LastDebugRow);
+    if (current >= 0 && current < sLineList.Rows()) {
+        ui::ScriptRow row = RowOf(DrawScriptLine(EditedLines, current, m_depths));
+        row.Back = QColor(255, 150, 150);
+        sLineList.SetRow(current, row);
     }
+    LastDebugRow = current;
     SelectLine(current);
     DebugVarsList.Clear();
     // The script's own variables, then the global and the saved ones.
@@ -543,7 +566,7 @@ void ScriptForm::BrowseTreeDblClick()
     if (EditedAction.Params[0].size() > 1 && !ParseScriptText(EditedAction.Params[0], EditedLines))
         EditedLines.clear();
     EditedAction.Code = QStringLiteral("script");
-    SetCaption(GetText(1780, 0) + QStringLiteral(" - ") + ScriptTitle);
+    UpdateCaption();
     FillLineList(-1);
     SetScriptTree();
 }
@@ -766,6 +789,8 @@ void ScriptForm::GridKeyDown(int& keyCode, int shift)
         CutCopyPasteDelete(2);
     else if (ctrl && key == 'S')
         OK();
+    else if (ctrl && key == 'P')
+        EditFunctionProps();
     else if (ctrl && key == 115)
         Cancel();
     else if (!ctrl && key == 46)
@@ -948,6 +973,8 @@ void ScriptForm::RunTreeCommand(const QString& command)
                 rebuilt(prefix);
         } else if (prefix == QLatin1String("locl")) {
             AddScriptLine(kLineAction, QStringLiteral("only_var"));
+        } else if (prefix == QLatin1String("ufnc")) {
+            NewUserFunction(true);
         }
     } else if (command == QLatin1String("del")) {
         const QString prefix = mnuPDel.Tag().left(4);
@@ -958,7 +985,12 @@ void ScriptForm::RunTreeCommand(const QString& command)
         } else if (prefix == QLatin1String("vars")) {
             RemoveSavedVarName(name);
             rebuilt(QStringLiteral("stat"));
+        } else if (prefix == QLatin1String("ufun")) {
+            DeleteUserFunction(KeyToId(mnuPDel.Tag()));
         }
+    } else if (command == QLatin1String("edit") && mnuPEdit.Tag().startsWith(QLatin1String("ufun"))) {
+        OpenUserFunction(KeyToId(mnuPEdit.Tag()));
+        ExpandNode(QStringLiteral("ufncs"));
     }
 }
 
@@ -1018,6 +1050,137 @@ void ScriptForm::ExportHtml()
     // The desktop's answer is not waited for.
     if (OpenUrlCall())
         OpenUrlCall()(QUrl::fromLocalFile(LastHtmlFile));
+}
+
+void ScriptForm::UpdateCaption()
+{
+    if (DesignerMode) {
+        SetCaption(GetText(1780, 0) + QStringLiteral(" - ") + ScriptTitle);
+        return;
+    }
+    if (EditedUFIndex < 0) {
+        SetCaption(GetText(1780, 0));
+        return;
+    }
+    const UserFunction& f = Model().UserFunctions[static_cast<size_t>(EditedUFIndex)];
+    QStringList params;
+    const int n = ClampedInt32(ValD(GetPar(f.Params, QStringLiteral("parn"))));
+    // A broken count from a file names no more than the keys it could hold.
+    for (int k = 0; k < std::min(n, 100); ++k)
+        params << VarRef(GetPar(f.Params, QStringLiteral("parname") + QString::number(k)));
+    SetCaption(f.Name + QStringLiteral(" (") + params.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+void ScriptForm::NewUserFunction(bool fromTree)
+{
+    DialogResults().DialogResult.clear();
+    const QString name = InputText(
+        GetText(2202, 1), QStringLiteral("My Function ") + QString::number(Model().UserFunctionCount + 1),
+        false, QString(), false, QString());
+    if (InputCancelled())
+        return;
+    AddUserFunction();
+    ModelState& m = Model();
+    UserFunction& f = m.UserFunctions[static_cast<size_t>(m.UserFunctionCount - 1)];
+    f.Name = name;
+    const int32_t id = f.ID;
+    EditUserFunction(id);
+    if (EditedUFId > 0)
+        EditedUFIndex = FindScriptIndex(EditedUFId);
+    SetScriptTree();
+    if (fromTree)
+        ExpandNode(QStringLiteral("ufncs"));
+}
+
+void ScriptForm::OpenUserFunction(int32_t index)
+{
+    const ModelState& m = Model();
+    int32_t id = 0;
+    if (index < 0)
+        id = SelectScript(0, QString());
+    else if (index < m.UserFunctionCount && index < static_cast<int32_t>(m.UserFunctions.size()))
+        id = m.UserFunctions[static_cast<size_t>(index)].ID;
+    if (id > 0 && FindScriptIndex(id) >= 0)
+        EditUserFunction(id);
+    if (EditedUFId > 0)
+        EditedUFIndex = FindScriptIndex(EditedUFId);
+    SetScriptTree();
+}
+
+void ScriptForm::InsertFunctionCall()
+{
+    const int32_t id = SelectScript(0, QString());
+    if (id > 0 && FindScriptIndex(id) >= 0)
+        AddScriptLine(kLineAction, QStringLiteral("ufun") + QString::number(id));
+}
+
+void ScriptForm::FunctionTreeDblClick()
+{
+    ui::TreeNode* node = ScriptUFTree.SelectedItem();
+    if (!node || !node->Key().startsWith(QLatin1String("ufun")) || DebugMode)
+        return;
+    const int32_t index = KeyToId(node->Key());
+    const ModelState& m = Model();
+    if (index < 0 || index >= m.UserFunctionCount || index >= static_cast<int32_t>(m.UserFunctions.size()))
+        return;
+    const size_t before = EditedLines.size();
+    AddScriptLine(kLineAction,
+                  QStringLiteral("ufun") + QString::number(m.UserFunctions[static_cast<size_t>(index)].ID));
+    // The line's editor asks for the call's arguments, once the click is over.
+    if (EditedLines.size() > before)
+        PendingCommand = QStringLiteral("editline");
+}
+
+void ScriptForm::EditFunctionProps()
+{
+    if (EditedUFId <= 0)
+        return;
+    EditedUFIndex = FindScriptIndex(EditedUFId);
+    if (EditedUFIndex < 0)
+        return;
+    EditUserFunctionProps(Model().UserFunctions[static_cast<size_t>(EditedUFIndex)]);
+    UpdateCaption();
+    SetScriptTree();
+}
+
+void ScriptForm::DeleteEditedFunction()
+{
+    if (EditedUFId <= 0)
+        return;
+    EditedUFIndex = FindScriptIndex(EditedUFId);
+    if (EditedUFIndex < 0)
+        return;
+    const QString& name = Model().UserFunctions[static_cast<size_t>(EditedUFIndex)].Name;
+    if (ShowMessage(ReplaceStar(GetText(2206, 1), name), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
+        return;
+    CancelButt.SetTag(QStringLiteral("del"));
+    ResetScriptEditorVars();
+    Hide();
+}
+
+void ScriptForm::DeleteUserFunction(int32_t index)
+{
+    ModelState& m = Model();
+    if (index < 0 || index >= m.UserFunctionCount || index >= static_cast<int32_t>(m.UserFunctions.size()))
+        return;
+    const UserFunction& f = m.UserFunctions[static_cast<size_t>(index)];
+    if (f.ID == EditedUFId) {
+        DeleteEditedFunction();
+        return;
+    }
+    // Its window would store it back, or act on an entry that has moved.
+    if (UserFunctionOpen(f.ID)) {
+        ShowMessage(ReplaceStar(GetText(2206, 2), f.Name), kMsgInformation);
+        return;
+    }
+    if (ShowMessage(ReplaceStar(GetText(2206, 1), f.Name), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
+        return;
+    for (int32_t i = index; i < m.UserFunctionCount - 1; ++i)
+        m.UserFunctions[static_cast<size_t>(i)] = m.UserFunctions[static_cast<size_t>(i) + 1];
+    --m.UserFunctionCount;
+    if (EditedUFId > 0)
+        EditedUFIndex = FindScriptIndex(EditedUFId);
+    SetScriptTree();
 }
 
 QString EditScriptInEditor(const QString& text)

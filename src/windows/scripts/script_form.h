@@ -58,6 +58,12 @@ public:
     ui::Menu mnuScriptHTML{&mnuScript, "mnuScriptHTML"};
     ui::Menu mnuDebug{this, "mnuDebug"};
     ui::MenuArray mnuDebug2{&mnuDebug, "mnuDebug2", "-"};
+    ui::Menu mnuUFunctions{this, "mnuUFunctions"};
+    ui::Menu mnuUFIns{&mnuUFunctions, "mnuUFIns"};
+    ui::Menu mnuUFNew{&mnuUFunctions, "mnuUFNew"};
+    ui::Menu mnuUFEdit{&mnuUFunctions, "mnuUFEdit"};
+    ui::Menu mnuUFProps{&mnuUFunctions, "mnuUFProps"};
+    ui::Menu mnuUFDelete{&mnuUFunctions, "mnuUFDelete"};
     // The right-click menu of the variable and user-function trees.
     ui::Menu mnuPUpEdit{this, "mnuPUpEdit"};
     ui::Menu mnuPEdit{&mnuPUpEdit, "mnuPEdit"};
@@ -100,6 +106,17 @@ public:
     void ToggleBreakpointLine();
     // Stores whether runs stop at breakpoints; the menu's check mark follows.
     void SetDebugMode(int32_t mode);
+    // User functions: a new one named and opened in its own window; one chosen (or the
+    // entry at index) opened; a call of a chosen one inserted; this window's one described
+    // or deleted; the entry at index deleted after a question.
+    void NewUserFunction(bool fromTree);
+    void OpenUserFunction(int32_t index);
+    void InsertFunctionCall();
+    void FunctionTreeDblClick();
+    void EditFunctionProps();
+    void DeleteEditedFunction();
+    void DeleteUserFunction(int32_t index);
+    void UpdateCaption();
     // The script as drawn, as an HTML page in the temp folder, opened by the desktop.
     void ExportHtml();
     // Opens the script of the selected node (after storing the open one).
@@ -139,6 +156,7 @@ public:
     bool DebugInEditor = false;  // a run started from this editor: the window stays open
     bool DebugCommandGiven = false;
     bool TreeShown = true;
+    int32_t EditedUFIndex = -1;
     ScriptArrays VarLists;
     QString SelectedVarName;
     QString LastHtmlFile;  // the page the HTML export wrote last
@@ -165,6 +183,7 @@ private:
     int32_t EditedUFId = 0;
     QString ScriptTitle;
     bool m_debugShown = false;  // the run's lines are in the view
+    int32_t LastDebugRow = -1;  // the row marked as the stopped line
     double TreeWidth = 2800;    // the tree panel, set by the splitter
     double SplitStartX = 0;
     bool SplitDragging = false;
