@@ -316,7 +316,7 @@ void ScriptForm::Form_Load()
         debug[k]->SetVisible(false);
     }
     DebugVarsList.SetVisible(false);
-    SetCaption(GetText(1780, 0));
+    UpdateCaption();
     OKButt.SetCaption(GetText(3, 0));
     CancelButt.SetCaption(GetText(4, 0));
     Move(Left(), Top(), 9000, 6600);

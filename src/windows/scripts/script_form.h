@@ -149,6 +149,8 @@ public:
     void CloseDebugWnd(int16_t command);
 
     const ScriptLines& Lines() const { return EditedLines; }
+    // The user function this window edits; 0 none.
+    int32_t FunctionId() const { return EditedUFId; }
     bool DesignerMode = false;
     QString CurrentScriptKey;
     bool DebugMode = false;
