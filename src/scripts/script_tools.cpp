@@ -13,9 +13,16 @@ void AddNodes(std::vector<ScriptVarNode>& nodes, const StringList& list, const c
                              QString::fromLatin1(prefix) + QLatin1Char(':') + list.Items[i], list.Items[i]});
 }
 
-QString Hex2(int v)
+// A decimal number appended without a text of its own: the page has two on every row.
+void AppendNumber(QString& page, qint64 n)
 {
-    return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+    char16_t digits[24];
+    int at = 24;
+    do {
+        digits[--at] = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0 && at > 0);
+    page += QStringView(digits + at, 24 - at);
 }
 
 }  // namespace
@@ -88,26 +95,52 @@ bool ToggleBreakpoint(ScriptLine& line)
 
 QString ScriptHtmlPage(const QString& title, const std::vector<ScriptHtmlRow>& rows)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    QString page = QStringLiteral("<HTML><HEAD><TITLE>") + title + QStringLiteral("</TITLE>") + crlf +
-                   QStringLiteral("</HEAD>") + crlf + QStringLiteral("<BODY>") + crlf +
-                   QStringLiteral("<table width=100% border=0 cellspacing=1 cellpadding=1>") + crlf;
+    const QLatin1String crlf("\r\n");
+    QString page;
+    qsizetype size = 200;
+    for (const ScriptHtmlRow& row : rows)
+        size += row.Text.size() + 140;
+    page.reserve(size);
+    page += QLatin1String("<HTML><HEAD><TITLE>") + title + QLatin1String("</TITLE>") + crlf +
+            QLatin1String("</HEAD>") + crlf + QLatin1String("<BODY>") + crlf +
+            QLatin1String("<table width=100% border=0 cellspacing=1 cellpadding=1>") + crlf;
+    static const char hex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < rows.size(); ++i) {
-        QString text = rows[i].Text;
+        const QString& text = rows[i].Text;
         qsizetype blanks = 0;
         while (blanks < text.size() && text[blanks] == QLatin1Char(' '))
             ++blanks;
-        text.remove(0, blanks);
-        // "&" first, so that a typed "&lt;" shows as typed.
-        text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-        text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-        text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-        text.replace(crlf, QStringLiteral("<BR>"));
         const QRgb c = rows[i].Fore;
-        page += crlf + QStringLiteral("<tr><td valign=top width=30><b>") + QString::number(i + 1) +
-                QStringLiteral("</b><td><p style='color:#") + Hex2(qRed(c)) + Hex2(qGreen(c)) +
-                Hex2(qBlue(c)) + QStringLiteral(" ;margin-top:2; margin-bottom:2; margin-left:") +
-                QString::number(10 * blanks + 10) + QStringLiteral("'>") + text;
+        page += crlf;
+        page += QLatin1String("<tr><td valign=top width=30><b>");
+        AppendNumber(page, static_cast<qint64>(i) + 1);
+        page += QLatin1String("</b><td><p style='color:#");
+        for (int part : {qRed(c), qGreen(c), qBlue(c)}) {
+            page += QLatin1Char(hex[(part >> 4) & 15]);
+            page += QLatin1Char(hex[part & 15]);
+        }
+        page += QLatin1String(" ;margin-top:2; margin-bottom:2; margin-left:");
+        AppendNumber(page, 10 * static_cast<qint64>(blanks) + 10);
+        page += QLatin1String("'>");
+        // "&" is escaped with the rest, so that a typed "&lt;" shows as typed.
+        const QChar* d = text.constData();
+        qsizetype run = blanks;
+        for (qsizetype k = blanks; k < text.size(); ++k) {
+            const char16_t ch = d[k].unicode();
+            const bool lineBreak = ch == u'\r' && k + 1 < text.size() && d[k + 1] == QLatin1Char('\n');
+            if (ch != u'&' && ch != u'<' && ch != u'>' && !lineBreak)
+                continue;
+            page += QStringView(d + run, k - run);
+            page += ch == u'&'   ? QLatin1String("&amp;")
+                    : ch == u'<' ? QLatin1String("&lt;")
+                    : ch == u'>' ? QLatin1String("&gt;")
+                                 : QLatin1String("<BR>");
+            if (lineBreak)
+                ++k;
+            run = k + 1;
+        }
+        page += QStringView(d + run, text.size() - run);
     }
-    return page + crlf + QStringLiteral("</table></HTML>") + crlf;
+    page += crlf + QLatin1String("</table></HTML>") + crlf;
+    return page;
 }
