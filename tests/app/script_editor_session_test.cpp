@@ -14,6 +14,8 @@
 #include "windows/scripts/script_form.h"
 
 #include "startup/help.h"
+#include "data/record_module.h"
+#include "engine/model/model_types.h"
 
 #include <QThread>
 #include <QUrl>
@@ -429,6 +431,90 @@ TEST_F(ScriptEditorSession, AScriptRunFromTheDesignerStopsAtItsBreakpointAndStep
     EXPECT_EQ(GetPar(stored[static_cast<size_t>(action)].Options, QStringLiteral("break")),
               QStringLiteral("1"));
     EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("script_debug_mode")), QStringLiteral("1"));
+}
+
+// A user function made in the designer by keys: Functions > Create new names it, its own
+// window opens over the designer, a comment goes in and Ctrl+S stores it; a double-click on it
+// in the function tree puts its call below the current line. After the session is quit and
+// started again, both are there.
+TEST_F(ScriptEditorSession, AUserFunctionMadeInTheDesignerIsCalledAndKept)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    uitest::Click(MainWindow().mnuDesigner(2));
+    uitest::Pump();
+    ScriptForm& f = ui::Default<ScriptForm>();
+    ASSERT_TRUE(f.Visible());
+    const QString key = OpenScriptWithLines(f);
+    ASSERT_FALSE(key.isEmpty());
+    const size_t before = f.Lines().size();
+    const int16_t functions = Model().UserFunctionCount;
+
+    AnswerInput(QStringLiteral("Session function"));
+    bool edited = false;
+    std::function<void()> inOwnWindow = [&] {
+        ScriptForm* own = nullptr;
+        for (ui::Window* w : ui::Forms())
+            if (auto* s = dynamic_cast<ScriptForm*>(w); s && s != &f && s->Visible() && s->FunctionId() > 0)
+                own = s;
+        if (!own) {
+            uitest::Later(inOwnWindow, 20);
+            return;
+        }
+        uitest::Pump();
+        uitest::Capture(*own, QStringLiteral("user_function_over_designer"));
+        // A comment is asked in the input dialog's box of several lines.
+        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+            auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
+            auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+            ASSERT_TRUE(box && ok);
+            uitest::Type(*box, QStringLiteral("made in the session"));
+            uitest::Click(*ok);
+        });
+        uitest::PressKey(own->sLineList, 'T', kCtrl);
+        uitest::PressKey(own->sLineList, 'S', kCtrl);
+        edited = true;
+    };
+    uitest::Later(inOwnWindow, 20);
+    uitest::Focus(f.sLineList);
+    for (const QKeySequence& k : {QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::Key_C)})
+        uitest::PressKeys(f, k);
+    for (int i = 0; i < 200 && !edited; ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_TRUE(edited);
+    ASSERT_EQ(Model().UserFunctionCount, functions + 1);
+    const UserFunction made = Model().UserFunctions[static_cast<size_t>(functions)];
+    EXPECT_EQ(made.Name, QStringLiteral("Session function"));
+
+    // Its node in the function tree; a double-click puts its call below the last line.
+    f.TreeStrip.SetSelectedItem(f.TreeStrip.IndexOf(QStringLiteral("ufs")));
+    const QString node = QStringLiteral("ufun") + QString::number(functions);
+    ASSERT_NE(f.ScriptUFTree.Node(node), nullptr);
+    f.ScriptUFTree.SetSelectedItem(f.ScriptUFTree.Node(node));
+    f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
+    uitest::DblClick(f.ScriptUFTree);
+    for (int i = 0; i < 100 && !f.PendingCommand.isEmpty(); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_EQ(f.Lines().size(), before + 1);
+    uitest::Click(f.CancelButt);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const int32_t index = FindScriptIndex(made.ID);
+    ASSERT_GE(index, 0);
+    ScriptLines body;
+    ASSERT_TRUE(ParseScriptText(
+        ParseActionStr(Model().UserFunctions[static_cast<size_t>(index)].Script).Params[0], body));
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0].ActionText, QStringLiteral("made in the session"));
+    const ScriptLines stored = StoredLines(key);
+    ASSERT_EQ(stored.size(), before + 1);
+    const ActionCall call = ParseActionStr(stored.back().ActionText);
+    EXPECT_EQ(call.Code, QStringLiteral("ufunction"));
+    EXPECT_EQ(call.Params[0], QString::number(made.ID));
 }
 
 }  // namespace
