@@ -402,6 +402,8 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
 {
     EditedUFId = ufId;
     DebugMode = mode == QLatin1String("debug");
+    mnuUFDelete.SetVisible(EditedUFId > 0);
+    mnuUFProps.SetVisible(EditedUFId > 0);
     if (DebugMode) {
         ShowDebugStop();
         return;
@@ -419,8 +421,6 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     PendingAddLine = 0;
     PendingCommand.clear();
     BrowseTree.Clear();
-    mnuUFDelete.SetVisible(EditedUFId > 0);
-    mnuUFProps.SetVisible(EditedUFId > 0);
     QString opened = DesignerMode ? QString() : mode;
     EditedUFIndex = EditedUFId > 0 ? FindScriptIndex(EditedUFId) : -1;
     if (EditedUFIndex >= 0)

@@ -3,6 +3,7 @@
 #include "windows/scripts/script_form.h"
 
 #include "actions/editor_results.h"
+#include "actions/script_state.h"
 #include "common/action_string.h"
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
@@ -20,6 +21,7 @@
 #include "support/qt_printers.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QThread>
 #include <QUrl>
 
@@ -164,6 +166,14 @@ TEST_F(ScriptPanelTest, TheTreeMenuMovesAndRemovesNamesBetweenTheDatabasesLists)
     });
     EXPECT_EQ(RightClick(form.ScriptTree, "stat", &form.mnuPNew), "Edit- New+ Del-");
     EXPECT_EQ(Model().DatabaseNow.SavedVars, "counter");
+    // The menu as a saved variable shows it.
+    RightClick(form.ScriptTree, "vars:counter", nullptr);
+    QMenu* menu = form.mnuPUpEdit.SubMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(0, 0));
+    uitest::Pump();
+    uitest::CaptureTo(menu, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/script_variable_menu.png"));
+    menu->hide();
     // Nothing to choose on a defined name: no menu.
     EXPECT_EQ(RightClick(form.ScriptTree, "defn", nullptr), "");
     // The functions' menu right after shows neither Make Global nor Make Static.
@@ -268,6 +278,48 @@ TEST_F(ScriptPanelTest, AFullScriptRefusesAnotherLineWithAMessage)
     uitest::PressKey(form.sLineList, 'T', 2);
     EXPECT_EQ(form.Lines().size(), static_cast<size_t>(kMaxScriptLines));
     EXPECT_EQ(messages_, QStringList{GetText(1781, 8)});
+}
+
+// Each opening starts from its own mode: the debug stop's buttons and variables, the single
+// script's OK and trees, a user function's own menu entries and caption.
+TEST_F(ScriptPanelTest, InitResetsWhatTheModeBeforeLeft)
+{
+    Model().UserFunctions = {{5, "Sum", ScriptOf({{kLineComment, "body", ""}}),
+                              "parn\x07"
+                              "2\x07"
+                              "parname0\x07"
+                              "a\x07"
+                              "parname1\x07"
+                              "b\x07"}};
+    Model().UserFunctionCount = 1;
+    ScriptRun().DebugLines = {{kLineComment, "running", ""}};
+    ScriptRun().DebugLineCount = 1;
+    ScriptRun().DebugLinesSet = true;
+    struct Step {
+        QString mode;
+        int32_t uf;
+        bool debugButtons, ok, trees, functionEntries;
+        QString caption, firstLine;
+    } steps[] = {
+        {"debug", 0, true, false, false, false, "Script debugging", "running"},
+        {ScriptOf({{kLineComment, "one", ""}}), 0, false, true, true, false, "Script editor", "one"},
+        {"debug", 0, true, false, false, false, "Script debugging", "running"},
+        {QString(), 5, false, true, true, true, "Sum ([$a], [$b])", "body"},
+        {ScriptOf({}), 0, false, true, true, false, "Script editor", ""},
+    };
+    for (const Step& s : steps) {
+        form.Init(s.mode, s.uf, QString());
+        const std::string at = s.caption.toStdString();
+        EXPECT_EQ(form.Debug1.Visible(), s.debugButtons) << at;
+        EXPECT_EQ(form.DebugVarsList.Visible(), s.debugButtons) << at;
+        EXPECT_EQ(form.OKButt.Visible(), s.ok) << at;
+        EXPECT_EQ(form.TreeStrip.Visible(), s.trees) << at;
+        EXPECT_EQ(form.ScriptTree.Visible(), s.trees) << at;
+        EXPECT_EQ(form.mnuAdd.Enabled(), !s.debugButtons) << at;
+        EXPECT_EQ(form.mnuUFDelete.Visible(), s.functionEntries) << at;
+        EXPECT_EQ(form.Caption(), s.caption);
+        EXPECT_EQ(form.sLineList.Rows() > 0 ? form.sLineList.RowText(0) : QString(), s.firstLine) << at;
+    }
 }
 
 }  // namespace
