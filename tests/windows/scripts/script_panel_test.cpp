@@ -291,7 +291,14 @@ TEST_F(ScriptPanelTest, InitResetsWhatTheModeBeforeLeft)
                               "a\x07"
                               "parname1\x07"
                               "b\x07"}};
-    Model().UserFunctionCount = 1;
+    // Signatures from broken files.
+    Model().UserFunctions.push_back({6, "Odd", "x", "parn\x07-1\x07"});
+    Model().UserFunctions.push_back({8, "Many", ScriptOf({}),
+                                     "parn\x07"
+                                     "99\x07"
+                                     "parname0\x07"
+                                     "a\x07"});
+    Model().UserFunctionCount = 3;
     ScriptRun().DebugLines = {{kLineComment, "running", ""}};
     ScriptRun().DebugLineCount = 1;
     ScriptRun().DebugLinesSet = true;
@@ -306,6 +313,8 @@ TEST_F(ScriptPanelTest, InitResetsWhatTheModeBeforeLeft)
         {"debug", 0, true, false, false, false, "Script debugging", "running"},
         {QString(), 5, false, true, true, true, "Sum ([$a], [$b])", "body"},
         {ScriptOf({}), 0, false, true, true, false, "Script editor", ""},
+        {QString(), 6, false, true, true, true, "Odd ()", ""},
+        {QString(), 8, false, true, true, true, "Many ([$a]" + QString(", [$]").repeated(98) + ")", ""},
     };
     for (const Step& s : steps) {
         form.Init(s.mode, s.uf, QString());
