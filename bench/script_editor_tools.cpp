@@ -47,7 +47,7 @@ void HtmlExport(benchmark::State& state)
     for (auto _ : state) {
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(ScriptHtmlPage(QStringLiteral("Script"), rows).toUtf8());
+        file.write(ScriptHtmlPage(QStringLiteral("Script"), rows));
     }
     state.SetComplexityN(state.range(0));
 }
@@ -55,7 +55,9 @@ BENCHMARK(HtmlExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Com
 
 void QFilePeer(benchmark::State& state)
 {
-    const QString page = ScriptHtmlPage(QStringLiteral("Script"), HtmlRows(MakeScript(int(state.range(0)))));
+    // The same text as a QString, written as the program writes a text file.
+    const QString page = QString::fromUtf8(
+        ScriptHtmlPage(QStringLiteral("Script"), HtmlRows(MakeScript(int(state.range(0))))));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("peer.htm"));
     for (auto _ : state) {

@@ -2,6 +2,11 @@
 
 #include "common/param_string.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 void AddNodes(std::vector<ScriptVarNode>& nodes, const StringList& list, const char* scope,
@@ -13,17 +18,42 @@ void AddNodes(std::vector<ScriptVarNode>& nodes, const StringList& list, const c
                              QString::fromLatin1(prefix) + QLatin1Char(':') + list.Items[i], list.Items[i]});
 }
 
-// A decimal number appended without a text of its own: the page has two on every row.
-void AppendNumber(QString& page, qint64 n)
-{
-    char16_t digits[24];
-    int at = 24;
-    do {
-        digits[--at] = static_cast<char16_t>(u'0' + n % 10);
-        n /= 10;
-    } while (n > 0 && at > 0);
-    page += QStringView(digits + at, 24 - at);
-}
+// Writes the page into a buffer sized beforehand for its longest form: the page of a long
+// script is written once, without a text per row.
+class PageWriter {
+public:
+    explicit PageWriter(qsizetype capacity) { m_page.resize(capacity); }
+    void Add(const char* text, qsizetype n)
+    {
+        memcpy(m_page.data() + m_at, text, static_cast<size_t>(n));
+        m_at += n;
+    }
+    template <size_t N>
+    void Add(const char (&text)[N])
+    {
+        Add(text, N - 1);
+    }
+    void Add(char c) { m_page.data()[m_at++] = c; }
+    void Number(qint64 n)
+    {
+        char digits[24];
+        int at = 24;
+        do {
+            digits[--at] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0 && at > 0);
+        Add(digits + at, 24 - at);
+    }
+    QByteArray Done()
+    {
+        m_page.truncate(m_at);
+        return std::move(m_page);
+    }
+
+private:
+    QByteArray m_page;
+    qsizetype m_at = 0;
+};
 
 }  // namespace
 
@@ -93,54 +123,63 @@ bool ToggleBreakpoint(ScriptLine& line)
     return true;
 }
 
-QString ScriptHtmlPage(const QString& title, const std::vector<ScriptHtmlRow>& rows)
+QByteArray ScriptHtmlPage(const QString& title, const std::vector<ScriptHtmlRow>& rows)
 {
-    const QLatin1String crlf("\r\n");
-    QString page;
-    qsizetype size = 200;
-    for (const ScriptHtmlRow& row : rows)
-        size += row.Text.size() + 140;
-    page.reserve(size);
-    page += QLatin1String("<HTML><HEAD><TITLE>") + title + QLatin1String("</TITLE>") + crlf +
-            QLatin1String("</HEAD>") + crlf + QLatin1String("<BODY>") + crlf +
-            QLatin1String("<table width=100% border=0 cellspacing=1 cellpadding=1>") + crlf;
+    const QByteArray head = title.toUtf8();
+    // A UTF-16 unit is at most 3 UTF-8 bytes; an escaped one (ASCII) at most 5.
+    qsizetype size = head.size() + 200;
+    qsizetype longest = 0;
+    for (const ScriptHtmlRow& row : rows) {
+        size += 5 * row.Text.size() + 160;
+        longest = std::max(longest, row.Text.size());
+    }
+    PageWriter page(size);
+    page.Add("<HTML><HEAD><TITLE>");
+    page.Add(head.constData(), head.size());
+    page.Add("</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<table width=100% border=0 cellspacing=1 cellpadding=1>\r\n");
     static const char hex[] = "0123456789ABCDEF";
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray scratch(3 * longest + 4, Qt::Uninitialized);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QString& text = rows[i].Text;
+        // The markup characters are ASCII, so they are found in the UTF-8 bytes as well.
+        const char* d = scratch.constData();
+        const qsizetype n = utf8.appendToBuffer(scratch.data(), rows[i].Text) - d;
         qsizetype blanks = 0;
-        while (blanks < text.size() && text[blanks] == QLatin1Char(' '))
+        while (blanks < n && d[blanks] == ' ')
             ++blanks;
         const QRgb c = rows[i].Fore;
-        page += crlf;
-        page += QLatin1String("<tr><td valign=top width=30><b>");
-        AppendNumber(page, static_cast<qint64>(i) + 1);
-        page += QLatin1String("</b><td><p style='color:#");
+        page.Add("\r\n<tr><td valign=top width=30><b>");
+        page.Number(static_cast<qint64>(i) + 1);
+        page.Add("</b><td><p style='color:#");
         for (int part : {qRed(c), qGreen(c), qBlue(c)}) {
-            page += QLatin1Char(hex[(part >> 4) & 15]);
-            page += QLatin1Char(hex[part & 15]);
+            page.Add(hex[(part >> 4) & 15]);
+            page.Add(hex[part & 15]);
         }
-        page += QLatin1String(" ;margin-top:2; margin-bottom:2; margin-left:");
-        AppendNumber(page, 10 * static_cast<qint64>(blanks) + 10);
-        page += QLatin1String("'>");
+        page.Add(" ;margin-top:2; margin-bottom:2; margin-left:");
+        page.Number(10 * static_cast<qint64>(blanks) + 10);
+        page.Add("'>");
         // "&" is escaped with the rest, so that a typed "&lt;" shows as typed.
-        const QChar* d = text.constData();
         qsizetype run = blanks;
-        for (qsizetype k = blanks; k < text.size(); ++k) {
-            const char16_t ch = d[k].unicode();
-            const bool lineBreak = ch == u'\r' && k + 1 < text.size() && d[k + 1] == QLatin1Char('\n');
-            if (ch != u'&' && ch != u'<' && ch != u'>' && !lineBreak)
+        for (qsizetype k = blanks; k < n; ++k) {
+            const char ch = d[k];
+            const bool lineBreak = ch == '\r' && k + 1 < n && d[k + 1] == '\n';
+            if (ch != '&' && ch != '<' && ch != '>' && !lineBreak)
                 continue;
-            page += QStringView(d + run, k - run);
-            page += ch == u'&'   ? QLatin1String("&amp;")
-                    : ch == u'<' ? QLatin1String("&lt;")
-                    : ch == u'>' ? QLatin1String("&gt;")
-                                 : QLatin1String("<BR>");
+            page.Add(d + run, k - run);
+            if (ch == '&')
+                page.Add("&amp;");
+            else if (ch == '<')
+                page.Add("&lt;");
+            else if (ch == '>')
+                page.Add("&gt;");
+            else
+                page.Add("<BR>");
             if (lineBreak)
                 ++k;
             run = k + 1;
         }
-        page += QStringView(d + run, text.size() - run);
+        page.Add(d + run, n - run);
     }
-    page += crlf + QLatin1String("</table></HTML>") + crlf;
-    return page;
+    page.Add("\r\n</table></HTML>\r\n");
+    return page.Done();
 }

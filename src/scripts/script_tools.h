@@ -5,6 +5,7 @@
 #include "actions/action_context.h"
 #include "actions/script_text.h"
 
+#include <QByteArray>
 #include <QRgb>
 #include <QString>
 
@@ -53,6 +54,6 @@ struct ScriptHtmlRow {
     QString Text;  // with its indentation; inner line breaks are CR LF
     QRgb Fore = qRgb(0, 0, 0);
 };
-// The page: a table with the row numbers and the rows in their colours and indentation, the
-// texts shown as typed; ended by CR LF.
-QString ScriptHtmlPage(const QString& title, const std::vector<ScriptHtmlRow>& rows);
+// The page in UTF-8: a table with the row numbers and the rows in their colours and
+// indentation, the texts shown as typed; ended by CR LF.
+QByteArray ScriptHtmlPage(const QString& title, const std::vector<ScriptHtmlRow>& rows);

@@ -144,9 +144,10 @@ TEST_F(ScriptToolsTest, BreakpointsGoOnAndOffOnActionLinesOnly)
 
 TEST_F(ScriptToolsTest, AnEmptyScriptsPageHasItsHeadAndItsEnd)
 {
-    EXPECT_EQ(ScriptHtmlPage("Script", {}),
-              "<HTML><HEAD><TITLE>Script</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
-              "<table width=100% border=0 cellspacing=1 cellpadding=1>\r\n\r\n</table></HTML>\r\n");
+    EXPECT_EQ(
+        ScriptHtmlPage("Script", {}),
+        QByteArray("<HTML><HEAD><TITLE>Script</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
+                   "<table width=100% border=0 cellspacing=1 cellpadding=1>\r\n\r\n</table></HTML>\r\n"));
 }
 
 TEST_F(ScriptToolsTest, ThePageMatchesItsGoldenFile)
@@ -162,7 +163,7 @@ TEST_F(ScriptToolsTest, ThePageMatchesItsGoldenFile)
     };
     QFile golden(QStringLiteral(ZYM_TESTS_SOURCE_DIR "/scripts/golden/script_page.htm"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ScriptHtmlPage("Script", rows), QString::fromUtf8(golden.readAll()));
+    EXPECT_EQ(ScriptHtmlPage("Script", rows), golden.readAll());
 }
 
 }  // namespace

@@ -1037,12 +1037,12 @@ void ScriptForm::ExportHtml()
     rows.reserve(static_cast<size_t>(sLineList.Rows()));
     for (int i = 0; i < sLineList.Rows(); ++i)
         rows.push_back({sLineList.RowText(i), sLineList.Row(i).Fore.rgb()});
-    const QString page = ScriptHtmlPage(GetText(2625, 1), rows);
+    const QByteArray page = ScriptHtmlPage(GetText(2625, 1), rows);
     const int tenths = QTime::currentTime().msecsSinceStartOfDay() / 100;
     LastHtmlFile =
         GetTempFolder() + QStringLiteral("script") + QString::number(tenths) + QStringLiteral(".htm");
     QFile file(LastHtmlFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page.toUtf8()) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page) < 0) {
         ShowMessage(ReplaceStar(GetText(2625, 2), LastHtmlFile), kMsgExclamation);
         return;
     }
