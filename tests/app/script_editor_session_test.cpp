@@ -411,6 +411,32 @@ TEST_F(ScriptEditorSession, AScriptRunFromTheDesignerStopsAtItsBreakpointAndStep
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_TRUE(f.DesignerMode);
 
+    // A go-to without its label: F5 shows the fault and runs nothing; the line goes again.
+    QStringList shown;
+    MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {
+        shown << text;
+        return int32_t(kMsgOk);
+    };
+    f.sLineList.SetCurrentRow(static_cast<int>(count) - 1);
+    AnswerInput(QStringLiteral("nowhere"));
+    ChooseJump(f, Qt::Key_G);
+    ASSERT_EQ(f.Lines().size(), count + 1);
+    stops.clear();
+    commands = {&f.Debug1};
+    uitest::Later(atStop, 10);
+    uitest::PressKey(f.sLineList, 116);
+    for (int i = 0; i < 40; ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    EXPECT_TRUE(stops.empty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("nowhere"))) << shown[0].toStdString();
+    commands.clear();
+    f.sLineList.SetCurrentRow(static_cast<int>(count));
+    uitest::PressKey(f.sLineList, 46);
+    ASSERT_EQ(f.Lines().size(), count);
+
     // The page of the script as drawn opens in the desktop's program.
     QUrl opened;
     const auto open = OpenUrlCall();
