@@ -1,8 +1,10 @@
 #include "windows/scripts/script_form.h"
 
 #include "actions/editor_results.h"
+#include "actions/script_debug.h"
 #include "actions/script_state.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QCursor>
 #include <QTimer>
 #include "common/number_text.h"
@@ -1208,8 +1210,12 @@ int16_t WaitScriptDebugCommand()
     form.Init(QStringLiteral("debug"), 0, QString());
     if (form.DebugInEditor) {
         form.DebugCommandGiven = false;
-        while (!form.DebugCommandGiven)
-            ui::DoEvents();
+        // Sleeps until the next event rather than spinning; a window gone without a command
+        // (the program ending) stops the run.
+        while (!form.DebugCommandGiven && form.Visible())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (!form.DebugCommandGiven)
+            form.DebugCommand = kDebugStop;
     } else {
         form.DebugCommand = 0;
         form.Show(ui::vbModal);
