@@ -3,6 +3,7 @@
 #include "windows/scripts/script_form.h"
 
 #include "actions/editor_results.h"
+#include "actions/script_debug.h"
 #include "actions/script_state.h"
 #include "common/action_string.h"
 #include "common/param_string.h"
@@ -329,6 +330,19 @@ TEST_F(ScriptPanelTest, InitResetsWhatTheModeBeforeLeft)
         EXPECT_EQ(form.Caption(), s.caption);
         EXPECT_EQ(form.sLineList.Rows() > 0 ? form.sLineList.RowText(0) : QString(), s.firstLine) << at;
     }
+}
+
+// A run started from the editor whose window has gone (the program ending) does not wait for
+// a command nobody can give: it stops.
+TEST_F(ScriptPanelTest, ARunFromTheEditorStopsWhenTheEditorIsGone)
+{
+    ScriptRun().DebugLines = {{kLineComment, "running", ""}};
+    ScriptRun().DebugLineCount = 1;
+    ScriptForm& shared = ui::Default<ScriptForm>();
+    shared.DebugInEditor = true;
+    shared.Hide();
+    EXPECT_EQ(WaitScriptDebugCommand(), kDebugStop);
+    shared.DebugInEditor = false;
 }
 
 }  // namespace
