@@ -23,6 +23,8 @@
 #include "startup/small_launchers.h"
 #include "windows/common/control_look.h"
 #include "windows/dialogs/options/options_pages.h"
+#include "windows/dialogs/action_editor_launch.h"
+#include "windows/dialogs/text_formula_launch.h"
 #include "windows/scripts/script_launchers.h"
 #include "data/record_module.h"
 #include "common/list_keys.h"
@@ -86,13 +88,21 @@ bool InputCancelled()
     return DialogResults().DialogResult == QLatin1String("1");
 }
 
-// What the dialog of a comment, go-to or label answers; the other kinds' dialogs are not
-// there yet and answer as cancelled.
-LineAnswer AskLine(LineDialog dialog, const QString& current)
+// What the dialog of a line's kind answers.
+LineAnswer AskLine(LineDialog dialog, const QString& current, const QString& currentVar = QString())
 {
     LineAnswer answer;
     answer.Cancelled = true;
-    if (dialog == LineDialog::Comment) {
+    if (dialog == LineDialog::Action || dialog == LineDialog::Loop) {
+        DialogResults().DialogResult.clear();
+        answer.VarName = currentVar;
+        answer.Text = EditActionString(current, answer.VarName, QString());
+        answer.Cancelled = InputCancelled() || answer.Text.isEmpty();
+    } else if (dialog == LineDialog::Formula) {
+        DialogResults().DialogResult.clear();
+        answer.Text = ShowTFDialog(current, -1, 0, QString());
+        answer.Cancelled = InputCancelled() || answer.Text.isEmpty();
+    } else if (dialog == LineDialog::Comment) {
         DialogResults().DialogResult.clear();
         answer.Text = InputText(GetText(1786, 0), current, false, QString(), true, QString());
         answer.Cancelled = InputCancelled();
@@ -627,7 +637,8 @@ void ScriptForm::EditLine()
         ShowMessage(GetText(1781, 3), kMsgInformation);
         return;
     }
-    line = EditedScriptLine(line, AskLine(dialog, line.ActionText));
+    line = EditedScriptLine(
+        line, AskLine(dialog, line.ActionText, GetPar(line.Options, QStringLiteral("varname"))));
     DrawLine(cur);
     SetScriptVars();
 }

@@ -345,4 +345,26 @@ TEST_F(ScriptPanelTest, ARunFromTheEditorStopsWhenTheEditorIsGone)
     shared.DebugInEditor = false;
 }
 
+// Action, loop and formula lines are edited in the action and text-formula editors; while
+// those are not there, their lines stay as they are.
+TEST_F(ScriptPanelTest, LinesOfTheEditorsStillMissingStayAsTheyAre)
+{
+    const ScriptLines lines = {{kLineAction, ActionStrFromCode("rec_new"), "varname\x07x\x07"},
+                               {kLineAskYes, "[V#x] > 1", ""},
+                               {kLineLoop, ActionStrFromCode("for_recs"), ""},
+                               {kLineEndLoop, "", ""},
+                               {kLineEndIf, "", ""}};
+    form.Init(ScriptOf(lines), 0, QString());
+    for (int row = 0; row < 3; ++row) {
+        form.sLineList.SetCurrentRow(row);
+        uitest::PressKey(form.sLineList, 13);
+        EXPECT_EQ(form.Lines()[static_cast<size_t>(row)].ActionText,
+                  lines[static_cast<size_t>(row)].ActionText)
+            << row;
+        EXPECT_EQ(form.Lines()[static_cast<size_t>(row)].Options, lines[static_cast<size_t>(row)].Options)
+            << row;
+    }
+    EXPECT_EQ(form.Lines().size(), lines.size());
+}
+
 }  // namespace
