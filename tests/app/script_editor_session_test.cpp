@@ -135,6 +135,17 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
     });
     uitest::PressKey(f.sLineList, 'T', kCtrl);
     ASSERT_EQ(f.Lines().size(), before + 1);
+    // The menu again while the designer is open says so and keeps the change.
+    QStringList said;
+    const auto boxes = MessageBoxes().Show;
+    MessageBoxes().Show = [&said](const QString& text, int32_t, const QString&) {
+        said << text;
+        return int32_t(kMsgOk);
+    };
+    uitest::Click(MainWindow().mnuDesigner(2));
+    MessageBoxes().Show = boxes;
+    EXPECT_EQ(said, QStringList{GetText(2391, 0)});
+    EXPECT_EQ(f.Lines().size(), before + 1);
     uitest::Capture(f, QStringLiteral("script_designer"));
     uitest::Click(f.CancelButt);
     EXPECT_FALSE(f.Visible());

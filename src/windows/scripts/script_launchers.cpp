@@ -46,6 +46,11 @@ ZYM_REGISTER_RESET(kResetWindows, ResetOpenUserFunctionMarks)
 void OpenScriptDesigner()
 {
     ScriptForm& form = ui::Default<ScriptForm>();
+    // Opening it again would drop the open script's changes.
+    if (form.Visible()) {
+        ShowMessage(GetText(2391, 0), kMsgInformation);
+        return;
+    }
     form.Init(QStringLiteral("script_designer"), 0, QString());
     form.Show();
 }
