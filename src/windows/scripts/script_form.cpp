@@ -391,9 +391,11 @@ void ScriptForm::Form_Resize()
     MoveUpButt.Move(left + gridWidth + 120, 120, moveWidth, half);
     MoveDownButt.Move(left + gridWidth + 120, 120 + half + 120, moveWidth, half);
     const double row = 120 + gridHeight + 120;
-    AddIfButt.Move(left, row, kLineButtonWidth, kButtonHeight);
-    AddCommentButt.Move(left + kLineButtonWidth + 60, row, kLineButtonWidth, kButtonHeight);
-    DelLineButt.Move(left + gridWidth - kLineButtonWidth, row, kLineButtonWidth, kButtonHeight);
+    // The three share a narrow grid's width rather than overlap.
+    const double lineButton = std::min(kLineButtonWidth, std::max((gridWidth - 240) / 3, 0.0));
+    AddIfButt.Move(left, row, lineButton, kButtonHeight);
+    AddCommentButt.Move(left + lineButton + 60, row, lineButton, kButtonHeight);
+    DelLineButt.Move(left + gridWidth - lineButton, row, lineButton, kButtonHeight);
     CancelButt.Move(w - kButtonWidth - 120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     OKButt.Move(w - 2 * kButtonWidth - 240, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
 }

@@ -186,7 +186,7 @@ private:
     QString ScriptTitle;
     bool m_debugShown = false;  // the run's lines are in the view
     int32_t LastDebugRow = -1;  // the row marked as the stopped line
-    double TreeWidth = 2800;    // the tree panel, set by the splitter
+    double TreeWidth = 3400;    // the tree panel, set by the splitter; room for its three tabs
     double SplitStartX = 0;
     bool SplitDragging = false;
 };
