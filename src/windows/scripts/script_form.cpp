@@ -263,18 +263,16 @@ void ScriptForm::BuildMenus()
     mnuAdd.SetCaption(GetText(1779, 9));
     mnuAddComment.SetCaption(GetText(1779, 10) + QStringLiteral("\tCtrl+T"));
     mnuAddIf.SetCaption(GetText(1779, 12));
-    // The text-formula if waits for its dialog.
-    static const char* const ifKeys[] = {"\tCtrl+I", "\tCtrl+F", "\tCtrl+E", "\tCtrl+Y"};
-    for (int k = kLineIf; k <= kLineElseIf; ++k) {
+    // The if of a text formula has no key of its own.
+    static const char* const ifKeys[] = {"\tCtrl+I", "\tCtrl+F", "\tCtrl+E", "\tCtrl+Y", "", ""};
+    for (int k : {kLineIf, kLineEndIf, kLineElse, kLineElseIf, kLineAskYes}) {
         if (!mnuAddIf2.Exists(k))
             mnuAddIf2.Load(k);
         mnuAddIf2(k).SetCaption(GetText(1796, k) + QString::fromLatin1(ifKeys[k - kLineIf]));
     }
     mnuAddGoTo.SetCaption(GetText(1779, 11));
-    // Entry k adds a line of kind 8 + k; the loop itself waits for its dialog.
+    // Entry k adds a line of kind 8 + k.
     for (int k = 0; k <= 5; ++k) {
-        if (k == kLineLoop - kLineGoTo)
-            continue;
         if (!mnuAddGoTo2.Exists(k))
             mnuAddGoTo2.Load(k);
         mnuAddGoTo2(k).SetCaption(GetText(1796, kLineGoTo + k));

@@ -365,6 +365,15 @@ TEST_F(ScriptPanelTest, LinesOfTheEditorsStillMissingStayAsTheyAre)
             << row;
     }
     EXPECT_EQ(form.Lines().size(), lines.size());
+    // Their Add menu entries ask those editors too, and add nothing without them.
+    for (ui::Menu* entry : {&form.mnuAddIf2(kLineAskYes), &form.mnuAddGoTo2(kLineLoop - kLineGoTo)}) {
+        uitest::Click(*entry);
+        for (int i = 0; i < 100 && form.PendingAddLine != 0; ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        EXPECT_EQ(form.Lines().size(), lines.size()) << entry->Caption().toStdString();
+    }
 }
 
 }  // namespace
