@@ -453,7 +453,9 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     UpdateCaption();
     TreeShown = true;
     mnuDebug.SetVisible(DesignerMode);
-    SetDebugMode(StoredDebugMode());
+    // Only the check mark follows the setting: opening the editor writes nothing.
+    if (mnuDebug2.Exists(5))
+        mnuDebug2(5).SetChecked(StoredDebugMode() == 1);
     FillLineList(-1);
     SetScriptTree();
     TreeStrip.Clear();

@@ -199,6 +199,8 @@ TEST_F(ScriptPanelTest, TheTreeButtonHidesThePanelAndShowsOnlyTheChosenTab)
 TEST_F(ScriptPanelTest, F9SetsBreakpointsOnActionLinesOnlyAndSwitchesStoppingOn)
 {
     form.Init(ScriptOf({SetVar("x"), {kLineComment, "c", ""}}), 0, QString());
+    EXPECT_EQ(Model().DatabaseNow.Params, "");  // opening writes no setting
+    EXPECT_FALSE(form.mnuDebug2(5).Checked());
     form.sLineList.SetCurrentRow(0);
     uitest::PressKey(form.sLineList, 120);
     EXPECT_EQ(GetPar(form.Lines()[0].Options, "break"), "1");
