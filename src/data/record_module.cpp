@@ -72,4 +72,13 @@ void AddUserFunction()
     ++m.UserFunctionCount;
 }
 
+int32_t FindScriptIndex(int32_t id)
+{
+    const ModelState& m = Model();
+    for (int32_t i = 0; i < m.UserFunctionCount && i < static_cast<int32_t>(m.UserFunctions.size()); ++i)
+        if (m.UserFunctions[static_cast<size_t>(i)].ID == id)
+            return i;
+    return -1;
+}
+
 ZYM_REGISTER_RESET(kResetData, ResetFreeSpaceQuery)

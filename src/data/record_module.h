@@ -16,3 +16,5 @@ double UnsignedFileSize(int32_t size);
 int16_t FindTimerIndex(int32_t timerID);
 int32_t AddTimer();
 void AddUserFunction();
+// The index of the user function with the ID among the table's entries; -1 when none has it.
+int32_t FindScriptIndex(int32_t id);

@@ -14,6 +14,7 @@
 #include "platform/uitest/ui_driver.h"
 #include "windows/mainwin/folder_tree.h"
 #include "grids/record_grid_rows.h"
+#include "windows/scripts/script_form.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ QString Script(const std::vector<std::pair<QString, QString>>& lines)
 class ButtonScripts : public ProgramTest {
 protected:
     // A form with its name field, a note field and two buttons; one folder with one record.
-    QString MakeShop()
+    // With breakAtRecord the "New order" script stops before it makes the record.
+    QString MakeShop(bool breakAtRecord = false)
     {
         const QString path = CreateDatabase();
         ModelState& m = Model();
@@ -51,15 +53,9 @@ protected:
         const QString noteRef = QStringLiteral("%1 %2").arg(noteID_).arg(formID_);
         // "New order": a variable, a quiet new record in the folder, a move to it, its fields
         // filled from the variables, and a message naming it.
-        SetPar(
-            f.Elements[2].Params, QStringLiteral("action"),
-            Script({{Act("var_strn", {"customer", "Smith"}), ""},
-                    {Act("addrec", {QString::number(formID_), QString::number(folder_), "", "nop"}), "newid"},
-                    {Act("lastrec", {}), ""},
-                    {Act("textformula", {ref, "Order for [V#customer]"}), ""},
-                    {Act("textformula", {noteRef, "Number [V#newid]"}), ""},
-                    {Act("show", {"Order [V#newid] made", "", "ok "}), "answer"},
-                    {Act("var_strn", {"last_order", "[V#newid] [V#answer]"}), ""}}));
+        SetPar(f.Elements[2].Params, QStringLiteral("action"), NewOrderScript(ref, noteRef, breakAtRecord));
+        if (breakAtRecord)
+            SetPar(m.DatabaseNow.Params, QStringLiteral("script_debug_mode"), QStringLiteral("1"));
         // "Back": the record before, through the history.
         SetPar(f.Elements[3].Params, QStringLiteral("action"), Script({{Act("navrec", {"na5"}), ""}}));
         m.DatabaseNow.SavedVars = QStringLiteral("last_order");
@@ -70,6 +66,23 @@ protected:
         InstallAllHooks();
         Hooks();
         return path;
+    }
+
+    QString NewOrderScript(const QString& ref, const QString& noteRef, bool breakAtRecord) const
+    {
+        ScriptLines lines;
+        for (const auto& [action, variable] : std::vector<std::pair<QString, QString>>{
+                 {Act("var_strn", {"customer", "Smith"}), ""},
+                 {Act("addrec", {QString::number(formID_), QString::number(folder_), "", "nop"}), "newid"},
+                 {Act("lastrec", {}), ""},
+                 {Act("textformula", {ref, "Order for [V#customer]"}), ""},
+                 {Act("textformula", {noteRef, "Number [V#newid]"}), ""},
+                 {Act("show", {"Order [V#newid] made", "", "ok "}), "answer"},
+                 {Act("var_strn", {"last_order", "[V#newid] [V#answer]"}), ""}})
+            lines.push_back(Line(action, variable));
+        if (breakAtRecord)
+            SetPar(lines[1].Options, QStringLiteral("break"), QStringLiteral("1"));
+        return ScriptAct(lines);
     }
 
     int32_t formID_ = 0;
@@ -121,6 +134,53 @@ TEST_F(ButtonScripts, PressedButtonsMakeFillAndShowARecordThatTheFileKeeps)
     EXPECT_EQ(zqGetData(record, nameID_), "Order for Smith");
     EXPECT_EQ(zqGetData(record, noteID_), "Number " + QString::number(made));
     EXPECT_EQ(GetPar(Model().DatabaseNow.Params, "svar_last_order"), QString::number(made) + " ok");
+}
+
+// A breakpoint in a button's script stops the run in the script editor's debug mode: the
+// script's lines with the stopped one marked, its variables listed; Continue runs it to its end.
+TEST_F(ButtonScripts, ABreakpointInAButtonsScriptStopsInTheEditorUntilContinue)
+{
+    const QString path = MakeShop(true);
+    ASSERT_TRUE(RunProgramStart(path, prog));
+    MainForm& w = MainWindow();
+    uitest::ClickNode(w.MainList, RootNodeKey(folder_));
+    uitest::Pump();
+    uitest::ClickCell(w.MainGrid, w.MainGrid.HeaderRows(), 1);
+    uitest::Pump();
+    ASSERT_TRUE(w.Pane.SomeRB.Exists(0));
+
+    int rows = 0, stoppedAt = -1;
+    QColor stoppedBack;
+    QStringList vars;
+    bool stopped = false;
+    std::function<void()> atStop = [&] {
+        ScriptForm& f = ui::Default<ScriptForm>();
+        if (!f.Visible() || !f.DebugMode) {
+            uitest::Later(atStop, 10);
+            return;
+        }
+        stopped = true;
+        rows = f.sLineList.Rows();
+        stoppedAt = f.sLineNow();
+        stoppedBack = f.sLineList.Row(stoppedAt).Back;
+        for (int i = 0; i < f.DebugVarsList.ListCount(); ++i)
+            vars << f.DebugVarsList.List(i);
+        uitest::Capture(f, QStringLiteral("button_script_debug_stop"));
+        uitest::Click(f.Debug1);
+    };
+    uitest::Later(atStop, 10);
+    answers = {kMsgOk};
+    uitest::Click(w.Pane.SomeRB(0));
+    uitest::Pump();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(stoppedAt, 1);
+    EXPECT_EQ(stoppedBack, QColor(255, 150, 150));
+    EXPECT_TRUE(vars.contains("[$customer] = Smith")) << vars.join('|').toStdString();
+    EXPECT_FALSE(ui::Default<ScriptForm>().Visible());
+    // Continue ran the rest: the record is made and named.
+    EXPECT_NE(Model().RecordNow.ID, first_);
+    EXPECT_EQ(zqGetData(Model().RecordNow, nameID_), "Order for Smith");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/pickers.h"
 #include "windows/dialogs/text_formula_launch.h"
+#include "windows/dialogs/action_editor_launch.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/model/model_types.h"
 #include "engine/records/record_sort.h"
@@ -26,6 +27,7 @@
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "windows/render/record_views.h"
+#include "startup/dialog_results.h"
 #include "startup/event_report.h"
 #include "startup/small_launchers.h"
 
@@ -95,6 +97,13 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
          }},
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
         {"RedrawActions", [] { return RedrawActions(ui::Default<SelectFieldForm>()), true; }},
+        {"EditActionString",
+         [] {
+             QString variable = QStringLiteral("x");
+             return EditActionString(QStringLiteral("rec_new"), variable, QString()) ==
+                        QLatin1String("rec_new") &&
+                    DialogResults().DialogResult == QLatin1String("1") && variable == QLatin1String("x");
+         }},
         {"ShowTFDialog",
          [] {
              return ShowTFDialog(QStringLiteral("<b>[x]</b>"), 0, 0, QString()) ==

@@ -13,7 +13,12 @@
 #include "windows/dialogs/options/options_form.h"
 #include "windows/scripts/script_form.h"
 
+#include "startup/help.h"
+#include "data/record_module.h"
+#include "engine/model/model_types.h"
+
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -130,6 +135,17 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
     });
     uitest::PressKey(f.sLineList, 'T', kCtrl);
     ASSERT_EQ(f.Lines().size(), before + 1);
+    // The menu again while the designer is open says so and keeps the change.
+    QStringList said;
+    const auto boxes = MessageBoxes().Show;
+    MessageBoxes().Show = [&said](const QString& text, int32_t, const QString&) {
+        said << text;
+        return int32_t(kMsgOk);
+    };
+    uitest::Click(MainWindow().mnuDesigner(2));
+    MessageBoxes().Show = boxes;
+    EXPECT_EQ(said, QStringList{GetText(2391, 0)});
+    EXPECT_EQ(f.Lines().size(), before + 1);
     uitest::Capture(f, QStringLiteral("script_designer"));
     uitest::Click(f.CancelButt);
     EXPECT_FALSE(f.Visible());
@@ -311,6 +327,231 @@ TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBy
     EXPECT_EQ(GetPar(stored[goTo].Options, QStringLiteral("commented_tip")), QString::number(kLineGoTo));
     EXPECT_EQ(Find(stored, kLineLabel, QStringLiteral("again")), labelLine);
     EXPECT_EQ(stored[endIf].Kind, kLineEndIf);
+}
+
+// Debugging in the designer by keys: F9 puts a breakpoint on an action line, F5 runs the
+// script and stops there with the line marked; Next Line steps, Continue ends the run and the
+// designer is back on the script, whose breakpoint is stored with it. F8 stops before the
+// first line; Stop ends that run. The HTML export opens its page.
+TEST_F(ScriptEditorSession, AScriptRunFromTheDesignerStopsAtItsBreakpointAndSteps)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    uitest::Click(MainWindow().mnuDesigner(2));
+    uitest::Pump();
+    ScriptForm& f = ui::Default<ScriptForm>();
+    ASSERT_TRUE(f.Visible());
+    // A script with a comment in front of its first action line, so that the breakpoint is not
+    // where stepping from the start stops.
+    QString key;
+    int action = -1;
+    for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+        if (!node->Key().contains(QStringLiteral("::")))
+            continue;
+        f.BrowseTree.SetSelectedItem(node);
+        uitest::PressKey(f.BrowseTree, 13);
+        for (size_t i = 0; i < f.Lines().size() && action < 0; ++i)
+            if (f.Lines()[i].Kind == kLineAction)
+                action = static_cast<int>(i);
+        if (action >= 0) {
+            key = node->Key();
+            break;
+        }
+    }
+    ASSERT_GE(action, 0) << "no script with an action line";
+    const size_t count = f.Lines().size();
+    f.sLineList.SetCurrentRow(action);
+    uitest::PressKey(f.sLineList, 120);
+    EXPECT_EQ(f.sLineList.Row(action).Number, "B" + QString::number(action + 1));
+    ASSERT_TRUE(f.mnuDebug2(5).Checked());
+
+    // Each stop: what the editor shows, then the command's button.
+    struct Stop {
+        int line = -1;
+        QColor back;
+        bool varsShown = false;
+    };
+    std::vector<Stop> stops;
+    std::vector<ui::CommandButton*> commands;
+    std::function<void()> atStop = [&] {
+        if (stops.size() >= commands.size())
+            return;
+        if (!f.DebugMode || f.DebugCommandGiven) {
+            uitest::Later(atStop, 10);
+            return;
+        }
+        Stop stop;
+        stop.line = f.sLineNow();
+        stop.back = f.sLineList.Row(stop.line).Back;
+        stop.varsShown = f.DebugVarsList.Visible();
+        if (stops.empty())
+            uitest::Capture(f, QStringLiteral("script_designer_debug_stop"));
+        stops.push_back(stop);
+        ui::CommandButton* command = commands[stops.size() - 1];
+        uitest::Click(*command);
+        if (stops.size() < commands.size())
+            uitest::Later(atStop, 10);
+    };
+    MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+    commands = {&f.Debug2, &f.Debug1};
+    uitest::Later(atStop, 10);
+    uitest::PressKey(f.sLineList, 116);
+    for (int i = 0;
+         i < 200 && !(stops.size() == commands.size() && !f.DebugMode && f.PendingCommand.isEmpty()); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_GE(stops.size(), 1u);
+    EXPECT_EQ(stops[0].line, action);
+    EXPECT_EQ(stops[0].back, QColor(255, 150, 150));
+    EXPECT_TRUE(stops[0].varsShown);
+    EXPECT_FALSE(f.DebugMode);
+    EXPECT_TRUE(f.DesignerMode);
+    EXPECT_EQ(f.CurrentScriptKey, key);
+    EXPECT_EQ(f.Lines().size(), count);
+
+    // F8 stops before the first line, though it has no breakpoint; Stop ends the run there.
+    stops.clear();
+    commands = {&f.Debug5};
+    uitest::Later(atStop, 10);
+    uitest::PressKey(f.sLineList, 119);
+    for (int i = 0; i < 200 && !(stops.size() == 1 && !f.DebugMode && f.PendingCommand.isEmpty()); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_TRUE(f.DesignerMode);
+
+    // A go-to without its label: F5 shows the fault and runs nothing; the line goes again.
+    QStringList shown;
+    MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {
+        shown << text;
+        return int32_t(kMsgOk);
+    };
+    f.sLineList.SetCurrentRow(static_cast<int>(count) - 1);
+    AnswerInput(QStringLiteral("nowhere"));
+    ChooseJump(f, Qt::Key_G);
+    ASSERT_EQ(f.Lines().size(), count + 1);
+    stops.clear();
+    commands = {&f.Debug1};
+    uitest::Later(atStop, 10);
+    uitest::PressKey(f.sLineList, 116);
+    for (int i = 0; i < 40; ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    EXPECT_TRUE(stops.empty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("nowhere"))) << shown[0].toStdString();
+    commands.clear();
+    f.sLineList.SetCurrentRow(static_cast<int>(count));
+    uitest::PressKey(f.sLineList, 46);
+    ASSERT_EQ(f.Lines().size(), count);
+
+    // The page of the script as drawn opens in the desktop's program.
+    QUrl opened;
+    const auto open = OpenUrlCall();
+    OpenUrlCall() = [&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    uitest::Click(f.mnuScriptHTML);
+    OpenUrlCall() = open;
+    ASSERT_TRUE(opened.isLocalFile());
+    EXPECT_TRUE(QFile::exists(opened.toLocalFile()));
+    QFile::remove(opened.toLocalFile());
+    uitest::Click(f.CancelButt);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ScriptLines stored = StoredLines(key);
+    ASSERT_EQ(stored.size(), count);
+    EXPECT_EQ(GetPar(stored[static_cast<size_t>(action)].Options, QStringLiteral("break")),
+              QStringLiteral("1"));
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("script_debug_mode")), QStringLiteral("1"));
+}
+
+// A user function made in the designer by keys: Functions > Create new names it, its own
+// window opens over the designer, a comment goes in and Ctrl+S stores it; a double-click on it
+// in the function tree puts its call below the current line. After the session is quit and
+// started again, both are there.
+TEST_F(ScriptEditorSession, AUserFunctionMadeInTheDesignerIsCalledAndKept)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    uitest::Click(MainWindow().mnuDesigner(2));
+    uitest::Pump();
+    ScriptForm& f = ui::Default<ScriptForm>();
+    ASSERT_TRUE(f.Visible());
+    const QString key = OpenScriptWithLines(f);
+    ASSERT_FALSE(key.isEmpty());
+    const size_t before = f.Lines().size();
+    const int16_t functions = Model().UserFunctionCount;
+
+    AnswerInput(QStringLiteral("Session function"));
+    bool edited = false;
+    std::function<void()> inOwnWindow = [&] {
+        ScriptForm* own = nullptr;
+        for (ui::Window* w : ui::Forms())
+            if (auto* s = dynamic_cast<ScriptForm*>(w); s && s != &f && s->Visible() && s->FunctionId() > 0)
+                own = s;
+        if (!own) {
+            uitest::Later(inOwnWindow, 20);
+            return;
+        }
+        uitest::Pump();
+        uitest::Capture(*own, QStringLiteral("user_function_over_designer"));
+        // A comment is asked in the input dialog's box of several lines.
+        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+            auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
+            auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+            ASSERT_TRUE(box && ok);
+            uitest::Type(*box, QStringLiteral("made in the session"));
+            uitest::Click(*ok);
+        });
+        uitest::PressKey(own->sLineList, 'T', kCtrl);
+        uitest::PressKey(own->sLineList, 'S', kCtrl);
+        edited = true;
+    };
+    uitest::Later(inOwnWindow, 20);
+    uitest::Focus(f.sLineList);
+    for (const QKeySequence& k : {QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::Key_C)})
+        uitest::PressKeys(f, k);
+    for (int i = 0; i < 200 && !edited; ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_TRUE(edited);
+    ASSERT_EQ(Model().UserFunctionCount, functions + 1);
+    const UserFunction made = Model().UserFunctions[static_cast<size_t>(functions)];
+    EXPECT_EQ(made.Name, QStringLiteral("Session function"));
+
+    // Its node in the function tree; a double-click puts its call below the last line.
+    f.TreeStrip.SetSelectedItem(f.TreeStrip.IndexOf(QStringLiteral("ufs")));
+    const QString node = QStringLiteral("ufun") + QString::number(functions);
+    ASSERT_NE(f.ScriptUFTree.Node(node), nullptr);
+    f.ScriptUFTree.SetSelectedItem(f.ScriptUFTree.Node(node));
+    f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
+    uitest::DblClick(f.ScriptUFTree);
+    for (int i = 0; i < 100 && !f.PendingCommand.isEmpty(); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_EQ(f.Lines().size(), before + 1);
+    uitest::Click(f.CancelButt);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const int32_t index = FindScriptIndex(made.ID);
+    ASSERT_GE(index, 0);
+    ScriptLines body;
+    ASSERT_TRUE(ParseScriptText(
+        ParseActionStr(Model().UserFunctions[static_cast<size_t>(index)].Script).Params[0], body));
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0].ActionText, QStringLiteral("made in the session"));
+    const ScriptLines stored = StoredLines(key);
+    ASSERT_EQ(stored.size(), before + 1);
+    const ActionCall call = ParseActionStr(stored.back().ActionText);
+    EXPECT_EQ(call.Code, QStringLiteral("ufunction"));
+    EXPECT_EQ(call.Params[0], QString::number(made.ID));
 }
 
 }  // namespace

@@ -140,6 +140,11 @@ void SetLookImages(std::function<ui::ImageList*()> images)
     State().Images = std::move(images);
 }
 
+ui::ImageList* LookImages()
+{
+    return State().Images ? State().Images() : nullptr;
+}
+
 void DrawColorButton(ui::PictureBox& picture, int32_t color, bool noArrow)
 {
     picture.SetAutoRedraw(true);

@@ -34,3 +34,5 @@ void ApplyControlBackground(ui::PictureBox& picture, const QString& caption, boo
 
 // The main window's image list (MenuIm), installed by the program.
 void SetLookImages(std::function<ui::ImageList*()> images);
+// That list; nullptr before the program has installed it.
+ui::ImageList* LookImages();

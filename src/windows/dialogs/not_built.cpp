@@ -73,6 +73,14 @@ bool LoadExportTargetPages(OptionsForm&)
 
 #include "startup/dialog_results.h"
 #include "windows/dialogs/text_formula_launch.h"
+#include "windows/dialogs/action_editor_launch.h"
+
+QString EditActionString(const QString& action, QString&, const QString&)
+{
+    ReportDialogMissing("The action editor");
+    DialogResults().DialogResult = QStringLiteral("1");
+    return action;
+}
 
 QString ShowTFDialog(const QString& text, int32_t, int16_t, const QString&)
 {

@@ -1,10 +1,13 @@
 #include "windows/scripts/script_form.h"
 
 #include "actions/editor_results.h"
+#include "actions/script_debug.h"
 #include "actions/script_state.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QCursor>
 #include <QTimer>
+#include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "engine/engine_hooks.h"
@@ -14,6 +17,22 @@
 #include "exchange/script_scan.h"
 #include "platform/ui/ui_core.h"
 #include "scripts/script_lines.h"
+#include "scripts/script_tools.h"
+#include "startup/help.h"
+#include "startup/program_folders.h"
+#include "startup/small_launchers.h"
+#include "windows/common/control_look.h"
+#include "windows/dialogs/options/options_pages.h"
+#include "windows/dialogs/action_editor_launch.h"
+#include "windows/dialogs/text_formula_launch.h"
+#include "windows/scripts/script_launchers.h"
+#include "data/record_module.h"
+#include "common/list_keys.h"
+#include "actions/action_executor.h"
+#include "platform/ui/components.h"
+#include <QFile>
+#include <QTime>
+#include <QUrl>
 #include "startup/dialog_results.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -26,9 +45,29 @@ constexpr double kButtonHeight = 375;
 constexpr int kShiftBit = 1;
 constexpr int kCtrlBit = 2;
 
+// The icon of a row from the main window's image list; an action group's icon is added to the
+// list on first use.
+QPixmap RowIcon(const ScriptRowLook& look)
+{
+    ui::ImageList* images = LookImages();
+    if (!images)
+        return QPixmap();
+    if (!look.IconKey.isEmpty()) {
+        if (images->IndexOf(look.IconKey) == 0)
+            LoadIconToList(look.IconKey);
+        if (images->IndexOf(look.IconKey) == 0)
+            return QPixmap();
+        return QPixmap::fromImage(images->Picture(look.IconKey));
+    }
+    if (look.IconIndex > 0 && look.IconIndex <= images->Count())
+        return QPixmap::fromImage(images->Picture(look.IconIndex));
+    return QPixmap();
+}
+
 ui::ScriptRow RowOf(const ScriptRowLook& look)
 {
     ui::ScriptRow row;
+    row.Icon = RowIcon(look);
     row.Number = look.Number;
     row.Text = look.Text;
     row.Fore = QColor::fromRgb(look.Fore);
@@ -38,18 +77,32 @@ ui::ScriptRow RowOf(const ScriptRowLook& look)
     return row;
 }
 
+// The database's "stop at breakpoints" setting; an empty value reads as 0.
+int32_t StoredDebugMode()
+{
+    return ClampedInt32(ValD(GetPar(Model().DatabaseNow.Params, QStringLiteral("script_debug_mode"))));
+}
+
 bool InputCancelled()
 {
     return DialogResults().DialogResult == QLatin1String("1");
 }
 
-// What the dialog of a comment, go-to or label answers; the other kinds' dialogs are not
-// there yet and answer as cancelled.
-LineAnswer AskLine(LineDialog dialog, const QString& current)
+// What the dialog of a line's kind answers.
+LineAnswer AskLine(LineDialog dialog, const QString& current, const QString& currentVar = QString())
 {
     LineAnswer answer;
     answer.Cancelled = true;
-    if (dialog == LineDialog::Comment) {
+    if (dialog == LineDialog::Action || dialog == LineDialog::Loop) {
+        DialogResults().DialogResult.clear();
+        answer.VarName = currentVar;
+        answer.Text = EditActionString(current, answer.VarName, QString());
+        answer.Cancelled = InputCancelled() || answer.Text.isEmpty();
+    } else if (dialog == LineDialog::Formula) {
+        DialogResults().DialogResult.clear();
+        answer.Text = ShowTFDialog(current, -1, 0, QString());
+        answer.Cancelled = InputCancelled() || answer.Text.isEmpty();
+    } else if (dialog == LineDialog::Comment) {
         DialogResults().DialogResult.clear();
         answer.Text = InputText(GetText(1786, 0), current, false, QString(), true, QString());
         answer.Cancelled = InputCancelled();
@@ -128,6 +181,36 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     mnuAddComment.Click = [this] { AddScriptLine(kLineComment, QString()); };
     mnuAddIf2.Click = [this](int index) { PendingAddLine = index + 1; };
     mnuAddGoTo2.Click = [this](int index) { PendingAddLine = index + 100; };
+    TreeStrip.Click = [this] { TreeStripClick(); };
+    SHTreeButt.Click = [this] { ToggleTreePanel(); };
+    ScriptTree.MouseUp = [this](int button, int, double, double) {
+        if (button == ui::vbRightButton)
+            ScriptTreeMenu(false);
+    };
+    ScriptUFTree.MouseUp = [this](int button, int, double, double) {
+        if (button == ui::vbRightButton)
+            ScriptTreeMenu(true);
+    };
+    mnuPEdit.Click = [this] { PendingCommand = QStringLiteral("edit"); };
+    mnuPNew.Click = [this] { PendingCommand = QStringLiteral("new"); };
+    mnuPGlob.Click = [this] { PendingCommand = QStringLiteral("glob"); };
+    mnuPStat.Click = [this] { PendingCommand = QStringLiteral("stat"); };
+    mnuPDel.Click = [this] { PendingCommand = QStringLiteral("del"); };
+    mnuScriptHTML.Click = [this] { ExportHtml(); };
+    mnuUFIns.Click = [this] { InsertFunctionCall(); };
+    mnuUFNew.Click = [this] { NewUserFunction(false); };
+    mnuUFEdit.Click = [this] { OpenUserFunction(-1); };
+    mnuUFProps.Click = [this] { EditFunctionProps(); };
+    mnuUFDelete.Click = [this] { DeleteEditedFunction(); };
+    ScriptUFTree.DblClick = [this] { FunctionTreeDblClick(); };
+    mnuDebug2.Click = [this](int index) {
+        if (index == 0 || index == 1)
+            PendingCommand = index == 0 ? QStringLiteral("start") : QStringLiteral("startdebug");
+        else if (index == 3)
+            ToggleBreakpointLine();
+        else if (index == 5)
+            SetDebugMode(1 - StoredDebugMode());
+    };
     BrowseTree.KeyDown = [this](int& keyCode, int) {
         if (keyCode == 13) {
             keyCode = 0;
@@ -158,21 +241,38 @@ void ScriptForm::BuildMenus()
     mnuFind.SetCaption(GetText(1779, 7) + QStringLiteral("\tCtrl+Shift+F"));
     mnuFindNext.SetCaption(GetText(1779, 8) + QStringLiteral("\tF3"));
     mnuDelete.SetCaption(GetText(2360, 0));
+    mnuScriptHTML.SetCaption(GetText(2625, 0));
+    mnuUFunctions.SetCaption(GetText(2200, 0));
+    mnuUFIns.SetCaption(GetText(2200, 1));
+    mnuUFNew.SetCaption(GetText(2200, 2));
+    mnuUFEdit.SetCaption(GetText(2200, 3));
+    mnuUFProps.SetCaption(GetText(2200, 4) + QStringLiteral("\tCtrl+P"));
+    mnuUFDelete.SetCaption(GetText(2206, 0));
+    mnuDebug.SetCaption(GetText(2385, 0));
+    static const char* const debugKeys[] = {"\tF5", "\tF8", "", "\tF9", "", ""};
+    for (int k = 0; k < 6; ++k) {
+        if (!mnuDebug2.Exists(k))
+            mnuDebug2.Load(k);
+        mnuDebug2(k).SetCaption(GetText(2386, k) + QString::fromLatin1(debugKeys[k]));
+    }
+    mnuPUpEdit.SetVisible(false);
+    ui::Menu* popup[] = {&mnuPEdit, &mnuPNew, &mnuPDel, &mnuPGlob, &mnuPStat};
+    for (int k = 0; k < 5; ++k)
+        popup[k]->SetCaption(GetText(2274, k));
+    SHTreeButt.SetCaption(GetText(2273, 2));
     mnuAdd.SetCaption(GetText(1779, 9));
     mnuAddComment.SetCaption(GetText(1779, 10) + QStringLiteral("\tCtrl+T"));
     mnuAddIf.SetCaption(GetText(1779, 12));
-    // The text-formula if waits for its dialog.
-    static const char* const ifKeys[] = {"\tCtrl+I", "\tCtrl+F", "\tCtrl+E", "\tCtrl+Y"};
-    for (int k = kLineIf; k <= kLineElseIf; ++k) {
+    // The if of a text formula has no key of its own.
+    static const char* const ifKeys[] = {"\tCtrl+I", "\tCtrl+F", "\tCtrl+E", "\tCtrl+Y", "", ""};
+    for (int k : {kLineIf, kLineEndIf, kLineElse, kLineElseIf, kLineAskYes}) {
         if (!mnuAddIf2.Exists(k))
             mnuAddIf2.Load(k);
         mnuAddIf2(k).SetCaption(GetText(1796, k) + QString::fromLatin1(ifKeys[k - kLineIf]));
     }
     mnuAddGoTo.SetCaption(GetText(1779, 11));
-    // Entry k adds a line of kind 8 + k; the loop itself waits for its dialog.
+    // Entry k adds a line of kind 8 + k.
     for (int k = 0; k <= 5; ++k) {
-        if (k == kLineLoop - kLineGoTo)
-            continue;
         if (!mnuAddGoTo2.Exists(k))
             mnuAddGoTo2.Load(k);
         mnuAddGoTo2(k).SetCaption(GetText(1796, kLineGoTo + k));
@@ -191,6 +291,10 @@ void ScriptForm::MenuTimerTick()
         PendingCommand.clear();
         if (command == QLatin1String("editline"))
             EditLine();
+        else if (command == QLatin1String("start") || command == QLatin1String("startdebug"))
+            StartRun(command == QLatin1String("startdebug"));
+        else
+            RunTreeCommand(command);
     }
     if (PendingAddLine != 0) {
         const int32_t code = PendingAddLine;
@@ -206,7 +310,9 @@ void ScriptForm::CommentLine()
     if (cur < 0 || DebugMode)
         return;
     const ScriptRowLook look = DrawScriptLine(EditedLines, cur, m_depths);
-    if (ToggleCommentedOut(EditedLines[static_cast<size_t>(cur)], look.IconIndex, look.Text.trimmed()))
+    ui::ImageList* images = LookImages();
+    const int32_t icon = look.IconKey.isEmpty() || !images ? look.IconIndex : images->IndexOf(look.IconKey);
+    if (ToggleCommentedOut(EditedLines[static_cast<size_t>(cur)], icon, look.Text.trimmed()))
         FillLineList(cur);
 }
 
@@ -220,7 +326,7 @@ void ScriptForm::Form_Load()
         debug[k]->SetVisible(false);
     }
     DebugVarsList.SetVisible(false);
-    SetCaption(GetText(1780, 0));
+    UpdateCaption();
     OKButt.SetCaption(GetText(3, 0));
     CancelButt.SetCaption(GetText(4, 0));
     Move(Left(), Top(), 9000, 6600);
@@ -242,26 +348,37 @@ void ScriptForm::Form_Resize()
     // A stopped run's lines are looked at, not changed.
     mnuEditM.SetEnabled(!DebugMode);
     mnuAdd.SetEnabled(!DebugMode);
+    mnuUFunctions.SetEnabled(!DebugMode);
+    mnuDebug.SetEnabled(!DebugMode);
     VSepPic.SetVisible(false);
     OKButt.SetVisible(!DebugMode && !DesignerMode);
     CancelButt.SetVisible(!DebugMode);
+    SHTreeButt.SetVisible(!DebugMode);
     if (DebugMode) {
-        BrowseTree.SetVisible(false);
+        for (ui::Control* c :
+             std::initializer_list<ui::Control*>{&TreeStrip, &BrowseTree, &ScriptTree, &ScriptUFTree})
+            c->SetVisible(false);
         FindText.SetVisible(false);
         const double vars = w / 3;
         sLineList.Move(120, 120, w - vars - 360, h - kButtonHeight - 360);
         DebugVarsList.Move(w - vars - 120, 120, vars, h - kButtonHeight - 360);
         return;
     }
-    const double tree = DesignerMode ? std::min(TreeWidth, std::max(w - 1000, 0.0)) : 0;
-    BrowseTree.SetVisible(DesignerMode);
-    VSepPic.SetVisible(DesignerMode);
+    const bool panel = TreeShown;
+    const double tree = panel ? std::min(TreeWidth, std::max(w - 1000, 0.0)) : 0;
+    TreeStrip.SetVisible(panel);
+    VSepPic.SetVisible(panel);
+    TreeStripClick();
     const double gridHeight = h - 2 * kButtonHeight - 480;
-    if (DesignerMode) {
-        BrowseTree.Move(120, 120, tree, gridHeight + kButtonHeight + 120);
+    if (panel) {
+        const double panelHeight = gridHeight + kButtonHeight + 120;
+        TreeStrip.Move(120, 120, tree, kButtonHeight);
+        for (ui::TreeView* t : {&BrowseTree, &ScriptTree, &ScriptUFTree})
+            t->Move(120, 120 + kButtonHeight, tree, std::max(panelHeight - kButtonHeight, 0.0));
         VSepPic.Move(120 + tree, 0, 120, h);
     }
-    const double left = 120 + (DesignerMode ? tree + 120 : 0);
+    SHTreeButt.Move(120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
+    const double left = 120 + (panel ? tree + 120 : 0);
     const double moveWidth = 360;
     const double gridWidth = std::max(w - left - moveWidth - 240, 0.0);
     const double find = FindText.Visible() ? kButtonHeight + 60 : 0;
@@ -272,9 +389,11 @@ void ScriptForm::Form_Resize()
     MoveUpButt.Move(left + gridWidth + 120, 120, moveWidth, half);
     MoveDownButt.Move(left + gridWidth + 120, 120 + half + 120, moveWidth, half);
     const double row = 120 + gridHeight + 120;
-    AddIfButt.Move(left, row, kLineButtonWidth, kButtonHeight);
-    AddCommentButt.Move(left + kLineButtonWidth + 60, row, kLineButtonWidth, kButtonHeight);
-    DelLineButt.Move(left + gridWidth - kLineButtonWidth, row, kLineButtonWidth, kButtonHeight);
+    // The three share a narrow grid's width rather than overlap.
+    const double lineButton = std::min(kLineButtonWidth, std::max((gridWidth - 240) / 3, 0.0));
+    AddIfButt.Move(left, row, lineButton, kButtonHeight);
+    AddCommentButt.Move(left + lineButton + 60, row, lineButton, kButtonHeight);
+    DelLineButt.Move(left + gridWidth - lineButton, row, lineButton, kButtonHeight);
     CancelButt.Move(w - kButtonWidth - 120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     OKButt.Move(w - 2 * kButtonWidth - 240, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
 }
@@ -295,6 +414,8 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
 {
     EditedUFId = ufId;
     DebugMode = mode == QLatin1String("debug");
+    mnuUFDelete.SetVisible(EditedUFId > 0);
+    mnuUFProps.SetVisible(EditedUFId > 0);
     if (DebugMode) {
         ShowDebugStop();
         return;
@@ -312,7 +433,10 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     PendingAddLine = 0;
     PendingCommand.clear();
     BrowseTree.Clear();
-    const QString opened = DesignerMode ? QString() : mode;
+    QString opened = DesignerMode ? QString() : mode;
+    EditedUFIndex = EditedUFId > 0 ? FindScriptIndex(EditedUFId) : -1;
+    if (EditedUFIndex >= 0)
+        opened = Model().UserFunctions[static_cast<size_t>(EditedUFIndex)].Script;
     EditedAction = opened.isEmpty() ? ActionCall() : ParseActionStr(opened);
     DeclaredVars.clear();
     if (EditedAction.Code == QLatin1String("script"))
@@ -326,11 +450,23 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     if (!declaredVars.isEmpty())
         DeclaredVars = declaredVars;
     EditedAction.Code = QStringLiteral("script");
-    SetCaption(GetText(1780, 0));
+    UpdateCaption();
+    TreeShown = true;
+    mnuDebug.SetVisible(DesignerMode);
+    // Only the check mark follows the setting: opening the editor writes nothing.
+    if (mnuDebug2.Exists(5))
+        mnuDebug2(5).SetChecked(StoredDebugMode() == 1);
     FillLineList(-1);
-    Form_Resize();
-    if (DesignerMode)
+    SetScriptTree();
+    TreeStrip.Clear();
+    if (DesignerMode) {
         SetBrowseList();
+        TreeStrip.Add(0, QStringLiteral("browse"), GetText(2355, 0));
+    }
+    TreeStrip.Add(0, QStringLiteral("vars"), GetText(2273, 0));
+    TreeStrip.Add(0, QStringLiteral("ufs"), GetText(2273, 1));
+    TreeStrip.SetSelectedItem(1);
+    Form_Resize();
 }
 
 void ScriptForm::ShowDebugStop()
@@ -345,25 +481,29 @@ void ScriptForm::ShowDebugStop()
                                         run.DebugLines.size());
         EditedLines.assign(run.DebugLines.begin(), run.DebugLines.begin() + static_cast<std::ptrdiff_t>(n));
         FillLineList(-1);
+        LastDebugRow = -1;
     }
+    // Only the row marked last time and the stopped one are drawn again.
     const int32_t current = run.CurScriptLine;
-    for (int32_t i = 0; i < sLineList.Rows(); ++i) {
-        // Only the line the run stopped at stands out.
-        const bool stopped = i == current;
-        if (stopped == (sLineList.Row(i).Back == QColor(255, 150, 150)))
-            continue;
-        ui::ScriptRow row = RowOf(DrawScriptLine(EditedLines, i, m_depths));
-        if (stopped)
-            row.Back = QColor(255, 150, 150);
-        sLineList.SetRow(i, row);
+    if (LastDebugRow >= 0 && LastDebugRow < sLineList.Rows() && LastDebugRow != current)
+        DrawLine(LastDebugRow);
+    if (current >= 0 && current < sLineList.Rows()) {
+        ui::ScriptRow row = RowOf(DrawScriptLine(EditedLines, current, m_depths));
+        row.Back = QColor(255, 150, 150);
+        sLineList.SetRow(current, row);
     }
+    LastDebugRow = current;
     SelectLine(current);
     DebugVarsList.Clear();
-    const ActionContext& vars = run.DebugContext;
-    for (int32_t i = 0; i < vars.Count; ++i) {
-        const ContextEntry& e = vars.Entries[static_cast<size_t>(i)];
-        DebugVarsList.AddItem(VarRef(e.Name) + QStringLiteral(" = ") + e.Value);
-    }
+    // The script's own variables, then the global and the saved ones.
+    for (const ActionContext* vars : {&run.DebugContext, &GlobalVarContext(), &SavedVarContext()})
+        for (int32_t i = 0; i < vars->Count && i < static_cast<int32_t>(vars->Entries.size()); ++i) {
+            const ContextEntry& e = vars->Entries[static_cast<size_t>(i)];
+            // The executor's own values ("sys:result") are not the user's variables.
+            if (e.Name.startsWith(QLatin1String("sys:")))
+                continue;
+            DebugVarsList.AddItem(VarRef(e.Name) + QStringLiteral(" = ") + e.Value);
+        }
     Form_Resize();
 }
 
@@ -440,8 +580,9 @@ void ScriptForm::BrowseTreeDblClick()
     if (EditedAction.Params[0].size() > 1 && !ParseScriptText(EditedAction.Params[0], EditedLines))
         EditedLines.clear();
     EditedAction.Code = QStringLiteral("script");
-    SetCaption(GetText(1780, 0) + QStringLiteral(" - ") + ScriptTitle);
+    UpdateCaption();
     FillLineList(-1);
+    SetScriptTree();
 }
 
 void ScriptForm::FillLineList(int32_t keepRow)
@@ -481,8 +622,10 @@ void ScriptForm::AddScriptLine(int16_t kind, const QString& actionCode, bool noR
     if (!line)
         return;
     const int32_t at = InsertScriptLine(EditedLines, sLineNow(), *line);
-    if (at >= 0 && !noRedraw)
+    if (at >= 0 && !noRedraw) {
         FillLineList(at);
+        SetScriptVars();
+    }
 }
 
 void ScriptForm::EditLine()
@@ -496,8 +639,10 @@ void ScriptForm::EditLine()
         ShowMessage(GetText(1781, 3), kMsgInformation);
         return;
     }
-    line = EditedScriptLine(line, AskLine(dialog, line.ActionText));
+    line = EditedScriptLine(
+        line, AskLine(dialog, line.ActionText, GetPar(line.Options, QStringLiteral("varname"))));
     DrawLine(cur);
+    SetScriptVars();
 }
 
 void ScriptForm::CutCopyPasteDelete(int index)
@@ -517,14 +662,17 @@ void ScriptForm::CutCopyPasteDelete(int index)
         if (index == 0) {
             DeleteScriptLines(EditedLines, selected);
             FillLineList(selected.front());
+            SetScriptVars();
         }
         return;
     case 2: {
         const int32_t at = PasteScriptLines(EditedLines, cur, ScriptLineClipboard());
         if (at < 0)
             ShowMessage(GetText(1781, 8), kMsgExclamation);
-        else if (!ScriptLineClipboard().empty())
+        else if (!ScriptLineClipboard().empty()) {
             FillLineList(at);
+            SetScriptVars();
+        }
         return;
     }
     case 3:
@@ -534,6 +682,7 @@ void ScriptForm::CutCopyPasteDelete(int index)
             return;
         DeleteScriptLines(EditedLines, selected);
         FillLineList(selected.front());
+        SetScriptVars();
         return;
     default:
         return;
@@ -655,6 +804,8 @@ void ScriptForm::GridKeyDown(int& keyCode, int shift)
         CutCopyPasteDelete(2);
     else if (ctrl && key == 'S')
         OK();
+    else if (ctrl && key == 'P')
+        EditFunctionProps();
     else if (ctrl && key == 115)
         Cancel();
     else if (!ctrl && key == 46)
@@ -663,6 +814,10 @@ void ScriptForm::GridKeyDown(int& keyCode, int shift)
         ToggleBlock(true);
     else if (!ctrl && key == 13)
         EditLine();
+    else if (!ctrl && (key == 116 || key == 119) && DesignerMode)
+        PendingCommand = key == 116 ? QStringLiteral("start") : QStringLiteral("startdebug");
+    else if (!ctrl && key == 120)
+        ToggleBreakpointLine();
     else if (!ctrl && key == 219)
         MoveLine(false);
     else if (!ctrl && key == 221)
@@ -710,6 +865,339 @@ void ScriptForm::FindNext(bool forward)
         SelectLine(row);
 }
 
+void ScriptForm::SetVL3()
+{
+    VarLists = ScriptVarLists(EditedLines, EditedUFId, DeclaredVars);
+    ScriptEditorVars() = VarLists;
+}
+
+void ScriptForm::SetScriptTree()
+{
+    ScriptTree.Clear();
+    for (const ScriptVarScope& scope : kScriptVarScopes)
+        ScriptTree.AddRoot(QString::fromLatin1(scope.Key), GetText(2270, scope.Item),
+                           QStringLiteral("add_variable"));
+    SetScriptVars();
+    ScriptUFTree.Clear();
+    ScriptUFTree.AddRoot(QStringLiteral("ufncs"), GetText(2271, 0), QStringLiteral("add_sub"));
+    const ModelState& m = Model();
+    for (int i = 0; i < m.UserFunctionCount && i < static_cast<int>(m.UserFunctions.size()); ++i)
+        ScriptUFTree.Add(QStringLiteral("ufncs"), ui::tvwChild, QStringLiteral("ufun") + QString::number(i),
+                         m.UserFunctions[static_cast<size_t>(i)].Name, QStringLiteral("add_sub"));
+}
+
+void ScriptForm::SetScriptVars()
+{
+    SetVL3();
+    // Nodes still listed stay as they are (expanded, selected); the others go.
+    for (ui::TreeNode* node : ScriptTree.Nodes())
+        node->SetTag(QStringLiteral("1"));
+    for (const ScriptVarNode& node : ScriptVarNodes(VarLists))
+        AddVarNode(node.Scope, node.Key, node.Text);
+    const std::vector<ui::TreeNode*> nodes = ScriptTree.Nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if ((*it)->Key().startsWith(QLatin1String("var")) && (*it)->Tag() == QLatin1String("1"))
+            ScriptTree.Remove(*it);
+}
+
+void ScriptForm::AddVarNode(const QString& scope, const QString& key, const QString& name)
+{
+    if (ui::TreeNode* node = ScriptTree.Node(key)) {
+        if (node->Text() == name) {
+            node->SetTag(QString());
+            return;
+        }
+        ScriptTree.Remove(node);
+    }
+    if (ScriptTree.Node(scope))
+        ScriptTree.Add(scope, ui::tvwChild, key, name, QStringLiteral("add_variable"));
+}
+
+void ScriptForm::ExpandNode(const QString& key)
+{
+    for (ui::TreeView* tree : {&ScriptTree, &ScriptUFTree})
+        if (ui::TreeNode* node = tree->Node(key))
+            node->SetExpanded(true);
+}
+
+void ScriptForm::TreeStripClick()
+{
+    const int tab = TreeStrip.SelectedItem();
+    const QString key = tab > 0 ? TreeStrip.Key(tab) : QString();
+    const bool shown = TreeShown && !DebugMode;
+    ScriptUFTree.SetVisible(shown && key == QLatin1String("ufs"));
+    ScriptTree.SetVisible(shown && key == QLatin1String("vars"));
+    BrowseTree.SetVisible(shown && key == QLatin1String("browse"));
+}
+
+void ScriptForm::ToggleTreePanel()
+{
+    TreeShown = !TreeShown;
+    TreeStripClick();
+    Form_Resize();
+}
+
+void ScriptForm::ScriptTreeMenu(bool functions)
+{
+    ui::TreeView& tree = functions ? ScriptUFTree : ScriptTree;
+    ui::TreeNode* node = tree.SelectedItem();
+    TreeMenuOffer offer;
+    if (node) {
+        if (!functions)
+            SelectedVarName = node->Text();
+        offer = functions ? FunctionTreeMenu(node->Key()) : VarTreeMenu(node->Key(), node->Text());
+    }
+    mnuPEdit.SetEnabled(offer.EditEnabled);
+    mnuPDel.SetEnabled(offer.DelEnabled);
+    mnuPNew.SetEnabled(offer.NewEnabled);
+    mnuPEdit.SetVisible(offer.EditVisible);
+    mnuPDel.SetVisible(offer.DelVisible);
+    mnuPNew.SetVisible(offer.NewVisible);
+    mnuPGlob.SetVisible(offer.GlobVisible);
+    mnuPStat.SetVisible(offer.StatVisible);
+    mnuPEdit.SetTag(offer.EditTag);
+    mnuPDel.SetTag(offer.DelTag);
+    mnuPNew.SetTag(offer.NewTag);
+    if (offer.Pops())
+        mnuPUpEdit.Popup(QCursor::pos());
+}
+
+void ScriptForm::RunTreeCommand(const QString& command)
+{
+    const auto rebuilt = [this](const QString& scope) {
+        SetScriptVars();
+        ExpandNode(scope);
+    };
+    if (command == QLatin1String("glob")) {
+        AddGlobalVarName(SelectedVarName);
+        rebuilt(QStringLiteral("glob"));
+    } else if (command == QLatin1String("stat")) {
+        AddSavedVarName(SelectedVarName);
+        rebuilt(QStringLiteral("stat"));
+    } else if (command == QLatin1String("new")) {
+        const QString prefix = mnuPNew.Tag().left(4);
+        if (prefix == QLatin1String("glob") || prefix == QLatin1String("stat")) {
+            DialogResults().DialogResult.clear();
+            const QString name = InputText(GetText(2275, 0), QString(), false, QString(), false, QString());
+            if (InputCancelled())
+                return;
+            const QString clean = name.trimmed().toLower();
+            const bool added =
+                prefix == QLatin1String("glob") ? AddGlobalVarName(clean) : AddSavedVarName(clean);
+            if (added)
+                rebuilt(prefix);
+        } else if (prefix == QLatin1String("locl")) {
+            AddScriptLine(kLineAction, QStringLiteral("only_var"));
+        } else if (prefix == QLatin1String("ufnc")) {
+            NewUserFunction(true);
+        }
+    } else if (command == QLatin1String("del")) {
+        const QString prefix = mnuPDel.Tag().left(4);
+        const QString name = mnuPDel.Tag().mid(4);
+        if (prefix == QLatin1String("varg")) {
+            RemoveGlobalVarName(name);
+            rebuilt(QStringLiteral("glob"));
+        } else if (prefix == QLatin1String("vars")) {
+            RemoveSavedVarName(name);
+            rebuilt(QStringLiteral("stat"));
+        } else if (prefix == QLatin1String("ufun")) {
+            DeleteUserFunction(KeyToId(mnuPDel.Tag()));
+        }
+    } else if (command == QLatin1String("edit") && mnuPEdit.Tag().startsWith(QLatin1String("ufun"))) {
+        OpenUserFunction(KeyToId(mnuPEdit.Tag()));
+        ExpandNode(QStringLiteral("ufncs"));
+    }
+}
+
+void ScriptForm::SetDebugMode(int32_t mode)
+{
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("script_debug_mode"), QString::number(mode));
+    if (mnuDebug2.Exists(5))
+        mnuDebug2(5).SetChecked(mode == 1);
+}
+
+void ScriptForm::ToggleBreakpointLine()
+{
+    const int32_t cur = sLineNow();
+    if (cur < 0 || DebugMode)
+        return;
+    if (!ToggleBreakpoint(EditedLines[static_cast<size_t>(cur)])) {
+        ShowMessage(GetText(2392, 0), kMsgInformation);
+        return;
+    }
+    DrawLine(cur);
+    SetDebugMode(1);
+}
+
+void ScriptForm::StartRun(bool step)
+{
+    if (!DesignerMode || DebugMode || CurrentScriptKey.isEmpty())
+        return;
+    if (!ScriptClose())
+        return;
+    SaveScript();
+    const QString action = BuildActionStr(ActionNow());
+    DebugInEditor = true;
+    ScriptRun().StepMode = step;
+    RunActionStr(action, &Model().RecordNow, Widget());
+    ScriptRun().StepMode = false;
+    DebugInEditor = false;
+    m_debugShown = false;
+    Init(QStringLiteral("script_designer"), 0, QString());
+}
+
+void ScriptForm::ExportHtml()
+{
+    std::vector<ScriptHtmlRow> rows;
+    rows.reserve(static_cast<size_t>(sLineList.Rows()));
+    for (int i = 0; i < sLineList.Rows(); ++i)
+        rows.push_back({sLineList.RowText(i), sLineList.Row(i).Fore.rgb()});
+    const QByteArray page = ScriptHtmlPage(GetText(2625, 1), rows);
+    const int tenths = QTime::currentTime().msecsSinceStartOfDay() / 100;
+    LastHtmlFile =
+        GetTempFolder() + QStringLiteral("script") + QString::number(tenths) + QStringLiteral(".htm");
+    QFile file(LastHtmlFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page) < 0) {
+        ShowMessage(ReplaceStar(GetText(2625, 2), LastHtmlFile), kMsgExclamation);
+        return;
+    }
+    file.close();
+    // The desktop's answer is not waited for.
+    if (OpenUrlCall())
+        OpenUrlCall()(QUrl::fromLocalFile(LastHtmlFile));
+}
+
+void ScriptForm::UpdateCaption()
+{
+    if (DesignerMode) {
+        SetCaption(GetText(1780, 0) + QStringLiteral(" - ") + ScriptTitle);
+        return;
+    }
+    if (EditedUFIndex < 0) {
+        SetCaption(GetText(1780, 0));
+        return;
+    }
+    const UserFunction& f = Model().UserFunctions[static_cast<size_t>(EditedUFIndex)];
+    QStringList params;
+    const int n = ClampedInt32(ValD(GetPar(f.Params, QStringLiteral("parn"))));
+    // A broken count from a file names no more than the keys it could hold.
+    for (int k = 0; k < std::min(n, 100); ++k)
+        params << VarRef(GetPar(f.Params, QStringLiteral("parname") + QString::number(k)));
+    SetCaption(f.Name + QStringLiteral(" (") + params.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+void ScriptForm::NewUserFunction(bool fromTree)
+{
+    DialogResults().DialogResult.clear();
+    const QString name = InputText(
+        GetText(2202, 1), QStringLiteral("My Function ") + QString::number(Model().UserFunctionCount + 1),
+        false, QString(), false, QString());
+    if (InputCancelled())
+        return;
+    AddUserFunction();
+    ModelState& m = Model();
+    UserFunction& f = m.UserFunctions[static_cast<size_t>(m.UserFunctionCount - 1)];
+    f.Name = name;
+    const int32_t id = f.ID;
+    EditUserFunction(id);
+    if (EditedUFId > 0)
+        EditedUFIndex = FindScriptIndex(EditedUFId);
+    SetScriptTree();
+    if (fromTree)
+        ExpandNode(QStringLiteral("ufncs"));
+}
+
+void ScriptForm::OpenUserFunction(int32_t index)
+{
+    const ModelState& m = Model();
+    int32_t id = 0;
+    if (index < 0)
+        id = SelectScript(0, QString());
+    else if (index < m.UserFunctionCount && index < static_cast<int32_t>(m.UserFunctions.size()))
+        id = m.UserFunctions[static_cast<size_t>(index)].ID;
+    if (id > 0 && FindScriptIndex(id) >= 0)
+        EditUserFunction(id);
+    if (EditedUFId > 0)
+        EditedUFIndex = FindScriptIndex(EditedUFId);
+    SetScriptTree();
+}
+
+void ScriptForm::InsertFunctionCall()
+{
+    const int32_t id = SelectScript(0, QString());
+    if (id > 0 && FindScriptIndex(id) >= 0)
+        AddScriptLine(kLineAction, QStringLiteral("ufun") + QString::number(id));
+}
+
+void ScriptForm::FunctionTreeDblClick()
+{
+    ui::TreeNode* node = ScriptUFTree.SelectedItem();
+    if (!node || !node->Key().startsWith(QLatin1String("ufun")) || DebugMode)
+        return;
+    const int32_t index = KeyToId(node->Key());
+    const ModelState& m = Model();
+    if (index < 0 || index >= m.UserFunctionCount || index >= static_cast<int32_t>(m.UserFunctions.size()))
+        return;
+    const size_t before = EditedLines.size();
+    AddScriptLine(kLineAction,
+                  QStringLiteral("ufun") + QString::number(m.UserFunctions[static_cast<size_t>(index)].ID));
+    // The line's editor asks for the call's arguments, once the click is over.
+    if (EditedLines.size() > before)
+        PendingCommand = QStringLiteral("editline");
+}
+
+void ScriptForm::EditFunctionProps()
+{
+    if (EditedUFId <= 0)
+        return;
+    EditedUFIndex = FindScriptIndex(EditedUFId);
+    if (EditedUFIndex < 0)
+        return;
+    EditUserFunctionProps(Model().UserFunctions[static_cast<size_t>(EditedUFIndex)]);
+    UpdateCaption();
+    SetScriptTree();
+}
+
+void ScriptForm::DeleteEditedFunction()
+{
+    if (EditedUFId <= 0)
+        return;
+    EditedUFIndex = FindScriptIndex(EditedUFId);
+    if (EditedUFIndex < 0)
+        return;
+    const QString& name = Model().UserFunctions[static_cast<size_t>(EditedUFIndex)].Name;
+    if (ShowMessage(ReplaceStar(GetText(2206, 1), name), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
+        return;
+    CancelButt.SetTag(QStringLiteral("del"));
+    ResetScriptEditorVars();
+    Hide();
+}
+
+void ScriptForm::DeleteUserFunction(int32_t index)
+{
+    ModelState& m = Model();
+    if (index < 0 || index >= m.UserFunctionCount || index >= static_cast<int32_t>(m.UserFunctions.size()))
+        return;
+    const UserFunction& f = m.UserFunctions[static_cast<size_t>(index)];
+    if (f.ID == EditedUFId) {
+        DeleteEditedFunction();
+        return;
+    }
+    // Its window would store it back, or act on an entry that has moved.
+    if (UserFunctionOpen(f.ID)) {
+        ShowMessage(ReplaceStar(GetText(2206, 2), f.Name), kMsgInformation);
+        return;
+    }
+    if (ShowMessage(ReplaceStar(GetText(2206, 1), f.Name), kMsgYesNoCancel + kMsgQuestion) != kMsgYes)
+        return;
+    for (int32_t i = index; i < m.UserFunctionCount - 1; ++i)
+        m.UserFunctions[static_cast<size_t>(i)] = m.UserFunctions[static_cast<size_t>(i) + 1];
+    --m.UserFunctionCount;
+    if (EditedUFId > 0)
+        EditedUFIndex = FindScriptIndex(EditedUFId);
+    SetScriptTree();
+}
+
 QString EditScriptInEditor(const QString& text)
 {
     QString mode = text;
@@ -735,8 +1223,12 @@ int16_t WaitScriptDebugCommand()
     form.Init(QStringLiteral("debug"), 0, QString());
     if (form.DebugInEditor) {
         form.DebugCommandGiven = false;
-        while (!form.DebugCommandGiven)
-            ui::DoEvents();
+        // Sleeps until the next event rather than spinning; a window gone without a command
+        // (the program ending) stops the run.
+        while (!form.DebugCommandGiven && form.Visible())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (!form.DebugCommandGiven)
+            form.DebugCommand = kDebugStop;
     } else {
         form.DebugCommand = 0;
         form.Show(ui::vbModal);

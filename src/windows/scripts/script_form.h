@@ -1,6 +1,7 @@
 #pragma once
 // The script editor: the lines of one script, drawn as sentences, changed line by line and
 // checked before they are handed back.
+#include "actions/action_context.h"
 #include "actions/script_text.h"
 #include "common/action_string.h"
 #include "platform/ui/components.h"
@@ -22,7 +23,11 @@ public:
     ui::ScriptLineView sLineList{this, "sLineList"};
     ui::CommandButton OKButt{this, "OKButt"};
     ui::CommandButton CancelButt{this, "CancelButt"};
+    ui::TabStrip TreeStrip{this, "TreeStrip"};
     ui::TreeView BrowseTree{this, "BrowseTree"};
+    ui::TreeView ScriptTree{this, "ScriptTree"};
+    ui::TreeView ScriptUFTree{this, "ScriptUFTree"};
+    ui::CommandButton SHTreeButt{this, "SHTreeButt"};
     ui::TextBox FindText{this, "FindText"};
     ui::ListBox DebugVarsList{this, "DebugVarsList"};
     ui::CommandButton Debug1{this, "debug1"};
@@ -50,6 +55,22 @@ public:
     ui::Menu mnuFind{&mnuEditM, "mnuFind"};
     ui::Menu mnuFindNext{&mnuEditM, "mnuFindNext"};
     ui::Menu mnuDelete{&mnuEditM, "mnuDelete"};
+    ui::Menu mnuScriptHTML{&mnuScript, "mnuScriptHTML"};
+    ui::Menu mnuDebug{this, "mnuDebug"};
+    ui::MenuArray mnuDebug2{&mnuDebug, "mnuDebug2", "-"};
+    ui::Menu mnuUFunctions{this, "mnuUFunctions"};
+    ui::Menu mnuUFIns{&mnuUFunctions, "mnuUFIns"};
+    ui::Menu mnuUFNew{&mnuUFunctions, "mnuUFNew"};
+    ui::Menu mnuUFEdit{&mnuUFunctions, "mnuUFEdit"};
+    ui::Menu mnuUFProps{&mnuUFunctions, "mnuUFProps"};
+    ui::Menu mnuUFDelete{&mnuUFunctions, "mnuUFDelete"};
+    // The right-click menu of the variable and user-function trees.
+    ui::Menu mnuPUpEdit{this, "mnuPUpEdit"};
+    ui::Menu mnuPEdit{&mnuPUpEdit, "mnuPEdit"};
+    ui::Menu mnuPNew{&mnuPUpEdit, "mnuPNew"};
+    ui::Menu mnuPGlob{&mnuPUpEdit, "mnuPGlob"};
+    ui::Menu mnuPStat{&mnuPUpEdit, "mnuPStat"};
+    ui::Menu mnuPDel{&mnuPUpEdit, "mnuPDel"};
     ui::Menu mnuAdd{this, "mnuAdd"};
     ui::Menu mnuAddComment{&mnuAdd, "mnuAddComment"};
     ui::Menu mnuAddIf{&mnuAdd, "mnuAddIf"};
@@ -66,6 +87,38 @@ public:
     bool ScriptClose();
     // Designer mode: every stored script in the tree, the one edited last opened.
     void SetBrowseList();
+    // The four name lists of the open script, published for the other editors.
+    void SetVL3();
+    // Both trees again from scratch; the variable tree in place.
+    void SetScriptTree();
+    void SetScriptVars();
+    // Shows the tree of the selected tab, when the panel is shown.
+    void TreeStripClick();
+    // Shows or hides the tree panel.
+    void ToggleTreePanel();
+    // The variable or user-function tree's right-click menu for its selected node.
+    void ScriptTreeMenu(bool functions);
+    // Runs a command of that menu ("glob", "stat", "new", "del", "edit").
+    void RunTreeCommand(const QString& command);
+    // Designer mode: runs the open script (stepping from its first line with step), after
+    // storing it.
+    void StartRun(bool step);
+    void ToggleBreakpointLine();
+    // Stores whether runs stop at breakpoints; the menu's check mark follows.
+    void SetDebugMode(int32_t mode);
+    // User functions: a new one named and opened in its own window; one chosen (or the
+    // entry at index) opened; a call of a chosen one inserted; this window's one described
+    // or deleted; the entry at index deleted after a question.
+    void NewUserFunction(bool fromTree);
+    void OpenUserFunction(int32_t index);
+    void InsertFunctionCall();
+    void FunctionTreeDblClick();
+    void EditFunctionProps();
+    void DeleteEditedFunction();
+    void DeleteUserFunction(int32_t index);
+    void UpdateCaption();
+    // The script as drawn, as an HTML page in the temp folder, opened by the desktop.
+    void ExportHtml();
     // Opens the script of the selected node (after storing the open one).
     void BrowseTreeDblClick();
     // Designer mode: deletes the script of the selected node, asking first when it has lines.
@@ -96,12 +149,19 @@ public:
     void CloseDebugWnd(int16_t command);
 
     const ScriptLines& Lines() const { return EditedLines; }
+    // The user function this window edits; 0 none.
+    int32_t FunctionId() const { return EditedUFId; }
     bool DesignerMode = false;
     QString CurrentScriptKey;
     bool DebugMode = false;
     int16_t DebugCommand = 0;
     bool DebugInEditor = false;  // a run started from this editor: the window stays open
     bool DebugCommandGiven = false;
+    bool TreeShown = true;
+    int32_t EditedUFIndex = -1;
+    ScriptArrays VarLists;
+    QString SelectedVarName;
+    QString LastHtmlFile;  // the page the HTML export wrote last
 
 protected:
     void Form_Load() override;
@@ -116,6 +176,8 @@ private:
     void ShowDebugStop();
     void MenuTimerTick();
     void BuildMenus();
+    void AddVarNode(const QString& scope, const QString& key, const QString& name);
+    void ExpandNode(const QString& key);
     ScriptLines EditedLines;
     std::vector<int16_t> m_depths;
     ActionCall EditedAction;
@@ -123,7 +185,8 @@ private:
     int32_t EditedUFId = 0;
     QString ScriptTitle;
     bool m_debugShown = false;  // the run's lines are in the view
-    double TreeWidth = 2800;    // the tree panel, set by the splitter
+    int32_t LastDebugRow = -1;  // the row marked as the stopped line
+    double TreeWidth = 3400;    // the tree panel, set by the splitter; room for its three tabs
     double SplitStartX = 0;
     bool SplitDragging = false;
 };
