@@ -630,6 +630,40 @@ void FillDemo()
     AddNewRecordButton(tasks, f, QStringLiteral("New task"), 1, QStringLiteral("New task"));
 }
 
+// The report templates the report-style wizard offers: a table and a forms layout, each
+// with the prototype elements the wizard copies for every chosen field and then removes.
+void AddReportTemplates()
+{
+    const auto prototype = [](ReportArea& area, int16_t kind, int32_t left, int32_t top, int32_t width,
+                              const char* name) {
+        AddReportElement(area, kind, left, top, width, "specname", QLatin1String(name));
+    };
+    const int32_t table = AddReportStyle(0, QStringLiteral("TABL Table with column titles"), true);
+    SetPar(ReportTables().Styles[static_cast<size_t>(table)].Pars, QStringLiteral("width"),
+           QStringLiteral("10040"));
+    ReportArea& rows = StyleArea(table, kRecordArea);
+    rows.Height = 350;
+    prototype(rows, kReportField, 0, 0, 2000, "column_data");
+    prototype(rows, kReportField, 0, 0, 4000, "group_header");
+    prototype(rows, kReportFormula, 0, 0, 2000, "group_sum");
+    prototype(rows, kReportText, 0, 0, 2000, "group_label");
+    ReportArea& titles = StyleArea(table, kPageSubHeader);
+    titles.Height = 400;
+    prototype(titles, kReportText, 0, 0, 2000, "column_title");
+    ReportArea& totals = StyleArea(table, kSummaryArea);
+    totals.Height = 400;
+    prototype(totals, kReportFormula, 0, 50, 2000, "column_total");
+
+    const int32_t cards = AddReportStyle(0, QStringLiteral("FORM Record cards"), false);
+    SetPar(ReportTables().Styles[static_cast<size_t>(cards)].Pars, QStringLiteral("width"),
+           QStringLiteral("10040"));
+    ReportArea& blocks = StyleArea(cards, kRecordArea);
+    blocks.Height = 3000;
+    prototype(blocks, kReportText, 100, 100, 1500, "field_title");
+    prototype(blocks, kReportField, 1500, 100, 8400, "field_data");
+    prototype(blocks, kReportText, 0, 0, 10040, "box");
+}
+
 void FillTemplates()
 {
     ModelState& m = Model();
@@ -675,6 +709,7 @@ void FillTemplates()
         AddCardReportStyle(f);
         AddHtmlOutput(f, QLatin1String(tp.name) + QStringLiteral(" as a web page"), fields);
     }
+    AddReportTemplates();
 }
 
 // The first user needs a password, so opening always asks.
