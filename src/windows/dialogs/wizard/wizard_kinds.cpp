@@ -17,7 +17,7 @@ struct WizardKindRow {
 // Every kind a caller may ask for; the others have no pages.
 constexpr std::array<WizardKindRow, 17> kKinds{{
     {kWizardWelcome, true},
-    {kWizardReportStyle, false},
+    {kWizardReportStyle, true},
     {kWizardRecordType, true},
     {kWizardNewDatabase, true},
     {kWizardConnect, true},
@@ -50,6 +50,7 @@ WizardHooks Defaults()
     h.FillTemplateCombo = [](ui::ComboBox&, int16_t, int16_t, int16_t, int16_t) {
         ReportMissingHook("FillTemplateCombo");
     };
+    h.OpenReportStyleDesigner = [](int32_t) { ReportMissingHook("OpenReportStyleDesigner"); };
     h.GetComboFieldPair = [](const ui::ComboBox&, int16_t& formIndex, int16_t& templateIndex) {
         ReportMissingHook("GetComboFieldPair");
         formIndex = -1;
