@@ -74,7 +74,7 @@ HookTable<WizardHooks>& Table()
          ZYM_HOOK(WizardHooks, DrawUserButtonBar), ZYM_HOOK(WizardHooks, UseDatabaseButtonBar),
          ZYM_HOOK(WizardHooks, FillTemplateCombo), ZYM_HOOK(WizardHooks, GetComboFieldPair),
          ZYM_HOOK(WizardHooks, ShowFormInDesigner), ZYM_HOOK(WizardHooks, EditChartSettings),
-         ZYM_HOOK(WizardHooks, SetPendingPopupAction)});
+         ZYM_HOOK(WizardHooks, SetPendingPopupAction), ZYM_HOOK(WizardHooks, OpenReportStyleDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)
