@@ -461,3 +461,37 @@ void ResetScriptLineClipboard()
 }
 
 ZYM_REGISTER_RESET(kResetSubsystems, ResetScriptLineClipboard)
+
+bool ToggleCommentedOut(ScriptLine& line, int32_t iconIndex, const QString& rowText)
+{
+    if (line.Kind == kLineComment)
+        return false;
+    if (line.Kind == kLineCommentedOut) {
+        line.Kind = static_cast<int16_t>(GetParLong(line.Options, QStringLiteral("commented_tip")));
+        return true;
+    }
+    SetPar(line.Options, QStringLiteral("commented_tip"), QString::number(line.Kind));
+    SetPar(line.Options, QStringLiteral("commented_icon"), QString::number(iconIndex));
+    SetPar(line.Options, QStringLiteral("commented_text"), rowText);
+    line.Kind = kLineCommentedOut;
+    return true;
+}
+
+std::optional<DeferredLine> PendingAddLineOf(int32_t code)
+{
+    if (code > 0 && code < 100)
+        return DeferredLine{static_cast<int16_t>(code - 1), QStringLiteral("b")};
+    if (code >= 100 && code <= 105)
+        return DeferredLine{static_cast<int16_t>(8 + (code - 100)), QString()};
+    return std::nullopt;
+}
+
+double SplitterWidth(double startWidth, double x, double startX, double windowWidth)
+{
+    double w = startWidth + x - startX;
+    if (w < 2700)
+        w = 2700;
+    else if (w > windowWidth - 1000)
+        w = windowWidth - 1000;
+    return std::max(w, 0.0);
+}

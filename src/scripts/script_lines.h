@@ -81,6 +81,23 @@ struct ToggleOutcome {
 // searchDown, at the next visible end if below it).
 ToggleOutcome ToggleScriptBlock(ScriptLines& lines, int32_t current, bool searchDown);
 
+// Comments a line out (keeping its kind and how its row looked) or back in; false for a
+// comment line, which stays as it is.
+bool ToggleCommentedOut(ScriptLine& line, int32_t iconIndex, const QString& rowText);
+
+// A line added by a deferred menu command: its kind and action code.
+struct DeferredLine {
+    int16_t Kind = 0;
+    QString ActionCode;
+};
+// The line of a pending add-line code (entry + 1 of the if menu, entry + 100 of the jump and
+// loop menu); none for 0 and codes past the menus.
+std::optional<DeferredLine> PendingAddLineOf(int32_t code);
+
+// The tree panel's width after a splitter drag, in twips: at least 2700, at most the window
+// width less 1000, never negative.
+double SplitterWidth(double startWidth, double x, double startX, double windowWidth);
+
 // Lines cut or copied in any editor window, pasted in any other.
 ScriptLines& ScriptLineClipboard();
 void ResetScriptLineClipboard();

@@ -359,4 +359,76 @@ TEST_F(ScriptLinesTest, FoldAndUnfold)
     EXPECT_FALSE(ToggleScriptBlock(none, -1, true).Acted);
 }
 
+TEST_F(ScriptLinesTest, CommentingOutAndBackInRestoresTheKind)
+{
+    ScriptLine line =
+        L(kLineGoTo, QStringLiteral("start"), Opt(QStringLiteral("break"), QStringLiteral("1")));
+    ASSERT_TRUE(ToggleCommentedOut(line, 7, QStringLiteral("Go to start")));
+    EXPECT_EQ(line.Kind, kLineCommentedOut);
+    EXPECT_EQ(line.ActionText, QStringLiteral("start"));
+    EXPECT_EQ(GetPar(line.Options, QStringLiteral("commented_tip")), QStringLiteral("8"));
+    EXPECT_EQ(GetPar(line.Options, QStringLiteral("commented_icon")), QStringLiteral("7"));
+    EXPECT_EQ(GetPar(line.Options, QStringLiteral("commented_text")), QStringLiteral("Go to start"));
+    const ScriptLines drawn{line};
+    const ScriptRowLook look = DrawScriptLine(drawn, 0, ScriptBlockDepths(drawn));
+    EXPECT_EQ(look.Number, QStringLiteral("C1"));
+    EXPECT_EQ(look.Text, QStringLiteral("Go to start"));
+    EXPECT_EQ(look.IconIndex, 7);
+
+    ASSERT_TRUE(ToggleCommentedOut(line, 0, QString()));
+    EXPECT_EQ(line.Kind, kLineGoTo);
+    // The stored look stays in the line's parameters, as does its breakpoint.
+    EXPECT_EQ(GetPar(line.Options, QStringLiteral("commented_text")), QStringLiteral("Go to start"));
+    EXPECT_EQ(GetPar(line.Options, QStringLiteral("break")), QStringLiteral("1"));
+
+    ScriptLine comment = L(kLineComment, QStringLiteral("note"));
+    EXPECT_FALSE(ToggleCommentedOut(comment, 1, QStringLiteral("note")));
+    EXPECT_EQ(comment.Kind, kLineComment);
+    EXPECT_TRUE(comment.Options.isEmpty());
+}
+
+TEST_F(ScriptLinesTest, PendingAddLineCodes)
+{
+    struct Case {
+        int32_t code;
+        bool runs;
+        int16_t kind;
+        QString action;
+    };
+    const Case cases[] = {
+        {0, false, 0, {}},
+        {3, true, kLineIf, QStringLiteral("b")},
+        {4, true, kLineEndIf, QStringLiteral("b")},
+        {6, true, kLineElseIf, QStringLiteral("b")},
+        {100, true, kLineGoTo, {}},
+        {101, true, kLineLabel, {}},
+        {105, true, kLineLeaveLoop, {}},
+        {106, false, 0, {}},
+        {-1, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<DeferredLine> line = PendingAddLineOf(c.code);
+        ASSERT_EQ(line.has_value(), c.runs) << c.code;
+        if (!line)
+            continue;
+        EXPECT_EQ(line->Kind, c.kind) << c.code;
+        EXPECT_EQ(line->ActionCode, c.action) << c.code;
+    }
+}
+
+TEST_F(ScriptLinesTest, SplitterKeepsTheTreePanelWithinBounds)
+{
+    struct Case {
+        double start, x, startX, window, width;
+    };
+    const Case cases[] = {
+        {3000, 500, 0, 9000, 3500},   // dragged wider
+        {3000, 0, 1000, 9000, 2700},  // not narrower than 2700
+        {3000, 9000, 0, 9000, 8000},  // not wider than the window less 1000
+        {3000, 9000, 0, 500, 0},      // a tiny window gives 0, not a negative width
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(SplitterWidth(c.start, c.x, c.startX, c.window), c.width) << c.start + c.x;
+}
+
 }  // namespace

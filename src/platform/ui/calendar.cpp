@@ -116,6 +116,7 @@ struct Calendar::Layout {
     int lanes = 1;
     QRect grid;
     int rows = 0;
+    int top = 0;  // the first row of the day in view
     // The month and week views.
     int boxRows = 1;
     int boxColumns = 7;
@@ -297,8 +298,8 @@ QString Calendar::RangeCaption() const
     if (DayCount() == 1)
         return c.toString(first, QStringLiteral("dddd, d MMMM yyyy"));
     const QDate last = first.addDays(DayCount() - 1);
-    return c.toString(first, QStringLiteral("d MMMM")) + QStringLiteral(" - ") +
-           c.toString(last, QStringLiteral("d MMMM yyyy"));
+    return c.toString(first, QStringLiteral("d MMM")) + QStringLiteral(" - ") +
+           c.toString(last, QStringLiteral("d MMM yyyy"));
 }
 
 Calendar::Layout Calendar::MakeLayout(const QRect& area) const
@@ -340,6 +341,7 @@ Calendar::Layout Calendar::MakeLayout(const QRect& area) const
         const int top = l.strip.bottom() + 2;
         l.grid = QRect(l.dayHead.left(), top, l.dayHead.width(), std::max(0, l.body.bottom() - top + 1));
         l.rows = l.grid.height() / kRowHeight + 1;
+        l.top = std::clamp(m_topRow, 0, std::max(0, 1440 / m_scale - l.rows + 1));
     } else {
         l.boxRows = m_view == calMonthView ? 6 : 1;
         l.boxColumns = 7;
@@ -352,8 +354,7 @@ std::vector<Calendar::Placed> Calendar::PlaceEvents(const Layout& l) const
 {
     std::vector<Placed> placed;
     if (DayViews()) {
-        const int totalRows = 1440 / m_scale;
-        const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+        const int top = l.top;
         for (int c = 0; c < l.columns; ++c) {
             const QDate day = l.first.addDays(c);
             const QRect col = l.Column(c);
@@ -461,14 +462,22 @@ void Calendar::Paint(QPainter& p, const QRect& paintArea, bool withBar) const
     const std::vector<Placed> placed = PlaceEvents(l);
     if (DayViews()) {
         const int totalRows = 1440 / m_scale;
-        const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+        const int top = l.top;
         p.setClipRect(l.body);
         for (int col = 0; col < l.columns; ++col) {
             const QRect x = l.Column(col);
             const QDate day = l.first.addDays(col);
             p.setPen(Qt::black);
+            // The longest form of the day that fits its column.
+            const QFontMetrics metrics(p.font());
+            QString head;
+            for (const char* form : {"ddd d MMM", "ddd d", "d"}) {
+                head = c.toString(day, QLatin1String(form));
+                if (metrics.horizontalAdvance(head) + 4 <= x.width())
+                    break;
+            }
             p.drawText(QRect(x.left(), l.dayHead.top(), x.width(), l.dayHead.height()), Qt::AlignCenter,
-                       c.toString(day, QStringLiteral("ddd d MMM")));
+                       head);
             if (m_selBegin.isValid() && m_selBegin.date() <= day && m_selEnd.isValid() &&
                 (m_selEnd.date() > day || (m_selEnd.date() == day && m_selEnd.time() > QTime(0, 0)))) {
                 if (m_selAllDay) {
@@ -484,7 +493,10 @@ void Calendar::Paint(QPainter& p, const QRect& paintArea, bool withBar) const
             }
         }
         p.setPen(kLines);
-        for (int r = 0; r <= l.rows; ++r) {
+        // The day ends at midnight: no rows below it when the whole day fits.
+        const int rowsShown = std::min(l.rows, totalRows - top);
+        const int gridBottom = l.grid.top() + rowsShown * kRowHeight;
+        for (int r = 0; r <= rowsShown; ++r) {
             const int y = l.grid.top() + r * kRowHeight;
             p.drawLine(l.grid.left(), y, l.grid.right(), y);
             const int minutes = (top + r) * m_scale;
@@ -497,7 +509,7 @@ void Calendar::Paint(QPainter& p, const QRect& paintArea, bool withBar) const
         }
         for (int col = 0; col <= l.columns; ++col) {
             const int xpos = col == l.columns ? l.grid.right() : l.Column(col).left();
-            p.drawLine(xpos, l.dayHead.top(), xpos, l.body.bottom());
+            p.drawLine(xpos, l.dayHead.top(), xpos, std::min(l.body.bottom(), gridBottom));
         }
         p.drawLine(l.strip.left(), l.strip.bottom(), l.strip.right(), l.strip.bottom());
     } else {
@@ -585,7 +597,7 @@ CalendarHit Calendar::HitAt(const QPoint& pt) const
 {
     CalendarHit hit;
     const Layout l = MakeLayout(m_widget ? m_widget->rect() : QRect());
-    if (!l.body.contains(pt) && !(DayViews() && l.grid.contains(pt)))
+    if (!l.body.contains(pt))
         return hit;
     if (DayViews()) {
         if (pt.x() < l.grid.left() || pt.y() < l.strip.top())
@@ -601,7 +613,7 @@ CalendarHit Calendar::HitAt(const QPoint& pt) const
             hit.SlotEnd = QDateTime(day.addDays(1), QTime(0, 0));
         } else {
             const int totalRows = 1440 / m_scale;
-            const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+            const int top = l.top;
             const int row = std::clamp(top + (pt.y() - l.grid.top()) / kRowHeight, 0, totalRows - 1);
             hit.SlotBegin = QDateTime(day, QTime(0, 0)).addSecs(qint64(row) * m_scale * 60);
             hit.SlotEnd = hit.SlotBegin.addSecs(qint64(m_scale) * 60);
@@ -671,8 +683,7 @@ QPointF Calendar::SlotPoint(const QDateTime& time) const
     if (d < 0 || d >= l.days)
         return {};
     if (DayViews()) {
-        const int totalRows = 1440 / m_scale;
-        const int top = std::clamp(m_topRow, 0, std::max(0, totalRows - l.rows + 1));
+        const int top = l.top;
         const int row = time.time().msecsSinceStartOfDay() / 60000 / m_scale;
         const QRect col = l.Column(d);
         return ToUnits(QRect(col.left() + col.width() / 2,
@@ -808,6 +819,9 @@ DateNavigator::DateNavigator(Container* parent, const QString& name, int index)
     m_calendar->setLocale(QLocale::c());
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Narrow beside the calendar: one letter a weekday.
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
     QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         if (DatePicked)
             Fire("DatePicked", DatePicked, d);

@@ -280,12 +280,24 @@ void PressKeys(ui::Window& w, const QKeySequence& keys)
     QWidget* top = w.Widget()->window();
     top->activateWindow();
     Pump(1);
+    // An open pop-up menu takes the keys, as on the desktop.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        top = popup;
     QWindow* handle = top->windowHandle();
     if (!handle || keys.isEmpty())
         return;
     const QKeyCombination c = keys[0];
-    qt_handleKeyEvent(handle, QEvent::KeyPress, c.key(), c.keyboardModifiers());
-    qt_handleKeyEvent(handle, QEvent::KeyRelease, c.key(), c.keyboardModifiers());
+    // A plain letter or digit also carries its character, which menus match access keys by.
+    QString text;
+    const bool plain = !(c.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain &&
+        ((c.key() >= Qt::Key_A && c.key() <= Qt::Key_Z) || (c.key() >= Qt::Key_0 && c.key() <= Qt::Key_9))) {
+        text = QChar(static_cast<char16_t>(c.key()));
+        if (!(c.keyboardModifiers() & Qt::ShiftModifier))
+            text = text.toLower();
+    }
+    qt_handleKeyEvent(handle, QEvent::KeyPress, c.key(), c.keyboardModifiers(), text);
+    qt_handleKeyEvent(handle, QEvent::KeyRelease, c.key(), c.keyboardModifiers(), text);
     Pump(1);
 }
 

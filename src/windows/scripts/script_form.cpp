@@ -3,6 +3,7 @@
 #include "actions/editor_results.h"
 #include "actions/script_state.h"
 #include <QApplication>
+#include <QCursor>
 #include <QTimer>
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
@@ -20,6 +21,7 @@
 
 namespace {
 constexpr double kButtonWidth = 1200;
+constexpr double kLineButtonWidth = 1600;
 constexpr double kButtonHeight = 375;
 constexpr int kShiftBit = 1;
 constexpr int kCtrlBit = 2;
@@ -96,6 +98,36 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
             sLineList.SetFocus();
         }
     };
+    AddIfButt.Click = [this] { mnuAddIf.Popup(QCursor::pos()); };
+    AddCommentButt.Click = [this] { AddScriptLine(kLineComment, QString()); };
+    DelLineButt.Click = [this] { CutCopyPasteDelete(3); };
+    MoveUpButt.Click = [this] { MoveLine(false); };
+    MoveDownButt.Click = [this] { MoveLine(true); };
+    VSepPic.MouseDown = [this](int, int, double x, double) {
+        SplitStartX = x;
+        SplitDragging = true;
+    };
+    VSepPic.MouseMove = [this](int, int, double x, double) {
+        if (!SplitDragging)
+            return;
+        TreeWidth = SplitterWidth(TreeWidth, x, SplitStartX, ScaleWidth());
+        Form_Resize();
+    };
+    VSepPic.MouseUp = [this](int, int, double, double) { SplitDragging = false; };
+    MenuTimer.SetInterval(10);
+    MenuTimer.Timer = [this] { MenuTimerTick(); };
+    mnuSave.Click = [this] { OK(); };
+    mnuQuit.Click = [this] { Cancel(); };
+    mnuEdit.Click = [this] { PendingCommand = QStringLiteral("editline"); };
+    mnuEdit2.Click = [this](int index) { CutCopyPasteDelete(index); };
+    mnuCommentLine.Click = [this] { CommentLine(); };
+    mnuHS.Click = [this] { ToggleBlock(true); };
+    mnuFind.Click = [this] { ShowFindBar(); };
+    mnuFindNext.Click = [this] { FindNext(true); };
+    mnuDelete.Click = [this] { DeleteScript(); };
+    mnuAddComment.Click = [this] { AddScriptLine(kLineComment, QString()); };
+    mnuAddIf2.Click = [this](int index) { PendingAddLine = index + 1; };
+    mnuAddGoTo2.Click = [this](int index) { PendingAddLine = index + 100; };
     BrowseTree.KeyDown = [this](int& keyCode, int) {
         if (keyCode == 13) {
             keyCode = 0;
@@ -107,8 +139,80 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     };
 }
 
+void ScriptForm::BuildMenus()
+{
+    // The keys are the grid's own (the captions only name them), so that one press acts once.
+    mnuScript.SetCaption(GetText(1779, 16));
+    mnuSave.SetCaption(GetText(1779, 17) + QStringLiteral("\tCtrl+S"));
+    mnuQuit.SetCaption(GetText(1779, 18) + QStringLiteral("\tCtrl+F4"));
+    mnuEditM.SetCaption(GetText(1779, 0));
+    mnuEdit.SetCaption(GetText(1779, 1) + QStringLiteral("\tEnter"));
+    static const char* const editKeys[] = {"\tCtrl+X", "\tCtrl+C", "\tCtrl+V", "\tDel"};
+    for (int k = 0; k < 4; ++k) {
+        if (!mnuEdit2.Exists(k))
+            mnuEdit2.Load(k);
+        mnuEdit2(k).SetCaption(GetText(1779, 2 + k) + QString::fromLatin1(editKeys[k]));
+    }
+    mnuCommentLine.SetCaption(GetText(1779, 6));
+    mnuHS.SetCaption(GetText(1785, 0) + QStringLiteral("\tF2"));
+    mnuFind.SetCaption(GetText(1779, 7) + QStringLiteral("\tCtrl+Shift+F"));
+    mnuFindNext.SetCaption(GetText(1779, 8) + QStringLiteral("\tF3"));
+    mnuDelete.SetCaption(GetText(2360, 0));
+    mnuAdd.SetCaption(GetText(1779, 9));
+    mnuAddComment.SetCaption(GetText(1779, 10) + QStringLiteral("\tCtrl+T"));
+    mnuAddIf.SetCaption(GetText(1779, 12));
+    // The text-formula if waits for its dialog.
+    static const char* const ifKeys[] = {"\tCtrl+I", "\tCtrl+F", "\tCtrl+E", "\tCtrl+Y"};
+    for (int k = kLineIf; k <= kLineElseIf; ++k) {
+        if (!mnuAddIf2.Exists(k))
+            mnuAddIf2.Load(k);
+        mnuAddIf2(k).SetCaption(GetText(1796, k) + QString::fromLatin1(ifKeys[k - kLineIf]));
+    }
+    mnuAddGoTo.SetCaption(GetText(1779, 11));
+    // Entry k adds a line of kind 8 + k; the loop itself waits for its dialog.
+    for (int k = 0; k <= 5; ++k) {
+        if (k == kLineLoop - kLineGoTo)
+            continue;
+        if (!mnuAddGoTo2.Exists(k))
+            mnuAddGoTo2.Load(k);
+        mnuAddGoTo2(k).SetCaption(GetText(1796, kLineGoTo + k));
+    }
+    AddIfButt.SetCaption(GetText(1779, 13));
+    AddCommentButt.SetCaption(GetText(1779, 14));
+    DelLineButt.SetCaption(GetText(1779, 15));
+    MoveUpButt.SetCaption(QStringLiteral("/\\"));
+    MoveDownButt.SetCaption(QStringLiteral("\\/"));
+}
+
+void ScriptForm::MenuTimerTick()
+{
+    if (!PendingCommand.isEmpty()) {
+        const QString command = PendingCommand;
+        PendingCommand.clear();
+        if (command == QLatin1String("editline"))
+            EditLine();
+    }
+    if (PendingAddLine != 0) {
+        const int32_t code = PendingAddLine;
+        PendingAddLine = 0;
+        if (const std::optional<DeferredLine> line = PendingAddLineOf(code))
+            AddScriptLine(line->Kind, line->ActionCode);
+    }
+}
+
+void ScriptForm::CommentLine()
+{
+    const int32_t cur = sLineNow();
+    if (cur < 0 || DebugMode)
+        return;
+    const ScriptRowLook look = DrawScriptLine(EditedLines, cur, m_depths);
+    if (ToggleCommentedOut(EditedLines[static_cast<size_t>(cur)], look.IconIndex, look.Text.trimmed()))
+        FillLineList(cur);
+}
+
 void ScriptForm::Form_Load()
 {
+    BuildMenus();
     FindText.SetVisible(false);
     ui::CommandButton* debug[] = {&Debug1, &Debug2, &Debug3, &Debug4, &Debug5};
     for (int k = 0; k < 5; ++k) {
@@ -133,6 +237,12 @@ void ScriptForm::Form_Resize()
         debug[k]->Move(120 + k * (kButtonWidth + 60), h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     }
     DebugVarsList.SetVisible(DebugMode);
+    for (ui::CommandButton* b : {&AddIfButt, &AddCommentButt, &DelLineButt, &MoveUpButt, &MoveDownButt})
+        b->SetVisible(!DebugMode);
+    // A stopped run's lines are looked at, not changed.
+    mnuEditM.SetEnabled(!DebugMode);
+    mnuAdd.SetEnabled(!DebugMode);
+    VSepPic.SetVisible(false);
     OKButt.SetVisible(!DebugMode && !DesignerMode);
     CancelButt.SetVisible(!DebugMode);
     if (DebugMode) {
@@ -143,15 +253,28 @@ void ScriptForm::Form_Resize()
         DebugVarsList.Move(w - vars - 120, 120, vars, h - kButtonHeight - 360);
         return;
     }
-    const double tree = DesignerMode ? 2800 : 0;
+    const double tree = DesignerMode ? std::min(TreeWidth, std::max(w - 1000, 0.0)) : 0;
     BrowseTree.SetVisible(DesignerMode);
-    if (DesignerMode)
-        BrowseTree.Move(120, 120, tree, h - kButtonHeight - 360);
+    VSepPic.SetVisible(DesignerMode);
+    const double gridHeight = h - 2 * kButtonHeight - 480;
+    if (DesignerMode) {
+        BrowseTree.Move(120, 120, tree, gridHeight + kButtonHeight + 120);
+        VSepPic.Move(120 + tree, 0, 120, h);
+    }
     const double left = 120 + (DesignerMode ? tree + 120 : 0);
+    const double moveWidth = 360;
+    const double gridWidth = std::max(w - left - moveWidth - 240, 0.0);
     const double find = FindText.Visible() ? kButtonHeight + 60 : 0;
     if (FindText.Visible())
-        FindText.Move(left, 120, w - left - 120, kButtonHeight);
-    sLineList.Move(left, 120 + find, w - left - 120, h - kButtonHeight - 360 - find);
+        FindText.Move(left, 120, gridWidth, kButtonHeight);
+    sLineList.Move(left, 120 + find, gridWidth, std::max(gridHeight - find, 0.0));
+    const double half = std::max(gridHeight / 2 - 60, 0.0);
+    MoveUpButt.Move(left + gridWidth + 120, 120, moveWidth, half);
+    MoveDownButt.Move(left + gridWidth + 120, 120 + half + 120, moveWidth, half);
+    const double row = 120 + gridHeight + 120;
+    AddIfButt.Move(left, row, kLineButtonWidth, kButtonHeight);
+    AddCommentButt.Move(left + kLineButtonWidth + 60, row, kLineButtonWidth, kButtonHeight);
+    DelLineButt.Move(left + gridWidth - kLineButtonWidth, row, kLineButtonWidth, kButtonHeight);
     CancelButt.Move(w - kButtonWidth - 120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     OKButt.Move(w - 2 * kButtonWidth - 240, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
 }
@@ -184,6 +307,10 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     CancelButt.SetCaption(DesignerMode ? GetText(372, 0) : GetText(4, 0));
     OKButt.SetEnabled(!DesignerMode);
     OKButt.SetVisible(!DesignerMode);
+    mnuSave.SetEnabled(!DesignerMode);
+    mnuDelete.SetEnabled(DesignerMode);
+    PendingAddLine = 0;
+    PendingCommand.clear();
     BrowseTree.Clear();
     const QString opened = DesignerMode ? QString() : mode;
     EditedAction = opened.isEmpty() ? ActionCall() : ParseActionStr(opened);
@@ -470,6 +597,12 @@ bool ScriptForm::ScriptClose()
 
 void ScriptForm::OK()
 {
+    // The designer stores its script at its place when it closes; hiding it here would lose
+    // the edits.
+    if (DesignerMode) {
+        Cancel();
+        return;
+    }
     ScriptFault fault;
     if (!CheckScript(EditedLines, fault)) {
         SelectLine(fault.Line);

@@ -5,6 +5,9 @@
 #include "common/action_string.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/timer.h"
 #include "platform/ui/script_line_view.h"
 #include "platform/ui/window.h"
 
@@ -27,6 +30,32 @@ public:
     ui::CommandButton Debug3{this, "debug3"};
     ui::CommandButton Debug4{this, "debug4"};
     ui::CommandButton Debug5{this, "debug5"};
+    // Under the grid: add if (a menu), add comment, delete line; beside it the move buttons.
+    ui::CommandButton AddIfButt{this, "AddLineButt", 1};
+    ui::CommandButton AddCommentButt{this, "AddLineButt", 2};
+    ui::CommandButton DelLineButt{this, "DelLineButt"};
+    ui::CommandButton MoveUpButt{this, "sLineMove", 0};
+    ui::CommandButton MoveDownButt{this, "sLineMove", 1};
+    ui::PictureBox VSepPic{this, "VSepPic"};
+    ui::TimerControl MenuTimer{this, "MenuTimer"};
+
+    ui::Menu mnuScript{this, "mnuScript"};
+    ui::Menu mnuSave{&mnuScript, "mnuSave"};
+    ui::Menu mnuQuit{&mnuScript, "mnuQuit"};
+    ui::Menu mnuEditM{this, "mnuEditM"};
+    ui::Menu mnuEdit{&mnuEditM, "mnuEdit"};
+    ui::MenuArray mnuEdit2{&mnuEditM, "mnuEdit2", "-"};
+    ui::Menu mnuCommentLine{&mnuEditM, "mnuCommentLine"};
+    ui::Menu mnuHS{&mnuEditM, "mnuHS"};
+    ui::Menu mnuFind{&mnuEditM, "mnuFind"};
+    ui::Menu mnuFindNext{&mnuEditM, "mnuFindNext"};
+    ui::Menu mnuDelete{&mnuEditM, "mnuDelete"};
+    ui::Menu mnuAdd{this, "mnuAdd"};
+    ui::Menu mnuAddComment{&mnuAdd, "mnuAddComment"};
+    ui::Menu mnuAddIf{&mnuAdd, "mnuAddIf"};
+    ui::MenuArray mnuAddIf2{&mnuAddIf, "mnuAddIf2", "-", kLineIf};
+    ui::Menu mnuAddGoTo{&mnuAdd, "mnuAddGoTo"};
+    ui::MenuArray mnuAddGoTo2{&mnuAddGoTo, "mnuAddGoTo2", "-"};
 
     // Opens the script of an action string ("script", or any action as an empty script).
     void Init(const QString& mode, int32_t ufId, const QString& declaredVars);
@@ -49,6 +78,12 @@ public:
     void EditLine();
     void CutCopyPasteDelete(int index);
     void MoveLine(bool down);
+    // Comments the current line out, or a commented-out line back in.
+    void CommentLine();
+    // The add-line command chosen in a menu, run by the menu timer once the menu has closed:
+    // entry + 1 of the if menu, entry + 100 of the jump and loop menu; 0 none.
+    int32_t PendingAddLine = 0;
+    QString PendingCommand;  // "editline": the line's editor, opened by the menu timer
     void ToggleBlock(bool searchDown);
     void OK();
     void Cancel();
@@ -79,6 +114,8 @@ private:
     void SelectLine(int32_t row);
     void GridKeyDown(int& keyCode, int shift);
     void ShowDebugStop();
+    void MenuTimerTick();
+    void BuildMenus();
     ScriptLines EditedLines;
     std::vector<int16_t> m_depths;
     ActionCall EditedAction;
@@ -86,6 +123,9 @@ private:
     int32_t EditedUFId = 0;
     QString ScriptTitle;
     bool m_debugShown = false;  // the run's lines are in the view
+    double TreeWidth = 2800;    // the tree panel, set by the splitter
+    double SplitStartX = 0;
+    bool SplitDragging = false;
 };
 
 // Edits a stored script in the shared editor; the text as it was when the user cancelled.

@@ -39,6 +39,7 @@ TEST_F(DebugStop, StepsThroughAScriptByItsButtons)
     ScriptForm& form = ui::Default<ScriptForm>();
     presses = {&form.Debug2, &form.Debug3, &form.Debug1};
     size_t step = 0;
+    bool linesMenusEnabled = true;
     std::function<void()> press = [&] {
         if (!form.Visible()) {
             uitest::Later(press, 10);
@@ -51,6 +52,7 @@ TEST_F(DebugStop, StepsThroughAScriptByItsButtons)
                 shownVars << form.DebugVarsList.List(i);
             current = form.sLineNow();
             stoppedBack = form.sLineList.Row(current).Back;
+            linesMenusEnabled = form.mnuEditM.Enabled() || form.mnuAdd.Enabled();
             otherBack = form.sLineList.Row(0).Back;
             uitest::Capture(form, "script_debug_stop");
         }
@@ -69,6 +71,7 @@ TEST_F(DebugStop, StepsThroughAScriptByItsButtons)
     EXPECT_FALSE(form.Visible());
     EXPECT_TRUE(shownLines[1].contains("Mark")) << shownLines[1].toStdString();
     EXPECT_EQ(shownVars, QStringList{"[$count] = 5"});
+    EXPECT_FALSE(linesMenusEnabled);  // a stopped run's lines are not edited
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/qt_printers.h"
 
 #include <QPlainTextEdit>
+#include <QThread>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -254,6 +255,95 @@ TEST_F(ScriptFormTest, DoubleClickFoldsAtAnEndIfAndEditsAnyOtherLine)
     Answer("edited");
     DblClickRow(form.sLineList, 1);
     EXPECT_EQ(form.Lines()[1].ActionText, "edited");
+}
+
+TEST_F(ScriptFormTest, ButtonsAndDeferredMenuCommandsChangeLines)
+{
+    form.Init(ScriptOf({{kLineComment, "a", ""}, {kLineComment, "b", ""}}), 0, QString());
+    form.sLineList.SetCurrentRow(0);
+    uitest::Click(form.MoveDownButt);
+    EXPECT_EQ(Texts(form.Lines()), QStringList({"b", "a"}));
+    EXPECT_EQ(form.sLineNow(), 1);
+    uitest::Click(form.MoveUpButt);
+    EXPECT_EQ(Texts(form.Lines()), QStringList({"a", "b"}));
+    Answer("c");
+    uitest::Click(form.AddCommentButt);
+    EXPECT_EQ(Texts(form.Lines()), QStringList({"a", "c", "b"}));
+    uitest::Click(form.DelLineButt);
+    EXPECT_EQ(Texts(form.Lines()), QStringList({"a", "b"}));
+
+    // A menu entry only notes its line; the timer adds it, once.
+    uitest::Click(form.mnuAddGoTo2(3));
+    EXPECT_EQ(form.Lines().size(), 2u);
+    for (int i = 0; i < 100 && form.PendingAddLine != 0; ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    ASSERT_EQ(form.Lines().size(), 3u);
+    EXPECT_EQ(form.Lines()[2].Kind, kLineEndLoop);  // below the current line
+    uitest::Pump();
+    EXPECT_EQ(form.Lines().size(), 3u);
+    // A code past the menus is cleared without a line.
+    form.PendingAddLine = 106;
+    for (int i = 0; i < 100 && form.PendingAddLine != 0; ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    EXPECT_EQ(form.PendingAddLine, 0);
+    EXPECT_EQ(form.Lines().size(), 3u);
+
+    // The line's editor from the Edit menu opens once the menu has closed.
+    form.sLineList.SetCurrentRow(0);
+    Answer("edited");
+    uitest::Click(form.mnuEdit);
+    EXPECT_EQ(form.Lines()[0].ActionText, "a");
+    for (int i = 0; i < 100 && !form.PendingCommand.isEmpty(); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    EXPECT_EQ(form.Lines()[0].ActionText, "edited");
+}
+
+TEST_F(ScriptFormTest, CommentingOutSkipsCommentsAndComesBack)
+{
+    form.Init(ScriptOf({{kLineComment, "a", ""}, {kLineGoTo, "x", ""}, {kLineLabel, "x", ""}}), 0, QString());
+    form.sLineList.SetCurrentRow(0);
+    uitest::Click(form.mnuCommentLine);
+    EXPECT_EQ(form.Lines()[0].Kind, kLineComment);
+    form.sLineList.SetCurrentRow(1);
+    uitest::Click(form.mnuCommentLine);
+    EXPECT_EQ(form.Lines()[1].Kind, kLineCommentedOut);
+    EXPECT_TRUE(form.sLineList.Row(1).Number.startsWith('C'));
+    uitest::Click(form.mnuCommentLine);
+    EXPECT_EQ(form.Lines()[1].Kind, kLineGoTo);
+    EXPECT_EQ(form.sLineList.Row(1).Number, "2");
+}
+
+TEST_F(ScriptFormTest, TheSplitterWidensTheTreePanelWithinItsBounds)
+{
+    form.Init("script_designer", 0, QString());
+    ASSERT_TRUE(form.VSepPic.Visible());
+    const double start = form.BrowseTree.Width();
+    uitest::MouseDown(form.VSepPic, ui::vbLeftButton, 0, 0, 0);
+    uitest::MouseMove(form.VSepPic, ui::vbLeftButton, 0, 600, 0);
+    EXPECT_DOUBLE_EQ(form.BrowseTree.Width(), start + 600);
+    EXPECT_DOUBLE_EQ(form.sLineList.Left(), form.BrowseTree.Left() + start + 600 + 120);
+    uitest::MouseMove(form.VSepPic, ui::vbLeftButton, 0, -20000, 0);
+    EXPECT_DOUBLE_EQ(form.BrowseTree.Width(), 2700);
+    uitest::MouseUp(form.VSepPic, ui::vbLeftButton, 0, -20000, 0);
+    uitest::MouseMove(form.VSepPic, 0, 0, 900, 0);
+    EXPECT_DOUBLE_EQ(form.BrowseTree.Width(), 2700);  // no drag without the button held
+}
+
+TEST_F(ScriptFormTest, TheJumpMenuIsReachedByItsAccessKeys)
+{
+    form.Init(ScriptOf({{kLineComment, "a", ""}}), 0, QString());
+    uitest::Focus(form.sLineList);
+    // Alt+A opens Add, J its jumps and loops, L the label.
+    for (const QKeySequence& k :
+         {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_J), QKeySequence(Qt::Key_L)})
+        uitest::PressKeys(form, k);
+    EXPECT_EQ(form.PendingAddLine, 101);
 }
 
 }  // namespace
