@@ -578,9 +578,12 @@ TEST_F(OutputWizardPage, TheFormWizardStaysRefusedAndTheTemplateWizardIsAdmitted
     EXPECT_FALSE(WizardRequestRefused(kWizardTextOutputTemplate));
     EXPECT_FALSE(WizardRequestRefused(kWizardReportStyle));
     EXPECT_FALSE(ShowWizard(1, QString(), QString()));
-    // The report-style wizard passes the entry and says by the kinds table that it is not built.
-    EXPECT_FALSE(ShowWizard(kWizardReportStyle, QString(), QString()));
-    EXPECT_TRUE(events.contains(QStringLiteral("The report-style wizard is not available yet")))
+    // The report-style wizard passes the entry and shows its first page.
+    bool styleShown = false;
+    EXPECT_FALSE(Wizard(kWizardReportStyle, QString(), QString(),
+                        [&](WizardForm& w) { styleShown = w.UseWizFrame.Visible(); }));
+    EXPECT_TRUE(styleShown);
+    EXPECT_FALSE(events.contains(QStringLiteral("The report-style wizard is not available yet")))
         << events.join(QLatin1Char('\n')).toStdString();
     bool shown = false;
     EXPECT_FALSE(Wizard(kWizardTextOutputTemplate, QString::number(Model().Forms[0].ID), QStringLiteral("1"),
