@@ -149,10 +149,11 @@ void ReportStylePage::Load()
     tmpGroupLab.Move(0, 0, 5040, 255);
     tmpGroupCombo.Move(0, 260, 5040, 315);
     tmpGroupCombo.SetStyle(ui::vbComboDropdownList);
-    tmpCheck0.Move(0, 640, 2700, 255);
-    tmpSubTotalCombo.Move(2760, 600, 2280, 315);
+    // The subtotal field under its check box, so that the caption has the whole width.
+    tmpCheck0.Move(0, 640, 5040, 255);
+    tmpSubTotalCombo.Move(300, 920, 4740, 315);
     tmpSubTotalCombo.SetStyle(ui::vbComboDropdownList);
-    tmpCheck1.Move(0, 1040, 5040, 255);
+    tmpCheck1.Move(0, 1340, 5040, 255);
     tmpWizMorePic1.Move(120, 120, 5040, 1700);
     tmpColLab.Move(0, 40, 3000, 255);
     tmpColCombo.Move(3060, 0, 900, 315);
