@@ -1,5 +1,7 @@
 #include "exchange/outside_db.h"
 
+#include "exchange/outside_xlsx.h"
+
 #include "common/number_text_helpers.h"
 #include "engine/database/serializer.h"
 #include "platform/vb/vb_codepage.h"
@@ -498,6 +500,275 @@ private:
     bool readOnly_ = false;
 };
 
+// The tables of db copied into a new in-memory SQLite database, every column as text, so that
+// SQL runs on formats that have none of their own.
+bool CopyIntoMemory(OutsideDatabase& db, const QStringList& tables, sqlite3*& copy, OutsideError& error)
+{
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
+        SQLITE_OK) {
+        error = SqliteError(copy);
+        sqlite3_close_v2(copy);
+        copy = nullptr;
+        return false;
+    }
+    HardenConnection(copy);
+    const auto exec = [&](const QString& sql) {
+        return RunSqlite(copy, sql, {}, {}, nullptr, QString(), error);
+    };
+    bool ok = exec(QStringLiteral("BEGIN"));
+    for (const QString& tableName : tables) {
+        if (!ok)
+            break;
+        auto rows = db.OpenTable(tableName);
+        if (!rows) {
+            error = db.LastError();
+            ok = false;
+            break;
+        }
+        // Column names as SQL can name them: an empty or repeated one gets its number.
+        QStringList names;
+        for (size_t c = 0; c < rows->Columns().size(); ++c) {
+            QString n = rows->Columns()[c].Name.trimmed();
+            if (n.isEmpty() || names.contains(n, Qt::CaseInsensitive))
+                n = QStringLiteral("Field%1").arg(c + 1);
+            names << n;
+        }
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << SqliteQuote(n);
+        const QString table = SqliteQuote(tableName);
+        if (names.isEmpty())
+            quoted << SqliteQuote(QStringLiteral("Field1"));
+        ok = exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                      .arg(table, quoted.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT")));
+        if (!ok || names.isEmpty())
+            continue;
+        const QByteArray insert = QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                      .arg(table, QStringList(names.size(), QStringLiteral("?")).join(u','))
+                                      .toUtf8();
+        Statement s;
+        ok = sqlite3_prepare_v2(copy, insert.constData(), -1, &s.stmt, nullptr) == SQLITE_OK;
+        if (!ok)
+            error = SqliteError(copy);
+        ok = ok && rows->MoveFirst();
+        if (!rows->LastError().Description.isEmpty())
+            error = rows->LastError();
+        while (ok && !rows->Eof()) {
+            sqlite3_reset(s.stmt);
+            for (int c = 0; c < static_cast<int>(names.size()); ++c)
+                BindCell(s.stmt, c + 1, rows->Cell(c));
+            ok = sqlite3_step(s.stmt) == SQLITE_DONE;
+            if (!ok)
+                error = SqliteError(copy);
+            else if (!(ok = rows->MoveNext()))
+                error = rows->LastError();
+        }
+    }
+    ok = ok && exec(QStringLiteral("COMMIT"));
+    if (!ok) {
+        if (error.Number == 0)
+            error = SqliteError(copy);
+        sqlite3_close_v2(copy);
+        copy = nullptr;
+    }
+    return ok;
+}
+
+// ----------------------------------------------------------------------------------------
+// Read-only files read forward by a row reader (spreadsheets, Access files)
+
+using ReaderFactory = std::function<std::unique_ptr<OutsideRowReader>(QString* error)>;
+
+class RowReaderTable final : public OutsideTable {
+public:
+    RowReaderTable(std::unique_ptr<OutsideRowReader> reader, int sheet, QString name)
+        : reader_(std::move(reader)), sheet_(sheet), name_(std::move(name))
+    {}
+
+    bool Start()
+    {
+        QStringList names, types;
+        QString e;
+        if (!reader_->OpenSheet(sheet_, names, types, e))
+            return Fail(kOutsideDamaged, e);
+        for (qsizetype c = 0; c < names.size(); ++c)
+            columns_.push_back({names[c], c < types.size() ? types[c] : QString()});
+        started_ = true;
+        return true;
+    }
+
+    const std::vector<OutsideColumn>& Columns() const override { return columns_; }
+
+    bool MoveFirst() override
+    {
+        if (index_ >= 0 || !started_) {
+            columns_.clear();
+            if (!Start())
+                return false;
+        }
+        index_ = -1;
+        eof_ = false;
+        return MoveNext();
+    }
+
+    bool MoveNext() override
+    {
+        if (eof_)
+            return true;
+        QString e;
+        if (reader_->NextRow(cells_, e)) {
+            ++index_;
+            known_ = std::max(known_, index_ + 1);
+            return true;
+        }
+        eof_ = true;
+        cells_.clear();
+        known_ = std::max(known_, index_ + 1);
+        ++index_;
+        if (!e.isEmpty())
+            return Fail(kOutsideDamaged, e);
+        return true;
+    }
+
+    bool Move(int64_t rows) override
+    {
+        const int64_t target = index_ + rows;
+        if (rows < 0 || eof_) {
+            if (!MoveFirst())
+                return false;
+            if (target < 0) {
+                eof_ = true;
+                cells_.clear();
+                return true;
+            }
+        }
+        while (!eof_ && index_ < target)
+            if (!MoveNext())
+                return false;
+        return true;
+    }
+
+    bool MoveLast() override
+    {
+        if (!MoveFirst())
+            return false;
+        std::vector<OutsideCell> last;
+        int64_t lastIndex = -1;
+        while (!eof_) {
+            last = cells_;
+            lastIndex = index_;
+            if (!MoveNext())
+                return false;
+        }
+        if (lastIndex < 0)
+            return true;
+        // The reader reads forward only: the last row is kept, and a move on starts over.
+        cells_ = std::move(last);
+        index_ = lastIndex;
+        eof_ = false;
+        atLast_ = true;
+        return true;
+    }
+
+    bool Eof() const override { return eof_; }
+    int64_t RecordCount() const override { return known_; }
+
+    OutsideCell Cell(int column) const override
+    {
+        if (eof_ || column < 0 || column >= static_cast<int>(cells_.size()))
+            return std::nullopt;
+        return cells_[static_cast<size_t>(column)];
+    }
+
+    bool AddNew() override { return ReadOnlyFault(); }
+    bool Edit() override { return ReadOnlyFault(); }
+    bool SetCell(int, const OutsideCell&) override { return ReadOnlyFault(); }
+    bool Update() override { return ReadOnlyFault(); }
+    bool Delete() override { return ReadOnlyFault(); }
+
+private:
+    bool ReadOnlyFault() { return Fail(kOutsideReadOnly, Described(3, name_)); }
+
+    std::unique_ptr<OutsideRowReader> reader_;
+    int sheet_;
+    QString name_;
+    std::vector<OutsideColumn> columns_;
+    std::vector<OutsideCell> cells_;
+    int64_t index_ = -1;
+    int64_t known_ = 0;
+    bool eof_ = true;
+    bool started_ = false;
+    bool atLast_ = false;
+};
+
+class RowReaderDatabase final : public OutsideDatabase {
+public:
+    RowReaderDatabase(QString name, qint64 size, ReaderFactory open, std::unique_ptr<OutsideRowReader> first)
+        : name_(std::move(name)), size_(size), open_(std::move(open)), sheets_(first->SheetNames())
+    {}
+    ~RowReaderDatabase() override { sqlite3_close_v2(copy_); }
+
+    QStringList TableNames() override { return sheets_; }
+
+    std::unique_ptr<OutsideTable> OpenTable(const QString& name) override
+    {
+        int sheet = -1;
+        for (qsizetype i = 0; i < sheets_.size() && sheet < 0; ++i)
+            if (sheets_[i].compare(name, Qt::CaseInsensitive) == 0)
+                sheet = static_cast<int>(i);
+        if (sheet < 0) {
+            Fail(kOutsideNotFound, OnFile(name_, 2, name));
+            return nullptr;
+        }
+        QString e;
+        std::unique_ptr<OutsideRowReader> reader = open_(&e);
+        if (!reader) {
+            Fail(kOutsideDamaged, e);
+            return nullptr;
+        }
+        auto table = std::make_unique<RowReaderTable>(std::move(reader), sheet, name_);
+        if (!table->Start()) {
+            error_ = table->LastError();
+            return nullptr;
+        }
+        return table;
+    }
+
+    bool QueryNames(const QString& sql, const QStringList& values,
+                    const std::function<bool(const QStringList&, const QStringList&)>& onRow,
+                    QStringList* names) override
+    {
+        if (!copy_) {
+            if (size_ > kCsvSqlCopyCap)
+                return Fail(kOutsideTooLarge, OnFile(name_, 7));
+            if (!CopyIntoMemory(*this, sheets_, copy_, error_))
+                return false;
+        }
+        return RunSqlite(copy_, sql, values, onRow, names, name_, error_);
+    }
+
+    bool ReadOnly() const override { return true; }
+
+private:
+    QString name_;
+    qint64 size_;
+    ReaderFactory open_;
+    QStringList sheets_;
+    sqlite3* copy_ = nullptr;
+};
+
+std::unique_ptr<OutsideDatabase> ReaderDatabase(const QString& name, qint64 size, ReaderFactory open,
+                                                OutsideError* error)
+{
+    QString e;
+    std::unique_ptr<OutsideRowReader> first = open(&e);
+    if (!first) {
+        SetError(error, kOutsideDamaged, e);
+        return nullptr;
+    }
+    return std::make_unique<RowReaderDatabase>(name, size, std::move(open), std::move(first));
+}
+
 // ----------------------------------------------------------------------------------------
 // CSV files
 
@@ -909,64 +1180,8 @@ private:
     {
         if (size_ > kCsvSqlCopyCap)
             return Fail(kOutsideTooLarge, OnFile(name_, 7));
-        if (sqlite3_open_v2(":memory:", &copy_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
-            SQLITE_OK) {
-            error_ = SqliteError(copy_);
-            sqlite3_close_v2(copy_);
-            copy_ = nullptr;
-            return false;
-        }
-        HardenConnection(copy_);
-        // Column names as SQL can name them: an empty or repeated one gets its number.
-        QStringList names;
-        for (size_t c = 0; c < layout_.columns.size(); ++c) {
-            QString n = layout_.columns[c].Name.trimmed();
-            if (n.isEmpty() || names.contains(n, Qt::CaseInsensitive))
-                n = QStringLiteral("Field%1").arg(c + 1);
-            names << n;
-        }
-        QStringList quoted;
-        for (const QString& n : names)
-            quoted << SqliteQuote(n);
-        const QString table = SqliteQuote(table_);
-        bool ok = Exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                           .arg(table, quoted.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT"))) &&
-                  Exec(QStringLiteral("BEGIN"));
-        if (ok) {
-            const QByteArray insert =
-                QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                    .arg(table, QStringList(names.size(), QStringLiteral("?")).join(u','))
-                    .toUtf8();
-            Statement s;
-            ok = sqlite3_prepare_v2(copy_, insert.constData(), -1, &s.stmt, nullptr) == SQLITE_OK;
-            if (!ok)
-                error_ = SqliteError(copy_);
-            auto rows = OpenTable(table_);
-            ok = ok && rows && rows->MoveFirst();
-            if (rows && !rows->LastError().Description.isEmpty())
-                error_ = rows->LastError();
-            while (ok && !rows->Eof()) {
-                sqlite3_reset(s.stmt);
-                for (int c = 0; c < static_cast<int>(names.size()); ++c)
-                    BindCell(s.stmt, c + 1, rows->Cell(c));
-                ok = sqlite3_step(s.stmt) == SQLITE_DONE;
-                if (!ok)
-                    error_ = SqliteError(copy_);
-                else if (!(ok = rows->MoveNext()))
-                    error_ = rows->LastError();
-            }
-            ok = ok && Exec(QStringLiteral("COMMIT"));
-        }
-        if (!ok) {
-            if (error_.Number == 0)
-                error_ = SqliteError(copy_);
-            sqlite3_close_v2(copy_);
-            copy_ = nullptr;
-        }
-        return ok;
+        return CopyIntoMemory(*this, {table_}, copy_, error_);
     }
-
-    bool Exec(const QString& sql) { return RunSqlite(copy_, sql, {}, {}, nullptr, QString(), error_); }
 
     QString path_;
     QString name_;
@@ -1041,7 +1256,8 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
     if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
         return OpenOutsideFileNotBuilt(path, QStringLiteral("mdb"), error);
     if (head.startsWith("PK\x03\x04") && !IsTextFile(path))
-        return OpenOutsideFileNotBuilt(path, QStringLiteral("xlsx"), error);
+        return ReaderDatabase(
+            path, info.size(), [path](QString* e) { return OpenXlsxReader(path, nullptr, e); }, error);
     if (IsTextFile(path)) {
         auto db = std::make_unique<CsvDatabase>();
         if (!db->Open(path, nullptr, QString(), QChar(), error))
@@ -1050,6 +1266,13 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
     }
     SetError(error, kOutsideDamaged, OnFile(path, 1, path));
     return nullptr;
+}
+
+std::unique_ptr<OutsideDatabase> OpenXlsxBuffer(const QByteArray& bytes, const QString& name,
+                                                OutsideError* error)
+{
+    return ReaderDatabase(
+        name, bytes.size(), [bytes, name](QString* e) { return OpenXlsxReader(name, &bytes, e); }, error);
 }
 
 std::unique_ptr<OutsideDatabase> OpenCsvBuffer(const QByteArray& bytes, const QString& tableName,

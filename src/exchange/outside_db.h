@@ -96,6 +96,10 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
 std::unique_ptr<OutsideDatabase> OpenCsvBuffer(const QByteArray& bytes, const QString& tableName,
                                                QChar delimiter, OutsideError* error);
 
+// An xlsx workbook held in memory (read only), named in errors by name.
+std::unique_ptr<OutsideDatabase> OpenXlsxBuffer(const QByteArray& bytes, const QString& name,
+                                                OutsideError* error);
+
 // The CSV writer: one record line of fields, quoted where they hold the delimiter, a quote or
 // a line break, ending with lineEnd.
 QString CsvRecordLine(const std::vector<OutsideCell>& fields, QChar delimiter, const QString& lineEnd);

@@ -417,7 +417,7 @@ TEST_F(OutsideDb, FormatsAreToldByTheirFirstBytes)
          kOutsideNotBuilt, "xls"},
         {"an Access file", Write("a.mdb", QByteArray(4, '\0') + "Standard Jet DB" + QByteArray(20, '\0')),
          kOutsideNotBuilt, "mdb"},
-        {"a zip", Write("a.xlsx", "PK\x03\x04rest"), kOutsideNotBuilt, "xlsx"},
+        {"a zip that is no workbook", Write("a.xlsx", "PK\x03\x04rest"), kOutsideDamaged, "not a database"},
         {"unknown bytes", Write("a.bin", "hello"), kOutsideDamaged, "not a database"},
         {"a truncated SQLite file", Write("t.db", QByteArray("SQLite format 3\0", 16) + QByteArray(50, 'z')),
          kOutsideDamaged, "not a database"},

@@ -1,0 +1,28 @@
+#pragma once
+// The readers of outside files that are read only and whose sheets are read forward from the
+// first row (spreadsheets, Access files). The outside layer (outside_db.h) makes a database
+// of each: its tables, moves, and SQL on an in-memory copy. Only pure virtual members, so
+// that a reader may live in a library the program opens late (outside_library/).
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class OutsideRowReader {
+public:
+    virtual ~OutsideRowReader() = default;
+    // The sheets or tables in the file's order.
+    virtual QStringList SheetNames() = 0;
+    // Starts sheet i at its first row: the column names and types (the first row's texts for
+    // a spreadsheet). False with error set (naming the file) when it cannot be read.
+    virtual bool OpenSheet(int i, QStringList& names, QStringList& types, QString& error) = 0;
+    // The next row's cells (a null for none); false at the end, with error set when the rest
+    // cannot be read.
+    virtual bool NextRow(std::vector<std::optional<QString>>& cells, QString& error) = 0;
+};
+
+using OpenOutsideRowReaderFn = OutsideRowReader* (*)(const QString& path, const QString& format,
+                                                     QString* error);
+inline constexpr const char* kOutsideFilesLibrary = "zym_outside";
+inline constexpr const char* kOpenOutsideRowReader = "ZymOpenOutsideRowReader";
