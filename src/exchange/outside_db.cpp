@@ -4,6 +4,7 @@
 
 #include "common/number_text_helpers.h"
 #include "engine/database/serializer.h"
+#include "platform/vb/late_library.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/text_table.h"
 
@@ -500,9 +501,11 @@ private:
     bool readOnly_ = false;
 };
 
-// The tables of db copied into a new in-memory SQLite database, every column as text, so that
-// SQL runs on formats that have none of their own.
-bool CopyIntoMemory(OutsideDatabase& db, const QStringList& tables, sqlite3*& copy, OutsideError& error)
+// The tables of db copied into a new in-memory SQLite database, so that SQL runs on formats
+// that have none of their own. Every column takes the SQL type given: "TEXT" keeps texts as
+// they are (CSV), "NUMERIC" compares the numbers of a spreadsheet as numbers.
+bool CopyIntoMemory(OutsideDatabase& db, const QStringList& tables, const QString& type, sqlite3*& copy,
+                    OutsideError& error)
 {
     if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
         SQLITE_OK) {
@@ -540,7 +543,8 @@ bool CopyIntoMemory(OutsideDatabase& db, const QStringList& tables, sqlite3*& co
         if (names.isEmpty())
             quoted << SqliteQuote(QStringLiteral("Field1"));
         ok = exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                      .arg(table, quoted.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT")));
+                      .arg(table, quoted.join(QLatin1Char(' ') + type + QStringLiteral(", ")) +
+                                      QLatin1Char(' ') + type));
         if (!ok || names.isEmpty())
             continue;
         const QByteArray insert = QStringLiteral("INSERT INTO %1 VALUES (%2)")
@@ -590,7 +594,7 @@ public:
         QStringList names, types;
         QString e;
         if (!reader_->OpenSheet(sheet_, names, types, e))
-            return Fail(kOutsideDamaged, e);
+            return Fail(kOutsideDamaged, OnFileOf(e));
         for (qsizetype c = 0; c < names.size(); ++c)
             columns_.push_back({names[c], c < types.size() ? types[c] : QString()});
         started_ = true;
@@ -626,7 +630,7 @@ public:
         known_ = std::max(known_, index_ + 1);
         ++index_;
         if (!e.isEmpty())
-            return Fail(kOutsideDamaged, e);
+            return Fail(kOutsideDamaged, OnFileOf(e));
         return true;
     }
 
@@ -688,6 +692,12 @@ public:
 
 private:
     bool ReadOnlyFault() { return Fail(kOutsideReadOnly, Described(3, name_)); }
+    // A reader's own words, after the file's name and our text when it does not name the file.
+    QString OnFileOf(const QString& e) const
+    {
+        return e.startsWith(name_) ? e
+                                   : OnFile(name_, 1, name_) + QStringLiteral(" (") + e + QLatin1Char(')');
+    }
 
     std::unique_ptr<OutsideRowReader> reader_;
     int sheet_;
@@ -741,7 +751,7 @@ public:
         if (!copy_) {
             if (size_ > kCsvSqlCopyCap)
                 return Fail(kOutsideTooLarge, OnFile(name_, 7));
-            if (!CopyIntoMemory(*this, sheets_, copy_, error_))
+            if (!CopyIntoMemory(*this, sheets_, QStringLiteral("NUMERIC"), copy_, error_))
                 return false;
         }
         return RunSqlite(copy_, sql, values, onRow, names, name_, error_);
@@ -1180,7 +1190,7 @@ private:
     {
         if (size_ > kCsvSqlCopyCap)
             return Fail(kOutsideTooLarge, OnFile(name_, 7));
-        return CopyIntoMemory(*this, {table_}, copy_, error_);
+        return CopyIntoMemory(*this, {table_}, QStringLiteral("TEXT"), copy_, error_);
     }
 
     QString path_;
@@ -1191,6 +1201,26 @@ private:
     CsvLayout layout_;
     sqlite3* copy_ = nullptr;
 };
+
+// A reader of the program's library of old spreadsheets and Access files, opened at the first
+// such file; its errors name the file.
+ReaderFactory LateReader(const QString& path, const QString& format)
+{
+    return [path, format](QString* error) -> std::unique_ptr<OutsideRowReader> {
+        auto open = reinterpret_cast<OpenOutsideRowReaderFn>(
+            vb::LateLibraryEntry(kOutsideFilesLibrary, kOpenOutsideRowReader));
+        if (!open) {
+            if (error)
+                *error = OnFile(path, 19, format);
+            return nullptr;
+        }
+        QString why;
+        std::unique_ptr<OutsideRowReader> reader(open(path, format, &why));
+        if (!reader && error)
+            *error = OnFile(path, 1, path) + QStringLiteral(" (") + why + QLatin1Char(')');
+        return reader;
+    };
+}
 
 bool IsTextFile(const QString& path)
 {
@@ -1231,6 +1261,14 @@ QString OutsideDatabase::QuoteIdentifier(const QString& name) const
 std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnect, OutsideError* error)
 {
     const QFileInfo info(pathOrConnect);
+    // A text that is no file is a connect text, or a DSN's name; one that names a folder
+    // is a file that is missing.
+    const bool pathLike =
+        !pathOrConnect.contains(u'=') && (pathOrConnect.contains(u'/') || pathOrConnect.contains(u'\\'));
+    if (!info.exists() && pathLike) {
+        SetError(error, kOutsideNotFound, OnFile(pathOrConnect, 0, pathOrConnect));
+        return nullptr;
+    }
     if (!info.exists())
         return OpenOdbcSource(pathOrConnect, error);
     const QString path = pathOrConnect;
@@ -1252,12 +1290,14 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
         return db;
     }
     if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return OpenOutsideFileNotBuilt(path, QStringLiteral("xls"), error);
+        return ReaderDatabase(path, info.size(), LateReader(path, QStringLiteral("xls")), error);
     if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
-        return OpenOutsideFileNotBuilt(path, QStringLiteral("mdb"), error);
+        return ReaderDatabase(path, info.size(), LateReader(path, QStringLiteral("mdb")), error);
     if (head.startsWith("PK\x03\x04") && !IsTextFile(path))
         return ReaderDatabase(
             path, info.size(), [path](QString* e) { return OpenXlsxReader(path, nullptr, e); }, error);
+    if (info.suffix().compare(QLatin1String("dsn"), Qt::CaseInsensitive) == 0)
+        return OpenOdbcSource(path, error);
     if (IsTextFile(path)) {
         auto db = std::make_unique<CsvDatabase>();
         if (!db->Open(path, nullptr, QString(), QChar(), error))

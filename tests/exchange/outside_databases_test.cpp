@@ -85,7 +85,7 @@ TEST_F(OutsideConnection, EveryOpenStartsEmptyAndConnectsOnlyOnceTheRowsAreOpen)
     EXPECT_FALSE(s.Recordset);
     EXPECT_TRUE(s.Table.isEmpty());
     ASSERT_EQ(Errors().size(), 1);
-    EXPECT_TRUE(Errors()[0].contains("Connect to External db Error 3170 ")) << Errors()[0].toStdString();
+    EXPECT_TRUE(Errors()[0].contains("Connect to External db Error 3024 ")) << Errors()[0].toStdString();
 
     // A table without rows opens.
     ASSERT_TRUE(OpenExternalDB(shop_, "empty"));
@@ -105,7 +105,7 @@ TEST_F(OutsideConnection, EveryOpenStartsEmptyAndConnectsOnlyOnceTheRowsAreOpen)
 
 TEST_F(OutsideConnection, AConnectTextIsNeverShown)
 {
-    EXPECT_FALSE(OpenExternalDB("DSN=shop;UID=ann;PWD=secret", ""));
+    EXPECT_FALSE(OpenExternalDB("DSN=no such shop;UID=ann;PWD=secret", ""));
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_FALSE(Errors()[0].contains("secret")) << Errors()[0].toStdString();
     EXPECT_FALSE(Errors()[0].contains("DSN=")) << Errors()[0].toStdString();
