@@ -60,7 +60,7 @@ TEST_F(OutsideOldFiles, AnXlsWorkbookReadsItsSheetsAndTakesSqlButNoWrites)
     auto db = OpenOutsideDatabase(kShopXls, &error);
     ASSERT_TRUE(db) << error.Description.toStdString();
     EXPECT_TRUE(db->ReadOnly());
-    EXPECT_EQ(db->TableNames(), QStringList({"Stock", "Notes"}));
+    EXPECT_EQ(db->TableNames(), QStringList({"Stock", "people", "Notes"}));
     auto t = db->OpenTable(QStringLiteral("stock"));
     ASSERT_TRUE(t) << db->LastError().Description.toStdString();
     QStringList names;

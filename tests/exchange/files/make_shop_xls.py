@@ -19,6 +19,10 @@ stock.write(1, 4, True)
 stock.write(2, 0, "Grüße")
 stock.write(2, 1, 7)
 stock.write(2, 4, False)
+people = book.add_sheet("people")
+for r, row in enumerate([("name", "age"), ("Ann", 31), ("Bob", 40)]):
+    for c, value in enumerate(row):
+        people.write(r, c, value)
 notes = book.add_sheet("Notes")
 notes.write(0, 0, "Line")
 notes.write(1, 0, "first")
