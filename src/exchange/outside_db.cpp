@@ -5,6 +5,7 @@
 #include "common/number_text_helpers.h"
 #include "engine/database/serializer.h"
 #include "platform/vb/late_library.h"
+#include "startup/event_report.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/text_table.h"
 
@@ -14,6 +15,8 @@
 #include <QStringDecoder>
 
 #include <sqlite3.h>
+
+#include <map>
 
 namespace {
 
@@ -583,10 +586,18 @@ bool CopyIntoMemory(OutsideDatabase& db, const QStringList& tables, const QStrin
 
 using ReaderFactory = std::function<std::unique_ptr<OutsideRowReader>(QString* error)>;
 
+// Where the new rows of a writable workbook's tables wait until the workbook is rewritten.
+class SheetRowSink {
+public:
+    virtual ~SheetRowSink() = default;
+    virtual void Append(int sheet, std::vector<OutsideCell> row) = 0;
+    virtual bool Flush(OutsideError& error) = 0;
+};
+
 class RowReaderTable final : public OutsideTable {
 public:
-    RowReaderTable(std::unique_ptr<OutsideRowReader> reader, int sheet, QString name)
-        : reader_(std::move(reader)), sheet_(sheet), name_(std::move(name))
+    RowReaderTable(std::unique_ptr<OutsideRowReader> reader, int sheet, QString name, SheetRowSink* sink)
+        : reader_(std::move(reader)), sheet_(sheet), name_(std::move(name)), sink_(sink)
     {}
 
     bool Start()
@@ -684,11 +695,46 @@ public:
         return cells_[static_cast<size_t>(column)];
     }
 
-    bool AddNew() override { return ReadOnlyFault(); }
-    bool Edit() override { return ReadOnlyFault(); }
-    bool SetCell(int, const OutsideCell&) override { return ReadOnlyFault(); }
-    bool Update() override { return ReadOnlyFault(); }
-    bool Delete() override { return ReadOnlyFault(); }
+    bool AddNew() override
+    {
+        if (!sink_)
+            return ReadOnlyFault();
+        pending_.assign(columns_.size(), std::nullopt);
+        adding_ = true;
+        return true;
+    }
+    // A workbook's rows are not found again once written: it takes new rows only.
+    bool Edit() override { return sink_ ? Fail(kOutsideReadOnly, OnFile(name_, 20)) : ReadOnlyFault(); }
+    bool Delete() override { return Edit(); }
+    bool SetCell(int column, const OutsideCell& value) override
+    {
+        if (!sink_)
+            return ReadOnlyFault();
+        if (!adding_)
+            return Fail(kOutsideNoRow, Described(8, name_));
+        if (column < 0 || column >= static_cast<int>(pending_.size()))
+            return Fail(kOutsideNotFound, Described(13, QString::number(column)));
+        pending_[static_cast<size_t>(column)] = value;
+        return true;
+    }
+    bool Update() override
+    {
+        if (!sink_)
+            return ReadOnlyFault();
+        if (!adding_)
+            return Fail(kOutsideNoRow, Described(8, name_));
+        adding_ = false;
+        sink_->Append(sheet_, std::move(pending_));
+        pending_.clear();
+        return true;
+    }
+    bool Flush() override
+    {
+        OutsideError e;
+        if (sink_ && !sink_->Flush(e))
+            return Fail(e.Number, e.Description);
+        return true;
+    }
 
 private:
     bool ReadOnlyFault() { return Fail(kOutsideReadOnly, Described(3, name_)); }
@@ -702,21 +748,33 @@ private:
     std::unique_ptr<OutsideRowReader> reader_;
     int sheet_;
     QString name_;
+    SheetRowSink* sink_;  // null for a read-only file
     std::vector<OutsideColumn> columns_;
     std::vector<OutsideCell> cells_;
+    std::vector<OutsideCell> pending_;
     int64_t index_ = -1;
     int64_t known_ = 0;
     bool eof_ = true;
     bool started_ = false;
     bool atLast_ = false;
+    bool adding_ = false;
 };
 
-class RowReaderDatabase final : public OutsideDatabase {
+class RowReaderDatabase final : public OutsideDatabase, private SheetRowSink {
 public:
-    RowReaderDatabase(QString name, qint64 size, ReaderFactory open, std::unique_ptr<OutsideRowReader> first)
-        : name_(std::move(name)), size_(size), open_(std::move(open)), sheets_(first->SheetNames())
+    // A workbook with a write path takes new rows: it is rewritten there.
+    RowReaderDatabase(QString name, qint64 size, ReaderFactory open, std::unique_ptr<OutsideRowReader> first,
+                      QString writePath)
+        : name_(std::move(name)), size_(size), open_(std::move(open)), sheets_(first->SheetNames()),
+          writePath_(std::move(writePath))
     {}
-    ~RowReaderDatabase() override { sqlite3_close_v2(copy_); }
+    ~RowReaderDatabase() override
+    {
+        OutsideError e;
+        if (!Flush(e))
+            ReportEvent(e.Description, QStringLiteral("error"));
+        sqlite3_close_v2(copy_);
+    }
 
     QStringList TableNames() override { return sheets_; }
 
@@ -736,7 +794,9 @@ public:
             Fail(kOutsideDamaged, e);
             return nullptr;
         }
-        auto table = std::make_unique<RowReaderTable>(std::move(reader), sheet, name_);
+        auto table = std::make_unique<RowReaderTable>(
+            std::move(reader), sheet, name_,
+            writePath_.isEmpty() ? nullptr : static_cast<SheetRowSink*>(this));
         if (!table->Start()) {
             error_ = table->LastError();
             return nullptr;
@@ -757,18 +817,85 @@ public:
         return RunSqlite(copy_, sql, values, onRow, names, name_, error_);
     }
 
-    bool ReadOnly() const override { return true; }
+    bool ReadOnly() const override { return writePath_.isEmpty(); }
 
 private:
+    void Append(int sheet, std::vector<OutsideCell> row) override
+    {
+        pending_[sheet].push_back(std::move(row));
+    }
+
+    // Every sheet's values and the waiting rows into a new workbook beside the old one, which
+    // stays with "-prev" before its extension; nothing changes when that fails.
+    bool Flush(OutsideError& error) override
+    {
+        if (pending_.empty())
+            return true;
+        auto write = reinterpret_cast<WriteXlsxFn>(vb::LateLibraryEntry(kOutsideFilesLibrary, kWriteXlsx));
+        if (!write) {
+            error = {kOutsideReadOnly, OnFile(name_, 19, QStringLiteral("xlsx"))};
+            return false;
+        }
+        std::vector<OutsideSheetValues> sheets;
+        for (qsizetype i = 0; i < sheets_.size(); ++i) {
+            QString e;
+            std::unique_ptr<OutsideRowReader> reader = open_(&e);
+            OutsideSheetValues values;
+            values.Name = sheets_[i];
+            QStringList types;
+            if (!reader || !reader->OpenSheet(static_cast<int>(i), values.Columns, types, e)) {
+                error = {kOutsideDamaged, e};
+                return false;
+            }
+            std::vector<OutsideCell> row;
+            while (reader->NextRow(row, e))
+                values.Rows.push_back(row);
+            if (!e.isEmpty()) {
+                error = {kOutsideDamaged, e};
+                return false;
+            }
+            for (std::vector<OutsideCell>& added : pending_[static_cast<int>(i)])
+                values.Rows.push_back(std::move(added));
+            sheets.push_back(std::move(values));
+        }
+        const QFileInfo info(writePath_);
+        const QString temp =
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".new");
+        const QString prev = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                             QStringLiteral("-prev.") + info.suffix();
+        QString why;
+        QFile::remove(temp);
+        if (!write(temp, sheets, &why)) {
+            QFile::remove(temp);
+            error = {kOutsideReadOnly, OnFile(name_, 11, why)};
+            return false;
+        }
+        QFile::remove(prev);
+        if (!QFile::rename(writePath_, prev) || !QFile::rename(temp, writePath_)) {
+            if (!QFileInfo::exists(writePath_))
+                QFile::rename(prev, writePath_);
+            QFile::remove(temp);
+            error = {kOutsideReadOnly, OnFile(name_, 11, writePath_)};
+            return false;
+        }
+        pending_.clear();
+        // SQL reads the workbook as it is now.
+        sqlite3_close_v2(copy_);
+        copy_ = nullptr;
+        return true;
+    }
+
     QString name_;
     qint64 size_;
     ReaderFactory open_;
     QStringList sheets_;
+    QString writePath_;
+    std::map<int, std::vector<std::vector<OutsideCell>>> pending_;
     sqlite3* copy_ = nullptr;
 };
 
 std::unique_ptr<OutsideDatabase> ReaderDatabase(const QString& name, qint64 size, ReaderFactory open,
-                                                OutsideError* error)
+                                                OutsideError* error, const QString& writePath = QString())
 {
     QString e;
     std::unique_ptr<OutsideRowReader> first = open(&e);
@@ -776,7 +903,7 @@ std::unique_ptr<OutsideDatabase> ReaderDatabase(const QString& name, qint64 size
         SetError(error, kOutsideDamaged, e);
         return nullptr;
     }
-    return std::make_unique<RowReaderDatabase>(name, size, std::move(open), std::move(first));
+    return std::make_unique<RowReaderDatabase>(name, size, std::move(open), std::move(first), writePath);
 }
 
 // ----------------------------------------------------------------------------------------
@@ -1295,7 +1422,8 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
         return ReaderDatabase(path, info.size(), LateReader(path, QStringLiteral("mdb")), error);
     if (head.startsWith("PK\x03\x04") && !IsTextFile(path))
         return ReaderDatabase(
-            path, info.size(), [path](QString* e) { return OpenXlsxReader(path, nullptr, e); }, error);
+            path, info.size(), [path](QString* e) { return OpenXlsxReader(path, nullptr, e); }, error,
+            info.isWritable() ? path : QString());
     if (info.suffix().compare(QLatin1String("dsn"), Qt::CaseInsensitive) == 0)
         return OpenOdbcSource(path, error);
     if (IsTextFile(path)) {

@@ -57,6 +57,9 @@ public:
     virtual bool SetCell(int column, const OutsideCell& value) = 0;
     virtual bool Update() = 0;
     virtual bool Delete() = 0;
+    // Writes what Update left waiting (an xlsx workbook is rewritten once for all its new
+    // rows; it is also written when its database is let go). Other formats write at Update.
+    virtual bool Flush() { return true; }
     const OutsideError& LastError() const { return error_; }
 
 protected:

@@ -26,3 +26,15 @@ using OpenOutsideRowReaderFn = OutsideRowReader* (*)(const QString& path, const 
                                                      QString* error);
 inline constexpr const char* kOutsideFilesLibrary = "zym_outside";
 inline constexpr const char* kOpenOutsideRowReader = "ZymOpenOutsideRowReader";
+
+// One sheet's values as an xlsx workbook is written: its column names, then its rows. A text
+// that is a number in the C locale is written as a number, a date, time or both as one.
+struct OutsideSheetValues {
+    QString Name;
+    QStringList Columns;
+    std::vector<std::vector<std::optional<QString>>> Rows;
+};
+// Writes a new workbook at path (values only); false with error set when it cannot.
+using WriteXlsxFn = bool (*)(const QString& path, const std::vector<OutsideSheetValues>& sheets,
+                             QString* error);
+inline constexpr const char* kWriteXlsx = "ZymWriteXlsx";

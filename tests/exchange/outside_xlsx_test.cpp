@@ -171,7 +171,8 @@ TEST_F(OutsideXlsx, SheetsColumnsAndCellTextsFromAFileAndFromMemory)
     dbs.push_back(OpenXlsxBuffer(Read(path), QStringLiteral("held.xlsx"), &error));
     for (auto& db : dbs) {
         ASSERT_TRUE(db) << error.Description.toStdString();
-        EXPECT_TRUE(db->ReadOnly());
+        // A workbook in memory has no file to write to.
+        EXPECT_EQ(db->ReadOnly(), db == dbs.back());
         EXPECT_EQ(db->TableNames(), QStringList({"Stock", "Empty"}));
         auto t = db->OpenTable(QStringLiteral("stock"));
         ASSERT_TRUE(t);
@@ -238,7 +239,10 @@ TEST_F(OutsideXlsx, SqlReadsACopyAndEveryWriteIsRefused)
         EXPECT_EQ(db->LastError().Number, kOutsideReadOnly) << sql;
         EXPECT_TRUE(db->LastError().Description.contains(QStringLiteral("is read only"))) << sql;
     }
-    auto t = db->OpenTable(QStringLiteral("Stock"));
+    auto held =
+        OpenXlsxBuffer(Read(dir_.filePath(QStringLiteral("shop.xlsx"))), QStringLiteral("held"), &error);
+    ASSERT_TRUE(held);
+    auto t = held->OpenTable(QStringLiteral("Stock"));
     ASSERT_TRUE(t && t->MoveFirst());
     EXPECT_FALSE(t->AddNew());
     EXPECT_EQ(t->LastError().Number, kOutsideReadOnly);
@@ -246,6 +250,55 @@ TEST_F(OutsideXlsx, SqlReadsACopyAndEveryWriteIsRefused)
     EXPECT_FALSE(t->SetCell(0, QStringLiteral("x")));
     EXPECT_FALSE(t->Update());
     EXPECT_FALSE(t->Delete());
+}
+
+TEST_F(OutsideXlsx, NewRowsRewriteTheWorkbookAndKeepTheOldOneBeside)
+{
+    const QString path = MakeWorkbook();
+    const QByteArray before = Read(path);
+    const auto rowsOf = [](const QString& file, const char* sheet) {
+        OutsideError e;
+        auto db = OpenOutsideDatabase(file, &e);
+        auto t = db ? db->OpenTable(QLatin1String(sheet)) : nullptr;
+        return t ? Rows(*t) : QStringList{QStringLiteral("<unread>") + e.Description};
+    };
+    {
+        OutsideError error;
+        auto db = OpenOutsideDatabase(path, &error);
+        ASSERT_TRUE(db);
+        auto t = db->OpenTable(QStringLiteral("Stock"));
+        ASSERT_TRUE(t && t->MoveFirst());
+        // The rows once written are not found again.
+        EXPECT_FALSE(t->Edit());
+        EXPECT_EQ(t->LastError().Number, kOutsideReadOnly);
+        EXPECT_FALSE(t->Delete());
+        EXPECT_FALSE(t->SetCell(0, QStringLiteral("x")));
+        EXPECT_EQ(t->LastError().Number, kOutsideNoRow);
+        ASSERT_TRUE(t->AddNew());
+        ASSERT_TRUE(t->SetCell(0, QStringLiteral("Shelf <oak> & \"pine\"")));
+        ASSERT_TRUE(t->SetCell(1, QStringLiteral("99.5")));
+        ASSERT_TRUE(t->SetCell(2, QStringLiteral("2025-01-02")));
+        ASSERT_TRUE(t->SetCell(6, QStringLiteral("007")));
+        ASSERT_TRUE(t->Update());
+        EXPECT_EQ(Read(path), before) << "written at the flush";
+        ASSERT_TRUE(t->Flush()) << t->LastError().Description.toStdString();
+        EXPECT_TRUE(t->Flush()) << "nothing left to write";
+        // One more, written when the database goes.
+        ASSERT_TRUE(t->AddNew());
+        ASSERT_TRUE(t->SetCell(0, QStringLiteral("Stool")));
+        ASSERT_TRUE(t->Update());
+    }
+    const QStringList stock = rowsOf(path, "Stock");
+    ASSERT_EQ(stock.size(), 5) << stock.join(u'\n').toStdString();
+    EXPECT_EQ(
+        stock[0],
+        QStringLiteral("Lamp \"Luna\" & <shade>|1234.5|2024-03-15|13:45:30|2023-12-31 23:59:59|1|Grüße"));
+    EXPECT_EQ(stock[3], QStringLiteral("Shelf <oak> & \"pine\"|99.5|2025-01-02|<null>|<null>|<null>|007"));
+    EXPECT_EQ(stock[4], QStringLiteral("Stool|<null>|<null>|<null>|<null>|<null>|<null>"));
+    EXPECT_EQ(rowsOf(path, "Empty"), QStringList{});
+    // The workbook before the first write stays beside it.
+    const QString prev = dir_.filePath(QStringLiteral("shop-prev.xlsx"));
+    EXPECT_EQ(rowsOf(prev, "Stock").size(), 4);
 }
 
 TEST_F(OutsideXlsx, DamagedAndHostileWorkbooksNameTheFile)
