@@ -1,5 +1,6 @@
 #include "exchange/outside_db.h"
 
+#include "exchange/outside_child.h"
 #include "exchange/outside_xlsx.h"
 
 #include "common/number_text_helpers.h"
@@ -1329,20 +1330,12 @@ private:
     sqlite3* copy_ = nullptr;
 };
 
-// A reader of the program's library of old spreadsheets and Access files, opened at the first
-// such file; its errors name the file.
-ReaderFactory LateReader(const QString& path, const QString& format)
+// A reader of old spreadsheets and Access files in a child process; its errors name the file.
+ReaderFactory ChildReader(const QString& path, const QString& format)
 {
     return [path, format](QString* error) -> std::unique_ptr<OutsideRowReader> {
-        auto open = reinterpret_cast<OpenOutsideRowReaderFn>(
-            vb::LateLibraryEntry(kOutsideFilesLibrary, kOpenOutsideRowReader));
-        if (!open) {
-            if (error)
-                *error = OnFile(path, 19, format);
-            return nullptr;
-        }
         QString why;
-        std::unique_ptr<OutsideRowReader> reader(open(path, format, &why));
+        std::unique_ptr<OutsideRowReader> reader = OpenChildReader(path, format, &why);
         if (!reader && error)
             *error = OnFile(path, 1, path) + QStringLiteral(" (") + why + QLatin1Char(')');
         return reader;
@@ -1417,9 +1410,9 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
         return db;
     }
     if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return ReaderDatabase(path, info.size(), LateReader(path, QStringLiteral("xls")), error);
+        return ReaderDatabase(path, info.size(), ChildReader(path, QStringLiteral("xls")), error);
     if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
-        return ReaderDatabase(path, info.size(), LateReader(path, QStringLiteral("mdb")), error);
+        return ReaderDatabase(path, info.size(), ChildReader(path, QStringLiteral("mdb")), error);
     if (head.startsWith("PK\x03\x04") && !IsTextFile(path))
         return ReaderDatabase(
             path, info.size(), [path](QString* e) { return OpenXlsxReader(path, nullptr, e); }, error,

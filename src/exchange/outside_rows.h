@@ -1,8 +1,8 @@
 #pragma once
-// The readers of outside files that are read only and whose sheets are read forward from the
-// first row (spreadsheets, Access files). The outside layer (outside_db.h) makes a database
-// of each: its tables, moves, and SQL on an in-memory copy. Only pure virtual members, so
-// that a reader may live in a library the program opens late (outside_library/).
+// The readers of outside files whose sheets are read forward from the first row
+// (spreadsheets, Access files). The outside layer (outside_db.h) makes a database of each:
+// its tables, moves, and SQL on an in-memory copy. Only pure virtual members, so that a
+// reader may live in a child process or a library the program opens late (outside_library/).
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +22,8 @@ public:
     virtual bool NextRow(std::vector<std::optional<QString>>& cells, QString& error) = 0;
 };
 
-using OpenOutsideRowReaderFn = OutsideRowReader* (*)(const QString& path, const QString& format,
-                                                     QString* error);
+// The program's library of the xlsx writer.
 inline constexpr const char* kOutsideFilesLibrary = "zym_outside";
-inline constexpr const char* kOpenOutsideRowReader = "ZymOpenOutsideRowReader";
 
 // One sheet's values as an xlsx workbook is written: its column names, then its rows. A text
 // that is a number in the C locale is written as a number, a date, time or both as one.

@@ -1,7 +1,8 @@
-// Old spreadsheets and Access files through the one layer, read by the program's library of
-// them: the workbook made once by files/make_shop_xls.py, read back with its cell texts and
-// SQL; damaged files of both kinds give an error that names the file. (No Access writer is
-// at hand: the Access reader meets damaged files only.)
+// Old spreadsheets and Access files through the one layer, read in the reader's child
+// process: the workbook made once by files/make_shop_xls.py, read back with its cell texts
+// and SQL; damaged files of both kinds, one that makes freexl fault among them, give an error
+// that names the file. (No Access writer is at hand: the Access reader meets damaged files
+// only.)
 #include "exchange/outside_db.h"
 
 #include "support/english_texts.h"
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -104,9 +108,17 @@ TEST_F(OutsideOldFiles, DamagedOldFilesNameTheFile)
         {"an ACE signature alone", QByteArray(4, '\0') + "Standard ACE DB" + QByteArray(20, '\0'),
          "short.accdb"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = Write(QLatin1String(c.file), c.bytes);
+    QFile fault(QStringLiteral(ZYM_TESTS_SOURCE_DIR "/exchange/files/freexl_fault.xls"));
+    ASSERT_TRUE(fault.open(QIODevice::ReadOnly));
+    const QByteArray faulting = fault.readAll();
+    std::vector<std::tuple<const char*, QByteArray, const char*>> all;
+    for (const auto& c : cases)
+        all.emplace_back(c.name, c.bytes, c.file);
+    // Found by the fuzzer: freexl reads past its buffer when it opens this file.
+    all.emplace_back("a file that makes freexl fault", faulting, "fault.xls");
+    for (const auto& [name, bytes, file] : all) {
+        SCOPED_TRACE(name);
+        const QString path = Write(QLatin1String(file), bytes);
         OutsideError error;
         auto db = OpenOutsideDatabase(path, &error);
         if (!db) {
