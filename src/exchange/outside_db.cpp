@@ -1,6 +1,7 @@
 #include "exchange/outside_db.h"
 
 #include "exchange/outside_child.h"
+#include "exchange/outside_forward.h"
 #include "exchange/outside_xlsx.h"
 
 #include "common/number_text_helpers.h"
@@ -595,7 +596,7 @@ public:
     virtual bool Flush(OutsideError& error) = 0;
 };
 
-class RowReaderTable final : public OutsideTable {
+class RowReaderTable final : public ForwardTable {
 public:
     RowReaderTable(std::unique_ptr<OutsideRowReader> reader, int sheet, QString name, SheetRowSink* sink)
         : reader_(std::move(reader)), sheet_(sheet), name_(std::move(name)), sink_(sink)
@@ -615,87 +616,26 @@ public:
 
     const std::vector<OutsideColumn>& Columns() const override { return columns_; }
 
-    bool MoveFirst() override
+protected:
+    bool Restart() override
     {
-        if (index_ >= 0 || !started_) {
-            columns_.clear();
-            if (!Start())
-                return false;
-        }
-        index_ = -1;
-        eof_ = false;
-        return MoveNext();
-    }
-
-    bool MoveNext() override
-    {
-        if (eof_)
+        // A fresh table stands before its first row already.
+        if (index_ < 0 && started_)
             return true;
+        columns_.clear();
+        return Start();
+    }
+    bool Fetch(std::vector<OutsideCell>& cells, OutsideError& error) override
+    {
         QString e;
-        if (reader_->NextRow(cells_, e)) {
-            ++index_;
-            known_ = std::max(known_, index_ + 1);
+        if (reader_->NextRow(cells, e))
             return true;
-        }
-        eof_ = true;
-        cells_.clear();
-        known_ = std::max(known_, index_ + 1);
-        ++index_;
         if (!e.isEmpty())
-            return Fail(kOutsideDamaged, OnFileOf(e));
-        return true;
+            error = {kOutsideDamaged, OnFileOf(e)};
+        return false;
     }
 
-    bool Move(int64_t rows) override
-    {
-        const int64_t target = index_ + rows;
-        if (rows < 0 || eof_) {
-            if (!MoveFirst())
-                return false;
-            if (target < 0) {
-                eof_ = true;
-                cells_.clear();
-                return true;
-            }
-        }
-        while (!eof_ && index_ < target)
-            if (!MoveNext())
-                return false;
-        return true;
-    }
-
-    bool MoveLast() override
-    {
-        if (!MoveFirst())
-            return false;
-        std::vector<OutsideCell> last;
-        int64_t lastIndex = -1;
-        while (!eof_) {
-            last = cells_;
-            lastIndex = index_;
-            if (!MoveNext())
-                return false;
-        }
-        if (lastIndex < 0)
-            return true;
-        // The reader reads forward only: the last row is kept, and a move on starts over.
-        cells_ = std::move(last);
-        index_ = lastIndex;
-        eof_ = false;
-        atLast_ = true;
-        return true;
-    }
-
-    bool Eof() const override { return eof_; }
-    int64_t RecordCount() const override { return known_; }
-
-    OutsideCell Cell(int column) const override
-    {
-        if (eof_ || column < 0 || column >= static_cast<int>(cells_.size()))
-            return std::nullopt;
-        return cells_[static_cast<size_t>(column)];
-    }
-
+public:
     bool AddNew() override
     {
         if (!sink_)
@@ -751,13 +691,8 @@ private:
     QString name_;
     SheetRowSink* sink_;  // null for a read-only file
     std::vector<OutsideColumn> columns_;
-    std::vector<OutsideCell> cells_;
     std::vector<OutsideCell> pending_;
-    int64_t index_ = -1;
-    int64_t known_ = 0;
-    bool eof_ = true;
     bool started_ = false;
-    bool atLast_ = false;
     bool adding_ = false;
 };
 

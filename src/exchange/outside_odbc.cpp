@@ -1,6 +1,6 @@
 // ODBC sources through the unixODBC driver manager: the user's DSNs and drivers, a connect
 // text or a file DSN. Values go to the driver as bound parameters; texts are UTF-8 both ways.
-#include "exchange/outside_db.h"
+#include "exchange/outside_forward.h"
 
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
@@ -209,90 +209,28 @@ QString TypeName(SQLSMALLINT type)
 
 class OdbcDatabase;
 
-class OdbcTable final : public OutsideTable {
+class OdbcTable final : public ForwardTable {
 public:
     OdbcTable(OdbcDatabase& db, QString name, QString quoted, QStringList keys);
 
     bool Start();
     const std::vector<OutsideColumn>& Columns() const override { return columns_; }
 
-    bool MoveFirst() override
+protected:
+    bool Restart() override
     {
         // Each pass reads the rows anew, so that it sees what was written since.
         if (!fresh_ && !Start())
             return false;
         fresh_ = false;
-        index_ = -1;
-        eof_ = false;
-        return MoveNext();
-    }
-
-    bool MoveNext() override
-    {
-        if (eof_)
-            return true;
-        OutsideError e;
-        if (read_->Next(cells_, e)) {
-            ++index_;
-            known_ = std::max(known_, index_ + 1);
-            return true;
-        }
-        eof_ = true;
-        cells_.clear();
-        known_ = std::max(known_, index_ + 1);
-        ++index_;
-        if (e.Number != 0)
-            return Fail(e.Number, e.Description);
         return true;
     }
-
-    bool Move(int64_t rows) override
+    bool Fetch(std::vector<OutsideCell>& cells, OutsideError& error) override
     {
-        const int64_t target = index_ + rows;
-        if (rows < 0 || eof_) {
-            if (!MoveFirst())
-                return false;
-            if (target < 0) {
-                eof_ = true;
-                cells_.clear();
-                return true;
-            }
-        }
-        while (!eof_ && index_ < target)
-            if (!MoveNext())
-                return false;
-        return true;
+        return read_->Next(cells, error);
     }
 
-    bool MoveLast() override
-    {
-        if (!MoveFirst())
-            return false;
-        std::vector<OutsideCell> last;
-        int64_t lastIndex = -1;
-        while (!eof_) {
-            last = cells_;
-            lastIndex = index_;
-            if (!MoveNext())
-                return false;
-        }
-        if (lastIndex >= 0) {
-            cells_ = std::move(last);
-            index_ = lastIndex;
-            eof_ = false;
-        }
-        return true;
-    }
-
-    bool Eof() const override { return eof_; }
-    int64_t RecordCount() const override { return known_; }
-    OutsideCell Cell(int column) const override
-    {
-        if (eof_ || column < 0 || column >= static_cast<int>(cells_.size()))
-            return std::nullopt;
-        return cells_[size_t(column)];
-    }
-
+public:
     bool AddNew() override;
     bool Edit() override;
     bool SetCell(int column, const OutsideCell& value) override
@@ -318,10 +256,6 @@ private:
     QStringList keys_;
     std::unique_ptr<Statement> read_;
     std::vector<OutsideColumn> columns_;
-    std::vector<OutsideCell> cells_;
-    int64_t index_ = -1;
-    int64_t known_ = 0;
-    bool eof_ = true;
     bool adding_ = false;
     bool editing_ = false;
     bool fresh_ = false;

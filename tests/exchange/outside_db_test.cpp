@@ -4,6 +4,7 @@
 
 #include "engine/database/serializer.h"
 #include "platform/vb/vb_codepage.h"
+#include "exchange/outside_table_text.h"
 #include "support/english_texts.h"
 
 #include <QFile>
@@ -68,14 +69,6 @@ QStringList Names(const OutsideTable& t)
     for (const OutsideColumn& c : t.Columns())
         names << c.Name;
     return names;
-}
-
-QString Row(const OutsideTable& t)
-{
-    QStringList cells;
-    for (int c = 0; c < static_cast<int>(t.Columns().size()); ++c)
-        cells << t.Cell(c).value_or(QStringLiteral("<null>"));
-    return cells.join(u'|');
 }
 
 QStringList AllRows(OutsideTable& t)

@@ -5,6 +5,7 @@
 #include "exchange/outside_db.h"
 
 #include "exchange/odbc_lists.h"
+#include "exchange/outside_table_text.h"
 #include "support/english_texts.h"
 
 #include <QDir>
@@ -15,27 +16,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QString Row(const OutsideTable& t)
-{
-    QStringList cells;
-    for (int c = 0; c < static_cast<int>(t.Columns().size()); ++c)
-        cells << t.Cell(c).value_or(QStringLiteral("<null>"));
-    return cells.join(u'|');
-}
-
-QStringList Rows(OutsideTable& t)
-{
-    QStringList rows;
-    if (!t.MoveFirst())
-        return {QStringLiteral("<no first row>")};
-    while (!t.Eof()) {
-        rows << Row(t);
-        if (!t.MoveNext())
-            return rows << QStringLiteral("<failed>");
-    }
-    return rows;
-}
 
 class OutsideOdbc : public ::testing::Test {
 protected:

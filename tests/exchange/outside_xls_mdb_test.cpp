@@ -5,6 +5,7 @@
 // only.)
 #include "exchange/outside_db.h"
 
+#include "exchange/outside_table_text.h"
 #include "support/english_texts.h"
 
 #include <QFile>
@@ -18,27 +19,6 @@
 namespace {
 
 const QString kShopXls = QStringLiteral(ZYM_TESTS_SOURCE_DIR "/exchange/files/shop.xls");
-
-QString Row(const OutsideTable& t)
-{
-    QStringList cells;
-    for (int c = 0; c < static_cast<int>(t.Columns().size()); ++c)
-        cells << t.Cell(c).value_or(QStringLiteral("<null>"));
-    return cells.join(u'|');
-}
-
-QStringList Rows(OutsideTable& t)
-{
-    QStringList rows;
-    if (!t.MoveFirst())
-        return {QStringLiteral("<no first row>")};
-    while (!t.Eof()) {
-        rows << Row(t);
-        if (!t.MoveNext())
-            return rows << QStringLiteral("<failed>");
-    }
-    return rows;
-}
 
 class OutsideOldFiles : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "exchange/outside_db.h"
 #include "exchange/outside_xlsx.h"
 
+#include "exchange/outside_table_text.h"
 #include "support/english_texts.h"
 
 #include <QFile>
@@ -14,27 +15,6 @@
 #include <zlib.h>
 
 namespace {
-
-QString Row(const OutsideTable& t)
-{
-    QStringList cells;
-    for (int c = 0; c < static_cast<int>(t.Columns().size()); ++c)
-        cells << t.Cell(c).value_or(QStringLiteral("<null>"));
-    return cells.join(u'|');
-}
-
-QStringList Rows(OutsideTable& t)
-{
-    QStringList rows;
-    if (!t.MoveFirst())
-        return {QStringLiteral("<no first row>")};
-    while (!t.Eof()) {
-        rows << Row(t);
-        if (!t.MoveNext())
-            return rows << QStringLiteral("<failed>");
-    }
-    return rows;
-}
 
 // A zip of stored (not compressed) parts, as hostile files are made.
 QByteArray StoredZip(const std::vector<std::pair<QByteArray, QByteArray>>& parts)

@@ -1,6 +1,7 @@
 // The report style wizard: its first page's proposals, the template list, and the styles its
 // Finish makes from a table or forms template or empty, with the templates that it refuses.
 #include "welcome_fixture.h"
+#include "wizard_run.h"
 
 #include "common/param_string.h"
 #include "engine/database/database_defaults.h"
@@ -185,22 +186,7 @@ public:
     // Requests kind 3 and runs body inside its modal show; cancels what body left shown.
     bool Wizard(const QString& text1, const QString& text2, std::function<void(WizardForm&)> body)
     {
-        std::function<void()> look = [&, body] {
-            WizardForm* w = nullptr;
-            for (ui::Window* f : ui::Forms())
-                if (f->Name() == QLatin1String("WizardForm") && f->Visible() && f->IsModal())
-                    w = static_cast<WizardForm*>(f);
-            if (!w) {
-                uitest::Later(look, 20);
-                return;
-            }
-            uitest::Pump();
-            body(*w);
-            if (w->Visible())
-                uitest::Click(w->CancelButt);
-        };
-        uitest::Later(look, 20);
-        return ShowWizard(kWizardReportStyle, text1, text2);
+        return RunWizard(kWizardReportStyle, text1, text2, std::move(body));
     }
     // Every page as the choices say, then Finish; false when the wizard stayed.
     bool Make(const Choices& c, std::function<void(WizardForm&)> beforeFinish = nullptr)
