@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -795,12 +796,18 @@ private:
             sheets.push_back(std::move(values));
         }
         const QFileInfo info(writePath_);
-        const QString temp =
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".new");
+        // A name of its own beside the workbook, so that the rename stays on one disk.
+        QTemporaryFile made(info.absolutePath() + QStringLiteral("/.XXXXXX.xlsx"));
+        if (!made.open()) {
+            error = {kOutsideReadOnly, OnFile(name_, 11, made.errorString())};
+            return false;
+        }
+        made.setAutoRemove(false);
+        const QString temp = made.fileName();
+        made.close();
         const QString prev = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
                              QStringLiteral("-prev.") + info.suffix();
         QString why;
-        QFile::remove(temp);
         if (!write(temp, sheets, &why)) {
             QFile::remove(temp);
             error = {kOutsideReadOnly, OnFile(name_, 11, why)};

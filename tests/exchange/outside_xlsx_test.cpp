@@ -7,6 +7,7 @@
 #include "exchange/outside_table_text.h"
 #include "support/english_texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -279,6 +280,9 @@ TEST_F(OutsideXlsx, NewRowsRewriteTheWorkbookAndKeepTheOldOneBeside)
     // The workbook before the first write stays beside it.
     const QString prev = dir_.filePath(QStringLiteral("shop-prev.xlsx"));
     EXPECT_EQ(rowsOf(prev, "Stock").size(), 4);
+    // No temporary file is left beside them.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"shop-prev.xlsx", "shop.xlsx"}));
 }
 
 TEST_F(OutsideXlsx, DamagedAndHostileWorkbooksNameTheFile)
