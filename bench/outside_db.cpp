@@ -1,7 +1,8 @@
 // The outside-database layer against its floors, 100,000 rows of 10 columns: a CSV file read
 // through the layer against QFile::readLine split at commas, an SQLite table through the
-// layer against a bare sqlite3 step loop, and a SELECT of 10,000 rows through the scripts'
-// SQL text against the same bare loop.
+// layer against a bare sqlite3 step loop, a SELECT of 10,000 rows through the scripts' SQL
+// text against the same bare loop, and an xlsx sheet through the layer against inflating its
+// part with zlib alone.
 #include "bench_floor.h"
 
 #include "exchange/outside_databases.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <xlsxwriter.h>
+#include <zlib.h>
 
 namespace {
 
@@ -21,8 +24,25 @@ struct Files {
     QTemporaryDir dir;
     QString csv = dir.filePath(QStringLiteral("rows.csv"));
     QString db = dir.filePath(QStringLiteral("rows.db"));
+    QString xlsx = dir.filePath(QStringLiteral("rows.xlsx"));
     Files()
     {
+        // Texts inline, as a sheet of constant memory writes them, numbers beside them.
+        lxw_workbook_options options = {LXW_TRUE, nullptr, LXW_FALSE};
+        lxw_workbook* wb = workbook_new_opt(QFile::encodeName(xlsx).constData(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(wb, "rows");
+        for (int c = 0; c < kColumns; ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), ("c" + QByteArray::number(c)).constData(),
+                                   nullptr);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                if (c % 2)
+                    worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), r * 10 + c, nullptr);
+                else
+                    worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c),
+                                           (QByteArray::number(r * 10 + c) + "abc").constData(), nullptr);
+            }
+        workbook_close(wb);
         QFile f(csv);
         f.open(QIODevice::WriteOnly);
         QByteArray text;
@@ -135,9 +155,51 @@ void BM_SelectThroughTheScriptsSql(benchmark::State& state)
     ResetExternalDbConnection();
 }
 
+// The sheet's part of the container inflated, nothing read from it.
+int64_t InflateSheetAlone()
+{
+    QFile f(Data().xlsx);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray zip = f.readAll();
+    const QByteArray name = "xl/worksheets/sheet1.xml";
+    qsizetype at = 0;
+    while ((at = zip.indexOf("PK\x03\x04", at)) >= 0 && zip.mid(at + 30, name.size()) != name)
+        ++at;
+    if (at < 0)
+        return 0;
+    const auto le16 = [&](qsizetype p) { return int(uchar(zip[p])) | int(uchar(zip[p + 1])) << 8; };
+    const qsizetype data = at + 30 + le16(at + 26) + le16(at + 28);
+    z_stream z{};
+    inflateInit2(&z, -MAX_WBITS);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+    z.avail_in = uInt(zip.size() - data);
+    QByteArray out(256 * 1024, '\0');
+    int64_t total = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        total += out.size() - z.avail_out;
+    }
+    inflateEnd(&z);
+    return total;
+}
+
+void BM_XlsxSheetThroughTheLayer(benchmark::State& state)
+{
+    benchfloor::Pair pair;
+    for (auto _ : state)
+        pair.Round(
+            state, [] { benchmark::DoNotOptimize(ReadThroughLayer(Data().xlsx, QStringLiteral("rows"))); },
+            [] { benchmark::DoNotOptimize(InflateSheetAlone()); });
+    pair.Report(state, 2.0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CsvThroughTheLayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SqliteTableThroughTheLayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectThroughTheScriptsSql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_XlsxSheetThroughTheLayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -53,6 +53,7 @@ namespace {
 
 QString g_prog;
 QString g_scratch;
+bool g_previewsFailed = false;
 
 // A small picture: a filled tile with a mark, in the given colour.
 QImage Tile(int size, QColor colour, int mark)
@@ -284,8 +285,9 @@ ReportElement& AddReportElement(ReportArea& area, int16_t kind, int32_t left, in
 }
 
 // A report style of form f on A4 paper, with its title (at the top of every page, or once
-// before the first record) and the page number at the foot of each page; its index.
-int32_t AddReportStyle(int32_t f, const QString& name, bool titleOnEveryPage)
+// before the first record; none when heading is false) and the page number at the foot of
+// each page; its index.
+int32_t AddReportStyle(int32_t f, const QString& name, bool titleOnEveryPage, bool heading = true)
 {
     const int32_t s = CreateRS(FormID(f), name);
     QString& pars = ReportTables().Styles[static_cast<size_t>(s)].Pars;
@@ -299,7 +301,8 @@ int32_t AddReportStyle(int32_t f, const QString& name, bool titleOnEveryPage)
         SetPar(pars, QLatin1String(k), QLatin1String(v));
     ReportArea& title = StyleArea(s, titleOnEveryPage ? kPageHeader : kTitleArea);
     title.Height = 600;
-    AddReportElement(title, kReportText, 0, 0, 8000, "text", name).Height = 450;
+    if (heading)
+        AddReportElement(title, kReportText, 0, 0, 8000, "text", name).Height = 450;
     ReportArea& footer = StyleArea(s, kPageFooter);
     footer.Height = 400;
     AddReportElement(footer, kReportSpecial, 7000, 50, 3000, "spec", QStringLiteral("1"));
@@ -630,6 +633,83 @@ void FillDemo()
     AddNewRecordButton(tasks, f, QStringLiteral("New task"), 1, QStringLiteral("New task"));
 }
 
+// The preview the report-style wizard shows of a template, as large as its box (200 x 140
+// pixels): a header row over lines of columns (table), or framed cards of labelled rows.
+// Shapes only, no font.
+bool WriteTemplatePreview(int32_t styleID, bool table)
+{
+    QImage image(200, 140, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QColor ink(90, 90, 90);
+    const QColor head(60, 100, 170);
+    if (table) {
+        p.fillRect(QRect(10, 10, 180, 14), head);
+        for (int row = 0; row < 7; ++row) {
+            const int y = 32 + row * 14;
+            for (int c = 0; c < 4; ++c)
+                p.fillRect(QRect(12 + c * 45, y + 3, 30 - (row + c) % 3 * 6, 5), ink);
+            p.setPen(QColor(200, 200, 200));
+            p.drawLine(10, y + 12, 190, y + 12);
+        }
+    } else {
+        for (int card = 0; card < 2; ++card) {
+            const QRect frame(10, 8 + card * 66, 180, 58);
+            p.setPen(QPen(head, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(frame);
+            for (int row = 0; row < 4; ++row) {
+                const int y = frame.top() + 8 + row * 12;
+                p.fillRect(QRect(frame.left() + 8, y, 36, 5), head);
+                p.fillRect(QRect(frame.left() + 54, y, 70 + row % 2 * 30, 5), ink);
+            }
+        }
+    }
+    p.end();
+    const QString folder = g_prog + QStringLiteral("icons/rstemplates/");
+    QDir().mkpath(folder);
+    return image.save(folder + QStringLiteral("rs") + QString::number(styleID) + QStringLiteral(".png"),
+                      "PNG");
+}
+
+// The report templates the report-style wizard offers: a table and a forms layout, each
+// with the prototype elements the wizard copies for every chosen field and then removes.
+void AddReportTemplates()
+{
+    const auto prototype = [](ReportArea& area, int16_t kind, int32_t left, int32_t top, int32_t width,
+                              const char* name) {
+        AddReportElement(area, kind, left, top, width, "specname", QLatin1String(name));
+    };
+    const int32_t table = AddReportStyle(0, QStringLiteral("TABL Table with column titles"), true, false);
+    SetPar(ReportTables().Styles[static_cast<size_t>(table)].Pars, QStringLiteral("width"),
+           QStringLiteral("10040"));
+    ReportArea& rows = StyleArea(table, kRecordArea);
+    rows.Height = 350;
+    prototype(rows, kReportField, 0, 0, 2000, "column_data");
+    prototype(rows, kReportField, 0, 0, 4000, "group_header");
+    prototype(rows, kReportFormula, 0, 0, 2000, "group_sum");
+    prototype(rows, kReportText, 0, 0, 2000, "group_label");
+    ReportArea& titles = StyleArea(table, kPageSubHeader);
+    titles.Height = 400;
+    prototype(titles, kReportText, 0, 0, 2000, "column_title");
+    ReportArea& totals = StyleArea(table, kSummaryArea);
+    totals.Height = 400;
+    prototype(totals, kReportFormula, 0, 50, 2000, "column_total");
+
+    const int32_t cards = AddReportStyle(0, QStringLiteral("FORM Record cards"), false, false);
+    SetPar(ReportTables().Styles[static_cast<size_t>(cards)].Pars, QStringLiteral("width"),
+           QStringLiteral("10040"));
+    ReportArea& blocks = StyleArea(cards, kRecordArea);
+    blocks.Height = 3000;
+    prototype(blocks, kReportText, 100, 100, 1500, "field_title");
+    prototype(blocks, kReportField, 1500, 100, 8400, "field_data");
+    prototype(blocks, kReportText, 0, 0, 10040, "box");
+    const ReportTablesState& rt = ReportTables();
+    if (!WriteTemplatePreview(rt.Styles[static_cast<size_t>(table)].ID, true) ||
+        !WriteTemplatePreview(rt.Styles[static_cast<size_t>(cards)].ID, false))
+        g_previewsFailed = true;
+}
+
 void FillTemplates()
 {
     ModelState& m = Model();
@@ -675,6 +755,7 @@ void FillTemplates()
         AddCardReportStyle(f);
         AddHtmlOutput(f, QLatin1String(tp.name) + QStringLiteral(" as a web page"), fields);
     }
+    AddReportTemplates();
 }
 
 // The first user needs a password, so opening always asks.
@@ -766,7 +847,7 @@ int main(int argc, char** argv)
     // One left from an earlier build is not what this build makes.
     QFile::remove(engine + QStringLiteral("ex.krx"));
     for (const Output& o : outputs) {
-        if (!o.make() || failed) {
+        if (!o.make() || failed || g_previewsFailed) {
             std::fprintf(stderr, "cannot make %s\n", o.path.toUtf8().constData());
             return 1;
         }

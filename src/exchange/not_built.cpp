@@ -23,23 +23,3 @@ bool AddParseTemplate(int32_t, QString&)
     ReportEvent(QStringLiteral("Adding a parse template is not available yet"), QStringLiteral("warning"));
     return false;
 }
-
-#include "exchange/outside_db.h"
-#include "startup/text_table.h"
-#include "common/number_text_helpers.h"
-
-std::unique_ptr<OutsideDatabase> OpenOdbcSource(const QString&, OutsideError* error)
-{
-    // The connect text may hold a password: it is named nowhere.
-    if (error)
-        *error = {kOutsideNotBuilt, ReplaceStar(GetText(3610, 14), QStringLiteral("ODBC"))};
-    return nullptr;
-}
-
-std::unique_ptr<OutsideDatabase> OpenOutsideFileNotBuilt(const QString& path, const QString& format,
-                                                         OutsideError* error)
-{
-    if (error)
-        *error = {kOutsideNotBuilt, path + QStringLiteral(": ") + ReplaceStar(GetText(3610, 14), format)};
-    return nullptr;
-}

@@ -1,7 +1,13 @@
 #include "exchange/outside_db.h"
 
+#include "exchange/outside_child.h"
+#include "exchange/outside_forward.h"
+#include "exchange/outside_xlsx.h"
+
 #include "common/number_text_helpers.h"
 #include "engine/database/serializer.h"
+#include "platform/vb/late_library.h"
+#include "startup/event_report.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/text_table.h"
 
@@ -9,8 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
+
+#include <map>
 
 namespace {
 
@@ -498,6 +507,348 @@ private:
     bool readOnly_ = false;
 };
 
+// The tables of db copied into a new in-memory SQLite database, so that SQL runs on formats
+// that have none of their own. Every column takes the SQL type given: "TEXT" keeps texts as
+// they are (CSV), "NUMERIC" compares the numbers of a spreadsheet as numbers.
+bool CopyIntoMemory(OutsideDatabase& db, const QStringList& tables, const QString& type, sqlite3*& copy,
+                    OutsideError& error)
+{
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
+        SQLITE_OK) {
+        error = SqliteError(copy);
+        sqlite3_close_v2(copy);
+        copy = nullptr;
+        return false;
+    }
+    HardenConnection(copy);
+    const auto exec = [&](const QString& sql) {
+        return RunSqlite(copy, sql, {}, {}, nullptr, QString(), error);
+    };
+    bool ok = exec(QStringLiteral("BEGIN"));
+    for (const QString& tableName : tables) {
+        if (!ok)
+            break;
+        auto rows = db.OpenTable(tableName);
+        if (!rows) {
+            error = db.LastError();
+            ok = false;
+            break;
+        }
+        // Column names as SQL can name them: an empty or repeated one gets its number.
+        QStringList names;
+        for (size_t c = 0; c < rows->Columns().size(); ++c) {
+            QString n = rows->Columns()[c].Name.trimmed();
+            if (n.isEmpty() || names.contains(n, Qt::CaseInsensitive))
+                n = QStringLiteral("Field%1").arg(c + 1);
+            names << n;
+        }
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << SqliteQuote(n);
+        const QString table = SqliteQuote(tableName);
+        if (names.isEmpty())
+            quoted << SqliteQuote(QStringLiteral("Field1"));
+        ok = exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                      .arg(table, quoted.join(QLatin1Char(' ') + type + QStringLiteral(", ")) +
+                                      QLatin1Char(' ') + type));
+        if (!ok || names.isEmpty())
+            continue;
+        const QByteArray insert = QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                      .arg(table, QStringList(names.size(), QStringLiteral("?")).join(u','))
+                                      .toUtf8();
+        Statement s;
+        ok = sqlite3_prepare_v2(copy, insert.constData(), -1, &s.stmt, nullptr) == SQLITE_OK;
+        if (!ok)
+            error = SqliteError(copy);
+        ok = ok && rows->MoveFirst();
+        if (!rows->LastError().Description.isEmpty())
+            error = rows->LastError();
+        while (ok && !rows->Eof()) {
+            sqlite3_reset(s.stmt);
+            for (int c = 0; c < static_cast<int>(names.size()); ++c)
+                BindCell(s.stmt, c + 1, rows->Cell(c));
+            ok = sqlite3_step(s.stmt) == SQLITE_DONE;
+            if (!ok)
+                error = SqliteError(copy);
+            else if (!(ok = rows->MoveNext()))
+                error = rows->LastError();
+        }
+    }
+    ok = ok && exec(QStringLiteral("COMMIT"));
+    if (!ok) {
+        if (error.Number == 0)
+            error = SqliteError(copy);
+        sqlite3_close_v2(copy);
+        copy = nullptr;
+    }
+    return ok;
+}
+
+// ----------------------------------------------------------------------------------------
+// Read-only files read forward by a row reader (spreadsheets, Access files)
+
+using ReaderFactory = std::function<std::unique_ptr<OutsideRowReader>(QString* error)>;
+
+// Where the new rows of a writable workbook's tables wait until the workbook is rewritten.
+class SheetRowSink {
+public:
+    virtual ~SheetRowSink() = default;
+    virtual void Append(int sheet, std::vector<OutsideCell> row) = 0;
+    virtual bool Flush(OutsideError& error) = 0;
+};
+
+class RowReaderTable final : public ForwardTable {
+public:
+    RowReaderTable(std::unique_ptr<OutsideRowReader> reader, int sheet, QString name, SheetRowSink* sink)
+        : reader_(std::move(reader)), sheet_(sheet), name_(std::move(name)), sink_(sink)
+    {}
+
+    bool Start()
+    {
+        QStringList names, types;
+        QString e;
+        if (!reader_->OpenSheet(sheet_, names, types, e))
+            return Fail(kOutsideDamaged, OnFileOf(e));
+        for (qsizetype c = 0; c < names.size(); ++c)
+            columns_.push_back({names[c], c < types.size() ? types[c] : QString()});
+        started_ = true;
+        return true;
+    }
+
+    const std::vector<OutsideColumn>& Columns() const override { return columns_; }
+
+protected:
+    bool Restart() override
+    {
+        // A fresh table stands before its first row already.
+        if (index_ < 0 && started_)
+            return true;
+        columns_.clear();
+        return Start();
+    }
+    bool Fetch(std::vector<OutsideCell>& cells, OutsideError& error) override
+    {
+        QString e;
+        if (reader_->NextRow(cells, e))
+            return true;
+        if (!e.isEmpty())
+            error = {kOutsideDamaged, OnFileOf(e)};
+        return false;
+    }
+
+public:
+    bool AddNew() override
+    {
+        if (!sink_)
+            return ReadOnlyFault();
+        pending_.assign(columns_.size(), std::nullopt);
+        adding_ = true;
+        return true;
+    }
+    // A workbook's rows are not found again once written: it takes new rows only.
+    bool Edit() override { return sink_ ? Fail(kOutsideReadOnly, OnFile(name_, 20)) : ReadOnlyFault(); }
+    bool Delete() override { return Edit(); }
+    bool SetCell(int column, const OutsideCell& value) override
+    {
+        if (!sink_)
+            return ReadOnlyFault();
+        if (!adding_)
+            return Fail(kOutsideNoRow, Described(8, name_));
+        if (column < 0 || column >= static_cast<int>(pending_.size()))
+            return Fail(kOutsideNotFound, Described(13, QString::number(column)));
+        pending_[static_cast<size_t>(column)] = value;
+        return true;
+    }
+    bool Update() override
+    {
+        if (!sink_)
+            return ReadOnlyFault();
+        if (!adding_)
+            return Fail(kOutsideNoRow, Described(8, name_));
+        adding_ = false;
+        sink_->Append(sheet_, std::move(pending_));
+        pending_.clear();
+        return true;
+    }
+    bool Flush() override
+    {
+        OutsideError e;
+        if (sink_ && !sink_->Flush(e))
+            return Fail(e.Number, e.Description);
+        return true;
+    }
+
+private:
+    bool ReadOnlyFault() { return Fail(kOutsideReadOnly, Described(3, name_)); }
+    // A reader's own words, after the file's name and our text when it does not name the file.
+    QString OnFileOf(const QString& e) const
+    {
+        return e.startsWith(name_) ? e
+                                   : OnFile(name_, 1, name_) + QStringLiteral(" (") + e + QLatin1Char(')');
+    }
+
+    std::unique_ptr<OutsideRowReader> reader_;
+    int sheet_;
+    QString name_;
+    SheetRowSink* sink_;  // null for a read-only file
+    std::vector<OutsideColumn> columns_;
+    std::vector<OutsideCell> pending_;
+    bool started_ = false;
+    bool adding_ = false;
+};
+
+class RowReaderDatabase final : public OutsideDatabase, private SheetRowSink {
+public:
+    // A workbook with a write path takes new rows: it is rewritten there.
+    RowReaderDatabase(QString name, qint64 size, ReaderFactory open, std::unique_ptr<OutsideRowReader> first,
+                      QString writePath)
+        : name_(std::move(name)), size_(size), open_(std::move(open)), sheets_(first->SheetNames()),
+          writePath_(std::move(writePath))
+    {}
+    ~RowReaderDatabase() override
+    {
+        OutsideError e;
+        if (!Flush(e))
+            ReportEvent(e.Description, QStringLiteral("error"));
+        sqlite3_close_v2(copy_);
+    }
+
+    QStringList TableNames() override { return sheets_; }
+
+    std::unique_ptr<OutsideTable> OpenTable(const QString& name) override
+    {
+        int sheet = -1;
+        for (qsizetype i = 0; i < sheets_.size() && sheet < 0; ++i)
+            if (sheets_[i].compare(name, Qt::CaseInsensitive) == 0)
+                sheet = static_cast<int>(i);
+        if (sheet < 0) {
+            Fail(kOutsideNotFound, OnFile(name_, 2, name));
+            return nullptr;
+        }
+        QString e;
+        std::unique_ptr<OutsideRowReader> reader = open_(&e);
+        if (!reader) {
+            Fail(kOutsideDamaged, e);
+            return nullptr;
+        }
+        auto table = std::make_unique<RowReaderTable>(
+            std::move(reader), sheet, name_,
+            writePath_.isEmpty() ? nullptr : static_cast<SheetRowSink*>(this));
+        if (!table->Start()) {
+            error_ = table->LastError();
+            return nullptr;
+        }
+        return table;
+    }
+
+    bool QueryNames(const QString& sql, const QStringList& values,
+                    const std::function<bool(const QStringList&, const QStringList&)>& onRow,
+                    QStringList* names) override
+    {
+        if (!copy_) {
+            if (size_ > kCsvSqlCopyCap)
+                return Fail(kOutsideTooLarge, OnFile(name_, 7));
+            if (!CopyIntoMemory(*this, sheets_, QStringLiteral("NUMERIC"), copy_, error_))
+                return false;
+        }
+        return RunSqlite(copy_, sql, values, onRow, names, name_, error_);
+    }
+
+    bool ReadOnly() const override { return writePath_.isEmpty(); }
+
+private:
+    void Append(int sheet, std::vector<OutsideCell> row) override
+    {
+        pending_[sheet].push_back(std::move(row));
+    }
+
+    // Every sheet's values and the waiting rows into a new workbook beside the old one, which
+    // stays with "-prev" before its extension; nothing changes when that fails.
+    bool Flush(OutsideError& error) override
+    {
+        if (pending_.empty())
+            return true;
+        auto write = reinterpret_cast<WriteXlsxFn>(vb::LateLibraryEntry(kOutsideFilesLibrary, kWriteXlsx));
+        if (!write) {
+            error = {kOutsideReadOnly, OnFile(name_, 19, QStringLiteral("xlsx"))};
+            return false;
+        }
+        std::vector<OutsideSheetValues> sheets;
+        for (qsizetype i = 0; i < sheets_.size(); ++i) {
+            QString e;
+            std::unique_ptr<OutsideRowReader> reader = open_(&e);
+            OutsideSheetValues values;
+            values.Name = sheets_[i];
+            QStringList types;
+            if (!reader || !reader->OpenSheet(static_cast<int>(i), values.Columns, types, e)) {
+                error = {kOutsideDamaged, e};
+                return false;
+            }
+            std::vector<OutsideCell> row;
+            while (reader->NextRow(row, e))
+                values.Rows.push_back(row);
+            if (!e.isEmpty()) {
+                error = {kOutsideDamaged, e};
+                return false;
+            }
+            for (std::vector<OutsideCell>& added : pending_[static_cast<int>(i)])
+                values.Rows.push_back(std::move(added));
+            sheets.push_back(std::move(values));
+        }
+        const QFileInfo info(writePath_);
+        // A name of its own beside the workbook, so that the rename stays on one disk.
+        QTemporaryFile made(info.absolutePath() + QStringLiteral("/.XXXXXX.xlsx"));
+        if (!made.open()) {
+            error = {kOutsideReadOnly, OnFile(name_, 11, made.errorString())};
+            return false;
+        }
+        made.setAutoRemove(false);
+        const QString temp = made.fileName();
+        made.close();
+        const QString prev = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                             QStringLiteral("-prev.") + info.suffix();
+        QString why;
+        if (!write(temp, sheets, &why)) {
+            QFile::remove(temp);
+            error = {kOutsideReadOnly, OnFile(name_, 11, why)};
+            return false;
+        }
+        QFile::remove(prev);
+        if (!QFile::rename(writePath_, prev) || !QFile::rename(temp, writePath_)) {
+            if (!QFileInfo::exists(writePath_))
+                QFile::rename(prev, writePath_);
+            QFile::remove(temp);
+            error = {kOutsideReadOnly, OnFile(name_, 11, writePath_)};
+            return false;
+        }
+        pending_.clear();
+        // SQL reads the workbook as it is now.
+        sqlite3_close_v2(copy_);
+        copy_ = nullptr;
+        return true;
+    }
+
+    QString name_;
+    qint64 size_;
+    ReaderFactory open_;
+    QStringList sheets_;
+    QString writePath_;
+    std::map<int, std::vector<std::vector<OutsideCell>>> pending_;
+    sqlite3* copy_ = nullptr;
+};
+
+std::unique_ptr<OutsideDatabase> ReaderDatabase(const QString& name, qint64 size, ReaderFactory open,
+                                                OutsideError* error, const QString& writePath = QString())
+{
+    QString e;
+    std::unique_ptr<OutsideRowReader> first = open(&e);
+    if (!first) {
+        SetError(error, kOutsideDamaged, e);
+        return nullptr;
+    }
+    return std::make_unique<RowReaderDatabase>(name, size, std::move(open), std::move(first), writePath);
+}
+
 // ----------------------------------------------------------------------------------------
 // CSV files
 
@@ -909,64 +1260,8 @@ private:
     {
         if (size_ > kCsvSqlCopyCap)
             return Fail(kOutsideTooLarge, OnFile(name_, 7));
-        if (sqlite3_open_v2(":memory:", &copy_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
-            SQLITE_OK) {
-            error_ = SqliteError(copy_);
-            sqlite3_close_v2(copy_);
-            copy_ = nullptr;
-            return false;
-        }
-        HardenConnection(copy_);
-        // Column names as SQL can name them: an empty or repeated one gets its number.
-        QStringList names;
-        for (size_t c = 0; c < layout_.columns.size(); ++c) {
-            QString n = layout_.columns[c].Name.trimmed();
-            if (n.isEmpty() || names.contains(n, Qt::CaseInsensitive))
-                n = QStringLiteral("Field%1").arg(c + 1);
-            names << n;
-        }
-        QStringList quoted;
-        for (const QString& n : names)
-            quoted << SqliteQuote(n);
-        const QString table = SqliteQuote(table_);
-        bool ok = Exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                           .arg(table, quoted.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT"))) &&
-                  Exec(QStringLiteral("BEGIN"));
-        if (ok) {
-            const QByteArray insert =
-                QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                    .arg(table, QStringList(names.size(), QStringLiteral("?")).join(u','))
-                    .toUtf8();
-            Statement s;
-            ok = sqlite3_prepare_v2(copy_, insert.constData(), -1, &s.stmt, nullptr) == SQLITE_OK;
-            if (!ok)
-                error_ = SqliteError(copy_);
-            auto rows = OpenTable(table_);
-            ok = ok && rows && rows->MoveFirst();
-            if (rows && !rows->LastError().Description.isEmpty())
-                error_ = rows->LastError();
-            while (ok && !rows->Eof()) {
-                sqlite3_reset(s.stmt);
-                for (int c = 0; c < static_cast<int>(names.size()); ++c)
-                    BindCell(s.stmt, c + 1, rows->Cell(c));
-                ok = sqlite3_step(s.stmt) == SQLITE_DONE;
-                if (!ok)
-                    error_ = SqliteError(copy_);
-                else if (!(ok = rows->MoveNext()))
-                    error_ = rows->LastError();
-            }
-            ok = ok && Exec(QStringLiteral("COMMIT"));
-        }
-        if (!ok) {
-            if (error_.Number == 0)
-                error_ = SqliteError(copy_);
-            sqlite3_close_v2(copy_);
-            copy_ = nullptr;
-        }
-        return ok;
+        return CopyIntoMemory(*this, {table_}, QStringLiteral("TEXT"), copy_, error_);
     }
-
-    bool Exec(const QString& sql) { return RunSqlite(copy_, sql, {}, {}, nullptr, QString(), error_); }
 
     QString path_;
     QString name_;
@@ -976,6 +1271,18 @@ private:
     CsvLayout layout_;
     sqlite3* copy_ = nullptr;
 };
+
+// A reader of old spreadsheets and Access files in a child process; its errors name the file.
+ReaderFactory ChildReader(const QString& path, const QString& format)
+{
+    return [path, format](QString* error) -> std::unique_ptr<OutsideRowReader> {
+        QString why;
+        std::unique_ptr<OutsideRowReader> reader = OpenChildReader(path, format, &why);
+        if (!reader && error)
+            *error = OnFile(path, 1, path) + QStringLiteral(" (") + why + QLatin1Char(')');
+        return reader;
+    };
+}
 
 bool IsTextFile(const QString& path)
 {
@@ -1016,6 +1323,14 @@ QString OutsideDatabase::QuoteIdentifier(const QString& name) const
 std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnect, OutsideError* error)
 {
     const QFileInfo info(pathOrConnect);
+    // A text that is no file is a connect text, or a DSN's name; one that names a folder
+    // is a file that is missing.
+    const bool pathLike =
+        !pathOrConnect.contains(u'=') && (pathOrConnect.contains(u'/') || pathOrConnect.contains(u'\\'));
+    if (!info.exists() && pathLike) {
+        SetError(error, kOutsideNotFound, OnFile(pathOrConnect, 0, pathOrConnect));
+        return nullptr;
+    }
     if (!info.exists())
         return OpenOdbcSource(pathOrConnect, error);
     const QString path = pathOrConnect;
@@ -1037,11 +1352,15 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
         return db;
     }
     if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return OpenOutsideFileNotBuilt(path, QStringLiteral("xls"), error);
+        return ReaderDatabase(path, info.size(), ChildReader(path, QStringLiteral("xls")), error);
     if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
-        return OpenOutsideFileNotBuilt(path, QStringLiteral("mdb"), error);
+        return ReaderDatabase(path, info.size(), ChildReader(path, QStringLiteral("mdb")), error);
     if (head.startsWith("PK\x03\x04") && !IsTextFile(path))
-        return OpenOutsideFileNotBuilt(path, QStringLiteral("xlsx"), error);
+        return ReaderDatabase(
+            path, info.size(), [path](QString* e) { return OpenXlsxReader(path, nullptr, e); }, error,
+            info.isWritable() ? path : QString());
+    if (info.suffix().compare(QLatin1String("dsn"), Qt::CaseInsensitive) == 0)
+        return OpenOdbcSource(path, error);
     if (IsTextFile(path)) {
         auto db = std::make_unique<CsvDatabase>();
         if (!db->Open(path, nullptr, QString(), QChar(), error))
@@ -1050,6 +1369,13 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
     }
     SetError(error, kOutsideDamaged, OnFile(path, 1, path));
     return nullptr;
+}
+
+std::unique_ptr<OutsideDatabase> OpenXlsxBuffer(const QByteArray& bytes, const QString& name,
+                                                OutsideError* error)
+{
+    return ReaderDatabase(
+        name, bytes.size(), [bytes, name](QString* e) { return OpenXlsxReader(name, &bytes, e); }, error);
 }
 
 std::unique_ptr<OutsideDatabase> OpenCsvBuffer(const QByteArray& bytes, const QString& tableName,

@@ -29,12 +29,13 @@ struct OutsideError {
 };
 
 // Error numbers of the layer; a driver's own numbers (SQLite's result codes) pass through.
-inline constexpr int32_t kOutsideNotFound = 3024;  // no such file or table
-inline constexpr int32_t kOutsideReadOnly = 3027;  // the format or file takes no such write
-inline constexpr int32_t kOutsideDamaged = 3343;   // not a readable file of its format
-inline constexpr int32_t kOutsideTooLarge = 3183;  // above a cap of the layer
-inline constexpr int32_t kOutsideNotBuilt = 3170;  // a format this program does not read yet
-inline constexpr int32_t kOutsideNoRow = 3021;     // no current row
+inline constexpr int32_t kOutsideNotFound = 3024;    // no such file or table
+inline constexpr int32_t kOutsideReadOnly = 3027;    // the format or file takes no such write
+inline constexpr int32_t kOutsideDamaged = 3343;     // not a readable file of its format
+inline constexpr int32_t kOutsideTooLarge = 3183;    // above a cap of the layer
+inline constexpr int32_t kOutsideNotBuilt = 3170;    // a format this program does not read yet
+inline constexpr int32_t kOutsideNoRow = 3021;       // no current row
+inline constexpr int32_t kOutsideOdbcFailed = 3146;  // an ODBC call failed without a number
 
 // One table's rows, read forward; the current row is the one the cells and writes apply to.
 class OutsideTable {
@@ -56,6 +57,9 @@ public:
     virtual bool SetCell(int column, const OutsideCell& value) = 0;
     virtual bool Update() = 0;
     virtual bool Delete() = 0;
+    // Writes what Update left waiting (an xlsx workbook is rewritten once for all its new
+    // rows; it is also written when its database is let go). Other formats write at Update.
+    virtual bool Flush() { return true; }
     const OutsideError& LastError() const { return error_; }
 
 protected:
@@ -96,6 +100,10 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
 std::unique_ptr<OutsideDatabase> OpenCsvBuffer(const QByteArray& bytes, const QString& tableName,
                                                QChar delimiter, OutsideError* error);
 
+// An xlsx workbook held in memory (read only), named in errors by name.
+std::unique_ptr<OutsideDatabase> OpenXlsxBuffer(const QByteArray& bytes, const QString& name,
+                                                OutsideError* error);
+
 // The CSV writer: one record line of fields, quoted where they hold the delimiter, a quote or
 // a line break, ending with lineEnd.
 QString CsvRecordLine(const std::vector<OutsideCell>& fields, QChar delimiter, const QString& lineEnd);
@@ -104,8 +112,6 @@ QString CsvRecordLine(const std::vector<OutsideCell>& fields, QChar delimiter, c
 inline constexpr qint64 kCsvFieldCap = 16 * 1024 * 1024;
 inline constexpr qint64 kCsvSqlCopyCap = 256 * 1024 * 1024;
 
-// Formats not built yet (ODBC, Access, spreadsheets): they answer null with the error
-// "not available yet".
+// An ODBC source: a connect text ("DRIVER=...;..." or "DSN=..."), a bare DSN name, or a file
+// DSN's path. Errors carry the driver's message, never the connect text.
 std::unique_ptr<OutsideDatabase> OpenOdbcSource(const QString& connect, OutsideError* error);
-std::unique_ptr<OutsideDatabase> OpenOutsideFileNotBuilt(const QString& path, const QString& format,
-                                                         OutsideError* error);

@@ -121,8 +121,7 @@ TEST_F(ShortcutsSession, TheReportStyleDesignerKeepsItsOwnKeys)
         for (const char* keys : {"Ctrl+O", "Ctrl+N", "Ctrl+F", "F1", "Ctrl+P"}) {
             const int32_t styles = ReportTables().StyleCount;
             seen[QLatin1String(keys)] = Press(designer, QKeySequence(QLatin1String(keys)));
-            if (ReportTables().StyleCount > styles ||
-                Troubles().contains(QLatin1String("The report-style wizard is not available yet")))
+            if (ReportTables().StyleCount > styles)
                 seen[QLatin1String(keys)] << QStringLiteral("new style");
             events.clear();
         }
@@ -130,11 +129,12 @@ TEST_F(ShortcutsSession, TheReportStyleDesignerKeepsItsOwnKeys)
     });
     uitest::Click(w.mnuDesigner(4));
     ASSERT_TRUE(shown);
-    // Its Tools > Options, a new style (its wizard says that it is not available yet), the
+    // Its Tools > Options, the wizard of a new style (closed here by its close box), the
     // style's properties; Find and Help are none of its keys.
     const auto shows = [&](const char* keys) { return seen[QLatin1String(keys)].join(QLatin1Char(',')); };
     EXPECT_FALSE(shows("Ctrl+O").isEmpty());
-    EXPECT_TRUE(seen["Ctrl+N"].contains(QLatin1String("new style"))) << shows("Ctrl+N").toStdString();
+    EXPECT_TRUE(seen["Ctrl+N"].contains(QLatin1String("WizardForm"))) << shows("Ctrl+N").toStdString();
+    EXPECT_FALSE(seen["Ctrl+N"].contains(QLatin1String("new style"))) << shows("Ctrl+N").toStdString();
     EXPECT_FALSE(shows("Ctrl+P").isEmpty());
     for (const char* keys : {"Ctrl+O", "Ctrl+N", "Ctrl+F", "F1", "Ctrl+P"}) {
         SCOPED_TRACE(keys);

@@ -6,7 +6,10 @@
 #include "exchange/exchange_install.h"
 #include "exchange/outside_databases.h"
 
+#include "exchange/odbc_lists.h"
+
 #include <sqlite3.h>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -85,7 +88,7 @@ TEST_F(OutsideConnection, EveryOpenStartsEmptyAndConnectsOnlyOnceTheRowsAreOpen)
     EXPECT_FALSE(s.Recordset);
     EXPECT_TRUE(s.Table.isEmpty());
     ASSERT_EQ(Errors().size(), 1);
-    EXPECT_TRUE(Errors()[0].contains("Connect to External db Error 3170 ")) << Errors()[0].toStdString();
+    EXPECT_TRUE(Errors()[0].contains("Connect to External db Error 3024 ")) << Errors()[0].toStdString();
 
     // A table without rows opens.
     ASSERT_TRUE(OpenExternalDB(shop_, "empty"));
@@ -105,7 +108,7 @@ TEST_F(OutsideConnection, EveryOpenStartsEmptyAndConnectsOnlyOnceTheRowsAreOpen)
 
 TEST_F(OutsideConnection, AConnectTextIsNeverShown)
 {
-    EXPECT_FALSE(OpenExternalDB("DSN=shop;UID=ann;PWD=secret", ""));
+    EXPECT_FALSE(OpenExternalDB("DSN=no such shop;UID=ann;PWD=secret", ""));
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_FALSE(Errors()[0].contains("secret")) << Errors()[0].toStdString();
     EXPECT_FALSE(Errors()[0].contains("DSN=")) << Errors()[0].toStdString();
@@ -171,6 +174,71 @@ TEST_F(OutsideConnection, TheScriptsSqlLoopReadsTheConnectionThroughItsHooks)
     ASSERT_TRUE(OpenExternalDB(shop_, ""));
     EXPECT_TRUE(EditExternalRow());
     EXPECT_EQ(ExternalDbConnection().EditState, "in_edit");
+    ResetActionHooks();
+}
+
+// The same people in every kind of source: the connection's SQL text and the scripts' loop
+// with a bound value give the same rows; the read-only kinds refuse a write with its error.
+TEST_F(OutsideConnection, EveryKindOfSourceAnswersTheSameSql)
+{
+    InstallExchangeServices();
+    const QString sqlite = MakeSqlite("people.db", "CREATE TABLE people (name TEXT, age INTEGER);"
+                                                   "INSERT INTO people VALUES ('Ann', 31), ('Bob', 40);");
+    const QString csv = outside_.filePath("people.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name,age\r\nAnn,31\r\nBob,40\r\n");
+    }
+    const QString xlsx = outside_.filePath("people.xlsx");
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(xlsx).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(wb, "people");
+        worksheet_write_string(sheet, 0, 0, "name", nullptr);
+        worksheet_write_string(sheet, 0, 1, "age", nullptr);
+        worksheet_write_string(sheet, 1, 0, "Ann", nullptr);
+        worksheet_write_number(sheet, 1, 1, 31, nullptr);
+        worksheet_write_string(sheet, 2, 0, "Bob", nullptr);
+        worksheet_write_number(sheet, 2, 1, 40, nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    const struct {
+        const char* name;
+        QString source;
+        bool readOnly;
+    } cases[] = {
+        {"SQLite", sqlite, false},
+        {"CSV", csv, true},
+        {"xlsx", xlsx, true},
+        {"xls", QStringLiteral(ZYM_TESTS_SOURCE_DIR "/exchange/files/shop.xls"), true},
+        {"ODBC", QStringLiteral("DRIVER={SQLite3 test};Database=") + sqlite, false},
+    };
+    ActionHooks& h = ActionCalls();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QLatin1String(c.name) == QLatin1String("ODBC") && OdbcLists::driver.isEmpty())
+            continue;
+        events_.clear();
+        ASSERT_TRUE(OpenExternalDB(c.source, "PEO")) << Errors().join(u'\n').toStdString();
+        EXPECT_EQ(ExternalDbConnection().Table, "people");
+        EXPECT_TRUE(h.OutsideConnectionOpen());
+        EXPECT_EQ(ExternalSqlQuery("SELECT name, age FROM people ORDER BY name", "", ""),
+                  "name, age\r\nAnn, 31\r\nBob, 40");
+        QStringList got;
+        EXPECT_TRUE(h.RunOutsideQuery("SELECT name FROM people WHERE age > ? ORDER BY name", {"35"},
+                                      [&](const QStringList&, const QStringList& row) {
+                                          got << row[0];
+                                          return true;
+                                      }));
+        EXPECT_EQ(got, QStringList{"Bob"});
+        EXPECT_EQ(h.RunOutsideQuery("UPDATE people SET age = age WHERE name = ?", {"Ann"}, {}), !c.readOnly);
+        if (c.readOnly) {
+            ASSERT_EQ(Errors().size(), 1);
+            EXPECT_TRUE(Errors()[0].contains("is read only")) << Errors()[0].toStdString();
+        } else {
+            EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+        }
+    }
     ResetActionHooks();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/database/serializer.h"
 #include "platform/vb/vb_codepage.h"
+#include "exchange/outside_table_text.h"
 #include "support/english_texts.h"
 
 #include <QFile>
@@ -68,14 +69,6 @@ QStringList Names(const OutsideTable& t)
     for (const OutsideColumn& c : t.Columns())
         names << c.Name;
     return names;
-}
-
-QString Row(const OutsideTable& t)
-{
-    QStringList cells;
-    for (int c = 0; c < static_cast<int>(t.Columns().size()); ++c)
-        cells << t.Cell(c).value_or(QStringLiteral("<null>"));
-    return cells.join(u'|');
 }
 
 QStringList AllRows(OutsideTable& t)
@@ -412,12 +405,15 @@ TEST_F(OutsideDb, FormatsAreToldByTheirFirstBytes)
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"a text that is no file", "DSN=shop;PWD=secret", kOutsideNotBuilt, "ODBC"},
-        {"an old spreadsheet", Write("a.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest"),
-         kOutsideNotBuilt, "xls"},
-        {"an Access file", Write("a.mdb", QByteArray(4, '\0') + "Standard Jet DB" + QByteArray(20, '\0')),
-         kOutsideNotBuilt, "mdb"},
-        {"a zip", Write("a.xlsx", "PK\x03\x04rest"), kOutsideNotBuilt, "xlsx"},
+        {"a text that is no file", "DSN=nowhere at all;PWD=secret", kOutsideOdbcFailed,
+         "ODBC source cannot be connected"},
+        {"an old spreadsheet cut short",
+         Write("a.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest"), kOutsideDamaged,
+         "not a database"},
+        {"an Access file cut short",
+         Write("a.mdb", QByteArray(4, '\0') + "Standard Jet DB" + QByteArray(20, '\0')), kOutsideDamaged,
+         "not a database"},
+        {"a zip that is no workbook", Write("a.xlsx", "PK\x03\x04rest"), kOutsideDamaged, "not a database"},
         {"unknown bytes", Write("a.bin", "hello"), kOutsideDamaged, "not a database"},
         {"a truncated SQLite file", Write("t.db", QByteArray("SQLite format 3\0", 16) + QByteArray(50, 'z')),
          kOutsideDamaged, "not a database"},

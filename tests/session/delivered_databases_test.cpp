@@ -2,6 +2,7 @@
 
 #include "session/database_session.h"
 #include "common/param_string.h"
+#include "engine/report_model/report_model.h"
 
 #include <QFile>
 
@@ -81,6 +82,53 @@ TEST_F(DeliveredDatabasesTest, TemplatesHoldFormsWithIconsSheetsAndTableStyles)
                              QString(), QString()));
     EXPECT_EQ(Model().DatabaseNow.Toolbar.ButtonCount, 1);
     EXPECT_EQ(Model().DatabaseNow.Toolbar.Buttons[0].Caption, QStringLiteral("Show Message"));
+}
+
+// The report-style wizard lists the templates by their layout tag and needs the style's width
+// and the prototypes of its layout, each in the area it is copied into.
+TEST_F(DeliveredDatabasesTest, TemplatesHoldATableAndAFormsReportTemplateWithTheirPrototypes)
+{
+    ASSERT_TRUE(OpenDatabase(CopyOf(*this, QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/templates.dat")),
+                             false, QString(), QString()));
+    struct Case {
+        const char* tag;
+        std::vector<std::pair<int, const char*>> prototypes;  // area role, specname
+    };
+    const std::vector<Case> cases = {
+        {"TABL",
+         {{kRecordArea, "column_data"},
+          {kPageSubHeader, "column_title"},
+          {kSummaryArea, "column_total"},
+          {kRecordArea, "group_header"},
+          {kRecordArea, "group_sum"},
+          {kRecordArea, "group_label"}}},
+        {"FORM", {{kRecordArea, "field_title"}, {kRecordArea, "field_data"}, {kRecordArea, "box"}}},
+    };
+    const ReportTablesState& rt = ReportTables();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        int found = 0;
+        for (const ReportStyle& style : rt.Styles) {
+            if (!style.Name.startsWith(QLatin1String(c.tag) + QLatin1Char(' ')))
+                continue;
+            ++found;
+            EXPECT_EQ(GetPar(style.Pars, QStringLiteral("width")), QStringLiteral("10040"));
+            for (int role = 0; role < kAreaRoles; ++role)
+                EXPECT_TRUE(FindAreaIndex(style.AreaIDs[static_cast<size_t>(role)]).has_value()) << role;
+            for (const auto& [role, name] : c.prototypes) {
+                const int32_t area = FindAreaIndex(style.AreaIDs[static_cast<size_t>(role)]).value_or(-1);
+                ASSERT_GE(area, 0) << name;
+                const ReportArea& a = rt.Areas[static_cast<size_t>(area)];
+                int marked = 0;
+                for (int16_t e = 0; e < a.ElementCount; ++e)
+                    marked += GetPar(a.Elements[static_cast<size_t>(e)].Pars, QStringLiteral("specname")) ==
+                              QLatin1String(name);
+                EXPECT_EQ(marked, 1) << name;
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+    ASSERT_TRUE(CloseDB());
 }
 
 TEST_F(DeliveredDatabasesTest, FixturesAskForTheLoginAndUpgrade)

@@ -57,6 +57,7 @@
 #include "windows/render/root_arrange.h"
 #include "engine/database/work_mode_state.h"
 #include "startup/event_report.h"
+#include "windows/reports/area_form.h"
 #include "startup/globals.h"
 #include "startup/main_window_calls.h"
 #include "windows/render/root_paint.h"
@@ -193,6 +194,7 @@ void InstallWizardMainWindowCalls()
     };
     h.FillTemplateCombo = FillTemplateCombo;
     h.GetComboFieldPair = GetComboFieldPair;
+    h.OpenReportStyleDesigner = OpenReportStyleDesigner;
     h.EditChartSettings = [](QString& settings) { return EditChartSettings(settings); };
     h.SetPendingPopupAction = [](const QString& act) { MainTimers().PopupClickTimerAct = act; };
     InstallWizardHooks(h);

@@ -2,6 +2,7 @@
 // the choices, Finish and the overwrite question), the field order page, and templates made
 // from a style or empty.
 #include "welcome_fixture.h"
+#include "wizard_run.h"
 
 #include "actions/record_sources.h"
 #include "common/param_string.h"
@@ -293,22 +294,7 @@ public:
     bool Wizard(int16_t kind, const QString& text1, const QString& text2,
                 std::function<void(WizardForm&)> body)
     {
-        std::function<void()> look = [&, body] {
-            WizardForm* w = nullptr;
-            for (ui::Window* f : ui::Forms())
-                if (f->Name() == QLatin1String("WizardForm") && f->Visible() && f->IsModal())
-                    w = static_cast<WizardForm*>(f);
-            if (!w) {
-                uitest::Later(look, 20);
-                return;
-            }
-            uitest::Pump();
-            body(*w);
-            if (w->Visible())
-                uitest::Click(w->CancelButt);
-        };
-        uitest::Later(look, 20);
-        return ShowWizard(kind, text1, text2);
+        return RunWizard(kind, text1, text2, std::move(body));
     }
     static int FindEntry(const ui::ComboBox& combo, const QString& text)
     {
@@ -578,9 +564,12 @@ TEST_F(OutputWizardPage, TheFormWizardStaysRefusedAndTheTemplateWizardIsAdmitted
     EXPECT_FALSE(WizardRequestRefused(kWizardTextOutputTemplate));
     EXPECT_FALSE(WizardRequestRefused(kWizardReportStyle));
     EXPECT_FALSE(ShowWizard(1, QString(), QString()));
-    // The report-style wizard passes the entry and says by the kinds table that it is not built.
-    EXPECT_FALSE(ShowWizard(kWizardReportStyle, QString(), QString()));
-    EXPECT_TRUE(events.contains(QStringLiteral("The report-style wizard is not available yet")))
+    // The report-style wizard passes the entry and shows its first page.
+    bool styleShown = false;
+    EXPECT_FALSE(Wizard(kWizardReportStyle, QString(), QString(),
+                        [&](WizardForm& w) { styleShown = w.UseWizFrame.Visible(); }));
+    EXPECT_TRUE(styleShown);
+    EXPECT_FALSE(events.contains(QStringLiteral("The report-style wizard is not available yet")))
         << events.join(QLatin1Char('\n')).toStdString();
     bool shown = false;
     EXPECT_FALSE(Wizard(kWizardTextOutputTemplate, QString::number(Model().Forms[0].ID), QStringLiteral("1"),

@@ -46,6 +46,9 @@ void FieldOrderPage::FFCombo_Click()
     // The mail address offers the fields of the form the template is made for.
     if (w.Steps.WizKind == kWizardTextOutputTemplate)
         w.OutputTemplate.FillMailList();
+    // The report style groups and sums by fields of that record type.
+    if (w.Steps.WizKind == kWizardReportStyle)
+        w.ReportStyle.FillGroupLists();
 }
 
 void FieldOrderPage::FFButt_Click(int index)

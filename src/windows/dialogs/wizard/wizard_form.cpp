@@ -224,12 +224,13 @@ void WizardForm::Form_Load()
 
     LoadNetPages();
     LoadQueryPage();
-    for (ui::PictureBox* page :
-         {&TextOutput.toFrame, &FieldOrder.FormFieldsFrame, &OutputTemplate.newTOFrame})
+    for (ui::PictureBox* page : {&TextOutput.toFrame, &FieldOrder.FormFieldsFrame, &OutputTemplate.newTOFrame,
+                                 &ReportStyle.tmpFrame0, &ReportStyle.tmpFrame1, &ReportStyle.tmpFrame2})
         page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
     TextOutput.Load();
     FieldOrder.Load();
     OutputTemplate.Load();
+    ReportStyle.Load();
     PlacePage(Import.ImportFrame);
     Import.Load();
     LoadTotalsPage();
@@ -268,6 +269,8 @@ void WizardForm::actText_Change()
         TextOutput.SetUp();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.SetUp();
+    else if (Steps.WizKind == kWizardReportStyle)
+        ReportStyle.SetUp();
     else if (Steps.WizKind == kWizardGroupTotals)
         SetUpGroupTotals();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
@@ -296,6 +299,8 @@ void WizardForm::HideAllPages()
     TextOutput.toFrame.SetVisible(false);
     FieldOrder.FormFieldsFrame.SetVisible(false);
     OutputTemplate.newTOFrame.SetVisible(false);
+    for (ui::PictureBox* page : {&ReportStyle.tmpFrame0, &ReportStyle.tmpFrame1, &ReportStyle.tmpFrame2})
+        page->SetVisible(false);
     GroupFrame.SetVisible(false);
     ChartFrame0.SetVisible(false);
     ChartFrame1.SetVisible(false);
@@ -324,6 +329,8 @@ void WizardForm::ShowStep()
         TextOutput.Show();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.ShowStep();
+    else if (Steps.WizKind == kWizardReportStyle)
+        ReportStyle.ShowStep();
     else if (Steps.WizKind == kWizardGroupTotals)
         GroupFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
@@ -370,6 +377,8 @@ void WizardForm::NextButt_Click()
         return;
     if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.AfterNext();
+    else if (Steps.WizKind == kWizardReportStyle)
+        ReportStyle.AfterNext();
     else if (Steps.WizKind == kWizardNewDatabase)
         NewDatabase.AfterNext();
     ShowStep();
@@ -399,6 +408,8 @@ void WizardForm::FinButt_Click()
         TextOutput.Finish();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
         OutputTemplate.Finish();
+    else if (Steps.WizKind == kWizardReportStyle)
+        ReportStyle.Finish();
     else if (Steps.WizKind == kWizardGroupTotals)
         Hide();
     else if (Steps.WizKind == kWizardRecordType)

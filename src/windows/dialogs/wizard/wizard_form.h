@@ -5,6 +5,7 @@
 #include "windows/dialogs/wizard/welcome_page.h"
 #include "windows/dialogs/wizard/wizard_field_order.h"
 #include "windows/dialogs/wizard/wizard_output_template.h"
+#include "windows/dialogs/wizard/wizard_report_style.h"
 #include "windows/dialogs/wizard/wizard_text_output.h"
 #include "windows/dialogs/wizard/wizard_chart.h"
 #include "windows/dialogs/wizard/wizard_totals.h"
@@ -118,6 +119,7 @@ public:
     TextOutputPage TextOutput{*this};
     FieldOrderPage FieldOrder{*this};
     OutputTemplatePage OutputTemplate{*this};
+    ReportStylePage ReportStyle{*this};
     // The import page (kind 14), and what the update command drives it by.
     ImportPage Import{*this};
     // A press of the page's button of that number, as by the user.

@@ -17,7 +17,7 @@ struct WizardKindRow {
 // Every kind a caller may ask for; the others have no pages.
 constexpr std::array<WizardKindRow, 17> kKinds{{
     {kWizardWelcome, true},
-    {kWizardReportStyle, false},
+    {kWizardReportStyle, true},
     {kWizardRecordType, true},
     {kWizardNewDatabase, true},
     {kWizardConnect, true},
@@ -50,6 +50,7 @@ WizardHooks Defaults()
     h.FillTemplateCombo = [](ui::ComboBox&, int16_t, int16_t, int16_t, int16_t) {
         ReportMissingHook("FillTemplateCombo");
     };
+    h.OpenReportStyleDesigner = [](int32_t) { ReportMissingHook("OpenReportStyleDesigner"); };
     h.GetComboFieldPair = [](const ui::ComboBox&, int16_t& formIndex, int16_t& templateIndex) {
         ReportMissingHook("GetComboFieldPair");
         formIndex = -1;
@@ -73,7 +74,7 @@ HookTable<WizardHooks>& Table()
          ZYM_HOOK(WizardHooks, DrawUserButtonBar), ZYM_HOOK(WizardHooks, UseDatabaseButtonBar),
          ZYM_HOOK(WizardHooks, FillTemplateCombo), ZYM_HOOK(WizardHooks, GetComboFieldPair),
          ZYM_HOOK(WizardHooks, ShowFormInDesigner), ZYM_HOOK(WizardHooks, EditChartSettings),
-         ZYM_HOOK(WizardHooks, SetPendingPopupAction)});
+         ZYM_HOOK(WizardHooks, SetPendingPopupAction), ZYM_HOOK(WizardHooks, OpenReportStyleDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -41,6 +41,8 @@ struct WizardHooks {
     std::function<bool(QString& settings)> EditChartSettings;
     // The main window's popup timer runs the folder command (such as "root_prop").
     std::function<void(const QString& act)> SetPendingPopupAction;
+    // The report style designer opens on the area.
+    std::function<void(int32_t areaID)> OpenReportStyleDesigner;
 };
 WizardHooks& WizardCalls();
 void InstallWizardHooks(const WizardHooks& calls);
