@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <sqlite3.h>
 #include <xlsxwriter.h>
@@ -155,8 +156,9 @@ void BM_SelectThroughTheScriptsSql(benchmark::State& state)
     ResetExternalDbConnection();
 }
 
-// The sheet's part of the container inflated, nothing read from it.
-int64_t InflateSheetAlone()
+// The sheet's part of the container inflated, nothing read from it; with tokens, every XML
+// token of it read by QXmlStreamReader as well, nothing kept.
+int64_t InflateSheetAlone(bool tokens = false)
 {
     QFile f(Data().xlsx);
     f.open(QIODevice::ReadOnly);
@@ -176,11 +178,17 @@ int64_t InflateSheetAlone()
     QByteArray out(256 * 1024, '\0');
     int64_t total = 0;
     int rc = Z_OK;
+    QXmlStreamReader xml;
     while (rc == Z_OK) {
         z.next_out = reinterpret_cast<Bytef*>(out.data());
         z.avail_out = uInt(out.size());
         rc = inflate(&z, Z_NO_FLUSH);
         total += out.size() - z.avail_out;
+        if (tokens) {
+            xml.addData(out.left(out.size() - z.avail_out));
+            while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::Invalid)
+                ++total;
+        }
     }
     inflateEnd(&z);
     return total;
@@ -194,6 +202,12 @@ void BM_XlsxSheetThroughTheLayer(benchmark::State& state)
             state, [] { benchmark::DoNotOptimize(ReadThroughLayer(Data().xlsx, QStringLiteral("rows"))); },
             [] { benchmark::DoNotOptimize(InflateSheetAlone()); });
     pair.Report(state, 2.0);
+    // What the XML tokens alone take, beside the floor.
+    double tokens = 1e9;
+    for (int i = 0; i < 3; ++i)
+        tokens =
+            std::min(tokens, benchfloor::Timed([] { benchmark::DoNotOptimize(InflateSheetAlone(true)); }));
+    state.counters["tokens_us"] = tokens * 1e6;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // table template with three fields ticked and ordered, grouped by whether they are done,
 // with the hours summed per group and in total; then cards of the contacts, two side by
 // side, from the forms template. The designer shows each new style. The program ends and
-// starts again: the file holds both styles with their elements.
+// starts again: the file holds both styles with their elements, and the print dialog prints
+// the tasks through the new table into a PDF file that names every task.
 #include "user_session.h"
 
 #include "common/param_string.h"
@@ -12,6 +13,10 @@
 #include "startup/text_table.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/reports/area_form.h"
+#include "windows/reports/printer_form.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -207,6 +212,42 @@ TEST_F(ReportStyleWizardSession, StylesFromBothTemplatesAreShownInTheDesignerAnd
                            FieldID(QStringLiteral("Contact"), QStringLiteral("E-mail"))}));
     // The frame first, then a label to each field.
     EXPECT_EQ(Values(*block, kReportText, "text"), QStringList({"", "Name:", "Phone:", "E-mail:"}));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const QString pdf = dir.filePath(QStringLiteral("tasks.pdf"));
+    bool printed = false;
+    WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+        auto& d = static_cast<PrinterForm&>(window);
+        int folder = -1;
+        for (int i = 0; i < d.WhereCombo.ListCount(); ++i)
+            if (d.WhereCombo.ItemData(i) == 2)
+                folder = i;
+        ASSERT_GE(folder, 0);
+        uitest::ChooseItem(d.WhereCombo, folder);
+        const int style = IndexOf(d.TmpCombo, QStringLiteral("Task hours"));
+        ASSERT_GE(style, 0);
+        uitest::ChooseItem(d.TmpCombo, style);
+        uitest::FileDialogAnswers save({pdf});
+        uitest::Click(d.PdfButt);
+        printed = true;
+        uitest::Click(d.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuPrint);
+    ASSERT_TRUE(printed);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (int t = 1; t <= 40; ++t)
+        EXPECT_TRUE(words.contains(QStringLiteral("Task %1 ").arg(t))) << t << " in " << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Hours"))) << "the column title";
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (!pdftoppm.isEmpty())
+        QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                     QStringLiteral("-singlefile"), pdf,
+                                     QStringLiteral(ZYM_TEST_OUTPUT_DIR "/report_style_wizard_tasks_pdf")});
 }
 
 }  // namespace
