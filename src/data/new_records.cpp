@@ -167,13 +167,15 @@ void InitNewRecordFields(RecordData& record, int32_t formID, const QString& pres
         user && user->GroupIndex >= 0 && user->GroupIndex < static_cast<int>(m.Groups.size()) &&
         GetParLong(m.Groups[static_cast<size_t>(user->GroupIndex)].Params, QStringLiteral("owner")) == 1;
     const int32_t owner = ownsRecords ? userID : (m.Users.empty() ? 0 : m.Users[0].ID);
+    // One reading of the clock: the local time costs a look at the time zone each time.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     PutFieldData(record, kFieldOwner, QString::number(owner), -2);
-    PutFieldData(record, kFieldCreated, NowStamp(), -2);
+    PutFieldData(record, kFieldCreated, stamp, -2);
     PutFieldData(record, kFieldCreatedBy, QString::number(userID), -2);
-    PutFieldData(record, kFieldUpdated, NowStamp(), -2);
+    PutFieldData(record, kFieldUpdated, stamp, -2);
     PutFieldData(record, kFieldUpdatedBy, QString::number(userID), -2);
 
-    const QDateTime now = QDateTime::currentDateTime();
     for (int i = 0; i < form.ElementCount && i < static_cast<int>(form.Elements.size()); ++i) {
         const ElementDef& e = form.Elements[static_cast<size_t>(i)];
         if (e.Kind == kElementCombo && GetParLong(e.Params, QStringLiteral("combo_type")) == 0 &&

@@ -7,6 +7,8 @@
 // folder of it printed to PDF through a delivered style.
 #include "print_session.h"
 
+#include "windows/scripts/timer_form.h"
+
 #include "startup/program_folders.h"
 #include "windows/startup/file_dialogs.h"
 #include "windows/dialogs/wizard/welcome_page.h"
@@ -175,11 +177,15 @@ TEST_F(DeliveredReach, EachDeliveredDatabaseReachesEveryCapabilityThroughTheMenu
         EXPECT_FALSE(Model().Forms[Model().FormIndexNow].Templates.empty());
         ASSERT_GE(Model().TimerCount, 1);
         EXPECT_FALSE(Model().Timers[0].Enabled);
-        // Design > Database timers... is the timers window's, which says it is not built yet.
-        events.clear();
+        // Design > Database timers... lists the timer in the timers window.
+        int listed = 0;
+        WhenShown(QStringLiteral("TimerForm"), [&listed](ui::Window& window) {
+            auto& timers = static_cast<TimerForm&>(window);
+            listed = timers.tList.NodeCount();
+            uitest::Click(timers.CancelButt);
+        });
         uitest::Click(w.mnuDesigner(7));
-        EXPECT_TRUE(Troubles().contains(QStringLiteral("The timers window is not available yet")))
-            << Troubles().toStdString();
+        EXPECT_EQ(listed, Model().TimerCount);
         events.clear();
 
         if (c.chartAndCalendar) {

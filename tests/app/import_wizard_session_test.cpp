@@ -333,8 +333,9 @@ TEST_F(UpdateFailures, AReplayThatStopsNamesTheEntryAndTheBackup)
         int button;
         size_t told;  // the question, what the step said, the stop
     } cases[] = {
-        // The queries' step asks nothing: the loop meets the answer.
-        {"an answer where a press should be", 3, 2},
+        // The queries' step asks for the query in its chooser, where the replay holds a box's
+        // answer: the replay gives up, and the user cancels the chooser.
+        {"the query chooser meets a box's answer", 3, 3},
         // The form of the same ID here: the step asks which way, and meets the answer of a box.
         {"a step's own question meets another answer", 1, 3},
     };
@@ -348,8 +349,13 @@ TEST_F(UpdateFailures, AReplayThatStopsNamesTheEntryAndTheBackup)
         ResetAll();
         ASSERT_TRUE(Start(target));
         // The step's own question asks the user once the replay gave up on it.
-        WhenShown(QStringLiteral("InputForm"),
-                  [](ui::Window& input) { uitest::Click(static_cast<InputForm&>(input).CancelButt); });
+        if (c.button == 3)
+            WhenShown(QStringLiteral("SelectFieldForm"), [](ui::Window& chooser) {
+                uitest::Click(static_cast<SelectFieldForm&>(chooser).CancelButt);
+            });
+        else
+            WhenShown(QStringLiteral("InputForm"),
+                      [](ui::Window& input) { uitest::Click(static_cast<InputForm&>(input).CancelButt); });
         // The import is closed all the same: what the steps done brought is re-pointed and shown.
         int closed = 0;
         WizardHooks calls = WizardCalls();

@@ -871,8 +871,15 @@ TEST_F(InputRecordTest, AFullQueryTableIsRefused)
     f = Prepared(11, [](OptionsForm& d) {
         SetPar(d.InputRecSettings, QStringLiteral("inputrec_formid"), QStringLiteral("7"));
     });
+    // The new query is then offered in the query chooser, and taken.
+    uitest::Later([] {
+        uitest::Pump();
+        uitest::Click(ui::Default<SelectFieldForm>().OkButt);
+    });
     uitest::Click(*f->Pages().InputRecCheck[2]);
     ASSERT_EQ(m.DatabaseNow.QueryCount, 1);
+    EXPECT_EQ(GetPar(f->InputRecSettings, QStringLiteral("inputrec_query_id")),
+              QString::number(m.DatabaseNow.Queries[0].ID));
     const QueryDef& q = m.DatabaseNow.Queries[0];
     EXPECT_EQ(q.Name, T(4730, 1));
     EXPECT_EQ(GetPar(q.Params, QStringLiteral("nownd")), QStringLiteral("1"));
