@@ -35,11 +35,6 @@ namespace {
 
 NewRecordState g_state;
 
-QString NowStamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
 const UserDef* UserAt(int32_t userIndex)
 {
     const ModelState& m = Model();
