@@ -56,9 +56,10 @@ int32_t UsableValues(const char* ends, int32_t count)
 
 // The reading half, straight from the rest of the current element's body (after its tag):
 // the same checks as reading it primitive by primitive, without a copy of any byte. wanted:
-// the fields whose values are read; null for all.
+// the fields whose values are read; null for all. valuesLater: no value is touched, for a
+// caller that gives the record its values itself.
 bool ReadRecordBody(QByteArrayView body, RecordData& record, int32_t expectedID,
-                    const std::vector<int32_t>* wanted)
+                    const std::vector<int32_t>* wanted, bool valuesLater = false)
 {
     const char* const p = body.data();
     if (body.size() < 4)
@@ -96,7 +97,9 @@ bool ReadRecordBody(QByteArrayView body, RecordData& record, int32_t expectedID,
         const int32_t start = i > 0 ? endOf(i - 1) : 0;
         record.SetValue(static_cast<size_t>(i), QString::fromUtf8(p + values + start, endOf(i) - start));
     };
-    if (wanted == nullptr) {
+    if (valuesLater) {
+        // The caller sets every value.
+    } else if (wanted == nullptr) {
         for (int32_t i = 0; i < usable; ++i)
             valueAt(i);
     } else {
@@ -133,9 +136,9 @@ bool AllAscii(const char* p, qsizetype size)
 }
 
 // The wire form of a body that read whole, straight from its bytes: what RecordToWire makes of
-// the record read from it. Only for values all in ASCII, where no decoding can change a byte;
-// false (wire untouched) otherwise.
-bool WireFromBody(QByteArrayView body, QByteArray& wire)
+// the record read from it, and where each value's length stands in it. Only for values all in
+// ASCII, where no decoding can change a byte; false (wire untouched) otherwise.
+bool WireFromBody(QByteArrayView body, QByteArray& wire, std::vector<int32_t>& at)
 {
     const char* const p = body.data();
     int16_t n = 0;
@@ -163,10 +166,12 @@ bool WireFromBody(QByteArrayView body, QByteArray& wire)
     out += kRecordHead;
     for (qsizetype i = 0; i < count; ++i, out += 4)
         qToLittleEndian<qint32>(longAt(p + kRecordHead + i * 4), out);
+    at.resize(static_cast<size_t>(count));
     int32_t start = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const int32_t end = longAt(ends + i * 4);
         const int32_t length = end - start;
+        at[static_cast<size_t>(i)] = static_cast<int32_t>(out - wire.constData());
         qToLittleEndian<qint32>(length, out);
         std::memcpy(out + 4, p + valuesAt + start, size_t(length));
         out += 4 + length;
@@ -182,10 +187,16 @@ bool ReadRecordAndWire(RecordData& record, int32_t expectedID, QByteArray& wire)
     wire.clear();
     BeginSerialize(true);
     const QByteArrayView body = StorageReadView(StorageReadRemaining());
-    const bool whole = ReadRecordBody(body, record, expectedID, nullptr);
-    if (whole)
-        WireFromBody(body, wire);
-    return whole;
+    // The head and field IDs first; the values, where the body is plain ASCII, stay bytes of
+    // the wire form until each is asked for, so that a reader of one field decodes one.
+    if (ReadRecordBody(body, record, expectedID, nullptr, true)) {
+        std::vector<int32_t> at;
+        if (WireFromBody(body, wire, at)) {
+            record.ValuesFromBytes(wire, std::move(at));
+            return true;
+        }
+    }
+    return ReadRecordBody(body, record, expectedID, nullptr);
 }
 
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)

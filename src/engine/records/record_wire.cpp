@@ -80,7 +80,10 @@ bool netDataToRecord(RecordData& record, const QByteArray& data)
     return WireToRecordFields(record, data, nullptr);
 }
 
-bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted)
+namespace {
+
+// keep: the values stay the bytes of data (shared, not copied) until each is asked for.
+bool ReadWire(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted, bool keep)
 {
     const char* p = data.constData();
     const qsizetype size = data.size();
@@ -102,21 +105,40 @@ bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::v
     qsizetype pos = kHeadSize;
     for (int32_t i = 0; i < n; ++i, pos += 4)
         record.FieldIDs[static_cast<size_t>(i)] = Get4(p + pos);
+    std::vector<int32_t> at(keep ? static_cast<size_t>(n) : 0);
     for (int32_t i = 0; i < n; ++i) {
         if (size - pos < 4)
             return fail();
         const int32_t len = Get4(p + pos);
+        if (keep)
+            at[static_cast<size_t>(i)] = static_cast<int32_t>(pos);
         pos += 4;
         if (len < 0 || size - pos < len)
             return fail();
-        if (wanted == nullptr ||
-            std::binary_search(wanted->begin(), wanted->end(), record.FieldIDs[size_t(i)]))
-            record.SetValue(static_cast<size_t>(i), QString::fromUtf8(p + pos, len));
-        else
-            record.SetValue(static_cast<size_t>(i), QString());
+        if (!keep) {
+            if (wanted == nullptr ||
+                std::binary_search(wanted->begin(), wanted->end(), record.FieldIDs[size_t(i)]))
+                record.SetValue(static_cast<size_t>(i), QString::fromUtf8(p + pos, len));
+            else
+                record.SetValue(static_cast<size_t>(i), QString());
+        }
         pos += len;
     }
+    if (keep)
+        record.ValuesFromBytes(data, std::move(at));
     return true;
+}
+
+}  // namespace
+
+bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted)
+{
+    return ReadWire(record, data, wanted, false);
+}
+
+bool WireToRecordKeepingBytes(RecordData& record, const QByteArray& image)
+{
+    return ReadWire(record, image, nullptr, true);
 }
 
 bool WireRecordValues(const QByteArray& data, const std::vector<int32_t>& wanted, StoredRecordValues& out)
