@@ -8,12 +8,17 @@
 // keeps the record by taking it again with each save. Server memory per client is the growth
 // of the process's resident set over the logins (client transports included, so it is an upper
 // bound). Each client reads and answers on a thread of its own, as a client program would on
-// its own machine: only the server's work runs on the program's thread.
+// its own machine: only the server's work runs on the program's thread. (d) 1,000 edits of
+// one record by one client, each its lock's round trip and its save, until the server has
+// written the last, against the same 1,000 edits made and saved by the program on the same
+// file with sharing off, in turns (ratio_to_floor, goal 2; wall time, since the shared side's
+// work spans three threads).
 #include "bench_program.h"
 
 #include "engine/database/database_builder.h"
 #include "engine/database/database_defaults.h"
 #include "engine/records/edit_locks.h"
+#include "engine/records/record_cache.h"
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
 #include "engine/records/record_fields.h"
@@ -46,6 +51,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -269,6 +275,80 @@ double Percentile(std::vector<double> v, double q)
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
+
+// The floor of (d): the edits made here as a user of a file of one's own makes them: the record
+// held in the record cache, a field changed, the record let go and so saved.
+bool LocalEdits(int32_t id, int edits)
+{
+    ModelState& m = Model();
+    const int16_t mode = m.NetMode;
+    m.NetMode = kNetStandAlone;
+    bool ok = true;
+    for (int k = 0; k < edits && ok; ++k) {
+        RecordData r;
+        neLoadZqRec(id, r, false, false);
+        RecordCacheGet(r, SplashHost());
+        ok = SetFieldData(r, 1, QStringLiteral("local %1").arg(k), true, false);
+        RecordCacheRelease(r, false, false);
+    }
+    m.NetMode = mode;
+    return ok && !IsHeldForEdit(id);
+}
+
+// Registered first, so that it runs with its one client alone logged in: the others' notices
+// of each save are not what it measures.
+void BM_ThousandSharedEditsAgainstLocal(benchmark::State& state)
+{
+    constexpr int kEdits = 1000;
+    Server& w = World();
+    if (!w.Join(1)) {
+        state.SkipWithError("the client could not log in");
+        return;
+    }
+    Peer& peer = *w.peers[0];
+    const int32_t id = w.records[0];
+    // Request numbers of eight digits, as the answers' fixed width wants them.
+    int32_t number = 20000000;
+    double shared = std::numeric_limits<double>::max();
+    double local = std::numeric_limits<double>::max();
+    for (auto _ : state) {
+        RecordData r;
+        neLoadZqRec(id, r, true, true);
+        r.CacheIndex = -1;
+        std::vector<QByteArray> asks, saves;
+        for (int k = 0; k < kEdits; ++k) {
+            asks.push_back((QStringLiteral("DBCHrec_change_begin") + kSep + QString::number(id) +
+                            QStringLiteral(" -") + QString::number(++number))
+                               .toUtf8());
+            PutFieldData(r, 1, QStringLiteral("shared %1").arg(k), -2);
+            saves.push_back((QStringLiteral("DBCHrec_changed") + kSep + QString::number(r.ID) + kSep +
+                             QStringLiteral("False") + kSep + recordToNetText(r))
+                                .toUtf8());
+        }
+        const Clock::time_point start = Clock::now();
+        peer.Start(std::move(asks), std::move(saves));
+        const bool done =
+            Spin([&] { return peer.Done.load(); }) && Spin([&] { return GetEditLockOwner(id) == -1; });
+        const double sharedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!done || peer.Refused) {
+            state.SkipWithError("an edit was refused or timed out");
+            return;
+        }
+        state.SetIterationTime(sharedSeconds);
+        shared = std::min(shared, sharedSeconds);
+        const Clock::time_point localStart = Clock::now();
+        if (!LocalEdits(id, kEdits)) {
+            state.SkipWithError("a local edit was not saved");
+            return;
+        }
+        local = std::min(local, std::chrono::duration<double>(Clock::now() - localStart).count());
+    }
+    state.counters["work_us"] = shared / kEdits * 1e6;
+    state.counters["floor_us"] = local / kEdits * 1e6;
+    state.counters["ratio_to_floor"] = shared / local;
+    state.counters["goal"] = 2;
+}
+BENCHMARK(BM_ThousandSharedEditsAgainstLocal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_NoticesToTenClients(benchmark::State& state)
 {

@@ -212,7 +212,7 @@ QString ValueOf(const FieldRead& read, int32_t fieldID)
         return QString();
     NoteDataDependency(values, fieldID);
     const int32_t i = FindFieldIndex(values, fieldID);
-    return i < 0 ? QString() : values.Values[static_cast<size_t>(i)];
+    return i < 0 ? QString() : values.Value(static_cast<size_t>(i));
 }
 
 int32_t LongValueOf(const FieldRead& read, int32_t fieldID)

@@ -152,7 +152,7 @@ bool CloneRecords(int32_t count, std::vector<int32_t>& ids, int32_t targetRootID
         bool copied = true;
         for (int32_t f = 0; f < source.FieldCount && copied; ++f) {
             const int32_t field = source.FieldIDs[static_cast<size_t>(f)];
-            const QString& value = source.Values[static_cast<size_t>(f)];
+            const QString value = source.ValueOf(static_cast<size_t>(f));
             QString copy;
             if (field <= kFirstLinkField && field >= kLastLinkField) {
                 if (cloneLinks && CloneLinks(clone, field, value))

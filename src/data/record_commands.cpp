@@ -484,7 +484,7 @@ void MakeRecordDefaults()
     int16_t taken = 0;
     for (int32_t f = 0; f < record.FieldCount; ++f) {
         const int32_t id = record.FieldIDs[static_cast<size_t>(f)];
-        const QString& value = record.Values[static_cast<size_t>(f)];
+        const QString& value = record.Value(static_cast<size_t>(f));
         if (id < 0 || IsFileRecord(value))
             continue;
         form.ListIDs[static_cast<size_t>(taken)] = id;

@@ -10,8 +10,8 @@
 void DeleteRecordFiles(RecordData& record)
 {
     RecordData& target = RecordTarget(record);
-    for (int32_t i = 0; i < target.FieldCount && i < static_cast<int32_t>(target.Values.size()); ++i) {
-        const QString& value = target.Values[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < target.FieldCount && i < static_cast<int32_t>(target.ValueRoom()); ++i) {
+        const QString& value = target.Value(static_cast<size_t>(i));
         if (!IsFileRecord(value))
             continue;
         const int32_t id = GetParLong(value, QStringLiteral("file_id"));

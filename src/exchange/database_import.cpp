@@ -529,7 +529,7 @@ QString AttachmentKey(int32_t i)
 void CopyOutStoredFiles(const RecordData& record)
 {
     for (int32_t f = 0; f < record.FieldCount; ++f) {
-        const QString& value = record.Values[static_cast<size_t>(f)];
+        const QString value = record.ValueOf(static_cast<size_t>(f));
         if (record.FieldIDs[static_cast<size_t>(f)] == kFieldAttachments) {
             const int32_t n = GetParLong(value, QStringLiteral("filen"));
             for (int32_t i = 0; i < n; ++i) {
@@ -548,7 +548,7 @@ void CopyOutStoredFiles(const RecordData& record)
 void StoreInStoredFiles(RecordData& record)
 {
     for (int32_t f = 0; f < record.FieldCount; ++f) {
-        QString& value = record.Values[static_cast<size_t>(f)];
+        QString& value = record.ValueRef(static_cast<size_t>(f));
         if (record.FieldIDs[static_cast<size_t>(f)] == kFieldAttachments) {
             const int32_t n = GetParLong(value, QStringLiteral("filen"));
             for (int32_t i = 0; i < n; ++i) {
@@ -780,7 +780,7 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
         SortedIdSetAdd(s.ImportRecordMap, from.ID, target.ID);
         target.FieldCount = from.FieldCount;
         target.FieldIDs = from.FieldIDs;
-        target.Values = from.Values;
+        target.CopyValuesFrom(from);
         target.Changed = true;
         StoreInStoredFiles(target);
         // The old files go only once the record names the new ones.

@@ -292,7 +292,7 @@ void RestoreImportedRecord(int32_t id)
         }
     }
     for (int32_t f = 0; f < record.FieldCount; ++f) {
-        QString& value = record.Values[static_cast<size_t>(f)];
+        QString& value = record.ValueRef(static_cast<size_t>(f));
         if (IsMathField(value))
             value = zymImportRestoreMath(value, true);
     }

@@ -176,7 +176,7 @@ bool ConvertRecordTo6(int32_t id)
     const int32_t formIndex = GetFormIndex(old.FormID);
     for (int32_t f = 0; f < old.FieldCount; ++f) {
         const int32_t field = old.FieldIDs[static_cast<size_t>(f)];
-        QString value = old.Values[static_cast<size_t>(f)];
+        QString value = old.Value(static_cast<size_t>(f));
         if (field == kFieldLinks) {
             AddOldLink(value, parts);
             continue;

@@ -199,7 +199,7 @@ void ReadOldBody(RecordData& record)
             return;
         }
         record.FieldIDs[static_cast<size_t>(i)] = field;
-        record.Values[static_cast<size_t>(i)] = *text;
+        record.SetValue(static_cast<size_t>(i), *text);
     }
 }
 

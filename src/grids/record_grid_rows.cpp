@@ -151,7 +151,7 @@ private:
             const auto i = size_t(m_record.FieldCount);
             ResizeListRec(m_record, int32_t(i + 1));
             m_record.FieldIDs[i] = (*m_fields)[k];
-            m_record.Values[i] = QString::fromUtf8(stored.Values[k]);
+            m_record.SetValue(i, QString::fromUtf8(stored.Values[k]));
         }
         m_made = GridCellValue(*m_grid, m_record, m_column);
         return m_made;

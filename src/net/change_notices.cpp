@@ -93,7 +93,7 @@ RecordData ClosedCopy(const RecordData& record)
     closed.RootID = record.RootID;
     closed.FormID = record.FormID;
     closed.FieldIDs = {kFieldOwnLevels};
-    closed.Values = {QStringLiteral("1")};
+    closed.ValueTexts = {QStringLiteral("1")};
     closed.FieldCount = 1;
     return closed;
 }

@@ -280,8 +280,8 @@ TEST_F(FieldTextTest, AHandleReadsTheCachedCopy)
     RecordCacheGet(shown, SplashHost());
     // What the handle holds of its own is stale: another folder, other values.
     shown.RootID = 4;
-    for (QString& value : shown.Values)
-        value = QStringLiteral("stale");
+    for (size_t i = 0; i < shown.ValueRoom(); ++i)
+        shown.SetValue(i, QStringLiteral("stale"));
     struct Case {
         int32_t field;
         bool valueForm;
@@ -346,8 +346,8 @@ TEST_F(FieldTextTest, EveryKindReadsTheSameThroughAHandle)
     RecordCacheGet(shown, SplashHost());
     // What the handle holds of its own is stale: another folder, other values.
     shown.RootID = 4;
-    for (QString& value : shown.Values)
-        value = QStringLiteral("stale");
+    for (size_t i = 0; i < shown.ValueRoom(); ++i)
+        shown.SetValue(i, QStringLiteral("stale"));
     const std::vector<int32_t> fields = {
         kName,           kRich,           kPassword,
         kDate,           kTime,           kPrice,

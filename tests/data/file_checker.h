@@ -95,7 +95,7 @@ inline QString CheckFileConsistency()
         if (!listedIn.contains(r.ID) && r.RootID != -888)
             problems << QStringLiteral("record %1 is in no folder").arg(r.ID);
         for (int32_t f = 0; f < r.FieldCount; ++f) {
-            const QString& value = r.Values[static_cast<size_t>(f)];
+            const QString& value = r.Value(static_cast<size_t>(f));
             QList<int32_t> named;
             if (r.FieldIDs[static_cast<size_t>(f)] == kFieldAttachments) {
                 for (int32_t k = 0; k < GetParLong(value, QStringLiteral("filen")); ++k)

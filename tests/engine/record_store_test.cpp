@@ -183,6 +183,48 @@ TEST_F(RecordStoreTest, TheImageOfAFirstReadIsTheRecordsWireForm)
     }
 }
 
+// A record read from stored bytes keeps its values as those bytes until each is asked for. Its
+// values read as stored through inserts and removals around them, in a copy that outlives the
+// image, in its wire form and once saved and read again.
+TEST_F(RecordStoreTest, ValuesKeptAsStoredBytesReadAsStoredThroughEveryChange)
+{
+    for (const bool fromImage : {false, true}) {
+        SCOPED_TRACE(fromImage ? "from the packed image" : "from the file");
+        const int32_t id = NewRecord(4, {{2, "two"}, {4, "four"}, {6, "six"}});
+        if (fromImage) {
+            RecordData first;
+            neLoadZqRec(id, first, false, false);
+        }
+        RecordData r;
+        neLoadZqRec(id, r, false, false);
+        ASSERT_EQ(r.FieldCount, 3);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_FALSE(r.PendingBytes(i).isNull()) << i;
+        const RecordData copy = r;
+        ForgetPackedRecord(id);
+        ASSERT_TRUE(SetFieldData(r, 5, "five", true, false));
+        PutFieldData(r, 1, "one", -1);
+        ASSERT_TRUE(RemoveFieldData(r, 4));
+        EXPECT_EQ(std::vector<int32_t>(r.FieldIDs.begin(), r.FieldIDs.begin() + r.FieldCount),
+                  (std::vector<int32_t>{1, 2, 5, 6}));
+        EXPECT_EQ(zqGetData(r, 2), "two");
+        EXPECT_EQ(zqGetData(r, 6), "six");
+        EXPECT_EQ(zqGetData(r, 4), "");
+        EXPECT_EQ(copy.ValueOf(1), "four");
+        RecordData back;
+        ASSERT_TRUE(netDataToRecord(back, RecordToWire(r)));
+        EXPECT_TRUE(RecordsEqual(back, r));
+        SaveRecord(r, true, true);
+        RecordData stored;
+        neLoadZqRec(id, stored, true, false);
+        const std::vector<std::pair<int32_t, QString>> expected = {
+            {1, "one"}, {2, "two"}, {5, "five"}, {6, "six"}};
+        EXPECT_EQ(zqGetData(stored, 4), "");
+        for (const auto& [field, value] : expected)
+            EXPECT_EQ(zqGetData(stored, field), value) << field;
+    }
+}
+
 TEST_F(RecordStoreTest, CachedRecordAnswersWithAHandleOrACopy)
 {
     const int32_t id = NewRecord(4, {{1, "a"}});

@@ -150,7 +150,7 @@ TEST_F(OldRecordTest, ElementsReadWholeOrWithoutFields)
         EXPECT_EQ(r.CacheIndex, -1) << c.name;
         if (c.expectedCount > 0) {
             EXPECT_EQ(r.FieldIDs[0], 5) << c.name;
-            EXPECT_EQ(r.Values[0], QStringLiteral("five")) << c.name;
+            EXPECT_EQ(r.ValueOf(0), QStringLiteral("five")) << c.name;
         }
     }
 }

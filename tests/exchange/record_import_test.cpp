@@ -248,7 +248,7 @@ TEST_F(RecordImportTest, SyncLeavesARecordOfAnotherFormAsItIsAndCountsIt)
     other.FormID = 2;
     other.FieldCount = 0;
     other.FieldIDs.clear();
-    other.Values.clear();
+    other.ResizeValues(0);
     PutFieldData(other, 1, QStringLiteral("1"), -2);
     other.Changed = true;
     ASSERT_TRUE(SaveRecEl(other, -1));

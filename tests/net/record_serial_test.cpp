@@ -18,7 +18,7 @@ RecordData Record(int32_t fields, const QString& value = QString())
     ResizeListRec(r, fields);
     for (int32_t i = 0; i < fields; ++i) {
         r.FieldIDs[static_cast<size_t>(i)] = 8 + i;
-        r.Values[static_cast<size_t>(i)] = i % 3 == 0 ? QString() : value + QString::number(i);
+        r.ValueRef(static_cast<size_t>(i)) = i % 3 == 0 ? QString() : value + QString::number(i);
     }
     return r;
 }
@@ -31,7 +31,7 @@ void ExpectSame(const RecordData& a, const RecordData& b, const char* name)
     ASSERT_EQ(a.FieldCount, b.FieldCount) << name;
     for (int32_t i = 0; i < a.FieldCount; ++i) {
         EXPECT_EQ(a.FieldIDs[static_cast<size_t>(i)], b.FieldIDs[static_cast<size_t>(i)]) << name;
-        EXPECT_EQ(a.Values[static_cast<size_t>(i)], b.Values[static_cast<size_t>(i)]) << name;
+        EXPECT_EQ(a.ValueOf(static_cast<size_t>(i)), b.ValueOf(static_cast<size_t>(i))) << name;
     }
 }
 

@@ -62,7 +62,9 @@ bool MoveFormTextLists()
         const int32_t n = list.FieldCount;
         form.ListCount = static_cast<int16_t>(n);
         form.ListIDs.assign(list.FieldIDs.begin(), list.FieldIDs.begin() + n);
-        form.ListTexts.assign(list.Values.begin(), list.Values.begin() + n);
+        form.ListTexts.resize(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            form.ListTexts[static_cast<size_t>(i)] = list.Value(static_cast<size_t>(i));
         DeleteEl(form.TextListRecordID);
     }
     return true;

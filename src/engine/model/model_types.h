@@ -10,6 +10,8 @@
 #include "formula/compiled_formula.h"
 #include "startup/font_def.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <array>
@@ -313,21 +315,46 @@ struct RootData {
     bool WholeView = false;
 };
 
-// One record. FieldIDs ascend; Values[i] belongs to FieldIDs[i]; only the first
-// FieldCount entries are used (the arrays may be longer). A record whose CacheIndex is 0
-// or more is a handle: its field values, Changed, Hidden and RootID live in the record
-// cache's copy.
+// One record. FieldIDs ascend; value i belongs to FieldIDs[i]; only the first FieldCount
+// entries are used (the arrays may be longer). A record whose CacheIndex is 0 or more is a
+// handle: its field values, Changed, Hidden and RootID live in the record cache's copy.
+// Values are read and written through the functions below: a record read from stored bytes
+// keeps them as bytes until each is first asked for, so that reading one field of a record
+// does not turn all of them into text.
 struct RecordData {
     int32_t ID = 0;
     int32_t RootID = kTopRootID;
     int32_t FormID = 0;
     int32_t FieldCount = 0;
     std::vector<int32_t> FieldIDs;
-    std::vector<QString> Values;
+    // Value i is ValueTexts[i], unless ValueAt[i] >= 0: then it is the UTF-8 that lies in
+    // ValueSource after the 4-byte little-endian length at that offset (ValueAt may be shorter).
+    std::vector<QString> ValueTexts;
+    std::vector<int32_t> ValueAt;
+    QByteArray ValueSource;
     int32_t CacheIndex = -1;  // the record-cache entry this copy stands for
     int32_t CacheSlot = -1;   // on the copy held by the cache: its own entry
     bool Changed = false;
     bool Hidden = false;  // the current user may not see it; it holds only its ID
+
+    // Value i as text, kept as text from now on.
+    const QString& Value(size_t i);
+    // Value i as text, for a record that must stay as it is.
+    QString ValueOf(size_t i) const;
+    // The stored UTF-8 of value i while it is not yet text; null once it is.
+    QByteArrayView PendingBytes(size_t i) const;
+    // Value i to change in place.
+    QString& ValueRef(size_t i) { return const_cast<QString&>(Value(i)); }
+    void SetValue(size_t i, QString text);
+    // Room for n values; values already there stay.
+    void ResizeValues(size_t n);
+    size_t ValueRoom() const { return ValueTexts.size(); }
+    // Value from moved to place to, as it is (text or bytes); from is left empty.
+    void MoveValue(size_t to, size_t from);
+    // Every value of other, as it is.
+    void CopyValuesFrom(const RecordData& other);
+    // Every value becomes the bytes at the given offsets of source (see ValueAt).
+    void ValuesFromBytes(QByteArray source, std::vector<int32_t> at);
 };
 
 // The forms table: 258 slots, form i (from 0) in slot i + 1, so indexes run -1..256.

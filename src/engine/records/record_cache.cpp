@@ -144,7 +144,7 @@ void ResizeListRec(RecordData& record, int32_t n)
 {
     record.FieldCount = n;
     record.FieldIDs.resize(static_cast<size_t>(n + 3));
-    record.Values.resize(static_cast<size_t>(n + 3));
+    record.ResizeValues(static_cast<size_t>(n + 3));
 }
 
 void NoteCalcDependency(const RecordData& record, int32_t readFieldId, int32_t calcFieldId)

@@ -24,12 +24,15 @@ bool RecordFitsBody(const RecordData& record, int32_t extraValues)
 {
     const int64_t n = int64_t(record.FieldCount) + extraValues;
     if (record.FieldCount < 0 || n > kMaxRecordFields ||
-        record.FieldCount > static_cast<int64_t>(record.Values.size()))
+        record.FieldCount > static_cast<int64_t>(record.ValueRoom()))
         return false;
     // Each UTF-16 unit gives at most three UTF-8 bytes.
     int64_t worst = 0;
-    for (int32_t i = 0; i < record.FieldCount; ++i)
-        worst += int64_t(record.Values[static_cast<size_t>(i)].size()) * 3;
+    for (int32_t i = 0; i < record.FieldCount; ++i) {
+        const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
+        worst +=
+            bytes.isNull() ? int64_t(record.ValueTexts[static_cast<size_t>(i)].size()) * 3 : bytes.size();
+    }
     return worst <= std::numeric_limits<int32_t>::max();
 }
 
@@ -53,9 +56,10 @@ int32_t UsableValues(const char* ends, int32_t count)
 
 // The reading half, straight from the rest of the current element's body (after its tag):
 // the same checks as reading it primitive by primitive, without a copy of any byte. wanted:
-// the fields whose values are read; null for all.
+// the fields whose values are read; null for all. valuesLater: no value is touched, for a
+// caller that gives the record its values itself.
 bool ReadRecordBody(QByteArrayView body, RecordData& record, int32_t expectedID,
-                    const std::vector<int32_t>* wanted)
+                    const std::vector<int32_t>* wanted, bool valuesLater = false)
 {
     const char* const p = body.data();
     if (body.size() < 4)
@@ -91,14 +95,16 @@ bool ReadRecordBody(QByteArrayView body, RecordData& record, int32_t expectedID,
         return false;
     const auto valueAt = [&](int32_t i) {
         const int32_t start = i > 0 ? endOf(i - 1) : 0;
-        record.Values[static_cast<size_t>(i)] = QString::fromUtf8(p + values + start, endOf(i) - start);
+        record.SetValue(static_cast<size_t>(i), QString::fromUtf8(p + values + start, endOf(i) - start));
     };
-    if (wanted == nullptr) {
+    if (valuesLater) {
+        // The caller sets every value.
+    } else if (wanted == nullptr) {
         for (int32_t i = 0; i < usable; ++i)
             valueAt(i);
     } else {
         for (int32_t i = 0; i < usable; ++i)
-            record.Values[static_cast<size_t>(i)].clear();
+            record.SetValue(static_cast<size_t>(i), QString());
         // Each found where a reader of the record will look for it.
         for (const int32_t fieldID : *wanted) {
             const int32_t i = FindFieldIndex(record, fieldID);
@@ -130,9 +136,9 @@ bool AllAscii(const char* p, qsizetype size)
 }
 
 // The wire form of a body that read whole, straight from its bytes: what RecordToWire makes of
-// the record read from it. Only for values all in ASCII, where no decoding can change a byte;
-// false (wire untouched) otherwise.
-bool WireFromBody(QByteArrayView body, QByteArray& wire)
+// the record read from it, and where each value's length stands in it. Only for values all in
+// ASCII, where no decoding can change a byte; false (wire untouched) otherwise.
+bool WireFromBody(QByteArrayView body, QByteArray& wire, std::vector<int32_t>& at)
 {
     const char* const p = body.data();
     int16_t n = 0;
@@ -160,10 +166,12 @@ bool WireFromBody(QByteArrayView body, QByteArray& wire)
     out += kRecordHead;
     for (qsizetype i = 0; i < count; ++i, out += 4)
         qToLittleEndian<qint32>(longAt(p + kRecordHead + i * 4), out);
+    at.resize(static_cast<size_t>(count));
     int32_t start = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const int32_t end = longAt(ends + i * 4);
         const int32_t length = end - start;
+        at[static_cast<size_t>(i)] = static_cast<int32_t>(out - wire.constData());
         qToLittleEndian<qint32>(length, out);
         std::memcpy(out + 4, p + valuesAt + start, size_t(length));
         out += 4 + length;
@@ -179,10 +187,16 @@ bool ReadRecordAndWire(RecordData& record, int32_t expectedID, QByteArray& wire)
     wire.clear();
     BeginSerialize(true);
     const QByteArrayView body = StorageReadView(StorageReadRemaining());
-    const bool whole = ReadRecordBody(body, record, expectedID, nullptr);
-    if (whole)
-        WireFromBody(body, wire);
-    return whole;
+    // The head and field IDs first; the values, where the body is plain ASCII, stay bytes of
+    // the wire form until each is asked for, so that a reader of one field decodes one.
+    if (ReadRecordBody(body, record, expectedID, nullptr, true)) {
+        std::vector<int32_t> at;
+        if (WireFromBody(body, wire, at)) {
+            record.ValuesFromBytes(wire, std::move(at));
+            return true;
+        }
+    }
+    return ReadRecordBody(body, record, expectedID, nullptr);
 }
 
 bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
@@ -208,14 +222,24 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
     // All values encoded into one block, the end offsets counted on the way.
     std::vector<int32_t> ends(static_cast<size_t>(count));
     size_t worst = 0;
-    for (int32_t i = 0; i < count; ++i)
-        worst += size_t(record.Values[static_cast<size_t>(i)].size()) * 3;
+    for (int32_t i = 0; i < count; ++i) {
+        const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
+        worst += bytes.isNull() ? size_t(record.ValueTexts[static_cast<size_t>(i)].size()) * 3
+                                : size_t(bytes.size());
+    }
     QByteArray block(static_cast<qsizetype>(worst), Qt::Uninitialized);
     char* const begin = block.data();
     char* out = begin;
     for (int32_t i = 0; i < count; ++i) {
-        QStringEncoder utf8(QStringEncoder::Utf8);
-        out = utf8.appendToBuffer(out, record.Values[static_cast<size_t>(i)]);
+        // Bytes not yet read as text are written as they came.
+        const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
+        if (!bytes.isNull()) {
+            std::memcpy(out, bytes.data(), size_t(bytes.size()));
+            out += bytes.size();
+        } else {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            out = utf8.appendToBuffer(out, record.ValueTexts[static_cast<size_t>(i)]);
+        }
         ends[static_cast<size_t>(i)] = static_cast<int32_t>(out - begin);
     }
     SerializeBytes(ends.data(), count * 4);
@@ -279,13 +303,26 @@ bool ReadRecordFields(RecordData& record, int32_t expectedID, const std::vector<
     return ReadRecordBody(record, expectedID, wanted);
 }
 
+namespace {
+
+bool SameValue(const RecordData& a, const RecordData& b, size_t i)
+{
+    const QByteArrayView x = a.PendingBytes(i);
+    const QByteArrayView y = b.PendingBytes(i);
+    if (!x.isNull() && !y.isNull())
+        return x == y;
+    return a.ValueOf(i) == b.ValueOf(i);
+}
+
+}  // namespace
+
 bool RecordsEqual(const RecordData& a, const RecordData& b)
 {
     if (a.FieldCount != b.FieldCount || a.FormID != b.FormID || a.ID != b.ID || a.RootID != b.RootID)
         return false;
     for (int32_t i = 0; i < a.FieldCount; ++i) {
         if (a.FieldIDs[static_cast<size_t>(i)] != b.FieldIDs[static_cast<size_t>(i)] ||
-            a.Values[static_cast<size_t>(i)] != b.Values[static_cast<size_t>(i)])
+            !SameValue(a, b, static_cast<size_t>(i)))
             return false;
     }
     return true;

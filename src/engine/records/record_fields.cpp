@@ -148,7 +148,7 @@ QString zqGetData(RecordData& record, int32_t fieldID)
         return QString();
     NoteDataDependency(record, fieldID);
     const int32_t i = FindFieldIndex(record, fieldID);
-    return i < 0 ? QString() : record.Values[static_cast<size_t>(i)];
+    return i < 0 ? QString() : record.Value(static_cast<size_t>(i));
 }
 
 int32_t GetFieldDataLong(RecordData& record, int32_t fieldID)
@@ -259,7 +259,7 @@ void PutFieldData(RecordData& record, int32_t fieldID, const QString& value, int
         ForgetRecordVisibility(r.ID);
     if (position >= 0) {
         if (position < r.FieldCount)
-            r.Values[static_cast<size_t>(position)] = value;
+            r.SetValue(static_cast<size_t>(position), value);
         return;
     }
     if (position != -1 || value.isEmpty())
@@ -270,10 +270,10 @@ void PutFieldData(RecordData& record, int32_t fieldID, const QString& value, int
     ResizeListRec(r, n + 1);
     for (int32_t i = n; i > at; --i) {
         r.FieldIDs[static_cast<size_t>(i)] = r.FieldIDs[static_cast<size_t>(i - 1)];
-        r.Values[static_cast<size_t>(i)] = std::move(r.Values[static_cast<size_t>(i - 1)]);
+        r.MoveValue(static_cast<size_t>(i), static_cast<size_t>(i - 1));
     }
     r.FieldIDs[static_cast<size_t>(at)] = fieldID;
-    r.Values[static_cast<size_t>(at)] = value;
+    r.SetValue(static_cast<size_t>(at), value);
 }
 
 bool SetFieldData(RecordData& record, int32_t fieldID, const QString& value, bool noRefresh,
@@ -281,7 +281,7 @@ bool SetFieldData(RecordData& record, int32_t fieldID, const QString& value, boo
 {
     RecordData& r = RecordTarget(record);
     const int32_t i = FindFieldIndex(r, fieldID);
-    if (i >= 0 && r.Values[static_cast<size_t>(i)] == value)
+    if (i >= 0 && r.Value(static_cast<size_t>(i)) == value)
         return true;
     if (!BeginRecordsChange(QString::number(record.ID)))
         return false;
@@ -302,10 +302,10 @@ bool RemoveFieldData(RecordData& record, int32_t fieldID)
         ForgetRecordVisibility(r.ID);
     for (int32_t i = at; i + 1 < r.FieldCount; ++i) {
         r.FieldIDs[static_cast<size_t>(i)] = r.FieldIDs[static_cast<size_t>(i + 1)];
-        r.Values[static_cast<size_t>(i)] = std::move(r.Values[static_cast<size_t>(i + 1)]);
+        r.MoveValue(static_cast<size_t>(i), static_cast<size_t>(i + 1));
     }
     --r.FieldCount;
-    r.Values[static_cast<size_t>(r.FieldCount)].clear();
+    r.SetValue(static_cast<size_t>(r.FieldCount), QString());
     return true;
 }
 

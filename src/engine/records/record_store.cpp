@@ -370,7 +370,7 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     if (!reload && !foreign) {
         const int32_t slot = PackedSlotOf(id);
         if (slot >= 0) {
-            netDataToRecord(record, s.PackedRecordCache[static_cast<size_t>(slot)]);
+            WireToRecordKeepingBytes(record, s.PackedRecordCache[static_cast<size_t>(slot)]);
             record.CacheIndex = -1;
             record.CacheSlot = -1;
             // A folder's options may have changed since the image was kept.

@@ -27,8 +27,11 @@ QByteArray RecordToWire(const RecordData& record)
     // its exact size: the packed cache counts image sizes, so no slack may hide in them.
     const int32_t n = record.FieldCount;
     size_t worst = kHeadSize + size_t(n) * 8;
-    for (int32_t i = 0; i < n; ++i)
-        worst += size_t(record.Values[static_cast<size_t>(i)].size()) * 3;
+    for (int32_t i = 0; i < n; ++i) {
+        const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
+        worst += bytes.isNull() ? size_t(record.ValueTexts[static_cast<size_t>(i)].size()) * 3
+                                : size_t(bytes.size());
+    }
     static thread_local std::vector<char> scratch;
     if (scratch.size() < worst)
         scratch.resize(worst);
@@ -45,9 +48,17 @@ QByteArray RecordToWire(const RecordData& record)
     for (int32_t i = 0; i < n; ++i)
         put4(record.FieldIDs[static_cast<size_t>(i)]);
     for (int32_t i = 0; i < n; ++i) {
-        QStringEncoder utf8(QStringEncoder::Utf8);
         char* text = p + 4;
-        char* end = utf8.appendToBuffer(text, record.Values[static_cast<size_t>(i)]);
+        char* end = text;
+        // Bytes not yet read as text go out as they came.
+        const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
+        if (!bytes.isNull()) {
+            std::memcpy(text, bytes.data(), size_t(bytes.size()));
+            end = text + bytes.size();
+        } else {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            end = utf8.appendToBuffer(text, record.ValueTexts[static_cast<size_t>(i)]);
+        }
         put4(static_cast<int32_t>(end - text));
         p = end;
     }
@@ -69,7 +80,10 @@ bool netDataToRecord(RecordData& record, const QByteArray& data)
     return WireToRecordFields(record, data, nullptr);
 }
 
-bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted)
+namespace {
+
+// keep: the values stay the bytes of data (shared, not copied) until each is asked for.
+bool ReadWire(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted, bool keep)
 {
     const char* p = data.constData();
     const qsizetype size = data.size();
@@ -91,22 +105,40 @@ bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::v
     qsizetype pos = kHeadSize;
     for (int32_t i = 0; i < n; ++i, pos += 4)
         record.FieldIDs[static_cast<size_t>(i)] = Get4(p + pos);
+    std::vector<int32_t> at(keep ? static_cast<size_t>(n) : 0);
     for (int32_t i = 0; i < n; ++i) {
         if (size - pos < 4)
             return fail();
         const int32_t len = Get4(p + pos);
+        if (keep)
+            at[static_cast<size_t>(i)] = static_cast<int32_t>(pos);
         pos += 4;
         if (len < 0 || size - pos < len)
             return fail();
-        QString& value = record.Values[static_cast<size_t>(i)];
-        if (wanted == nullptr ||
-            std::binary_search(wanted->begin(), wanted->end(), record.FieldIDs[size_t(i)]))
-            value = QString::fromUtf8(p + pos, len);
-        else
-            value.clear();
+        if (!keep) {
+            if (wanted == nullptr ||
+                std::binary_search(wanted->begin(), wanted->end(), record.FieldIDs[size_t(i)]))
+                record.SetValue(static_cast<size_t>(i), QString::fromUtf8(p + pos, len));
+            else
+                record.SetValue(static_cast<size_t>(i), QString());
+        }
         pos += len;
     }
+    if (keep)
+        record.ValuesFromBytes(data, std::move(at));
     return true;
+}
+
+}  // namespace
+
+bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted)
+{
+    return ReadWire(record, data, wanted, false);
+}
+
+bool WireToRecordKeepingBytes(RecordData& record, const QByteArray& image)
+{
+    return ReadWire(record, image, nullptr, true);
 }
 
 bool WireRecordValues(const QByteArray& data, const std::vector<int32_t>& wanted, StoredRecordValues& out)

@@ -18,5 +18,8 @@ bool netDataToRecord(RecordData& record, const QByteArray& data);
 // The same checks, but only the fields in wanted (ascending) get their values; the others
 // are left empty.
 bool WireToRecordFields(RecordData& record, const QByteArray& data, const std::vector<int32_t>* wanted);
+// The same as netDataToRecord, but the values stay the image's bytes (the image is shared, not
+// copied) until each is first read: for an image that owns its bytes, such as a packed one.
+bool WireToRecordKeepingBytes(RecordData& record, const QByteArray& image);
 // The record ID at the head of a wire form, 0 when the buffer is too short.
 int32_t WireRecordID(const QByteArray& data);

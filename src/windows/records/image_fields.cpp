@@ -292,9 +292,9 @@ void DiscardStoredFileEdits(FormHost& host, RecordData& record)
     g_edits.erase(it);
     if (record.CacheIndex >= 0 || record.FieldCount > 0) {
         const RecordData& held = RecordTarget(record);
-        for (int32_t k = 0; k < held.FieldCount && static_cast<size_t>(k) < held.Values.size(); ++k) {
+        for (int32_t k = 0; k < held.FieldCount && static_cast<size_t>(k) < held.ValueRoom(); ++k) {
             const int32_t referenced =
-                GetParLong(held.Values[static_cast<size_t>(k)], QStringLiteral("file_id"));
+                GetParLong(held.ValueOf(static_cast<size_t>(k)), QStringLiteral("file_id"));
             added.erase(std::remove(added.begin(), added.end(), referenced), added.end());
         }
     }

@@ -219,8 +219,10 @@ QString BuildElementAddress(const QString& urlTemplate, RecordData& record)
     // Each value goes in as one encoded component, so that no value can change the address's
     // scheme, host or path.
     RecordData encoded = ResolveRecord(record);
-    for (QString& v : encoded.Values)
+    for (size_t i = 0; i < encoded.ValueRoom(); ++i) {
+        QString& v = encoded.ValueRef(i);
         v = QString::fromLatin1(QUrl::toPercentEncoding(v));
+    }
     const QString address = FillTemplateText(urlTemplate, encoded, nullptr, false).trimmed();
     const QUrl url(address, QUrl::StrictMode);
     static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"),

@@ -119,7 +119,7 @@ TEST_F(ElementControls, ComboItemsByTypeAndSortSetting)
     RecordData r;
     r.ID = 5;
     r.FieldIDs = {7};
-    r.Values = {"red"};
+    r.ValueTexts = {"red"};
     r.FieldCount = 1;
     const int32_t f = AddForm({
         El(1, 4, "plain", 0, 0, 1200, 300, Pars({{"liststr", "b\r\na"}, {"combo_sort", "0"}})),

@@ -83,10 +83,10 @@ TEST_F(ElementRules, AConditionRuleFollowsTheTestedFieldOfTheSameRecord)
     r.ID = 8;
     r.FormID = formID;
     r.FieldIDs = {5};
-    r.Values = {"open"};
+    r.ValueTexts = {"open"};
     r.FieldCount = 1;
     EXPECT_TRUE(EvalElementRule(r, params, 0, "visible"));
-    r.Values = {"closed"};
+    r.ValueTexts = {"closed"};
     EXPECT_FALSE(EvalElementRule(r, params, 0, "visible"));
     // The edit list is kept apart from the visibility list.
     SetPar(params, "edit_i", "2");
