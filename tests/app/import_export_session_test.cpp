@@ -114,7 +114,7 @@ protected:
     {
         for (int32_t i = 0; i < r.FieldCount; ++i)
             if (r.FieldIDs[static_cast<size_t>(i)] == field)
-                return r.Values[static_cast<size_t>(i)];
+                return r.Value(i);
         return QString();
     }
 
