@@ -17,10 +17,6 @@ void ImportToolbar(const QString& sourcePath, bool silent);
 // shown modally when show, else the transfer runs at once. Its result value (0 nothing done).
 int32_t RunImportExportDialog(bool import, const QString& preset, int32_t mode, bool show);
 
-struct RecordData;
-// Imports through a text parse template (its parameter string) for the record.
-void RunImportSource(RecordData& record, const QString& parserParams);
-
 struct RootData;
 
 // Importing from another database of the program. Each step switches the engine to the

@@ -12,24 +12,13 @@ int32_t RunImportExportDialog(bool import, const QString& preset, int32_t, bool)
     return 0;
 }
 
-void RunImportSource(RecordData&, const QString&)
+#include "exchange/mail_import.h"
+
+QString ImportOutlookMails(RecordData&, ActionContext&, const QString&, bool)
 {
-    ReportEvent(QStringLiteral("Importing through a parse template is not available yet"),
+    ReportEvent(QStringLiteral("Importing the mails of a mail folder is not available yet"),
                 QStringLiteral("warning"));
-}
-
-#include "exchange/text_parse.h"
-
-void ParseTextAuto(const QString&, int32_t)
-{
-    ReportEvent(QStringLiteral("Importing a text through the parse templates is not available yet"),
-                QStringLiteral("warning"));
-}
-
-bool AddParseTemplate(int32_t, QString&)
-{
-    ReportEvent(QStringLiteral("Adding a parse template is not available yet"), QStringLiteral("warning"));
-    return false;
+    return QString();
 }
 
 #include "exchange/outside_db.h"

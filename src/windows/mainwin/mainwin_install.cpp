@@ -1,6 +1,7 @@
 #include "windows/mainwin/mainwin_install.h"
 
 #include "actions/action_hooks.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "actions/print_actions.h"
 #include "actions/record_sources.h"
 #include "windows/common/control_look.h"
@@ -208,7 +209,12 @@ void InstallImportWindowCalls()
     h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
     h.BuildNewRecordMenu = BuildNewRecordMenu;
     h.ChooseQuery = [](int32_t current) { return ChooseQuery(QStringLiteral("import"), current); };
-    h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, false); };
+    h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, 0, QString()); };
+    h.ChooseListEntry = [](const QStringList& names, QStringList& keys, const QStringList& icons,
+                           const QString& preselect, const QString& caption, const QString& prompt) {
+        return ShowFieldChooser(names, keys, icons, static_cast<int>(keys.size()), preselect, caption,
+                                prompt);
+    };
     h.BuildQueryMenu = BuildQueryMenu;
     h.ShowDatabaseToolbar = [] {
         Toolbars()[0] = Model().DatabaseNow.Toolbar;
@@ -225,6 +231,10 @@ void InstallDialogMainWindowLinks()
         return MainWindowLoaded() ? &MainWindow().MenuIm : nullptr;
     };
     h.MayAddFolders = [] { return MainWindowLoaded() && MainWindow().mnuAddFolder(0).Enabled(); };
+    h.OffersParserDesigner = [] {
+        return MainWindowLoaded() && MainWindow().mnuMod.Visible() &&
+               MainWindow().mnuDesignerParsers.Visible();
+    };
     h.ShowRecord = [](int32_t recordID) { return frSetRecord(recordID); };
     h.ShowRecordsInReportList = ShowRecordsInReportList;
     h.OpenRecordInWindow = OpenRecordInWindow;
