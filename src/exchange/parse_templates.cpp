@@ -12,6 +12,7 @@
 #include "engine/model/form_lookups.h"
 #include "engine/model/root_element.h"
 #include "engine/model/model_types.h"
+#include "engine/records/edit_locks.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "exchange/import_windows.h"
@@ -44,6 +45,8 @@ QString FieldKey(const char* word, int32_t i)
 
 // One field of a template, read once for the whole run.
 struct ParseField {
+    QString Key;       // of its value in the test results
+    QString ErrorKey;  // of its error there
     QString Left;
     QString Right;
     int32_t ElementID = 0;
@@ -94,6 +97,8 @@ PreparedTemplate Prepare(const QString& t)
     pt.Fields.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         ParseField f;
+        f.Key = QString::number(i);
+        f.ErrorKey = f.Key + QLatin1Char('e');
         f.Left = ExpandLineBreakTag(GetPar(t, FieldKey("field_bl", i)));
         f.Right = ExpandLineBreakTag(GetPar(t, FieldKey("field_br", i)));
         f.ElementID = GetParLong(t, FieldKey("field_id", i));
@@ -133,16 +138,49 @@ qsizetype Find(QStringView chunk, const QString& what, qsizetype start)
     return chunk.indexOf(what, start - 1) + 1;
 }
 
+// What a chunk writes into the test results, in the order of writing.
+struct ResultPair {
+    const QString* Key;
+    QString Value;
+};
+
+// The pairs (each key once) set one by one, as SetPar would; into empty results they are put
+// down at once.
+void WriteResults(QString& results, const std::vector<ResultPair>& pairs)
+{
+    constexpr QChar kSep(7), kPairMark(6);
+    bool plain = results.isEmpty();
+    qsizetype size = 1;
+    for (size_t i = 0; plain && i < pairs.size(); ++i) {
+        const QString& v = pairs[i].Value;
+        // SetPar refuses these with its message: leave that to it.
+        plain = !v.contains(kSep) && !(v.size() > 0 && v.at(0) == kPairMark);
+        size += 3 + pairs[i].Key->size() + v.size();
+    }
+    if (!plain) {
+        for (const ResultPair& p : pairs)
+            SetPar(results, *p.Key, p.Value);
+        return;
+    }
+    if (pairs.empty())
+        return;
+    QString out;
+    out.reserve(size);
+    for (const ResultPair& p : pairs)
+        out.append(kSep).append(kPairMark).append(*p.Key).append(kSep).append(p.Value);
+    out.append(kSep);
+    results = out;
+}
+
 void ParseChunk(QStringView chunk, RecordData& record, const PreparedTemplate& pt, ActionContext& context,
                 bool testMode)
 {
-    QString& results = g_state.ParseTestResults;
     const bool noRecord = pt.NewRec == 2;
+    std::vector<ResultPair> results;
+    results.reserve(pt.Fields.size() * 2);
     qsizetype start = 1;
     for (size_t i = 0; i < pt.Fields.size(); ++i) {
         const ParseField& f = pt.Fields[i];
-        const QString key = QString::number(i);
-        SetPar(results, key, QString());
         qsizetype p = start;
         if (!f.FromStart && f.Count > 0) {
             p = Find(chunk, f.Left, start);
@@ -152,11 +190,11 @@ void ParseChunk(QStringView chunk, RecordData& record, const PreparedTemplate& p
         const qsizetype from = std::max<qsizetype>(p, 1) + f.Left.size();
         const qsizetype q = f.ToEnd ? chunk.size() + 1 : Find(chunk, f.Right, from);
         if (p == 0 || q == 0) {
+            results.push_back({&f.Key, QString()});
             if (testMode) {
-                if (q == 0)
-                    SetPar(results, key + QLatin1Char('e'), ReplaceStar(GetText(2064, 1), f.Right));
-                if (p == 0)
-                    SetPar(results, key + QLatin1Char('e'), ReplaceStar(GetText(2064, 0), f.Left));
+                // A missing left boundary is the message that stays.
+                results.push_back({&f.ErrorKey, p == 0 ? ReplaceStar(GetText(2064, 0), f.Left)
+                                                       : ReplaceStar(GetText(2064, 1), f.Right)});
             }
             continue;
         }
@@ -164,8 +202,10 @@ void ParseChunk(QStringView chunk, RecordData& record, const PreparedTemplate& p
         if (!f.Format.isEmpty())
             value = FormatByFormatString(value, f.Format);
         if (testMode) {
-            SetPar(results, key, value);
-            SetPar(results, key + QLatin1Char('e'), QString());
+            results.push_back({&f.Key, value});
+            results.push_back({&f.ErrorKey, QString()});
+        } else {
+            results.push_back({&f.Key, QString()});
         }
         if (!f.Variable.isEmpty())
             SetVariable(context, f.Variable, value);
@@ -181,8 +221,18 @@ void ParseChunk(QStringView chunk, RecordData& record, const PreparedTemplate& p
         if (pt.Dependent)
             start = q + f.Right.size();
     }
-    if (pt.ActionUse && !testMode)
+    // Outside test mode every chunk empties the same keys: after the first nothing changes.
+    QString& kept = g_state.ParseTestResults;
+    if (testMode || kept.isNull() || !kept.isSharedWith(g_state.ResultsAfterRun)) {
+        WriteResults(kept, results);
+        if (!testMode)
+            g_state.ResultsAfterRun = kept;
+    }
+    if (pt.ActionUse && !testMode) {
+        // The action may read the folder: it lists the records made so far.
+        NewRecordBatch::Flush();
         RunAction(pt.Action, record, nullptr, context, false, false);
+    }
 }
 
 }  // namespace
@@ -303,15 +353,27 @@ bool RunParseTemplate(QString& text, RecordData& record, const QString& template
 
     const RootData rootBefore = m.RootNow;
     StorageBatch batch;
+    NewRecordBatch listing;
     RecordData made;
     int32_t lastMade = 0;
     bool failed = false;
+    // A made record is saved as an edit is: written, released and told to the other copies.
     const auto keepMade = [&] {
-        if (made.ID > 0 && !SaveRecEl(made, -1))
+        if (made.ID <= 0)
+            return;
+        if (IsHeldForEdit(made.ID)) {
+            SaveRecord(made, false, true);
+            failed = failed || made.Changed;
+        } else if (made.Changed && !SaveRecEl(made, -1)) {
+            // A chunk that filled nothing leaves its record as it was made.
             failed = true;
+        }
+        made = RecordData{};
     };
     const auto finish = [&] {
         if (!newRecords && pt.NewRec == 0 && record.ID > 0 && !SaveRecEl(record, -1))
+            failed = true;
+        if (!NewRecordBatch::Flush() || NewRecordModule().BatchWriteFailed)
             failed = true;
         if (!failed && batch.Commit())
             return true;

@@ -27,6 +27,8 @@ QString ExpandLineBreakTag(const QString& text);
 // The result list of the last test run: key i the value of field i, key i + "e" its error.
 struct ParseTemplatesState {
     QString ParseTestResults;
+    // The results as the last chunk outside test mode left them.
+    QString ResultsAfterRun;
 };
 ParseTemplatesState& ParseTemplates();
 void ResetParseTemplates();

@@ -430,6 +430,7 @@ TEST_F(ParseTemplatesTest, ChunksAndNewRecords)
         ActionContext context;
         EXPECT_EQ(RunParseTemplate(text, record, NewRecords(c.settings), context), c.result) << c.what;
         EXPECT_EQ(Names(), c.names) << c.what;
+        EXPECT_FALSE(messages_.contains(GetText(3706, 4))) << c.what;
         // The progress line closes at the end of a run; an empty text shows none.
         EXPECT_EQ(progress_, c.result ? QStringList{QStringLiteral("200")} : QStringList{}) << c.what;
         CloseDBFile();
