@@ -15,6 +15,7 @@
 #include "engine/records/edit_locks.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
+#include "exchange/import_sources.h"
 #include "exchange/import_windows.h"
 #include "formula/value_format.h"
 #include "actions/action_executor.h"
@@ -488,7 +489,8 @@ bool ParseTextAuto(const QString& text, RecordData& record)
     if (vb::Trim(text).isEmpty())
         return false;
     try {
-        QString copy = text;
+        // Texts from other programs here end their lines with LF alone: read like CR LF.
+        QString copy = NormalizeLineBreaks(text);
         return RunFittingTemplate(copy, record);
     } catch (...) {
         ReportCaughtError(QStringLiteral("text import"));

@@ -43,8 +43,9 @@ bool RunParseTemplate(QString& text, RecordData& record, const QString& template
 void ParseChunkToRecord(const QString& chunk, RecordData& record, const QString& templateText,
                         ActionContext& context, bool testMode);
 
-// A handed-in text (dropped, received) imported through the template that fits it; true when a
-// template took it (or the user chose none among several).
+// A handed-in text (dropped, received) imported through the template that fits it, its line
+// breaks read as NormalizeLineBreaks reads them; true when a template took it (or the user
+// chose none among several).
 bool ParseTextAuto(const QString& text, RecordData& record);
 bool RunFittingTemplate(QString& text, RecordData& record);
 // True when the template is one for handed-in texts whose keyword lines fit the text.

@@ -607,3 +607,18 @@ TEST_F(ParseTemplatesTest, AHandedInTextGoesThroughTheFittingTemplate)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParseTemplatesTest, AHandedInTextWithLfOnlyLinesIsSplitAtEachLine)
+{
+    QString t = NewRecords({QStringLiteral("sep"), QStringLiteral("1")});
+    SetPar(t, QStringLiteral("kw_good"), QStringLiteral("order"));
+    Model().DatabaseNow.ParserCount = 0;
+    ASSERT_TRUE(AddParseTemplate(kForm, t));
+    EXPECT_TRUE(ParseTextAuto(QStringLiteral("order 1\norder 2\rorder 3"), Model().RecordNow));
+    EXPECT_EQ(Names(),
+              (QStringList{QStringLiteral("order 1"), QStringLiteral("order 2"), QStringLiteral("order 3")}));
+}
+
+}  // namespace
