@@ -155,13 +155,13 @@ TEST_F(ImportSourcesTest, AWebPageBecomesRecords)
     EXPECT_TRUE(events_.isEmpty()) << events_.join(u'\n').toStdString();
 }
 
-TEST_F(ImportSourcesTest, ThePlaceholdersOfTheAddressAreFilledAsText)
+TEST_F(ImportSourcesTest, TheAddressGoesOutAsItIsWritten)
 {
-    server_.Replies["/find?q=a b"] = Reply("Ann", "text/plain");
-    // The filled address goes out as it reads, never encoded a second time.
-    server_.Replies["/find?q=a%20b"] = Reply("Ann", "text/plain");
-    EXPECT_TRUE(Run(Source(1, server_.Url("/find?q=a b"))));
+    // Never encoded a second time: an encoded "&" stays one, a bare "&" stays a separator.
+    server_.Replies["/find?q=a%26b&x=1"] = Reply("Ann", "text/plain");
+    EXPECT_TRUE(Run(Source(1, server_.Url("/find?q=a%26b&x=1"))));
     ASSERT_EQ(server_.Requests.size(), 1u);
+    EXPECT_EQ(server_.Requests[0].Path, "/find?q=a%26b&x=1");
     EXPECT_EQ(Names(), QStringList{QStringLiteral("Ann")});
 }
 

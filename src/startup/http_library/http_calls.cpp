@@ -106,8 +106,9 @@ extern "C" __attribute__((visibility("default"))) void ZymHttpRequest(const Http
     }
     HttpRequestEnd end = HttpRequestEnd::Done;
     const auto stop = [&](HttpRequestEnd why) {
-        if (end == HttpRequestEnd::Done)
-            end = why;
+        if (end != HttpRequestEnd::Done)
+            return;
+        end = why;
         reply->abort();
     };
     QObject::connect(reply, &QNetworkReply::redirected, [&](const QUrl& to) {
