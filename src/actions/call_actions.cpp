@@ -111,11 +111,14 @@ void RunParseTemplate(ArmCall& call)
     const QString* parser = find(ClampedInt32(ValD(call.Pars[0])));
     ViewArmHooks& h = ViewArmCalls();
     if (!parser) {
-        const int32_t chosen = h.ChooseParseTemplate();
+        const int32_t chosen = h.ChooseParseTemplate(-1, 0, GetText(3755, 1));
         parser = chosen > 0 ? find(chosen) : nullptr;
     }
-    if (parser)
-        h.RunImportSource(Model().RecordNow, *parser);
+    if (!parser)
+        return;
+    // A copy: the template's action may change the list while it runs.
+    QString text = *parser;
+    h.RunImportSource(call.Ctx, Model().RecordNow, text);
 }
 
 void RunUserFunction(ArmCall& call)

@@ -38,11 +38,14 @@ ViewArmHooks DefaultViewArmHooks()
         return RecordHistoryRef{};
     };
     h.ShowMainRecord = [](int32_t) { ReportMissingHook("frSetRecord"); };
-    h.ChooseParseTemplate = [] {
+    h.ChooseParseTemplate = [](int32_t, int32_t, const QString&) {
         ReportMissingHook("ChooseParseTemplate");
         return int32_t{0};
     };
-    h.RunImportSource = [](RecordData&, const QString&) { ReportMissingHook("RunImportSource"); };
+    h.RunImportSource = [](ActionContext&, RecordData&, QString&) {
+        ReportMissingHook("RunImportSource");
+        return false;
+    };
     return h;
 }
 

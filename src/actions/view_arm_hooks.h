@@ -9,6 +9,7 @@
 #include <functional>
 
 class QWidget;
+struct ActionContext;
 struct RecordData;
 
 // The main window's history of shown records: slots 0 .. Size-1 (0 is an empty slot) and
@@ -44,10 +45,11 @@ struct ViewArmHooks {
     std::function<RecordHistoryRef()> RecordHistory;
     // Shows the record in the main window without keeping the grid row or the folder.
     std::function<void(int32_t recordID)> ShowMainRecord;
-    // The user picks an import parse template of any source kind; its ID, 0 on a cancel.
-    std::function<int32_t()> ChooseParseTemplate;
-    // Runs the import parse template (its parameter string) into the record.
-    std::function<void(RecordData& record, const QString& parser)> RunImportSource;
+    // The user picks an import parse template of the source type (-1 any) with the hint; its
+    // ID, the current ID when nothing was chosen, 0 when there is none.
+    std::function<int32_t(int32_t sourceType, int32_t currentID, const QString& hint)> ChooseParseTemplate;
+    // Runs the import parse template (its parameter string) on its source into the record.
+    std::function<bool(ActionContext& context, RecordData& record, QString& parser)> RunImportSource;
 };
 ViewArmHooks& ViewArmCalls();
 void InstallViewArmHooks(const ViewArmHooks& calls);

@@ -228,17 +228,29 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
         const int16_t index = m.FormIndexNow >= 0 ? m.FormIndexNow : 0;
         formID = m.Forms[index].ID;
     }
-    RootData root;
+    RootData ownRoot;
+    const bool batched = g_state.BatchDepth > 0 && folderID != kNoFolderID && m.NetMode != kNetClient;
+    if (batched && !IsRootEl(folderID))
+        folderID = m.RootNow.ID;
+    if (batched && g_state.BatchRootRead && g_state.BatchRoot.ID != folderID && !NewRecordBatch::Flush())
+        return EmptyResult(0);
+    RootData& root = batched ? g_state.BatchRoot : ownRoot;
     if (folderID != kNoFolderID) {
         if (!IsRootEl(folderID))
             folderID = m.RootNow.ID;
-        LoadRootEl(folderID, root, 0, false);
+        if (!batched || !g_state.BatchRootRead || root.ID != folderID) {
+            LoadRootEl(folderID, root, 0, false);
+            g_state.BatchRootRead = batched;
+            g_state.BatchRootChanged = false;
+        }
         if (GetRootAccessLevel(root, userIndex, 0) < 2) {
             g_state.ActionAccessDenied = true;
             return EmptyResult(0);
         }
-        if (!CanAddRecords(root, 1, false, false))
+        // A batch looks at the free space once: a disk that fills later fails its writes.
+        if (!CanAddRecords(root, 1, false, batched && g_state.BatchDiskChecked))
             return EmptyResult(0);
+        g_state.BatchDiskChecked = batched;
         const int32_t only = GetParLong(root.Params, QStringLiteral("root_rectype"));
         if (only > 0 && only != formID) {
             const int32_t onlyIndex = GetFormIndex(only);
@@ -296,7 +308,9 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
         root.RecordIDs.resize(static_cast<size_t>(std::max(root.RecordCount, 0)));
         root.RecordIDs.push_back(record.ID);
         root.RecordCount = static_cast<int32_t>(root.RecordIDs.size());
-        if (!SaveRootEl(folderID, root, true)) {
+        if (batched)
+            g_state.BatchRootChanged = true;
+        else if (!SaveRootEl(folderID, root, true)) {
             // A record the folder does not list would be lost in the file.
             DeleteEl(record.ID);
             return EmptyResult(0);
@@ -325,6 +339,36 @@ RecordData NewRecord(int32_t folderID, int32_t formID, int32_t userIndex, bool s
                                            QString::number(record.ID));
     g_state.NewRecordDone = true;
     return record;
+}
+
+NewRecordBatch::NewRecordBatch()
+{
+    if (g_state.BatchDepth++ == 0) {
+        g_state.BatchWriteFailed = false;
+        g_state.BatchDiskChecked = false;
+    }
+}
+
+NewRecordBatch::~NewRecordBatch()
+{
+    if (g_state.BatchDepth == 1)
+        Flush();
+    --g_state.BatchDepth;
+    if (g_state.BatchDepth == 0) {
+        g_state.BatchRoot = RootData{};
+        g_state.BatchRootRead = false;
+    }
+}
+
+bool NewRecordBatch::Flush()
+{
+    const bool changed = g_state.BatchRootRead && g_state.BatchRootChanged;
+    g_state.BatchRootChanged = false;
+    g_state.BatchRootRead = false;
+    if (!changed || SaveRootEl(g_state.BatchRoot.ID, g_state.BatchRoot, true))
+        return true;
+    g_state.BatchWriteFailed = true;
+    return false;
 }
 
 int32_t FindRecordInRoot(int32_t id, const RootData& root)

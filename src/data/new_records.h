@@ -14,9 +14,30 @@ inline constexpr int32_t kNoFolderID = -888;
 struct NewRecordState {
     bool NewRecordDone = false;       // the last NewRecord ended with a record
     bool ActionAccessDenied = false;  // an operation found too low an access level
+    // While a NewRecordBatch stands: the folder whose new records are listed in memory.
+    int BatchDepth = 0;
+    RootData BatchRoot;
+    bool BatchRootRead = false;
+    bool BatchRootChanged = false;
+    bool BatchWriteFailed = false;  // a write of the batch's folder failed since it began
+    bool BatchDiskChecked = false;
 };
 NewRecordState& NewRecordModule();
 void ResetNewRecordState();
+
+// While one stands, NewRecord lists the new records of a folder in memory and writes the folder
+// once, at Flush or when the batch ends, instead of after each record: for many records made
+// in a row, inside one storage batch (a folder that could not be written then rolls back with
+// it). Not on a client, whose server lists its records.
+class NewRecordBatch {
+public:
+    NewRecordBatch();
+    ~NewRecordBatch();
+    NewRecordBatch(const NewRecordBatch&) = delete;
+    NewRecordBatch& operator=(const NewRecordBatch&) = delete;
+    // Writes the folder when it changed; false when the file refused it.
+    static bool Flush();
+};
 
 // True when n records may be added to the folder (quiet: no message where one may be left
 // out; the top folder and the product's record limit always tell).

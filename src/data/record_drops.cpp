@@ -14,7 +14,10 @@ namespace {
 RecordDropHooks DefaultRecordDropHooks()
 {
     RecordDropHooks h;
-    h.ParseTextAuto = [](const QString&, int32_t) { ReportMissingHook("ParseTextAuto"); };
+    h.ParseTextAuto = [](const QString&, RecordData&) {
+        ReportMissingHook("ParseTextAuto");
+        return false;
+    };
     return h;
 }
 
@@ -56,7 +59,7 @@ void RecordsListDrop(DroppedData& data, bool force, const QString& source)
             if (source == QLatin1String("mainlist"))
                 ShowMessage(GetText(516, 0), kMsgInformation);
         } else if (!data.Text.startsWith(kRecordDragText)) {
-            Table().Calls().ParseTextAuto(data.Text, current);
+            Table().Calls().ParseTextAuto(data.Text, Model().RecordNow);
         }
     } catch (...) {
         ReportCaughtError(QStringLiteral("record drops"));

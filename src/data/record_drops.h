@@ -14,6 +14,8 @@
 inline const QString kRecordDragText = QStringLiteral("zym_records");
 
 // What a drop carries; the handler may hand back something else in its place.
+struct RecordData;
+
 struct DroppedData {
     QString Text;
     QStringList Files;
@@ -26,7 +28,8 @@ void RecordsListDrop(DroppedData& data, bool force, const QString& source);
 // What the drop asks of the import above this layer: a text taken into the record through
 // the text parsers.
 struct RecordDropHooks {
-    std::function<void(const QString& text, int32_t recordID)> ParseTextAuto;
+    // True when a template took the text.
+    std::function<bool(const QString& text, RecordData& record)> ParseTextAuto;
 };
 RecordDropHooks& RecordDropCalls();
 void InstallRecordDropCalls(const RecordDropHooks& calls);

@@ -14,10 +14,6 @@ void ImportToolbar(const QString& sourcePath, bool silent);
 
 #include <cstdint>
 
-struct RecordData;
-// Imports through a text parse template (its parameter string) for the record.
-void RunImportSource(RecordData& record, const QString& parserParams);
-
 struct RootData;
 
 // Importing from another database of the program. Each step switches the engine to the

@@ -15,7 +15,7 @@
 #include "exchange/import_steps.h"
 #include "exchange/import_windows.h"
 #include "exchange/text_outputs.h"
-#include "exchange/text_parse.h"
+#include "exchange/parse_templates.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -396,6 +396,8 @@ bool ImportParseTemplates(const QString& sourcePath, int32_t templateID)
         done = AddParseTemplate(target, picked);
         if (done)
             picked = db.Parsers[static_cast<size_t>(db.ParserCount - 1)];
+        else
+            ShowMessage(ReplaceStar(GetText(1840, 1), QString::number(db.ParserCount)), kMsgExclamation);
     }
     if (done)
         ImportNow().Parsers.insert(GetParLong(picked, QStringLiteral("id")));

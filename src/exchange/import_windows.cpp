@@ -33,6 +33,11 @@ ImportWindowHooks DefaultHooks()
         ReportMissingHook("ChooseParseTemplate");
         return -1;
     };
+    h.ChooseListEntry = [](const QStringList&, QStringList&, const QStringList&, const QString& preselect,
+                           const QString&, const QString&) {
+        ReportMissingHook("ChooseListEntry");
+        return preselect;
+    };
     h.ChooseImportDefinition = [](bool) {
         ReportMissingHook("ChooseImportDefinition");
         return -1;
@@ -60,7 +65,7 @@ HookTable<ImportWindowHooks>& Table()
         {ZYM_HOOK(ImportWindowHooks, ChooseForm), ZYM_HOOK(ImportWindowHooks, InputValue),
          ZYM_HOOK(ImportWindowHooks, frSet), ZYM_HOOK(ImportWindowHooks, ChooseQuery),
          ZYM_HOOK(ImportWindowHooks, ChooseReportStyle), ZYM_HOOK(ImportWindowHooks, ChooseOutputTemplate),
-         ZYM_HOOK(ImportWindowHooks, ChooseParseTemplate),
+         ZYM_HOOK(ImportWindowHooks, ChooseParseTemplate), ZYM_HOOK(ImportWindowHooks, ChooseListEntry),
          ZYM_HOOK(ImportWindowHooks, ChooseImportDefinition), ZYM_HOOK(ImportWindowHooks, ChooseTimer),
          ZYM_HOOK(ImportWindowHooks, SelectScript), ZYM_HOOK(ImportWindowHooks, BuildQueryMenu),
          ZYM_HOOK(ImportWindowHooks, ShowDatabaseToolbar), ZYM_HOOK(ImportWindowHooks, BuildNewRecordMenu),

@@ -2,6 +2,7 @@
 // The windows the import steps ask through, installed by the main window, and the formula
 // conversion of imported formulas, which the formula host takes over once it can.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,11 @@ struct ImportWindowHooks {
     std::function<int32_t(int32_t currentStyleID)> ChooseReportStyle;
     std::function<QString()> ChooseOutputTemplate;
     std::function<int32_t()> ChooseParseTemplate;
+    // The field chooser over the entries (keys "ffff" + a number); the chosen key, preselect
+    // when the user chose nothing.
+    std::function<QString(const QStringList& names, QStringList& keys, const QStringList& icons,
+                          const QString& preselect, const QString& caption, const QString& prompt)>
+        ChooseListEntry;
     std::function<int32_t(bool importFlag)> ChooseImportDefinition;
     std::function<int32_t(int32_t currentTimerID)> ChooseTimer;
     std::function<int32_t(int32_t currentFunctionID)> SelectScript;

@@ -2,24 +2,11 @@
 // that it is not available yet and answers with its failure value.
 #include "startup/event_report.h"
 
-#include "exchange/database_import.h"
+#include "exchange/mail_import.h"
 
-void RunImportSource(RecordData&, const QString&)
+QString ImportOutlookMails(RecordData&, ActionContext&, const QString&, bool)
 {
-    ReportEvent(QStringLiteral("Importing through a parse template is not available yet"),
+    ReportEvent(QStringLiteral("Importing the mails of a mail folder is not available yet"),
                 QStringLiteral("warning"));
-}
-
-#include "exchange/text_parse.h"
-
-void ParseTextAuto(const QString&, int32_t)
-{
-    ReportEvent(QStringLiteral("Importing a text through the parse templates is not available yet"),
-                QStringLiteral("warning"));
-}
-
-bool AddParseTemplate(int32_t, QString&)
-{
-    ReportEvent(QStringLiteral("Adding a parse template is not available yet"), QStringLiteral("warning"));
-    return false;
+    return QString();
 }

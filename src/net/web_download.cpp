@@ -5,7 +5,11 @@
 #include "startup/event_report.h"
 #include "startup/http_library.h"
 
+#include "platform/vb/vb_codepage.h"
+
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -96,4 +100,76 @@ bool DownloadWebFile(const QString& address, const QString& target, const Downlo
         return true;
     ReportEvent(QStringLiteral("Can not load file from URL: ") + address, QStringLiteral("error"));
     return false;
+}
+
+QString WebTextAddress(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString();
+    return address.trimmed();
+}
+
+QString NamedCharset(const QByteArray& contentType, const QByteArray& body)
+{
+    static const QRegularExpression kCharset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]{1,40})"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = kCharset.match(QString::fromLatin1(contentType));
+    if (!m.hasMatch())
+        m = kCharset.match(QString::fromLatin1(body.left(2048)));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString DecodeWebText(const QByteArray& contentType, const QByteArray& body)
+{
+    const QString charset = NamedCharset(contentType, body);
+    if (!charset.isEmpty() && vb::IsCodePageAvailable(charset))
+        return vb::DecodeText(body, charset);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
+    return vb::FromAnsi(body);
+}
+
+WebTextAnswer FetchWebText(const QString& address, const QByteArray* postBody, const WebTextLimits& limits,
+                           const std::function<void(int elapsedMs)>& waiting)
+{
+    WebTextAnswer answer;
+    const QString fetched = WebTextAddress(address);
+    if (fetched.isEmpty()) {
+        answer.Result = WebTextResult::BadAddress;
+        return answer;
+    }
+    auto request = reinterpret_cast<HttpRequestFn>(vb::LateLibraryEntry(kHttpLibrary, kHttpRequest));
+    if (!request)
+        return answer;
+    HttpRequestArgs args;
+    args.Address = fetched;
+    args.PostBody = postBody;
+    args.TimeoutMs = limits.TimeoutMs;
+    args.MaxBytes = limits.MaxBytes;
+    args.Waiting = waiting;
+    HttpRequestAnswer got;
+    request(args, &got);
+    switch (got.End) {
+    case HttpRequestEnd::Done:
+        answer.Result = WebTextResult::Ok;
+        answer.Text = DecodeWebText(got.ContentType, got.Body);
+        break;
+    case HttpRequestEnd::TimedOut:
+        answer.Result = WebTextResult::TimedOut;
+        break;
+    case HttpRequestEnd::TooLarge:
+        answer.Result = WebTextResult::TooLarge;
+        break;
+    case HttpRequestEnd::BadRedirect:
+        answer.Result = WebTextResult::BadRedirect;
+        break;
+    case HttpRequestEnd::Failed:
+        break;
+    }
+    return answer;
 }

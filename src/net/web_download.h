@@ -25,8 +25,31 @@ QString WebFileAddress(const QString& address);
 DownloadResult FetchWebFile(const QString& address, const QString& target, const DownloadLimits& limits,
                             const DownloadProgress& progress);
 
+// A page fetched into memory: a GET, or a form POST when a body is given.
+struct WebTextLimits {
+    // For the whole request.
+    int TimeoutMs = 23000;
+    int64_t MaxBytes = 64 * 1024 * 1024;
+};
+enum class WebTextResult { Ok, BadAddress, Failed, TooLarge, TimedOut, BadRedirect };
+struct WebTextAnswer {
+    WebTextResult Result = WebTextResult::Failed;
+    QString Text;
+};
+// The address as a page is fetched from: read tolerantly, never encoded again; empty for
+// any scheme but http and https.
+QString WebTextAddress(const QString& address);
+// The answer decoded by the charset it names, else as UTF-8 when valid, else by the ANSI code
+// page. waiting is called a few times a second with the milliseconds since the start.
+WebTextAnswer FetchWebText(const QString& address, const QByteArray* postBody, const WebTextLimits& limits,
+                           const std::function<void(int elapsedMs)>& waiting);
+// The charset an answer names, in its content type or, for a page, in its head; "" none.
+QString NamedCharset(const QByteArray& contentType, const QByteArray& body);
+QString DecodeWebText(const QByteArray& contentType, const QByteArray& body);
+
 struct WebDownloadState {
     DownloadLimits Limits;
+    WebTextLimits TextLimits;
 };
 WebDownloadState& WebDownload();
 void ResetWebDownload();

@@ -24,6 +24,25 @@ using HttpFetchFn = HttpFetchEnd (*)(const QString& address, int timeoutMs, cons
 // Posts a form body and waits for the reply; false when none came.
 using HttpPostFormFn = bool (*)(const QString& address, const QByteArray& body, QString* reply);
 
+// A GET (no body) or a form POST into memory, for a page to import.
+struct HttpRequestArgs {
+    QString Address;
+    const QByteArray* PostBody = nullptr;  // null: a GET
+    int TimeoutMs = 23000;                 // for the whole request
+    int64_t MaxBytes = 0;
+    // Milliseconds since the start, a few times a second while the request runs.
+    std::function<void(int elapsedMs)> Waiting;
+};
+enum class HttpRequestEnd { Done, Failed, TimedOut, TooLarge, BadRedirect };
+struct HttpRequestAnswer {
+    HttpRequestEnd End = HttpRequestEnd::Failed;
+    QByteArray Body;
+    QByteArray ContentType;
+};
+// Redirects keep the scheme of the address.
+using HttpRequestFn = void (*)(const HttpRequestArgs& args, HttpRequestAnswer* answer);
+
 inline constexpr const char* kHttpLibrary = "zym_http";
 inline constexpr const char* kHttpFetch = "ZymHttpFetch";
 inline constexpr const char* kHttpPostForm = "ZymHttpPostForm";
+inline constexpr const char* kHttpRequest = "ZymHttpRequest";

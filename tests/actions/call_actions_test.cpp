@@ -188,9 +188,14 @@ TEST_F(CallActions, VbScriptAndParseReachTheirNotBuiltParts)
 
     QStringList imported;
     int chosen = 0;
-    ViewArmCalls().ChooseParseTemplate = [&] { return ++chosen == 1 ? 0 : 3; };
-    ViewArmCalls().RunImportSource = [&](RecordData& r, const QString& parser) {
+    QStringList hints;
+    ViewArmCalls().ChooseParseTemplate = [&](int32_t type, int32_t, const QString& hint) {
+        hints << QString::number(type) + hint;
+        return ++chosen == 1 ? 0 : 3;
+    };
+    ViewArmCalls().RunImportSource = [&](ActionContext&, RecordData& r, QString& parser) {
         imported << QString::number(&r == &Model().RecordNow) + GetPar(parser, "name");
+        return true;
     };
     DatabaseDef& db = Model().DatabaseNow;
     SetPar(db.Parsers[0], "id", "3");
@@ -203,6 +208,8 @@ TEST_F(CallActions, VbScriptAndParseReachTheirNotBuiltParts)
     RunAction(ActStr("parse", {"3"}), other, nullptr, context, false, false);
     // Always into the current record, not the action's.
     EXPECT_EQ(imported, (QStringList{"1Mail", "1Mail"}));
+    // The choice offers every source type, with the import's hint.
+    EXPECT_EQ(hints, (QStringList{"-1" + GetText(3755, 1), "-1" + GetText(3755, 1)}));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "engine/records/record_sort.h"
 #include "engine/report_model/report_model.h"
 #include "exchange/database_import.h"
-#include "exchange/text_parse.h"
+#include "exchange/mail_import.h"
 #include "exchange/script_scan.h"
 #include "formula/text_formula_editor.h"
 #include "windows/formula/formula_editor.h"
@@ -73,10 +73,10 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // actions
         {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange
-        {"AddParseTemplate",
-         [] {
-             QString text;
-             return !AddParseTemplate(1, text);
+        {"ImportOutlookMails",
+         [&] {
+             ActionContext context;
+             return ImportOutlookMails(record, context, QString(), true).isEmpty();
          }},
         // net
         {"OutlookContacts", [] { return OutlookContacts(QStringLiteral("To")).isEmpty(); }},

@@ -3,6 +3,7 @@
 
 #include "data/attachments.h"
 #include "data/record_drops.h"
+#include "exchange/parse_templates.h"
 #include "engine/model/element_lookups.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/stored_files.h"
@@ -144,28 +145,35 @@ TEST_F(RecordDropsTest, AttachmentMenuItemsShowTheirFileTypeIcons)
 
 TEST_F(RecordDropsTest, TextsDroppedOnTheRecordListGoToTheRecordOrAreTold)
 {
-    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    // A template for handed-in texts that fills the name of the record at hand.
+    ASSERT_TRUE(Start(MakeFolderDatabase([this] {
+        QString t;
+        SetPar(t, QStringLiteral("name"), QStringLiteral("Names"));
+        SetPar(t, QStringLiteral("kw_good"), QStringLiteral("Name: "));
+        AddParseField(t, nameField, QStringLiteral("Name: "), QStringLiteral("[END]"));
+        ASSERT_TRUE(AddParseTemplate(Model().Forms[0].ID, t));
+    })));
     MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    const int column = w.MainGrid.ColumnNumber(QString::number(nameField));
+    uitest::ClickCell(w.MainGrid, FindGridRowByRecordId(w.MainGrid, customers[0]), column);
+    ASSERT_EQ(Model().RecordNow.ID, customers[0]);
     struct Case {
         QString text;
-        bool imported;
+        QString name;
         bool told;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral("Name: Dora"), true, false},
-        {kRecordDragText + QStringLiteral("\r\n"), false, false},
-        {QString(), false, true},
+        {QStringLiteral("Name: Dora"), QStringLiteral("Dora"), false},
+        {kRecordDragText + QStringLiteral("\r\nName: Eve"), QStringLiteral("Dora"), false},
+        {QStringLiteral("no keyword"), QStringLiteral("Dora"), false},
+        {QString(), QStringLiteral("Dora"), true},
     };
     for (const Case& c : cases) {
-        events.clear();
         messages.clear();
         DroppedData data{c.text, {}};
         RecordsListDrop(data, false, QStringLiteral("mainlist"));
-        bool imported = false;
-        for (const auto& [kind, text] : events)
-            imported = imported || text.contains(QStringLiteral("parse templates"));
-        EXPECT_EQ(imported, c.imported) << c.text.toStdString();
+        EXPECT_EQ(zqGetData(Model().RecordNow, nameField), c.name) << c.text.toStdString();
         EXPECT_EQ(!messages.empty() && messages.back().Text == GetText(516, 0), c.told)
             << c.text.toStdString();
     }
@@ -175,7 +183,6 @@ TEST_F(RecordDropsTest, TextsDroppedOnTheRecordListGoToTheRecordOrAreTold)
     DroppedData eve{QStringLiteral("Name: Eve"), {}};
     RecordsListDrop(eve, false, QStringLiteral("mainlist"));
     EXPECT_TRUE(events.empty());
-    (void)w;
 }
 
 TEST_F(RecordDropsTest, TheIconKeyIsTheExtensionAsWritten)

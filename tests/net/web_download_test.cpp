@@ -118,3 +118,56 @@ TEST_F(WebDownloadTest, TheServiceReportsAFailure)
 }
 
 }  // namespace
+
+#include "platform/vb/vb_codepage.h"
+
+namespace {
+
+TEST(WebText, TheAnswerIsDecodedByTheCharsetItNames)
+{
+    vb::SetAnsiCodePage(QStringLiteral("windows-1252"));
+    const QByteArray latin = "J\xfcrg";
+    const QByteArray utf8 = "J\xc3\xbcrg";
+    struct Case {
+        const char* what;
+        QByteArray contentType;
+        QByteArray body;
+        QString text;
+    } cases[] = {
+        {"named in the header", "text/html; charset=ISO-8859-1", latin, QStringLiteral("J\u00fcrg")},
+        {"named in quotes", "text/html; charset=\"utf-8\"", utf8, QStringLiteral("J\u00fcrg")},
+        {"named in the page", "text/html", "<meta charset=\"windows-1252\">" + latin,
+         QStringLiteral("<meta charset=\"windows-1252\">J\u00fcrg")},
+        {"unnamed and valid UTF-8", "text/plain", utf8, QStringLiteral("J\u00fcrg")},
+        {"unnamed and no UTF-8: the ANSI code page", "text/plain", latin, QStringLiteral("J\u00fcrg")},
+        {"a charset nobody knows", "text/plain; charset=x-nothing-at-all", latin,
+         QStringLiteral("J\u00fcrg")},
+        {"a wrong charset: its decoder decides", "text/plain; charset=utf-8", latin,
+         QStringLiteral("J\ufffdrg")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeWebText(c.contentType, c.body), c.text) << c.what;
+    vb::ResetCodePageState();
+}
+
+TEST(WebText, OnlyWebAddressesAreFetchedAndAsWritten)
+{
+    struct Case {
+        const char* address;
+        const char* fetched;
+    } cases[] = {
+        {"http://example.org/find?q=a%41&x=1", "http://example.org/find?q=a%41&x=1"},
+        {"  https://example.org/a b ", "https://example.org/a b"},
+        {"ftp://example.org/a", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"example.org/page", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WebTextAddress(QString::fromLatin1(c.address)), QString::fromLatin1(c.fetched))
+            << c.address;
+    EXPECT_EQ(FetchWebText(QStringLiteral("file:///etc/passwd"), nullptr, WebTextLimits{}, {}).Result,
+              WebTextResult::BadAddress);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // first request. It uses nothing of the program but the interface it implements.
 #include "startup/http_library.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -84,4 +85,90 @@ extern "C" __attribute__((visibility("default"))) bool ZymHttpPostForm(const QSt
         *reply = QString::fromUtf8(r->readAll());
     r->deleteLater();
     return ok;
+}
+
+extern "C" __attribute__((visibility("default"))) void ZymHttpRequest(const HttpRequestArgs& args,
+                                                                      HttpRequestAnswer* answer)
+{
+    QNetworkAccessManager manager;
+    const QUrl url(args.Address, QUrl::TolerantMode);
+    QNetworkRequest request{url};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    QNetworkReply* reply = nullptr;
+    if (args.PostBody) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = manager.post(request, *args.PostBody);
+    } else {
+        reply = manager.get(request);
+    }
+    HttpRequestEnd end = HttpRequestEnd::Done;
+    const auto stop = [&](HttpRequestEnd why) {
+        if (end != HttpRequestEnd::Done)
+            return;
+        end = why;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::redirected, [&](const QUrl& to) {
+        // A page never moves to another scheme (from https to http, or to a file).
+        if (to.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0)
+            emit reply->redirectAllowed();
+        else
+            stop(HttpRequestEnd::BadRedirect);
+    });
+    // The access manager refuses a move to a scheme it does not follow as an error of its own;
+    // the answer's Location tells it apart.
+    const auto MovedToAnotherScheme = [&] {
+        const QByteArray location = reply->rawHeader("Location");
+        return !location.isEmpty() && url.resolved(QUrl::fromEncoded(location))
+                                              .scheme()
+                                              .compare(url.scheme(), Qt::CaseInsensitive) != 0;
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
+        if (MovedToAnotherScheme()) {
+            stop(HttpRequestEnd::BadRedirect);
+            return;
+        }
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > args.MaxBytes)
+            stop(HttpRequestEnd::TooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, [&] {
+        if (end != HttpRequestEnd::Done)
+            return;
+        answer->Body += reply->readAll();
+        if (answer->Body.size() > args.MaxBytes)
+            stop(HttpRequestEnd::TooLarge);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] { stop(HttpRequestEnd::TimedOut); });
+    limit.start(args.TimeoutMs);
+    QTimer waiting;
+    waiting.setInterval(250);
+    QObject::connect(&waiting, &QTimer::timeout, [&] {
+        if (args.Waiting)
+            args.Waiting(static_cast<int>(clock.elapsed()));
+    });
+    waiting.start();
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    if (end == HttpRequestEnd::Done) {
+        answer->Body += reply->readAll();
+        if (answer->Body.size() > args.MaxBytes)
+            end = HttpRequestEnd::TooLarge;
+        else if (reply->error() != QNetworkReply::NoError)
+            end = MovedToAnotherScheme() ? HttpRequestEnd::BadRedirect : HttpRequestEnd::Failed;
+    }
+    answer->End = end;
+    answer->ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    if (end != HttpRequestEnd::Done)
+        answer->Body.clear();
+    reply->deleteLater();
 }

@@ -34,5 +34,7 @@ void ShowReconnectDialog();
 void ShowTextOutput(int16_t kind, bool design, bool modal);
 // The parser designer on a template number (0 a new one).
 void OpenParserDesigner(int32_t templateNumber);
-// The parse templates of a source type to choose from; the chosen template's ID, 0 none.
-int32_t ChooseParseTemplate(int32_t sourceType, bool withTitle);
+// The parse templates of the source type (-1 every type) to choose from, the current one
+// preselected: the chosen template's ID, the current ID when nothing was chosen, 0 when there
+// is none to choose and -1 after the text-import wizard was asked for.
+int32_t ChooseParseTemplate(int32_t sourceType, int32_t currentID, const QString& hint);

@@ -25,6 +25,7 @@ DialogMainWindowHooks Defaults()
     h.RefreshRootView = [](bool) { ReportMissingHook("RefreshRootView"); };
     h.BuildNewRecordMenu = [] { ReportMissingHook("BuildNewRecordMenu"); };
     h.BuildQueryMenu = [] { ReportMissingHook("BuildQueryMenu"); };
+    h.OffersParserDesigner = [] { return false; };
     return h;
 }
 
@@ -39,8 +40,8 @@ HookTable<DialogMainWindowHooks>& Table()
          ZYM_HOOK(DialogMainWindowHooks, ShowPreferencesOnMainWindow),
          ZYM_HOOK(DialogMainWindowHooks, LayOutFormDesigner),
          ZYM_HOOK(DialogMainWindowHooks, PrepareWorkMode), ZYM_HOOK(DialogMainWindowHooks, RefreshRootView),
-         ZYM_HOOK(DialogMainWindowHooks, BuildNewRecordMenu),
-         ZYM_HOOK(DialogMainWindowHooks, BuildQueryMenu)});
+         ZYM_HOOK(DialogMainWindowHooks, BuildNewRecordMenu), ZYM_HOOK(DialogMainWindowHooks, BuildQueryMenu),
+         ZYM_HOOK(DialogMainWindowHooks, OffersParserDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

@@ -37,6 +37,9 @@ struct DialogMainWindowHooks {
     // again.
     std::function<void()> BuildNewRecordMenu;
     std::function<void()> BuildQueryMenu;
+    // The window offers the parse-template designer: its designer menu and that menu's
+    // parser entry are both there.
+    std::function<bool()> OffersParserDesigner;
 };
 DialogMainWindowHooks& DialogMainWindowCalls();
 void InstallDialogMainWindowHooks(const DialogMainWindowHooks& calls);

@@ -50,12 +50,6 @@ void OpenParserDesigner(int32_t)
     ReportDialogMissing("The parser designer");
 }
 
-int32_t ChooseParseTemplate(int32_t, bool)
-{
-    ReportDialogMissing("The parse-template chooser");
-    return 0;
-}
-
 #include "windows/dialogs/options/options_form.h"
 
 namespace {

@@ -18,6 +18,9 @@
 #include "engine/users/users_login.h"
 #include "engine/database/view_state.h"
 #include "exchange/database_import.h"
+#include "data/script_variables.h"
+#include "exchange/import_sources.h"
+#include "exchange/parse_templates.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_life.h"
 #include "windows/mainwin/main_window.h"
@@ -259,16 +262,13 @@ void mnuIm2_Click(int index)
     // With one template and the parser entry at hand, the entry is the parser editor's.
     if (count == 1 && w.mnuMod.Visible() && w.mnuDesignerParsers.Visible())
         return;
-    const int32_t id = ChooseParseTemplate(type, true);
-    if (id <= 0)
+    const int32_t id = ChooseParseTemplate(type, 0, GetText(3755, 1));
+    const int32_t found = id > 0 ? FindParseTemplate(id) : -1;
+    if (found < 0)
         return;
-    for (int32_t i = 0; i < db.ParserCount && i < static_cast<int32_t>(db.Parsers.size()); ++i) {
-        const QString& parser = db.Parsers[static_cast<size_t>(i)];
-        if (GetParLong(parser, QStringLiteral("id")) == id) {
-            RunImportSource(Model().RecordNow, parser);
-            return;
-        }
-    }
+    QString parser = db.Parsers[static_cast<size_t>(found)];
+    ActionContext context;
+    RunImportSource(context, Model().RecordNow, parser);
 }
 
 void mnuEx2_Click(int index)

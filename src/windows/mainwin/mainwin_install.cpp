@@ -2,6 +2,7 @@
 #include "windows/mainwin/mainwin_install.h"
 
 #include "actions/action_hooks.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "actions/print_actions.h"
 #include "actions/record_sources.h"
 #include "windows/common/control_look.h"
@@ -211,11 +212,16 @@ void InstallImportWindowCalls()
     h.frSet = [](int32_t formIndex) { frSet(MainWindow().Pane, formIndex, false); };
     h.BuildNewRecordMenu = BuildNewRecordMenu;
     h.ChooseQuery = [](int32_t current) { return ChooseQuery(current, QString(), QStringLiteral("import")); };
-    h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, false); };
+    h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, 0, QString()); };
     h.ChooseReportStyle = [](int32_t current) { return ChooseReportStyle(current); };
     h.ChooseOutputTemplate = [] { return ChooseOutputTemplate(QString(), QString(), QString(), true); };
     h.ChooseTimer = [](int32_t current) { return ChooseTimer(QString::number(current)).toInt(); };
     h.ChooseImportDefinition = [](bool importFlag) { return ChooseImportDefinition(importFlag, -1); };
+    h.ChooseListEntry = [](const QStringList& names, QStringList& keys, const QStringList& icons,
+                           const QString& preselect, const QString& caption, const QString& prompt) {
+        return ShowFieldChooser(names, keys, icons, static_cast<int>(keys.size()), preselect, caption,
+                                prompt);
+    };
     h.BuildQueryMenu = BuildQueryMenu;
     h.ShowDatabaseToolbar = [] {
         Toolbars()[0] = Model().DatabaseNow.Toolbar;
@@ -232,6 +238,10 @@ void InstallDialogMainWindowLinks()
         return MainWindowLoaded() ? &MainWindow().MenuIm : nullptr;
     };
     h.MayAddFolders = [] { return MainWindowLoaded() && MainWindow().mnuAddFolder(0).Enabled(); };
+    h.OffersParserDesigner = [] {
+        return MainWindowLoaded() && MainWindow().mnuMod.Visible() &&
+               MainWindow().mnuDesignerParsers.Visible();
+    };
     h.ShowRecord = [](int32_t recordID) { return frSetRecord(recordID); };
     h.ShowRecordsInReportList = ShowRecordsInReportList;
     h.OpenRecordInWindow = OpenRecordInWindow;

@@ -9,7 +9,7 @@
 #include "windows/dialogs/choosers/select_root_form.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/root_element.h"
-#include "exchange/text_parse.h"
+#include "exchange/parse_templates.h"
 #include "grids/record_grid_rows.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/record_grid_events.h"

@@ -11,6 +11,7 @@
 #include "windows/dialogs/dialog_launchers.h"
 #include "engine/database/database_close.h"
 #include "exchange/database_import.h"
+#include "exchange/import_sources.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_timers.h"
@@ -120,8 +121,8 @@ void InstallViewArmCalls()
                                 &s.RecordHistoryPos};
     };
     h.ShowMainRecord = [](int32_t recordID) { frSetRecord(recordID, false, false, false); };
-    h.ChooseParseTemplate = [] { return ChooseParseTemplate(-1, true); };
-    h.RunImportSource = [](RecordData& record, const QString& parser) { RunImportSource(record, parser); };
+    h.ChooseParseTemplate = ChooseParseTemplate;
+    h.RunImportSource = RunImportSource;
     InstallViewArmHooks(h);
 
     // The prompts of parameter values whose choosers exist; the others say they are not there.

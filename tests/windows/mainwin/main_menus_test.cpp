@@ -5,6 +5,7 @@
 
 #include "session/database_session.h"
 #include "common/param_string.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "windows/dialogs/wizard/wizard_form.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <deque>
 
@@ -194,13 +196,24 @@ TEST_F(MainMenusTest, AnImportEntryWithOneTemplateBelongsToTheParserEntryWhileSh
     SetPar(db.Parsers[0], QStringLiteral("id"), QStringLiteral("5"));
     db.ParserCount = 1;
     MainForm& w = MainWindow();
+    // Each chooser that comes up is counted and cancelled.
+    int choosers = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (ui::Window* f : ui::Forms())
+            if (f->Name() == QLatin1String("SelectFieldForm") && f->Visible()) {
+                ++choosers;
+                uitest::Click(static_cast<SelectFieldForm&>(*f).CancelButt);
+            }
+    });
+    closer.start(20);
     w.mnuMod.SetVisible(true);
     w.mnuDesignerParsers.SetVisible(true);
     mnuIm2_Click(4);
-    EXPECT_FALSE(Reached(QStringLiteral("The parse-template chooser")));
+    EXPECT_EQ(choosers, 0);
     w.mnuDesignerParsers.SetVisible(false);
     mnuIm2_Click(4);
-    EXPECT_TRUE(Reached(QStringLiteral("The parse-template chooser")));
+    EXPECT_EQ(choosers, 1);
 }
 
 TEST_F(MainMenusTest, HelpOpensItsPageOrSaysThatNoneIsInstalled)

@@ -1,5 +1,6 @@
 #include "windows/records/record_show_fixture.h"
 
+#include "data/record_drops.h"
 #include "engine/model/form_lookups.h"
 #include "common/internal_change.h"
 #include "engine/users/users_login.h"
@@ -182,15 +183,23 @@ TEST_F(PaneElementEventsTest, DropsOnTheRecordViewsReachTheRecordsListDrop)
         {"form canvas", &w->Pane.MainPic, ""},     {"label", &w->Pane.SomeLabel(C(kLabel)), ""},
         {"record list", &w->MainGrid, "mainlist"},
     };
+    // The text goes on to the import of the text parsers, for the current record.
+    const RecordDropHooks before = RecordDropCalls();
+    RecordDropHooks spy = before;
+    QStringList handed;
+    spy.ParseTextAuto = [&](const QString& text, RecordData& record) {
+        handed << text + QLatin1Char(' ') + QString::number(record.ID);
+        return true;
+    };
+    InstallRecordDropCalls(spy);
     for (const Case& c : cases) {
         c.target->SetVisible(true);
-        lines.clear();
+        handed.clear();
         uitest::DropText(*c.target, QStringLiteral("some words"), 30, 30);
-        // The text goes on to the import of the text parsers.
-        EXPECT_TRUE(lines.contains(
-            QStringLiteral("Importing a text through the parse templates is not available yet")))
-            << c.where << " (" << c.source << "): " << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(handed, QStringList{QStringLiteral("some words ") + QString::number(id_)})
+            << c.where << " (" << c.source << ")";
     }
+    InstallRecordDropCalls(before);
 }
 
 // The record information text acts as the empty pane: a press ends the editing and writes

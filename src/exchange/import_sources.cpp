@@ -1,0 +1,156 @@
+#include "exchange/import_sources.h"
+
+#include "actions/action_executor.h"
+#include "common/number_text_helpers.h"
+#include "common/param_string.h"
+#include "data/output_template.h"
+#include "data/script_variables.h"
+#include "exchange/mail_import.h"
+#include "exchange/parse_templates.h"
+#include "exchange/word_document.h"
+#include "net/web_download.h"
+#include "platform/vb/vb_codepage.h"
+#include "startup/event_report.h"
+#include "startup/startup_hooks.h"
+#include "startup/text_table.h"
+
+#include <cmath>
+
+namespace {
+
+enum SourceType {
+    kSourceHandedIn = 0,
+    kSourceWeb = 1,
+    kSourceFile = 2,
+    kSourceDocument = 3,
+    kSourceMail = 4
+};
+
+void ReportFetchFailure(WebTextResult result, const QString& address)
+{
+    QString text;
+    switch (result) {
+    case WebTextResult::Ok:
+        return;
+    case WebTextResult::TimedOut:
+        text = QStringLiteral("Import HTML Request Timeout: ") + address;
+        break;
+    case WebTextResult::BadAddress:
+        text = ReplaceStar(GetText(3706, 0), address);
+        break;
+    case WebTextResult::TooLarge:
+        text = ReplaceStar(GetText(3706, 2), address);
+        break;
+    case WebTextResult::BadRedirect:
+        text = ReplaceStar(GetText(3706, 3), address);
+        break;
+    case WebTextResult::Failed:
+        text = ReplaceStar(GetText(3706, 1), address);
+        break;
+    }
+    ReportEvent(text, QStringLiteral("error"));
+}
+
+}  // namespace
+
+QString NormalizeLineBreaks(const QString& text)
+{
+    static const QString kMarker = QStringLiteral("[*751*]");
+    QString out = text;
+    out.remove(QChar(7));
+    ReplaceNoCase(out, QStringLiteral("\r\n"), kMarker);
+    ReplaceNoCase(out, QStringLiteral("\n"), kMarker);
+    ReplaceNoCase(out, QStringLiteral("\r"), kMarker);
+    ReplaceNoCase(out, kMarker, QStringLiteral("\r\n"));
+    return out;
+}
+
+QString PageBodyText(const QString& html)
+{
+    const qsizetype open = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return html;
+    const qsizetype from = html.indexOf(QLatin1Char('>'), open);
+    const qsizetype close = html.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
+    if (from < 0 || close <= from)
+        return from < 0 ? QString() : html.mid(from + 1);
+    return html.mid(from + 1, close - from - 1);
+}
+
+QString HttpImportRequest(const QString& address, bool post, const QString& formData)
+{
+    std::function<void(int)> waiting;
+    if (post)
+        waiting = [](int elapsedMs) {
+            StartupCalls().ShowProgress(QString::number(elapsedMs * 4 / 1000), QStringLiteral("..."), false);
+        };
+    else
+        StartupCalls().ShowProgress(QStringLiteral("10"), address, false);
+    // The form data alone is the body, in the ANSI code page; empty data is a plain GET.
+    const QByteArray body = vb::ToAnsi(formData);
+    const bool posting = post && !formData.isEmpty();
+    const WebTextAnswer answer =
+        FetchWebText(address, posting ? &body : nullptr, WebDownload().TextLimits, waiting);
+    StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
+    if (answer.Result != WebTextResult::Ok) {
+        ReportFetchFailure(answer.Result, address);
+        return QString();
+    }
+    return post ? PageBodyText(answer.Text) : answer.Text;
+}
+
+QString GetImportSourceText(const QString& templateText, RecordData& record, ActionContext& context)
+{
+    const int32_t type = GetParLong(templateText, QStringLiteral("src_type"));
+    QString address;
+    if (GetParLong(templateText, QStringLiteral("src_ask")) != 0) {
+        if (type == kSourceWeb) {
+            bool ok = false;
+            address = StartupCalls().InputText(GetText(3705, 0), QString(), false, ok);
+            if (!ok)
+                address.clear();
+        } else if (type == kSourceFile || type == kSourceDocument) {
+            address = StartupCalls().AskOpenFile(GetText(3705, type == kSourceFile ? 2 : 3), QString(), false,
+                                                 QString());
+            if (address == QLatin1String("cancel"))
+                address.clear();
+        }
+    } else {
+        address = FillOutputTemplate(GetPar(templateText, QStringLiteral("src_url")), record, QString(),
+                                     QString(), QString(), false, false, &context, true);
+    }
+    QString text;
+    if (!address.isEmpty() || type == kSourceMail) {
+        switch (type) {
+        case kSourceWeb:
+            text = HttpImportRequest(address, false, QString());
+            break;
+        case kSourceFile: {
+            ActionParams pars;
+            pars[0] = address;
+            bool debug = false;
+            text = ExecuteAction(QStringLiteral("readfile"), pars, record, nullptr, context, debug, true);
+            break;
+        }
+        case kSourceDocument:
+            text = ReadWordDocumentText(address);
+            break;
+        case kSourceMail:
+            text = ImportOutlookMails(record, context, templateText, true);
+            break;
+        default:
+            break;
+        }
+    }
+    return NormalizeLineBreaks(text);
+}
+
+bool RunImportSource(ActionContext& context, RecordData& record, QString& templateText)
+{
+    if (GetParLong(templateText, QStringLiteral("src_type")) == kSourceMail) {
+        ImportOutlookMails(record, context, templateText, false);
+        return false;
+    }
+    QString text = GetImportSourceText(templateText, record, context);
+    return RunParseTemplate(text, record, templateText, context);
+}
