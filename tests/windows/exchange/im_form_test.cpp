@@ -235,15 +235,7 @@ TEST_F(ImFormTest, AnExportIntoAReadOnlyWorkbookIsRefusedWithItsReason)
 {
     // An old-style workbook, as a spreadsheet program writes it.
     const QString file = dir_.filePath(QStringLiteral("old.xls"));
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import xlwt,sys; b=xlwt.Workbook(); s=b.add_sheet('t');"
-                            "s.write(0,0,'name'); s.write(1,0,'Ann'); b.save(sys.argv[1])"),
-             file});
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0 || !QFile::exists(file))
-        GTEST_SKIP() << "python3-xlwt is not installed";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZYM_TESTS_SOURCE_DIR "/exchange/files/shop.xls"), file));
     OutsideError error;
     if (!OpenOutsideDatabase(file, &error) && error.Number == kOutsideNotBuilt)
         GTEST_SKIP() << "the xls reader is not available yet: " << error.Description.toStdString();
