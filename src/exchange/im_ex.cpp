@@ -570,7 +570,10 @@ ImExResult RunExport(OutsideDatabase& db, OutsideTable& table, const ImExSetup& 
         }
         ++written;
     }
-    // A row counts once it is committed.
+    // A row counts once it is committed; a workbook is written out here, so that its rows are
+    // in the file when the export says so and a failed write is told.
+    if (!out->Flush())
+        return fail(out->LastError());
     if (transaction && !db.Execute(QStringLiteral("COMMIT")))
         return fail(db.LastError());
     if (backedUp)

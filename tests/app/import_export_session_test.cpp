@@ -389,3 +389,62 @@ TEST_F(ImportExportSession, AWorkbookSheetBecomesRecordsThatAreInTheFileAfterARe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportExportSession, AFolderExportedIntoAWorkbookIsInTheFileWhileTheDialogIsOpen)
+{
+#ifndef ZYM_TEST_HAS_XLSXWRITER
+    GTEST_SKIP() << "libxlsxwriter is not installed";
+#else
+    const QString file = dir.filePath(QStringLiteral("out.xlsx"));
+    lxw_workbook* book = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "guests");
+    worksheet_write_string(sheet, 0, 0, "name", nullptr);
+    worksheet_write_string(sheet, 0, 1, "town", nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    ASSERT_FALSE(names.empty());
+    ASSERT_TRUE(ClickFolder(folderName));
+    uitest::Focus(MainWindow().MainGrid);
+    uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
+    uitest::Pump();
+    int rowsInFile = -1;
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        answers = {kMsgYes};  // the workbook is written anew
+        {
+            uitest::FileDialogAnswers files({file});
+            uitest::Click(f.DBButt);
+        }
+        ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
+        PickRow(fields[0].second);
+        uitest::ClickNode(f.ImList, QStringLiteral("ffff0"));
+        const QPointF at = uitest::NodePoint(f.ImList, QStringLiteral("ffff0"));
+        uitest::DblClickAt(f.ImList, at.x(), at.y());
+        uitest::Pump();
+        messages.clear();
+        uitest::Click(f.ImExButt);
+        EXPECT_EQ(f.ExportedCount, static_cast<int32_t>(names.size()));
+        // The rows are in the workbook when the export says it is done, not only once the
+        // dialog lets the file go.
+        OutsideError error;
+        auto db = OpenOutsideDatabase(file, &error);
+        auto table = db ? db->OpenTable(QStringLiteral("guests")) : nullptr;
+        ASSERT_TRUE(table) << error.Description.toStdString();
+        rowsInFile = 0;
+        for (bool at = table->MoveFirst(); at && !table->Eof(); at = table->MoveNext())
+            ++rowsInFile;
+        table.reset();
+        db.reset();
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuEx2)(0));
+    EXPECT_EQ(rowsInFile, static_cast<int>(names.size()));
+#endif
+}
+
+}  // namespace
