@@ -10,7 +10,7 @@
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/pickers.h"
-#include "windows/dialogs/text_formula_launch.h"
+#include "windows/scripts/script_launchers.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/model/model_types.h"
 #include "engine/records/record_sort.h"
@@ -18,7 +18,6 @@
 #include "exchange/database_import.h"
 #include "exchange/text_parse.h"
 #include "exchange/script_scan.h"
-#include "formula/text_formula_editor.h"
 #include "windows/formula/formula_editor.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_window.h"
@@ -66,6 +65,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
+        {"FormulaEditorInternalText", [] { return FormulaEditorInternalText().isEmpty(); }},
         // engine
         // data
         // actions
@@ -85,28 +85,10 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
-        {"EditRule",
-         [] {
-             RuleCondition condition;
-             condition.Value = QStringLiteral("0x");
-             int16_t mode = 0;
-             bool ok = true;
-             const RuleCondition back = EditRule(condition, 0, mode, ok);
-             return !ok && back == condition;
-         }},
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
         {"RedrawActions", [] { return RedrawActions(ui::Default<SelectFieldForm>()), true; }},
-        {"ShowTFDialog",
-         [] {
-             return ShowTFDialog(QStringLiteral("<b>[x]</b>"), 0, 0, QString()) ==
-                    QLatin1String("<b>[x]</b>");
-         }},
-        // formula
-        {"PopupTextFormulaVariables",
-         [] {
-             bool inserted = false;
-             return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
-         }},
+        // windows/scripts
+        {"SelectScript", [] { return SelectScript(-1, QString()) == -1; }},
     };
     for (const NotBuiltCase& c : cases) {
         SCOPED_TRACE(c.name);
