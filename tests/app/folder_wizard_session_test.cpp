@@ -3,6 +3,8 @@
 // and the calendar questions answered by a cancel make nothing and keep the page.
 #include "user_session.h"
 
+#include "windows/formula/tf_form.h"
+
 #include "actions/param_prompts.h"
 #include "actions/record_sources.h"
 #include "common/param_string.h"
@@ -160,6 +162,9 @@ TEST_F(FolderWizardSession, ACancelledContentQuestionMakesNothingAndKeepsThePage
         // The page text, the query and the calendar's records: each question cancelled.
         for (ui::OptionButton* option : {&w.Folder.RootOpt1, &w.Folder.RootOpt2, &w.Folder.RootOpt3}) {
             uitest::Click(*option);
+            if (option == &w.Folder.RootOpt1)
+                WhenShown(QStringLiteral("TFForm"),
+                          [](ui::Window& editor) { uitest::Click(static_cast<TFForm&>(editor).CancelButt); });
             uitest::Click(w.FinButt);
             EXPECT_TRUE(w.Visible()) << option->Index();
             EXPECT_EQ(w.Folder.RootText0.Text(), "Not made");
