@@ -13,10 +13,20 @@ void ResetActionNow()
     ActionNow() = ActionCall();
 }
 
+EditorVariableSets& EditorVariables()
+{
+    static EditorVariableSets sets;
+    return sets;
+}
+
+void ResetEditorVariables()
+{
+    EditorVariables() = EditorVariableSets();
+}
+
 ScriptArrays& ScriptEditorVars()
 {
-    static ScriptArrays vars;
-    return vars;
+    return EditorVariables().ScriptEditor;
 }
 
 void ResetScriptEditorVars()
@@ -25,4 +35,4 @@ void ResetScriptEditorVars()
 }
 
 ZYM_REGISTER_RESET(kResetActions, ResetActionNow)
-ZYM_REGISTER_RESET(kResetActions, ResetScriptEditorVars)
+ZYM_REGISTER_RESET(kResetActions, ResetEditorVariables)

@@ -9,6 +9,17 @@
 ActionCall& ActionNow();
 void ResetActionNow();
 
+// The variable names the editors offer the text-formula editor: the action editor's while it
+// is shown, the script editor's while it holds a script, the folder properties' while they
+// are shown.
+struct EditorVariableSets {
+    ScriptArrays ActionEditor;
+    ScriptArrays ScriptEditor;
+    ScriptArrays FolderProperties;
+};
+EditorVariableSets& EditorVariables();
+void ResetEditorVariables();
+
 // The variables of the script open in an editor; emptied when it closes.
 ScriptArrays& ScriptEditorVars();
 void ResetScriptEditorVars();

@@ -4,6 +4,7 @@
 #include "user_session.h"
 
 #include "windows/reports/report_form.h"
+#include "windows/formula/tf_form.h"
 
 #include "actions/param_prompts.h"
 #include "actions/record_sources.h"
@@ -167,6 +168,9 @@ TEST_F(FolderWizardSession, ACancelledContentQuestionMakesNothingAndKeepsThePage
                 WhenShown(QStringLiteral("ReportForm"), [](ui::Window& reports) {
                     uitest::Click(static_cast<ReportForm&>(reports).CancelButt);
                 });
+            if (option == &w.Folder.RootOpt1)
+                WhenShown(QStringLiteral("TFForm"),
+                          [](ui::Window& editor) { uitest::Click(static_cast<TFForm&>(editor).CancelButt); });
             uitest::Click(w.FinButt);
             EXPECT_TRUE(w.Visible()) << option->Index();
             EXPECT_EQ(w.Folder.RootText0.Text(), "Not made");

@@ -10,7 +10,6 @@
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/pickers.h"
-#include "windows/dialogs/text_formula_launch.h"
 #include "windows/dialogs/action_editor_launch.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/model/model_types.h"
@@ -19,7 +18,6 @@
 #include "exchange/database_import.h"
 #include "exchange/mail_import.h"
 #include "exchange/script_scan.h"
-#include "formula/text_formula_editor.h"
 #include "windows/formula/formula_editor.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_window.h"
@@ -68,6 +66,7 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     const std::vector<NotBuiltCase> cases = {
         // startup
         {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
+        {"FormulaEditorInternalText", [] { return FormulaEditorInternalText().isEmpty(); }},
         // engine
         // data
         // actions
@@ -86,15 +85,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // views
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
-        {"EditRule",
-         [] {
-             RuleCondition condition;
-             condition.Value = QStringLiteral("0x");
-             int16_t mode = 0;
-             bool ok = true;
-             const RuleCondition back = EditRule(condition, 0, mode, ok);
-             return !ok && back == condition;
-         }},
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
         {"RedrawActions", [] { return RedrawActions(ui::Default<SelectFieldForm>()), true; }},
         {"EditActionString",
@@ -103,17 +93,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              return EditActionString(QStringLiteral("rec_new"), variable, QString()) ==
                         QLatin1String("rec_new") &&
                     DialogResults().DialogResult == QLatin1String("1") && variable == QLatin1String("x");
-         }},
-        {"ShowTFDialog",
-         [] {
-             return ShowTFDialog(QStringLiteral("<b>[x]</b>"), 0, 0, QString()) ==
-                    QLatin1String("<b>[x]</b>");
-         }},
-        // formula
-        {"PopupTextFormulaVariables",
-         [] {
-             bool inserted = false;
-             return !PopupTextFormulaVariables([&](const QString&) { inserted = true; }) && !inserted;
          }},
     };
     for (const NotBuiltCase& c : cases) {

@@ -360,10 +360,17 @@ TEST_F(ReportEditorSession, NewMakesAQueryThroughTheWizardThatTheReportsMenuRuns
             uitest::Pump();
             ASSERT_TRUE(hiddenWizard);
             EXPECT_EQ(Model().DatabaseNow.QueryCount, queries + 2);
+            // A new rule opens the condition page; cancelled there, the list gains nothing.
+            bool pageSeen = false;
+            WhenShown(QStringLiteral("WizardForm"), [&pageSeen](ui::Window& page) {
+                pageSeen = true;
+                uitest::Click(static_cast<WizardForm&>(page).CancelButt);
+            });
+            const int rows = f->Rules.RulesGrid.PositionCount();
             uitest::Click(f->Rules.ruleButt0);
             uitest::Pump();
-            EXPECT_TRUE(Troubles().contains(QStringLiteral("The condition editor is not available yet")))
-                << Troubles().toStdString();
+            EXPECT_TRUE(pageSeen);
+            EXPECT_EQ(f->Rules.RulesGrid.PositionCount(), rows);
             uitest::Click(f->CancelButt);
         },
         50);

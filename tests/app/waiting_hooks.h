@@ -22,7 +22,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
         {"ParamPromptHooks", "ChooseField", "action editor"},
         {"ParamPromptHooks", "EditFormula", "action editor"},
-        {"ParamPromptHooks", "EditTextFormula", "action editor"},
         {"ParamPromptHooks", "ChooseListEntry", "action editor"},
         {"ParamPromptHooks", "SelectRoot", "action editor"},
         {"ParamPromptHooks", "SelectRootAllowVar", "action editor"},

@@ -11,6 +11,7 @@
 #include "windows/dialogs/choosers/field_list.h"
 #include "windows/dialogs/progress_line.h"
 #include "windows/dialogs/spell_dialog.h"
+#include "windows/dialogs/text_formula_launch.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "reports/style_building.h"
 #include "startup/startup_hooks.h"
@@ -35,6 +36,9 @@ void InstallDialogWindows()
     ParamPromptHooks prompts = ParamPrompts();
     prompts.ChooseForm = [](int32_t preselectFormID, const QString& title) {
         return ChooseFormOrCancel(preselectFormID, title, QString());
+    };
+    prompts.EditTextFormula = [](const QString& text, int32_t formID) {
+        return ShowTFDialog(text, GetFormIndex(formID), 0, QString());
     };
     InstallParamPromptHooks(prompts);
     RecordCommandHooks records = RecordCommandCalls();

@@ -9,15 +9,6 @@ bool ShowWizardKind(int kind, const QString&, const QString&)
     return false;
 }
 
-#include "windows/dialogs/choosers/pickers.h"
-
-RuleCondition EditRule(const RuleCondition& condition, int32_t, int16_t&, bool& ok)
-{
-    ReportEvent(QStringLiteral("The condition editor is not available yet"), QStringLiteral("warning"));
-    ok = false;
-    return condition;
-}
-
 #include "windows/dialogs/choosers/field_chooser.h"
 
 void PrepareFormToFormList(SelectFieldForm&)
@@ -66,7 +57,6 @@ bool LoadExportTargetPages(OptionsForm&)
 }
 
 #include "startup/dialog_results.h"
-#include "windows/dialogs/text_formula_launch.h"
 #include "windows/dialogs/action_editor_launch.h"
 
 QString EditActionString(const QString& action, QString&, const QString&)
@@ -76,10 +66,3 @@ QString EditActionString(const QString& action, QString&, const QString&)
     return action;
 }
 
-QString ShowTFDialog(const QString& text, int32_t, int16_t, const QString&)
-{
-    ReportDialogMissing("The text-formula editor");
-    // Nothing was edited: the callers that read the dialog's result see a cancel.
-    DialogResults().DialogResult = QStringLiteral("1");
-    return text;
-}

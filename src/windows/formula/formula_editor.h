@@ -21,3 +21,5 @@ QString FormulaEditorCaption();
 // modally with the text-formula editor bound to its formula box. The editor's formula text
 // afterwards; nothing when the editor cannot run.
 std::optional<QString> RunFormulaEditor(const FormulaEditorRequest& request);
+// The internal text of the formula the editor accepted last (what a "[%" placeholder holds).
+QString FormulaEditorInternalText();

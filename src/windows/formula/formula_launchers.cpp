@@ -1,4 +1,5 @@
 #include "windows/formula/formula_launchers.h"
+#include "windows/formula/tf_form.h"
 #include "common/hook_table.h"
 
 #include "common/number_text.h"
@@ -23,6 +24,7 @@ FormulaEditorWindowHooks DefaultEditorHooks()
     h.Visible = FormulaEditorVisible;
     h.Caption = FormulaEditorCaption;
     h.Run = RunFormulaEditor;
+    h.InternalText = FormulaEditorInternalText;
     return h;
 }
 HookTable<FormulaEditorWindowHooks>& FormulaEditorWindowHooksTable()
@@ -30,7 +32,8 @@ HookTable<FormulaEditorWindowHooks>& FormulaEditorWindowHooksTable()
     static HookTable<FormulaEditorWindowHooks> table("FormulaEditorWindowHooks", DefaultEditorHooks(),
                                                      {ZYM_HOOK_SEAM(FormulaEditorWindowHooks, Visible),
                                                       ZYM_HOOK_SEAM(FormulaEditorWindowHooks, Caption),
-                                                      ZYM_HOOK_SEAM(FormulaEditorWindowHooks, Run)});
+                                                      ZYM_HOOK_SEAM(FormulaEditorWindowHooks, Run),
+                                                      ZYM_HOOK_SEAM(FormulaEditorWindowHooks, InternalText)});
     return table;
 }
 FormulaEditorWindowHooks& g_editor = FormulaEditorWindowHooksTable().Calls();
@@ -90,6 +93,7 @@ void InstallFormulaLaunchers()
     h.EditFormula = EditFormula;
     h.EditValueAsFormula = EditValueAsFormula;
     InstallFormulaEditingHooks(h);
+    InstallTextFormulaEditor();
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetFormulaEditorWindowHooks)

@@ -19,6 +19,7 @@ struct FormulaEditorWindowHooks {
     std::function<bool()> Visible;
     std::function<QString()> Caption;
     std::function<std::optional<QString>(const FormulaEditorRequest& request)> Run;
+    std::function<QString()> InternalText;
 };
 FormulaEditorWindowHooks& FormulaEditorWindowCalls();
 void ResetFormulaEditorWindowHooks();

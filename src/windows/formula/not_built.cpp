@@ -24,3 +24,8 @@ std::optional<QString> RunFormulaEditor(const FormulaEditorRequest&)
     NotYet("The formula editor");
     return std::nullopt;
 }
+QString FormulaEditorInternalText()
+{
+    NotYet("The formula editor's internal text");
+    return QString();
+}

@@ -4,6 +4,7 @@
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
+#include "windows/formula/tf_form.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "platform/draw/recording.h"
@@ -646,9 +647,23 @@ TEST_F(AddElementTest, SpecialValuesAreChosenByCategoryAndOneOfACategoryIsNotAsk
     ChooserAnswers(-1);
     uitest::Click(*f.AddElBar1.Button(QStringLiteral("n")));
     EXPECT_EQ(UsedElements(f.CurArea), 3);
-    // The texts need the text-formula editor, which is not there: a cancel.
+    // The texts open the text-formula editor; cancelled there, nothing is added.
     ChooserAnswers(0);
+    bool editorSeen = false;
+    // The editor comes after the chooser's answer: looked for until it shows.
+    std::function<void(int)> cancelEditor = [&](int tries) {
+        for (ui::Window* w : ui::Forms())
+            if (auto* t = dynamic_cast<TFForm*>(w); t && t->Visible()) {
+                editorSeen = true;
+                uitest::Click(t->CancelButt);
+                return;
+            }
+        if (tries > 0)
+            uitest::Later([&cancelEditor, tries] { cancelEditor(tries - 1); }, 20);
+    };
+    uitest::Later([&cancelEditor] { cancelEditor(100); });
     uitest::Click(*f.AddElBar1.Button(QStringLiteral("t")));
+    EXPECT_TRUE(editorSeen);
     EXPECT_EQ(UsedElements(f.CurArea), 3);
 }
 

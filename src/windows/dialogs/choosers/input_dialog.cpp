@@ -187,7 +187,7 @@ void InputForm::BrowseButt_Click()
 
 void InputForm::VarButt_Click()
 {
-    PopupTextFormulaVariables([this](const QString& name) { Text1.SetText(name); });
+    TextFormulaEditorCalls().PopupVariables();
 }
 
 void SetInputAnswerer(InputAnswerer answerer)
@@ -281,6 +281,8 @@ QString InputVariableName(const QString& defaultName, const QString& prompt)
     form->GlobVarCheck.SetValue(ui::vbUnchecked);
     form->GlobVarCheck.SetVisible(true);
     form->VarButt.SetVisible(true);
+    // A variable chosen from the editor's menu becomes the box's whole text, its bare name.
+    TextFormulaEditorCalls().SetTarget(&form->Text1, 1, -1);
     form->SetTag(defaultName);
     form->Text1.SetText(defaultName);
     form->Text1.SetVisible(true);

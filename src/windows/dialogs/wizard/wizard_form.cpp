@@ -242,6 +242,8 @@ void WizardForm::Form_Load()
     RecordType.Load();
     NewDatabase.Load();
     Folder.Load();
+    PlacePage(Rule.RuleFrame);
+    Rule.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -281,6 +283,8 @@ void WizardForm::actText_Change()
         NewDatabase.SetUp();
     else if (Steps.WizKind == kWizardFolder)
         Folder.SetUp();
+    else if (Steps.WizKind == kWizardRule)
+        Rule.SetUp();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -308,6 +312,7 @@ void WizardForm::HideAllPages()
          {&RecordType.frFrame0, &RecordType.frFrame1, &RecordType.frFrame2, &NewDatabase.NewDBFrame0,
           &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
         page->SetVisible(false);
+    Rule.RuleFrame.SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -341,6 +346,10 @@ void WizardForm::ShowStep()
         NewDatabase.ShowStep();
     else if (Steps.WizKind == kWizardFolder)
         Folder.RootFrame0.SetVisible(true);
+    else if (Steps.WizKind == kWizardRule) {
+        Rule.RuleFrame.SetVisible(true);
+        GetHelpButt.SetVisible(true);
+    }
     SetStepHeader();
     if (Steps.WizKind == kWizardRecordType)
         RecordType.AfterStepHeader();
@@ -418,6 +427,8 @@ void WizardForm::FinButt_Click()
         NewDatabase.Finish();
     else if (Steps.WizKind == kWizardFolder)
         Folder.Finish();
+    else if (Steps.WizKind == kWizardRule)
+        Rule.Finish();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew) {
         ChartWizard().Pars = m_chartParSS;
         Hide();
@@ -456,7 +467,7 @@ void WizardForm::Form_QueryUnload(int& cancel, int unloadMode)
 
 void WizardForm::GetHelpButt_Click()
 {
-    if (Steps.WizKind == 10)
+    if (Steps.WizKind == kWizardRule)
         g_calls.ShowHelp(QStringLiteral("reports.htm"));
     else if (Steps.WizKind == 11)
         g_calls.ShowHelp(QStringLiteral("charts.htm#p1"));

@@ -14,6 +14,7 @@
 #include "windows/dialogs/wizard/wizard_folder.h"
 #include "windows/dialogs/wizard/wizard_new_database.h"
 #include "windows/dialogs/wizard/wizard_record_type.h"
+#include "windows/dialogs/wizard/wizard_rule.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"
@@ -130,6 +131,8 @@ public:
     RecordTypePage RecordType{*this};
     NewDatabasePage NewDatabase{*this};
     FolderPage Folder{*this};
+    // The condition page (kind 10).
+    RulePage Rule{*this};
     // The kind's own title, shown as the window's caption and a one-step caption.
     void SetWizardTitle(const QString& title);
     // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).

@@ -24,7 +24,7 @@ constexpr std::array<WizardKindRow, 17> kKinds{{
     {kWizardTextOutput, true},
     {kWizardTextOutputTemplate, true},
     {kWizardShare, true},
-    {10, false},
+    {10, true},
     {11, true},
     {12, true},
     {13, false},
