@@ -9,6 +9,7 @@
 #include "engine/model/form_lookups.h"
 #include "windows/dialogs/choosers/pickers.h"
 #include "windows/dialogs/choosers/field_list.h"
+#include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/dialogs/progress_line.h"
 #include "windows/dialogs/spell_dialog.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
@@ -22,7 +23,7 @@ void InstallDialogWindows()
         ShowProgress(value, text, flag);
     };
     h.ShowWizard = ShowWizard;
-    h.InputText = InputText;
+    h.InputText = static_cast<QString (*)(const QString&, const QString&, bool, bool&)>(InputText);
     InstallStartupHooks(h);
 
     DataHooks data = DataCalls();
@@ -36,6 +37,7 @@ void InstallDialogWindows()
     prompts.ChooseForm = [](int32_t preselectFormID, const QString& title) {
         return ChooseFormOrCancel(preselectFormID, title, QString());
     };
+    prompts.InputFormulaText = [](const QString& text) { return InputFormulaText(text, QString()); };
     InstallParamPromptHooks(prompts);
     RecordCommandHooks records = RecordCommandCalls();
     records.ChooseForm = [](int32_t formIndex, const QString& prompt) {
