@@ -19,7 +19,6 @@
 #include "exchange/text_parse.h"
 #include "exchange/script_scan.h"
 #include "formula/text_formula_editor.h"
-#include "windows/formula/formula_editor.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_window.h"
 #include "net/mail_send.h"
@@ -65,7 +64,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     record.ID = 12;
     const std::vector<NotBuiltCase> cases = {
         // startup
-        {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
         // engine
         // data
         // actions
