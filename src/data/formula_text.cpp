@@ -36,8 +36,12 @@ bool IsBracketOrOperator(QChar c)
 
 QString WithoutLineBreaks(QString text)
 {
-    text.remove(QLatin1Char('\n'));
-    text.remove(QLatin1Char('\r'));
+    const bool breaks = std::any_of(text.cbegin(), text.cend(),
+                                    [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); });
+    if (breaks) {
+        text.remove(QLatin1Char('\n'));
+        text.remove(QLatin1Char('\r'));
+    }
     return text.trimmed();
 }
 
@@ -154,6 +158,9 @@ void FormulaText::AnalyseCallAt(int position)
     position = std::clamp(position, 0, n);
     if (!pairsValid_)
         FindBracketPairs();
+    // S(j) without the call: "+" first, " " last, text character j - 1 between.
+    const QChar* data = text_.constData();
+    const auto at = [data, n](int j) { return j == 1 ? QChar(u'+') : j == n ? QChar(u' ') : data[j - 2]; };
     int nameEnd = -1, nameStart = 1, open = -1;
     bool afterOpen = false, found = false;
     for (int i = position; i >= 1; --i) {
@@ -164,7 +171,7 @@ void FormulaText::AnalyseCallAt(int position)
             if (i == 0)
                 break;
         }
-        const QChar c = S(i);
+        const QChar c = at(i);
         const bool separator = IsBracketOrOperator(c);
         if (separator)
             afterOpen = false;
@@ -195,13 +202,12 @@ void FormulaText::AnalyseCallAt(int position)
         CallCode = kCallNone;
         return;
     }
-    CallName.clear();
-    for (int j = nameStart; j <= nameEnd; ++j)
-        CallName += S(j);
+    CallName = text_.mid(nameStart - 2, nameEnd - nameStart + 1);
+    callOpen_ = open;
 
     int depth = 0, from = open + 1, count = 0;
     for (int i = open + 1; i <= n; ++i) {
-        const QChar c = S(i);
+        const QChar c = at(i);
         if (c == QLatin1Char('('))
             --depth;
         else if (c == QLatin1Char(')'))
@@ -264,7 +270,9 @@ bool FormulaText::DescribeArgument(int i, QString& description)
     }
     const QString argText = ArgOf(ArgText, i + 1);
     const QString previous = ArgOf(ArgText, i);
-    const int32_t n = NumberOf(ArgValueAt(ArgOf(ArgStart, i + 1), true));
+    // Only these kinds read the argument's value; the others need no second analysis.
+    const bool usesValue = kind == 3 || kind == 5 || kind == 6 || kind == 7 || kind == 8;
+    const int32_t n = usesValue ? NumberOf(ArgValueAt(ArgOf(ArgStart, i + 1), true)) : 0;
     switch (kind) {
     case 5:
         if (!FormExists(n))
@@ -490,7 +498,9 @@ FormulaConversion FormulaText::DisplayToInternal(const QString& mode)
     display = text_;
 
     QString work = display;
-    for (int p = IndexAfter(work, QLatin1Char('['), 0); p != 0; p = IndexAfter(work, QLatin1Char('['), 0)) {
+    // Nothing before a replaced reference holds a "[" or a "|", so each search goes on from there.
+    for (int p = IndexAfter(work, QLatin1Char('['), 0); p != 0;
+         p = IndexAfter(work, QLatin1Char('['), p - 1)) {
         const int q = IndexAfter(work, QLatin1Char(']'), p);
         if (q == 0)
             return fail(GetText(1158, 0));
@@ -508,14 +518,17 @@ FormulaConversion FormulaText::DisplayToInternal(const QString& mode)
             replacement = FunctionName(kFieldFunctionCode, "Field") + QLatin1Char('(') + QString::number(id) +
                           QLatin1Char(')');
         }
-        work = work.left(p - 1) + replacement + work.mid(q);
+        work.replace(p - 1, q - p + 1, replacement);
     }
     SetText(work);
 
+    int checkedOpen = 0;
     for (int p = IndexAfter(text_, QLatin1Char('('), 0); p != 0; p = NextCallPosition(p)) {
         AnalyseCallAt(p + 1);
-        if (!IsKnownCode(CallCode))
+        // At a "," of a call just checked the same call is found again.
+        if (!IsKnownCode(CallCode) || callOpen_ == checkedOpen)
             continue;
+        checkedOpen = callOpen_;
         const FunctionDef& entry = FunctionEntry(CallCode);
         if (mode.isEmpty() && entry.Marked && formIndex_ == -1)
             return fail(ReplaceStar(GetText(1150, 3), entry.Name));
@@ -534,7 +547,8 @@ FormulaConversion FormulaText::DisplayToInternal(const QString& mode)
         }
     }
 
-    for (int p = IndexAfter(text_, QLatin1Char('|'), 0); p != 0; p = IndexAfter(text_, QLatin1Char('|'), 0)) {
+    for (int p = IndexAfter(text_, QLatin1Char('|'), 0); p != 0;
+         p = IndexAfter(text_, QLatin1Char('|'), p - 1)) {
         const int q = IndexAfter(text_, QLatin1Char('|'), p);
         if (q == 0)
             return fail(GetText(1158, 1));

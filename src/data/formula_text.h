@@ -87,6 +87,7 @@ private:
     QString text_;
     int16_t formIndex_ = -1;
     int caret_ = 0;
+    int callOpen_ = 0;          // the S index of the analysed call's "("
     std::vector<int> closing_;  // per S index of "(": the index of its ")", 0 when open
     std::vector<int> opening_;  // per S index of ")": the index of its "(", 0 when unmatched
     // Per S index: the innermost "(" at or before it that is not closed there, 0 when none.
