@@ -3,6 +3,7 @@
 // query.
 #include "engine/record_db_fixture.h"
 #include "support/english_texts.h"
+#include "support/fuzz_run.h"
 
 #include "data/data_hooks.h"
 #include "data/formula_text.h"
@@ -348,6 +349,16 @@ TEST_F(FormulaTextTest, BadTextsEndWithAMessageOrTheirOwnText)
     }
     FormulaText f(longText, 0);
     EXPECT_EQ(f.DisplayToInternal(QString()).Internal, longText);
+}
+
+TEST(FormulaTextFuzzing, AnyTextEndsInAResultOrAMessage)
+{
+#ifndef ZYM_FORMULA_TEXT_FUZZER
+    GTEST_SKIP() << "the fuzz target is not built (no clang with libFuzzer, or ZYM_BUILD_FUZZ is off)";
+#else
+    ExpectFuzzerRunsClean(QStringLiteral(ZYM_FORMULA_TEXT_FUZZER), QStringLiteral("formula-text-fuzz"), 4,
+                          QStringLiteral(ZYM_FORMULA_TEXT_SEEDS));
+#endif
 }
 
 }  // namespace
