@@ -31,6 +31,10 @@ DataHooks DefaultDataHooks()
         ReportMissingHook("FindResultText");
         return QString();
     };
+    h.MapImportedFormulaId = [](int16_t, int32_t) {
+        ReportMissingHook("MapImportedFormulaId");
+        return int32_t{-1};
+    };
     return h;
 }
 
@@ -40,7 +44,8 @@ HookTable<DataHooks>& Table()
         "DataHooks", DefaultDataHooks(),
         {ZYM_HOOK(DataHooks, ClipboardText), ZYM_HOOK(DataHooks, SetClipboardText),
          ZYM_HOOK(DataHooks, FormHostIsMain), ZYM_HOOK(DataHooks, MessageWindowHandle),
-         ZYM_HOOK(DataHooks, EditRule), ZYM_HOOK(DataHooks, FindResultText)});
+         ZYM_HOOK(DataHooks, EditRule), ZYM_HOOK(DataHooks, FindResultText),
+         ZYM_HOOK(DataHooks, MapImportedFormulaId)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

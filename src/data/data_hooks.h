@@ -24,6 +24,9 @@ struct DataHooks {
         EditRule;
     // The text the find dialog's last search matched in the record; empty when none.
     std::function<QString(int32_t recordID)> FindResultText;
+    // The own ID an import gave a source ID that a formula argument of this kind holds (5 a
+    // form, 7 a folder, 8 a record); -1 when the import mapped none.
+    std::function<int32_t(int16_t kind, int32_t id)> MapImportedFormulaId;
 };
 DataHooks& DataCalls();
 void InstallDataHooks(const DataHooks& calls);

@@ -93,7 +93,9 @@ int16_t FindFunctionCode(const QString& name)
     if (name.isEmpty())
         return 0;
     for (int i = 0; i < FunctionTableSize; ++i) {
-        if (g_table.Entries[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+        // Names of another length never match; the length test spares most comparisons.
+        const QString& entry = g_table.Entries[i].Name;
+        if (entry.size() == name.size() && entry.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int16_t>(FirstFunctionCode + i);
     }
     return 0;

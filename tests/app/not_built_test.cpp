@@ -18,7 +18,6 @@
 #include "exchange/database_import.h"
 #include "exchange/mail_import.h"
 #include "exchange/script_scan.h"
-#include "windows/formula/formula_editor.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_window.h"
 #include "net/mail_send.h"
@@ -65,8 +64,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
     record.ID = 12;
     const std::vector<NotBuiltCase> cases = {
         // startup
-        {"RunFormulaEditor", [] { return !RunFormulaEditor(FormulaEditorRequest{}).has_value(); }},
-        {"FormulaEditorInternalText", [] { return FormulaEditorInternalText().isEmpty(); }},
         // engine
         // data
         // actions

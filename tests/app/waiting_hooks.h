@@ -25,7 +25,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"ParamPromptHooks", "ChooseListEntry", "action editor"},
         {"ParamPromptHooks", "SelectRoot", "action editor"},
         {"ParamPromptHooks", "SelectRootAllowVar", "action editor"},
-        {"ParamPromptHooks", "InputFormulaText", "action editor"},
         {"ParamPromptHooks", "InputChoice", "action editor"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
     };

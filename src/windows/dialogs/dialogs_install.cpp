@@ -9,6 +9,7 @@
 #include "engine/model/form_lookups.h"
 #include "windows/dialogs/choosers/pickers.h"
 #include "windows/dialogs/choosers/field_list.h"
+#include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/dialogs/progress_line.h"
 #include "windows/dialogs/spell_dialog.h"
 #include "windows/dialogs/text_formula_launch.h"
@@ -23,7 +24,7 @@ void InstallDialogWindows()
         ShowProgress(value, text, flag);
     };
     h.ShowWizard = ShowWizard;
-    h.InputText = InputText;
+    h.InputText = static_cast<QString (*)(const QString&, const QString&, bool, bool&)>(InputText);
     InstallStartupHooks(h);
 
     DataHooks data = DataCalls();
@@ -40,6 +41,7 @@ void InstallDialogWindows()
     prompts.EditTextFormula = [](const QString& text, int32_t formID) {
         return ShowTFDialog(text, GetFormIndex(formID), 0, QString());
     };
+    prompts.InputFormulaText = [](const QString& text) { return InputFormulaText(text, QString()); };
     InstallParamPromptHooks(prompts);
     RecordCommandHooks records = RecordCommandCalls();
     records.ChooseForm = [](int32_t formIndex, const QString& prompt) {

@@ -9,7 +9,9 @@
 #include "formula/compiled_formula.h"
 #include "formula/formula_check.h"
 #include "formula/formula_editing.h"
+#include "data/data_hooks.h"
 #include "engine/network_state.h"
+#include "exchange/import_state.h"
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_number.h"
 #include "startup/globals.h"
@@ -94,6 +96,22 @@ void InstallFormulaLaunchers()
     h.EditValueAsFormula = EditValueAsFormula;
     InstallFormulaEditingHooks(h);
     InstallTextFormulaEditor();
+
+    // Formulas restored by an import name the source's forms, folders and records.
+    DataHooks data = DataCalls();
+    data.MapImportedFormulaId = [](int16_t kind, int32_t id) {
+        switch (kind) {
+        case 5:
+            return SortedIdSetFind(ImportNow().ImportFormMap, id, false);
+        case 7:
+            return MapImportedId(id);
+        case 8:
+            return SortedIdSetFind(ImportNow().ImportRecordMap, id, false);
+        default:
+            return int32_t{-1};
+        }
+    };
+    InstallDataHooks(data);
 }
 
 ZYM_REGISTER_RESET(kResetWindows, ResetFormulaEditorWindowHooks)

@@ -277,3 +277,26 @@ TEST_F(InputDialogTest, PictureOfTheFormulaInput)
 }
 
 }  // namespace
+
+TEST_F(InputDialogTest, AFormulaTextForAParameter)
+{
+    QString title;
+    In([&title](InputForm& f) {
+        title = f.Label1.Caption();
+        EXPECT_TRUE(f.Text1.Visible());
+        EXPECT_EQ(f.Text1.Text(), QStringLiteral("[Price]*2"));
+        f.Text1.SetText(QStringLiteral("[Price]*3"));
+        uitest::Click(f.OkButt);
+    });
+    EXPECT_EQ(InputFormulaText(QStringLiteral("[Price]*2"), QString()), QStringLiteral("[Price]*3"));
+    EXPECT_EQ(title, GetText(2150, 1));
+    In([&title](InputForm& f) {
+        title = f.Label1.Caption();
+        f.Text1.SetText(QStringLiteral("typed"));
+        uitest::Click(f.CancelButt);
+    });
+    EXPECT_EQ(InputFormulaText(QStringLiteral("[Price]*2"), QStringLiteral("Total")),
+              QStringLiteral("[Price]*2"));
+    EXPECT_EQ(title, QStringLiteral("Total"));
+    EXPECT_EQ(DialogResults().DialogResult, QStringLiteral("1"));
+}

@@ -1,4 +1,6 @@
 #include "windows/formula/formula_launchers.h"
+#include "windows/formula/code_form.h"
+#include "platform/uitest/ui_driver.h"
 
 #include "engine/record_db_fixture.h"
 #include "support/qt_printers.h"
@@ -132,7 +134,9 @@ TEST_F(FormulaLaunchersTest, WithoutAnEditorTheTextStaysAsItWas)
     answer_.reset();
     const QString formula = MathValue("[a]-1");
     EXPECT_EQ(EditFormula(formula, 2, 0, "5", QString()), formula);
+    // The real editor, cancelled.
     ResetFormulaEditorWindowHooks();
+    uitest::Later([] { uitest::Click(TheCodeForm().CancelButt); });
     EXPECT_EQ(EditFormula(formula, 2, 0, "5", QString()), formula);
     // The layers below reach the launchers once they are installed.
     FormulaEditorWindowCalls().Visible = [] { return false; };

@@ -291,6 +291,26 @@ QString InputVariableName(const QString& defaultName, const QString& prompt)
     return AskAndUnload(form);
 }
 
+QString InputFormulaText(const QString& text, const QString& title)
+{
+    const QString prompt = title.isEmpty() ? GetText(2150, 1) : title;
+    if (g_answerer) {
+        QString answer = text;
+        const bool ok = g_answerer(prompt, answer);
+        DialogResults().DialogResult = ok ? QString() : QStringLiteral("1");
+        return ok ? answer : text;
+    }
+    InputForm* form = ui::New<InputForm>();
+    form->Label1.SetCaption(prompt);
+    SetInputFormMode(*form, QStringLiteral("textformula"));
+    form->MathMode = false;
+    form->MathResLab.SetVisible(false);
+    form->SetTag(text);
+    form->Text1.SetText(text);
+    form->Text1.SetVisible(true);
+    return AskAndUnload(form);
+}
+
 double InputValue(const QString& prompt, const QString& choice1, const QString& choice2)
 {
     if (ReplayDialogAnswer(QStringLiteral("tval")))

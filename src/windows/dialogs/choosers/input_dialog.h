@@ -55,6 +55,9 @@ QString InputText(const QString& prompt, const QString& defaultText, bool passwo
                   const QString& browseFilter, bool multiLine, const QString& mode);
 // The name of a script variable, optionally made global; the default after a cancel.
 QString InputVariableName(const QString& defaultName, const QString& prompt);
+// A formula text for a parameter, under the title (text 2150/1 when empty); the given text
+// after a cancel.
+QString InputFormulaText(const QString& text, const QString& title);
 // A choice between two options: 0 or 1, -1 when cancelled; replayed from the dialog-answer log
 // under "tval" without a window.
 double InputValue(const QString& prompt, const QString& choice1, const QString& choice2);

@@ -1,0 +1,143 @@
+// A user places a calculated field in the form designer; the formula editor opens on it, the
+// field button inserts Price, "*" is typed, the Data menu's field function is chosen and its
+// chooser answered with Quantity, and OK hands the formula to the field. After a restart every
+// record's Total is Price times Quantity. A wrong field name is refused with the box kept.
+#include "user_session.h"
+
+#include "windows/designer/designer_form.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/formula/code_form.h"
+#include "common/param_string.h"
+#include "common/number_text.h"
+#include "engine/model/form_lookups.h"
+#include "engine/model/root_walk.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
+#include "formula/calc_fields.h"
+#include "formula/function_table.h"
+#include "platform/ui/menu.h"
+#include "startup/text_table.h"
+
+#include <QDir>
+
+namespace {
+
+class FormulaEditorSession : public UserSession {
+protected:
+    QString MakeShop()
+    {
+        const QString path = CreateDatabase();
+        price = AddTextField(QStringLiteral("Price"), 2);
+        quantity = AddTextField(QStringLiteral("Quantity"), 2);
+        const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
+        AddRecords(folder, Model().Forms[0].ID,
+                   {{{price, QStringLiteral("3")}, {quantity, QStringLiteral("4")}},
+                    {{price, QStringLiteral("2.5")}, {quantity, QStringLiteral("2")}}});
+        CloseMadeDatabase();
+        return path;
+    }
+    // The item of the next pop-up menu with this caption is chosen.
+    static void ChooseInNextPopup(const QString& caption)
+    {
+        ui::SetPopupChooser([caption](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+            for (ui::Menu* item : menu.Items())
+                if (item->Caption() == caption && item->Visible() && item->Enabled())
+                    return item;
+            ADD_FAILURE() << "no item " << caption.toStdString();
+            return nullptr;
+        });
+    }
+    static void Arm(DesignerForm& w, const char* key)
+    {
+        for (int b = 0; b <= 6; ++b)
+            if (ui::ToolbarButton* button = w.EditorBar(b).Button(QString::fromLatin1(key))) {
+                uitest::Click(*button);
+                return;
+            }
+        ADD_FAILURE() << key;
+    }
+    int32_t price = 0, quantity = 0;
+};
+
+TEST_F(FormulaEditorSession, ACalculatedFieldPlacedInTheDesignerComputesAfterARestart)
+{
+    const QString path = MakeShop();
+    ASSERT_TRUE(Start(path));
+    bool editorShown = false, wrongRefused = false;
+    WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+        auto& w = static_cast<DesignerForm&>(window);
+        uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+        uitest::Pump();
+        WhenShown(QStringLiteral("CodeForm"), [&](ui::Window& editorWindow) {
+            editorShown = true;
+            auto& f = static_cast<CodeForm&>(editorWindow);
+            EXPECT_EQ(f.EditMode(), 2);
+            // A wrong name first: refused, the box keeps what was typed.
+            uitest::Type(f.CodeText, QStringLiteral("[Prise]"));
+            uitest::Click(f.RealOkButt);
+            wrongRefused = f.Visible() && f.CodeText.Text() == QLatin1String("[Prise]") &&
+                           messages.size() == 1 &&
+                           messages[0].Text == GetText(1150, 0) + QStringLiteral(" [Prise]");
+            f.CodeText.SetText(QString());
+            ChooseInNextPopup(QStringLiteral("Price"));
+            uitest::Click(f.EButt);
+            uitest::Type(f.CodeText, QStringLiteral("*"));
+            WhenShown(QStringLiteral("SelectFieldForm"), [](ui::Window& chooserWindow) {
+                auto& chooser = static_cast<SelectFieldForm&>(chooserWindow);
+                bool found = false;
+                for (int p = 0; p < chooser.lv2.PositionCount() && !found; ++p)
+                    if (uitest::CellText(chooser.lv2, p, 3) == QLatin1String("Quantity")) {
+                        chooser.lv2.SelectRow(chooser.lv2.IndexAt(p));
+                        found = true;
+                    }
+                EXPECT_TRUE(found);
+                uitest::Click(chooser.OkButt);
+            });
+            ChooseInNextPopup(FunctionEntry(FindFunctionCode(QStringLiteral("Field"))).Caption);
+            uitest::Click(f.F2Butt);
+            uitest::Pump();
+            ui::SetPopupChooser(nullptr);
+            const QString shot = QDir(dir.path()).filePath(QStringLiteral("code_form_session.png"));
+            uitest::CaptureTo(f, shot);
+            EXPECT_EQ(f.CodeText.Text(), QStringLiteral("[Price]*Field(|Quantity|)"));
+            uitest::Click(f.RealOkButt);
+        });
+        AnswerInput(QStringLiteral("Total"));
+        Arm(w, "elma3");
+        uitest::ClickAt(w.Host.MainPic, 300, 2400);
+        uitest::Pump();
+        uitest::Click(w.mnuDBMode);
+    });
+    uitest::Click(MainWindow().mnuDesigner(0));
+    uitest::Pump();
+    EXPECT_TRUE(editorShown);
+    EXPECT_TRUE(wrongRefused);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const FormDef& form = Model().Forms[0];
+    int32_t total = 0;
+    for (int16_t e = 0; e < form.ElementCount; ++e)
+        if (form.Elements[static_cast<size_t>(e)].Name == QLatin1String("Total"))
+            total = form.Elements[static_cast<size_t>(e)].ID;
+    ASSERT_NE(total, 0);
+    const ElementDef el = GetElementDef(total, form);
+    int checked = 0;
+    RootDataEx walk;
+    int32_t start = kTopRootID;
+    bool recursive = true;
+    RootWalkNext(walk, start, recursive);
+    for (;;) {
+        int32_t next = 0;
+        RecordData r = RootWalkNext(walk, next, recursive);
+        if (r.ID == -1)
+            break;
+        RecordData rec;
+        neLoadZqRec(r.ID, rec, false, false);
+        const double expected = ValD(zqGetData(rec, price)) * ValD(zqGetData(rec, quantity));
+        EXPECT_EQ(ValD(CalcFieldText(rec, total, el.Compiled)), expected) << r.ID;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+}  // namespace
