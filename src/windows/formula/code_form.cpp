@@ -73,7 +73,11 @@ CodeForm::CodeForm() : ui::Window(QStringLiteral("CodeForm"))
     F1Butt.Click = [this] { Popup(mnuTip1, F1Butt); };
     F2Butt.Click = [this] { Popup(mnuTip2, F2Butt); };
     SpecButt.Click = [this] { PopupMenu(mnuPrn); };
-    VButt.Click = [this] { PopupTextFormulaVariables([this](const QString& name) { InsertAtCaret(name); }); };
+    VButt.Click = [this] {
+        // The text-formula editor's variable menu inserts its choice at the formula box's caret.
+        TextFormulaEditorCalls().SetTarget(&CodeText, 0, -1);
+        TextFormulaEditorCalls().PopupVariables();
+    };
     InsMisc.Click = [this] { InsertForArgument(false); };
     mnuE2.Click = [this](int index) {
         const ElementDef el =
