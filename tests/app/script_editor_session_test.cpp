@@ -233,6 +233,20 @@ TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBy
         ASSERT_FALSE(key.isEmpty());
         before = f.Lines().size();
 
+        // Add > Variable > Text by its access keys: the kind waits for the menu timer, which
+        // asks the action editor for the line; until that editor is built it answers a cancel.
+        uitest::Focus(f.sLineList);
+        for (const QKeySequence& k :
+             {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_T)})
+            uitest::PressKeys(f, k);
+        EXPECT_EQ(f.mnuAddVar.Tag(), "0");
+        for (int i = 0; i < 100 && !f.mnuAddVar.Tag().isEmpty(); ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        EXPECT_TRUE(f.mnuAddVar.Tag().isEmpty());
+        ASSERT_EQ(f.Lines().size(), before);
+
         // A comment by Ctrl+T, then a label and a go-to from the jump menu by its access keys, each
         // below the last.
         f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
