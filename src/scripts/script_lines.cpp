@@ -486,6 +486,16 @@ std::optional<DeferredLine> PendingAddLineOf(int32_t code)
     return std::nullopt;
 }
 
+std::optional<DeferredLine> PendingVarLineOf(const QString& tag)
+{
+    static const char* const codes[] = {"vt", "vm", "vu", "vr", "vf"};
+    bool ok = false;
+    const int k = tag.toInt(&ok);
+    if (!ok || k < 0 || k > 4)
+        return std::nullopt;
+    return DeferredLine{kLineAction, QString::fromLatin1(codes[k])};
+}
+
 double SplitterWidth(double startWidth, double x, double startX, double windowWidth)
 {
     double w = startWidth + x - startX;

@@ -93,6 +93,9 @@ struct DeferredLine {
 // The line of a pending add-line code (entry + 1 of the if menu, entry + 100 of the jump and
 // loop menu); none for 0 and codes past the menus.
 std::optional<DeferredLine> PendingAddLineOf(int32_t code);
+// The variable line of a pending variable-kind entry ("0" text to "4" folder ID); none for an
+// empty tag and any other value.
+std::optional<DeferredLine> PendingVarLineOf(const QString& tag);
 
 // The tree panel's width after a splitter drag, in twips: at least 2700, at most the window
 // width less 1000, never negative.

@@ -56,6 +56,21 @@ protected:
         return QString();
     }
 
+    // Design > Script editor... waits while the designer is shown: body works in it, and a
+    // designer still open afterwards is closed as by its Cancel button.
+    static void InDesigner(const std::function<void()>& body)
+    {
+        WhenShown(QStringLiteral("ScriptForm"), [body](ui::Window& w) {
+            body();
+            auto& f = static_cast<ScriptForm&>(w);
+            if (f.Visible())
+                uitest::Click(f.CancelButt);
+            if (f.Visible())
+                f.Hide();
+        });
+        uitest::Click(MainWindow().mnuDesigner(2));
+    }
+
     // A menu command runs once its menu has closed, on the editor's next timer tick.
     static void WaitDeferred(ScriptForm& f)
     {
@@ -102,53 +117,55 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
         ++shownAgain;
         show(root, record, flag);
     };
-    uitest::Click(MainWindow().mnuDesigner(2));
-    uitest::Pump();
     ScriptForm& f = ui::Default<ScriptForm>();
-    ASSERT_TRUE(f.Visible());
-    EXPECT_TRUE(f.DesignerMode);
-    EXPECT_GE(f.BrowseTree.NodeCount(), 2);
-    ASSERT_FALSE(f.CurrentScriptKey.isEmpty());
-    // The first script listed is the notification script, empty; Enter on a node opens its
-    // script, here the first one that has lines.
-    for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
-        if (!node->Key().contains(QStringLiteral("::")))
-            continue;
-        f.BrowseTree.SetSelectedItem(node);
-        uitest::PressKey(f.BrowseTree, 13);
-        if (!f.Lines().empty())
-            break;
-    }
-    const QString key = f.CurrentScriptKey;
-    ASSERT_TRUE(key.startsWith(GetText(1799, 6) + "::")) << key.toStdString();
-    EXPECT_EQ(shownAgain, 0);  // the notification script stored on the way is no folder's
-    const size_t before = f.Lines().size();
-    EXPECT_GT(before, 0u);
+    QString key;
+    size_t before = 0;
+    InDesigner([&] {
+        ASSERT_TRUE(f.Visible());
+        EXPECT_TRUE(f.DesignerMode);
+        EXPECT_GE(f.BrowseTree.NodeCount(), 2);
+        ASSERT_FALSE(f.CurrentScriptKey.isEmpty());
+        // The first script listed is the notification script, empty; Enter on a node opens its
+        // script, here the first one that has lines.
+        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+            if (!node->Key().contains(QStringLiteral("::")))
+                continue;
+            f.BrowseTree.SetSelectedItem(node);
+            uitest::PressKey(f.BrowseTree, 13);
+            if (!f.Lines().empty())
+                break;
+        }
+        key = f.CurrentScriptKey;
+        ASSERT_TRUE(key.startsWith(GetText(1799, 6) + "::")) << key.toStdString();
+        EXPECT_EQ(shownAgain, 0);  // the notification script stored on the way is no folder's
+        before = f.Lines().size();
+        EXPECT_GT(before, 0u);
 
-    // A comment is asked in the input dialog's box of several lines.
-    WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
-        auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
-        auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
-        ASSERT_TRUE(box && ok);
-        uitest::Type(*box, QStringLiteral("checked by the session"));
-        uitest::Click(*ok);
+        // A comment is asked in the input dialog's box of several lines.
+        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+            auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
+            auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+            ASSERT_TRUE(box && ok);
+            uitest::Type(*box, QStringLiteral("checked by the session"));
+            uitest::Click(*ok);
+        });
+        uitest::PressKey(f.sLineList, 'T', kCtrl);
+        ASSERT_EQ(f.Lines().size(), before + 1);
+        // The menu again while the designer is open says so and keeps the change.
+        QStringList said;
+        const auto boxes = MessageBoxes().Show;
+        MessageBoxes().Show = [&said](const QString& text, int32_t, const QString&) {
+            said << text;
+            return int32_t(kMsgOk);
+        };
+        uitest::Click(MainWindow().mnuDesigner(2));
+        MessageBoxes().Show = boxes;
+        EXPECT_EQ(said, QStringList{GetText(2391, 0)});
+        EXPECT_EQ(f.Lines().size(), before + 1);
+        uitest::Capture(f, QStringLiteral("script_designer"));
+        uitest::Click(f.CancelButt);
+        EXPECT_FALSE(f.Visible());
     });
-    uitest::PressKey(f.sLineList, 'T', kCtrl);
-    ASSERT_EQ(f.Lines().size(), before + 1);
-    // The menu again while the designer is open says so and keeps the change.
-    QStringList said;
-    const auto boxes = MessageBoxes().Show;
-    MessageBoxes().Show = [&said](const QString& text, int32_t, const QString&) {
-        said << text;
-        return int32_t(kMsgOk);
-    };
-    uitest::Click(MainWindow().mnuDesigner(2));
-    MessageBoxes().Show = boxes;
-    EXPECT_EQ(said, QStringList{GetText(2391, 0)});
-    EXPECT_EQ(f.Lines().size(), before + 1);
-    uitest::Capture(f, QStringLiteral("script_designer"));
-    uitest::Click(f.CancelButt);
-    EXPECT_FALSE(f.Visible());
     EXPECT_EQ(shownAgain, 1);
     EngineCalls().frSetRoot = show;
 
@@ -160,162 +177,179 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
         found |= line.Kind == kLineComment && line.ActionText == QLatin1String("checked by the session");
     EXPECT_TRUE(found);
     // The designer opens again on the script edited last.
-    uitest::Click(MainWindow().mnuDesigner(2));
-    EXPECT_EQ(ui::Default<ScriptForm>().CurrentScriptKey, key);
-    uitest::Click(ui::Default<ScriptForm>().CancelButt);
+
+    InDesigner([&] { EXPECT_EQ(ui::Default<ScriptForm>().CurrentScriptKey, key); });
 }
 
 TEST_F(ScriptEditorSession, DeletingTheOpenScriptAsksAboutItAndDoesNotStoreItBack)
 {
     const QString path = Copy(QStringLiteral("example.zym"));
     ASSERT_TRUE(Start(path));
-    uitest::Click(MainWindow().mnuDesigner(2));
     ScriptForm& f = ui::Default<ScriptForm>();
-    ui::TreeNode* withLines = nullptr;
-    for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
-        if (!node->Key().contains(QStringLiteral("::")))
-            continue;
-        f.BrowseTree.SetSelectedItem(node);
-        uitest::PressKey(f.BrowseTree, 13);
-        if (!f.Lines().empty()) {
-            withLines = node;
-            break;
+    InDesigner([&] {
+        ui::TreeNode* withLines = nullptr;
+        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+            if (!node->Key().contains(QStringLiteral("::")))
+                continue;
+            f.BrowseTree.SetSelectedItem(node);
+            uitest::PressKey(f.BrowseTree, 13);
+            if (!f.Lines().empty()) {
+                withLines = node;
+                break;
+            }
         }
-    }
-    ASSERT_NE(withLines, nullptr);
-    const QString key = withLines->Key(), title = withLines->Text();
-    QStringList asked;
-    MessageBoxes().Show = [&asked](const QString& text, int32_t, const QString&) {
-        asked << text;
-        return int32_t(kMsgNo);
-    };
-    uitest::PressKey(f.BrowseTree, 46);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains(title)) << asked[0].toStdString();
-    EXPECT_FALSE(StoredLines(key).empty());
-    MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgYes); };
-    f.BrowseTree.SetSelectedItem(f.BrowseTree.Node(key));
-    uitest::PressKey(f.BrowseTree, 46);
-    EXPECT_TRUE(StoredLines(key).empty());
-    EXPECT_NE(f.CurrentScriptKey, key);
-    uitest::Click(f.CancelButt);
-    EXPECT_TRUE(StoredLines(key).empty());
+        ASSERT_NE(withLines, nullptr);
+        const QString key = withLines->Key(), title = withLines->Text();
+        QStringList asked;
+        MessageBoxes().Show = [&asked](const QString& text, int32_t, const QString&) {
+            asked << text;
+            return int32_t(kMsgNo);
+        };
+        uitest::PressKey(f.BrowseTree, 46);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(title)) << asked[0].toStdString();
+        EXPECT_FALSE(StoredLines(key).empty());
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgYes); };
+        f.BrowseTree.SetSelectedItem(f.BrowseTree.Node(key));
+        uitest::PressKey(f.BrowseTree, 46);
+        EXPECT_TRUE(StoredLines(key).empty());
+        EXPECT_NE(f.CurrentScriptKey, key);
+        uitest::Click(f.CancelButt);
+        EXPECT_TRUE(StoredLines(key).empty());
+    });
 }
 
 TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBySave)
 {
     const QString path = Copy(QStringLiteral("example.zym"));
     ASSERT_TRUE(Start(path));
-    uitest::Click(MainWindow().mnuDesigner(2));
-    uitest::Pump();
     ScriptForm& f = ui::Default<ScriptForm>();
-    ASSERT_TRUE(f.Visible());
-    const QString key = OpenScriptWithLines(f);
-    ASSERT_FALSE(key.isEmpty());
-    const size_t before = f.Lines().size();
+    QString key;
+    size_t before = 0;
+    int comment = -1, ifLine = -1, goTo = -1, labelLine = -1, endIf = -1;
+    InDesigner([&] {
+        ASSERT_TRUE(f.Visible());
+        key = OpenScriptWithLines(f);
+        ASSERT_FALSE(key.isEmpty());
+        before = f.Lines().size();
 
-    // A comment by Ctrl+T, then a label and a go-to from the jump menu by its access keys, each
-    // below the last.
-    f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
-    WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
-        auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
-        auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
-        ASSERT_TRUE(box && ok);
-        uitest::Type(*box, QStringLiteral("edited in the session"));
-        uitest::Click(*ok);
+        // Add > Variable > Text by its access keys: the kind waits for the menu timer, which
+        // asks the action editor for the line; until that editor is built it answers a cancel.
+        uitest::Focus(f.sLineList);
+        for (const QKeySequence& k :
+             {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_T)})
+            uitest::PressKeys(f, k);
+        EXPECT_EQ(f.mnuAddVar.Tag(), "0");
+        for (int i = 0; i < 100 && !f.mnuAddVar.Tag().isEmpty(); ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        EXPECT_TRUE(f.mnuAddVar.Tag().isEmpty());
+        ASSERT_EQ(f.Lines().size(), before);
+
+        // A comment by Ctrl+T, then a label and a go-to from the jump menu by its access keys, each
+        // below the last.
+        f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
+        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+            auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
+            auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+            ASSERT_TRUE(box && ok);
+            uitest::Type(*box, QStringLiteral("edited in the session"));
+            uitest::Click(*ok);
+        });
+        uitest::PressKey(f.sLineList, 'T', kCtrl);
+        ASSERT_EQ(f.Lines().size(), before + 1);
+        AnswerInput(QStringLiteral("again"));
+        ChooseJump(f, Qt::Key_L);
+        AnswerInput(QStringLiteral("Again"));
+        ChooseJump(f, Qt::Key_G);
+        ASSERT_EQ(f.Lines().size(), before + 3);
+        const int label = Find(f.Lines(), kLineLabel, QStringLiteral("again"));
+        ASSERT_EQ(label, static_cast<int>(before) + 1);
+        ASSERT_EQ(Find(f.Lines(), kLineGoTo, QStringLiteral("Again")), label + 1);
+
+        // The go-to moves above the label: cut, up, up, paste below the comment.
+        uitest::PressKey(f.sLineList, 'X', kCtrl);
+        EXPECT_EQ(f.sLineNow(), label);
+        uitest::PressKey(f.sLineList, 219);  // the label goes above the comment
+        uitest::PressKey(f.sLineList, 221);  // and back down
+        EXPECT_EQ(f.sLineNow(), label);
+        f.sLineList.SetCurrentRow(label - 1);
+        uitest::PressKey(f.sLineList, 'V', kCtrl);
+        EXPECT_EQ(Find(f.Lines(), kLineGoTo, QStringLiteral("Again")), label);
+        EXPECT_EQ(Find(f.Lines(), kLineLabel, QStringLiteral("again")), label + 1);
+
+        // An if block around the jumps: an end if from the if menu below the label, an if by
+        // Ctrl+I below the comment, its conditions answered with OK.
+        const size_t withJumps = f.Lines().size();
+        f.sLineList.SetCurrentRow(static_cast<int>(withJumps) - 1);
+        ChooseDeferred(f, f.mnuAddIf2(kLineEndIf));
+        comment = Find(f.Lines(), kLineComment, QStringLiteral("edited in the session"));
+        ASSERT_EQ(comment, static_cast<int>(before));
+        f.sLineList.SetCurrentRow(comment);
+        WhenShown(QStringLiteral("OptionsForm"),
+                  [](ui::Window& w) { uitest::Click(static_cast<OptionsForm&>(w).OkButt); });
+        uitest::PressKey(f.sLineList, 'I', kCtrl);
+        ASSERT_EQ(f.Lines().size(), withJumps + 2);
+        ifLine = comment + 1, goTo = comment + 2, labelLine = comment + 3, endIf = comment + 4;
+        ASSERT_EQ(f.Lines()[ifLine].Kind, kLineIf);
+        ASSERT_EQ(f.Lines()[endIf].Kind, kLineEndIf);
+
+        // F2 on the end if folds the block onto its if; F2 there unfolds it; folded again.
+        f.sLineList.SetCurrentRow(endIf);
+        uitest::PressKey(f.sLineList, 113);
+        EXPECT_EQ(f.sLineNow(), ifLine);
+        EXPECT_TRUE(f.sLineList.Row(goTo).Hidden);
+        EXPECT_TRUE(f.sLineList.Row(endIf).Hidden);
+        uitest::PressKey(f.sLineList, 113);
+        EXPECT_FALSE(f.sLineList.Row(goTo).Hidden);
+        f.sLineList.SetCurrentRow(endIf);
+        uitest::PressKey(f.sLineList, 113);
+        ASSERT_TRUE(f.sLineList.Row(labelLine).Hidden);
+        uitest::Capture(f, QStringLiteral("script_editor_folded"));
+
+        // Ctrl+Shift+F opens the find bar; F3 finds the folded if, whose summary names the go-to,
+        // and unfolds its block; then the go-to, then the label; Escape closes the bar.
+        f.sLineList.SetCurrentRow(0);
+        uitest::PressKey(f.sLineList, 'F', kCtrl | 1);
+        EXPECT_TRUE(f.FindText.Visible());
+        uitest::Type(f.FindText, QStringLiteral("AGAIN"));
+        uitest::PressKey(f.FindText, 114);
+        EXPECT_EQ(f.sLineNow(), ifLine);
+        EXPECT_FALSE(f.sLineList.Row(labelLine).Hidden);
+        uitest::PressKey(f.FindText, 114);
+        EXPECT_EQ(f.sLineNow(), goTo);
+        uitest::Capture(f, QStringLiteral("script_editor_find"));
+        uitest::PressKey(f.FindText, 114);
+        ASSERT_EQ(f.sLineNow(), labelLine);
+        uitest::PressKey(f.FindText, 27);
+        EXPECT_FALSE(f.FindText.Visible());
+
+        // With its label commented out the go-to fails the check: Ctrl+S keeps the window open
+        // with the fault shown on the go-to.
+        QStringList shown;
+        MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {
+            shown << text;
+            return int32_t(kMsgOk);
+        };
+        uitest::Click(f.mnuCommentLine);
+        EXPECT_EQ(f.Lines()[labelLine].Kind, kLineCommentedOut);
+        uitest::PressKey(f.sLineList, 'S', kCtrl);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("Again"))) << shown[0].toStdString();
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(f.sLineNow(), goTo);
+        // The label back in, the go-to out: the script is sound and Ctrl+S stores it.
+        f.sLineList.SetCurrentRow(labelLine);
+        uitest::Click(f.mnuCommentLine);
+        EXPECT_EQ(f.Lines()[labelLine].Kind, kLineLabel);
+        f.sLineList.SetCurrentRow(goTo);
+        uitest::Click(f.mnuCommentLine);
+        uitest::Capture(f, QStringLiteral("script_editor_edited"));
+        uitest::PressKey(f.sLineList, 'S', kCtrl);
+        EXPECT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+        EXPECT_FALSE(f.Visible());
     });
-    uitest::PressKey(f.sLineList, 'T', kCtrl);
-    ASSERT_EQ(f.Lines().size(), before + 1);
-    AnswerInput(QStringLiteral("again"));
-    ChooseJump(f, Qt::Key_L);
-    AnswerInput(QStringLiteral("Again"));
-    ChooseJump(f, Qt::Key_G);
-    ASSERT_EQ(f.Lines().size(), before + 3);
-    const int label = Find(f.Lines(), kLineLabel, QStringLiteral("again"));
-    ASSERT_EQ(label, static_cast<int>(before) + 1);
-    ASSERT_EQ(Find(f.Lines(), kLineGoTo, QStringLiteral("Again")), label + 1);
-
-    // The go-to moves above the label: cut, up, up, paste below the comment.
-    uitest::PressKey(f.sLineList, 'X', kCtrl);
-    EXPECT_EQ(f.sLineNow(), label);
-    uitest::PressKey(f.sLineList, 219);  // the label goes above the comment
-    uitest::PressKey(f.sLineList, 221);  // and back down
-    EXPECT_EQ(f.sLineNow(), label);
-    f.sLineList.SetCurrentRow(label - 1);
-    uitest::PressKey(f.sLineList, 'V', kCtrl);
-    EXPECT_EQ(Find(f.Lines(), kLineGoTo, QStringLiteral("Again")), label);
-    EXPECT_EQ(Find(f.Lines(), kLineLabel, QStringLiteral("again")), label + 1);
-
-    // An if block around the jumps: an end if from the if menu below the label, an if by
-    // Ctrl+I below the comment, its conditions answered with OK.
-    const size_t withJumps = f.Lines().size();
-    f.sLineList.SetCurrentRow(static_cast<int>(withJumps) - 1);
-    ChooseDeferred(f, f.mnuAddIf2(kLineEndIf));
-    const int comment = Find(f.Lines(), kLineComment, QStringLiteral("edited in the session"));
-    ASSERT_EQ(comment, static_cast<int>(before));
-    f.sLineList.SetCurrentRow(comment);
-    WhenShown(QStringLiteral("OptionsForm"),
-              [](ui::Window& w) { uitest::Click(static_cast<OptionsForm&>(w).OkButt); });
-    uitest::PressKey(f.sLineList, 'I', kCtrl);
-    ASSERT_EQ(f.Lines().size(), withJumps + 2);
-    const int ifLine = comment + 1, goTo = comment + 2, labelLine = comment + 3, endIf = comment + 4;
-    ASSERT_EQ(f.Lines()[ifLine].Kind, kLineIf);
-    ASSERT_EQ(f.Lines()[endIf].Kind, kLineEndIf);
-
-    // F2 on the end if folds the block onto its if; F2 there unfolds it; folded again.
-    f.sLineList.SetCurrentRow(endIf);
-    uitest::PressKey(f.sLineList, 113);
-    EXPECT_EQ(f.sLineNow(), ifLine);
-    EXPECT_TRUE(f.sLineList.Row(goTo).Hidden);
-    EXPECT_TRUE(f.sLineList.Row(endIf).Hidden);
-    uitest::PressKey(f.sLineList, 113);
-    EXPECT_FALSE(f.sLineList.Row(goTo).Hidden);
-    f.sLineList.SetCurrentRow(endIf);
-    uitest::PressKey(f.sLineList, 113);
-    ASSERT_TRUE(f.sLineList.Row(labelLine).Hidden);
-    uitest::Capture(f, QStringLiteral("script_editor_folded"));
-
-    // Ctrl+Shift+F opens the find bar; F3 finds the folded if, whose summary names the go-to,
-    // and unfolds its block; then the go-to, then the label; Escape closes the bar.
-    f.sLineList.SetCurrentRow(0);
-    uitest::PressKey(f.sLineList, 'F', kCtrl | 1);
-    EXPECT_TRUE(f.FindText.Visible());
-    uitest::Type(f.FindText, QStringLiteral("AGAIN"));
-    uitest::PressKey(f.FindText, 114);
-    EXPECT_EQ(f.sLineNow(), ifLine);
-    EXPECT_FALSE(f.sLineList.Row(labelLine).Hidden);
-    uitest::PressKey(f.FindText, 114);
-    EXPECT_EQ(f.sLineNow(), goTo);
-    uitest::Capture(f, QStringLiteral("script_editor_find"));
-    uitest::PressKey(f.FindText, 114);
-    ASSERT_EQ(f.sLineNow(), labelLine);
-    uitest::PressKey(f.FindText, 27);
-    EXPECT_FALSE(f.FindText.Visible());
-
-    // With its label commented out the go-to fails the check: Ctrl+S keeps the window open
-    // with the fault shown on the go-to.
-    QStringList shown;
-    MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {
-        shown << text;
-        return int32_t(kMsgOk);
-    };
-    uitest::Click(f.mnuCommentLine);
-    EXPECT_EQ(f.Lines()[labelLine].Kind, kLineCommentedOut);
-    uitest::PressKey(f.sLineList, 'S', kCtrl);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("Again"))) << shown[0].toStdString();
-    EXPECT_TRUE(f.Visible());
-    EXPECT_EQ(f.sLineNow(), goTo);
-    // The label back in, the go-to out: the script is sound and Ctrl+S stores it.
-    f.sLineList.SetCurrentRow(labelLine);
-    uitest::Click(f.mnuCommentLine);
-    EXPECT_EQ(f.Lines()[labelLine].Kind, kLineLabel);
-    f.sLineList.SetCurrentRow(goTo);
-    uitest::Click(f.mnuCommentLine);
-    uitest::Capture(f, QStringLiteral("script_editor_edited"));
-    uitest::PressKey(f.sLineList, 'S', kCtrl);
-    EXPECT_EQ(shown.size(), 1) << shown.join('|').toStdString();
-    EXPECT_FALSE(f.Visible());
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     const ScriptLines stored = StoredLines(key);
@@ -337,34 +371,10 @@ TEST_F(ScriptEditorSession, AScriptRunFromTheDesignerStopsAtItsBreakpointAndStep
 {
     const QString path = Copy(QStringLiteral("example.zym"));
     ASSERT_TRUE(Start(path));
-    uitest::Click(MainWindow().mnuDesigner(2));
-    uitest::Pump();
     ScriptForm& f = ui::Default<ScriptForm>();
-    ASSERT_TRUE(f.Visible());
-    // A script with a comment in front of its first action line, so that the breakpoint is not
-    // where stepping from the start stops.
     QString key;
     int action = -1;
-    for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
-        if (!node->Key().contains(QStringLiteral("::")))
-            continue;
-        f.BrowseTree.SetSelectedItem(node);
-        uitest::PressKey(f.BrowseTree, 13);
-        for (size_t i = 0; i < f.Lines().size() && action < 0; ++i)
-            if (f.Lines()[i].Kind == kLineAction)
-                action = static_cast<int>(i);
-        if (action >= 0) {
-            key = node->Key();
-            break;
-        }
-    }
-    ASSERT_GE(action, 0) << "no script with an action line";
-    const size_t count = f.Lines().size();
-    f.sLineList.SetCurrentRow(action);
-    uitest::PressKey(f.sLineList, 120);
-    EXPECT_EQ(f.sLineList.Row(action).Number, "B" + QString::number(action + 1));
-    ASSERT_TRUE(f.mnuDebug2(5).Checked());
-
+    size_t count = 0;
     // Each stop: what the editor shows, then the command's button.
     struct Stop {
         int line = -1;
@@ -392,75 +402,102 @@ TEST_F(ScriptEditorSession, AScriptRunFromTheDesignerStopsAtItsBreakpointAndStep
         if (stops.size() < commands.size())
             uitest::Later(atStop, 10);
     };
-    MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
-    commands = {&f.Debug2, &f.Debug1};
-    uitest::Later(atStop, 10);
-    uitest::PressKey(f.sLineList, 116);
-    for (int i = 0;
-         i < 200 && !(stops.size() == commands.size() && !f.DebugMode && f.PendingCommand.isEmpty()); ++i) {
-        QThread::msleep(5);
-        uitest::Pump();
-    }
-    ASSERT_GE(stops.size(), 1u);
-    EXPECT_EQ(stops[0].line, action);
-    EXPECT_EQ(stops[0].back, QColor(255, 150, 150));
-    EXPECT_TRUE(stops[0].varsShown);
-    EXPECT_FALSE(f.DebugMode);
-    EXPECT_TRUE(f.DesignerMode);
-    EXPECT_EQ(f.CurrentScriptKey, key);
-    EXPECT_EQ(f.Lines().size(), count);
+    InDesigner([&] {
+        ASSERT_TRUE(f.Visible());
+        // A script with a comment in front of its first action line, so that the breakpoint is not
+        // where stepping from the start stops.
 
-    // F8 stops before the first line, though it has no breakpoint; Stop ends the run there.
-    stops.clear();
-    commands = {&f.Debug5};
-    uitest::Later(atStop, 10);
-    uitest::PressKey(f.sLineList, 119);
-    for (int i = 0; i < 200 && !(stops.size() == 1 && !f.DebugMode && f.PendingCommand.isEmpty()); ++i) {
-        QThread::msleep(5);
-        uitest::Pump();
-    }
-    ASSERT_EQ(stops.size(), 1u);
-    EXPECT_TRUE(f.DesignerMode);
+        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+            if (!node->Key().contains(QStringLiteral("::")))
+                continue;
+            f.BrowseTree.SetSelectedItem(node);
+            uitest::PressKey(f.BrowseTree, 13);
+            for (size_t i = 0; i < f.Lines().size() && action < 0; ++i)
+                if (f.Lines()[i].Kind == kLineAction)
+                    action = static_cast<int>(i);
+            if (action >= 0) {
+                key = node->Key();
+                break;
+            }
+        }
+        ASSERT_GE(action, 0) << "no script with an action line";
+        count = f.Lines().size();
+        f.sLineList.SetCurrentRow(action);
+        uitest::PressKey(f.sLineList, 120);
+        EXPECT_EQ(f.sLineList.Row(action).Number, "B" + QString::number(action + 1));
+        ASSERT_TRUE(f.mnuDebug2(5).Checked());
 
-    // A go-to without its label: F5 shows the fault and runs nothing; the line goes again.
-    QStringList shown;
-    MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {
-        shown << text;
-        return int32_t(kMsgOk);
-    };
-    f.sLineList.SetCurrentRow(static_cast<int>(count) - 1);
-    AnswerInput(QStringLiteral("nowhere"));
-    ChooseJump(f, Qt::Key_G);
-    ASSERT_EQ(f.Lines().size(), count + 1);
-    stops.clear();
-    commands = {&f.Debug1};
-    uitest::Later(atStop, 10);
-    uitest::PressKey(f.sLineList, 116);
-    for (int i = 0; i < 40; ++i) {
-        QThread::msleep(5);
-        uitest::Pump();
-    }
-    EXPECT_TRUE(stops.empty());
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("nowhere"))) << shown[0].toStdString();
-    commands.clear();
-    f.sLineList.SetCurrentRow(static_cast<int>(count));
-    uitest::PressKey(f.sLineList, 46);
-    ASSERT_EQ(f.Lines().size(), count);
+        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
+        commands = {&f.Debug2, &f.Debug1};
+        uitest::Later(atStop, 10);
+        uitest::PressKey(f.sLineList, 116);
+        for (int i = 0;
+             i < 200 && !(stops.size() == commands.size() && !f.DebugMode && f.PendingCommand.isEmpty());
+             ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        ASSERT_GE(stops.size(), 1u);
+        EXPECT_EQ(stops[0].line, action);
+        EXPECT_EQ(stops[0].back, QColor(255, 150, 150));
+        EXPECT_TRUE(stops[0].varsShown);
+        EXPECT_FALSE(f.DebugMode);
+        EXPECT_TRUE(f.DesignerMode);
+        EXPECT_EQ(f.CurrentScriptKey, key);
+        EXPECT_EQ(f.Lines().size(), count);
 
-    // The page of the script as drawn opens in the desktop's program.
-    QUrl opened;
-    const auto open = OpenUrlCall();
-    OpenUrlCall() = [&opened](const QUrl& url) {
-        opened = url;
-        return true;
-    };
-    uitest::Click(f.mnuScriptHTML);
-    OpenUrlCall() = open;
-    ASSERT_TRUE(opened.isLocalFile());
-    EXPECT_TRUE(QFile::exists(opened.toLocalFile()));
-    QFile::remove(opened.toLocalFile());
-    uitest::Click(f.CancelButt);
+        // F8 stops before the first line, though it has no breakpoint; Stop ends the run there.
+        stops.clear();
+        commands = {&f.Debug5};
+        uitest::Later(atStop, 10);
+        uitest::PressKey(f.sLineList, 119);
+        for (int i = 0; i < 200 && !(stops.size() == 1 && !f.DebugMode && f.PendingCommand.isEmpty()); ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        ASSERT_EQ(stops.size(), 1u);
+        EXPECT_TRUE(f.DesignerMode);
+
+        // A go-to without its label: F5 shows the fault and runs nothing; the line goes again.
+        QStringList shown;
+        MessageBoxes().Show = [&shown](const QString& text, int32_t, const QString&) {
+            shown << text;
+            return int32_t(kMsgOk);
+        };
+        f.sLineList.SetCurrentRow(static_cast<int>(count) - 1);
+        AnswerInput(QStringLiteral("nowhere"));
+        ChooseJump(f, Qt::Key_G);
+        ASSERT_EQ(f.Lines().size(), count + 1);
+        stops.clear();
+        commands = {&f.Debug1};
+        uitest::Later(atStop, 10);
+        uitest::PressKey(f.sLineList, 116);
+        for (int i = 0; i < 40; ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        EXPECT_TRUE(stops.empty());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("nowhere"))) << shown[0].toStdString();
+        commands.clear();
+        f.sLineList.SetCurrentRow(static_cast<int>(count));
+        uitest::PressKey(f.sLineList, 46);
+        ASSERT_EQ(f.Lines().size(), count);
+
+        // The page of the script as drawn opens in the desktop's program.
+        QUrl opened;
+        const auto open = OpenUrlCall();
+        OpenUrlCall() = [&opened](const QUrl& url) {
+            opened = url;
+            return true;
+        };
+        uitest::Click(f.mnuScriptHTML);
+        OpenUrlCall() = open;
+        ASSERT_TRUE(opened.isLocalFile());
+        EXPECT_TRUE(QFile::exists(opened.toLocalFile()));
+        QFile::remove(opened.toLocalFile());
+        uitest::Click(f.CancelButt);
+    });
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     const ScriptLines stored = StoredLines(key);
@@ -478,66 +515,71 @@ TEST_F(ScriptEditorSession, AUserFunctionMadeInTheDesignerIsCalledAndKept)
 {
     const QString path = Copy(QStringLiteral("example.zym"));
     ASSERT_TRUE(Start(path));
-    uitest::Click(MainWindow().mnuDesigner(2));
-    uitest::Pump();
     ScriptForm& f = ui::Default<ScriptForm>();
-    ASSERT_TRUE(f.Visible());
-    const QString key = OpenScriptWithLines(f);
-    ASSERT_FALSE(key.isEmpty());
-    const size_t before = f.Lines().size();
-    const int16_t functions = Model().UserFunctionCount;
+    QString key;
+    size_t before = 0;
+    int16_t functions = 0;
+    UserFunction made;
+    InDesigner([&] {
+        ASSERT_TRUE(f.Visible());
+        key = OpenScriptWithLines(f);
+        ASSERT_FALSE(key.isEmpty());
+        before = f.Lines().size();
+        functions = Model().UserFunctionCount;
 
-    AnswerInput(QStringLiteral("Session function"));
-    bool edited = false;
-    std::function<void()> inOwnWindow = [&] {
-        ScriptForm* own = nullptr;
-        for (ui::Window* w : ui::Forms())
-            if (auto* s = dynamic_cast<ScriptForm*>(w); s && s != &f && s->Visible() && s->FunctionId() > 0)
-                own = s;
-        if (!own) {
-            uitest::Later(inOwnWindow, 20);
-            return;
+        AnswerInput(QStringLiteral("Session function"));
+        bool edited = false;
+        std::function<void()> inOwnWindow = [&] {
+            ScriptForm* own = nullptr;
+            for (ui::Window* w : ui::Forms())
+                if (auto* s = dynamic_cast<ScriptForm*>(w);
+                    s && s != &f && s->Visible() && s->FunctionId() > 0)
+                    own = s;
+            if (!own) {
+                uitest::Later(inOwnWindow, 20);
+                return;
+            }
+            uitest::Pump();
+            uitest::Capture(*own, QStringLiteral("user_function_over_designer"));
+            // A comment is asked in the input dialog's box of several lines.
+            WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+                auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
+                auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
+                ASSERT_TRUE(box && ok);
+                uitest::Type(*box, QStringLiteral("made in the session"));
+                uitest::Click(*ok);
+            });
+            uitest::PressKey(own->sLineList, 'T', kCtrl);
+            uitest::PressKey(own->sLineList, 'S', kCtrl);
+            edited = true;
+        };
+        uitest::Later(inOwnWindow, 20);
+        uitest::Focus(f.sLineList);
+        for (const QKeySequence& k : {QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::Key_C)})
+            uitest::PressKeys(f, k);
+        for (int i = 0; i < 200 && !edited; ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
         }
-        uitest::Pump();
-        uitest::Capture(*own, QStringLiteral("user_function_over_designer"));
-        // A comment is asked in the input dialog's box of several lines.
-        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
-            auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("MText")));
-            auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
-            ASSERT_TRUE(box && ok);
-            uitest::Type(*box, QStringLiteral("made in the session"));
-            uitest::Click(*ok);
-        });
-        uitest::PressKey(own->sLineList, 'T', kCtrl);
-        uitest::PressKey(own->sLineList, 'S', kCtrl);
-        edited = true;
-    };
-    uitest::Later(inOwnWindow, 20);
-    uitest::Focus(f.sLineList);
-    for (const QKeySequence& k : {QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::Key_C)})
-        uitest::PressKeys(f, k);
-    for (int i = 0; i < 200 && !edited; ++i) {
-        QThread::msleep(5);
-        uitest::Pump();
-    }
-    ASSERT_TRUE(edited);
-    ASSERT_EQ(Model().UserFunctionCount, functions + 1);
-    const UserFunction made = Model().UserFunctions[static_cast<size_t>(functions)];
-    EXPECT_EQ(made.Name, QStringLiteral("Session function"));
+        ASSERT_TRUE(edited);
+        ASSERT_EQ(Model().UserFunctionCount, functions + 1);
+        made = Model().UserFunctions[static_cast<size_t>(functions)];
+        EXPECT_EQ(made.Name, QStringLiteral("Session function"));
 
-    // Its node in the function tree; a double-click puts its call below the last line.
-    f.TreeStrip.SetSelectedItem(f.TreeStrip.IndexOf(QStringLiteral("ufs")));
-    const QString node = QStringLiteral("ufun") + QString::number(functions);
-    ASSERT_NE(f.ScriptUFTree.Node(node), nullptr);
-    f.ScriptUFTree.SetSelectedItem(f.ScriptUFTree.Node(node));
-    f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
-    uitest::DblClick(f.ScriptUFTree);
-    for (int i = 0; i < 100 && !f.PendingCommand.isEmpty(); ++i) {
-        QThread::msleep(5);
-        uitest::Pump();
-    }
-    ASSERT_EQ(f.Lines().size(), before + 1);
-    uitest::Click(f.CancelButt);
+        // Its node in the function tree; a double-click puts its call below the last line.
+        f.TreeStrip.SetSelectedItem(f.TreeStrip.IndexOf(QStringLiteral("ufs")));
+        const QString node = QStringLiteral("ufun") + QString::number(functions);
+        ASSERT_NE(f.ScriptUFTree.Node(node), nullptr);
+        f.ScriptUFTree.SetSelectedItem(f.ScriptUFTree.Node(node));
+        f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
+        uitest::DblClick(f.ScriptUFTree);
+        for (int i = 0; i < 100 && !f.PendingCommand.isEmpty(); ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        ASSERT_EQ(f.Lines().size(), before + 1);
+        uitest::Click(f.CancelButt);
+    });
 
     ASSERT_TRUE(QuitAndStartAgain(path));
     const int32_t index = FindScriptIndex(made.ID);

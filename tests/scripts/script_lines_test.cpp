@@ -416,6 +416,34 @@ TEST_F(ScriptLinesTest, PendingAddLineCodes)
     }
 }
 
+TEST_F(ScriptLinesTest, PendingVariableKindsAddTheirVariableAction)
+{
+    struct Case {
+        QString tag;
+        bool runs;
+        QString action;
+    };
+    const Case cases[] = {
+        {QString(), false, {}},
+        {QStringLiteral("0"), true, QStringLiteral("vt")},
+        {QStringLiteral("1"), true, QStringLiteral("vm")},
+        {QStringLiteral("2"), true, QStringLiteral("vu")},
+        {QStringLiteral("3"), true, QStringLiteral("vr")},
+        {QStringLiteral("4"), true, QStringLiteral("vf")},
+        {QStringLiteral("5"), false, {}},
+        {QStringLiteral("-1"), false, {}},
+        {QStringLiteral("x"), false, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<DeferredLine> line = PendingVarLineOf(c.tag);
+        ASSERT_EQ(line.has_value(), c.runs) << c.tag.toStdString();
+        if (!line)
+            continue;
+        EXPECT_EQ(line->Kind, kLineAction) << c.tag.toStdString();
+        EXPECT_EQ(line->ActionCode, c.action) << c.tag.toStdString();
+    }
+}
+
 TEST_F(ScriptLinesTest, SplitterKeepsTheTreePanelWithinBounds)
 {
     struct Case {

@@ -151,7 +151,10 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
             sLineList.SetFocus();
         }
     };
+    AddActionButt.Click = [this] { AddScriptLine(kLineAction, QStringLiteral("b")); };
+    AddVarButt.Click = [this] { mnuAddVar.Popup(QCursor::pos()); };
     AddIfButt.Click = [this] { mnuAddIf.Popup(QCursor::pos()); };
+    ruleBar.ButtonClick = [this](ui::ToolbarButton* button) { RuleBarClick(button->Key()); };
     AddCommentButt.Click = [this] { AddScriptLine(kLineComment, QString()); };
     DelLineButt.Click = [this] { CutCopyPasteDelete(3); };
     MoveUpButt.Click = [this] { MoveLine(false); };
@@ -179,6 +182,11 @@ ScriptForm::ScriptForm() : ui::Window(QStringLiteral("ScriptForm"))
     mnuFindNext.Click = [this] { FindNext(true); };
     mnuDelete.Click = [this] { DeleteScript(); };
     mnuAddComment.Click = [this] { AddScriptLine(kLineComment, QString()); };
+    mnuAdd2.Click = [this](int index) {
+        if (index == 0)
+            AddScriptLine(kLineAction, QStringLiteral("b"));
+    };
+    mnuAddVar2.Click = [this](int index) { mnuAddVar.SetTag(QString::number(index)); };
     mnuAddIf2.Click = [this](int index) { PendingAddLine = index + 1; };
     mnuAddGoTo2.Click = [this](int index) { PendingAddLine = index + 100; };
     TreeStrip.Click = [this] { TreeStripClick(); };
@@ -261,6 +269,13 @@ void ScriptForm::BuildMenus()
         popup[k]->SetCaption(GetText(2274, k));
     SHTreeButt.SetCaption(GetText(2273, 2));
     mnuAdd.SetCaption(GetText(1779, 9));
+    mnuAdd2(0).SetCaption(GetText(1779, 21));
+    mnuAddVar.SetCaption(GetText(1779, 22));
+    for (int k = 0; k < 5; ++k) {
+        if (!mnuAddVar2.Exists(k))
+            mnuAddVar2.Load(k);
+        mnuAddVar2(k).SetCaption(GetText(4820, k));
+    }
     mnuAddComment.SetCaption(GetText(1779, 10) + QStringLiteral("\tCtrl+T"));
     mnuAddIf.SetCaption(GetText(1779, 12));
     // The if of a text formula has no key of its own.
@@ -277,15 +292,50 @@ void ScriptForm::BuildMenus()
             mnuAddGoTo2.Load(k);
         mnuAddGoTo2(k).SetCaption(GetText(1796, kLineGoTo + k));
     }
+    AddActionButt.SetCaption(GetText(1779, 19));
+    AddVarButt.SetCaption(GetText(1779, 20));
     AddIfButt.SetCaption(GetText(1779, 13));
+    if (ruleBar.Count() == 0) {
+        ruleBar.Add(0, QStringLiteral("add_action"), GetText(1779, 19));
+        ruleBar.Add(0, QStringLiteral("add_variable"), GetText(1779, 20));
+        ruleBar.Add(0, QStringLiteral("add_rule"), GetText(1779, 13));
+        ruleBar.Add(0, QStringLiteral("add_goto"), GetText(1779, 23));
+        ruleBar.Add(0, QStringLiteral("add_comment"), GetText(1779, 14));
+        ruleBar.Add(0, QStringLiteral("del"), GetText(1779, 15));
+        ruleBar.Add(0, QStringLiteral("ufprops"), GetText(2200, 4));
+    }
     AddCommentButt.SetCaption(GetText(1779, 14));
     DelLineButt.SetCaption(GetText(1779, 15));
     MoveUpButt.SetCaption(QStringLiteral("/\\"));
     MoveDownButt.SetCaption(QStringLiteral("\\/"));
 }
 
+void ScriptForm::RuleBarClick(const QString& key)
+{
+    if (key == QLatin1String("add_action"))
+        AddScriptLine(kLineAction, QStringLiteral("b"));
+    else if (key == QLatin1String("add_variable"))
+        mnuAddVar.Popup(QCursor::pos());
+    else if (key == QLatin1String("add_rule"))
+        mnuAddIf.Popup(QCursor::pos());
+    else if (key == QLatin1String("add_goto"))
+        mnuAddGoTo.Popup(QCursor::pos());
+    else if (key == QLatin1String("add_comment"))
+        AddScriptLine(kLineComment, QString());
+    else if (key == QLatin1String("del"))
+        CutCopyPasteDelete(3);
+    else if (key == QLatin1String("ufprops"))
+        EditFunctionProps();
+}
+
 void ScriptForm::MenuTimerTick()
 {
+    if (!mnuAddVar.Tag().isEmpty()) {
+        const std::optional<DeferredLine> line = PendingVarLineOf(mnuAddVar.Tag());
+        mnuAddVar.SetTag(QString());
+        if (line)
+            AddScriptLine(line->Kind, line->ActionCode);
+    }
     if (!PendingCommand.isEmpty()) {
         const QString command = PendingCommand;
         PendingCommand.clear();
@@ -343,8 +393,10 @@ void ScriptForm::Form_Resize()
         debug[k]->Move(120 + k * (kButtonWidth + 60), h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     }
     DebugVarsList.SetVisible(DebugMode);
-    for (ui::CommandButton* b : {&AddIfButt, &AddCommentButt, &DelLineButt, &MoveUpButt, &MoveDownButt})
+    for (ui::CommandButton* b :
+         {&AddActionButt, &AddVarButt, &AddIfButt, &AddCommentButt, &DelLineButt, &MoveUpButt, &MoveDownButt})
         b->SetVisible(!DebugMode);
+    ruleBar.SetVisible(!DebugMode);
     // A stopped run's lines are looked at, not changed.
     mnuEditM.SetEnabled(!DebugMode);
     mnuAdd.SetEnabled(!DebugMode);
@@ -381,18 +433,21 @@ void ScriptForm::Form_Resize()
     const double left = 120 + (panel ? tree + 120 : 0);
     const double moveWidth = 360;
     const double gridWidth = std::max(w - left - moveWidth - 240, 0.0);
+    const double bar = kButtonHeight + 60;
+    ruleBar.Move(left, 120, gridWidth, kButtonHeight);
     const double find = FindText.Visible() ? kButtonHeight + 60 : 0;
     if (FindText.Visible())
-        FindText.Move(left, 120, gridWidth, kButtonHeight);
-    sLineList.Move(left, 120 + find, gridWidth, std::max(gridHeight - find, 0.0));
+        FindText.Move(left, 120 + bar, gridWidth, kButtonHeight);
+    sLineList.Move(left, 120 + bar + find, gridWidth, std::max(gridHeight - bar - find, 0.0));
     const double half = std::max(gridHeight / 2 - 60, 0.0);
     MoveUpButt.Move(left + gridWidth + 120, 120, moveWidth, half);
     MoveDownButt.Move(left + gridWidth + 120, 120 + half + 120, moveWidth, half);
     const double row = 120 + gridHeight + 120;
-    // The three share a narrow grid's width rather than overlap.
-    const double lineButton = std::min(kLineButtonWidth, std::max((gridWidth - 240) / 3, 0.0));
-    AddIfButt.Move(left, row, lineButton, kButtonHeight);
-    AddCommentButt.Move(left + lineButton + 60, row, lineButton, kButtonHeight);
+    // The five share a narrow grid's width rather than overlap.
+    const double lineButton = std::min(kLineButtonWidth, std::max((gridWidth - 240) / 5, 0.0));
+    ui::CommandButton* lineButtons[] = {&AddActionButt, &AddVarButt, &AddIfButt, &AddCommentButt};
+    for (int k = 0; k < 4; ++k)
+        lineButtons[k]->Move(left + k * (lineButton + 60), row, lineButton, kButtonHeight);
     DelLineButt.Move(left + gridWidth - lineButton, row, lineButton, kButtonHeight);
     CancelButt.Move(w - kButtonWidth - 120, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
     OKButt.Move(w - 2 * kButtonWidth - 240, h - kButtonHeight - 120, kButtonWidth, kButtonHeight);
@@ -432,6 +487,9 @@ void ScriptForm::Init(const QString& mode, int32_t ufId, const QString& declared
     mnuDelete.SetEnabled(DesignerMode);
     PendingAddLine = 0;
     PendingCommand.clear();
+    mnuAddVar.SetTag(QString());
+    if (ui::ToolbarButton* props = ruleBar.Button(QStringLiteral("ufprops")))
+        props->SetVisible(EditedUFId > 0);
     BrowseTree.Clear();
     QString opened = DesignerMode ? QString() : mode;
     EditedUFIndex = EditedUFId > 0 ? FindScriptIndex(EditedUFId) : -1;

@@ -35,7 +35,11 @@ public:
     ui::CommandButton Debug3{this, "debug3"};
     ui::CommandButton Debug4{this, "debug4"};
     ui::CommandButton Debug5{this, "debug5"};
-    // Under the grid: add if (a menu), add comment, delete line; beside it the move buttons.
+    // Above the grid the rule bar; under it add action, add variable (a menu), add if (a
+    // menu), add comment, delete line; beside it the move buttons.
+    ui::Toolbar ruleBar{this, "ruleBar"};
+    ui::CommandButton AddActionButt{this, "AddLineButt", 0};
+    ui::CommandButton AddVarButt{this, "AddLineButt", 3};
     ui::CommandButton AddIfButt{this, "AddLineButt", 1};
     ui::CommandButton AddCommentButt{this, "AddLineButt", 2};
     ui::CommandButton DelLineButt{this, "DelLineButt"};
@@ -72,6 +76,10 @@ public:
     ui::Menu mnuPStat{&mnuPUpEdit, "mnuPStat"};
     ui::Menu mnuPDel{&mnuPUpEdit, "mnuPDel"};
     ui::Menu mnuAdd{this, "mnuAdd"};
+    ui::MenuArray mnuAdd2{&mnuAdd, "mnuAdd2", "-"};
+    // Its tag holds the chosen variable kind until the menu timer adds the line.
+    ui::Menu mnuAddVar{&mnuAdd, "mnuAddVar"};
+    ui::MenuArray mnuAddVar2{&mnuAddVar, "mnuAddVar2", "-"};
     ui::Menu mnuAddComment{&mnuAdd, "mnuAddComment"};
     ui::Menu mnuAddIf{&mnuAdd, "mnuAddIf"};
     ui::MenuArray mnuAddIf2{&mnuAddIf, "mnuAddIf2", "-", kLineIf};
@@ -175,6 +183,7 @@ private:
     void GridKeyDown(int& keyCode, int shift);
     void ShowDebugStop();
     void MenuTimerTick();
+    void RuleBarClick(const QString& key);
     void BuildMenus();
     void AddVarNode(const QString& scope, const QString& key, const QString& name);
     void ExpandNode(const QString& key);

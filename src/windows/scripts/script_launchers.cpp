@@ -8,6 +8,8 @@
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "startup/help.h"
+#include "windows/dialogs/choosers/date_input.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/scripts/script_form.h"
 
@@ -52,7 +54,13 @@ void OpenScriptDesigner()
         return;
     }
     form.Init(QStringLiteral("script_designer"), 0, QString());
-    form.Show();
+    if (form.BrowseTree.NodeCount() == 0) {
+        if (ShowMessage(GetText(2350, 1), kMsgYesNoCancel + kMsgQuestion) == kMsgYes)
+            OpenHelpPage(QStringLiteral("scripts.htm"));
+        return;
+    }
+    CenterOverMainForm(form);
+    form.Show(ui::vbModal);
 }
 
 bool UserFunctionOpen(int32_t id)

@@ -346,4 +346,29 @@ TEST_F(ScriptFormTest, TheJumpMenuIsReachedByItsAccessKeys)
     EXPECT_EQ(form.PendingAddLine, 101);
 }
 
+TEST_F(ScriptFormTest, TheVariableMenuNotesItsKindAndTheTimerAsksForTheLineOnce)
+{
+    form.Init(ScriptOf({{kLineComment, "a", ""}}), 0, QString());
+    uitest::Focus(form.sLineList);
+    // Alt+A opens Add, V its variable kinds, M the mathematic formula.
+    for (const QKeySequence& k :
+         {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_M)})
+        uitest::PressKeys(form, k);
+    EXPECT_EQ(form.mnuAddVar.Tag(), "1");
+    for (int i = 0; i < 100 && !form.mnuAddVar.Tag().isEmpty(); ++i) {
+        QThread::msleep(5);
+        uitest::Pump();
+    }
+    EXPECT_TRUE(form.mnuAddVar.Tag().isEmpty());
+    // The action editor that asks the variable's line answers a cancel until it is built.
+    EXPECT_EQ(Texts(form.Lines()), QStringList({"a"}));
+    uitest::Click(form.AddActionButt);
+    EXPECT_EQ(Texts(form.Lines()), QStringList({"a"}));
+    Answer("b");
+    form.ruleBar.ButtonClick(form.ruleBar.Button(QStringLiteral("add_comment")));
+    EXPECT_EQ(Texts(form.Lines()), QStringList({"a", "b"}));
+    EXPECT_FALSE(form.ruleBar.Button(QStringLiteral("ufprops"))->Visible());
+    uitest::CaptureTo(form, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/script_form_rule_bar.png"));
+}
+
 }  // namespace
