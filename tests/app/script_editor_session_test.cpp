@@ -11,6 +11,7 @@
 #include "startup/text_table.h"
 #include "common/param_string.h"
 #include "windows/dialogs/options/options_form.h"
+#include "windows/mainwin/main_window.h"
 #include "windows/scripts/script_form.h"
 
 #include "startup/help.h"
@@ -594,6 +595,27 @@ TEST_F(ScriptEditorSession, AUserFunctionMadeInTheDesignerIsCalledAndKept)
     const ActionCall call = ParseActionStr(stored.back().ActionText);
     EXPECT_EQ(call.Code, QStringLiteral("ufunction"));
     EXPECT_EQ(call.Params[0], QString::number(made.ID));
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptDesignerBar : public UserSession {};
+
+TEST_F(ScriptDesignerBar, AfterTheDesignerTheMainWindowShowsTheDatabasesButtonBar)
+{
+    const QString path = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    // A folder's script may have put a bar of its own in the first place.
+    Toolbars()[0] = ToolbarDef{};
+    ASSERT_NE(Toolbars()[0].ButtonCount, Model().DatabaseNow.Toolbar.ButtonCount);
+    WhenShown(QStringLiteral("ScriptForm"),
+              [](ui::Window& w) { uitest::Click(static_cast<ScriptForm&>(w).CancelButt); });
+    uitest::Click(MainWindow().mnuDesigner(2));
+    EXPECT_EQ(Toolbars()[0].ButtonCount, Model().DatabaseNow.Toolbar.ButtonCount);
+    ASSERT_GT(Toolbars()[0].ButtonCount, 0);
+    EXPECT_EQ(Toolbars()[0].Buttons[0].Caption, Model().DatabaseNow.Toolbar.Buttons[0].Caption);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "windows/mainwin/main_timers.h"
 #include "windows/mainwin/main_window.h"
 #include "windows/mainwin/record_pane_events.h"
+#include "windows/mainwin/user_button_bars.h"
 #include "net/net_messages.h"
 #include "engine/network_state.h"
 #include "windows/records/record_attachments.h"
@@ -324,7 +325,12 @@ MenuTable DesignerMenu()
                 Item(Arr<&MainForm::mnuDesigner>, 1, 1403, 0, "EditToolbar",
                      [](MainForm&, int) { EditToolbar(0, 0); }),
                 Item(Arr<&MainForm::mnuDesigner>, 2, 2350, 0, "OpenScriptDesigner",
-                     [](MainForm&, int) { OpenScriptDesigner(); }),
+                     [](MainForm&, int) {
+                         OpenScriptDesigner();
+                         // The designer may have changed the database's button bar.
+                         Toolbars()[0] = Model().DatabaseNow.Toolbar;
+                         DrawUserButtonBar(0);
+                     }),
                 Line(Arr<&MainForm::mnuDesigner>, 3),
                 Item(Arr<&MainForm::mnuDesigner>, 4, 1510, 0, "OpenReportStyleDesigner",
                      [](MainForm&, int) { OpenReportStyleDesigner(-1); }),
