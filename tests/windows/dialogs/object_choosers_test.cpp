@@ -7,6 +7,7 @@
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
 #include "engine/report_model/report_model.h"
+#include "exchange/im_ex.h"
 #include "startup/event_report.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/object_choosers.h"
@@ -248,3 +249,32 @@ TEST_F(ObjectChoosers, TheTemplateChooserOffersTheEditorOnceWhenThereIsNone)
 }
 
 }  // namespace
+
+TEST_F(ObjectChoosers, TheDataFormatChooserAnswersTheIndexOrKeepsTheCurrentOne)
+{
+    std::vector<DataFormat>& formats = DataFormats().ExternalDbFormats;
+    formats.clear();
+    for (int i = 0; i < 13; ++i)
+        formats.push_back(
+            DataFormat{QStringLiteral("Format %1").arg(i), QString(), QStringLiteral("*.f%1").arg(i)});
+    const struct {
+        int16_t group, current;
+        int answer;
+        int16_t result;
+    } cases[] = {{0, 2, 4, 4}, {0, 2, -1, 2}, {0, 40, -1, 40}, {3, 5, 0, 5}};
+    for (const auto& c : cases) {
+        seen = ChooserSeen{};
+        if (c.group == 0)
+            Answer(c.answer);
+        EXPECT_EQ(ChooseDataFormat(c.group, c.current), c.result) << c.group << " " << c.current;
+        if (c.group == 0) {
+            // A group holds at most eleven entries.
+            ASSERT_EQ(seen.rows.size(), 11);
+            EXPECT_EQ(seen.rows[10], QStringLiteral("Format 10"));
+            EXPECT_EQ(seen.caption, GetText(1772, 0));
+        } else {
+            EXPECT_TRUE(seen.rows.isEmpty());
+        }
+    }
+    ResetDataFormats();
+}
