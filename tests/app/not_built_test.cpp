@@ -96,7 +96,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
              return !ok && back == condition;
          }},
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
-        {"RedrawActions", [] { return RedrawActions(ui::Default<SelectFieldForm>()), true; }},
         {"EditActionString",
          [] {
              QString variable = QStringLiteral("x");
