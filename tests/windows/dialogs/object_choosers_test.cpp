@@ -63,9 +63,12 @@ public:
     }
     // While the chooser is shown, what it shows is noted; then the row at the position is
     // chosen, or the chooser cancelled for -1.
-    void Answer(int position)
+    void Answer(int position, const QString& capture = QString())
     {
-        While<SelectFieldForm>(QStringLiteral("SelectFieldForm"), [this, position](SelectFieldForm& f) {
+        While<SelectFieldForm>(QStringLiteral("SelectFieldForm"), [this, position,
+                                                                   capture](SelectFieldForm& f) {
+            if (!capture.isEmpty())
+                uitest::Capture(f, capture);
             seen =
                 ChooserSeen{f.Caption(), f.Label1.Caption(), {}, f.lv2.PositionOfIndex(f.lv2.CurrentRow())};
             for (int p = 0; p < f.lv2.PositionCount(); ++p)
@@ -108,7 +111,7 @@ TEST_F(ObjectChoosers, TheQueryChooserListsTheFormsQueriesOrHandsOverToTheReport
         EXPECT_EQ(seen.caption, GetText(1230, 0));
     }
     // A cancel keeps the current query.
-    Answer(-1);
+    Answer(-1, QStringLiteral("chooser_queries"));
     EXPECT_EQ(ChooseQuery(5), 5);
     EXPECT_EQ(seen.current, 1);
     EXPECT_TRUE(handedOver.isEmpty());
@@ -164,7 +167,7 @@ TEST_F(ObjectChoosers, TheListChooserPreselectsTheLastItemEqualWithoutCase)
 TEST_F(ObjectChoosers, TheStarListShowsTheTextsAndAnswersTheWholeItem)
 {
     const QString list = QStringLiteral("abc: one*def: two*gh");
-    Answer(0);
+    Answer(0, QStringLiteral("chooser_star_list"));
     EXPECT_EQ(ChooseStarListItem(list, QStringLiteral("def: two")), QStringLiteral("abc: one"));
     EXPECT_EQ(seen.rows, QStringList({"one", "two", ""}));
     EXPECT_EQ(seen.current, 1);
