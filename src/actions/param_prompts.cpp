@@ -17,6 +17,8 @@
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -77,6 +79,18 @@ ParamPromptHooks DefaultParamPromptHooks()
         ReportMissingHook("ChooseStarListItem");
         return value;
     };
+    h.ChooseDataFormat = [](int16_t, int16_t current, QString&) {
+        ReportMissingHook("ChooseDataFormat");
+        return current;
+    };
+    h.ChooseReportStyle = [](int32_t current) {
+        ReportMissingHook("ChooseReportStyle");
+        return current;
+    };
+    h.SelectScript = [](int32_t current) {
+        ReportMissingHook("SelectScript");
+        return current;
+    };
     return h;
 }
 
@@ -90,7 +104,8 @@ HookTable<ParamPromptHooks>& Hooks()
          ZYM_HOOK(ParamPromptHooks, ChooseListEntry), ZYM_HOOK(ParamPromptHooks, SelectRoot),
          ZYM_HOOK(ParamPromptHooks, SelectRootAllowVar), ZYM_HOOK(ParamPromptHooks, ChooseQuery),
          ZYM_HOOK(ParamPromptHooks, InputFormulaText), ZYM_HOOK(ParamPromptHooks, InputChoice),
-         ZYM_HOOK(ParamPromptHooks, ChooseStarListItem)});
+         ZYM_HOOK(ParamPromptHooks, ChooseStarListItem), ZYM_HOOK(ParamPromptHooks, ChooseDataFormat),
+         ZYM_HOOK(ParamPromptHooks, ChooseReportStyle), ZYM_HOOK(ParamPromptHooks, SelectScript)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -310,7 +325,25 @@ QString EnterParamValue(int16_t parameterType, const QString& value, const QStri
         return h.InputFormulaText(value);
     case DT_LIST_ITEM:
         return h.ChooseStarListItem(list, value);
-    case DT_DATA_FORMAT:
+    case DT_DATA_FORMAT: {
+        // The index before the first ":". The loaded format table is one group, whatever
+        // template the previous parameter names.
+        const qsizetype colon = value.indexOf(QLatin1Char(':'));
+        const int16_t current =
+            colon < 0
+                ? int16_t{0}
+                : static_cast<int16_t>(std::clamp(ClampedInt32(ValD(value.left(colon))), -32768, 32767));
+        QString text;
+        const int16_t chosen = h.ChooseDataFormat(0, current, text);
+        return QString::number(chosen) + QLatin1Char(':') + text;
+    }
+    case DT_REPORT_STYLE:
+        return QString::number(h.ChooseReportStyle(NumberOf(value)));
+    case DT_SCRIPT_ID: {
+        // With no script stored there is nothing to choose, and the value stays.
+        const int32_t script = h.SelectScript(NumberOf(value));
+        return script < 0 ? value : QString::number(script);
+    }
     case DT_REC_ID:
     case DT_TEXTOUT:
     case DT_IMPORT_ID:
@@ -319,9 +352,7 @@ QString EnterParamValue(int16_t parameterType, const QString& value, const QStri
     case DT_REC_CHOICE:
     case DT_SORT:
     case DT_TABLE_STYLE:
-    case DT_REPORT_STYLE:
     case DT_TABLE_STYLE_ID:
-    case DT_SCRIPT_ID:
     case DT_FILE_SET:
     case DT_CONDITIONS:
     case DT_PARSER_ID:

@@ -43,6 +43,13 @@ struct ParamPromptHooks {
     std::function<int32_t(const QStringList& choices)> InputChoice;
     // One item of a "*"-separated list, preselecting the value; the item, the value on a cancel.
     std::function<QString(const QString& list, const QString& value)> ChooseStarListItem;
+    // An entry of the data-format group, preselecting an index; the chosen index and its
+    // format text, the current index (with its text) on a cancel.
+    std::function<int16_t(int16_t group, int16_t currentIndex, QString& formatText)> ChooseDataFormat;
+    // A report style, preselecting one; its ID, the current one on a cancel.
+    std::function<int32_t(int32_t currentStyleID)> ChooseReportStyle;
+    // A stored script, preselecting one; its ID, -1 when there is none.
+    std::function<int32_t(int32_t currentScriptID)> SelectScript;
 };
 ParamPromptHooks& ParamPrompts();
 void InstallParamPromptHooks(const ParamPromptHooks& calls);

@@ -64,6 +64,19 @@ protected:
             asked_ << "choice";
             return choice_;
         };
+        h.ChooseDataFormat = [this](int16_t group, int16_t current, QString& text) {
+            asked_ << QStringLiteral("format %1 %2").arg(group).arg(current);
+            text = QStringLiteral("CSV file");
+            return format_ < 0 ? current : format_;
+        };
+        h.ChooseReportStyle = [this](int32_t current) {
+            asked_ << QStringLiteral("style %1").arg(current);
+            return style_ < 0 ? current : style_;
+        };
+        h.SelectScript = [this](int32_t current) {
+            asked_ << QStringLiteral("script %1").arg(current);
+            return script_;
+        };
     }
     void TearDown() override
     {
@@ -85,6 +98,9 @@ protected:
     int32_t root_ = -1;
     int32_t query_ = 0;
     int32_t choice_ = -1;
+    int16_t format_ = -1;
+    int32_t style_ = -1;
+    int32_t script_ = -1;
 };
 
 TEST_F(ParameterPrompts, TextFilesAndForms)
@@ -199,6 +215,33 @@ TEST_F(ParameterPrompts, RecordSourcesOfEachKind)
     EXPECT_EQ(Enter(DT_RECORD_SOURCE, ""), "5 - picked");
     text_.clear();
     EXPECT_EQ(Enter(DT_RECORD_SOURCE, ""), "");
+}
+
+TEST_F(ParameterPrompts, DataFormatsStylesAndScriptsOpenTheirChoosers)
+{
+    const struct {
+        int16_t type;
+        const char* value;
+        int format, style, script;
+        const char* asked;
+        const char* result;
+    } cases[] = {
+        {DT_DATA_FORMAT, "3:Old text", 5, -1, -1, "format 0 3", "5:CSV file"},
+        {DT_DATA_FORMAT, "no colon", -1, -1, -1, "format 0 0", "0:CSV file"},
+        {DT_DATA_FORMAT, "junk:x", -1, -1, -1, "format 0 0", "0:CSV file"},
+        {DT_REPORT_STYLE, "21", -1, 22, -1, "style 21", "22"},
+        {DT_REPORT_STYLE, "21", -1, -1, -1, "style 21", "21"},
+        {DT_SCRIPT_ID, "7", -1, -1, 9, "script 7", "9"},
+        // No script stored: the chooser answers -1 and the value must not become "-1".
+        {DT_SCRIPT_ID, "7", -1, -1, -1, "script 7", "7"},
+    };
+    for (const auto& c : cases) {
+        format_ = static_cast<int16_t>(c.format);
+        style_ = c.style;
+        script_ = c.script;
+        EXPECT_EQ(Enter(c.type, QString::fromLatin1(c.value)), QString::fromLatin1(c.result)) << c.value;
+        EXPECT_EQ(asked_, QStringList{QString::fromLatin1(c.asked)}) << c.value;
+    }
 }
 
 TEST_F(ParameterPrompts, RelatedRecordsAskWhichOfAMultiRecordList)

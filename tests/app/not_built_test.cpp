@@ -83,7 +83,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // dialogs
         {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
-        {"RedrawActions", [] { return RedrawActions(ui::Default<SelectFieldForm>()), true; }},
         {"EditActionString",
          [] {
              QString variable = QStringLiteral("x");

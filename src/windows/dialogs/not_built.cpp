@@ -17,11 +17,6 @@ void PrepareFormToFormList(SelectFieldForm&)
                 QStringLiteral("warning"));
 }
 
-void RedrawActions(SelectFieldForm&)
-{
-    ReportEvent(QStringLiteral("The action palette is not available yet"), QStringLiteral("log"));
-}
-
 #include "windows/dialogs/dialog_launchers.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "windows/mainwin/main_timers.h"
 #include "platform/ui/window.h"
 #include "windows/records/record_form.h"
+#include "windows/scripts/script_launchers.h"
 #include "windows/records/record_window_pool.h"
 #include "windows/render/form_sheets.h"
 #include "windows/render/record_show.h"
@@ -141,6 +142,14 @@ void InstallViewArmCalls()
     prompts.ChooseStarListItem = [](const QString& list, const QString& value) {
         return ChooseStarListItem(list, value);
     };
+    prompts.ChooseDataFormat = [](int16_t group, int16_t current, QString& text) {
+        const int16_t chosen = ChooseDataFormat(group, current);
+        const QStringList entries = DataFormatGroup(group);
+        text = chosen >= 0 && chosen < entries.size() ? entries[chosen] : QString();
+        return chosen;
+    };
+    prompts.ChooseReportStyle = [](int32_t current) { return ChooseReportStyle(current); };
+    prompts.SelectScript = [](int32_t current) { return SelectScript(current, QString()); };
     InstallParamPromptHooks(prompts);
 
     CloseHooks close = CloseCalls();

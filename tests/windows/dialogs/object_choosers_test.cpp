@@ -7,6 +7,7 @@
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
 #include "engine/report_model/report_model.h"
+#include "exchange/im_ex.h"
 #include "startup/event_report.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/object_choosers.h"
@@ -62,9 +63,12 @@ public:
     }
     // While the chooser is shown, what it shows is noted; then the row at the position is
     // chosen, or the chooser cancelled for -1.
-    void Answer(int position)
+    void Answer(int position, const QString& capture = QString())
     {
-        While<SelectFieldForm>(QStringLiteral("SelectFieldForm"), [this, position](SelectFieldForm& f) {
+        While<SelectFieldForm>(QStringLiteral("SelectFieldForm"), [this, position,
+                                                                   capture](SelectFieldForm& f) {
+            if (!capture.isEmpty())
+                uitest::Capture(f, capture);
             seen =
                 ChooserSeen{f.Caption(), f.Label1.Caption(), {}, f.lv2.PositionOfIndex(f.lv2.CurrentRow())};
             for (int p = 0; p < f.lv2.PositionCount(); ++p)
@@ -107,7 +111,7 @@ TEST_F(ObjectChoosers, TheQueryChooserListsTheFormsQueriesOrHandsOverToTheReport
         EXPECT_EQ(seen.caption, GetText(1230, 0));
     }
     // A cancel keeps the current query.
-    Answer(-1);
+    Answer(-1, QStringLiteral("chooser_queries"));
     EXPECT_EQ(ChooseQuery(5), 5);
     EXPECT_EQ(seen.current, 1);
     EXPECT_TRUE(handedOver.isEmpty());
@@ -163,7 +167,7 @@ TEST_F(ObjectChoosers, TheListChooserPreselectsTheLastItemEqualWithoutCase)
 TEST_F(ObjectChoosers, TheStarListShowsTheTextsAndAnswersTheWholeItem)
 {
     const QString list = QStringLiteral("abc: one*def: two*gh");
-    Answer(0);
+    Answer(0, QStringLiteral("chooser_star_list"));
     EXPECT_EQ(ChooseStarListItem(list, QStringLiteral("def: two")), QStringLiteral("abc: one"));
     EXPECT_EQ(seen.rows, QStringList({"one", "two", ""}));
     EXPECT_EQ(seen.current, 1);
@@ -248,3 +252,32 @@ TEST_F(ObjectChoosers, TheTemplateChooserOffersTheEditorOnceWhenThereIsNone)
 }
 
 }  // namespace
+
+TEST_F(ObjectChoosers, TheDataFormatChooserAnswersTheIndexOrKeepsTheCurrentOne)
+{
+    std::vector<DataFormat>& formats = DataFormats().ExternalDbFormats;
+    formats.clear();
+    for (int i = 0; i < 13; ++i)
+        formats.push_back(
+            DataFormat{QStringLiteral("Format %1").arg(i), QString(), QStringLiteral("*.f%1").arg(i)});
+    const struct {
+        int16_t group, current;
+        int answer;
+        int16_t result;
+    } cases[] = {{0, 2, 4, 4}, {0, 2, -1, 2}, {0, 40, -1, 40}, {3, 5, 0, 5}};
+    for (const auto& c : cases) {
+        seen = ChooserSeen{};
+        if (c.group == 0)
+            Answer(c.answer);
+        EXPECT_EQ(ChooseDataFormat(c.group, c.current), c.result) << c.group << " " << c.current;
+        if (c.group == 0) {
+            // A group holds at most eleven entries.
+            ASSERT_EQ(seen.rows.size(), 11);
+            EXPECT_EQ(seen.rows[10], QStringLiteral("Format 10"));
+            EXPECT_EQ(seen.caption, GetText(1772, 0));
+        } else {
+            EXPECT_TRUE(seen.rows.isEmpty());
+        }
+    }
+    ResetDataFormats();
+}

@@ -543,7 +543,7 @@ TEST_F(OptionsPagesTest, UserFunctionSignatures)
     for (const Case& c : cases) {
         UserFunction fn;
         fn.Name = QStringLiteral("Sum");
-        SetPar(fn.Params, QStringLiteral("parn"), QStringLiteral("5"));  // more than the rows
+        SetPar(fn.Params, QStringLiteral("parn"), QStringLiteral("3"));
         OnShown(
             [&c](OptionsForm& f) {
                 OptionsPages& p = f.Pages();
@@ -579,6 +579,50 @@ TEST_F(OptionsPagesTest, UserFunctionSignatures)
     EXPECT_FALSE(EditUserFunctionProps(fn));
     EXPECT_EQ(fn.Name, QStringLiteral("Sum"));
     EXPECT_EQ(fn.Params, kept);
+}
+
+TEST_F(OptionsPagesTest, StoredParametersPastTheThreeRowsFollowTheEditedOnes)
+{
+    UserFunction fn;
+    fn.Name = QStringLiteral("Sum");
+    for (int i = 0; i < 5; ++i) {
+        SetPar(fn.Params, QStringLiteral("parname%1").arg(i), QStringLiteral("p%1").arg(i));
+        SetPar(fn.Params, QStringLiteral("pardesc%1").arg(i), QStringLiteral("d%1").arg(i));
+    }
+    SetPar(fn.Params, QStringLiteral("parn"), QStringLiteral("5"));
+    QStringList shown;
+    OnShown(
+        [&shown](OptionsForm& f) {
+            OptionsPages& p = f.Pages();
+            shown = {p.ufParText0.Text(), p.ufParText1.Text(), p.ufParText2.Text()};
+            p.ufParText0.SetText(QStringLiteral("Amount"));
+            p.ufParText1.SetText(QString());
+            p.ufParText2.SetText(QStringLiteral(" Rate  "));
+        },
+        true);
+    ASSERT_TRUE(EditUserFunctionProps(fn));
+    EXPECT_EQ(shown, QStringList({"p0", "p1", "p2"}));
+    EXPECT_EQ(GetPar(fn.Params, QStringLiteral("parn")), QStringLiteral("4"));
+    const QStringList names = {"amount", "rate", "p3", "p4", ""};
+    const QStringList descs = {"d0", "d2", "d3", "d4", ""};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(GetPar(fn.Params, QStringLiteral("parname%1").arg(i)), names[i]) << i;
+        EXPECT_EQ(GetPar(fn.Params, QStringLiteral("pardesc%1").arg(i)), descs[i]) << i;
+    }
+}
+
+TEST_F(OptionsPagesTest, ANegativeOrUnreadableParameterCountShowsNoRows)
+{
+    for (const char* parn : {"-2", "abc"}) {
+        UserFunction fn;
+        SetPar(fn.Params, QStringLiteral("parname0"), QStringLiteral("old"));
+        SetPar(fn.Params, QStringLiteral("parn"), QString::fromLatin1(parn));
+        QString firstRow = QStringLiteral("unset");
+        OnShown([&firstRow](OptionsForm& f) { firstRow = f.Pages().ufParText0.Text(); }, true);
+        ASSERT_TRUE(EditUserFunctionProps(fn)) << parn;
+        EXPECT_EQ(firstRow, QString()) << parn;
+        EXPECT_EQ(GetPar(fn.Params, QStringLiteral("parn")), QStringLiteral("0")) << parn;
+    }
 }
 
 // ---------------------------------------------------------------- image field

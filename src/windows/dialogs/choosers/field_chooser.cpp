@@ -101,6 +101,7 @@ SelectFieldForm::SelectFieldForm() : ui::Window(QStringLiteral("SelectFieldForm"
         m_mouseY = y;
     };
     lv2.DblClick = [this] { ListDblClick(); };
+    WireActionPalette(*this);
     lv2.KeyPress = [this](int& key) {
         if (key == kEnter || key == kSpace) {
             key = 0;
@@ -280,6 +281,8 @@ void SelectFieldForm::actText_Change()
     } else if (mode == QLatin1String("actions")) {
         lv2.SetVisible(false);
         ActPic.SetVisible(true);
+        PaletteHover = -1;
+        PaletteSelected = -1;
     } else if (mode == QLatin1String("formtoform")) {
         PrepareFormToFormList(*this);
     }
@@ -336,8 +339,21 @@ void SelectFieldForm::OkButt_Click()
             SetTag(lv2.CellValue(index, kListKey - 1).toString());
     } else if (mode == QLatin1String("checks")) {
         SetTag(TickedKeys());
+    } else if (mode == QLatin1String("actions")) {
+        SetTag(PaletteSelected >= 0 && PaletteSelected < lv2.RowCount()
+                   ? lv2.CellValue(lv2.IndexAt(lv2.HeaderRows() + PaletteSelected), kListKey - 1).toString()
+                   : QString());
     }
     Hide();
+}
+
+void SelectFieldForm::Form_MouseMove(int, int, double, double)
+{
+    // Off the palette nothing is hovered.
+    if (PaletteHover >= 0) {
+        PaletteHover = -1;
+        RedrawActions(*this);
+    }
 }
 
 void SelectFieldForm::CancelButt_Click()

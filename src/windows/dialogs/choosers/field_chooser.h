@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 // One entry as the window shows it.
@@ -51,6 +52,12 @@ public:
 
     // While set, every preparation makes the window the action palette.
     bool UseActionsPalette = false;
+    // The palette: the item under the mouse and the chosen one (-1 none), and each item's box
+    // in twips (left, top, right, bottom) as last drawn.
+    int PaletteHover = -1;
+    int PaletteSelected = -1;
+    std::vector<std::array<double, 4>> PaletteBoxes;
+    const ui::ImageList& Icons() const { return m_icons; }
 
     void FillList(const std::vector<ChooserRow>& rows, int current);
     void FillCheckList(const std::vector<ChooserRow>& rows);
@@ -66,6 +73,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+    void Form_MouseMove(int button, int shift, double x, double y) override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
 
 private:
@@ -94,3 +102,5 @@ void SetChooserCancelMark(const QString& mark);
 // another's, and the drawn palette of actions.
 void PrepareFormToFormList(SelectFieldForm& form);
 void RedrawActions(SelectFieldForm& form);
+// The palette's mouse and key handling on ActPic.
+void WireActionPalette(SelectFieldForm& form);

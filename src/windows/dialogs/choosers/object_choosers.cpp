@@ -9,6 +9,7 @@
 #include "engine/model/form_lookups.h"
 #include "engine/model/model_types.h"
 #include "engine/report_model/report_model.h"
+#include "exchange/im_ex.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
 #include "startup/message_box.h"
@@ -22,6 +23,7 @@
 namespace {
 
 const QString kKey = QStringLiteral("ffff");
+constexpr int kDataFormatGroupSize = 11;
 
 ChooserWindowHooks Defaults()
 {
@@ -188,6 +190,32 @@ QString ChooseOutputTemplate(const QString& current, const QString& caption, con
         return again;
     }
     return AfterKey(lists.Show(current, caption.isEmpty() ? GetText(1758, 0) : caption, prompt));
+}
+
+QStringList DataFormatGroup(int16_t groupIndex)
+{
+    QStringList entries;
+    if (groupIndex != 0)
+        return entries;
+    for (const DataFormat& f : DataFormats().ExternalDbFormats) {
+        if (entries.size() >= kDataFormatGroupSize)
+            break;
+        entries << f.Description;
+    }
+    return entries;
+}
+
+int16_t ChooseDataFormat(int16_t groupIndex, int16_t currentIndex, const QString& caption)
+{
+    const QStringList entries = DataFormatGroup(groupIndex);
+    if (entries.isEmpty())
+        return currentIndex;
+    Lists lists(static_cast<int>(entries.size()));
+    for (int i = 0; i < entries.size(); ++i)
+        lists.Add(QStringLiteral("dbnext"), QString::number(i), entries[i]);
+    const int chosen = KeyToId(
+        lists.Show(QString::number(currentIndex), caption.isEmpty() ? GetText(1772, 0) : caption, QString()));
+    return chosen >= 0 && chosen < entries.size() ? static_cast<int16_t>(chosen) : currentIndex;
 }
 
 QString ChooseFromList(const QString& list, const QString& current, const QString& caption,

@@ -2,6 +2,7 @@
 // Choosing one object of the open database, or one item of a list, in the field chooser: each
 // answers what its caller stores, and the current value after a cancel.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,11 @@ int32_t ChooseReportStyle(int32_t currentStyleID, const QString& caption = QStri
                           const QString& prompt = QString());
 // The timer's ID as text; "0" after a cancel without a current one.
 QString ChooseTimer(const QString& currentTimerID, const QString& caption = QString());
+// An entry of a data-format group, by its index (a group holds at most 11); the current
+// index after a cancel or when the group is empty.
+int16_t ChooseDataFormat(int16_t groupIndex, int16_t currentIndex, const QString& caption = QString());
+// The entries of a data-format group: the loaded formats' descriptions form group 0.
+QStringList DataFormatGroup(int16_t groupIndex);
 // A form's text-output template as "<form ID>*<template number>"; "" when there is none.
 QString ChooseOutputTemplate(const QString& current, const QString& caption = QString(),
                              const QString& prompt = QString(), bool reportEmpty = false);

@@ -1135,7 +1135,12 @@ bool EditUserFunctionProps(UserFunction& function)
     p.ufNameText.SetText(function.Name);
     SetCheck(p.ufRetCheck, ValD(GetPar(function.Params, QStringLiteral("retval"))));
     p.ufRetText.SetText(GetPar(function.Params, QStringLiteral("retdesc")));
-    const int n = std::clamp(GetParLong(function.Params, QStringLiteral("parn")), 0, 3);
+    // A negative or unreadable count is none; parameters past the three rows are kept as they
+    // are. A count far beyond any real signature is not walked to its end.
+    constexpr int kMostStoredParams = 1000;
+    const int storedCount =
+        std::clamp(GetParLong(function.Params, QStringLiteral("parn")), 0, kMostStoredParams);
+    const int n = std::min(storedCount, 3);
     for (int i = 0; i < 3; ++i) {
         names[i]->SetText(i < n ? GetPar(function.Params, QStringLiteral("parname") + Num(i)) : QString());
         descs[i]->SetText(i < n ? GetPar(function.Params, QStringLiteral("pardesc") + Num(i)) : QString());
@@ -1154,6 +1159,21 @@ bool EditUserFunctionProps(UserFunction& function)
             SetPar(function.Params, QStringLiteral("parname") + Num(stored), name.toLower());
             SetPar(function.Params, QStringLiteral("pardesc") + Num(stored), descs[i]->Text().trimmed());
             ++stored;
+        }
+        QStringList beyondNames, beyondDescs;
+        for (int i = 3; i < storedCount; ++i) {
+            beyondNames << GetPar(function.Params, QStringLiteral("parname") + Num(i));
+            beyondDescs << GetPar(function.Params, QStringLiteral("pardesc") + Num(i));
+        }
+        for (int i = 0; i < beyondNames.size(); ++i) {
+            SetPar(function.Params, QStringLiteral("parname") + Num(stored), beyondNames[i]);
+            SetPar(function.Params, QStringLiteral("pardesc") + Num(stored), beyondDescs[i]);
+            ++stored;
+        }
+        // Rows emptied by the edit leave no stale entries behind the count.
+        for (int i = stored; i < std::max(storedCount, 3); ++i) {
+            SetPar(function.Params, QStringLiteral("parname") + Num(i), QString());
+            SetPar(function.Params, QStringLiteral("pardesc") + Num(i), QString());
         }
         SetPar(function.Params, QStringLiteral("parn"), Num(stored));
     }
