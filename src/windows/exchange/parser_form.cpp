@@ -201,9 +201,9 @@ void ParserForm::Form_Load()
     BehCombo.Move(1700, 930, 3400, 315);
     RootCheck.Move(1700, 1380, 1600, 255);
     RootButt.Move(3350, 1330, 1750, 345);
-    SepCheck.Move(120, 1860, 3000, 255);
-    SepText.Move(1700, 2200, 3400, 315);
-    SkipFirstCheck.Move(1700, 2620, 3400, 255);
+    SepCheck.Move(120, 1860, 5000, 255);
+    SepText.Move(400, 2200, 4700, 315);
+    SkipFirstCheck.Move(400, 2620, 4700, 255);
     FLab.Move(120, 60, 5000, 255);
     fieldsList.Move(120, 360, 5000, 3000);
     fieldAdd.Move(120, 3460, 1500, 375);

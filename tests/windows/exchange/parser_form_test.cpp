@@ -256,3 +256,28 @@ TEST_F(ParserFormTest, CopyAndDeleteKeepTheListAndItsIDs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParserFormTest, EveryPageOfEverySourceTypeIsCaptured)
+{
+    for (int type = 0; type <= 3; ++type)
+        Parser(QStringLiteral("Parser %1").arg(type), type,
+               {{QStringLiteral("Name: "), QStringLiteral("[BR]")}});
+    for (int type = 0; type <= 3; ++type) {
+        ParserForm& f = Open(type);
+        f.IncomeText.SetText(QStringLiteral("Name: Smith\r\nCity: Leeds\r\n"));
+        f.Show(ui::vbModeless);
+        for (int t = 1; t <= f.MainTab.Count(); ++t) {
+            f.MainTab.SetSelectedItem(t);
+            f.MainTab.Click();
+            uitest::Pump();
+            EXPECT_FALSE(
+                uitest::Capture(f, QStringLiteral("parser_editor_%1_%2").arg(type).arg(f.MainTab.Key(t)))
+                    .isEmpty());
+        }
+        f.Hide();
+    }
+}
+
+}  // namespace
