@@ -108,7 +108,6 @@ TEST_F(ParserEditorSession, ParserMadeInTheEditorImportsADroppedTextAndStays)
     uitest::DropText(w.MainGrid, QStringLiteral("Item: Jam, fresh today"), 600, 600);
     uitest::Pump();
     EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Jam")); })) << Shown(ListRows());
-    EXPECT_TRUE(SaveDB());
 
     messages.clear();
     ASSERT_TRUE(QuitAndStartAgain(path));
