@@ -281,3 +281,43 @@ TEST_F(ParserFormTest, EveryPageOfEverySourceTypeIsCaptured)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParserFormTest, OkOnANewParserAsksFirstAndCancelKeepsTheQuestion)
+{
+    Parser(QStringLiteral("New"), 2, {{QStringLiteral("Name: "), QString()}});
+    SetPar(Model().DatabaseNow.Parsers[0], QStringLiteral("new_rec"), QStringLiteral("2"));
+    ParserForm& f = Open(2);
+    f.IncomeText.SetText(QStringLiteral("Name: Smith"));
+    f.NewParser = true;
+    f.Show(ui::vbModeless);
+    answer_ = kMsgCancel;
+    uitest::Click(f.OkButt);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(f.NewParser);
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Parsers[0], QStringLiteral("text")), QString());
+    // Yes runs it over the sample, then it is saved and the window closes.
+    answer_ = kMsgYes;
+    uitest::Click(f.OkButt);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_FALSE(f.NewParser);
+    // The question came again on the second OK.
+    ASSERT_GE(messages_.size(), 2);
+    EXPECT_EQ(messages_[0], GetText(3754, 0));
+    EXPECT_EQ(messages_[1], GetText(3754, 0));
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Parsers[0], QStringLiteral("text")), QStringLiteral("Name: Smith"));
+    EXPECT_EQ(f.CancelButt.Tag(), QString());
+}
+
+TEST_F(ParserFormTest, ASampleHoldingCharacterSevenIsNotStored)
+{
+    Parser(QStringLiteral("P"), 2);
+    ParserForm& f = Open(2);
+    f.IncomeText.SetText(QStringLiteral("fine"));
+    f.IncomeText.SetText(QStringLiteral("bell") + QChar(7));
+    EXPECT_EQ(GetPar(f.CurParser, QStringLiteral("text")), QStringLiteral("fine"));
+    EXPECT_FALSE(messages_.isEmpty());
+}
+
+}  // namespace
