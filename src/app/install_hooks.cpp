@@ -7,6 +7,7 @@
 #include "windows/dialogs/dialogs_install.h"
 #include "engine/engine_install.h"
 #include "windows/engine/engine_windows_install.h"
+#include "windows/exchange/exchange_windows_install.h"
 #include "exchange/exchange_install.h"
 #include "windows/formula/formula_launchers.h"
 #include "windows/grids/grids_windows_install.h"
@@ -39,6 +40,7 @@ void InstallAllHooks()
     InstallActionWindows();
     InstallReportWindows();
     InstallNetWindows();
+    InstallExchangeWindows();
     InstallFormulaLaunchers();
     InstallDialogWindows();
     InstallScriptWindows();

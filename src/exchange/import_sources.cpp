@@ -14,6 +14,9 @@
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <cmath>
 
 namespace {
@@ -99,6 +102,23 @@ QString HttpImportRequest(const QString& address, bool post, const QString& form
     return post ? PageBodyText(answer.Text) : answer.Text;
 }
 
+bool ImportSourceAllowed(int32_t sourceType, const QString& address)
+{
+    if (sourceType == kSourceWeb) {
+        const QUrl url(address, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+    }
+    if (sourceType == kSourceFile || sourceType == kSourceDocument) {
+        if (address.contains(QStringLiteral("://")))
+            return false;
+        // isFile follows links and is false for devices, sockets and pipes.
+        const QFileInfo info(address);
+        return info.isFile();
+    }
+    return true;
+}
+
 QString GetImportSourceText(const QString& templateText, RecordData& record, ActionContext& context)
 {
     const int32_t type = GetParLong(templateText, QStringLiteral("src_type"));
@@ -120,6 +140,15 @@ QString GetImportSourceText(const QString& templateText, RecordData& record, Act
                                      QString(), QString(), false, false, &context, true);
     }
     QString text;
+    if (!address.isEmpty() && (type == kSourceFile || type == kSourceDocument)) {
+        // A source filled from variables or fields must still be a plain file; web addresses
+        // are held to http and https by the request itself.
+        if (!ImportSourceAllowed(type, address)) {
+            ReportEvent(GetText(3705, 4).replace(QStringLiteral("[*]"), address), QStringLiteral("warning"));
+            return QString();
+        }
+        ReportEvent(QStringLiteral("Import source: ") + address, QStringLiteral("log"));
+    }
     if (!address.isEmpty() || type == kSourceMail) {
         switch (type) {
         case kSourceWeb:

@@ -3,11 +3,16 @@
 // mail folder; and the web request of the page import.
 #include <QString>
 
+#include <cstdint>
+
 struct ActionContext;
 struct RecordData;
 
 // Fetches the template's source and runs the template over it; false for a mail folder.
 bool RunImportSource(ActionContext& context, RecordData& record, QString& templateText);
+// True when the address may be a source of the type: an http or https address for a web page,
+// an existing plain local file (no device, socket or pipe) for a text file or document.
+bool ImportSourceAllowed(int32_t sourceType, const QString& address);
 // The source text with CR LF as its only line break; "" when nothing was fetched.
 QString GetImportSourceText(const QString& templateText, RecordData& record, ActionContext& context);
 // The page at the address: its text as sent (a GET), or with post the inner HTML of its body

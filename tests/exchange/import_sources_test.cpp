@@ -246,6 +246,8 @@ TEST_F(ImportSourcesTest, AskingForTheSource)
 {
     server_.Replies["/asked"] = Reply("Ann", "text/plain");
     InstallActionArm(QStringLiteral("readfile"), [&](ArmCall& call) { call.Result = QStringLiteral("Bob"); });
+    // Only a file that is there is read.
+    QFile(Path(QStringLiteral("x.txt"))).open(QIODevice::WriteOnly);
     struct Case {
         const char* what;
         int type;
@@ -293,5 +295,45 @@ TEST_F(ImportSourcesTest, AWordProcessorDocumentBecomesRecords)
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid")}));
     ResetOfficeHooks();
 }
+
+}  // namespace
+
+namespace {
+
+struct SourceCase {
+    const char* name;
+    int type;
+    QString address;
+    bool allowed;
+};
+
+class ImportSourceAddresses : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(ImportSourceAddresses, OnlyWebPagesAndPlainLocalFiles)
+{
+    QString address = GetParam().address;
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    address.replace(QStringLiteral("<plain>"), plain);
+    EXPECT_EQ(ImportSourceAllowed(GetParam().type, address), GetParam().allowed) << address.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportSourceAddresses,
+                         ::testing::Values(SourceCase{"Http", 1, "http://example.org/a", true},
+                                           SourceCase{"Https", 1, "HTTPS://example.org/", true},
+                                           SourceCase{"FileUrlAsPage", 1, "file:///etc/passwd", false},
+                                           SourceCase{"NoHost", 1, "http:///x", false},
+                                           SourceCase{"PlainFile", 2, "<plain>", true},
+                                           SourceCase{"PlainDocument", 3, "<plain>", true},
+                                           SourceCase{"Device", 2, "/dev/zero", false},
+                                           SourceCase{"Folder", 2, "/tmp", false},
+                                           SourceCase{"Missing", 2, "/no/such/file.txt", false},
+                                           SourceCase{"UrlAsFile", 2, "http://example.org/a.txt", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

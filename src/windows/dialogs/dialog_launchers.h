@@ -32,8 +32,15 @@ void InstallTableStyleEditorHooks(const TableStyleEditorHooks& calls);
 void ShowReconnectDialog();
 // The text-output template editor on an output kind (0 text to 4 labels).
 void ShowTextOutput(int16_t kind, bool design, bool modal);
-// The parser designer on a template number (0 a new one).
-void OpenParserDesigner(int32_t templateNumber);
+// The parser editor on the parsers of a source type (0 texts handed in, 1 web page, 2 text
+// file, 3 document, 4 mail folder).
+void OpenParserDesigner(int32_t sourceType);
+// The editor's window lies above the dialogs; the program installs it.
+struct ParserDesignerHooks {
+    std::function<void(int32_t sourceType)> Open;
+};
+ParserDesignerHooks& ParserDesignerCalls();
+void InstallParserDesignerHooks(const ParserDesignerHooks& calls);
 // The parse templates of the source type (-1 every type) to choose from, the current one
 // preselected: the chosen template's ID, the current ID when nothing was chosen, 0 when there
 // is none to choose and -1 after the text-import wizard was asked for.

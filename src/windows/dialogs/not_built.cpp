@@ -31,11 +31,6 @@ void ShowTextOutput(int16_t, bool, bool)
     ReportDialogMissing("The text-output template editor");
 }
 
-void OpenParserDesigner(int32_t)
-{
-    ReportDialogMissing("The parser designer");
-}
-
 #include "windows/dialogs/options/options_form.h"
 
 namespace {

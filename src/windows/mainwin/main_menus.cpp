@@ -259,9 +259,11 @@ void mnuIm2_Click(int index)
     for (int32_t i = 0; i < db.ParserCount && i < static_cast<int32_t>(db.Parsers.size()); ++i)
         count += GetParLong(db.Parsers[static_cast<size_t>(i)], QStringLiteral("src_type")) == type ? 1 : 0;
     MainForm& w = MainWindow();
-    // With one template and the parser entry at hand, the entry is the parser editor's.
-    if (count == 1 && w.mnuMod.Visible() && w.mnuDesignerParsers.Visible())
+    // With one template and the parser entry at hand, the entry opens the parser editor.
+    if (count == 1 && w.mnuMod.Visible() && w.mnuDesignerParsers.Visible()) {
+        OpenParserDesigner(type);
         return;
+    }
     const int32_t id = ChooseParseTemplate(type, 0, GetText(3755, 1));
     const int32_t found = id > 0 ? FindParseTemplate(id) : -1;
     if (found < 0)

@@ -6,6 +6,7 @@
 #include "session/database_session.h"
 #include "common/param_string.h"
 #include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/wizard/wizard_flow.h"
 #include "windows/dialogs/wizard/wizard_form.h"
@@ -207,10 +208,17 @@ TEST_F(MainMenusTest, AnImportEntryWithOneTemplateBelongsToTheParserEntryWhileSh
             }
     });
     closer.start(20);
+    std::vector<int32_t> opened;
+    const ParserDesignerHooks kept = ParserDesignerCalls();
+    ParserDesignerHooks h = kept;
+    h.Open = [&opened](int32_t type) { opened.push_back(type); };
+    InstallParserDesignerHooks(h);
     w.mnuMod.SetVisible(true);
     w.mnuDesignerParsers.SetVisible(true);
     mnuIm2_Click(4);
     EXPECT_EQ(choosers, 0);
+    EXPECT_EQ(opened, std::vector<int32_t>{2});
+    InstallParserDesignerHooks(kept);
     w.mnuDesignerParsers.SetVisible(false);
     mnuIm2_Click(4);
     EXPECT_EQ(choosers, 1);

@@ -1,0 +1,11 @@
+#include "windows/exchange/exchange_windows_install.h"
+
+#include "windows/dialogs/dialog_launchers.h"
+#include "windows/exchange/parser_form.h"
+
+void InstallExchangeWindows()
+{
+    ParserDesignerHooks h = ParserDesignerCalls();
+    h.Open = OpenParserEditor;
+    InstallParserDesignerHooks(h);
+}
