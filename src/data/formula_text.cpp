@@ -490,6 +490,7 @@ FormulaConversion FormulaText::DisplayToInternal(const QString& mode)
         SetText(display);
         out.Internal = QStringLiteral("@");
         out.Error = message;
+        out.Failure = true;
         return out;
     };
     if (mode == QLatin1String("zym_import"))

@@ -23,7 +23,9 @@ constexpr int16_t kCallNone = -2;
 struct FormulaConversion {
     QString Internal;  // the internal text, or "@" on error
     QString Error;     // the message of a failed conversion
-    bool Failed() const { return Internal == QStringLiteral("@"); }
+    // Told apart from a formula that is itself "@".
+    bool Failure = false;
+    bool Failed() const { return Failure; }
     // After an invalid argument: the argument's place (start 1-based, length), else 0.
     int BadArgStart = 0;
     int BadArgLen = 0;

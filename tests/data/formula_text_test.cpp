@@ -269,6 +269,10 @@ TEST_F(FormulaTextTest, DisplayTextConvertsToInternalText)
     for (const ConvertCase& c : cases)
         EXPECT_EQ(Convert(QString::fromLatin1(c.display)), QString::fromLatin1(c.internal)) << c.display;
     EXPECT_EQ(Convert(QStringLiteral("[$total]+1")), QStringLiteral("Var(") + total + QStringLiteral(")+1"));
+    // A text that is itself the error mark is no failure: a failure always says why.
+    FormulaText at(QStringLiteral("@"), 0);
+    const FormulaConversion c = at.DisplayToInternal(QStringLiteral("quiet"));
+    EXPECT_EQ(c.Failed(), !c.Error.isEmpty());
 }
 
 TEST_F(FormulaTextTest, ConversionErrorsNameTheProblemAndKeepTheText)

@@ -55,4 +55,3 @@ QString EditActionString(const QString& action, QString&, const QString&)
     DialogResults().DialogResult = QStringLiteral("1");
     return action;
 }
-

@@ -6,6 +6,7 @@
 #include "common/action_string.h"
 #include "common/param_string.h"
 #include "scripts/script_lines.h"
+#include "startup/event_report.h"
 #include "startup/text_table.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/dialogs/script_launchers.h"
@@ -350,16 +351,25 @@ TEST_F(ScriptFormTest, TheVariableMenuNotesItsKindAndTheTimerAsksForTheLineOnce)
 {
     form.Init(ScriptOf({{kLineComment, "a", ""}}), 0, QString());
     uitest::Focus(form.sLineList);
-    // Alt+A opens Add, V its variable kinds, M the mathematic formula.
+    // Alt+A opens Add, V its variable kinds, M the mathematic formula. The kind is noted and the
+    // menu timer, which may already have run while the keys were handled, asks for the line once.
+    QStringList asked;
+    InstallEventLineSink([&asked](const QString& text, const QString&) {
+        if (text.contains(QStringLiteral("action editor")))
+            asked << text;
+    });
     for (const QKeySequence& k :
          {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_M)})
         uitest::PressKeys(form, k);
-    EXPECT_EQ(form.mnuAddVar.Tag(), "1");
     for (int i = 0; i < 100 && !form.mnuAddVar.Tag().isEmpty(); ++i) {
         QThread::msleep(5);
         uitest::Pump();
     }
+    for (int i = 0; i < 5; ++i)
+        uitest::Pump();
+    InstallEventLineSink({});
     EXPECT_TRUE(form.mnuAddVar.Tag().isEmpty());
+    EXPECT_EQ(asked.size(), 1);
     // The action editor that asks the variable's line answers a cancel until it is built.
     EXPECT_EQ(Texts(form.Lines()), QStringList({"a"}));
     uitest::Click(form.AddActionButt);
