@@ -30,6 +30,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench_program_folder.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -41,25 +43,7 @@ struct World {
 
     World()
     {
-        ResetAllModuleState();
-        const QString prog = dir.filePath(QStringLiteral("prog")) + QLatin1Char('/');
-        QDir().mkpath(prog + QStringLiteral("icons/default"));
-        QDir().mkpath(prog + QStringLiteral("data"));
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(qRgb(10, 120, 200));
-        for (const char* name : {"root", "record", "noico", "recycle"})
-            image.save(prog + QStringLiteral("icons/default/") + QLatin1String(name) + QStringLiteral(".bmp"),
-                       "BMP");
-        Globals().AppPath = prog;
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
-            return static_cast<int32_t>(kMsgOk);
-        };
-        CloseHooks close = CloseCalls();
-        close.ConfirmCurrentRecord = [](bool) { return true; };
-        InstallCloseHooks(close);
-        MainWindowHooks main = MainWindowCalls();
-        main.LoadIconToList = [](const QString&) { return 0; };
-        InstallMainWindowHooks(main);
+        PrepareBenchProgram(dir, kMsgOk);
         QString path = dir.filePath(QStringLiteral("bench.zym"));
         MakeNewDatabaseFile(path);
         Globals().NoDatabase = false;

@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "bench_program_folder.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -114,24 +116,7 @@ struct World {
 
     World()
     {
-        ResetAllModuleState();
-        const QString prog = dir.filePath(QStringLiteral("prog")) + QLatin1Char('/');
-        QDir().mkpath(prog + QStringLiteral("icons/default"));
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(qRgb(10, 120, 200));
-        for (const char* name : {"root", "record", "noico", "recycle"})
-            image.save(prog + QStringLiteral("icons/default/") + QLatin1String(name) + QStringLiteral(".bmp"),
-                       "BMP");
-        Globals().AppPath = prog;
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) {
-            return static_cast<int32_t>(kMsgYes);
-        };
-        CloseHooks close = CloseCalls();
-        close.ConfirmCurrentRecord = [](bool) { return true; };
-        InstallCloseHooks(close);
-        MainWindowHooks main = MainWindowCalls();
-        main.LoadIconToList = [](const QString&) { return 0; };
-        InstallMainWindowHooks(main);
+        PrepareBenchProgram(dir, kMsgYes);
         StartupHooks startup = StartupCalls();
         startup.ShowProgress = [](const QString&, const QString&, bool) {};
         InstallStartupHooks(startup);
