@@ -17,3 +17,7 @@ QString FillTemplateHtml(const QString& text, RecordData& record, const ActionCo
 // sender, server, login) may refer to the record's fields.
 QString GetParTemplate(const QString& pars, const QString& name, RecordData& record,
                        const ActionContext* context);
+// The text with only its variables ("[$name]", "[$name^format]") filled; every other bracket
+// stays as written. For settings that must not take a record's values (the SMTP server and
+// login: a record's text would choose where the password goes).
+QString FillTemplateVariables(const QString& text, const ActionContext* context);

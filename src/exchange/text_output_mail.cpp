@@ -99,7 +99,7 @@ void AttachFileset(RecordData& record, QString& settings, QStringList& list, con
     CollectMailAttachments(GetPar(settings, QStringLiteral("fileset")), record, list, context, folder, limit);
 }
 
-bool ConnectMailService(QString& settings, RecordData& record, const ActionContext* context, bool testOnly)
+bool ConnectMailService(QString& settings, RecordData&, const ActionContext* context, bool testOnly)
 {
     bool result = true;
     const double via = ValD(GetPar(settings, QStringLiteral("mail_send_via")));
@@ -109,12 +109,16 @@ bool ConnectMailService(QString& settings, RecordData& record, const ActionConte
         return false;
     }
     if (via == 2) {
-        const QString server = GetParTemplate(settings, QStringLiteral("smtp_server"), record, context);
-        const QString login = GetParTemplate(settings, QStringLiteral("smtp_login"), record, context);
-        const QString pass = GetParTemplate(settings, QStringLiteral("smtp_password"), record, context);
-        const bool needLogin =
-            GetParTemplate(settings, QStringLiteral("smtp_need_login"), record, context) == u"1";
-        result = smtpConnect(server, login, pass, needLogin);
+        // A record's text never chooses the server or the login the password goes to, and the
+        // password is taken as stored (sealed, or a keyring reference), never filled.
+        const QString server =
+            FillTemplateVariables(GetPar(settings, QStringLiteral("smtp_server")), context);
+        const QString login = FillTemplateVariables(GetPar(settings, QStringLiteral("smtp_login")), context);
+        const QString pass = GetPar(settings, QStringLiteral("smtp_password"));
+        const bool needLogin = GetPar(settings, QStringLiteral("smtp_need_login")) == u"1";
+        // The test waits for the server without holding the windows up.
+        result = testOnly ? smtpTestConnect(server, login, pass, needLogin, SmtpTestTimeoutMs())
+                          : smtpConnect(server, login, pass, needLogin);
         // The mails still go to the mail service, which keeps each in the failed-mail queue.
         if (!result && !testOnly)
             result = true;

@@ -15,7 +15,9 @@ inline constexpr int kMaxFileTags = 256;
 inline constexpr int kMaxCombinedPaths = 513;
 
 // True when mail can be sent. A failed SMTP connect still answers true unless testOnly, so
-// that each mail reaches the failed-mail queue.
+// that each mail reaches the failed-mail queue. The SMTP server and login take variables only;
+// the password is used as stored. testOnly connects only, on a connection of its own, and
+// waits without holding the windows up (net/mail_send.h: smtpTestConnect).
 bool ConnectMailService(QString& settings, RecordData& record, const ActionContext* context, bool testOnly);
 // Fills "fileset" from the older "mail_add_files" and "mail_add_rec_att" when it is empty.
 void ConvertMailAttachSettings(QString& settings);

@@ -22,7 +22,12 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -221,17 +226,14 @@ QString MailLoginPassword(const QString& value, const QString& host, const QStri
     return ok ? typed : QString();
 }
 
-bool smtpConnect(const QString& host, const QString& login, const QString& pass, bool needLogin)
+namespace {
+
+// The settings of a connect, its password resolved; false, with the failure reported, when
+// no password was had.
+bool PrepareConnect(const QString& host, const QString& login, const QString& pass, bool needLogin,
+                    SmtpSettings& settings)
 {
-    SmtpState& s = Smtp();
-    if (Opened())
-        Opened()->Close();
-    s.ErrorText.clear();
-    s.Host = host;
-    s.Login = login;
-    s.Pass = pass;
-    s.NeedLogin = needLogin;
-    s.Connected = false;
+    Smtp().ErrorText.clear();
     bool found = true;
     const QString secret = needLogin ? MailLoginPassword(pass, host, login, found) : QString();
     if (!found) {
@@ -240,12 +242,6 @@ bool smtpConnect(const QString& host, const QString& login, const QString& pass,
                        : QStringLiteral("No password for ") + login + QStringLiteral(" on ") + host);
         return false;
     }
-    MailTransport* t = Transport();
-    if (!t) {
-        SendFailed(kNoMailLibrary);
-        return false;
-    }
-    SmtpSettings settings;
     settings.Url = ServerUrl(host);
     settings.Login = needLogin && !login.isEmpty();
     settings.CaFile = GetPar(OptionsModule().OptionsParams, QStringLiteral("smtp_ca_file")).toUtf8();
@@ -253,12 +249,47 @@ bool smtpConnect(const QString& host, const QString& login, const QString& pass,
         settings.User = login.toUtf8();
         settings.Password = secret.toUtf8();
     }
+    return true;
+}
+
+struct SmtpTestState {
+    std::atomic<bool> Cancel{false};
+    bool Running = false;
+    bool Cancelled = false;
+    int TimeoutMs = kSmtpTestTimeoutMs;
+};
+SmtpTestState& SmtpTest()
+{
+    static SmtpTestState state;
+    return state;
+}
+
+}  // namespace
+
+bool smtpConnect(const QString& host, const QString& login, const QString& pass, bool needLogin)
+{
+    if (Opened())
+        Opened()->Close();
+    SmtpState& s = Smtp();
+    s.Host = host;
+    s.Login = login;
+    s.Pass = pass;
+    s.NeedLogin = needLogin;
+    s.Connected = false;
+    SmtpSettings settings;
+    if (!PrepareConnect(host, login, pass, needLogin, settings))
+        return false;
+    MailTransport* t = Transport();
+    if (!t) {
+        SendFailed(kNoMailLibrary);
+        return false;
+    }
     const QString failure = t->Connect(settings);
     if (!failure.isEmpty()) {
         SendFailed(failure);
         return false;
     }
-    s.Connected = true;
+    Smtp().Connected = true;
     return true;
 }
 
@@ -293,6 +324,88 @@ QString smtpSendMail(const QString& aTo, const QString& aToName, const QString& 
         AddMailMessage(s.Host, s.Login, s.Pass, body, subj, from, aTo, aToName, blind, s.NeedLogin, atts,
                        s.ErrorText);
     return s.ErrorText;
+}
+
+bool smtpTestConnect(const QString& host, const QString& login, const QString& pass, bool needLogin,
+                     int timeoutMs)
+{
+    SmtpTestState& test = SmtpTest();
+    if (test.Running)
+        return false;
+    SmtpSettings settings;
+    if (!PrepareConnect(host, login, pass, needLogin, settings))
+        return false;
+    const auto make =
+        reinterpret_cast<MakeMailTransportFn>(vb::LateLibraryEntry(kMailLibrary, kMakeMailTransport));
+    if (!make) {
+        SendFailed(kNoMailLibrary);
+        return false;
+    }
+    test.Running = true;
+    test.Cancelled = false;
+    test.Cancel = false;
+    settings.TimeoutMs = std::max(1, timeoutMs);
+    settings.Cancel = &test.Cancel;
+    std::atomic<bool> done{false};
+    QString failure;
+    // The connection lives and dies on the worker; this thread only waits for its end.
+    std::thread worker([&] {
+        std::unique_ptr<MailTransport> own(make());
+        failure = own->Connect(settings);
+        own->Close();
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    tick.start(20);
+    if (!done)
+        loop.exec();
+    worker.join();
+    test.Cancelled = test.Cancel.load();
+    test.Running = false;
+    if (test.Cancelled) {
+        SendFailed(QStringLiteral("The connection test was cancelled"));
+        return false;
+    }
+    if (!failure.isEmpty()) {
+        SendFailed(failure);
+        return false;
+    }
+    return true;
+}
+
+int& SmtpTestTimeoutMs()
+{
+    return SmtpTest().TimeoutMs;
+}
+
+namespace {
+void ResetSmtpTest()
+{
+    SmtpTest().TimeoutMs = kSmtpTestTimeoutMs;
+    SmtpTest().Cancelled = false;
+}
+}  // namespace
+ZYM_REGISTER_RESET(kResetSubsystems, ResetSmtpTest)
+
+void CancelSmtpTest()
+{
+    if (SmtpTest().Running)
+        SmtpTest().Cancel = true;
+}
+
+bool SmtpTestRunning()
+{
+    return SmtpTest().Running;
+}
+
+bool SmtpTestCancelled()
+{
+    return SmtpTest().Cancelled;
 }
 
 void smtpDisConnect()

@@ -63,6 +63,21 @@ QString smtpSendMail(const QString& aTo, const QString& aToName, const QString& 
                      const QString& subj, const QString& body, const QStringList& atts, int16_t addToErrLog);
 void smtpDisConnect();
 
+// A connection test on a connection of its own, run on a thread of its own while this
+// thread's events, the user's too, are handled: it gives up after timeoutMs, or when
+// CancelSmtpTest is called meanwhile. The sending connection and its settings in Smtp() are
+// left as they are (only ErrorText tells the failure). True when connected (the test's
+// connection is closed again).
+inline constexpr int kSmtpTestTimeoutMs = 20000;
+bool smtpTestConnect(const QString& host, const QString& login, const QString& pass, bool needLogin,
+                     int timeoutMs);
+// The time-out of the tests that the mail service runs (kSmtpTestTimeoutMs; tests shorten it).
+int& SmtpTestTimeoutMs();
+void CancelSmtpTest();
+bool SmtpTestRunning();
+// True when the last test ended by CancelSmtpTest.
+bool SmtpTestCancelled();
+
 // The batch steps over a mail-settings parameter string (mail_send_via: 0 the desktop's mail
 // composer, 1 a draft in the mail store, 2 SMTP).
 bool MailPrepare(QString& settings);
@@ -79,6 +94,8 @@ bool SaveMailDraft(const QByteArray& message);
 bool& OutlookContactsCancel();
 QString OutlookContacts(const QString& title);
 QString OutlookGetDistListContacts(const QString& listName);
+// A distribution list of the contacts chosen under the caption; empty when none or cancelled.
+QString OutlookDistList(const QString& caption);
 
 // The SMTP password of the settings: a "keyring:" + key value is looked up in the desktop
 // keyring; any other value is the password itself. found is false when the keyring has none.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 struct MailMailbox {
@@ -31,6 +32,10 @@ struct SmtpSettings {
     QByteArray Password;
     bool Login = false;  // with a login, TLS is required
     QByteArray CaFile;   // empty for the system's
+    // A connection test gives up after this many milliseconds (0: only the connect's own
+    // limit) or as soon as Cancel is set.
+    long TimeoutMs = 0;
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 class MailTransport {

@@ -7,6 +7,7 @@
 #include "engine/records/stored_files.h"
 #include "exchange/exchange_install.h"
 #include "data/output_template.h"
+#include "data/script_variables.h"
 #include "exchange/text_output_write.h"
 #include "net/mail_queue.h"
 #include "net/mail_send.h"
@@ -320,17 +321,23 @@ TEST_F(TextOutputMailTest, ASmtpServerThatIsDownQueuesEveryMail)
     EXPECT_EQ(events_.filter("Connecting to mail service - failed").size(), 1);
 }
 
-// The server's settings may hold placeholders filled for the record.
-TEST_F(TextOutputMailTest, ServerSettingsAreFilledForTheRecord)
+// A record's text never chooses where the password goes: the server and the login take
+// variables only, and the password is taken as stored, never filled.
+TEST_F(TextOutputMailTest, ServerAndLoginTakeVariablesOnlyAndThePasswordIsNeverFilled)
 {
+    ActionContext context;
+    SetVariable(context, "relay", "127.0.0.1:1");
     QString settings;
     SetPar(settings, "mail_send_via", "2");
-    SetPar(settings, "smtp_server", "127.0.0.1:1");
-    SetPar(settings, "smtp_login", "[Name]");
+    SetPar(settings, "smtp_server", "[$relay]");
+    SetPar(settings, "smtp_login", "[Name]@[$relay]");
+    SetPar(settings, "smtp_password", "keyring:[Name]");
     SetPar(settings, "smtp_need_login", "1");
     RecordData r = Record("Ann", "", 100);
-    ConnectMailService(settings, r, nullptr, true);
-    EXPECT_EQ(Smtp().Login, "Ann");
+    ConnectMailService(settings, r, &context, false);
+    EXPECT_EQ(Smtp().Host, "127.0.0.1:1");
+    EXPECT_EQ(Smtp().Login, "[Name]@127.0.0.1:1");
+    EXPECT_EQ(Smtp().Pass, "keyring:[Name]");
     EXPECT_TRUE(Smtp().NeedLogin);
 }
 

@@ -9,6 +9,9 @@
 #include "support/smtp_sink.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -342,6 +345,64 @@ TEST_F(MailSendTest, PreparedRecipientsReplaceTheGivenOnes)
     EXPECT_FALSE(MailPrepare(settings));
     QString plain;
     EXPECT_TRUE(MailPrepare(plain));
+}
+
+}  // namespace
+
+namespace {
+
+// A server that takes the connection and never says a word.
+class SilentServer {
+public:
+    SilentServer() { listening_ = server_.listen(QHostAddress::LocalHost, 0); }
+    bool Listening() const { return listening_; }
+    QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    QTcpServer server_;
+    bool listening_ = false;
+};
+
+TEST_F(MailSendTest, AConnectionTestGivesUpAfterItsTimeOut)
+{
+    SilentServer silent;
+    ASSERT_TRUE(silent.Listening());
+    EXPECT_FALSE(smtpTestConnect(silent.Host(), "", "", false, 300));
+    EXPECT_FALSE(SmtpTestCancelled());
+    EXPECT_FALSE(SmtpTestRunning());
+    EXPECT_TRUE(Smtp().ErrorText.contains("Timeout", Qt::CaseInsensitive)) << Smtp().ErrorText.toStdString();
+    EXPECT_FALSE(Smtp().Connected);
+}
+
+// The test waits with the thread's events handled: a cancel from one of them ends it.
+TEST_F(MailSendTest, AConnectionTestEndsWhenItIsCancelled)
+{
+    SilentServer silent;
+    ASSERT_TRUE(silent.Listening());
+    bool runningWhenCancelled = false;
+    QTimer::singleShot(100, [&] {
+        runningWhenCancelled = SmtpTestRunning();
+        CancelSmtpTest();
+    });
+    EXPECT_FALSE(smtpTestConnect(silent.Host(), "", "", false, 60000));
+    EXPECT_TRUE(runningWhenCancelled);
+    EXPECT_TRUE(SmtpTestCancelled());
+    EXPECT_FALSE(SmtpTestRunning());
+}
+
+// The test's connection is its own: the sending connection is neither opened nor closed.
+TEST_F(MailSendTest, AConnectionTestLogsInOnAConnectionOfItsOwn)
+{
+    if (!StartSink())
+        GTEST_SKIP() << "python3-aiosmtpd or openssl is not installed";
+    ASSERT_TRUE(smtpConnect(sink_.Host(), "mailer", "s3cret", true)) << Smtp().ErrorText.toStdString();
+    EXPECT_TRUE(smtpTestConnect(sink_.Host(), "mailer", "s3cret", true, 20000))
+        << Smtp().ErrorText.toStdString();
+    EXPECT_FALSE(smtpTestConnect(sink_.Host(), "mailer", "wrong", true, 20000));
+    EXPECT_FALSE(SmtpTestCancelled());
+    // The sending connection still sends.
+    ASSERT_TRUE(smtpConnect(sink_.Host(), "mailer", "s3cret", true));
+    EXPECT_EQ(smtpSendMail("ann@x", "Ann", "f@x", "", "One", "first", {}, 1), "");
 }
 
 }  // namespace

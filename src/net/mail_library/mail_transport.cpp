@@ -178,6 +178,9 @@ public:
         curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_detail);
         curl_easy_setopt(m_handle, CURLOPT_URL, m_url.constData());
         curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT, 20L);
+        m_cancel = settings.Cancel;
+        if (settings.TimeoutMs > 0)
+            curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, settings.TimeoutMs);
         curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, Discard);
         // A login never travels in clear: with one, TLS is required; without, taken when offered.
@@ -247,19 +250,24 @@ private:
             return CURLE_SEND_ERROR;
         CURLcode code = CURLE_OK;
         for (int running = 1; running;) {
+            if (m_cancel && m_cancel->load()) {
+                code = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
             if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
                 code = CURLE_SEND_ERROR;
                 break;
             }
             if (!running)
                 break;
-            curl_multi_poll(m_multi, nullptr, 0, events ? 20 : 1000, nullptr);
+            // A test that may be cancelled looks at its mark often.
+            curl_multi_poll(m_multi, nullptr, 0, events || m_cancel ? 20 : 1000, nullptr);
             if (events)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         int left = 0;
         while (CURLMsg* m = curl_multi_info_read(m_multi, &left))
-            if (m->msg == CURLMSG_DONE && m->easy_handle == m_handle)
+            if (m->msg == CURLMSG_DONE && m->easy_handle == m_handle && code != CURLE_ABORTED_BY_CALLBACK)
                 code = m->data.result;
         curl_multi_remove_handle(m_multi, m_handle);
         return code;
@@ -275,6 +283,7 @@ private:
 
     CURLM* m_multi = nullptr;
     CURL* m_handle = nullptr;
+    const std::atomic<bool>* m_cancel = nullptr;
     QByteArray m_url;
     char m_detail[CURL_ERROR_SIZE] = {};
 };
