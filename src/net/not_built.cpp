@@ -25,3 +25,8 @@ QString OutlookGetDistListContacts(const QString&)
     NotYet("OutlookGetDistListContacts");
     return QString();
 }
+QString OutlookDistList(const QString&)
+{
+    NotYet("OutlookDistList");
+    return QString();
+}

@@ -4,6 +4,8 @@
 // a style, or an empty one, and the output runs with it.
 #include "user_session.h"
 
+#include "windows/exchange/text_out_form.h"
+
 #include "actions/record_sources.h"
 #include "common/list_keys.h"
 #include "data/field_text.h"
@@ -222,17 +224,22 @@ TEST_F(OutputWizardsSession, ATemplateMadeFromAStyleAndAnEmptyOneRunFromTheExpor
         RunOutput(kSourceFolderNow, empty, QStringLiteral("wizard_run_output_empty"));
         uitest::Click(w.FinButt);
     });
+    // The editor opens on it, told to the user first. (Asked for the form whose ID is 1, the
+    // wizard takes the request for the editor's own, and the editor does not open.)
+    QString editorShowed;
+    if (contact.ID != 1)
+        WhenShown(QStringLiteral("TextOutForm"), [&](ui::Window& f) {
+            editorShowed = static_cast<TextOutForm&>(f).TmpCombo.Text();
+            uitest::Click(static_cast<TextOutForm&>(f).OkButt);
+        });
     uitest::Click((*MainWindow().mnuEx2)(3));
     ASSERT_EQ(contact.TemplateCount, 1);
     EXPECT_EQ(contact.Templates[0].Areas[1], QString());
     EXPECT_TRUE(QFile::exists(empty));
-    // The editor would open on it, told to the user first; it waits for the template editor.
-    // (Asked for the form whose ID is 1, the wizard takes the request for the editor's own.)
     if (contact.ID != 1) {
         ASSERT_GE(messages.size(), 2u);
         EXPECT_EQ(messages[1].Text, GetText(1757, 0));
-        EXPECT_TRUE(
-            Troubles().contains(QStringLiteral("The text-output template editor is not available yet")));
+        EXPECT_EQ(editorShowed, contact.Name + QStringLiteral("::") + contact.Templates[0].Name);
     }
 }
 

@@ -30,8 +30,16 @@ TableStyleEditorHooks& TableStyleEditorCalls();
 void InstallTableStyleEditorHooks(const TableStyleEditorHooks& calls);
 // After the link to the server was lost.
 void ShowReconnectDialog();
-// The text-output template editor on an output kind (0 text to 4 labels).
-void ShowTextOutput(int16_t kind, bool design, bool modal);
+// The text-output template editor for an output type (0 text to 4 labels; any other lists
+// what 0 lists) on the template at the place (-1: the first listed). When the type lists no
+// template yet the user is offered the template wizard first.
+void ShowTextOutput(int16_t outputType, int16_t formIndex, int16_t templateIndex);
+// The editor's window lies above the dialogs; the program installs it.
+struct TextOutputEditorHooks {
+    std::function<void(int16_t outputType, int16_t formIndex, int16_t templateIndex)> Open;
+};
+TextOutputEditorHooks& TextOutputEditorCalls();
+void InstallTextOutputEditorHooks(const TextOutputEditorHooks& calls);
 // The parser editor on the parsers of a source type (0 texts handed in, 1 web page, 2 text
 // file, 3 document, 4 mail folder).
 void OpenParserDesigner(int32_t sourceType);

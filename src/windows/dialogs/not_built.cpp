@@ -26,26 +26,6 @@ void ReportDialogMissing(const char* what)
 }
 }  // namespace
 
-void ShowTextOutput(int16_t, bool, bool)
-{
-    ReportDialogMissing("The text-output template editor");
-}
-
-#include "windows/dialogs/options/options_form.h"
-
-namespace {
-bool PageMissing(const char* what)
-{
-    ReportDialogMissing(what);
-    return false;
-}
-}  // namespace
-
-bool LoadExportTargetPages(OptionsForm&)
-{
-    return PageMissing("The properties dialog: the export target page");
-}
-
 #include "startup/dialog_results.h"
 #include "windows/dialogs/action_editor_launch.h"
 

@@ -306,7 +306,7 @@ MenuTable FolderMenu()
 
 void RunTextOutputEditor(MainForm&, int index)
 {
-    ShowTextOutput(static_cast<int16_t>(index), true, true);
+    ShowTextOutput(static_cast<int16_t>(index), -1, -1);
 }
 
 void RunParserDesigner(MainForm&, int index)

@@ -230,12 +230,13 @@ TEST_F(ObjectChoosers, TheTemplateChooserOffersTheEditorOnceWhenThereIsNone)
     QStringList events;
     InstallEventLineSink([&events](const QString& text, const QString&) { events << text; });
     for (int round = 0; round < 2; ++round) {
-        events.clear();
+        shown.clear();
         EXPECT_EQ(ChooseOutputTemplate(QString()), QString());
-        EXPECT_TRUE(shown.empty());
-        // The editor was offered once: it says it is not there yet.
-        EXPECT_EQ(events.filter(QStringLiteral("text-output template editor")).size(), 1) << round;
+        // The editor was offered once: with no template to edit, it offers to make one.
+        ASSERT_EQ(shown.size(), 1u) << round;
+        EXPECT_EQ(shown[0].first, ReplaceStar(GetText(1752, 0), GetText(3650, 0))) << round;
     }
+    shown.clear();
     InstallEventLineSink({});
     EXPECT_EQ(ChooseOutputTemplate(QString(), QString(), QString(), true), QString());
     ASSERT_EQ(shown.size(), 1u);

@@ -103,7 +103,7 @@ TEST_F(OptionsFormTest, TheModeTable)
         {5, T(1590, 0), {"form2=" + T(1590, 3)}, true, false, true},
         {6, T(152, 0), {"imf_props=" + T(152, 1)}, false, false, true},
         {7, T(1280, 0), {QStringLiteral("fictive=")}, true, false, true},
-        {10, T(1759, 0), {"to_props=" + T(1759, 1)}, false, false, false},
+        {10, T(1759, 0), {"to_props=" + T(1759, 1)}, false, false, true},
         {11,
          T(193, 2),
          {"inputrec0=" + T(193, 3), "inputrec2=" + T(4380, 0), "inputrec1=" + T(193, 4)},

@@ -26,11 +26,13 @@
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "windows/dialogs/wizard/wizard_output_template.h"
 #include "windows/dialogs/wizard/wizard_text_output.h"
+#include "windows/dialogs/dialog_launchers.h"
 #include "windows/startup/file_dialogs.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -812,6 +814,13 @@ TEST_F(TemplateWizardPage, AnEmptyTemplateOfAKindForTheChosenForm)
     RecordData note;
     EnterFolder(notes);
     neLoadZqRec(Model().RootNow.RecordIDs[0], Model().RecordNow, false, false);
+    std::vector<std::array<int16_t, 3>> editorOpened;
+    const TextOutputEditorHooks kept = TextOutputEditorCalls();
+    TextOutputEditorHooks editor = kept;
+    editor.Open = [&](int16_t mode, int16_t form, int16_t index) {
+        editorOpened.push_back({mode, form, index});
+    };
+    InstallTextOutputEditorHooks(editor);
     // Asked for the note form: a first parameter of "1" would be the editor's own request.
     EXPECT_TRUE(Wizard(kWizardTextOutputTemplate, QString::number(Model().Forms[1].ID), QStringLiteral("1"),
                        [&](WizardForm& w) {
@@ -832,11 +841,12 @@ TEST_F(TemplateWizardPage, AnEmptyTemplateOfAKindForTheChosenForm)
     ASSERT_EQ(Model().Forms[1].TemplateCount, 1);
     EXPECT_EQ(Last(1).Kind, 1);
     EXPECT_EQ(Last(1).Areas[0], QString());
-    // The editor would open on it: the user is told, and hears that it is not built.
+    // The editor opens on it, the user told first.
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_.back().Text, GetText(1757, 0));
-    EXPECT_TRUE(events.join(QLatin1Char('\n'))
-                    .contains(QStringLiteral("The text-output template editor is not available yet")));
+    InstallTextOutputEditorHooks(kept);
+    ASSERT_EQ(editorOpened.size(), 1u);
+    EXPECT_EQ(editorOpened[0], (std::array<int16_t, 3>{1, 1, 0}));
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ QString ChooseOutputTemplate(const QString& current, const QString& caption, con
             return QString();
         }
         retry = true;
-        ShowTextOutput(-1, true, true);
+        ShowTextOutput(-1, -1, -1);
         const QString again = ChooseOutputTemplate(current, caption, prompt, false);
         retry = false;
         return again;

@@ -13,6 +13,7 @@
 #include "windows/dialogs/options/options_pages.h"
 #include "windows/dialogs/choosers/pickers.h"
 #include "windows/dialogs/options/preference_pages.h"
+#include "windows/dialogs/options/export_target_pages.h"
 #include "windows/dialogs/options/print_pages.h"
 #include "windows/dialogs/wizard/reconnect_page.h"
 #include "windows/dialogs/safe_focus.h"
@@ -162,6 +163,7 @@ OptionsForm::OptionsForm() : ui::Window(QStringLiteral("OptionsForm"))
     m_prefs = std::make_unique<PreferencePages>(*this);
     m_print = std::make_unique<PrintPages>(*this);
     m_reconnect = std::make_unique<ReconnectPage>(*this);
+    m_export = std::make_unique<ExportPages>(*this);
 }
 
 OptionsForm::~OptionsForm()
@@ -218,6 +220,7 @@ void OptionsForm::Form_Load()
     LayOutOptionsPages(*this, pageLeft, pageTop, pageWidth, pageHeight);
     LayOutPreferencePages(*this, pageLeft, pageTop, pageWidth, pageHeight);
     LayOutPrintPages(*this, pageLeft, pageTop, pageWidth, pageHeight);
+    LayOutExportPages(*this, pageLeft, pageTop, pageWidth, pageHeight);
     LayOutReconnectPage(*this);
 
     // The folder page.
@@ -464,6 +467,8 @@ ui::PictureBox* OptionsForm::FrameOfKey(const QString& key)
         return frame;
     if (ui::PictureBox* frame = PrintPageOfKey(*this, key))
         return frame;
+    if (ui::PictureBox* frame = ExportPageOfKey(*this, key))
+        return frame;
     return OptionsPageOfKey(*this, key);
 }
 
@@ -490,6 +495,8 @@ void OptionsForm::MainTab_Click()
     for (ui::PictureBox* frame : PreferenceFrames(*this))
         frame->SetVisible(frame == shown);
     for (ui::PictureBox* frame : PrintFrames(*this))
+        frame->SetVisible(frame == shown);
+    for (ui::PictureBox* frame : ExportFrames(*this))
         frame->SetVisible(frame == shown);
     if (key.startsWith(QLatin1String("form")))
         ShowValueFormatTab(*this, key);
@@ -546,6 +553,8 @@ void OptionsForm::CancelButt_Click()
         CancelAreaEditorPage(*this);
     if (DialogMode == 19)
         StopReconnect(*this);
+    if (DialogMode == 10)
+        StopSmtpTest(*this);
     CancelButt.SetTag(QStringLiteral("1"));
     Hide();
 }

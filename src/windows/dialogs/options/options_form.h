@@ -25,6 +25,7 @@ struct CalendarSettings;
 struct PreferencePages;
 struct PrintPages;
 struct ReconnectPage;
+struct ExportPages;
 
 // One tab of a mode: its key and the text of its caption (group -1: an empty caption).
 struct OptionsTabDef {
@@ -149,6 +150,8 @@ public:
     PreferencePages& Prefs() { return *m_prefs; }
     PrintPages& Print() { return *m_print; }
     ReconnectPage& Reconnect() { return *m_reconnect; }
+    // A text-output template's pages (mode 10).
+    ExportPages& Export() { return *m_export; }
     // True while Init fills the pages: their change handlers then do nothing.
     bool Loading() const { return m_loading; }
 
@@ -179,6 +182,7 @@ private:
     std::unique_ptr<PreferencePages> m_prefs;
     std::unique_ptr<PrintPages> m_print;
     std::unique_ptr<ReconnectPage> m_reconnect;
+    std::unique_ptr<ExportPages> m_export;
     // The folder's settings that no control shows, as they were read.
     QString m_rootPars;
 };

@@ -355,7 +355,7 @@ bool OutputTemplatePage::FinishEmpty()
     // The editor opens on the new template, unless it asked for the wizard itself.
     if (w.WizPic.Tag() != QLatin1String("1")) {
         ShowMessage(GetText(1757, 0), kMsgInformation, QString());
-        ShowTextOutput(w.toType, false, false);
+        ShowTextOutput(w.toType, f, static_cast<int16_t>(Model().Forms[f].TemplateCount - 1));
     }
     return true;
 }
