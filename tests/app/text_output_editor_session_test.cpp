@@ -15,7 +15,15 @@
 #include "windows/exchange/text_out_form.h"
 #include "windows/mainwin/main_form.h"
 
+#include "engine/users/secret_store.h"
+#include "exchange/text_outputs.h"
+#include "net/mail_send.h"
+#include "startup/options_file.h"
+#include "support/smtp_sink.h"
+
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 
 namespace {
 
@@ -163,6 +171,92 @@ TEST_F(TextOutputEditorSession, AnHtmlTemplateEditedClonedSortedAndRenamedStays)
                 EXPECT_EQ(GetPar(t.Settings, QStringLiteral("ext")), QStringLiteral("htm"));
         }
     EXPECT_TRUE(edited);
+}
+
+// A mail template's properties from Design > Text outputs > E-mail: the SMTP account typed,
+// the test run against a local server that takes the login, refuses a wrong password and,
+// when silent, is given up; Cancel keeps the template, OK keeps the account, the password
+// sealed, after the program is started again.
+TEST_F(TextOutputEditorSession, AMailTemplatesAccountIsTestedAndKept)
+{
+    SmtpSink sink;
+    if (!sink.Start())
+        GTEST_SKIP() << "python3-aiosmtpd or openssl is not installed";
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    SetPar(OptionsModule().OptionsParams, QStringLiteral("smtp_ca_file"), sink.Cert());
+    SmtpTestTimeoutMs() = 500;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QString silentHost = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    // A mail template made earlier.
+    AddOutputTemplate(0, 7);
+    TextOutTemplate& made = Model().Forms[0].Templates.back();
+    made.Name = QStringLiteral("News letter");
+    const int32_t id = made.ID;
+
+    // Types the account into the shown dialog's mail page and runs the test; its message.
+    const auto test = [this](OptionsForm& d, const QString& host, const QString& password) {
+        ExportPages& p = d.Export();
+        d.MainTab.SetSelectedItem(d.MainTab.IndexOf(QStringLiteral("to_mail")));
+        d.MainTab_Click();
+        uitest::Click(p.toMailTypeOpt2);
+        for (const auto& [box, text] :
+             {std::pair{&p.toSMTP_Text0, host}, std::pair{&p.toSMTP_Text1, QStringLiteral("mailer")},
+              std::pair{&p.toSMTP_Text2, password}}) {
+            box->SetText(QString());
+            uitest::Type(*box, text);
+        }
+        if (p.toSMTPACheck.Value() != ui::vbChecked)
+            uitest::Click(p.toSMTPACheck);
+        messages.clear();
+        uitest::Click(p.toSMTPTest);
+        return messages.empty() ? QString() : messages.back().Text;
+    };
+    bool shown = false;
+    WhenShown(QStringLiteral("TextOutForm"), [&](ui::Window& win) {
+        shown = true;
+        auto& f = static_cast<TextOutForm&>(win);
+        EXPECT_TRUE(f.TmpCombo.Text().endsWith(QStringLiteral("::News letter")));
+        const TextOutTemplate before = *f.CurrentTemplate();
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& o) {
+            auto& d = static_cast<OptionsForm&>(o);
+            EXPECT_EQ(test(d, sink.Host(), QStringLiteral("wrong")), GetText(1767, 1));
+            EXPECT_EQ(test(d, silentHost, QStringLiteral("s3cret")), GetText(1767, 1));
+            uitest::Click(d.CancelButt);
+        });
+        uitest::Click(f.toButt1);
+        uitest::Pump();
+        EXPECT_EQ(f.CurrentTemplate()->Settings, before.Settings);
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& o) {
+            auto& d = static_cast<OptionsForm&>(o);
+            EXPECT_EQ(test(d, sink.Host(), QStringLiteral("s3cret")), GetText(1767, 0));
+            uitest::Capture(d, QStringLiteral("text_output_mail_page"));
+            uitest::Click(d.OkButt);
+        });
+        uitest::Click(f.toButt1);
+        uitest::Pump();
+        uitest::Click(f.OkButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner2(3));
+    uitest::Pump();
+    ASSERT_TRUE(shown);
+
+    messages.clear();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const FormDef& form = Model().Forms[0];
+    const TextOutTemplate* kept = nullptr;
+    for (int j = 0; j < form.TemplateCount; ++j)
+        if (form.Templates[size_t(j)].ID == id)
+            kept = &form.Templates[size_t(j)];
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(GetPar(kept->Settings, QStringLiteral("smtp_server")), sink.Host());
+    EXPECT_EQ(GetPar(kept->Settings, QStringLiteral("mail_send_via")), QStringLiteral("2"));
+    const QString stored = GetPar(kept->Settings, QStringLiteral("smtp_password"));
+    EXPECT_TRUE(IsSealedSecret(stored));
+    QString clear;
+    EXPECT_TRUE(OpenSealedSecret(stored, clear));
+    EXPECT_EQ(clear, QStringLiteral("s3cret"));
 }
 
 }  // namespace
