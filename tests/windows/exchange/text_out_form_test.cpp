@@ -281,6 +281,43 @@ TEST_F(TextOutFormTest, MassReplaceAsksPerValueAndShowsTheNewNames)
 
 namespace {
 
+// A cancel or an empty answer at any step ends the replace before anything changes.
+TEST_F(TextOutFormTest, MassReplaceEndsAtACancelOrAnEmptyAnswer)
+{
+    const struct {
+        const char* what;
+        std::deque<QString> chosen;
+        std::deque<QString> typed;  // "" an empty answer; "cancel" as typed
+    } cases[] = {
+        {"no template ticked", {QString()}, {}},
+        {"no property", {QStringLiteral("ffff2"), QString()}, {}},
+        {"empty find text", {QStringLiteral("ffff2"), QStringLiteral("Name")}, {QString()}},
+        {"find text cancel", {QStringLiteral("ffff2"), QStringLiteral("Name")}, {QStringLiteral("cancel")}},
+        {"empty replacement",
+         {QStringLiteral("ffff2"), QStringLiteral("Name")},
+         {QStringLiteral("page"), QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextOutForm& w = TextOutEditor();
+        w.Init(1, 0, 0);
+        Choose(c.chosen);
+        std::deque<QString> typed = c.typed;
+        SetInputAnswerer([&](const QString&, QString& answer) {
+            answer = typed.empty() ? QString() : typed.front();
+            if (!typed.empty())
+                typed.pop_front();
+            return true;
+        });
+        messages_.clear();
+        uitest::Click(w.ReplaceButt);
+        EXPECT_TRUE(messages_.isEmpty());
+        EXPECT_EQ(Model().Forms[1].Templates[1].Name, QStringLiteral("Shop page"));
+        chooserTimer_.stop();
+        QObject::disconnect(&chooserTimer_, nullptr, nullptr, nullptr);
+    }
+}
+
 TEST_F(TextOutFormTest, PictureOfTheEditor)
 {
     TextOutForm& w = TextOutEditor();
