@@ -318,6 +318,25 @@ TEST_F(TextOutFormTest, MassReplaceEndsAtACancelOrAnEmptyAnswer)
     }
 }
 
+// The close box hides the editor while a database is open; without one it unloads.
+TEST_F(TextOutFormTest, TheCloseBoxHidesTheEditorWhileADatabaseIsOpen)
+{
+    for (const bool open : {true, false}) {
+        Globals().NoDatabase = !open;
+        TextOutForm& w = TextOutEditor();
+        w.Init(1, 0, 0);
+        bool stillLoaded = false;
+        uitest::Later([&] {
+            uitest::CloseBox(w);
+            stillLoaded = ui::FindForm(QStringLiteral("TextOutForm")) != nullptr;
+        });
+        w.Show(ui::vbModal);
+        EXPECT_EQ(stillLoaded, open) << open;
+        if (ui::Window* left = ui::FindForm(QStringLiteral("TextOutForm")))
+            left->Unload();
+    }
+}
+
 TEST_F(TextOutFormTest, PictureOfTheEditor)
 {
     TextOutForm& w = TextOutEditor();
