@@ -368,3 +368,30 @@ TEST_F(OutputTemplateTest, SettingsLayoutsAndConditionsAreFilledForTheRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// Settings that must not take a record's values: only the variables are filled.
+TEST_F(OutputTemplateTest, OnlyVariablesAreFilledWhereRecordsMayNotReach)
+{
+    ActionContext context;
+    SetVariable(context, QStringLiteral("host"), QStringLiteral("mail.example.org"));
+    SetVariable(context, QStringLiteral("port"), QStringLiteral("587"));
+    const struct {
+        const char* text;
+        const char* filled;
+    } cases[] = {
+        {"[$host]:[$port]", "mail.example.org:587"},
+        {"[ $host ]", "mail.example.org"},
+        {"[Name]@[$host]", "[Name]@mail.example.org"},
+        {"[%1+1] [&12.0]", "[%1+1] [&12.0]"},
+        {"[$host", "[$host"},
+        {"a]b[c", "a]b[c"},
+        {"[[$host]]", "[[$host]]"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillTemplateVariables(QLatin1String(c.text), &context), QLatin1String(c.filled)) << c.text;
+}
+
+}  // namespace
