@@ -284,12 +284,19 @@ void TextOutForm::InsertField()
 void TextOutForm::NewTemplate()
 {
     const int32_t formID = CurFormIdx >= 0 ? Model().Forms[CurFormIdx].ID : 0;
+    const int forms = std::clamp<int>(Model().DatabaseNow.FormCount, 0, kFormSlots - 1);
+    std::vector<int16_t> counts;
+    for (int f = 0; f < forms; ++f)
+        counts.push_back(Model().Forms[f].TemplateCount);
     if (!ShowWizard(kTemplateWizard, QString::number(formID), QString::number(OutputMode)))
         return;
-    // The wizard appends its template to a record type's list: the newest of the list is shown.
+    // The wizard appends its template to the list of the record type it was made for.
+    for (int f = 0; f < forms; ++f)
+        if (Model().Forms[f].TemplateCount > counts[static_cast<size_t>(f)]) {
+            CurFormIdx = static_cast<int16_t>(f);
+            CurTemplateIdx = static_cast<int16_t>(Model().Forms[f].TemplateCount - 1);
+        }
     FillTemplateList();
-    if (!m_places.empty())
-        SelectPlace(m_places.back());
 }
 
 void TextOutForm::EditProperties()

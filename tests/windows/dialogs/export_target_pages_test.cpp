@@ -159,6 +159,21 @@ TEST_F(ExportPagesTest, ADistributionListNotChosenFallsBackToTypedCopies)
     f->Unload();
 }
 
+// Older attachment settings become the file set when it is empty; a file set stays.
+TEST_F(ExportPagesTest, AnEmptyFileSetIsMadeFromTheOlderAttachmentSettings)
+{
+    QString older;
+    SetPar(older, QStringLiteral("mail_add_rec_att"), QStringLiteral("1"));
+    OptionsForm* f = Prepared(Template(7, older));
+    EXPECT_FALSE(GetPar(TextOutTemplateNow().Settings, QStringLiteral("fileset")).isEmpty());
+    f->Unload();
+    QString set = older;
+    SetPar(set, QStringLiteral("fileset"), QStringLiteral("kept"));
+    f = Prepared(Template(7, set));
+    EXPECT_EQ(GetPar(TextOutTemplateNow().Settings, QStringLiteral("fileset")), QStringLiteral("kept"));
+    f->Unload();
+}
+
 // The password box is masked; what it stores is sealed, and it shows it again to its user.
 TEST_F(ExportPagesTest, ThePasswordIsShownMaskedAndStoredSealed)
 {
