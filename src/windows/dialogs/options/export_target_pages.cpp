@@ -34,7 +34,7 @@ void ResetTextOutTemplateNow()
 {
     Now() = TextOutTemplate();
 }
-ZYM_REGISTER_RESET(kResetSubsystems, ResetTextOutTemplateNow)
+ZYM_REGISTER_RESET(kResetWindows, ResetTextOutTemplateNow)
 
 void Put(const char* key, const QString& value)
 {
