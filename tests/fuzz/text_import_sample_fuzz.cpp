@@ -3,7 +3,6 @@
 // record, which the sample starts with. The first byte picks the separators, so that "[BR]"
 // cut in pieces, a record separator of its own and one that is empty are reached too.
 #include "exchange/text_import_sample.h"
-#include "fuzz/fuzz_world.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,12 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    static auto dir = StartFuzzWorld(argc, argv, "zym-text-import-sample-fuzz");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
