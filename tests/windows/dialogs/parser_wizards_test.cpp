@@ -215,6 +215,7 @@ TEST_F(ParserWizards, TheFieldListFollowsTheTemplate)
         // Field numbers outside the template: a negative one edits the first field.
         {"a negative field number", Template({{"field_n", "1"}, {"field_id0", "%city"}}), "-3", 4, -2, true},
         {"past field_n", Template({{"field_n", "1"}}), "5", 4, 0, true},
+        {"a negative field_n", Template({{"field_n", "-2"}}), "0", 4, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
