@@ -1,13 +1,12 @@
-// The formula editor's save menu writing a formula into every record of the form, 1,000 and
-// 10,000 records of one folder all selected, against loading, setting and saving the same
-// records without the editor in the same run (the floor, goal: within 1.5 times).
+// The formula editor's save menu writing a formula into all records of the form, 1,000 and
+// 10,000 records of one folder, against loading, setting and saving the same records without
+// the editor in the same run (the floor, goal: within 1.5 times): ratio_to_floor.
 #include "app/install_hooks.h"
 #include "app/start_sequence.h"
 #include "engine/database/database_builder.h"
 #include "engine/database/database_close.h"
 #include "engine/database/database_defaults.h"
 #include "engine/model/model_types.h"
-#include "data/record_commands.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "engine/records/math_value.h"
@@ -36,8 +35,17 @@
 namespace {
 
 // A database of one form (Price, Quantity, Total) and one folder of n records.
+// The file in memory where the machine has a memory file system: the disk's own waits are
+// no part of what is compared.
+QString TempTemplate()
+{
+    return QDir(QStringLiteral("/dev/shm")).exists()
+               ? QStringLiteral("/dev/shm/zym-formula-save-XXXXXX")
+               : QDir::tempPath() + QStringLiteral("/zym-formula-save-XXXXXX");
+}
+
 struct World {
-    QTemporaryDir dir;
+    QTemporaryDir dir{TempTemplate()};
     int32_t Total = 0;
     std::vector<int32_t> Ids;
     explicit World(int n)
@@ -88,16 +96,12 @@ void BM_SaveIntoAllRecords(benchmark::State& state)
     if (!slot)
         slot = std::make_unique<World>(static_cast<int>(state.range(0)));
     World& world = *slot;
-    // The records as the main window's list hands them over when all are selected.
-    RecordCommandHooks commands = RecordCommandCalls();
-    commands.SelectedRecordIds = [&world] { return world.Ids; };
-    InstallRecordCommandHooks(commands);
     CodeForm& f = TheCodeForm();
     f.Init(QString(), 0, 0, world.Total);
     // Each save writes another formula than the records hold, as a user's save does.
     const QString texts[] = {QStringLiteral("[Price]*2"), QStringLiteral("[Price]*3")};
     QString values[2];
-    ui::SetPopupChooser([&f](ui::Menu&, const QPoint&) -> ui::Menu* { return &f.mnuSave2(1); });
+    ui::SetPopupChooser([&f](ui::Menu&, const QPoint&) -> ui::Menu* { return &f.mnuSave2(3); });
     for (int k = 0; k < 2; ++k) {
         f.CodeText.SetText(texts[k]);
         f.OkButt.Click();
@@ -107,7 +111,7 @@ void BM_SaveIntoAllRecords(benchmark::State& state)
     }
     if (!IsMathField(values[0]) || !IsMathField(values[1]) || values[0] == values[1])
         state.SkipWithError("the records do not hold the formula");
-    // The save button's menu, its item for the selected records: every record of the form.
+    // The save button's menu, its item for all records of the form.
     int64_t n = 0;
     QElapsedTimer t;
     t.start();
