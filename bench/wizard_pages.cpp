@@ -64,8 +64,12 @@ World& TheWorld()
 // Runs the kind's set-up as a request does, without showing the window.
 void SetUp(WizardForm& w, int kind, int* token)
 {
+    // One count for the whole run: a benchmark starting its own count at 1 would write the
+    // text that the previous one began with, and its first set-up would not run.
+    static int requests = 0;
+    ++*token;
     w.actText.SetTag(QString::number(kind));
-    w.actText.SetText(QString::number(++*token));
+    w.actText.SetText(QString::number(++requests));
 }
 
 template <class Fill>
@@ -156,6 +160,8 @@ void BM_TextImportGuess(benchmark::State& state)
     for (auto _ : state)
         w.TextImport.GuessNewPSSeparators();
     const double spent = double(t.nsecsElapsed()) / 1e9;
+    if (w.TextImport.NewPSText1.Text().size() != sample.size())
+        state.SkipWithError("the sample box does not hold the whole sample");
     if (w.TextImport.NewPsCombo1.Text() != QLatin1String(";") || w.TextImport.NewPSList0.ListCount() != 4)
         state.SkipWithError("the guess or the list is not what the sample holds");
     qsizetype parts = 0;
