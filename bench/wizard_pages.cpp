@@ -1,6 +1,8 @@
 // The set-ups of the group totals page (six field lists) and of the chart data page (the
 // argument and four value lists) on a form of 300 fields, each against filling the same
-// lists with FillElementList alone in the same run (the floor): ratio_to_floor.
+// lists with FillElementList alone in the same run (the floor): ratio_to_floor. And the text
+// import page's separator guess with its association list for a sample of 100 KB to 1 MB,
+// against splitting the same sample by lines and by the guessed separator.
 #include "common/param_string.h"
 #include "engine/database/database_defaults.h"
 #include "engine/model/model_types.h"
@@ -62,8 +64,12 @@ World& TheWorld()
 // Runs the kind's set-up as a request does, without showing the window.
 void SetUp(WizardForm& w, int kind, int* token)
 {
+    // One count for the whole run: a benchmark starting its own count at 1 would write the
+    // text that the previous one began with, and its first set-up would not run.
+    static int requests = 0;
+    ++*token;
     w.actText.SetTag(QString::number(kind));
-    w.actText.SetText(QString::number(++*token));
+    w.actText.SetText(QString::number(++requests));
 }
 
 template <class Fill>
@@ -127,6 +133,47 @@ void BM_ChartSetUp(benchmark::State& state)
     state.counters["ratio_to_floor"] = spent / floor;
 }
 BENCHMARK(BM_ChartSetUp)->Unit(benchmark::kMillisecond);
+
+// Lines of four fields, three ";" and one "," each, about as long as a line of addresses.
+QString SampleOf(int64_t bytes)
+{
+    const QString line =
+        QStringLiteral("Ann Lee;12 Mill Street, Leeds;0113 496 0100;customer since 2019\r\n");
+    QString sample;
+    sample.reserve(static_cast<qsizetype>(bytes + line.size()));
+    while (sample.size() < bytes)
+        sample += line;
+    return sample;
+}
+
+void BM_TextImportGuess(benchmark::State& state)
+{
+    TheWorld();
+    WizardForm& w = ui::Default<WizardForm>();
+    const QString sample = SampleOf(state.range(0));
+    int token = 0;
+    // The sample goes into its box once, as the request puts it there.
+    w.SetTag(sample);
+    SetUp(w, 19, &token);
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state)
+        w.TextImport.GuessNewPSSeparators();
+    const double spent = double(t.nsecsElapsed()) / 1e9;
+    if (w.TextImport.NewPSText1.Text().size() != sample.size())
+        state.SkipWithError("the sample box does not hold the whole sample");
+    if (w.TextImport.NewPsCombo1.Text() != QLatin1String(";") || w.TextImport.NewPSList0.ListCount() != 4)
+        state.SkipWithError("the guess or the list is not what the sample holds");
+    qsizetype parts = 0;
+    const double floor = FloorSeconds(state.iterations(), [&] {
+        parts += sample.split(QStringLiteral("\r\n")).size();
+        parts += sample.split(QStringLiteral(";")).size();
+    });
+    benchmark::DoNotOptimize(parts);
+    state.counters["ratio_to_floor"] = spent / floor;
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TextImportGuess)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 //   zym_make_resources logo     <width> <file.bmp>          the splash and about window's logo
 //   zym_make_resources choice   <0|1>   <file.gif>          the new-database choice picture
 //   zym_make_resources chart    <0..3>  <file.gif>          the chart wizard's type picture
+//   zym_make_resources parser   <0..4>  <file.gif>          the text-import wizard's action picture
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "common/param_string.h"
 #include "startup/product_definition.h"
@@ -173,6 +174,60 @@ QImage MakeQueryPicture(int n)
     return image;
 }
 
+// The pictures of what the text-import wizard does with a text: a text
+// (left) cut into several records (0), one record (1), a given record filled (2), the whole
+// text into one variable (3), the text into variables (4), and a script run for 3 and 4;
+// drawn at three quarters, as large as the box (120 x 84 pixels). Shapes only, no font.
+QImage MakeParserPicture(int n)
+{
+    QImage image(120, 84, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(0.75, 0.75);
+    const QColor blue(40, 90, 170), grey(150, 150, 150), green(90, 160, 80);
+    const QRect text(8, 10, 52, 92);
+    p.setPen(QPen(grey, 1));
+    p.drawRect(text);
+    for (int row = 0; row < 7; ++row)
+        p.drawLine(text.left() + 6, text.top() + 10 + row * 12, text.right() - 6 - (row % 3) * 8,
+                   text.top() + 10 + row * 12);
+    p.setPen(QPen(blue, 3));
+    p.drawLine(66, 56, 86, 56);
+    p.drawLine(80, 50, 86, 56);
+    p.drawLine(80, 62, 86, 56);
+    const auto card = [&](int top, const QColor& colour) {
+        const QRect r(96, top, 56, 24);
+        p.fillRect(r.translated(2, 2), QColor(210, 210, 210));
+        p.fillRect(r, QColor(245, 248, 252));
+        p.setPen(QPen(colour, 2));
+        p.drawRect(r);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 6), colour);
+    };
+    if (n == 0) {
+        for (int i = 0; i < 3; ++i)
+            card(14 + i * 30, blue);
+    } else if (n == 1) {
+        card(44, blue);
+    } else if (n == 2) {
+        card(44, green);
+        p.setPen(QPen(green, 2));
+        p.drawLine(104, 58, 112, 64);
+        p.drawLine(112, 64, 126, 52);
+    } else {
+        const int boxes = n == 3 ? 1 : 3;
+        p.setPen(QPen(blue, 2));
+        for (int i = 0; i < boxes; ++i)
+            p.drawEllipse(QRect(100, 16 + i * 22 + (n == 3 ? 22 : 0), 44, 16));
+        p.setPen(QPen(green, 2));
+        const QRect script(100, 86, 44, 18);
+        p.drawRect(script);
+        p.drawLine(script.left() + 6, script.top() + 9, script.right() - 6, script.top() + 9);
+    }
+    p.end();
+    return image;
+}
+
 // The picture of a chart type, as large as its box (160 pixels square): vertical bars (0),
 // horizontal bars (1), a line (2), a pie (3), on axes. Shapes only, no font.
 QImage MakeChartPicture(int n)
@@ -305,10 +360,11 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr,
-                     "usage: %s main_dat|options <source.txt> <output> | icon|wizard|logo <size> <file> | "
-                     "choice <0|1> <file> | query <0|1|2> <file> | chart <0..3> <file>\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s main_dat|options <source.txt> <output> | icon|wizard|logo <size> <file> | "
+            "choice <0|1> <file> | query <0|1|2> <file> | chart <0..3> <file> | parser <0..4> <file>\n",
+            argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);
@@ -325,6 +381,15 @@ int main(int argc, char** argv)
     if (kind == QLatin1String("choice")) {
         if ((source != QLatin1String("0") && source != QLatin1String("1")) ||
             !WriteFile(output, EncodeGif(MakeChoicePicture(source.toInt())))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
+    if (kind == QLatin1String("parser")) {
+        const int n = source.toInt();
+        if (source != QString::number(n) || n < 0 || n > 4 ||
+            !WriteFile(output, EncodeGif(MakeParserPicture(n)))) {
             std::fprintf(stderr, "cannot write %s\n", argv[3]);
             return 1;
         }

@@ -15,6 +15,7 @@
 #include "engine/records/edit_locks.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
+#include "engine/users/users_login.h"
 #include "exchange/import_sources.h"
 #include "exchange/import_windows.h"
 #include "formula/value_format.h"
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr int32_t kMaxParseTemplates = kFixedTableSlots;
+// The wizard that makes a template from a sample text.
+constexpr int kTextImportWizard = 19;
 
 ParseTemplatesState g_state;
 
@@ -484,6 +487,35 @@ bool RunFittingTemplate(QString& text, RecordData& record)
     return RunParseTemplate(text, record, templateText, context);
 }
 
+namespace {
+
+bool AnyTemplateFits(const QString& text)
+{
+    const DatabaseDef& db = Model().DatabaseNow;
+    const int32_t n = std::min<int32_t>(db.ParserCount, static_cast<int32_t>(db.Parsers.size()));
+    for (int32_t i = 0; i < n; ++i)
+        if (ParseTemplateFits(db.Parsers[static_cast<size_t>(i)], text))
+            return true;
+    return false;
+}
+
+// No template fits: a user who may change the database may make one from the text, which then
+// takes the text.
+bool OfferTemplateForText(QString& text, RecordData& record)
+{
+    if (!CheckFullAccess(false) || ShowMessage(GetText(8100, 2), kMsgYesNo + kMsgQuestion) != kMsgYes)
+        return false;
+    const DatabaseDef& db = Model().DatabaseNow;
+    const int32_t before = db.ParserCount;
+    if (!StartupCalls().ShowWizard(kTextImportWizard, QStringLiteral("0"), text) || db.ParserCount <= before)
+        return false;
+    const QString templateText = db.Parsers[static_cast<size_t>(db.ParserCount - 1)];
+    ActionContext context;
+    return RunParseTemplate(text, record, templateText, context);
+}
+
+}  // namespace
+
 bool ParseTextAuto(const QString& text, RecordData& record)
 {
     if (vb::Trim(text).isEmpty())
@@ -491,6 +523,8 @@ bool ParseTextAuto(const QString& text, RecordData& record)
     try {
         // Texts from other programs here end their lines with LF alone: read like CR LF.
         QString copy = NormalizeLineBreaks(text);
+        if (!AnyTemplateFits(copy))
+            return OfferTemplateForText(copy, record);
         return RunFittingTemplate(copy, record);
     } catch (...) {
         ReportCaughtError(QStringLiteral("text import"));

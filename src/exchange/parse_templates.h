@@ -45,7 +45,8 @@ void ParseChunkToRecord(const QString& chunk, RecordData& record, const QString&
 
 // A handed-in text (dropped, received) imported through the template that fits it, its line
 // breaks read as NormalizeLineBreaks reads them; true when a template took it (or the user
-// chose none among several).
+// chose none among several). When none fits, a user with full access may make one from the
+// text with the text import wizard, and the new template takes the text.
 bool ParseTextAuto(const QString& text, RecordData& record);
 bool RunFittingTemplate(QString& text, RecordData& record);
 // True when the template is one for handed-in texts whose keyword lines fit the text.

@@ -18,7 +18,10 @@
 #include "platform/ui/menu.h"
 #include "startup/text_table.h"
 
+#include "engine/records/math_value.h"
+
 #include <QDir>
+#include <QMenu>
 
 namespace {
 
@@ -30,9 +33,9 @@ protected:
         price = AddTextField(QStringLiteral("Price"), 2);
         quantity = AddTextField(QStringLiteral("Quantity"), 2);
         const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
-        AddRecords(folder, Model().Forms[0].ID,
-                   {{{price, QStringLiteral("3")}, {quantity, QStringLiteral("4")}},
-                    {{price, QStringLiteral("2.5")}, {quantity, QStringLiteral("2")}}});
+        records = AddRecords(folder, Model().Forms[0].ID,
+                             {{{price, QStringLiteral("3")}, {quantity, QStringLiteral("4")}},
+                              {{price, QStringLiteral("2.5")}, {quantity, QStringLiteral("2")}}});
         CloseMadeDatabase();
         return path;
     }
@@ -57,6 +60,7 @@ protected:
         ADD_FAILURE() << key;
     }
     int32_t price = 0, quantity = 0;
+    std::vector<int32_t> records;
 };
 
 TEST_F(FormulaEditorSession, ACalculatedFieldPlacedInTheDesignerComputesAfterARestart)
@@ -100,6 +104,32 @@ TEST_F(FormulaEditorSession, ACalculatedFieldPlacedInTheDesignerComputesAfterARe
             const QString shot = QDir(dir.path()).filePath(QStringLiteral("code_form_session.png"));
             uitest::CaptureTo(f, shot);
             EXPECT_EQ(f.CodeText.Text(), QStringLiteral("[Price]*Field(|Quantity|)"));
+            // The save button's menu offers the designer only all records of the form; chosen,
+            // every record holds the formula at once.
+            QStringList offered;
+            ui::SetPopupChooser([&](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+                QMenu* shown = menu.SubMenu();
+                shown->adjustSize();
+                uitest::CaptureTo(shown, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/code_form_save_menu.png"));
+                ui::Menu* all = nullptr;
+                for (ui::Menu* item : menu.Items())
+                    if (item->Visible()) {
+                        offered << item->Caption();
+                        all = item;
+                    }
+                return all;
+            });
+            uitest::Click(f.OkButt);
+            uitest::Pump();
+            ui::SetPopupChooser(nullptr);
+            EXPECT_EQ(offered, QStringList{GetText(1140, 3)});
+            for (int32_t id : records) {
+                RecordData rec;
+                neLoadZqRec(id, rec, false, false);
+                EXPECT_EQ(GetMathSourceText(zqGetData(rec, f.EditElementID)),
+                          QStringLiteral("[Price]*Field(|Quantity|)"))
+                    << id;
+            }
             uitest::Click(f.RealOkButt);
         });
         AnswerInput(QStringLiteral("Total"));

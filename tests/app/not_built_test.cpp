@@ -81,7 +81,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // main window
         // views
         // dialogs
-        {"ShowWizardKind", [] { return !ShowWizardKind(6, QString(), QString()); }},
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
         {"EditActionString",
          [] {

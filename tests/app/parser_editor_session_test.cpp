@@ -10,6 +10,7 @@
 #include "engine/model/form_lookups.h"
 #include "platform/uitest/ui_driver.h"
 #include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/exchange/parser_form.h"
 #include "windows/mainwin/main_form.h"
 
@@ -63,9 +64,19 @@ TEST_F(ParserEditorSession, ParserMadeInTheEditorImportsADroppedTextAndStays)
         // "Scones" marked, and a field made of it by the sample's own menu.
         f.IncomeText.SetSelStart(6);
         f.IncomeText.SetSelLength(6);
-        WhenShown(QStringLiteral("SelectFieldForm"), [fieldName](ui::Window& c) {
+        WhenShown(QStringLiteral("SelectFieldForm"), [fieldName, fieldID](ui::Window& c) {
             auto& chooser = static_cast<SelectFieldForm&>(c);
             EXPECT_TRUE(ClickRowWith(chooser.lv2, fieldName)) << fieldName.toStdString();
+            // The field wizard follows with what the selection gave; Finish keeps it.
+            WhenShown(QStringLiteral("WizardForm"), [fieldID](ui::Window& page) {
+                auto& wizard = static_cast<WizardForm&>(page);
+                const ParserFieldPage& p = wizard.ParserField;
+                EXPECT_EQ(p.psText0.Text(), QStringLiteral("Item: "));
+                EXPECT_EQ(p.psFieldsCombo.ItemData(p.psFieldsCombo.ListIndex()), fieldID);
+                EXPECT_EQ(p.psLab6.Caption(), QStringLiteral("Scones"));
+                uitest::Capture(wizard, QStringLiteral("parser_editor_field_wizard"));
+                uitest::Click(wizard.FinButt);
+            });
             uitest::Click(chooser.OkButt);
         });
         {

@@ -622,3 +622,53 @@ TEST_F(ParseTemplatesTest, AHandedInTextWithLfOnlyLinesIsSplitAtEachLine)
 }
 
 }  // namespace
+
+namespace {
+
+// A handed-in text that no template fits: the user may make one from it, which takes the text;
+// a No, a cancelled wizard or a user without full access leave everything as it was.
+TEST_F(ParseTemplatesTest, AHandedInTextThatNoTemplateFitsMayMakeOne)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    db.ParserCount = 0;
+    QString other = NewRecords();
+    SetPar(other, QStringLiteral("kw_good"), QStringLiteral("order"));
+    ASSERT_TRUE(AddParseTemplate(kForm, other));
+    struct Asked {
+        int kind = -1;
+        QString type, sample;
+    } asked;
+    bool finish = true;
+    StartupHooks start = StartupCalls();
+    start.ShowWizard = [&](int kind, const QString& type, const QString& sample) {
+        asked = {kind, type, sample};
+        if (!finish)
+            return false;
+        QString made = NewRecords({QStringLiteral("sep"), QStringLiteral("1")});
+        return AddParseTemplate(kForm, made);
+    };
+    InstallStartupHooks(start);
+    const QString text = QStringLiteral("Ann\nBob");
+
+    answers_ = {kMsgNo};
+    EXPECT_FALSE(ParseTextAuto(text, Model().RecordNow));
+    EXPECT_EQ(asked.kind, -1);
+    EXPECT_EQ(messages_, QStringList{GetText(8100, 2)});
+
+    finish = false;
+    answers_ = {kMsgYes};
+    EXPECT_FALSE(ParseTextAuto(text, Model().RecordNow));
+    EXPECT_EQ(asked.kind, 19);
+    EXPECT_EQ(asked.type, QStringLiteral("0"));
+    EXPECT_EQ(asked.sample, QStringLiteral("Ann\r\nBob"));
+    EXPECT_EQ(db.ParserCount, 1);
+    EXPECT_EQ(Names(), QStringList{});
+
+    finish = true;
+    answers_ = {kMsgYes};
+    EXPECT_TRUE(ParseTextAuto(text, Model().RecordNow));
+    EXPECT_EQ(db.ParserCount, 2);
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")}));
+}
+
+}  // namespace

@@ -1,13 +1,6 @@
 // Operations of this folder that other parts call before they are built here. Each reports
 // that it is not available yet and answers with its failure value.
-#include "windows/dialogs/wizard/wizard_launcher.h"
 #include "startup/event_report.h"
-
-bool ShowWizardKind(int kind, const QString&, const QString&)
-{
-    ReportEvent(MissingWizardName(kind) + QStringLiteral(" is not available yet"), QStringLiteral("warning"));
-    return false;
-}
 
 #include "windows/dialogs/choosers/field_chooser.h"
 

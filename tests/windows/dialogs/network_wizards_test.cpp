@@ -483,18 +483,15 @@ TEST_F(ShareWizardPage, TheMonitorStartedForRealGetsTheDatabaseAndTheNameButNoPa
     EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("annpw")));
 }
 
-TEST_F(ShareWizardPage, KindsNotBuiltSayWhichIsMissing)
+TEST_F(ShareWizardPage, EveryKindOfTheTableIsBuiltAndAKindWithoutPagesIsRefused)
 {
-    EXPECT_TRUE(WizardKindBuilt(kWizardConnect));
-    EXPECT_TRUE(WizardKindBuilt(kWizardShare));
-    EXPECT_TRUE(WizardKindBuilt(kWizardImport));
-    EXPECT_TRUE(WizardKindBuilt(kWizardRecordType));
-    // The parser field wizard waits for the parse templates.
-    constexpr int kParserField = 13;
-    EXPECT_FALSE(WizardKindBuilt(kParserField));
+    for (int16_t kind : {kWizardConnect, kWizardShare, kWizardImport, kWizardRecordType, kWizardParserField,
+                         kWizardTextImport})
+        EXPECT_TRUE(WizardKindBuilt(kind)) << kind;
+    EXPECT_EQ(WizardKindName(kWizardParserField), GetText(1910, kWizardParserField));
+    // Kind 2 has no pages: the request answers false and shows no empty window.
     EXPECT_FALSE(WizardKindBuilt(2));
-    EXPECT_EQ(WizardKindName(kParserField), GetText(1910, kParserField));
-    EXPECT_FALSE(ShowWizard(kParserField, QString(), QString()));
+    EXPECT_FALSE(ShowWizard(2, QString(), QString()));
     EXPECT_FALSE(ui::Default<WizardForm>().Visible());
 }
 

@@ -10,6 +10,7 @@
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/main_window_links.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(ParseTemplateChooserTest, TheTemplatesOfASourceTypeOrAll)
     EXPECT_EQ(ui::Default<SelectFieldForm>().Caption(), GetText(2072, 0));
 }
 
-TEST_F(ParseTemplateChooserTest, NothingToChooseIsToldAndTheWizardEntryAsksForTheWizard)
+TEST_F(ParseTemplateChooserTest, NothingToChooseIsToldAndTheWizardEntryOpensTheWizard)
 {
     EXPECT_EQ(ChooseParseTemplate(3, 0, QString()), 0);
     ASSERT_EQ(shown.size(), 1u);
@@ -108,15 +109,33 @@ TEST_F(ParseTemplateChooserTest, NothingToChooseIsToldAndTheWizardEntryAsksForTh
     EXPECT_FALSE(ui::Default<SelectFieldForm>().Visible());
 
     // Where the main window offers the parser designer, a new template may be asked for: the
-    // text-import wizard, which is not there yet and says so.
+    // text-import wizard opens for the source type; cancelled, the answer is still -1.
     const DialogMainWindowHooks before = DialogMainWindowCalls();
     DialogMainWindowHooks h = before;
     h.OffersParserDesigner = [] { return true; };
     InstallDialogMainWindowHooks(h);
     QStringList rows;
+    int16_t kind = -1, sourceType = -1;
+    int tries = 0;
+    std::function<void()> look = [&] {
+        if (++tries > 500)
+            return;
+        for (ui::Window* f : ui::Forms())
+            if (f->Name() == QLatin1String("WizardForm") && f->Visible() && f->IsModal()) {
+                auto* w = static_cast<WizardForm*>(f);
+                kind = w->Steps.WizKind;
+                sourceType = w->NewPSSourceType;
+                uitest::Click(w->CancelButt);
+                return;
+            }
+        uitest::Later(look, 20);
+    };
+    uitest::Later(look, 20);
     EXPECT_EQ(Choose(3, 0, GetText(2085, 0), rows), -1);
     EXPECT_EQ(rows, QStringList{GetText(2085, 0)});
-    EXPECT_EQ(events_.filter(QStringLiteral("not available yet")).size(), 1)
+    EXPECT_EQ(kind, 19);
+    EXPECT_EQ(sourceType, 3);
+    EXPECT_TRUE(events_.filter(QStringLiteral("not available yet")).isEmpty())
         << events_.join(u'\n').toStdString();
     InstallDialogMainWindowHooks(before);
 }

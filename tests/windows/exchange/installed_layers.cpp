@@ -3,6 +3,7 @@
 // above meets its default.
 #include "support/installed_layers.h"
 #include "windows/dialogs/dialogs_install.h"
+#include "windows/exchange/exchange_windows_install.h"
 #include "windows/startup/startup_windows_install.h"
 
 namespace {
@@ -11,6 +12,7 @@ void InstallWindows()
 {
     InstallStartupWindows();
     InstallDialogWindows();
+    InstallExchangeWindows();
 }
 
 [[maybe_unused]] ::testing::Environment* const kLayers =

@@ -1,6 +1,7 @@
 // The parser editor on parsers set up here: which parser and pages it shows, what its
 // controls write back, the field list's rows, and what OK, Cancel and the close box keep.
 #include "windows/exchange/parser_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
@@ -183,9 +184,20 @@ TEST_F(ParserFormTest, FieldButtonsAddAndRemoveTheCurrentRowWithoutAQuestion)
     EXPECT_EQ(GetParLong(f.CurParser, QStringLiteral("field_n")), 1);
     EXPECT_EQ(GetPar(f.CurParser, QStringLiteral("field_bl0")), QStringLiteral("c"));
     EXPECT_TRUE(messages_.isEmpty());
-    uitest::Click(f.fieldAdd);
-    EXPECT_EQ(GetParLong(f.CurParser, QStringLiteral("field_n")), 2);
-    EXPECT_EQ(f.fieldsList.ListCount(), 2);
+    // The new field goes through the field wizard: kept after Finish, gone again after Cancel.
+    for (const bool finish : {true, false}) {
+        uitest::Later([finish] {
+            WizardForm& w = ui::Default<WizardForm>();
+            uitest::Pump();
+            EXPECT_TRUE(w.ParserField.psFrame.Visible());
+            uitest::Type(w.ParserField.psText0, QStringLiteral("x"));
+            uitest::Click(finish ? w.FinButt : w.CancelButt);
+        });
+        uitest::Click(f.fieldAdd);
+        EXPECT_EQ(GetParLong(f.CurParser, QStringLiteral("field_n")), 2);
+        EXPECT_EQ(f.fieldsList.ListCount(), 2);
+    }
+    EXPECT_EQ(GetPar(f.CurParser, QStringLiteral("field_bl1")), QStringLiteral("x"));
 }
 
 TEST_F(ParserFormTest, SelectionsBecomeBoundariesAndRepeatedKeywordsAreRefused)

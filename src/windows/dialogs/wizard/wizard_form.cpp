@@ -244,6 +244,11 @@ void WizardForm::Form_Load()
     Folder.Load();
     PlacePage(Rule.RuleFrame);
     Rule.Load();
+    for (ui::PictureBox* page :
+         {&ParserField.psFrame, &TextImport.NewPSFrame0, &TextImport.NewPSFrame1, &TextImport.NewPSFrame2})
+        PlacePage(*page);
+    ParserField.Load();
+    TextImport.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
 }
 
@@ -285,6 +290,10 @@ void WizardForm::actText_Change()
         Folder.SetUp();
     else if (Steps.WizKind == kWizardRule)
         Rule.SetUp();
+    else if (Steps.WizKind == kWizardParserField)
+        ParserField.SetUp();
+    else if (Steps.WizKind == kWizardTextImport)
+        TextImport.SetUp();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -313,6 +322,9 @@ void WizardForm::HideAllPages()
           &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
         page->SetVisible(false);
     Rule.RuleFrame.SetVisible(false);
+    for (ui::PictureBox* page :
+         {&ParserField.psFrame, &TextImport.NewPSFrame0, &TextImport.NewPSFrame1, &TextImport.NewPSFrame2})
+        page->SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -349,7 +361,10 @@ void WizardForm::ShowStep()
     else if (Steps.WizKind == kWizardRule) {
         Rule.RuleFrame.SetVisible(true);
         GetHelpButt.SetVisible(true);
-    }
+    } else if (Steps.WizKind == kWizardParserField)
+        ParserField.psFrame.SetVisible(true);
+    else if (Steps.WizKind == kWizardTextImport)
+        TextImport.ShowStep();
     SetStepHeader();
     if (Steps.WizKind == kWizardRecordType)
         RecordType.AfterStepHeader();
@@ -390,6 +405,8 @@ void WizardForm::NextButt_Click()
         ReportStyle.AfterNext();
     else if (Steps.WizKind == kWizardNewDatabase)
         NewDatabase.AfterNext();
+    else if (Steps.WizKind == kWizardTextImport)
+        TextImport.AfterNext();
     ShowStep();
 }
 
@@ -429,6 +446,10 @@ void WizardForm::FinButt_Click()
         Folder.Finish();
     else if (Steps.WizKind == kWizardRule)
         Rule.Finish();
+    else if (Steps.WizKind == kWizardParserField)
+        ParserField.Finish();
+    else if (Steps.WizKind == kWizardTextImport)
+        TextImport.Finish();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew) {
         ChartWizard().Pars = m_chartParSS;
         Hide();

@@ -15,6 +15,8 @@
 #include "windows/dialogs/wizard/wizard_new_database.h"
 #include "windows/dialogs/wizard/wizard_record_type.h"
 #include "windows/dialogs/wizard/wizard_rule.h"
+#include "windows/dialogs/wizard/wizard_parser_field.h"
+#include "windows/dialogs/wizard/wizard_text_import.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"
@@ -133,6 +135,11 @@ public:
     FolderPage Folder{*this};
     // The condition page (kind 10).
     RulePage Rule{*this};
+    // A field of a parse template (kind 13) and a new template from a sample text (kind 19).
+    ParserFieldPage ParserField{*this};
+    TextImportPage TextImport{*this};
+    // Rebuilds the text import page's association list.
+    void SetNewPSList() { TextImport.SetNewPSList(); }
     // The kind's own title, shown as the window's caption and a one-step caption.
     void SetWizardTitle(const QString& title);
     // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).

@@ -27,12 +27,12 @@ constexpr std::array<WizardKindRow, 17> kKinds{{
     {10, true},
     {11, true},
     {12, true},
-    {13, false},
+    {13, true},
     {kWizardImport, true},
     {15, true},
     {kWizardQuery, true},
     {kWizardFolder, true},
-    {19, false},
+    {19, true},
 }};
 
 WizardHooks Defaults()
@@ -62,6 +62,8 @@ WizardHooks Defaults()
         return false;
     };
     h.SetPendingPopupAction = [](const QString&) { ReportMissingHook("SetPendingPopupAction"); };
+    h.TestParserFields = [](const QString&) { ReportMissingHook("TestParserFields"); };
+    h.SetEditedParser = [](const QString&) { ReportMissingHook("SetEditedParser"); };
     return h;
 }
 
@@ -74,7 +76,8 @@ HookTable<WizardHooks>& Table()
          ZYM_HOOK(WizardHooks, DrawUserButtonBar), ZYM_HOOK(WizardHooks, UseDatabaseButtonBar),
          ZYM_HOOK(WizardHooks, FillTemplateCombo), ZYM_HOOK(WizardHooks, GetComboFieldPair),
          ZYM_HOOK(WizardHooks, ShowFormInDesigner), ZYM_HOOK(WizardHooks, EditChartSettings),
-         ZYM_HOOK(WizardHooks, SetPendingPopupAction), ZYM_HOOK(WizardHooks, OpenReportStyleDesigner)});
+         ZYM_HOOK(WizardHooks, SetPendingPopupAction), ZYM_HOOK(WizardHooks, OpenReportStyleDesigner),
+         ZYM_HOOK(WizardHooks, TestParserFields), ZYM_HOOK(WizardHooks, SetEditedParser)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Table)

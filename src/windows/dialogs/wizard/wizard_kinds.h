@@ -43,6 +43,10 @@ struct WizardHooks {
     std::function<void(const QString& act)> SetPendingPopupAction;
     // The report style designer opens on the area.
     std::function<void(int32_t areaID)> OpenReportStyleDesigner;
+    // The parser editor runs the template over its sample text in test mode, filling the
+    // parse test results; and takes a changed template as the one it edits.
+    std::function<void(const QString& templateText)> TestParserFields;
+    std::function<void(const QString& templateText)> SetEditedParser;
 };
 WizardHooks& WizardCalls();
 void InstallWizardHooks(const WizardHooks& calls);

@@ -6,6 +6,7 @@
 #include "windows/dialogs/wizard/wizard_kinds.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
+#include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "platform/ui/ui_core.h"
@@ -25,28 +26,6 @@ int16_t ToInt16(const QString& text)
 
 }  // namespace
 
-QString MissingWizardName(int kind)
-{
-    struct Name {
-        int Kind;
-        const char* Text;
-    };
-    static const Name names[] = {
-        {1, "The form wizard"},          {3, "The report-style wizard"},
-        {4, "The record-type wizard"},   {6, "The connect wizard"},
-        {7, "The text-output wizard"},   {8, "The field order page of the text-output wizard"},
-        {9, "The share wizard"},         {10, "The condition editor"},
-        {11, "The chart wizard"},        {12, "The totals wizard"},
-        {13, "The parser-field wizard"}, {14, "The import wizard"},
-        {15, "The group-totals wizard"}, {16, "The query wizard"},
-        {19, "The text-import wizard"},
-    };
-    for (const Name& n : names)
-        if (n.Kind == kind)
-            return QLatin1String(n.Text);
-    return QStringLiteral("The wizard of kind ") + QString::number(kind);
-}
-
 QString FreshDialogToken()
 {
     return QString::number(vb::Timer()) + QString::number(QRandomGenerator::global()->generateDouble()) +
@@ -56,14 +35,13 @@ QString FreshDialogToken()
 bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
 {
     const auto kind = static_cast<int16_t>(kindNumber);
-    if (WizardRequestRefused(kind)) {
-        // These kinds are never shown from here yet; the caller's user hears why nothing came.
-        if (kind == 1)
-            ShowWizardKind(kind, text1, text2);
+    if (WizardRequestRefused(kind))
+        return false;
+    // A kind without pages would show an empty window.
+    if (!WizardKindBuilt(kind)) {
+        ReportEvent(QStringLiteral("No wizard has the kind ") + QString::number(kind), QStringLiteral("log"));
         return false;
     }
-    if (!WizardKindBuilt(kind))
-        return ShowWizardKind(kind, text1, text2);
 
     WizardForm* w = &ui::Default<WizardForm>();
     const bool second = w->Visible();
