@@ -149,6 +149,15 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig\n";
 }
 
+// An input frees a few hundred small blocks, far less than 16 MB, so a quarantine of that size
+// still holds all that an input freed until it ends, and a use after free within an input is
+// caught as before. The default 256 MB passes every free through memory that has long left the
+// processor's caches, which took a fifth of the run. ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static auto dir = StartFuzzWorld(argc, argv, "zym-table-style-fuzz");
