@@ -5,7 +5,8 @@
 int32_t KeyToId(const QString& key)
 {
     // The leading number of the rest, as the original read it: blanks skipped, a sign, digits.
-    const QString rest = key.mid(4).trimmed();
+    // Read in place: keys are read for every column of a list.
+    const QStringView rest = QStringView(key).mid(4).trimmed();
     int i = 0;
     bool negative = false;
     if (i < rest.size() && (rest[i] == QLatin1Char('-') || rest[i] == QLatin1Char('+'))) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include "platform/vb/module_reset.h"
 
@@ -55,6 +56,22 @@ qsizetype FindPair(QStringView pars, QStringView name)
 
 }  // namespace
 
+ParName& ParName::Add(const char* text)
+{
+    for (; *text && m_size < kRoom; ++text)
+        m_text[m_size++] = char16_t(static_cast<unsigned char>(*text));
+    return *this;
+}
+
+ParName& ParName::Add(int32_t number)
+{
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    for (const char* d = digits; d != end && m_size < kRoom; ++d)
+        m_text[m_size++] = char16_t(*d);
+    return *this;
+}
+
 bool ParFound()
 {
     return State().parFound;
@@ -70,7 +87,9 @@ int InStrFrom(int start, QStringView text, QStringView find)
     return at < 0 ? 0 : int(at) + 1;
 }
 
-QString GetParCurrent(const QString& pars, const QString& name)
+namespace {
+
+QString ParCurrent(const QString& pars, QStringView name)
 {
     ParamStringState& st = State();
     st.parFound = false;
@@ -86,7 +105,7 @@ QString GetParCurrent(const QString& pars, const QString& name)
     return pars.mid(start, end - start);
 }
 
-QString GetParLegacy(const QString& pars, const QString& name)
+QString ParLegacy(const QString& pars, QStringView name)
 {
     ParamStringState& st = State();
     st.parFound = false;
@@ -106,7 +125,7 @@ QString GetParLegacy(const QString& pars, const QString& name)
             const qsizetype sep = view.indexOf(kSep, itemStart);
             if (sep < 0)
                 break;
-            if (onName && view.sliced(itemStart, sep - itemStart) == QStringView(name)) {
+            if (onName && view.sliced(itemStart, sep - itemStart) == name) {
                 const qsizetype valueStart = sep + 1;
                 qsizetype valueEnd = view.indexOf(kSep, valueStart);
                 if (valueEnd < 0)
@@ -121,11 +140,23 @@ QString GetParLegacy(const QString& pars, const QString& name)
     }
     st.parFound = found;
     st.cachePars = pars;
-    st.cacheName = name;
+    st.cacheName = name.toString();
     st.cacheResult = result;
     st.cacheFound = found;
     st.cacheFilled = true;
     return result;
+}
+
+}  // namespace
+
+QString GetParCurrent(const QString& pars, const QString& name)
+{
+    return ParCurrent(pars, name);
+}
+
+QString GetParLegacy(const QString& pars, const QString& name)
+{
+    return ParLegacy(pars, name);
 }
 
 namespace {
@@ -206,7 +237,7 @@ void Index(IndexedPars& slot)
 
 // The indexed slot of pars, or null where it is searched (static or outside data, which has
 // no capacity of its own, is always searched).
-IndexedPars* IndexOf(const QString& pars, const QString& name)
+IndexedPars* IndexOf(const QString& pars, QStringView name)
 {
     if (pars.size() < kIndexedFrom || pars.size() > kIndexedUpTo || pars.capacity() == 0 ||
         name.contains(kSep))
@@ -250,16 +281,16 @@ void ForgetIndex(const QString& pars)
 
 }  // namespace
 
-QString GetPar(const QString& pars, const QString& name)
+QString GetPar(const QString& pars, QStringView name)
 {
     if (pars.isEmpty()) {
         State().parFound = false;
         return QString();
     }
     if (!IsCurrentForm(pars))
-        return GetParLegacy(pars, name);
+        return ParLegacy(pars, name);
     if (IndexedPars* indexed = IndexOf(pars, name)) {
-        const auto it = indexed->values.find(QStringView(name));
+        const auto it = indexed->values.find(name);
         State().parFound = it != indexed->values.end();
         if (!State().parFound)
             return QString();
@@ -270,7 +301,7 @@ QString GetPar(const QString& pars, const QString& name)
         }
         return value.value;
     }
-    return GetParCurrent(pars, name);
+    return ParCurrent(pars, name);
 }
 
 int32_t DoubleToLong(double value)
@@ -283,7 +314,7 @@ int32_t DoubleToLong(double value)
 namespace {
 
 // The value GetPar gives, as a view into pars, into its index or into keep.
-QStringView ParValue(const QString& pars, const QString& name, QString& keep)
+QStringView ParValue(const QString& pars, QStringView name, QString& keep)
 {
     ParamStringState& st = State();
     if (pars.isEmpty() || !IsCurrentForm(pars)) {
@@ -291,7 +322,7 @@ QStringView ParValue(const QString& pars, const QString& name, QString& keep)
         return keep;
     }
     if (IndexedPars* indexed = IndexOf(pars, name)) {
-        const auto it = indexed->values.constFind(QStringView(name));
+        const auto it = indexed->values.constFind(name);
         st.parFound = it != indexed->values.cend();
         if (!st.parFound)
             return {};
@@ -328,7 +359,7 @@ bool ShortWholeNumber(QStringView text, int32_t& out)
 
 }  // namespace
 
-int32_t GetParLong(const QString& pars, const QString& name)
+int32_t GetParLong(const QString& pars, QStringView name)
 {
     QString keep;
     const QStringView text = ParValue(pars, name, keep);
@@ -433,7 +464,7 @@ bool IsCanonicalCurrentForm(QStringView s)
 
 // SetPar on a canonical current-form string without taking it apart: the value is replaced,
 // or the pair appended, in one pass. The result is what the rebuild would write.
-bool SetParInPlace(QString& pars, const QString& name, const QString& value)
+bool SetParInPlace(QString& pars, QStringView name, const QString& value)
 {
     QString& last = State().lastWritten;
     const bool known = !last.isNull() && last.constData() == pars.constData() && last.size() == pars.size();
@@ -465,12 +496,13 @@ bool SetParInPlace(QString& pars, const QString& name, const QString& value)
 
 }  // namespace
 
-void SetPar(QString& pars, const QString& name, const QString& value)
+void SetPar(QString& pars, QStringView name, const QString& value)
 {
     // A value starting with character 6 would read back as the start of another pair.
     if (name.contains(kSep) || value.contains(kSep) || (!value.isEmpty() && value.at(0) == kPairMark)) {
-        ShowHookedMessage(
-            QStringLiteral("12ParSet error - Chr(7) in string: ") + name + QLatin1Char(' ') + value, 0);
+        ShowHookedMessage(QStringLiteral("12ParSet error - Chr(7) in string: ") + name.toString() +
+                              QLatin1Char(' ') + value,
+                          0);
         return;
     }
     if (name.isEmpty())
@@ -492,7 +524,7 @@ void SetPar(QString& pars, const QString& name, const QString& value)
         }
     }
     if (index < 0) {
-        names[count] = name;
+        names[count] = name.toString();
         values[count] = value;
         ++count;
     } else {

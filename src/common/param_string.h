@@ -11,21 +11,56 @@
 #include <cstdint>
 #include <functional>
 
+// A name made of a text and numbers (a column's or a rule's option), put together on the stack:
+// such names are made for every column at every look-up, and a text of their own would cost an
+// allocation each time. Names are short; one longer than the room is cut, which no name the
+// program makes reaches.
+class ParName {
+public:
+    explicit ParName(const char* text) { Add(text); }
+    ParName(const char* text, int32_t number)
+    {
+        Add(text);
+        Add(number);
+    }
+    ParName& Add(const char* text);
+    ParName& Add(int32_t number);
+    operator QStringView() const { return QStringView(m_text, m_size); }
+    QString ToString() const { return QStringView(*this).toString(); }
+
+private:
+    static constexpr qsizetype kRoom = 64;
+    char16_t m_text[kRoom];
+    qsizetype m_size = 0;
+};
+
 // True when the last lookup (GetPar, GetParLong) found the name, also with an empty value.
 // Read it right after the lookup: every lookup overwrites it.
 bool ParFound();
 
 // The value stored under name; empty when absent. Names compare exactly and only as a whole.
-QString GetPar(const QString& pars, const QString& name);
+QString GetPar(const QString& pars, QStringView name);
+inline QString GetPar(const QString& pars, const QString& name)
+{
+    return GetPar(pars, QStringView(name));
+}
 // The value as a signed 32-bit number: 0 when absent, empty, "0", unreadable or out of range.
-int32_t GetParLong(const QString& pars, const QString& name);
+int32_t GetParLong(const QString& pars, QStringView name);
+inline int32_t GetParLong(const QString& pars, const QString& name)
+{
+    return GetParLong(pars, QStringView(name));
+}
 // Half to even rounding within the 32-bit range; any number outside it gives 0.
 int32_t DoubleToLong(double value);
 
 // Sets name to value, adding the pair at the end when new. Refuses (with a message, leaving pars
 // unchanged) a name or value holding character 7 and a value starting with character 6; an empty
 // name does nothing.
-void SetPar(QString& pars, const QString& name, const QString& value);
+void SetPar(QString& pars, QStringView name, const QString& value);
+inline void SetPar(QString& pars, const QString& name, const QString& value)
+{
+    SetPar(pars, QStringView(name), value);
+}
 
 // Splits into pairs, either form. The lists hold count + 2 slots (the spare ones empty).
 void SplitPars(const QString& pars, QStringList& names, QStringList& values, int& count);

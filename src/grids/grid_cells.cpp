@@ -16,11 +16,12 @@
 
 namespace {
 
-QString RuleKey(int32_t fieldId, const char* part, int i = -1)
+ParName RuleKey(int32_t fieldId, const char* part, int i = -1)
 {
-    QString k = QStringLiteral("cr_") + QString::number(fieldId) + QLatin1String(part);
+    ParName k("cr_", fieldId);
+    k.Add(part);
     if (i >= 0)
-        k += QString::number(i);
+        k.Add(i);
     return k;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+
+#include <array>
 #include "platform/vb/module_reset.h"
 
 GridHostHooks& GridHost()
@@ -40,7 +42,25 @@ QFont HostMainFont()
 
 double TextHeightTwips(const QFont& font, const QString& text)
 {
-    return QFontMetricsF(font).boundingRect(text).height() * Globals().TwipsY;
+    // The last few heights, by font and text: a list measures its heading each time it is laid
+    // out, and a measure shapes the text anew. These are screen fonts, and no font is added or
+    // taken away while the program runs, so a font asked for the same way measures the same.
+    struct Measured {
+        QFont font;
+        QString text;
+        qreal height = 0;
+    };
+    thread_local std::array<Measured, 4> memo;
+    thread_local size_t next = 0;
+    for (const Measured& m : memo)
+        if (!m.text.isNull() && m.text == text && m.font == font)
+            return m.height * Globals().TwipsY;
+    Measured& slot = memo[next];
+    next = (next + 1) % memo.size();
+    slot.height = QFontMetricsF(font).boundingRect(text).height();
+    slot.font = font;
+    slot.text = text;
+    return slot.height * Globals().TwipsY;
 }
 
 ZYM_REGISTER_RESET(kResetSubsystems, ResetGridHost)

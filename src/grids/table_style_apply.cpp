@@ -25,24 +25,24 @@
 
 namespace {
 
-int32_t Number(const QString& style, const QString& key)
+int32_t Number(const QString& style, QStringView key)
 {
     return DoubleToLong(ValD(GetPar(style, key)));
 }
 
-ui::Color Colour(const QString& style, const QString& key)
+ui::Color Colour(const QString& style, QStringView key)
 {
     return ui::Color(uint32_t(GetParLong(style, key)));
 }
 
-ui::Color ColourOr(const QString& style, const QString& key, ui::Color fallback)
+ui::Color ColourOr(const QString& style, QStringView key, ui::Color fallback)
 {
     return GetPar(style, key).trimmed().isEmpty() ? fallback : Colour(style, key);
 }
 
 // A selection colour the style leaves out stays unset, so that the grid draws the system's
 // highlight: read as 0, both would be black.
-ui::Color ColourOrUnset(const QString& style, const QString& key)
+ui::Color ColourOrUnset(const QString& style, QStringView key)
 {
     return ColourOr(style, key, draw::CLR_INVALID);
 }
@@ -183,10 +183,11 @@ void SetOptionsAndRowHeight(ui::GridSurface& grid, const QString& style, bool ed
 bool HasColumnAlready(ui::GridSurface& grid, int32_t id)
 {
     bool duplicate = false;
+    const QString key = QString::number(id);
     // From the first column: a damaged style may name a key of the hidden system columns
     // (-1, -100, -200), which the grid holds once only; that column is left out like any twin.
     for (int j = 1; j <= grid.ColumnCount(); ++j) {
-        if (grid.Column(j).Key == QString::number(id)) {
+        if (grid.Column(j).Key == key) {
             ShowMessage(QStringLiteral("Error: Same: %1-%2").arg(j).arg(grid.ColumnCount()));
             duplicate = true;
         }

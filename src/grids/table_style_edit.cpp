@@ -8,17 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
-QString RuleKey(int32_t id, const char* part, int j = -1)
+ParName RuleKey(int32_t id, const char* part, int j = -1)
 {
-    // Made in one piece: a copy of the rules makes a key for every rule of every column.
-    char text[48];
-    const int length = j >= 0 ? std::snprintf(text, sizeof text, "cr_%d_%s%d", id, part, j)
-                              : std::snprintf(text, sizeof text, "cr_%d_%s", id, part);
-    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
+    ParName key("cr_", id);
+    key.Add("_").Add(part);
+    if (j >= 0)
+        key.Add(j);
+    return key;
 }
 
 constexpr int32_t Rgb(int r, int g, int b)

@@ -25,7 +25,7 @@ QString Num(int64_t v)
     return QString::number(v);
 }
 
-int32_t ParNumber(const QString& params, const QString& key)
+int32_t ParNumber(const QString& params, QStringView key)
 {
     return GetParLong(params, key);
 }

@@ -115,11 +115,24 @@ FontDef TextToFont(const QString& text)
     FontDef font;
     font.Name.clear();
     font.Size = 0;
-    const QStringList fields = text.split(QChar(13));
-    font.Bold = fields.value(0) == QLatin1String("True");
-    font.Italic = fields.value(1) == QLatin1String("True");
-    font.Name = fields.value(2);
-    const double size = vb::RoundHalfEven(ValD(fields.value(3)));
+    // The first four of the fields between character 13, read in place: a style's fonts are
+    // read for every column each time a list is laid out.
+    QStringView fields[4];
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (QStringView& field : fields) {
+        if (start > all.size())
+            break;
+        qsizetype end = all.indexOf(QChar(13), start);
+        if (end < 0)
+            end = all.size();
+        field = all.sliced(start, end - start);
+        start = end + 1;
+    }
+    font.Bold = fields[0] == QLatin1String("True");
+    font.Italic = fields[1] == QLatin1String("True");
+    font.Name = fields[2].toString();
+    const double size = vb::RoundHalfEven(ValD(fields[3].toString()));
     font.Size = (size >= -32768 && size <= 32767) ? static_cast<int16_t>(size) : 0;
     return font;
 }

@@ -13,10 +13,12 @@
 #include "engine/model/model_types.h"
 #include "fuzz/fuzz_world.h"
 #include "fuzz/headless_grid.h"
+#include "grids/grid_cells.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_style_edit.h"
 #include "grids/table_styles.h"
 #include "startup/font_settings.h"
+#include "startup/options_file.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -24,7 +26,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +74,73 @@ QString StyleFrom(const uint8_t* data, size_t size, bool raw)
     return style;
 }
 
+// The height of each font a style may hold once its fonts are made measurable: two faces, the
+// sizes the font dialog offers or the default size (0), bold or not, italic or not.
+constexpr int kLargestSize = 72;
+double g_fontHeights[2][kLargestSize + 1][4];
+
+QFont FontOf(bool serif, int size, int look)
+{
+    QFont font;
+    ApplyFontDescription(FontDef{serif ? QStringLiteral("Serif") : QStringLiteral("Sans"), int16_t(size),
+                                 (look & 1) != 0, (look & 2) != 0},
+                         font, nullptr);
+    return font;
+}
+
+double FontHeight(const FontDef& font)
+{
+    const int size = font.Size >= 6 && font.Size <= kLargestSize ? font.Size : 0;
+    return g_fontHeights[font.Name == QLatin1String("Serif")][size]
+                        [(font.Bold ? 1 : 0) | (font.Italic ? 2 : 0)];
+}
+
+// Qt keeps what it resolved and shaped for each face and size for the life of the process, and
+// the font settings remember each face given to a target, so faces and sizes taken from the
+// input would keep memory at every run, and the leak check would then scan the whole heap after
+// each such input. Each font's text is read as the program reads it; one that names another
+// face or size is written again with one of two faces and the sizes the font dialog offers.
+// The fonts are measured once at the start.
+QString WithMeasurableFonts(QString style)
+{
+    QStringList names, texts;
+    const auto check = [&](QStringView name, const QString& text) {
+        if (!name.contains(u"_font"))
+            return;
+        FontDef font = TextToFont(text);
+        if ((font.Name == QLatin1String("Sans") || font.Name == QLatin1String("Serif")) &&
+            (font.Size == 0 || (font.Size >= 6 && font.Size <= 72)))
+            return;
+        font.Name = qHash(font.Name) % 2 ? QStringLiteral("Sans") : QStringLiteral("Serif");
+        if (font.Size != 0)
+            font.Size = int16_t(std::clamp<int>(font.Size, 6, 72));
+        names.append(name.toString());
+        texts.append(FontToText(font));
+    };
+    if (style.startsWith(QChar(7))) {
+        // The current form, walked in place from pair to pair.
+        const QStringView v(style);
+        const QStringView pairStart(u"\u0007\u0006");
+        for (qsizetype at = v.indexOf(pairStart); at >= 0; at = v.indexOf(pairStart, at + 2)) {
+            const qsizetype nameEnd = v.indexOf(QChar(7), at + 2);
+            if (nameEnd < 0)
+                break;
+            const QStringView name = v.sliced(at + 2, nameEnd - at - 2);
+            if (name.contains(u"_font"))
+                check(name, GetPar(style, name));
+        }
+    } else {
+        QStringList pairNames, values;
+        int count = 0;
+        SplitPars(style, pairNames, values, count);
+        for (int i = 0; i < count; ++i)
+            check(pairNames[i], values[i]);
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        SetPar(style, names[i], texts[i]);
+    return style;
+}
+
 }  // namespace
 
 // The font library keeps its cache of the system's fonts until the process ends.
@@ -81,15 +149,40 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig\n";
 }
 
+// An input frees a few hundred small blocks, far less than 16 MB, so a quarantine of that size
+// still holds all that an input freed until it ends, and a use after free within an input is
+// caught as before. The default 256 MB passes every free through memory that has long left the
+// processor's caches, which took a fifth of the run. ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static auto dir = StartFuzzWorld(argc, argv, "zym-table-style-fuzz");
     AnswerPromptsWithoutWindows([] { return QString(); });
     MakeForm();
-    // The font system reads its catalogue once, at first use: before the inputs, not in one.
-    for (const char* family : {"Sans", "Serif"})
-        for (int size = 6; size <= 72; ++size)
-            (void)QFontMetricsF(QFont(QLatin1String(family), size)).height();
+    // New styles and columns take the default font: one of the two faces measured below.
+    Options().DefaultFont.Name = QStringLiteral("Sans");
+    Options().DefaultFont.Size = 10;
+    // The font system reads its catalogue once, at first use, and keeps each font it resolved
+    // and the texts it shaped: all of it before the inputs, not in one. The grid measures the
+    // heading and a drop-down's face by these texts.
+    for (const bool serif : {false, true}) {
+        QFont face;
+        face.setFamily(serif ? QStringLiteral("Serif") : QStringLiteral("Sans"));
+        (void)QFontMetricsF(face).boundingRect(QStringLiteral("Hello World!"));
+        for (int size = 0; size <= kLargestSize; ++size) {
+            if (size > 0 && size < 6)
+                continue;
+            for (int look = 0; look < 4; ++look) {
+                const QFontMetricsF metrics(FontOf(serif, size, look));
+                g_fontHeights[serif][size][look] = metrics.height();
+                (void)metrics.boundingRect(QStringLiteral("Ww12346789gkqry"));
+            }
+        }
+    }
     return 0;
 }
 
@@ -98,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 100000)
         return 0;
     const uint8_t flags = data[0];
-    QString style = StyleFrom(data + 1, size - 1, flags & 1);
+    QString style = WithMeasurableFonts(StyleFrom(data + 1, size - 1, flags & 1));
 
     // Opening: missing columns dropped, print mode, group defaults, the transparency entry.
     CleanTableStyleColumns(style);
@@ -118,20 +211,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ids.push_back(KeyToId(keys[i]));
 
     // The preview laid out by the style, with its two sample rows, and its columns taken back.
-    // It is a grid without a widget, made once: the editor's code sees only the grid's members,
-    // and a grid control drew and relaid itself at every change, which cost more than the code
-    // under test. Its owner empties it before each fill, as here.
-    static HeadlessGrid preview;
+    // It is a grid without a widget: the editor's code sees only the grid's members, and a grid
+    // control drew and relaid itself at every change, which cost more than the code under test.
+    // It lives for one input, so that no input ends holding what the one before it made.
+    HeadlessGrid preview;
     HeadlessGrid* const grid = &preview;
-    grid->RemoveAllRows();
     tsSet(*grid, style);
     const QString sep(QChar(8));
-    for (int r = 0; r < 2; ++r) {
-        QString row;
-        for (int c = 1; c <= grid->ColumnCount(); ++c)
-            row += (c > 1 ? sep : QString()) + QStringLiteral("Test");
+    QString row;
+    for (int c = 1; c <= grid->ColumnCount(); ++c)
+        row += (c > 1 ? sep : QString()) + QStringLiteral("Test");
+    for (int r = 0; r < 2; ++r)
         grid->AddRow(row, sep);
-    }
     SaveTableColumnWidths(*grid, style);
     for (const int32_t id : ids) {
         EnsureTableColumnWidth(style, id);
@@ -157,17 +248,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)SyncSortWithGrouping(style, previous, key, QStringLiteral("ts_sort"), kForm);
     }
 
-    // The row-height check of every column's font. Qt keeps what it resolved for each face and
-    // size for the life of the process: faces and sizes taken from the input would keep memory
-    // at every run, and the leak check would then scan the whole heap after each input. The
-    // check is driven with two faces and the sizes the font dialog offers.
+    // The row-height check of every column's font. The style's fonts are of the two faces and
+    // the sizes the font dialog offers (see WithMeasurableFonts), whose heights were measured at
+    // the start.
     const double rowPixels = grid->DefaultRowHeight() / 15.0;
     for (const int32_t id : ids) {
-        QFont font;
-        ApplyFontDescription(TextToFont(GetPar(style, ColumnKey("ts_col_font", id))), font, nullptr);
-        font.setFamily(qHash(font.family()) % 2 ? QStringLiteral("Sans") : QStringLiteral("Serif"));
-        font.setPointSizeF(std::clamp(std::round(font.pointSizeF()), 6.0, 72.0));
-        const int entry = RowHeightEntryForText(QFontMetricsF(font).height(), rowPixels, kRowHeightEntries);
+        const int entry =
+            RowHeightEntryForText(FontHeight(TextToFont(GetPar(style, ColumnKey("ts_col_font", id)))),
+                                  rowPixels, kRowHeightEntries);
         if (entry < -1 || entry >= kRowHeightEntries)
             std::abort();
     }
@@ -175,9 +263,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The preview laid out again from what the editor made of the style.
     tsSet(*grid, style);
 
-    // The parameter strings' look-up index holds copies of the strings read most: emptied, so
-    // that an input ends with what it started with and the leak check has no cause to scan
-    // the heap after it.
+    // The parameter strings' look-up index and the colour-rule cache hold copies of what was
+    // read last: emptied, so that an input ends with what it started with and the leak check
+    // has no cause to run the input again and scan the heap after it.
     ResetParamStringState();
+    ForgetColourRuleCache();
     return 0;
 }

@@ -451,3 +451,46 @@ TEST(GetPar, AStringChangedAfterItWasIndexedReadsItsNewValues)
     for (int pass = 0; pass < kIndexedReads; ++pass)
         EXPECT_EQ(GetPar(withSeven, P("a|b")), GetParCurrent(withSeven, P("a|b")));
 }
+
+namespace {
+
+TEST(ParName, SpellsTheNameAsTextWouldAndFindsTheSamePairs)
+{
+    struct Case {
+        ParName name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ParName("ts_col_width", 7), "ts_col_width7"},
+        {ParName("ts_col_id", -1), "ts_col_id-1"},
+        {ParName("ts_col_font", -2147483647 - 1), "ts_col_font-2147483648"},
+        {ParName("cr_", 12).Add("_").Add("cola").Add(3), "cr_12_cola3"},
+        {ParName("plain"), "plain"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(QStringView(c.name), text);
+        EXPECT_EQ(c.name.ToString(), text);
+        QString pars;
+        SetPar(pars, QStringLiteral("other"), QStringLiteral("x"));
+        SetPar(pars, c.name, QStringLiteral("by name"));
+        EXPECT_EQ(GetPar(pars, text), QStringLiteral("by name")) << c.text;
+        SetPar(pars, text, QStringLiteral("by text"));
+        EXPECT_EQ(GetPar(pars, c.name), QStringLiteral("by text")) << c.text;
+        EXPECT_TRUE(ParFound());
+        SetPar(pars, c.name, QStringLiteral("41"));
+        EXPECT_EQ(GetParLong(pars, c.name), 41) << c.text;
+        EXPECT_EQ(pars.count(text), 1) << c.text;
+    }
+}
+
+TEST(ParName, LooksUpTheOlderFormToo)
+{
+    const QString older = P("a|1|ts_col_id3|42");
+    EXPECT_EQ(GetPar(older, ParName("ts_col_id", 3)), QStringLiteral("42"));
+    EXPECT_EQ(GetParLong(older, ParName("ts_col_id", 3)), 42);
+    EXPECT_TRUE(GetPar(older, ParName("ts_col_id", 4)).isEmpty());
+    EXPECT_FALSE(ParFound());
+}
+
+}  // namespace

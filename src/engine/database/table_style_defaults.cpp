@@ -6,26 +6,9 @@
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 
-#include <charconv>
-#include <cstring>
 #include <vector>
 
 using draw::RGB;
-
-QString ColumnKey(const char* name, int32_t columnID)
-{
-    // Made in one piece: keys are made for every column at every look-up.
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, columnID).ptr;
-    const qsizetype length = qsizetype(std::strlen(name));
-    QString key(length + (end - digits), Qt::Uninitialized);
-    QChar* out = key.data();
-    for (qsizetype i = 0; i < length; ++i)
-        *out++ = QLatin1Char(name[i]);
-    for (const char* d = digits; d != end; ++d)
-        *out++ = QLatin1Char(*d);
-    return key;
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The defaults of table styles: a new style's keys and a column's options. The engine makes
 // the built-in styles with them while it reads the forms; grids/table_styles.h builds the rest.
+#include "common/param_string.h"
 #include "engine/records/record_fields.h"
 
 #include <QString>
@@ -24,7 +25,10 @@ inline constexpr int32_t kPointerColumn = kFieldIcon;
 inline constexpr int32_t kTitleColumn = kFieldTitle;
 
 // The key of a column's option: the name followed by the column's ID.
-QString ColumnKey(const char* name, int32_t columnID);
+inline ParName ColumnKey(const char* name, int32_t columnID)
+{
+    return ParName(name, columnID);
+}
 // Fills params with the keys of a new table style (other keys stay) and answers the name
 // written: "N-N-M" stands for the default name.
 QString InitTableStyle(QString& params, int32_t formID, int32_t styleID, int16_t type, const QString& name);

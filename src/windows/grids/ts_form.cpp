@@ -781,7 +781,7 @@ void TsForm::ColumnColour_Click(int box)
 
 void TsForm::ColumnFont_Click()
 {
-    const QString key = ColumnKey("ts_col_font", CurColumnId);
+    const ParName key = ColumnKey("ts_col_font", CurColumnId);
     const FontDef start = TextToFont(GetPar(CurTableStyle, key));
     const QString chosen = FontToText(ChooseFont(start));
     if (FontSettings().FontDialogCancelled != QLatin1String("1"))

@@ -380,7 +380,7 @@ TEST_F(TableStyleEditorTest, AStyleOfAMissingRecordTypeIsToldOnce)
 // them, a column width below 1 as the default, and the second grouping level without a first.
 TEST_F(TableStyleEditorTest, BadStoredValuesInEveryFieldAreShownAndKept)
 {
-    const auto amount = [](const char* name) { return ColumnKey(name, kAmount); };
+    const auto amount = [](const char* name) { return ColumnKey(name, kAmount).ToString(); };
     const auto checked = [](const ui::CheckBox& box) { return box.Value() == ui::vbChecked; };
     struct Case {
         const char* what;

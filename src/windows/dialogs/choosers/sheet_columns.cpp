@@ -46,7 +46,7 @@ void BuildSheetColumnLists(const QString& sheet, QStringList& keys, QStringList&
     count = 0;
     std::vector<int32_t> listed;
     auto add = [&](int32_t id, const QString& name) {
-        keys[count] = ColumnKey("ffff", id);
+        keys[count] = ColumnKey("ffff", id).ToString();
         names[count] = name;
         icons[count] = QStringLiteral("dbnext");
         listed.push_back(id);
