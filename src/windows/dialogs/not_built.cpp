@@ -45,13 +45,3 @@ bool LoadExportTargetPages(OptionsForm&)
 {
     return PageMissing("The properties dialog: the export target page");
 }
-
-#include "startup/dialog_results.h"
-#include "windows/dialogs/action_editor_launch.h"
-
-QString EditActionString(const QString& action, QString&, const QString&)
-{
-    ReportDialogMissing("The action editor");
-    DialogResults().DialogResult = QStringLiteral("1");
-    return action;
-}
