@@ -24,6 +24,11 @@ void ResetEditorVariables()
     EditorVariables() = EditorVariableSets();
 }
 
+ScriptArrays& ActionEditorVars()
+{
+    return EditorVariables().ActionEditor;
+}
+
 ScriptArrays& ScriptEditorVars()
 {
     return EditorVariables().ScriptEditor;

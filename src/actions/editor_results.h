@@ -20,6 +20,9 @@ struct EditorVariableSets {
 EditorVariableSets& EditorVariables();
 void ResetEditorVariables();
 
+// The variables the action editor offers while it is shown.
+ScriptArrays& ActionEditorVars();
+
 // The variables of the script open in an editor; emptied when it closes.
 ScriptArrays& ScriptEditorVars();
 void ResetScriptEditorVars();

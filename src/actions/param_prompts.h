@@ -39,7 +39,8 @@ struct ParamPromptHooks {
     std::function<int32_t(int32_t preselectQueryID)> ChooseQuery;
     // A variable name or formula text; the text back (empty when none was given).
     std::function<QString(const QString& text)> InputFormulaText;
-    // A choice among the texts; its index, -1 on a cancel.
+    // A question (the last text) and its two or three choices (the texts before it); the
+    // chosen index, -1 on a cancel.
     std::function<int32_t(const QStringList& choices)> InputChoice;
     // One item of a "*"-separated list, preselecting the value; the item, the value on a cancel.
     std::function<QString(const QString& list, const QString& value)> ChooseStarListItem;

@@ -10,7 +10,6 @@
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/pickers.h"
-#include "windows/dialogs/action_editor_launch.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/model/model_types.h"
 #include "engine/records/record_sort.h"
@@ -24,7 +23,6 @@
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "windows/render/record_views.h"
-#include "startup/dialog_results.h"
 #include "startup/event_report.h"
 #include "startup/small_launchers.h"
 
@@ -82,13 +80,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // views
         // dialogs
         {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
-        {"EditActionString",
-         [] {
-             QString variable = QStringLiteral("x");
-             return EditActionString(QStringLiteral("rec_new"), variable, QString()) ==
-                        QLatin1String("rec_new") &&
-                    DialogResults().DialogResult == QLatin1String("1") && variable == QLatin1String("x");
-         }},
     };
     for (const NotBuiltCase& c : cases) {
         SCOPED_TRACE(c.name);

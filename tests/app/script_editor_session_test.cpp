@@ -10,6 +10,7 @@
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "common/param_string.h"
+#include "common/number_text_helpers.h"
 #include "windows/dialogs/options/options_form.h"
 #include "windows/mainwin/main_window.h"
 #include "windows/scripts/script_form.h"
@@ -235,17 +236,20 @@ TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBy
         before = f.Lines().size();
 
         // Add > Variable > Text by its access keys: the kind waits for the menu timer, which
-        // asks the action editor for the line; until that editor is built it answers a cancel.
+        // may already have run while the keys were handled, and asks the action chooser for the
+        // line once; the delivered catalogue has no action of that kind, which the chooser says.
+        const size_t said = messages.size();
         uitest::Focus(f.sLineList);
         for (const QKeySequence& k :
              {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_T)})
             uitest::PressKeys(f, k);
-        EXPECT_EQ(f.mnuAddVar.Tag(), "0");
-        for (int i = 0; i < 100 && !f.mnuAddVar.Tag().isEmpty(); ++i) {
+        for (int i = 0; i < 100 && (!f.mnuAddVar.Tag().isEmpty() || messages.size() == said); ++i) {
             QThread::msleep(5);
             uitest::Pump();
         }
         EXPECT_TRUE(f.mnuAddVar.Tag().isEmpty());
+        ASSERT_EQ(messages.size(), said + 1);
+        EXPECT_EQ(messages.back().Text, ReplaceStar(GetText(513, 0), GetText(504, 3)));
         ASSERT_EQ(f.Lines().size(), before);
 
         // A comment by Ctrl+T, then a label and a go-to from the jump menu by its access keys, each
@@ -573,6 +577,10 @@ TEST_F(ScriptEditorSession, AUserFunctionMadeInTheDesignerIsCalledAndKept)
         ASSERT_NE(f.ScriptUFTree.Node(node), nullptr);
         f.ScriptUFTree.SetSelectedItem(f.ScriptUFTree.Node(node));
         f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
+        // The action editor then asks for the call's arguments: confirmed as they are.
+        WhenShown(QStringLiteral("SelectActForm"), [](ui::Window& w) {
+            uitest::Click(*static_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt"))));
+        });
         uitest::DblClick(f.ScriptUFTree);
         for (int i = 0; i < 100 && !f.PendingCommand.isEmpty(); ++i) {
             QThread::msleep(5);

@@ -20,12 +20,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RenderHooks", "ResetRichTextBox", "rich text"},
         {"RenderHooks", "PlaceRTFBox", "rich text"},
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
-        {"ParamPromptHooks", "ChooseField", "action editor"},
-        {"ParamPromptHooks", "EditFormula", "action editor"},
-        {"ParamPromptHooks", "ChooseListEntry", "action editor"},
-        {"ParamPromptHooks", "SelectRoot", "action editor"},
-        {"ParamPromptHooks", "SelectRootAllowVar", "action editor"},
-        {"ParamPromptHooks", "InputChoice", "action editor"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
     };
     return list;

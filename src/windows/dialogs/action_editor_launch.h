@@ -1,7 +1,16 @@
 #pragma once
-// The action editor on one action string (an action line or a loop of a script).
+// Choosing an action of a catalogue group, and editing one action string: the action chosen
+// first when the string is empty, the variable asked first for a variable action, then the
+// action editor on it.
+#include "actions/action_context.h"
+
 #include <QString>
 
-// The edited action; resultVariable is the variable that receives its result. The given text,
-// with the dialog's cancel mark set, when the editor is cancelled or not there.
-QString EditActionString(const QString& action, QString& resultVariable, const QString& title);
+// The chosen action code; the preselect text after a cancel. An empty group becomes the group
+// of the preselected action ("b" when the catalogue lacks it) and is handed back.
+QString ChooseAction(const QString& preselect, QString& group);
+
+// The edited action string (ActionNow holds the action); the string as it stood when editing
+// was abandoned, with the action editor's cancel mark "1". varLists are the variable names
+// the editors inside offer; group the catalogue group offered when the string is empty.
+QString EditActionString(const QString& action, const ScriptArrays& varLists, const QString& group);

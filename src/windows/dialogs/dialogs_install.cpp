@@ -2,13 +2,17 @@
 
 #include "actions/param_prompts.h"
 #include "exchange/template_export.h"
+#include "formula/formula_editing.h"
+#include "startup/dialog_results.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "data/data_hooks.h"
 #include "data/record_commands.h"
 #include "windows/dialogs/choosers/form_chooser.h"
 #include "engine/model/form_lookups.h"
 #include "windows/dialogs/choosers/pickers.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/field_list.h"
+#include "windows/dialogs/choosers/select_root_form.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/dialogs/progress_line.h"
 #include "windows/dialogs/spell_dialog.h"
@@ -16,6 +20,44 @@
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "reports/style_building.h"
 #include "startup/startup_hooks.h"
+
+namespace {
+
+// The prompts the action editor's rows open, over the choosers of this folder.
+void InstallActionEditorPrompts(ParamPromptHooks& prompts)
+{
+    prompts.ChooseField = [](int32_t formID, int32_t preselectFieldID, const QString& filter) {
+        const int32_t field = BuildFieldList(formID, preselectFieldID, QString(), QString(), filter, -1);
+        const QString mark = ChooserCancelMark();
+        return mark == QLatin1String("1") || mark == QLatin1String("2") ? int32_t{-1} : field;
+    };
+    prompts.EditFormula = [](const QString& optionText, int32_t formIndex) {
+        return FormulaEditingCalls().EditValueAsFormula(optionText, 3, formIndex, QString());
+    };
+    prompts.ChooseListEntry = [](const QStringList& keys, const QStringList& captions,
+                                 const QString& preselect, const QString& note) {
+        QStringList shownKeys = keys;
+        const QStringList icons(static_cast<int>(keys.size()), QStringLiteral("dbnext"));
+        const QString chosen = ShowFieldChooser(captions, shownKeys, icons, static_cast<int>(keys.size()),
+                                                preselect, QString(), note);
+        return ChooserCancelMark() == QLatin1String("1") ? QString() : chosen;
+    };
+    prompts.SelectRoot = [](int32_t preselectRootID) {
+        const int32_t root = SelectRoot(preselectRootID, QString(), false, false, QString());
+        return Pickers().CancelMark == QLatin1String("1") ? int32_t{-1} : root;
+    };
+    prompts.SelectRootAllowVar = [](const QString& value) { return SelectRootAllowVar(value); };
+    prompts.InputChoice = [](const QStringList& texts) {
+        // The question comes last, after its two or three choices.
+        const QString question = texts.value(texts.size() - 1);
+        const int32_t answer =
+            texts.size() >= 4 ? InputThreeValues(question, texts[0], texts[1], texts[2])
+                              : static_cast<int32_t>(InputValue(question, texts.value(0), texts.value(1)));
+        return DialogResults().DialogResult == QLatin1String("1") ? int32_t{-1} : answer;
+    };
+}
+
+}  // namespace
 
 void InstallDialogWindows()
 {
@@ -42,6 +84,7 @@ void InstallDialogWindows()
         return ShowTFDialog(text, GetFormIndex(formID), 0, QString());
     };
     prompts.InputFormulaText = [](const QString& text) { return InputFormulaText(text, QString()); };
+    InstallActionEditorPrompts(prompts);
     InstallParamPromptHooks(prompts);
     RecordCommandHooks records = RecordCommandCalls();
     records.ChooseForm = [](int32_t formIndex, const QString& prompt) {

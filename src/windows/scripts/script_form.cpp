@@ -23,6 +23,7 @@
 #include "startup/small_launchers.h"
 #include "windows/common/control_look.h"
 #include "windows/dialogs/options/options_pages.h"
+#include "windows/dialogs/action_editor.h"
 #include "windows/dialogs/action_editor_launch.h"
 #include "windows/dialogs/text_formula_launch.h"
 #include "windows/scripts/script_launchers.h"
@@ -88,16 +89,20 @@ bool InputCancelled()
     return DialogResults().DialogResult == QLatin1String("1");
 }
 
-// What the dialog of a line's kind answers.
-LineAnswer AskLine(LineDialog dialog, const QString& current, const QString& currentVar = QString())
+// What the dialog of a line's kind answers. An action line offers the actions of the group
+// when it is new; a loop offers the loop heads.
+LineAnswer AskLine(LineDialog dialog, const QString& current, const ScriptArrays& varLists,
+                   const QString& group = QString(), const QString& currentVar = QString())
 {
     LineAnswer answer;
     answer.Cancelled = true;
     if (dialog == LineDialog::Action || dialog == LineDialog::Loop) {
-        DialogResults().DialogResult.clear();
-        answer.VarName = currentVar;
-        answer.Text = EditActionString(current, answer.VarName, QString());
-        answer.Cancelled = InputCancelled() || answer.Text.isEmpty();
+        const bool loop = dialog == LineDialog::Loop;
+        SelectActForm& editor = ActionEditorWindow();
+        editor.VarText.SetText(loop ? QString() : currentVar);
+        answer.Text = EditActionString(current, varLists, loop ? QStringLiteral("for") : group);
+        answer.VarName = editor.VarText.Text();
+        answer.Cancelled = ActionEditorCancelMark() == QLatin1String("1") || answer.Text.isEmpty();
     } else if (dialog == LineDialog::Formula) {
         DialogResults().DialogResult.clear();
         answer.Text = ShowTFDialog(current, -1, 0, QString());
@@ -676,7 +681,8 @@ void ScriptForm::AddScriptLine(int16_t kind, const QString& actionCode, bool noR
         return;
     }
     const LineDialog dialog = DialogForNewLine(kind, actionCode);
-    const std::optional<ScriptLine> line = NewScriptLine(kind, actionCode, AskLine(dialog, QString()));
+    const std::optional<ScriptLine> line =
+        NewScriptLine(kind, actionCode, AskLine(dialog, QString(), VarLists, actionCode));
     if (!line)
         return;
     const int32_t at = InsertScriptLine(EditedLines, sLineNow(), *line);
@@ -697,8 +703,8 @@ void ScriptForm::EditLine()
         ShowMessage(GetText(1781, 3), kMsgInformation);
         return;
     }
-    line = EditedScriptLine(
-        line, AskLine(dialog, line.ActionText, GetPar(line.Options, QStringLiteral("varname"))));
+    line = EditedScriptLine(line, AskLine(dialog, line.ActionText, VarLists, QString(),
+                                          GetPar(line.Options, QStringLiteral("varname"))));
     DrawLine(cur);
     SetScriptVars();
 }

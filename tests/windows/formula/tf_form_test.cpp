@@ -3,7 +3,10 @@
 // as a dialog with its cancel mark.
 #include "windows/dialogs/dialog_fixture.h"
 
+#include "actions/action_catalogue.h"
 #include "actions/editor_results.h"
+#include "common/action_string.h"
+#include "windows/dialogs/action_editor.h"
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
 #include "formula/formula_editing.h"
@@ -174,6 +177,38 @@ TEST_F(TFFormTest, TheVariableMenuInsertsIntoTheInputDialogsBoxAsABareName)
     answer = InputVariableName(QStringLiteral("x"), QString());
     ui::SetPopupChooser(nullptr);
     EXPECT_EQ(answer, QStringLiteral("total"));
+}
+
+// The action editor's result box names the variable itself, so a chosen variable goes in by its
+// bare name, not as a reference; a variable row takes the reference, which OK makes bare.
+TEST_F(TFFormTest, TheActionEditorTakesItsVariablesFromTheMenuByName)
+{
+    InstallTextFormulaEditor();
+    ASSERT_TRUE(
+        LoadActionCatalogueText(QByteArrayLiteral("Test.\n***\n0,v,act_var_set,var_set,\"*VAR: Set\",1\n"
+                                                  "The value\n150,\"!Variable\",\"\"\n")));
+    ActionEditorVars().ScriptVars.Items = {QStringLiteral("total")};
+    ActionEditorVars().ScriptVars.Count = 1;
+    ui::SetPopupChooser([](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+        for (ui::Menu* sub : menu.Items())
+            if (sub->Name() == QLatin1String("mnuInsVarL"))
+                return sub->Items().empty() ? nullptr : sub->Items().front();
+        return nullptr;
+    });
+    ActionNow() = ParseActionStr(ActionStrFromCode(QStringLiteral("var_set")));
+    SelectActForm& f = ActionEditorWindow();
+    f.Init(QString());
+    While<SelectActForm>(QStringLiteral("SelectActForm"), [](SelectActForm& f) {
+        uitest::Click(f.VarButt);
+        EXPECT_EQ(f.VarText.Text(), QStringLiteral("total"));
+        uitest::Click(f.parButt(0));
+        EXPECT_EQ(f.EditedAction.Params[0], QStringLiteral("[$total]"));
+        uitest::Click(f.OkButt);
+    });
+    f.Show(ui::vbModal);
+    ui::SetPopupChooser(nullptr);
+    ResetActionCatalogue();
+    EXPECT_EQ(ActionNow().Params[0], QStringLiteral("total"));
 }
 
 TEST_F(TFFormTest, TheSystemVariablesAreWrittenWithAnUnderscore)

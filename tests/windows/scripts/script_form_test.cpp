@@ -7,6 +7,7 @@
 #include "common/param_string.h"
 #include "scripts/script_lines.h"
 #include "startup/event_report.h"
+#include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/dialogs/script_launchers.h"
@@ -352,12 +353,13 @@ TEST_F(ScriptFormTest, TheVariableMenuNotesItsKindAndTheTimerAsksForTheLineOnce)
     form.Init(ScriptOf({{kLineComment, "a", ""}}), 0, QString());
     uitest::Focus(form.sLineList);
     // Alt+A opens Add, V its variable kinds, M the mathematic formula. The kind is noted and the
-    // menu timer, which may already have run while the keys were handled, asks for the line once.
+    // menu timer, which may already have run while the keys were handled, asks for the line once:
+    // with no action catalogue read, the chooser says that there is nothing to choose.
     QStringList asked;
-    InstallEventLineSink([&asked](const QString& text, const QString&) {
-        if (text.contains(QStringLiteral("action editor")))
-            asked << text;
-    });
+    MessageBoxes().Show = [&asked](const QString& text, int32_t, const QString&) {
+        asked << text;
+        return int32_t(kMsgOk);
+    };
     for (const QKeySequence& k :
          {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_M)})
         uitest::PressKeys(form, k);
@@ -367,12 +369,15 @@ TEST_F(ScriptFormTest, TheVariableMenuNotesItsKindAndTheTimerAsksForTheLineOnce)
     }
     for (int i = 0; i < 5; ++i)
         uitest::Pump();
-    InstallEventLineSink({});
     EXPECT_TRUE(form.mnuAddVar.Tag().isEmpty());
-    EXPECT_EQ(asked.size(), 1);
-    // The action editor that asks the variable's line answers a cancel until it is built.
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(GetText(504, 3))) << asked[0].toStdString();
+    // Nothing chosen adds no line.
     EXPECT_EQ(Texts(form.Lines()), QStringList({"a"}));
     uitest::Click(form.AddActionButt);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains(GetText(504, 0))) << asked[1].toStdString();
+    ResetMessageBoxHooks();
     EXPECT_EQ(Texts(form.Lines()), QStringList({"a"}));
     Answer("b");
     form.ruleBar.ButtonClick(form.ruleBar.Button(QStringLiteral("add_comment")));

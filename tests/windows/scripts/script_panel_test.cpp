@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -349,8 +350,20 @@ TEST_F(ScriptPanelTest, ARunFromTheEditorStopsWhenTheEditorIsGone)
 
 // Action, loop and formula lines are edited in the action and text-formula editors; while
 // those are not there, their lines stay as they are.
-TEST_F(ScriptPanelTest, LinesOfTheEditorsStillMissingStayAsTheyAre)
+TEST_F(ScriptPanelTest, LinesWhoseEditorsAreCancelledOrMissingStayAsTheyAre)
 {
+    // The action editor and its chooser are left by their Cancel buttons whenever they come up.
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [] {
+        for (const char* name : {"SelectActForm", "SelectFieldForm"}) {
+            ui::Window* w = ui::FindForm(QLatin1String(name));
+            if (w && w->Visible())
+                if (auto* cancel =
+                        dynamic_cast<ui::CommandButton*>(w->FindControl(QStringLiteral("CancelButt"))))
+                    uitest::Click(*cancel);
+        }
+    });
+    canceller.start(20);
     const ScriptLines lines = {{kLineAction, ActionStrFromCode("rec_new"), "varname\x07x\x07"},
                                {kLineAskYes, "[V#x] > 1", ""},
                                {kLineLoop, ActionStrFromCode("for_recs"), ""},
@@ -367,7 +380,7 @@ TEST_F(ScriptPanelTest, LinesOfTheEditorsStillMissingStayAsTheyAre)
             << row;
     }
     EXPECT_EQ(form.Lines().size(), lines.size());
-    // Their Add menu entries ask those editors too, and add nothing without them.
+    // Their Add menu entries ask those editors too, and add nothing when nothing is given.
     for (ui::Menu* entry : {&form.mnuAddIf2(kLineAskYes), &form.mnuAddGoTo2(kLineLoop - kLineGoTo)}) {
         uitest::Click(*entry);
         for (int i = 0; i < 100 && form.PendingAddLine != 0; ++i) {

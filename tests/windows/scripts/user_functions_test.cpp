@@ -2,6 +2,7 @@
 // of their own stacked over the editor, deleted from their own window or from a tree, and
 // refused where another window has them open.
 #include "windows/scripts/script_form.h"
+#include "windows/dialogs/action_editor.h"
 #include "windows/scripts/script_launchers.h"
 
 #include "actions/editor_results.h"
@@ -19,6 +20,7 @@
 #include "support/qt_printers.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -219,7 +221,7 @@ TEST_F(UserFunctionsTest, AFunctionOpenInAnotherWindowIsNeitherOpenedAgainNorDel
     answer_ = kMsgYes;
     QStringList seenInner;
     size_t outerLines = 0;
-    QString inserted;
+    QString inserted, editorAsked;
     InWindowOf(1, [&](ScriptForm& outer) {
         // From First's window, Second's window over it.
         InWindowOf(2, [&](ScriptForm& inner) {
@@ -230,11 +232,28 @@ TEST_F(UserFunctionsTest, AFunctionOpenInAnotherWindowIsNeitherOpenedAgainNorDel
             uitest::Click(inner.CancelButt);
         });
         outer.OpenUserFunction(1);
-        // A double-click on a function inserts its call.
+        // A double-click on a function inserts its call, and the action editor asks for the
+        // call's arguments; its Cancel keeps the call as inserted.
         ShowFunctions(outer);
         outer.ScriptUFTree.SetSelectedItem(outer.ScriptUFTree.Node("ufun1"));
+        QTimer canceller;
+        QObject::connect(&canceller, &QTimer::timeout, [&editorAsked] {
+            ui::Window* editor = ui::FindForm(QStringLiteral("SelectActForm"));
+            if (!editor || !editor->Visible())
+                return;
+            editorAsked = static_cast<SelectActForm*>(editor)->EditedAction.Code;
+            if (auto* cancel =
+                    dynamic_cast<ui::CommandButton*>(editor->FindControl(QStringLiteral("CancelButt"))))
+                uitest::Click(*cancel);
+        });
+        canceller.start(20);
         uitest::DblClick(outer.ScriptUFTree);
         RunPending(outer);
+        for (int i = 0; i < 100 && editorAsked.isEmpty(); ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        canceller.stop();
         outerLines = outer.Lines().size();
         if (outerLines == 1)
             inserted = outer.Lines()[0].ActionText;
@@ -248,6 +267,7 @@ TEST_F(UserFunctionsTest, AFunctionOpenInAnotherWindowIsNeitherOpenedAgainNorDel
     EXPECT_EQ(outerLines, 1u);
     EXPECT_EQ(ParseActionStr(inserted).Code, "ufunction");
     EXPECT_EQ(ParseActionStr(inserted).Params[0], "2");
+    EXPECT_EQ(editorAsked, QStringLiteral("ufunction"));
     // Cancelled windows stored nothing; once closed, a function opens again.
     EXPECT_EQ(Model().UserFunctions[0].Script, ScriptOf({}));
     EXPECT_FALSE(UserFunctionOpen(1));

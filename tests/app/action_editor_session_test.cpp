@@ -1,0 +1,148 @@
+// The action editor reached as a user reaches it: Design > Script editor... on the delivered
+// example, Add action, the action picked in the palette, its rows filled through a prompt,
+// typed text and a list, OK refused while a mandatory value is missing; the line stored with the
+// script, and after a restart the stored action does what its rows say.
+#include "user_session.h"
+
+#include "actions/action_executor.h"
+#include "actions/script_text.h"
+#include "common/action_string.h"
+#include "common/param_string.h"
+#include "exchange/script_scan.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+#include "windows/dialogs/action_editor.h"
+#include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/mainwin/main_window.h"
+#include "windows/scripts/script_form.h"
+
+namespace {
+
+class ActionEditorSession : public UserSession {
+protected:
+    static ScriptLines StoredLines(const QString& key)
+    {
+        ScriptWalk().ScriptBuffer.clear();
+        ForEachScript(QStringLiteral("get_script"), key);
+        ScriptLines lines;
+        ParseScriptText(ParseActionStr(ScriptWalk().ScriptBuffer).Params[0], lines);
+        return lines;
+    }
+
+    // Opens the first listed script that has lines; its key.
+    static QString OpenScriptWithLines(ScriptForm& f)
+    {
+        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+            if (!node->Key().contains(QStringLiteral("::")))
+                continue;
+            f.BrowseTree.SetSelectedItem(node);
+            uitest::PressKey(f.BrowseTree, 13);
+            if (!f.Lines().empty())
+                return node->Key();
+        }
+        return QString();
+    }
+
+    // The palette item of the action code, -1 when it is not offered.
+    static int PaletteItemOf(SelectFieldForm& f, const QString& code)
+    {
+        for (int p = f.lv2.HeaderRows(); p < f.lv2.PositionCount(); ++p)
+            if (f.lv2.CellValue(f.lv2.IndexAt(p), 0).toString() == code)
+                return p - f.lv2.HeaderRows();
+        return -1;
+    }
+};
+
+TEST_F(ActionEditorSession, AnActionAddedInTheScriptEditorIsStoredAndDoesWhatItsRowsSay)
+{
+    const QString path = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    ScriptForm& f = ui::Default<ScriptForm>();
+    QString key;
+    size_t before = 0;
+    QStringList asked;
+    WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window&) {
+        key = OpenScriptWithLines(f);
+        ASSERT_FALSE(key.isEmpty());
+        before = f.Lines().size();
+        f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
+
+        // The whole group of actions is too long for a list: the palette, where a click on the
+        // message action and OK choose it.
+        WhenShown(QStringLiteral("SelectFieldForm"), [](ui::Window& w) {
+            auto& chooser = static_cast<SelectFieldForm&>(w);
+            EXPECT_TRUE(chooser.ActPic.Visible());
+            EXPECT_GT(chooser.PaletteBoxes.size(), 20u);
+            const int item = PaletteItemOf(chooser, QStringLiteral("show"));
+            ASSERT_GE(item, 0);
+            const std::array<double, 4>& b = chooser.PaletteBoxes.at(static_cast<size_t>(item));
+            uitest::MouseMove(chooser.ActPic, 0, 0, (b[0] + b[2]) / 2, (b[1] + b[3]) / 2);
+            uitest::Click(chooser.ActPic);
+            EXPECT_EQ(chooser.PaletteSelected, item);
+            uitest::Capture(chooser, QStringLiteral("session_action_palette"));
+            uitest::Click(chooser.OkButt);
+        });
+        WhenShown(QStringLiteral("SelectActForm"), [&](ui::Window& w) {
+            auto& editor = static_cast<SelectActForm&>(w);
+            EXPECT_EQ(editor.EditedAction.Code, QStringLiteral("show"));
+            // The script editor is open: the result goes into a variable of the script.
+            EXPECT_TRUE(editor.VarPic.Visible());
+            uitest::Focus(editor.ParTextM(1));
+            uitest::Type(editor.ParTextM(1), QStringLiteral("From the editor"));
+            uitest::ChooseItem(editor.ParCombo(2), 3);
+            uitest::Focus(editor.VarText);
+            uitest::Type(editor.VarText, QStringLiteral("answer"));
+            // The message is mandatory: No keeps the editor open.
+            const auto boxes = MessageBoxes().Show;
+            MessageBoxes().Show = [&asked](const QString& text, int32_t, const QString&) {
+                asked << text;
+                return int32_t(kMsgNo);
+            };
+            uitest::Click(editor.OkButt);
+            MessageBoxes().Show = boxes;
+            EXPECT_TRUE(editor.Visible());
+            // The message through its prompt.
+            AnswerInput(QStringLiteral("Hello from the session"));
+            uitest::Click(editor.parButt(0));
+            EXPECT_EQ(editor.ParTextM(0).Text(), QStringLiteral("Hello from the session"));
+            uitest::Capture(editor, QStringLiteral("session_action_editor"));
+            uitest::Click(editor.OkButt);
+            EXPECT_FALSE(editor.Visible());
+        });
+        uitest::Click(f.AddActionButt);
+        ASSERT_EQ(f.Lines().size(), before + 1);
+        // The designer stores its script as it closes.
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner(2));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Message"))) << asked[0].toStdString();
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ScriptLines stored = StoredLines(key);
+    ASSERT_EQ(stored.size(), before + 1);
+    const ScriptLine& line = stored[before];
+    EXPECT_EQ(line.Kind, kLineAction);
+    EXPECT_EQ(GetPar(line.Options, QStringLiteral("varname")), QStringLiteral("answer"));
+    const ActionCall action = ParseActionStr(line.ActionText);
+    EXPECT_EQ(action.Code, QStringLiteral("show"));
+
+    // The stored action asks its question under its title, as a question with three answers.
+    QString shownText, shownTitle;
+    int32_t shownStyle = 0;
+    const auto boxes = MessageBoxes().Show;
+    MessageBoxes().Show = [&](const QString& text, int32_t style, const QString& title) {
+        shownText = text;
+        shownStyle = style;
+        shownTitle = title;
+        return int32_t(kMsgYes);
+    };
+    const QString result = RunActionStr(line.ActionText, &Model().RecordNow, nullptr);
+    MessageBoxes().Show = boxes;
+    EXPECT_EQ(shownText, QStringLiteral("Hello from the session"));
+    EXPECT_EQ(shownTitle, QStringLiteral("From the editor"));
+    EXPECT_EQ(shownStyle, kMsgYesNoCancel | kMsgQuestion);
+    EXPECT_EQ(result, QStringLiteral("yes"));
+}
+
+}  // namespace
