@@ -2,6 +2,7 @@
 
 #include "common/param_string.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/rtf_document.h"
 #include "platform/vb/module_reset.h"
 #include "reports/renderer_state.h"
 #include "reports/report_run.h"
@@ -40,23 +41,6 @@ protected:
 private:
     QImage m_device;
 };
-
-// Takes the pictures out of record markup: Qt's picture handler reads a file the markup names
-// straight from the disk when the document gives it nothing.
-void RemovePictures(QTextDocument& doc)
-{
-    std::vector<std::pair<int, int>> pictures;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                pictures.emplace_back(it.fragment().position(), it.fragment().length());
-    QTextCursor cursor(&doc);
-    for (auto p = pictures.rbegin(); p != pictures.rend(); ++p) {
-        cursor.setPosition(p->first);
-        cursor.setPosition(p->first + p->second, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-}
 
 struct RichTextState {
     std::unordered_map<QString, std::shared_ptr<QTextDocument>> Layouts;
@@ -188,19 +172,27 @@ std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, doub
     // Fonts and lengths at the surface's resolution, so that the lines break as on the page.
     auto doc = std::make_shared<ValueDocument>(dpi);
     doc->setDocumentMargin(0);
-    // A stored value is the plain text, character 8 and the markup; a run hands the markup.
+    // A stored value is the plain text, character 8 and the RTF (or the HTML of earlier
+    // builds); a run may hand the rich part alone. What cannot be read prints as its plain part.
     const qsizetype mark = value.indexOf(QChar(8));
-    const QString markup = mark >= 0 ? value.mid(mark + 1) : Qt::mightBeRichText(value) ? value : QString();
-    const QString plain = mark >= 0 ? value.left(mark) : markup.isEmpty() ? value : StripTags(markup);
-    // Markup too large or too deep to lay out safely prints as its plain text.
-    const Nesting nesting = markup.isEmpty() ? Nesting() : NestingDepth(markup);
-    if (!markup.isEmpty() && markup.size() <= kRichTextMarkupLimit &&
-        nesting.Elements <= kRichTextNestingLimit && nesting.Tables <= kRichTextTableNestingLimit) {
-        doc->setHtml(markup);
-        RemovePictures(*doc);
-    } else {
-        doc->setPlainText(plain.left(kRichTextPlainLimit));
+    const QString rich = mark >= 0 ? value.mid(mark + 1) : value;
+    const bool html = draw::IsRichHtml(rich) || (mark < 0 && Qt::mightBeRichText(value));
+    const QString plain = mark >= 0 ? value.left(mark) : html ? StripTags(rich) : value;
+    bool read = false;
+    if (rich.size() <= (html ? kRichTextMarkupLimit : kRichTextRtfLimit)) {
+        if (html) {
+            // HTML too deep to lay out safely prints as its plain text.
+            const Nesting nesting = NestingDepth(rich);
+            if (nesting.Elements <= kRichTextNestingLimit && nesting.Tables <= kRichTextTableNestingLimit) {
+                draw::ReadRichHtml(rich, *doc);
+                read = true;
+            }
+        } else {
+            read = draw::ReadRTF(QStringView(rich), *doc);
+        }
     }
+    if (!read)
+        doc->setPlainText(plain.left(kRichTextPlainLimit));
     doc->setTextWidth(width);
     doc->documentLayout()->documentSize();  // lays it out now, once
 

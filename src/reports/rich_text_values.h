@@ -1,6 +1,6 @@
 #pragma once
-// Rich-text values on report surfaces: the value (the plain text, character 8 and the
-// rich-text box's markup) laid out once for an element's width at the surface's resolution,
+// Rich-text values on report surfaces: the value (the plain text, character 8 and the RTF)
+// laid out once for an element's width at the surface's resolution,
 // measured, and drawn in pieces that go on where the last piece stopped.
 #include "reports/element_frame.h"
 
@@ -11,13 +11,15 @@
 
 class QTextDocument;
 
-// Markup longer than this is not laid out: the plain part of the value is printed instead.
+// A rich part longer than this is not laid out: the plain part of the value is printed instead.
 inline constexpr qsizetype kRichTextMarkupLimit = 1024 * 1024;
-// Nor is markup nested deeper than this; and a plain part is printed up to this long.
+// Nor is the HTML of earlier builds nested deeper than this; and a plain part is printed up to this long.
 inline constexpr int kRichTextNestingLimit = 256;
 // Tables in tables cost a layout pass more each level: a few levels are laid out.
 inline constexpr int kRichTextTableNestingLimit = 6;
 inline constexpr qsizetype kRichTextPlainLimit = 1024 * 1024;
+// RTF reads in one pass; its pictures may take up to 32 MB.
+inline constexpr qsizetype kRichTextRtfLimit = 64 * 1024 * 1024;
 
 // The value laid out widthTwips wide at dpi, shared by every piece drawn of it; made once and
 // kept until ResetRichTextLayouts. Record data loads nothing from outside: pictures and style
