@@ -9,9 +9,12 @@
 #include "reports/rich_text_values.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace {
 
@@ -100,6 +103,10 @@ void BM_MeasureFiftyPagesAgainstOneLayout(benchmark::State& state)
     const QString value = QStringLiteral("plain") + QChar(8) + rtf;
     draw::Recording rec;
     PageCanvas page(&rec, 11906, 16838, false);
+    const double dpi = 1440.0 / page.TwipsPerPixelX();
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     benchfloor::Pair pair;
     for (auto _ : state)
         pair.Round(
@@ -109,9 +116,12 @@ void BM_MeasureFiftyPagesAgainstOneLayout(benchmark::State& state)
                 benchmark::DoNotOptimize(MeasureRichText(value, 9000, page));
             },
             [&] {
+                // The same document read and laid out once on a device of the page's resolution.
                 QTextDocument doc;
+                doc.documentLayout()->setPaintDevice(&device);
                 draw::ReadRTF(rtf, doc);
-                doc.setTextWidth(9000 / 15.0);
+                doc.setDocumentMargin(0);
+                doc.setTextWidth(9000 * dpi / 1440.0);
                 benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
             });
     pair.Report(state, 1.5);

@@ -101,8 +101,8 @@ int32_t Setting(const char* key)
     return GetParLong(Model().DatabaseNow.Params, QString::fromLatin1(key));
 }
 
-// The toolbar pictures: each button's short caption drawn small, so that the bars keep
-// the widths the layout gives them.
+// The toolbar pictures, drawn small so that the bars keep the widths the layout gives them.
+const char* const kGlyphs[] = {"B", "I", "U", "x^", "x_", "L", "C", "R", "J", "<", ">", "-", "+", "*"};
 const ui::ImageList& Pictures()
 {
     static ui::ImageList list = [] {
@@ -121,7 +121,7 @@ const ui::ImageList& Pictures()
                 f.setUnderline(n == 2);
                 p.setFont(f);
                 p.setPen(QColor(40, 40, 40));
-                p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, GetText(8300, n));
+                p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(kGlyphs[n]));
                 p.end();
                 l.Add(QString::fromLatin1(keys[k]), img);
             }
@@ -144,17 +144,14 @@ void GiveButtons(Box& b)
             b.Bar2->Add(0, k, k, push ? ui::tbrDefault : ui::tbrCheck);
         }
     }
-    int n = 0;
     for (ui::Toolbar* bar : {b.Bar, b.Bar2}) {
         bar->SetImageList(&Pictures());
-        for (int i = 1; i <= bar->Count(); ++i, ++n) {
+        for (int i = 1; i <= bar->Count(); ++i) {
             ui::ToolbarButton* button = bar->Button(i);
             button->SetCaption(QString());
             button->SetImage(button->Key());
-            button->SetToolTipText(GetText(8301, n));
         }
     }
-    b.Cols->SetToolTipText(GetText(8301, 14));
     if (b.FontSize->ListCount() == 0)
         for (const char* size : kSizes)
             b.FontSize->AddItem(QString::fromLatin1(size));
@@ -229,8 +226,20 @@ void DrawColours(ui::PictureBox& cols, const ui::RichTextSelection& sel)
     }
 }
 
+// The tips name each button in the language of the texts loaded now.
+void SetTips(const Box& b)
+{
+    int n = 0;
+    for (ui::Toolbar* bar : {b.Bar, b.Bar2})
+        for (int i = 1; i <= bar->Count(); ++i, ++n)
+            bar->Button(i)->SetToolTipText(GetText(8300, n));
+    b.Cols->SetToolTipText(GetText(8300, 14));
+}
+
 void Activate(ui::RichTextBox& box, ui::Window& window, FormHost* host)
 {
+    if (Box b = BoxOf(&window))
+        SetTips(b);
     RTFModuleState& m = RTFModule();
     const bool moved = m.RTFHostWindow != &window;
     m.RTFTarget = &box;
