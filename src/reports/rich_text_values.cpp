@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -205,11 +206,47 @@ std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, doub
     return doc;
 }
 
+int32_t SearchedRichTextHeight(const std::function<bool(double bottom)>& fits)
+{
+    double lo = 0, hi = 4000;
+    while (!fits(hi)) {
+        lo = hi;
+        hi *= 2;
+        // A text taller than this is as tall as this.
+        if (hi >= kRichTextHeightLimit) {
+            hi = kRichTextHeightLimit;
+            break;
+        }
+    }
+    double mid = 0;
+    bool fit = true;
+    do {
+        // The nearest whole number, a half going to the even neighbour.
+        mid = std::nearbyint((lo + hi) / 2);
+        fit = fits(mid);
+        (fit ? hi : lo) = mid;
+    } while (std::abs(mid - (lo + hi) / 2) >= 20);
+    if (!fit)
+        mid += 20;
+    return int32_t(mid);
+}
+
 double MeasureRichText(const QString& value, double widthTwips, const ReportSurface& surface)
 {
+    if (!(widthTwips > 0))
+        return 0;
     const double dpi = DpiOf(surface);
     const auto doc = RichTextDocument(value, widthTwips, dpi);
-    return doc->documentLayout()->documentSize().height() * 1440.0 / dpi;
+    const double height = doc->documentLayout()->documentSize().height() * 1440.0 / dpi;
+    const bool empty = doc->characterCount() <= 1;
+    int32_t mid = SearchedRichTextHeight([&](double bottom) { return empty || height <= bottom; });
+    // A short text is at least as high as its first line.
+    if (mid < 50 && !empty) {
+        const QTextLayout* layout = doc->begin().layout();
+        if (layout && layout->lineCount() > 0)
+            mid = std::max(mid, Whole(layout->lineAt(0).height() * 1440.0 / dpi));
+    }
+    return mid;
 }
 
 int RenderRichText(const QString& value, ReportSurface& surface, double left, double top, double width,

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class QTextDocument;
@@ -25,7 +27,15 @@ inline constexpr qsizetype kRichTextRtfLimit = 64 * 1024 * 1024;
 // kept until ResetRichTextLayouts. Record data loads nothing from outside: pictures and style
 // sheets that the markup names stay empty.
 std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, double widthTwips, double dpi);
-// The height the value takes widthTwips wide on the surface, twips.
+// Measured heights stop growing here.
+inline constexpr double kRichTextHeightLimit = 16777216.0;  // 2^24 twips
+
+// The height search of the measuring: trial bottoms from 4000 twips doubling until the text
+// fits, then halving the interval until the trial lies within 20 twips of its centre; 20 more
+// when the last trial did not fit. An empty text measures 31.
+int32_t SearchedRichTextHeight(const std::function<bool(double bottom)>& fits);
+// The height the value takes widthTwips wide on the surface, twips, as the search finds it; 0
+// for a width of 0 or less.
 double MeasureRichText(const QString& value, double widthTwips, const ReportSurface& surface);
 // Draws the value from character position start into the box (twips) and answers the first
 // position that did not fit; the text's length when all of the rest did.

@@ -4,14 +4,19 @@
 // the record keeps the plain text, character 8 and RTF. A locked field ignores the toolbar.
 #include "user_session.h"
 
+#include "data/record_operations.h"
+#include "engine/model/root_element.h"
 #include "engine/records/record_fields.h"
 #include "platform/draw/color.h"
 #include "platform/draw/rtf_document.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/rich_text_box.h"
 #include "windows/mainwin/main_form.h"
+#include "windows/records/record_form.h"
 #include "windows/records/rtf_toolbar.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -45,7 +50,8 @@ protected:
         el.Width = 5000;
         notes = el.ID;
         ++form.ElementCount;
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+        members = AddFolder(kTopRootID, QStringLiteral("Members"));
+        AddRecords(members, form.ID,
                    {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
         CloseMadeDatabase();
         return path;
@@ -69,6 +75,7 @@ protected:
         uitest::Pump();
     }
     int32_t notes = 0;
+    int32_t members = 0;
 };
 
 TEST_F(RichTextSession, FormatsMadeWithTheToolbarAreKeptAsRtf)
@@ -141,6 +148,63 @@ TEST_F(RichTextSession, FormatsMadeWithTheToolbarAreKeptAsRtf)
     ASSERT_TRUE(draw::ReadRTF(QStringView(rtf), back));
     EXPECT_EQ(draw::WriteRTF(back).toStdString(), box->TextRTF().toStdString());
     ExpectQuietSession();
+}
+
+TEST_F(RichTextSession, ARecordWindowFormatsWithItsOwnBox)
+{
+    QString name;
+    const QString path = MakeClubWithNotes(name);
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    bool formatted = false;
+    uitest::Later(
+        [&] {
+            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
+                if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
+                    FormHost& host = r->Host;
+                    const FormDef& form = Model().Forms[host.FormFormI];
+                    ui::RichTextBox* box = nullptr;
+                    for (int16_t e = 0; e < form.ElementCount; ++e)
+                        if (form.Elements[static_cast<size_t>(e)].Name == QLatin1String("Notes"))
+                            box = dynamic_cast<ui::RichTextBox*>(GetElementControl(host, e));
+                    ASSERT_NE(box, nullptr);
+                    uitest::Focus(*box);
+                    uitest::Type(*box, QStringLiteral("Dear Cy"));
+                    for (int i = 0; i < 2; ++i)
+                        uitest::PressKey(*box, kKeyLeft, kShift);
+                    uitest::Pump();
+                    // The window's own box serves it now.
+                    EXPECT_EQ(RTFModule().RTFHostWindow, r);
+                    EXPECT_TRUE(r->RTBox.Visible());
+                    uitest::PressKey(*box, 'B', kCtrl);
+                    EXPECT_EQ(r->RTBoxBar.Button(QStringLiteral("b"))->Value(), 1);
+                    uitest::Click(*r->RTBoxBar2.Button(QStringLiteral("c")));
+                    uitest::Capture(*r, QStringLiteral("rich_text_session_record_window"));
+                    formatted = true;
+                    uitest::Click(r->OkButt);
+                    return;
+                }
+            ADD_FAILURE() << "no record window";
+        },
+        200);
+    const RecordData made =
+        NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
+    ASSERT_TRUE(formatted);
+    ASSERT_GT(made.ID, 0);
+    // Back on the main window, the main window's box serves again once it is active.
+    RecordData record = made;
+    const QString stored = zqGetData(record, notes);
+    const qsizetype mark = stored.indexOf(QChar(8));
+    ASSERT_GT(mark, 0) << stored.toStdString();
+    QTextDocument doc;
+    ASSERT_TRUE(draw::ReadRTF(QStringView(stored.mid(mark + 1)), doc));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Dear Cy"));
+    EXPECT_TRUE(doc.begin().blockFormat().alignment() & Qt::AlignHCenter);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(6);
+    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(2);
+    EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST_F(RichTextSession, ALockedFieldIgnoresTheToolbar)

@@ -705,6 +705,46 @@ TEST_F(RichText, AnEmptyOrUnreadableRichPartPrintsThePlainPart)
     }
 }
 
+TEST(RichTextMeasuring, TheHeightSearchTriesAsTheMeasuringDoes)
+{
+    struct Case {
+        const char* name;
+        double height;  // of the text; -1 an empty text
+        std::vector<double> firstTrials;
+        int32_t gives;
+    };
+    const Case cases[] = {
+        {"an empty text", -1, {4000, 2000, 1000, 500, 250, 125, 62, 31}, 31},
+        {"10,000 twips", 10000, {4000, 8000, 16000, 12000, 10000}, 0},
+        {"past the limit", 1e9, {4000, 8000}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> trials;
+        const int32_t h = SearchedRichTextHeight([&](double bottom) {
+            trials.push_back(bottom);
+            return c.height < 0 || c.height <= bottom;
+        });
+        ASSERT_GE(trials.size(), c.firstTrials.size()) << c.name;
+        for (size_t i = 0; i < c.firstTrials.size(); ++i)
+            EXPECT_EQ(trials[i], c.firstTrials[i]) << c.name << " trial " << i;
+        if (c.gives)
+            EXPECT_EQ(h, c.gives) << c.name;
+        else if (c.height < kRichTextHeightLimit)
+            EXPECT_NEAR(h, c.height, 20) << c.name;
+        else
+            EXPECT_LE(h, kRichTextHeightLimit + 20) << c.name;
+    }
+}
+
+TEST_F(RichText, AWidthOfNothingMeasuresNothingAndAnEmptyText31)
+{
+    Paper();
+    const QString value = Value(QStringLiteral("x"), QStringLiteral("{\\rtf1 x}"));
+    EXPECT_EQ(MeasureRichText(value, 0, *page_), 0);
+    EXPECT_EQ(MeasureRichText(value, -5, *page_), 0);
+    EXPECT_EQ(MeasureRichText(Value(QString(), QStringLiteral("{\\rtf1 }")), 3000, *page_), 31);
+}
+
 // --- design marks ---
 
 class DesignMarksTest : public ElementKinds {

@@ -125,7 +125,6 @@ struct Group {
     CharState Char;
     Dest Where = Dest::Text;
     int Uc = 1;
-    qsizetype Start = 0;  // where the group's brace stands in the source
 };
 
 struct Font {
@@ -143,6 +142,7 @@ struct Picture {
     bool TooLarge = false;
     int Nibble = -1;
     int GoalW = 0, GoalH = 0, W = 0, H = 0, ScaleX = 100, ScaleY = 100;
+    qsizetype Start = 0;
 };
 
 struct Run {
@@ -163,6 +163,7 @@ private:
     // The source
     QStringView m_s;
     qsizetype m_i = 0;
+    qsizetype m_wordStart = 0;  // where the control word being read begins
     bool m_bytes;
     QTextDocument& m_doc;
     QTextCursor m_cursor;
@@ -254,6 +255,7 @@ void Reader::Read()
             ++m_i;
             CloseGroup();
         } else if (u == '\\') {
+            m_wordStart = m_i;
             ++m_i;
             if (m_i >= n)
                 break;
@@ -302,6 +304,10 @@ void Reader::Read()
         }
     }
     FlushBytes();
+    // A picture cut off by the end of the text is dropped: written back it would leave its
+    // group open.
+    if (m_g.Where == Dest::Picture)
+        m_pict.TooLarge = true;
     while (!m_groups.empty() && m_g.Where == Dest::Picture)
         CloseGroup();
     if (!m_runs.empty() || m_pendingCell)
@@ -320,7 +326,6 @@ void Reader::OpenGroup()
         return;
     }
     m_groups.push_back(m_g);
-    m_g.Start = m_i - 1;
     // "{\*\word": a destination we skip unless we know the word.
     if (m_i + 1 < m_s.size() && m_s[m_i] == QLatin1Char('\\') && m_s[m_i + 1] == QLatin1Char('*')) {
         m_i += 2;
@@ -618,11 +623,11 @@ void Reader::EndPicture(qsizetype end)
     Picture p = std::exchange(m_pict, Picture());
     if (m_groups.empty() || m_groups.back().Where != Dest::Text || p.TooLarge)
         return;
-    const QStringView source = m_s.mid(m_g.Start, std::min(end, m_s.size()) - m_g.Start);
-    // A picture cut off by the end of the text is dropped: written back it would leave its
-    // group open.
-    if (source.size() > kRTFPictureLimit * 2 + 4096 || !source.endsWith(QLatin1Char('}')))
+    const qsizetype from = std::clamp<qsizetype>(p.Start, 0, m_s.size());
+    const QStringView rest = m_s.mid(from, std::max<qsizetype>(0, std::min(end, m_s.size()) - from));
+    if (rest.size() > kRTFPictureLimit * 2 + 4096)
         return;
+    const QString source = QLatin1Char('{') + rest.toString();
     auto goal = [](int goal, int own, int scale, double unit) {
         const double v = goal > 0 ? goal : own * unit;
         return std::clamp(v * std::clamp(scale, 1, 1000) / 100.0, 0.0, double(kMaxTwips));
@@ -652,7 +657,7 @@ void Reader::EndPicture(qsizetype end)
         painter.drawRect(0, 0, 31, 31);
         painter.end();
         image = frame;
-        f.setProperty(kRTFPictureSource, source.toString());
+        f.setProperty(kRTFPictureSource, source);
     } else {
         f.setProperty(kRTFPictureBytes, p.Bytes);
         f.setProperty(kRTFPictureKind,
@@ -788,6 +793,8 @@ void Reader::ControlWord(QStringView w, bool has, qint64 param)
     } else if (w == u"pict") {
         m_g.Where = Dest::Picture;
         m_pict = Picture();
+        // The picture's own source begins here: text before it in its group is text.
+        m_pict.Start = m_wordStart;
         return;
     } else if (w == u"listtable") {
         m_g.Where = Dest::ListTable;
@@ -1058,15 +1065,23 @@ double Writer::SizeOf(const QTextCharFormat& f) const
     return d > 0 ? d : 12.0;
 }
 
-int Writer::FontOf(const QString& name)
+// A font table name ends at ';' and holds no group marks.
+QString TableName(const QString& name)
 {
-    // A font table name ends at ';' and holds no group marks.
     QString family;
     for (const QChar c : name)
         if (c.unicode() >= 0x20 && c != QLatin1Char(';') && c != QLatin1Char('{') && c != QLatin1Char('}') &&
             c != QLatin1Char('\\'))
             family += c;
-    family = family.trimmed().left(255);
+    return family.trimmed().left(255).trimmed();
+}
+
+int Writer::FontOf(const QString& name)
+{
+    QString family = TableName(name);
+    // A name with nothing left of it is the document's own font.
+    if (family.isEmpty())
+        family = TableName(m_doc.defaultFont().family());
     const auto it = m_fontIndex.constFind(family);
     if (it != m_fontIndex.cend())
         return *it;

@@ -240,7 +240,7 @@ const Fixture kFixtures[] = {
     {"odd_hex", "\\'4x", "<>x"},
     {"huge_fs", "\\fs99999 x", "<fs=1638>x"},
     {"huge_li", "\\li99999999999 x", "[li=31680]<>x"},
-    {"bin_past_end", "{\\pict\\pngblip\\bin999999 ab", "<>[pict other 0x0]"},
+    {"bin_past_end", "{\\pict\\pngblip\\bin999999 ab", ""},
     {"unbalanced_close", "a}}}b", "<>a"},
 };
 
