@@ -13,6 +13,7 @@
 #include "platform/ui/rich_text_box.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/records/record_form.h"
+#include "windows/reports/slide_form.h"
 #include "windows/records/rtf_toolbar.h"
 
 #include <QTextBlock>
@@ -205,6 +206,54 @@ TEST_F(RichTextSession, ARecordWindowFormatsWithItsOwnBox)
     EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
     cursor.setPosition(2);
     EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(RichTextSession, TheResultsWindowsEditorOfACellUsesTheSharedStrip)
+{
+    QString name;
+    const QString path = MakeClubWithNotes(name);
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ui::Grid& grid = MainWindow().MainGrid;
+    const int row = RowWith(grid, QStringLiteral("Bob"));
+    ASSERT_GE(row, 0);
+    int column = 0;
+    for (int c = 1; c <= grid.ColumnCount(); ++c)
+        if (uitest::CellText(grid, 0, c) == QLatin1String("Notes"))
+            column = c;
+    ASSERT_GT(column, 0);
+    uitest::ClickCell(grid, row, column);
+    uitest::Pump();
+    bool edited = false;
+    WhenShown(QStringLiteral("SlideForm"), [&](ui::Window& w) {
+        auto& f = static_cast<SlideForm&>(w);
+        EXPECT_TRUE(f.RTBox.Visible());
+        EXPECT_EQ(RTFModule().RTFHostWindow, &f);
+        uitest::Type(f.SomeRTF, QStringLiteral("Cell note"));
+        f.SomeRTF.SetSelStart(5);
+        f.SomeRTF.SetSelLength(4);
+        uitest::Click(*f.RTBoxBar.Button(QStringLiteral("b")));
+        uitest::Click(*f.RTBoxBar2.Button(QStringLiteral("c")));
+        edited = true;
+        uitest::Click(f.OkButt);
+    });
+    uitest::PressKey(grid, 13);
+    uitest::Pump();
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    const QString stored = zqGetData(Model().RecordNow, notes);
+    const qsizetype mark = stored.indexOf(QChar(8));
+    ASSERT_GT(mark, 0) << stored.toStdString();
+    QTextDocument doc;
+    ASSERT_TRUE(draw::ReadRTF(QStringView(stored.mid(mark + 1)), doc));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Cell note"));
+    EXPECT_TRUE(doc.begin().blockFormat().alignment() & Qt::AlignHCenter);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(7);
+    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
+    // Back on the main window, its own box serves again.
+    MainWindow().Show();
+    uitest::Pump();
 }
 
 TEST_F(RichTextSession, ALockedFieldIgnoresTheToolbar)
