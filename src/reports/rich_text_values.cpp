@@ -2,6 +2,7 @@
 
 #include "common/param_string.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/rtf_document.h"
 #include "platform/vb/module_reset.h"
 #include "reports/renderer_state.h"
 #include "reports/report_run.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -40,23 +42,6 @@ protected:
 private:
     QImage m_device;
 };
-
-// Takes the pictures out of record markup: Qt's picture handler reads a file the markup names
-// straight from the disk when the document gives it nothing.
-void RemovePictures(QTextDocument& doc)
-{
-    std::vector<std::pair<int, int>> pictures;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                pictures.emplace_back(it.fragment().position(), it.fragment().length());
-    QTextCursor cursor(&doc);
-    for (auto p = pictures.rbegin(); p != pictures.rend(); ++p) {
-        cursor.setPosition(p->first);
-        cursor.setPosition(p->first + p->second, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-}
 
 struct RichTextState {
     std::unordered_map<QString, std::shared_ptr<QTextDocument>> Layouts;
@@ -188,19 +173,27 @@ std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, doub
     // Fonts and lengths at the surface's resolution, so that the lines break as on the page.
     auto doc = std::make_shared<ValueDocument>(dpi);
     doc->setDocumentMargin(0);
-    // A stored value is the plain text, character 8 and the markup; a run hands the markup.
+    // A stored value is the plain text, character 8 and the RTF (or the HTML of earlier
+    // builds); a run may hand the rich part alone. What cannot be read prints as its plain part.
     const qsizetype mark = value.indexOf(QChar(8));
-    const QString markup = mark >= 0 ? value.mid(mark + 1) : Qt::mightBeRichText(value) ? value : QString();
-    const QString plain = mark >= 0 ? value.left(mark) : markup.isEmpty() ? value : StripTags(markup);
-    // Markup too large or too deep to lay out safely prints as its plain text.
-    const Nesting nesting = markup.isEmpty() ? Nesting() : NestingDepth(markup);
-    if (!markup.isEmpty() && markup.size() <= kRichTextMarkupLimit &&
-        nesting.Elements <= kRichTextNestingLimit && nesting.Tables <= kRichTextTableNestingLimit) {
-        doc->setHtml(markup);
-        RemovePictures(*doc);
-    } else {
-        doc->setPlainText(plain.left(kRichTextPlainLimit));
+    const QString rich = mark >= 0 ? value.mid(mark + 1) : value;
+    const bool html = draw::IsRichHtml(rich) || (mark < 0 && Qt::mightBeRichText(value));
+    const QString plain = mark >= 0 ? value.left(mark) : html ? StripTags(rich) : value;
+    bool read = false;
+    if (rich.size() <= (html ? kRichTextMarkupLimit : kRichTextRtfLimit)) {
+        if (html) {
+            // HTML too deep to lay out safely prints as its plain text.
+            const Nesting nesting = NestingDepth(rich);
+            if (nesting.Elements <= kRichTextNestingLimit && nesting.Tables <= kRichTextTableNestingLimit) {
+                draw::ReadRichHtml(rich, *doc);
+                read = true;
+            }
+        } else {
+            read = draw::ReadRTF(QStringView(rich), *doc);
+        }
     }
+    if (!read)
+        doc->setPlainText(plain.left(kRichTextPlainLimit));
     doc->setTextWidth(width);
     doc->documentLayout()->documentSize();  // lays it out now, once
 
@@ -213,11 +206,47 @@ std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, doub
     return doc;
 }
 
+int32_t SearchedRichTextHeight(const std::function<bool(double bottom)>& fits)
+{
+    double lo = 0, hi = 4000;
+    while (!fits(hi)) {
+        lo = hi;
+        hi *= 2;
+        // A text taller than this is as tall as this.
+        if (hi >= kRichTextHeightLimit) {
+            hi = kRichTextHeightLimit;
+            break;
+        }
+    }
+    double mid = 0;
+    bool fit = true;
+    do {
+        // The nearest whole number, a half going to the even neighbour.
+        mid = std::nearbyint((lo + hi) / 2);
+        fit = fits(mid);
+        (fit ? hi : lo) = mid;
+    } while (std::abs(mid - (lo + hi) / 2) >= 20);
+    if (!fit)
+        mid += 20;
+    return int32_t(mid);
+}
+
 double MeasureRichText(const QString& value, double widthTwips, const ReportSurface& surface)
 {
+    if (!(widthTwips > 0))
+        return 0;
     const double dpi = DpiOf(surface);
     const auto doc = RichTextDocument(value, widthTwips, dpi);
-    return doc->documentLayout()->documentSize().height() * 1440.0 / dpi;
+    const double height = doc->documentLayout()->documentSize().height() * 1440.0 / dpi;
+    const bool empty = doc->characterCount() <= 1;
+    int32_t mid = SearchedRichTextHeight([&](double bottom) { return empty || height <= bottom; });
+    // A short text is at least as high as its first line.
+    if (mid < 50 && !empty) {
+        const QTextLayout* layout = doc->begin().layout();
+        if (layout && layout->lineCount() > 0)
+            mid = std::max(mid, Whole(layout->lineAt(0).height() * 1440.0 / dpi));
+    }
+    return mid;
 }
 
 int RenderRichText(const QString& value, ReportSurface& surface, double left, double top, double width,

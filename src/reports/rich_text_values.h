@@ -1,29 +1,41 @@
 #pragma once
-// Rich-text values on report surfaces: the value (the plain text, character 8 and the
-// rich-text box's markup) laid out once for an element's width at the surface's resolution,
+// Rich-text values on report surfaces: the value (the plain text, character 8 and the RTF)
+// laid out once for an element's width at the surface's resolution,
 // measured, and drawn in pieces that go on where the last piece stopped.
 #include "reports/element_frame.h"
 
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class QTextDocument;
 
-// Markup longer than this is not laid out: the plain part of the value is printed instead.
+// A rich part longer than this is not laid out: the plain part of the value is printed instead.
 inline constexpr qsizetype kRichTextMarkupLimit = 1024 * 1024;
-// Nor is markup nested deeper than this; and a plain part is printed up to this long.
+// Nor is the HTML of earlier builds nested deeper than this; and a plain part is printed up to this long.
 inline constexpr int kRichTextNestingLimit = 256;
 // Tables in tables cost a layout pass more each level: a few levels are laid out.
 inline constexpr int kRichTextTableNestingLimit = 6;
 inline constexpr qsizetype kRichTextPlainLimit = 1024 * 1024;
+// RTF reads in one pass; its pictures may take up to 32 MB.
+inline constexpr qsizetype kRichTextRtfLimit = 64 * 1024 * 1024;
 
 // The value laid out widthTwips wide at dpi, shared by every piece drawn of it; made once and
 // kept until ResetRichTextLayouts. Record data loads nothing from outside: pictures and style
 // sheets that the markup names stay empty.
 std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, double widthTwips, double dpi);
-// The height the value takes widthTwips wide on the surface, twips.
+// Measured heights stop growing here.
+inline constexpr double kRichTextHeightLimit = 16777216.0;  // 2^24 twips
+
+// The height search of the measuring: trial bottoms from 4000 twips doubling until the text
+// fits, then halving the interval until the trial lies within 20 twips of its centre; 20 more
+// when the last trial did not fit. An empty text measures 31.
+int32_t SearchedRichTextHeight(const std::function<bool(double bottom)>& fits);
+// The height the value takes widthTwips wide on the surface, twips, as the search finds it; 0
+// for a width of 0 or less.
 double MeasureRichText(const QString& value, double widthTwips, const ReportSurface& surface);
 // Draws the value from character position start into the box (twips) and answers the first
 // position that did not fit; the text's length when all of the rest did.

@@ -9,6 +9,7 @@
 #include "windows/dialogs/sort_form.h"
 #include "engine/database/database_defaults.h"
 #include "engine/records/record_fields.h"
+#include "platform/draw/rtf_document.h"
 #include "engine/records/record_store.h"
 #include "grids/rule_lists.h"
 #include "windows/reports/report_form.h"
@@ -291,7 +292,8 @@ TEST_F(ReportEditorSession, ARichTextCellIsEditedInTheEditor)
         EXPECT_FALSE(f.SomeRTF.Locked());
         f.SomeRTF.SetSelStart(4);
         f.SomeRTF.SetSelLength(3);
-        uitest::Click(*f.RTBoxBar.Button(QStringLiteral("bold")));
+        ASSERT_NE(f.RTBoxBar.Button(QStringLiteral("b")), nullptr);
+        uitest::Click(*f.RTBoxBar.Button(QStringLiteral("b")));
         uitest::Capture(f, QStringLiteral("rich_text_editor"));
         uitest::Click(f.OkButt);
     });
@@ -309,7 +311,7 @@ TEST_F(ReportEditorSession, ARichTextCellIsEditedInTheEditor)
     ASSERT_TRUE(value.contains(QChar(8))) << value.toStdString();
     EXPECT_EQ(value.section(QChar(8), 0, 0), QStringLiteral("one two"));
     QTextDocument doc;
-    doc.setHtml(value.section(QChar(8), 1));
+    ASSERT_TRUE(draw::ReadRTF(QStringView(value.section(QChar(8), 1)), doc)) << "kept as RTF";
     QTextCursor cursor(&doc);
     cursor.setPosition(6);
     EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);

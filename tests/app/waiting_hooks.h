@@ -16,9 +16,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
     static const std::vector<WaitingHook> list = {
         {"FormulaHooks", "OutputRun", "reports"},
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
-        {"RecordShowHooks", "EnableRTFToolbar", "rich text"},
-        {"RenderHooks", "ResetRichTextBox", "rich text"},
-        {"RenderHooks", "PlaceRTFBox", "rich text"},
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
     };

@@ -16,7 +16,10 @@
 #include "startup/options_file.h"
 
 #include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -620,11 +623,11 @@ TEST_F(RichText, MarkupLoadsNothingFromOutside)
     const QString path = Path(QStringLiteral("outside.png"));
     ASSERT_TRUE(big.save(path));
     const QString with =
-        Value(QString(), QStringLiteral("<p>a</p><img src=\"file://%1\"><img src=\"%1\">"
+        Value(QString(), QStringLiteral("<html><p>a</p><img src=\"file://%1\"><img src=\"%1\">"
                                         "<img src=\"http://example.invalid/x.png\">"
                                         "<link rel=\"stylesheet\" href=\"file://%1\"><p>b</p>")
                              .arg(path));
-    const QString without = Value(QString(), QStringLiteral("<p>a</p><p>b</p>"));
+    const QString without = Value(QString(), QStringLiteral("<html><p>a</p><p>b</p>"));
     // The 2000-pixel picture would make the text thousands of twips higher.
     EXPECT_LT(MeasureRichText(with, 3000, *page_), MeasureRichText(without, 3000, *page_) + 400);
 }
@@ -632,19 +635,19 @@ TEST_F(RichText, MarkupLoadsNothingFromOutside)
 TEST_F(RichText, MarkupTooLargeOrTooDeepPrintsThePlainText)
 {
     Paper();
-    QString deep;
+    QString deep = QStringLiteral("<html>");
     for (int d = 0; d < 5000; ++d)
         deep += QStringLiteral("<table><tr><td>");
     deep += QStringLiteral("x");
-    const QString large =
-        QStringLiteral("<b>") + QString(kRichTextMarkupLimit, QLatin1Char('y')) + QStringLiteral("</b>");
+    const QString large = QStringLiteral("<html><b>") + QString(kRichTextMarkupLimit, QLatin1Char('y')) +
+                          QStringLiteral("</b>");
     for (const QString& markup : {deep, large}) {
         const auto doc = RichTextDocument(Value(QStringLiteral("the plain part"), markup), 3000, 720);
         EXPECT_EQ(doc->toPlainText(), QStringLiteral("the plain part"));
     }
     // Tables nest a few levels deep at most: each level costs the layout a pass more.
     auto tables = [](int levels) {
-        QString html;
+        QString html = QStringLiteral("<html>");
         for (int d = 0; d < levels; ++d)
             html += QStringLiteral("<table><tr><td>");
         return html + QStringLiteral("cell");
@@ -663,9 +666,83 @@ TEST_F(RichText, MarkupTooLargeOrTooDeepPrintsThePlainText)
     EXPECT_EQ(RichTextDocument(QStringLiteral("just text"), 3000, 720)->toPlainText(),
               QStringLiteral("just text"));
     EXPECT_EQ(RichTextDocument(large, 3000, 720)->toPlainText().size(), kRichTextPlainLimit);
-    EXPECT_EQ(
-        RichTextDocument(Value(QStringLiteral("p"), QStringLiteral("<b>bold</b>")), 3000, 720)->toPlainText(),
-        QStringLiteral("bold"));
+    EXPECT_EQ(RichTextDocument(Value(QStringLiteral("p"), QStringLiteral("<html><b>bold</b>")), 3000, 720)
+                  ->toPlainText(),
+              QStringLiteral("bold"));
+}
+
+TEST_F(RichText, AnRtfValuePrintsItsTextBoldAndCentredOnThePage)
+{
+    Paper();
+    const int i = Notes({{"vary", "1"}});
+    const QString value =
+        Value(QStringLiteral("Hello world"),
+              QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\qc Hello {\\b world}\\par}"));
+    Draw(i, value, false, false, 1000, 1000, 3000, 20000);
+    const auto pieces = Of(Prim::TextDocument);
+    ASSERT_EQ(pieces.size(), 1u);
+    const draw::DocumentPiece piece = rec_.Document(*pieces[0]);
+    const QTextDocument& doc = *piece.document;
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Hello world"));
+    const QTextBlock block = doc.begin();
+    EXPECT_TRUE(block.blockFormat().alignment() & Qt::AlignHCenter);
+    QTextCursor cursor(const_cast<QTextDocument*>(&doc));
+    cursor.setPosition(8);
+    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(2);
+    EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
+    // The line stands in the middle of the element's width.
+    const QTextLine line = block.layout()->lineAt(0);
+    EXPECT_NEAR(line.cursorToX(0) + line.naturalTextWidth() / 2, doc.textWidth() / 2, 2);
+}
+
+TEST_F(RichText, AnEmptyOrUnreadableRichPartPrintsThePlainPart)
+{
+    for (const QString& rich : {QStringLiteral("no rtf here"), QStringLiteral("{\\rtf")}) {
+        const auto doc = RichTextDocument(Value(QStringLiteral("the plain part"), rich), 3000, 720);
+        EXPECT_EQ(doc->toPlainText(),
+                  rich == QStringLiteral("{\\rtf") ? QString() : QStringLiteral("the plain part"));
+    }
+}
+
+TEST(RichTextMeasuring, TheHeightSearchTriesAsTheMeasuringDoes)
+{
+    struct Case {
+        const char* name;
+        double height;  // of the text; -1 an empty text
+        std::vector<double> firstTrials;
+        int32_t gives;
+    };
+    const Case cases[] = {
+        {"an empty text", -1, {4000, 2000, 1000, 500, 250, 125, 62, 31}, 31},
+        {"10,000 twips", 10000, {4000, 8000, 16000, 12000, 10000}, 0},
+        {"past the limit", 1e9, {4000, 8000}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> trials;
+        const int32_t h = SearchedRichTextHeight([&](double bottom) {
+            trials.push_back(bottom);
+            return c.height < 0 || c.height <= bottom;
+        });
+        ASSERT_GE(trials.size(), c.firstTrials.size()) << c.name;
+        for (size_t i = 0; i < c.firstTrials.size(); ++i)
+            EXPECT_EQ(trials[i], c.firstTrials[i]) << c.name << " trial " << i;
+        if (c.gives)
+            EXPECT_EQ(h, c.gives) << c.name;
+        else if (c.height < kRichTextHeightLimit)
+            EXPECT_NEAR(h, c.height, 20) << c.name;
+        else
+            EXPECT_LE(h, kRichTextHeightLimit + 20) << c.name;
+    }
+}
+
+TEST_F(RichText, AWidthOfNothingMeasuresNothingAndAnEmptyText31)
+{
+    Paper();
+    const QString value = Value(QStringLiteral("x"), QStringLiteral("{\\rtf1 x}"));
+    EXPECT_EQ(MeasureRichText(value, 0, *page_), 0);
+    EXPECT_EQ(MeasureRichText(value, -5, *page_), 0);
+    EXPECT_EQ(MeasureRichText(Value(QString(), QStringLiteral("{\\rtf1 }")), 3000, *page_), 31);
 }
 
 // --- design marks ---

@@ -61,14 +61,15 @@ protected:
         d.PictureNames[0] = QStringLiteral("logo");
         d.PictureIds[0] = GetParLong(logo, QStringLiteral("file_id"));
 
-        const int32_t order = Orders(
-            {{{kName, QStringLiteral("Order 1041 for the harbour office")},
-              {kAmount, QStringLiteral("1234.5")},
-              {kPhoto, photo},
-              {kNotes, QStringLiteral("plain") + QChar(8) +
-                           QStringLiteral("<p>Deliver to the <b>east gate</b> before noon. The crates are "
-                                          "<i>fragile</i> and go on the lower shelf.</p><ul><li>two "
-                                          "crates</li><li>one roll of cable</li></ul>")}}})[0];
+        const int32_t order =
+            Orders({{{kName, QStringLiteral("Order 1041 for the harbour office")},
+                     {kAmount, QStringLiteral("1234.5")},
+                     {kPhoto, photo},
+                     {kNotes, QStringLiteral("plain") + QChar(8) +
+                                  QStringLiteral(
+                                      "{\\rtf1\\ansi\\pard Deliver to the {\\b east gate} before noon. The "
+                                      "crates are {\\i fragile} and go on the lower shelf.\\par "
+                                      "{\\*\\pn\\pnlvlblt}two crates\\par one roll of cable\\par}")}}})[0];
         const std::vector<int32_t> items = {
             NewRecord(kSingleRootID, {{kName, QStringLiteral("Crate")}}, kItemsForm),
             NewRecord(kSingleRootID, {{kName, QStringLiteral("Cable")}}, kItemsForm)};

@@ -23,6 +23,7 @@
 #include "windows/mainwin/splitters.h"
 #include "windows/mainwin/menu_icons.h"
 #include "windows/records/element_events.h"
+#include "windows/records/rtf_toolbar.h"
 #include "windows/render/form_menus.h"
 #include "windows/render/bar_widths.h"
 #include "windows/render/root_arrange.h"
@@ -272,15 +273,11 @@ void MainForm::Form_Load()
     DebugCloseButt.SetCaption(QStringLiteral("x"));
     RecNLab.SetVisible(false);
     LayOutNotifyPanel(*this);
-    // The rich-text toolbar's buttons; the strip is laid out and shown for a rich-text box.
-    for (const char* key : {"b", "i", "u", "up", "down"})
-        RTBoxBar.Add(0, QString::fromLatin1(key), QString::fromLatin1(key), ui::tbrCheck);
-    for (const char* key : {"l", "c", "r", "j"})
-        RTBoxBar2.Add(0, QString::fromLatin1(key), QString::fromLatin1(key), ui::tbrCheck);
-    for (const char* key : {"im", "ip", "sm", "sp"})
-        RTBoxBar2.Add(0, QString::fromLatin1(key), QString::fromLatin1(key));
-    RTBoxBar2.Add(0, QStringLiteral("list"), QStringLiteral("list"), ui::tbrCheck);
+    // The rich-text toolbar: filled and laid out here, shown for a rich-text box; the form's
+    // template box is its first target, so that it always has one.
     RTBox.SetVisible(false);
+    FillRTFFontList(*this);
+    ActivateRTFBox(Pane.SomeRTF(kElementTemplateIndex), Pane);
 
     // The intervals are the window's design; the handlers test what they depend on.
     animTimer.SetInterval(50);
@@ -350,6 +347,12 @@ void MainForm::ubPic_KeyPress(int, int& keyAscii)
         BarBeep();
     if (r.Complete && DebugPanelAllowed())
         ShowDebugPanel(!Globals().DebugMode);
+}
+
+void MainForm::Form_Activate()
+{
+    // The toolbar comes back from the window that had it; an error here changes nothing.
+    TakeRTFBoxBack(Pane);
 }
 
 void MainForm::Form_QueryUnload(int& cancel, int)

@@ -263,6 +263,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Resize() override;
     void Form_KeyDown(int& keyCode, int shift) override;

@@ -19,36 +19,6 @@ void ReportElementOperationMissing(const char* what)
 }
 }  // namespace
 
-void ActivateRTFBox(ui::RichTextBox&, FormHost&)
-{
-    ReportElementOperationMissing("ActivateRTFBox");
-}
-
-void RefreshRTFToolbar()
-{
-    ReportElementOperationMissing("RefreshRTFToolbar");
-}
-
-void RTFToolbarClick(const QString&, int)
-{
-    ReportElementOperationMissing("RTFToolbarClick");
-}
-
-void RTFColourButton(int, double)
-{
-    ReportElementOperationMissing("RTFColourButton");
-}
-
-void RTFFontNameChange()
-{
-    ReportElementOperationMissing("RTFFontNameChange");
-}
-
-void RTFFontSizeChange()
-{
-    ReportElementOperationMissing("RTFFontSizeChange");
-}
-
 void PollScanner()
 {
     // Polled ten times a second from the window's load on: said once, not every tick.

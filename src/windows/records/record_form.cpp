@@ -18,6 +18,7 @@
 #include "windows/records/record_attachments.h"
 #include "windows/records/related_list_grids.h"
 #include "windows/records/related_lists.h"
+#include "windows/records/rtf_toolbar.h"
 #include "actions/action_executor.h"
 #include "actions/script_state.h"
 #include "windows/dialogs/progress_line.h"
@@ -158,6 +159,18 @@ RecordForm::RecordForm() : ui::Window(QStringLiteral("RecordForm"))
     Host.HScroll1.Change = [this] { SetFormCanvas(Host, false); };
     Host.VScroll1.Change = [this] { SetFormCanvas(Host, false); };
     RouteElementEvents(Host, [this]() -> RecordData& { return m_record; });
+    Host.SomeRTF.On(&ui::Control::GotFocus, [this](int i) { ActivateRTFBox(Host.SomeRTF(i), Host); });
+    Host.SomeRTF.On(&ui::RichTextBox::SelChange, [this](int i) {
+        ActivateRTFBox(Host.SomeRTF(i), Host);
+        RefreshRTFToolbar();
+    });
+    Host.SomeRTF.On(&ui::Control::KeyDown, [](int, int& key, int shift) { RTFShortcutKey(key, shift); });
+    RTBoxBar.ButtonClick = [](ui::ToolbarButton* b) { RTFToolbarClick(b->Key(), b->Value()); };
+    RTBoxBar2.ButtonClick = [](ui::ToolbarButton* b) { RTFToolbarClick(b->Key(), b->Value()); };
+    RTBoxCols.MouseUp = [](int button, int, double x, double) { RTFColourButton(button, x); };
+    RTBoxFontName.Click = [] { RTFFontNameChange(); };
+    RTBoxFontSize.Click = [] { RTFFontSizeChange(); };
+    RTBox.SetVisible(false);
     // A menu of a list opens below its cell.
     WireRelatedListGrids(Host, -1);
 }
@@ -202,6 +215,7 @@ void RecordForm::Form_Load()
     mnuRecLinks.SetCaption(GetText(1180, 1));
     mnuRecLinkDel.SetCaption(GetText(1182, 1));
     mnuAddLink.SetCaption(GetText(1182, 0));
+    FillRTFFontList(*this);
 }
 
 void RecordForm::Form_Activate()
@@ -211,6 +225,7 @@ void RecordForm::Form_Activate()
         return;
     if (IsStatic && PoolFormIndex >= 0)
         g_state.FormWindowOpen[static_cast<size_t>(PoolFormIndex + 1)] = 1;
+    TakeRTFBoxBack(Host);
     Form_Resize();
     if (ExecuteOnRecordSelectAction) {
         ExecuteOnRecordSelectAction = false;

@@ -5,6 +5,7 @@
 // (record_window_pool.h); a second one of the same form is a throw-away window.
 #include "engine/model/model_types.h"
 #include "engine/records/record_cache.h"
+#include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/picture_box.h"
@@ -39,6 +40,13 @@ public:
     ~RecordForm() override;
 
     RecordFormHost Host{*this};
+    // The shared rich-text box, over the form area.
+    ui::PictureBox RTBox{this, "RTBox"};
+    ui::ComboBox RTBoxFontName{&RTBox, "RTBoxFontName"};
+    ui::ComboBox RTBoxFontSize{&RTBox, "RTBoxFontSize"};
+    ui::Toolbar RTBoxBar{&RTBox, "RTBoxBar"};
+    ui::PictureBox RTBoxCols{&RTBox, "RTBoxCols"};
+    ui::Toolbar RTBoxBar2{&RTBox, "RTBoxBar2"};
 
     // False until the first initialisation, and again after the forms changed: the next
     // initialisation lays the form out anew.

@@ -2,6 +2,7 @@
 
 #include "windows/records/element_events.h"
 #include "windows/records/record_window_pool.h"
+#include "windows/records/rtf_toolbar.h"
 #include "windows/render/form_host.h"
 #include "windows/render/record_confirm.h"
 
@@ -12,5 +13,6 @@ void InstallRecordWindows()
     RecordConfirmCalls().MultiTextSpellCheck = [](FormHost& host, RecordData& record, int16_t,
                                                   int16_t index) { MultiTextFinish(host, record, index); };
     InstallRecordShowHooks();
+    InstallRTFToolbarHooks();
     InstallRecordWindowLaunchers();
 }

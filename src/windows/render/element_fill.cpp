@@ -177,9 +177,10 @@ void FillRichText(FormHost& host, RecordData& record, const ElementDef& el, int1
     box.SetText(QString());
     box.SetTextRTF(QString());
     const qsizetype p = value.indexOf(QChar(8));
-    if (p >= 0)
-        box.SetTextRTF(value.mid(p + 1));
-    else if (!value.isEmpty())
+    // A rich part that cannot be read shows the plain part.
+    if (p >= 0 && !box.SetTextRTF(value.mid(p + 1)))
+        box.SetText(value.left(p));
+    else if (p < 0 && !value.isEmpty())
         box.SetText(value);
 }
 

@@ -1,5 +1,6 @@
 #include "windows/reports/slide_form.h"
 
+#include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "data/record_title.h"
@@ -139,18 +140,18 @@ SlideForm::SlideForm() : ui::Window(QStringLiteral("SlideForm"))
     };
     CancelButt.Click = [this] { Hide(); };
     CancelButt.SetCancel(true);
-    RTBoxBar.Add(0, QStringLiteral("bold"), GetText(6111, 0), ui::tbrCheck);
-    RTBoxBar.Add(0, QStringLiteral("italic"), GetText(6111, 1), ui::tbrCheck);
-    RTBoxBar.ButtonClick = [this](ui::ToolbarButton* button) { RTBoxBar_ButtonClick(button); };
-    RTBoxFontName.Click = [this] {
-        if (!m_refreshing && RTBoxFontName.ListIndex() >= 0)
-            SomeRTF.SetSelFontName(RTBoxFontName.List(RTBoxFontName.ListIndex()));
+    RTBoxBar.ButtonClick = [](ui::ToolbarButton* b) {
+        SlideRichTextCalls().ToolbarClick(b->Key(), b->Value());
     };
-    RTBoxFontSize.Click = [this] {
-        if (!m_refreshing && RTBoxFontSize.ListIndex() >= 0)
-            SomeRTF.SetSelFontSize(RTBoxFontSize.List(RTBoxFontSize.ListIndex()).toDouble());
+    RTBoxBar2.ButtonClick = [](ui::ToolbarButton* b) {
+        SlideRichTextCalls().ToolbarClick(b->Key(), b->Value());
     };
-    SomeRTF.SelChange = [this] { RefreshRTFStrip(); };
+    RTBoxCols.MouseUp = [](int button, int, double x, double) {
+        SlideRichTextCalls().ColourButton(button, x);
+    };
+    RTBoxFontName.Click = [] { SlideRichTextCalls().FontNameChange(); };
+    RTBoxFontSize.Click = [] { SlideRichTextCalls().FontSizeChange(); };
+    SomeRTF.SelChange = [] { SlideRichTextCalls().Refresh(); };
     for (ui::Control* c : std::initializer_list<ui::Control*>{&RTBox, &SomeRTF, &ButtonsPic})
         c->SetVisible(false);
 }
@@ -531,56 +532,17 @@ bool SlideForm::InitRTF(const QString& text, const QString& title)
     SomeRTF.SetTextRTF(QString());
     SomeRTF.SetText(QString());
     const int mark = text.indexOf(QChar(8));
-    if (mark >= 0)
-        SomeRTF.SetTextRTF(text.mid(mark + 1));
-    else if (!text.isEmpty())
+    // A rich part that cannot be read shows the plain part.
+    if (mark >= 0 && !SomeRTF.SetTextRTF(text.mid(mark + 1)))
+        SomeRTF.SetText(text.left(mark));
+    else if (mark < 0 && !text.isEmpty())
         SomeRTF.SetText(text);
     EditedText = text;
-
-    if (RTBoxFontName.ListCount() == 0) {
-        for (const QString& family : QFontDatabase::families())
-            RTBoxFontName.AddItem(family);
-        for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
-            RTBoxFontSize.AddItem(QString::number(size));
-    }
-    RTBox.SetVisible(true);
-    RefreshRTFStrip();
+    SlideRichTextCalls().Prepare(SomeRTF, *this);
     ButtonsPic.SetVisible(true);
     Move(ui::ScreenWidth() / 4, ui::ScreenHeight() / 4, ui::ScreenWidth() / 2, ui::ScreenHeight() / 2);
     Form_Resize();
     return true;
-}
-
-void SlideForm::RefreshRTFStrip()
-{
-    if (WindowKind != QLatin1String("rtf"))
-        return;
-    m_refreshing = true;
-    RTBoxBar.Button(QStringLiteral("bold"))->SetValue(SomeRTF.SelBold() ? 1 : 0);
-    RTBoxBar.Button(QStringLiteral("italic"))->SetValue(SomeRTF.SelItalic() ? 1 : 0);
-    for (int i = 0; i < RTBoxFontName.ListCount(); ++i)
-        if (RTBoxFontName.List(i) == SomeRTF.SelFontName() && RTBoxFontName.ListIndex() != i)
-            RTBoxFontName.SetListIndex(i);
-    const QString size = QString::number(std::lround(SomeRTF.SelFontSize()));
-    for (int i = 0; i < RTBoxFontSize.ListCount(); ++i)
-        if (RTBoxFontSize.List(i) == size && RTBoxFontSize.ListIndex() != i)
-            RTBoxFontSize.SetListIndex(i);
-    const bool editable = !SomeRTF.Locked();
-    RTBoxBar.SetEnabled(editable);
-    RTBoxFontName.SetEnabled(editable);
-    RTBoxFontSize.SetEnabled(editable);
-    m_refreshing = false;
-}
-
-void SlideForm::RTBoxBar_ButtonClick(ui::ToolbarButton* button)
-{
-    if (!button || SomeRTF.Locked())
-        return;
-    if (button->Key() == QLatin1String("bold"))
-        SomeRTF.SetSelBold(button->Value() == 1);
-    else if (button->Key() == QLatin1String("italic"))
-        SomeRTF.SetSelItalic(button->Value() == 1);
-    RefreshRTFStrip();
 }
 
 void SlideForm::Form_Activate()
@@ -623,13 +585,11 @@ void SlideForm::Form_Resize()
             OutPic.Move(left, -kScrollStep * VScroll1.Value());
         }
     } else if (WindowKind == QLatin1String("rtf")) {
-        constexpr double kStrip = 420, kButtons = 600;
+        constexpr double kButtons = 600;
         const double w = ScaleWidth(), h = ScaleHeight();
-        RTBox.Move(0, 0, w, kStrip);
-        RTBoxBar.Move(0, 0, 1500, kStrip);
-        RTBoxFontName.Move(1560, 45, 2400, 315);
-        RTBoxFontSize.Move(4020, 45, 900, 315);
-        SomeRTF.Move(0, kStrip, w, std::max(0.0, h - kStrip - kButtons));
+        SlideRichTextCalls().Place(*this);
+        const double strip = RTBox.Height();
+        SomeRTF.Move(0, strip, w, std::max(0.0, h - strip - kButtons));
         ButtonsPic.Move(0, std::max(0.0, h - kButtons), w, kButtons);
         OkButt.Move(std::max(0.0, w - 3240), 120, 1500, 375);
         CancelButt.Move(std::max(0.0, w - 1620), 120, 1500, 375);
@@ -662,6 +622,38 @@ bool ShowQueryResultsWindow(int32_t styleID, const QString& mode, QString& sourc
     window.Show(ui::vbModal);
     return true;
 }
+
+namespace {
+void RichTextBoxMissing()
+{
+    ReportEvent(QStringLiteral("The shared rich-text box is not available yet"), QStringLiteral("log"));
+}
+
+SlideRichTextHooks RichTextDefaults()
+{
+    SlideRichTextHooks h;
+    h.Prepare = [](ui::RichTextBox&, ui::Window&) { RichTextBoxMissing(); };
+    h.Place = [](ui::Window&) { RichTextBoxMissing(); };
+    h.Refresh = RichTextBoxMissing;
+    h.ToolbarClick = [](const QString&, int) { RichTextBoxMissing(); };
+    h.ColourButton = [](int, double) { RichTextBoxMissing(); };
+    h.FontNameChange = RichTextBoxMissing;
+    h.FontSizeChange = RichTextBoxMissing;
+    return h;
+}
+}  // namespace
+
+SlideRichTextHooks& SlideRichTextCalls()
+{
+    static HookTable<SlideRichTextHooks> table(
+        "SlideRichTextHooks", RichTextDefaults(),
+        {ZYM_HOOK(SlideRichTextHooks, Prepare), ZYM_HOOK(SlideRichTextHooks, Place),
+         ZYM_HOOK(SlideRichTextHooks, Refresh), ZYM_HOOK(SlideRichTextHooks, ToolbarClick),
+         ZYM_HOOK(SlideRichTextHooks, ColourButton), ZYM_HOOK(SlideRichTextHooks, FontNameChange),
+         ZYM_HOOK(SlideRichTextHooks, FontSizeChange)});
+    return table.Calls();
+}
+ZYM_HOOK_TABLE_AT_START(SlideRichTextCalls)
 
 QString EditRichTextValue(const QString& caption, const QString& text, bool readOnly, bool& ok)
 {

@@ -15,6 +15,7 @@
 #include "platform/ui/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class SlideForm : public ui::Window {
@@ -40,7 +41,7 @@ public:
     void mnuRename_Click();
     void mnuRefresh_Click();
 
-    // Edits a rich-text value (the plain text, character 8, the markup; or plain text only)
+    // Edits a rich-text value (the plain text, character 8, the RTF; or plain text only)
     // under the caption; the caller shows the window modally. Always true.
     bool InitRTF(const QString& text, const QString& title);
 
@@ -71,10 +72,13 @@ public:
 
     // The rich-text kind: the value after OK; Cancel's tag stays "1" unless OK was pressed.
     QString EditedText;
+    // The shared rich-text box, as the main window and the record window carry it.
     ui::PictureBox RTBox{this, "RTBox"};
-    ui::Toolbar RTBoxBar{&RTBox, "RTBoxBar"};
     ui::ComboBox RTBoxFontName{&RTBox, "RTBoxFontName"};
     ui::ComboBox RTBoxFontSize{&RTBox, "RTBoxFontSize"};
+    ui::Toolbar RTBoxBar{&RTBox, "RTBoxBar"};
+    ui::PictureBox RTBoxCols{&RTBox, "RTBoxCols"};
+    ui::Toolbar RTBoxBar2{&RTBox, "RTBoxBar2"};
     ui::RichTextBox SomeRTF{this, "SomeRTF"};
     ui::PictureBox ButtonsPic{this, "ButtonsPic"};
     ui::CommandButton OkButt{&ButtonsPic, "OkButt"};
@@ -104,12 +108,21 @@ private:
     std::vector<double> m_sheetTops;
     double m_titleHeight = 0, m_summaryHeight = 0;
     void PaintSlide(int32_t page, double height);
-    void RefreshRTFStrip();
-    void RTBoxBar_ButtonClick(ui::ToolbarButton* button);
-
-    // The strip follows the selection without changing it.
-    bool m_refreshing = false;
 };
+
+// The shared rich-text box of the record windows, which the editor's strip uses.
+struct SlideRichTextHooks {
+    // Fills, lays out and shows the strip for the box, makes the box its target, refreshes
+    // and enables it.
+    std::function<void(ui::RichTextBox& box, ui::Window& window)> Prepare;
+    std::function<void(ui::Window& window)> Place;
+    std::function<void()> Refresh;
+    std::function<void(const QString& key, int value)> ToolbarClick;
+    std::function<void(int button, double x)> ColourButton;
+    std::function<void()> FontNameChange;
+    std::function<void()> FontSizeChange;
+};
+SlideRichTextHooks& SlideRichTextCalls();
 
 // The one query-results window, loaded on first use.
 SlideForm& SlideFormWindow();

@@ -1,6 +1,7 @@
 // The controls designed forms need beyond the intrinsic set: image box, icon button,
 // rich-text box and web view.
 #include "platform/ui/element_boxes.h"
+#include "platform/draw/color.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
@@ -105,8 +106,49 @@ TEST(RichTextBox, TheSelectionFontAppliesToTheSelectionAndWhatIsTypedNext)
     w.Rich.SetLocked(true);
     uitest::Type(w.Rich, "xyz");
     EXPECT_EQ(w.Rich.Text(), "plain words");
-    EXPECT_TRUE(w.Rich.TextRTF().contains("font-weight"));
+    EXPECT_TRUE(w.Rich.TextRTF().contains("\\b "));
     w.Unload();
+}
+
+TEST(RichTextBox, TheSelectionSaysMixedWhereItsPartsDiffer)
+{
+    BoxWindow w;
+    w.Show();
+    w.Rich.SetText("red blue");
+    w.Rich.SetSelStart(0);
+    w.Rich.SetSelLength(3);
+    w.Rich.SetSelColor(draw::RGB(200, 0, 0));
+    w.Rich.SetSelUnderline(true);
+    w.Rich.SetSelFontSize(14);
+    ui::RichTextSelection one = w.Rich.SelFormat();
+    EXPECT_EQ(one.Color, int32_t(draw::RGB(200, 0, 0)));
+    EXPECT_EQ(one.Underline, true);
+    EXPECT_EQ(one.FontSize, 14);
+    w.Rich.SetSelStart(0);
+    w.Rich.SetSelLength(8);
+    const ui::RichTextSelection both = w.Rich.SelFormat();
+    EXPECT_EQ(both.Color, -1);
+    EXPECT_FALSE(both.Underline.has_value());
+    EXPECT_EQ(both.FontSize, 0);
+    EXPECT_EQ(both.Bold, false);
+    // A highlight taken away leaves no highlight.
+    w.Rich.SetSelBackColor(draw::RGB(0, 255, 0));
+    EXPECT_EQ(w.Rich.SelFormat().BackColor, int32_t(draw::RGB(0, 255, 0)));
+    w.Rich.SetSelBackColor(-1);
+    EXPECT_EQ(w.Rich.SelFormat().BackColor, 0);
+    w.Unload();
+}
+
+TEST(RichTextBox, RtfAndTheHtmlOfEarlierBuildsAreReadAndOtherTextRefused)
+{
+    BoxWindow w;
+    EXPECT_TRUE(w.Rich.SetTextRTF("{\\rtf1 {\\b bold} plain}"));
+    EXPECT_EQ(w.Rich.Text(), "bold plain");
+    EXPECT_TRUE(w.Rich.SetTextRTF("<!DOCTYPE HTML><html><body><b>old</b></body></html>"));
+    EXPECT_EQ(w.Rich.Text(), "old");
+    EXPECT_TRUE(w.Rich.TextRTF().startsWith("{\\rtf1"));
+    EXPECT_FALSE(w.Rich.SetTextRTF("neither"));
+    EXPECT_EQ(w.Rich.Text(), "");
 }
 
 TEST(WebView, NoBrowserUntilTheFirstNavigation)

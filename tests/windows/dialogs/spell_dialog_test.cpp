@@ -145,7 +145,7 @@ TEST_F(SpellDialogTest, ARichTextBoxKeepsItsFormatting)
 {
     Host host;
     host.Show();
-    host.Rich.SetTextRTF(QStringLiteral("<p><b>teh</b> cat</p><p>sat on <i>Teh</i> mat</p>"));
+    host.Rich.SetTextRTF(QStringLiteral("{\\rtf1 {\\b teh} cat\\par sat on {\\i Teh} mat}"));
     InChoice([](WordChoiceForm& f) { uitest::Click(f.ReplaceAllButt); });
     CheckSpellOf(host.Rich);
     EXPECT_EQ(host.Rich.Text(), QStringLiteral("the cat\r\nsat on the mat"));
@@ -156,7 +156,7 @@ TEST_F(SpellDialogTest, ARichTextBoxKeepsItsFormatting)
     EXPECT_TRUE(c.charFormat().font().italic());
 
     // A single replacement of a word on the second line lands on that word.
-    host.Rich.SetTextRTF(QStringLiteral("<p>the cat</p><p>sat on <b>tge</b> mat</p>"));
+    host.Rich.SetTextRTF(QStringLiteral("{\\rtf1 the cat\\par sat on {\\b tge} mat}"));
     InChoice([](WordChoiceForm& f) {
         f.ChangeText.SetText(QStringLiteral("the"));
         uitest::Click(f.ReplaceButt);

@@ -12,6 +12,7 @@
 #include "windows/records/button_values.h"
 #include "windows/records/element_actions.h"
 #include "windows/records/element_actions_fixture.h"
+#include "windows/records/rtf_toolbar.h"
 #include "windows/render/record_views.h"
 #include "startup/event_report.h"
 #include "startup/product_definition.h"
@@ -156,7 +157,9 @@ TEST_F(PaneElementEventsTest, CtrlBInARichTextBoxTogglesTheBoldButton)
 {
     ui::RichTextBox& box = w->Pane.SomeRTF(C(kRich));
     uitest::Focus(box);
-    EXPECT_TRUE(Reached().contains(QStringLiteral("ActivateRTFBox")));
+    // The focus makes the box the toolbar's target on this window.
+    EXPECT_EQ(RTFModule().RTFTarget.data(), &box);
+    EXPECT_EQ(RTFModule().RTFHostWindow, w);
     ui::ToolbarButton* bold = w->RTBoxBar.Button(QStringLiteral("b"));
     ASSERT_NE(bold, nullptr);
     struct Case {
@@ -167,6 +170,7 @@ TEST_F(PaneElementEventsTest, CtrlBInARichTextBoxTogglesTheBoldButton)
     for (const Case& c : cases) {
         uitest::PressKey(box, 66, c.shift);
         EXPECT_EQ(bold->Value(), c.value) << c.shift;
+        EXPECT_EQ(box.SelBold(), c.value == 1) << c.shift;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "windows/net/net_form.h"
 #include "windows/records/records_install.h"
 #include "windows/render/render_install.h"
+#include "windows/reports/reports_windows_install.h"
 #include "windows/startup/startup_windows_install.h"
 
 namespace {
@@ -19,6 +20,7 @@ void InstallWindows()
     InstallStartupWindows();
     InstallEngineWindows();
     InstallActionWindows();
+    InstallReportWindows();
     InstallNetWindows();
     InstallFormulaLaunchers();
     InstallDialogWindows();

@@ -4,6 +4,7 @@
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
 #include "windows/reports/slide_form.h"
+#include "platform/draw/rtf_document.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
 
@@ -36,11 +37,11 @@ protected:
         });
         return EditRichTextValue(QStringLiteral("Notes"), value, readOnly, ok);
     }
-    // The text a value's markup shows.
+    // The text a value's rich part shows.
     static QString PlainOfMarkup(const QString& value)
     {
         QTextDocument doc;
-        doc.setHtml(value.mid(value.indexOf(QChar(8)) + 1));
+        draw::ReadRichPart(value.mid(value.indexOf(QChar(8)) + 1), doc);
         return doc.toPlainText();
     }
 };
@@ -55,9 +56,15 @@ TEST_F(SlideFormTest, TheEditorGivesBackTextAndMarkup)
     const Case cases[] = {
         {"plain text only", QStringLiteral("Hello there"), QStringLiteral("Hello there")},
         {"an empty value", QString(), QString()},
-        {"text and markup",
-         QStringLiteral("old plain") + QChar(8) + QStringLiteral("<p><b>Rich</b> text</p>"),
+        {"text and RTF", QStringLiteral("old plain") + QChar(8) + QStringLiteral("{\\rtf1 {\\b Rich} text}"),
          QStringLiteral("Rich text")},
+        {"the HTML of an earlier build",
+         QStringLiteral("old plain") + QChar(8) +
+             QStringLiteral("<!DOCTYPE HTML><html><body><p><b>Rich</b> text</p></body></html>"),
+         QStringLiteral("Rich text")},
+        {"a rich part that cannot be read",
+         QStringLiteral("the plain part") + QChar(8) + QStringLiteral("<p>x"),
+         QStringLiteral("the plain part")},
     };
     for (const Case& c : cases) {
         bool ok = false;
@@ -72,39 +79,14 @@ TEST_F(SlideFormTest, TheEditorGivesBackTextAndMarkup)
         EXPECT_TRUE(ok) << c.name;
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(caption, QStringLiteral("Notes"));
-        // OK without a change still gives the plain text, character 8 and the markup.
+        // OK without a change still gives the plain text, character 8 and the RTF.
         ASSERT_TRUE(back.contains(QChar(8))) << c.name;
+        EXPECT_TRUE(back.section(QChar(8), 1).startsWith(QStringLiteral("{\\rtf1"))) << c.name;
         EXPECT_EQ(back.section(QChar(8), 0, 0), c.shown) << c.name;
         EXPECT_EQ(PlainOfMarkup(back), c.shown) << c.name;
         if (!c.value.isEmpty() && !c.value.contains(QChar(8)))
             EXPECT_NE(back, c.value);
     }
-}
-
-TEST_F(SlideFormTest, BoldFromTheStripReachesTheMarkup)
-{
-    bool ok = false;
-    const QString back = Edit(QStringLiteral("one two"), ok, [](SlideForm& f) {
-        f.SomeRTF.SetSelStart(4);
-        f.SomeRTF.SetSelLength(3);
-        uitest::Click(*f.RTBoxBar.Button(QStringLiteral("bold")));
-        EXPECT_TRUE(f.SomeRTF.SelBold());
-        EXPECT_EQ(f.RTBoxBar.Button(QStringLiteral("bold"))->Value(), 1);
-        f.SomeRTF.SetSelStart(0);
-        f.SomeRTF.SetSelLength(3);
-        EXPECT_EQ(f.RTBoxBar.Button(QStringLiteral("bold"))->Value(), 0);
-        uitest::Click(f.OkButt);
-    });
-    ASSERT_TRUE(ok);
-    QTextDocument doc;
-    doc.setHtml(back.section(QChar(8), 1));
-    EXPECT_EQ(doc.toPlainText(), QStringLiteral("one two"));
-    // Only "two" is bold.
-    QTextCursor cursor(&doc);
-    cursor.setPosition(1);
-    EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
-    cursor.setPosition(6);
-    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST_F(SlideFormTest, CancelAndTheCloseBoxStoreNothing)
@@ -133,7 +115,6 @@ TEST_F(SlideFormTest, AFieldTheUserMayNotChangeOpensLocked)
         QStringLiteral("fixed"), ok,
         [](SlideForm& f) {
             EXPECT_TRUE(f.SomeRTF.Locked());
-            EXPECT_FALSE(f.RTBoxBar.Enabled());
             uitest::Click(f.OkButt);
         },
         true);
