@@ -23,6 +23,7 @@
 #include "startup/text_table.h"
 #include "support/page_server.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -284,6 +285,24 @@ TEST_F(WebActions, OnlyWebAddressesReachTheBrowser)
             << address;
     }
     EXPECT_EQ(browsed_, QStringList{});
+}
+
+// The action editor offers the catalogue's choices; each must be one the arm reads.
+TEST(WebActionCatalogue, TheDeliveredChoicesAreTheOptionsTheArmReads)
+{
+    QFile file(QStringLiteral(ZYM_SOURCE_DIR "/resources/data/ubact.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(LoadActionCatalogueText(file.readAll()));
+    for (const char* code : {"get_web", "import_web"}) {
+        const int16_t def = FindActionDefNoCase(QString::fromLatin1(code));
+        ASSERT_GE(def, 0) << code;
+        const ActionDef& entry = ActionCatalogue().ActionDefs[static_cast<size_t>(def)];
+        EXPECT_TRUE(entry.ParamChoices[1].contains(QStringLiteral("txt:")))
+            << code << ": " << entry.ParamChoices[1].toStdString();
+        EXPECT_TRUE(entry.ParamChoices[2].contains(QStringLiteral("wb1:")))
+            << code << ": " << entry.ParamChoices[2].toStdString();
+    }
+    ResetActionCatalogue();
 }
 
 TEST_F(WebActions, TheOutlookImportSaysThatItIsNotAvailableYet)
