@@ -142,6 +142,9 @@ void Refuse(QWebEnginePage& page)
 // The page's body as its scripts left it, read in a script world of our own, which the page's
 // scripts cannot reach.
 const QString kReadBody = QStringLiteral("document.body ? document.body.innerHTML : ''");
+const QString kReadLength =
+    QStringLiteral("document.documentElement ? document.documentElement.innerHTML.length : 0");
+
 // The engine starts a download into a file of its own in the user's data folder before it
 // asks whether to keep it, and leaves that file behind when the download is refused early:
 // the fetch takes away the ones it made.
@@ -162,17 +165,14 @@ void RemoveDownloadLeftovers(const QStringList& before)
 constexpr int kUnsafeRedirect = -311;
 constexpr int kDownloadGraceMs = 300;
 
-const QString kReadLength =
-    QStringLiteral("document.documentElement ? document.documentElement.innerHTML.length : 0");
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void ZymFetchPage(const ui::PageFetchArgs& args,
                                                                     ui::PageFetchAnswer* answer)
 {
     auto state = std::make_shared<FetchState>();
-    // The engine writes a download's first bytes before it asks whether to keep it, and leaves
-    // them behind when it is refused: they go to a private folder that goes with the fetch.
+    // A refused download that got as far as the download folder lands in a private one that
+    // goes with the fetch.
     QTemporaryDir downloads;
     // No storage name: off the record, nothing kept on disk.
     auto profile = std::make_unique<QWebEngineProfile>();
