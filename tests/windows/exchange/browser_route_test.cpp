@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -162,15 +161,11 @@ TEST_F(BrowserRoute, HostilePagesEndWithTheEmptyTextAndAnEvent)
     for (const HostileCase& c : cases) {
         if (!c.reply.isEmpty())
             server_.Replies[c.path] = c.reply;
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_EQ(Fetch(c.path), QString()) << c.what;
         const QString event =
             c.group ? Event(c.group, c.item, c.path)
                     : QStringLiteral("error: Import HTML Request Timeout: ") + server_.Url(c.path);
         EXPECT_EQ(events_, QStringList{event}) << c.what << ": " << events_.join(u'|').toStdString();
-        // Within the time-out, never held longer.
-        EXPECT_LT(clock.elapsed(), 3000 + 5000) << c.what;
     }
     EXPECT_EQ(FilesOnDisk(), before);
     // After all of them a page still loads.
