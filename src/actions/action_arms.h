@@ -10,7 +10,6 @@ void RunAttachmentActions(ArmCall& call);  // links, attach ..
 void RunVariableActions(ArmCall& call);    // var_date .. var_list
 // The date, list, record and long-text prompts of the variable actions.
 void RunVariablePromptActions(ArmCall& call);
-void RunWebMailActions(ArmCall& call);  // import_outlook, import_web, get_web, http_request
 void RunMessageActions(ArmCall& call);  // show, sound, exit, execute, backup, opendb, editor
 void RunRecordActions(ArmCall& call);   // addrec, rec_right, moverec, showrec, close, clonerec, delrec
 // The record window's actions: showrec, close.

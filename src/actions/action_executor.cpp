@@ -50,7 +50,7 @@ std::vector<ActionArm> DefaultArms()
         {RunRecordSetActions,
          {"var_input_rset", "var_rset_bool", "var_rset_filter", "var_rset_sort", "var_rset_input",
           "var_rset_inputx", "var_rset_standart", "var_query"}},
-        {RunWebMailActions, {"import_outlook", "import_web", "get_web", "http_request"}},
+        {NotInstalled, {"import_outlook", "import_web", "get_web", "http_request"}},
         {RunMessageActions, {"show", "sound", "exit", "execute"}},
         {RunRecordActions, {"addrec", "rec_right", "moverec"}},
         {RunMessageActions, {"backup"}},

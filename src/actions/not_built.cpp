@@ -26,10 +26,6 @@ void RunAttachmentActions(ArmCall& call)
 {
     ArmNotBuilt(call, "attachment and link actions");
 }
-void RunWebMailActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "web and mail import actions");
-}
 void RunExportActions(ArmCall& call)
 {
     ArmNotBuilt(call, "export actions");

@@ -4,10 +4,13 @@
 #include "actions/action_hooks.h"
 #include "exchange/outside_databases.h"
 #include "exchange/template_export.h"
+#include "exchange/web_actions.h"
 
 void InstallExchangeServices()
 {
     InstallActionArm(QStringLiteral("exportto"), RunTemplateExportAction);
+    for (const char* code : {"http_request", "get_web", "import_web"})
+        InstallActionArm(QString::fromLatin1(code), RunWebActions);
     ActionHooks& calls = ActionCalls();
     calls.OutsideConnectionOpen = [] { return ExternalDbConnection().Connected; };
     calls.RunOutsideQuery = RunExternalQuery;

@@ -6,6 +6,7 @@
 #include "data/output_template.h"
 #include "data/script_variables.h"
 #include "exchange/mail_import.h"
+#include "exchange/import_windows.h"
 #include "exchange/parse_templates.h"
 #include "exchange/word_document.h"
 #include "net/web_download.h"
@@ -80,10 +81,10 @@ QString PageBodyText(const QString& html)
     return html.mid(from + 1, close - from - 1);
 }
 
-QString HttpImportRequest(const QString& address, bool post, const QString& formData)
+QString HttpImportRequest(const QString& address, bool browser, const QString& formData)
 {
     std::function<void(int)> waiting;
-    if (post)
+    if (browser)
         waiting = [](int elapsedMs) {
             StartupCalls().ShowProgress(QString::number(elapsedMs * 4 / 1000), QStringLiteral("..."), false);
         };
@@ -91,15 +92,26 @@ QString HttpImportRequest(const QString& address, bool post, const QString& form
         StartupCalls().ShowProgress(QStringLiteral("10"), address, false);
     // The form data alone is the body, in the ANSI code page; empty data is a plain GET.
     const QByteArray body = vb::ToAnsi(formData);
-    const bool posting = post && !formData.isEmpty();
-    const WebTextAnswer answer =
-        FetchWebText(address, posting ? &body : nullptr, WebDownload().TextLimits, waiting);
+    const QByteArray* posted = browser && !formData.isEmpty() ? &body : nullptr;
+    const WebTextLimits& limits = WebDownload().TextLimits;
+    RenderedPage got;
+    if (!browser)
+        got.Page = FetchWebText(address, nullptr, limits, waiting);
+    else if (WebTextAddress(address).isEmpty())
+        got.Page.Result = WebTextResult::BadAddress;
+    else
+        got = ImportWindowCalls().FetchRenderedPage(WebTextAddress(address), posted, limits, waiting);
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
-    if (answer.Result != WebTextResult::Ok) {
-        ReportFetchFailure(answer.Result, address);
+    if (got.DownloadRefused)
+        ReportEvent(ReplaceStar(GetText(8500, 0), address), got.Page.Result == WebTextResult::Ok
+                                                                ? QStringLiteral("warning")
+                                                                : QStringLiteral("error"));
+    if (got.Page.Result != WebTextResult::Ok) {
+        if (!got.DownloadRefused)
+            ReportFetchFailure(got.Page.Result, address);
         return QString();
     }
-    return post ? PageBodyText(answer.Text) : answer.Text;
+    return got.Page.Text;
 }
 
 bool ImportSourceAllowed(int32_t sourceType, const QString& address)

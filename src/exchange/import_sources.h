@@ -15,9 +15,10 @@ bool RunImportSource(ActionContext& context, RecordData& record, QString& templa
 bool ImportSourceAllowed(int32_t sourceType, const QString& address);
 // The source text with CR LF as its only line break; "" when nothing was fetched.
 QString GetImportSourceText(const QString& templateText, RecordData& record, ActionContext& context);
-// The page at the address: its text as sent (a GET), or with post the inner HTML of its body
-// (a form POST when form data is given). "" after any failure, which is reported once.
-QString HttpImportRequest(const QString& address, bool post, const QString& formData);
+// The page at the address: on the transfer route its text as sent (a GET); on the browser
+// route the inner HTML of its body once its scripts ran (a form POST when form data is given).
+// "" after any failure, which is reported once.
+QString HttpImportRequest(const QString& address, bool browser, const QString& formData);
 // The text between the first <body...> and the last </body> (case ignored); the whole text
 // when it has none.
 QString PageBodyText(const QString& html);

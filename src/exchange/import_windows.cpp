@@ -50,6 +50,11 @@ ImportWindowHooks DefaultHooks()
         ReportMissingHook("SelectScript");
         return -1;
     };
+    h.FetchRenderedPage = [](const QString&, const QByteArray*, const WebTextLimits&,
+                             const std::function<void(int)>&) {
+        ReportMissingHook("FetchRenderedPage");
+        return RenderedPage{};
+    };
     h.BuildQueryMenu = [] {};
     h.ShowDatabaseToolbar = [] {};
     h.frSet = [](int32_t) {};
@@ -69,6 +74,7 @@ HookTable<ImportWindowHooks>& Table()
          ZYM_HOOK(ImportWindowHooks, ChooseImportDefinition), ZYM_HOOK(ImportWindowHooks, ChooseTimer),
          ZYM_HOOK(ImportWindowHooks, SelectScript), ZYM_HOOK(ImportWindowHooks, BuildQueryMenu),
          ZYM_HOOK(ImportWindowHooks, ShowDatabaseToolbar), ZYM_HOOK(ImportWindowHooks, BuildNewRecordMenu),
+         ZYM_HOOK(ImportWindowHooks, FetchRenderedPage),
          ZYM_HOOK_SEAM(ImportWindowHooks, ConvertImportFormula)});
     return table;
 }

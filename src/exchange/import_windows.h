@@ -1,11 +1,21 @@
 #pragma once
-// The windows the import steps ask through, installed by the main window, and the formula
-// conversion of imported formulas, which the formula host takes over once it can.
+// The windows the import steps ask through, installed by the main window, the browser that
+// page imports load script-built pages in, and the formula conversion of imported formulas,
+// which the formula host takes over once it can.
+#include "net/web_download.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+
+// A page as the browser route brings it: the inner HTML of its body once its scripts ran.
+struct RenderedPage {
+    WebTextAnswer Page;
+    // The page started a download, which was cancelled.
+    bool DownloadRefused = false;
+};
 
 struct ImportWindowHooks {
     // The form chooser on the database the engine serves now; -1 when cancelled.
@@ -35,6 +45,12 @@ struct ImportWindowHooks {
     std::function<void()> BuildQueryMenu;
     // The database's own button bar taken into the main window's first bar and drawn.
     std::function<void()> ShowDatabaseToolbar;
+    // The page at the address (http or https) loaded out of sight and confined, as a GET or,
+    // with a body, a form POST.
+    std::function<RenderedPage(const QString& address, const QByteArray* postBody,
+                               const WebTextLimits& limits,
+                               const std::function<void(int elapsedMs)>& waiting)>
+        FetchRenderedPage;
     // An imported formula with its form, folder and record IDs re-pointed; until the
     // formula host converts them, the formula as it came.
     std::function<QString(const QString& formula)> ConvertImportFormula;

@@ -169,6 +169,16 @@ TEST_F(ImportSourcesTest, APostSendsTheFormDataAloneWithItsContentType)
 {
     server_.Replies["/form"] = Reply("<html><body>Ann</body></html>");
     vb::SetAnsiCodePage(QStringLiteral("windows-1252"));
+    // The browser of the windows tier stands in as a plain fetch of what it is handed, the
+    // body of the page its answer.
+    ImportWindowCalls().FetchRenderedPage = [](const QString& address, const QByteArray* body,
+                                               const WebTextLimits& limits,
+                                               const std::function<void(int)>& waiting) {
+        RenderedPage page;
+        page.Page = FetchWebText(address, body, limits, waiting);
+        page.Page.Text = PageBodyText(page.Page.Text);
+        return page;
+    };
     EXPECT_EQ(HttpImportRequest(server_.Url("/form"), true, QStringLiteral("name=J\u00fcrg&x=1")),
               QStringLiteral("Ann"));
     ASSERT_EQ(server_.Requests.size(), 1u);

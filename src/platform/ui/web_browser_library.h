@@ -1,10 +1,12 @@
 #pragma once
-// What the web view asks of the web library (web_library/web_browser.cpp, built as its own
+// What the web view and the page fetch ask of the web library (web_library/, built as its own
 // shared library): Qt WebEngine and the libraries behind it are loaded when the first page is
-// shown, not at every start.
+// shown or fetched, not at every start.
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -37,5 +39,27 @@ struct WebBrowserCalls {
 using MakeWebBrowserFn = WebBrowser* (*)(QWidget* parent, const WebBrowserCalls& calls);
 inline constexpr const char* kWebLibrary = "zym_web";
 inline constexpr const char* kMakeWebBrowser = "ZymMakeWebBrowser";
+
+// A page loaded out of sight in a confined page of its own (off the record, no plug-ins, no
+// local files, no other window, download or dialog, http and https only), its scripts run.
+struct PageFetchArgs {
+    QUrl Url;
+    const QByteArray* PostBody = nullptr;  // null: a GET; else a form POST of these bytes
+    int TimeoutMs = 23000;                 // for the whole fetch
+    int64_t MaxChars = 0;
+    // Milliseconds since the start, a few times a second while the fetch runs.
+    std::function<void(int elapsedMs)> Waiting;
+};
+enum class PageFetchEnd { Done, Failed, TimedOut, TooLarge, Refused };
+struct PageFetchAnswer {
+    PageFetchEnd End = PageFetchEnd::Failed;
+    // The inner HTML of the page's body once it finished loading.
+    QString BodyHtml;
+    QUrl RefusedUrl;               // the address of another scheme the page went to
+    bool DownloadRefused = false;  // the page started a download, which was cancelled
+    bool WindowRefused = false;    // the page asked for another window, which it did not get
+};
+using FetchPageFn = void (*)(const PageFetchArgs& args, PageFetchAnswer* answer);
+inline constexpr const char* kFetchPage = "ZymFetchPage";
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/web_view.h"
 
+#include "platform/ui/page_fetch.h"
+
 #include "platform/ui/web_browser_library.h"
 #include "platform/vb/late_library.h"
 
@@ -149,6 +151,17 @@ bool WebView::PrintPage(const QString& pdfPath, const QString& printerName)
         loop.exec();
     wait->loop = nullptr;
     return wait->finished && wait->ok;
+}
+
+PageFetchAnswer FetchPage(const PageFetchArgs& args)
+{
+    PageFetchAnswer answer;
+    if (!WebEngineRefusal().isEmpty())
+        return answer;
+    const auto fetch = reinterpret_cast<FetchPageFn>(vb::LateLibraryEntry(kWebLibrary, kFetchPage));
+    if (fetch)
+        fetch(args, &answer);
+    return answer;
 }
 
 }  // namespace ui

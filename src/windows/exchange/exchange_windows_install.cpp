@@ -1,7 +1,9 @@
 #include "windows/exchange/exchange_windows_install.h"
 
+#include "exchange/import_windows.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/wizard/wizard_kinds.h"
+#include "windows/exchange/browser_route.h"
 #include "windows/exchange/parser_form.h"
 #include "windows/exchange/text_out_form.h"
 
@@ -20,4 +22,7 @@ void InstallExchangeWindows()
     };
     wizards.SetEditedParser = [](const QString& templateText) { ParserEditor().CurParser = templateText; };
     InstallWizardHooks(wizards);
+    ImportWindowHooks import = ImportWindowCalls();
+    import.FetchRenderedPage = FetchRenderedPage;
+    InstallImportWindowHooks(import);
 }

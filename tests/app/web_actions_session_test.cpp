@@ -1,0 +1,143 @@
+// Web pages fetched by a form's buttons, as a user reaches them on the demo database: one
+// button's script fetches a page that its own JavaScript builds, through the browser, into the
+// record's field; another imports a page through a parse template into new records. After the
+// program is quit and started again the file holds both.
+#include "user_session.h"
+
+#include "common/param_string.h"
+#include "engine/model/element_kinds.h"
+#include "engine/model/form_lookups.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
+#include "exchange/parse_templates.h"
+#include "platform/uitest/ui_driver.h"
+#include "support/action_text.h"
+#include "support/page_server.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_window.h"
+
+namespace {
+
+class WebActionsSession : public UserSession {
+protected:
+    // The demo database with a record of its first folder shown; the form's text field that
+    // the list shows, and two buttons placed on the form as the designer places them.
+    QString StartWithButtons()
+    {
+        const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+        EXPECT_TRUE(Start(path));
+        ShowFirstRecord();
+        ModelState& m = Model();
+        folder_ = m.RootNow.ID;
+        folderName_ = m.RootNow.Name;
+        form_ = m.RecordNow.FormID;
+        const int16_t formIndex = GetFormIndex(form_);
+        FormDef& form = m.Forms[static_cast<size_t>(formIndex)];
+        for (int16_t e = 0; e < form.ElementCount && field_.isEmpty(); ++e) {
+            const ElementDef& el = form.Elements[size_t(e)];
+            if (el.Kind == kElementText && MainWindow().MainGrid.ColumnNumber(QString::number(el.ID)) > 0) {
+                field_ = el.Name;
+                fieldID_ = el.ID;
+            }
+        }
+        EXPECT_FALSE(field_.isEmpty());
+        const QString ref = QStringLiteral("%1 %2").arg(fieldID_).arg(form_);
+        AddButton(
+            formIndex, QStringLiteral("Fetch page"),
+            ScriptAct({Line(Act(QStringLiteral("get_web"), {server_.Url("/built"), "txt", "wb1"}), "page"),
+                       Line(Act(QStringLiteral("textformula"), {ref, "[$page]"}))}));
+        AddButton(formIndex, QStringLiteral("Import page"),
+                  ScriptAct({Line(Act(QStringLiteral("import_web"), {server_.Url("/names"), "", ""}))}));
+        // The template that fits the imported page: a record in the folder for each line.
+        QString t;
+        InitParseTemplate(t, form_);
+        SetPar(t, QStringLiteral("name"), QStringLiteral("Names from the web"));
+        SetPar(t, QStringLiteral("kw_good"), QStringLiteral("Name: "));
+        SetPar(t, QStringLiteral("sep"), QStringLiteral("1"));
+        SetPar(t, QStringLiteral("new_rec"), QStringLiteral("1"));
+        SetPar(t, QStringLiteral("root_set"), QStringLiteral("1"));
+        SetPar(t, QStringLiteral("root_id"), QString::number(folder_));
+        AddParseField(t, fieldID_, QStringLiteral("Name: "), QStringLiteral("[END]"));
+        EXPECT_TRUE(AddParseTemplate(form_, t));
+        EXPECT_TRUE(SaveDB());
+        // Laid out anew with its buttons.
+        EXPECT_TRUE(QuitAndStartAgain(path));
+        ShowFirstRecord();
+        return path;
+    }
+    static void AddButton(int32_t formIndex, const QString& name, const QString& script)
+    {
+        FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
+        const int16_t e = form.ElementCount;
+        InitFormFields(formIndex, e, kElementActionButton);
+        ElementDef& el = form.Elements[static_cast<size_t>(e)];
+        el.Name = name;
+        el.Top = 300 + 450 * e;
+        el.Left = 6000;
+        SetPar(el.Params, QStringLiteral("action"), script);
+        ++form.ElementCount;
+    }
+    static void ShowFirstRecord()
+    {
+        MainForm& w = MainWindow();
+        for (ui::TreeNode* n : w.MainList.Nodes()) {
+            uitest::ClickNode(w.MainList, n->Key());
+            uitest::Pump();
+            if (w.MainGrid.PositionCount() > w.MainGrid.HeaderRows())
+                break;
+        }
+        uitest::ClickCell(w.MainGrid, w.MainGrid.HeaderRows(), 1);
+        uitest::Pump();
+    }
+    static bool Press(const QString& button)
+    {
+        auto* b = dynamic_cast<ui::CommandButton*>(FieldControl(button));
+        if (!b)
+            return false;
+        uitest::Click(*b);
+        uitest::Pump();
+        return true;
+    }
+
+    pagetest::PageServer server_;
+    int32_t folder_ = 0;
+    QString folderName_;
+    int32_t form_ = 0;
+    QString field_;
+    int32_t fieldID_ = 0;
+};
+
+TEST_F(WebActionsSession, ButtonsFetchAScriptBuiltPageAndImportAPageThatStayAfterARestart)
+{
+    server_.Replies["/built"] = pagetest::Reply(
+        "<html><head><script>document.addEventListener('DOMContentLoaded', function () {"
+        " document.body.innerHTML = '<b>' + ['Fetched', 'by', 'script'].join(' ') + '</b>'; });"
+        "</script></head><body>static</body></html>");
+    server_.Replies["/names"] =
+        pagetest::Reply("Name: Tea from the web\nName: Cake from the web", "text/plain");
+    const QString path = StartWithButtons();
+    const int32_t record = Model().RecordNow.ID;
+    ASSERT_GT(record, 0);
+
+    ASSERT_TRUE(Press(QStringLiteral("Fetch page")));
+    EXPECT_TRUE(WaitFor([&] { return FieldText(field_).contains(QStringLiteral("Fetched by script")); }))
+        << FieldText(field_).toStdString();
+    Look(QStringLiteral("web_actions_fetched"));
+
+    ASSERT_TRUE(Press(QStringLiteral("Import page")));
+    EXPECT_TRUE(WaitFor([] {
+        return Listed(QStringLiteral("Tea from the web")) && Listed(QStringLiteral("Cake from the web"));
+    })) << Shown(ListRows());
+    Look(QStringLiteral("web_actions_imported"));
+    EXPECT_EQ(Troubles(), QString());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    RecordData kept;
+    neLoadZqRec(record, kept, true, true);
+    EXPECT_EQ(zqGetData(kept, fieldID_).trimmed(), QStringLiteral("Fetched by script"));
+    ASSERT_TRUE(ClickFolder(folderName_));
+    EXPECT_TRUE(Listed(QStringLiteral("Tea from the web")) && Listed(QStringLiteral("Cake from the web")))
+        << Shown(ListRows());
+}
+
+}  // namespace
