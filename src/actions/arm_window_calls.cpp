@@ -36,6 +36,19 @@ ArmWindowHooks DefaultArmWindowHooks()
     h.CheckSpell = [](int16_t) { ReportMissingHook("CheckSpell"); };
     h.ShowFindDialog = [](int32_t, const QString&) { ReportMissingHook("ShowFindDialog"); };
     h.SelectAllGridRows = [] { ReportMissingHook("SelectAllGridRows"); };
+    h.ChooseRecords = [](const std::vector<int32_t>&, const QString&, bool single) {
+        ReportMissingHook("ChooseRecordFromIds");
+        return single ? QStringLiteral("0") : QString();
+    };
+    h.InputRecordsIntoRoot = [](const RecordData&, int32_t, int32_t, bool, const QString&, const QString&) {
+        ReportMissingHook("InputRecordIntoRoot");
+        return QString();
+    };
+    h.RecordFilesChanged = [](QWidget*, RecordData&, bool) {};
+    h.InputRecordsOneOnly = [](const RecordData&, int32_t, int32_t, const QString&, const QString&) {
+        ReportMissingHook("InputRecordOneOnly");
+        return QString();
+    };
     return h;
 }
 
@@ -49,7 +62,9 @@ HookTable<ArmWindowHooks>& Hooks()
          ZYM_HOOK(ArmWindowHooks, FocusField), ZYM_HOOK(ArmWindowHooks, OpenChangeElement),
          ZYM_HOOK(ArmWindowHooks, SetFileField), ZYM_HOOK(ArmWindowHooks, ClearFileField),
          ZYM_HOOK(ArmWindowHooks, CheckSpell), ZYM_HOOK(ArmWindowHooks, ShowFindDialog),
-         ZYM_HOOK(ArmWindowHooks, SelectAllGridRows)});
+         ZYM_HOOK(ArmWindowHooks, SelectAllGridRows), ZYM_HOOK(ArmWindowHooks, ChooseRecords),
+         ZYM_HOOK(ArmWindowHooks, InputRecordsIntoRoot), ZYM_HOOK(ArmWindowHooks, InputRecordsOneOnly),
+         ZYM_HOOK(ArmWindowHooks, RecordFilesChanged)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

@@ -18,14 +18,6 @@ void RunFileActions(ArmCall& call)
 {
     ArmNotBuilt(call, "file actions");
 }
-void RunRecordSetActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "record-set actions");
-}
-void RunAttachmentActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "attachment and link actions");
-}
 void RunWebMailActions(ArmCall& call)
 {
     ArmNotBuilt(call, "web and mail import actions");

@@ -5,6 +5,7 @@
 #include "common/list_keys.h"
 #include "windows/dialogs/choosers/date_input.h"
 #include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/choosers/record_chooser.h"
 #include "windows/dialogs/find_form.h"
 #include "windows/dialogs/safe_focus.h"
 #include "windows/dialogs/choosers/select_root_form.h"
@@ -23,6 +24,8 @@
 #include "windows/render/element_rules.h"
 #include "windows/render/form_host.h"
 #include "windows/render/record_access.h"
+#include "windows/render/record_menus.h"
+#include "windows/records/related_lists.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -166,6 +169,28 @@ void InstallArmWindowCalls()
         ui::Grid& grid = MainWindow().MainGrid;
         if (grid.RowCount() > 0)
             grid.AddSelectedRange(0, grid.RowCount() - 1);
+    };
+    h.ChooseRecords = [](const std::vector<int32_t>& ids, const QString& caption, bool single) {
+        return ChooseRecordFromIds(static_cast<int32_t>(ids.size()), ids, caption, single);
+    };
+    h.InputRecordsIntoRoot = [](const RecordData& pending, int32_t formID, int32_t rootID, bool many,
+                                const QString& settings, const QString& idList) {
+        return InputRecordIntoRoot(0, pending, formID, rootID, many, true, settings, idList);
+    };
+    h.InputRecordsOneOnly = [](const RecordData& pending, int32_t formID, int32_t rootID,
+                               const QString& settings, const QString& idList) {
+        return InputRecordOneOnly(pending, formID, rootID, true, settings, idList);
+    };
+    h.RecordFilesChanged = [](QWidget* widget, RecordData& record, bool links) {
+        FormHost* host = HostOf(widget);
+        if (host != nullptr && links) {
+            RefreshRecordMenus(*host, record);
+            return;
+        }
+        if (host != nullptr)
+            BuildAttachmentMenus(*host, record);
+        if (record.ID == Model().RecordNow.ID)
+            UpdateRecordBar(record);
     };
     InstallArmWindowHooks(h);
 }
