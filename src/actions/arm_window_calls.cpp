@@ -45,6 +45,11 @@ ArmWindowHooks DefaultArmWindowHooks()
         return QString();
     };
     h.RecordFilesChanged = [](QWidget*, RecordData&, bool) {};
+    h.SelectedListRecords = [](QWidget*, int32_t, int16_t) {
+        ReportMissingHook("GetSelectedRecordIds");
+        return std::vector<int32_t>();
+    };
+    h.EditListCell = [](int32_t, int16_t, const QString&, int32_t) { ReportMissingHook("EditListCell"); };
     h.InputRecordsOneOnly = [](const RecordData&, int32_t, int32_t, const QString&, const QString&) {
         ReportMissingHook("InputRecordOneOnly");
         return QString();
@@ -64,7 +69,8 @@ HookTable<ArmWindowHooks>& Hooks()
          ZYM_HOOK(ArmWindowHooks, CheckSpell), ZYM_HOOK(ArmWindowHooks, ShowFindDialog),
          ZYM_HOOK(ArmWindowHooks, SelectAllGridRows), ZYM_HOOK(ArmWindowHooks, ChooseRecords),
          ZYM_HOOK(ArmWindowHooks, InputRecordsIntoRoot), ZYM_HOOK(ArmWindowHooks, InputRecordsOneOnly),
-         ZYM_HOOK(ArmWindowHooks, RecordFilesChanged)});
+         ZYM_HOOK(ArmWindowHooks, RecordFilesChanged), ZYM_HOOK(ArmWindowHooks, SelectedListRecords),
+         ZYM_HOOK(ArmWindowHooks, EditListCell)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

@@ -38,19 +38,6 @@ void RunSpecialActions(ArmCall& call)
 {
     ArmNotBuilt(call, "special sub-actions");
 }
-void RunMultiRecordActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "multi-record list actions");
-}
-
-#include "actions/record_sources.h"
-
-std::vector<int32_t> GetRelatedRecords(RecordData&, int32_t formID, int32_t elementID, const QString&)
-{
-    ReportEvent(QStringLiteral("GetRelatedRecords is not available yet: %1 %2").arg(formID).arg(elementID),
-                QStringLiteral("warning"));
-    return {};
-}
 
 #include "actions/script_bridges.h"
 

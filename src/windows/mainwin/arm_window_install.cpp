@@ -25,6 +25,8 @@
 #include "windows/render/form_host.h"
 #include "windows/render/record_access.h"
 #include "windows/render/record_menus.h"
+#include "grids/record_grid_rows.h"
+#include "common/number_text.h"
 #include "windows/records/related_lists.h"
 
 #include <QCursor>
@@ -128,6 +130,27 @@ int32_t ChooseListItem(const QString& title, const QString& caption2, const QStr
     return n >= 1 ? n - 1 : -1;
 }
 
+// The grid of a multi-record list on the main window, ready for the user to type into a cell.
+void EditMainListCell(int32_t formIndex, int16_t elementIndex, const QString& where, int32_t columnID)
+{
+    FormHost* host = MainFormHost();
+    const int16_t c = GetElementControlIndex(formIndex, kElementMultiRecord, elementIndex);
+    if (host == nullptr || !host->SomeMR2.Exists(c))
+        return;
+    ui::Grid& grid = host->SomeMR2(c);
+    if (grid.RowCount() == 0)
+        return;
+    SafeSetFocus(grid);
+    if (where == QLatin1String("lst"))
+        grid.MoveLast();
+    else if (where == QLatin1String("fst"))
+        grid.MoveFirst();
+    for (int k = 1; k <= grid.ColumnCount(); ++k)
+        if (ValD(grid.Column(k).Key) == columnID)
+            grid.SetCurrentColumn(k);
+    grid.SetEditMode(true);
+}
+
 }  // namespace
 
 void InstallArmWindowCalls()
@@ -192,5 +215,17 @@ void InstallArmWindowCalls()
         if (record.ID == Model().RecordNow.ID)
             UpdateRecordBar(record);
     };
+    h.SelectedListRecords = [](QWidget* widget, int32_t formIndex, int16_t elementIndex) {
+        std::vector<int32_t> ids;
+        FormHost* host = HostOf(widget);
+        const int16_t c = GetElementControlIndex(formIndex, kElementMultiRecord, elementIndex);
+        if (host == nullptr || !host->SomeMR2.Exists(c))
+            return ids;
+        int32_t count = 0;
+        GetSelectedRecordIds(host->SomeMR2(c), count, ids, true);
+        ids.resize(static_cast<size_t>(std::max(count, 0)));
+        return ids;
+    };
+    h.EditListCell = EditMainListCell;
     InstallArmWindowHooks(h);
 }
