@@ -8,6 +8,8 @@
 #include "engine/database/database_close.h"
 #include "engine/database/database_load.h"
 #include "engine/database/database_open.h"
+#include "engine/database/storage_doors.h"
+#include "data/attachments.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "data/record_relations.h"
@@ -138,6 +140,50 @@ TEST_F(RecordSetButtons, SetsAndAttachmentsFromButtonsStayInTheFile)
     EXPECT_EQ(GetParLong(list, "filen"), 2);
     EXPECT_TRUE(GetPar(list, "file0addedfrom").endsWith("a.txt"));
     EXPECT_TRUE(GetPar(list, "file1addedfrom").endsWith("c.txt"));
+}
+
+// A user who may only read presses the same buttons: no record is marked, no file is
+// attached or deleted, and the stored files are still there; saving them out is reading.
+TEST_F(RecordSetButtons, AReadOnlyUsersButtonsChangeAndDeleteNothing)
+{
+    const QString path = MakeShop();
+    ASSERT_TRUE(OpenDatabase(path, true, QString(), QString()));
+    RecordData record;
+    neLoadZqRec(records_[0], record, true, false);
+    ASSERT_TRUE(zqAddFileToRecord(record, QDir(files()).filePath("a.txt")));
+    ASSERT_TRUE(zqAddFileToRecord(record, QDir(files()).filePath("b.log")));
+    SaveRecord(record, true, true);
+    for (GroupDef& group : Model().Groups)
+        group.AccessLevel = 1;
+    CloseMadeDatabase();
+    InstallAllHooks();
+    Hooks();
+
+    answers = {kMsgYes};  // the database's scripts may run
+    ASSERT_TRUE(RunProgramStart(path, prog));
+    ShowFirstRecord();
+    MainForm& w = MainWindow();
+    ASSERT_EQ(Model().RecordNow.ID, records_[0]);
+    uitest::Click(w.Pane.SomeRB(0));
+    uitest::Pump();
+    // Each of the three refused attachments says so; the file actions of the database are allowed.
+    answers = {kMsgOk, kMsgOk, kMsgOk, kMsgYes};
+    messages.clear();
+    uitest::Click(w.Pane.SomeRB(1));
+    uitest::Pump();
+    EXPECT_EQ(QDir(saved()).entryList(QDir::Files), (QStringList{"a.txt", "b.log"}));
+
+    ASSERT_TRUE(CloseDB());
+    ASSERT_TRUE(OpenDatabase(path, true, QString(), QString()));
+    for (const int32_t id : records_) {
+        neLoadZqRec(id, record, true, false);
+        EXPECT_EQ(zqGetData(record, noteID_), "") << id;
+    }
+    neLoadZqRec(records_[0], record, true, false);
+    const QString list = zqGetData(record, -10);
+    ASSERT_EQ(GetParLong(list, "filen"), 2);
+    EXPECT_EQ(ReadStoredFileBytes(GetParLong(list, "file0id")), "a.txt");
+    EXPECT_EQ(ReadStoredFileBytes(GetParLong(list, "file1id")), "b.log");
 }
 
 // The button's script offers the folder's records in the record chooser; the one the user
