@@ -35,20 +35,8 @@ void ListToVariable(ArmCall& call, const FieldRef& ref)
 {
     std::vector<int32_t> ids =
         GetRelatedRecords(call.Rec, ref.FormID, ref.ElementID, call.Pars[2].left(3), call.Host);
-    if (!call.Pars[3].isEmpty() && !ids.empty()) {
-        const RuleSet conditions = ConditionsFromString(call.Pars[3], false);
-        bool fieldsOfThisRecord = false;
-        RuleEvalState state =
-            EvalQueryConditions(conditions, call.Rec, {}, false, &call.Ctx, fieldsOfThisRecord);
-        std::vector<int32_t> kept;
-        for (const int32_t id : ids) {
-            RecordData record;
-            neLoadZqRec(id, record, false, false);
-            if (RecordMatchesFilter(record, state, &call.Ctx))
-                kept.push_back(id);
-        }
-        ids.swap(kept);
-    }
+    if (!call.Pars[3].isEmpty() && !ids.empty())
+        ids = FilterIdsByConditions(ids, call.Pars[3], call.Rec, &call.Ctx);
     SetVariable(call.Ctx, call.Pars[0], JoinIdList(ids, static_cast<int>(ids.size())));
 }
 

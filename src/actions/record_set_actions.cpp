@@ -126,17 +126,7 @@ QString FilterSet(ArmCall& call)
     const QString set = SetValue(call, 1);
     if (call.Pars[2].isEmpty())
         return set;
-    const RuleSet conditions = ConditionsFromString(call.Pars[2], false);
-    bool fieldsOfThisRecord = false;
-    RuleEvalState state = EvalQueryConditions(conditions, call.Rec, {}, false, &call.Ctx, fieldsOfThisRecord);
-    std::vector<int32_t> kept;
-    for (const int32_t id : SplitIdList(set)) {
-        RecordData record;
-        neLoadZqRec(id, record, false, false);
-        if (RecordMatchesFilter(record, state, &call.Ctx))
-            kept.push_back(id);
-    }
-    return Joined(kept);
+    return Joined(FilterIdsByConditions(SplitIdList(set), call.Pars[2], call.Rec, &call.Ctx));
 }
 
 QString SortSet(ArmCall& call)

@@ -293,6 +293,25 @@ std::vector<int32_t> GetRelatedRecords(RecordData& record, int32_t formID, int32
     return {};
 }
 
+std::vector<int32_t> FilterIdsByConditions(const std::vector<int32_t>& ids, const QString& conditions,
+                                           RecordData& current, const ActionContext* context)
+{
+    const RuleSet list = ConditionsFromString(conditions, false);
+    bool fieldsOfThisRecord = false;
+    RuleEvalState state = EvalQueryConditions(list, current, {}, false, context, fieldsOfThisRecord);
+    std::vector<char> keep(ids.size(), 0);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        RecordData record;
+        neLoadZqRec(ids[i], record, false, false);
+        keep[i] = RecordMatchesFilter(record, state, context) ? 1 : 0;
+    }
+    std::vector<int32_t> kept;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (keep[i])
+            kept.push_back(ids[i]);
+    return kept;
+}
+
 void LoadRecordsOfSourceNow(const QString& source, std::vector<RecordData>& records)
 {
     ActionContext fresh;

@@ -77,6 +77,10 @@ void ResetRecordSources();
 // element gives its one record when the user may see it.
 std::vector<int32_t> GetRelatedRecords(RecordData& record, int32_t formID, int32_t elementID,
                                        const QString& mode, QWidget* host = nullptr);
+// The IDs whose records satisfy the condition list text, in their order; the list is
+// prepared once for the current record and the context.
+std::vector<int32_t> FilterIdsByConditions(const std::vector<int32_t>& ids, const QString& conditions,
+                                           RecordData& current, const ActionContext* context);
 // The records of the source, loaded, for the current record in a fresh, empty context.
 void LoadRecordsOfSourceNow(const QString& source, std::vector<RecordData>& records);
 // The (name, ID) of each form of records 0 .. count-1 once, in form-table order, for a
