@@ -36,6 +36,24 @@ ArmWindowHooks DefaultArmWindowHooks()
     h.CheckSpell = [](int16_t) { ReportMissingHook("CheckSpell"); };
     h.ShowFindDialog = [](int32_t, const QString&) { ReportMissingHook("ShowFindDialog"); };
     h.SelectAllGridRows = [] { ReportMissingHook("SelectAllGridRows"); };
+    h.ChooseRecords = [](const std::vector<int32_t>&, const QString&, bool single) {
+        ReportMissingHook("ChooseRecordFromIds");
+        return single ? QStringLiteral("0") : QString();
+    };
+    h.InputRecordsIntoRoot = [](const RecordData&, int32_t, int32_t, bool, const QString&, const QString&) {
+        ReportMissingHook("InputRecordIntoRoot");
+        return QString();
+    };
+    h.RecordFilesChanged = [](QWidget*, RecordData&, bool) {};
+    h.SelectedListRecords = [](QWidget*, int32_t, int16_t) {
+        ReportMissingHook("GetSelectedRecordIds");
+        return std::vector<int32_t>();
+    };
+    h.EditListCell = [](int32_t, int16_t, const QString&, int32_t) { ReportMissingHook("EditListCell"); };
+    h.InputRecordsOneOnly = [](const RecordData&, int32_t, int32_t, const QString&, const QString&) {
+        ReportMissingHook("InputRecordOneOnly");
+        return QString();
+    };
     return h;
 }
 
@@ -49,7 +67,10 @@ HookTable<ArmWindowHooks>& Hooks()
          ZYM_HOOK(ArmWindowHooks, FocusField), ZYM_HOOK(ArmWindowHooks, OpenChangeElement),
          ZYM_HOOK(ArmWindowHooks, SetFileField), ZYM_HOOK(ArmWindowHooks, ClearFileField),
          ZYM_HOOK(ArmWindowHooks, CheckSpell), ZYM_HOOK(ArmWindowHooks, ShowFindDialog),
-         ZYM_HOOK(ArmWindowHooks, SelectAllGridRows)});
+         ZYM_HOOK(ArmWindowHooks, SelectAllGridRows), ZYM_HOOK(ArmWindowHooks, ChooseRecords),
+         ZYM_HOOK(ArmWindowHooks, InputRecordsIntoRoot), ZYM_HOOK(ArmWindowHooks, InputRecordsOneOnly),
+         ZYM_HOOK(ArmWindowHooks, RecordFilesChanged), ZYM_HOOK(ArmWindowHooks, SelectedListRecords),
+         ZYM_HOOK(ArmWindowHooks, EditListCell)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

@@ -53,6 +53,30 @@ struct ArmWindowHooks {
     std::function<void(int32_t rootID, const QString& text)> ShowFindDialog;
     // Every row of the main record grid selected.
     std::function<void()> SelectAllGridRows;
+    // The records of ids the user may see, listed by title under caption (empty: the default):
+    // single gives one ID ("0" after a cancel), else the chosen IDs joined by blanks.
+    std::function<QString(const std::vector<int32_t>& ids, const QString& caption, bool single)>
+        ChooseRecords;
+    // The record input window: a folder, new records of the form entered into it (many: more
+    // than one); the entered IDs joined by CR LF, or what the window gives after a cancel.
+    std::function<QString(const RecordData& pending, int32_t formID, int32_t rootID, bool many,
+                          const QString& settings, const QString& idList)>
+        InputRecordsIntoRoot;
+    // The record's attachments (or, with links, its links too) changed: the host's menus for
+    // them, and the main window's record bar when the record is the current one.
+    std::function<void(QWidget* host, RecordData& record, bool links)> RecordFilesChanged;
+    // The records of the rows selected in the grid of multi-record list element elementIndex
+    // (of form formIndex) on host, in the order of the selection.
+    std::function<std::vector<int32_t>(QWidget* host, int32_t formIndex, int16_t elementIndex)>
+        SelectedListRecords;
+    // The main window's grid of that list: focused, moved to its first ("fst") or last ("lst")
+    // row, the column of the field columnID current, and its cell editing started.
+    std::function<void(int32_t formIndex, int16_t elementIndex, const QString& where, int32_t columnID)>
+        EditListCell;
+    // The same window with its record list filled from idList.
+    std::function<QString(const RecordData& pending, int32_t formID, int32_t rootID, const QString& settings,
+                          const QString& idList)>
+        InputRecordsOneOnly;
 };
 ArmWindowHooks& ArmWindowCalls();
 void InstallArmWindowHooks(const ArmWindowHooks& calls);

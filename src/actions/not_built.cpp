@@ -18,14 +18,6 @@ void RunFileActions(ArmCall& call)
 {
     ArmNotBuilt(call, "file actions");
 }
-void RunRecordSetActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "record-set actions");
-}
-void RunAttachmentActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "attachment and link actions");
-}
 void RunExportActions(ArmCall& call)
 {
     ArmNotBuilt(call, "export actions");
@@ -41,19 +33,6 @@ void RunReportActions(ArmCall& call)
 void RunSpecialActions(ArmCall& call)
 {
     ArmNotBuilt(call, "special sub-actions");
-}
-void RunMultiRecordActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "multi-record list actions");
-}
-
-#include "actions/record_sources.h"
-
-std::vector<int32_t> GetRelatedRecords(RecordData&, int32_t formID, int32_t elementID, const QString&)
-{
-    ReportEvent(QStringLiteral("GetRelatedRecords is not available yet: %1 %2").arg(formID).arg(elementID),
-                QStringLiteral("warning"));
-    return {};
 }
 
 #include "actions/script_bridges.h"

@@ -2,13 +2,17 @@
 
 #include "actions/action_context.h"
 #include "actions/action_hooks.h"
+#include "actions/arm_window_calls.h"
 #include "common/id_list.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "data/condition_eval.h"
 #include "data/query_run.h"
+#include "data/record_relations.h"
+#include "engine/records/record_fields.h"
 #include "engine/users/access_levels.h"
+#include "engine/model/element_kinds.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
 #include "engine/model/model_types.h"
@@ -251,3 +255,76 @@ QString MakeUniqueName(const QString& name)
 }
 
 ZYM_REGISTER_RESET(kResetActions, ResetRecordSources)
+
+std::vector<int32_t> GetRelatedRecords(RecordData& record, int32_t formID, int32_t elementID,
+                                       const QString& mode, QWidget* host)
+{
+    const int32_t f = GetFormIndex(formID);
+    if (f < 0)
+        return {};
+    const FormDef& form = Model().Forms[static_cast<size_t>(f)];
+    const int16_t e = GetElementIndex(elementID, form);
+    if (e < 0)
+        return {};
+    const ElementDef& element = form.Elements[static_cast<size_t>(e)];
+    if (element.Kind == kElementMultiRecord) {
+        if (mode.isEmpty() || mode == QLatin1String("all")) {
+            int32_t count = 0;
+            std::vector<int32_t> ids;
+            std::vector<int32_t> order;
+            GetLinkedRecIdsSorted(record, GetElRelRecType(f, e), count, ids,
+                                  GetPar(element.Params, QStringLiteral("ts_sort")), order,
+                                  GetElLinkId(f, e));
+            std::vector<int32_t> sorted;
+            sorted.reserve(static_cast<size_t>(std::max(count, 0)));
+            for (int32_t i = 0; i < count; ++i)
+                sorted.push_back(ids[static_cast<size_t>(order[static_cast<size_t>(i)])]);
+            return sorted;
+        }
+        if (mode == QLatin1String("sel"))
+            return ArmWindowCalls().SelectedListRecords(host, f, e);
+        return {};
+    }
+    if (element.Kind == kElementButtonField) {
+        const int32_t id = DoubleToLong(ValD(zqGetData(record, elementID)));
+        if (IsRecAvailable(id))
+            return {id};
+    }
+    return {};
+}
+
+std::vector<int32_t> FilterIdsByConditions(const std::vector<int32_t>& ids, const QString& conditions,
+                                           RecordData& current, const ActionContext* context)
+{
+    const RuleSet list = ConditionsFromString(conditions, false);
+    bool fieldsOfThisRecord = false;
+    RuleEvalState state = EvalQueryConditions(list, current, {}, false, context, fieldsOfThisRecord);
+    std::vector<char> keep(ids.size(), 0);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        RecordData record;
+        neLoadZqRec(ids[i], record, false, false);
+        keep[i] = RecordMatchesFilter(record, state, context) ? 1 : 0;
+    }
+    std::vector<int32_t> kept;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (keep[i])
+            kept.push_back(ids[i]);
+    return kept;
+}
+
+void LoadRecordsOfSourceNow(const QString& source, std::vector<RecordData>& records)
+{
+    ActionContext fresh;
+    records = LoadRecordsOfSource(source, &fresh, Model().RecordNow);
+}
+
+std::vector<std::pair<QString, int32_t>> FillFormCombo(const std::vector<RecordData>& records, int32_t count)
+{
+    std::vector<std::pair<QString, int32_t>> items;
+    const ModelState& m = Model();
+    for (const int32_t f : FormsOfRecords(records, count))
+        items.emplace_back(m.Forms[static_cast<size_t>(f)].Name, m.Forms[static_cast<size_t>(f)].ID);
+    if (items.empty())
+        items.emplace_back(GetText(507, 0), -1);
+    return items;
+}

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+class QWidget;
 struct ActionContext;
 struct RecordData;
 
@@ -70,9 +72,20 @@ struct RecordSourceState {
 RecordSourceState& RecordSources();
 void ResetRecordSources();
 
-// The records of a multi-record list field (mode "all" or "sel") of the record, in order.
+// The records of a multi-record list field of the record, in order: mode "all" (or empty) the
+// linked records in the list's sort, "sel" the rows selected in its grid on host. A button
+// element gives its one record when the user may see it.
 std::vector<int32_t> GetRelatedRecords(RecordData& record, int32_t formID, int32_t elementID,
-                                       const QString& mode);
+                                       const QString& mode, QWidget* host = nullptr);
+// The IDs whose records satisfy the condition list text, in their order; the list is
+// prepared once for the current record and the context.
+std::vector<int32_t> FilterIdsByConditions(const std::vector<int32_t>& ids, const QString& conditions,
+                                           RecordData& current, const ActionContext* context);
+// The records of the source, loaded, for the current record in a fresh, empty context.
+void LoadRecordsOfSourceNow(const QString& source, std::vector<RecordData>& records);
+// The (name, ID) of each form of records 0 .. count-1 once, in form-table order, for a
+// window's form combo; one entry, text 0 of group 507 with -1, when there are none.
+std::vector<std::pair<QString, int32_t>> FillFormCombo(const std::vector<RecordData>& records, int32_t count);
 
 // The name made acceptable: trimmed, never empty, without the characters the program uses as
 // syntax. The user is told when it changed.

@@ -2,6 +2,7 @@
 #include "engine/records/record_change.h"
 #include "actions/record_sources.h"
 #include "engine/records/edit_locks.h"
+#include "engine/records/record_store.h"
 #include "engine/model/root_element.h"
 #include "engine/server_link.h"
 
@@ -77,6 +78,19 @@ TEST_F(RecordSourceTest, LoadedRecordsInOrder)
     EXPECT_TRUE(FilterRecordRefs(8, records).empty());
     Model().UserIndexNow = -1;  // nobody may see them now
     EXPECT_TRUE(LoadRecordsOfSource(QString("9 F %1").arg(folder_), &ctx_, current).empty());
+}
+
+// The current record stands for "1", whatever context a caller has.
+TEST_F(RecordSourceTest, LoadedNowForTheCurrentRecord)
+{
+    LogInGroupUser(1, 1, 3);
+    neLoadZqRec(b_, Model().RecordNow, true, false);
+    std::vector<RecordData> records(3);
+    LoadRecordsOfSourceNow("1", records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].ID, b_);
+    LoadRecordsOfSourceNow(QString("9 F %1").arg(folder_), records);
+    EXPECT_EQ(records.size(), 2u);
 }
 
 TEST_F(RecordSourceTest, NameChecks)

@@ -3,7 +3,6 @@
 #include "actions/action_arms.h"
 #include "actions/action_context.h"
 #include "actions/action_executor.h"
-#include "actions/record_sources.h"
 #include "data/record_links.h"
 #include "data/record_operations.h"
 #include "data/record_title.h"
@@ -65,7 +64,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // engine
         // data
         // actions
-        {"GetRelatedRecords", [&] { return GetRelatedRecords(record, 3, 4, QStringLiteral("all")).empty(); }},
         // exchange
         {"ImportOutlookMails",
          [&] {

@@ -185,4 +185,24 @@ TEST_F(RecordChangeTest, CurrentRecordsViewsAreToldWhenItIsTaken)
     EXPECT_EQ(accessTold_, 1) << "a refusal changes nothing the views show";
 }
 
+// IDs that name no record are never saved by their caller, so holding them would keep
+// their locks for ever; the change still goes ahead for the records that exist.
+TEST_F(RecordChangeTest, OnlyExistingRecordsAreHeldLockedAndAnnounced)
+{
+    Model().NetMode = kNetServer;
+    QStringList told;
+    ClientNoticeListeners().Add([&](int32_t, const QString&, const QString& body) { told << body; });
+    constexpr int32_t kMissing = 987654;
+    EXPECT_TRUE(BeginRecordsChange(Ids({0, a_, -5, kMissing})));
+    EXPECT_TRUE(IsHeldForEdit(a_));
+    for (const int32_t id : {0, -5, kMissing}) {
+        EXPECT_FALSE(IsHeldForEdit(id)) << id;
+        EXPECT_EQ(GetEditLockOwner(id), -1) << id;
+    }
+    EXPECT_EQ(told, QStringList{Request(QString::number(a_))});
+    told.clear();
+    EXPECT_TRUE(BeginRecordsChange(Ids({0, kMissing})));
+    EXPECT_TRUE(told.isEmpty()) << "nothing held, nothing to tell";
+}
+
 }  // namespace

@@ -43,16 +43,26 @@ bool BeginRecordsChange(const QString& ids)
         ShowMessage(ReplaceStar(GetText(2595, 1), ids), kMsgExclamation, QString());
         return false;
     }
-    IdListAddAll(EditLockModule().HeldForEdit, ids);
+    // Only records that exist and may be seen are held: nothing saves the others, so their
+    // locks would never be released.
+    std::vector<int32_t> taken;
+    QStringList takenText;
+    for (const int32_t id : list)
+        if (id >= 1 && IsRecAvailable(id)) {
+            taken.push_back(id);
+            takenText << QString::number(id);
+        }
+    const QString held = takenText.join(QLatin1Char(' '));
+    IdListAddAll(EditLockModule().HeldForEdit, held);
     const int32_t owner = m.UserIndexNow >= 0 && m.UserIndexNow < static_cast<int32_t>(m.Users.size())
                               ? m.Users[m.UserIndexNow].ID
                               : 0;
-    for (const int32_t id : list)
+    for (const int32_t id : taken)
         AddEditLock(owner, id);
-    if (IdListContains(ids, m.RecordNow.ID))
+    if (IdListContains(held, m.RecordNow.ID))
         CurrentRecordAccessListeners().Notify();
-    if (m.NetMode == kNetServer)
+    if (m.NetMode == kNetServer && !taken.empty())
         ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"),
-                                       QStringLiteral("rec_change_begin") + QChar(8) + ids);
+                                       QStringLiteral("rec_change_begin") + QChar(8) + held);
     return true;
 }

@@ -131,13 +131,9 @@ void FillFormCombo(ui::ComboBox& combo, const std::vector<RecordData>& records, 
 {
     QStringList names;
     QList<int> ids;
-    for (const int32_t f : FormsOfRecords(records, count)) {
-        names << Model().Forms[static_cast<size_t>(f)].Name;
-        ids << Model().Forms[static_cast<size_t>(f)].ID;
-    }
-    if (names.isEmpty()) {
-        names << GetText(507, 0);
-        ids << -1;
+    for (const auto& [name, id] : FillFormCombo(records, count)) {
+        names << name;
+        ids << id;
     }
     combo.SetItems(names, ids);
 }

@@ -5,6 +5,7 @@
 #include "common/list_keys.h"
 #include "windows/dialogs/choosers/date_input.h"
 #include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/choosers/record_chooser.h"
 #include "windows/dialogs/find_form.h"
 #include "windows/dialogs/safe_focus.h"
 #include "windows/dialogs/choosers/select_root_form.h"
@@ -23,6 +24,10 @@
 #include "windows/render/element_rules.h"
 #include "windows/render/form_host.h"
 #include "windows/render/record_access.h"
+#include "windows/render/record_menus.h"
+#include "grids/record_grid_rows.h"
+#include "common/number_text.h"
+#include "windows/records/related_lists.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -125,6 +130,27 @@ int32_t ChooseListItem(const QString& title, const QString& caption2, const QStr
     return n >= 1 ? n - 1 : -1;
 }
 
+// The grid of a multi-record list on the main window, ready for the user to type into a cell.
+void EditMainListCell(int32_t formIndex, int16_t elementIndex, const QString& where, int32_t columnID)
+{
+    FormHost* host = MainFormHost();
+    const int16_t c = GetElementControlIndex(formIndex, kElementMultiRecord, elementIndex);
+    if (host == nullptr || !host->SomeMR2.Exists(c))
+        return;
+    ui::Grid& grid = host->SomeMR2(c);
+    if (grid.RowCount() == 0)
+        return;
+    SafeSetFocus(grid);
+    if (where == QLatin1String("lst"))
+        grid.MoveLast();
+    else if (where == QLatin1String("fst"))
+        grid.MoveFirst();
+    for (int k = 1; k <= grid.ColumnCount(); ++k)
+        if (ValD(grid.Column(k).Key) == columnID)
+            grid.SetCurrentColumn(k);
+    grid.SetEditMode(true);
+}
+
 }  // namespace
 
 void InstallArmWindowCalls()
@@ -167,5 +193,39 @@ void InstallArmWindowCalls()
         if (grid.RowCount() > 0)
             grid.AddSelectedRange(0, grid.RowCount() - 1);
     };
+    h.ChooseRecords = [](const std::vector<int32_t>& ids, const QString& caption, bool single) {
+        return ChooseRecordFromIds(static_cast<int32_t>(ids.size()), ids, caption, single);
+    };
+    h.InputRecordsIntoRoot = [](const RecordData& pending, int32_t formID, int32_t rootID, bool many,
+                                const QString& settings, const QString& idList) {
+        return InputRecordIntoRoot(0, pending, formID, rootID, many, true, settings, idList);
+    };
+    h.InputRecordsOneOnly = [](const RecordData& pending, int32_t formID, int32_t rootID,
+                               const QString& settings, const QString& idList) {
+        return InputRecordOneOnly(pending, formID, rootID, true, settings, idList);
+    };
+    h.RecordFilesChanged = [](QWidget* widget, RecordData& record, bool links) {
+        FormHost* host = HostOf(widget);
+        if (host != nullptr && links) {
+            RefreshRecordMenus(*host, record);
+            return;
+        }
+        if (host != nullptr)
+            BuildAttachmentMenus(*host, record);
+        if (record.ID == Model().RecordNow.ID)
+            UpdateRecordBar(record);
+    };
+    h.SelectedListRecords = [](QWidget* widget, int32_t formIndex, int16_t elementIndex) {
+        std::vector<int32_t> ids;
+        FormHost* host = HostOf(widget);
+        const int16_t c = GetElementControlIndex(formIndex, kElementMultiRecord, elementIndex);
+        if (host == nullptr || !host->SomeMR2.Exists(c))
+            return ids;
+        int32_t count = 0;
+        GetSelectedRecordIds(host->SomeMR2(c), count, ids, true);
+        ids.resize(static_cast<size_t>(std::max(count, 0)));
+        return ids;
+    };
+    h.EditListCell = EditMainListCell;
     InstallArmWindowHooks(h);
 }

@@ -1,6 +1,7 @@
 #include "windows/records/combo_lists.h"
 
 #include "common/internal_change.h"
+#include "actions/element_value_list.h"
 #include "common/param_string.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "engine/users/access_levels.h"
@@ -57,14 +58,8 @@ void EditComboValues(int16_t formIndex, int32_t fieldID, RecordData& record, For
     if (e < 0)
         return;
     ElementDef& el = Model().Forms[formIndex].Elements[static_cast<size_t>(e)];
-    const QString key = ListKey(el, record);
-    if (!key.isEmpty()) {
-        const QString edited = InputText(GetText(2650, 1), GetPar(el.Params, key), false, QString(), true,
-                                         QStringLiteral("text"));
-        if (DialogResults().DialogResult != QLatin1String("1")) {
-            SetPar(el.Params, key, edited);
-            SaveFormsEl();
-        }
+    if (!ListKey(el, record).isEmpty()) {
+        EditElementValueList(formIndex, fieldID, record);
     } else if (GetParLong(el.Params, QStringLiteral("combo_type")) >= 2 && CanEditRecord(record, false)) {
         // Values from records are no list of the form's own: the entry takes a new value for
         // this record instead.
