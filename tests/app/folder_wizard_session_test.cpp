@@ -11,6 +11,7 @@
 #include "common/param_string.h"
 #include "engine/model/root_element.h"
 #include "startup/text_table.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/grids/chart_setup_form.h"
@@ -40,6 +41,14 @@ protected:
         });
         uitest::Click(*MainWindow().mnuFolderWizard);
         uitest::Pump();
+    }
+    // The record-source question of the action editor's prompts, left by Cancel: the source
+    // stays as it was.
+    static void CancelSourceChoice()
+    {
+        WhenShown(QStringLiteral("SelectFieldForm"), [](ui::Window& chooser) {
+            uitest::Click(static_cast<SelectFieldForm&>(chooser).CancelButt);
+        });
     }
     static void Name(WizardForm& w, const QString& name)
     {
@@ -93,6 +102,7 @@ TEST_F(FolderWizardSession, FoldersForRecordsAChartAndACalendarAreMadeBesideTheC
             uitest::Capture(chart, QStringLiteral("wizard_folder_chart_setup"));
             uitest::Click(static_cast<ChartSetupForm&>(chart).OkButt);
         });
+        CancelSourceChoice();
         uitest::Click(w.FinButt);
         EXPECT_FALSE(w.Visible());
     });
@@ -168,6 +178,8 @@ TEST_F(FolderWizardSession, ACancelledContentQuestionMakesNothingAndKeepsThePage
                 WhenShown(QStringLiteral("ReportForm"), [](ui::Window& reports) {
                     uitest::Click(static_cast<ReportForm&>(reports).CancelButt);
                 });
+            if (option == &w.Folder.RootOpt3)
+                CancelSourceChoice();
             if (option == &w.Folder.RootOpt1)
                 WhenShown(QStringLiteral("TFForm"),
                           [](ui::Window& editor) { uitest::Click(static_cast<TFForm&>(editor).CancelButt); });
@@ -179,6 +191,7 @@ TEST_F(FolderWizardSession, ACancelledContentQuestionMakesNothingAndKeepsThePage
         uitest::Click(w.Folder.RootOpt4);
         WhenShown(QStringLiteral("cdForm"),
                   [](ui::Window& chart) { uitest::Click(static_cast<ChartSetupForm&>(chart).CancelButt); });
+        CancelSourceChoice();
         uitest::Click(w.FinButt);
         EXPECT_TRUE(w.Visible());
     });
