@@ -16,6 +16,7 @@
 #include "startup/event_report.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
+#include <utility>
 
 namespace {
 
@@ -154,7 +155,7 @@ void PushTrace(const QString& code, const ActionParams& pars)
     }
     ScriptRunState& run = ScriptRun();
     if (run.ActStackN >= 0 && run.ActStackN < kActionTraceSlots)
-        run.ActStack[static_cast<size_t>(run.ActStackN)] = BuildActionStr(trace);
+        run.ActStack[static_cast<size_t>(run.ActStackN)] = std::move(trace);
     ++run.ActStackN;
 }
 

@@ -145,8 +145,8 @@ QString InnermostActionText()
     const ScriptRunState& run = ScriptRun();
     if (run.ActStackN < 1 || run.ActStackN > kActionTraceSlots)
         return QString();
-    // The trace keeps the action strings; they are described only when a report needs them.
-    return DescribeAction(run.ActStack[static_cast<size_t>(run.ActStackN - 1)]);
+    // The trace keeps the calls; they are described only when a report needs them.
+    return DescribeAction(BuildActionStr(run.ActStack[static_cast<size_t>(run.ActStackN - 1)]));
 }
 
 void ScriptError(const QString& message)

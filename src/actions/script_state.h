@@ -4,6 +4,7 @@
 // counters of nested actions and script levels.
 #include "actions/action_context.h"
 #include "actions/script_text.h"
+#include "common/action_string.h"
 
 #include <QString>
 
@@ -15,7 +16,8 @@ inline constexpr int kMaxNestedActions = 40;  // calls beyond this depth are ref
 inline constexpr int kBranchMarkSlots = 129;  // conditional nesting of one script level
 
 struct ScriptRunState {
-    std::array<QString, kActionTraceSlots> ActStack{};
+    // Calls, not their strings: the string is built only when a report shows it.
+    std::array<ActionCall, kActionTraceSlots> ActStack{};
     int32_t ActStackN = 0;
     bool DebugLinesSet = false;
     ScriptLines DebugLines;

@@ -71,8 +71,10 @@ protected:
             {QStringLiteral("t_var"), [](ArmCall& c) { SetVariable(c.Ctx, c.Pars[0], c.Pars[1]); }},
             {QStringLiteral("t_hook"), [this](ArmCall& c) { hook_(c); }},
             {QStringLiteral("writefile"), [this](ArmCall&) { marks_ << QStringLiteral("wrote"); }, true},
-            {QStringLiteral("ftp_up"), [this](ArmCall&) { traces_ << ScriptRun().ActStack[0]; }},
-            {QStringLiteral("opendb"), [this](ArmCall&) { traces_ << ScriptRun().ActStack[0]; }},
+            {QStringLiteral("ftp_up"),
+             [this](ArmCall&) { traces_ << BuildActionStr(ScriptRun().ActStack[0]); }},
+            {QStringLiteral("opendb"),
+             [this](ArmCall&) { traces_ << BuildActionStr(ScriptRun().ActStack[0]); }},
         };
         EventHooks().AddLine = [this](const QString& text, const QString& kind) {
             events_ << kind + ": " + text;

@@ -228,7 +228,7 @@ TEST_F(MessageActions, OpenDbQueuesTheOpenAndExitClosesTheMainWindow)
     EXPECT_EQ(calls, (QStringList{"/db/filled.zym|user filled|pass filled", "close", "rebuild",
                                   "designer designerPrepareEditMode"}));
     // The trace never shows the password.
-    EXPECT_FALSE(ScriptRun().ActStack[0].contains("pass"));
+    EXPECT_FALSE(BuildActionStr(ScriptRun().ActStack[0]).contains("pass"));
 }
 
 class Backups : public MessageActions {

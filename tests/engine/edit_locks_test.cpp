@@ -47,11 +47,32 @@ TEST_F(EditLocksTest, RemovalMovesTheLastEntryIntoTheGap)
     EXPECT_FALSE(RemoveEditLock(-4));
 }
 
+// The network set-up empties the lock list by its count alone: the records it held read as
+// unlocked and take new locks, and locks removed out of order leave the others found.
+TEST_F(EditLocksTest, ALockListCutByItsCountHoldsNothing)
+{
+    ASSERT_TRUE(AddEditLock(1, 10));
+    ASSERT_TRUE(AddEditLock(2, 20));
+    EditLockModule().RecordLockCount = 0;
+    EXPECT_EQ(GetEditLockOwner(10), -1);
+    EXPECT_FALSE(RemoveEditLock(20));
+    ASSERT_TRUE(AddEditLock(5, 20));
+    EXPECT_EQ(GetEditLockOwner(20), 5);
+    EXPECT_EQ(GetEditLockOwner(10), -1);
+    for (int32_t id = 100; id < 110; ++id)
+        ASSERT_TRUE(AddEditLock(id, id));
+    for (int32_t id : {100, 109, 104, 20})
+        EXPECT_TRUE(RemoveEditLock(id)) << id;
+    for (int32_t id = 101; id < 109; ++id)
+        EXPECT_EQ(GetEditLockOwner(id), id == 104 ? -1 : id) << id;
+    EXPECT_EQ(EditLockModule().RecordLockCount, 7);
+}
+
 TEST_F(EditLocksTest, HeldListKeepsWholeIDs)
 {
-    QString& held = EditLockModule().HeldForEdit;
+    QSet<int32_t>& held = EditLockModule().HeldForEdit;
     IdListAddAll(held, "12 3 12  45");
-    EXPECT_EQ(held, "12 3 45");
+    EXPECT_EQ(held, (QSet<int32_t>{12, 3, 45}));
     EXPECT_TRUE(IsHeldForEdit(3));
     EXPECT_FALSE(IsHeldForEdit(1));
     EXPECT_FALSE(IsHeldForEdit(4));

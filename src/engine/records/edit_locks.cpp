@@ -2,7 +2,6 @@
 #include "engine/engine_notices.h"
 
 #include "engine/engine_hooks.h"
-#include "common/id_list.h"
 #include "engine/model/model_types.h"
 #include "common/param_string.h"
 
@@ -34,16 +33,32 @@ void ResetEditLocks()
 void ClearRecordLocks()
 {
     State().RecordLocks.clear();
+    State().LockSlots.clear();
     State().RecordLockCount = 0;
 }
+
+namespace {
+
+// The slot of the record's lock, -1 when it holds none.
+int32_t LockSlotOf(const EditLockState& s, int32_t recordID)
+{
+    const auto it = s.LockSlots.constFind(recordID);
+    if (it == s.LockSlots.constEnd())
+        return -1;
+    const int32_t slot = it.value();
+    return slot >= 0 && slot < s.RecordLockCount && slot < static_cast<int32_t>(s.RecordLocks.size()) &&
+                   s.RecordLocks[static_cast<size_t>(slot)].RecordID == recordID
+               ? slot
+               : -1;
+}
+
+}  // namespace
 
 int32_t GetEditLockOwner(int32_t recordID)
 {
     const EditLockState& s = State();
-    for (int32_t i = 0; i < s.RecordLockCount; ++i)
-        if (s.RecordLocks[static_cast<size_t>(i)].RecordID == recordID)
-            return s.RecordLocks[static_cast<size_t>(i)].OwnerID;
-    return -1;
+    const int32_t slot = LockSlotOf(s, recordID);
+    return slot < 0 ? -1 : s.RecordLocks[static_cast<size_t>(slot)].OwnerID;
 }
 
 bool AddEditLock(int32_t ownerID, int32_t recordID)
@@ -54,6 +69,7 @@ bool AddEditLock(int32_t ownerID, int32_t recordID)
     if (static_cast<int32_t>(s.RecordLocks.size()) <= s.RecordLockCount)
         s.RecordLocks.resize(static_cast<size_t>(s.RecordLockCount + 1));
     s.RecordLocks[static_cast<size_t>(s.RecordLockCount)] = {recordID, ownerID};
+    s.LockSlots.insert(recordID, s.RecordLockCount);
     ++s.RecordLockCount;
     RefreshLockView();
     return true;
@@ -64,15 +80,16 @@ bool RemoveEditLock(int32_t recordID)
     if (recordID < 1)
         return false;
     EditLockState& s = State();
-    for (int32_t i = 0; i < s.RecordLockCount; ++i) {
-        if (s.RecordLocks[static_cast<size_t>(i)].RecordID != recordID)
-            continue;
-        s.RecordLocks[static_cast<size_t>(i)] = s.RecordLocks[static_cast<size_t>(s.RecordLockCount - 1)];
-        --s.RecordLockCount;
-        RefreshLockView();
-        return true;
-    }
-    return false;
+    const int32_t slot = LockSlotOf(s, recordID);
+    if (slot < 0)
+        return false;
+    const RecordLock last = s.RecordLocks[static_cast<size_t>(s.RecordLockCount - 1)];
+    s.RecordLocks[static_cast<size_t>(slot)] = last;
+    s.LockSlots.insert(last.RecordID, slot);
+    s.LockSlots.remove(recordID);
+    --s.RecordLockCount;
+    RefreshLockView();
+    return true;
 }
 
 void RefreshLockView()
@@ -80,20 +97,20 @@ void RefreshLockView()
     ClientListListeners().Notify(true);
 }
 
-void IdListAddAll(QString& idList, const QString& ids)
+void IdListAddAll(QSet<int32_t>& held, const QString& ids)
 {
     for (const QString& id : ids.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        IdListAdd(idList, static_cast<int32_t>(id.toLongLong()));
+        held.insert(static_cast<int32_t>(id.toLongLong()));
 }
 
 bool IsHeldForEdit(int32_t recordID)
 {
-    return IdListContains(State().HeldForEdit, recordID);
+    return State().HeldForEdit.contains(recordID);
 }
 
 bool ReleaseHeldForEdit(int32_t recordID)
 {
-    return IdListRemove(State().HeldForEdit, recordID);
+    return State().HeldForEdit.remove(recordID);
 }
 
 void AddActivityLog(int32_t userIndex, const QString& text)

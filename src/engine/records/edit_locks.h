@@ -1,6 +1,8 @@
 #pragma once
 // Edit locks of shared databases (which record is locked by which user, and which records
 // this copy of the program holds for editing) and the database's activity log.
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -14,7 +16,11 @@ struct RecordLock {
 struct EditLockState {
     std::vector<RecordLock> RecordLocks;  // first RecordLockCount in use, order meaningless
     int32_t RecordLockCount = 0;
-    QString HeldForEdit;  // record IDs, single blanks between them
+    // Slot of each locked record, checked against the slot before it is believed: a lock
+    // list cut short by its count alone leaves stale entries that must read as unlocked.
+    QHash<int32_t, int32_t> LockSlots;
+    // Records held for editing: a set, so that releasing each of many held records stays cheap.
+    QSet<int32_t> HeldForEdit;
 };
 
 EditLockState& EditLockModule();
@@ -25,8 +31,8 @@ bool AddEditLock(int32_t ownerID, int32_t recordID);
 bool RemoveEditLock(int32_t recordID);
 int32_t GetEditLockOwner(int32_t recordID);
 void RefreshLockView();
-void IdListAddAll(QString& idList, const QString& ids);
-// True when the ID is a whole item of the blank-separated list.
+// Adds each ID of a blank-separated list.
+void IdListAddAll(QSet<int32_t>& held, const QString& ids);
 bool IsHeldForEdit(int32_t recordID);
 // Takes the record out of the held list; true when it was there.
 bool ReleaseHeldForEdit(int32_t recordID);

@@ -24,9 +24,17 @@ bool BeginRecordsChange(const QString& ids)
     if (std::all_of(list.begin(), list.end(), [](int32_t id) { return IsHeldForEdit(id); }))
         return true;
     ModelState& m = Model();
+    // Only records that exist and may be seen are held: nothing saves the others, so their
+    // locks would never be released.
+    std::vector<int32_t> taken;
+    taken.reserve(list.size());
     bool ok = true;
     if (m.NetMode == kNetClient) {
         ok = RequestServerLock(QStringLiteral("rec_change_begin") + QChar(8) + ids, true, false);
+        if (ok)
+            for (const int32_t id : list)
+                if (id >= 1 && IsRecAvailable(id))
+                    taken.push_back(id);
     } else {
         for (const int32_t id : list) {
             if (id < 1 || !IsRecAvailable(id))
@@ -37,32 +45,33 @@ bool BeginRecordsChange(const QString& ids)
                 ok = false;
                 break;
             }
+            taken.push_back(id);
         }
     }
     if (!ok) {
         ShowMessage(ReplaceStar(GetText(2595, 1), ids), kMsgExclamation, QString());
         return false;
     }
-    // Only records that exist and may be seen are held: nothing saves the others, so their
-    // locks would never be released.
-    std::vector<int32_t> taken;
-    QStringList takenText;
-    for (const int32_t id : list)
-        if (id >= 1 && IsRecAvailable(id)) {
-            taken.push_back(id);
-            takenText << QString::number(id);
-        }
-    const QString held = takenText.join(QLatin1Char(' '));
-    IdListAddAll(EditLockModule().HeldForEdit, held);
+    QSet<int32_t>& heldSet = EditLockModule().HeldForEdit;
     const int32_t owner = m.UserIndexNow >= 0 && m.UserIndexNow < static_cast<int32_t>(m.Users.size())
                               ? m.Users[m.UserIndexNow].ID
                               : 0;
-    for (const int32_t id : taken)
+    bool currentTaken = false;
+    for (const int32_t id : taken) {
+        heldSet.insert(id);
         AddEditLock(owner, id);
-    if (IdListContains(held, m.RecordNow.ID))
+        currentTaken = currentTaken || id == m.RecordNow.ID;
+    }
+    if (currentTaken)
         CurrentRecordAccessListeners().Notify();
-    if (m.NetMode == kNetServer && !taken.empty())
+    if (m.NetMode == kNetServer && !taken.empty()) {
+        QStringList held;
+        held.reserve(static_cast<qsizetype>(taken.size()));
+        for (const int32_t id : taken)
+            held << QString::number(id);
         ClientNoticeListeners().Notify(0, QStringLiteral("DBCH"),
-                                       QStringLiteral("rec_change_begin") + QChar(8) + held);
+                                       QStringLiteral("rec_change_begin") + QChar(8) +
+                                           held.join(QLatin1Char(' ')));
+    }
     return true;
 }
