@@ -1,5 +1,6 @@
 #include "actions/arm_window_calls.h"
 
+#include "actions/action_context.h"
 #include "common/hook_table.h"
 #include "platform/vb/module_reset.h"
 #include "startup/startup_hooks.h"
@@ -80,6 +81,12 @@ ZYM_HOOK_TABLE_AT_START(Hooks)
 ArmWindowHooks& ArmWindowCalls()
 {
     return Hooks().Calls();
+}
+
+ActionContext& RecordInputContext()
+{
+    static ActionContext context;
+    return context;
 }
 
 void InstallArmWindowHooks(const ArmWindowHooks& calls)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QWidget;
+struct ActionContext;
 struct RecordData;
 
 struct ArmWindowHooks {
@@ -79,5 +80,8 @@ struct ArmWindowHooks {
         InputRecordsOneOnly;
 };
 ArmWindowHooks& ArmWindowCalls();
+// The script variables that the record input window's condition list and comment read: the
+// copy that the last "var_input_rset" left, kept until the next one.
+ActionContext& RecordInputContext();
 void InstallArmWindowHooks(const ArmWindowHooks& calls);
 void ResetArmWindowHooks();

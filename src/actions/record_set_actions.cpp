@@ -179,6 +179,7 @@ void InputNewSet(ArmCall& call)
     int32_t root = ResolveFolderId(call.Pars[1], &call.Ctx, fallback);
     if (!IsRootEl(root))
         root = Model().RootNow.ID;
+    RecordInputContext() = call.Ctx;
     const QString settings = DecodeText(call.Pars[2]);
     int32_t form = ClampedInt32(GetParLong(settings, QStringLiteral("inputrec_formid")));
     if (form == 0)

@@ -166,3 +166,28 @@ TEST_F(RecordSetActions, ChoiceAndInputWindowsGetTheSetAndGiveBlankSeparatedIds)
 }
 
 }  // namespace
+
+namespace {
+
+// The record input window sees the script's variables as they stood when the set was asked
+// for; "var_rset_inputx" hands none over and leaves the last copy alone.
+TEST_F(RecordSetActions, InputOfANewSetHandsTheScriptsVariablesToTheWindow)
+{
+    QString seen;
+    ArmWindowCalls().InputRecordsOneOnly = [&](const RecordData&, int32_t, int32_t, const QString&,
+                                               const QString&) {
+        seen = GetSystemValue(&RecordInputContext(), "who", false, false, true);
+        return QStringLiteral("%1").arg(a_);
+    };
+    SetVariable(ctx_, "who", "Ann");
+    RunCode("var_input_rset", {"T", "", "", ""});
+    EXPECT_EQ(seen, "Ann");
+    EXPECT_EQ(Var("T"), QString::number(a_));
+    SetVariable(ctx_, "who", "Bob");
+    SetVariable(ctx_, "S", QString::number(a_));
+    RunCode("var_rset_inputx", {"T", "S", "7", "settings"});
+    EXPECT_EQ(seen, "Ann");
+    ClearContext(RecordInputContext());
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "windows/dialogs/record_db_window_fixture.h"
 
+#include "actions/action_context.h"
+#include "actions/arm_window_calls.h"
 #include "common/param_string.h"
+#include "data/script_variables.h"
 #include "windows/dialogs/choosers/select_root_form.h"
 #include "grids/record_grid_rows.h"
 #include "grids/table_styles.h"
@@ -314,6 +317,39 @@ TEST_F(SelectRootTest, RememberedFolderAlsoAfterCancel)
     }});
     InputRecordIntoRoot(0, pending, 8, b, false, false, settings, QString());
     EXPECT_EQ(shownAtStart, b);
+}
+
+}  // namespace
+
+namespace {
+
+// The comment of the record input window reads the variables that the last record-set input
+// of a script handed over, and only those.
+TEST_F(SelectRootTest, TheCommentReadsTheVariablesTheScriptHandedOver)
+{
+    QString settings;
+    SetPar(settings, QStringLiteral("inputrec_comment_show"), QStringLiteral("1"));
+    SetPar(settings, QStringLiteral("inputrec_comment"), QStringLiteral("For [$who]"));
+    const struct {
+        const char* name;
+        const char* value;
+        const char* shown;
+    } cases[] = {{"handed over", "Ann", "For Ann"}, {"none handed over", nullptr, "For "}};
+    for (const auto& c0 : cases) {
+        SCOPED_TRACE(c0.name);
+        ClearContext(RecordInputContext());
+        if (c0.value)
+            SetVariable(RecordInputContext(), QStringLiteral("who"), QString::fromLatin1(c0.value));
+        QString shown;
+        Steps({[&](SelectRootForm& f) {
+            shown = f.CommentLab.Caption();
+            uitest::Click(f.CancelButt);
+        }});
+        RecordData pending;
+        InputRecordIntoRoot(0, pending, 7, b, false, false, settings, QString());
+        EXPECT_EQ(shown, QString::fromLatin1(c0.shown));
+    }
+    ClearContext(RecordInputContext());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "windows/dialogs/choosers/select_root_form.h"
 #include "startup/event_report.h"
 
+#include "actions/action_context.h"
+#include "actions/arm_window_calls.h"
 #include "common/action_string.h"
 #include "common/id_list.h"
 #include "common/list_keys.h"
@@ -220,7 +222,7 @@ void SelectRootForm::Init(int32_t startRootID, int32_t recordID, bool recordsMod
         bool own = false;
         rows.PickerConditions = EvalQueryConditions(ConditionsFromString(rules, false),
                                                     State().PendingRecords[static_cast<size_t>(PendingIndex)],
-                                                    QStringList(), false, nullptr, own);
+                                                    QStringList(), false, &RecordInputContext(), own);
         if (!rows.PickerConditions.Failed) {
             rows.PickerGridName = RecordList.Name();
             rows.PickerActive = true;
@@ -231,8 +233,8 @@ void SelectRootForm::Init(int32_t startRootID, int32_t recordID, bool recordsMod
     if (m_commentShown)
         CommentLab.SetCaption(FillOutputTemplate(GetPar(settings, QStringLiteral("inputrec_comment")),
                                                  State().PendingRecords[static_cast<size_t>(PendingIndex)],
-                                                 QString(), QString(), QString(), false, false, nullptr,
-                                                 true));
+                                                 QString(), QString(), QString(), false, false,
+                                                 &RecordInputContext(), true));
     if (const ui::ImageList* menuImages = DialogMainWindowCalls().MenuImages())
         RootList.SetImageList(menuImages);
     if (!IsRootEl(top))
