@@ -177,6 +177,26 @@ void BM_FilterFloor(benchmark::State& state)
     state.counters["kept"] = kept;
 }
 
+// The same test with each record loaded in the loop, as a filter of IDs must.
+void BM_FilterFloorLoading(benchmark::State& state)
+{
+    World& w = TheWorld();
+    RecordData current;
+    const RuleSet conditions = ConditionsFromString(w.Conditions(), false);
+    int kept = 0;
+    for (auto _ : state) {
+        bool own = false;
+        RuleEvalState s = EvalQueryConditions(conditions, current, {}, false, nullptr, own);
+        kept = 0;
+        for (const int32_t id : w.Ids) {
+            RecordData r;
+            neLoadZqRec(id, r, false, false);
+            kept += RecordMatchesFilter(r, s, nullptr) ? 1 : 0;
+        }
+    }
+    state.counters["kept"] = kept;
+}
+
 void BM_OnRecords(benchmark::State& state)
 {
     World& w = TheWorld();
@@ -203,6 +223,7 @@ void BM_OnRecordsFloor(benchmark::State& state)
 
 BENCHMARK(BM_FilterSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterFloorLoading)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnRecordsFloor)->Unit(benchmark::kMillisecond);
 

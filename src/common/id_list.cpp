@@ -12,13 +12,38 @@ QString Padded(const QString& s)
 }
 }  // namespace
 
+namespace {
+// Plain digits, the usual case, are read directly; anything else takes the full number reading.
+int32_t PartToId(QStringView part)
+{
+    if (part.size() >= 1 && part.size() <= 9) {
+        int32_t value = 0;
+        for (const QChar c : part) {
+            const char16_t u = c.unicode();
+            if (u < u'0' || u > u'9')
+                return DoubleToLong(ValD(part.toString()));
+            value = value * 10 + static_cast<int32_t>(u - u'0');
+        }
+        return value;
+    }
+    return DoubleToLong(ValD(part.toString()));
+}
+}  // namespace
+
 std::vector<int32_t> SplitIdList(const QString& text, QChar separator)
 {
     std::vector<int32_t> ids;
     if (text.isEmpty())
         return ids;
-    for (const QString& part : text.split(separator))
-        ids.push_back(DoubleToLong(ValD(part)));
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = all.indexOf(separator, start);
+        ids.push_back(PartToId(all.mid(start, (end < 0 ? all.size() : end) - start)));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
     return ids;
 }
 

@@ -1,6 +1,8 @@
 #include "actions/script_text.h"
 #include "common/action_string.h"
 #include "common/id_list.h"
+#include "common/number_text.h"
+#include "common/param_string.h"
 #include "common/string_list.h"
 #include "startup/text_services.h"
 
@@ -143,6 +145,16 @@ TEST(IdLists, Table)
     EXPECT_EQ(SplitIdList("1 2 3"), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(SplitIdList("4  5"), (std::vector<int32_t>{4, 0, 5}));
     EXPECT_EQ(SplitIdList("2.5 3.5"), (std::vector<int32_t>{2, 4}));  // halves to even
+    // Plain digits are read directly; every other spelling reads as the number reading says.
+    for (const char* text : {"0", "007", "123456789", "1234567890", "99999999999", "-5", "1e2", "&H10",
+                             "12abc", "+3", "\xd9\xa3"}) {
+        SCOPED_TRACE(text);
+        const QString part = QString::fromUtf8(text);
+        const std::vector<int32_t> want = {DoubleToLong(ValD(part))};
+        EXPECT_EQ(SplitIdList(part), want);
+        EXPECT_EQ(SplitIdList(part + QStringLiteral(",4"), QLatin1Char(',')),
+                  (std::vector<int32_t>{want[0], 4}));
+    }
     EXPECT_EQ(CountListItems("1 2 3"), 3);
     QString list;
     EXPECT_TRUE(IdListAdd(list, 7));
