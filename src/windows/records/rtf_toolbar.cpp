@@ -200,6 +200,10 @@ ui::RichTextBox* Editable()
 // Selects the entry of the list that is text, when there is one; false otherwise.
 bool SelectEntry(ui::ComboBox& list, const QString& text)
 {
+    // A refresh mostly finds the entry already chosen: no walk through a long font list.
+    const int now = list.ListIndex();
+    if (now >= 0 && list.List(now) == text)
+        return true;
     for (int i = 0; i < list.ListCount(); ++i)
         if (list.List(i) == text) {
             if (list.ListIndex() != i)
@@ -411,6 +415,11 @@ void RefreshRTFToolbar()
     if (sel.FontSize > 0) {
         const int whole = int(sel.FontSize);
         bool found = false;
+        if (const int now = b.FontSize->ListIndex(); now >= 0) {
+            bool number = false;
+            const double v = b.FontSize->List(now).toDouble(&number);
+            found = number && int(v) == whole;
+        }
         for (int i = 0; i < b.FontSize->ListCount() && !found; ++i) {
             bool number = false;
             const double v = b.FontSize->List(i).toDouble(&number);
