@@ -14,6 +14,8 @@
 #include <QTime>
 
 #include <stdexcept>
+
+#include <unistd.h>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -70,15 +72,30 @@ int ProgressTextItem(const QString& operation)
     return 2;
 }
 
+// File names are matched without case, and "*.*" takes names without a dot too, as the
+// masks of stored scripts expect.
 bool MatchesMask(const QString& name, const QString& mask)
 {
-    return MatchWildcard(name, mask, true);
+    const QString m = mask.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : mask;
+    return MatchWildcard(name.toLower(), m.toLower(), true);
 }
 
+// A link is copied as the link itself, never as what it points at.
 void Replace(const QString& from, const QString& to)
 {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
+    const QFileInfo old(to);
+    if ((old.exists() || old.isSymLink()) && !QFile::remove(to))
         throw FileOpError(vb::kErrPermissionDenied, to);
+    const QFileInfo source(from);
+    if (source.isSymLink()) {
+        const QByteArray target = QFile::encodeName(source.symLinkTarget());
+        char raw[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(from).constData(), raw, sizeof raw);
+        const QByteArray linked = n > 0 && n < static_cast<ssize_t>(sizeof raw) ? QByteArray(raw, n) : target;
+        if (::symlink(linked.constData(), QFile::encodeName(to).constData()) != 0)
+            throw FileOpError(vb::kErrPathFileAccess, to);
+        return;
+    }
     if (!QFile::copy(from, to))
         throw FileOpError(vb::kErrPathFileAccess, to);
 }

@@ -1,0 +1,121 @@
+// Functions of plug-in libraries that scripts call: each library is loaded once from the
+// plug-in folders and stays loaded until the database's state is let go. The function is
+// called directly through its address with the two argument texts and a result buffer; no
+// call stub is generated, so no memory is ever made executable.
+#include "actions/library_calls.h"
+
+#include "actions/call_actions.h"
+#include "actions/script_bridges.h"
+#include "common/number_text_helpers.h"
+#include "platform/vb/module_reset.h"
+#include "platform/vb/vb_codepage.h"
+#include "startup/message_box.h"
+#include "startup/text_table.h"
+
+#include <QFile>
+
+#include <array>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace {
+
+struct LoadedLibrary {
+    QString Name;  // lower case, as the script named it
+    void* Handle = nullptr;
+};
+
+struct LibraryState {
+    std::array<LoadedLibrary, kLoadedLibrarySlots> LoadedLibraries;
+    int32_t LoadedLibraryCount = 0;
+};
+
+LibraryState& State()
+{
+    static LibraryState state;
+    return state;
+}
+
+void* FindLoaded(const QString& library)
+{
+    const QString name = library.toLower();
+    LibraryState& s = State();
+    for (int32_t i = 0; i < s.LoadedLibraryCount; ++i)
+        if (s.LoadedLibraries[static_cast<size_t>(i)].Name == name)
+            return s.LoadedLibraries[static_cast<size_t>(i)].Handle;
+    return nullptr;
+}
+
+using LibraryFunction = int32_t (*)(const char*, const char*, char*);
+
+}  // namespace
+
+bool IsLibraryLoaded(const QString& library)
+{
+    return FindLoaded(library) != nullptr;
+}
+
+int32_t LoadedLibraryCount()
+{
+    return State().LoadedLibraryCount;
+}
+
+int32_t CallProc(const QString& library, const QString& function, const char* first, const char* second,
+                 char* result)
+{
+    LibraryState& s = State();
+    void* handle = FindLoaded(library);
+    // A library beyond the table's slots is loaded for this call only.
+    bool keep = true;
+    if (!handle) {
+        const QString path = FindPluginLibrary(library);
+        if (!path.isEmpty())
+            handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            ShowMessage(GetText(8900, 0), kMsgCritical, QString());
+            return 0;
+        }
+        if (s.LoadedLibraryCount < kLoadedLibrarySlots)
+            s.LoadedLibraries[static_cast<size_t>(s.LoadedLibraryCount++)] = {library.toLower(), handle};
+        else
+            keep = false;
+    }
+    void* address = ::dlsym(handle, function.toLatin1().constData());
+    int32_t answer = 0;
+    if (!address || function.isEmpty())
+        ShowMessage(ReplaceStar(GetText(8900, 1), library), kMsgCritical, QString());
+    else
+        answer = reinterpret_cast<LibraryFunction>(address)(first, second, result);
+    if (!keep)
+        ::dlclose(handle);
+    return answer;
+}
+
+QString CallDllFunction(const QString& library, const QString& function, const QString& argument1,
+                        const QString& argument2)
+{
+    // Made anew for every call: nothing of an earlier answer shows through.
+    QByteArray buffer(kDllResultBufferSize, '\0');
+    const QByteArray a = vb::ToAnsi(argument1);
+    const QByteArray b = vb::ToAnsi(argument2);
+    CallProc(library, function, a.constData(), b.constData(), buffer.data());
+    const void* zero = std::memchr(buffer.constData(), 0, kDllResultBufferSize - 1);
+    if (!zero)
+        return QString();
+    const auto n = static_cast<qsizetype>(static_cast<const char*>(zero) - buffer.constData());
+    return vb::FromAnsi(buffer.left(n));
+}
+
+void FreeLoadedLibraries()
+{
+    LibraryState& s = State();
+    for (int32_t i = 0; i < s.LoadedLibraryCount; ++i) {
+        LoadedLibrary& l = s.LoadedLibraries[static_cast<size_t>(i)];
+        if (l.Handle)
+            ::dlclose(l.Handle);
+        l = LoadedLibrary{};
+    }
+    s.LoadedLibraryCount = 0;
+}
+
+ZYM_REGISTER_RESET(kResetActions, FreeLoadedLibraries)
