@@ -126,7 +126,7 @@ void ReadTextFile(ArmCall& call)
             error = file.error() == QFileDevice::PermissionsError ? vb::kErrPermissionDenied
                                                                   : vb::kErrPathFileAccess;
         } else {
-            const QByteArray bytes = file.read(kReadFileCap + 1);
+            const QByteArray bytes = file.readAll();
             if (bytes.size() > kReadFileCap)
                 error = vb::kErrOutOfMemory;
             else if (bytes.isEmpty())
@@ -267,26 +267,47 @@ QString ResolveScriptPath(const QString& path)
 
 QString JoinTextLines(const QByteArray& bytes, qint64 limit)
 {
-    QString text;
-    qint64 count = 0;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        qsizetype cut = end;
-        if (cut > start && bytes[cut - 1] == '\r')
-            --cut;
-        if (count > 0)
-            text += QStringLiteral("\r\n");
-        text += vb::FromAnsi(bytes.mid(start, cut - start));
-        ++count;
-        start = next;
-        if (limit > 0 && count >= limit)
-            break;
+    // The text ends where the limit-th line ends, else before the file's last line end.
+    qsizetype stop = bytes.size();
+    if (limit > 0) {
+        qsizetype at = -1;
+        qint64 n = 0;
+        while (n < limit) {
+            const qsizetype next = bytes.indexOf('\n', at + 1);
+            if (next < 0)
+                break;
+            at = next;
+            ++n;
+        }
+        if (n == limit)
+            stop = at;
     }
-    return text;
+    if (stop == bytes.size() && stop > 0 && bytes[stop - 1] == '\n')
+        --stop;
+    if (stop > 0 && stop < bytes.size() && bytes[stop] == '\n' && bytes[stop - 1] == '\r')
+        --stop;
+    const QByteArrayView text(bytes.constData(), stop);
+    // Lines ended by LF alone are joined by CR LF like the others; one decoding for all.
+    qsizetype lone = -1;
+    for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r') {
+            lone = at;
+            break;
+        }
+    if (lone < 0)
+        return vb::FromAnsi(text.toByteArray());
+    QByteArray joined;
+    joined.reserve(stop + stop / 16);
+    qsizetype from = 0;
+    for (qsizetype at = lone; at >= 0; at = text.indexOf('\n', at + 1)) {
+        joined.append(text.sliced(from, at - from));
+        if (at == 0 || text[at - 1] != '\r')
+            joined.append('\r');
+        joined.append('\n');
+        from = at + 1;
+    }
+    joined.append(text.sliced(from));
+    return vb::FromAnsi(joined);
 }
 
 int RenameWithoutReplace(const QString& from, const QString& to)

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -94,16 +95,23 @@ int32_t CallProc(const QString& library, const QString& function, const char* fi
 QString CallDllFunction(const QString& library, const QString& function, const QString& argument1,
                         const QString& argument2)
 {
-    // Made anew for every call: nothing of an earlier answer shows through.
-    QByteArray buffer(kDllResultBufferSize, '\0');
+    // Fresh zero pages for every call: nothing of an earlier answer shows through, and only
+    // the pages the function writes are ever touched. Readable and writable, never executable.
+    void* pages =
+        ::mmap(nullptr, kDllResultBufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return QString();
+    char* buffer = static_cast<char*>(pages);
     const QByteArray a = vb::ToAnsi(argument1);
     const QByteArray b = vb::ToAnsi(argument2);
-    CallProc(library, function, a.constData(), b.constData(), buffer.data());
-    const void* zero = std::memchr(buffer.constData(), 0, kDllResultBufferSize - 1);
-    if (!zero)
-        return QString();
-    const auto n = static_cast<qsizetype>(static_cast<const char*>(zero) - buffer.constData());
-    return vb::FromAnsi(buffer.left(n));
+    CallProc(library, function, a.constData(), b.constData(), buffer);
+    const void* zero = std::memchr(buffer, 0, kDllResultBufferSize - 1);
+    const QString answer =
+        zero ? vb::FromAnsi(
+                   QByteArray(buffer, static_cast<qsizetype>(static_cast<const char*>(zero) - buffer)))
+             : QString();
+    ::munmap(pages, kDllResultBufferSize);
+    return answer;
 }
 
 void FreeLoadedLibraries()

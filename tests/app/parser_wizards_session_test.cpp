@@ -161,12 +161,6 @@ TEST_F(ParserWizardsSession, ATemplateForTextFilesIsMadeFromTheImportMenu)
     StartOnRecords(path);
     MainForm& w = MainWindow();
     const int before = Model().DatabaseNow.ParserCount;
-    // The file action as the program gives it once its arm is there.
-    InstallActionArm(QStringLiteral("readfile"), [](ArmCall& call) {
-        QFile f(call.Pars[0]);
-        if (f.open(QIODevice::ReadOnly))
-            call.Result = QString::fromUtf8(f.readAll());
-    });
     const QString file = dir.filePath(QStringLiteral("prices.txt"));
     {
         QFile f(file);

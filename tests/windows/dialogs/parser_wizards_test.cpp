@@ -317,14 +317,9 @@ TEST_F(ParserWizards, ATestReadFillsTheSampleAndAnEmptyOneWarns)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x,y\r\n1,2\r\n");
     f.close();
-    // The file action as the program's catalogue and file arm give it.
+    // The file action as the program's catalogue gives it.
     ASSERT_TRUE(
         LoadActionCatalogueText("test catalogue\r\n***\r\n0,b,help_readfile,readfile,\"Test\",0\r\n"));
-    InstallActionArm(QStringLiteral("readfile"), [](ArmCall& call) {
-        QFile in(call.Pars[0]);
-        if (in.open(QIODevice::ReadOnly))
-            call.Result = QString::fromUtf8(in.readAll());
-    });
     answers_ = {kMsgYes};
     QString read, list;
     ASSERT_FALSE(Wizard(19, QStringLiteral("2"), QString(), [&](WizardForm& w) {
