@@ -31,6 +31,7 @@ protected:
         Sql("CREATE TABLE items (name TEXT, price DOUBLE, stock INTEGER UNIQUE);"
             "INSERT INTO items VALUES ('Tea', 2.5, 10), ('Jam', 4, 20);");
         SetVariable(ctx_, "file", file_);
+        SetVariable(ctx_, "x", "filled");
     }
     void TearDown() override
     {
