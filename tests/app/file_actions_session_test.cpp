@@ -6,6 +6,7 @@
 // program starts again the outside file and the files hold what the scripts left.
 #include "user_session.h"
 
+#include "common/number_text_helpers.h"
 #include "engine/database/database_defaults.h"
 #include "engine/database/database_open.h"
 #include "engine/model/root_element.h"
@@ -207,9 +208,10 @@ TEST_F(FileActionsSession, ButtonsOfTheExampleWorkWithFilesAndAnOutsideDatabase)
         << listed.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Folder("work")));
     // The rename onto an existing file was refused and said so.
-    const QStringList refused = Troubles().split(QLatin1Char('\n'));
-    ASSERT_EQ(refused.size(), 1) << Troubles().toStdString();
-    EXPECT_TRUE(refused[0].contains(QStringLiteral("Error renaming file : 58"))) << refused[0].toStdString();
+    const QString refused = Troubles();
+    EXPECT_EQ(refused.count(QStringLiteral("error: ")), 1) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("Error renaming file : 58 File already exists")))
+        << refused.toStdString();
     events.clear();
 
     // The outside table: two rows written, read back by SQL and by the loop.

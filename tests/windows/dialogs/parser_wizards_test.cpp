@@ -336,7 +336,7 @@ TEST_F(ParserWizards, ATestReadFillsTheSampleAndAnEmptyOneWarns)
         uitest::Click(w.NextButt);
         list = Entries(p.NewPSList0);
     }));
-    EXPECT_EQ(read, QStringLiteral("x,y\r\n1,2\r\n"));
+    EXPECT_EQ(read, QStringLiteral("x,y\r\n1,2"));  // no line end after the last line
     EXPECT_EQ(list, QStringLiteral("x|y"));
     bool warned = false;
     for (const ShownMessage& m : shown_)
