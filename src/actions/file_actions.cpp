@@ -8,6 +8,7 @@
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
 #include "common/number_text.h"
+#include "common/number_text_helpers.h"
 #include "data/template_fill.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/model_types.h"
@@ -16,7 +17,7 @@
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
-#include "startup/file_paths.h"
+#include "startup/text_table.h"
 #include "startup/known_folders.h"
 
 #include <QDateTime>
@@ -80,8 +81,7 @@ bool FolderMayBeEmptied(const QString& folder)
         return true;  // nothing there: the operation itself fails
     if (!IsProtectedFolder(canonical))
         return true;
-    ScriptError(QStringLiteral("Files of the folder ") + canonical +
-                QStringLiteral(" are never deleted by a script"));
+    ScriptError(ReplaceStar(GetText(8900, 3), canonical));
     return false;
 }
 
