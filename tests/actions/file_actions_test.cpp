@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,6 +202,21 @@ TEST_F(FileActions, RenameWithoutReplaceKeepsALinkALink)
     EXPECT_EQ(Read(At("target.txt")), "T");
     // Onto a link: it exists, and stays.
     EXPECT_EQ(RenameWithoutReplace(At("target.txt"), At("moved")), 58);
+}
+
+TEST_F(FileActions, AMoveToAnotherFileSystemFailsAsToAnotherDrive)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/zym_rename_XXXXXX"));
+    struct stat here {
+    }, there{};
+    if (!other.isValid() || ::stat(QFile::encodeName(root_).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to move to";
+    Write("far.txt", "F");
+    EXPECT_EQ(RunCode("namefile", {At("far.txt"), other.filePath("far.txt")}), "");
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains("Error renaming file : 74")) << Errors()[0].toStdString();
+    EXPECT_EQ(Read(At("far.txt")), "F");
 }
 
 TEST_F(FileActions, FoldersAreMadeAndRemovedOneLevelAtATime)
