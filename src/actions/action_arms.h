@@ -15,15 +15,12 @@ void RunRecordActions(ArmCall& call);   // addrec, rec_right, moverec, showrec, 
 // The record window's actions: showrec, close.
 void RunRecordWindowActions(ArmCall& call);
 void RunFolderActions(ArmCall& call);       // find, selrec .. sort
-void RunPrintExportActions(ArmCall& call);  // print .. export_end
-// The export codes of that arm: export, export_start, export_sql, export_end.
-void RunExportActions(ArmCall& call);
-void RunOutsideTableActions(ArmCall& call);  // export_op, import
-void RunReportActions(ArmCall& call);        // editbar .. reporte, design, help
-void RunNavigationActions(ArmCall& call);    // firstrec .. navrec, root_layout .. nameroot
-void RunSpecialActions(ArmCall& call);       // special
-void RunFormPartActions(ArmCall& call);      // tabnext .. historyb
-void RunFieldActions(ArmCall& call);         // dial, textformula, formula .. refresh
+void RunPrintExportActions(ArmCall& call);  // print, summary
+void RunReportActions(ArmCall& call);       // editbar .. reporte, design, help
+void RunNavigationActions(ArmCall& call);   // firstrec .. navrec, root_layout .. nameroot
+void RunSpecialActions(ArmCall& call);      // special
+void RunFormPartActions(ArmCall& call);     // tabnext .. historyb
+void RunFieldActions(ArmCall& call);        // dial, textformula, formula .. refresh
 // The field actions that work on a field's control or stored file.
 void RunFieldControlActions(ArmCall& call);
 void RunMultiRecordActions(ArmCall& call);  // mmrcell, make_mmr, var_mmr

@@ -1,6 +1,8 @@
 #include "actions/actions_install.h"
 
 #include "actions/action_context.h"
+#include "actions/library_calls.h"
+#include "engine/engine_notices.h"
 #include "formula/formula_host.h"
 
 void InstallActionServices()
@@ -10,4 +12,6 @@ void InstallActionServices()
         return GetSystemValue(context, name, byKey, asNumber);
     };
     InstallFormulaHooks(formulas);
+    // A database's libraries go with it, so that the next database loads its own.
+    DatabaseStateResetListeners().Subscribe(FreeLoadedLibraries);
 }

@@ -2,6 +2,7 @@
 // running copy, a notification, VBScript code, a regular expression, an import parse
 // template and one of the database's user functions.
 #include "actions/call_actions.h"
+#include "actions/library_calls.h"
 
 #include "actions/action_arms.h"
 #include "actions/action_context.h"
@@ -58,7 +59,7 @@ std::function<bool(const IpcMessage&)> g_send = RealSend();
 void CallLibrary(ArmCall& call)
 {
     const QString name = Expanded(call, 0);
-    const QString path = FindPluginLibrary(name);
+    const QString path = IsLibraryLoaded(name) ? name : FindPluginLibrary(name);
     call.Result.clear();
     if (path.isEmpty()) {
         ScriptError(ReplaceStar(GetText(514, 3), name));
@@ -66,7 +67,7 @@ void CallLibrary(ArmCall& call)
     }
     if (!AskDatabaseConsent("library_call_allow_", ReplaceStar(GetText(514, 2), path)))
         return;
-    call.Result = CallDllFunction(path, Expanded(call, 1), Expanded(call, 2), Expanded(call, 3));
+    call.Result = CallDllFunction(name, Expanded(call, 1), Expanded(call, 2), Expanded(call, 3));
 }
 
 void SendMessageToCopy(ArmCall& call)
@@ -155,16 +156,27 @@ QStringList PluginFolders()
 
 QString FindPluginLibrary(const QString& name)
 {
-    if (name.trimmed().isEmpty())
+    // A bare file name only: a path of any kind could lead out of the folders.
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1String("..")) || name.contains(QChar(0)))
         return QString();
+    QStringList candidates;
+    if (name.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive)) {
+        const QString base = name.left(name.size() - 4);
+        candidates << QStringLiteral("lib") + base + QStringLiteral(".so") << base + QStringLiteral(".so");
+    }
+    candidates << name;
     for (const QString& folder : PluginFolders()) {
         const QString root = QFileInfo(folder).canonicalFilePath();
         if (root.isEmpty())
             continue;
-        const QFileInfo file(QDir(root).filePath(name));
-        const QString path = file.canonicalFilePath();
-        if (!path.isEmpty() && file.isFile() && path.startsWith(root + QLatin1Char('/')))
-            return path;
+        for (const QString& candidate : candidates) {
+            const QFileInfo file(QDir(root).filePath(candidate));
+            const QString path = file.canonicalFilePath();
+            // A link inside the folder that leads out of it is refused too.
+            if (!path.isEmpty() && file.isFile() && path.startsWith(root + QLatin1Char('/')))
+                return path;
+        }
     }
     return QString();
 }

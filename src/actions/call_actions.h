@@ -10,9 +10,9 @@ struct IpcMessage;
 
 // The program's plug-in folder, then the user's, each with its closing "/".
 QStringList PluginFolders();
-// The library named by name: a file inside one of the plug-in folders (a bare name is looked
-// for in each, in order); the empty text when none holds it, also for a path that leads out
-// of them.
+// The library named by name, a bare file name ("x.dll" is looked for as "libx.so", then
+// "x.so", then as written) inside one of the plug-in folders, in order; the empty text when
+// none holds it, and for any name with a path in it.
 QString FindPluginLibrary(const QString& name);
 
 // Hands a message to the other running copy; a test replaces it, a reset brings back the

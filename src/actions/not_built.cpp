@@ -14,18 +14,6 @@ void ArmNotBuilt(const ArmCall& call, const char* family)
 }
 }  // namespace
 
-void RunFileActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "file actions");
-}
-void RunExportActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "export actions");
-}
-void RunOutsideTableActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "external table, import and template export actions");
-}
 void RunReportActions(ArmCall& call)
 {
     ArmNotBuilt(call, "report, design and help actions");
@@ -36,13 +24,6 @@ void RunSpecialActions(ArmCall& call)
 }
 
 #include "actions/script_bridges.h"
-
-QString CallDllFunction(const QString& libraryPath, const QString& function, const QString&, const QString&)
-{
-    ReportEvent(QStringLiteral("Library calls are not available yet: %1 in %2").arg(function, libraryPath),
-                QStringLiteral("warning"));
-    return QString();
-}
 
 QString RunVBScript(const QString&, ActionContext&, RecordData&)
 {

@@ -1,6 +1,5 @@
 // The print actions: "print" hands the records and the style to the print dialog (or the
-// main window prints what it shows), "summary" opens the query-results window. The export
-// codes of the same arm belong to the import and export windows.
+// main window prints what it shows), "summary" opens the query-results window.
 #include "actions/print_actions.h"
 
 #include "actions/action_arms.h"
@@ -91,7 +90,5 @@ void RunPrintExportActions(ArmCall& call)
     } else if (call.Code == QLatin1String("summary")) {
         QString source = call.Pars[0];
         ShowResultsWindow(WholeNumber(call.Pars[1]), call.Pars[2], source, 0, call.Ctx);
-    } else {
-        RunExportActions(call);
     }
 }

@@ -6,9 +6,9 @@
 struct ActionContext;
 struct RecordData;
 
-// Calls function of the library file (a path inside a plug-in folder) with two argument
+// Calls function of the library (a bare name found in the plug-in folders) with two argument
 // texts; the text it answers, or the empty text when the call could not be made.
-QString CallDllFunction(const QString& libraryPath, const QString& function, const QString& argument1,
+QString CallDllFunction(const QString& library, const QString& function, const QString& argument1,
                         const QString& argument2);
 // Runs the code with the script's variables and record; what it computes comes back through
 // the variables. Always the empty text.

@@ -63,8 +63,15 @@ ListenerList<>& ActivityLogListeners()
     return list;
 }
 
+ListenerList<>& DatabaseStateResetListeners()
+{
+    static ListenerList<> list;
+    return list;
+}
+
 void ResetEngineNotices()
 {
+    DatabaseStateResetListeners().Reset();
     FieldViewListeners().Reset();
     MainCaptionListeners().Reset();
     ClientListListeners().Reset();

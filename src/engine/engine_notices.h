@@ -46,4 +46,8 @@ ListenerList<>& MainCaptionListeners();
 ListenerList<bool>& ClientListListeners();
 ListenerList<>& ActivityLogListeners();
 
+// The open database's state was let go (it closes, or another opens): what a script loaded
+// for it, such as its plug-in libraries, goes too.
+ListenerList<>& DatabaseStateResetListeners();
+
 void ResetEngineNotices();

@@ -8,12 +8,15 @@
 #include "startup/text_table.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTime>
 
 #include <stdexcept>
+
+#include <unistd.h>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -70,15 +73,54 @@ int ProgressTextItem(const QString& operation)
     return 2;
 }
 
-bool MatchesMask(const QString& name, const QString& mask)
-{
-    return MatchWildcard(name, mask, true);
-}
+// A mask as the walk tests it: file names are matched without case, and "*.*" takes names
+// without a dot too, as the masks of stored scripts expect. "*" and "*.ext" are told apart
+// once, so that a walk over many files compares each name only once.
+class FileMask {
+public:
+    explicit FileMask(const QString& mask)
+        : lower_(mask.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : mask.toLower())
+    {
+        const QString t = lower_.trimmed();
+        all_ = t.isEmpty() || t == QLatin1String("*");
+        const QString rest = lower_.mid(1);
+        suffix_ = lower_.startsWith(QLatin1Char('*')) && !rest.contains(QLatin1Char('*')) &&
+                  !rest.contains(QLatin1Char('?'));
+    }
+    bool Matches(const QString& name) const
+    {
+        if (all_)
+            return true;
+        if (suffix_)
+            return name.size() >= lower_.size() - 1 &&
+                   QStringView(name)
+                           .right(lower_.size() - 1)
+                           .compare(QStringView(lower_).mid(1), Qt::CaseInsensitive) == 0;
+        return MatchWildcard(name.toLower(), lower_, true);
+    }
 
+private:
+    QString lower_;
+    bool all_ = false;
+    bool suffix_ = false;
+};
+
+// A link is copied as the link itself, never as what it points at.
 void Replace(const QString& from, const QString& to)
 {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
+    const QFileInfo old(to);
+    if ((old.exists() || old.isSymLink()) && !QFile::remove(to))
         throw FileOpError(vb::kErrPermissionDenied, to);
+    const QFileInfo source(from);
+    if (source.isSymLink()) {
+        const QByteArray target = QFile::encodeName(source.symLinkTarget());
+        char raw[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(from).constData(), raw, sizeof raw);
+        const QByteArray linked = n > 0 && n < static_cast<ssize_t>(sizeof raw) ? QByteArray(raw, n) : target;
+        if (::symlink(linked.constData(), QFile::encodeName(to).constData()) != 0)
+            throw FileOpError(vb::kErrPathFileAccess, to);
+        return;
+    }
     if (!QFile::copy(from, to))
         throw FileOpError(vb::kErrPathFileAccess, to);
 }
@@ -137,17 +179,31 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
         }
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             throw vb::VbError(-1, QStringLiteral("Directory doesn't exists: ") + folder);
-        const QDir dir(folder);
-        // Ordinary files only: hidden ones are left alone, as the listing always did.
-        const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
+        // Ordinary files only: hidden ones are left alone, as the listing always did. The names
+        // are taken first, so that deleting never meets a folder changing under the walk.
+        // One pass over the folder gives its files and, for the walk below, its folders.
+        QStringList files;
+        QStringList dirs;
+        const QDir::Filters kinds =
+            subfolders ? QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files;
+        for (QDirIterator it(folder, kinds); it.hasNext();) {
+            it.next();
+            (subfolders && it.fileInfo().isDir() ? dirs : files) << it.fileName();
+        }
+        const FileMask matcher(mask);
+        int sinceClock = 0;
         for (const QString& name : files) {
-            const float elapsed = SecondsSinceMidnight() - s.FileOpStartTime;
-            if (elapsed > 1) {
-                const int moving = (static_cast<int>(elapsed * 10) % 90) + 5;
-                StartupCalls().ShowProgress(QStringLiteral("?") + QString::number(moving),
-                                            GetText(2710, ProgressTextItem(operation)), false);
+            // The clock is read now and then: the progress moves once a second at most.
+            if (++sinceClock >= 64) {
+                sinceClock = 0;
+                const float elapsed = SecondsSinceMidnight() - s.FileOpStartTime;
+                if (elapsed > 1) {
+                    const int moving = (static_cast<int>(elapsed * 10) % 90) + 5;
+                    StartupCalls().ShowProgress(QStringLiteral("?") + QString::number(moving),
+                                                GetText(2710, ProgressTextItem(operation)), false);
+                }
             }
-            if (!MatchesMask(name, mask))
+            if (!matcher.Matches(name))
                 continue;
             const QString path = folder + QLatin1Char('/') + name;
             if (operation == QLatin1String("kill")) {
@@ -162,7 +218,6 @@ bool DoFileOperation(const QString& folderIn, const QString& targetIn, const QSt
             }
         }
         if (subfolders) {
-            const QStringList dirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
             for (const QString& name : dirs) {
                 // Folders with a dot in their name are never entered.
                 if (name.contains(QLatin1Char('.')))

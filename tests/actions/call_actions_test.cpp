@@ -139,7 +139,6 @@ protected:
         QFile f(dir_.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    QStringList NotAvailable() const { return events_.filter("Library calls are not available yet"); }
 };
 
 TEST_F(LibraryCalls, OnlyFromThePluginFolders)
@@ -153,7 +152,13 @@ TEST_F(LibraryCalls, OnlyFromThePluginFolders)
         {"libshipped.so", dir_.filePath("program/plugins/libshipped.so")},
         {"../../outside.so", ""},
         {dir_.filePath("outside.so"), ""},
-        {dir_.filePath("user/plugins/libmine.so"), dir_.filePath("user/plugins/libmine.so")},
+        {dir_.filePath("user/plugins/libmine.so"), ""},
+        {"/usr/lib/x.so", ""},
+        {"x/../../y", ""},
+        {"sub\\libmine.so", ""},
+        {"..libmine.so", ""},
+        {"mine.dll", dir_.filePath("user/plugins/libmine.so")},
+        {"shipped.DLL", dir_.filePath("program/plugins/libshipped.so")},
         {"libnone.so", ""},
         {"", ""},
     };
@@ -172,13 +177,13 @@ TEST_F(LibraryCalls, RefusedOutsideAndAskedOncePerDatabase)
     answer_ = kMsgNo;
     EXPECT_EQ(RunCode("dll", {"libmine.so", "f"}), "");
     EXPECT_EQ(boxes_.size(), 1);
-    EXPECT_TRUE(NotAvailable().isEmpty());
 
+    // Asked once; the empty files are no libraries, which the user is told.
     answer_ = kMsgYes;
     RunCode("dll", {"libmine.so", "f"});
     RunCode("dll", {"libshipped.so", "g"});
-    EXPECT_EQ(boxes_.size(), 2);
-    EXPECT_EQ(NotAvailable().size(), 2);
+    EXPECT_EQ(boxes_,
+              (QStringList{boxes_[0], boxes_[0], "Library DLL not Found.", "Library DLL not Found."}));
 }
 
 TEST_F(CallActions, VbScriptAndParseReachTheirNotBuiltParts)

@@ -137,11 +137,6 @@ TEST_F(ParseTemplatesSession, DroppedTextsWebPagesAndFilesBecomeRecordsThatStay)
     Look(QStringLiteral("parse_templates_imported"));
 
     // Import > Text file: a template of text files, then the file, read by the file action.
-    InstallActionArm(QStringLiteral("readfile"), [](ArmCall& call) {
-        QFile f(call.Pars[0]);
-        if (f.open(QIODevice::ReadOnly))
-            call.Result = QString::fromUtf8(f.readAll());
-    });
     const QString notes = dir.filePath(QStringLiteral("notes.txt"));
     {
         QFile f(notes);

@@ -161,12 +161,6 @@ TEST_F(ParserWizardsSession, ATemplateForTextFilesIsMadeFromTheImportMenu)
     StartOnRecords(path);
     MainForm& w = MainWindow();
     const int before = Model().DatabaseNow.ParserCount;
-    // The file action as the program gives it once its arm is there.
-    InstallActionArm(QStringLiteral("readfile"), [](ArmCall& call) {
-        QFile f(call.Pars[0]);
-        if (f.open(QIODevice::ReadOnly))
-            call.Result = QString::fromUtf8(f.readAll());
-    });
     const QString file = dir.filePath(QStringLiteral("prices.txt"));
     {
         QFile f(file);
@@ -202,7 +196,8 @@ TEST_F(ParserWizardsSession, ATemplateForTextFilesIsMadeFromTheImportMenu)
         uitest::Type(p.NewPSText0, file);
         answers = {kMsgYes};
         uitest::Click(p.NewPsButt1);
-        EXPECT_EQ(p.NewPSText1.Text(), QStringLiteral("Tea,3.50\r\nCake,2.00\r\n"));
+        // The file action answers the lines joined, without a line end after the last.
+        EXPECT_EQ(p.NewPSText1.Text(), QStringLiteral("Tea,3.50\r\nCake,2.00"));
         uitest::Capture(wiz, QStringLiteral("parser_wizards_session_source"));
         uitest::Click(wiz.NextButt);
         EXPECT_TRUE(p.NewPSFrame1.Visible());

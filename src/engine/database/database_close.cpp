@@ -9,6 +9,7 @@
 #include "engine/users/access_levels.h"
 #include "startup/startup_hooks.h"
 #include "engine/database/database_load.h"
+#include "engine/engine_notices.h"
 #include "engine/records/edit_locks.h"
 #include "engine/model/element_id_maps.h"
 #include "engine/model/forms_element.h"
@@ -122,6 +123,7 @@ void ResetDBState()
     ResetElementIdMaps();
     ResetAccessLevels();
     ResetRecordCache();
+    DatabaseStateResetListeners().Notify();
 }
 
 QString TempCopyName(const QString& path)

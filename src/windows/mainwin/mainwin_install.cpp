@@ -21,6 +21,7 @@
 #include "engine/engine_hooks.h"
 #include "exchange/import_windows.h"
 #include "exchange/script_scan.h"
+#include "exchange/script_outside_actions.h"
 #include "formula/formula_host.h"
 #include "grids/record_grid_rows.h"
 #include "windows/mainwin/arm_window_install.h"
@@ -228,6 +229,11 @@ void InstallImportWindowCalls()
         DrawUserButtonBar(0);
     };
     InstallImportWindowHooks(h);
+    // The scripts' "export" and "import" run a saved definition as the File menu's commands do.
+    ExportDefinitionHooks definitions = ExportDefinitionCalls();
+    definitions.RunExportDefinition = StartExportDialog;
+    definitions.RunImportDefinition = StartImportDialog;
+    InstallExportDefinitionHooks(definitions);
 }
 
 void InstallDialogMainWindowLinks()

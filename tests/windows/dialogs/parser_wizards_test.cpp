@@ -317,14 +317,9 @@ TEST_F(ParserWizards, ATestReadFillsTheSampleAndAnEmptyOneWarns)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x,y\r\n1,2\r\n");
     f.close();
-    // The file action as the program's catalogue and file arm give it.
+    // The file action as the program's catalogue gives it.
     ASSERT_TRUE(
         LoadActionCatalogueText("test catalogue\r\n***\r\n0,b,help_readfile,readfile,\"Test\",0\r\n"));
-    InstallActionArm(QStringLiteral("readfile"), [](ArmCall& call) {
-        QFile in(call.Pars[0]);
-        if (in.open(QIODevice::ReadOnly))
-            call.Result = QString::fromUtf8(in.readAll());
-    });
     answers_ = {kMsgYes};
     QString read, list;
     ASSERT_FALSE(Wizard(19, QStringLiteral("2"), QString(), [&](WizardForm& w) {
@@ -341,7 +336,7 @@ TEST_F(ParserWizards, ATestReadFillsTheSampleAndAnEmptyOneWarns)
         uitest::Click(w.NextButt);
         list = Entries(p.NewPSList0);
     }));
-    EXPECT_EQ(read, QStringLiteral("x,y\r\n1,2\r\n"));
+    EXPECT_EQ(read, QStringLiteral("x,y\r\n1,2"));  // no line end after the last line
     EXPECT_EQ(list, QStringLiteral("x|y"));
     bool warned = false;
     for (const ShownMessage& m : shown_)
