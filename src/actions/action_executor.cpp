@@ -13,6 +13,7 @@
 #include "engine/model/model_types.h"
 #include "engine/users/script_consent.h"
 #include "platform/vb/module_reset.h"
+#include "platform/vb/vb_error.h"
 #include "startup/event_report.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
@@ -249,9 +250,20 @@ QString RunAction(const QString& action, RecordData& record, QWidget* host, Acti
                   bool debugMode, bool nested)
 {
     const ActionCall call = ParseActionStr(action);
-    if (!nested && !AutomaticScriptsAllowed())
+    if (nested)
+        return ExecuteAction(call.Code, call.Params, record, host, context, debugMode, true);
+    if (!AutomaticScriptsAllowed())
         return QStringLiteral("0");
-    return ExecuteAction(call.Code, call.Params, record, host, context, debugMode, nested);
+    // The outermost run (a button, a menu, a timer, an element's event) ends an error that an
+    // arm leaves to its caller here: a script error, never an exception through the event loop.
+    try {
+        return ExecuteAction(call.Code, call.Params, record, host, context, debugMode, false);
+    } catch (const vb::VbError& e) {
+        ScriptError(e.Description());
+    } catch (const std::exception& e) {
+        ScriptError(QString::fromUtf8(e.what()));
+    }
+    return QStringLiteral("0");
 }
 
 QString RunActionStr(const QString& action, RecordData* record, QWidget* host, bool nested)

@@ -14,10 +14,6 @@ void ArmNotBuilt(const ArmCall& call, const char* family)
 }
 }  // namespace
 
-void RunReportActions(ArmCall& call)
-{
-    ArmNotBuilt(call, "report, design and help actions");
-}
 void RunSpecialActions(ArmCall& call)
 {
     ArmNotBuilt(call, "special sub-actions");

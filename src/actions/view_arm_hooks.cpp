@@ -46,6 +46,8 @@ ViewArmHooks DefaultViewArmHooks()
         ReportMissingHook("RunImportSource");
         return false;
     };
+    h.ShowNewReportDialog = [] { ReportMissingHook("ShowReportDialog"); };
+    h.OpenReportStyleDesigner = [] { ReportMissingHook("OpenReportStyleDesigner"); };
     return h;
 }
 
@@ -61,7 +63,8 @@ HookTable<ViewArmHooks>& Hooks()
          ZYM_HOOK(ViewArmHooks, HostFormPart), ZYM_HOOK(ViewArmHooks, SetFormPart),
          ZYM_HOOK(ViewArmHooks, IsMainWindow), ZYM_HOOK(ViewArmHooks, RecordHistory),
          ZYM_HOOK(ViewArmHooks, ShowMainRecord), ZYM_HOOK(ViewArmHooks, ChooseParseTemplate),
-         ZYM_HOOK(ViewArmHooks, RunImportSource)});
+         ZYM_HOOK(ViewArmHooks, RunImportSource), ZYM_HOOK(ViewArmHooks, ShowNewReportDialog),
+         ZYM_HOOK(ViewArmHooks, OpenReportStyleDesigner)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

@@ -50,6 +50,10 @@ struct ViewArmHooks {
     std::function<int32_t(int32_t sourceType, int32_t currentID, const QString& hint)> ChooseParseTemplate;
     // Runs the import parse template (its parameter string) on its source into the record.
     std::function<bool(ActionContext& context, RecordData& record, QString& parser)> RunImportSource;
+    // The report dialog, opened for a new report.
+    std::function<void()> ShowNewReportDialog;
+    // The report style designer with no style named; it refuses itself where it may not open.
+    std::function<void()> OpenReportStyleDesigner;
 };
 ViewArmHooks& ViewArmCalls();
 void InstallViewArmHooks(const ViewArmHooks& calls);

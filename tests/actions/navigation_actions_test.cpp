@@ -82,11 +82,18 @@ TEST_F(NavigationActions, RecordMovesAndTheirChoices)
     }
 }
 
-// A window without record moves fails the call, and the error reaches the caller.
+// A window without record moves fails the call; the error passes the arm and the nested calls
+// and the outermost run reports it as a script error.
 TEST_F(NavigationActions, HostWithoutMovesFails)
 {
     hostMoves_ = false;
-    EXPECT_THROW(RunCode("nextrec"), vb::VbError);
+    bool debug = false;
+    EXPECT_THROW(ExecuteAction("nextrec", {}, Model().RecordNow, nullptr, ctx_, debug, true), vb::VbError);
+    EXPECT_EQ(ActionRun().StackN, 0);
+    EXPECT_EQ(RunCode("nextrec"), "0");
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains("Object doesn't support this property or method"))
+        << Errors()[0].toStdString();
     EXPECT_EQ(ActionRun().StackN, 0);
     EXPECT_FALSE(ActionRun().ActionRunning);
 }

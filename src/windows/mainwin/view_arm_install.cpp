@@ -9,6 +9,8 @@
 #include "common/param_string.h"
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/dialog_launchers.h"
+#include "windows/reports/area_form.h"
+#include "windows/reports/report_form.h"
 #include "engine/database/database_close.h"
 #include "exchange/database_import.h"
 #include "exchange/import_sources.h"
@@ -124,6 +126,8 @@ void InstallViewArmCalls()
     h.ShowMainRecord = [](int32_t recordID) { frSetRecord(recordID, false, false, false); };
     h.ChooseParseTemplate = ChooseParseTemplate;
     h.RunImportSource = RunImportSource;
+    h.ShowNewReportDialog = [] { ShowReportDialog(0, false, QString(), -1); };
+    h.OpenReportStyleDesigner = [] { OpenReportStyleDesigner(-1); };
     InstallViewArmHooks(h);
 
     // The prompts of parameter values whose choosers exist; the others say they are not there.
