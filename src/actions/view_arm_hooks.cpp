@@ -46,6 +46,10 @@ ViewArmHooks DefaultViewArmHooks()
         ReportMissingHook("RunImportSource");
         return false;
     };
+    h.ReviewPause = [](const QString&) {
+        ReportMissingHook("ReviewPause");
+        return QString();
+    };
     return h;
 }
 
@@ -61,7 +65,7 @@ HookTable<ViewArmHooks>& Hooks()
          ZYM_HOOK(ViewArmHooks, HostFormPart), ZYM_HOOK(ViewArmHooks, SetFormPart),
          ZYM_HOOK(ViewArmHooks, IsMainWindow), ZYM_HOOK(ViewArmHooks, RecordHistory),
          ZYM_HOOK(ViewArmHooks, ShowMainRecord), ZYM_HOOK(ViewArmHooks, ChooseParseTemplate),
-         ZYM_HOOK(ViewArmHooks, RunImportSource)});
+         ZYM_HOOK(ViewArmHooks, RunImportSource), ZYM_HOOK(ViewArmHooks, ReviewPause)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

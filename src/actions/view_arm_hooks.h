@@ -50,6 +50,9 @@ struct ViewArmHooks {
     std::function<int32_t(int32_t sourceType, int32_t currentID, const QString& hint)> ChooseParseTemplate;
     // Runs the import parse template (its parameter string) on its source into the record.
     std::function<bool(ActionContext& context, RecordData& record, QString& parser)> RunImportSource;
+    // Shows the main window's review-pause panel with the text and waits, while the program
+    // runs on, for the user's answer: "0" OK, "1" not OK, empty when it ended unanswered.
+    std::function<QString(const QString& text)> ReviewPause;
 };
 ViewArmHooks& ViewArmCalls();
 void InstallViewArmHooks(const ViewArmHooks& calls);

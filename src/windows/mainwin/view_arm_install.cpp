@@ -15,6 +15,7 @@
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_timers.h"
+#include "windows/mainwin/small_panels.h"
 #include "platform/ui/window.h"
 #include "windows/records/record_form.h"
 #include "windows/scripts/script_launchers.h"
@@ -124,6 +125,7 @@ void InstallViewArmCalls()
     h.ShowMainRecord = [](int32_t recordID) { frSetRecord(recordID, false, false, false); };
     h.ChooseParseTemplate = ChooseParseTemplate;
     h.RunImportSource = RunImportSource;
+    h.ReviewPause = ReviewPause;
     InstallViewArmHooks(h);
 
     // The prompts of parameter values whose choosers exist; the others say they are not there.
