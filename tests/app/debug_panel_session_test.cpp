@@ -162,16 +162,24 @@ TEST_F(DebugPanelSession, TheCopyIsMadeElsewhereAndNeverOntoTheOpenFile)
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
+    const QString kept = dir.filePath(QStringLiteral("kept.zym"));
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
     struct Case {
         const char* what;
         QString answer;
         std::vector<int32_t> replies;
         bool copied;
+        bool refused;  // told that the open file cannot take the copy
     } cases[] = {
-        {"the chooser cancelled", QString(), {}, false},
-        {"the open file itself, replace confirmed", path, {kMsgYes}, false},
-        {"the open file, replace cancelled", path, {kMsgCancel}, false},
-        {"another file", dir.filePath(QStringLiteral("copy.zym")), {}, true},
+        {"the chooser cancelled", QString(), {}, false, false},
+        {"the open file itself, replace confirmed", path, {kMsgYes}, false, true},
+        {"the open file, replace cancelled", path, {kMsgCancel}, false, false},
+        {"another file, replace cancelled", kept, {kMsgCancel}, false, false},
+        {"another file", dir.filePath(QStringLiteral("copy.zym")), {}, true, false},
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -184,10 +192,12 @@ TEST_F(DebugPanelSession, TheCopyIsMadeElsewhereAndNeverOntoTheOpenFile)
             EXPECT_TRUE(messages.empty()) << c.what;
             EXPECT_TRUE(QFileInfo(c.answer).size() > 0) << c.what;
         }
+        EXPECT_EQ(!messages.empty() && messages.back().Text == GetText(9101, 3), c.refused) << c.what;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), before) << c.what;
     }
+    EXPECT_EQ(Read(kept), "keep me");
     EXPECT_FALSE(Globals().NoDatabase);
     // The copy opens as a database of its own with the three members.
     const QString copy = dir.filePath(QStringLiteral("copy.zym"));
