@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,21 +137,27 @@ void MonthFillAndPaint(benchmark::State& state)
     ui::Calendar& cal = MainWindow().xCal;
     cal.SetViewType(ui::calMonthView);
     cal.SetShownDate(QDate(2025, 3, 1));
-    frSetRoot(folder, 0, false);
     ModelState& m = Model();
+    ui::Grid& grid = MainWindow().MainGrid;
     benchfloor::Pair pair;
     for (auto _ : state) {
+        // The calendar's folder is held aside while the records' folder is the one shown, so
+        // that the floor fills the grid that folder set up with the same records.
         frSetRoot(calendar, 0, false);
+        RootData calendarRoot = m.RootNow;
+        frSetRoot(folder, 0, false);
         pair.Round(
             state,
             [&] {
+                std::swap(m.RootNow, calendarRoot);
                 ActionContext context;
                 FillRootCalendar(context);
                 Paint(cal);
+                std::swap(m.RootNow, calendarRoot);
             },
-            [&] { FillRootList(MainWindow().MainGrid, m); });
-        if (cal.EventCount() != state.range(0)) {
-            state.SkipWithError("the calendar does not hold every record");
+            [&] { FillRootList(grid, m); });
+        if (cal.EventCount() != state.range(0) || grid.RowCount() != state.range(0)) {
+            state.SkipWithError("the calendar or the grid does not hold every record");
             break;
         }
     }

@@ -48,23 +48,36 @@ ViewArmHooks DefaultViewArmHooks()
     };
     h.ShowNewReportDialog = [] { ReportMissingHook("ShowReportDialog"); };
     h.OpenReportStyleDesigner = [] { ReportMissingHook("OpenReportStyleDesigner"); };
+    h.ReviewPause = [](const QString&) {
+        ReportMissingHook("ReviewPause");
+        return QString();
+    };
     return h;
 }
 
 HookTable<ViewArmHooks>& Hooks()
 {
-    static HookTable<ViewArmHooks> table(
-        "ViewArmHooks", DefaultViewArmHooks(),
-        {ZYM_HOOK(ViewArmHooks, CloseMainWindow), ZYM_HOOK(ViewArmHooks, QueueDatabaseOpen),
-         ZYM_HOOK(ViewArmHooks, MarkRecordWindowsRebuild), ZYM_HOOK(ViewArmHooks, NavRecords),
-         ZYM_HOOK(ViewArmHooks, KeepClientFolderStyle), ZYM_HOOK(ViewArmHooks, SetReportView),
-         ZYM_HOOK(ViewArmHooks, ClearQueryResults), ZYM_HOOK(ViewArmHooks, UpdateViewMenu),
-         ZYM_HOOK(ViewArmHooks, RefreshRootView), ZYM_HOOK(ViewArmHooks, SetTopMost),
-         ZYM_HOOK(ViewArmHooks, HostFormPart), ZYM_HOOK(ViewArmHooks, SetFormPart),
-         ZYM_HOOK(ViewArmHooks, IsMainWindow), ZYM_HOOK(ViewArmHooks, RecordHistory),
-         ZYM_HOOK(ViewArmHooks, ShowMainRecord), ZYM_HOOK(ViewArmHooks, ChooseParseTemplate),
-         ZYM_HOOK(ViewArmHooks, RunImportSource), ZYM_HOOK(ViewArmHooks, ShowNewReportDialog),
-         ZYM_HOOK(ViewArmHooks, OpenReportStyleDesigner)});
+    static HookTable<ViewArmHooks> table("ViewArmHooks", DefaultViewArmHooks(),
+                                         {ZYM_HOOK(ViewArmHooks, CloseMainWindow),
+                                          ZYM_HOOK(ViewArmHooks, QueueDatabaseOpen),
+                                          ZYM_HOOK(ViewArmHooks, MarkRecordWindowsRebuild),
+                                          ZYM_HOOK(ViewArmHooks, NavRecords),
+                                          ZYM_HOOK(ViewArmHooks, KeepClientFolderStyle),
+                                          ZYM_HOOK(ViewArmHooks, SetReportView),
+                                          ZYM_HOOK(ViewArmHooks, ClearQueryResults),
+                                          ZYM_HOOK(ViewArmHooks, UpdateViewMenu),
+                                          ZYM_HOOK(ViewArmHooks, RefreshRootView),
+                                          ZYM_HOOK(ViewArmHooks, SetTopMost),
+                                          ZYM_HOOK(ViewArmHooks, HostFormPart),
+                                          ZYM_HOOK(ViewArmHooks, SetFormPart),
+                                          ZYM_HOOK(ViewArmHooks, IsMainWindow),
+                                          ZYM_HOOK(ViewArmHooks, RecordHistory),
+                                          ZYM_HOOK(ViewArmHooks, ShowMainRecord),
+                                          ZYM_HOOK(ViewArmHooks, ChooseParseTemplate),
+                                          ZYM_HOOK(ViewArmHooks, RunImportSource),
+                                          ZYM_HOOK(ViewArmHooks, ShowNewReportDialog),
+                                          ZYM_HOOK(ViewArmHooks, OpenReportStyleDesigner),
+                                          ZYM_HOOK(ViewArmHooks, ReviewPause)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

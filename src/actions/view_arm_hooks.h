@@ -54,6 +54,9 @@ struct ViewArmHooks {
     std::function<void()> ShowNewReportDialog;
     // The report style designer with no style named; it refuses itself where it may not open.
     std::function<void()> OpenReportStyleDesigner;
+    // Shows the main window's review-pause panel with the text and waits, while the program
+    // runs on, for the user's answer: "0" OK, "1" not OK, empty when it ended unanswered.
+    std::function<QString(const QString& text)> ReviewPause;
 };
 ViewArmHooks& ViewArmCalls();
 void InstallViewArmHooks(const ViewArmHooks& calls);

@@ -6,9 +6,11 @@
 #include "windows/render/root_html.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -278,6 +280,43 @@ TEST_F(FolderPageBridgeTest, ARightClickIsTheDoubleClickAndKeysAreCancelled)
     // The link's click part is empty: only the double click's part can select the folder.
     ASSERT_TRUE(ClickElement(w.RootWB, QStringLiteral("twice"), Qt::RightButton));
     EXPECT_TRUE(WaitFor([&] { return Model().RootNow.ID == folders["Customers"]; }));
+}
+
+// A page's scripts that ask for alerts, questions and other windows get none: the program
+// shows no window of theirs, and the page runs on.
+TEST_F(FolderPageBridgeTest, APagesDialogsAndWindowsStayInsideItsView)
+{
+    ASSERT_TRUE(Start(path_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
+    const QString file = dir.filePath(QStringLiteral("pushy.html"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><script>var seen=[];seen.push(String(alert('a')));seen.push(confirm('b'));"
+            "seen.push(prompt('c','d'));window.open('about:blank');"
+            "for(var i=0;i<50;i++)alert(i);document.title='done';</script></body></html>");
+    f.close();
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+    // A dialog the page got would hold the test: it is counted and closed.
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) {
+                ++dialogs;
+                d->reject();
+            }
+    });
+    closer.start(50);
+    w.RootWB.Navigate(file);
+    ASSERT_TRUE(WaitFor(
+        [&] { return RunInPage(w.RootWB, QStringLiteral("document.title")).toString() == "done"; }, 5000));
+    EXPECT_EQ(RunInPage(w.RootWB, QStringLiteral("JSON.stringify(seen)")).toString(),
+              "[\"undefined\",false,null]");
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
+    EXPECT_TRUE(messages.empty());
 }
 
 // File > Print of a folder page writes the page the user sees.

@@ -24,9 +24,24 @@
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
 
+#include "engine/database/serializer.h"
+#include "common/number_text_helpers.h"
+#include "engine/records/record_element.h"
+#include "platform/storage/storage_library.h"
+#include "platform/storage/storage_tools.h"
+#include "startup/event_report.h"
+#include "windows/dialogs/progress_line.h"
+#include "windows/render/record_show.h"
+#include "windows/startup/file_dialogs.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,7 +123,218 @@ void PrepareDeliveredDatabases()
     SaveOptionsIni();
 }
 
+// What the panel writes lists a database's contents: only its owner may read it, whatever
+// the file held before.
+bool WriteOwnerOnlyFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// The developer's answer of a save chooser, empty when cancelled.
+QString AskOutputFile(const QString& start)
+{
+    const QString path = AskSaveFile(QString(), GetText(9101, 2), start, false);
+    return path == QLatin1String("cancel") ? QString() : path;
+}
+
+void WriteOrTell(const QString& path, const QString& text)
+{
+    if (!WriteOwnerOnlyFile(path, text.toUtf8()))
+        ShowMessage(ReplaceStar(GetText(9101, 5), path), kMsgExclamation);
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+void SaveDatabaseCopy()
+{
+    ModelState& m = Model();
+    const QString open = m.DatabaseNow.FilePath;
+    const QString target = AskOutputFile(open);
+    if (target.isEmpty())
+        return;
+    // A "replace" of the open file would copy the database onto itself.
+    if (SameFile(target, open) || SameFile(target, Serializer().DBFilePath)) {
+        ShowMessage(GetText(9101, 3), kMsgExclamation);
+        return;
+    }
+    int32_t result = 0;
+    ffProMakeCopy(
+        target, [](int32_t, int32_t percent) { ShowProgress(QString::number(percent), QString()); }, result);
+    ShowProgress(QStringLiteral("200"), QString());
+    if (result != 0)
+        ShowMessage(ReplaceStar(GetText(9101, 4), target), kMsgExclamation);
+}
+
+void GoToRecordByID()
+{
+    bool ok = false;
+    const QString answer = InputText(GetText(9101, 1), QString(), false, ok);
+    if (!ok)
+        return;
+    const double id = ValD(answer);
+    if (id >= 1 && id <= 2147483647.0)
+        frSetRecord(static_cast<int32_t>(std::nearbyint(id)), false, false, false);
+}
+
+QString RecordLines(RecordData& record)
+{
+    QString text = QStringLiteral("*** ID=%1, Form=%2, Root=%3\r\n")
+                       .arg(record.ID)
+                       .arg(record.FormID)
+                       .arg(record.RootID);
+    for (int32_t i = 0; i < record.FieldCount && i < static_cast<int32_t>(record.FieldIDs.size()); ++i)
+        text += QString::number(record.FieldIDs[static_cast<size_t>(i)]) + QLatin1Char('=') +
+                record.Value(static_cast<size_t>(i)) + QStringLiteral("\r\n");
+    return text + QStringLiteral("\r\n");
+}
+
 }  // namespace
+
+void DebugButtClick(int index)
+{
+    if (!DebugPanelAllowed())
+        return;
+    switch (index) {
+    case 0:
+        SaveDatabaseCopy();
+        break;
+    case 1:
+        GoToRecordByID();
+        break;
+    case 2:
+        AskDebugCommand();
+        break;
+    case 3:
+        RestoreDBToText();
+        break;
+    default:
+        break;
+    }
+}
+
+void DebugRestoreButt_Click()
+{
+    SetDebugPanelMinimized(false);
+    MainForm& w = MainWindow();
+    w.DebugFrame.Move((w.ScaleWidth() - w.DebugFrame.Width()) / 2,
+                      (w.ScaleHeight() - w.DebugFrame.Height()) / 2);
+    w.DebugFrame.ZOrder(0);
+}
+
+void DebugDragLab_MouseDown(int, int, double x, double y)
+{
+    if (DebugPanel().DebugPanelMinimized)
+        SetDebugPanelMinimized(false);
+    MainForm& w = MainWindow();
+    w.DebugDragX = static_cast<int32_t>(std::lround(x));
+    w.DebugDragY = static_cast<int32_t>(std::lround(y));
+    w.DebugFrame.ZOrder(0);
+}
+
+void DebugDragLab_MouseMove(int button, int, double x, double y)
+{
+    if (!(button & ui::vbLeftButton))
+        return;
+    MainForm& w = MainWindow();
+    w.DebugFrame.Move(w.DebugFrame.Left() + x - w.DebugDragX, w.DebugFrame.Top() + y - w.DebugDragY);
+}
+
+void lssNewGroup(QString& text, const QString& name)
+{
+    text += QStringLiteral("\r\n\r\n[") + name + QLatin1Char(']');
+}
+
+void lssNewLine(QString& text, int64_t number, const QString& value)
+{
+    text += QStringLiteral("\r\n") + QString::number(number).leftJustified(10, QLatin1Char(' ')) + value;
+}
+
+QString FormsExportText()
+{
+    ModelState& m = Model();
+    QString text;
+    for (int32_t i = 0; i < m.DatabaseNow.FormCount; ++i) {
+        const FormDef& form = m.Forms[i];
+        lssNewGroup(text, QStringLiteral("form") + QString::number(form.ID));
+        lssNewLine(text, 0, form.Name);
+        for (int32_t k = 0; k < form.ElementCount && k < static_cast<int32_t>(form.Elements.size()); ++k) {
+            const ElementDef& e = form.Elements[static_cast<size_t>(k)];
+            if (GetElementDataType(form, e, false) == kTypeNone)
+                lssNewLine(text, e.ID, e.Name);
+        }
+    }
+    return text;
+}
+
+void ExportFormsText()
+{
+    if (!DebugPanelAllowed())
+        return;
+    const QString path = AskOutputFile(QStringLiteral("out.txt"));
+    if (!path.isEmpty())
+        WriteOrTell(path, FormsExportText());
+}
+
+void RestoreDBToText()
+{
+    if (!DebugPanelAllowed())
+        return;
+    if (!Globals().NoDatabase) {
+        ShowMessage(GetText(9101, 0), kMsgOkOnly);
+        return;
+    }
+    const QString source = AskOpenFile(QString(), QString(), false, QString());
+    if (source.isEmpty() || source == QLatin1String("cancel"))
+        return;
+    const QString target =
+        AskOutputFile(QFileInfo(source).absolutePath() + QStringLiteral("/zym_restored.txt"));
+    if (target.isEmpty())
+        return;
+    DllOpenFile(source);
+    int32_t count = 0;
+    ffProGetElN(count);
+    ReportEvent(QStringLiteral("El N=") + QString::number(count), QStringLiteral("debug"));
+    QString text;
+    for (int32_t id = 1; id < count; ++id) {
+        int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0;
+        ffProGetLayoutEl(id, size, spare, freeSlot, freeKind, present);
+        if (!present || freeSlot)
+            continue;
+        int32_t tag = 0;
+        ffProGetElType(id, tag);
+        if (tag != kRecordTag)
+            continue;
+        int32_t state = 0;
+        BeginSerialize(true);
+        ffReadRecBegin(id, state, 0, 0);
+        if (state == 2) {
+            int32_t first = 0;
+            ffIn4(first);
+            RecordData record;
+            InitRecordData(record);
+            // A body the reader refuses gives no lines; the walk goes on.
+            if (SerializeRecord(true, record, 0) && !SerializeDamaged())
+                text += RecordLines(record);
+        }
+        ffReadElEnd();
+    }
+    ffClose();
+    WriteOrTell(target, text);
+}
 
 bool DebugPanelAllowed()
 {

@@ -1,4 +1,5 @@
 #include "windows/mainwin/main_form.h"
+#include "windows/mainwin/small_panels.h"
 #include "startup/event_report.h"
 #include "windows/mainwin/menu_table.h"
 
@@ -249,20 +250,33 @@ void MainForm::Form_Load()
     DebugFrame.SetVisible(false);
     DebugFrame.Move(0, 0, 6000, 3000);
     DebugDragLab.Move(0, 0, 3000, 255);
-    DebugCmdButt.Move(60, 300, 1800, 375);
-    DebugCmdButt.SetCaption(QStringLiteral("Code..."));
+    const QString debugCaptions[] = {QStringLiteral("Save DB As..."), QStringLiteral("Go To Rec..."),
+                                     QStringLiteral("Code..."), QStringLiteral("Restore Db...")};
+    for (int i = 0; i <= 3; ++i) {
+        if (!DebugButt.Exists(i))
+            DebugButt.Load(i);
+        DebugButt(i).Move(60, 300 + 420 * (i % 2), 1800, 375);
+        if (i >= 2)
+            DebugButt(i).SetLeft(1920);
+        DebugButt(i).SetCaption(debugCaptions[i]);
+        DebugButt(i).SetVisible(true);
+    }
+    Command1.Move(60, 2520, 1800, 375);
+    Command1.SetCaption(QStringLiteral("Export DB To Text"));
     for (int i = 0; i <= 2; ++i) {
         if (!DebugLab.Exists(i))
             DebugLab.Load(i);
-        DebugLab(i).Move(2000, 300 + 280 * i, 3900, 255);
+        DebugLab(i).Move(3840, 300 + 280 * i, 2100, 255);
         DebugLab(i).SetVisible(true);
     }
-    for (int i = 0; i <= 2; ++i) {
+    const QString checkCaptions[] = {QStringLiteral("Don't del in empty db"),
+                                     QStringLiteral("Don't del in empty db"),
+                                     QStringLiteral("Don't mail/ftp/etc"), QStringLiteral("No Timers")};
+    for (int i = 0; i <= 3; ++i) {
         if (!DebugCheck.Exists(i))
             DebugCheck.Load(i);
-        DebugCheck(i).Move(60, 1200 + 300 * i, 3600, 255);
-        DebugCheck(i).SetCaption(i == 2 ? QStringLiteral("Don't mail/ftp/etc")
-                                        : QStringLiteral("Don't del in empty db"));
+        DebugCheck(i).Move(60, 1260 + 300 * i, 3600, 255);
+        DebugCheck(i).SetCaption(checkCaptions[i]);
         DebugCheck(i).SetVisible(true);
     }
     DebugMinButt.Move(4800, 0, 375, 255);
@@ -273,6 +287,7 @@ void MainForm::Form_Load()
     DebugCloseButt.SetCaption(QStringLiteral("x"));
     RecNLab.SetVisible(false);
     LayOutNotifyPanel(*this);
+    LayOutSmallPanels(*this);
     // The rich-text toolbar: filled and laid out here, shown for a rich-text box; the form's
     // template box is its first target, so that it always has one.
     RTBox.SetVisible(false);
@@ -323,13 +338,17 @@ void MainForm::WireHandlers()
     mnuLang2.Click = [](int index) { LanguageMenuCommand(index); };
     DebugCloseButt.Click = [] { ShowDebugPanel(false); };
     DebugMinButt.Click = [] { SetDebugPanelMinimized(true); };
-    DebugRestoreButt.Click = [] { SetDebugPanelMinimized(false); };
-    DebugDragLab.MouseDown = [](int, int, double, double) {
-        if (DebugPanel().DebugPanelMinimized)
-            SetDebugPanelMinimized(false);
+    DebugRestoreButt.Click = [] { DebugRestoreButt_Click(); };
+    DebugDragLab.MouseDown = [](int button, int shift, double x, double y) {
+        DebugDragLab_MouseDown(button, shift, x, y);
     };
-    DebugCmdButt.Click = [] { AskDebugCommand(); };
+    DebugDragLab.MouseMove = [](int button, int shift, double x, double y) {
+        DebugDragLab_MouseMove(button, shift, x, y);
+    };
+    DebugButt.On(&ui::Control::Click, [](int index) { DebugButtClick(index); });
+    Command1.Click = [] { ExportFormsText(); };
     DebugCheck.On(&ui::Control::Click, [](int index) { DebugCheckClick(index); });
+    WireSmallPanels(*this);
     WireFolderView(*this);
     WireSplitters(*this);
     WireRecordLists(*this);
@@ -371,6 +390,11 @@ void MainForm::Form_KeyDown(int& keyCode, int shift)
     const bool named = keyCode >= 1 && keyCode <= 255 && !KeyNames()[static_cast<size_t>(keyCode)].isEmpty();
     if (named && keyCode != 16 && keyCode != 17 && keyCode != 18)
         MainTimers().PendingHotKey = HotKeyCode(keyCode, shift & ui::vbShiftMask, shift & ui::vbCtrlMask);
+}
+
+void MainForm::Form_MouseDown(int, int, double, double)
+{
+    qPic.OLEDrag();
 }
 
 void MainForm::Form_Resize()

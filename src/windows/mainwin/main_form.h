@@ -203,7 +203,6 @@ public:
     // The developer panel.
     ui::PictureBox DebugFrame{this, "DebugFrame"};
     ui::Label DebugDragLab{&DebugFrame, "DebugDragLab"};
-    ui::CommandButton DebugCmdButt{&DebugFrame, "DebugCmdButt"};
     ui::CommandButton DebugMinButt{&DebugFrame, "DebugMinButt"};
     ui::CommandButton DebugRestoreButt{&DebugFrame, "DebugRestoreButt"};
     ui::CommandButton DebugCloseButt{&DebugFrame, "DebugCloseButt"};
@@ -211,6 +210,20 @@ public:
     // the record (0) and the folder (1).
     ui::ControlArray<ui::Label> DebugLab{&DebugFrame, "DebugLab", 0};
     ui::ControlArray<ui::CheckBox> DebugCheck{&DebugFrame, "DebugCheck", 0};
+    // 0 copy the database, 1 go to a record, 2 a typed command, 3 list a closed file's records.
+    ui::ControlArray<ui::CommandButton> DebugButt{&DebugFrame, "DebugButt", 0};
+    // Writes the forms' texts to a file.
+    ui::CommandButton Command1{&DebugFrame, "Command1"};
+    // Where the last press on the developer panel's or the review-pause panel's strip was.
+    int32_t DebugDragX = 0;
+    int32_t DebugDragY = 0;
+
+    // The review-pause panel: its tag is the answer, "0" OK, "1" not OK, empty while waiting.
+    ui::PictureBox ReviewPausePic{this, "ReviewPausePic"};
+    ui::Label ReviewPauseLab{&ReviewPausePic, "ReviewPauseLab"};
+    ui::ControlArray<ui::CommandButton> ReviewPauseButt{&ReviewPausePic, "ReviewPauseButt", 0};
+    // Hidden: the source of the file drag a press on the bare window starts.
+    ui::PictureBox qPic{this, "qPic"};
 
     // Element control arrays of the record pane (the pane's own).
     ui::ControlArray<ui::PictureBox>& ComboPic = Pane.ComboPic;
@@ -267,6 +280,7 @@ protected:
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Resize() override;
     void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_MouseDown(int button, int shift, double x, double y) override;
 
 private:
     void WireHandlers();

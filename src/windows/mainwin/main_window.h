@@ -79,6 +79,22 @@ void ShowDebugRoot(int32_t rootID, bool saveInEmpty, bool pageView);
 // A click on one of the panel's marks: 0 the record shown, 1 the folder shown.
 void DebugCheckClick(int index);
 void RunDebugCommand(const QString& command);
+// The panel's buttons: 0 copies the open database, 1 shows a record by ID, 2 asks for a
+// command, 3 RestoreDBToText.
+void DebugButtClick(int index);
+// Restored, the panel comes back in the middle of the window.
+void DebugRestoreButt_Click();
+void DebugDragLab_MouseDown(int button, int shift, double x, double y);
+void DebugDragLab_MouseMove(int button, int shift, double x, double y);
+// The forms' names and their text fields' names, a group per form, into a file the
+// developer chooses.
+void ExportFormsText();
+QString FormsExportText();
+void lssNewGroup(QString& text, const QString& name);
+void lssNewLine(QString& text, int64_t number, const QString& value);
+// Lists the records of a database file that is not open into a text file, skipping the
+// bodies the record reader refuses.
+void RestoreDBToText();
 
 // Puts the folders whose tree nodes are open into the head's expanded list.
 struct DatabaseDef;

@@ -45,6 +45,37 @@ QString FieldTextAt(RecordData& record, const FormDef& form, int16_t element)
     return GetFieldText(record, form.Elements[size_t(element)].ID, false, false, QString());
 }
 
+// A date text read once: most of a fill's time goes into reading dates, and an event's start
+// and end are often the same text.
+struct DayOfText {
+    double Day = 0;
+    bool Ok = false;  // the text is a date
+};
+DayOfText ReadDay(const QString& text)
+{
+    DayOfText d;
+    d.Ok = !text.isEmpty() && vb::TryCDate(text, d.Day);
+    return d;
+}
+
+double TimeOfText(const QString& time)
+{
+    double t = 0;
+    if (time.isEmpty() || !vb::TryTimeValue(time, t))
+        t = 0;
+    return t;
+}
+
+QDateTime DateTimeOf(const DayOfText& day, double time)
+{
+    const double d = day.Ok ? day.Day : vb::DateValue(QStringLiteral("1960-01-01"));
+    // The date part alone, whatever time the date text carried.
+    return vb::ToDateTime(std::floor(d) + time);
+}
+
+void FillEvent(RecordData& record, ui::CalendarEvent& event, const ActionContext* context, bool update,
+               bool checkSource, const DayOfText* startRead);
+
 }  // namespace
 
 CalendarSettings& CalendarNow()
@@ -60,18 +91,20 @@ ZYM_REGISTER_RESET(kResetWindows, ResetCalendarSettings)
 
 QDateTime CalendarDateTime(const QString& date, const QString& time)
 {
-    double t = 0;
-    if (time.isEmpty() || !vb::TryTimeValue(time, t))
-        t = 0;
-    double d = 0;
-    if (date.isEmpty() || !vb::TryCDate(date, d))
-        d = vb::DateValue(QStringLiteral("1960-01-01"));
-    // The date part alone, whatever time the date text carried.
-    return vb::ToDateTime(std::floor(d) + t);
+    return DateTimeOf(ReadDay(date), TimeOfText(time));
 }
 
 void SetCalendarEvent(RecordData& record, ui::CalendarEvent& event, const ActionContext* context, bool update,
                       bool checkSource)
+{
+    FillEvent(record, event, context, update, checkSource, nullptr);
+}
+
+namespace {
+
+// startRead: the start date's text already read by the caller (null: read here).
+void FillEvent(RecordData& record, ui::CalendarEvent& event, const ActionContext* context, bool update,
+               bool checkSource, const DayOfText* startRead)
 {
     CalendarSettings& s = CalendarNow();
     ModelState& m = Model();
@@ -87,14 +120,21 @@ void SetCalendarEvent(RecordData& record, ui::CalendarEvent& event, const Action
     }
     const FormDef& form = m.Forms[size_t(s.CalFormIndex)];
     event.AllDay = s.CalTime1El == -1;
-    const QString startDate = FieldTextAt(record, form, s.CalDate1El);
-    event.Start = CalendarDateTime(startDate, s.CalTime1El == -1 ? QStringLiteral("00:00:00")
-                                                                 : FieldTextAt(record, form, s.CalTime1El));
-    QString endDate = s.CalDate2El != s.CalDate1El ? FieldTextAt(record, form, s.CalDate2El) : startDate;
-    if (endDate.isEmpty() || !vb::IsDate(endDate))
-        endDate = startDate;
-    event.End = CalendarDateTime(endDate, s.CalTime2El == -1 ? QStringLiteral("00:00:00")
-                                                             : FieldTextAt(record, form, s.CalTime2El));
+    const DayOfText startDay = startRead ? *startRead : ReadDay(FieldTextAt(record, form, s.CalDate1El));
+    const double startTime = s.CalTime1El == -1 ? 0 : TimeOfText(FieldTextAt(record, form, s.CalTime1El));
+    event.Start = DateTimeOf(startDay, startTime);
+    // An end date that is empty or no date is the start's.
+    DayOfText endDay = startDay;
+    if (s.CalDate2El != s.CalDate1El) {
+        const DayOfText read = ReadDay(FieldTextAt(record, form, s.CalDate2El));
+        if (read.Ok)
+            endDay = read;
+    }
+    const double endTime = s.CalTime2El == -1 ? 0
+                                              : (s.CalTime2El == s.CalTime1El
+                                                     ? startTime
+                                                     : TimeOfText(FieldTextAt(record, form, s.CalTime2El)));
+    event.End = DateTimeOf(endDay, endTime);
     event.Subject = s.CalSubjectEl < 0 ? GetRecordTitle(record) : FieldTextAt(record, form, s.CalSubjectEl);
     event.Body = FillOutputTemplate(s.CalBodyTemplate, record, QString(), QString(), QString(), false, false,
                                     context, true);
@@ -119,6 +159,8 @@ void SetCalendarEvent(RecordData& record, ui::CalendarEvent& event, const Action
         cal.ChangeEvent(event);
     s.CalFillBusy = false;
 }
+
+}  // namespace
 
 void FillRootCalendar(ActionContext& context)
 {
@@ -167,14 +209,15 @@ void FillRootCalendar(ActionContext& context)
             const QString start = FieldTextAt(record, *form, s.CalDate1El);
             if (start.isEmpty())
                 continue;
-            if (!vb::IsDate(start)) {
+            const DayOfText startDay = ReadDay(start);
+            if (!startDay.Ok) {
                 ShowMessage(ReplaceStar(GetText(3080, 0), form->Elements[size_t(s.CalDate1El)].Name),
                             kMsgExclamation);
                 break;
             }
             ui::CalendarEvent event;
             event.ID = id;
-            SetCalendarEvent(record, event, &context, false, false);
+            FillEvent(record, event, &context, false, false, &startDay);
             cal.AddEvent(event);
         }
     }

@@ -17,6 +17,7 @@
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_timers.h"
+#include "windows/mainwin/small_panels.h"
 #include "platform/ui/window.h"
 #include "windows/records/record_form.h"
 #include "windows/scripts/script_launchers.h"
@@ -128,6 +129,7 @@ void InstallViewArmCalls()
     h.RunImportSource = RunImportSource;
     h.ShowNewReportDialog = [] { ShowReportDialog(0, false, QString(), -1); };
     h.OpenReportStyleDesigner = [] { OpenReportStyleDesigner(-1); };
+    h.ReviewPause = ReviewPause;
     InstallViewArmHooks(h);
 
     // The prompts of parameter values whose choosers exist; the others say they are not there.

@@ -23,6 +23,11 @@ protected:
             return true;
         return m_calls.AcceptNavigation(url);
     }
+    // A page's dialogs would be windows of the program that the page could open without end:
+    // they answer at once, as if dismissed. (Other windows it asks for it never gets.)
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
 
 private:
     ui::WebBrowserCalls m_calls;
