@@ -1,0 +1,128 @@
+#pragma once
+// One run of a program: the evaluator's state, shared by the statements, the expressions and
+// the built-ins.
+#include "actions/vbscript/vbs_engine.h"
+#include "actions/vbscript/vbs_syntax.h"
+#include "actions/vbscript/vbs_value.h"
+#include "platform/vb/vb_error.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct VbsArgs {
+    std::vector<VbsValue> v;
+    uint64_t missing = 0;  // bit k: argument k was left out
+    size_t size() const { return v.size(); }
+    bool Has(size_t k) const { return k < v.size() && !((missing >> k) & 1u); }
+    VbsValue& operator[](size_t k) { return v[k]; }
+};
+
+// A stop of the run that On Error Resume Next does not catch: a limit was reached.
+struct VbsStop {
+    int number;
+    QString description;
+};
+
+// An error raised by Err.Raise, with its source.
+class VbsRaised : public vb::VbError {
+public:
+    VbsRaised(int number, const QString& description, const QString& source)
+        : vb::VbError(number, description), source_(source)
+    {}
+    const QString& Source() const { return source_; }
+
+private:
+    QString source_;
+};
+
+struct VbsFrame {
+    std::vector<VbsValue> own;
+    std::vector<VbsValue*> refs;
+    std::vector<std::shared_ptr<VbsArray>> kept;  // arrays whose elements were passed by reference
+    std::vector<VbsValue> withObjects;
+    bool resumeNext = false;
+    bool optionExplicit = false;
+};
+
+struct VbsErrState {
+    int number = 0;
+    QString description;
+    QString source;
+};
+
+class VbsRun {
+public:
+    VbsRun(VbsEngine& engine, VbsHost& host);
+    ~VbsRun();
+
+    VbsEngine& engine;
+    VbsHost& host;
+    VbsLimits limits;
+    VbsErrState err;
+    std::shared_ptr<VbsObject> errObject;
+    const VbsStmt* current = nullptr;
+    std::vector<VbsFrame*> frames;
+    std::vector<std::shared_ptr<const VbsProgram>> executed;  // Execute's programs, alive to the end
+    std::vector<int> hostSlots;  // globals that hold the host's named objects for this run
+
+    void RunProgram(const VbsProgram& program, VbsFrame& frame);
+    VbsExit ExecBlock(const VbsBlock& block);
+    VbsValue Eval(const VbsExpr& e);
+
+    // Limits.
+    void Step();
+    void CheckString(int64_t chars);
+    void CheckArray(int64_t elements);
+    void CheckStack();
+    // The clock stops while a box waits for its answer.
+    void PauseClock();
+    void ResumeClock();
+
+    // Helpers the built-ins share.
+    QString SourceDefault() const { return QStringLiteral("VBScript runtime error"); }
+    std::shared_ptr<VbsArray> NewArray(const std::vector<int32_t>& upper);
+    void SetErr(const vb::VbError& e);
+    VbsValue CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args,
+                           bool wantResult);
+    VbsValue InvokeMember(const VbsValue& object, const QString& member, VbsInvoke kind, VbsArgs& args,
+                          const QString& shownName);
+
+private:
+    int64_t steps_ = 0;
+    int depth_ = 0;
+    QElapsedTimer clock_;
+    int64_t pausedMs_ = 0;
+    QElapsedTimer pause_;
+    int pauseDepth_ = 0;
+    const char* stackLow_ = nullptr;
+
+    VbsExit Exec(const VbsStmt& s);
+    VbsExit ExecInner(const VbsStmt& s);
+    VbsValue* NameSlot(const VbsNameRef& name, const QString& shown);
+    VbsValue ReadName(const VbsExpr& e);
+    VbsValue CallName(const VbsExpr& e);
+    VbsValue CallBuiltin(const VbsExpr& e);
+    VbsValue MemberGet(const VbsExpr& e);
+    VbsValue* Reference(const VbsExpr& e, VbsFrame& keeper);
+    void Subscripts(const VbsArray& a, const std::vector<std::unique_ptr<VbsExpr>>& args,
+                    std::vector<int32_t>& out);
+    void EvalArgs(const std::vector<std::unique_ptr<VbsExpr>>& exprs, VbsArgs& args);
+    void Assign(const VbsStmt& s, bool isSet);
+    void Store(VbsValue& target, const VbsValue& value);
+    bool Truth(const VbsValue& v);
+    void ReDim(const VbsStmt& one);
+    void ForLoop(const VbsStmt& s, VbsExit& out);
+    void ForEachLoop(const VbsStmt& s, VbsExit& out);
+    bool CaseMatches(const VbsValue& subject, const VbsCaseClause& clause);
+    int64_t LiveBytes() const;
+    bool Explicit() const { return frames.back()->optionExplicit; }
+};
+
+// The objects of the language itself: Err, the Dictionary, RegExp and its matches.
+std::shared_ptr<VbsObject> VbsMakeErrObject(VbsRun& run);
+std::shared_ptr<VbsObject> VbsCreateObject(const QString& progId);  // nullptr: 429
+std::shared_ptr<VbsObject> VbsNewClass(const QString& lowerName);   // nullptr: not a class
