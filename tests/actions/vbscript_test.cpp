@@ -457,6 +457,7 @@ TEST_F(VbsTest, StatementsRunAsTheLanguageRunsThem)
         {"Execute \"q = 4\"\nr = q * 2", "8", "Integer"},
         {"s = \"\"\nFor i = 1 To 5\ns = s & i\nNext\nr = s", "12345", "String"},
         {"s = 1\ns = s & \"x\"\nr = s", "1x", "String"},
+        {"Function F(x)\nF = x * 2\nEnd Function\nSub S(v)\nr = F(v)\nEnd Sub\nDim r\nS .5", "1", "Double"},
     };
     for (const ValueCase& c : cases) {
         VbsEngine e;
@@ -715,6 +716,27 @@ TEST_F(VbsTest, TheRunHoldsItsMemoryToTheLimit)
     const VbsError error =
         Run(QStringLiteral("ReDim a(100)\nFor i = 0 To 100\na(i) = String(1048576, \"x\")\nNext"));
     EXPECT_EQ(error.number, 7) << error.description.toStdString();
+}
+
+TEST_F(VbsTest, ObjectsCountTowardsTheRunsMemory)
+{
+    host.limits.maxRunBytes = 1 << 20;
+    const char* over[] = {
+        "Set d = CreateObject(\"Scripting.Dictionary\")\nDo\nd.Add i, i\ni = i + 1\nLoop",
+        "Set d = CreateObject(\"Scripting.Dictionary\")\nDo\nd(i) = String(1000, \"x\")\ni = i + 1\nLoop",
+        "Set re = New RegExp\nre.Pattern = \".\"\nre.Global = True\nSet m = re.Execute(String(100000, "
+        "\"a\"))",
+    };
+    for (const char* code : over)
+        EXPECT_EQ(Run(QString::fromUtf8(code)).number, 7) << code;
+    // What a run gives back is not held against it.
+    const VbsError error = Run(QStringLiteral(
+        "Set d = CreateObject(\"Scripting.Dictionary\")\nFor i = 1 To 20000\nd.Add i, String(100, \"x\")\n"
+        "d.Remove i\nd.Add \"k\", 1\nd.RemoveAll\nNext\nSet re = New RegExp\nre.Pattern = \".\"\nre.Global = "
+        "True\n"
+        "For i = 1 To 100\nn = n + re.Execute(String(1000, \"a\")).Count\nNext"));
+    EXPECT_TRUE(error.Ok()) << error.number << " " << error.description.toStdString();
+    EXPECT_EQ(Show(Global(QStringLiteral("n"))), QStringLiteral("100000"));
 }
 
 TEST_F(VbsTest, TheTimeLimitStopsARunButNotAWaitingBox)

@@ -230,8 +230,9 @@ VbsValue Join(VbsRun& r, A& a)
     for (const VbsValue& v : arr.data) {
         items << (IsNull(v) ? QString() : Text(r, v));
         total += items.back().size() + delimiter.size();
-        r.CheckString(total);
+        r.CheckLength(total);
     }
+    r.CheckString(total);
     return Str(vb::Join(items, delimiter));
 }
 VbsValue Filter(VbsRun& r, A& a)
@@ -773,8 +774,16 @@ VbsValue ScriptEngine(VbsRun&, A&)
     VbsRaise(e.number, e.description);
 }
 
+// Code made at run time names new globals: their table is bounded too.
+void CheckNames(VbsRun& r)
+{
+    if (static_cast<int64_t>(r.engine.Names().names.size()) > r.limits.maxArrayElements)
+        VbsRaise(vb::kErrOutOfMemory);
+}
+
 VbsValue Eval(VbsRun& r, A& a)
 {
+    CheckNames(r);
     VbsExprPtr expr;
     VbsSyntaxError error;
     VbsParseLimits limits;
@@ -785,16 +794,22 @@ VbsValue Eval(VbsRun& r, A& a)
 }
 VbsValue Execute(VbsRun& r, A& a)
 {
+    CheckNames(r);
     auto program = std::make_shared<VbsProgram>();
     VbsSyntaxError error;
     VbsParseLimits limits;
     limits.maxNesting = r.limits.maxNesting;
     if (!VbsParseProgram(Text(r, a[0]), r.engine.Names(), limits, *program, error))
         RaiseSyntax(error);
-    r.executed.push_back(program);
     VbsFrame frame;
     const VbsStmt* caller = r.current;
-    r.RunProgram(*program, frame);
+    try {
+        r.RunProgram(*program, frame);
+    } catch (...) {
+        // The program dies with this call: the error's place is the statement that called it.
+        r.current = caller;
+        throw;
+    }
     r.current = caller;
     return VbsValue();
 }

@@ -156,12 +156,30 @@ int64_t VbsRun::LiveBytes() const
     return n;
 }
 
-void VbsRun::CheckString(int64_t chars)
+void VbsRun::Measure(int64_t adding)
+{
+    // Walking every value is dear: do it again only when enough has been made since.
+    sinceMeasure_ += adding;
+    if (sinceMeasure_ < std::max<int64_t>(kBigString * 8, lastLive_ / 8) &&
+        lastLive_ + sinceMeasure_ <= limits.maxRunBytes)
+        return;
+    lastLive_ = LiveBytes() + std::max<int64_t>(*meter, 0);
+    sinceMeasure_ = 0;
+    if (lastLive_ + adding > limits.maxRunBytes)
+        VbsRaise(vb::kErrOutOfMemory);
+}
+
+void VbsRun::CheckLength(int64_t chars) const
 {
     if (chars > limits.maxStringChars)
         VbsRaise(vb::kErrOutOfMemory);
-    if (chars >= kBigString && LiveBytes() + chars * 2 > limits.maxRunBytes)
-        VbsRaise(vb::kErrOutOfMemory);
+}
+
+void VbsRun::CheckString(int64_t chars)
+{
+    CheckLength(chars);
+    if (chars >= kBigString)
+        Measure(chars * 2);
 }
 
 void VbsRun::CheckArray(int64_t elements)
@@ -169,7 +187,14 @@ void VbsRun::CheckArray(int64_t elements)
     if (elements > limits.maxArrayElements)
         VbsRaise(vb::kErrOutOfMemory);
     const int64_t bytes = elements * static_cast<int64_t>(sizeof(VbsValue));
-    if (bytes >= kBigString && LiveBytes() + bytes > limits.maxRunBytes)
+    if (bytes >= kBigString)
+        Measure(bytes);
+}
+
+void VbsRun::Hold(int64_t bytes)
+{
+    *meter += bytes;
+    if (*meter > limits.maxRunBytes)
         VbsRaise(vb::kErrOutOfMemory);
 }
 

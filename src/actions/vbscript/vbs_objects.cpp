@@ -15,6 +15,43 @@ bool Is(const QString& member, const char* name)
     return member == QLatin1String(name);
 }
 
+// What an object holds, charged to the run that uses it; the charge moves to a later run that
+// uses the object, and is taken back when the object goes.
+class Metered {
+public:
+    ~Metered()
+    {
+        if (auto m = meter_.lock())
+            *m -= held_;
+    }
+    void Charge(VbsRun& run, int64_t bytes)
+    {
+        if (meter_.lock() != run.meter) {
+            if (auto old = meter_.lock())
+                *old -= held_;
+            meter_ = run.meter;
+            *run.meter += held_;
+        }
+        held_ += bytes;
+        if (bytes > 0)
+            run.Hold(bytes);
+        else
+            *run.meter += bytes;
+    }
+    void ChargeNone(VbsRun& run) { Charge(run, -held_); }
+
+private:
+    std::weak_ptr<int64_t> meter_;
+    int64_t held_ = 0;
+};
+
+int64_t BytesOf(const VbsValue& v)
+{
+    return static_cast<int64_t>(sizeof(VbsValue)) + (v.type == VbsType::String ? v.s.size() * 2 : 0) +
+           (v.type == VbsType::Array && v.arr ? static_cast<int64_t>(v.arr->data.size() * sizeof(VbsValue))
+                                              : 0);
+}
+
 // ---- Err
 
 class ErrObject : public VbsObject {
@@ -82,7 +119,7 @@ private:
 
 // ---- Scripting.Dictionary
 
-class Dictionary : public VbsObject {
+class Dictionary : public VbsObject, private Metered {
 public:
     QString TypeName() const override { return QStringLiteral("Dictionary"); }
 
@@ -107,14 +144,16 @@ public:
             auto it = index_.find(k);
             if (assign) {
                 if (it == index_.end())
-                    Insert(k, args[0], args[1]);
-                else
+                    Insert(run, k, args[0], args[1]);
+                else {
+                    Charge(run, BytesOf(args[1]) - BytesOf(entries_[*it].second));
                     entries_[*it].second = args[1];
+                }
                 return true;
             }
             // Reading a missing key adds it, as the Dictionary does.
             if (it == index_.end()) {
-                Insert(k, args[0], VbsValue());
+                Insert(run, k, args[0], VbsValue());
                 return true;
             }
             result = entries_[*it].second;
@@ -150,7 +189,7 @@ public:
             const QString k = Key(run, args[0]);
             if (index_.contains(k))
                 VbsRaise(457);
-            Insert(k, args[0], args[1]);
+            Insert(run, k, args[0], args[1]);
             return true;
         }
         if (Is(m, "exists")) {
@@ -177,7 +216,9 @@ public:
             auto it = index_.find(Key(run, args[0]));
             if (it == index_.end())
                 VbsRaise(32811);
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*it));
+            const size_t at = *it;
+            Charge(run, -EntryBytes(it.key(), entries_[at].first, entries_[at].second));
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
             Reindex(run);
             return true;
         }
@@ -185,6 +226,7 @@ public:
             need(0);
             entries_.clear();
             index_.clear();
+            ChargeNone(run);
             return true;
         }
         return false;
@@ -215,10 +257,15 @@ private:
             return QStringLiteral("#") + vb::CStrExact(VbsToDouble(v));
         }
     }
-    void Insert(const QString& k, const VbsValue& key, const VbsValue& item)
+    void Insert(VbsRun& run, const QString& k, const VbsValue& key, const VbsValue& item)
     {
+        Charge(run, EntryBytes(k, key, item));
         index_.insert(k, entries_.size());
         entries_.emplace_back(key, item);
+    }
+    static int64_t EntryBytes(const QString& k, const VbsValue& key, const VbsValue& item)
+    {
+        return 64 + k.size() * 2 + BytesOf(key) + BytesOf(item);
     }
     void Reindex(VbsRun& run)
     {
@@ -230,7 +277,7 @@ private:
 
 // ---- RegExp and its matches
 
-class Collection : public VbsObject {
+class Collection : public VbsObject, public Metered {
 public:
     Collection(QString typeName, std::vector<VbsValue> items)
         : typeName_(std::move(typeName)), items_(std::move(items))
@@ -353,12 +400,18 @@ public:
             if (args.size() != 1)
                 VbsRaise(450);
             std::vector<VbsValue> matches;
+            int64_t bytes = 0;
             Each(VbsToString(VbsDefault(&run, args[0])), [&](qsizetype start, const QStringList& groups) {
                 matches.push_back(VbsValue::Object(std::make_shared<Match>(start, groups)));
+                bytes += 160 + groups.join(QString()).size() * 2;
+                if (bytes > run.limits.maxRunBytes - std::max<int64_t>(*run.meter, 0))
+                    VbsRaise(vb::kErrOutOfMemory);
                 return global_;
             });
-            result = VbsValue::Object(
-                std::make_shared<Collection>(QStringLiteral("IMatchCollection2"), std::move(matches)));
+            auto collection =
+                std::make_shared<Collection>(QStringLiteral("IMatchCollection2"), std::move(matches));
+            collection->Charge(run, bytes);
+            result = VbsValue::Object(std::move(collection));
             return true;
         }
         if (Is(m, "replace")) {
@@ -372,7 +425,7 @@ public:
                 out += text.mid(done, start - done);
                 out += Substitute(with, text, start, groups);
                 done = start + groups.value(0).size();
-                run.CheckString(out.size() + text.size() - done);
+                run.CheckLength(out.size() + text.size() - done);
                 return global_;
             });
             out += text.mid(done);

@@ -234,8 +234,8 @@ private:
             return StringToken(start, space);
         if (c == QLatin1Char('#'))
             return DateToken(start, space);
-        if (c.isDigit() ||
-            (c == QLatin1Char('.') && At(p_ + 1).isDigit() && last_ != Tok::Ident && last_ != Tok::RParen))
+        if (c.isDigit() || (c == QLatin1Char('.') && At(p_ + 1).isDigit() &&
+                            (space || (last_ != Tok::Ident && last_ != Tok::RParen))))
             return NumberToken(start, space);
         if (c == QLatin1Char('&') &&
             (At(p_ + 1) == QLatin1Char('h') || At(p_ + 1) == QLatin1Char('H') ||

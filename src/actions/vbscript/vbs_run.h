@@ -66,7 +66,6 @@ public:
     std::shared_ptr<VbsObject> errObject;
     const VbsStmt* current = nullptr;
     std::vector<VbsFrame*> frames;
-    std::vector<std::shared_ptr<const VbsProgram>> executed;  // Execute's programs, alive to the end
     std::vector<int> hostSlots;  // globals that hold the host's named objects for this run
 
     void RunProgram(const VbsProgram& program, VbsFrame& frame);
@@ -77,6 +76,11 @@ public:
     void Step();
     void CheckString(int64_t chars);
     void CheckArray(int64_t elements);
+    void CheckLength(int64_t chars) const;  // the length limit alone, cheap enough for every step
+    // Bytes that objects (dictionaries, match lists) hold: they add and take back through the
+    // meter, which outlives the run when they do.
+    std::shared_ptr<int64_t> meter = std::make_shared<int64_t>(0);
+    void Hold(int64_t bytes);
     void CheckStack();
     // The clock stops while a box waits for its answer.
     void PauseClock();
@@ -99,6 +103,10 @@ private:
     QElapsedTimer pause_;
     int pauseDepth_ = 0;
     const char* stackLow_ = nullptr;
+    int64_t sinceMeasure_ = 0;  // bytes of big values made since the run was last measured
+    int64_t lastLive_ = 0;
+
+    void Measure(int64_t adding);
 
     VbsExit Exec(const VbsStmt& s);
     VbsExit ExecInner(const VbsStmt& s);
