@@ -789,3 +789,35 @@ TEST_F(VbsTest, ElementsPassedByReferenceHoldTheirArray)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VbsTest, DictionariesThatHoldEachOtherAreFreedAtReset)
+{
+    auto probe = std::make_shared<TableObject>();
+    std::weak_ptr<TableObject> watch = probe;
+    host.objects[QStringLiteral("probe")] = probe;
+    probe.reset();
+    ASSERT_TRUE(Run(QStringLiteral(
+                        "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+                        "Set e = CreateObject(\"Scripting.Dictionary\")\n"
+                        "d.Add \"other\", e\ne.Add \"other\", d\nd.Add \"self\", d\nd.Add \"probe\", probe\n"
+                        "Set d = Nothing\nSet e = Nothing"))
+                    .Ok());
+    host.objects.clear();
+    EXPECT_FALSE(watch.expired());  // the two still hold each other
+    engine.Reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(VbsTest, ErrKeptInAGlobalAnswersForTheRunThatAsks)
+{
+    ASSERT_TRUE(Run(QStringLiteral("Set keptErr = Err\nOn Error Resume Next\nx = 1 / 0")).Ok());
+    ASSERT_TRUE(
+        Run(QStringLiteral("n = keptErr.Number\nOn Error Resume Next\nErr.Raise 6\nm = keptErr.Number"))
+            .Ok());
+    EXPECT_EQ(Show(Global(QStringLiteral("n"))), QStringLiteral("0"));
+    EXPECT_EQ(Show(Global(QStringLiteral("m"))), QStringLiteral("6"));
+}
+
+}  // namespace

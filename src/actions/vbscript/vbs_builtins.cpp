@@ -752,7 +752,7 @@ VbsValue InputBox(VbsRun& r, A& a)
 VbsValue CreateObject(VbsRun& r, A& a)
 {
     const QString id = Text(r, a[0]);
-    if (auto object = VbsCreateObject(id.toLower()))
+    if (auto object = VbsCreateObject(r, id.toLower()))
         return VbsValue::Object(std::move(object));
     VbsRaise(429, VbsErrorText(429) + QStringLiteral(": '") + id + QLatin1Char('\''));
 }

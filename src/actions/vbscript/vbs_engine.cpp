@@ -875,7 +875,20 @@ VbsValue VbsRun::Eval(const VbsExpr& e)
 // ---- the engine
 
 VbsEngine::VbsEngine() = default;
-VbsEngine::~VbsEngine() = default;
+
+VbsEngine::~VbsEngine()
+{
+    Reset();
+}
+
+void VbsEngine::Track(const std::shared_ptr<VbsObject>& container)
+{
+    if (containers_.size() >= pruneAt_) {
+        std::erase_if(containers_, [](const std::weak_ptr<VbsObject>& w) { return w.expired(); });
+        pruneAt_ = std::max<size_t>(64, containers_.size() * 2);
+    }
+    containers_.push_back(container);
+}
 
 VbsGlobal& VbsEngine::GlobalAt(int slot)
 {
@@ -888,6 +901,12 @@ void VbsEngine::Reset()
 {
     names_ = VbsGlobalNames();
     globals_.clear();
+    // A dictionary that holds itself, or two that hold each other, would outlive everything.
+    std::vector<std::weak_ptr<VbsObject>> containers;
+    containers.swap(containers_);
+    for (const auto& w : containers)
+        if (auto object = w.lock())
+            object->Drop();
 }
 
 VbsError VbsEngine::Parse(const QString& text, std::shared_ptr<const VbsProgram>& program)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 struct VbsLimits {
     int64_t maxSteps = 100000000;         // statements per run
@@ -92,7 +93,12 @@ public:
     VbsGlobal& GlobalAt(int slot);
     std::deque<VbsGlobal>& Globals() { return globals_; }
 
+    // Objects that can hold other values: dropped at Reset and at the end of the engine.
+    void Track(const std::shared_ptr<VbsObject>& container);
+
 private:
+    std::vector<std::weak_ptr<VbsObject>> containers_;
+    size_t pruneAt_ = 64;
     VbsGlobalNames names_;
     std::deque<VbsGlobal> globals_;  // grows with names_; a deque keeps references stable
 };

@@ -56,13 +56,13 @@ int64_t BytesOf(const VbsValue& v)
 
 class ErrObject : public VbsObject {
 public:
-    explicit ErrObject(VbsRun& run) : run_(run) {}
     QString TypeName() const override { return QStringLiteral("Object"); }
 
-    bool Invoke(VbsRun&, const QString& m, VbsInvoke kind, std::vector<VbsValue>& args,
+    // The Err of the run that asks: a script may keep the object in a global for a later run.
+    bool Invoke(VbsRun& run, const QString& m, VbsInvoke kind, std::vector<VbsValue>& args,
                 VbsValue& result) override
     {
-        VbsErrState& e = run_.err;
+        VbsErrState& e = run.err;
         const bool let = kind == VbsInvoke::Let;
         if (m.isEmpty() || Is(m, "number")) {
             if (let)
@@ -104,7 +104,7 @@ public:
             if (number == 0)
                 VbsRaise(vb::kErrInvalidCall);
             const QString source = args.size() > 1 && args[1].type != VbsType::Empty ? VbsToString(args[1])
-                                                                                     : run_.SourceDefault();
+                                                                                     : run.SourceDefault();
             const QString description = args.size() > 2 && args[2].type != VbsType::Empty
                                             ? VbsToString(args[2])
                                             : VbsErrorText(number);
@@ -112,9 +112,6 @@ public:
         }
         return false;
     }
-
-private:
-    VbsRun& run_;
 };
 
 // ---- Scripting.Dictionary
@@ -122,6 +119,13 @@ private:
 class Dictionary : public VbsObject, private Metered {
 public:
     QString TypeName() const override { return QStringLiteral("Dictionary"); }
+
+    void Drop() override
+    {
+        auto entries = std::move(entries_);
+        entries_.clear();
+        index_.clear();
+    }
 
     bool Enumerate(std::vector<VbsValue>& out) override
     {
@@ -502,15 +506,18 @@ private:
 
 }  // namespace
 
-std::shared_ptr<VbsObject> VbsMakeErrObject(VbsRun& run)
+std::shared_ptr<VbsObject> VbsMakeErrObject(VbsRun&)
 {
-    return std::make_shared<ErrObject>(run);
+    return std::make_shared<ErrObject>();
 }
 
-std::shared_ptr<VbsObject> VbsCreateObject(const QString& progId)
+std::shared_ptr<VbsObject> VbsCreateObject(VbsRun& run, const QString& progId)
 {
-    if (progId == QLatin1String("scripting.dictionary"))
-        return std::make_shared<Dictionary>();
+    if (progId == QLatin1String("scripting.dictionary")) {
+        auto d = std::make_shared<Dictionary>();
+        run.engine.Track(d);
+        return d;
+    }
     if (progId == QLatin1String("vbscript.regexp"))
         return std::make_shared<RegExp>();
     return nullptr;

@@ -132,5 +132,5 @@ private:
 
 // The objects of the language itself: Err, the Dictionary, RegExp and its matches.
 std::shared_ptr<VbsObject> VbsMakeErrObject(VbsRun& run);
-std::shared_ptr<VbsObject> VbsCreateObject(const QString& progId);  // nullptr: 429
-std::shared_ptr<VbsObject> VbsNewClass(const QString& lowerName);   // nullptr: not a class
+std::shared_ptr<VbsObject> VbsCreateObject(VbsRun& run, const QString& progId);  // nullptr: 429
+std::shared_ptr<VbsObject> VbsNewClass(const QString& lowerName);                // nullptr: not a class

@@ -84,6 +84,8 @@ public:
                         VbsValue& result) = 0;
     // For Each over the object; false: it is not a collection (451).
     virtual bool Enumerate(std::vector<VbsValue>&) { return false; }
+    // Lets go of every value it holds, so that objects that hold each other are freed.
+    virtual void Drop() {}
 };
 
 // Raises the language's run-time error: vb::VbError with the number's English text.
