@@ -5,6 +5,7 @@
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_date.h"
 
+#include "support/fuzz_run.h"
 #include "support/qt_printers.h"
 
 #include <QThread>
@@ -601,6 +602,26 @@ TEST_F(VbsTest, BoundVariablesAreStringsAndComeBackByName)
     EXPECT_EQ(Show(Global(QStringLiteral("QTY"))), QStringLiteral("10"));
 }
 
+TEST_F(VbsTest, FinalValuesHaveTextsExceptArraysAndObjects)
+{
+    ASSERT_TRUE(
+        Run(QStringLiteral("a = 1.5\nb = #2024-03-01#\nc = True\nd = Null\ne = Array(1)\nSet f = Nothing"))
+            .Ok());
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* text;
+    };
+    const Case cases[] = {{"a", true, "1.5"}, {"b", true, "2024-03-01"}, {"c", true, "True"},
+                          {"d", true, ""},    {"e", false, ""},          {"f", false, ""}};
+    for (const Case& c : cases) {
+        QString text;
+        EXPECT_EQ(VbsTextOf(Global(QString::fromLatin1(c.name)), text), c.ok) << c.name;
+        if (c.ok)
+            EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.name;
+    }
+}
+
 TEST_F(VbsTest, OnlyPlainNamesCanBeBound)
 {
     struct Case {
@@ -818,6 +839,20 @@ TEST_F(VbsTest, ErrKeptInAGlobalAnswersForTheRunThatAsks)
             .Ok());
     EXPECT_EQ(Show(Global(QStringLiteral("n"))), QStringLiteral("0"));
     EXPECT_EQ(Show(Global(QStringLiteral("m"))), QStringLiteral("6"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VbsFuzzing, AnyTextParsesAndRunsWithinItsLimits)
+{
+#ifndef ZYM_VBSCRIPT_FUZZER
+    GTEST_SKIP() << "the fuzz target is not built (no clang with libFuzzer, or ZYM_BUILD_FUZZ is off)";
+#else
+    ExpectFuzzerRunsClean(QStringLiteral(ZYM_VBSCRIPT_FUZZER), QStringLiteral("vbscript-fuzz"), 6,
+                          QStringLiteral(ZYM_VBSCRIPT_SEEDS));
+#endif
 }
 
 }  // namespace

@@ -473,6 +473,7 @@ private:
     int withDepth_ = 0;
     QSet<int> globalConstants_;
     QSet<int> declaredGlobals_;
+    QSet<int> procSlots_;
 
     struct Nest {
         Parser& p;
@@ -1196,11 +1197,10 @@ private:
             body.push_back(AssignOrCall(true));
             return;
         }
-        if (w == QLatin1String("stop") || w == QLatin1String("randomize")) {
-            if (w == QLatin1String("stop")) {
-                ++pos_;
-                return;
-            }
+        // Stop breaks into a debugger; without one it does nothing.
+        if (w == QLatin1String("stop")) {
+            ++pos_;
+            return;
         }
         if (VbsIsReserved(w))
             Fail(1024);
@@ -1549,9 +1549,9 @@ private:
         scope_ = nullptr;
         declaredLocals_ = outerDeclared;
         const int slot = globals_.Slot(name);
-        for (const auto& [s, p] : program_.procs)
-            if (s == slot)
-                FailAt(1041, nameAt);
+        if (procSlots_.contains(slot))
+            FailAt(1041, nameAt);
+        procSlots_.insert(slot);
         declaredGlobals_.insert(slot);
         program_.procs.emplace_back(slot, std::move(proc));
     }

@@ -475,6 +475,14 @@ QString VbsToString(const VbsValue& v)
     }
 }
 
+bool VbsTextOf(const VbsValue& v, QString& text)
+{
+    if (v.type == VbsType::Array || v.type == VbsType::Object)
+        return false;
+    text = v.type == VbsType::Null ? QString() : VbsToString(v);
+    return true;
+}
+
 QString VbsTypeName(const VbsValue& v)
 {
     switch (v.type) {

@@ -108,6 +108,10 @@ VbsValue VbsNumeric(VbsRun* run, const VbsValue& v);
 VbsValue VbsDefault(VbsRun* run, const VbsValue& v);
 bool VbsTextIsNumber(const QString& s, double& value);
 
+// The text CStr gives, for handing a value back to the program; false for an array or an
+// object, which have none. Null gives the empty text.
+bool VbsTextOf(const VbsValue& v, QString& text);
+
 QString VbsTypeName(const VbsValue& v);
 int VbsVarType(const VbsValue& v);
 
