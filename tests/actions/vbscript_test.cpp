@@ -39,7 +39,6 @@ public:
     bool allowUI = true;
     bool cancelInput = false;
     int waitMs = 0;
-    VbsLimits limits;
 
     std::shared_ptr<VbsObject> NamedObject(const QString& name) override
     {
@@ -61,7 +60,6 @@ public:
     }
     bool AllowUI() override { return allowUI; }
     double Now() override { return vb::ToAutomationDate(QDate(2024, 3, 1), QTime(13, 5, 9)); }
-    VbsLimits Limits() override { return limits; }
 };
 
 QString Show(const VbsValue& v)
@@ -694,9 +692,9 @@ TEST_F(VbsTest, HostileScriptsStopAtTheirLimits)
         const char* code;
         int number;
     };
-    host.limits.maxSteps = 100000;
-    host.limits.maxStringChars = 1 << 16;
-    host.limits.maxArrayElements = 1 << 16;
+    VbsLimitsSetting().maxSteps = 100000;
+    VbsLimitsSetting().maxStringChars = 1 << 16;
+    VbsLimitsSetting().maxArrayElements = 1 << 16;
     const Case cases[] = {
         {"On Error Resume Next\nDo: Loop", kVbsErrStepLimit},
         {"On Error Resume Next\nWhile True\nWend", kVbsErrStepLimit},
@@ -729,9 +727,21 @@ TEST_F(VbsTest, HostileScriptsStopAtTheirLimits)
     EXPECT_EQ(Show(r), QStringLiteral("28"));
 }
 
+TEST_F(VbsTest, CallsNestUpToTheirDepth)
+{
+    const QString depth =
+        QStringLiteral("Function D(n)\nIf n > 0 Then D = D(n - 1) + 1 Else D = 0\nEnd Function\n");
+    ASSERT_TRUE(Run(depth + QStringLiteral("r = D(999)")).Ok());
+    EXPECT_EQ(Show(Global(QStringLiteral("r"))), QStringLiteral("999"));
+    const VbsError error = Run(depth + QStringLiteral("r = D(1000)"));
+    EXPECT_EQ(error.number, 28);
+    EXPECT_EQ(error.description, QStringLiteral("Out of stack space"));
+    EXPECT_EQ(error.line, 2);
+}
+
 TEST_F(VbsTest, TheRunHoldsItsMemoryToTheLimit)
 {
-    host.limits.maxRunBytes = 8 << 20;
+    VbsLimitsSetting().maxRunBytes = 8 << 20;
     EXPECT_EQ(Run(QStringLiteral("ReDim a(500000)")).number, 7);
     // Many modest texts add up.
     const VbsError error =
@@ -741,7 +751,7 @@ TEST_F(VbsTest, TheRunHoldsItsMemoryToTheLimit)
 
 TEST_F(VbsTest, ObjectsCountTowardsTheRunsMemory)
 {
-    host.limits.maxRunBytes = 1 << 20;
+    VbsLimitsSetting().maxRunBytes = 1 << 20;
     const char* over[] = {
         "Set d = CreateObject(\"Scripting.Dictionary\")\nDo\nd.Add i, i\ni = i + 1\nLoop",
         "Set d = CreateObject(\"Scripting.Dictionary\")\nDo\nd(i) = String(1000, \"x\")\ni = i + 1\nLoop",
@@ -762,7 +772,7 @@ TEST_F(VbsTest, ObjectsCountTowardsTheRunsMemory)
 
 TEST_F(VbsTest, TheTimeLimitStopsARunButNotAWaitingBox)
 {
-    host.limits.maxMilliseconds = 100;
+    VbsLimitsSetting().maxMilliseconds = 100;
     const VbsError error = Run(QStringLiteral("On Error Resume Next\nDo\nLoop"));
     EXPECT_EQ(error.number, kVbsErrTimeLimit);
     host.waitMs = 250;
