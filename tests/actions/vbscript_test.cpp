@@ -5,6 +5,7 @@
 #include "platform/vb/module_reset.h"
 #include "platform/vb/vb_date.h"
 
+#include "support/english_texts.h"
 #include "support/fuzz_run.h"
 #include "support/qt_printers.h"
 
@@ -409,6 +410,9 @@ TEST_F(VbsTest, StatementsRunAsTheLanguageRunsThem)
         {"x = 2\nIf x = 1 Then\nr = \"a\"\nElseIf x = 2 Then\nr = \"b\"\nElse\nr = \"c\"\nEnd If", "b",
          "String"},
         {"If Null Then\nr = 1\nElse\nr = 2\nEnd If", "2", "Integer"},
+        {"x = 3\nIf x = 1 Then\nr = 1\nElse If x = 3 Then\nr = 3\nEnd If\nEnd If", "3", "Integer"},
+        {"MsgBox (\"a\") & \"b\"\nr = Int(Rnd * 10) < 10", "True", "Boolean"},
+        {"Set o = Nothing\nIf Not o Is Nothing Then r = 1 Else r = 2", "2", "Integer"},
         {"r = 1 + _\n  2", "3", "Integer"},
         {"r = 1 ' a comment\nRem another\n", "1", "Integer"},
         {"a = 1: b = 2: r = a + b", "3", "Integer"},
@@ -725,6 +729,21 @@ TEST_F(VbsTest, HostileScriptsStopAtTheirLimits)
     VbsValue r;
     e.GetGlobal(QStringLiteral("r"), r);
     EXPECT_EQ(Show(r), QStringLiteral("28"));
+}
+
+TEST_F(VbsTest, ALimitStopNamesTheLimit)
+{
+    ASSERT_TRUE(LoadEnglishTexts());
+    VbsLimitsSetting().maxSteps = 5000;
+    VbsError error = Run(QStringLiteral("x = 1\nOn Error Resume Next\nDo\nx = x + 1\nLoop"));
+    EXPECT_EQ(error.number, kVbsErrStepLimit);
+    EXPECT_EQ(error.description, QStringLiteral("The script was stopped: it ran more than 5000 statements."));
+    EXPECT_EQ(error.line, 4);
+    VbsLimitsSetting() = VbsLimits();
+    VbsLimitsSetting().maxMilliseconds = 50;
+    error = Run(QStringLiteral("Do\nLoop"));
+    EXPECT_EQ(error.number, kVbsErrTimeLimit);
+    EXPECT_EQ(error.description, QStringLiteral("The script was stopped: it ran longer than 0.05 seconds."));
 }
 
 TEST_F(VbsTest, CallsNestUpToTheirDepth)

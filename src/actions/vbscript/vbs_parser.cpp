@@ -1587,8 +1587,7 @@ private:
                 continue;
             }
             if (AcceptWord("else")) {
-                if (IsWord("if"))
-                    Fail(1025);
+                // "Else If" opens an If inside the Else block, with its own End If.
                 s.blocks.push_back(Block());
                 ExpectEnd("if", 1012);
                 break;
