@@ -575,6 +575,58 @@ TEST_F(VbsTest, SyntaxErrorsStopBeforeAnythingRuns)
     }
 }
 
+// Classes: fields, methods, properties, Me, the default member and Class_Initialize.
+TEST_F(VbsTest, ClassesHoldFieldsAndRunTheirMembers)
+{
+    const char* counter =
+        "Class Counter\n"
+        "  Private mCount\n"
+        "  Public Name, Items(2)\n"
+        "  Private Sub Class_Initialize()\n    mCount = 10\n    Name = \"c\"\n  End Sub\n"
+        "  Public Default Property Get Count()\n    Count = mCount\n  End Property\n"
+        "  Public Property Let Count(v)\n    If v < 0 Then Exit Property\n    mCount = v\n  End Property\n"
+        "  Public Sub Add(n)\n    Dim amount\n    amount = n\n    mCount = mCount + amount\n    Bump\n  End "
+        "Sub\n"
+        "  Private Sub Bump()\n    Me.Name = Name & \"+\"\n  End Sub\n"
+        "  Function Twice()\n    Twice = Count * 2\n  End Function\n"
+        "End Class\n";
+    const ValueCase cases[] = {
+        {"Set c = New Counter\nr = c.Count", "10", "Integer"},
+        {"Set c = New Counter\nc.Add 5\nr = c.Count & c.Name", "15c+", "String"},
+        {"Set c = New Counter\nc.Count = 3\nc.Count = -1\nr = c", "3", "Integer"},
+        {"Set c = New Counter\nr = c.Twice()", "20", "Integer"},
+        {"Set c = New Counter\nc.Items(1) = \"x\"\nr = c.Items(1) & UBound(c.Items)", "x2", "String"},
+        {"Set c = New Counter\nr = TypeName(c)", "Counter", "String"},
+        {"Set a = New Counter\nSet b = New Counter\na.Add 1\nr = a.Count & b.Count & (a Is b)", "1110False",
+         "String"},
+    };
+    for (const ValueCase& c : cases) {
+        VbsEngine e;
+        const VbsError error = e.Execute(QString::fromUtf8(counter) + QString::fromUtf8(c.code), host);
+        VbsValue r;
+        e.GetGlobal(QStringLiteral("r"), r);
+        EXPECT_TRUE(error.Ok()) << c.code << ": " << error.number << " " << error.description.toStdString()
+                                << " at " << error.line << ":" << error.column;
+        EXPECT_EQ(Show(r), QString::fromUtf8(c.value)) << c.code;
+        EXPECT_EQ(VbsTypeName(r), QString::fromUtf8(c.type)) << c.code;
+    }
+    const ErrorCase errors[] = {
+        {"Set c = New Counter\nc.Bump", 438, 29, 1, nullptr},
+        {"Set c = New Counter\nx = c.mCount", 438, 29, 1, nullptr},
+        {"Set c = New Nowhere", 506, 28, 1, nullptr},
+        {"x = Me", 1037, 28, 5, "Invalid use of 'Me' keyword"},
+    };
+    for (const ErrorCase& c : errors) {
+        VbsEngine e;
+        const VbsError error = e.Execute(QString::fromUtf8(counter) + QString::fromUtf8(c.code), host);
+        EXPECT_EQ(error.number, c.number) << c.code << ": " << error.description.toStdString();
+        EXPECT_EQ(error.line, c.line) << c.code;
+        EXPECT_EQ(error.column, c.column) << c.code;
+        if (c.description)
+            EXPECT_EQ(error.description, QString::fromUtf8(c.description)) << c.code;
+    }
+}
+
 TEST_F(VbsTest, AnErrorKeepsWhatRanBeforeIt)
 {
     const VbsError error = Run(QStringLiteral("r = 1\nx = 1 / 0\nr = 2"));

@@ -56,6 +56,24 @@ int64_t ValueBytes(const VbsValue& v, QSet<const VbsArray*>& seen)
     return n;
 }
 
+// An object of a Class of the script; its members run as the Class's procedures.
+class VbsInstance : public VbsObject, public std::enable_shared_from_this<VbsInstance> {
+public:
+    explicit VbsInstance(std::shared_ptr<const VbsClass> cls) : cls_(std::move(cls)) {}
+    QString TypeName() const override { return cls_->name; }
+    bool Invoke(VbsRun& run, const QString& member, VbsInvoke kind, std::vector<VbsValue>& args,
+                VbsValue& result) override
+    {
+        return run.InvokeInstance(shared_from_this(), *cls_, fields, member, kind, args, result);
+    }
+    void Drop() override { fields.assign(fields.size(), VbsValue()); }
+
+    std::vector<VbsValue> fields;
+
+private:
+    std::shared_ptr<const VbsClass> cls_;
+};
+
 }  // namespace
 
 VbsLimits& VbsLimitsSetting()
@@ -238,6 +256,14 @@ void VbsRun::RunProgram(const VbsProgram& program, VbsFrame& frame)
         g.constant = true;
         g.value = value;
         g.proc.reset();
+    }
+    for (const auto& [slot, cls] : program.classes) {
+        VbsGlobal& g = engine.GlobalAt(slot);
+        g.defined = true;
+        g.constant = true;
+        g.value = VbsValue();
+        g.proc.reset();
+        g.cls = cls;
     }
     for (const auto& [slot, proc] : program.procs) {
         VbsGlobal& g = engine.GlobalAt(slot);
@@ -526,6 +552,13 @@ VbsValue* VbsRun::NameSlot(const VbsNameRef& n, const QString& shown)
     VbsFrame& f = *frames.back();
     if (n.scope == VbsScope::Local)
         return f.refs[static_cast<size_t>(n.local)];
+    if (n.scope == VbsScope::Field) {
+        if (!f.fields || static_cast<size_t>(n.local) >= f.fields->size())
+            VbsRaise(91);
+        return &(*f.fields)[static_cast<size_t>(n.local)];
+    }
+    if (n.scope == VbsScope::Method)
+        VbsRaise(501);
     VbsGlobal& g = engine.GlobalAt(n.global);
     if (!g.defined) {
         if (auto object = host.NamedObject(engine.Names().names[static_cast<size_t>(n.global)])) {
@@ -551,16 +584,33 @@ VbsValue* VbsRun::NameSlot(const VbsNameRef& n, const QString& shown)
     return &g.value;
 }
 
+static bool IsGlobalScope(const VbsNameRef& n)
+{
+    return n.scope == VbsScope::Global || n.scope == VbsScope::Either;
+}
+
 static VbsGlobal* ProcOf(VbsEngine& engine, const VbsNameRef& n)
 {
-    if (n.scope == VbsScope::Local)
+    if (n.scope != VbsScope::Global && n.scope != VbsScope::Either)
         return nullptr;
     VbsGlobal& g = engine.GlobalAt(n.global);
     return g.proc ? &g : nullptr;
 }
 
+VbsValue VbsRun::MeValue()
+{
+    VbsFrame& f = *frames.back();
+    if (!f.me)
+        VbsRaise(424);
+    return VbsValue::Object(f.me);
+}
+
 VbsValue VbsRun::ReadName(const VbsExpr& e)
 {
+    if (e.name.scope == VbsScope::Method) {
+        VbsArgs none;
+        return InvokeMember(MeValue(), e.member, VbsInvoke::Call, none, e.text);
+    }
     if (VbsGlobal* g = ProcOf(engine, e.name)) {
         static const std::vector<std::unique_ptr<VbsExpr>> none;
         return CallProcedure(*g->proc, none, true);
@@ -597,6 +647,11 @@ void VbsRun::EvalArgs(const std::vector<std::unique_ptr<VbsExpr>>& exprs, VbsArg
 
 VbsValue VbsRun::CallName(const VbsExpr& e)
 {
+    if (e.name.scope == VbsScope::Method) {
+        VbsArgs args;
+        EvalArgs(e.args, args);
+        return InvokeMember(MeValue(), e.member, VbsInvoke::Call, args, e.text);
+    }
     if (VbsGlobal* g = ProcOf(engine, e.name))
         return CallProcedure(*g->proc, e.args, true);
     VbsValue* p = NameSlot(e.name, e.text);
@@ -661,14 +716,14 @@ VbsValue VbsRun::CallBuiltin(const VbsExpr& e)
 VbsValue* VbsRun::Reference(const VbsExpr& e, VbsFrame& keeper)
 {
     if (e.kind == VbsExprKind::Name) {
-        if (ProcOf(engine, e.name) || e.name.illegalTarget)
+        if (ProcOf(engine, e.name) || e.name.illegalTarget || e.name.scope == VbsScope::Method)
             return nullptr;
         VbsValue* p = NameSlot(e.name, e.text);
-        if (e.name.scope != VbsScope::Local && engine.GlobalAt(e.name.global).constant)
+        if (IsGlobalScope(e.name) && engine.GlobalAt(e.name.global).constant)
             return nullptr;
         return p;
     }
-    if (e.kind == VbsExprKind::Call && !ProcOf(engine, e.name)) {
+    if (e.kind == VbsExprKind::Call && !ProcOf(engine, e.name) && e.name.scope != VbsScope::Method) {
         VbsValue* p = NameSlot(e.name, e.text);
         if (p->type != VbsType::Array)
             return nullptr;
@@ -714,6 +769,31 @@ VbsValue VbsRun::CallProcedure(const VbsProc& proc, const std::vector<std::uniqu
         else
             Store(f.own[k + 1], Eval(a));
     }
+    return RunFrame(proc, f);
+}
+
+VbsValue VbsRun::CallWithValues(const VbsProc& proc, std::vector<VbsValue>& args,
+                                const std::shared_ptr<VbsObject>& me, std::vector<VbsValue>* fields)
+{
+    if (args.size() != proc.byVal.size())
+        VbsRaise(450, VbsErrorText(450) + QStringLiteral(": '") + proc.name + QLatin1Char('\''));
+    if (depth_ >= limits.maxCallDepth)
+        VbsRaise(28);
+    CheckStack();
+    VbsFrame f;
+    f.own.resize(static_cast<size_t>(proc.localCount));
+    f.refs.resize(static_cast<size_t>(proc.localCount));
+    for (size_t k = 0; k < f.own.size(); ++k)
+        f.refs[k] = &f.own[k];
+    for (size_t k = 0; k < args.size(); ++k)
+        Store(f.own[k + 1], args[k]);
+    f.me = me;
+    f.fields = fields;
+    return RunFrame(proc, f);
+}
+
+VbsValue VbsRun::RunFrame(const VbsProc& proc, VbsFrame& f)
+{
     for (const auto& [slot, value] : proc.constants)
         f.own[static_cast<size_t>(slot)] = value;
     f.optionExplicit = proc.optionExplicit;
@@ -729,6 +809,92 @@ VbsValue VbsRun::CallProcedure(const VbsProc& proc, const std::vector<std::uniqu
     } pop{*this};
     ExecBlock(proc.body);
     return std::move(f.own[0]);
+}
+
+std::shared_ptr<VbsObject> VbsRun::NewInstance(const QString& lowerName)
+{
+    auto it = engine.Names().index.find(lowerName);
+    if (it == engine.Names().index.end())
+        return nullptr;
+    const std::shared_ptr<const VbsClass> cls = engine.GlobalAt(it->second).cls;
+    if (!cls)
+        return nullptr;
+    auto object = std::make_shared<VbsInstance>(cls);
+    object->fields.resize(cls->fieldDims.size());
+    for (size_t k = 0; k < cls->fieldDims.size(); ++k)
+        if (!cls->fieldDims[k].empty()) {
+            auto a = NewArray(cls->fieldDims[k]);
+            a->fixed = true;
+            object->fields[k] = VbsValue::Array(a);
+        }
+    engine.Track(object);
+    auto init = cls->members.find(QStringLiteral("class_initialize"));
+    if (init != cls->members.end() && init->second.get) {
+        std::vector<VbsValue> none;
+        CallWithValues(*init->second.get, none, object, &object->fields);
+    }
+    return object;
+}
+
+bool VbsRun::InvokeInstance(const std::shared_ptr<VbsObject>& self, const VbsClass& cls,
+                            std::vector<VbsValue>& fields, const QString& member, VbsInvoke kind,
+                            std::vector<VbsValue>& args, VbsValue& result)
+{
+    const QString name = member.isEmpty() ? cls.defaultMember : member;
+    auto it = cls.members.find(name);
+    if (name.isEmpty() || it == cls.members.end())
+        return false;
+    const VbsClass::Member& m = it->second;
+    // Private members answer only the object's own methods.
+    if (!m.isPublic && frames.back()->me != self)
+        return false;
+    const bool assign = kind == VbsInvoke::Let || kind == VbsInvoke::Set;
+    if (m.field >= 0) {
+        if (static_cast<size_t>(m.field) >= fields.size())
+            VbsRaise(91);
+        VbsValue& f = fields[static_cast<size_t>(m.field)];
+        if (assign) {
+            if (args.size() == 1) {
+                Store(f, args[0]);
+                return true;
+            }
+            if (f.type != VbsType::Array)
+                VbsRaise(450);
+            std::vector<int32_t> sub;
+            for (size_t k = 0; k + 1 < args.size(); ++k)
+                sub.push_back(VbsToLong(args[k]));
+            const int64_t at = f.arr->Offset(sub);
+            if (at < 0)
+                VbsRaise(vb::kErrSubscript);
+            Store(f.arr->data[static_cast<size_t>(at)], args.back());
+            return true;
+        }
+        if (args.empty()) {
+            result = f;
+            return true;
+        }
+        if (f.type == VbsType::Array) {
+            std::vector<int32_t> sub;
+            for (const VbsValue& a : args)
+                sub.push_back(VbsToLong(a));
+            const int64_t at = f.arr->Offset(sub);
+            if (at < 0)
+                VbsRaise(vb::kErrSubscript);
+            result = f.arr->data[static_cast<size_t>(at)];
+            return true;
+        }
+        VbsArgs more;
+        more.v = args;
+        result = InvokeMember(f, QString(), VbsInvoke::Get, more, name);
+        return true;
+    }
+    const VbsProc* proc = kind == VbsInvoke::Let   ? m.let.get()
+                          : kind == VbsInvoke::Set ? (m.set ? m.set.get() : m.let.get())
+                                                   : m.get.get();
+    if (!proc)
+        return false;
+    result = CallWithValues(*proc, args, self, &fields);
+    return true;
 }
 
 void VbsRun::Store(VbsValue& target, const VbsValue& value)
@@ -751,7 +917,8 @@ void VbsRun::Assign(const VbsStmt& s, bool isSet)
     // s = s & x appends in place, so that building a text is linear.
     if (!isSet && t.kind == VbsExprKind::Name && rhs.kind == VbsExprKind::Binary && rhs.op == VbsOp::Concat &&
         rhs.a->kind == VbsExprKind::Name && rhs.a->name.scope == t.name.scope &&
-        rhs.a->name.local == t.name.local && rhs.a->name.global == t.name.global && !ProcOf(engine, t.name)) {
+        rhs.a->name.local == t.name.local && rhs.a->name.global == t.name.global && !ProcOf(engine, t.name) &&
+        t.name.scope != VbsScope::Method) {
         VbsValue* p = NameSlot(t.name, t.text);
         if (p->type == VbsType::String) {
             const VbsValue right = VbsDefault(this, Eval(*rhs.b));
@@ -778,16 +945,29 @@ void VbsRun::Assign(const VbsStmt& s, bool isSet)
         CheckString(value.s.size());
     switch (t.kind) {
     case VbsExprKind::Name: {
+        if (t.name.scope == VbsScope::Method) {
+            VbsArgs args;
+            args.v.push_back(value);
+            InvokeMember(MeValue(), t.member, isSet ? VbsInvoke::Set : VbsInvoke::Let, args, t.text);
+            return;
+        }
         if (ProcOf(engine, t.name))
             VbsRaise(501);
         VbsValue* p = NameSlot(t.name, t.text);
-        if (t.name.scope != VbsScope::Local && engine.GlobalAt(t.name.global).constant &&
+        if (IsGlobalScope(t.name) && engine.GlobalAt(t.name.global).constant &&
             (t.name.scope == VbsScope::Global || engine.GlobalAt(t.name.global).defined))
             VbsRaise(501);
         Store(*p, value);
         return;
     }
     case VbsExprKind::Call: {
+        if (t.name.scope == VbsScope::Method) {
+            VbsArgs args;
+            EvalArgs(t.args, args);
+            args.v.push_back(value);
+            InvokeMember(MeValue(), t.member, isSet ? VbsInvoke::Set : VbsInvoke::Let, args, t.text);
+            return;
+        }
         if (ProcOf(engine, t.name))
             VbsRaise(501);
         VbsValue* p = NameSlot(t.name, t.text);
@@ -859,9 +1039,13 @@ VbsValue VbsRun::Eval(const VbsExpr& e)
     case VbsExprKind::New: {
         auto object = VbsNewClass(e.member);
         if (!object)
+            object = NewInstance(e.member);
+        if (!object)
             VbsRaise(506, QStringLiteral("Class not defined: '") + e.text + QLatin1Char('\''));
         return VbsValue::Object(std::move(object));
     }
+    case VbsExprKind::Me:
+        return MeValue();
     case VbsExprKind::WithObject: {
         VbsFrame& f = *frames.back();
         if (f.withObjects.empty())
@@ -892,6 +1076,8 @@ void VbsEngine::Track(const std::shared_ptr<VbsObject>& container)
 
 VbsGlobal& VbsEngine::GlobalAt(int slot)
 {
+    if (slot < 0)
+        VbsRaise(51);  // a name the parser did not give a slot: never a reason to grow without end
     while (globals_.size() <= static_cast<size_t>(slot))
         globals_.emplace_back();
     return globals_[static_cast<size_t>(slot)];

@@ -61,6 +61,7 @@ public:
 struct VbsGlobal {
     VbsValue value;
     std::shared_ptr<VbsProc> proc;
+    std::shared_ptr<const VbsClass> cls;
     bool defined = false;
     bool constant = false;
 };

@@ -93,6 +93,16 @@ const char* SyntaxText(int number)
         return "Expected 'In'";
     case 1055:
         return "Unexpected 'Next'";
+    case 1037:
+        return "Invalid use of 'Me' keyword";
+    case 1047:
+        return "Expected 'Class'";
+    case 1049:
+        return "Expected Let or Set or Get in property declaration";
+    case 1050:
+        return "Expected 'Property'";
+    case 1057:
+        return "'Default' specification must also specify 'Public'";
     case 28:
         return "Out of stack space";
     default:
@@ -474,6 +484,8 @@ private:
     QSet<int> globalConstants_;
     QSet<int> declaredGlobals_;
     QSet<int> procSlots_;
+    VbsClass* class_ = nullptr;  // the Class whose members are being read
+    std::unordered_map<QString, int> classFields_;
 
     struct Nest {
         Parser& p;
@@ -605,6 +617,20 @@ private:
                 ref.declared = true;
                 ref.illegalTarget = scope_->constants.contains(it->second);
                 return ref;
+            }
+            if (class_) {
+                auto field = classFields_.find(name);
+                if (field != classFields_.end()) {
+                    ref.scope = VbsScope::Field;
+                    ref.local = field->second;
+                    ref.declared = true;
+                    return ref;
+                }
+                if (class_->members.count(name)) {
+                    ref.scope = VbsScope::Method;
+                    ref.declared = true;
+                    return ref;
+                }
             }
             ref.scope = VbsScope::Either;
             ref.global = globals_.Slot(name);
@@ -882,6 +908,7 @@ private:
             return e;
         }
         e->name = Resolve(name);
+        e->member = name;
         if (Peek().kind == Tok::LParen) {
             e->kind = VbsExprKind::Call;
             Arguments(*e);
@@ -980,6 +1007,12 @@ private:
             return literal(VbsValue::Null(), false);
         if (w == QLatin1String("nothing"))
             return literal(VbsValue::Object(nullptr), false);
+        if (w == QLatin1String("me")) {
+            if (!class_ || !scope_)
+                Fail(1037);
+            ++pos_;
+            return Postfix(Node(VbsExprKind::Me, at));
+        }
         if (w == QLatin1String("new")) {
             ++pos_;
             const Token& cls = Peek();
@@ -1062,6 +1095,10 @@ private:
         }
         if (w == QLatin1String("function") || w == QLatin1String("sub")) {
             ProcedureStatement();
+            return;
+        }
+        if (w == QLatin1String("class")) {
+            ClassStatement();
             return;
         }
         if (w == QLatin1String("const")) {
@@ -1147,6 +1184,10 @@ private:
                 if (!scope_ || scope_->proc->isFunction)
                     FailAt(1039, at);
                 s.exit = VbsExit::Proc;
+            } else if (AcceptWord("property")) {
+                if (!scope_ || !class_)
+                    FailAt(1039, at);
+                s.exit = VbsExit::Proc;
             } else {
                 Fail(1039);
             }
@@ -1202,7 +1243,7 @@ private:
             ++pos_;
             return;
         }
-        if (VbsIsReserved(w))
+        if (VbsIsReserved(w) && w != QLatin1String("me"))
             Fail(1024);
         body.push_back(AssignOrCall(false));
     }
@@ -1218,6 +1259,7 @@ private:
             return e;
         }
         e->name = Resolve(name);
+        e->member = name;
         return e;
     }
 
@@ -1226,7 +1268,7 @@ private:
     {
         const Token& at = Peek();
         VbsExprPtr e;
-        if (at.kind == Tok::Dot) {
+        if (at.kind == Tok::Dot || (at.kind == Tok::Ident && at.text == QLatin1String("me"))) {
             e = Primary();
         } else {
             if (at.kind != Tok::Ident || VbsIsReserved(at.text))
@@ -1306,6 +1348,11 @@ private:
                 Fail(1023);
             auto w = Node(VbsExprKind::WithObject, at);
             e = std::move(w);
+        } else if (at.text == QLatin1String("me")) {
+            if (!class_ || !scope_)
+                Fail(1037);
+            ++pos_;
+            e = Node(VbsExprKind::Me, at);
         } else {
             ++pos_;
             const QString name = at.text;
@@ -1491,6 +1538,20 @@ private:
         const bool isFunction = IsWord("function");
         ++pos_;
         const Token& nameAt = Peek();
+        auto proc = ProcedureBody(at, isFunction, isFunction ? "function" : "sub", isFunction ? 1015 : 1016);
+        const int slot = globals_.Slot(proc->name.toLower());
+        if (procSlots_.contains(slot))
+            FailAt(1041, nameAt);
+        procSlots_.insert(slot);
+        declaredGlobals_.insert(slot);
+        program_.procs.emplace_back(slot, std::move(proc));
+    }
+
+    // From the procedure's name to its End: parameters, body.
+    std::shared_ptr<VbsProc> ProcedureBody(const Token& at, bool isFunction, const char* endWord,
+                                           int endNumber)
+    {
+        const Token& nameAt = Peek();
         const QString name = Identifier();
         if (VbsFindBuiltin(name) >= 0)
             FailAt(1041, nameAt);
@@ -1545,15 +1606,188 @@ private:
         loopFor_ = savedFor;
         loopDo_ = savedDo;
         ExpectWord("end", 1014);
-        ExpectWord(isFunction ? "function" : "sub", isFunction ? 1015 : 1016);
+        ExpectWord(endWord, endNumber);
         scope_ = nullptr;
         declaredLocals_ = outerDeclared;
+        return proc;
+    }
+
+    // Class Name ... End Class: fields, methods and properties. Members may be used before
+    // they are defined, so their names are gathered first.
+    void ClassStatement()
+    {
+        const Token& at = Take();
+        if (scope_ || nesting_ > 0 || class_)
+            FailAt(1024, at);
+        const Token& nameAt = Peek();
+        const QString name = Identifier();
+        auto cls = std::make_shared<VbsClass>();
+        cls->name = nameAt.raw;
+        classFields_.clear();
+        GatherMembers(*cls);
+        class_ = cls.get();
+        struct Leave {
+            Parser& p;
+            ~Leave()
+            {
+                p.class_ = nullptr;
+                p.classFields_.clear();
+            }
+        } leave{*this};
+        ExpectNewline();
+        while (!IsWord("end")) {
+            if (Peek().kind == Tok::End)
+                Fail(1014);
+            bool isPublic = true;
+            bool isDefault = false;
+            bool modifier = true;
+            if (AcceptWord("private"))
+                isPublic = false;
+            else if (!AcceptWord("public"))
+                modifier = false;
+            if (AcceptWord("default"))
+                isDefault = true;
+            const Token& memberAt = Peek();
+            if (IsWord("sub") || IsWord("function")) {
+                const bool isFunction = IsWord("function");
+                ++pos_;
+                const QString member = Peek().text;
+                auto proc = ProcedureBody(memberAt, isFunction, isFunction ? "function" : "sub",
+                                          isFunction ? 1015 : 1016);
+                VbsClass::Member& m = cls->members[member];
+                m.get = std::move(proc);
+                m.isPublic = isPublic;
+                if (isDefault)
+                    cls->defaultMember = member;
+            } else if (AcceptWord("property")) {
+                int kind = 0;
+                if (AcceptWord("get"))
+                    kind = 1;
+                else if (AcceptWord("let"))
+                    kind = 2;
+                else if (AcceptWord("set"))
+                    kind = 3;
+                else
+                    Fail(1049);
+                const QString member = Peek().text;
+                auto proc = ProcedureBody(memberAt, kind == 1, "property", 1050);
+                VbsClass::Member& m = cls->members[member];
+                (kind == 1 ? m.get : kind == 2 ? m.let : m.set) = std::move(proc);
+                m.isPublic = isPublic;
+                if (isDefault)
+                    cls->defaultMember = member;
+            } else {
+                if (isDefault)
+                    FailAt(1057, memberAt);
+                if (!AcceptWord("dim") && !modifier)
+                    Fail(1024);
+                for (;;) {
+                    const QString field = Identifier();
+                    VbsClass::Member& m = cls->members[field];
+                    m.field = classFields_.at(field);
+                    m.isPublic = isPublic;
+                    if (Peek().kind == Tok::LParen) {
+                        ++pos_;
+                        std::vector<int32_t> dims;
+                        while (Peek().kind != Tok::RParen) {
+                            const Token& dimAt = Peek();
+                            VbsExprPtr e = Expression();
+                            if (!Foldable(*e))
+                                FailAt(1045, dimAt);
+                            try {
+                                dims.push_back(VbsToLong(Fold(*e)));
+                            } catch (const vb::VbError&) {
+                                FailAt(1045, dimAt);
+                            }
+                            if (Peek().kind != Tok::Comma)
+                                break;
+                            ++pos_;
+                        }
+                        Expect(Tok::RParen, 1006);
+                        cls->fieldDims[static_cast<size_t>(m.field)] = dims;
+                    }
+                    if (Peek().kind != Tok::Comma)
+                        break;
+                    ++pos_;
+                }
+            }
+            ExpectNewline();
+        }
+        ExpectEnd("class", 1047);
         const int slot = globals_.Slot(name);
         if (procSlots_.contains(slot))
             FailAt(1041, nameAt);
         procSlots_.insert(slot);
-        declaredGlobals_.insert(slot);
-        program_.procs.emplace_back(slot, std::move(proc));
+        program_.classes.emplace_back(slot, std::move(cls));
+    }
+
+    // The names of a Class's members, read ahead to its End Class; fields get their slots.
+    void GatherMembers(VbsClass& cls)
+    {
+        bool statementStart = true;
+        bool inProc = false;  // a method's own Dim declares a local, not a field
+        for (size_t k = pos_; k < toks_.size(); ++k) {
+            const Token& tok = toks_[k];
+            if (tok.kind == Tok::End)
+                return;
+            if (tok.kind == Tok::Newline || tok.kind == Tok::Colon) {
+                statementStart = true;
+                continue;
+            }
+            const bool first = statementStart;
+            statementStart = false;
+            if (tok.kind != Tok::Ident || !first)
+                continue;
+            if (tok.text == QLatin1String("end") && k + 1 < toks_.size()) {
+                const QString& what = toks_[k + 1].text;
+                if (what == QLatin1String("class"))
+                    return;
+                if (what == QLatin1String("sub") || what == QLatin1String("function") ||
+                    what == QLatin1String("property"))
+                    inProc = false;
+                continue;
+            }
+            size_t n = k;
+            while (n < toks_.size() &&
+                   (toks_[n].text == QLatin1String("public") || toks_[n].text == QLatin1String("private") ||
+                    toks_[n].text == QLatin1String("default")))
+                ++n;
+            if (n >= toks_.size())
+                return;
+            const QString& w = toks_[n].text;
+            if (w == QLatin1String("sub") || w == QLatin1String("function")) {
+                if (n + 1 < toks_.size())
+                    cls.members[toks_[n + 1].text];
+                inProc = true;
+            } else if (w == QLatin1String("property")) {
+                if (n + 2 < toks_.size())
+                    cls.members[toks_[n + 2].text];
+                inProc = true;
+            } else if (!inProc && (w == QLatin1String("dim") || n > k)) {
+                // A field list: names separated by commas, groups skipped.
+                size_t f = w == QLatin1String("dim") ? n + 1 : n;
+                int depth = 0;
+                bool expectName = true;
+                for (; f < toks_.size() && toks_[f].kind != Tok::Newline && toks_[f].kind != Tok::Colon &&
+                       toks_[f].kind != Tok::End;
+                     ++f) {
+                    const Token& x = toks_[f];
+                    if (x.kind == Tok::LParen)
+                        ++depth;
+                    else if (x.kind == Tok::RParen)
+                        --depth;
+                    else if (depth == 0 && x.kind == Tok::Comma)
+                        expectName = true;
+                    else if (depth == 0 && expectName && x.kind == Tok::Ident) {
+                        if (!classFields_.count(x.text)) {
+                            classFields_.emplace(x.text, static_cast<int>(cls.fieldDims.size()));
+                            cls.fieldDims.emplace_back();
+                        }
+                        expectName = false;
+                    }
+                }
+            }
+        }
     }
 
     VbsStmt IfStatement()

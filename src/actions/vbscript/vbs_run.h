@@ -44,6 +44,8 @@ struct VbsFrame {
     std::vector<VbsValue*> refs;
     std::vector<std::shared_ptr<VbsArray>> kept;  // arrays whose elements were passed by reference
     std::vector<VbsValue> withObjects;
+    std::shared_ptr<VbsObject> me;            // the object whose method runs
+    std::vector<VbsValue>* fields = nullptr;  // its fields
     bool resumeNext = false;
     bool optionExplicit = false;
 };
@@ -92,6 +94,13 @@ public:
     void SetErr(const vb::VbError& e);
     VbsValue CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args,
                            bool wantResult);
+    VbsValue CallWithValues(const VbsProc& proc, std::vector<VbsValue>& args,
+                            const std::shared_ptr<VbsObject>& me, std::vector<VbsValue>* fields);
+    // A member of an object of a script Class; false when it has none that may be reached.
+    bool InvokeInstance(const std::shared_ptr<VbsObject>& self, const VbsClass& cls,
+                        std::vector<VbsValue>& fields, const QString& member, VbsInvoke kind,
+                        std::vector<VbsValue>& args, VbsValue& result);
+    std::shared_ptr<VbsObject> NewInstance(const QString& lowerName);
     VbsValue InvokeMember(const VbsValue& object, const QString& member, VbsInvoke kind, VbsArgs& args,
                           const QString& shownName);
 
@@ -113,6 +122,8 @@ private:
     VbsValue* NameSlot(const VbsNameRef& name, const QString& shown);
     VbsValue ReadName(const VbsExpr& e);
     VbsValue CallName(const VbsExpr& e);
+    VbsValue MeValue();
+    VbsValue RunFrame(const VbsProc& proc, VbsFrame& f);
     VbsValue CallBuiltin(const VbsExpr& e);
     VbsValue MemberGet(const VbsExpr& e);
     VbsValue* Reference(const VbsExpr& e, VbsFrame& keeper);

@@ -24,9 +24,11 @@ enum class VbsExprKind : uint8_t {
     Missing,  // an argument left out: f(a, , c)
     New,      // New RegExp
     WithObject,
+    Me,
 };
 
-enum class VbsScope : uint8_t { Local, Global, Either };
+// Field and Method: a member of the class whose method is running (Me's).
+enum class VbsScope : uint8_t { Local, Global, Either, Field, Method };
 
 struct VbsNameRef {
     VbsScope scope = VbsScope::Global;
@@ -124,7 +126,23 @@ struct VbsProc {
     VbsBlock body;
 };
 
+// A Class of the script: its fields and its members by lower-case name.
+struct VbsClass {
+    QString name;
+    struct Member {
+        std::shared_ptr<VbsProc> get;  // a Sub, a Function or a Property Get
+        std::shared_ptr<VbsProc> let;
+        std::shared_ptr<VbsProc> set;
+        int field = -1;
+        bool isPublic = true;
+    };
+    std::vector<std::vector<int32_t>> fieldDims;  // per field; empty: not an array
+    std::unordered_map<QString, Member> members;
+    QString defaultMember;
+};
+
 struct VbsProgram {
+    std::vector<std::pair<int, std::shared_ptr<VbsClass>>> classes;  // global slot and Class
     VbsBlock body;
     std::vector<std::pair<int, std::shared_ptr<VbsProc>>> procs;  // global slot and procedure
     std::vector<int> declared;                                    // globals made by Dim
