@@ -814,6 +814,9 @@ TEST_F(VbsTest, TheRunHoldsItsMemoryToTheLimit)
 {
     VbsLimitsSetting().maxRunBytes = 8 << 20;
     EXPECT_EQ(Run(QStringLiteral("ReDim a(500000)")).number, 7);
+    // Many small texts in an array add up too.
+    EXPECT_EQ(
+        Run(QStringLiteral("ReDim a(20000)\nFor i = 0 To 20000\na(i) = String(300, \"x\")\nNext")).number, 7);
     // Many modest texts add up.
     const VbsError error =
         Run(QStringLiteral("ReDim a(100)\nFor i = 0 To 100\na(i) = String(1048576, \"x\")\nNext"));

@@ -28,9 +28,9 @@ public:
         l.maxSteps = 20000;
         l.maxMilliseconds = 2000;
         l.maxCallDepth = 200;
-        l.maxStringChars = 1 << 16;
+        l.maxStringChars = 1 << 14;
         l.maxArrayElements = 1 << 12;
-        l.maxRunBytes = 16 << 20;
+        l.maxRunBytes = 8 << 20;
         return l;
     }
 };

@@ -196,8 +196,8 @@ void VbsRun::CheckLength(int64_t chars) const
 void VbsRun::CheckString(int64_t chars)
 {
     CheckLength(chars);
-    if (chars >= kBigString)
-        Measure(chars * 2);
+    // Every text counts: many modest ones fill memory as surely as one large one.
+    Measure(chars * 2 + static_cast<int64_t>(sizeof(VbsValue)));
 }
 
 void VbsRun::CheckArray(int64_t elements)
@@ -926,7 +926,8 @@ void VbsRun::Assign(const VbsStmt& s, bool isSet)
             if (p->type == VbsType::String) {
                 const QString add = right.type == VbsType::Null ? QString() : VbsToString(right);
                 const int64_t total = int64_t(p->s.size()) + add.size();
-                CheckString(total);
+                CheckLength(total);
+                Measure(add.size() * 2);
                 p->s.append(add);
                 return;
             }
