@@ -203,10 +203,8 @@ VbsValue ArrayOfTexts(VbsRun& r, const QStringList& items)
     return VbsValue::Array(arr);
 }
 
-const VbsArray& OneDimension(VbsRun& r, const VbsValue& v0)
+const VbsArray& OneDimension(const VbsValue& v)
 {
-    const VbsValue& v = v0;
-    (void)r;
     if (v.type != VbsType::Array || !v.arr)
         VbsRaise(vb::kErrTypeMismatch);
     if (v.arr->upper.size() != 1)
@@ -223,7 +221,7 @@ VbsValue Split(VbsRun& r, A& a)
 }
 VbsValue Join(VbsRun& r, A& a)
 {
-    const VbsArray& arr = OneDimension(r, a[0]);
+    const VbsArray& arr = OneDimension(a[0]);
     const QString delimiter = a.Has(1) ? Text(r, a[1]) : QStringLiteral(" ");
     QStringList items;
     int64_t total = 0;
@@ -237,7 +235,7 @@ VbsValue Join(VbsRun& r, A& a)
 }
 VbsValue Filter(VbsRun& r, A& a)
 {
-    const VbsArray& arr = OneDimension(r, a[0]);
+    const VbsArray& arr = OneDimension(a[0]);
     QStringList items;
     for (const VbsValue& v : arr.data) {
         if (IsNull(v))
@@ -420,10 +418,9 @@ VbsValue IsNumeric(VbsRun& r, A& a)
         return VbsValue::Bool(true);
     }
 }
-VbsValue IsDate(VbsRun& r, A& a)
+VbsValue IsDate(VbsRun&, A& a)
 {
     const VbsValue v = a[0].type == VbsType::Object ? VbsValue() : a[0];
-    (void)r;
     if (v.type == VbsType::Date)
         return VbsValue::Bool(true);
     if (v.type != VbsType::String)

@@ -613,7 +613,7 @@ VbsValue VbsRun::ReadName(const VbsExpr& e)
     }
     if (VbsGlobal* g = ProcOf(engine, e.name)) {
         static const std::vector<std::unique_ptr<VbsExpr>> none;
-        return CallProcedure(*g->proc, none, true);
+        return CallProcedure(*g->proc, none);
     }
     return *NameSlot(e.name, e.text);
 }
@@ -653,7 +653,7 @@ VbsValue VbsRun::CallName(const VbsExpr& e)
         return InvokeMember(MeValue(), e.member, VbsInvoke::Call, args, e.text);
     }
     if (VbsGlobal* g = ProcOf(engine, e.name))
-        return CallProcedure(*g->proc, e.args, true);
+        return CallProcedure(*g->proc, e.args);
     VbsValue* p = NameSlot(e.name, e.text);
     if (p->type == VbsType::Array) {
         std::vector<int32_t> sub;
@@ -737,10 +737,8 @@ VbsValue* VbsRun::Reference(const VbsExpr& e, VbsFrame& keeper)
     return nullptr;
 }
 
-VbsValue VbsRun::CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args,
-                               bool wantResult)
+VbsValue VbsRun::CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args)
 {
-    (void)wantResult;
     if (args.size() != proc.byVal.size())
         VbsRaise(450, VbsErrorText(450) + QStringLiteral(": '") + proc.name + QLatin1Char('\''));
     if (depth_ >= limits.maxCallDepth)

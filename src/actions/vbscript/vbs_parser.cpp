@@ -586,10 +586,8 @@ private:
 
     void DeclareVariable(const QString& name, const Token& at)
     {
-        if (VbsFindBuiltin(name) >= 0) {
-            VbsValue unused;
+        if (VbsFindBuiltin(name) >= 0)
             FailAt(1041, at);
-        }
         VbsValue c;
         if (VbsFindConstant(name, c))
             FailAt(1041, at);
@@ -1080,7 +1078,7 @@ private:
             ((w == QLatin1String("public") || w == QLatin1String("private")) && !IsWord("function", 1) &&
              !IsWord("sub", 1) && !IsWord("const", 1))) {
             ++pos_;
-            DimList(body, at);
+            DimList(body);
             return;
         }
         if ((w == QLatin1String("public") || w == QLatin1String("private")) && IsWord("const", 1)) {
@@ -1406,7 +1404,7 @@ private:
         return true;
     }
 
-    void DimList(VbsBlock& body, const Token& at)
+    void DimList(VbsBlock& body)
     {
         for (;;) {
             const Token& nameAt = Peek();
@@ -1431,7 +1429,6 @@ private:
                 break;
             ++pos_;
         }
-        (void)at;
     }
 
     VbsStmt ReDimStatement()
@@ -1995,12 +1992,12 @@ bool Guarded(VbsSyntaxError& error, F&& f)
         error.description = QString::fromLatin1(SyntaxText(fault.number));
         error.line = fault.line;
         error.column = fault.column;
-    } catch (const vb::VbError& e) {
-        error.number = 1002;
-        error.description = QString::fromLatin1(SyntaxText(1002));
+    } catch (const vb::VbError&) {
+        // A literal the language cannot hold, met while folding constants.
+        error.number = 1031;
+        error.description = QString::fromLatin1(SyntaxText(1031));
         error.line = 0;
         error.column = 0;
-        (void)e;
     }
     return false;
 }

@@ -92,8 +92,7 @@ public:
     QString SourceDefault() const { return QStringLiteral("VBScript runtime error"); }
     std::shared_ptr<VbsArray> NewArray(const std::vector<int32_t>& upper);
     void SetErr(const vb::VbError& e);
-    VbsValue CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args,
-                           bool wantResult);
+    VbsValue CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args);
     VbsValue CallWithValues(const VbsProc& proc, std::vector<VbsValue>& args,
                             const std::shared_ptr<VbsObject>& me, std::vector<VbsValue>* fields);
     // A member of an object of a script Class; false when it has none that may be reached.

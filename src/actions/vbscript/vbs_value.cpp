@@ -546,7 +546,7 @@ int VbsCompare(VbsRun* run, const VbsValue& a0, const VbsValue& b0, bool literal
     const VbsValue& other = IsStr(a) ? b : a;
     const int sign = IsStr(a) ? 1 : -1;
     if (other.type == VbsType::Empty)
-        return sign * texts(str.s, QString()) * (IsStr(a) ? 1 : 1);
+        return sign * texts(str.s, QString());
     if (literalA || literalB) {
         double d = 0;
         if (!VbsTextIsNumber(str.s, d))
