@@ -492,6 +492,8 @@ TEST_F(VbsTest, RunTimeErrorsHaveTheirNumbersPlacesAndTexts)
         {"x = CLng(1E+10)", 6, 1, 1, "Overflow"},
         {"Dim a(1)\n  a(5) = 1", 9, 2, 3, "Subscript out of range"},
         {"x = UBound(5)", 13, 1, 1, "Type mismatch"},
+        {"Dim a()\nx = a()", 9, 2, 1, "Subscript out of range"},
+        {"Dim a()\nMsgBox a()", 9, 2, 1, "Subscript out of range"},
         {"x = 1 / 0", 11, 1, 1, "Division by zero"},
         {"x = 5 \\ 0", 11, 1, 1, "Division by zero"},
         {"x = 5 Mod 0", 11, 1, 1, "Division by zero"},

@@ -284,7 +284,8 @@ std::shared_ptr<VbsArray> VbsArray::Clone() const
 
 int64_t VbsArray::Offset(const std::vector<int32_t>& subscripts) const
 {
-    if (subscripts.size() != upper.size())
+    // An array not dimensioned yet has no element, also for no subscripts at all.
+    if (upper.empty() || subscripts.size() != upper.size())
         return -1;
     int64_t offset = 0;
     int64_t stride = 1;
