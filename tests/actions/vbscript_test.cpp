@@ -79,8 +79,58 @@ QString Show(const VbsValue& v)
     }
 }
 
+struct ValueCase {
+    const char* code;
+    const char* value;
+    const char* type;
+};
+
+struct ErrorCase {
+    const char* code;
+    int number;
+    int line;
+    int column;
+    const char* description;
+};
+
 class VbsTest : public ::testing::Test {
 protected:
+    // Each case runs on an engine of its own after the prefix; r holds its value.
+    template <size_t N>
+    void ExpectValues(const ValueCase (&cases)[N], const QString& prefix)
+    {
+        for (const ValueCase& c : cases) {
+            VbsEngine e;
+            host.shown.clear();
+            const VbsError error = e.Execute(prefix + QString::fromUtf8(c.code), host);
+            VbsValue r;
+            e.GetGlobal(QStringLiteral("r"), r);
+            EXPECT_TRUE(error.Ok()) << c.code << ": " << error.number << " "
+                                    << error.description.toStdString() << " at " << error.line << ":"
+                                    << error.column;
+            EXPECT_EQ(Show(r), QString::fromUtf8(c.value)) << c.code;
+            EXPECT_EQ(VbsTypeName(r), QString::fromUtf8(c.type)) << c.code;
+        }
+    }
+    // Each case stops with its error; a syntax error runs nothing (no box is shown).
+    template <size_t N>
+    void ExpectErrors(const ErrorCase (&cases)[N], const QString& prefix, bool syntax)
+    {
+        for (const ErrorCase& c : cases) {
+            VbsEngine e;
+            host.shown.clear();
+            const VbsError error = e.Execute(prefix + QString::fromUtf8(c.code), host);
+            EXPECT_EQ(error.number, c.number) << c.code << ": " << error.description.toStdString();
+            EXPECT_EQ(error.line, c.line) << c.code;
+            EXPECT_EQ(error.column, c.column) << c.code;
+            EXPECT_EQ(error.syntax, syntax) << c.code;
+            if (c.description)
+                EXPECT_EQ(error.description, QString::fromUtf8(c.description)) << c.code;
+            if (syntax)
+                EXPECT_TRUE(host.shown.isEmpty()) << c.code;
+        }
+    }
+
     void SetUp() override { ResetAllModuleState(); }
 
     VbsEngine engine;
@@ -94,12 +144,6 @@ protected:
         engine.GetGlobal(name, v);
         return v;
     }
-};
-
-struct ValueCase {
-    const char* code;
-    const char* value;
-    const char* type;
 };
 
 // Each expression is assigned to r; its text by CStr and its TypeName.
@@ -336,18 +380,8 @@ TEST_F(VbsTest, ExpressionsHaveTheLanguagesValuesAndSubtypes)
         {"Len(vbNullString)", "0", "Long"},
         {R"(Eval("1 + 2"))", "3", "Integer"},
     };
-    int n = 0;
-    for (const ValueCase& c : cases) {
-        VbsEngine e;
-        const VbsError error = e.Execute(QStringLiteral("r = ") + QString::fromUtf8(c.code), host);
-        VbsValue r;
-        e.GetGlobal(QStringLiteral("r"), r);
-        EXPECT_TRUE(error.Ok()) << c.code << ": " << error.number << " " << error.description.toStdString();
-        EXPECT_EQ(Show(r), QString::fromUtf8(c.value)) << c.code;
-        EXPECT_EQ(VbsTypeName(r), QString::fromUtf8(c.type)) << c.code;
-        ++n;
-    }
-    EXPECT_GE(n, 150);
+    static_assert(std::size(cases) >= 150);
+    ExpectValues(cases, QStringLiteral("r = "));
 }
 
 // Whole scripts: statements, procedures, arrays, Err; the value left in r.
@@ -462,26 +496,8 @@ TEST_F(VbsTest, StatementsRunAsTheLanguageRunsThem)
         {"s = 1\ns = s & \"x\"\nr = s", "1x", "String"},
         {"Function F(x)\nF = x * 2\nEnd Function\nSub S(v)\nr = F(v)\nEnd Sub\nDim r\nS .5", "1", "Double"},
     };
-    for (const ValueCase& c : cases) {
-        VbsEngine e;
-        host.shown.clear();
-        const VbsError error = e.Execute(QString::fromUtf8(c.code), host);
-        VbsValue r;
-        e.GetGlobal(QStringLiteral("r"), r);
-        EXPECT_TRUE(error.Ok()) << c.code << ": " << error.number << " " << error.description.toStdString()
-                                << " at " << error.line << ":" << error.column;
-        EXPECT_EQ(Show(r), QString::fromUtf8(c.value)) << c.code;
-        EXPECT_EQ(VbsTypeName(r), QString::fromUtf8(c.type)) << c.code;
-    }
+    ExpectValues(cases, QString());
 }
-
-struct ErrorCase {
-    const char* code;
-    int number;
-    int line;
-    int column;
-    const char* description;
-};
 
 // A run-time error stops at its statement with its number, place and English text.
 TEST_F(VbsTest, RunTimeErrorsHaveTheirNumbersPlacesAndTexts)
@@ -528,16 +544,7 @@ TEST_F(VbsTest, RunTimeErrorsHaveTheirNumbersPlacesAndTexts)
         {"x = CByte(256)", 6, 1, 1, "Overflow"},
         {"x = Eval(\"1 +\")", 1023, 1, 1, "Expected expression"},
     };
-    for (const ErrorCase& c : cases) {
-        VbsEngine e;
-        const VbsError error = e.Execute(QString::fromUtf8(c.code), host);
-        EXPECT_EQ(error.number, c.number) << c.code << ": " << error.description.toStdString();
-        EXPECT_EQ(error.line, c.line) << c.code;
-        EXPECT_EQ(error.column, c.column) << c.code;
-        EXPECT_FALSE(error.syntax) << c.code;
-        if (c.description)
-            EXPECT_EQ(error.description, QString::fromUtf8(c.description)) << c.code;
-    }
+    ExpectErrors(cases, QString(), false);
 }
 
 // A syntax error names its place and text, and nothing of the script runs.
@@ -563,18 +570,7 @@ TEST_F(VbsTest, SyntaxErrorsStopBeforeAnythingRuns)
         {"MsgBox \"a\"\nConst k = x", 1045, 2, 11, "Expected literal constant"},
         {"MsgBox \"a\"\nx = &HFFFFFFFFF", 1031, 2, 5, "Invalid number"},
     };
-    for (const ErrorCase& c : cases) {
-        VbsEngine e;
-        host.shown.clear();
-        const VbsError error = e.Execute(QString::fromUtf8(c.code), host);
-        EXPECT_EQ(error.number, c.number) << c.code << ": " << error.description.toStdString();
-        EXPECT_EQ(error.line, c.line) << c.code;
-        EXPECT_EQ(error.column, c.column) << c.code;
-        EXPECT_TRUE(error.syntax) << c.code;
-        if (c.description)
-            EXPECT_EQ(error.description, QString::fromUtf8(c.description)) << c.code;
-        EXPECT_TRUE(host.shown.isEmpty()) << c.code;
-    }
+    ExpectErrors(cases, QString(), true);
 }
 
 // Classes: fields, methods, properties, Me, the default member and Class_Initialize.
@@ -602,31 +598,15 @@ TEST_F(VbsTest, ClassesHoldFieldsAndRunTheirMembers)
         {"Set a = New Counter\nSet b = New Counter\na.Add 1\nr = a.Count & b.Count & (a Is b)", "1110False",
          "String"},
     };
-    for (const ValueCase& c : cases) {
-        VbsEngine e;
-        const VbsError error = e.Execute(QString::fromUtf8(counter) + QString::fromUtf8(c.code), host);
-        VbsValue r;
-        e.GetGlobal(QStringLiteral("r"), r);
-        EXPECT_TRUE(error.Ok()) << c.code << ": " << error.number << " " << error.description.toStdString()
-                                << " at " << error.line << ":" << error.column;
-        EXPECT_EQ(Show(r), QString::fromUtf8(c.value)) << c.code;
-        EXPECT_EQ(VbsTypeName(r), QString::fromUtf8(c.type)) << c.code;
-    }
+    ExpectValues(cases, QString::fromUtf8(counter));
     const ErrorCase errors[] = {
         {"Set c = New Counter\nc.Bump", 438, 29, 1, nullptr},
         {"Set c = New Counter\nx = c.mCount", 438, 29, 1, nullptr},
         {"Set c = New Nowhere", 506, 28, 1, nullptr},
-        {"x = Me", 1037, 28, 5, "Invalid use of 'Me' keyword"},
     };
-    for (const ErrorCase& c : errors) {
-        VbsEngine e;
-        const VbsError error = e.Execute(QString::fromUtf8(counter) + QString::fromUtf8(c.code), host);
-        EXPECT_EQ(error.number, c.number) << c.code << ": " << error.description.toStdString();
-        EXPECT_EQ(error.line, c.line) << c.code;
-        EXPECT_EQ(error.column, c.column) << c.code;
-        if (c.description)
-            EXPECT_EQ(error.description, QString::fromUtf8(c.description)) << c.code;
-    }
+    ExpectErrors(errors, QString::fromUtf8(counter), false);
+    const ErrorCase syntax[] = {{"x = Me", 1037, 28, 5, "Invalid use of 'Me' keyword"}};
+    ExpectErrors(syntax, QString::fromUtf8(counter), true);
 }
 
 TEST_F(VbsTest, AnErrorKeepsWhatRanBeforeIt)

@@ -737,18 +737,23 @@ VbsValue* VbsRun::Reference(const VbsExpr& e, VbsFrame& keeper)
     return nullptr;
 }
 
-VbsValue VbsRun::CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args)
+void VbsRun::OpenFrame(const VbsProc& proc, size_t argCount, VbsFrame& f)
 {
-    if (args.size() != proc.byVal.size())
+    if (argCount != proc.byVal.size())
         VbsRaise(450, VbsErrorText(450) + QStringLiteral(": '") + proc.name + QLatin1Char('\''));
     if (depth_ >= limits.maxCallDepth)
         VbsRaise(28);
     CheckStack();
-    VbsFrame f;
     f.own.resize(static_cast<size_t>(proc.localCount));
     f.refs.resize(static_cast<size_t>(proc.localCount));
     for (size_t k = 0; k < f.own.size(); ++k)
         f.refs[k] = &f.own[k];
+}
+
+VbsValue VbsRun::CallProcedure(const VbsProc& proc, const std::vector<std::unique_ptr<VbsExpr>>& args)
+{
+    VbsFrame f;
+    OpenFrame(proc, args.size(), f);
     struct Unlock {
         VbsFrame& f;
         ~Unlock()
@@ -773,16 +778,8 @@ VbsValue VbsRun::CallProcedure(const VbsProc& proc, const std::vector<std::uniqu
 VbsValue VbsRun::CallWithValues(const VbsProc& proc, std::vector<VbsValue>& args,
                                 const std::shared_ptr<VbsObject>& me, std::vector<VbsValue>* fields)
 {
-    if (args.size() != proc.byVal.size())
-        VbsRaise(450, VbsErrorText(450) + QStringLiteral(": '") + proc.name + QLatin1Char('\''));
-    if (depth_ >= limits.maxCallDepth)
-        VbsRaise(28);
-    CheckStack();
     VbsFrame f;
-    f.own.resize(static_cast<size_t>(proc.localCount));
-    f.refs.resize(static_cast<size_t>(proc.localCount));
-    for (size_t k = 0; k < f.own.size(); ++k)
-        f.refs[k] = &f.own[k];
+    OpenFrame(proc, args.size(), f);
     for (size_t k = 0; k < args.size(); ++k)
         Store(f.own[k + 1], args[k]);
     f.me = me;

@@ -671,54 +671,65 @@ private:
     VbsExprPtr Expression()
     {
         Nest nest(*this);
-        return Imp();
+        return Level(0);
     }
 
-    VbsExprPtr Imp()
+    // The binary operators by precedence, lowest first; Not stands between And and the
+    // comparisons, negation and ^ above the last level.
+    static constexpr size_t kComparisonLevel = 5;
+    static constexpr size_t kConcatLevel = 6;
+    static constexpr size_t kLevelCount = 11;
+
+    const VbsOp* OperatorAt(size_t level) const
     {
-        VbsExprPtr e = Eqv();
-        while (IsWord("imp")) {
+        struct Entry {
+            const char* text;
+            VbsOp op;
+        };
+        static const std::vector<Entry> levels[kLevelCount] = {
+            {{"imp", VbsOp::Imp}},
+            {{"eqv", VbsOp::Eqv}},
+            {{"xor", VbsOp::Xor}},
+            {{"or", VbsOp::Or}},
+            {{"and", VbsOp::And}},
+            {{"is", VbsOp::Is},
+             {"=", VbsOp::Eq},
+             {"<>", VbsOp::Ne},
+             {"<", VbsOp::Lt},
+             {"<=", VbsOp::Le},
+             {">", VbsOp::Gt},
+             {">=", VbsOp::Ge}},
+            {{"&", VbsOp::Concat}},
+            {{"+", VbsOp::Add}, {"-", VbsOp::Sub}},
+            {{"mod", VbsOp::Mod}},
+            {{"\\", VbsOp::IntDiv}},
+            {{"*", VbsOp::Mul}, {"/", VbsOp::Div}},
+        };
+        for (const Entry& e : levels[level])
+            if (QChar::fromLatin1(e.text[0]).isLetter() ? IsWord(e.text) : IsOp(e.text))
+                return &e.op;
+        return nullptr;
+    }
+
+    VbsExprPtr Operand(size_t level)
+    {
+        if (level == kComparisonLevel)
+            return Not();
+        if (level == kLevelCount)
+            return Negation();
+        return Level(level);
+    }
+
+    VbsExprPtr Level(size_t level)
+    {
+        VbsExprPtr e = Operand(level + 1);
+        while (const VbsOp* op = OperatorAt(level)) {
             const Token& at = Take();
-            e = Binary(VbsOp::Imp, std::move(e), Eqv(), at);
+            e = Binary(*op, std::move(e), Operand(level + 1), at);
         }
         return e;
     }
-    VbsExprPtr Eqv()
-    {
-        VbsExprPtr e = Xor();
-        while (IsWord("eqv")) {
-            const Token& at = Take();
-            e = Binary(VbsOp::Eqv, std::move(e), Xor(), at);
-        }
-        return e;
-    }
-    VbsExprPtr Xor()
-    {
-        VbsExprPtr e = Or();
-        while (IsWord("xor")) {
-            const Token& at = Take();
-            e = Binary(VbsOp::Xor, std::move(e), Or(), at);
-        }
-        return e;
-    }
-    VbsExprPtr Or()
-    {
-        VbsExprPtr e = And();
-        while (IsWord("or")) {
-            const Token& at = Take();
-            e = Binary(VbsOp::Or, std::move(e), And(), at);
-        }
-        return e;
-    }
-    VbsExprPtr And()
-    {
-        VbsExprPtr e = Not();
-        while (IsWord("and")) {
-            const Token& at = Take();
-            e = Binary(VbsOp::And, std::move(e), Not(), at);
-        }
-        return e;
-    }
+
     VbsExprPtr Not()
     {
         if (IsWord("not")) {
@@ -730,78 +741,9 @@ private:
             e->depth = e->a->depth + 1;
             return e;
         }
-        return Comparison();
+        return Level(kComparisonLevel);
     }
-    VbsExprPtr Comparison()
-    {
-        VbsExprPtr e = Concat();
-        for (;;) {
-            VbsOp op;
-            if (IsWord("is"))
-                op = VbsOp::Is;
-            else if (IsOp("="))
-                op = VbsOp::Eq;
-            else if (IsOp("<>"))
-                op = VbsOp::Ne;
-            else if (IsOp("<"))
-                op = VbsOp::Lt;
-            else if (IsOp("<="))
-                op = VbsOp::Le;
-            else if (IsOp(">"))
-                op = VbsOp::Gt;
-            else if (IsOp(">="))
-                op = VbsOp::Ge;
-            else
-                return e;
-            const Token& at = Take();
-            e = Binary(op, std::move(e), Concat(), at);
-        }
-    }
-    VbsExprPtr Concat()
-    {
-        VbsExprPtr e = Additive();
-        while (IsOp("&")) {
-            const Token& at = Take();
-            e = Binary(VbsOp::Concat, std::move(e), Additive(), at);
-        }
-        return e;
-    }
-    VbsExprPtr Additive()
-    {
-        VbsExprPtr e = Modulo();
-        while (IsOp("+") || IsOp("-")) {
-            const Token& at = Take();
-            e = Binary(at.text == QLatin1String("+") ? VbsOp::Add : VbsOp::Sub, std::move(e), Modulo(), at);
-        }
-        return e;
-    }
-    VbsExprPtr Modulo()
-    {
-        VbsExprPtr e = IntDivision();
-        while (IsWord("mod")) {
-            const Token& at = Take();
-            e = Binary(VbsOp::Mod, std::move(e), IntDivision(), at);
-        }
-        return e;
-    }
-    VbsExprPtr IntDivision()
-    {
-        VbsExprPtr e = Multiplicative();
-        while (IsOp("\\")) {
-            const Token& at = Take();
-            e = Binary(VbsOp::IntDiv, std::move(e), Multiplicative(), at);
-        }
-        return e;
-    }
-    VbsExprPtr Multiplicative()
-    {
-        VbsExprPtr e = Negation();
-        while (IsOp("*") || IsOp("/")) {
-            const Token& at = Take();
-            e = Binary(at.text == QLatin1String("*") ? VbsOp::Mul : VbsOp::Div, std::move(e), Negation(), at);
-        }
-        return e;
-    }
+
     VbsExprPtr Negation()
     {
         if (IsOp("-") || IsOp("+")) {
@@ -1874,7 +1816,7 @@ private:
                         if (!found)
                             Fail(1023);
                         ++pos_;
-                        test.a = Concat();
+                        test.a = Level(kConcatLevel);
                     } else {
                         test.a = Expression();
                         if (AcceptWord("to")) {

@@ -122,6 +122,7 @@ private:
     VbsValue ReadName(const VbsExpr& e);
     VbsValue CallName(const VbsExpr& e);
     VbsValue MeValue();
+    void OpenFrame(const VbsProc& proc, size_t argCount, VbsFrame& f);
     VbsValue RunFrame(const VbsProc& proc, VbsFrame& f);
     VbsValue CallBuiltin(const VbsExpr& e);
     VbsValue MemberGet(const VbsExpr& e);
