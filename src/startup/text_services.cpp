@@ -62,11 +62,22 @@ int32_t ForEachRegExpMatch(const QString& text, const QString& pattern,
                            const std::function<bool(const QStringList& groups)>& onMatch,
                            QString* description)
 {
+    return ForEachRegExpMatchAt(
+        text, pattern, RegExpOptions(),
+        [&onMatch](qsizetype, const QStringList& groups) { return onMatch(groups); }, description);
+}
+
+int32_t ForEachRegExpMatchAt(const QString& text, const QString& pattern, RegExpOptions options,
+                             const std::function<bool(qsizetype start, const QStringList& groups)>& onMatch,
+                             QString* description)
+{
     int error = 0;
     PCRE2_SIZE offset = 0;
     const std::unique_ptr<pcre2_code_16, decltype(&pcre2_code_free_16)> code(
         pcre2_compile_16(Units(pattern), static_cast<PCRE2_SIZE>(pattern.size()),
-                         PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_UTF, &error, &offset, nullptr),
+                         (options.ignoreCase ? PCRE2_CASELESS : 0u) |
+                             (options.multiline ? PCRE2_MULTILINE : 0u) | PCRE2_UTF,
+                         &error, &offset, nullptr),
         pcre2_code_free_16);
     if (!code) {
         if (description) {
@@ -118,7 +129,7 @@ int32_t ForEachRegExpMatch(const QString& text, const QString& pattern,
                           : text.mid(static_cast<qsizetype>(from),
                                      static_cast<qsizetype>(ovector[2 * g + 1] - from)));
         }
-        if (!onMatch(texts))
+        if (!onMatch(static_cast<qsizetype>(ovector[0]), texts))
             return 0;
         // A match that ends before it starts (\K in a look-ahead) would never move on.
         if (ovector[1] < ovector[0])

@@ -33,6 +33,15 @@ int32_t ForEachRegExpMatch(const QString& text, const QString& pattern,
                            const std::function<bool(const QStringList& groups)>& onMatch,
                            QString* description = nullptr);
 
+// The same with the options chosen and the 0-based start of each match handed on.
+struct RegExpOptions {
+    bool ignoreCase = true;
+    bool multiline = true;
+};
+int32_t ForEachRegExpMatchAt(const QString& text, const QString& pattern, RegExpOptions options,
+                             const std::function<bool(qsizetype start, const QStringList& groups)>& onMatch,
+                             QString* description = nullptr);
+
 // The path itself when nothing exists there; otherwise the file name with its trailing digits
 // replaced by none, 1, 2, ... (before the extension) until one names nothing that exists.
 QString MakeFreeFileName(const QString& path);

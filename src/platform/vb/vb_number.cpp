@@ -250,6 +250,50 @@ int CInt(const QString& s)
     return CInt(CDbl(s));
 }
 
+int CByte(double x)
+{
+    return static_cast<int>(CheckedRange(x, 0.0, 255.0));
+}
+
+double CSng(double x)
+{
+    if (std::isnan(x) || std::fabs(x) > 3.402823466e38)
+        RaiseError(kErrOverflow);
+    return static_cast<double>(static_cast<float>(x));
+}
+
+qint64 CCur(double x)
+{
+    const double scaled = RoundHalfEven(x * 10000.0);
+    // The last doubles below 2^63 still convert; 2^63 itself does not.
+    if (std::isnan(scaled) || scaled < -9223372036854775808.0 || scaled >= 9223372036854775808.0)
+        RaiseError(kErrOverflow);
+    return static_cast<qint64>(scaled);
+}
+
+double CurrencyToDouble(qint64 tenThousandths)
+{
+    return static_cast<double>(tenThousandths / 10000) +
+           static_cast<double>(tenThousandths % 10000) / 10000.0;
+}
+
+QString CStrCurrency(qint64 tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    // The magnitude in unsigned arithmetic, so that the lowest value has one too.
+    const quint64 m =
+        negative ? 0 - static_cast<quint64>(tenThousandths) : static_cast<quint64>(tenThousandths);
+    QString text = QString::number(m / 10000);
+    quint64 frac = m % 10000;
+    if (frac != 0) {
+        QString digits = QString::number(frac).rightJustified(4, QLatin1Char('0'));
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        text += QLatin1Char('.') + digits;
+    }
+    return negative ? QLatin1Char('-') + text : text;
+}
+
 double CDbl(const QString& s)
 {
     double v = 0;
@@ -359,6 +403,11 @@ QString DoubleText(double x, int precision)
 QString CStr(double x)
 {
     return DoubleText(x, 15);
+}
+
+QString CStrSingle(double x)
+{
+    return DoubleText(x, 7);
 }
 
 QString CStrExact(double x)

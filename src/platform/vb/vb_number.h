@@ -30,6 +30,18 @@ int CLng(const QString& s);
 // CInt: the same in the 16-bit range -32768..32767.
 int CInt(double x);
 int CInt(const QString& s);
+// CByte: 0..255, rounded half to even, else error 6.
+int CByte(double x);
+// CSng: the Double rounded to single precision; beyond its range raises error 6.
+double CSng(double x);
+// Currency: a 64-bit count of ten-thousandths (-922337203685477.5808 .. 922337203685477.5807);
+// CCur rounds half to even at the fourth decimal and raises error 6 outside that range.
+qint64 CCur(double x);
+double CurrencyToDouble(qint64 tenThousandths);
+// CStr of a Currency: no trailing zeros, no decimal point for whole values ("1.5", "-0.0001").
+QString CStrCurrency(qint64 tenThousandths);
+// CStr of a Single: 7 significant digits, as the original printed them.
+QString CStrSingle(double x);
 // CDbl of text: the whole text must be a number, else error 13.
 double CDbl(const QString& s);
 // True when CDbl would accept the text (the original's IsNumeric on text).

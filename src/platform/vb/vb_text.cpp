@@ -227,6 +227,15 @@ QString Replace(const QString& expression, const QString& find, const QString& r
     return out;
 }
 
+QStringList Filter(const QStringList& items, const QString& match, bool include, CompareMethod compare)
+{
+    QStringList out;
+    for (const QString& item : items)
+        if ((InStr(1, item, match, compare) > 0) == include)
+            out.push_back(item);
+    return out;
+}
+
 QStringList Split(const QString& expression, const QString& delimiter, int limit, CompareMethod compare)
 {
     if (limit < -1)

@@ -52,6 +52,9 @@ QString Replace(const QString& expression, const QString& find, const QString& r
 // the rest; limit 0 gives an empty list.
 QStringList Split(const QString& expression, const QString& delimiter = QStringLiteral(" "), int limit = -1,
                   CompareMethod compare = CompareMethod::Binary);
+// Filter: the items that hold match (include) or do not (exclude), in their order.
+QStringList Filter(const QStringList& items, const QString& match, bool include = true,
+                   CompareMethod compare = CompareMethod::Binary);
 QString Join(const QStringList& list, const QString& delimiter = QStringLiteral(" "));
 
 QString LCase(const QString& s);

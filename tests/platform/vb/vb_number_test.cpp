@@ -3,6 +3,7 @@
 #include "error_of.h"
 
 #include <cmath>
+#include <limits>
 #include <QStringList>
 
 #include <functional>
@@ -242,4 +243,36 @@ TEST(VbNumber, HexAndOct)
     EXPECT_DOUBLE_EQ(Val("&H" + Hex(48879) + "&"), 48879);  // the Long suffix keeps it positive
     EXPECT_DOUBLE_EQ(Val("&HFFFF&"), 65535);
     EXPECT_DOUBLE_EQ(Val("&HFFFFFFFF&"), -1);
+}
+
+TEST(VbNumber, ByteSingleAndCurrency)
+{
+    EXPECT_EQ(CByte(254.5), 254);
+    EXPECT_EQ(CByte(255.4), 255);
+    EXPECT_EQ(ErrorOf([] { CByte(255.5); }), kErrOverflow);
+    EXPECT_EQ(ErrorOf([] { CByte(-0.6); }), kErrOverflow);
+    EXPECT_EQ(CSng(0.1), static_cast<double>(0.1f));
+    EXPECT_EQ(ErrorOf([] { CSng(1e39); }), kErrOverflow);
+    EXPECT_EQ(CStrSingle(CSng(1.0 / 3)), QStringLiteral("0.3333333"));
+    struct Case {
+        double value;
+        qint64 tenThousandths;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.23456, 12346, "1.2346"},
+        {0.00005, 0, "0"},
+        {-1.5, -15000, "-1.5"},
+        {-0.0001, -1, "-0.0001"},
+        {123456789.0, 1234567890000, "123456789"},
+        {100, 1000000, "100"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CCur(c.value), c.tenThousandths) << c.value;
+        EXPECT_EQ(CStrCurrency(CCur(c.value)), QString::fromLatin1(c.text)) << c.value;
+    }
+    EXPECT_EQ(CStrCurrency(std::numeric_limits<qint64>::min()), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(ErrorOf([] { CCur(1e15); }), kErrOverflow);
+    EXPECT_EQ(ErrorOf([] { CCur(std::nan("")); }), kErrOverflow);
+    EXPECT_DOUBLE_EQ(CurrencyToDouble(-15000), -1.5);
 }

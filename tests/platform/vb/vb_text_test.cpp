@@ -284,3 +284,12 @@ TEST(VbText, ErrorCarriesTheOriginalDescription)
     EXPECT_EQ(ErrorDescription(53), "File not found");
     EXPECT_EQ(ErrorDescription(12345), "Application-defined or object-defined error");
 }
+
+TEST(VbText, FilterKeepsOrDropsTheItemsThatHoldTheMatch)
+{
+    const QStringList items = {"Apple", "pear", "plum", ""};
+    EXPECT_EQ(Filter(items, "A"), QStringList({"Apple"}));
+    EXPECT_EQ(Filter(items, "A", true, CompareMethod::Text), QStringList({"Apple", "pear"}));
+    EXPECT_EQ(Filter(items, "A", false), QStringList({"pear", "plum", ""}));
+    EXPECT_EQ(Filter({}, "p"), QStringList());
+}
