@@ -250,14 +250,15 @@ QString RunAction(const QString& action, RecordData& record, QWidget* host, Acti
                   bool debugMode, bool nested)
 {
     const ActionCall call = ParseActionStr(action);
-    if (nested)
-        return ExecuteAction(call.Code, call.Params, record, host, context, debugMode, true);
-    if (!AutomaticScriptsAllowed())
+    if (!nested && !AutomaticScriptsAllowed())
         return QStringLiteral("0");
-    // The outermost run (a button, a menu, a timer, an element's event) ends an error that an
-    // arm leaves to its caller here: a script error, never an exception through the event loop.
+    return ExecuteAction(call.Code, call.Params, record, host, context, debugMode, nested);
+}
+
+QString RunActionFromEntry(const QString& action, RecordData& record, QWidget* host, ActionContext& context)
+{
     try {
-        return ExecuteAction(call.Code, call.Params, record, host, context, debugMode, false);
+        return RunAction(action, record, host, context, false, false);
     } catch (const vb::VbError& e) {
         ScriptError(e.Description());
     } catch (const std::exception& e) {
@@ -270,7 +271,9 @@ QString RunActionStr(const QString& action, RecordData* record, QWidget* host, b
 {
     ActionContext context;
     RecordData none;
-    return RunAction(action, record ? *record : none, host, context, false, nested);
+    if (!nested)
+        return RunActionFromEntry(action, record ? *record : none, host, context);
+    return RunAction(action, record ? *record : none, host, context, false, true);
 }
 
 QString RunActionStr(const QString& action, RecordData* record, QWidget* host, const QString& variables)
@@ -278,7 +281,7 @@ QString RunActionStr(const QString& action, RecordData* record, QWidget* host, c
     ActionContext context;
     FromParamString(variables, context);
     RecordData none;
-    return RunAction(action, record ? *record : none, host, context, false, false);
+    return RunActionFromEntry(action, record ? *record : none, host, context);
 }
 
 void RunAction(const QString& action, RecordData* record, QWidget* host, QString& variables)
@@ -286,7 +289,7 @@ void RunAction(const QString& action, RecordData* record, QWidget* host, QString
     ActionContext context;
     FromParamString(variables, context);
     RecordData none;
-    RunAction(action, record ? *record : none, host, context, false, false);
+    RunActionFromEntry(action, record ? *record : none, host, context);
     variables = ToParamString(context);
 }
 

@@ -58,6 +58,9 @@ void RunAction(const QString& action, RecordData* record, QWidget* host, QString
 // Runs one action string in the caller's context.
 QString RunAction(const QString& action, RecordData& record, QWidget* host, ActionContext& context,
                   bool debugMode, bool nested);
+// RunAction for the entries that start a run (a button, a menu, a timer, an element's event):
+// an error that an arm leaves to its caller ends here as a script error.
+QString RunActionFromEntry(const QString& action, RecordData& record, QWidget* host, ActionContext& context);
 // Runs a stored script (the text of a "script" action's first parameter) in the context.
 void RunStoredScript(const QString& scriptText, RecordData& record, QWidget* host, ActionContext& context);
 // Runs script lines as one level; lineOffset is -1 for a whole script, else the index of the

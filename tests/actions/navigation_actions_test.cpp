@@ -90,7 +90,8 @@ TEST_F(NavigationActions, HostWithoutMovesFails)
     bool debug = false;
     EXPECT_THROW(ExecuteAction("nextrec", {}, Model().RecordNow, nullptr, ctx_, debug, true), vb::VbError);
     EXPECT_EQ(ActionRun().StackN, 0);
-    EXPECT_EQ(RunCode("nextrec"), "0");
+    EXPECT_THROW(RunCode("nextrec"), vb::VbError);
+    EXPECT_EQ(RunActionFromEntry(ActStr("nextrec", {}), Model().RecordNow, nullptr, ctx_), "0");
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].contains("Object doesn't support this property or method"))
         << Errors()[0].toStdString();

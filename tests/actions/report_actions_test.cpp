@@ -138,7 +138,10 @@ TEST_F(ReportActions, ATemplateAreaIsAskedForAndStored)
     EXPECT_TRUE(Errors().isEmpty());
 
     prompt.clear();
-    EXPECT_EQ(RunCode("edittoar", {ref, "9", "Your text"}), "0");
+    EXPECT_ANY_THROW(RunCode("edittoar", {ref, "9", "Your text"}));
+    EXPECT_EQ(
+        RunActionFromEntry(ActStr("edittoar", {ref, "9", "Your text"}), Model().RecordNow, nullptr, ctx_),
+        "0");
     EXPECT_TRUE(prompt.isEmpty());
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_EQ(ActionRun().StackN, 0);

@@ -264,8 +264,8 @@ void RunRootHtmlCommand(const RootHtmlCommand& command)
                 SetVariable(context, name, command.Params[static_cast<size_t>(k)]);
         }
         const QString script = f.Script;
-        RunAction(script, m.RecordNow, MainWindowLoaded() ? MainWindow().Widget() : nullptr, context, false,
-                  false);
+        RunActionFromEntry(script, m.RecordNow, MainWindowLoaded() ? MainWindow().Widget() : nullptr,
+                           context);
     }
 }
 

@@ -633,7 +633,7 @@ void ActionTextElementClick(FormHost& host, RecordData& record, int16_t controlI
         r.PresetAnswerText = typed;
     }
     box.SetText(QString());
-    RunAction(GetPar(el.Params, QStringLiteral("action")), record, HostWidget(host), context, false, false);
+    RunActionFromEntry(GetPar(el.Params, QStringLiteral("action")), record, HostWidget(host), context);
     // A question the action did not ask does not keep the answer.
     r.PresetAnswerCount = 0;
     SafeSetFocus(box);

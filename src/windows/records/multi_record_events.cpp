@@ -186,7 +186,7 @@ void MultiRecordElementKey(FormHost& host, RecordData& record, int16_t controlIn
         ActionContext context;
         SetVariable(context, QStringLiteral("key"), insert ? QStringLiteral("ins") : QStringLiteral("del"));
         QWidget* widget = host.HostWindow() ? host.HostWindow()->Widget() : nullptr;
-        RunAction(GetPar(el->Params, QStringLiteral("onevent4")), record, widget, context, false, false);
+        RunActionFromEntry(GetPar(el->Params, QStringLiteral("onevent4")), record, widget, context);
     }
 }
 
