@@ -82,6 +82,45 @@ TEST_F(RecordOpWindowsTest, FolderNodesFollowNewMovedAndDeletedFolders)
     EXPECT_EQ(w.MainList.Node(Key(archive)), nullptr);
 }
 
+// A folder moved to a place among the top folders: every top folder's node stays, in the new
+// order, an open folder keeps its sub-folders' nodes and the current folder stays chosen.
+TEST_F(RecordOpWindowsTest, TopFoldersReorderedKeepTheirNodesAndTheOpenBranch)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Customers")));
+    QString name = QStringLiteral("Archive");
+    bool noShow = true;
+    QString icon;
+    const int32_t archive = NewRoot(folders["Customers"], Model().UserIndexNow, 0, name, noShow, icon);
+    ASSERT_NE(w.MainList.Node(Key(archive)), nullptr);
+    w.MainList.Node(Key(folders["Customers"]))->SetExpanded(true);
+    const auto topOrder = [&w] {
+        QStringList keys;
+        for (ui::TreeNode* n : w.MainList.Nodes())
+            if (n->Parent() == nullptr)
+                keys << n->Key();
+        return keys;
+    };
+    const QStringList before = topOrder();
+    ASSERT_GE(before.size(), 2);
+    int32_t moved = folders["Empty"];
+    int32_t into = kTopRootID;
+    events.clear();
+    ASSERT_TRUE(MoveRoot(moved, into, 0, Model().UserIndexNow));
+    const QStringList after = topOrder();
+    EXPECT_EQ(after.size(), before.size());
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after.front(), Key(folders["Empty"]));
+    ui::TreeNode* kept = w.MainList.Node(Key(archive));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Parent()->Key(), Key(folders["Customers"]));
+    ASSERT_NE(w.MainList.SelectedItem(), nullptr);
+    EXPECT_EQ(w.MainList.SelectedItem()->Key(), Key(folders["Customers"]));
+    for (const auto& [kind, text] : events)
+        EXPECT_NE(kind, QStringLiteral("error")) << text.toStdString();
+}
+
 TEST_F(RecordOpWindowsTest, TheSelectedNodesFolderIsShown)
 {
     ASSERT_TRUE(Start(MakeFolderDatabase()));

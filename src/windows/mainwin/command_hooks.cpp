@@ -17,6 +17,7 @@
 #include "engine/model/model_types.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/mainwin/command_menus.h"
+#include "windows/mainwin/folder_tree.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/render/root_paint.h"
 #include "startup/dialog_results.h"
@@ -70,21 +71,28 @@ void InstallCommandCalls()
         if (!MainWindowLoaded())
             return;
         ui::TreeView& tree = MainWindow().MainList;
-        // Each sub-folder's node goes to the end in turn, so the new order stands.
+        // Each sub-folder's node goes to the end in turn, so the new order stands. The node is
+        // made again as the tree makes it (the top folder's folders stand at the top of the
+        // tree), an open one opened again, and the current folder's node kept reachable.
         for (int32_t k = 0; k < root.SubRootCount; ++k) {
-            const QString key = NodeKey(root.SubRootID[static_cast<size_t>(k)]);
-            ui::TreeNode* node = tree.Node(key);
+            const int32_t id = root.SubRootID[static_cast<size_t>(k)];
+            ui::TreeNode* node = tree.Node(NodeKey(id));
             if (node == nullptr)
                 continue;
-            const QString text = node->Text();
-            const QString image = node->Image();
-            tree.Remove(node);
-            try {
-                tree.Add(NodeKey(root.ID), ui::tvwChild, key, text, image);
-            } catch (...) {
-                ReportCaughtError(QStringLiteral("command hooks"));
+            const bool open = node->Expanded() && node->Child() != nullptr &&
+                              !node->Child()->Key().startsWith(QLatin1String("subr"));
+            RemoveRootNode(id);
+            AddRootNode(id, false);
+            if (open) {
+                ExpandRootNode(id);
+                if (ui::TreeNode* again = tree.Node(NodeKey(id)))
+                    again->SetExpanded(true);
             }
         }
+        const int32_t current = Model().RootNow.ID;
+        if (current > 0 && (tree.Node(NodeKey(current)) != nullptr || EnsureRootNode(current)))
+            if (ui::TreeNode* shown = tree.Node(NodeKey(current)); shown && tree.SelectedItem() != shown)
+                tree.SetSelectedItem(shown);
     };
     // A new colour, name or icon shows in the folder head at once.
     f.DrawRootInfoPane = DrawRootInfoPane;
