@@ -7,7 +7,10 @@
 #include "support/temp_files.h"
 
 #include "common/param_string.h"
+#include "data/element_prep.h"
 #include "engine/database/database_defaults.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "engine/records/stored_files.h"
 #include "engine/model/element_kinds.h"
 #include "windows/designer/designer_form.h"
@@ -42,6 +45,14 @@ protected:
         ++form.ElementCount;
         AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
                    {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+        // A second record type to move records to.
+        int32_t cards = Model().DatabaseNow.FormCount;
+        CreateDefaultForms(cards);
+        Model().Forms[cards].Name = QStringLiteral("Cards");
+        cardsForm = Model().Forms[cards].ID;
+        cardsField = Model().Forms[cards].Elements[0].ID;
+        ++Model().DatabaseNow.FormCount;
+        PrepareAllElements();
         CloseMadeDatabase();
         return path;
     }
@@ -61,6 +72,7 @@ protected:
 
     QString name;
     int32_t photoField = 0;
+    int32_t cardsForm = 0, cardsField = 0;
 };
 
 TEST_F(ScanAttachmentsSession, AttachmentsGoOnlyAfterAYesAndTheRestStays)
@@ -150,16 +162,72 @@ TEST_F(ScanAttachmentsSession, APageScannedFromTheImageMenuIsKeptInTheField)
 TEST_F(ScanAttachmentsSession, AClickOnTheImageFieldInTheDesignerOpensItsPictureImportPage)
 {
     ASSERT_TRUE(Start(MakeClubWithPhoto()));
-    uitest::Click(MainWindow().mnuDesigner(0));
-    ASSERT_TRUE(DesignerWindowLoaded());
-    DesignerForm& designer = DesignerWindow();
-    const ElementDef& photo = Model().Forms[0].Elements.back();
-    const QStringList shown = WindowsShownWhile([&] {
-        uitest::MouseDown(designer.Host.MainPic, ui::vbLeftButton, 0, photo.Left + 200, photo.Top + 200);
-        uitest::MouseUp(designer.Host.MainPic, ui::vbLeftButton, 0, photo.Left + 200, photo.Top + 200);
+    QStringList shown;
+    bool designed = false;
+    WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+        auto& designer = static_cast<DesignerForm&>(window);
+        designed = true;
+        const ElementDef& photo = Model().Forms[0].Elements.back();
+        const double x = photo.Left + 210, y = photo.Top + 210;
+        shown = WindowsShownWhile([&] {
+            uitest::MouseDown(designer.Host.MainPic, ui::vbLeftButton, 0, x, y);
+            uitest::MouseUp(designer.Host.MainPic, ui::vbLeftButton, 0, x, y);
+        });
+        EXPECT_EQ(Designer().EdKindNow, kElementImage);
+        uitest::Click(designer.mnuDBMode);
     });
+    uitest::Click(MainWindow().mnuDesigner(0));
+    uitest::Pump();
+    ASSERT_TRUE(designed);
     EXPECT_FALSE(shown.isEmpty()) << "the picture-import settings";
-    EXPECT_EQ(Designer().EdKindNow, kElementImage);
+}
+
+TEST_F(ScanAttachmentsSession, RecordsMovedToAnotherTypeTakeTheirValuesThroughTheMapping)
+{
+    const QString path = MakeClubWithPhoto();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    const int32_t bob = Model().RecordNow.ID;
+    QStringList rows;
+    // First the record type to move to, then the mapping of the fields onto its fields.
+    WhenShown(QStringLiteral("SelectFieldForm"), [&rows](ui::Window& w) {
+        auto& chooser = static_cast<SelectFieldForm&>(w);
+        const int cards = RowWith(chooser.lv2, QStringLiteral("Cards"));
+        ASSERT_GE(cards, 0);
+        chooser.lv2.SelectRow(chooser.lv2.RowAt(cards).index);
+        WhenShown(QStringLiteral("SelectFieldForm"), [&rows](ui::Window& m) {
+            auto& mapping = static_cast<SelectFieldForm&>(m);
+            mapping.lv2.SelectRow(mapping.lv2.IndexAt(0));
+            ui::SetPopupChooser([](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+                auto* form = static_cast<SelectFieldForm*>(menu.ParentWindow());
+                return form->mnuF2.Exists(1) ? &form->mnuF2(1) : nullptr;
+            });
+            const QPointF at = uitest::CellPoint(mapping.lv2, 0, 3);
+            uitest::MouseDown(mapping.lv2, ui::vbRightButton, 0, at.x(), at.y());
+            uitest::MouseUp(mapping.lv2, ui::vbRightButton, 0, at.x(), at.y());
+            ui::SetPopupChooser(nullptr);
+            rows = ListRows(mapping.lv2);
+            uitest::Capture(mapping, QStringLiteral("session_form_mapping"));
+            uitest::Click(mapping.OkButt);
+        });
+        uitest::Click(chooser.OkButt);
+    });
+    // The command runs from the main window's deferred-command timer.
+    uitest::Click(MainWindow().mnuRecOp(2));
+    ASSERT_TRUE(WaitFor([&rows] { return !rows.isEmpty(); }));
+    EXPECT_FALSE(rows[0].contains(GetText(8700, 2))) << Shown(rows);
+    EXPECT_TRUE(WaitFor([&] {
+        RecordData r;
+        neLoadZqRec(bob, r, true, true);
+        return r.FormID == cardsForm;
+    }));
+    messages.clear();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    RecordData moved;
+    neLoadZqRec(bob, moved, true, true);
+    EXPECT_EQ(moved.FormID, cardsForm);
+    EXPECT_EQ(zqGetData(moved, cardsField), "Bob");
 }
 
 }  // namespace

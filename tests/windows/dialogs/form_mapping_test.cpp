@@ -152,6 +152,7 @@ TEST_F(FormMappingTest, ATargetServesOneRowAndItemZeroClearsOnlyTheCurrentRow)
             EXPECT_EQ(Rows(f), s.rows) << s.position << " " << s.item;
             EXPECT_EQ(f.lv2.PositionOfIndex(f.lv2.CurrentRow()), s.position) << "the row stays current";
         }
+        EXPECT_FALSE(uitest::Capture(f, QStringLiteral("form_mapping")).isEmpty());
         uitest::Click(f.CancelButt);
     }));
 }
