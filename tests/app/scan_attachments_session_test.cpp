@@ -3,6 +3,7 @@
 // image field from the image menu (SANE's test backend as the only scanner) and kept as a
 // JPEG; in the form designer a click on the image field opens its picture-import page.
 #include "user_session.h"
+#include "support/action_text.h"
 #include "support/sane_test_config.h"
 #include "support/temp_files.h"
 
@@ -17,6 +18,8 @@
 #include "windows/designer/designer_state.h"
 #include "windows/dialogs/att_form.h"
 #include "windows/dialogs/choosers/field_chooser.h"
+#include "engine/model/form_lookups.h"
+#include "windows/records/record_form.h"
 #include "windows/records/scanning.h"
 
 #include <QImage>
@@ -26,7 +29,7 @@ namespace {
 class ScanAttachmentsSession : public UserSession {
 protected:
     // The club with an image field "Photo" on its form.
-    QString MakeClubWithPhoto()
+    QString MakeClubWithPhoto(bool askButton = false)
     {
         const QString path = CreateDatabase();
         int32_t first = 0;
@@ -43,6 +46,24 @@ protected:
         photo.Height = 1400;
         photoField = photo.ID;
         ++form.ElementCount;
+        if (askButton) {
+            // A button whose script asks for a whole record, its name preset, and writes what
+            // came back into the shown record's name.
+            const QString ref = QStringLiteral("%1 %2").arg(nameField).arg(form.ID);
+            const int16_t b = form.ElementCount;
+            InitFormFields(first, b, kElementActionButton);
+            ElementDef& button = Model().Forms[first].Elements[static_cast<size_t>(b)];
+            button.Name = QStringLiteral("Ask");
+            button.Left = 4000;
+            button.Top = 300;
+            SetPar(button.Params, QStringLiteral("action"),
+                   ScriptAct({Line(Act(QStringLiteral("var_strn"), {QStringLiteral("p_") + name, "Zed"})),
+                              Line(Act(QStringLiteral("var_form"),
+                                       {"p_", QString::number(form.ID), QStringLiteral("New member")})),
+                              Line(Act(QStringLiteral("textformula"),
+                                       {ref, QStringLiteral("[$p_]:[$p_") + name + QStringLiteral("]")}))}));
+            ++Model().Forms[first].ElementCount;
+        }
         AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
                    {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
         // A second record type to move records to.
@@ -228,6 +249,30 @@ TEST_F(ScanAttachmentsSession, RecordsMovedToAnotherTypeTakeTheirValuesThroughTh
     neLoadZqRec(bob, moved, true, true);
     EXPECT_EQ(moved.FormID, cardsForm);
     EXPECT_EQ(zqGetData(moved, cardsField), "Bob");
+}
+
+TEST_F(ScanAttachmentsSession, AButtonsScriptAsksForARecordAndGetsTheTypedTexts)
+{
+    ASSERT_TRUE(Start(MakeClubWithPhoto(true)));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    QString preset;
+    WhenShown(QStringLiteral("RecordForm"), [&preset](ui::Window& w) {
+        auto& input = static_cast<RecordForm&>(w);
+        EXPECT_EQ(input.Caption(), "New member");
+        ui::TextBox& box = input.Host.SomeText(GetElementControlIndex(0, kElementText, 0));
+        preset = box.Text();
+        box.SetText(QString());
+        uitest::Type(box, QStringLiteral("Zoe"));
+        uitest::Capture(input, QStringLiteral("session_record_input"));
+        uitest::Click(input.OkButt);
+    });
+    auto* ask = dynamic_cast<ui::CommandButton*>(FieldControl(QStringLiteral("Ask")));
+    ASSERT_NE(ask, nullptr);
+    uitest::Click(*ask);
+    EXPECT_TRUE(WaitFor([this] { return FieldText(name) == QLatin1String("1:Zoe"); }))
+        << FieldText(name).toStdString();
+    EXPECT_EQ(preset, "Zed");
 }
 
 }  // namespace
