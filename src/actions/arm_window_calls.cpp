@@ -18,9 +18,8 @@ ArmWindowHooks DefaultArmWindowHooks()
         ReportMissingHook("PromptFromList");
         return int32_t{-1};
     };
-    h.InputRecord = [](RecordData&, int32_t, const QString&, auto&) {
+    h.InputRecord = [](int32_t, const QString&, ActionContext&, const QString&) {
         ReportMissingHook("InputRecordByAction");
-        return false;
     };
     h.SelectRoot = [](int32_t, const QString&) {
         ReportMissingHook("SelectRoot");

@@ -25,11 +25,11 @@ struct ArmWindowHooks {
     std::function<int32_t(const QString& title, const QString& caption2, const QStringList& captions,
                           bool popup)>
         ChooseListItem;
-    // The record input window for a record not stored yet (ID -88) of the form; true when
-    // the user confirmed. lists receives each multi-record list's element ID with the id
-    // list of its chosen records.
-    std::function<bool(RecordData& record, int32_t formIndex, const QString& title,
-                       std::vector<std::pair<int32_t, QString>>& lists)>
+    // The record input window of the form for a script: the fields preset from the variables
+    // prefix + field name, and after OK every field's text and each list's linked and selected
+    // records handed back in such variables; prefix alone becomes "1", or "" after a cancel.
+    std::function<void(int32_t formID, const QString& prefix, ActionContext& context,
+                       const QString& windowText)>
         InputRecord;
     // The folder picker starting at a folder; -1 when cancelled.
     std::function<int32_t(int32_t startRootID, const QString& caption)> SelectRoot;

@@ -110,56 +110,16 @@ void AskDate(ArmCall& call)
                                 QString::number(date.day())));
 }
 
-// The fields whose values the record prompt hands over, in the form's order.
-template <typename Visit>
-void ForEachFormField(const FormDef& form, Visit visit)
-{
-    for (int32_t e = 0; e < form.ElementCount && e < static_cast<int32_t>(form.Elements.size()); ++e)
-        visit(form.Elements[static_cast<size_t>(e)]);
-}
-
 void AskRecord(ArmCall& call)
 {
     ActionRunCounters& counters = ActionRun();
     // A pending scripted close of the input window may run while it is open.
     counters.ActionRunning = false;
-    const QString& prefix = call.Pars[0];
     const auto formID = ClampedInt32(ValD(call.Pars[1]));
-    const QString title = Expand(call, 2);
-    const int32_t formIndex = GetFormIndex(formID);
-    bool confirmed = false;
-    RecordData record;
-    std::vector<std::pair<int32_t, QString>> lists;
-    if (formIndex >= 0) {
-        record.ID = kInputRecordID;
-        record.FormID = formID;
-        const FormDef& form = Model().Forms[formIndex];
-        ForEachFormField(form, [&](const ElementDef& element) {
-            if (!FieldKeepsValue(element, true))
-                return;
-            const QString value = GetSystemValue(&call.Ctx, prefix + element.Name, false, false, true);
-            if (!value.isEmpty())
-                SetFieldData(record, element.ID, value, true, false);
-        });
-        confirmed = ArmWindowCalls().InputRecord(record, formIndex, title, lists);
-    }
-    if (confirmed) {
-        SetVariable(call.Ctx, prefix, QStringLiteral("1"));
-        const FormDef& form = Model().Forms[formIndex];
-        ForEachFormField(form, [&](const ElementDef& element) {
-            if (FieldKeepsValue(element, true))
-                SetVariable(call.Ctx, prefix + element.Name, zqGetData(record, element.ID));
-        });
-        for (const auto& [elementID, ids] : lists) {
-            const int32_t e = GetElementIndex(elementID, form);
-            if (e >= 0)
-                SetVariable(call.Ctx,
-                            prefix + form.Elements[static_cast<size_t>(e)].Name + QStringLiteral("_sel"),
-                            ids);
-        }
-    } else {
-        SetVariable(call.Ctx, prefix, QString());
-    }
+    if (GetFormIndex(formID) >= 0)
+        ArmWindowCalls().InputRecord(formID, call.Pars[0], call.Ctx, Expand(call, 2));
+    else
+        SetVariable(call.Ctx, call.Pars[0], QString());
     counters.ActionRunning = true;
 }
 

@@ -26,6 +26,8 @@
 #include "startup/program_folders.h"
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
+#include "platform/scan/scan_session.h"
+#include "windows/records/scanning.h"
 
 #include <QRandomGenerator>
 
@@ -93,6 +95,8 @@ void FinishStart()
 void EndProgram()
 {
     SaveOptionsIni();
+    ResetScanning();
+    scan::EndBackend();
     RemoveTempFolder();
     CloseLog();
 }

@@ -21,6 +21,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -144,6 +149,84 @@ bool zqAddFileToRecord(RecordData& record, const QString& path)
         g_hooks.CurrentRecordFilesChanged();
     ReportEvent(QStringLiteral("zqAddFileToRecord End."), QStringLiteral("debug"));
     return true;
+}
+
+std::vector<AttachmentEntry> ReadAttachmentList(const QString& list)
+{
+    QStringList names, values;
+    int count = 0;
+    SplitPars(list, names, values, count);
+    QHash<QString, QString> pairs;
+    pairs.reserve(count);
+    // The first of a name counts, as GetPar finds it.
+    for (int k = 0; k < count; ++k)
+        pairs.insert(names[k], values[k]);
+    const double announced = ValD(pairs.value(QStringLiteral("filen")));
+    // A count above what the list could hold names entries that are not there: each needs
+    // at least its "id" pair.
+    const double room = static_cast<double>(count);
+    const auto n = static_cast<int32_t>(std::clamp(std::floor(announced), 0.0, room));
+    std::vector<AttachmentEntry> entries(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        AttachmentEntry& e = entries[static_cast<size_t>(i)];
+        const QString base = QStringLiteral("file") + QString::number(i);
+        e.ID = DoubleToLong(ValD(pairs.value(base + QLatin1String("id"))));
+        e.AddedFrom = pairs.value(base + QLatin1String("addedfrom"));
+        e.SizeText = pairs.value(base + QLatin1String("size"));
+        e.Size = ValD(e.SizeText);
+        e.Modified = pairs.value(base + QLatin1String("modified"));
+    }
+    return entries;
+}
+
+std::vector<int32_t> attRemoveEntries(QString& list, std::vector<int32_t> indexes)
+{
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    const std::vector<AttachmentEntry> entries = ReadAttachmentList(list);
+    std::vector<int32_t> removed;
+    std::vector<const AttachmentEntry*> kept;
+    size_t next = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (next < indexes.size() && indexes[next] == static_cast<int32_t>(i)) {
+            ++next;
+            if (entries[i].ID > 0)
+                removed.push_back(entries[i].ID);
+        } else {
+            kept.push_back(&entries[i]);
+        }
+    }
+    if (removed.empty() && kept.size() == entries.size())
+        return removed;
+    // The list is written anew in one pass: one SetPar per value would rescan it each time.
+    static const QRegularExpression entryName(QStringLiteral("^file(n|\\d+(id|addedfrom|size|modified))$"));
+    QStringList names, values;
+    int count = 0;
+    SplitPars(list, names, values, count);
+    QString rest;
+    for (int k = 0; k < count; ++k)
+        if (!entryName.match(names[k]).hasMatch())
+            SetPar(rest, names[k], values[k]);
+    const QChar sep(7), pair(6);
+    QString out = rest.isEmpty() ? QString() : rest.left(rest.size() - 1);
+    const auto put = [&](const QString& name, const QString& value) {
+        out += sep;
+        out += pair;
+        out += name;
+        out += sep;
+        out += value;
+    };
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const QString base = QStringLiteral("file") + QString::number(i);
+        put(base + QLatin1String("id"), QString::number(kept[i]->ID));
+        put(base + QLatin1String("addedfrom"), kept[i]->AddedFrom);
+        put(base + QLatin1String("size"), kept[i]->SizeText);
+        put(base + QLatin1String("modified"), kept[i]->Modified);
+    }
+    put(QStringLiteral("filen"), QString::number(kept.size()));
+    out += sep;
+    list = out;
+    return removed;
 }
 
 void attDelete(QString& list, int32_t index)

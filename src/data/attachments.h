@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // An added file may be at most this large.
 inline constexpr int64_t kMaxAttachedFileBytes = 268435456;
@@ -17,6 +18,19 @@ inline constexpr int32_t kMaxDroppedFiles = 256;
 
 // Adds the file at path to the record's attachments; true when it was added.
 bool zqAddFileToRecord(RecordData& record, const QString& path);
+// One entry of a record's attachment list.
+struct AttachmentEntry {
+    int32_t ID = 0;
+    QString AddedFrom;
+    double Size = 0;
+    QString SizeText;
+    QString Modified;
+};
+// The list's entries, read in one pass; a "filen" beyond what the list holds is cut down.
+std::vector<AttachmentEntry> ReadAttachmentList(const QString& list);
+// Takes the attachments at the indexes out of the list, the others moving down; the stored
+// file IDs of those taken, for the caller to delete once the record holds the new list.
+std::vector<int32_t> attRemoveEntries(QString& list, std::vector<int32_t> indexes);
 // Deletes attachment index of the list (and its stored file); the caller writes the list back.
 void attDelete(QString& list, int32_t index);
 // The extension of a file name without the dot; "" when there is none.

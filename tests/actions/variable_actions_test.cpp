@@ -287,52 +287,35 @@ TEST_F(VariableActions, ListPromptKeepsAtMostItsLines)
     EXPECT_EQ(shown, kMaxListPromptLines);
 }
 
+// The arm hands the record input its form, prefix, context and the filled-in window text;
+// what the input sets in the variables is the record window's.
 TEST_F(VariableActions, RecordPrompt)
 {
-    constexpr int32_t kName = 31, kKids = 32, kLabel = 33;
-    FormDef& form = Model().Forms[1];
-    for (auto [id, kind, name] : {std::tuple{kName, 2, "Name"}, {kKids, 9, "Kids"}, {kLabel, 1, "Label"}}) {
-        ElementDef e;
-        e.ID = id;
-        e.Kind = static_cast<int16_t>(kind);
-        e.Name = name;
-        form.Elements.push_back(e);
-    }
-    form.ElementCount = static_cast<int16_t>(form.Elements.size());
     struct Case {
-        bool confirm;
-        QString flag, name, kids;
-    };
-    const std::vector<Case> cases = {
-        {true, "1", "Bob", "4 5"},
-        {false, "", "Ann", "<unset>"},  // a cancel leaves the field variables alone
-    };
+        int32_t formID;
+        bool asked;
+    } cases[] = {{kPeople, true}, {4711, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.confirm);
+        SCOPED_TRACE(c.formID);
         ClearContext(ctx_);
+        SetVariable(ctx_, "p_", "stale");
         SetVariable(ctx_, "p_name", "Ann");
-        QString preset;
-        QString title;
+        bool asked = false;
         bool runningInWindow = true;
-        ArmWindowCalls().InputRecord = [&](RecordData& r, int32_t formIndex, const QString& t,
-                                           std::vector<std::pair<int32_t, QString>>& lists) {
-            EXPECT_EQ(r.ID, kInputRecordID);
-            EXPECT_EQ(formIndex, 1);
-            preset = zqGetData(r, kName);
-            title = t;
+        ArmWindowCalls().InputRecord = [&](int32_t formID, const QString& prefix, ActionContext& context,
+                                           const QString& text) {
+            asked = true;
+            EXPECT_EQ(formID, c.formID);
+            EXPECT_EQ(prefix, "p_");
+            EXPECT_EQ(text, "New Ann");
             runningInWindow = ActionRun().ActionRunning;
-            SetFieldData(r, kName, "Bob", true, false);
-            lists.push_back({kKids, "4 5"});
-            return c.confirm;
+            SetVariable(context, "p_", "1");
         };
-        Run(ActStr("var_form", {"p_", QString::number(kPeople), "New [$p_name]"}));
-        EXPECT_EQ(preset, "Ann");
-        EXPECT_EQ(title, "New Ann");
-        EXPECT_FALSE(runningInWindow);
-        EXPECT_EQ(Var("p_"), c.flag);
-        EXPECT_EQ(Var("p_name"), c.name);
-        EXPECT_EQ(Var("p_kids_sel"), c.kids);
-        EXPECT_EQ(Var("p_label"), "<unset>");
+        Run(ActStr("var_form", {"p_", QString::number(c.formID), "New [$p_name]"}));
+        EXPECT_EQ(asked, c.asked);
+        if (c.asked)
+            EXPECT_FALSE(runningInWindow);
+        EXPECT_EQ(Var("p_"), c.asked ? "1" : "");
     }
 }
 

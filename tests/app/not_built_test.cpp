@@ -77,7 +77,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // main window
         // views
         // dialogs
-        {"PrepareFormToFormList", [] { return PrepareFormToFormList(ui::Default<SelectFieldForm>()), true; }},
     };
     for (const NotBuiltCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,8 +15,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
 {
     static const std::vector<WaitingHook> list = {
         {"FormulaHooks", "OutputRun", "reports"},
-        {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
-        {"ImageFieldHooks", "ScannerAvailable", "scanning"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
     };
     return list;

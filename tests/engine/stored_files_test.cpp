@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 
 namespace {
@@ -174,3 +176,80 @@ TEST_F(StoredFilesTest, IconAndPictureLibraries)
 }
 
 }  // namespace
+
+TEST(SafeAttachmentNameTest, NamesThatCouldLeaveOrBreakTheFolderAreMended)
+{
+    const QString longName = QString(4000, QLatin1Char('x')) + QStringLiteral(".pdf");
+    struct Case {
+        const char* what;
+        QString stored;
+        QString made;
+    } cases[] = {
+        {"a plain name", "report.pdf", "report.pdf"},
+        {"empty", "", "attachment"},
+        {"one dot", ".", "attachment"},
+        {"two dots", "..", "attachment"},
+        {"control characters go",
+         QStringLiteral("a\tb\x01"
+                        "c.txt"),
+         "abc.txt"},
+        {"only control characters", QStringLiteral("\x01\x02"), "attachment"},
+        {"a NUL", QStringLiteral("evil") + QChar(0) + QStringLiteral(".txt"), "evil.txt"},
+        {"separators never pass", "a/b\\c", "abc"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SafeAttachmentName(c.stored), c.made) << c.what;
+    const QString cut = SafeAttachmentName(longName);
+    EXPECT_LE(QFile::encodeName(cut).size(), 240);
+    EXPECT_TRUE(cut.endsWith(".pdf"));
+}
+
+TEST_F(StoredFilesTest, HostileStoredNamesAreWrittenInsideTheChosenFolderOnly)
+{
+    const QString src = WriteFile("in.txt", "secret");
+    int32_t id = 0;
+    ASSERT_TRUE(StoreFileEl(kStoreFileAdd, src, id, false));
+    QTemporaryDir target;
+    const QString outside = dir_.filePath("outside.txt");
+    // A link waiting under the name the attachment would take.
+    ASSERT_TRUE(QFile::link(outside, target.filePath("link.txt")));
+    const QString longName =
+        QStringLiteral("C:\\x\\") + QString(4000, QLatin1Char('y')) + QStringLiteral(".txt");
+    for (const QString& stored :
+         {QStringLiteral("../../escape.txt"), QStringLiteral("..\\..\\escape.txt"), QStringLiteral("/etc/.."),
+          QStringLiteral("dir/.."), QStringLiteral("a/link.txt"),
+          QStringLiteral("bad") + QChar(0) + QStringLiteral("name"), longName}) {
+        QString info;
+        SetPar(info, "file_id", QString::number(id));
+        SetPar(info, "file_addedfrom", stored);
+        const QString path = GetAttachedFile(info, -1, target.path(), QStringLiteral("try_save_old_name"));
+        ASSERT_FALSE(path.isEmpty()) << stored.left(40).toStdString();
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(target.path()).absoluteFilePath())
+            << stored.left(40).toStdString();
+        EXPECT_EQ(ReadFileBytes(path), "secret");
+    }
+    EXPECT_FALSE(QFile::exists(outside)) << "nothing was written through the link";
+    EXPECT_TRUE(QFileInfo(target.filePath("link (2).txt")).exists());
+    EXPECT_FALSE(QFile::exists(QDir(target.path()).filePath("../escape.txt")));
+}
+
+TEST_F(StoredFilesTest, CopiesInTheTempFolderAreTheUsersAlone)
+{
+    const QString src = WriteFile("private.txt", "mine");
+    int32_t id = 0;
+    ASSERT_TRUE(StoreFileEl(kStoreFileAdd, src, id, false));
+    const QString info = SetFileRecordInfo(src, id);
+    const QString first = GetAttachedFile(info, -1, QString(), QStringLiteral("try_save_old_name"));
+    const QString second = GetAttachedFile(info, -1, QString(), QStringLiteral("try_save_old_name"));
+    EXPECT_EQ(QFileInfo(first).fileName(), "private.txt");
+    EXPECT_EQ(QFileInfo(second).fileName(), "private (2).txt");
+    for (const QString& path : {first, second})
+        EXPECT_EQ(QFileInfo(path).permissions() &
+                      ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                  QFileDevice::Permissions())
+            << path.toStdString();
+    EXPECT_EQ(QFileInfo(GetTempFolder()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                   QFile::WriteOther | QFile::ExeOther),
+              QFileDevice::Permissions());
+}

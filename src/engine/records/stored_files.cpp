@@ -23,6 +23,11 @@
 #include <QRandomGenerator>
 #include <QTime>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kMaxIcons = 254;
@@ -52,19 +57,25 @@ QString WithSeparator(const QString& folder)
     return folder + QLatin1Char('/');
 }
 
-// A name in the folder that no file has yet: "name (2).ext", "name (3).ext"...
-QString FreeFileName(const QString& folder, const QString& name)
+// Creates folder + name, or a free variant of it, without following a link or overwriting
+// anything that appeared meanwhile; the path written, "" when nothing could be.
+QString CreateFreeFile(const QString& folder, const QString& name, mode_t mode, int& fd)
 {
-    if (!QFileInfo::exists(folder + name))
-        return folder + name;
     const QString ext = FileExt(name);
     const QString stem = ext.isEmpty() ? name : name.left(name.size() - ext.size() - 1);
-    for (int n = 2;; ++n) {
-        const QString candidate =
-            stem + QStringLiteral(" (%1)").arg(n) + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
-        if (!QFileInfo::exists(folder + candidate))
-            return folder + candidate;
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = n == 1 ? name
+                                         : stem + QStringLiteral(" (%1)").arg(n) +
+                                               (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+        const QString path = folder + candidate;
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    mode);
+        if (fd >= 0)
+            return path;
+        if (errno != EEXIST)
+            return QString();
     }
+    return QString();
 }
 
 bool ClientRun(int32_t operation, const QString& path, int32_t& id, const QString& progressText)
@@ -229,6 +240,57 @@ QString SetFileRecordInfo(const QString& sourcePath, int32_t id)
     return pars;
 }
 
+QString SafeAttachmentName(const QString& name)
+{
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name)
+        if (c.unicode() >= 32 && c.unicode() != 127 && c != QLatin1Char('/') && c != QLatin1Char('\\'))
+            clean += c;
+    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
+        return QStringLiteral("attachment");
+    // Room for " (nnnn)" within the 255 bytes a file name may have.
+    constexpr int kMaxNameBytes = 240;
+    if (QFile::encodeName(clean).size() <= kMaxNameBytes)
+        return clean;
+    const QString ext = FileExt(clean);
+    const QString tail = ext.isEmpty() || ext.size() > 16 ? QString() : QLatin1Char('.') + ext;
+    QString stem = clean.left(clean.size() - tail.size());
+    while (!stem.isEmpty() && QFile::encodeName(stem + tail).size() > kMaxNameBytes)
+        stem.chop(1);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+        stem.chop(1);
+    return stem + tail;
+}
+
+QString WriteStoredFileFresh(int32_t id, const QString& folder, const QString& name, int mode)
+{
+    QByteArray content;
+    if (!StorageReadStoredFile(id, content))
+        return QString();
+    int fd = -1;
+    const QString path = CreateFreeFile(WithSeparator(folder), name, static_cast<mode_t>(mode), fd);
+    if (path.isEmpty())
+        return QString();
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        data += written;
+        left -= written;
+    }
+    ::close(fd);
+    if (left > 0) {
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
+}
+
 QString GetAttachedFile(const QString& propertyText, int32_t fileNumber, const QString& folder,
                         const QString& policy)
 {
@@ -266,9 +328,10 @@ QString ExtractFileEl(int32_t id, const QString& sourceOrTarget, const QString& 
         return target;
     }
     if (policy == QLatin1String("try_save_old_name")) {
-        const QString target = FreeFileName(dir, NamePart(sourceOrTarget));
-        ffInFile(id, target);
-        return target;
+        // Copies in our own temp folder are the user's alone; saved copies follow the umask.
+        const bool temp = WithSeparator(GetTempFolder()) == dir;
+        return WriteStoredFileFresh(id, dir, SafeAttachmentName(NamePart(sourceOrTarget)),
+                                    temp ? 0600 : 0666);
     }
     if (policy == QLatin1String("use_fname")) {
         ffInFile(id, sourceOrTarget);

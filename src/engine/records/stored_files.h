@@ -32,3 +32,9 @@ QString ExtractFileEl(int32_t id, const QString& sourceOrTarget, const QString& 
 // The bytes of the described file; an empty array with isFile false when it describes none.
 QByteArray GetFileRecordBytes(const QString& propertyText, bool* isFile = nullptr);
 QByteArray ReadFileBytes(const QString& path);
+// A stored name made safe to create in a folder: without control characters and folder
+// separators, "attachment" when nothing usable is left, and short enough for the file system.
+QString SafeAttachmentName(const QString& name);
+// Writes stored file id into folder under name, or a free variant of it, never over an
+// existing file or through a link; the path written, "" on failure.
+QString WriteStoredFileFresh(int32_t id, const QString& folder, const QString& name, int mode);

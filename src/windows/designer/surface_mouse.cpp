@@ -27,6 +27,9 @@ SurfaceDragState g_drag;
 // The element control a press landed on: it gets the movements and the release, as the
 // pressed control does.
 ui::Control* g_pressed = nullptr;
+// The element under the last press on the surface, for a click that moved nothing.
+int16_t g_pressedKind = kElementForm;
+int16_t g_pressedIndex = -1;
 
 constexpr double kLeastSize = 150;
 constexpr double kLeastComboWidth = 450;
@@ -112,6 +115,8 @@ void ElementMouseDown(int16_t kind, int16_t index, int button, double x, double 
         return;
     PressElControl(*c, x - c->Left(), y - c->Top(), button, QString());
     g_pressed = c;
+    g_pressedKind = kind;
+    g_pressedIndex = index;
     // A list keeps nothing selected in the designer.
     if (kind == kElementList && host.SomeP.Exists(index)) {
         ui::ListBox& list = host.SomeP(index);
@@ -284,12 +289,22 @@ void SurfaceMouseMove(int button, int shift, double x, double y)
     }
 }
 
-void SurfaceMouseUp(int button, int, double, double)
+void SurfaceMouseUp(int button, int, double x, double y)
 {
     DesignerForm& w = DesignerWindow();
     if (g_pressed) {
         g_pressed = nullptr;
+        // The element controls are inert: a click on an image field that neither moved it
+        // nor left it opens its picture-import settings, as the field's own click would.
+        const bool moved = g_drag.DragControl != nullptr;
         ReleaseElControl(button);
+        int16_t kind = kElementForm;
+        int16_t index = 0;
+        if (button == ui::vbLeftButton && !moved && g_pressedKind == kElementImage &&
+            HitTestSurface(x, y, kind, index) && kind == kElementImage && index == g_pressedIndex &&
+            w.ImFButt.Exists(0) && w.ImFButt(0).Click)
+            w.ImFButt(0).Click();
+        g_pressedKind = kElementForm;
         return;
     }
     DropDragControl();

@@ -111,23 +111,25 @@ void AttForm::Form_Activate()
 void AttForm::SetAttForm()
 {
     Form_Resize();
-    const auto n = ClampedInt32(ValD(GetPar(AttPars, QStringLiteral("filen"))));
+    const std::vector<AttachmentEntry> entries = ReadAttachmentList(AttPars);
+    AttList2.SetRedraw(false);
     AttList2.RemoveAllRows();
     const bool table = !ViewOpt1.Value();
     for (int c : {kColFolder, kColModified})
         AttList2.EditColumn(c, [table](ui::GridColumn& col) { col.Hidden = !table; });
     double total = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const QString origin = GetPar(AttPars, Key(i, "addedfrom"));
-        const double size = std::floor(ValD(GetPar(AttPars, Key(i, "size"))));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const AttachmentEntry& e = entries[i];
+        const double size = std::floor(e.Size);
         total += size;
         const int row = AttList2.AddRow(QString(), QStringLiteral("\t"));
-        AttList2.SetRowKey(row, Key(i, ""));
-        AttList2.SetCellValue(row, kColName - 1, QFileInfo(origin).fileName());
-        AttList2.SetCellValue(row, kColFolder - 1, FolderPart(origin));
+        AttList2.SetRowKey(row, Key(static_cast<int32_t>(i), ""));
+        AttList2.SetCellValue(row, kColName - 1, QFileInfo(e.AddedFrom).fileName());
+        AttList2.SetCellValue(row, kColFolder - 1, FolderPart(e.AddedFrom));
         AttList2.SetCellValue(row, kColSize - 1, AttachmentKilobytes(size));
-        AttList2.SetCellValue(row, kColModified - 1, GetPar(AttPars, Key(i, "modified")));
+        AttList2.SetCellValue(row, kColModified - 1, e.Modified);
     }
+    AttList2.SetRedraw(true);
     DelButt.SetVisible(CanEdit);
     TotalLab.SetCaption(GetText(1116, 3) + AttachmentKilobytes(total) + QStringLiteral(" Kb"));
 }
@@ -177,12 +179,12 @@ void AttForm::DelButt_Click()
     std::vector<int32_t> chosen = SelectedAttachments();
     if (chosen.empty())
         return;
-    if (ShowMessage(GetText(1111, 1), kMsgYesNo + kMsgQuestion, QString()) == kMsgNo)
+    // Only a real Yes deletes: a silenced box answers No, and a replayed answer may be anything.
+    if (ShowMessage(GetText(1111, 1), kMsgYesNo + kMsgQuestion, QString()) != kMsgYes)
         return;
-    // Each removal moves the later attachments down, so the highest goes first.
-    std::sort(chosen.rbegin(), chosen.rend());
-    for (const int32_t i : chosen)
-        attDelete(AttPars, i);
+    // The stored files stay until the record holds the shorter list; the opener deletes them.
+    for (const int32_t id : attRemoveEntries(AttPars, std::move(chosen)))
+        DeletedFileIDs.push_back(id);
     SetAttForm();
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class AttForm : public ui::Window {
 public:
@@ -20,6 +21,9 @@ public:
     QString AttPars;
     int32_t RecID = 0;
     bool CanEdit = false;
+    // The stored files of the attachments deleted here, for the opener to delete once the
+    // record holds AttPars.
+    std::vector<int32_t> DeletedFileIDs;
 
     // The source of the drag out, covered by the list.
     ui::PictureBox DragPic{this, "DragPic"};

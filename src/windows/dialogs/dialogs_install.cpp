@@ -12,6 +12,7 @@
 #include "windows/dialogs/choosers/pickers.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/field_list.h"
+#include "windows/dialogs/choosers/form_mapping.h"
 #include "windows/dialogs/choosers/select_root_form.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/dialogs/progress_line.h"
@@ -94,6 +95,7 @@ void InstallDialogWindows()
         const int32_t chosen = ChooseFormOrCancel(current, QString(), prompt);
         return chosen < 0 ? -1 : GetFormIndex(chosen);
     };
+    records.ShowFormToFormMapping = ShowFormToFormMapping;
     InstallRecordCommandHooks(records);
 
     StyleBuildingHooks styles = StyleBuildingCalls();

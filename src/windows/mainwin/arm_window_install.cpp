@@ -18,6 +18,7 @@
 #include "windows/records/element_events.h"
 #include "windows/records/file_fields.h"
 #include "windows/records/record_window_pool.h"
+#include "windows/records/record_input.h"
 #include "windows/render/element_apply.h"
 #include "windows/render/element_controls.h"
 #include "windows/render/element_fill.h"
@@ -172,7 +173,7 @@ void InstallArmWindowCalls()
             form->CloseOk();
         return form != nullptr;
     };
-    h.InputRecord = InputRecordInWindow;
+    h.InputRecord = InputRecordByAction;
     h.RefreshField = RefreshField;
     h.FocusField = FocusField;
     h.OpenChangeElement = OpenChangeElement;

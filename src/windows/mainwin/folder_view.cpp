@@ -198,6 +198,7 @@ void RegisterFolderView(MainForm& w)
     c.StatusLab = &w.StatusLab;
     c.PleaseWaitPic = &w.PleaseWaitPic;
     c.OtherPanes[static_cast<size_t>(Pane::NotifyPic)] = &w.NotifyPic;
+    c.OtherPanes[static_cast<size_t>(Pane::scanPic)] = &w.scanPic;
     c.OtherPanes[static_cast<size_t>(Pane::xCal)] = &w.xCal;
     c.OtherPanes[static_cast<size_t>(Pane::xDates)] = &w.xDates;
     c.OtherPanes[static_cast<size_t>(Pane::RecInfoLab)] = &w.RecInfoLab;

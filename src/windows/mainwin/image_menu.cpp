@@ -3,9 +3,16 @@
 #include "windows/common/window_helpers.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/records/image_fields.h"
+#include "windows/records/scanning.h"
 
 void InstallImageMenu()
 {
+    ImageFieldCalls().ScannerAvailable = ScannerAvailable;
+    ScanningHooks scanning = ScanningCalls();
+    scanning.ScanStrip = []() -> ui::PictureBox* {
+        return MainWindowLoaded() ? &MainWindow().scanPic : nullptr;
+    };
+    InstallScanningHooks(scanning);
     ImageFieldCalls().PopupImageMenu = [](FormHost& host, int16_t controlIndex, const ImageMenuState& s,
                                           const QString& where) -> QString {
         ui::Window* window = host.HostWindow();

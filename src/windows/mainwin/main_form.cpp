@@ -305,6 +305,9 @@ void MainForm::Form_Load()
     NetTimer.SetInterval(1000);
     TimersTimer.SetInterval(500);
     scanTimer.SetInterval(100);
+    scanPic.SetVisible(false);
+    scanPic.SetBorderStyle(1);
+    scanPic.Move(0, 0, 4500, 300);
     // The hot keys of the user button bars are looked for in every key the window sees.
     SetKeyPreview(true);
     HookMainWindowMessages(*this);

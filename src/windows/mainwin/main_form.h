@@ -193,6 +193,8 @@ public:
     ui::PictureBox NotifyPic{this, "NotifyPic"};
     ui::TextBox NotifyText{&NotifyPic, "NotifyText"};
     ui::ControlArray<ui::Label> NotifyLab{&NotifyPic, "NotifyLab", 0};
+    // The strip at the foot that shows a scan is awaited; a click offers to stop waiting.
+    ui::PictureBox scanPic{this, "scanPic"};
     ui::ControlArray<ui::TextBox> IPCText{this, "IPCText", 0};
     // Hidden: scripts hand their results back by setting its text.
     ui::TextBox VBScriptResultText{this, "VBScriptResultText"};

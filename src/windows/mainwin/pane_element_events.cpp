@@ -1,4 +1,5 @@
 #include "windows/mainwin/pane_element_events.h"
+#include "windows/records/scanning.h"
 
 #include "data/record_drops.h"
 #include "engine/model/model_types.h"
@@ -64,6 +65,7 @@ void WirePaneElementEvents(MainForm& w)
     w.RecInfoLab.MouseDown = [](int, int, double, double) { RecordPaneClick(); };
     w.RecRefreshLab.Click = [] { RecordRefreshClick(); };
     w.scanTimer.Timer = [] { PollScanner(); };
+    w.scanPic.Click = [] { ConfirmHideScanPanel(); };
 }
 
 void InstallRelatedListGridCalls()

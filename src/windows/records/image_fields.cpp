@@ -44,7 +44,7 @@ ImageFieldHooks DefaultImageFieldHooks()
     h.ScannerAvailable = [] { return false; };
     h.AskOpenFile = [](const QString& filter) { return AskOpenFile(filter, QString(), false, QString()); };
     h.AskSaveFile = [](const QString& proposed) {
-        return AskSaveFile(QStringLiteral("*.*"), QString(), proposed, false);
+        return AskSaveFile(QStringLiteral("*"), QString(), proposed, false);
     };
     return h;
 }

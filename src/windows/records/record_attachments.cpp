@@ -13,6 +13,9 @@
 #include "engine/users/access_levels.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/stored_files.h"
+#include "engine/records/record_cache.h"
+#include "engine/records/record_store.h"
+#include "windows/records/image_fields.h"
 #include "platform/vb/module_reset.h"
 #include "startup/globals.h"
 #include "startup/text_table.h"
@@ -84,10 +87,23 @@ void ShowAttachmentManager(FormHost& host, RecordData& record)
     window->CanEdit = CanEditRecord(record, true) && HasRight(48);
     window->SetAttForm();
     g_hooks.ShowManager(*window);
-    // The manager has deleted files at once; the list it leaves is the record's now, also
-    // after Cancel.
+    // The list the manager leaves is the record's now, also after Cancel. The stored files of
+    // what it deleted go only once the record holds that list: a record window's edit
+    // deletes them with its save, elsewhere the record is saved here first.
     if (!Globals().NoDatabase) {
         SetFieldData(record, kFieldAttachments, window->AttPars, false, false);
+        if (!window->DeletedFileIDs.empty()) {
+            if (host.HostKind() == FormHostKind::RecordWindow) {
+                for (const int32_t id : window->DeletedFileIDs)
+                    DeleteStoredFileOfField(host, id);
+            } else {
+                RecordData& held = RecordTarget(record);
+                SaveRecord(held, false, false);
+                if (!held.Changed && !Globals().NoDatabase)
+                    for (int32_t id : window->DeletedFileIDs)
+                        StoreFileEl(kStoreFileDelete, QString(), id, false);
+            }
+        }
         RefreshRecordMenus(host, record);
     }
     window->Unload();

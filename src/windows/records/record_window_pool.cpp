@@ -164,22 +164,9 @@ bool ShowRecordInputWindow(const QString& title, const QString& sizeText,
     return confirmed;
 }
 
-bool InputRecordInWindow(RecordData& record, int32_t formIndex, const QString& title,
-                         std::vector<std::pair<int32_t, QString>>& lists)
+void ShowRecordWindowModal(RecordForm& window)
 {
-    RecordData& edit = RecordForms().RecordEdit;
-    edit = RecordTarget(record);
-    edit.ID = kInputRecordID;
-    edit.CacheIndex = -1;
-    edit.CacheSlot = -1;
-    if (formIndex >= 0)
-        edit.FormID = Model().Forms[formIndex].ID;
-    if (!ShowRecordInputWindow(title, QString(), &lists))
-        return false;
-    const int32_t cacheIndex = record.CacheIndex;
-    record = edit;
-    record.CacheIndex = cacheIndex;
-    return true;
+    ShowAsRecordHost(window, RecordForms().ActiveRecordHost);
 }
 
 QString InputMathValue(const QString& defaultValue)

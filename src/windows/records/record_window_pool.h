@@ -35,9 +35,8 @@ void ShowNewRecordWindow(int32_t recordID, int32_t formIndex);
 // list's element ID with the IDs of its selected rows.
 bool ShowRecordInputWindow(const QString& title, const QString& sizeText,
                            std::vector<std::pair<int32_t, QString>>* lists = nullptr);
-// The same for a record made by the caller (ID -88 of the form), which gets the entries.
-bool InputRecordInWindow(RecordData& record, int32_t formIndex, const QString& title,
-                         std::vector<std::pair<int32_t, QString>>& lists);
+// Shows a prepared record window modally as the host of the record being edited.
+void ShowRecordWindowModal(RecordForm& window);
 // Asks for a number that may be typed as a formula.
 QString InputMathValue(const QString& defaultValue);
 

@@ -102,15 +102,14 @@ QString AttachmentCaption(const QString& path, double size)
 AttachmentMenus ComputeAttachmentMenus(RecordData& record)
 {
     AttachmentMenus m;
-    const QString files = zqGetData(record, kFieldAttachments);
-    m.FileCount = ClampedInt32(ValD(GetPar(files, QStringLiteral("filen"))));
-    for (int32_t i = 0; i < m.FileCount; ++i) {
-        const QString key = QStringLiteral("file") + QString::number(i);
-        const QString path = GetPar(files, key + QStringLiteral("addedfrom"));
-        m.FileCaptions << AttachmentCaption(path, ValD(GetPar(files, key + QStringLiteral("size"))));
+    // A count above the entries the list holds is cut down, so a crafted list cannot stall here.
+    const std::vector<AttachmentEntry> files = ReadAttachmentList(zqGetData(record, kFieldAttachments));
+    m.FileCount = static_cast<int32_t>(files.size());
+    for (const AttachmentEntry& file : files) {
+        m.FileCaptions << AttachmentCaption(file.AddedFrom, file.Size);
         // The image list holds only the types met in this run.
-        AttachmentCalls().GetFileTypeIcon(path);
-        m.FileIconKeys << FileTypeIconKey(path);
+        AttachmentCalls().GetFileTypeIcon(file.AddedFrom);
+        m.FileIconKeys << FileTypeIconKey(file.AddedFrom);
     }
     const QString links = zqGetData(record, kFieldLinks);
     bool dead = false;

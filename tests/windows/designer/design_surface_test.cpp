@@ -388,4 +388,42 @@ TEST_F(Surface, FormsMoveUpAndDownAndBeepAtTheEnds)
     w.Hide();
 }
 
+// Element controls are inert on the surface: a click on an image field opens its picture
+// import settings, a drag of it only moves it, and a click on another element opens nothing.
+TEST_F(Surface, AClickOnAnImageFieldOpensItsImportSettingsAndADragDoesNot)
+{
+    const int32_t f =
+        AddForm({El(1, kElementImage, "Photo", 300, 300, 1200, 900), El(2, 5, "flag", 2500, 900, 900, 300)});
+    DesignerForm& w = Design(f);
+    int opened = 0;
+    w.ImFButt(0).Click = [&opened] { ++opened; };
+    const struct {
+        const char* what;
+        double fromX, fromY, toX, toY;
+        int button;
+        int opens;
+        bool moves;
+    } cases[] = {
+        {"a click", 810, 720, 810, 720, ui::vbLeftButton, 1, false},
+        {"a drag", 800, 700, 1400, 1300, ui::vbLeftButton, 0, true},
+        {"a right click", 800, 700, 800, 700, ui::vbRightButton, 0, false},
+        {"a click on the flag", 2600, 1000, 2600, 1000, ui::vbLeftButton, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        opened = 0;
+        const int32_t left = Model().Forms[f].Elements[0].Left;
+        ui::SetPopupChooser([](ui::Menu&, const QPoint&) -> ui::Menu* { return nullptr; });
+        uitest::MouseDown(w.Host.MainPic, c.button, 0, c.fromX, c.fromY);
+        uitest::MouseMove(w.Host.MainPic, c.button, 0, (c.fromX + c.toX) / 2, (c.fromY + c.toY) / 2);
+        uitest::MouseMove(w.Host.MainPic, c.button, 0, c.toX, c.toY);
+        uitest::MouseUp(w.Host.MainPic, c.button, 0, c.toX, c.toY);
+        ui::SetPopupChooser(nullptr);
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(Model().Forms[f].Elements[0].Left != left, c.moves)
+            << left << " -> " << Model().Forms[f].Elements[0].Left;
+    }
+    w.Hide();
+}
+
 }  // namespace

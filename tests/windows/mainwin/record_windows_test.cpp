@@ -9,6 +9,9 @@
 #include "windows/records/element_popup_fixture.h"
 #include "windows/records/image_fields.h"
 #include "windows/records/record_window_pool.h"
+#include "windows/records/record_input.h"
+#include "data/script_variables.h"
+#include "common/id_list.h"
 #include "windows/records/related_list_grids.h"
 #include "windows/render/record_views.h"
 
@@ -707,37 +710,111 @@ TEST_F(RecordWindowsTest, TheInputDialogGivesBackWhatWasEnteredOnlyWhenConfirmed
     }
 }
 
-TEST_F(RecordWindowsTest, TheInputDialogTellsTheSelectedRowsOfItsLists)
+// A script's record input: presets from the variables, links preset by id lists, and after
+// OK the fields' texts, the linked records in the list's order and the selected ones.
+class RecordInputTest : public RecordWindowsTest {
+protected:
+    void SetUp() override
+    {
+        RecordWindowsTest::SetUp();
+        InstallRenderCalls();
+        const QString related = QString::number(formID_);
+        inputForm_ =
+            MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
+                      formtest::El(kLabel, 1, "Caption", 100, 500, 2500, 300),
+                      formtest::El(kRelated, 9, "Lines", 100, 900, 5000, 1500,
+                                   formtest::Pars({{"rel_rectype", related},
+                                                   {"ts_form_id", related},
+                                                   {"ts_sort", related + ";" + QString::number(kText)},
+                                                   {"ts_col_n", "1"},
+                                                   {"ts_col_id0", QString::number(kText)}}))});
+    }
+    QString Var(const QString& name) const
+    {
+        const QString* v = FindContextValue(ctx_, name);
+        return v ? *v : QStringLiteral("<unset>");
+    }
+    // Runs the input with body driving the window; OK or Cancel after it.
+    void Input(bool ok, const std::function<void(RecordForm&)>& body = {})
+    {
+        uitest::Later([&, ok] {
+            RecordForm* w = Shown();
+            ASSERT_NE(w, nullptr);
+            if (body)
+                body(*w);
+            uitest::Click(ok ? w->OkButt : w->CancelButt);
+        });
+        InputRecordByAction(inputForm_, QStringLiteral("p_"), ctx_, QStringLiteral("Enter it"));
+    }
+    ui::TextBox& NameBox(RecordForm& w) const
+    {
+        return w.Host.SomeText(GetElementControlIndex(GetFormIndex(inputForm_), kElementText, 0));
+    }
+    int32_t inputForm_ = 0;
+    ActionContext ctx_;
+};
+
+TEST_F(RecordInputTest, WithoutVariablesEveryDataFieldGetsOneAfterOk)
 {
-    const int32_t a = Rec("Ada");
-    const int32_t b = Rec("Bob");
-    const int32_t inputForm =
-        MakeForm({formtest::El(kText, 2, "Name", 100, 100, 2500, 400),
-                  formtest::El(kRelated, 9, "Lines", 100, 700, 5000, 1500,
-                               formtest::Pars({{"rel_rectype", QString::number(formID_)}}))});
-    RecordData record;
-    record.ID = kInputRecordID;
-    record.FormID = inputForm;
-    PutFieldData(record, kText, "start", -1);
-    std::vector<std::pair<int32_t, QString>> lists;
-    uitest::Later([&] {
-        RecordForm* w = Shown();
-        ASSERT_NE(w, nullptr);
-        ui::Grid& grid = w->Host.SomeMR2(0);
-        FillGridAllGroups(grid, {a, b}, 2, true);
-        grid.ClearSelection();
-        const int p = grid.PositionOfIndex(FindGridRowByRecordId(grid, b));
-        grid.AddSelectedRange(p, p);
-        ui::TextBox& box = w->Host.SomeText(C(kText));
-        box.SetText(QString());
-        uitest::Type(box, "entered");
-        uitest::Click(w->OkButt);
+    Input(true, [](RecordForm& w) { EXPECT_EQ(w.Caption(), "Enter it"); });
+    EXPECT_EQ(Var("p_"), "1");
+    EXPECT_EQ(Var("p_name"), "");
+    EXPECT_EQ(Var("p_lines"), "");
+    EXPECT_EQ(Var("p_lines_sel"), "");
+    EXPECT_EQ(Var("p_caption"), "<unset>") << "a label holds no data";
+}
+
+TEST_F(RecordInputTest, PresetsAreShownAndTheTypedTextComesBack)
+{
+    for (const char* preset : {"0", "Ada"}) {
+        SCOPED_TRACE(preset);
+        SetVariable(ctx_, "p_name", QString::fromLatin1(preset));
+        QString shown;
+        Input(true, [&](RecordForm& w) {
+            ui::TextBox& box = NameBox(w);
+            shown = box.Text();
+            box.SetText(QString());
+            uitest::Type(box, "typed");
+        });
+        EXPECT_EQ(shown, QString::fromLatin1(preset));
+        EXPECT_EQ(Var("p_name"), "typed");
+    }
+}
+
+TEST_F(RecordInputTest, PresetLinksComeBackInTheListsOrderWithTheSelection)
+{
+    const int32_t zoe = Rec("Zoe");
+    const int32_t ada = Rec("Ada");
+    const int32_t bob = Rec("Bob");
+    SetVariable(ctx_, "p_lines", QStringLiteral("%1 %2 %3").arg(zoe).arg(ada).arg(bob));
+    SetVariable(ctx_, "p_lines_sel", QStringLiteral("%1 999999").arg(bob));
+    QString selectedAtStart;
+    Input(true, [&](RecordForm& w) {
+        ui::Grid& grid = w.Host.SomeMR2(0);
+        EXPECT_GT(FindGridRowByRecordId(grid, zoe), 0) << "linked before the window opened";
+        int32_t count = 0;
+        std::vector<int32_t> ids;
+        GetSelectedRecordIds(grid, count, ids, false);
+        selectedAtStart = JoinIdList(ids, count);
+        EXPECT_FALSE(uitest::Capture(w, "record_input").isEmpty());
     });
-    ASSERT_TRUE(InputRecordInWindow(record, formIndex_, QStringLiteral("Input"), lists));
-    EXPECT_EQ(zqGetData(record, kText), "entered");
-    ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].first, kRelated);
-    EXPECT_EQ(lists[0].second, QString::number(b));
+    EXPECT_EQ(selectedAtStart, QString::number(bob)) << "an ID outside the list selects nothing";
+    EXPECT_EQ(Var("p_lines"), QStringLiteral("%1 %2 %3").arg(ada).arg(bob).arg(zoe)) << "sorted by name";
+    EXPECT_EQ(Var("p_lines_sel"), QString::number(bob));
+}
+
+TEST_F(RecordInputTest, ACancelChangesOnlyThePrefix)
+{
+    SetVariable(ctx_, "p_", "1");
+    SetVariable(ctx_, "p_name", "Ann");
+    Input(false, [this](RecordForm& w) {
+        ui::TextBox& box = NameBox(w);
+        box.SetText(QString());
+        uitest::Type(box, "typed");
+    });
+    EXPECT_EQ(Var("p_"), "");
+    EXPECT_EQ(Var("p_name"), "Ann");
+    EXPECT_EQ(Var("p_lines"), "<unset>");
 }
 
 TEST_F(RecordWindowsTest, AListInTheWindowReachesTheRecordGridsHandlersWithItsWindow)

@@ -8,6 +8,7 @@
 #include "platform/storage/storage_library.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/message_box.h"
+#include "startup/message_setting.h"
 #include "startup/product_definition.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
@@ -310,6 +311,97 @@ TEST_F(RecordAttachmentsTest, ADoubleClickOpensTheSelectedOnlyWhenItHitsARow)
     ASSERT_EQ(opened_.size(), 2);
     EXPECT_EQ(QFileInfo(opened_[0]).fileName(), "one.txt");
     EXPECT_EQ(QFileInfo(opened_[1]).fileName(), "three.txt");
+}
+
+// Only a Yes to the question deletes; every other answer, a silenced box's too, keeps the list
+// and the stored files.
+TEST_F(RecordAttachmentsTest, TheDeleteQuestionDeletesOnlyOnYes)
+{
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool silenced;
+        bool deletes;
+    } cases[] = {
+        {"Yes", kMsgYes, false, true},
+        {"No", kMsgNo, false, false},
+        {"Cancel", kMsgCancel, false, false},
+        {"a box closed with no answer", 0, false, false},
+        {"an answer no button gives", 99, false, false},
+        {"a silenced box", kMsgYes, true, false},
+    };
+    QString params;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith("keep.txt", 10)));
+        const int32_t id = StoredID(Count() - 1);
+        const int32_t before = Count();
+        answer_ = c.answer;
+        params.clear();
+        SetPar(params, QStringLiteral("nomessages"), c.silenced ? "1" : "0");
+        UseDatabaseParams(&params);
+        RecordAttachmentCalls().ShowManager = [](AttForm& w) {
+            w.AttList2.ClearSelection();
+            w.AttList2.SelectRow(w.AttList2.RowCount());
+            w.DelButt_Click();
+        };
+        ShowAttachmentManager(Host(), Rec());
+        UseDatabaseParams(nullptr);
+        EXPECT_EQ(Count(), c.deletes ? before - 1 : before);
+        EXPECT_EQ(Stored(id), !c.deletes);
+    }
+}
+
+// The stored files of deleted attachments go only once the record holding the shorter list
+// was saved: a save that fails keeps them, so the record never names a file that is gone.
+TEST_F(RecordAttachmentsTest, AFailedSaveKeepsTheFilesOfDeletedAttachments)
+{
+    for (const char* name : {"one.txt", "two.txt"})
+        ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith(name, 10)));
+    const int32_t first = StoredID(0), second = StoredID(1);
+    RecordAttachmentCalls().ShowManager = [](AttForm& w) {
+        w.AttList2.ClearSelection();
+        w.AttList2.SelectRow(1);
+        w.DelButt_Click();
+    };
+    Product().ProductLockSaving = true;
+    ShowAttachmentManager(Host(), Rec());
+    Product().ProductLockSaving = false;
+    EXPECT_EQ(Count(), 1);
+    EXPECT_TRUE(Stored(first)) << "the record was not saved";
+    EXPECT_TRUE(Stored(second));
+    ShowAttachmentManager(Host(), Rec());
+    EXPECT_FALSE(Stored(second)) << "saved this time";
+    EXPECT_TRUE(Stored(first)) << "a file of an earlier deletion is not taken by a later one";
+}
+
+// Lists from outside: a count above the entries, sizes out of range, names with separators,
+// NUL or thousands of characters are listed, and an opened copy stays in the temp folder.
+TEST_F(RecordAttachmentsTest, HostileAttachmentListsAreListedAndOpenedInsideTheTempFolder)
+{
+    ASSERT_TRUE(zqAddFileToRecord(Rec(), FileWith("real.txt", 10)));
+    QString list = List();
+    const int32_t id = StoredID(0);
+    SetPar(list, "filen", "1000000000");
+    SetPar(list, "file0size", "-5000");
+    SetPar(list, "file0addedfrom", QStringLiteral("C:\\a/../../") + QChar(0) + QString(4000, 'n'));
+    SetPar(list, "file1id", QString::number(id));
+    SetPar(list, "file1size", "1e300");
+    SetPar(list, "file1addedfrom", "../../..");
+    SetFieldData(Rec(), kFieldAttachments, list, false, false);
+    RecordAttachmentCalls().ShowManager = [](AttForm& w) {
+        EXPECT_GE(w.AttList2.RowCount(), 2);
+        EXPECT_LT(w.AttList2.RowCount(), 100) << "the count is bounded by the entries";
+        w.AttList2.ClearSelection();
+        w.AttList2.AddSelectedRange(w.AttList2.PositionOfIndex(1), w.AttList2.PositionOfIndex(2));
+        w.OpenButt_Click();
+    };
+    ShowAttachmentManager(Host(), Rec());
+    ASSERT_EQ(opened_.size(), 2);
+    for (const QString& path : opened_)
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(GetTempFolder()).absolutePath())
+            << path.left(80).toStdString();
+    EXPECT_EQ(QFileInfo(opened_[1]).fileName(), "attachment");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/number_text_helpers.h"
 #include "windows/dialogs/choosers/date_input.h"
+#include "windows/dialogs/choosers/form_mapping.h"
 #include "windows/dialogs/safe_focus.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "startup/dialog_answers.h"
@@ -101,6 +102,14 @@ SelectFieldForm::SelectFieldForm() : ui::Window(QStringLiteral("SelectFieldForm"
         m_mouseY = y;
     };
     lv2.DblClick = [this] { ListDblClick(); };
+    lv2.MouseUp = [this](int button, int, double x, double y) {
+        m_mouseX = x;
+        m_mouseY = y;
+        if (button == ui::vbRightButton && ModeTag(*this) == QLatin1String("formtoform"))
+            ListDblClick();
+    };
+    mnuF.SetVisible(false);
+    mnuF2.Click = [this](int item) { ChooseTargetField(*this, item); };
     WireActionPalette(*this);
     lv2.KeyPress = [this](int& key) {
         if (key == kEnter || key == kSpace) {
@@ -339,6 +348,9 @@ void SelectFieldForm::OkButt_Click()
             SetTag(lv2.CellValue(index, kListKey - 1).toString());
     } else if (mode == QLatin1String("checks")) {
         SetTag(TickedKeys());
+    } else if (mode == QLatin1String("formtoform")) {
+        if (!AcceptFieldMapping(*this))
+            return;
     } else if (mode == QLatin1String("actions")) {
         SetTag(PaletteSelected >= 0 && PaletteSelected < lv2.RowCount()
                    ? lv2.CellValue(lv2.IndexAt(lv2.HeaderRows() + PaletteSelected), kListKey - 1).toString()
@@ -387,8 +399,10 @@ void SelectFieldForm::ListDblClick()
     const ui::GridHit hit = lv2.HitTest(m_mouseX, m_mouseY);
     if (hit.area != ui::sgHitCell || hit.index <= 0)
         return;
-    if (ModeTag(*this) == QLatin1String("formtoform"))
+    if (ModeTag(*this) == QLatin1String("formtoform")) {
+        ShowTargetFieldMenu(*this);
         return;
+    }
     StartDelayedOk();
 }
 

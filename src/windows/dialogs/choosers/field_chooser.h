@@ -6,6 +6,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/window.h"
@@ -49,6 +50,9 @@ public:
     ui::CheckBox SortCheck{this, "SortCheck"};
     ui::TextBox actText{this, "actText"};
     ui::TimerControl DblClickTimer{this, "DblClickTimer"};
+    // The target fields of the mapping mode, popped up over the list.
+    ui::Menu mnuF{this, "mnuF"};
+    ui::MenuArray mnuF2{&mnuF, "mnuF2"};
 
     // While set, every preparation makes the window the action palette.
     bool UseActionsPalette = false;

@@ -1,0 +1,143 @@
+#include "platform/scan/scan_session.h"
+
+#include "platform/vb/late_library.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <vector>
+
+namespace scan {
+
+namespace {
+
+struct BackendState {
+    std::unique_ptr<SaneBackend> Backend;
+    bool Tried = false;
+};
+BackendState& State()
+{
+    static BackendState s;
+    return s;
+}
+
+// A frame larger than the largest page in its deepest form is not a page.
+constexpr int64_t kMaxFrameBytes = kMaxScanPixels * 6;
+
+}  // namespace
+
+SaneBackend* Backend()
+{
+    BackendState& s = State();
+    if (!s.Tried) {
+        s.Tried = true;
+        const auto make =
+            reinterpret_cast<MakeSaneBackendFn>(vb::LateLibraryEntry(kScanLibrary, kMakeSaneBackend));
+        if (make)
+            s.Backend.reset(make());
+    }
+    return s.Backend && s.Backend->Started() ? s.Backend.get() : nullptr;
+}
+
+void EndBackend()
+{
+    BackendState& s = State();
+    s.Backend.reset();
+    s.Tried = false;
+}
+
+ScanJob::ScanJob(SaneBackend& backend, void* handle, const QString& path)
+    : m_backend(backend), m_handle(handle), m_path(path)
+{}
+
+ScanJob::~ScanJob()
+{
+    if (m_worker.joinable()) {
+        Cancel();
+        m_worker.join();
+    }
+}
+
+void ScanJob::Begin()
+{
+    m_worker = std::thread([this] { Run(); });
+}
+
+void ScanJob::Cancel()
+{
+    if (!m_done.load(std::memory_order_acquire)) {
+        m_cancelled.store(true);
+        m_backend.Cancel(m_handle);
+    }
+}
+
+void ScanJob::Wait()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void ScanJob::Fail(int32_t status, const QString& error)
+{
+    m_status = status;
+    m_error = error;
+    m_backend.Cancel(m_handle);
+    m_done.store(true, std::memory_order_release);
+}
+
+void ScanJob::Run()
+{
+    std::vector<ScanFrame> frames;
+    std::vector<unsigned char> buffer(256 * 1024);
+    for (;;) {
+        int32_t status = m_backend.Start(m_handle);
+        if (status != kScanGood)
+            return Fail(m_cancelled ? kScanCancelled : status, m_backend.StatusText(status));
+        ScanFrame frame;
+        status = m_backend.Parameters(m_handle, frame.Parameters);
+        if (status != kScanGood)
+            return Fail(status, m_backend.StatusText(status));
+        const FrameParameters& p = frame.Parameters;
+        if (p.Lines > 0 && p.BytesPerLine > 0)
+            frame.Data.reserve(
+                static_cast<qsizetype>(std::min<int64_t>(int64_t(p.Lines) * p.BytesPerLine, kMaxFrameBytes)));
+        for (;;) {
+            int32_t length = 0;
+            status = m_backend.Read(m_handle, buffer.data(), static_cast<int32_t>(buffer.size()), length);
+            if (status == kScanEof)
+                break;
+            if (status != kScanGood)
+                return Fail(m_cancelled ? kScanCancelled : status, m_backend.StatusText(status));
+            if (length > 0)
+                frame.Data.append(reinterpret_cast<const char*>(buffer.data()), length);
+            if (frame.Data.size() > kMaxFrameBytes)
+                return Fail(kScanNoMemory, QStringLiteral("the page is too large"));
+        }
+        // A hand scanner knows its line count only now.
+        if (p.Lines < 0)
+            m_backend.Parameters(m_handle, frame.Parameters);
+        const bool last = frame.Parameters.LastFrame;
+        frames.push_back(std::move(frame));
+        if (last || frames.size() >= 3)
+            break;
+    }
+    // A cancel may end the reads as if the frame were complete.
+    if (m_cancelled)
+        return Fail(kScanCancelled, m_backend.StatusText(kScanCancelled));
+    // The scan ends with a cancel, also after its last frame.
+    m_backend.Cancel(m_handle);
+    const AssembledPage page = AssembleFrames(frames);
+    frames.clear();
+    if (page.Image.isNull()) {
+        m_status = kScanInvalid;
+        m_error = page.Error;
+    } else if (!page.Image.save(m_path, "JPG", 90)) {
+        m_status = kScanIoError;
+        m_error = QStringLiteral("the page could not be saved as ") + m_path;
+    } else {
+        m_saved = true;
+    }
+    m_done.store(true, std::memory_order_release);
+}
+
+}  // namespace scan
