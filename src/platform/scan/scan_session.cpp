@@ -17,7 +17,9 @@ struct BackendState {
 };
 BackendState& State()
 {
-    static BackendState s;
+    // Never destroyed at exit: by then the scanner drivers' own statics may be gone, and
+    // closing SANE there crashes. The program closes it in time (EndBackend).
+    static BackendState& s = *new BackendState;
     return s;
 }
 
