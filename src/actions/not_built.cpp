@@ -18,11 +18,3 @@ void RunSpecialActions(ArmCall& call)
 {
     ArmNotBuilt(call, "special sub-actions");
 }
-
-#include "actions/script_bridges.h"
-
-QString RunVBScript(const QString&, ActionContext&, RecordData&)
-{
-    ReportEvent(QStringLiteral("The VBScript bridge is not available yet"), QStringLiteral("warning"));
-    return QString();
-}
