@@ -18,6 +18,8 @@ inline const std::vector<WaitingHook>& WaitingHooks()
         {"RecordCommandHooks", "ShowFormToFormMapping", "designer"},
         {"ImageFieldHooks", "ScannerAvailable", "scanning"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
+        {"ActionHooks", "MailImportKeepInPlace", "mail store"},
+        {"ActionHooks", "MailImportAttachments", "mail store"},
     };
     return list;
 }
