@@ -1,5 +1,6 @@
 // The "vbscript" action's bridge: one run with 1,000 and 10,000 variables and empty code
-// (should grow linearly); 100,000 DB.GetValue calls against GetFieldText called directly;
+// (should grow linearly); 100,000 DB.GetValue calls against GetFieldText called directly and
+// against the same loop calling a built-in;
 // RegExp.Execute over a megabyte against ForEachRegExpMatch on the same text.
 #include "actions/action_context.h"
 #include "actions/script_bridges.h"
@@ -76,6 +77,18 @@ void BM_GetValueFromScript(benchmark::State& state)
         state.SkipWithError("the run failed");
 }
 BENCHMARK(BM_GetValueFromScript)->Unit(benchmark::kMillisecond);
+
+// The same loop calling a built-in: what the engine costs without the bridge.
+void BM_LoopOfABuiltInCall(benchmark::State& state)
+{
+    Prepare();
+    ActionContext context;
+    SetVariable(context, QStringLiteral("s"), QString(), true);
+    RecordData record = Record();
+    for (auto _ : state)
+        RunVBScript(QStringLiteral("For i = 1 To 100000: s = LCase(\"Name\"): Next"), context, record);
+}
+BENCHMARK(BM_LoopOfABuiltInCall)->Unit(benchmark::kMillisecond);
 
 void BM_GetFieldTextDirectly(benchmark::State& state)
 {

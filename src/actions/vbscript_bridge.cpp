@@ -38,9 +38,10 @@ BridgeState& Bridge()
     return s;
 }
 
-bool Is(const QString& member, const char* name)
+template <size_t N>
+bool Is(const QString& member, const char (&name)[N])
 {
-    return member == QLatin1String(name);
+    return member == QLatin1String(name, N - 1);
 }
 
 QString NotFound(const QString& name)
@@ -61,6 +62,15 @@ public:
     QString TypeName() const override { return QStringLiteral("VBScriptToZYM"); }
     const std::vector<int32_t>& Written() const { return written_; }
 
+    // A script asks for the same few fields over and over; the form does not change meanwhile.
+    int32_t FieldId(const QString& name)
+    {
+        auto it = ids_.constFind(name);
+        if (it == ids_.cend())
+            it = ids_.insert(name, ParseSystemFieldName(formIndex_, name));
+        return *it;
+    }
+
     bool Invoke(VbsRun&, const QString& m, VbsInvoke kind, std::vector<VbsValue>& args,
                 VbsValue& result) override
     {
@@ -71,7 +81,7 @@ public:
                 VbsRaise(450);
             const QString name = VbsToString(args[0]);
             // System fields ("_id") have ids below 0 and are read as the record computes them.
-            const int32_t id = ParseSystemFieldName(formIndex_, name);
+            const int32_t id = FieldId(name);
             if (id == -1 || id == 0) {
                 ShowBridgeError(QStringLiteral("GetValue"), NotFound(name));
                 result = VbsValue::Str(QString());
@@ -87,7 +97,7 @@ public:
             QString value = VbsToString(args[1]);
             // Only the form's own fields are written: a system field is computed, or decides
             // who may see the record.
-            const int32_t id = ParseSystemFieldName(formIndex_, name);
+            const int32_t id = FieldId(name);
             if (id < 1) {
                 ShowBridgeError(QStringLiteral("SetValue"), NotFound(name));
                 result = VbsValue::Bool(false);
@@ -114,6 +124,7 @@ private:
     RecordData& copy_;
     int16_t formIndex_;
     std::vector<int32_t> written_;
+    QHash<QString, int32_t> ids_;
 };
 
 // "zym_res": kept for scripts written for the old way of handing values back; its Text takes
@@ -275,9 +286,13 @@ QString RunVBScript(const QString& code, ActionContext& context, RecordData& rec
         }
     }
     if (error.Ok()) {
+        // Only changed values are stored: each store looks its name up in the context.
         for (size_t i = 0; i < bound.size(); ++i) {
-            const QString name = context.Entries[static_cast<size_t>(bound[i].entry)].Name;
-            SetVariable(context, name, values[i], true);
+            const ContextEntry& entry = context.Entries[static_cast<size_t>(bound[i].entry)];
+            if (entry.Value != values[i]) {
+                const QString name = entry.Name;
+                SetVariable(context, name, values[i], true);
+            }
         }
         for (int32_t id : db->Written())
             SetFieldData(record, id, zqGetData(copy, id), false, true);

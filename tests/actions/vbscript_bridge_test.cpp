@@ -203,6 +203,20 @@ TEST_F(VbScriptBridge, ACachedRecordChangesOnlyWhenTheRunEndsWell)
     RecordCacheRelease(cached, false, true);
 }
 
+TEST_F(VbScriptBridge, RegExpMatchesAndADictionaryComeBackThroughTheVariables)
+{
+    SetVariable(ctx_, "r", "");
+    SetVariable(ctx_, "text", "a1 b22 c333");
+    Vbs("Set re = New RegExp: re.Global = True: re.Pattern = \"([a-z])(\\d+)\"\r\n"
+        "Set ms = re.Execute(text)\r\n"
+        "Set d = CreateObject(\"Scripting.Dictionary\")\r\n"
+        "For Each m In ms: d.Add m.SubMatches(0), Len(m.SubMatches(1)): Next\r\n"
+        "r = ms.Count & \"|\" & ms(1).Value & \"@\" & ms(1).FirstIndex & \"|\" & (ms(2) Is ms(2)) & \"|\" & "
+        "d(\"c\") & Join(d.Keys, \",\")");
+    EXPECT_EQ(boxes_, QStringList());
+    EXPECT_EQ(Var("r"), "3|b22@3|True|3a,b,c");
+}
+
 TEST_F(VbScriptBridge, ARunPastTheMatchLimitFailsWithAClearError)
 {
     SetVariable(ctx_, "v", "old");
