@@ -281,6 +281,29 @@ private:
 
 // ---- RegExp and its matches
 
+// Count, Length and Item (the default member) of a collection of count items.
+template <typename At>
+bool CollectionMember(const QString& m, VbsInvoke kind, std::vector<VbsValue>& args, VbsValue& result,
+                      size_t count, At at)
+{
+    if (kind == VbsInvoke::Let || kind == VbsInvoke::Set)
+        return false;
+    if (Is(m, "count") || Is(m, "length")) {
+        result = VbsValue::Long(static_cast<int32_t>(count));
+        return true;
+    }
+    if (m.isEmpty() || Is(m, "item")) {
+        if (args.size() != 1)
+            VbsRaise(450);
+        const int32_t k = VbsToLong(args[0]);
+        if (k < 0 || static_cast<size_t>(k) >= count)
+            VbsRaise(vb::kErrInvalidCall);
+        result = at(static_cast<size_t>(k));
+        return true;
+    }
+    return false;
+}
+
 class Collection : public VbsObject, public Metered {
 public:
     Collection(QString typeName, std::vector<VbsValue> items)
@@ -295,22 +318,7 @@ public:
     bool Invoke(VbsRun&, const QString& m, VbsInvoke kind, std::vector<VbsValue>& args,
                 VbsValue& result) override
     {
-        if (kind == VbsInvoke::Let || kind == VbsInvoke::Set)
-            return false;
-        if (Is(m, "count") || Is(m, "length")) {
-            result = VbsValue::Long(static_cast<int32_t>(items_.size()));
-            return true;
-        }
-        if (m.isEmpty() || Is(m, "item")) {
-            if (args.size() != 1)
-                VbsRaise(450);
-            const int32_t k = VbsToLong(args[0]);
-            if (k < 0 || static_cast<size_t>(k) >= items_.size())
-                VbsRaise(vb::kErrInvalidCall);
-            result = items_[static_cast<size_t>(k)];
-            return true;
-        }
-        return false;
+        return CollectionMember(m, kind, args, result, items_.size(), [this](size_t k) { return items_[k]; });
     }
 
 private:
@@ -380,22 +388,7 @@ public:
     bool Invoke(VbsRun&, const QString& m, VbsInvoke kind, std::vector<VbsValue>& args,
                 VbsValue& result) override
     {
-        if (kind == VbsInvoke::Let || kind == VbsInvoke::Set)
-            return false;
-        if (Is(m, "count") || Is(m, "length")) {
-            result = VbsValue::Long(static_cast<int32_t>(found_.size()));
-            return true;
-        }
-        if (m.isEmpty() || Is(m, "item")) {
-            if (args.size() != 1)
-                VbsRaise(450);
-            const int32_t k = VbsToLong(args[0]);
-            if (k < 0 || static_cast<size_t>(k) >= found_.size())
-                VbsRaise(vb::kErrInvalidCall);
-            result = At(static_cast<size_t>(k));
-            return true;
-        }
-        return false;
+        return CollectionMember(m, kind, args, result, found_.size(), [this](size_t k) { return At(k); });
     }
 
 private:
