@@ -34,6 +34,18 @@ ActionHooks DefaultActionHooks()
     h.FtpDelete = [](const QString&, const QString&, const QString&, const QString&) {
         ReportMissingHook("FTPDeleteFile");
     };
+    h.ReadDocumentText = [](const QString&) {
+        ReportMissingHook("ReadWordDocumentText");
+        return QString();
+    };
+    h.MakeScriptVarsGlobal = [] { ReportMissingHook("ForEachScript"); };
+    h.ResendFailedMails = [] { ReportMissingHook("ResendEmails"); };
+    h.DistListAddresses = [](const QString&) {
+        ReportMissingHook("OutlookDistList");
+        return QString();
+    };
+    h.MailImportKeepInPlace = [](const QString&) { ReportMissingHook("mail import move-cancel list"); };
+    h.MailImportAttachments = [](int32_t) { ReportMissingHook("mail import attachment flags"); };
     return h;
 }
 
@@ -44,7 +56,10 @@ HookTable<ActionHooks>& Hooks()
         {ZYM_HOOK(ActionHooks, MainFormHost), ZYM_HOOK(ActionHooks, GridRecordIds),
          ZYM_HOOK(ActionHooks, OutsideConnectionOpen), ZYM_HOOK(ActionHooks, RunOutsideQuery),
          ZYM_HOOK(ActionHooks, ApplyCurrentRecordAccess), ZYM_HOOK(ActionHooks, WaitDebugCommand),
-         ZYM_HOOK(ActionHooks, FtpUpload), ZYM_HOOK(ActionHooks, FtpDelete)});
+         ZYM_HOOK(ActionHooks, FtpUpload), ZYM_HOOK(ActionHooks, FtpDelete),
+         ZYM_HOOK(ActionHooks, ReadDocumentText), ZYM_HOOK(ActionHooks, MakeScriptVarsGlobal),
+         ZYM_HOOK(ActionHooks, ResendFailedMails), ZYM_HOOK(ActionHooks, DistListAddresses),
+         ZYM_HOOK(ActionHooks, MailImportKeepInPlace), ZYM_HOOK(ActionHooks, MailImportAttachments)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

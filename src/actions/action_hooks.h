@@ -38,6 +38,20 @@ struct ActionHooks {
     std::function<void(const QString& target, const QString& login, const QString& password,
                        const QString& name)>
         FtpDelete;
+    // The text of a word-processor document, its line ends CR LF.
+    std::function<QString(const QString& path)> ReadDocumentText;
+    // Makes the variables that the "var_" actions of every script of the database set global.
+    std::function<void()> MakeScriptVarsGlobal;
+    // Sends every failed mail of the network window's list again.
+    std::function<void()> ResendFailedMails;
+    // The user picks a distribution list of the address book; its members' addresses joined
+    // with ";" (what the address book gives for no list after a cancel).
+    std::function<QString(const QString& title)> DistListAddresses;
+    // While the mail import runs: the mail stays in its source folder; and what becomes of
+    // the attachments of the mail being imported (0 removed from the mail, 1 moved into the
+    // record, 2 copied into it).
+    std::function<void(const QString& entryID)> MailImportKeepInPlace;
+    std::function<void(int32_t what)> MailImportAttachments;
 };
 ActionHooks& ActionCalls();
 void InstallActionHooks(const ActionHooks& calls);

@@ -2,6 +2,7 @@
 
 #include "actions/action_context.h"
 #include "actions/library_calls.h"
+#include "actions/script_bridges.h"
 #include "engine/engine_notices.h"
 #include "formula/formula_host.h"
 
@@ -14,4 +15,5 @@ void InstallActionServices()
     InstallFormulaHooks(formulas);
     // A database's libraries go with it, so that the next database loads its own.
     DatabaseStateResetListeners().Subscribe(FreeLoadedLibraries);
+    InstallVBScriptBridge();
 }

@@ -35,6 +35,9 @@ struct ArmWindowHooks {
     std::function<int32_t(int32_t startRootID, const QString& caption)> SelectRoot;
     // The record window that host is closes as its OK button would; false for any other window.
     std::function<bool(QWidget* host)> CloseRecordWindow;
+    // The record window that host is closes with "ok" or "cancel" from its own timer, once no
+    // action runs; false for any other window.
+    std::function<bool(QWidget* host, const QString& how)> CloseRecordWindowLater;
     // The control of the element (index in the record's form) on host, or on the main window
     // when host is null: shown anew with its rules, given the focus, its change function run.
     std::function<void(QWidget* host, RecordData& record, int16_t elementIndex)> RefreshField;

@@ -13,3 +13,6 @@ QString CallDllFunction(const QString& library, const QString& function, const Q
 // Runs the code with the script's variables and record; what it computes comes back through
 // the variables. Always the empty text.
 QString RunVBScript(const QString& code, ActionContext& context, RecordData& record);
+// The engine of the bridge goes with the open database: its globals, Functions and Subs stay
+// from run to run until the database closes or another opens.
+void InstallVBScriptBridge();

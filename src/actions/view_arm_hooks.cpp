@@ -52,6 +52,7 @@ ViewArmHooks DefaultViewArmHooks()
         ReportMissingHook("ReviewPause");
         return QString();
     };
+    h.QueueEngineCommand = [](const QString&) { ReportMissingHook("RunEngineCommand"); };
     return h;
 }
 
@@ -77,7 +78,8 @@ HookTable<ViewArmHooks>& Hooks()
                                           ZYM_HOOK(ViewArmHooks, RunImportSource),
                                           ZYM_HOOK(ViewArmHooks, ShowNewReportDialog),
                                           ZYM_HOOK(ViewArmHooks, OpenReportStyleDesigner),
-                                          ZYM_HOOK(ViewArmHooks, ReviewPause)});
+                                          ZYM_HOOK(ViewArmHooks, ReviewPause),
+                                          ZYM_HOOK(ViewArmHooks, QueueEngineCommand)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

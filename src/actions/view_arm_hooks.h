@@ -57,6 +57,9 @@ struct ViewArmHooks {
     // Shows the main window's review-pause panel with the text and waits, while the program
     // runs on, for the user's answer: "0" OK, "1" not OK, empty when it ended unanswered.
     std::function<QString(const QString& text)> ReviewPause;
+    // Runs a command of the product ("newdb", "opendb") once the outermost action has ended:
+    // it replaces the database under the running chain.
+    std::function<void(const QString& command)> QueueEngineCommand;
 };
 ViewArmHooks& ViewArmCalls();
 void InstallViewArmHooks(const ViewArmHooks& calls);

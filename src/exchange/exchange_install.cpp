@@ -3,9 +3,11 @@
 #include "actions/action_executor.h"
 #include "actions/action_hooks.h"
 #include "exchange/outside_databases.h"
+#include "exchange/script_scan.h"
 #include "exchange/script_outside_actions.h"
 #include "exchange/template_export.h"
 #include "exchange/web_actions.h"
+#include "exchange/word_document.h"
 
 void InstallExchangeServices()
 {
@@ -17,4 +19,6 @@ void InstallExchangeServices()
     ActionHooks& calls = ActionCalls();
     calls.OutsideConnectionOpen = [] { return ExternalDbConnection().Connected; };
     calls.RunOutsideQuery = RunExternalQuery;
+    calls.ReadDocumentText = ReadWordDocumentText;
+    calls.MakeScriptVarsGlobal = [] { ForEachScript(QStringLiteral("vars_to_global")); };
 }

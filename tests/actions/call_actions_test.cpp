@@ -186,10 +186,10 @@ TEST_F(LibraryCalls, RefusedOutsideAndAskedOncePerDatabase)
               (QStringList{boxes_[0], boxes_[0], "Library DLL not Found.", "Library DLL not Found."}));
 }
 
-TEST_F(CallActions, VbScriptAndParseReachTheirNotBuiltParts)
+TEST_F(CallActions, VbScriptRunsAndParseReachesItsNotBuiltPart)
 {
-    EXPECT_EQ(RunCode("vbscript", {"x = 1"}), "");
-    EXPECT_EQ(events_.filter("The VBScript bridge is not available yet").size(), 1);
+    EXPECT_EQ(RunCode("vbscript", {"x = x & 1"}), "");
+    EXPECT_EQ(*FindContextValue(ctx_, "x"), "filled1");
 
     QStringList imported;
     int chosen = 0;

@@ -31,3 +31,12 @@ inline QString ScriptAct(const ScriptLines& lines)
 {
     return Act(QStringLiteral("script"), {BuildScriptText(static_cast<int32_t>(lines.size()), lines)});
 }
+
+// The "script" action of the action lines, no result kept.
+inline QString ScriptOfActions(const QStringList& actions)
+{
+    ScriptLines lines;
+    for (const QString& action : actions)
+        lines.push_back(Line(action));
+    return ScriptAct(lines);
+}

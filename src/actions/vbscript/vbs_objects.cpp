@@ -281,6 +281,29 @@ private:
 
 // ---- RegExp and its matches
 
+// Count, Length and Item (the default member) of a collection of count items.
+template <typename At>
+bool CollectionMember(const QString& m, VbsInvoke kind, std::vector<VbsValue>& args, VbsValue& result,
+                      size_t count, At at)
+{
+    if (kind == VbsInvoke::Let || kind == VbsInvoke::Set)
+        return false;
+    if (Is(m, "count") || Is(m, "length")) {
+        result = VbsValue::Long(static_cast<int32_t>(count));
+        return true;
+    }
+    if (m.isEmpty() || Is(m, "item")) {
+        if (args.size() != 1)
+            VbsRaise(450);
+        const int32_t k = VbsToLong(args[0]);
+        if (k < 0 || static_cast<size_t>(k) >= count)
+            VbsRaise(vb::kErrInvalidCall);
+        result = at(static_cast<size_t>(k));
+        return true;
+    }
+    return false;
+}
+
 class Collection : public VbsObject, public Metered {
 public:
     Collection(QString typeName, std::vector<VbsValue> items)
@@ -295,22 +318,7 @@ public:
     bool Invoke(VbsRun&, const QString& m, VbsInvoke kind, std::vector<VbsValue>& args,
                 VbsValue& result) override
     {
-        if (kind == VbsInvoke::Let || kind == VbsInvoke::Set)
-            return false;
-        if (Is(m, "count") || Is(m, "length")) {
-            result = VbsValue::Long(static_cast<int32_t>(items_.size()));
-            return true;
-        }
-        if (m.isEmpty() || Is(m, "item")) {
-            if (args.size() != 1)
-                VbsRaise(450);
-            const int32_t k = VbsToLong(args[0]);
-            if (k < 0 || static_cast<size_t>(k) >= items_.size())
-                VbsRaise(vb::kErrInvalidCall);
-            result = items_[static_cast<size_t>(k)];
-            return true;
-        }
-        return false;
+        return CollectionMember(m, kind, args, result, items_.size(), [this](size_t k) { return items_[k]; });
     }
 
 private:
@@ -359,6 +367,44 @@ private:
     QStringList groups_;
 };
 
+// The matches of Execute: each Match object is made when the script first reaches it, so that
+// a run over a long text pays for the matches it reads, not one object for each.
+class MatchCollection : public VbsObject, public Metered {
+public:
+    struct Found {
+        qsizetype start;
+        QStringList groups;
+    };
+    explicit MatchCollection(std::vector<Found> found) : found_(std::move(found)) {}
+    QString TypeName() const override { return QStringLiteral("IMatchCollection2"); }
+    bool Enumerate(std::vector<VbsValue>& out) override
+    {
+        out.clear();
+        out.reserve(found_.size());
+        for (size_t k = 0; k < found_.size(); ++k)
+            out.push_back(At(k));
+        return true;
+    }
+    bool Invoke(VbsRun&, const QString& m, VbsInvoke kind, std::vector<VbsValue>& args,
+                VbsValue& result) override
+    {
+        return CollectionMember(m, kind, args, result, found_.size(), [this](size_t k) { return At(k); });
+    }
+
+private:
+    // The same object each time, as the script may compare them with Is.
+    VbsValue At(size_t k)
+    {
+        if (made_.empty())
+            made_.resize(found_.size());
+        if (!made_[k])
+            made_[k] = std::make_shared<Match>(found_[k].start, found_[k].groups);
+        return VbsValue::Object(made_[k]);
+    }
+    std::vector<Found> found_;
+    std::vector<std::shared_ptr<Match>> made_;
+};
+
 class RegExp : public VbsObject {
 public:
     QString TypeName() const override { return QStringLiteral("IRegExp2"); }
@@ -403,17 +449,18 @@ public:
         if (Is(m, "execute")) {
             if (args.size() != 1)
                 VbsRaise(450);
-            std::vector<VbsValue> matches;
+            std::vector<MatchCollection::Found> matches;
             int64_t bytes = 0;
             Each(VbsToString(VbsDefault(&run, args[0])), [&](qsizetype start, const QStringList& groups) {
-                matches.push_back(VbsValue::Object(std::make_shared<Match>(start, groups)));
-                bytes += 160 + groups.join(QString()).size() * 2;
+                matches.push_back({start, groups});
+                bytes += 160;
+                for (const QString& g : groups)
+                    bytes += g.size() * 2;
                 if (bytes > run.limits.maxRunBytes - std::max<int64_t>(*run.meter, 0))
                     VbsRaise(vb::kErrOutOfMemory);
                 return global_;
             });
-            auto collection =
-                std::make_shared<Collection>(QStringLiteral("IMatchCollection2"), std::move(matches));
+            auto collection = std::make_shared<MatchCollection>(std::move(matches));
             collection->Charge(run, bytes);
             result = VbsValue::Object(std::move(collection));
             return true;

@@ -173,6 +173,12 @@ void InstallArmWindowCalls()
             form->CloseOk();
         return form != nullptr;
     };
+    h.CloseRecordWindowLater = [](QWidget* widget, const QString& how) {
+        RecordForm* form = RecordWindowOf(widget);
+        if (form != nullptr)
+            form->CloseMeByScript = how;
+        return form != nullptr;
+    };
     h.InputRecord = InputRecordByAction;
     h.RefreshField = RefreshField;
     h.FocusField = FocusField;

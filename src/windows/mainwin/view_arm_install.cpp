@@ -2,6 +2,7 @@
 
 #include "actions/view_arm_hooks.h"
 #include "actions/message_actions.h"
+#include "actions/script_state.h"
 #include "actions/param_prompts.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "startup/dialog_results.h"
@@ -26,6 +27,9 @@
 #include "windows/render/record_show.h"
 #include "windows/render/root_paint.h"
 #include "windows/render/root_view.h"
+#include "session/product_commands.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +54,17 @@ FormHost* FormHostOf(QWidget* host)
         return &MainWindow().Pane;
     RecordForm* w = RecordWindowOf(host);
     return w ? &w->Host : nullptr;
+}
+
+// A command that opens another database waits for the chain that asked for it to end.
+void RunEngineCommandAfterActions(const QString& command)
+{
+    QTimer::singleShot(ActionRun().ActionRunning ? 50 : 0, [command] {
+        if (ActionRun().ActionRunning)
+            RunEngineCommandAfterActions(command);
+        else
+            RunEngineCommand(command, QStringLiteral("1"));
+    });
 }
 
 }  // namespace
@@ -130,6 +145,7 @@ void InstallViewArmCalls()
     h.ShowNewReportDialog = [] { ShowReportDialog(0, false, QString(), -1); };
     h.OpenReportStyleDesigner = [] { OpenReportStyleDesigner(-1); };
     h.ReviewPause = ReviewPause;
+    h.QueueEngineCommand = RunEngineCommandAfterActions;
     InstallViewArmHooks(h);
 
     // The prompts of parameter values whose choosers exist; the others say they are not there.

@@ -8,6 +8,7 @@
 #include "engine/users/users_login.h"
 #include "grids/list_grids.h"
 #include "net/mail_queue.h"
+#include "net/mail_send.h"
 #include "net/net_clients.h"
 #include "net/sharing.h"
 #include "platform/ui/ui_core.h"
@@ -300,6 +301,10 @@ void InstallNetWindows()
         return FTPUploadFiles(target, login, password, static_cast<int32_t>(paths.size()), paths);
     };
     a.FtpDelete = FTPDeleteFile;
+    a.ResendFailedMails = [] { NetWindow().Mails.ResendEmails(true); };
+    a.DistListAddresses = [](const QString& title) {
+        return OutlookGetDistListContacts(OutlookDistList(title));
+    };
     InstallActionHooks(a);
     ClientListListeners().Subscribe([](bool skip) {
         if (NetWindowLoaded())
