@@ -1,6 +1,7 @@
 // Actions that give a script variable a value: computed from a formula or a text template, or
 // asked of the user: a date, a file, a line or a page of text, an item of a list, or a whole
 // record through its form.
+#include "startup/small_launchers.h"
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
@@ -98,7 +99,7 @@ void AskDate(ArmCall& call)
     const QString start = Expand(call, 1);
     QString caption = call.Pars[3];
     if (caption.isEmpty())
-        caption = GetText(112, 2);
+        caption = InputDatePrompt();
     QDate date;
     if (!ParseLenientDate(start, date))
         date = vb::DatePartOf(vb::Now());
