@@ -1,7 +1,6 @@
 // Actions that give a script variable a value: computed from a formula or a text template, or
 // asked of the user: a date, a file, a line or a page of text, an item of a list, or a whole
 // record through its form.
-#include "startup/small_launchers.h"
 #include "actions/action_arms.h"
 #include "actions/action_executor.h"
 #include "actions/action_trace.h"
@@ -19,6 +18,7 @@
 #include "engine/records/record_fields.h"
 #include "formula/calc_fields.h"
 #include "platform/vb/vb_date.h"
+#include "startup/small_launchers.h"
 #include "startup/char_codes.h"
 #include "startup/date_time_text.h"
 #include "startup/startup_hooks.h"
