@@ -361,7 +361,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
         return false;
     return file.write(bytes) == bytes.size();
 }
-// The start page's banner (700 x 60 pixels: a fade with the icon at the left) and its
+// The start page's banner (760 x 60 pixels: a fade with the icon at the left) and its
 // selection marker (a small wedge pointing at the panel).
 QImage MakeWelcomePicture(bool banner)
 {
@@ -377,7 +377,7 @@ QImage MakeWelcomePicture(bool banner)
         p.end();
         return image;
     }
-    QImage image(700, 60, QImage::Format_RGB32);
+    QImage image(760, 60, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient fade(0, 0, image.width(), 0);
     fade.setColorAt(0, QColor(40, 90, 170));

@@ -59,10 +59,10 @@ enum WelcomeText : int16_t {
 };
 
 constexpr double kPx = 15;
-constexpr double kWindowWidth = 10500;
+constexpr double kWindowWidth = 10800;
 constexpr double kWindowHeight = 7200;
 constexpr double kTopHeight = 900;
-constexpr double kColumnWidth = 2700;
+constexpr double kColumnWidth = 3000;
 constexpr double kPanelLeft = kColumnWidth + 120;
 constexpr double kPanelTop = kTopHeight + 120;
 constexpr double kPanelWidth = kWindowWidth - kPanelLeft - 120;
