@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -66,13 +67,15 @@ void Prepare()
             QStringLiteral("/home/someone/Documents/databases/database number %1.zym").arg(i);
 }
 
-// The window shows modally and goes at once, as a user closes it.
+// The window shows modally, is painted whole, and goes, as a user closes it.
 template <typename Show>
 void ShownAndGone(ui::Window* (*which)(), Show&& show)
 {
     QTimer::singleShot(0, [which] {
-        if (ui::Window* w = which())
+        if (ui::Window* w = which()) {
+            benchmark::DoNotOptimize(w->Widget()->grab());
             w->Hide();
+        }
     });
     show();
 }
