@@ -13,7 +13,8 @@ inline constexpr int kEngineAbilitySlots = 101;  // 0..100
 struct ProductDefinition {
     QString EngineSettings;      // the parameter string read from main.dat
     QString EngineSettingsCopy;  // the copy other readers use
-    bool ProductMode = false;
+    // On at every start unless the definition switches it off; so also before it is read.
+    bool ProductMode = true;
     QString SoftName;    // scrambled with kProductTextKey
     QString ProductUrl;  // scrambled with kProductTextKey
     // The update check's answer address and the online tutorials page; both scrambled with
