@@ -18,6 +18,7 @@
 #include "engine/records/record_fields.h"
 #include "formula/calc_fields.h"
 #include "platform/vb/vb_date.h"
+#include "startup/small_launchers.h"
 #include "startup/char_codes.h"
 #include "startup/date_time_text.h"
 #include "startup/startup_hooks.h"
@@ -98,7 +99,7 @@ void AskDate(ArmCall& call)
     const QString start = Expand(call, 1);
     QString caption = call.Pars[3];
     if (caption.isEmpty())
-        caption = GetText(112, 2);
+        caption = InputDatePrompt();
     QDate date;
     if (!ParseLenientDate(start, date))
         date = vb::DatePartOf(vb::Now());

@@ -7,12 +7,18 @@
 //   zym_make_resources choice   <0|1>   <file.gif>          the new-database choice picture
 //   zym_make_resources chart    <0..3>  <file.gif>          the chart wizard's type picture
 //   zym_make_resources parser   <0..4>  <file.gif>          the text-import wizard's action picture
+//   zym_make_resources welcome  top|sel <file>              the start page's banner or marker
+//   zym_make_resources basics   <index.html> <basics.pdf>   the printable basics
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "common/param_string.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -355,6 +361,48 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
         return false;
     return file.write(bytes) == bytes.size();
 }
+// The start page's banner (760 x 60 pixels: a fade with the icon at the left) and its
+// selection marker (a small wedge pointing at the panel).
+QImage MakeWelcomePicture(bool banner)
+{
+    if (!banner) {
+        QImage image(10, 36, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(150, 150, 150));
+        const QPointF wedge[] = {{10, 8}, {0, 18}, {10, 28}};
+        p.drawPolygon(wedge, 3);
+        p.end();
+        return image;
+    }
+    QImage image(760, 60, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient fade(0, 0, image.width(), 0);
+    fade.setColorAt(0, QColor(40, 90, 170));
+    fade.setColorAt(1, QColor(176, 198, 228));
+    p.fillRect(image.rect(), fade);
+    p.drawImage(QPoint(12, 6), MakeIcon(48));
+    p.end();
+    return image;
+}
+
+// The help page as a printable document, laid out by Qt's text engine.
+bool MakeBasicsPdf(const QString& html, const QString& output)
+{
+    QFile in(html);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(in.readAll()));
+    QPdfWriter pdf(output);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setTitle(QStringLiteral("The basics"));
+    doc.print(&pdf);
+    return QFileInfo(output).size() > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -370,6 +418,22 @@ int main(int argc, char** argv)
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const QString source = QString::fromLocal8Bit(argv[2]);
     const QString output = QString::fromLocal8Bit(argv[3]);
+    if (kind == QLatin1String("welcome") || kind == QLatin1String("basics")) {
+        // Fonts and the PDF writer need the toolkit's application, without a screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QDir().mkpath(QFileInfo(output).absolutePath());
+        const bool made = kind == QLatin1String("basics")
+                              ? MakeBasicsPdf(source, output)
+                              : (source == QLatin1String("top") || source == QLatin1String("sel")) &&
+                                    MakeWelcomePicture(source == QLatin1String("top"))
+                                        .save(output, source == QLatin1String("top") ? "JPG" : "PNG");
+        if (!made) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     if (kind == QLatin1String("query")) {
         const int n = source.toInt();
         if (source.size() != 1 || n < 0 || n > 2 || !WriteFile(output, EncodeGif(MakeQueryPicture(n)))) {

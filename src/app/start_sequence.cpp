@@ -5,6 +5,7 @@
 #include "engine/database/database_load.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/model_types.h"
+#include "windows/dialogs/welcome_form.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
 #include "windows/mainwin/mainwin_install.h"
@@ -35,7 +36,12 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
     InstallProgramHooks();
     StartWindowSteps steps;
     steps.LoadMainWindow = LoadMainWindowHidden;
-    steps.ShowSplash = ShowSplashWindow;
+    steps.ShowSplash = [] {
+        ShowSplashWindow();
+        // The start page serves only without the product mode; its documents are read once.
+        if (!Product().ProductMode)
+            Welcome().LoadStudyDocs();
+    };
     steps.PrepareMainWindow = PrepareMainWindow;
     steps.NoDatabaseMode = PrepareNoDatabaseMode;
     StartProgram(commandLine, programFolder, steps);

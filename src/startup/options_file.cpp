@@ -148,6 +148,7 @@ void ReadOptionsIni()
     o.WindowState = ToInt16(GetParLong(p, QStringLiteral("winstate")));
     o.ReportGridShown = ReadBool(p, "isgrid");
     o.ShortDate = GetPar(p, QStringLiteral("short_date"));
+    o.UpdateCheck = ReadBool(p, "update_check");
     SetShortDateForm(o.ShortDate);
     n.NetUser = GetPar(p, QStringLiteral("net_user"));
     // A count from the file is trusted only as far as addresses are stored.
@@ -193,6 +194,7 @@ void SaveOptionsIni()
         set(QStringLiteral("file") + QString::number(i), o.RecentFiles[static_cast<size_t>(i)]);
     setBool("status", o.ShowStatusBar);
     setBool("grid", o.GridSnap);
+    setBool("update_check", o.UpdateCheck);
     setNum("gridx", o.GridX);
     setNum("gridy", o.GridY);
     setNum("w", o.Width);

@@ -35,6 +35,8 @@ struct ProgramOptions {
     QString LangCode;  // "???" while not chosen
     // "short_date": the short date form in the Format notation; empty follows the locale.
     QString ShortDate;
+    // "update_check": the start page may ask the update server; off until the user ticks it.
+    bool UpdateCheck = false;
 };
 
 // The networking values kept in the same file.

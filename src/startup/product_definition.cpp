@@ -56,6 +56,16 @@ QString ProductUrlPlain()
     return ScrambleText(Instance().ProductUrl, kProductTextKey);
 }
 
+QString UpdateAddressPlain()
+{
+    return ScrambleText(Instance().UpdateAddress, kProductTextKey);
+}
+
+QString TutorialsAddressPlain()
+{
+    return ScrambleText(Instance().TutorialsAddress, kProductTextKey);
+}
+
 QString ReadEngineSettingsStream(const QByteArray& bytes)
 {
     LoadStreamFromBuffer(bytes);
@@ -85,7 +95,12 @@ void LoadEngineSettings()
     const QString& s = p.EngineSettings;
     p.SoftName = ScrambleText(GetPar(s, QStringLiteral("softname")), kProductTextKey);
     p.ProductUrl = ScrambleText(GetPar(s, QStringLiteral("softurl")), kProductTextKey);
+    p.UpdateAddress = ScrambleText(GetPar(s, QStringLiteral("softupd")), kProductTextKey);
+    p.TutorialsAddress = ScrambleText(GetPar(s, QStringLiteral("softtut")), kProductTextKey);
     p.DbExt = QStringLiteral(".") + GetPar(s, QStringLiteral("db_ext"));
+    // A definition of ours may run the program without the product mode: the start page.
+    if (GetPar(s, QStringLiteral("product_mode")) == QLatin1String("0"))
+        p.ProductMode = false;
     InitGlobals();
     switch (ClampedInt32(ValD(GetPar(s, QStringLiteral("powered_by"))))) {
     case 0:

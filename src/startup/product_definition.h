@@ -13,10 +13,15 @@ inline constexpr int kEngineAbilitySlots = 101;  // 0..100
 struct ProductDefinition {
     QString EngineSettings;      // the parameter string read from main.dat
     QString EngineSettingsCopy;  // the copy other readers use
-    bool ProductMode = false;
+    // On at every start unless the definition switches it off; so also before it is read.
+    bool ProductMode = true;
     QString SoftName;    // scrambled with kProductTextKey
     QString ProductUrl;  // scrambled with kProductTextKey
-    QString DbExt;       // with its point
+    // The update check's answer address and the online tutorials page; both scrambled with
+    // kProductTextKey, empty unless the definition names them.
+    QString UpdateAddress;
+    QString TutorialsAddress;
+    QString DbExt;  // with its point
     QString PoweredByText;
     std::array<uint8_t, kEngineAbilitySlots> EngineAbilities{};
     bool EngineMode = false;
@@ -35,6 +40,8 @@ void ResetProductDefinition();
 // The product name and web address in clear, read back with the key they were kept with.
 QString SoftNamePlain();
 QString ProductUrlPlain();
+QString UpdateAddressPlain();
+QString TutorialsAddressPlain();
 
 // The settings text held by a main.dat stream: one text of the stream of Longs and texts.
 // Anything shorter or inconsistent yields the empty text.

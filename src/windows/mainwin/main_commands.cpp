@@ -12,6 +12,7 @@
 #include "engine/model/model_types.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
+#include "windows/dialogs/welcome_form.h"
 #include "net/spell_check.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
@@ -103,10 +104,13 @@ void UnloadAllForms()
     }
 }
 
-QString ShowWelcome(const QString&)
+QString ShowWelcome(const QString& mode)
 {
-    // The product mode is on at every start, so each mode shows the wizards' welcome page.
-    ShowWizard(0, QString(), QString());
+    // The product mode shows the wizards' welcome page for every mode; without it the start page.
+    if (Product().ProductMode)
+        ShowWizard(0, QString(), QString());
+    else
+        ShowWelcomeForm(mode);
     return QString();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/model/model_types.h"
 #include "windows/render/root_paint.h"
 #include "windows/render/root_view.h"
+#include "startup/small_launchers.h"
 #include "startup/font_settings.h"
 #include "startup/options_file.h"
 #include "windows/startup/font_windows.h"
@@ -146,6 +147,8 @@ void ApplyMainWindowFonts()
 void ApplyMainFormTexts()
 {
     MainForm& w = MainWindow();
+    // The input dialogs follow the language too.
+    SetInputControlTexts(QString());
     const auto t = [](int g, int i) { return GetText(g, i); };
     const QString dots = QStringLiteral("...");
     for (int i = 0; i <= 2; ++i)

@@ -1,6 +1,8 @@
 #include "windows/exchange/im_form.h"
 #include "windows/mainwin/mainwin_install.h"
 
+#include "windows/dialogs/welcome_form.h"
+
 #include "actions/action_hooks.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "actions/print_actions.h"
@@ -175,10 +177,6 @@ void ApplyUserRightsWhenLoaded()
     EnableWorkMenus(!Globals().NoDatabase);
 }
 
-// The welcome page is the wizards' own window, not a page of the main window: nothing here
-// to hide.
-void KeepWelcomePage() {}
-
 void InstallWizardMainWindowCalls()
 {
     WizardHooks h = WizardCalls();
@@ -335,7 +333,8 @@ void InstallMainWindowProgramHooks()
     main.ApplyRightsToMenus = ApplyRightsWhenLoaded;
     main.ApplyUserRights = ApplyUserRightsWhenLoaded;
     main.LoadIconToList = LoadMenuIcon;
-    main.HideWelcomePage = KeepWelcomePage;
+    // The wizards' welcome page goes by itself once a database is open; the start page is hidden.
+    main.HideWelcomePage = HideWelcomeForm;
     InstallMainWindowHooks(main);
     InstallNotificationSink(ShowNotification);
     MainCaptionTarget() = SetMainWindowCaption;

@@ -3,6 +3,7 @@
 #include "engine/network_state.h"
 #include "session/product_commands.h"
 #include "startup/product_definition.h"
+#include "windows/dialogs/welcome_form.h"
 
 bool NewDatabase()
 {
@@ -10,5 +11,10 @@ bool NewDatabase()
         return false;
     if (!IsNotNetworked(false))
         return false;
+    // Without the product mode the start page makes new databases; it answers for itself.
+    if (!Product().ProductMode) {
+        ShowWelcomeForm(QStringLiteral("new"));
+        return false;
+    }
     return RunEngineCommand(QStringLiteral("newdb")) == QLatin1String("True");
 }
