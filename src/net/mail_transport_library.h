@@ -59,3 +59,40 @@ public:
 using MakeMailTransportFn = MailTransport* (*)();
 inline constexpr const char* kMailLibrary = "zym_mail";
 inline constexpr const char* kMakeMailTransport = "ZymMakeMailTransport";
+
+// FTP through the same library: one account, so one login, per batch; each command runs on
+// a worker thread and reports its course as the states of the network window's FTP client
+// (3 connecting, 4 connected, 8 a response line, 11 failed, 12 complete, 13 a login without
+// TLS), taken one at a time by the waiting caller.
+struct FtpAccount {
+    QByteArray Url;  // "ftp://host[:port]/" (AUTH TLS when offered) or "ftps://..." (implicit TLS)
+    QByteArray User;
+    QByteArray Password;
+    QByteArray CaFile;  // empty for the system's
+};
+struct FtpEvent {
+    int State = 0;
+    QString Info;
+};
+enum class FtpCommandKind { Put, Delete, ChangeDir, List };
+struct FtpCommand {
+    FtpCommandKind Kind = FtpCommandKind::List;
+    QString Local;   // Put: the local file
+    QString Remote;  // Put: the remote path; Delete: the name; ChangeDir: the directory
+};
+
+class FtpTransfer {
+public:
+    virtual ~FtpTransfer() = default;
+    // Drops the connection of the last account.
+    virtual void SetAccount(const FtpAccount& account) = 0;
+    // Ends a command still running, then starts this one.
+    virtual void Start(const FtpCommand& command) = 0;
+    virtual bool TakeEvent(FtpEvent& event) = 0;
+    // The names of the last listing, one per CR LF line.
+    virtual QByteArray Listing() const = 0;
+    // Stops the running command and forgets the events not taken.
+    virtual void Abort() = 0;
+};
+using MakeFtpTransferFn = FtpTransfer* (*)();
+inline constexpr const char* kMakeFtpTransfer = "ZymMakeFtpTransfer";

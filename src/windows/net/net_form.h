@@ -68,3 +68,5 @@ void InstallNetWindows();
 int32_t FTPUploadFiles(const QString& target, const QString& login, const QString& password, int32_t count,
                        const QStringList& paths);
 void FTPDeleteFile(const QString& target, const QString& login, const QString& password, const QString& name);
+// Multiplies the FTP waits (a test's server that never answers).
+void SetFtpTimeScale(double scale);
