@@ -10,6 +10,7 @@
 #include "net/mail_queue.h"
 #include "net/net_clients.h"
 #include "net/sharing.h"
+#include "net/web_download.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
@@ -201,6 +202,35 @@ void NetForm::ALogButt_Click()
         return;
     SetPar(Model().DatabaseNow.Params, QStringLiteral("alog"), QString());
     aLogTextRefresh();
+}
+
+void NetForm::WB1_Navigate(const QString& address, const QByteArray* post)
+{
+    WB1Tag.clear();
+    m_pageHtml.clear();
+    const WebTextAnswer page =
+        FetchWebText(address, post, WebDownload().TextLimits, [](int) { ui::DoEvents(); });
+    if (page.Result != WebTextResult::Ok)
+        return;
+    m_pageHtml = page.Text;
+    WB1_DocumentComplete();
+}
+
+void NetForm::WB1_DocumentComplete()
+{
+    WB1Tag = QStringLiteral("complete");
+}
+
+QString NetForm::wbHTML() const
+{
+    const qsizetype open = m_pageHtml.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return QString();
+    const qsizetype from = m_pageHtml.indexOf(u'>', open);
+    if (from < 0)
+        return QString();
+    const qsizetype close = m_pageHtml.indexOf(QLatin1String("</body"), from, Qt::CaseInsensitive);
+    return close < 0 ? m_pageHtml.mid(from + 1) : m_pageHtml.mid(from + 1, close - from - 1);
 }
 
 void NetForm::CopyButt_Click()
