@@ -38,9 +38,29 @@ struct SmtpSettings {
     const std::atomic<bool>* Cancel = nullptr;
 };
 
+// A message of the mail store as read: headers decoded, the text body (else the HTML part
+// as plain text) and the attachments with the names they give.
+struct MailRead {
+    QString Subject;
+    MailMailbox From;
+    QString To;  // each list as "Name <address>" entries joined by ", "
+    QString Cc;
+    QString Bcc;
+    QString ReplyTo;
+    QString Date;         // the Date header as written; empty when none
+    qint64 DateSecs = 0;  // its time since the epoch, 0 when none or unreadable
+    QString Importance;   // the Importance header as written
+    QString Priority;     // the X-Priority header as written
+    QString Body;
+    std::vector<MailAttachment> Attachments;
+};
+
 class MailTransport {
 public:
     virtual ~MailTransport() = default;
+    // Reads a message; with headersOnly the body and attachments stay empty. False when the
+    // bytes are no message at all.
+    virtual bool ReadMessage(const QByteArray& message, bool headersOnly, MailRead& out) = 0;
     // The message in RFC 5322 form with CR LF line ends.
     virtual QByteArray WriteMessage(const MailContent& mail) = 0;
     // The secret the desktop keyring keeps under key; found is false when there is none.

@@ -14,7 +14,6 @@
 #include "engine/records/record_sort.h"
 #include "engine/report_model/report_model.h"
 #include "exchange/database_import.h"
-#include "exchange/mail_import.h"
 #include "exchange/script_scan.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_window.h"
@@ -57,19 +56,12 @@ protected:
 
 TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
 {
-    RecordData record;
-    record.ID = 12;
     const std::vector<NotBuiltCase> cases = {
         // startup
         // engine
         // data
         // actions
         // exchange
-        {"ImportOutlookMails",
-         [&] {
-             ActionContext context;
-             return ImportOutlookMails(record, context, QString(), true).isEmpty();
-         }},
         // net
         {"OutlookContacts", [] { return OutlookContacts(QStringLiteral("To")).isEmpty(); }},
         {"OutlookGetDistListContacts",

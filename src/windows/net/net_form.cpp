@@ -7,7 +7,9 @@
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
 #include "grids/list_grids.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "net/mail_queue.h"
+#include "net/mail_send.h"
 #include "net/net_clients.h"
 #include "net/sharing.h"
 #include "net/web_download.h"
@@ -331,6 +333,22 @@ void InstallNetWindows()
     };
     a.FtpDelete = FTPDeleteFile;
     InstallActionHooks(a);
+    MailHooks m = MailCalls();
+    m.ChooseEntries = [](const QStringList& names, const QStringList& keys, const QStringList& icons,
+                         bool multiple, const QString& preselect, const QString& title, bool& cancelled) {
+        // A check list is told by its names, each led by character 8 and its tick.
+        QStringList shown = names;
+        if (multiple)
+            for (QString& name : shown)
+                name = QChar(8) + QStringLiteral("0") + name;
+        QStringList chooserKeys = keys;
+        SetChooserCancelMark(QString());
+        const QString chosen = ShowFieldChooser(shown, chooserKeys, icons, static_cast<int>(keys.size()),
+                                                preselect, title, QString());
+        cancelled = ChooserCancelMark() == u"1";
+        return cancelled ? QString() : chosen;
+    };
+    InstallMailHooks(m);
     ClientListListeners().Subscribe([](bool skip) {
         if (NetWindowLoaded())
             NetWindow().UpdateClientsList(skip);
