@@ -23,7 +23,7 @@ public:
     }
     QString Root() const { return dir_.filePath("Maildir"); }
 
-    // Writes a mail into folder ("" the Inbox, ".Work"...) under sub ("new" or "cur") with the
+    // Writes a mail into folder ("" the Inbox, "/.Work"...) under sub ("new" or "cur") with the
     // file name, delivered at the given second of 2024-03-01 12:00 UTC onwards.
     QString Add(const QString& folder, const char* sub, const QString& name, const QByteArray& bytes,
                 int second)
