@@ -1,5 +1,6 @@
 #include "windows/net/net_form.h"
 
+#include "actions/action_executor.h"
 #include "actions/action_hooks.h"
 #include "common/param_string.h"
 #include "engine/engine_notices.h"
@@ -333,6 +334,7 @@ void InstallNetWindows()
     };
     a.FtpDelete = FTPDeleteFile;
     InstallActionHooks(a);
+    InstallActionArm(QStringLiteral("import_outlook"), RunImportOutlookAction);
     MailHooks m = MailCalls();
     m.ChooseEntries = [](const QStringList& names, const QStringList& keys, const QStringList& icons,
                          bool multiple, const QString& preselect, const QString& title, bool& cancelled) {
