@@ -17,7 +17,6 @@
 #include "exchange/script_scan.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_window.h"
-#include "net/mail_send.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "windows/render/record_views.h"
@@ -63,9 +62,6 @@ TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
         // actions
         // exchange
         // net
-        {"OutlookContacts", [] { return OutlookContacts(QStringLiteral("To")).isEmpty(); }},
-        {"OutlookGetDistListContacts",
-         [] { return OutlookGetDistListContacts(QStringLiteral("All")).isEmpty(); }},
         // main window
         // views
         // dialogs
