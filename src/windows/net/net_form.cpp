@@ -334,7 +334,6 @@ void InstallNetWindows()
     };
     a.FtpDelete = FTPDeleteFile;
     InstallActionHooks(a);
-    InstallActionArm(QStringLiteral("import_outlook"), RunImportOutlookAction);
     MailHooks m = MailCalls();
     m.ChooseEntries = [](const QStringList& names, const QStringList& keys, const QStringList& icons,
                          bool multiple, const QString& preselect, const QString& title, bool& cancelled) {

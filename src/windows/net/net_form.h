@@ -78,13 +78,3 @@ int32_t FTPUploadFiles(const QString& target, const QString& login, const QStrin
 void FTPDeleteFile(const QString& target, const QString& login, const QString& password, const QString& name);
 // Multiplies the FTP waits (a test's server that never answers).
 void SetFtpTimeScale(double scale);
-
-// The mail import of the import action: the chosen mails of folderFrom (a folder value; empty
-// for the Inbox) as "#SUBJECT#" blocks parsed by the fitting template, all in one text or with
-// a style beginning "one" each by itself, then moved to folderTo unless their entry ID stands
-// between line breaks in OutlookMailMoveCancel. The number of mails imported, 0 when none.
-int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folderTo, const QString& parseStyle,
-                                const QString& subjectMask);
-QString& OutlookMailMoveCancel();
-struct ArmCall;
-void RunImportOutlookAction(ArmCall& call);

@@ -122,12 +122,23 @@ bool FTPWaitState(const QString& state, double timeOutSec, double percent)
 QString FTPSeparateHostDir(QString& host)
 {
     host.replace(u'\\', u'/');
+    // "ftps://" (TLS from the first byte) stays with the host.
+    const bool implicitTls = host.startsWith(QLatin1String("ftps://"), Qt::CaseInsensitive);
+    if (implicitTls)
+        host = host.mid(7);
     host.remove(QStringLiteral("ftp://"), Qt::CaseInsensitive);
+    const auto withScheme = [&] {
+        if (implicitTls)
+            host = QStringLiteral("ftps://") + host;
+    };
     const qsizetype slash = host.indexOf(u'/');
-    if (slash < 0)
+    if (slash < 0) {
+        withScheme();
         return QString();
+    }
     QString dir = host.mid(slash);
     host = host.left(slash);
+    withScheme();
     if (!dir.endsWith(u'/'))
         dir += u'/';
     return dir;

@@ -1,4 +1,4 @@
-#include "windows/net/net_form.h"
+#include "exchange/mail_import.h"
 
 #include "exchange/import_fixture.h"
 

@@ -1,6 +1,6 @@
 // The import action's reading of the mail store: the mails of a folder as "#SUBJECT#" blocks
 // that the fitting parse template turns into records, then moved to the target folder.
-#include "windows/net/net_form.h"
+#include "exchange/mail_import.h"
 
 #include "actions/action_executor.h"
 #include "common/param_string.h"
