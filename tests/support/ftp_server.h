@@ -3,7 +3,7 @@
 // a folder of the test, AUTH TLS with a certificate made for the run, or a server that never
 // answers. Start() is false, and the test skips, where python3 with pyftpdlib or openssl is
 // missing.
-#include "support/local_servers.h"
+#include "local_servers.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // A local SMTP server for a test (tests/net/smtp_sink.py on loopback): STARTTLS before AUTH,
 // a certificate made for the run, each accepted mail kept as a file. Start() is false, and
 // the test skips, where python3 with aiosmtpd or openssl is missing.
-#include "support/local_servers.h"
+#include "local_servers.h"
 
 #include <QDir>
 #include <QFile>
