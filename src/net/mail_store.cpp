@@ -185,7 +185,19 @@ QByteArray StoreMailBytes(const StoreMail& mail)
 bool ReadStoreMail(const StoreMail& mail, bool headersOnly, MailRead& out)
 {
     MailTransport* library = MailLibrary();
-    return library && library->ReadMessage(StoreMailBytes(mail), headersOnly, out);
+    if (!library)
+        return false;
+    QByteArray bytes = StoreMailBytes(mail);
+    if (headersOnly) {
+        // The header block alone: the body is never looked at.
+        qsizetype end = bytes.indexOf("\r\n\r\n");
+        const qsizetype lf = bytes.indexOf("\n\n");
+        if (end < 0 || (lf >= 0 && lf < end))
+            end = lf;
+        if (end >= 0)
+            bytes.truncate(end + 2);
+    }
+    return library->ReadMessage(bytes, headersOnly, out);
 }
 
 bool MoveStoreMail(const StoreMail& mail, const StoreFolder& target)

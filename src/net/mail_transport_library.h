@@ -58,8 +58,8 @@ struct MailRead {
 class MailTransport {
 public:
     virtual ~MailTransport() = default;
-    // Reads a message; with headersOnly the body and attachments stay empty. False when the
-    // bytes are no message at all.
+    // Reads a message; with headersOnly only the subject and date are read (for listings).
+    // False when the bytes are no message at all.
     virtual bool ReadMessage(const QByteArray& message, bool headersOnly, MailRead& out) = 0;
     // The message in RFC 5322 form with CR LF line ends.
     virtual QByteArray WriteMessage(const MailContent& mail) = 0;

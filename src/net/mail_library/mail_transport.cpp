@@ -243,6 +243,8 @@ public:
     bool ReadMessage(const QByteArray& bytes, bool headersOnly, MailRead& out) override
     {
         out = MailRead();
+        if (headersOnly)
+            return ReadSubjectAndDate(bytes, out);
         GObjectRef<GMimeStream> stream(
             g_mime_stream_mem_new_with_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
         GObjectRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
@@ -278,6 +280,51 @@ public:
         g_mime_message_foreach(message.p, VisitPart, &walk);
         if (!walk.HavePlain && !walk.Html.isEmpty())
             out.Body = HtmlAsText(walk.Html);
+        return true;
+    }
+
+    // A listing wants the subject and date of many mails: the header block is scanned here
+    // instead of building the whole message.
+    static bool ReadSubjectAndDate(const QByteArray& bytes, MailRead& out)
+    {
+        QByteArray subject, date;
+        QByteArray* current = nullptr;
+        for (qsizetype at = 0; at < bytes.size();) {
+            qsizetype end = bytes.indexOf('\n', at);
+            if (end < 0)
+                end = bytes.size();
+            QByteArray line = bytes.mid(at, end - at);
+            at = end + 1;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                break;
+            if ((line[0] == ' ' || line[0] == '\t') && current) {
+                *current += line;
+                continue;
+            }
+            current = nullptr;
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            if (name == "subject" && subject.isNull())
+                current = &(subject = line.mid(colon + 1).trimmed());
+            else if (name == "date" && date.isNull())
+                current = &(date = line.mid(colon + 1).trimmed());
+        }
+        if (!subject.isEmpty()) {
+            char* decoded = g_mime_utils_header_decode_text(nullptr, subject.constData());
+            // Undeclared 8-bit text is taken as UTF-8 where it is valid, else as Latin-1.
+            out.Subject = FromUtf8(decoded);
+            g_free(decoded);
+        }
+        out.Date = QString::fromLatin1(date);
+        if (!date.isEmpty())
+            if (GDateTime* t = g_mime_utils_header_decode_date(date.constData())) {
+                out.DateSecs = g_date_time_to_unix(t);
+                g_date_time_unref(t);
+            }
         return true;
     }
 
