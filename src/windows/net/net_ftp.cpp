@@ -106,7 +106,7 @@ bool FTPWaitState(const QString& state, double timeOutSec, double percent)
         }
         Progress(QStringLiteral("..."), percent);
         ui::DoEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     if (late) {
         // The transfer may still hang on the server; it is stopped so the next one can start.
