@@ -38,37 +38,13 @@ QString ImportOutlookMails(RecordData& record, ActionContext& context, const QSt
                                 ? GetPar(templateText, QStringLiteral("out_subject")).trimmed()
                                 : QString();
 
-    const std::vector<StoreMail> mails = StoreMails(source);
-    QStringList names, keys, icons;
-    for (size_t i = 0; i < mails.size(); ++i) {
-        MailRead head;
-        if (!ReadStoreMail(mails[i], true, head))
-            continue;
-        if (!pattern.isEmpty() && !preview && !MatchWildcard(head.Subject, pattern))
-            continue;
-        names << QString::number(i + 1) + QStringLiteral(": ") + head.Subject;
-        keys << QStringLiteral("ffff") + QString::number(i + 1);
-        icons << QStringLiteral("dbnext");
-        if (preview)
-            break;
-    }
-    if (pattern.isEmpty() && keys.isEmpty()) {
+    const MailChoice offer = OfferStoreMails(source, preview ? QString() : pattern, preview);
+    if (pattern.isEmpty() && offer.Keys.isEmpty()) {
         ShowMessage(QStringLiteral("No mails in ") + source.Path + QStringLiteral("."), 48);
         return QString();
     }
     QStringList chosen;
-    if (!pattern.isEmpty() || preview) {
-        chosen = keys;
-    } else {
-        bool cancelled = false;
-        const QString answer =
-            MailCalls().ChooseEntries(names, keys, icons, true, QStringLiteral("ffff0"),
-                                      QStringLiteral("Select e-mails to import"), cancelled);
-        if (cancelled)
-            return QString();
-        chosen = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-    if (chosen.isEmpty())
+    if (!ChooseStoreMails(offer, pattern.isEmpty() && !preview, chosen) || chosen.isEmpty())
         return QString();
 
     StoreFolder target;
@@ -78,13 +54,7 @@ QString ImportOutlookMails(RecordData& record, ActionContext& context, const QSt
         moving = !id.isEmpty() && FindStoreFolder(id, target) && target.EntryId != source.EntryId;
     }
     const bool saveAttachments = GetParLong(templateText, QStringLiteral("out_attf")) == 1;
-    // The chosen mails are fixed before anything moves: later positions would shift.
-    std::vector<StoreMail> picked;
-    for (const QString& key : chosen) {
-        const int number = key.mid(4).toInt();
-        if (number >= 1 && number <= static_cast<int>(mails.size()))
-            picked.push_back(mails[static_cast<size_t>(number - 1)]);
-    }
+    const std::vector<StoreMail> picked = PickedStoreMails(offer, chosen);
     QString attachmentFolder;
     bool warnedReadOnly = false;
     for (const StoreMail& mail : picked) {
@@ -104,12 +74,8 @@ QString ImportOutlookMails(RecordData& record, ActionContext& context, const QSt
             SetVariable(context, QStringLiteral("att_files"), saved.join(QStringLiteral("\r\n")));
         }
         RunParseTemplate(text, record, templateText, context);
-        if (moving && !MoveStoreMail(mail, target) && !warnedReadOnly) {
-            warnedReadOnly = true;
-            ReportEvent(QStringLiteral("Mails of an mbox folder are not moved: ") + source.Path +
-                            QStringLiteral(" -> ") + target.Path,
-                        QStringLiteral("warning"));
-        }
+        if (moving)
+            MoveImportedMail(mail, source, target, warnedReadOnly);
     }
     return QString();
 }

@@ -53,47 +53,19 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
         ShowMessage(QStringLiteral("The mail library cannot be opened"), 64);
         return 0;
     }
-    const std::vector<StoreMail> mails = StoreMails(source);
-    QStringList names, keys, icons;
-    for (size_t i = 0; i < mails.size(); ++i) {
-        MailRead head;
-        if (!ReadStoreMail(mails[i], true, head))
-            continue;
-        if (!mask.isEmpty() && !MatchWildcard(head.Subject, mask))
-            continue;
-        icons << QStringLiteral("dbnext");
-        keys << QStringLiteral("ffff") + QString::number(i + 1);
-        names << QString::number(i + 1) + QStringLiteral(": ") + head.Subject;
-    }
-    if (mask.isEmpty() && keys.isEmpty()) {
+    const MailChoice offer = OfferStoreMails(source, mask, false);
+    if (mask.isEmpty() && offer.Keys.isEmpty()) {
         ShowMessage(QStringLiteral("No new mails in ") + source.Path + QStringLiteral("."), 48);
         return 0;
     }
     QStringList chosen;
-    if (!mask.isEmpty()) {
-        chosen = keys;
-    } else {
-        bool cancelled = false;
-        const QString answer =
-            MailCalls().ChooseEntries(names, keys, icons, true, QStringLiteral("ffff0"),
-                                      QStringLiteral("Select e-mails to import"), cancelled);
-        if (cancelled)
-            return 0;
-        chosen = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-    if (chosen.isEmpty())
+    if (!ChooseStoreMails(offer, mask.isEmpty(), chosen) || chosen.isEmpty())
         return 0;
     StoreFolder target;
     const QString toId = FolderValueId(folderTo);
     const bool moving = !toId.isEmpty() && FindStoreFolder(toId, target) && target.EntryId != source.EntryId;
 
-    // The chosen mails are fixed by their entry before anything is parsed or moved.
-    std::vector<StoreMail> picked;
-    for (const QString& key : chosen) {
-        const int number = key.mid(4).toInt();
-        if (number >= 1 && number <= static_cast<int>(mails.size()))
-            picked.push_back(mails[static_cast<size_t>(number - 1)]);
-    }
+    const std::vector<StoreMail> picked = PickedStoreMails(offer, chosen);
     QString text;
     bool succeeded = false;
     for (const StoreMail& mail : picked) {
@@ -116,17 +88,10 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
         succeeded = true;
     if (moving && succeeded) {
         bool warned = false;
-        for (auto it = picked.rbegin(); it != picked.rend(); ++it) {
-            if (OutlookMailMoveCancel().contains(QStringLiteral("\r\n") + it->EntryId +
-                                                 QStringLiteral("\r\n")))
-                continue;
-            if (!MoveStoreMail(*it, target) && !warned) {
-                warned = true;
-                ReportEvent(QStringLiteral("Mails of an mbox folder are not moved: ") + source.Path +
-                                QStringLiteral(" -> ") + target.Path,
-                            QStringLiteral("warning"));
-            }
-        }
+        for (auto it = picked.rbegin(); it != picked.rend(); ++it)
+            if (!OutlookMailMoveCancel().contains(QStringLiteral("\r\n") + it->EntryId +
+                                                  QStringLiteral("\r\n")))
+                MoveImportedMail(*it, source, target, warned);
     }
     return succeeded ? static_cast<int32_t>(chosen.size()) : 0;
 }

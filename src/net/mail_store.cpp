@@ -2,6 +2,7 @@
 
 #include "net/mail_send.h"
 #include "net/mail_transport_library.h"
+#include "common/wildcard.h"
 #include "platform/vb/vb_format.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
@@ -211,6 +212,61 @@ bool MoveStoreMail(const StoreMail& mail, const StoreFolder& target)
         name += QStringLiteral(":2,");
     QDir().mkpath(target.Location + QStringLiteral("/cur"));
     return QFile::rename(mail.File, target.Location + QStringLiteral("/cur/") + name);
+}
+
+MailChoice OfferStoreMails(const StoreFolder& folder, const QString& pattern, bool firstOnly)
+{
+    MailChoice offer;
+    offer.Mails = StoreMails(folder);
+    for (size_t i = 0; i < offer.Mails.size(); ++i) {
+        MailRead head;
+        if (!ReadStoreMail(offer.Mails[i], true, head))
+            continue;
+        if (!pattern.isEmpty() && !MatchWildcard(head.Subject, pattern))
+            continue;
+        offer.Names << QString::number(i + 1) + QStringLiteral(": ") + head.Subject;
+        offer.Keys << QStringLiteral("ffff") + QString::number(i + 1);
+        offer.Icons << QStringLiteral("dbnext");
+        if (firstOnly)
+            break;
+    }
+    return offer;
+}
+
+bool ChooseStoreMails(const MailChoice& offer, bool ask, QStringList& keys)
+{
+    if (!ask) {
+        keys = offer.Keys;
+        return true;
+    }
+    bool cancelled = false;
+    const QString answer =
+        MailCalls().ChooseEntries(offer.Names, offer.Keys, offer.Icons, true, QStringLiteral("ffff0"),
+                                  QStringLiteral("Select e-mails to import"), cancelled);
+    keys = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return !cancelled;
+}
+
+std::vector<StoreMail> PickedStoreMails(const MailChoice& offer, const QStringList& keys)
+{
+    std::vector<StoreMail> picked;
+    for (const QString& key : keys) {
+        const int number = key.mid(4).toInt();
+        if (number >= 1 && number <= static_cast<int>(offer.Mails.size()))
+            picked.push_back(offer.Mails[static_cast<size_t>(number - 1)]);
+    }
+    return picked;
+}
+
+void MoveImportedMail(const StoreMail& mail, const StoreFolder& source, const StoreFolder& target,
+                      bool& warned)
+{
+    if (MoveStoreMail(mail, target) || warned)
+        return;
+    warned = true;
+    ReportEvent(QStringLiteral("Mails of an mbox folder are not moved: ") + source.Path +
+                    QStringLiteral(" -> ") + target.Path,
+                QStringLiteral("warning"));
 }
 
 int MailImportance(const MailRead& read)

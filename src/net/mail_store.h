@@ -41,6 +41,22 @@ bool ReadStoreMail(const StoreMail& mail, bool headersOnly, MailRead& out);
 // mbox source or target, or when the file is gone.
 bool MoveStoreMail(const StoreMail& mail, const StoreFolder& target);
 
+// The mails of a folder as an import offers them: key "ffff" + the number (from 1), caption
+// the number, ": " and the subject. An empty pattern keeps every mail; firstOnly stops after
+// the first one kept.
+struct MailChoice {
+    std::vector<StoreMail> Mails;  // the folder's, all of them
+    QStringList Names, Keys, Icons;
+};
+MailChoice OfferStoreMails(const StoreFolder& folder, const QString& pattern, bool firstOnly);
+// With ask, the user's choice from the offer (false after a cancel); otherwise every key.
+bool ChooseStoreMails(const MailChoice& offer, bool ask, QStringList& keys);
+// The mails the keys name, fixed before anything moves (later positions would shift).
+std::vector<StoreMail> PickedStoreMails(const MailChoice& offer, const QStringList& keys);
+// Moves an imported mail; the first refusal of an mbox folder logs one warning.
+void MoveImportedMail(const StoreMail& mail, const StoreFolder& source, const StoreFolder& target,
+                      bool& warned);
+
 // The two tag forms of the mail text: "#SUBJECT: " lines for a parse template's import,
 // "#SUBJECT#" lines for the import action.
 enum class MailTagForm { Colon, Hash };
