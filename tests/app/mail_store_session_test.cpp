@@ -1,14 +1,18 @@
 // Mails of the mail store and files on an FTP server, reached from a form's buttons on the
 // demo database as a user reaches them: one button imports the mails of the Inbox whose
-// subject matches into records of the folder and moves them to another mail folder, another
-// deletes files on a local FTP server by pattern. After the program is quit and started again
+// subject matches into records of the folder and moves them to another mail folder, others
+// upload the record's files to a local FTP server and delete some there by pattern. After the
+// program is quit and started again
 // the file holds the records.
 #include "user_session.h"
 
 #include "common/param_string.h"
+#include "data/attachments.h"
+#include "data/file_sets.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "exchange/parse_templates.h"
 #include "platform/uitest/ui_driver.h"
 #include "support/action_text.h"
@@ -42,6 +46,11 @@ protected:
             formIndex, QStringLiteral("Import mails"),
             ScriptAct({Line(Act(QStringLiteral("import_outlook"), {"", "Work\r\nmd:.Work", "one", "Order*"}),
                             "count")}));
+        AddButton(formIndex, QStringLiteral("Upload files"),
+                  ScriptAct({Line(Act(QStringLiteral("ftp_up"),
+                                      {ftp_.Address("/pub"), FtpServer::User() + ":" + FtpServer::Password(),
+                                       FileSetLine("current_rec", "", "*")}),
+                                  "sent")}));
         AddButton(formIndex, QStringLiteral("Clean server"),
                   ScriptAct({Line(Act(
                       QStringLiteral("ftp_del"),
@@ -56,6 +65,15 @@ protected:
         SetPar(t, QStringLiteral("root_id"), QString::number(folder_));
         AddParseField(t, fieldID_, QStringLiteral("#SUBJECT#"), QStringLiteral("\r\n"));
         EXPECT_TRUE(AddParseTemplate(form_, t));
+        // The shown record carries two files to upload.
+        for (const char* name : {"notes.log", "plan.txt"}) {
+            QFile f(files_.filePath(name));
+            f.open(QIODevice::WriteOnly);
+            f.write(name);
+            f.close();
+            EXPECT_TRUE(zqAddFileToRecord(m.RecordNow, f.fileName()));
+        }
+        SaveRecord(m.RecordNow, true, true);
         EXPECT_TRUE(SaveDB());
         EXPECT_TRUE(QuitAndStartAgain(path));
         ShowFirstRecord();
@@ -96,13 +114,14 @@ protected:
     }
 
     FtpServer ftp_;
+    QTemporaryDir files_;
     int32_t folder_ = 0;
     QString folderName_;
     int32_t form_ = 0;
     int32_t fieldID_ = 0;
 };
 
-TEST_F(MailStoreSession, ButtonsImportMatchingMailsAndCleanTheServerAndTheRecordsStay)
+TEST_F(MailStoreSession, ButtonsImportMatchingMailsUploadAndDeleteFilesAndTheRecordsStay)
 {
     const bool haveFtp = ftp_.Start();
     const QString path = StartWithButtons();
@@ -124,12 +143,15 @@ TEST_F(MailStoreSession, ButtonsImportMatchingMailsAndCleanTheServerAndTheRecord
     if (haveFtp) {
         QDir root(ftp_.Root());
         root.mkpath("pub");
-        for (const char* name : {"pub/a.log", "pub/b.txt"})
-            QFile(root.filePath(name)).open(QIODevice::WriteOnly);
         SetPar(OptionsModule().OptionsParams, "ftp_ca_file", ftp_.Cert());
+        // The record shown now is one of the imported; the first record carries the files.
+        ShowFirstRecord();
+        ASSERT_TRUE(Press(QStringLiteral("Upload files")));
+        EXPECT_TRUE(WaitFor([&] { return root.exists("pub/notes.log") && root.exists("pub/plan.txt"); }))
+            << root.entryList().join(" ").toStdString();
         ASSERT_TRUE(Press(QStringLiteral("Clean server")));
-        EXPECT_TRUE(WaitFor([&] { return !root.exists("pub/a.log"); }));
-        EXPECT_TRUE(root.exists("pub/b.txt"));
+        EXPECT_TRUE(WaitFor([&] { return !root.exists("pub/notes.log"); }));
+        EXPECT_TRUE(root.exists("pub/plan.txt"));
     }
     EXPECT_EQ(Troubles(), QString());
 
