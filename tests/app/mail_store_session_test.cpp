@@ -2,8 +2,7 @@
 // demo database as a user reaches them: one button imports the mails of the Inbox whose
 // subject matches into records of the folder and moves them to another mail folder, others
 // upload the record's files to a local FTP server and delete some there by pattern. After the
-// program is quit and started again
-// the file holds the records.
+// program is quit and started again the file holds the records.
 #include "user_session.h"
 
 #include "common/param_string.h"
