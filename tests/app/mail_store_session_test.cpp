@@ -73,6 +73,7 @@ protected:
             EXPECT_TRUE(zqAddFileToRecord(m.RecordNow, f.fileName()));
         }
         SaveRecord(m.RecordNow, true, true);
+        withFiles_ = zqGetData(m.RecordNow, fieldID_);
         EXPECT_TRUE(SaveDB());
         EXPECT_TRUE(QuitAndStartAgain(path));
         ShowFirstRecord();
@@ -114,6 +115,7 @@ protected:
 
     FtpServer ftp_;
     QTemporaryDir files_;
+    QString withFiles_;  // the name of the record that carries them
     int32_t folder_ = 0;
     QString folderName_;
     int32_t form_ = 0;
@@ -143,8 +145,10 @@ TEST_F(MailStoreSession, ButtonsImportMatchingMailsUploadAndDeleteFilesAndTheRec
         QDir root(ftp_.Root());
         root.mkpath("pub");
         SetPar(OptionsModule().OptionsParams, "ftp_ca_file", ftp_.Cert());
-        // The record shown now is one of the imported; the first record carries the files.
-        ShowFirstRecord();
+        // The record shown now is one of the imported: the one with the files is chosen.
+        ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, withFiles_)) << withFiles_.toStdString();
+        uitest::Pump();
+        ASSERT_EQ(zqGetData(Model().RecordNow, fieldID_), withFiles_);
         ASSERT_TRUE(Press(QStringLiteral("Upload files")));
         EXPECT_TRUE(WaitFor([&] { return root.exists("pub/notes.log") && root.exists("pub/plan.txt"); }))
             << root.entryList().join(" ").toStdString();
