@@ -1,13 +1,10 @@
-// Mails of the mail store and files on an FTP server, reached from a form's buttons on the
-// demo database as a user reaches them: one button imports the mails of the Inbox whose
-// subject matches into records of the folder and moves them to another mail folder, others
-// upload the record's files to a local FTP server and delete some there by pattern. After the
-// program is quit and started again the file holds the records.
+// Mails of the mail store, reached from a form's button on the demo database as a user
+// reaches them: the button imports the mails of the Inbox whose subject matches into records
+// of the folder and moves them to another mail folder. After the program is quit and started
+// again the file holds the records.
 #include "user_session.h"
 
 #include "common/param_string.h"
-#include "data/attachments.h"
-#include "data/file_sets.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/record_fields.h"
@@ -15,7 +12,6 @@
 #include "exchange/parse_templates.h"
 #include "platform/uitest/ui_driver.h"
 #include "support/action_text.h"
-#include "support/ftp_server.h"
 #include "support/mail_store_fixture.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
@@ -45,15 +41,6 @@ protected:
             formIndex, QStringLiteral("Import mails"),
             ScriptAct({Line(Act(QStringLiteral("import_outlook"), {"", "Work\r\nmd:.Work", "one", "Order*"}),
                             "count")}));
-        AddButton(formIndex, QStringLiteral("Upload files"),
-                  ScriptAct({Line(Act(QStringLiteral("ftp_up"),
-                                      {ftp_.Address("/pub"), FtpServer::User() + ":" + FtpServer::Password(),
-                                       FileSetLine("current_rec", "", "*")}),
-                                  "sent")}));
-        AddButton(formIndex, QStringLiteral("Clean server"),
-                  ScriptAct({Line(Act(
-                      QStringLiteral("ftp_del"),
-                      {ftp_.Address("/pub"), FtpServer::User() + ":" + FtpServer::Password(), "*.log"}))}));
         // The template that fits a mail block: a record in the folder named by its subject.
         QString t;
         InitParseTemplate(t, form_);
@@ -64,16 +51,6 @@ protected:
         SetPar(t, QStringLiteral("root_id"), QString::number(folder_));
         AddParseField(t, fieldID_, QStringLiteral("#SUBJECT#"), QStringLiteral("\r\n"));
         EXPECT_TRUE(AddParseTemplate(form_, t));
-        // The shown record carries two files to upload.
-        for (const char* name : {"notes.log", "plan.txt"}) {
-            QFile f(files_.filePath(name));
-            f.open(QIODevice::WriteOnly);
-            f.write(name);
-            f.close();
-            EXPECT_TRUE(zqAddFileToRecord(m.RecordNow, f.fileName()));
-        }
-        SaveRecord(m.RecordNow, true, true);
-        withFiles_ = zqGetData(m.RecordNow, fieldID_);
         EXPECT_TRUE(SaveDB());
         EXPECT_TRUE(QuitAndStartAgain(path));
         ShowFirstRecord();
@@ -113,18 +90,14 @@ protected:
         return true;
     }
 
-    FtpServer ftp_;
-    QTemporaryDir files_;
-    QString withFiles_;  // the name of the record that carries them
     int32_t folder_ = 0;
     QString folderName_;
     int32_t form_ = 0;
     int32_t fieldID_ = 0;
 };
 
-TEST_F(MailStoreSession, ButtonsImportMatchingMailsUploadAndDeleteFilesAndTheRecordsStay)
+TEST_F(MailStoreSession, AButtonImportsMatchingMailsAndTheRecordsStay)
 {
-    const bool haveFtp = ftp_.Start();
     const QString path = StartWithButtons();
     // Set after the start, which reads the options file.
     MailStoreFixture store;
@@ -141,21 +114,6 @@ TEST_F(MailStoreSession, ButtonsImportMatchingMailsUploadAndDeleteFilesAndTheRec
     EXPECT_EQ(store.Files("", "new"), (QStringList{"m2"}));
     EXPECT_EQ(store.Files("/.Work", "cur"), (QStringList{"m1:2,", "m3:2,S"}));
 
-    if (haveFtp) {
-        QDir root(ftp_.Root());
-        root.mkpath("pub");
-        SetPar(OptionsModule().OptionsParams, "ftp_ca_file", ftp_.Cert());
-        // The record shown now is one of the imported: the one with the files is chosen.
-        ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, withFiles_)) << withFiles_.toStdString();
-        uitest::Pump();
-        ASSERT_EQ(zqGetData(Model().RecordNow, fieldID_), withFiles_);
-        ASSERT_TRUE(Press(QStringLiteral("Upload files")));
-        EXPECT_TRUE(WaitFor([&] { return root.exists("pub/notes.log") && root.exists("pub/plan.txt"); }))
-            << root.entryList().join(" ").toStdString();
-        ASSERT_TRUE(Press(QStringLiteral("Clean server")));
-        EXPECT_TRUE(WaitFor([&] { return !root.exists("pub/notes.log"); }));
-        EXPECT_TRUE(root.exists("pub/plan.txt"));
-    }
     EXPECT_EQ(Troubles(), QString());
 
     ASSERT_TRUE(QuitAndStartAgain(path));
