@@ -2,6 +2,7 @@
 
 #include "actions/action_executor.h"
 #include "actions/action_hooks.h"
+#include "exchange/mail_import.h"
 #include "exchange/outside_databases.h"
 #include "exchange/script_scan.h"
 #include "exchange/script_outside_actions.h"
@@ -16,6 +17,7 @@ void InstallExchangeServices()
         InstallActionArm(QString::fromLatin1(code), RunScriptOutsideActions);
     for (const char* code : {"http_request", "get_web", "import_web"})
         InstallActionArm(QString::fromLatin1(code), RunWebActions);
+    InstallActionArm(QStringLiteral("import_outlook"), RunImportOutlookAction);
     ActionHooks& calls = ActionCalls();
     calls.OutsideConnectionOpen = [] { return ExternalDbConnection().Connected; };
     calls.RunOutsideQuery = RunExternalQuery;

@@ -66,9 +66,16 @@ HookTable<MailHooks>& Hooks()
                 found = false;
                 return t ? t->KeyringLookup(key, found) : QString();
             };
+            h.ChooseEntries = [](const QStringList&, const QStringList&, const QStringList&, bool,
+                                 const QString&, const QString&, bool& cancelled) {
+                ReportMissingHook("ChooseEntries");
+                cancelled = true;
+                return QString();
+            };
             return h;
         }(),
-        {ZYM_HOOK_SEAM(MailHooks, LaunchMailClient), ZYM_HOOK_SEAM(MailHooks, KeyringLookup)});
+        {ZYM_HOOK_SEAM(MailHooks, LaunchMailClient), ZYM_HOOK_SEAM(MailHooks, KeyringLookup),
+         ZYM_HOOK(MailHooks, ChooseEntries)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -445,6 +452,11 @@ bool MailPrepare(QString& settings)
         SetPar(settings, QStringLiteral("mail_s_bcc"), list);
     }
     return true;
+}
+
+MailTransport* MailLibrary()
+{
+    return Transport();
 }
 
 QString MailStorePath()

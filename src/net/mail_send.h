@@ -17,6 +17,11 @@ struct MailHooks {
     // The secret the desktop keyring keeps under key; found is false when there is none or no
     // keyring answers.
     std::function<QString(const QString& key, bool& found)> KeyringLookup;
+    // The chooser of the mail store's folders, mails and contacts: the chosen key (keys joined
+    // by CR LF with multiple); cancelled is set after a cancel.
+    std::function<QString(const QStringList& names, const QStringList& keys, const QStringList& icons,
+                          bool multiple, const QString& preselect, const QString& title, bool& cancelled)>
+        ChooseEntries;
 };
 MailHooks& MailCalls();
 void InstallMailHooks(const MailHooks& calls);
@@ -88,6 +93,9 @@ void MailEnd(const QString& settings);
 // The mail store: a Maildir at the options-file key "mail_store" (default ~/Maildir). Saves the
 // message in its Drafts folder marked as a draft; false when it could not be written.
 QString MailStorePath();
+// The mail library, opened at its first use; null when it cannot be opened.
+class MailTransport;
+MailTransport* MailLibrary();
 bool SaveMailDraft(const QByteArray& message);
 
 // Whether the user who chose contacts cancelled (the contact choice lives with the mail store).

@@ -14,11 +14,9 @@
 #include "engine/records/record_sort.h"
 #include "engine/report_model/report_model.h"
 #include "exchange/database_import.h"
-#include "exchange/mail_import.h"
 #include "exchange/script_scan.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_window.h"
-#include "net/mail_send.h"
 #include "net/net_messages.h"
 #include "platform/ui/window.h"
 #include "windows/render/record_views.h"
@@ -57,23 +55,13 @@ protected:
 
 TEST_F(NotBuilt, EachReportsAndAnswersItsFailureValue)
 {
-    RecordData record;
-    record.ID = 12;
     const std::vector<NotBuiltCase> cases = {
         // startup
         // engine
         // data
         // actions
         // exchange
-        {"ImportOutlookMails",
-         [&] {
-             ActionContext context;
-             return ImportOutlookMails(record, context, QString(), true).isEmpty();
-         }},
         // net
-        {"OutlookContacts", [] { return OutlookContacts(QStringLiteral("To")).isEmpty(); }},
-        {"OutlookGetDistListContacts",
-         [] { return OutlookGetDistListContacts(QStringLiteral("All")).isEmpty(); }},
         // main window
         // views
         // dialogs

@@ -26,6 +26,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "startup/options_file.h"
+
+#include <QTemporaryDir>
+
 namespace {
 
 using pagetest::PageServer;
@@ -305,10 +309,13 @@ TEST(WebActionCatalogue, TheDeliveredChoicesAreTheOptionsTheArmReads)
     ResetActionCatalogue();
 }
 
-TEST_F(WebActions, TheOutlookImportSaysThatItIsNotAvailableYet)
+TEST_F(WebActions, TheMailImportOfAStoreWithoutFoldersImportsNothing)
 {
+    QTemporaryDir empty;
+    SetPar(OptionsModule().OptionsParams, QStringLiteral("mail_store"),
+           empty.filePath(QStringLiteral("none")));
     EXPECT_EQ(Run(QStringLiteral("import_outlook"), Pars(QStringLiteral("Inbox"))), QStringLiteral("0"));
-    EXPECT_TRUE(events_.contains(QStringLiteral("log: import_outlook is not available yet")))
+    EXPECT_FALSE(events_.join(u'\n').contains(QStringLiteral("not available")))
         << events_.join(u'\n').toStdString();
 }
 

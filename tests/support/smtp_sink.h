@@ -2,6 +2,8 @@
 // A local SMTP server for a test (tests/net/smtp_sink.py on loopback): STARTTLS before AUTH,
 // a certificate made for the run, each accepted mail kept as a file. Start() is false, and
 // the test skips, where python3 with aiosmtpd or openssl is missing.
+#include "local_servers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,18 +18,7 @@ class SmtpSink {
 public:
     ~SmtpSink() { Stop(); }
 
-    // The python that has aiosmtpd; empty when none.
-    static QString Python()
-    {
-        for (const QString& p :
-             {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-            if (p.isEmpty() || !QFile::exists(p))
-                continue;
-            if (QProcess::execute(p, {"-c", "import aiosmtpd"}) == 0)
-                return p;
-        }
-        return QString();
-    }
+    static QString Python() { return PythonWith(QStringLiteral("aiosmtpd")); }
 
     // Makes the certificate (once) and starts the server on port (0: a free one).
     bool Start(const QString& user = "mailer", const QString& password = "s3cret", int port = 0)
@@ -35,16 +26,8 @@ public:
         const QString python = Python();
         if (python.isEmpty() || QStandardPaths::findExecutable("openssl").isEmpty() || !dir_.isValid())
             return false;
-        if (!QFile::exists(Cert())) {
-            QProcess openssl;
-            openssl.setStandardOutputFile(QProcess::nullDevice());
-            openssl.setStandardErrorFile(QProcess::nullDevice());
-            openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Key(),
-                                      "-out", Cert(), "-days", "2", "-subj", "/CN=localhost", "-addext",
-                                      "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-            if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-                return false;
-        }
+        if (!MakeLoopbackCertificate(Cert(), Key()))
+            return false;
         QDir().mkpath(OutDir());
         server_.setProgram(python);
         server_.setArguments({QStringLiteral(ZYM_TESTS_SOURCE_DIR "/net/smtp_sink.py"), "--port",

@@ -4,6 +4,7 @@
 #include "net/mail_transport_library.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QEventLoop>
 #include <QThread>
 
@@ -85,6 +86,91 @@ GMimeDataWrapper* Content(const QByteArray& bytes)
     return content;
 }
 
+QString FromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString AddressLine(GMimeMessage* message, GMimeAddressType type)
+{
+    InternetAddressList* list = g_mime_message_get_addresses(message, type);
+    if (!list || internet_address_list_length(list) == 0)
+        return QString();
+    char* text = internet_address_list_to_string(list, nullptr, FALSE);
+    const QString out = FromUtf8(text);
+    g_free(text);
+    return out;
+}
+
+QByteArray PartBytes(GMimePart* part)
+{
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content)
+        return QByteArray();
+    GObjectRef<GMimeStream> out(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(content, out.p);
+    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.p));
+    return QByteArray(reinterpret_cast<const char*>(array->data), static_cast<qsizetype>(array->len));
+}
+
+// An HTML part as the text a reader sees: no tags, entities of the common kind resolved.
+QString HtmlAsText(QString html)
+{
+    static const QRegularExpression hidden(QStringLiteral("<(script|style)[^>]*>.*?</\\1>"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression breaks(QStringLiteral("<(br|/p|/div|/tr|/li)[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    html.remove(hidden);
+    html.replace(breaks, QStringLiteral("\n"));
+    html.remove(tags);
+    html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    html.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    html.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return html.trimmed();
+}
+
+struct PartWalk {
+    MailRead* Out;
+    QString Html;
+    bool HavePlain = false;
+};
+
+void VisitPart(GMimeObject*, GMimeObject* object, gpointer user)
+{
+    auto* walk = static_cast<PartWalk*>(user);
+    if (!GMIME_IS_PART(object))
+        return;
+    GMimePart* part = GMIME_PART(object);
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    const char* filename = g_mime_part_get_filename(part);
+    if (filename || g_mime_part_is_attachment(part)) {
+        MailAttachment a;
+        a.FileName = FromUtf8(filename);
+        char* mime = type ? g_mime_content_type_get_mime_type(type) : nullptr;
+        a.Type = FromUtf8(mime);
+        g_free(mime);
+        a.Bytes = PartBytes(part);
+        walk->Out->Attachments.push_back(std::move(a));
+        return;
+    }
+    if (!GMIME_IS_TEXT_PART(object))
+        return;
+    char* text = g_mime_text_part_get_text(GMIME_TEXT_PART(object));
+    const QString value = FromUtf8(text);
+    g_free(text);
+    if (type && g_mime_content_type_is_type(type, "text", "html")) {
+        if (walk->Html.isEmpty())
+            walk->Html = value;
+    } else if (!walk->HavePlain) {
+        walk->HavePlain = true;
+        walk->Out->Body = value;
+    }
+}
+
 // One easy handle on a multi handle of its own, so the mails of a batch go over one
 // connection (the multi handle keeps it between transfers).
 class CurlTransport : public MailTransport {
@@ -152,6 +238,94 @@ public:
         g_mime_format_options_free(options);
         GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.p));
         return QByteArray(reinterpret_cast<const char*>(array->data), static_cast<qsizetype>(array->len));
+    }
+
+    bool ReadMessage(const QByteArray& bytes, bool headersOnly, MailRead& out) override
+    {
+        out = MailRead();
+        if (headersOnly)
+            return ReadSubjectAndDate(bytes, out);
+        GObjectRef<GMimeStream> stream(
+            g_mime_stream_mem_new_with_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+        GObjectRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
+        GObjectRef<GMimeMessage> message(g_mime_parser_construct_message(parser.p, nullptr));
+        if (!message.p) {
+            // A file with no header block is a body alone.
+            if (bytes.startsWith("\r\n") || bytes.startsWith('\n'))
+                return false;
+            return ReadMessage("\r\n" + bytes, headersOnly, out);
+        }
+        out.Subject = FromUtf8(g_mime_message_get_subject(message.p));
+        InternetAddressList* from = g_mime_message_get_from(message.p);
+        if (from && internet_address_list_length(from) > 0) {
+            InternetAddress* first = internet_address_list_get_address(from, 0);
+            out.From.Name = FromUtf8(internet_address_get_name(first));
+            if (INTERNET_ADDRESS_IS_MAILBOX(first))
+                out.From.Address =
+                    FromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(first)));
+        }
+        out.To = AddressLine(message.p, GMIME_ADDRESS_TYPE_TO);
+        out.Cc = AddressLine(message.p, GMIME_ADDRESS_TYPE_CC);
+        out.Bcc = AddressLine(message.p, GMIME_ADDRESS_TYPE_BCC);
+        out.ReplyTo = AddressLine(message.p, GMIME_ADDRESS_TYPE_REPLY_TO);
+        GMimeObject* head = GMIME_OBJECT(message.p);
+        out.Date = FromUtf8(g_mime_object_get_header(head, "Date"));
+        if (GDateTime* date = g_mime_message_get_date(message.p))
+            out.DateSecs = g_date_time_to_unix(date);
+        out.Importance = FromUtf8(g_mime_object_get_header(head, "Importance"));
+        out.Priority = FromUtf8(g_mime_object_get_header(head, "X-Priority"));
+        if (headersOnly)
+            return true;
+        PartWalk walk{&out, QString(), false};
+        g_mime_message_foreach(message.p, VisitPart, &walk);
+        if (!walk.HavePlain && !walk.Html.isEmpty())
+            out.Body = HtmlAsText(walk.Html);
+        return true;
+    }
+
+    // A listing wants the subject and date of many mails: the header block is scanned here
+    // instead of building the whole message.
+    static bool ReadSubjectAndDate(const QByteArray& bytes, MailRead& out)
+    {
+        QByteArray subject, date;
+        QByteArray* current = nullptr;
+        for (qsizetype at = 0; at < bytes.size();) {
+            qsizetype end = bytes.indexOf('\n', at);
+            if (end < 0)
+                end = bytes.size();
+            QByteArray line = bytes.mid(at, end - at);
+            at = end + 1;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                break;
+            if ((line[0] == ' ' || line[0] == '\t') && current) {
+                *current += line;
+                continue;
+            }
+            current = nullptr;
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            if (name == "subject" && subject.isNull())
+                current = &(subject = line.mid(colon + 1).trimmed());
+            else if (name == "date" && date.isNull())
+                current = &(date = line.mid(colon + 1).trimmed());
+        }
+        if (!subject.isEmpty()) {
+            char* decoded = g_mime_utils_header_decode_text(nullptr, subject.constData());
+            // Undeclared 8-bit text is taken as UTF-8 where it is valid, else as Latin-1.
+            out.Subject = FromUtf8(decoded);
+            g_free(decoded);
+        }
+        out.Date = QString::fromLatin1(date);
+        if (!date.isEmpty())
+            if (GDateTime* t = g_mime_utils_header_decode_date(date.constData())) {
+                out.DateSecs = g_date_time_to_unix(t);
+                g_date_time_unref(t);
+            }
+        return true;
     }
 
     QString KeyringLookup(const QString& key, bool& found) override

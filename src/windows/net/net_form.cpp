@@ -1,5 +1,6 @@
 #include "windows/net/net_form.h"
 
+#include "actions/action_executor.h"
 #include "actions/action_hooks.h"
 #include "common/param_string.h"
 #include "engine/engine_notices.h"
@@ -7,10 +8,12 @@
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
 #include "grids/list_grids.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "net/mail_queue.h"
 #include "net/mail_send.h"
 #include "net/net_clients.h"
 #include "net/sharing.h"
+#include "net/web_download.h"
 #include "platform/ui/ui_core.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
@@ -204,6 +207,35 @@ void NetForm::ALogButt_Click()
     aLogTextRefresh();
 }
 
+void NetForm::WB1_Navigate(const QString& address, const QByteArray* post)
+{
+    WB1Tag.clear();
+    m_pageHtml.clear();
+    const WebTextAnswer page =
+        FetchWebText(address, post, WebDownload().TextLimits, [](int) { ui::DoEvents(); });
+    if (page.Result != WebTextResult::Ok)
+        return;
+    m_pageHtml = page.Text;
+    WB1_DocumentComplete();
+}
+
+void NetForm::WB1_DocumentComplete()
+{
+    WB1Tag = QStringLiteral("complete");
+}
+
+QString NetForm::wbHTML() const
+{
+    const qsizetype open = m_pageHtml.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return QString();
+    const qsizetype from = m_pageHtml.indexOf(u'>', open);
+    if (from < 0)
+        return QString();
+    const qsizetype close = m_pageHtml.indexOf(QLatin1String("</body"), from, Qt::CaseInsensitive);
+    return close < 0 ? m_pageHtml.mid(from + 1) : m_pageHtml.mid(from + 1, close - from - 1);
+}
+
 void NetForm::CopyButt_Click()
 {
     QString out;
@@ -306,6 +338,22 @@ void InstallNetWindows()
         return OutlookGetDistListContacts(OutlookDistList(title));
     };
     InstallActionHooks(a);
+    MailHooks m = MailCalls();
+    m.ChooseEntries = [](const QStringList& names, const QStringList& keys, const QStringList& icons,
+                         bool multiple, const QString& preselect, const QString& title, bool& cancelled) {
+        // A check list is told by its names, each led by character 8 and its tick.
+        QStringList shown = names;
+        if (multiple)
+            for (QString& name : shown)
+                name = QChar(8) + QStringLiteral("0") + name;
+        QStringList chooserKeys = keys;
+        SetChooserCancelMark(QString());
+        const QString chosen = ShowFieldChooser(shown, chooserKeys, icons, static_cast<int>(keys.size()),
+                                                preselect, title, QString());
+        cancelled = ChooserCancelMark() == u"1";
+        return cancelled ? QString() : chosen;
+    };
+    InstallMailHooks(m);
     ClientListListeners().Subscribe([](bool skip) {
         if (NetWindowLoaded())
             NetWindow().UpdateClientsList(skip);

@@ -32,6 +32,13 @@ public:
     void ALogButt_Click();
     // The failed-mail page follows the queue; its tab is there while the queue holds a mail.
     void MailQueueChanged();
+    // The hidden browser: loads the page at address (a form POST of post when given); its
+    // tag reads "complete" once the page has loaded. No script of the page runs.
+    void WB1_Navigate(const QString& address, const QByteArray* post = nullptr);
+    void WB1_DocumentComplete();
+    // The content of the loaded page's body; empty before a page, or for one without a body.
+    QString wbHTML() const;
+    QString WB1Tag;
 
     ui::TabStrip TabStrip1{this, "TabStrip1"};
     ui::Frame LogFrame{this, "LogFrame"};
@@ -53,6 +60,7 @@ protected:
 
 private:
     void LayOut();
+    QString m_pageHtml;
 };
 
 NetForm& NetWindow();
@@ -68,3 +76,5 @@ void InstallNetWindows();
 int32_t FTPUploadFiles(const QString& target, const QString& login, const QString& password, int32_t count,
                        const QStringList& paths);
 void FTPDeleteFile(const QString& target, const QString& login, const QString& password, const QString& name);
+// Multiplies the FTP waits (a test's server that never answers).
+void SetFtpTimeScale(double scale);

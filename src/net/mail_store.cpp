@@ -1,0 +1,399 @@
+#include "net/mail_store.h"
+
+#include "net/mail_send.h"
+#include "net/mail_transport_library.h"
+#include "common/wildcard.h"
+#include "platform/vb/vb_format.h"
+#include "startup/event_report.h"
+#include "startup/message_box.h"
+#include "startup/program_folders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMaildirId = QStringLiteral("md:");
+const QString kMboxId = QStringLiteral("mbox:");
+
+bool IsMaildir(const QString& dir)
+{
+    return QFileInfo(dir + QStringLiteral("/cur")).isDir() || QFileInfo(dir + QStringLiteral("/new")).isDir();
+}
+
+bool IsMbox(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "From ";
+}
+
+// The unique part of a Maildir file name: what comes before its ":2," flags.
+QString UniqueName(const QString& fileName)
+{
+    const qsizetype colon = fileName.indexOf(u':');
+    return colon < 0 ? fileName : fileName.left(colon);
+}
+
+QString Flags(const QString& fileName)
+{
+    const qsizetype at = fileName.indexOf(QStringLiteral(":2,"));
+    return at < 0 ? QString() : fileName.mid(at + 3);
+}
+
+// The time of an mbox "From sender date" line, 0 when unreadable.
+int64_t FromLineTime(const QByteArray& line)
+{
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() < 7)
+        return 0;
+    // "... Mar  2 11:00:00 2024": the month, day, time and year end the line.
+    const QString date = QString::fromLatin1(words.mid(words.size() - 4).join(' '));
+    const QDateTime t = QDateTime::fromString(date, QStringLiteral("MMM d hh:mm:ss yyyy"));
+    return t.isValid() ? t.toSecsSinceEpoch() : 0;
+}
+
+std::vector<StoreMail> MboxMails(const StoreFolder& folder)
+{
+    std::vector<StoreMail> out;
+    QFile f(folder.Location);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray all = f.readAll();
+    // A message starts at a "From " line at the start of the file or after an empty line;
+    // a "From " inside a body (without the empty line before it) stays in the body.
+    std::vector<std::pair<qsizetype, qsizetype>> starts;  // the From line, the message
+    for (qsizetype at = 0; at >= 0 && at < all.size();) {
+        if (all.mid(at, 5) == "From " &&
+            (at == 0 || all.mid(at - 2, 2) == "\n\n" || all.mid(at - 4, 4) == "\r\n\r\n")) {
+            const qsizetype end = all.indexOf('\n', at);
+            starts.push_back({at, end < 0 ? all.size() : end + 1});
+        }
+        const qsizetype next = all.indexOf('\n', at);
+        at = next < 0 ? -1 : next + 1;
+    }
+    for (size_t i = 0; i < starts.size(); ++i) {
+        StoreMail m;
+        m.File = folder.Location;
+        m.Offset = starts[i].second;
+        qsizetype end = i + 1 < starts.size() ? starts[i + 1].first : all.size();
+        m.Size = end - m.Offset;
+        m.EntryId = folder.EntryId + u'@' + QString::number(starts[i].first);
+        m.ReceivedSecs = FromLineTime(all.mid(starts[i].first, starts[i].second - starts[i].first));
+        // The header block's Status line: "R" once read.
+        const QByteArray head =
+            all.mid(m.Offset, std::max<qsizetype>(0, all.indexOf("\n\n", m.Offset) - m.Offset));
+        for (const QByteArray& line : head.split('\n'))
+            if (line.startsWith("Status:"))
+                m.Unread = !line.mid(7).contains('R');
+        out.push_back(m);
+    }
+    return out;
+}
+
+QString DateText(int64_t secs)
+{
+    if (secs <= 0)
+        return QString();
+    return vb::Format(QVariant(QDateTime::fromSecsSinceEpoch(secs)), QStringLiteral("General Date"));
+}
+
+}  // namespace
+
+std::vector<StoreFolder> StoreFolders()
+{
+    std::vector<StoreFolder> out;
+    const QString root = MailStorePath();
+    if (!QFileInfo(root).isDir())
+        return out;
+    if (IsMaildir(root))
+        out.push_back({QStringLiteral("Inbox"), kMaildirId + u'.', root, false});
+    std::vector<StoreFolder> rest;
+    const QFileInfoList entries =
+        QDir(root).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& e : entries) {
+        const QString name = e.fileName();
+        if (e.isDir() && name.startsWith(u'.') && name.size() > 1 && IsMaildir(e.filePath()))
+            rest.push_back({name.mid(1).replace(u'.', u'/'), kMaildirId + name, e.filePath(), false});
+        else if (e.isFile() && !name.startsWith(u'.') && IsMbox(e.filePath()))
+            rest.push_back({name, kMboxId + name, e.filePath(), true});
+    }
+    std::sort(rest.begin(), rest.end(),
+              [](const StoreFolder& a, const StoreFolder& b) { return a.Path < b.Path; });
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+bool FindStoreFolder(const QString& entryId, StoreFolder& out)
+{
+    for (const StoreFolder& f : StoreFolders())
+        if (f.EntryId == entryId) {
+            out = f;
+            return true;
+        }
+    return false;
+}
+
+QString StoreFolderValue(const StoreFolder& folder)
+{
+    return folder.Path + QStringLiteral("\r\n") + folder.EntryId;
+}
+
+QString FolderValueId(const QString& value)
+{
+    const qsizetype at = value.indexOf(QStringLiteral("\r\n"));
+    return at < 0 ? QString() : value.mid(at + 2).section(QStringLiteral("\r\n"), 0, 0);
+}
+
+std::vector<StoreMail> StoreMails(const StoreFolder& folder)
+{
+    if (folder.Mbox)
+        return MboxMails(folder);
+    std::vector<StoreMail> out;
+    for (const char* sub : {"new", "cur"}) {
+        const QFileInfoList files =
+            QDir(folder.Location + u'/' + QLatin1String(sub)).entryInfoList(QDir::Files);
+        for (const QFileInfo& f : files) {
+            if (f.fileName().startsWith(u'.'))
+                continue;
+            StoreMail m;
+            m.File = f.filePath();
+            m.Size = f.size();
+            m.ReceivedSecs = f.lastModified().toSecsSinceEpoch();
+            m.EntryId = folder.EntryId + u'/' + UniqueName(f.fileName());
+            m.Unread = !Flags(f.fileName()).contains(u'S');
+            out.push_back(m);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const StoreMail& a, const StoreMail& b) {
+        return a.ReceivedSecs != b.ReceivedSecs ? a.ReceivedSecs < b.ReceivedSecs : a.EntryId < b.EntryId;
+    });
+    return out;
+}
+
+QByteArray StoreMailBytes(const StoreMail& mail)
+{
+    QFile f(mail.File);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(mail.Offset))
+        return QByteArray();
+    return f.read(mail.Size);
+}
+
+bool ReadStoreMail(const StoreMail& mail, bool headersOnly, MailRead& out)
+{
+    MailTransport* library = MailLibrary();
+    if (!library)
+        return false;
+    QByteArray bytes = StoreMailBytes(mail);
+    if (headersOnly) {
+        // The header block alone: the body is never looked at.
+        qsizetype end = bytes.indexOf("\r\n\r\n");
+        const qsizetype lf = bytes.indexOf("\n\n");
+        if (end < 0 || (lf >= 0 && lf < end))
+            end = lf;
+        if (end >= 0)
+            bytes.truncate(end + 2);
+    }
+    return library->ReadMessage(bytes, headersOnly, out);
+}
+
+bool MoveStoreMail(const StoreMail& mail, const StoreFolder& target)
+{
+    const QString from = QFileInfo(mail.File).dir().dirName();
+    if (target.Mbox || (from != u"cur" && from != u"new"))
+        return false;
+    QString name = QFileInfo(mail.File).fileName();
+    // A mail taken from new has been seen by a reader now: it gets the flags part cur wants.
+    if (!name.contains(QStringLiteral(":2,")))
+        name += QStringLiteral(":2,");
+    QDir().mkpath(target.Location + QStringLiteral("/cur"));
+    return QFile::rename(mail.File, target.Location + QStringLiteral("/cur/") + name);
+}
+
+MailChoice OfferStoreMails(const StoreFolder& folder, const QString& pattern, bool firstOnly)
+{
+    MailChoice offer;
+    offer.Mails = StoreMails(folder);
+    for (size_t i = 0; i < offer.Mails.size(); ++i) {
+        MailRead head;
+        if (!ReadStoreMail(offer.Mails[i], true, head))
+            continue;
+        if (!pattern.isEmpty() && !MatchWildcard(head.Subject, pattern))
+            continue;
+        offer.Names << QString::number(i + 1) + QStringLiteral(": ") + head.Subject;
+        offer.Keys << QStringLiteral("ffff") + QString::number(i + 1);
+        offer.Icons << QStringLiteral("dbnext");
+        if (firstOnly)
+            break;
+    }
+    return offer;
+}
+
+bool ChooseStoreMails(const MailChoice& offer, bool ask, QStringList& keys)
+{
+    if (!ask) {
+        keys = offer.Keys;
+        return true;
+    }
+    bool cancelled = false;
+    const QString answer =
+        MailCalls().ChooseEntries(offer.Names, offer.Keys, offer.Icons, true, QStringLiteral("ffff0"),
+                                  QStringLiteral("Select e-mails to import"), cancelled);
+    keys = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return !cancelled;
+}
+
+std::vector<StoreMail> PickedStoreMails(const MailChoice& offer, const QStringList& keys)
+{
+    std::vector<StoreMail> picked;
+    for (const QString& key : keys) {
+        const int number = key.mid(4).toInt();
+        if (number >= 1 && number <= static_cast<int>(offer.Mails.size()))
+            picked.push_back(offer.Mails[static_cast<size_t>(number - 1)]);
+    }
+    return picked;
+}
+
+void MoveImportedMail(const StoreMail& mail, const StoreFolder& source, const StoreFolder& target,
+                      bool& warned)
+{
+    if (MoveStoreMail(mail, target) || warned)
+        return;
+    warned = true;
+    ReportEvent(QStringLiteral("Mails of an mbox folder are not moved: ") + source.Path +
+                    QStringLiteral(" -> ") + target.Path,
+                QStringLiteral("warning"));
+}
+
+int MailImportance(const MailRead& read)
+{
+    const QString importance = read.Importance.trimmed().toLower();
+    if (importance == u"high")
+        return 2;
+    if (importance == u"low")
+        return 0;
+    const int priority = read.Priority.trimmed().left(1).toInt();
+    if (priority == 1 || priority == 2)
+        return 2;
+    if (priority == 4 || priority == 5)
+        return 0;
+    return 1;
+}
+
+QString TaggedMailText(const StoreMail& mail, const MailRead& read, MailTagForm form)
+{
+    const bool colon = form == MailTagForm::Colon;
+    QString out;
+    auto line = [&](const char* tag, const QString& value) {
+        out += u'#' + QLatin1String(tag) + (colon ? QStringLiteral(": ") : QStringLiteral("#")) + value +
+               QStringLiteral("\r\n");
+    };
+    line("SUBJECT", read.Subject);
+    line("FROM_NAME", read.From.Name.isEmpty() ? read.From.Address : read.From.Name);
+    line("TO", read.To);
+    line("BCC", read.Bcc);
+    line("CC", read.Cc);
+    line("SIZE", QString::number(mail.Size));
+    line("CREATION_TIME", DateText(read.DateSecs));
+    line("ENTRY_ID", mail.EntryId);
+    line("IMPORTANCE", QString::number(MailImportance(read)));
+    line("RECEIVED_TIME", DateText(mail.ReceivedSecs));
+    QStringList recipients;
+    for (const QString& list : {read.To, read.Cc, read.Bcc})
+        if (!list.isEmpty())
+            recipients << list;
+    if (!recipients.isEmpty())
+        line("RECIPIENTS", recipients.join(QStringLiteral(", ")));
+    if (!read.ReplyTo.isEmpty())
+        line("REPLY_RECIPIENTS", read.ReplyTo);
+    line("UNREAD", mail.Unread ? QStringLiteral("True") : QStringLiteral("False"));
+    line("ATTACHMENTS", QString::number(read.Attachments.size()));
+    QString body = read.Body;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    out += colon ? QStringLiteral("#BODY: \r\n") : QStringLiteral("#BODY#\r\n");
+    return out + body;
+}
+
+QString SafeAttachmentName(const QString& name)
+{
+    QString base = name;
+    base.replace(u'\\', u'/');
+    base = base.section(u'/', -1);
+    QString out;
+    for (QChar c : base)
+        if (c.unicode() >= 32 && c.unicode() != 127)
+            out += c;
+    out = out.trimmed();
+    while (out.startsWith(u'.'))
+        out.remove(0, 1);
+    out = out.left(200);
+    return out.isEmpty() ? QStringLiteral("attachment") : out;
+}
+
+QString NewAttachmentFolder()
+{
+    const QString dir =
+        GetTempFolder() + QStringLiteral("mail-") + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QStringList SaveMailAttachments(const MailRead& read, const QString& folder)
+{
+    QStringList saved;
+    for (const MailAttachment& a : read.Attachments) {
+        const QString name = SafeAttachmentName(a.FileName);
+        QString path = folder + u'/' + name;
+        for (int n = 2; QFileInfo::exists(path); ++n) {
+            const qsizetype dot = name.lastIndexOf(u'.');
+            path = folder + u'/' +
+                   (dot > 0 ? name.left(dot) + u'_' + QString::number(n) + name.mid(dot)
+                            : name + u'_' + QString::number(n));
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(a.Bytes) != a.Bytes.size()) {
+            ReportEvent(QStringLiteral("The attachment could not be saved: ") + path,
+                        QStringLiteral("error"));
+            continue;
+        }
+        saved << path;
+    }
+    return saved;
+}
+
+QString OutlookInputFolder(const QString& defaultFolder, const QString& mask)
+{
+    const QString defaultId = FolderValueId(defaultFolder);
+    QStringList names, keys, icons;
+    std::vector<StoreFolder> kept;
+    for (const StoreFolder& f : StoreFolders()) {
+        if (!mask.isEmpty() && !f.Path.contains(mask))
+            continue;
+        names << f.Path;
+        keys << QStringLiteral("ffff") + f.EntryId;
+        icons << QStringLiteral("folder");
+        kept.push_back(f);
+    }
+    if (kept.empty()) {
+        ShowMessage(QStringLiteral("No folders found"), 48);
+        return QString();
+    }
+    QString key;
+    if (!mask.isEmpty() && kept.size() == 1) {
+        key = keys.first();
+    } else {
+        bool cancelled = false;
+        key = MailCalls().ChooseEntries(names, keys, icons, false, QStringLiteral("ffff") + defaultId,
+                                        QStringLiteral("Select Folder"), cancelled);
+        if (cancelled)
+            return defaultFolder;
+    }
+    StoreFolder chosen;
+    if (!FindStoreFolder(key.mid(4), chosen))
+        return defaultFolder;
+    return StoreFolderValue(chosen);
+}
