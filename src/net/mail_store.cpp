@@ -318,7 +318,7 @@ QString TaggedMailText(const StoreMail& mail, const MailRead& read, MailTagForm 
     return out + body;
 }
 
-QString SafeAttachmentName(const QString& name)
+QString MailAttachmentFileName(const QString& name)
 {
     QString base = name;
     base.replace(u'\\', u'/');
@@ -346,7 +346,7 @@ QStringList SaveMailAttachments(const MailRead& read, const QString& folder)
 {
     QStringList saved;
     for (const MailAttachment& a : read.Attachments) {
-        const QString name = SafeAttachmentName(a.FileName);
+        const QString name = MailAttachmentFileName(a.FileName);
         QString path = folder + u'/' + name;
         for (int n = 2; QFileInfo::exists(path); ++n) {
             const qsizetype dot = name.lastIndexOf(u'.');

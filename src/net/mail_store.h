@@ -66,7 +66,7 @@ int MailImportance(const MailRead& read);
 
 // An attachment's name as it may be saved: its base name with no path, "..", or control
 // characters; "attachment" when nothing is left.
-QString SafeAttachmentName(const QString& name);
+QString MailAttachmentFileName(const QString& name);
 // A new folder of its own under the temp folder for one import's attachments.
 QString NewAttachmentFolder();
 // Saves the attachments into folder; a second equal name gets "_2" (then "_3"...) before its

@@ -192,7 +192,8 @@ TEST_F(PropertyLayoutSession, EveryLabelStandsBesideItsControlOnEveryPage)
             const int16_t e = GetElementIndex(ids[i], form);
             ASSERT_GE(e, 0);
             const ElementDef el = form.Elements[static_cast<size_t>(e)];
-            uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60);
+            // A click on an image field opens its picture-import page, which the user closes.
+            WindowsShownWhile([&] { uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60); });
             uitest::Pump(1);
             ASSERT_EQ(Designer().EdKindNow, kinds[i].Kind);
             for (int r = 0; r < kPropertyRowCount; ++r) {
@@ -230,7 +231,8 @@ TEST_F(PropertyLayoutSession, ThePositionPageMovesAndSizesTheElement)
         uitest::Pump();
         const int16_t e = GetElementIndex(ids[0], Model().Forms[0]);
         ASSERT_GE(e, 0);
-        uitest::ClickAt(w.Host.MainPic, 180, 960);
+        // A click on an image field opens its picture-import page, which the user closes.
+        WindowsShownWhile([&] { uitest::ClickAt(w.Host.MainPic, 180, 960); });
         uitest::Pump(1);
         ASSERT_EQ(Designer().EdElementIndex, e);
         uitest::ClickCell(w.ElPropList2, kRowPos, 2);

@@ -107,7 +107,8 @@ TEST_F(PropertyPagesSession, EveryElementShowsItsPagesAndTheEditsReachTheFile)
             const int16_t e = IndexOfKind(kind);
             ASSERT_GE(e, 0);
             const ElementDef el = Model().Forms[0].Elements[static_cast<size_t>(e)];
-            uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60);
+            // A click on an image field opens its picture-import page, which the user closes.
+            WindowsShownWhile([&] { uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60); });
             uitest::Pump(1);
             ASSERT_EQ(Designer().EdKindNow, kind);
             EXPECT_EQ(w.NameTxt.Text(), el.Name);
@@ -143,7 +144,8 @@ TEST_F(PropertyPagesSession, EveryElementShowsItsPagesAndTheEditsReachTheFile)
         // A new name for the list, letter by letter: its control follows at each key.
         const int16_t list = IndexOfKind(kElementList);
         const ElementDef& listEl = Model().Forms[0].Elements[static_cast<size_t>(list)];
-        uitest::ClickAt(w.Host.MainPic, listEl.Left + 60, listEl.Top + 60);
+        // A click on an image field opens its picture-import page, which the user closes.
+        WindowsShownWhile([&] { uitest::ClickAt(w.Host.MainPic, listEl.Left + 60, listEl.Top + 60); });
         w.NameTxt.SetText(QString());
         uitest::Type(w.NameTxt, QStringLiteral("Co"));
         EXPECT_EQ(Model().Forms[0].Elements[static_cast<size_t>(list)].Name, "Co");

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!text.startsWith(QStringLiteral("#SUBJECT#")) || !text.contains(QStringLiteral("\r\n#BODY#\r\n")))
             std::abort();
         for (const MailAttachment& a : read.Attachments) {
-            const QString name = SafeAttachmentName(a.FileName);
+            const QString name = MailAttachmentFileName(a.FileName);
             if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
                 std::abort();
         }

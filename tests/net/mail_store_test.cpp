@@ -147,7 +147,7 @@ TEST_F(MailStoreTest, AttachmentNamesCannotLeaveTheirFolder)
         {QString(300, u'n') + ".pdf", QString(200, u'n')},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SafeAttachmentName(c.given), c.saved) << c.given.toStdString();
+        EXPECT_EQ(MailAttachmentFileName(c.given), c.saved) << c.given.toStdString();
 }
 
 TEST_F(MailStoreTest, EqualAttachmentNamesAreSavedSideBySide)
