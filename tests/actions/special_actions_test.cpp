@@ -175,8 +175,11 @@ TEST_F(SpecialActions, CloseFormSetsTheRecordWindowsCloseAndFailsElsewhere)
     EXPECT_EQ(asked, (QStringList{"ok", "cancel"}));
     EXPECT_TRUE(Errors().isEmpty());
 
+    // Outside a record window the error passes to the caller; the run's entry reports it.
     isRecordWindow = false;
-    Special({"close_form_ok"});
+    EXPECT_ANY_THROW(Special({"close_form_ok"}));
+    EXPECT_EQ(RunActionFromEntry(ActStr("special", {"close_form_ok"}), Model().RecordNow, nullptr, ctx_),
+              "0");
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].contains("record window")) << Errors()[0].toStdString();
 }

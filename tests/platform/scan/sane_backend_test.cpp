@@ -38,8 +38,12 @@ protected:
         job->Begin();
         QElapsedTimer t;
         t.start();
-        while (!job->Done() && t.elapsed() < 20000)
+        while (!job->Done() && t.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // A backend that never answers fails the test instead of holding it for ever.
+        EXPECT_TRUE(job->Done()) << "the scan did not end";
+        if (!job->Done())
+            job->Cancel();
         job->Wait();
         return job;
     }

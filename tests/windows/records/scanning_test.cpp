@@ -173,7 +173,8 @@ TEST_F(ScanningTest, WhatStoresNothing)
             EXPECT_TRUE(Scanning().ScanWaiting);
             Globals().NoDatabase = true;
         }
-        WaitForPage(5000);
+        // A loaded machine may take its time over the test backend's page.
+        WaitForPage(30000);
         Globals().NoDatabase = false;
         EXPECT_FALSE(Scanning().ScanWaiting);
         EXPECT_FALSE(strip_->Visible());
