@@ -102,7 +102,7 @@ const char* SyntaxText(int number)
     case 1050:
         return "Expected 'Property'";
     case 1057:
-        return "'Default' specification must also specify 'Public'";
+        return "'Default' is allowed only with 'Public'";
     case 28:
         return "Out of stack space";
     default:
