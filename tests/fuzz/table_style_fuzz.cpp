@@ -5,8 +5,9 @@
 // with the sort kept in step, and the row-height check of each column's font. Bad input may
 // show little; it must never crash, hang or take memory by a number it was given.
 //
-// Input: a flags byte, then either the style string itself (flag 1) or lines "key=value"
-// set into a style of the test form.
+// Input: a flags byte (1 the style string itself, 2 print mode, 4 and 8 one column's look and
+// rules given to all, 0x40 the second layout), then either the style string itself or lines
+// "key=value" set into a style of the test form.
 #include "common/list_keys.h"
 #include "common/param_string.h"
 #include "windows/dialogs/choosers/sheet_columns.h"
@@ -260,8 +261,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    // The preview laid out again from what the editor made of the style.
-    tsSet(*grid, style);
+    // The preview laid out again from what the editor made of the style, for the inputs that ask:
+    // the first layout already walks every column, and laying out twice on each input cost a
+    // twelfth of the run.
+    if (flags & 0x40)
+        tsSet(*grid, style);
 
     // The parameter strings' look-up index and the colour-rule cache hold copies of what was
     // read last: emptied, so that an input ends with what it started with and the leak check
