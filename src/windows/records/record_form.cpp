@@ -238,9 +238,12 @@ void RecordForm::Form_Resize()
     const double w = ScaleWidth();
     const double h = ScaleHeight();
     const double px = Pixel();
+    // The rich-text strip at the top pushes the form area down by its height.
+    const bool strip = GetParLong(Model().DatabaseNow.Params, QStringLiteral("rtfbox_pos")) == 1;
+    const double top = strip ? RTBox.Height() : 0;
     const double backWidth = LimitValue(w - Host.BackPic.Left() - px, 300, 20000);
-    const double backHeight = LimitValue(h - px - ButtonsPic.Height(), 300, 20000);
-    Host.BackPic.Move(0, 0, backWidth, backHeight);
+    const double backHeight = LimitValue(h - px - ButtonsPic.Height() - top, 300, 20000);
+    Host.BackPic.Move(0, top, backWidth, backHeight);
     NoRecPic.Move(0, 0, w, h);
     NoRecLab.Move(0, (h - NoRecLab.Height()) / 2, w, NoRecLab.Height());
     ButtonsPic.Move(0, h - ButtonsPic.Height(), w, ButtonsPic.Height());

@@ -5,6 +5,7 @@
 #include "platform/draw/rtf_document.h"
 #include "platform/ui/dialogs.h"
 #include "platform/uitest/ui_driver.h"
+#include "startup/globals.h"
 #include "support/english_texts.h"
 #include "windows/records/record_form.h"
 #include "windows/records/rtf_toolbar.h"
@@ -274,6 +275,34 @@ TEST_F(RtfToolbarTest, TheBoxStandsOverTheElementOrAtTheTop)
         SetPar(Model().DatabaseNow.Params, QStringLiteral("rtfbox_pos"), QString::fromLatin1(never));
         PlaceRTFBox(*w);
         EXPECT_FALSE(w->RTBox.Visible()) << never;
+    }
+}
+
+// With the strip on top the form area starts below it, so that the strip covers no element.
+TEST_F(RtfToolbarTest, TheStripOnTopPushesTheFormAreaDown)
+{
+    const struct Case {
+        const char* pos;
+        bool strip;
+    } cases[] = {{"0", false}, {"1", true}, {"2", false}};
+    double height = 6000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("rtfbox_pos"), QString::fromLatin1(c.pos));
+        // A resize lays the window out again.
+        height += 300;
+        w->Move(0, 0, 9000, height);
+        uitest::Pump();
+        const double top = c.strip ? w->RTBox.Height() : 0;
+        EXPECT_EQ(w->Host.BackPic.Top(), top);
+        EXPECT_NEAR(w->Host.BackPic.Top() + w->Host.BackPic.Height(),
+                    w->ScaleHeight() - w->ButtonsPic.Height(), 2 * Globals().TwipsY);
+        if (c.strip) {
+            PlaceRTFBox(*w);
+            EXPECT_TRUE(w->RTBox.Visible());
+            EXPECT_EQ(w->RTBox.Top() + w->RTBox.Height(), w->Host.BackPic.Top());
+            uitest::Capture(*w, QStringLiteral("rtf_strip_above_form_area"));
+        }
     }
 }
 
