@@ -4,6 +4,7 @@
 // the record keeps the plain text, character 8 and RTF. A locked field ignores the toolbar.
 #include "user_session.h"
 
+#include "common/param_string.h"
 #include "data/record_operations.h"
 #include "engine/model/root_element.h"
 #include "engine/records/record_fields.h"
@@ -35,7 +36,8 @@ protected:
     }
     // The club with a rich-text field "Notes" on its form, added below the name as the form
     // designer adds an element of kind 13.
-    QString MakeClubWithNotes(QString& nameElement)
+    QString MakeClubWithNotes(QString& nameElement,
+                              std::initializer_list<std::pair<const char*, const char*>> settings = {})
     {
         const QString path = CreateDatabase(QStringLiteral("club.zym"));
         FormDef& form = Model().Forms[0];
@@ -54,6 +56,8 @@ protected:
         members = AddFolder(kTopRootID, QStringLiteral("Members"));
         AddRecords(members, form.ID,
                    {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+        for (const auto& [key, value] : settings)
+            SetPar(Model().DatabaseNow.Params, QLatin1String(key), QLatin1String(value));
         CloseMadeDatabase();
         return path;
     }
@@ -206,6 +210,42 @@ TEST_F(RichTextSession, ARecordWindowFormatsWithItsOwnBox)
     EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
     cursor.setPosition(2);
     EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+// The database's compact button set and strip on top shape the main window's box from work
+// mode on, and a record window's box each time it is prepared, before any field is clicked.
+TEST_F(RichTextSession, TheDatabasesButtonSetAndStripShapeEachWindowsBoxFromTheStart)
+{
+    QString name;
+    const QString path = MakeClubWithNotes(name, {{"rtfbox_butt", "1"}, {"rtfbox_pos", "1"}});
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    const auto compact = [](ui::Toolbar& bar, ui::Toolbar& bar2) {
+        EXPECT_FALSE(bar2.Visible());
+        EXPECT_FALSE(bar.Button(QStringLiteral("up"))->Visible());
+        EXPECT_FALSE(bar.Button(QStringLiteral("down"))->Visible());
+        EXPECT_EQ(bar.Width(), 1200);
+    };
+    compact(w.RTBoxBar, w.RTBoxBar2);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    bool looked = false;
+    uitest::Later(
+        [&] {
+            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
+                if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
+                    compact(r->RTBoxBar, r->RTBoxBar2);
+                    // The form area begins under the strip.
+                    EXPECT_EQ(r->Host.BackPic.Top(), r->RTBox.Height());
+                    uitest::Capture(*r, QStringLiteral("rich_text_session_record_window_compact"));
+                    looked = true;
+                    uitest::Click(r->OkButt);
+                    return;
+                }
+            ADD_FAILURE() << "no record window";
+        },
+        200);
+    NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
+    EXPECT_TRUE(looked);
 }
 
 TEST_F(RichTextSession, TheResultsWindowsEditorOfACellUsesTheSharedStrip)

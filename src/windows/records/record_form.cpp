@@ -303,6 +303,7 @@ bool RecordForm::InitRecsEdit(const std::vector<int32_t>& ids, int32_t startID)
         return false;
     mnuAtts.SetVisible(HasRight(2));
     mnuRecLinks.SetVisible(HasRight(3));
+    LayoutRTFBox(*this);
     OkButt.SetCaption(GetText(20, 3));
     CancelButt.SetVisible(GetParLong(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel")) == 1);
     StartShowing(ids, kExistingRecords);
@@ -327,6 +328,7 @@ bool RecordForm::InitRecsEdit(const std::vector<int32_t>& ids, int32_t startID)
 
 bool RecordForm::InitNewRec(int32_t recordID)
 {
+    LayoutRTFBox(*this);
     OkButt.SetCaption(GetText(3, 0));
     CancelButt.SetVisible(true);
     StartShowing({recordID}, kNewRecord);
@@ -345,6 +347,7 @@ bool RecordForm::InitNewRec(int32_t recordID)
 
 bool RecordForm::InitFormInput(const QString& title)
 {
+    LayoutRTFBox(*this);
     OkButt.SetCaption(GetText(3, 0));
     CancelButt.SetVisible(true);
     g_state.RecordWindowCancelled = true;

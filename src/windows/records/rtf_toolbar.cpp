@@ -245,14 +245,10 @@ void Activate(ui::RichTextBox& box, ui::Window& window, FormHost* host)
     if (Box b = BoxOf(&window))
         SetTips(b);
     RTFModuleState& m = RTFModule();
-    const bool moved = m.RTFHostWindow != &window;
     m.RTFTarget = &box;
     m.RTFHostWindow = &window;
     m.RTFHostForm = host;
     m.RTFTargetHwnd = box.hWnd();
-    // The button set follows the database's setting, which is known only once one is open.
-    if (moved)
-        LayoutRTFBox(window);
     RefreshRTFToolbar();
     PlaceRTFBox(window);
 }
