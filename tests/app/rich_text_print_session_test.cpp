@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int kKeyLeft = 37;
@@ -36,20 +38,11 @@ protected:
                 return form.Elements[static_cast<size_t>(e)].ID;
         return 0;
     }
-    static bool Choose(ui::ComboBox& list, const QString& text)
+    // Chooses the first entry of the list that is wanted.
+    static bool Choose(ui::ComboBox& list, const std::function<bool(int)>& wanted)
     {
         for (int i = 0; i < list.ListCount(); ++i)
-            if (list.List(i) == text) {
-                list.SetListIndex(i);
-                uitest::Pump();
-                return true;
-            }
-        return false;
-    }
-    static bool ChooseData(ui::ComboBox& list, int32_t data)
-    {
-        for (int i = 0; i < list.ListCount(); ++i)
-            if (list.ItemData(i) == data) {
+            if (wanted(i)) {
                 list.SetListIndex(i);
                 uitest::Pump();
                 return true;
@@ -104,8 +97,10 @@ TEST_F(RichTextPrintSession, NotesMadeBoldAndCentredPrintBoldAndCentredOnTheTask
     WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
         seen = true;
         auto& d = static_cast<PrinterForm&>(window);
-        EXPECT_TRUE(ChooseData(d.WhereCombo, kSourceCurrentRecord));
-        EXPECT_TRUE(Choose(d.TmpCombo, QStringLiteral("Task cards")));
+        EXPECT_TRUE(
+            Choose(d.WhereCombo, [&](int i) { return d.WhereCombo.ItemData(i) == kSourceCurrentRecord; }));
+        EXPECT_TRUE(
+            Choose(d.TmpCombo, [&](int i) { return d.TmpCombo.List(i) == QLatin1String("Task cards"); }));
         ASSERT_NE(d.Pages(), nullptr);
         ASSERT_GE(d.PageCount(), 1);
         previewed = NotesOn(d.Pages()->Page(0), text);

@@ -22,6 +22,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
+
 namespace {
 
 constexpr int kKeyLeft = 37;
@@ -78,6 +80,26 @@ protected:
             if (list.List(i) == size)
                 list.SetListIndex(i);
         uitest::Pump();
+    }
+    // A new member's record window, handed to body once it shows; the record made.
+    RecordData InNewMembersWindow(const std::function<void(RecordForm&)>& body)
+    {
+        bool shown = false;
+        uitest::Later(
+            [&] {
+                for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
+                    if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
+                        shown = true;
+                        body(*r);
+                        return;
+                    }
+                ADD_FAILURE() << "no record window";
+            },
+            200);
+        RecordData made =
+            NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
+        EXPECT_TRUE(shown);
+        return made;
     }
     int32_t notes = 0;
     int32_t members = 0;
@@ -162,38 +184,30 @@ TEST_F(RichTextSession, ARecordWindowFormatsWithItsOwnBox)
     ASSERT_TRUE(Start(path));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     bool formatted = false;
-    uitest::Later(
-        [&] {
-            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
-                if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
-                    FormHost& host = r->Host;
-                    const FormDef& form = Model().Forms[host.FormFormI];
-                    ui::RichTextBox* box = nullptr;
-                    for (int16_t e = 0; e < form.ElementCount; ++e)
-                        if (form.Elements[static_cast<size_t>(e)].Name == QLatin1String("Notes"))
-                            box = dynamic_cast<ui::RichTextBox*>(GetElementControl(host, e));
-                    ASSERT_NE(box, nullptr);
-                    uitest::Focus(*box);
-                    uitest::Type(*box, QStringLiteral("Dear Cy"));
-                    for (int i = 0; i < 2; ++i)
-                        uitest::PressKey(*box, kKeyLeft, kShift);
-                    uitest::Pump();
-                    // The window's own box serves it now.
-                    EXPECT_EQ(RTFModule().RTFHostWindow, r);
-                    EXPECT_TRUE(r->RTBox.Visible());
-                    uitest::PressKey(*box, 'B', kCtrl);
-                    EXPECT_EQ(r->RTBoxBar.Button(QStringLiteral("b"))->Value(), 1);
-                    uitest::Click(*r->RTBoxBar2.Button(QStringLiteral("c")));
-                    uitest::Capture(*r, QStringLiteral("rich_text_session_record_window"));
-                    formatted = true;
-                    uitest::Click(r->OkButt);
-                    return;
-                }
-            ADD_FAILURE() << "no record window";
-        },
-        200);
-    const RecordData made =
-        NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
+    const RecordData made = InNewMembersWindow([&](RecordForm& window) {
+        RecordForm* r = &window;
+        FormHost& host = r->Host;
+        const FormDef& form = Model().Forms[host.FormFormI];
+        ui::RichTextBox* box = nullptr;
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].Name == QLatin1String("Notes"))
+                box = dynamic_cast<ui::RichTextBox*>(GetElementControl(host, e));
+        ASSERT_NE(box, nullptr);
+        uitest::Focus(*box);
+        uitest::Type(*box, QStringLiteral("Dear Cy"));
+        for (int i = 0; i < 2; ++i)
+            uitest::PressKey(*box, kKeyLeft, kShift);
+        uitest::Pump();
+        // The window's own box serves it now.
+        EXPECT_EQ(RTFModule().RTFHostWindow, r);
+        EXPECT_TRUE(r->RTBox.Visible());
+        uitest::PressKey(*box, 'B', kCtrl);
+        EXPECT_EQ(r->RTBoxBar.Button(QStringLiteral("b"))->Value(), 1);
+        uitest::Click(*r->RTBoxBar2.Button(QStringLiteral("c")));
+        uitest::Capture(*r, QStringLiteral("rich_text_session_record_window"));
+        formatted = true;
+        uitest::Click(r->OkButt);
+    });
     ASSERT_TRUE(formatted);
     ASSERT_GT(made.ID, 0);
     // Back on the main window, the main window's box serves again once it is active.
@@ -228,24 +242,13 @@ TEST_F(RichTextSession, TheDatabasesButtonSetAndStripShapeEachWindowsBoxFromTheS
     };
     compact(w.RTBoxBar, w.RTBoxBar2);
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    bool looked = false;
-    uitest::Later(
-        [&] {
-            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
-                if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
-                    compact(r->RTBoxBar, r->RTBoxBar2);
-                    // The form area begins under the strip.
-                    EXPECT_EQ(r->Host.BackPic.Top(), r->RTBox.Height());
-                    uitest::Capture(*r, QStringLiteral("rich_text_session_record_window_compact"));
-                    looked = true;
-                    uitest::Click(r->OkButt);
-                    return;
-                }
-            ADD_FAILURE() << "no record window";
-        },
-        200);
-    NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
-    EXPECT_TRUE(looked);
+    InNewMembersWindow([&](RecordForm& r) {
+        compact(r.RTBoxBar, r.RTBoxBar2);
+        // The form area begins under the strip.
+        EXPECT_EQ(r.Host.BackPic.Top(), r.RTBox.Height());
+        uitest::Capture(r, QStringLiteral("rich_text_session_record_window_compact"));
+        uitest::Click(r.OkButt);
+    });
 }
 
 TEST_F(RichTextSession, TheResultsWindowsEditorOfACellUsesTheSharedStrip)

@@ -534,6 +534,16 @@ protected:
         return Add(kReportField, keys);
     }
     static QString Value(const QString& plain, const QString& markup) { return plain + QChar(8) + markup; }
+    // A clipped page body from 1000 to 4000 twips.
+    static RendererState& PageBody()
+    {
+        RendererState& r = Renderer();
+        r.PageClipOn = true;
+        r.BodyTop = 1000;
+        r.FooterTop = 4000;
+        r.BodyHeight = 3000;
+        return r;
+    }
     static QString Paragraphs(int n)
     {
         QString html = QStringLiteral("<html><body>");
@@ -567,11 +577,7 @@ TEST_F(RichText, AGrowingTextLongerThanThePageBodyAddsTheOverlapOfEachPage)
 TEST_F(RichText, ATextGoesOnWhereTheLastColumnStopped)
 {
     Paper();
-    RendererState& r = Renderer();
-    r.PageClipOn = true;
-    r.BodyTop = 1000;
-    r.FooterTop = 4000;
-    r.BodyHeight = 3000;
+    RendererState& r = PageBody();
     const int i = Notes({{"vary", "1"}});
     const QString value = Value(QStringLiteral("plain"), Paragraphs(40));
     // The first column: the piece from the element's top to the body's last 300 twips.
@@ -612,11 +618,7 @@ TEST_F(RichText, ATextGoesOnWhereTheLastColumnStopped)
 TEST_F(RichText, ALineTallerThanThePageBodyIsCutOnceAndTheTextGoesOn)
 {
     Paper();
-    RendererState& r = Renderer();
-    r.PageClipOn = true;
-    r.BodyTop = 1000;
-    r.FooterTop = 4000;
-    r.BodyHeight = 3000;
+    RendererState& r = PageBody();
     const int i = Notes({{"vary", "1"}});
     // 200 points: a line of some 4,600 twips in a body of 2,700.
     const QString value = Value(QStringLiteral("Big small"),
