@@ -1,6 +1,7 @@
 // The rich-text toolbar's refresh from a selection against reading the selection's formats
 // alone (goal: 2x), on a box holding about 500,000 characters of mixed formats: a paragraph
-// selected, and the whole text.
+// selected, and the whole text. The selection stays from one refresh to the next, as when the
+// caret moves within one run: the controls that show it are found and set, not rebuilt.
 #include "widget_bench_main.h"
 
 #include "bench_floor.h"

@@ -199,7 +199,8 @@ void LayOutLabelledRows(int32_t f)
         field.Left = kFieldLeft;
         field.Top = top;
         field.Width = kFieldWidth;
-        field.Height = field.Kind == kElementMultiText ? 3 * kLineHeight : kLineHeight;
+        const bool tall = field.Kind == kElementMultiText || field.Kind == kElementRichText;
+        field.Height = tall ? 3 * kLineHeight : kLineHeight;
         if (field.Kind == kElementFlag)
             field.Transparent = true;
         Model().Forms[f].Elements[static_cast<size_t>(e)] = field;
@@ -551,10 +552,10 @@ void FillExample()
     NameTopFolder(QStringLiteral("Example"));
 }
 
-// The example's contacts and forty tasks: the folder "Tasks" groups them by whether they are
-// done, with their hours summed and the done ones coloured; the chart "Hours by month" and
-// the calendar "Due dates" over them, the task form's report styles, a query of the open
-// tasks, an output, and a button that adds a task.
+// The example's contacts and forty tasks with rich-text notes: the folder "Tasks" groups them
+// by whether they are done, with their hours summed and the done ones coloured; the chart
+// "Hours by month" and the calendar "Due dates" over them, the task form's report styles, a
+// query of the open tasks, an output, and a button that adds a task.
 void FillDemo()
 {
     FillContacts();
@@ -566,6 +567,7 @@ void FillDemo()
     const int32_t hours = AddElement(f, 2, QStringLiteral("Hours"));
     SetPar(m.Forms[f].Elements[2].Params, QStringLiteral("ttype"), QStringLiteral("2"));
     const int32_t done = AddElement(f, 5, QStringLiteral("Done"));
+    AddElement(f, kElementRichText, QStringLiteral("Notes"));
     LayOutLabelledRows(f);
     const int32_t tasks = AddFolder(kSingleRootID, QStringLiteral("Tasks"));
     // The folder lists its tasks under the task form's own columns.

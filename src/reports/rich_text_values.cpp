@@ -250,7 +250,7 @@ double MeasureRichText(const QString& value, double widthTwips, const ReportSurf
 }
 
 int RenderRichText(const QString& value, ReportSurface& surface, double left, double top, double width,
-                   double height, int start)
+                   double height, int start, bool forced)
 {
     const double dpi = DpiOf(surface);
     const auto doc = RichTextDocument(value, width, dpi);
@@ -269,10 +269,13 @@ int RenderRichText(const QString& value, ReportSurface& surface, double left, do
     std::size_t to = from;
     while (to < lines.size() && lines[to].Bottom - top0 <= room + 0.01)
         ++to;
+    if (to == from) {
+        if (!forced || room <= 0)
+            return start;
+        ++to;
+    }
     const int next = to < lines.size() ? lines[to].First : end;
-    if (to == from)
-        return start;
-    const double bottom = lines[to - 1].Bottom;
+    const double bottom = std::min(lines[to - 1].Bottom, top0 + room);
     draw::DC* dc = surface.GetDC();
     if (dc) {
         draw::DocumentPiece piece;
@@ -326,16 +329,20 @@ void DrawRichTextElement(ElementDrawing& d)
     int start = 0;
     QString& positions = ReportRun().Run.RichTextPositions;
     const QString suffix = QLatin1Char('_') + QString::number(d.Index);
-    if (y < r.BodyTop && !r.InPageBand) {
+    const QString before = QString::number(r.CurrentColumn - 1) + suffix;
+    const bool continued = y < r.BodyTop && !r.InPageBand;
+    if (continued) {
         y = r.BodyTop;
-        start =
-            GetParLong(positions, QStringLiteral("lastpos") + QString::number(r.CurrentColumn - 1) + suffix);
+        start = GetParLong(positions, QStringLiteral("lastpos") + before);
     }
     // The last 300 twips of a page body stay free (a surface without a page body has none).
     const double bodyEnd = double(r.BodyTop) + r.BodyHeight - kPieceOverlap;
     if (r.BodyHeight > 0 && y + printHeight > bodyEnd)
         printHeight = bodyEnd - y;
-    const int next = RenderRichText(d.ValueText, d.Target, d.Left, y, d.Width, printHeight, start);
+    // A piece that goes on from an earlier page gets the box the next page would give it:
+    // when not even its first line fits, asking again there would draw nothing again, page
+    // after page, and the rest of the text would be lost. That line is cut to the box instead.
+    const int next = RenderRichText(d.ValueText, d.Target, d.Left, y, d.Width, printHeight, start, continued);
     SetPar(positions, QStringLiteral("lastpos") + QString::number(r.CurrentColumn) + suffix,
            QString::number(next));
 }

@@ -38,9 +38,11 @@ int32_t SearchedRichTextHeight(const std::function<bool(double bottom)>& fits);
 // for a width of 0 or less.
 double MeasureRichText(const QString& value, double widthTwips, const ReportSurface& surface);
 // Draws the value from character position start into the box (twips) and answers the first
-// position that did not fit; the text's length when all of the rest did.
+// position that did not fit; the text's length when all of the rest did. Answering start
+// means nothing fitted: asked again with the same start on a box no larger, it would answer
+// the same, so such a caller asks for a forced piece, whose first line is drawn cut to the box.
 int RenderRichText(const QString& value, ReportSurface& surface, double left, double top, double width,
-                   double height, int start);
+                   double height, int start, bool forced = false);
 void ResetRichTextLayouts();
 
 // A field element of rich text (value class 4): its size, and unless it only measures, the

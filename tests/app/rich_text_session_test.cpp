@@ -4,6 +4,7 @@
 // the record keeps the plain text, character 8 and RTF. A locked field ignores the toolbar.
 #include "user_session.h"
 
+#include "common/param_string.h"
 #include "data/record_operations.h"
 #include "engine/model/root_element.h"
 #include "engine/records/record_fields.h"
@@ -21,6 +22,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
+
 namespace {
 
 constexpr int kKeyLeft = 37;
@@ -35,7 +38,8 @@ protected:
     }
     // The club with a rich-text field "Notes" on its form, added below the name as the form
     // designer adds an element of kind 13.
-    QString MakeClubWithNotes(QString& nameElement)
+    QString MakeClubWithNotes(QString& nameElement,
+                              std::initializer_list<std::pair<const char*, const char*>> settings = {})
     {
         const QString path = CreateDatabase(QStringLiteral("club.zym"));
         FormDef& form = Model().Forms[0];
@@ -54,6 +58,8 @@ protected:
         members = AddFolder(kTopRootID, QStringLiteral("Members"));
         AddRecords(members, form.ID,
                    {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+        for (const auto& [key, value] : settings)
+            SetPar(Model().DatabaseNow.Params, QLatin1String(key), QLatin1String(value));
         CloseMadeDatabase();
         return path;
     }
@@ -74,6 +80,26 @@ protected:
             if (list.List(i) == size)
                 list.SetListIndex(i);
         uitest::Pump();
+    }
+    // A new member's record window, handed to body once it shows; the record made.
+    RecordData InNewMembersWindow(const std::function<void(RecordForm&)>& body)
+    {
+        bool shown = false;
+        uitest::Later(
+            [&] {
+                for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
+                    if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
+                        shown = true;
+                        body(*r);
+                        return;
+                    }
+                ADD_FAILURE() << "no record window";
+            },
+            200);
+        RecordData made =
+            NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
+        EXPECT_TRUE(shown);
+        return made;
     }
     int32_t notes = 0;
     int32_t members = 0;
@@ -158,38 +184,30 @@ TEST_F(RichTextSession, ARecordWindowFormatsWithItsOwnBox)
     ASSERT_TRUE(Start(path));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     bool formatted = false;
-    uitest::Later(
-        [&] {
-            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
-                if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
-                    FormHost& host = r->Host;
-                    const FormDef& form = Model().Forms[host.FormFormI];
-                    ui::RichTextBox* box = nullptr;
-                    for (int16_t e = 0; e < form.ElementCount; ++e)
-                        if (form.Elements[static_cast<size_t>(e)].Name == QLatin1String("Notes"))
-                            box = dynamic_cast<ui::RichTextBox*>(GetElementControl(host, e));
-                    ASSERT_NE(box, nullptr);
-                    uitest::Focus(*box);
-                    uitest::Type(*box, QStringLiteral("Dear Cy"));
-                    for (int i = 0; i < 2; ++i)
-                        uitest::PressKey(*box, kKeyLeft, kShift);
-                    uitest::Pump();
-                    // The window's own box serves it now.
-                    EXPECT_EQ(RTFModule().RTFHostWindow, r);
-                    EXPECT_TRUE(r->RTBox.Visible());
-                    uitest::PressKey(*box, 'B', kCtrl);
-                    EXPECT_EQ(r->RTBoxBar.Button(QStringLiteral("b"))->Value(), 1);
-                    uitest::Click(*r->RTBoxBar2.Button(QStringLiteral("c")));
-                    uitest::Capture(*r, QStringLiteral("rich_text_session_record_window"));
-                    formatted = true;
-                    uitest::Click(r->OkButt);
-                    return;
-                }
-            ADD_FAILURE() << "no record window";
-        },
-        200);
-    const RecordData made =
-        NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
+    const RecordData made = InNewMembersWindow([&](RecordForm& window) {
+        RecordForm* r = &window;
+        FormHost& host = r->Host;
+        const FormDef& form = Model().Forms[host.FormFormI];
+        ui::RichTextBox* box = nullptr;
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].Name == QLatin1String("Notes"))
+                box = dynamic_cast<ui::RichTextBox*>(GetElementControl(host, e));
+        ASSERT_NE(box, nullptr);
+        uitest::Focus(*box);
+        uitest::Type(*box, QStringLiteral("Dear Cy"));
+        for (int i = 0; i < 2; ++i)
+            uitest::PressKey(*box, kKeyLeft, kShift);
+        uitest::Pump();
+        // The window's own box serves it now.
+        EXPECT_EQ(RTFModule().RTFHostWindow, r);
+        EXPECT_TRUE(r->RTBox.Visible());
+        uitest::PressKey(*box, 'B', kCtrl);
+        EXPECT_EQ(r->RTBoxBar.Button(QStringLiteral("b"))->Value(), 1);
+        uitest::Click(*r->RTBoxBar2.Button(QStringLiteral("c")));
+        uitest::Capture(*r, QStringLiteral("rich_text_session_record_window"));
+        formatted = true;
+        uitest::Click(r->OkButt);
+    });
     ASSERT_TRUE(formatted);
     ASSERT_GT(made.ID, 0);
     // Back on the main window, the main window's box serves again once it is active.
@@ -206,6 +224,31 @@ TEST_F(RichTextSession, ARecordWindowFormatsWithItsOwnBox)
     EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
     cursor.setPosition(2);
     EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+// The database's compact button set and strip on top shape the main window's box from work
+// mode on, and a record window's box each time it is prepared, before any field is clicked.
+TEST_F(RichTextSession, TheDatabasesButtonSetAndStripShapeEachWindowsBoxFromTheStart)
+{
+    QString name;
+    const QString path = MakeClubWithNotes(name, {{"rtfbox_butt", "1"}, {"rtfbox_pos", "1"}});
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    const auto compact = [](ui::Toolbar& bar, ui::Toolbar& bar2) {
+        EXPECT_FALSE(bar2.Visible());
+        EXPECT_FALSE(bar.Button(QStringLiteral("up"))->Visible());
+        EXPECT_FALSE(bar.Button(QStringLiteral("down"))->Visible());
+        EXPECT_EQ(bar.Width(), 1200);
+    };
+    compact(w.RTBoxBar, w.RTBoxBar2);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    InNewMembersWindow([&](RecordForm& r) {
+        compact(r.RTBoxBar, r.RTBoxBar2);
+        // The form area begins under the strip.
+        EXPECT_EQ(r.Host.BackPic.Top(), r.RTBox.Height());
+        uitest::Capture(r, QStringLiteral("rich_text_session_record_window_compact"));
+        uitest::Click(r.OkButt);
+    });
 }
 
 TEST_F(RichTextSession, TheResultsWindowsEditorOfACellUsesTheSharedStrip)

@@ -534,6 +534,16 @@ protected:
         return Add(kReportField, keys);
     }
     static QString Value(const QString& plain, const QString& markup) { return plain + QChar(8) + markup; }
+    // A clipped page body from 1000 to 4000 twips.
+    static RendererState& PageBody()
+    {
+        RendererState& r = Renderer();
+        r.PageClipOn = true;
+        r.BodyTop = 1000;
+        r.FooterTop = 4000;
+        r.BodyHeight = 3000;
+        return r;
+    }
     static QString Paragraphs(int n)
     {
         QString html = QStringLiteral("<html><body>");
@@ -567,11 +577,7 @@ TEST_F(RichText, AGrowingTextLongerThanThePageBodyAddsTheOverlapOfEachPage)
 TEST_F(RichText, ATextGoesOnWhereTheLastColumnStopped)
 {
     Paper();
-    RendererState& r = Renderer();
-    r.PageClipOn = true;
-    r.BodyTop = 1000;
-    r.FooterTop = 4000;
-    r.BodyHeight = 3000;
+    RendererState& r = PageBody();
     const int i = Notes({{"vary", "1"}});
     const QString value = Value(QStringLiteral("plain"), Paragraphs(40));
     // The first column: the piece from the element's top to the body's last 300 twips.
@@ -604,6 +610,59 @@ TEST_F(RichText, ATextGoesOnWhereTheLastColumnStopped)
     r.CurrentColumn = 7;
     Draw(i, value, false, false, 1000, 1000 - 2700, 3000, 20000);
     EXPECT_EQ(rec_.Document(*Of(Prim::TextDocument)[0]).first, 0);
+}
+
+// A first line taller than the whole body fits on no page: where the text goes on, on a box
+// as high as every later page gives, that line is drawn cut to the box and the text goes on
+// after it.
+TEST_F(RichText, ALineTallerThanThePageBodyIsCutOnceAndTheTextGoesOn)
+{
+    Paper();
+    RendererState& r = PageBody();
+    const int i = Notes({{"vary", "1"}});
+    // 200 points: a line of some 4,600 twips in a body of 2,700.
+    const QString value = Value(QStringLiteral("Big small"),
+                                QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\fs400 Big}\\par small "
+                                               "text after\\par}"));
+    const QString key = QStringLiteral("lastpos%1_") + QString::number(i);
+    const struct Step {
+        int column;
+        int32_t top;  // the element's top: on the body of the first column, above it after
+        bool drawn;   // a piece is drawn
+        bool big;     // it begins with the big line
+    } steps[] = {
+        // The element starts high enough for a full body: nothing fits.
+        {0, 1000, false, false},
+        // Going on, the whole body: the big line, cut to the box.
+        {1, 1000 - 2700, true, true},
+        // Then the rest.
+        {2, 1000 - 5400, true, false},
+    };
+    int before = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.column);
+        rec_.Clear();
+        r.CurrentColumn = st.column;
+        Draw(i, value, false, false, 1000, st.top, 9000, 20000);
+        const auto pieces = Of(Prim::TextDocument);
+        const int next = GetParLong(ReportRun().Run.RichTextPositions, key.arg(st.column));
+        if (!st.drawn) {
+            EXPECT_TRUE(pieces.empty());
+            EXPECT_EQ(next, before);
+            continue;
+        }
+        ASSERT_EQ(pieces.size(), 1u);
+        const draw::DocumentPiece piece = rec_.Document(*pieces[0]);
+        EXPECT_EQ(piece.first, before);
+        EXPECT_GT(next, before);
+        // Never taller than the body's room (2700 twips at the page's 720 dots an inch).
+        EXPECT_LE(piece.height, 2700 / 2.0 + 1);
+        if (st.big)
+            EXPECT_EQ(piece.document->toPlainText().mid(next).trimmed(), QStringLiteral("small text after"));
+        else
+            EXPECT_EQ(next, piece.document->characterCount() - 1);
+        before = next;
+    }
 }
 
 TEST_F(RichText, TheDesignerShowsTheCaption)

@@ -14,6 +14,7 @@
 #include "windows/mainwin/menu_icons.h"
 #include "windows/mainwin/notifications.h"
 #include "windows/mainwin/query_results.h"
+#include "windows/records/rtf_toolbar.h"
 #include "net/net_messages.h"
 #include "engine/database/view_state.h"
 #include "windows/render/form_menus.h"
@@ -154,6 +155,8 @@ void PrepareWorkMode(bool)
     ReadWorkModeFlags();
     // A record held by a window is left and saved before the cache starts over.
     LeaveRecordCache();
+    // The button set of the rich-text box is the database's own.
+    LayoutRTFBox(w);
     Toolbars()[2].Shown = false;
     w.FormTreePic.SetVisible(true);
     w.mnuFile.SetEnabled(true);

@@ -238,9 +238,12 @@ void RecordForm::Form_Resize()
     const double w = ScaleWidth();
     const double h = ScaleHeight();
     const double px = Pixel();
+    // The rich-text strip at the top pushes the form area down by its height.
+    const bool strip = GetParLong(Model().DatabaseNow.Params, QStringLiteral("rtfbox_pos")) == 1;
+    const double top = strip ? RTBox.Height() : 0;
     const double backWidth = LimitValue(w - Host.BackPic.Left() - px, 300, 20000);
-    const double backHeight = LimitValue(h - px - ButtonsPic.Height(), 300, 20000);
-    Host.BackPic.Move(0, 0, backWidth, backHeight);
+    const double backHeight = LimitValue(h - px - ButtonsPic.Height() - top, 300, 20000);
+    Host.BackPic.Move(0, top, backWidth, backHeight);
     NoRecPic.Move(0, 0, w, h);
     NoRecLab.Move(0, (h - NoRecLab.Height()) / 2, w, NoRecLab.Height());
     ButtonsPic.Move(0, h - ButtonsPic.Height(), w, ButtonsPic.Height());
@@ -300,6 +303,7 @@ bool RecordForm::InitRecsEdit(const std::vector<int32_t>& ids, int32_t startID)
         return false;
     mnuAtts.SetVisible(HasRight(2));
     mnuRecLinks.SetVisible(HasRight(3));
+    LayoutRTFBox(*this);
     OkButt.SetCaption(GetText(20, 3));
     CancelButt.SetVisible(GetParLong(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel")) == 1);
     StartShowing(ids, kExistingRecords);
@@ -324,6 +328,7 @@ bool RecordForm::InitRecsEdit(const std::vector<int32_t>& ids, int32_t startID)
 
 bool RecordForm::InitNewRec(int32_t recordID)
 {
+    LayoutRTFBox(*this);
     OkButt.SetCaption(GetText(3, 0));
     CancelButt.SetVisible(true);
     StartShowing({recordID}, kNewRecord);
@@ -342,6 +347,7 @@ bool RecordForm::InitNewRec(int32_t recordID)
 
 bool RecordForm::InitFormInput(const QString& title)
 {
+    LayoutRTFBox(*this);
     OkButt.SetCaption(GetText(3, 0));
     CancelButt.SetVisible(true);
     g_state.RecordWindowCancelled = true;

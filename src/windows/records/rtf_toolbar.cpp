@@ -21,7 +21,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 RTFModuleState& RTFModule()
 {
@@ -29,9 +32,14 @@ RTFModuleState& RTFModule()
     return state;
 }
 
+namespace {
+void ForgetDrawnBoxes();
+}  // namespace
+
 void ResetRTFModule()
 {
     RTFModule() = RTFModuleState();
+    ForgetDrawnBoxes();
 }
 ZYM_REGISTER_RESET(kResetWindows, ResetRTFModule)
 
@@ -77,9 +85,51 @@ bool HostLoaded()
     return host && std::find(forms.begin(), forms.end(), host) != forms.end();
 }
 
+// The host's box and buttons as last found, and what its colour control shows: a refresh
+// runs on every selection change and need not search the window's controls by name, nor
+// repaint a swatch whose colours did not change. Both belong to one window's widget and are
+// found anew when another hosts the box, or when its widget was made again.
+struct HostControls {
+    const ui::Window* Window = nullptr;
+    QPointer<QWidget> Widget;
+    Box Controls;
+    std::array<ui::ToolbarButton*, std::size(kBarKeys) + std::size(kBar2Keys)> Buttons{};
+};
+HostControls g_host;
+
+struct DrawnSwatch {
+    QPointer<QWidget> Widget;
+    long long Back = 0;
+    int32_t Text = 0;
+    double W = -1, H = -1;
+};
+DrawnSwatch g_swatch;
+
+void ForgetDrawnBoxes()
+{
+    g_host = HostControls();
+    g_swatch = DrawnSwatch();
+}
+
 Box HostBox()
 {
-    return HostLoaded() ? BoxOf(RTFModule().RTFHostWindow) : Box{};
+    if (!HostLoaded())
+        return {};
+    const ui::Window* host = RTFModule().RTFHostWindow;
+    if (g_host.Window != host || !g_host.Widget || g_host.Widget != host->Widget()) {
+        g_host = HostControls();
+        g_host.Controls = BoxOf(host);
+        if (!g_host.Controls)
+            return {};
+        g_host.Window = host;
+        g_host.Widget = host->Widget();
+        size_t n = 0;
+        for (const char* key : kBarKeys)
+            g_host.Buttons[n++] = g_host.Controls.Bar->Button(QString::fromLatin1(key));
+        for (const char* key : kBar2Keys)
+            g_host.Buttons[n++] = g_host.Controls.Bar2->Button(QString::fromLatin1(key));
+    }
+    return g_host.Controls;
 }
 
 bool IsMain(const ui::Window& w)
@@ -164,10 +214,24 @@ void GiveButtons(Box& b)
     b.Cols->Move(b.Cols->Left(), b.Cols->Top(), 600, 360);
 }
 
+int KeyIndex(const char* key)
+{
+    int n = 0;
+    for (const char* const* keys : {kBarKeys, kBar2Keys})
+        for (size_t k = 0; k < (keys == kBarKeys ? std::size(kBarKeys) : std::size(kBar2Keys)); ++k, ++n)
+            if (std::strcmp(keys[k], key) == 0)
+                return n;
+    return -1;
+}
+
 ui::ToolbarButton* Button(const Box& b, const char* key)
 {
     if (!b)
         return nullptr;
+    // The host's buttons are known by the order of their keys.
+    if (b.Bar == g_host.Controls.Bar && b.Bar2 == g_host.Controls.Bar2)
+        if (const int n = KeyIndex(key); n >= 0 && g_host.Buttons[size_t(n)])
+            return g_host.Buttons[size_t(n)];
     if (ui::ToolbarButton* x = b.Bar->Button(QString::fromLatin1(key)))
         return x;
     return b.Bar2->Button(QString::fromLatin1(key));
@@ -216,8 +280,13 @@ bool SelectEntry(ui::ComboBox& list, const QString& text)
 void DrawColours(ui::PictureBox& cols, const ui::RichTextSelection& sel)
 {
     const double w = cols.ScaleWidth(), h = cols.ScaleHeight();
-    cols.Cls();
     const long long back = sel.BackColor == 0 ? draw::RGB(255, 255, 255) : sel.BackColor;
+    DrawnSwatch& drawn = g_swatch;
+    if (drawn.Widget && drawn.Widget == cols.Widget() && drawn.Back == back && drawn.Text == sel.Color &&
+        drawn.W == w && drawn.H == h)
+        return;
+    drawn = DrawnSwatch{cols.Widget(), back, sel.Color, w, h};
+    cols.Cls();
     cols.Line(0, 0, w, h, back, ui::LineBoxFilled);
     cols.Line(0, 0, w - 20, h - 20, draw::RGB(kGrey, kGrey, kGrey), ui::LineBox);
     if (sel.Color != -1) {
@@ -245,14 +314,10 @@ void Activate(ui::RichTextBox& box, ui::Window& window, FormHost* host)
     if (Box b = BoxOf(&window))
         SetTips(b);
     RTFModuleState& m = RTFModule();
-    const bool moved = m.RTFHostWindow != &window;
     m.RTFTarget = &box;
     m.RTFHostWindow = &window;
     m.RTFHostForm = host;
     m.RTFTargetHwnd = box.hWnd();
-    // The button set follows the database's setting, which is known only once one is open.
-    if (moved)
-        LayoutRTFBox(window);
     RefreshRTFToolbar();
     PlaceRTFBox(window);
 }
@@ -265,6 +330,7 @@ void FillRTFFontList(ui::Window& window)
     if (!b)
         return;
     GiveButtons(b);
+    ForgetDrawnBoxes();
     b.FontName->Clear();
     for (const QString& family : QFontDatabase::families())
         b.FontName->AddItem(family);

@@ -2,15 +2,18 @@
 // refresh from the selection, and its placement over the element or as a strip.
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
+#include "platform/draw/color.h"
 #include "platform/draw/rtf_document.h"
 #include "platform/ui/dialogs.h"
 #include "platform/uitest/ui_driver.h"
+#include "startup/globals.h"
 #include "support/english_texts.h"
 #include "windows/records/record_form.h"
 #include "windows/records/rtf_toolbar.h"
 #include "windows/reports/slide_form.h"
 #include "windows/render/form_host.h"
 
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -221,6 +224,42 @@ TEST_F(RtfToolbarTest, TwoColoursShowTheStripedSwatch)
     ASSERT_FALSE(shot.isNull());
 }
 
+// The swatch is painted again only when its colours change; each change still shows.
+TEST_F(RtfToolbarTest, TheSwatchFollowsEachSelectionsColours)
+{
+    box->SetText(QStringLiteral("red blu ink"));
+    Select(0, 3);
+    box->SetSelColor(draw::RGB(200, 0, 0));
+    Select(4, 3);
+    box->SetSelColor(draw::RGB(0, 0, 200));
+    box->SetSelBackColor(draw::RGB(250, 250, 0));
+    const struct Case {
+        int start, length;
+        double x;  // twips into the swatch
+        QColor shown;
+    } cases[] = {
+        {0, 3, 150, QColor(200, 0, 0)},
+        {0, 3, 450, Qt::white},
+        {4, 3, 150, QColor(0, 0, 200)},
+        {4, 3, 450, QColor(250, 250, 0)},
+        {0, 3, 150, QColor(200, 0, 0)},
+        {0, 3, 450, Qt::white},
+        // Two colours: blue, red and grey stripes.
+        {0, 7, 90, QColor(100, 100, 255)},
+        {0, 7, 160, QColor(255, 100, 100)},
+        {0, 7, 240, QColor(150, 150, 150)},
+        {0, 3, 150, QColor(200, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "+" << c.length << " at " << c.x);
+        Select(c.start, c.length);
+        RefreshRTFToolbar();
+        const QImage shot = w->RTBoxCols.Widget()->grab().toImage();
+        const QColor at = shot.pixelColor(int(c.x / Globals().TwipsX), int(180 / Globals().TwipsY));
+        EXPECT_EQ(at.rgb(), c.shown.rgb()) << at.name().toStdString();
+    }
+}
+
 TEST_F(RtfToolbarTest, ALockedBoxIgnoresEveryCommand)
 {
     Select(0, 3);
@@ -274,6 +313,34 @@ TEST_F(RtfToolbarTest, TheBoxStandsOverTheElementOrAtTheTop)
         SetPar(Model().DatabaseNow.Params, QStringLiteral("rtfbox_pos"), QString::fromLatin1(never));
         PlaceRTFBox(*w);
         EXPECT_FALSE(w->RTBox.Visible()) << never;
+    }
+}
+
+// With the strip on top the form area starts below it, so that the strip covers no element.
+TEST_F(RtfToolbarTest, TheStripOnTopPushesTheFormAreaDown)
+{
+    const struct Case {
+        const char* pos;
+        bool strip;
+    } cases[] = {{"0", false}, {"1", true}, {"2", false}};
+    double height = 6000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("rtfbox_pos"), QString::fromLatin1(c.pos));
+        // A resize lays the window out again.
+        height += 300;
+        w->Move(0, 0, 9000, height);
+        uitest::Pump();
+        const double top = c.strip ? w->RTBox.Height() : 0;
+        EXPECT_EQ(w->Host.BackPic.Top(), top);
+        EXPECT_NEAR(w->Host.BackPic.Top() + w->Host.BackPic.Height(),
+                    w->ScaleHeight() - w->ButtonsPic.Height(), 2 * Globals().TwipsY);
+        if (c.strip) {
+            PlaceRTFBox(*w);
+            EXPECT_TRUE(w->RTBox.Visible());
+            EXPECT_EQ(w->RTBox.Top() + w->RTBox.Height(), w->Host.BackPic.Top());
+            uitest::Capture(*w, QStringLiteral("rtf_strip_above_form_area"));
+        }
     }
 }
 
