@@ -15,6 +15,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <utime.h>
 
 namespace {
 
@@ -212,6 +215,40 @@ bool MoveStoreMail(const StoreMail& mail, const StoreFolder& target)
         name += QStringLiteral(":2,");
     QDir().mkpath(target.Location + QStringLiteral("/cur"));
     return QFile::rename(mail.File, target.Location + QStringLiteral("/cur/") + name);
+}
+
+bool RemoveStoreMailAttachments(StoreMail& mail)
+{
+    MailTransport* library = MailLibrary();
+    const QFileInfo file(mail.File);
+    const QString sub = file.dir().dirName();
+    if (!library || (sub != u"cur" && sub != u"new"))
+        return false;
+    const QByteArray stripped = library->WithoutAttachments(StoreMailBytes(mail));
+    if (stripped.isEmpty())
+        return false;
+    // Written beside it in tmp, then renamed over it: a reader never sees half a mail.
+    const QString temp = QDir::cleanPath(file.absolutePath() + QStringLiteral("/../tmp/") + file.fileName());
+    QDir().mkpath(QFileInfo(temp).path());
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly) || out.write(stripped) != stripped.size() || !out.flush()) {
+        out.close();
+        QFile::remove(temp);
+        return false;
+    }
+    out.close();
+    // The file's time is the mail's delivery: it stays.
+    const struct utimbuf times {
+        static_cast<time_t>(file.lastModified().toSecsSinceEpoch()),
+            static_cast<time_t>(file.lastModified().toSecsSinceEpoch())
+    };
+    utime(QFile::encodeName(temp).constData(), &times);
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(mail.File).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    mail.Size = stripped.size();
+    return true;
 }
 
 MailChoice OfferStoreMails(const StoreFolder& folder, const QString& pattern, bool firstOnly)
