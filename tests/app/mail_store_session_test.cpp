@@ -5,6 +5,8 @@
 #include "user_session.h"
 
 #include "common/param_string.h"
+#include "data/attachments.h"
+#include "data/file_sets.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/record_fields.h"
@@ -12,6 +14,7 @@
 #include "exchange/parse_templates.h"
 #include "platform/uitest/ui_driver.h"
 #include "support/action_text.h"
+#include "support/ftp_server.h"
 #include "support/mail_store_fixture.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/dialogs/choosers/field_chooser.h"
@@ -297,6 +300,52 @@ TEST_F(MailStoreSession, MailsTheTemplateHoldsBackOrTheUserCancelsStayInTheInbox
     EXPECT_TRUE(Listed(QStringLiteral("Held one")) && Listed(QStringLiteral("Held two")))
         << Shown(ListRows());
     untouched();
+}
+
+TEST_F(MailStoreSession, ButtonsUploadARecordsFilesAndDeleteSomeOnTheServer)
+{
+    FtpServer ftp;
+    if (!ftp.Start())
+        GTEST_SKIP() << "python3 with pyftpdlib and OpenSSL is needed";
+    QDir root(ftp.Root());
+    ASSERT_TRUE(root.mkpath("pub"));
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ShowFirstRecord();
+    ModelState& m = Model();
+    const int16_t formIndex = GetFormIndex(m.RecordNow.FormID);
+    const QString login = FtpServer::User() + ":" + FtpServer::Password();
+    AddButton(formIndex, QStringLiteral("Upload files"),
+              ScriptAct({Line(Act(QStringLiteral("ftp_up"),
+                                  {ftp.Address("/pub"), login, FileSetLine("current_rec", "", "*")}),
+                              "sent")}));
+    AddButton(formIndex, QStringLiteral("Clean server"),
+              ScriptAct({Line(Act(QStringLiteral("ftp_del"), {ftp.Address("/pub"), login, "*.log"}))}));
+    // The shown record carries two files to upload.
+    QTemporaryDir files;
+    for (const char* name : {"notes.log", "plan.txt"}) {
+        QFile f(files.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+        f.close();
+        ASSERT_TRUE(zqAddFileToRecord(m.RecordNow, f.fileName()));
+    }
+    SaveRecord(m.RecordNow, true, true);
+    const int32_t withFiles = m.RecordNow.ID;
+    ASSERT_TRUE(SaveDB());
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ShowFirstRecord();
+    ASSERT_EQ(Model().RecordNow.ID, withFiles);
+    // The server's certificate is the one the options file trusts.
+    SetPar(OptionsModule().OptionsParams, "ftp_ca_file", ftp.Cert());
+
+    ASSERT_TRUE(Press(QStringLiteral("Upload files")));
+    EXPECT_TRUE(WaitFor([&] { return root.exists("pub/notes.log") && root.exists("pub/plan.txt"); }))
+        << root.entryList().join(" ").toStdString();
+    ASSERT_TRUE(Press(QStringLiteral("Clean server")));
+    EXPECT_TRUE(WaitFor([&] { return !root.exists("pub/notes.log"); }));
+    EXPECT_TRUE(root.exists("pub/plan.txt"));
+    EXPECT_EQ(Troubles(), QString());
 }
 
 }  // namespace
