@@ -26,7 +26,8 @@ namespace {
 
 class MailStoreSession : public UserSession {
 protected:
-    QString StartWithButtons()
+    // The demo database on its first record: its folder, form and a text field the list shows.
+    QString StartOnDemo(int16_t& formIndex)
     {
         const QString path = CopyDelivered(QStringLiteral("demo.zym"));
         EXPECT_TRUE(Start(path));
@@ -35,7 +36,7 @@ protected:
         folder_ = m.RootNow.ID;
         folderName_ = m.RootNow.Name;
         form_ = m.RecordNow.FormID;
-        const int16_t formIndex = GetFormIndex(form_);
+        formIndex = GetFormIndex(form_);
         FormDef& form = m.Forms[static_cast<size_t>(formIndex)];
         for (int16_t e = 0; e < form.ElementCount && fieldID_ == 0; ++e) {
             const ElementDef& el = form.Elements[size_t(e)];
@@ -43,6 +44,12 @@ protected:
                 fieldID_ = el.ID;
         }
         EXPECT_GT(fieldID_, 0);
+        return path;
+    }
+    QString StartWithButtons()
+    {
+        int16_t formIndex = 0;
+        const QString path = StartOnDemo(formIndex);
         AddButton(
             formIndex, QStringLiteral("Import mails"),
             ScriptAct({Line(Act(QStringLiteral("import_outlook"), {"", "Work\r\nmd:.Work", "one", "Order*"}),
@@ -226,20 +233,8 @@ TEST_F(MailStoreSession, TheFileMenuImportsTheChosenMailsOfTheChosenFolder)
 
 TEST_F(MailStoreSession, MailsTheTemplateHoldsBackOrTheUserCancelsStayInTheInbox)
 {
-    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
-    ASSERT_TRUE(Start(path));
-    ShowFirstRecord();
-    ModelState& m = Model();
-    folder_ = m.RootNow.ID;
-    folderName_ = m.RootNow.Name;
-    form_ = m.RecordNow.FormID;
-    const int16_t formIndex = GetFormIndex(form_);
-    FormDef& form = m.Forms[static_cast<size_t>(formIndex)];
-    for (int16_t e = 0; e < form.ElementCount && fieldID_ == 0; ++e) {
-        const ElementDef& el = form.Elements[size_t(e)];
-        if (el.Kind == kElementText && MainWindow().MainGrid.ColumnNumber(QString::number(el.ID)) > 0)
-            fieldID_ = el.ID;
-    }
+    int16_t formIndex = 0;
+    const QString path = StartOnDemo(formIndex);
     ASSERT_GT(fieldID_, 0);
     AddButton(
         formIndex, QStringLiteral("Import and move"),
