@@ -16,6 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 FtpServer* Server()
@@ -50,30 +53,59 @@ QStringList Files(int count, int bytes)
     return out;
 }
 
-void Upload(benchmark::State& state, int count, int bytes)
+double UploadMs(const QStringList& files)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t sent = FTPUploadFiles(Server()->Address("/"), FtpServer::User(), FtpServer::Password(),
+                                        static_cast<int32_t>(files.size()), files);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return sent == files.size() ? ms : -1;
+}
+
+// The batch against one upload of their total size; ratio_to_floor compares the fastest runs
+// of each in the same process. FTP gives every file a data connection, a PASV and a STOR of
+// its own, which one large file pays once: protocol_ms is that cost, timed as a batch of 100
+// empty files, and ratio_to_floor_and_protocol holds the batch to the floor plus it.
+void BM_HundredFilesOfHundredKB(benchmark::State& state)
 {
     if (!Server()) {
         state.SkipWithError("python3 with pyftpdlib and openssl are needed");
         return;
     }
-    const QStringList files = Files(count, bytes);
+    const QStringList files = Files(100, 100 * 1024);
+    const QStringList whole = Files(1, 100 * 100 * 1024);
+    const QStringList empty = Files(100, 0);
+    double best = 1e300;
     for (auto _ : state) {
-        const int32_t sent =
-            FTPUploadFiles(Server()->Address("/"), FtpServer::User(), FtpServer::Password(), count, files);
-        if (sent != count)
+        const double ms = UploadMs(files);
+        if (ms < 0)
             state.SkipWithError("an upload failed");
+        best = std::min(best, ms);
     }
-}
-
-void BM_HundredFilesOfHundredKB(benchmark::State& state)
-{
-    Upload(state, 100, 100 * 1024);
+    double floor = 1e300;
+    for (int i = 0; i < 3; ++i)
+        floor = std::min(floor, UploadMs(whole));
+    double protocol = 1e300;
+    for (int i = 0; i < 3; ++i)
+        protocol = std::min(protocol, UploadMs(empty));
+    state.counters["floor_ms"] = floor;
+    state.counters["protocol_ms"] = protocol;
+    state.counters["ratio_to_floor"] = best / floor;
+    state.counters["ratio_to_floor_and_protocol"] = best / (floor + protocol);
 }
 BENCHMARK(BM_HundredFilesOfHundredKB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OneFileOfTheirTotalSize(benchmark::State& state)
 {
-    Upload(state, 1, 100 * 100 * 1024);
+    if (!Server()) {
+        state.SkipWithError("python3 with pyftpdlib and openssl are needed");
+        return;
+    }
+    const QStringList whole = Files(1, 100 * 100 * 1024);
+    for (auto _ : state)
+        if (UploadMs(whole) < 0)
+            state.SkipWithError("an upload failed");
 }
 BENCHMARK(BM_OneFileOfTheirTotalSize)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -14,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 QByteArray Mail(int i)
@@ -85,15 +88,41 @@ void BM_ReadHeaderBlocksWithQFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadHeaderBlocksWithQFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The library's parsing of the same bytes alone: the floor the tagged texts are held to.
+double ParsingAloneMs(MailTransport& library, const QList<QByteArray>& bytes)
+{
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const QByteArray& b : bytes) {
+            MailRead read;
+            library.ReadMessage(b, false, read);
+            benchmark::DoNotOptimize(read);
+        }
+        best = std::min(
+            best,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// The tagged texts of 1,000 mails, read from their files; ratio_to_floor is the fastest run
+// against the fastest parsing of the same bytes alone in the same process.
 void BM_TaggedTexts(benchmark::State& state)
 {
     const StoreFolder folder = Folder(1000);
-    if (!MailLibrary()) {
+    MailTransport* library = MailLibrary();
+    if (!library) {
         state.SkipWithError("the mail library is not built");
         return;
     }
     const std::vector<StoreMail> mails = StoreMails(folder);
+    QList<QByteArray> bytes;
+    for (const StoreMail& m : mails)
+        bytes << StoreMailBytes(m);
+    double best = 1e300;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         qsizetype total = 0;
         for (const StoreMail& m : mails) {
             MailRead read;
@@ -101,7 +130,13 @@ void BM_TaggedTexts(benchmark::State& state)
             total += TaggedMailText(m, read, MailTagForm::Hash).size();
         }
         benchmark::DoNotOptimize(total);
+        best = std::min(
+            best,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    const double floor = ParsingAloneMs(*library, bytes);
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio_to_floor"] = best / floor;
 }
 BENCHMARK(BM_TaggedTexts)->Unit(benchmark::kMillisecond);
 

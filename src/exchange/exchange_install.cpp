@@ -22,5 +22,7 @@ void InstallExchangeServices()
     calls.OutsideConnectionOpen = [] { return ExternalDbConnection().Connected; };
     calls.RunOutsideQuery = RunExternalQuery;
     calls.ReadDocumentText = ReadWordDocumentText;
+    calls.MailImportKeepInPlace = KeepImportedMailInPlace;
+    calls.MailImportAttachments = SetMailImportAttachments;
     calls.MakeScriptVarsGlobal = [] { ForEachScript(QStringLiteral("vars_to_global")); };
 }

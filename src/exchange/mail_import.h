@@ -19,5 +19,17 @@ QString ImportOutlookMails(RecordData& record, ActionContext& context, const QSt
 int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folderTo, const QString& parseStyle,
                                 const QString& subjectMask);
 QString& OutlookMailMoveCancel();
+// What the parse of one mail of the import action asks for its attachments; cleared before
+// each mail, set by the template's actions.
+struct MailAttachmentFlags {
+    bool Delete = false;  // taken out of the mail
+    bool Copy = false;    // attached to the record made from the mail
+    bool Move = false;    // both, the mail losing them only once the record holds them
+};
+MailAttachmentFlags& MailImportAttachmentFlags();
+// The import action's hooks: a mail that stays where it is, and an attachment flag (0 delete,
+// 1 move to the record, 2 copy to it).
+void KeepImportedMailInPlace(const QString& entryId);
+void SetMailImportAttachments(int32_t what);
 struct ArmCall;
 void RunImportOutlookAction(ArmCall& call);

@@ -3,11 +3,13 @@
 #include "exchange/mail_import.h"
 
 #include "actions/action_executor.h"
+#include "actions/view_arm_hooks.h"
 #include "common/param_string.h"
 #include "common/wildcard.h"
 #include "data/attachments.h"
 #include "data/template_fill.h"
 #include "engine/model/model_types.h"
+#include "engine/records/record_store.h"
 #include "exchange/parse_templates.h"
 #include "net/mail_send.h"
 #include "net/mail_store.h"
@@ -15,11 +17,50 @@
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
 
 const QString kNewMessage = QStringLiteral("\r\n\r\n***NEW_MESSAGE***\r\n\r\n");
+
+// Carries out what the parse of one mail set for its attachments.
+void HandleAttachments(StoreMail& mail, const MailRead& read, QString& folder, bool& warnedReadOnly)
+{
+    const MailAttachmentFlags flags = MailImportAttachmentFlags();
+    if (read.Attachments.empty() || !(flags.Delete || flags.Copy || flags.Move))
+        return;
+    RecordData& record = Model().RecordNow;
+    bool allInRecord = false;
+    if ((flags.Copy || flags.Move) && record.ID > 0) {
+        if (folder.isEmpty())
+            folder = NewAttachmentFolder();
+        const QStringList saved = SaveMailAttachments(read, folder);
+        int added = 0;
+        for (const QString& path : saved)
+            added += zqAddFileToRecord(record, path) ? 1 : 0;
+        if (added > 0) {
+            SaveRecord(record, false, false);
+            ViewArmCalls().ShowMainRecord(record.ID);
+        }
+        allInRecord = added == static_cast<int>(read.Attachments.size());
+    }
+    // A move takes the files out of the mail only once the record holds every one of them.
+    if (!flags.Delete && !(flags.Move && allInRecord))
+        return;
+    if (QFileInfo(mail.File).dir().dirName() != u"cur" && QFileInfo(mail.File).dir().dirName() != u"new") {
+        if (!warnedReadOnly)
+            ReportEvent(
+                QStringLiteral("Mails of an mbox folder keep their attachments: the folder is read only"),
+                QStringLiteral("warning"));
+        warnedReadOnly = true;
+    } else if (!RemoveStoreMailAttachments(mail)) {
+        ReportEvent(QStringLiteral("The attachments could not be taken out of the mail: ") + mail.EntryId,
+                    QStringLiteral("error"));
+    }
+}
 
 }  // namespace
 
@@ -27,6 +68,28 @@ QString& OutlookMailMoveCancel()
 {
     static QString ids;
     return ids;
+}
+
+MailAttachmentFlags& MailImportAttachmentFlags()
+{
+    static MailAttachmentFlags flags;
+    return flags;
+}
+
+void KeepImportedMailInPlace(const QString& entryId)
+{
+    OutlookMailMoveCancel() += QStringLiteral("\r\n") + entryId + QStringLiteral("\r\n");
+}
+
+void SetMailImportAttachments(int32_t what)
+{
+    MailAttachmentFlags& flags = MailImportAttachmentFlags();
+    if (what == 0)
+        flags.Delete = true;
+    else if (what == 1)
+        flags.Move = true;
+    else if (what == 2)
+        flags.Copy = true;
 }
 
 int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folderTo, const QString& parseStyle,
@@ -65,10 +128,12 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
     const QString toId = FolderValueId(folderTo);
     const bool moving = !toId.isEmpty() && FindStoreFolder(toId, target) && target.EntryId != source.EntryId;
 
-    const std::vector<StoreMail> picked = PickedStoreMails(offer, chosen);
+    std::vector<StoreMail> picked = PickedStoreMails(offer, chosen);
     QString text;
+    QString attachmentFolder;
+    bool warnedReadOnly = false;
     bool succeeded = false;
-    for (const StoreMail& mail : picked) {
+    for (StoreMail& mail : picked) {
         MailRead read;
         if (!ReadStoreMail(mail, false, read)) {
             ShowMessage(QStringLiteral("The mail could not be read: ") + mail.EntryId, 64);
@@ -77,8 +142,10 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
         if (style == u"all" && !text.isEmpty())
             text += kNewMessage;
         text += TaggedMailText(mail, read, MailTagForm::Hash);
+        MailImportAttachmentFlags() = MailAttachmentFlags();
         if (style == u"one") {
             ParseTextAuto(text, Model().RecordNow);
+            HandleAttachments(mail, read, attachmentFolder, warnedReadOnly);
             text.clear();
         }
     }

@@ -3,6 +3,7 @@
 #include "net/mail_send.h"
 #include "net/mail_transport_library.h"
 #include "common/wildcard.h"
+#include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
@@ -15,6 +16,10 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include <utime.h>
 
 namespace {
 
@@ -99,7 +104,33 @@ QString DateText(int64_t secs)
 {
     if (secs <= 0)
         return QString();
-    return vb::Format(QVariant(QDateTime::fromSecsSinceEpoch(secs)), QStringLiteral("General Date"));
+    // One conversion to local time: QDateTime reads the zone again for its date and its time.
+    const time_t t = static_cast<time_t>(secs);
+    struct tm local {};
+    if (!localtime_r(&t, &local))
+        return QString();
+    return vb::FormatDate(vb::ToAutomationDate(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                                               QTime(local.tm_hour, local.tm_min, local.tm_sec)),
+                          QStringLiteral("General Date"));
+}
+
+// Every line break as CR LF; a text that has them so already is taken as it is.
+QString CrLfLines(const QString& text)
+{
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            ++lone;
+    if (lone == 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + lone);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            out += u'\r';
+        out += text[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -214,6 +245,40 @@ bool MoveStoreMail(const StoreMail& mail, const StoreFolder& target)
     return QFile::rename(mail.File, target.Location + QStringLiteral("/cur/") + name);
 }
 
+bool RemoveStoreMailAttachments(StoreMail& mail)
+{
+    MailTransport* library = MailLibrary();
+    const QFileInfo file(mail.File);
+    const QString sub = file.dir().dirName();
+    if (!library || (sub != u"cur" && sub != u"new"))
+        return false;
+    const QByteArray stripped = library->WithoutAttachments(StoreMailBytes(mail));
+    if (stripped.isEmpty())
+        return false;
+    // Written beside it in tmp, then renamed over it: a reader never sees half a mail.
+    const QString temp = QDir::cleanPath(file.absolutePath() + QStringLiteral("/../tmp/") + file.fileName());
+    QDir().mkpath(QFileInfo(temp).path());
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly) || out.write(stripped) != stripped.size() || !out.flush()) {
+        out.close();
+        QFile::remove(temp);
+        return false;
+    }
+    out.close();
+    // The file's time is the mail's delivery: it stays.
+    const struct utimbuf times {
+        static_cast<time_t>(file.lastModified().toSecsSinceEpoch()),
+            static_cast<time_t>(file.lastModified().toSecsSinceEpoch())
+    };
+    utime(QFile::encodeName(temp).constData(), &times);
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(mail.File).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    mail.Size = stripped.size();
+    return true;
+}
+
 MailChoice OfferStoreMails(const StoreFolder& folder, const QString& pattern, bool firstOnly)
 {
     MailChoice offer;
@@ -288,6 +353,7 @@ QString TaggedMailText(const StoreMail& mail, const MailRead& read, MailTagForm 
 {
     const bool colon = form == MailTagForm::Colon;
     QString out;
+    out.reserve(read.Body.size() + 512);
     auto line = [&](const char* tag, const QString& value) {
         out += u'#' + QLatin1String(tag) + (colon ? QStringLiteral(": ") : QStringLiteral("#")) + value +
                QStringLiteral("\r\n");
@@ -312,10 +378,8 @@ QString TaggedMailText(const StoreMail& mail, const MailRead& read, MailTagForm 
         line("REPLY_RECIPIENTS", read.ReplyTo);
     line("UNREAD", mail.Unread ? QStringLiteral("True") : QStringLiteral("False"));
     line("ATTACHMENTS", QString::number(read.Attachments.size()));
-    QString body = read.Body;
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
     out += colon ? QStringLiteral("#BODY: \r\n") : QStringLiteral("#BODY#\r\n");
-    return out + body;
+    return out + CrLfLines(read.Body);
 }
 
 QString MailAttachmentFileName(const QString& name)

@@ -40,6 +40,9 @@ bool ReadStoreMail(const StoreMail& mail, bool headersOnly, MailRead& out);
 // Moves a Maildir mail into the target's cur, its flags kept; false (nothing done) for an
 // mbox source or target, or when the file is gone.
 bool MoveStoreMail(const StoreMail& mail, const StoreFolder& target);
+// Takes the attachments out of a Maildir mail, its name and delivery time kept; false (the
+// file unchanged) for an mbox mail, or when it cannot be read or written.
+bool RemoveStoreMailAttachments(StoreMail& mail);
 
 // The mails of a folder as an import offers them: key "ffff" + the number (from 1), caption
 // the number, ": " and the subject. An empty pattern keeps every mail; firstOnly stops after

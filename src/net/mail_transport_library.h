@@ -61,6 +61,9 @@ public:
     // Reads a message; with headersOnly only the subject and date are read (for listings).
     // False when the bytes are no message at all.
     virtual bool ReadMessage(const QByteArray& message, bool headersOnly, MailRead& out) = 0;
+    // The message without the parts ReadMessage counts as attachments, its headers and text
+    // parts as they were; empty when the bytes are no message.
+    virtual QByteArray WithoutAttachments(const QByteArray& message) = 0;
     // The message in RFC 5322 form with CR LF line ends.
     virtual QByteArray WriteMessage(const MailContent& mail) = 0;
     // The secret the desktop keyring keeps under key; found is false when there is none.

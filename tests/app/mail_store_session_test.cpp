@@ -5,6 +5,8 @@
 #include "user_session.h"
 
 #include "common/param_string.h"
+#include "data/attachments.h"
+#include "data/file_sets.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/record_fields.h"
@@ -12,15 +14,20 @@
 #include "exchange/parse_templates.h"
 #include "platform/uitest/ui_driver.h"
 #include "support/action_text.h"
+#include "support/ftp_server.h"
 #include "support/mail_store_fixture.h"
 #include "windows/mainwin/main_form.h"
+#include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/mainwin/main_window.h"
+
+#include <QFileInfo>
 
 namespace {
 
 class MailStoreSession : public UserSession {
 protected:
-    QString StartWithButtons()
+    // The demo database on its first record: its folder, form and a text field the list shows.
+    QString StartOnDemo(int16_t& formIndex)
     {
         const QString path = CopyDelivered(QStringLiteral("demo.zym"));
         EXPECT_TRUE(Start(path));
@@ -29,7 +36,7 @@ protected:
         folder_ = m.RootNow.ID;
         folderName_ = m.RootNow.Name;
         form_ = m.RecordNow.FormID;
-        const int16_t formIndex = GetFormIndex(form_);
+        formIndex = GetFormIndex(form_);
         FormDef& form = m.Forms[static_cast<size_t>(formIndex)];
         for (int16_t e = 0; e < form.ElementCount && fieldID_ == 0; ++e) {
             const ElementDef& el = form.Elements[size_t(e)];
@@ -37,6 +44,12 @@ protected:
                 fieldID_ = el.ID;
         }
         EXPECT_GT(fieldID_, 0);
+        return path;
+    }
+    QString StartWithButtons()
+    {
+        int16_t formIndex = 0;
+        const QString path = StartOnDemo(formIndex);
         AddButton(
             formIndex, QStringLiteral("Import mails"),
             ScriptAct({Line(Act(QStringLiteral("import_outlook"), {"", "Work\r\nmd:.Work", "one", "Order*"}),
@@ -90,6 +103,50 @@ protected:
         return true;
     }
 
+    // The template of the File menu's mail-folder import: asks for the folder, makes a record
+    // named by each mail's subject and moves the mail to Work/Done.
+    QString AddFolderTemplate(const QString& name)
+    {
+        QString t;
+        InitParseTemplate(t, form_);
+        SetPar(t, QStringLiteral("name"), name);
+        SetPar(t, QStringLiteral("src_type"), QStringLiteral("4"));
+        SetPar(t, QStringLiteral("src_ask"), QStringLiteral("1"));
+        SetPar(t, QStringLiteral("out_movetof"), QStringLiteral("1"));
+        SetPar(t, QStringLiteral("out_moveto"), QStringLiteral("Work/Done\r\nmd:.Work.Done"));
+        SetPar(t, QStringLiteral("new_rec"), QStringLiteral("1"));
+        SetPar(t, QStringLiteral("root_set"), QStringLiteral("1"));
+        SetPar(t, QStringLiteral("root_id"), QString::number(folder_));
+        AddParseField(t, fieldID_, QStringLiteral("#SUBJECT: "), QStringLiteral("\r\n"));
+        EXPECT_TRUE(AddParseTemplate(form_, t));
+        return t;
+    }
+    // The field chooser once it shows the caption, its picture taken first.
+    static void WhenChooser(const QString& caption, const QString& picture,
+                            const std::function<void(SelectFieldForm&)>& body)
+    {
+        WhenShown(QStringLiteral("SelectFieldForm"), [=](ui::Window& w) {
+            if (w.Caption() != caption) {
+                WhenChooser(caption, picture, body);
+                return;
+            }
+            uitest::Capture(w, picture);
+            body(static_cast<SelectFieldForm&>(w));
+        });
+    }
+    // Ticks the rows of a check list whose text holds one of the texts.
+    static int Tick(SelectFieldForm& f, const QStringList& texts)
+    {
+        int ticked = 0;
+        for (int p = f.ListGrid.HeaderRows(); p < f.ListGrid.PositionCount(); ++p)
+            for (const QString& t : texts)
+                if (uitest::CellText(f.ListGrid, p, 2).contains(t)) {
+                    uitest::ClickCell(f.ListGrid, p, 1);
+                    ++ticked;
+                }
+        return ticked;
+    }
+
     int32_t folder_ = 0;
     QString folderName_;
     int32_t form_ = 0;
@@ -120,6 +177,170 @@ TEST_F(MailStoreSession, AButtonImportsMatchingMailsAndTheRecordsStay)
     ASSERT_TRUE(ClickFolder(folderName_));
     EXPECT_TRUE(Listed(QStringLiteral("Order from Anna")) && Listed(QStringLiteral("Order from Bo")))
         << Shown(ListRows());
+}
+
+TEST_F(MailStoreSession, TheFileMenuImportsTheChosenMailsOfTheChosenFolder)
+{
+    const QString path = StartWithButtons();
+    // Two templates of mail folders, so that the menu asks which one.
+    AddFolderTemplate(QStringLiteral("Mail folder"));
+    AddFolderTemplate(QStringLiteral("Other mail"));
+    ASSERT_TRUE(SaveDB());
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ShowFirstRecord();
+    MailStoreFixture store;
+    store.Add("", "new", "m1", MailStoreFixture::Plain("Order from Anna", "a"), 1);
+    store.Add("", "new", "m2", MailStoreFixture::Plain("Hello", "b"), 2);
+    store.Add("", "cur", "m3:2,S", MailStoreFixture::Plain("Order from Bo", "c"), 3);
+    store.Add("/.Work", "cur", "w1:2,S", MailStoreFixture::Plain("Work mail", "d"), 4);
+
+    QStringList seen;
+    WhenChooser(GetText(2072, 0), QStringLiteral("mail_store_menu_templates"), [&](SelectFieldForm& f) {
+        seen << "templates";
+        EXPECT_TRUE(ClickRowWith(f.lv2, QStringLiteral("Mail folder")));
+        WhenChooser(QStringLiteral("Select Folder"), QStringLiteral("mail_store_menu_folders"),
+                    [&](SelectFieldForm& folders) {
+                        seen << "folders";
+                        EXPECT_TRUE(ClickRowWith(folders.lv2, QStringLiteral("Inbox")));
+                        WhenChooser(QStringLiteral("Select e-mails to import"),
+                                    QStringLiteral("mail_store_menu_mails"), [&](SelectFieldForm& mails) {
+                                        seen << "mails";
+                                        EXPECT_EQ(Tick(mails, {"Order from Anna", "Order from Bo"}), 2);
+                                        uitest::Click(mails.OkButt);
+                                    });
+                        uitest::Click(folders.OkButt);
+                    });
+        uitest::Click(f.OkButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(6));
+    uitest::Pump();
+    EXPECT_EQ(seen, (QStringList{"templates", "folders", "mails"}));
+    EXPECT_TRUE(WaitFor([] {
+        return Listed(QStringLiteral("Order from Anna")) && Listed(QStringLiteral("Order from Bo"));
+    })) << Shown(ListRows());
+    EXPECT_FALSE(Listed(QStringLiteral("Hello")));
+    EXPECT_EQ(store.Files("", "new"), (QStringList{"m2"}));
+    EXPECT_EQ(store.Files("/.Work.Done", "cur"), (QStringList{"m1:2,", "m3:2,S"}));
+    EXPECT_EQ(store.Files("/.Work", "cur"), (QStringList{"w1:2,S"}));
+    EXPECT_EQ(Troubles(), QString());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(folderName_));
+    EXPECT_TRUE(Listed(QStringLiteral("Order from Anna")) && Listed(QStringLiteral("Order from Bo")))
+        << Shown(ListRows());
+    EXPECT_FALSE(Listed(QStringLiteral("Hello")));
+}
+
+TEST_F(MailStoreSession, MailsTheTemplateHoldsBackOrTheUserCancelsStayInTheInbox)
+{
+    int16_t formIndex = 0;
+    const QString path = StartOnDemo(formIndex);
+    ASSERT_GT(fieldID_, 0);
+    AddButton(
+        formIndex, QStringLiteral("Import and move"),
+        ScriptAct({Line(Act(QStringLiteral("import_outlook"), {"", "Work/Done\r\nmd:.Work.Done", "one", ""}),
+                        "count")}));
+    // Each mail's record is made, and the template holds the mail back from the move by the
+    // entry ID it read.
+    QString t;
+    InitParseTemplate(t, form_);
+    SetPar(t, QStringLiteral("name"), QStringLiteral("Held mails"));
+    SetPar(t, QStringLiteral("kw_good"), QStringLiteral("#SUBJECT#"));
+    SetPar(t, QStringLiteral("new_rec"), QStringLiteral("1"));
+    SetPar(t, QStringLiteral("root_set"), QStringLiteral("1"));
+    SetPar(t, QStringLiteral("root_id"), QString::number(folder_));
+    AddParseField(t, fieldID_, QStringLiteral("#SUBJECT#"), QStringLiteral("\r\n"));
+    AddParseField(t, 0, QStringLiteral("#ENTRY_ID#"), QStringLiteral("\r\n"));
+    SetPar(t, QStringLiteral("field_var1"), QStringLiteral("held"));
+    SetPar(t, QStringLiteral("act_use"), QStringLiteral("1"));
+    SetPar(t, QStringLiteral("act_value"),
+           Act(QStringLiteral("special"),
+               {QStringLiteral("outlook_mail_move_cancel"), QStringLiteral("[$held]")}));
+    ASSERT_TRUE(AddParseTemplate(form_, t));
+    ASSERT_TRUE(SaveDB());
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ShowFirstRecord();
+    MailStoreFixture store;
+    store.Add("", "new", "m1", MailStoreFixture::Plain("Held one", "a"), 1);
+    store.Add("", "cur", "m2:2,S", MailStoreFixture::Plain("Held two", "b"), 2);
+    const auto untouched = [&] {
+        EXPECT_EQ(store.Files("", "new"), (QStringList{"m1"}));
+        EXPECT_EQ(store.Files("", "cur"), (QStringList{"m2:2,S"}));
+        EXPECT_TRUE(store.Files("/.Work.Done", "cur").isEmpty());
+        EXPECT_TRUE(store.Files("", "tmp").isEmpty());
+    };
+
+    // The user cancels the choice: nothing is imported, nothing moves.
+    WhenChooser(QStringLiteral("Select e-mails to import"), QStringLiteral("mail_store_hold_mails"),
+                [](SelectFieldForm& f) { uitest::Click(f.CancelButt); });
+    ASSERT_TRUE(Press(QStringLiteral("Import and move")));
+    EXPECT_FALSE(Listed(QStringLiteral("Held one")));
+    untouched();
+
+    // Both chosen: both records are made and both mails stay where they were.
+    WhenChooser(QStringLiteral("Select e-mails to import"), QStringLiteral("mail_store_hold_mails"),
+                [](SelectFieldForm& f) {
+                    EXPECT_EQ(Tick(f, {"Held"}), 2);
+                    uitest::Click(f.OkButt);
+                });
+    ASSERT_TRUE(Press(QStringLiteral("Import and move")));
+    EXPECT_TRUE(WaitFor([] {
+        return Listed(QStringLiteral("Held one")) && Listed(QStringLiteral("Held two"));
+    })) << Shown(ListRows());
+    untouched();
+    EXPECT_EQ(Troubles(), QString());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(folderName_));
+    EXPECT_TRUE(Listed(QStringLiteral("Held one")) && Listed(QStringLiteral("Held two")))
+        << Shown(ListRows());
+    untouched();
+}
+
+TEST_F(MailStoreSession, ButtonsUploadARecordsFilesAndDeleteSomeOnTheServer)
+{
+    FtpServer ftp;
+    if (!ftp.Start())
+        GTEST_SKIP() << "python3 with pyftpdlib and OpenSSL is needed";
+    QDir root(ftp.Root());
+    ASSERT_TRUE(root.mkpath("pub"));
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ShowFirstRecord();
+    ModelState& m = Model();
+    const int16_t formIndex = GetFormIndex(m.RecordNow.FormID);
+    const QString login = FtpServer::User() + ":" + FtpServer::Password();
+    AddButton(formIndex, QStringLiteral("Upload files"),
+              ScriptAct({Line(Act(QStringLiteral("ftp_up"),
+                                  {ftp.Address("/pub"), login, FileSetLine("current_rec", "", "*")}),
+                              "sent")}));
+    AddButton(formIndex, QStringLiteral("Clean server"),
+              ScriptAct({Line(Act(QStringLiteral("ftp_del"), {ftp.Address("/pub"), login, "*.log"}))}));
+    // The shown record carries two files to upload.
+    QTemporaryDir files;
+    for (const char* name : {"notes.log", "plan.txt"}) {
+        QFile f(files.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+        f.close();
+        ASSERT_TRUE(zqAddFileToRecord(m.RecordNow, f.fileName()));
+    }
+    SaveRecord(m.RecordNow, true, true);
+    const int32_t withFiles = m.RecordNow.ID;
+    ASSERT_TRUE(SaveDB());
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ShowFirstRecord();
+    ASSERT_EQ(Model().RecordNow.ID, withFiles);
+    // The server's certificate is the one the options file trusts.
+    SetPar(OptionsModule().OptionsParams, "ftp_ca_file", ftp.Cert());
+
+    ASSERT_TRUE(Press(QStringLiteral("Upload files")));
+    EXPECT_TRUE(WaitFor([&] { return root.exists("pub/notes.log") && root.exists("pub/plan.txt"); }))
+        << root.entryList().join(" ").toStdString();
+    ASSERT_TRUE(Press(QStringLiteral("Clean server")));
+    EXPECT_TRUE(WaitFor([&] { return !root.exists("pub/notes.log"); }));
+    EXPECT_TRUE(root.exists("pub/plan.txt"));
+    EXPECT_EQ(Troubles(), QString());
 }
 
 }  // namespace

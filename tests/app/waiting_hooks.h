@@ -16,8 +16,6 @@ inline const std::vector<WaitingHook>& WaitingHooks()
     static const std::vector<WaitingHook> list = {
         {"FormulaHooks", "OutputRun", "reports"},
         {"ImportWindowHooks", "SelectScript", "script editor commands"},
-        {"ActionHooks", "MailImportKeepInPlace", "mail store"},
-        {"ActionHooks", "MailImportAttachments", "mail store"},
     };
     return list;
 }

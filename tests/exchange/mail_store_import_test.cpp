@@ -12,6 +12,17 @@
 #include "net/mail_store.h"
 #include "support/mail_store_fixture.h"
 
+#include "actions/action_catalogue.h"
+#include "actions/action_hooks.h"
+#include "actions/view_arm_hooks.h"
+#include "data/record_op_hooks.h"
+#include "engine/engine_hooks.h"
+#include "data/attachments.h"
+#include "support/action_text.h"
+#include "net/mail_transport_library.h"
+
+#include <QFileInfo>
+
 namespace {
 
 constexpr int32_t kForm = 7;
@@ -42,16 +53,20 @@ protected:
             return answer_ == "*" ? keys.join("\r\n") : answer_;
         };
         InstallMailHooks(h);
+        // The templates' actions reach the import through "special".
+        ASSERT_TRUE(
+            LoadActionCatalogueText("test catalogue\r\n***\r\n0,b,help_special,special,\"Special\",0\r\n"));
     }
     void TearDown() override
     {
+        ResetActionCatalogue();
         store_.reset();
         ResetMailHooks();
         ResetParseTemplates();
         ImportTest::TearDown();
     }
     // The template that fits the mail blocks: one record per text, named by its first subject.
-    static void AddTemplate()
+    static void AddTemplate(const QString& action = QString())
     {
         QString t;
         InitParseTemplate(t, kForm);
@@ -60,11 +75,15 @@ protected:
         SetPar(t, "root_set", "1");
         SetPar(t, "root_id", QString::number(kSingleRootID));
         AddParseField(t, kName, "#SUBJECT#", "\r\n");
+        if (!action.isEmpty()) {
+            SetPar(t, "act_use", "1");
+            SetPar(t, "act_value", action);
+        }
         Model().DatabaseNow.Parsers = {t};
         Model().DatabaseNow.ParserCount = static_cast<int32_t>(Model().DatabaseNow.Parsers.size());
     }
     // The records in the file; the template is put back after the file is read again.
-    QStringList Names()
+    QStringList Names(QStringList* files = nullptr)
     {
         OpenDatabase(target_);
         AddTemplate();
@@ -75,8 +94,28 @@ protected:
             RecordData r;
             neLoadZqRec(root.RecordIDs[static_cast<size_t>(i)], r, true, true);
             names << zqGetData(r, kName);
+            if (files) {
+                QStringList mine;
+                for (const AttachmentEntry& e : ReadAttachmentList(zqGetData(r, kFieldAttachments)))
+                    mine << QFileInfo(e.AddedFrom).fileName();
+                *files << mine.join(",");
+            }
         }
         return names;
+    }
+    // The attachment names the mail file gives now, and its body.
+    static QString MailFiles(const QString& path)
+    {
+        StoreMail mail;
+        mail.File = path;
+        mail.Size = QFileInfo(path).size();
+        MailRead read;
+        if (!ReadStoreMail(mail, false, read))
+            return "unreadable";
+        QStringList names;
+        for (const MailAttachment& a : read.Attachments)
+            names << a.FileName;
+        return names.join(",") + " / " + read.Body.trimmed();
     }
 
     std::unique_ptr<MailStoreFixture> store_;
@@ -156,6 +195,109 @@ TEST_F(NetMailImportTest, AnEmptyOrMissingFolderSaysSo)
     EXPECT_EQ(oldOutlookGetIncomeMail("Work\r\nmd:.Work", QString(), "all", QString()), 0);
     EXPECT_EQ(oldOutlookGetIncomeMail("Gone\r\nmd:.Gone", QString(), "all", QString()), 0);
     EXPECT_EQ(messages_, (QStringList{"No new mails in Work.", "Source folder was not found"}));
+}
+
+TEST_F(NetMailImportTest, AttachmentsGoToTheRecordOrLeaveTheMailAsTheTemplateAsks)
+{
+    if (!MailLibrary())
+        GTEST_SKIP() << "the mail library is not built";
+    ActionHooks& calls = ActionCalls();
+    const ActionHooks saved = calls;
+    calls.MailImportKeepInPlace = KeepImportedMailInPlace;
+    calls.MailImportAttachments = SetMailImportAttachments;
+    // As in the main window, the record a template made last becomes the current one.
+    EngineCalls().frSetRoot = [](int32_t, int32_t record, bool) {
+        neLoadZqRec(record, Model().RecordNow, true, true);
+    };
+    RecordOpCalls().ShowRecord = [](int32_t record) { neLoadZqRec(record, Model().RecordNow, true, true); };
+    ViewArmCalls().ShowMainRecord = [](int32_t) {};
+    const QByteArray withFiles =
+        MailStoreFixture::WithAttachments("Files", {{"a.txt", "AAA"}, {"../b.txt", "BBB"}});
+    struct Case {
+        const char* what;
+        const char* action;  // the special sub-action of the template, none when empty
+        bool setBefore;      // a flag left over from before the mail must not count
+        bool noRecord;       // the template fills variables only, and no record is current
+        QString record;      // the files of the record made
+        QString mail;        // the mail's attachments and text afterwards
+    } cases[] = {
+        {"nothing asked", "", false, false, "", "a.txt,../b.txt / See the files."},
+        {"a flag set before the mail is cleared", "", true, false, "", "a.txt,../b.txt / See the files."},
+        {"copy", "outlook_mail_attachments_copy_to_record", false, false, "a.txt,b.txt",
+         "a.txt,../b.txt / See the files."},
+        {"move", "outlook_mail_attachments_move_to_record", false, false, "a.txt,b.txt", " / See the files."},
+        // With no record to hold them the files stay in the mail rather than being lost.
+        {"move without a record", "outlook_mail_attachments_move_to_record", false, true, "",
+         "a.txt,../b.txt / See the files."},
+        {"delete", "outlook_mail_attachments_delete", false, false, "", " / See the files."},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = store_->Add("", "cur", "files:2,S", withFiles, 9);
+        const QDateTime delivered = QFileInfo(path).lastModified();
+        AddTemplate(*c.action ? Act("special", {c.action}) : QString());
+        if (c.noRecord) {
+            SetPar(Model().DatabaseNow.Parsers[0], "new_rec", "2");
+            Model().RecordNow = RecordData{};
+        }
+        if (c.setBefore)
+            SetMailImportAttachments(1);
+        answer_ = "ffff4";
+        EXPECT_EQ(oldOutlookGetIncomeMail(QString(), QString(), "one", QString()), 1);
+        QStringList files;
+        const QStringList names = Names(&files);
+        made += c.noRecord ? 0 : 1;
+        ASSERT_EQ(names.size(), made);
+        if (!c.noRecord) {
+            EXPECT_EQ(names.last(), "Files");
+            EXPECT_EQ(files.last(), c.record);
+        }
+        EXPECT_EQ(MailFiles(path), c.mail);
+        // The mail keeps its name and delivery; nothing is left behind in tmp.
+        EXPECT_EQ(QFileInfo(path).lastModified(), delivered);
+        EXPECT_TRUE(store_->Files("", "tmp").isEmpty());
+    }
+    // An mbox folder is read only: its mail keeps its files.
+    const QByteArray mbox = "From files@example.org Fri Mar  1 10:30:00 2024\n" + withFiles;
+    store_->AddMbox("old.mbox", mbox);
+    AddTemplate(Act("special", {"outlook_mail_attachments_delete"}));
+    answer_ = "ffff1";
+    EXPECT_EQ(oldOutlookGetIncomeMail("old.mbox\r\nmbox:old.mbox", QString(), "one", QString()), 1);
+    QFile kept(store_->Root() + "/old.mbox");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), mbox);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    calls = saved;
+}
+
+TEST_F(NetMailImportTest, AMailTheTemplateKeepsInPlaceStaysWhileTheOthersMove)
+{
+    if (!MailLibrary())
+        GTEST_SKIP() << "the mail library is not built";
+    ActionHooks& calls = ActionCalls();
+    const ActionHooks saved = calls;
+    calls.MailImportKeepInPlace = KeepImportedMailInPlace;
+    const struct {
+        const char* keep;
+        QStringList leftNew, leftCur, doneCur;
+    } cases[] = {
+        {"md:./m2", {}, {"m2:2,S"}, {"m1:2,", "m3:2,"}},
+        {"md:./none", {}, {}, {"m1:2,", "m2:2,S", "m3:2,"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keep);
+        AddTemplate(Act("special", {"outlook_mail_move_cancel", c.keep}));
+        answer_ = "*";
+        EXPECT_EQ(oldOutlookGetIncomeMail(QString(), "Work/Done\r\nmd:.Work.Done", "one", QString()), 3);
+        EXPECT_EQ(store_->Files("", "new"), c.leftNew);
+        EXPECT_EQ(store_->Files("", "cur"), c.leftCur);
+        EXPECT_EQ(store_->Files("/.Work.Done", "cur"), c.doneCur);
+        // Back into the Inbox for the next case.
+        for (const QString& name : store_->Files("/.Work.Done", "cur"))
+            QFile::rename(store_->Root() + "/.Work.Done/cur/" + name, store_->Root() + "/cur/" + name);
+    }
+    calls = saved;
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ public:
                 return false;
             args << "--cert" << Cert() << "--key" << Key();
         }
+        // The server works from its own folder: a program that closed leaves the current
+        // directory in its program folder, which the session's clean-up then removes, and the
+        // server ends a login whose working directory cannot be read.
+        server_.setWorkingDirectory(dir_.path());
         server_.setProgram(python);
         server_.setArguments(args);
         server_.start();

@@ -171,6 +171,27 @@ void VisitPart(GMimeObject*, GMimeObject* object, gpointer user)
     }
 }
 
+bool IsAttachmentPart(GMimeObject* object)
+{
+    return GMIME_IS_PART(object) &&
+           (g_mime_part_get_filename(GMIME_PART(object)) || g_mime_part_is_attachment(GMIME_PART(object)));
+}
+
+// Takes the attachments out of the multiparts under object, as VisitPart finds them.
+void DropAttachments(GMimeObject* object)
+{
+    if (!GMIME_IS_MULTIPART(object))
+        return;
+    GMimeMultipart* multipart = GMIME_MULTIPART(object);
+    for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i) {
+        GMimeObject* child = g_mime_multipart_get_part(multipart, i);
+        if (IsAttachmentPart(child))
+            g_object_unref(g_mime_multipart_remove_at(multipart, i));
+        else
+            DropAttachments(child);
+    }
+}
+
 // One easy handle on a multi handle of its own, so the mails of a batch go over one
 // connection (the multi handle keeps it between transfers).
 class CurlTransport : public MailTransport {
@@ -281,6 +302,30 @@ public:
         if (!walk.HavePlain && !walk.Html.isEmpty())
             out.Body = HtmlAsText(walk.Html);
         return true;
+    }
+
+    QByteArray WithoutAttachments(const QByteArray& bytes) override
+    {
+        GObjectRef<GMimeStream> stream(
+            g_mime_stream_mem_new_with_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+        GObjectRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
+        GObjectRef<GMimeMessage> message(g_mime_parser_construct_message(parser.p, nullptr));
+        if (!message.p)
+            return QByteArray();
+        GMimeObject* body = g_mime_message_get_mime_part(message.p);
+        if (body && IsAttachmentPart(body)) {
+            // A mail that is one attached file keeps an empty text in its place.
+            GMimeTextPart* empty = g_mime_text_part_new_with_subtype("plain");
+            g_mime_text_part_set_text(empty, "");
+            g_mime_message_set_mime_part(message.p, GMIME_OBJECT(empty));
+            g_object_unref(empty);
+        } else if (body) {
+            DropAttachments(body);
+        }
+        GObjectRef<GMimeStream> out(g_mime_stream_mem_new());
+        g_mime_object_write_to_stream(GMIME_OBJECT(message.p), nullptr, out.p);
+        GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.p));
+        return QByteArray(reinterpret_cast<const char*>(array->data), static_cast<qsizetype>(array->len));
     }
 
     // A listing wants the subject and date of many mails: the header block is scanned here
