@@ -21,6 +21,7 @@
 #include "startup/text_table.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QThreadPool>
@@ -35,9 +36,18 @@ namespace {
 const QChar kSep(8);
 const QString kCcre = QStringLiteral("CCRE");
 
+// Every message of every client stamps its line in the client list: the local time, which
+// costs a look at the time zone, is made again only when the second turns.
 QString TimeNowText()
 {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    static qint64 second = -1;
+    static QString text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        text = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    }
+    return text;
 }
 
 ClientInfo* ClientAt(int16_t index)

@@ -177,7 +177,10 @@ struct TransportImpl {
     std::deque<std::pair<int32_t, NetEvent>> Events;
     std::map<int32_t, int> QueuedPerPeer;
     std::set<int32_t> Paused;  // links not read from while their events wait
-    bool Serving = false;      // a read server is set
+    // Paused.size(), read without the lock: the I/O thread asks at every frame, and taking
+    // the lock there meets the reader of a remote read that has just been woken.
+    std::atomic<size_t> PausedCount{0};
+    bool Serving = false;  // a read server is set
     int32_t NextToken = 1;
     std::set<int32_t> Usable;  // links that take DATA frames
     std::map<int32_t, std::pair<int32_t, int32_t>> Users;
@@ -291,8 +294,10 @@ struct TransportImpl {
         int32_t token = 0;
         {
             std::lock_guard<std::mutex> g(Lock);
-            if (++QueuedPerPeer[client] >= kNetMaxEventsPerPeer)
+            if (++QueuedPerPeer[client] >= kNetMaxEventsPerPeer) {
                 Paused.insert(client);
+                PausedCount = Paused.size();
+            }
             token = NextToken++;
             if (NextToken <= 0)
                 NextToken = 1;
@@ -381,6 +386,7 @@ struct TransportImpl {
             std::lock_guard<std::mutex> g(Lock);
             Users.erase(id);
             Paused.erase(id);
+            PausedCount = Paused.size();
         }
         if (error)
             Post(kNetError, id, QByteArray(error));
@@ -603,6 +609,8 @@ struct TransportImpl {
 
     bool IsPaused(int32_t id) const
     {
+        if (PausedCount == 0)
+            return false;
         std::lock_guard<std::mutex> g(Lock);
         return Paused.count(id) > 0;
     }
@@ -613,7 +621,12 @@ struct TransportImpl {
         Link* link = Find(id);
         if (!link || link->Finished || (!closing && IsPaused(id)))
             return;
-        link->In.append(link->Socket->readAll());
+        // What arrived is most often whole frames: taken over as it is, not copied behind
+        // an empty buffer.
+        if (link->In.isEmpty())
+            link->In = link->Socket->readAll();
+        else
+            link->In.append(link->Socket->readAll());
         qsizetype at = 0;
         while (true) {
             link = Find(id);
@@ -637,8 +650,12 @@ struct TransportImpl {
             if (!closing && IsPaused(id))
                 break;  // the rest waits here and in the socket until the events are fetched
         }
-        if (Link* l = Find(id))
-            l->In.remove(0, at);
+        if (Link* l = Find(id)) {
+            if (at == l->In.size())
+                l->In.clear();
+            else
+                l->In.remove(0, at);
+        }
     }
 
     // False when the link was ended.
@@ -735,12 +752,16 @@ struct TransportImpl {
         case NetFrameType::Pong:
             return true;
         case NetFrameType::ReadResp: {
-            std::lock_guard<std::mutex> g(Lock);
-            if (ReadWaiting) {
+            {
+                std::lock_guard<std::mutex> g(Lock);
+                if (!ReadWaiting)
+                    return true;
                 ReadAnswered = true;
-                ReadAnswer = frame.Payload;
-                ReadDone.notify_all();
+                ReadAnswer = std::move(frame.Payload);
             }
+            // Told after the lock is let go: woken under it, the reader would only wait again
+            // for the lock this thread still holds.
+            ReadDone.notify_all();
             return true;
         }
         case NetFrameType::FileBegin:
@@ -1223,6 +1244,7 @@ bool TlsTransport::TakeEvent(int32_t token, NetEvent& event)
                 d->QueuedPerPeer.erase(q);
         }
         resume = left <= kNetMaxEventsPerPeer / 2 && d->Paused.erase(client) > 0;
+        d->PausedCount = d->Paused.size();
     }
     if (resume) {
         const int32_t client = event.Client;
