@@ -105,8 +105,10 @@ double FontHeight(const FontDef& font)
 QString WithMeasurableFonts(QString style)
 {
     QStringList names, texts;
+    // Most fonts of a style are the default font that new columns take: known measurable.
+    static const QString defaultFont = FontToText(Options().DefaultFont);
     const auto check = [&](QStringView name, const QString& text) {
-        if (!name.contains(u"_font"))
+        if (!name.contains(u"_font") || text == defaultFont)
             return;
         FontDef font = TextToFont(text);
         if ((font.Name == QLatin1String("Sans") || font.Name == QLatin1String("Serif")) &&
