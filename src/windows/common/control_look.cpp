@@ -15,12 +15,24 @@
 #include "startup/text_table.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
+
+// What a colour button was last drawn with, and the stamp its surface had then.
+struct ColorFace {
+    uint64_t Stamp = 0;
+    int32_t Color = 0;
+    bool Arrow = false;
+    double Width = 0;
+    double Height = 0;
+    bool operator==(const ColorFace&) const = default;
+};
 
 struct LookState {
     QString Params;
     std::function<ui::ImageList*()> Images;
+    std::unordered_map<const ui::PictureBox*, ColorFace> ColorFaces;
 };
 LookState& State()
 {
@@ -72,15 +84,17 @@ void RecordPanel(ui::PictureBox& picture)
            QString::number(static_cast<uint32_t>(picture.BackColor())));
 }
 
-// Draws the image of the list transparently at a point of the picture (twips).
-void DrawListImage(ui::PictureBox& picture, const QString& key, double x, double y)
+// Draws the image of the list transparently at a point of the picture (twips); false when
+// the list has no such image.
+bool DrawListImage(ui::PictureBox& picture, const QString& key, double x, double y)
 {
     ui::ImageList* images = State().Images ? State().Images() : nullptr;
     if (!images || images->IndexOf(key) == 0)
-        return;
+        return false;
     images->Draw(picture.hDC(), key, static_cast<int>(picture.ToPixelX(x)),
                  static_cast<int>(picture.ToPixelY(y)), 1);
     picture.UpdateCanvas();
+    return true;
 }
 
 void SetCaptionOf(ui::Control& control, const QString& caption)
@@ -147,6 +161,13 @@ ui::ImageList* LookImages()
 
 void DrawColorButton(ui::PictureBox& picture, int32_t color, bool noArrow)
 {
+    // The property pages draw their colour buttons at every selection; a button that shows
+    // this colour at this size, untouched since, is not drawn again. Stamps are never
+    // reused, so a box made anew at the same address is drawn.
+    ColorFace face{picture.Stamp(), color, !noArrow, picture.Width(), picture.Height()};
+    const auto last = State().ColorFaces.find(&picture);
+    if (last != State().ColorFaces.end() && last->second == face)
+        return;
     picture.SetAutoRedraw(true);
     picture.SetBackColor(static_cast<ui::Color>(color));
     picture.SetBorderStyle(0);
@@ -158,8 +179,13 @@ void DrawColorButton(ui::PictureBox& picture, int32_t color, bool noArrow)
     picture.Line(PxX(1), PxY(1), w - PxX(2), h - PxY(2), kWhite, ui::LineBox);
     if (picture.SetMouseIcon(Globals().AppPath + QStringLiteral("icons/www.ico")))
         picture.SetMousePointer(ui::vbCustom);
-    if (!noArrow)
-        DrawListImage(picture, QStringLiteral("down"), w - PxX(14), h / 2 - PxY(2));
+    // Without the list's arrow (not loaded yet) the button is drawn again next time.
+    if (!noArrow && !DrawListImage(picture, QStringLiteral("down"), w - PxX(14), h / 2 - PxY(2))) {
+        State().ColorFaces.erase(&picture);
+        return;
+    }
+    face.Stamp = picture.Stamp();
+    State().ColorFaces[&picture] = face;
 }
 
 void ShowIconPreview(ui::Control& control, const QString& iconName)

@@ -276,17 +276,21 @@ void DesignerHost::FillFormTitleCombo(int formIndex)
     ui::ComboBox& combo = m_window.FormTitleCombo;
     FormDef& form = Model().Forms[formIndex];
     m_window.FillingTitleCombo(true);
-    combo.Clear();
-    int chosen = -1;
+    // One filling of the list, not one per element.
+    QStringList names;
+    QList<int> ids;
     for (int16_t i = 0; i < form.ElementCount; ++i) {
         const ElementDef& el = form.Elements[static_cast<size_t>(i)];
         if (el.Kind < 0 || el.Kind > kLastElementKind)
             continue;
-        combo.AddItem(el.Name);
-        combo.SetItemData(combo.NewIndex(), el.ID);
-        if (el.ID == form.TitleFieldID)
-            chosen = combo.NewIndex();
+        names << el.Name;
+        ids << el.ID;
     }
+    combo.SetItems(names, ids);
+    int chosen = -1;
+    for (int k = 0; k < combo.ListCount() && chosen < 0; ++k)
+        if (combo.ItemData(k) == form.TitleFieldID)
+            chosen = k;
     if (chosen < 0) {
         for (int16_t i = 0; i < form.ElementCount; ++i) {
             const ElementDef& el = form.Elements[static_cast<size_t>(i)];

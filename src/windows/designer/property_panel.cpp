@@ -71,12 +71,13 @@ void Put(const PageControl& p, ui::ComboBox& c)
 {
     PutCommon(p, c);
     if (p.Entries) {
-        c.Clear();
-        for (const QString& entry : *p.Entries)
-            c.AddItem(entry);
-    }
-    if (p.ListIndex)
+        // The pages of one kind list the same entries for each element: a list that holds
+        // them already is not built again.
+        const int chosen = p.ListIndex && *p.ListIndex < p.Entries->size() ? *p.ListIndex : -1;
+        c.SetItems(*p.Entries, {}, chosen);
+    } else if (p.ListIndex) {
         c.SetListIndex(*p.ListIndex < c.ListCount() ? *p.ListIndex : -1);
+    }
     if (p.Text)
         c.SetText(*p.Text);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ControlLookTest : public ::testing::Test {
@@ -115,6 +117,37 @@ TEST_F(ControlLookTest, TheHeadingRuleStartsAfterTheIcon)
         if (c.startPx > 0 && !c.framed)
             EXPECT_NE(strip.Point(x - 15, y), strip.Point(x, y)) << c.icon;
     }
+}
+
+TEST_F(ControlLookTest, AColourButtonIsDrawnAgainOnlyWhenItsFaceWouldChange)
+{
+    ui::PictureBox button(&window_, "ColPic");
+    button.Move(0, 0, 600, 300);
+    const double midX = 300, midY = 150;
+    DrawColorButton(button, 0x0000FF, true);
+    ASSERT_EQ(button.Point(midX, midY), 0x0000FFu);
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        int32_t color;
+        bool drawn;
+        ui::Color middle;
+    } cases[] = {
+        {"the same colour, untouched", [] {}, 0x0000FF, false, 0x0000FF},
+        {"drawn over", [&] { button.PSet(midX, midY, 0x00FF00); }, 0x0000FF, true, 0x0000FF},
+        {"another colour", [] {}, 0x00FF00, true, 0x00FF00},
+        {"cleared", [&] { button.Cls(); }, 0x00FF00, true, 0x00FF00},
+        {"made larger", [&] { button.Move(0, 0, 900, 300); }, 0x00FF00, true, 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        const uint64_t stamp = button.Stamp();
+        DrawColorButton(button, c.color, true);
+        EXPECT_EQ(button.Stamp() != stamp, c.drawn) << c.what;
+        EXPECT_EQ(button.Point(midX, midY), c.middle) << c.what;
+    }
+    // The frame follows the larger size: its right edge is black.
+    EXPECT_EQ(button.Point(900 - 15, midY), 0x000000u);
 }
 
 }  // namespace
