@@ -157,6 +157,14 @@ TEST_F(RecordStoreTest, SecondReadTakesThePackedImage)
     EXPECT_TRUE(RecordStoreModule().LastReadFailed);
 }
 
+FieldValues ManyFields(int count)
+{
+    FieldValues fields;
+    for (int f = 1; f <= count; ++f)
+        fields.emplace_back(f, QStringLiteral("value %1").arg(f).repeated(f % 3));
+    return fields;
+}
+
 // The image a first read keeps is the record's wire form, whether it was made from the body's
 // bytes (plain text) or encoded from the values (other text, an empty value, a folder and
 // form that differ, field IDs out of their order).
@@ -169,6 +177,10 @@ TEST_F(RecordStoreTest, TheImageOfAFirstReadIsTheRecordsWireForm)
         {{{1, QStringLiteral("caf\u00e9")}, {3, QStringLiteral("\u4e2d")}}},
         {{}},
         {{{9, "late"}, {2, "early"}}},
+        // Made in the body's own bytes: a long value among short and empty ones, and many
+        // fields, whose values move furthest.
+        {{{1, "a"}, {2, QString(300, QLatin1Char('x'))}, {3, ""}, {4, "b"}}},
+        {ManyFields(40)},
     };
     for (const auto& c : cases) {
         const int32_t id = NewRecord(4, c.fields);
@@ -180,6 +192,8 @@ TEST_F(RecordStoreTest, TheImageOfAFirstReadIsTheRecordsWireForm)
         RecordData fromImage;
         ASSERT_TRUE(netDataToRecord(fromImage, RecordStoreModule().PackedRecordCache[size_t(slot)]));
         EXPECT_TRUE(RecordsEqual(fromImage, read));
+        for (const auto& [field, value] : c.fields)
+            EXPECT_EQ(zqGetData(read, field), value) << "field " << field;
     }
 }
 

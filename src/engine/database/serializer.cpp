@@ -4,7 +4,6 @@
 #include "engine/model/element_id_maps.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/text_stream.h"
-#include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
@@ -35,9 +34,8 @@ void ResetSerializerState()
 
 void BeginSerialize(bool reading)
 {
+    // No debug line here: every record read starts a read, and debug lines go nowhere.
     Instance().SerializeReading = reading;
-    if (reading)
-        ReportEvent(QStringLiteral("ff Start Reading"), QStringLiteral("debug"));
 }
 
 void SerializeInt(int16_t& value)

@@ -135,49 +135,65 @@ bool AllAscii(const char* p, qsizetype size)
     return (any & 0x8080808080808080ull) == 0;
 }
 
-// The wire form of a body that read whole, straight from its bytes: what RecordToWire makes of
-// the record read from it, and where each value's length stands in it. Only for values all in
-// ASCII, where no decoding can change a byte; false (wire untouched) otherwise.
-bool WireFromBody(QByteArrayView body, QByteArray& wire, std::vector<int32_t>& at)
+// Whether the values of a body that read whole are all in ASCII, where no decoding can change
+// a byte, so that the wire form can be made from the bytes themselves.
+bool ValuesAllAscii(QByteArrayView body)
 {
     const char* const p = body.data();
     int16_t n = 0;
     std::memcpy(&n, p + 12, 2);
     const qsizetype count = n;
-    const qsizetype valuesAt = kRecordHead + count * 8;
-    const char* const ends = p + kRecordHead + count * 4;
     int32_t total = 0;
     if (count > 0)
-        std::memcpy(&total, ends + (count - 1) * 4, 4);
-    if (!AllAscii(p + valuesAt, total))
-        return false;
-    // Head: ID, folder, form (the body holds the form before the folder), count; the field IDs.
-    const auto longAt = [](const char* at) {
+        std::memcpy(&total, p + kRecordHead + count * 4 + (count - 1) * 4, 4);
+    return AllAscii(p + kRecordHead + count * 8, total);
+}
+
+// The wire form of a body that read whole, made in the body's own bytes (it is never longer
+// than the body): what RecordToWire makes of the record read from it, and where each value's
+// length stands in it. head: where the record's head lies in body, after the tag. Only for
+// values all in ASCII (ValuesAllAscii).
+void WireInPlace(QByteArray& body, qsizetype head, std::vector<int32_t>& at)
+{
+    char* const p = body.data();
+    const char* const h = p + head;
+    const auto longAt = [](const char* from) {
         int32_t v = 0;
-        std::memcpy(&v, at, 4);
+        std::memcpy(&v, from, 4);
         return v;
     };
-    wire.resize(kRecordHead + count * 8 + total);
-    char* out = wire.data();
-    qToLittleEndian<qint32>(longAt(p), out);
-    qToLittleEndian<qint32>(longAt(p + 8), out + 4);
-    qToLittleEndian<qint32>(longAt(p + 4), out + 8);
-    qToLittleEndian<qint16>(n, out + 12);
-    out += kRecordHead;
-    for (qsizetype i = 0; i < count; ++i, out += 4)
-        qToLittleEndian<qint32>(longAt(p + kRecordHead + i * 4), out);
+    const int32_t id = longAt(h), form = longAt(h + 4), folder = longAt(h + 8);
+    int16_t n = 0;
+    std::memcpy(&n, h + 12, 2);
+    const qsizetype count = n;
+    const char* const values = h + kRecordHead + count * 8;
+    // The end offsets lie where the first values go: kept aside before they are overwritten.
+    thread_local std::vector<int32_t> ends;
+    ends.resize(static_cast<size_t>(count));
+    if (count > 0)
+        std::memcpy(ends.data(), h + kRecordHead + count * 4, size_t(count) * 4);
+    // Head: ID, folder, form (the body holds the form before the folder), count; the field IDs.
+    qToLittleEndian<qint32>(id, p);
+    qToLittleEndian<qint32>(folder, p + 4);
+    qToLittleEndian<qint32>(form, p + 8);
+    qToLittleEndian<qint16>(n, p + 12);
+    std::memmove(p + kRecordHead, h + kRecordHead, size_t(count) * 4);
+    // Each value moves towards the front by at least its own length's four bytes, so nothing
+    // is overwritten before it has moved.
+    char* out = p + kRecordHead + count * 4;
     at.resize(static_cast<size_t>(count));
     int32_t start = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const int32_t end = longAt(ends + i * 4);
+        const int32_t end = ends[static_cast<size_t>(i)];
         const int32_t length = end - start;
-        at[static_cast<size_t>(i)] = static_cast<int32_t>(out - wire.constData());
+        at[static_cast<size_t>(i)] = static_cast<int32_t>(out - p);
+        const char* const from = values + start;
         qToLittleEndian<qint32>(length, out);
-        std::memcpy(out + 4, p + valuesAt + start, size_t(length));
+        std::memmove(out + 4, from, size_t(length));
         out += 4 + length;
         start = end;
     }
-    return true;
+    body.resize(out - p);
 }
 
 }  // namespace
@@ -189,12 +205,14 @@ bool ReadRecordAndWire(RecordData& record, int32_t expectedID, QByteArray& wire)
     const QByteArrayView body = StorageReadView(StorageReadRemaining());
     // The head and field IDs first; the values, where the body is plain ASCII, stay bytes of
     // the wire form until each is asked for, so that a reader of one field decodes one.
-    if (ReadRecordBody(body, record, expectedID, nullptr, true)) {
+    if (ReadRecordBody(body, record, expectedID, nullptr, true) && ValuesAllAscii(body)) {
+        // The body read is this record's alone: its bytes become the wire form, not a copy.
+        const char* const headAt = body.data();
+        wire = StorageTakeBody();
         std::vector<int32_t> at;
-        if (WireFromBody(body, wire, at)) {
-            record.ValuesFromBytes(wire, std::move(at));
-            return true;
-        }
+        WireInPlace(wire, headAt - wire.constData(), at);
+        record.ValuesFromBytes(wire, std::move(at));
+        return true;
     }
     return ReadRecordBody(body, record, expectedID, nullptr);
 }

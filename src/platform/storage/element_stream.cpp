@@ -27,6 +27,13 @@ void ElementReader::Clear()
     Start(QByteArray());
 }
 
+QByteArray ElementReader::TakeBody()
+{
+    QByteArray body = std::move(body_);
+    Clear();
+    return body;
+}
+
 bool ElementReader::Take(void* dest, int64_t count)
 {
     if (count > Remaining()) {

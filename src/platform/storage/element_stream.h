@@ -36,6 +36,8 @@ public:
     bool Damaged() const { return damaged_; }
     int64_t Remaining() const { return body_.size() - pos_; }
     const QByteArray& Body() const { return body_; }
+    // The body handed over; the read ends as Clear ends it.
+    QByteArray TakeBody();
 
 private:
     bool Take(void* dest, int64_t count);

@@ -1578,6 +1578,11 @@ QByteArrayView StorageReadView(int64_t count)
     return State().reader.View(count);
 }
 
+QByteArray StorageTakeBody()
+{
+    return State().reader.TakeBody();
+}
+
 bool StorageReadStoredFile(int32_t id, QByteArray& content)
 {
     content.clear();

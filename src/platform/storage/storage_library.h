@@ -167,6 +167,9 @@ int64_t StorageReadRemaining();
 // The next count bytes of the current element as a view into its body, without a copy (valid
 // until the next element is read); empty, and the body damaged, when fewer are left.
 QByteArrayView StorageReadView(int64_t count);
+// Ends the read of the current element and hands over its whole body (from its tag), so that
+// a reader may keep its bytes without a copy; views into it stay valid.
+QByteArray StorageTakeBody();
 // The content of a stored-file element (false when id is no stored file).
 bool StorageReadStoredFile(int32_t id, QByteArray& content);
 // True while the open file was opened for reading only: this user may not write it, or its

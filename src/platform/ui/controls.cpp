@@ -688,12 +688,12 @@ void OptionButton::CopyFrom(const Control& other)
 
 // ---- ComboBox
 
-ComboBox::ComboBox(Container* parent, const QString& name, int index)
+ComboBox::ComboBox(Container* parent, const QString& name, int index, int style)
     : Control(parent, name, index, new ComboWidget(this)), m_combo(static_cast<QComboBox*>(m_widget.data()))
 {
     InitColors(vbWindowText, vbWindowBackground);
     m_combo->setMaxVisibleItems(12);
-    SetStyle(vbComboDropdown);
+    SetStyle(style);
     QObject::connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int) {
         if (m_programmatic)
             return;

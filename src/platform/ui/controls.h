@@ -213,7 +213,8 @@ enum ComboStyle { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 
 
 class ComboBox : public Control {
 public:
-    ComboBox(Container* parent, const QString& name = {}, int index = -1);
+    // Made in the style it keeps, a list-only combo never builds an edit line just to drop it.
+    ComboBox(Container* parent, const QString& name = {}, int index = -1, int style = vbComboDropdown);
     QString Kind() const override { return QStringLiteral("ComboBox"); }
     int Style() const { return m_style; }
     void SetStyle(int v);

@@ -191,6 +191,46 @@ TEST_F(ControlWidgets, AComboMemberHoldsItsDesignsItemsAndCompletesNothing)
     }
 }
 
+// A combo made in a style is the same as one made and then set to it: a list-only one has no
+// edit line until it is made editable, and then takes what the user types.
+TEST_F(ControlWidgets, AComboMadeInAStyleBehavesAsOneSetToIt)
+{
+    const struct {
+        const char* name;
+        int made, set;
+        bool editable;
+    } cases[] = {
+        {"list", ui::vbComboDropdownList, ui::vbComboDropdownList, false},
+        {"editable", ui::vbComboDropdown, ui::vbComboDropdown, true},
+        {"list made editable", ui::vbComboDropdownList, ui::vbComboDropdown, true},
+        {"editable made a list", ui::vbComboDropdown, ui::vbComboDropdownList, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ComboBox combo(&form, QStringLiteral("MadeCombo"), -1, c.made);
+        EXPECT_EQ(combo.Style(), c.made);
+        EXPECT_EQ(combo.Combo()->lineEdit() != nullptr, c.made != ui::vbComboDropdownList);
+        combo.SetStyle(c.set);
+        EXPECT_EQ(combo.Style(), c.set);
+        ASSERT_EQ(combo.Combo()->lineEdit() != nullptr, c.editable);
+        combo.AddItem(QStringLiteral("one"));
+        combo.AddItem(QStringLiteral("two"));
+        combo.SetListIndex(1);
+        EXPECT_EQ(combo.Text(), QStringLiteral("two"));
+        if (!c.editable)
+            continue;
+        combo.Move(120, 3000, 2400, 315);
+        combo.SetVisible(true);
+        uitest::Pump();
+        combo.SetText(QString());
+        int changes = 0;
+        combo.Change = [&changes] { ++changes; };
+        uitest::Type(combo, "x");
+        EXPECT_EQ(combo.Text(), QStringLiteral("x"));
+        EXPECT_EQ(changes, 1);
+    }
+}
+
 // Counts the paints of a widget.
 class PaintCounter : public QObject {
 public:

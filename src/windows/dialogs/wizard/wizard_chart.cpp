@@ -12,15 +12,15 @@
 
 ChartControls::ChartControls(ui::Container* dataPage, ui::Container* typePage)
     : ChartPic(typePage, QStringLiteral("ChartPic")),
-      chartFormCombo(dataPage, QStringLiteral("chartFormCombo")),
-      chartArgCombo(dataPage, QStringLiteral("chartArgCombo"))
+      chartFormCombo(dataPage, QStringLiteral("chartFormCombo"), -1, ui::vbComboDropdownList),
+      chartArgCombo(dataPage, QStringLiteral("chartArgCombo"), -1, ui::vbComboDropdownList)
 {
     for (int i = 0; i < 4; ++i)
         m_type[static_cast<size_t>(i)] =
             std::make_unique<ui::OptionButton>(typePage, QStringLiteral("ChartTypeOpt"), i);
     for (int i = 0; i < kChartValueLists; ++i)
-        m_val[static_cast<size_t>(i)] =
-            std::make_unique<ui::ComboBox>(dataPage, QStringLiteral("ChartValCombo"), i);
+        m_val[static_cast<size_t>(i)] = std::make_unique<ui::ComboBox>(
+            dataPage, QStringLiteral("ChartValCombo"), i, ui::vbComboDropdownList);
     for (int i = 0; i < kChartSortOptions; ++i)
         m_sort[static_cast<size_t>(i)] =
             std::make_unique<ui::OptionButton>(dataPage, QStringLiteral("ChartSortOpt"), i);

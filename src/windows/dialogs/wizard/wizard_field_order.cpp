@@ -8,7 +8,7 @@
 FieldOrderPage::FieldOrderPage(WizardForm& form)
     : FormFieldsFrame(&form, QStringLiteral("FormFieldsFrame")),
       FFLab0(&FormFieldsFrame, QStringLiteral("FFLab"), 0),
-      FFCombo(&FormFieldsFrame, QStringLiteral("FFCombo")),
+      FFCombo(&FormFieldsFrame, QStringLiteral("FFCombo"), -1, ui::vbComboDropdownList),
       FFLab1(&FormFieldsFrame, QStringLiteral("FFLab"), 1),
       FFList(&FormFieldsFrame, QStringLiteral("FFList")),
       FFButt0(&FormFieldsFrame, QStringLiteral("FFButt"), 0),

@@ -114,9 +114,9 @@ public:
     ui::Label qLab0{&QueryFrame, "qLab", 0};
     ui::TextBox qText0{&QueryFrame, "qText", 0};
     ui::Label qLab1{&QueryFrame, "qLab", 1};
-    ui::ComboBox qCombo0{&QueryFrame, "qCombo", 0};
+    ui::ComboBox qCombo0{&QueryFrame, "qCombo", 0, ui::vbComboDropdownList};
     ui::Label qLab2{&QueryFrame, "qLab", 2};
-    ui::ComboBox qCombo1{&QueryFrame, "qCombo", 1};
+    ui::ComboBox qCombo1{&QueryFrame, "qCombo", 1, ui::vbComboDropdownList};
     ui::PictureBox qPic0{&QueryFrame, "qPic", 0};
     // Running a text output (kind 7), the field order page and a new template (kind 8).
     TextOutputPage TextOutput{*this};

@@ -89,7 +89,7 @@ NewDatabasePage::NewDatabasePage(WizardForm& form)
       NewDBFrame3(&form, QStringLiteral("NewDBFrame"), 3),
       NewDBLab2(&NewDBFrame0, QStringLiteral("NewDBLab"), 2),
       NewDBLab0(&NewDBFrame0, QStringLiteral("NewDBLab"), 0),
-      NewDBDTCombo(&NewDBFrame0, QStringLiteral("NewDBDTCombo")),
+      NewDBDTCombo(&NewDBFrame0, QStringLiteral("NewDBDTCombo"), -1, ui::vbComboDropdownList),
       NewDBCheck0(&NewDBFrame0, QStringLiteral("NewDBCheck"), 0),
       NewDbFormText(&NewDBFrame0, QStringLiteral("NewDbFormText")),
       NewDBLab3(&NewDBFrame0, QStringLiteral("NewDBLab"), 3),

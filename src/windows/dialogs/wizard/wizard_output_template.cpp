@@ -125,9 +125,9 @@ GeneratedAreas GenerateTemplateAreas(const TextOutFormat& style, int areaCount,
 
 OutputTemplatePage::OutputTemplatePage(WizardForm& form)
     : newTOFrame(&form, QStringLiteral("newTOFrame")), newTOLab0(&newTOFrame, QStringLiteral("newTOLab"), 0),
-      NewTOCombo(&newTOFrame, QStringLiteral("NewTOCombo")),
+      NewTOCombo(&newTOFrame, QStringLiteral("NewTOCombo"), -1, ui::vbComboDropdownList),
       toNoWizFormsLab(&newTOFrame, QStringLiteral("toNoWizFormsLab")),
-      toNoWizFormsCombo(&newTOFrame, QStringLiteral("toNoWizFormsCombo")),
+      toNoWizFormsCombo(&newTOFrame, QStringLiteral("toNoWizFormsCombo"), -1, ui::vbComboDropdownList),
       newTOSpecPic(&newTOFrame, QStringLiteral("newTOSpecPic")),
       newTOLab1(&newTOSpecPic, QStringLiteral("newTOLab"), 1),
       newTOText0(&newTOSpecPic, QStringLiteral("newTOText"), 0),

@@ -27,7 +27,7 @@ ParserFieldPage::ParserFieldPage(WizardForm& form)
       psLab5(&psFrame, QStringLiteral("psLab"), 5), psLab6(&psFrame, QStringLiteral("psLab"), 6),
       psText0(&psFrame, QStringLiteral("psText"), 0), psText1(&psFrame, QStringLiteral("psText"), 1),
       psText2(&psFrame, QStringLiteral("psText"), 2), psText3(&psFrame, QStringLiteral("psText"), 3),
-      psFieldsCombo(&psFrame, QStringLiteral("psFieldsCombo")),
+      psFieldsCombo(&psFrame, QStringLiteral("psFieldsCombo"), -1, ui::vbComboDropdownList),
       psButt0(&psFrame, QStringLiteral("psButt"), 0), psButt1(&psFrame, QStringLiteral("psButt"), 1),
       m_labs{&psLab0, &psLab1, &psLab2, &psLab3, &psLab4, &psLab5, &psLab6}, m_texts{&psText0, &psText1,
                                                                                      &psText2, &psText3},

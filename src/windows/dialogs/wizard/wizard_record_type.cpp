@@ -61,9 +61,10 @@ RecordTypePage::RecordTypePage(WizardForm& form)
       frText0(&frFrame2, QStringLiteral("frText"), 0), frCheck0(&frFrame2, QStringLiteral("frCheck"), 0),
       frLab2(&frFrame2, QStringLiteral("frLab"), 2), frText2(&frFrame2, QStringLiteral("frText"), 2),
       frAdvPic(&frFrame2, QStringLiteral("frAdvPic")), frCheck1(&frAdvPic, QStringLiteral("frCheck"), 1),
-      frLab5(&frAdvPic, QStringLiteral("frLab"), 5), frCombo0(&frAdvPic, QStringLiteral("frCombo"), 0),
-      frLab6(&frAdvPic, QStringLiteral("frLab"), 6), frCombo1(&frAdvPic, QStringLiteral("frCombo"), 1),
-      w(form)
+      frLab5(&frAdvPic, QStringLiteral("frLab"), 5),
+      frCombo0(&frAdvPic, QStringLiteral("frCombo"), 0, ui::vbComboDropdownList),
+      frLab6(&frAdvPic, QStringLiteral("frLab"), 6),
+      frCombo1(&frAdvPic, QStringLiteral("frCombo"), 1, ui::vbComboDropdownList), w(form)
 {
     frList1a.ItemClick = [this](ui::ListItem*) { frList1a_RowChange(); };
     frList1a.DblClick = [this] { w.NextButt_Click(); };

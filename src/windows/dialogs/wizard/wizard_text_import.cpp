@@ -68,7 +68,7 @@ TextImportPage::TextImportPage(WizardForm& form)
       NewPSLab3(&NewPSFrame2, QStringLiteral("NewPSLab"), 3),
       NewPSText2(&NewPSFrame2, QStringLiteral("NewPSText"), 2),
       NewPSLab4(&NewPSFrame2, QStringLiteral("NewPSLab"), 4),
-      NewPsCombo0(&NewPSFrame2, QStringLiteral("NewPsCombo"), 0),
+      NewPsCombo0(&NewPSFrame2, QStringLiteral("NewPsCombo"), 0, ui::vbComboDropdownList),
       NewPSFrame3(&NewPSFrame2, QStringLiteral("NewPSFrame"), 3),
       NewPSLab5(&NewPSFrame3, QStringLiteral("NewPSLab"), 5),
       NewPsCombo2(&NewPSFrame3, QStringLiteral("NewPsCombo"), 2),

@@ -69,11 +69,14 @@ QString DefaultOutputPath()
 
 TextOutputPage::TextOutputPage(WizardForm& form)
     : toFrame(&form, QStringLiteral("toFrame")), toLabel0(&toFrame, QStringLiteral("toLabel"), 0),
-      toCombo0(&toFrame, QStringLiteral("toCombo"), 0), toLabel1(&toFrame, QStringLiteral("toLabel"), 1),
-      toCombo1(&toFrame, QStringLiteral("toCombo"), 1), toLabel2(&toFrame, QStringLiteral("toLabel"), 2),
-      toFrameIn(&toFrame, QStringLiteral("toFrameIn")), toLabel3(&toFrameIn, QStringLiteral("toLabel"), 3),
-      toCombo2(&toFrameIn, QStringLiteral("toCombo"), 2), toLabel5(&toFrameIn, QStringLiteral("toLabel"), 5),
-      toText(&toFrameIn, QStringLiteral("toText")), toButton2(&toFrameIn, QStringLiteral("toButton"), 2),
+      toCombo0(&toFrame, QStringLiteral("toCombo"), 0, ui::vbComboDropdownList),
+      toLabel1(&toFrame, QStringLiteral("toLabel"), 1),
+      toCombo1(&toFrame, QStringLiteral("toCombo"), 1, ui::vbComboDropdownList),
+      toLabel2(&toFrame, QStringLiteral("toLabel"), 2), toFrameIn(&toFrame, QStringLiteral("toFrameIn")),
+      toLabel3(&toFrameIn, QStringLiteral("toLabel"), 3),
+      toCombo2(&toFrameIn, QStringLiteral("toCombo"), 2, ui::vbComboDropdownList),
+      toLabel5(&toFrameIn, QStringLiteral("toLabel"), 5), toText(&toFrameIn, QStringLiteral("toText")),
+      toButton2(&toFrameIn, QStringLiteral("toButton"), 2),
       toLabel4(&toFrameIn, QStringLiteral("toLabel"), 4),
       toButton0(&toFrameIn, QStringLiteral("toButton"), 0),
       toButton1(&toFrameIn, QStringLiteral("toButton"), 1), w(form)

@@ -24,8 +24,10 @@ GroupTotalsControls::GroupTotalsControls(ui::Container* page) : GroupCheck(page,
 {
     for (int i = 0; i < kGroupRows; ++i) {
         const auto at = static_cast<size_t>(i);
-        m_field[at] = std::make_unique<ui::ComboBox>(page, QStringLiteral("GroupFieldCombo"), i);
-        m_op[at] = std::make_unique<ui::ComboBox>(page, QStringLiteral("GroupOpCombo"), i);
+        m_field[at] = std::make_unique<ui::ComboBox>(page, QStringLiteral("GroupFieldCombo"), i,
+                                                     ui::vbComboDropdownList);
+        m_op[at] =
+            std::make_unique<ui::ComboBox>(page, QStringLiteral("GroupOpCombo"), i, ui::vbComboDropdownList);
         m_title[at] = std::make_unique<ui::TextBox>(page, QStringLiteral("GroupTitleText"), i);
     }
     for (int i = 0; i < 3; ++i)
