@@ -258,14 +258,14 @@ void RunReport(ReportSurface& target, int32_t pageHeight)
         ShowMessage(GetText(1571, 0), kMsgYesNo | kMsgQuestion, QString()) == kMsgYes)
         ShowHelp(QStringLiteral("rs_options.htm"));
 
-    if (inCol > 0) {
+    // Without records the count of columns comes to one less than the title pages, and so
+    // does the count of pages: -1 without a title page, which every caller reads as nothing
+    // to draw. The columns are indexes elsewhere, so they stop at 0.
+    const int32_t columns = inCol > 0 ? col + 1 : col - 1;
+    if (inCol > 0)
         run.ColumnRecordCount[size_t(col)] = inCol;
-        run.ColumnCount = col + 1;
-    } else {
-        run.ColumnCount = std::max(col - 1, 0);
-    }
-    // No records make no pages, also with a title page of its own.
-    run.PageCount = std::max(0, t + (col - t) / cols + run.ColumnCount - col);
+    run.ColumnCount = std::max(columns, 0);
+    run.PageCount = t + (col - t) / cols + columns - col;
 
     y = maxY;
     if (HasRunArea(kSummaryArea)) {

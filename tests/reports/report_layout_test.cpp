@@ -278,17 +278,24 @@ TEST_F(ReportLayoutTest, PageBandsFrameTheBody)
     EXPECT_EQ(rec.FindText(QStringLiteral(".")), nullptr);
 }
 
+// The count is one less than the title pages: -1 without one. Pages 0 to the count less one
+// are drawn, so nothing is.
 TEST_F(ReportLayoutTest, WithoutRecordsThereAreNoPages)
 {
-    for (const char* titlePage : {"0", "1"}) {
-        Key("title_as_front", titlePage);
+    const struct {
+        const char* titlePage;
+        int32_t pages;
+    } cases[] = {{"0", -1}, {"1", 0}};
+    for (const auto& c : cases) {
+        Key("title_as_front", c.titlePage);
         Area(kRecordArea, 1000);
         Area(kTitleArea, 1000);
         Area(kSummaryArea, 1000);
         Records(0);
         Layout(5000);
-        EXPECT_EQ(R().PageCount, 0) << titlePage;
-        EXPECT_GE(R().ColumnCount, 0) << titlePage;
+        EXPECT_EQ(R().PageCount, c.pages) << c.titlePage;
+        EXPECT_GE(R().ColumnCount, 0) << c.titlePage;
+        EXPECT_EQ(CurrentReportPages(12000, 16000).PageCount(), 0) << c.titlePage;
     }
 }
 
