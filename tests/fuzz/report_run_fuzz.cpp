@@ -101,7 +101,7 @@ void AreaOf(int role, int32_t height, bool grows)
     a.Elements[0].Height = height;
 }
 
-// What a run leaves behind, cleared before the next: the run, the renderer, the text drawing
+// What a run leaves behind, cleared after each input: the run, the renderer, the text drawing
 // and the area layout. The run reads the rest of the program (the model, the texts, the
 // installed hooks) without changing it, so that stays as the world set it up; resetting all
 // of the program's state for every input cost more than the run itself.
@@ -125,6 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static auto dir = StartFuzzWorld(argc, argv, "zym-report-run-fuzz");
     AnswerPromptsWithoutWindows([] { return QString(); });
     (void)Made();
+    ResetRunState();
     return 0;
 }
 
@@ -132,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 25)
         return 0;
-    ResetRunState();
     ReportText().CharWidth = 100;
     ReportText().RowHeight = 240;
     const uint8_t flags = data[0];
@@ -183,5 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pages.Page(p);
         pages.Drop(p);
     }
+    // Cleared at the end, not at the start of the next: an input that ends holding more than
+    // it started with makes the leak check scan the whole heap after it, which cost seven
+    // eighths of the run. The parameter strings' index holds copies of what was read last.
+    ResetRunState();
+    ResetParamStringState();
     return 0;
 }
