@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     }
     // The club with a rich-text field "Notes" on its form, added below the name as the form
     // designer adds an element of kind 13.
-    QString MakeClubWithNotes(QString& nameElement)
+    QString MakeClubWithNotes(QString& nameElement, bool compactBox = false)
     {
         const QString path = CreateDatabase(QStringLiteral("club.zym"));
         FormDef& form = Model().Forms[0];
@@ -54,6 +55,8 @@ protected:
         members = AddFolder(kTopRootID, QStringLiteral("Members"));
         AddRecords(members, form.ID,
                    {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+        if (compactBox)
+            SetPar(Model().DatabaseNow.Params, QStringLiteral("rtfbox_butt"), QStringLiteral("1"));
         CloseMadeDatabase();
         return path;
     }
@@ -148,6 +151,35 @@ TEST_F(RichTextSession, FormatsMadeWithTheToolbarAreKeptAsRtf)
     back.setDefaultFont(box->Editor()->document()->defaultFont());
     ASSERT_TRUE(draw::ReadRTF(QStringView(rtf), back));
     EXPECT_EQ(draw::WriteRTF(back).toStdString(), box->TextRTF().toStdString());
+    ExpectQuietSession();
+}
+
+TEST_F(RichTextSession, TheCompactBoxOffersBoldItalicAndUnderlineOnItsFirstBar)
+{
+    QString name;
+    // The database keeps the compact button set.
+    const QString path = MakeClubWithNotes(name, true);
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ui::RichTextBox* box = Notes();
+    ASSERT_NE(box, nullptr);
+    uitest::Focus(*box);
+    uitest::Type(*box, QStringLiteral("Hi"));
+    uitest::Pump();
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(w.RTBox.Visible());
+    EXPECT_FALSE(w.RTBoxBar2.Visible());
+    QToolBar* bar = w.RTBoxBar.Bar();
+    for (const char* key : {"b", "i", "u"}) {
+        QWidget* button = bar->widgetForAction(Button(key).Action());
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_TRUE(button->isVisible()) << key << " went behind the overflow button";
+    }
+    Look(QStringLiteral("rich_text_session_main_window_compact"));
+    // Underline is reached with a click, as the others.
+    uitest::Click(Button("u"));
+    EXPECT_EQ(Button("u").Value(), 1);
     ExpectQuietSession();
 }
 

@@ -272,7 +272,8 @@ void Activate(ui::RichTextBox& box, ui::Window& window, FormHost* host)
     m.RTFHostForm = host;
     m.RTFTargetHwnd = box.hWnd();
     // The button set follows the database's setting, which is known only once one is open.
-    if (moved)
+    const auto laid = m.RTFLaidButtons.constFind(&window);
+    if (moved || laid == m.RTFLaidButtons.constEnd() || *laid != Setting("rtfbox_butt"))
         LayoutRTFBox(window);
     RefreshRTFToolbar();
     PlaceRTFBox(window);
@@ -305,6 +306,7 @@ void LayoutRTFBox(ui::Window& window)
     b.Bar->Move(size.Left() + size.Width() + 60, b.Bar->Top(), b.Bar->Width(), b.Bar->Height());
     b.Strip->Move(b.Strip->Left(), b.Strip->Top(), b.Strip->Width(), IsMain(window) ? 430 : 470);
     const int32_t butt = Setting("rtfbox_butt");
+    RTFModule().RTFLaidButtons.insert(&window, butt);
     const double x = size.Left() + size.Width() + 120, y = 4.0 * Pixel();
     auto lists = [&] {
         name.Move(name.Left(), y, name.Width(), name.Height());

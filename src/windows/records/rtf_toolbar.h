@@ -3,6 +3,7 @@
 // the record window, the query-results window), found by its controls' names there, and one
 // state for the whole program: the rich-text control it acts on and the window that hosts it.
 // The commands apply the buttons, lists and colour control to the target's selection.
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -23,6 +24,9 @@ struct RTFModuleState {
     // True while the box is filled from the selection: the handlers ignore their events then.
     bool RTFRefreshing = false;
     QPointer<ui::RichTextBox> RTFTarget;
+    // The button set each window's box was laid out for: a window that was given the box
+    // before a database was open is laid out again for the database's set.
+    QHash<const ui::Window*, int32_t> RTFLaidButtons;
 };
 RTFModuleState& RTFModule();
 void ResetRTFModule();
