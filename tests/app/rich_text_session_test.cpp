@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <functional>
 
@@ -174,6 +175,35 @@ TEST_F(RichTextSession, FormatsMadeWithTheToolbarAreKeptAsRtf)
     back.setDefaultFont(box->Editor()->document()->defaultFont());
     ASSERT_TRUE(draw::ReadRTF(QStringView(rtf), back));
     EXPECT_EQ(draw::WriteRTF(back).toStdString(), box->TextRTF().toStdString());
+    ExpectQuietSession();
+}
+
+TEST_F(RichTextSession, TheCompactBoxOffersBoldItalicAndUnderlineOnItsFirstBar)
+{
+    QString name;
+    // The database keeps the compact button set.
+    const QString path = MakeClubWithNotes(name, {{"rtfbox_butt", "1"}});
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ui::RichTextBox* box = Notes();
+    ASSERT_NE(box, nullptr);
+    uitest::Focus(*box);
+    uitest::Type(*box, QStringLiteral("Hi"));
+    uitest::Pump();
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(w.RTBox.Visible());
+    EXPECT_FALSE(w.RTBoxBar2.Visible());
+    QToolBar* bar = w.RTBoxBar.Bar();
+    for (const char* key : {"b", "i", "u"}) {
+        QWidget* button = bar->widgetForAction(Button(key).Action());
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_TRUE(button->isVisible()) << key << " went behind the overflow button";
+    }
+    Look(QStringLiteral("rich_text_session_main_window_compact"));
+    // Underline is reached with a click, as the others.
+    uitest::Click(Button("u"));
+    EXPECT_EQ(Button("u").Value(), 1);
     ExpectQuietSession();
 }
 

@@ -94,6 +94,10 @@ bool FTPWaitState(const QString& state, double timeOutSec, double percent)
     started.start();
     const qint64 limitMs = static_cast<qint64>(timeOutSec * 1000.0 * c.TimeScale);
     bool late = false;
+    // The wait turns every 100 µs; a repaint of the progress line on each turn costs more
+    // than the wait itself, and a user sees no change faster than this.
+    constexpr qint64 kShowEveryMs = 80;
+    QElapsedTimer shown;
     while (c.FtpState != state && c.FtpState != QLatin1String("error")) {
         if (started.elapsed() > limitMs) {
             late = true;
@@ -104,7 +108,10 @@ bool FTPWaitState(const QString& state, double timeOutSec, double percent)
             inetFTP_StateChanged(e);
             continue;
         }
-        Progress(QStringLiteral("..."), percent);
+        if (!shown.isValid() || shown.elapsed() >= kShowEveryMs) {
+            Progress(QStringLiteral("..."), percent);
+            shown.start();
+        }
         ui::DoEvents();
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }

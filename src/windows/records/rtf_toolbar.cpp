@@ -18,7 +18,10 @@
 #include "windows/reports/slide_form.h"
 
 #include <QFontDatabase>
+#include <QLayout>
 #include <QPainter>
+#include <QStyle>
+#include <QToolBar>
 
 #include <algorithm>
 #include <array>
@@ -237,6 +240,24 @@ ui::ToolbarButton* Button(const Box& b, const char* key)
     return b.Bar2->Button(QString::fromLatin1(key));
 }
 
+// The compact set gives the first bar 1200 twips for its three buttons: with the style's
+// margins and spacing around each the third would go behind the overflow button, so the
+// compact bar packs its buttons edge to edge; the full set has room for the style's own.
+void PackButtons(ui::Toolbar& bar, bool packed)
+{
+    QToolBar* q = bar.Bar();
+    QLayout* layout = q->layout();
+    if (!layout)
+        return;
+    const QStyle* style = q->style();
+    const int margin = packed ? 0
+                              : style->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, q) +
+                                    style->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, q);
+    const int spacing = packed ? 0 : style->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, q);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(spacing);
+}
+
 void SetValue(const Box& b, const char* key, int value)
 {
     if (ui::ToolbarButton* x = Button(b, key))
@@ -369,8 +390,10 @@ void LayoutRTFBox(ui::Window& window)
         b.Strip->Move(b.Strip->Left(), b.Strip->Top(), b.Bar2->Left() + b.Bar2->Width() + 120,
                       b.Strip->Height());
         b.Bar2->SetVisible(true);
+        PackButtons(*b.Bar, false);
         upDown(true);
     } else if (butt == 1) {
+        PackButtons(*b.Bar, true);
         b.Bar->Move(x, y, 1200, b.Bar->Height());
         b.Cols->Move(b.Bar->Left() + b.Bar->Width(), y, b.Cols->Width(), b.Cols->Height());
         b.Bar2->SetVisible(false);

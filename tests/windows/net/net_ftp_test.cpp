@@ -7,6 +7,7 @@
 #include "support/ftp_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -185,6 +186,22 @@ TEST_F(NetFtpTest, AServerThatNeverAnswersEndsEachWaitByItsTimeOut)
     FTPDeleteFile(server_.Address("/x"), "u", "p", "*");
     EXPECT_TRUE(Logged("error: FTP timeout: 10 sec"));
     EXPECT_FALSE(events_.join("\n").contains("Starting deleting"));
+}
+
+TEST_F(NetFtpTest, AWaitShowsItsProgressAtTheSpeedAUserCanSee)
+{
+    if (!StartServer(false, true))
+        GTEST_SKIP() << "python3 is needed";
+    // The connection wait of 10 seconds runs for half a second against a silent server; it
+    // turns every 100 µs, thousands of times, but the progress line is shown a few times only.
+    SetFtpTimeScale(0.05);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(FTPUploadFiles(server_.Address("/"), "u", "p", 1, {LocalFile("t.txt", "t")}), 0);
+    const qint64 ms = took.elapsed();
+    const qsizetype waits = progress_.count("10 ...");
+    EXPECT_GE(waits, 1) << progress_.join("\n").toStdString();
+    EXPECT_LE(waits, ms / 50 + 2) << ms << " ms";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +368,33 @@ TEST_F(RtfToolbarTest, TheCompactSetHidesTheSecondBarAndRaiseLower)
     LayoutRTFBox(*w);
     EXPECT_TRUE(w->RTBoxBar2.Visible());
     EXPECT_TRUE(B("up").Visible());
+}
+
+TEST_F(RtfToolbarTest, TheCompactFirstBarShowsItsThreeButtonsWithinItsWidth)
+{
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("rtfbox_butt"), QStringLiteral("1"));
+    LayoutRTFBox(*w);
+    PlaceRTFBox(*w);
+    uitest::Pump(5);
+    QToolBar* bar = w->RTBoxBar.Bar();
+    EXPECT_EQ(w->RTBoxBar.Width(), 1200);
+    for (const char* key : {"b", "i", "u"}) {
+        SCOPED_TRACE(key);
+        QWidget* button = bar->widgetForAction(B(key).Action());
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(bar->rect().contains(button->geometry()));
+    }
+    // Nothing went behind the overflow button.
+    const auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(more == nullptr || !more->isVisible());
+    uitest::Capture(*w, QStringLiteral("rtf_box_compact_record_window"));
+    // The full set gets its room back.
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("rtfbox_butt"), QStringLiteral("0"));
+    LayoutRTFBox(*w);
+    uitest::Pump(5);
+    for (const char* key : {"b", "i", "u", "up", "down"})
+        EXPECT_TRUE(bar->widgetForAction(B(key).Action())->isVisible()) << key;
 }
 
 TEST_F(RtfToolbarTest, WhatTheCommandsMakeReadsBackTheSame)
