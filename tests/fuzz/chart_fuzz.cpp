@@ -70,5 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (flags & 2)
         dc.SetResolution(720, 720);
     ChartDraw(dc, QRect(0, 0, width, height), pars, s, (flags & 4) ? 40 : 0);
+    // The parameter strings' index holds copies of what was read last: emptied, so that an
+    // input ends with what it started with and the leak check has no cause to scan the heap.
+    ResetParamStringState();
     return 0;
 }

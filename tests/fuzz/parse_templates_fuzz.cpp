@@ -72,5 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (record.FieldCount != 0)
         std::abort();
+    // The parameter strings' index holds copies of what was read last: emptied, so that an
+    // input ends with what it started with and the leak check has no cause to scan the heap.
+    ResetParamStringState();
     return 0;
 }

@@ -95,5 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DrawTextElement(page, e.Pars, left, top, width, height, value, data[16] % 4, 0, measureOnly, true);
     ResetReportText();
     ResetRendererState();
+    // The parameter strings' index holds copies of what was read last: emptied, so that an
+    // input ends with what it started with and the leak check has no cause to scan the heap.
+    ResetParamStringState();
     return 0;
 }
