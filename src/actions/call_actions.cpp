@@ -125,10 +125,10 @@ void RunParseTemplate(ArmCall& call)
 void RunUserFunction(ArmCall& call)
 {
     const ModelState& m = Model();
-    const auto id = static_cast<int32_t>(std::nearbyint(ValD(call.Pars[0])));
+    const std::optional<int32_t> id = CheckedInt32(std::nearbyint(ValD(call.Pars[0])));
     int32_t index = -1;
-    for (size_t i = 0; i < m.UserFunctions.size(); ++i)
-        if (m.UserFunctions[i].ID == id) {
+    for (size_t i = 0; id && i < m.UserFunctions.size(); ++i)
+        if (m.UserFunctions[i].ID == *id) {
             index = static_cast<int32_t>(i);
             break;
         }

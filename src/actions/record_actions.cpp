@@ -64,7 +64,7 @@ void AddRecord(ArmCall& call)
     }
     bool fallback = true;
     const int32_t folder = ResolveFolderId(p[1], &call.Ctx, fallback);
-    const auto formID = static_cast<int32_t>(std::nearbyint(ValD(p[0])));
+    const auto formID = CheckedInt32(std::nearbyint(ValD(p[0]))).value_or(0);
     RecordData made;
     {
         // A pending scripted close of the window opened for the record may run while it is

@@ -130,7 +130,7 @@ struct ImportRun {
         ModelState& m = Model();
         const int16_t formIndex = static_cast<int16_t>(GetFormIndex(setup.FormID));
         const FormDef& form = m.Forms[static_cast<size_t>(formIndex)];
-        const int32_t targetID = static_cast<int32_t>(ValD(setup.Where));
+        const int32_t targetID = CheckedInt32(ValD(setup.Where)).value_or(0);
         const UserDef* user = CurrentUser();
         const int32_t userID = user ? user->ID : 0;
         StorageBatch batch;
@@ -393,7 +393,7 @@ ImExResult RunImport(OutsideDatabase& db, OutsideTable& table, const ImExSetup& 
         return result;
     }
     RootData target;
-    LoadRootEl(static_cast<int32_t>(ValD(setup.Where)), target, 0, false);
+    LoadRootEl(CheckedInt32(ValD(setup.Where)).value_or(0), target, 0, false);
     // The check a new record of the folder passes.
     if (target.ID <= 0 || GetRootAccessLevel(target, m.UserIndexNow, 0) < 2) {
         result.Stopped = true;
@@ -453,7 +453,7 @@ std::vector<RecordData> ExportRecords(const ImExSetup& setup)
     }
     std::vector<RecordData> records;
     RootData folder;
-    LoadRootEl(static_cast<int32_t>(ValD(setup.Where)), folder, 0, false);
+    LoadRootEl(CheckedInt32(ValD(setup.Where)).value_or(0), folder, 0, false);
     const int16_t folderLevel = GetRootAccessLevel(folder, m.UserIndexNow, 0);
     for (int32_t i = 0; i < folder.RecordCount; ++i) {
         RecordData record;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -46,6 +47,16 @@ QString Num(double v)
     return QString::number(static_cast<int64_t>(v));
 }
 
+// The paired form's ID for a source form ID; a number beyond 32 bits names no form of the
+// source, so the text stays as it is.
+std::optional<QString> PairedFormText(const QString& text)
+{
+    const std::optional<int32_t> id = CheckedInt32(ValD(text));
+    if (!id)
+        return std::nullopt;
+    return Num(FormPair(*id));
+}
+
 // One parameter by its type; types of forms only while forms were paired.
 QString RestoreParam(int16_t type, const QString& value)
 {
@@ -54,13 +65,14 @@ QString RestoreParam(int16_t type, const QString& value)
     switch (type) {
     case 101:
         Debug(QStringLiteral("zymImportRestoreAction - DT_ROOT_ID"));
-        if (ValD(value) != 0)
-            return Num(MapImportedId(static_cast<int32_t>(ValD(value))));
+        if (const std::optional<int32_t> id = CheckedInt32(ValD(value)); id && ValD(value) != 0)
+            return Num(MapImportedId(*id));
         return value;
     case 102:
-        if (s.ImportRecordMap.started != 0 && ValD(value) != 0) {
+        if (const std::optional<int32_t> id = CheckedInt32(ValD(value));
+            id && s.ImportRecordMap.started != 0 && ValD(value) != 0) {
             Debug(QStringLiteral("zymImportRestoreAction - DT_REC_ID"));
-            return Num(SortedIdSetFind(s.ImportRecordMap, static_cast<int32_t>(ValD(value)), true));
+            return Num(SortedIdSetFind(s.ImportRecordMap, *id, true));
         }
         return value;
     case 109:
@@ -74,14 +86,13 @@ QString RestoreParam(int16_t type, const QString& value)
     case 130:
         return forms ? RestoreSortString(value) : value;
     case 103:
-        return forms ? Num(FormPair(static_cast<int32_t>(ValD(value)))) : value;
+        return forms ? PairedFormText(value).value_or(value) : value;
     case 116:
         // The form ID stands in the first six characters, padded with blanks; the tail
         // follows from the seventh, so a rewrite keeps the value's length.
         if (forms && value.size() > 5)
-            return Num(FormPair(static_cast<int32_t>(ValD(value.left(6)))))
-                       .leftJustified(6, QLatin1Char(' ')) +
-                   value.mid(6);
+            if (const std::optional<QString> paired = PairedFormText(value.left(6)))
+                return paired->leftJustified(6, QLatin1Char(' ')) + value.mid(6);
         return value;
     case 108:
     case 112:
@@ -95,7 +106,7 @@ QString RestoreParam(int16_t type, const QString& value)
         const qsizetype blank = value.indexOf(QLatin1Char(' '));
         if (!forms || blank < 0)
             return value;
-        return value.left(blank + 1) + Num(FormPair(static_cast<int32_t>(ValD(value.mid(blank + 1)))));
+        return value.left(blank + 1) + PairedFormText(value.mid(blank + 1)).value_or(value.mid(blank + 1));
     }
     default:
         return value;
@@ -284,11 +295,11 @@ void RestoreImportedRecord(int32_t id)
             if (e.Kind != 3 || GetParLong(e.Params, QStringLiteral("doing")) != 3)
                 continue;
             const QString value = zqGetData(record, e.ID);
-            if (!value.isEmpty())
+            const std::optional<int32_t> id = CheckedInt32(ValD(value));
+            if (!value.isEmpty() && id)
                 SetFieldData(record, e.ID,
-                             QString::number(SortedIdSetFind(ImportNow().ImportRecordMap,
-                                                             static_cast<int32_t>(ValD(value)), true)),
-                             true, false);
+                             QString::number(SortedIdSetFind(ImportNow().ImportRecordMap, *id, true)), true,
+                             false);
         }
     }
     for (int32_t f = 0; f < record.FieldCount; ++f) {
@@ -304,13 +315,14 @@ void RestoreImportedForm(FormDef& form)
 {
     Debug(QStringLiteral("Fixing IDs in Form. FormID=") + QString::number(form.ID));
     for (ElementDef& e : form.Elements) {
-        const int32_t root = static_cast<int32_t>(ValD(GetPar(e.Params, QStringLiteral("rel_root"))));
+        const int32_t root = CheckedInt32(ValD(GetPar(e.Params, QStringLiteral("rel_root")))).value_or(0);
         if (root > 0)
             SetPar(e.Params, QStringLiteral("rel_root"), QString::number(MapImportedId(root)));
         const auto repoint = [&e](const QString& key) {
             const QString value = GetPar(e.Params, key);
             if (!value.isEmpty())
-                SetPar(e.Params, key, QString::number(FormPair(static_cast<int32_t>(ValD(value)))));
+                if (const std::optional<QString> paired = PairedFormText(value))
+                    SetPar(e.Params, key, *paired);
         };
         if (e.Kind == 9) {
             repoint(QStringLiteral("rel_rectype"));
@@ -325,7 +337,7 @@ void RestoreImportedForm(FormDef& form)
 
 void Progress(double percent, const QString& text)
 {
-    StartupCalls().ShowProgress(QString::number(static_cast<int32_t>(percent)), text, false);
+    StartupCalls().ShowProgress(QString::number(ClampedInt32(percent)), text, false);
 }
 
 void RebuildTargetPaths()

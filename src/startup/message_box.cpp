@@ -98,7 +98,7 @@ int32_t ShowMessage(const QString& text, int32_t buttons, const QString& title, 
 {
     WriteLog(text, QStringLiteral("MSGBOX"));
     if (ReplayDialogAnswer(QStringLiteral("msgbox")))
-        return static_cast<int32_t>(std::nearbyint(ValD(DialogAnswers().CurrentAnswer)));
+        return ClampedInt32(std::nearbyint(ValD(DialogAnswers().CurrentAnswer)));
     const int32_t setting = NoMessagesSetting();
     const bool silenced = setting == 1 || (setting == 2 && !force);
     int32_t answer;

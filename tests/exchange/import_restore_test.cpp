@@ -86,6 +86,11 @@ TEST_F(RestoreTest, EachParameterTypeIsRePointed)
         {109, EncodeCharCodes(Math(QStringLiteral("F12"))), EncodeCharCodes(Math(QStringLiteral("F40")))},
         {109, EncodeCharCodes(QStringLiteral("F12")), EncodeCharCodes(QStringLiteral("F12"))},
         {999, QStringLiteral("12"), QStringLiteral("12")},
+        // A source ID beyond 32 bits names nothing there and stays as it is.
+        {101, QString(300, QLatin1Char('9')), QString(300, QLatin1Char('9'))},
+        {102, QStringLiteral("-99999999999999999999"), QStringLiteral("-99999999999999999999")},
+        {103, QStringLiteral("4294967308"), QStringLiteral("4294967308")},
+        {123, QStringLiteral("name 4294967308"), QStringLiteral("name 4294967308")},
     };
     for (const ParamCase& c : cases)
         EXPECT_EQ(Probe(c.type, c.value), c.want) << c.type << " " << c.value.toStdString();

@@ -846,6 +846,47 @@ TEST_F(SharingTest, FailedLoginsOfAnAccountSlowTheNextAcrossConnectionsAndASucce
     EXPECT_EQ(NetLoginHoldMs(QStringLiteral("127.0.0.7"), QStringLiteral("bob")), 0);
 }
 
+// Guesses from one address against several accounts hold back the address's next login,
+// whichever account it names, while a login from another address is looked at at once; the
+// address's own success forgets its failures.
+TEST_F(SharingTest, FailedLoginsOfAnAddressAgainstSeveralAccountsSlowItsNextLoginOnly)
+{
+    NetLoginDelayUnitMs() = 400;
+    const QString guesser = QStringLiteral("127.0.0.2");
+    QElapsedTimer t;
+    t.start();
+    qint64 lastGuessAt = 0;
+    for (const char* account : {"zoe", "carl", "admin"}) {
+        lastGuessAt = t.elapsed();
+        auto peer = RawLogin(port, guesser, QString::fromLatin1(account), QStringLiteral("guess"));
+        ASSERT_TRUE(WaitUntil([&] { return !LoginAnswers(*peer).empty(); }, 20000)) << account;
+        EXPECT_TRUE(LoginAnswers(*peer).front().startsWith("CCRElogin_info")) << account;
+    }
+    // ann never failed, yet her login from the guessing address waits for its three failures;
+    // bob's from an address of his own does not.
+    auto ann = RawLogin(port, guesser, QStringLiteral("ann"), QStringLiteral("Secret1"));
+    auto bob = RawLogin(port, QStringLiteral("127.0.0.3"), QStringLiteral("bob"), QStringLiteral("Secret2"));
+    qint64 annAt = -1;
+    qint64 bobAt = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (bobAt < 0 && !LoginAnswers(*bob).empty())
+                bobAt = t.elapsed();
+            if (annAt < 0 && !LoginAnswers(*ann).empty())
+                annAt = t.elapsed();
+            return annAt >= 0 && bobAt >= 0;
+        },
+        20000));
+    EXPECT_TRUE(LoginAnswers(*bob).front().startsWith("CCREwelcome"));
+    ASSERT_TRUE(LoginAnswers(*ann).front().startsWith("CCREwelcome"));
+    const qint64 unit = NetLoginDelayUnitMs();
+    EXPECT_GE(annAt - lastGuessAt, (unit << 2) * 9 / 10);  // (timers may fire a tenth early)
+    EXPECT_LT(bobAt, annAt);
+    // ann's success forgets the address's failures for every account (held, its count would
+    // still ask four units of a new login from there).
+    EXPECT_EQ(NetLoginHoldMs(guesser, QStringLiteral("bob")), 0);
+}
+
 // The password's slow hash runs away from the window thread: while a login is compared, the
 // server goes on answering its logged-in users.
 TEST_F(SharingTest, ALoginsPasswordIsComparedWhileTheServerGoesOnServing)

@@ -167,10 +167,12 @@ bool AddPayloadSource(List& list, const QString& payload)
         return true;
     }
     if (payload.contains(QLatin1String("REL_FIELD"))) {
-        const int32_t formID = static_cast<int32_t>(
-            ValD(FormatByFormatString(payload, QStringLiteral("text FROMREL_FORM;UPTO ;"))));
-        const int32_t fieldID = static_cast<int32_t>(
-            ValD(FormatByFormatString(payload, QStringLiteral("text FROMREL_FIELD;UPTO ;"))));
+        const int32_t formID =
+            CheckedInt32(ValD(FormatByFormatString(payload, QStringLiteral("text FROMREL_FORM;UPTO ;"))))
+                .value_or(0);
+        const int32_t fieldID =
+            CheckedInt32(ValD(FormatByFormatString(payload, QStringLiteral("text FROMREL_FIELD;UPTO ;"))))
+                .value_or(0);
         if (!FormHasField(formID, fieldID))
             return false;
         AddSource(list, kSourceRelated,

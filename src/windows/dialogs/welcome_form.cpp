@@ -525,7 +525,7 @@ void WelcomeForm::OpenButt_Click()
     if (row < 1)
         return;
     const QString key = NWFiles.CellValue(row, 0).toString();
-    const int n = static_cast<int>(ValD(key.mid(4)));
+    const int n = CheckedInt32(ValD(key.mid(4))).value_or(INT32_MIN);
     bool opened = false;
     if (n == -2)
         opened = ShowWizard(kWizardConnect, QString(), QString());

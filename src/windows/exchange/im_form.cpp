@@ -367,7 +367,7 @@ void ImForm::ShowFarSide()
             text = GetText(3990, 3);
         ImToRootText.SetText(text);
     } else
-        ImToRootText.SetText(GetRootPath(static_cast<int32_t>(ValD(tag)), false));
+        ImToRootText.SetText(GetRootPath(CheckedInt32(ValD(tag)).value_or(0), false));
 }
 
 void ImForm::DBButt_Click()
@@ -456,7 +456,7 @@ bool ImForm::CheckMapping()
 void ImForm::WhereButt_Click()
 {
     if (IsImport) {
-        const int32_t start = static_cast<int32_t>(ValD(WhereButt.Tag()));
+        const int32_t start = CheckedInt32(ValD(WhereButt.Tag())).value_or(0);
         WhereButt.SetTag(QString::number(SelectRoot(start, QString(), false, true, QString())));
     } else {
         QString previous;
@@ -590,8 +590,7 @@ void ImForm::RunImport()
     const ImExSetup setup = CurrentSetup();
     const ImExResult result =
         ::RunImport(*ext.Database, *ext.Recordset, setup, m_rowCount, [](double percent, int item) {
-            StartupCalls().ShowProgress(QString::number(static_cast<int>(percent)), GetText(830, item),
-                                        false);
+            StartupCalls().ShowProgress(QString::number(ClampedInt32(percent)), GetText(830, item), false);
         });
     ImportedCount += result.Count;
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
@@ -604,7 +603,7 @@ void ImForm::RunExport()
     ExternalDbState& ext = ExternalDbConnection();
     const ImExSetup setup = CurrentSetup();
     const ImExResult result = ::RunExport(*ext.Database, *ext.Recordset, setup, [](double percent, int item) {
-        StartupCalls().ShowProgress(QString::number(static_cast<int>(percent)), GetText(830, item), false);
+        StartupCalls().ShowProgress(QString::number(ClampedInt32(percent)), GetText(830, item), false);
     });
     ExportedCount += result.Count;
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
@@ -704,7 +703,7 @@ void ImForm::LoadPreset(int32_t index, bool keepFile)
         ShowMessage(ReplaceStar(GetText(355, 1), QString::number(formID)), kMsgExclamation);
     const QString root = GetPar(preset, QStringLiteral("root"));
     // An export's "rg" value is no folder ID: the dialog's own source stays.
-    if (IsRootEl(static_cast<int32_t>(ValD(root))))
+    if (IsRootEl(CheckedInt32(ValD(root)).value_or(0)))
         WhereButt.SetTag(root);
     PrepareTable(true);
     const std::vector<int32_t> map = DefinitionFieldMap(preset);

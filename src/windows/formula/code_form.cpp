@@ -33,6 +33,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -81,7 +83,7 @@ CodeForm::CodeForm() : ui::Window(QStringLiteral("CodeForm"))
     InsMisc.Click = [this] { InsertForArgument(false); };
     mnuE2.Click = [this](int index) {
         const ElementDef el =
-            GetElementDef(static_cast<int32_t>(ValD(mnuE2(index).Tag())), Model().Forms[m_formIndex]);
+            GetElementDef(CheckedInt32(ValD(mnuE2(index).Tag())).value_or(0), Model().Forms[m_formIndex]);
         InsertAtCaret(QStringLiteral("[") + el.Name + QStringLiteral("]"));
     };
     mnuFunc0.Click = [this](int index) { ChooseFunctionLater(mnuFunc0(index).Tag()); };
@@ -217,8 +219,9 @@ void CodeForm::Init(const QString& value, int32_t formIndex, int16_t mode, int32
     for (ui::MenuArray* menu : {&mnuFunc0, &mnuFunc1, &mnuFunc2})
         for (int i : menu->Indexes())
             if (i != 0)
-                (*menu)(i).SetEnabled(!FunctionEntry(static_cast<int>(ValD((*menu)(i).Tag()))).Marked ||
-                                      m_formIndex >= 0);
+                (*menu)(i).SetEnabled(
+                    !FunctionEntry(CheckedInt32(ValD((*menu)(i).Tag())).value_or(INT32_MIN)).Marked ||
+                    m_formIndex >= 0);
 
     int specGroup = 0;
     QString specCaption;
@@ -307,9 +310,10 @@ void CodeForm::ChooseFunctionLater(const QString& code)
     QTimer::singleShot(0, Widget(), [this, alive] {
         if (!alive || m_pendingFunction.isEmpty())
             return;
-        const int16_t code = static_cast<int16_t>(ValD(m_pendingFunction));
+        const std::optional<int32_t> code = CheckedInt32(ValD(m_pendingFunction));
         m_pendingFunction.clear();
-        InsertFunction(code);
+        if (code && *code >= INT16_MIN && *code <= INT16_MAX)
+            InsertFunction(static_cast<int16_t>(*code));
     });
 }
 
@@ -412,7 +416,7 @@ bool CodeForm::PickFormArg()
     SelectCurrentArg();
     const int k = m_call.ArgIndex + 1;
     const int32_t current =
-        static_cast<int32_t>(ValD(m_call.ArgValueAt(m_call.ArgStart[static_cast<size_t>(k)], true)));
+        CheckedInt32(ValD(m_call.ArgValueAt(m_call.ArgStart[static_cast<size_t>(k)], true))).value_or(0);
     const int32_t chosen = ChooseForm(current, QString(), QString());
     if (ChooserCancelMark() == QLatin1String("1") || chosen < 0) {
         ReplaceCurrentArg(m_selectedArg);
@@ -432,7 +436,7 @@ bool CodeForm::PickFieldArg()
         return false;
     SelectCurrentArg();
     const int32_t current =
-        static_cast<int32_t>(ValD(m_call.ArgValueAt(m_call.ArgStart[static_cast<size_t>(i + 1)], true)));
+        CheckedInt32(ValD(m_call.ArgValueAt(m_call.ArgStart[static_cast<size_t>(i + 1)], true))).value_or(0);
     const bool related = code == kFieldArgCodeRelated1 || (code == kFieldArgCodeRelated2 && i == 0);
     const int32_t chosen =
         BuildFieldList(form, current, QString(), QString(), related ? QStringLiteral("mr") : QString(), -1);
@@ -447,7 +451,7 @@ bool CodeForm::PickFieldArg()
 
 bool CodeForm::PickFolderArg()
 {
-    const int32_t current = static_cast<int32_t>(ValD(SelectCurrentArg()));
+    const int32_t current = CheckedInt32(ValD(SelectCurrentArg())).value_or(0);
     const int32_t chosen = SelectRoot(current, QString(), false, false, QString());
     if (Pickers().CancelMark == QLatin1String("1")) {
         ReplaceCurrentArg(m_selectedArg);
@@ -459,7 +463,7 @@ bool CodeForm::PickFolderArg()
 
 bool CodeForm::PickRecordArg()
 {
-    const int32_t current = static_cast<int32_t>(ValD(SelectCurrentArg()));
+    const int32_t current = CheckedInt32(ValD(SelectCurrentArg())).value_or(0);
     const QString chosen =
         InputRecordIntoRoot(current, RecordData(), -1, 0, false, false, QString(), QString());
     if (Pickers().CancelMark == QLatin1String("1")) {
@@ -487,7 +491,7 @@ bool CodeForm::PickQueryArg()
     SelectCurrentArg();
     const int k = m_call.ArgIndex + 1;
     const int32_t current =
-        static_cast<int32_t>(ValD(m_call.ArgValueAt(m_call.ArgStart[static_cast<size_t>(k)], true)));
+        CheckedInt32(ValD(m_call.ArgValueAt(m_call.ArgStart[static_cast<size_t>(k)], true))).value_or(0);
     const int32_t chosen = ChooseQuery(current);
     const int16_t slot = FindQueryIndex(chosen, true);
     if (ChooserCancelMark() == QLatin1String("1") || slot < 0) {
@@ -735,7 +739,7 @@ std::optional<QString> RunFormulaEditor(const FormulaEditorRequest& request)
 {
     CodeForm& form = TheCodeForm();
     const int32_t field =
-        request.FieldID.trimmed().isEmpty() ? -1 : static_cast<int32_t>(ValD(request.FieldID));
+        request.FieldID.trimmed().isEmpty() ? -1 : CheckedInt32(ValD(request.FieldID)).value_or(-1);
     form.Init(request.Text, request.FormIndex, request.Mode, field);
     if (!request.Code.isEmpty()) {
         form.ConvertCode(request.Code);

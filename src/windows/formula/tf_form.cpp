@@ -131,7 +131,7 @@ std::optional<QString> BuildActionLink(const ActionLinkAsks& asks, const QString
         const UserFunction none;
         const UserFunction& f = slot >= 0 ? m.UserFunctions[static_cast<size_t>(slot)] : none;
         link += f.Name;
-        const int count = static_cast<int>(ValD(GetPar(f.Params, QStringLiteral("parn")), false));
+        const int count = ClampedInt32(ValD(GetPar(f.Params, QStringLiteral("parn")), false));
         if (count > 0)
             link += QStringLiteral(" {");
         for (int k = 0; k < count; ++k) {

@@ -31,6 +31,15 @@
 
 namespace {
 
+// A stored colour, read as the colour dialog takes it: whole 32 bits, system colours
+// (above 2^31) as they stand, and any other number held to the signed range first.
+uint32_t StoredColour(double v)
+{
+    if (v >= 2147483648.0 && v < 4294967296.0)
+        return static_cast<uint32_t>(v);
+    return static_cast<uint32_t>(ClampedInt32(v));
+}
+
 const QString kCheckColumn = QStringLiteral("chec");
 
 QString S(const char* text)
@@ -769,7 +778,7 @@ void TsForm::Preview_ColumnClick(int column)
 void TsForm::ColumnColour_Click(int box)
 {
     const char* key = box == 0 ? "ts_col_colb" : "ts_col_colf";
-    const auto start = static_cast<uint32_t>(ValD(GetPar(CurTableStyle, ColumnKey(key, CurColumnId))));
+    const auto start = StoredColour(ValD(GetPar(CurTableStyle, ColumnKey(key, CurColumnId))));
     const uint32_t chosen = ChooseColor(start);
     if (FontSettings().DialogValue == -1)
         return;
@@ -890,7 +899,7 @@ void TsForm::GroupCombo_Click(int level)
 
 void TsForm::StyleColour_Click(ui::PictureBox& box, const QString& key)
 {
-    const auto start = static_cast<uint32_t>(ValD(GetPar(CurTableStyle, key)));
+    const auto start = StoredColour(ValD(GetPar(CurTableStyle, key)));
     const uint32_t chosen = ChooseColor(start);
     if (FontSettings().DialogValue == -1)
         return;

@@ -445,7 +445,7 @@ void RunDebugCommand(const QString& text)
         const QString answer = InputText(GetText(1472, 4), QString::number(b3), false, ok);
         if (!ok)
             return;
-        WriteHeadNumbers(b1, b2, static_cast<int32_t>(std::nearbyint(ValD(answer))), b4);
+        WriteHeadNumbers(b1, b2, ClampedInt32(std::nearbyint(ValD(answer))), b4);
     } else if (command == QLatin1String("new database")) {
         bool ok = false;
         QString path = InputText(GetText(1472, 5), QStringLiteral("newdb") + Product().DbExt, false, ok);

@@ -155,9 +155,9 @@ void BuildAttachmentMenus(FormHost& host, RecordData& record)
 
 void RecordLinkCounts(RecordData& record, int32_t& files, int32_t& links)
 {
-    files = HasRight(2) ? static_cast<int32_t>(
-                              ValD(GetPar(zqGetData(record, kFieldAttachments), QStringLiteral("filen"))))
-                        : 0;
+    files = HasRight(2)
+                ? ClampedInt32(ValD(GetPar(zqGetData(record, kFieldAttachments), QStringLiteral("filen"))))
+                : 0;
     links = CountListItems(zqGetData(record, kFieldLinks));
 }
 

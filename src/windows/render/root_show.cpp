@@ -178,8 +178,9 @@ bool ShowChosenRecord(ui::Grid* grid, int32_t recordID, bool& refreshRows)
         return true;
     }
     refreshRows = true;
-    const int32_t last = static_cast<int32_t>(
-        std::lround(ValD(GetPar(RecordShow().LastRecordByRoot, QString::number(m.RootNow.ID)))));
+    const int32_t last =
+        CheckedInt32(std::round(ValD(GetPar(RecordShow().LastRecordByRoot, QString::number(m.RootNow.ID)))))
+            .value_or(0);
     if (last >= 4 && grid && FindGridRowByRecordId(*grid, last) >= 1 &&
         GetRecordAccessLevelByID(last, false, -1) >= 1) {
         frSetRecord(last, false, false, false);
@@ -434,8 +435,9 @@ QString GetRootTableStyle(RootData& root)
     auto styleID = [&](int32_t slot) {
         if (slot < 0 || static_cast<size_t>(slot) >= styles.size())
             return int32_t{0};
-        return static_cast<int32_t>(
-            std::lround(ValD(GetPar(styles[static_cast<size_t>(slot)], QStringLiteral("ts_id")))));
+        return CheckedInt32(
+                   std::round(ValD(GetPar(styles[static_cast<size_t>(slot)], QStringLiteral("ts_id")))))
+            .value_or(0);
     };
     if (root.TableStyleID >= 1 && root.TableStyleID <= 999) {
         // A form without a style of its own takes the first style.

@@ -433,8 +433,7 @@ void AreaForm::actText_Change()
     CurAreaIndex = -1;
     CurRSIndex = -1;
     PurgeOrphanAreas();
-    const double id = std::clamp(ValD(actText.Tag()), -2147483648.0, 2147483647.0);
-    LoadArea(int32_t(std::nearbyint(id)), true);
+    LoadArea(ClampedInt32(std::nearbyint(ValD(actText.Tag()))), true);
     actText.SetTag(QStringLiteral("0"));
 }
 

@@ -127,7 +127,7 @@ void ChooseTargetField(SelectFieldForm& form, int item)
     const int current = form.lv2.CurrentRow();
     const int position = current > 0 ? form.lv2.PositionOfIndex(current) : -1;
     const QString key = current > 0 ? form.lv2.CellValue(current, 0).toString() : QString();
-    const auto t = static_cast<int32_t>(ValD(form.mnuF2(item).Tag()));
+    const auto t = CheckedInt32(ValD(form.mnuF2(item).Tag())).value_or(0);
     FormMappingState& s = State();
     // A target field serves one source field at a time.
     if (t != 0)

@@ -129,7 +129,7 @@ int32_t ChooseQuery(int32_t currentQueryID, const QString& caption, const QStrin
                     kMsgExclamation);
         return currentQueryID;
     }
-    return static_cast<int32_t>(ValD(AfterKey(lists.Show(QString::number(currentQueryID), title, mode))));
+    return CheckedInt32(ValD(AfterKey(lists.Show(QString::number(currentQueryID), title, mode)))).value_or(0);
 }
 
 int32_t ChooseReportStyle(int32_t currentStyleID, const QString& caption, const QString& prompt)
