@@ -46,6 +46,19 @@ inline int32_t ClampedInt32(double value)
     return static_cast<int32_t>(std::trunc(value));
 }
 
+// The same held to the 64-bit range, for whole numbers of outside text written back as text.
+// 2^63 is the first double past the end.
+inline int64_t ClampedInt64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value < -9223372036854775808.0)
+        return INT64_MIN;
+    if (value >= 9223372036854775808.0)
+        return INT64_MAX;
+    return static_cast<int64_t>(std::trunc(value));
+}
+
 // The part of text from start (1-based) of exactly length characters; empty when start is
 // below 1, length is not positive or the part would run past the end (never shortened).
 QString SafeMid(const QString& text, int start, int length);

@@ -314,7 +314,7 @@ void ListImportDefinitions(bool importFlag, QStringList& keys, QStringList& name
         if (StrToBool(GetPar(def, QStringLiteral("isimport"))) != importFlag)
             continue;
         keys << QStringLiteral("ffff") +
-                    QString::number(static_cast<int64_t>(ValD(GetPar(def, QStringLiteral("id")))));
+                    QString::number(ClampedInt64(ValD(GetPar(def, QStringLiteral("id")))));
         names << GetPar(def, QStringLiteral("name"));
     }
 }

@@ -44,7 +44,7 @@ int32_t FormPair(int32_t id)
 
 QString Num(double v)
 {
-    return QString::number(static_cast<int64_t>(v));
+    return QString::number(ClampedInt64(v));
 }
 
 // The paired form's ID for a source form ID; a number beyond 32 bits names no form of the

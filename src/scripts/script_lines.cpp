@@ -326,7 +326,7 @@ std::optional<ScriptLine> NewScriptLine(int16_t kind, const QString& actionCode,
         if (kind == kLineAction) {
             ActionCall call;
             call.Code = QStringLiteral("ufunction");
-            call.Params[0] = QString::number(static_cast<int64_t>(ValD(actionCode.mid(4))));
+            call.Params[0] = QString::number(ClampedInt64(ValD(actionCode.mid(4))));
             line.ActionText = BuildActionStr(call);
         }
         return line;

@@ -48,4 +48,29 @@ TEST(CheckedNumberTest, EveryDoubleGivesADefinedIntegerOrNone)
     }
 }
 
+TEST(CheckedNumberTest, TheSixtyFourBitClampHoldsEveryDoubleToItsRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int64_t clamped;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {inf, INT64_MAX},
+        {-inf, INT64_MIN},
+        {1e300, INT64_MAX},
+        {-1e300, INT64_MIN},
+        {9223372036854775808.0, INT64_MAX},
+        {-9223372036854775808.0, INT64_MIN},
+        {9223372036854774784.0, 9223372036854774784},  // the last double below 2^63
+        {4294967308.0, 4294967308},
+        {-42.9, -42},
+        {0.5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(ClampedInt64(c.value), c.clamped);
+    }
+}
+
 }  // namespace

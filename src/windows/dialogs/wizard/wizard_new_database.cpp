@@ -54,7 +54,7 @@ QString DefaultNewDatabasePath(const QString& folder, const QString& extension)
 {
     QString n;
     while (QFileInfo::exists(folder + QStringLiteral("MyDB") + n + extension))
-        n = QString::number(static_cast<int64_t>(ValD(n)) + 1);
+        n = QString::number(ClampedInt32(ValD(n)) + int64_t(1));
     return folder + QStringLiteral("MyDB") + n + extension;
 }
 
