@@ -81,18 +81,6 @@ protected:
         SetPar(el.Params, QStringLiteral("action"), script);
         ++form.ElementCount;
     }
-    static void ShowFirstRecord()
-    {
-        MainForm& w = MainWindow();
-        for (ui::TreeNode* n : w.MainList.Nodes()) {
-            uitest::ClickNode(w.MainList, n->Key());
-            uitest::Pump();
-            if (w.MainGrid.PositionCount() > w.MainGrid.HeaderRows())
-                break;
-        }
-        uitest::ClickCell(w.MainGrid, w.MainGrid.HeaderRows(), 1);
-        uitest::Pump();
-    }
     static bool Press(const QString& button)
     {
         auto* b = dynamic_cast<ui::CommandButton*>(FieldControl(button));

@@ -207,6 +207,19 @@ protected:
         uitest::Pump();
         return true;
     }
+    // The first folder of the tree that lists records is clicked, then its first record.
+    static void ShowFirstRecord()
+    {
+        MainForm& w = MainWindow();
+        for (ui::TreeNode* n : w.MainList.Nodes()) {
+            uitest::ClickNode(w.MainList, n->Key());
+            uitest::Pump();
+            if (w.MainGrid.PositionCount() > w.MainGrid.HeaderRows())
+                break;
+        }
+        uitest::ClickCell(w.MainGrid, w.MainGrid.HeaderRows(), 1);
+        uitest::Pump();
+    }
 
     // The record list's rows as the user reads them: each row's shown cells joined by "|".
     static QStringList ListRows(const ui::Grid& grid)

@@ -340,7 +340,8 @@ TEST_F(MailSendTest, PreparedRecipientsReplaceTheGivenOnes)
     EXPECT_TRUE(launched_[0].contains("list@x"));
     EXPECT_TRUE(launched_[0].contains("hidden@x"));
     EXPECT_FALSE(launched_[0].contains("a@x"));
-    // A contact choice needs the mail store's address book: the batch is abandoned.
+    // A contact choice from an address book without contacts: the batch is abandoned.
+    SetPar(OptionsModule().OptionsParams, "mail_contacts", dir_.filePath("no-book.vcf"));
     SetPar(settings, "mail_recipient_list", "1");
     EXPECT_FALSE(MailPrepare(settings));
     QString plain;

@@ -273,8 +273,9 @@ void LayOutExportPages(OptionsForm& f, double left, double top, double width, do
     p.toMailSepPic0.Move(120, 60, w, 315);
     p.toMailCheck0.Move(240, 450, w - 120, 255);
     p.toMailSepPic2.Move(120, 840, w, 315);
+    // Only the first shares its row with the box; the third's caption names the chosen list.
     for (int i = 0; i < 3; ++i)
-        p.BCCOption(i).Move(240, 1230 + i * 360, 2400, 255);
+        p.BCCOption(i).Move(240, 1230 + i * 360, i == 0 ? 2400 : w - 120, 255);
     p.toMailBCCText.Move(2700, 1185, std::max(0.0, w - 2580), 315);
     p.toMailCheck2.Move(240, 2400, w - 120, 255);
 }
