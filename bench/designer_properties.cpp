@@ -1,7 +1,8 @@
-// The designer's property pages on a form of 20 and of 2,000 elements in the same run: a
+// The designer's property pages on forms of 20, 200 and 2,000 elements in the same run: a
 // change of selection (the leaving element stored, every page filled, the page shown, the
-// handles placed), one keystroke in the name box (store, then the one element applied again),
-// and, with the form selected, a background-colour edit against the layout of that form alone.
+// handles placed, and the repaint that follows), one keystroke in the name box (store, then
+// the one element applied again), and, with the form selected, a background-colour edit
+// against the layout of that form alone.
 #include "widget_bench_main.h"
 #include "bench_designer.h"
 
@@ -21,14 +22,25 @@ using namespace benchform;
 void SelectionChange(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    DesignBenchForm(count == 20 ? 1 : 2, count);
+    DesignBenchForm(count == 20 ? 1 : count == 200 ? 3 : 2, count);
+    // The same ten text fields are chosen at every size; a choice that did not land would time
+    // the early return instead of the pages.
+    for (int16_t n = 0; n < 10; ++n) {
+        SelectElementControl(kElementText, n);
+        QCoreApplication::processEvents();
+        if (Designer().EdSelElementID != 1 + 2 * n) {
+            state.SkipWithError("the text field was not selected");
+            return;
+        }
+    }
     int16_t i = 0;
     for (auto _ : state) {
         SelectElementControl(kElementText, i);
+        QCoreApplication::processEvents();
         i = static_cast<int16_t>((i + 1) % 10);
     }
 }
-BENCHMARK(SelectionChange)->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(SelectionChange)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void NameKeystroke(benchmark::State& state)
 {
