@@ -340,6 +340,11 @@ TEST_F(ScriptFormTest, TheSplitterWidensTheTreePanelWithinItsBounds)
 TEST_F(ScriptFormTest, TheJumpMenuIsReachedByItsAccessKeys)
 {
     form.Init(ScriptOf({{kLineComment, "a", ""}}), 0, QString());
+    // Only the choice the keys make counts here: the menu timer, which would add the line and
+    // ask for its label while the keys are still handled on a loaded machine, is held, and a
+    // prompt that comes all the same is cancelled instead of waiting for an answer.
+    form.MenuTimer.SetEnabled(false);
+    Answer(QString(), false);
     uitest::Focus(form.sLineList);
     // Alt+A opens Add, J its jumps and loops, L the label.
     for (const QKeySequence& k :
