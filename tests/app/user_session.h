@@ -6,6 +6,9 @@
 #include "program_fixture.h"
 
 #include "app/install_hooks.h"
+#include "common/param_string.h"
+#include "engine/database/database_defaults.h"
+#include "engine/model/element_kinds.h"
 #include "engine/model/model_types.h"
 #include "windows/render/element_controls.h"
 
@@ -277,6 +280,30 @@ protected:
             if (form.Elements[static_cast<size_t>(e)].Name == element)
                 return GetElementControl(pane, e);
         return nullptr;
+    }
+    // A button running the script, added to the form below the ones before it; the form is
+    // laid out with it at the next start.
+    static void AddButton(int32_t formIndex, const QString& name, const QString& script)
+    {
+        FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
+        const int16_t e = form.ElementCount;
+        InitFormFields(formIndex, e, kElementActionButton);
+        ElementDef& el = form.Elements[static_cast<size_t>(e)];
+        el.Name = name;
+        el.Top = 300 + 450 * e;
+        el.Left = 6000;
+        SetPar(el.Params, QStringLiteral("action"), script);
+        ++form.ElementCount;
+    }
+    // The shown record's button with the name clicked, false when none shows.
+    static bool Press(const QString& button)
+    {
+        auto* b = dynamic_cast<ui::CommandButton*>(FieldControl(button));
+        if (!b)
+            return false;
+        uitest::Click(*b);
+        uitest::Pump();
+        return true;
     }
     static QString FieldText(const QString& element)
     {

@@ -65,27 +65,6 @@ protected:
         ShowFirstRecord();
         return path;
     }
-    static void AddButton(int32_t formIndex, const QString& name, const QString& script)
-    {
-        FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
-        const int16_t e = form.ElementCount;
-        InitFormFields(formIndex, e, kElementActionButton);
-        ElementDef& el = form.Elements[static_cast<size_t>(e)];
-        el.Name = name;
-        el.Top = 300 + 450 * e;
-        el.Left = 6000;
-        SetPar(el.Params, QStringLiteral("action"), script);
-        ++form.ElementCount;
-    }
-    static bool Press(const QString& button)
-    {
-        auto* b = dynamic_cast<ui::CommandButton*>(FieldControl(button));
-        if (!b)
-            return false;
-        uitest::Click(*b);
-        uitest::Pump();
-        return true;
-    }
 
     pagetest::PageServer server_;
     int32_t folder_ = 0;
