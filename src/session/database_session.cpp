@@ -576,6 +576,37 @@ bool OpenDatabase(const QString& givenPath, bool quiet, const QString& user, con
     return !Globals().NoDatabase;
 }
 
+namespace {
+
+// Opening a database writes beside it (its log, its access entries), and the program's folder
+// may be read-only or read by an install at that moment: the bar is taken from a copy.
+void ImportDeliveredToolbar()
+{
+    const QString delivered = Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx");
+    const QString temp = GetTempFolder();
+    // The example itself, while it is made, is its own source.
+    if (temp.isEmpty() || !QFileInfo::exists(delivered) ||
+        QFileInfo(delivered) == QFileInfo(Model().DatabaseNow.FilePath)) {
+        ImportToolbar(delivered, true);
+        return;
+    }
+    const QString copy = temp + QStringLiteral("new_bar.krx");
+    const auto removeCopy = [&copy] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(copy + QLatin1String(suffix));
+    };
+    removeCopy();
+    if (!QFile::copy(delivered, copy)) {
+        ImportToolbar(delivered, true);
+        return;
+    }
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ImportToolbar(copy, true);
+    removeCopy();
+}
+
+}  // namespace
+
 void CreateNewDB(QString& path)
 {
     if (!CloseDB())
@@ -595,7 +626,7 @@ void CreateNewDB(QString& path)
         ApplyUserRights();
         return;
     }
-    ImportToolbar(Globals().AppPath + Globals().EngineDir + QStringLiteral("ex.krx"), true);
+    ImportDeliveredToolbar();
     // The step leaves the saving to its caller: a new database keeps the bar it was given.
     SaveDB();
     MainCaptionListeners().Notify();

@@ -4,7 +4,12 @@
 #include "common/param_string.h"
 #include "engine/report_model/report_model.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <string>
 
 namespace {
 
@@ -156,6 +161,48 @@ TEST_F(DeliveredDatabasesTest, FixturesAskForTheLoginAndUpgrade)
         EXPECT_EQ(HeadBytes()[3], kFormatVersion);
         ASSERT_TRUE(CloseDB());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a folder holds, with each file's size and time of change.
+std::string Snapshot(const QString& folder)
+{
+    QStringList entries;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        entries << file.fileName() + QLatin1Char(' ') + QString::number(file.size()) + QLatin1Char(' ') +
+                       QString::number(file.lastModified().toMSecsSinceEpoch());
+    return entries.join(QLatin1Char('\n')).toStdString();
+}
+
+// A new database takes the example's button bar, and the program's folder, which may be
+// read-only or copied by an install at that moment, is left as it was: no log beside the
+// delivered file, no change to it.
+TEST_F(DeliveredDatabasesTest, ANewDatabaseTakesTheExamplesBarWithoutWritingInTheProgramsFolder)
+{
+    const QString engine = Globals().AppPath + Globals().EngineDir;
+    ASSERT_TRUE(QDir().mkpath(engine));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZYM_PROGRAM_DIR "/KRX_QV_ENGINE/ex.krx"),
+                            engine + QStringLiteral("ex.krx")));
+    QFile::setPermissions(engine + QStringLiteral("ex.krx"), QFile::ReadOwner | QFile::WriteOwner);
+    // Older times, so that a write within the same millisecond still shows.
+    {
+        QFile delivered(engine + QStringLiteral("ex.krx"));
+        ASSERT_TRUE(delivered.open(QIODevice::ReadWrite));
+        delivered.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    const std::string before = Snapshot(engine);
+
+    QString path = Path(QStringLiteral("new.zym"));
+    CreateNewDB(path);
+    ASSERT_FALSE(Globals().NoDatabase);
+    EXPECT_EQ(Model().DatabaseNow.Toolbar.ButtonCount, 1);
+    EXPECT_EQ(Model().DatabaseNow.Toolbar.Buttons[0].Caption, QStringLiteral("Show Message"));
+    EXPECT_EQ(Snapshot(engine), before);
+    EXPECT_TRUE(CloseDB());
+    EXPECT_EQ(Snapshot(engine), before);
 }
 
 }  // namespace
