@@ -80,8 +80,11 @@ bool txtLoad(const QString& path, int mode)
         QString line = ReadLine(in);
         if (line.size() <= 4)
             continue;
-        line.replace(QStringLiteral("[br]"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
-        line.replace(QStringLiteral("##TRANSLATE##"), QString(), Qt::CaseInsensitive);
+        // Most lines have neither mark: a search for one character is cheaper than two for text.
+        if (line.contains(QLatin1Char('[')))
+            line.replace(QStringLiteral("[br]"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+        if (line.contains(QLatin1Char('#')))
+            line.replace(QStringLiteral("##TRANSLATE##"), QString(), Qt::CaseInsensitive);
         if (line.isEmpty())
             continue;
         const QChar first = line.at(0);

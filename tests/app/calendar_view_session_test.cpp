@@ -60,7 +60,7 @@ TEST_F(CalendarViewSession, TasksAreShownMovedAndMadeInTheCalendarAndTheFileKeep
     EXPECT_EQ(cal.EventCount(), 40);
 
     // The navigator's day brings its month.
-    auto* navigator = static_cast<QCalendarWidget*>(w.xDates.Widget());
+    QCalendarWidget* navigator = w.xDates.Month();
     navigator->setSelectedDate(QDate(2024, 3, 15));
     emit navigator->clicked(QDate(2024, 3, 15));
     uitest::Pump();

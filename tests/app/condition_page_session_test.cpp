@@ -141,8 +141,8 @@ TEST_F(ConditionPageSession, ACancelledPageChangesNothing)
     const QString path = MakeTowns();
     ASSERT_TRUE(Start(path));
     EditFirstCondition([&](WizardForm& w) {
-        Pick(w.Rule.RuleField0, nameField);
-        uitest::Click(w.Rule.RuleNotCheck);
+        Pick(w.Rule->RuleField0, nameField);
+        uitest::Click(w.Rule->RuleNotCheck);
         uitest::Click(w.CancelButt);
     });
     ASSERT_TRUE(QuitAndStartAgain(path));

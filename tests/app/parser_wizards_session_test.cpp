@@ -129,7 +129,7 @@ TEST_F(ParserWizardsSession, AParserFieldIsAddedEditedAndCancelledThroughTheFiel
         WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& page) {
             ++wizards;
             auto& wiz = static_cast<WizardForm&>(page);
-            uitest::Type(wiz.ParserField.psText0, QStringLiteral("Qty: "));
+            uitest::Type(wiz.ParserField->psText0, QStringLiteral("Qty: "));
             uitest::Click(wiz.CancelButt);
         });
         uitest::Click(f.fieldAdd);
@@ -179,7 +179,7 @@ TEST_F(ParserWizardsSession, ATemplateForTextFilesIsMadeFromTheImportMenu)
     askNew();
     WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& page) {
         auto& wiz = static_cast<WizardForm&>(page);
-        cancelled = wiz.TextImport.NewPSFrame0.Visible();
+        cancelled = wiz.TextImport->NewPSFrame0.Visible();
         uitest::Click(wiz.CancelButt);
     });
     uitest::Click((*w.mnuIm2)(4));

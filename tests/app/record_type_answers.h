@@ -14,10 +14,10 @@ protected:
     {
         WhenShown(QStringLiteral("WizardForm"), [this, row](ui::Window& page) {
             auto& w = static_cast<WizardForm&>(page);
-            uitest::ClickItem(w.RecordType.frList1a, row);
+            uitest::ClickItem(w.RecordType->frList1a, row);
             uitest::Click(w.NextButt);
-            if (w.RecordType.frCheck0.Value() == ui::vbChecked)
-                uitest::Click(w.RecordType.frCheck0);
+            if (w.RecordType->frCheck0.Value() == ui::vbChecked)
+                uitest::Click(w.RecordType->frCheck0);
             answers.insert(answers.begin(), kMsgNo);
             const size_t before = messages.size();
             uitest::Click(w.FinButt);

@@ -203,7 +203,7 @@ TEST_F(RecordTypeWizardSession, WithoutTheTemplatesNothingIsOfferedOrMade)
     NewFormsInDesigner({
         // The file goes after the template was chosen: the import fails, and says so.
         [&](WizardForm& w) {
-            uitest::ClickItem(w.RecordType.frList1a, 1);
+            uitest::ClickItem(w.RecordType->frList1a, 1);
             uitest::Click(w.NextButt);
             ASSERT_TRUE(QFile::remove(templates));
             uitest::Click(w.FinButt);
@@ -216,7 +216,7 @@ TEST_F(RecordTypeWizardSession, WithoutTheTemplatesNothingIsOfferedOrMade)
         },
         // Without the file the list is empty and Finish stays off.
         [](WizardForm& w) {
-            EXPECT_EQ(w.RecordType.frList1a.Count(), 0);
+            EXPECT_EQ(w.RecordType->frList1a.Count(), 0);
             uitest::Click(w.NextButt);
             EXPECT_FALSE(w.FinButt.Enabled());
             uitest::Capture(w, QStringLiteral("wizard_record_type_no_templates"));

@@ -168,7 +168,7 @@ TEST_F(StartPageSession, ANewDatabaseWithAPasswordIsMadeOpenedAndAsksForItAtTheN
         wizard = true;
         EXPECT_FALSE(w.CancelButt.Enabled());
         uitest::Click(w.NextButt);
-        uitest::ClickItem(w.RecordType.frList1a, 2);
+        uitest::ClickItem(w.RecordType->frList1a, 2);
         uitest::Click(w.NextButt);
         answers = {kMsgNo};
         uitest::Click(w.FinButt);

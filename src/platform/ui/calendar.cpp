@@ -4,10 +4,12 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace ui {
 
@@ -812,31 +814,69 @@ void Calendar::Scroll(int rows)
 
 // --- the date navigator ---
 
+namespace {
+// Holds the navigator's month and makes it at its first show.
+class NavigatorHost : public QWidget {
+public:
+    std::function<void()> Shown;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (Shown)
+            std::exchange(Shown, {})();
+    }
+};
+}  // namespace
+
 DateNavigator::DateNavigator(Container* parent, const QString& name, int index)
-    : Control(parent, name, index, new QCalendarWidget),
-      m_calendar(static_cast<QCalendarWidget*>(m_widget.data()))
+    : Control(parent, name, index, new NavigatorHost), m_date(QDate::currentDate())
 {
+    auto* host = static_cast<NavigatorHost*>(m_widget.data());
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    host->Shown = [this] { Month(); };
+}
+
+QCalendarWidget* DateNavigator::Month()
+{
+    if (m_calendar)
+        return m_calendar;
+    auto* host = static_cast<NavigatorHost*>(m_widget.data());
+    host->Shown = nullptr;
+    m_calendar = new QCalendarWidget(host);
     m_calendar->setLocale(QLocale::c());
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Narrow beside the calendar: one letter a weekday.
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setSelectedDate(m_date);
+    host->layout()->addWidget(m_calendar);
+    WatchWidget(m_calendar);
     QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         if (DatePicked)
             Fire("DatePicked", DatePicked, d);
     });
+    if (host->isVisible())
+        m_calendar->show();
+    return m_calendar;
 }
 
 QDate DateNavigator::Date() const
 {
-    return m_calendar->selectedDate();
+    return m_calendar ? m_calendar->selectedDate() : m_date;
 }
 
 void DateNavigator::SetDate(const QDate& date)
 {
-    if (date.isValid())
+    if (!date.isValid())
+        return;
+    if (m_calendar)
         m_calendar->setSelectedDate(date);
+    else
+        m_date = date;
 }
 
 }  // namespace ui

@@ -161,18 +161,22 @@ private:
     bool m_selecting = false;
 };
 
-// The date navigator beside the calendar: a month of days to pick one from.
+// The date navigator beside the calendar: a month of days to pick one from. Its month is
+// made when it is first shown, since most windows that have one never show it.
 class DateNavigator : public Control {
 public:
     DateNavigator(Container* parent, const QString& name = {}, int index = -1);
     QString Kind() const override { return QStringLiteral("DateNavigator"); }
     QDate Date() const;
     void SetDate(const QDate& date);
+    // The month, made now if it was not yet.
+    QCalendarWidget* Month();
     // The user picked a day.
     std::function<void(const QDate& date)> DatePicked;
 
 private:
-    QCalendarWidget* m_calendar;
+    QCalendarWidget* m_calendar = nullptr;
+    QDate m_date;  // the day to select once the month is made
 };
 
 }  // namespace ui

@@ -197,14 +197,9 @@ void GiveButtons(Box& b)
             b.Bar2->Add(0, k, k, push ? ui::tbrDefault : ui::tbrCheck);
         }
     }
-    for (ui::Toolbar* bar : {b.Bar, b.Bar2}) {
-        bar->SetImageList(&Pictures());
-        for (int i = 1; i <= bar->Count(); ++i) {
-            ui::ToolbarButton* button = bar->Button(i);
-            button->SetCaption(QString());
-            button->SetImage(button->Key());
-        }
-    }
+    for (ui::Toolbar* bar : {b.Bar, b.Bar2})
+        for (int i = 1; i <= bar->Count(); ++i)
+            bar->Button(i)->SetCaption(QString());
     if (b.FontSize->ListCount() == 0)
         for (const char* size : kSizes)
             b.FontSize->AddItem(QString::fromLatin1(size));
@@ -215,6 +210,19 @@ void GiveButtons(Box& b)
     b.Bar->Move(b.Bar->Left(), b.Bar->Top(), b.Bar->Width(), 360);
     b.Bar2->Move(b.Bar2->Left(), b.Bar2->Top(), 3800, 360);
     b.Cols->Move(b.Cols->Left(), b.Cols->Top(), 600, 360);
+}
+
+// The pictures are drawn when a box is first shown: drawing them loads three faces of the
+// font that a start without a rich-text box never needs.
+void GivePictures(const Box& b)
+{
+    for (ui::Toolbar* bar : {b.Bar, b.Bar2}) {
+        if (bar->Images())
+            continue;
+        bar->SetImageList(&Pictures());
+        for (int i = 1; i <= bar->Count(); ++i)
+            bar->Button(i)->SetImage(bar->Button(i)->Key());
+    }
 }
 
 int KeyIndex(const char* key)
@@ -468,6 +476,8 @@ void PlaceRTFBox(ui::Window& window)
         // A target that no longer answers leaves the strip enabled, as on the results window.
         EnableRTFToolbar(!t || (t->Visible() && !t->Locked()));
     }
+    if (visible)
+        GivePictures(b);
     box.SetVisible(visible);
     if (visible && !(mode == 1 && IsMain(window)))
         box.ZOrder(0);
@@ -766,8 +776,10 @@ void InstallRTFToolbarHooks()
         FillRTFFontList(window);
         LayoutRTFBox(window);
         ActivateRTFBox(box, window);
-        if (Box b = BoxOf(&window))
+        if (Box b = BoxOf(&window)) {
+            GivePictures(b);
             b.Strip->SetVisible(true);
+        }
         RefreshRTFToolbar();
         EnableRTFToolbar(true);
     };

@@ -248,7 +248,7 @@ TEST_F(ParserWizards, CancelHandsNothingBack)
 {
     const QString pars = Template({{"field_n", "1"}, {"field_bl0", "City: "}});
     EXPECT_FALSE(Wizard(13, pars, QStringLiteral("0"), [](WizardForm& w) {
-        uitest::Type(w.ParserField.psText0, QStringLiteral("zz"));
+        uitest::Type(w.ParserField->psText0, QStringLiteral("zz"));
         uitest::Click(w.CancelButt);
     }));
     EXPECT_TRUE(handedBack.isEmpty());
@@ -500,7 +500,7 @@ TEST_F(ParserWizards, TheNameCountsTheTemplatesAndAFullListMakesNone)
     }
     QString proposed;
     ASSERT_FALSE(Wizard(19, QStringLiteral("0"), QString(),
-                        [&](WizardForm& w) { proposed = w.TextImport.NewPSText2.Text(); }));
+                        [&](WizardForm& w) { proposed = w.TextImport->NewPSText2.Text(); }));
     EXPECT_EQ(proposed, GetText(3745, 0) + QStringLiteral(" 3"));
 
     // A full list: the last template stays as it was and the caller hears a cancel.
@@ -531,7 +531,7 @@ TEST_F(ParserWizards, WithoutAFormRecordsAreRefusedAndVariablesAllowed)
         uitest::Click(w.FinButt);
         stayed = w.Visible();
         uitest::Click(w.BackButt);
-        uitest::Click(w.TextImport.newPSOpt4);
+        uitest::Click(w.TextImport->newPSOpt4);
         uitest::Click(w.NextButt);
         uitest::Click(w.FinButt);
     }));
@@ -553,8 +553,8 @@ TEST_F(ParserWizards, TheActionPicturesAreInTheProgramFolderAndDiffer)
     QImage shown[5];
     ASSERT_FALSE(Wizard(19, QStringLiteral("0"), QStringLiteral("a;b"), [&](WizardForm& w) {
         for (int i = 4; i >= 0; --i) {
-            uitest::Click(w.TextImport.newPSOpt(i));
-            shown[i] = w.TextImport.psPic.Picture();
+            uitest::Click(w.TextImport->newPSOpt(i));
+            shown[i] = w.TextImport->psPic.Picture();
         }
         uitest::Capture(w, QStringLiteral("wizard_text_import_action_picture"));
     }));

@@ -154,15 +154,15 @@ TEST_F(RuleWizardTest, TheNegationStaysUntilTheLeftSideChanges)
     c.Value = QStringLiteral("1Paris");
     bool ok = false;
     RuleCondition back = Edit(c, ok, [](WizardForm& w) {
-        EXPECT_EQ(w.Rule.RuleNotCheck.Value(), ui::vbChecked);
-        EXPECT_EQ(w.Rule.Rule2Text.Text(), QStringLiteral("Paris"));
+        EXPECT_EQ(w.Rule->RuleNotCheck.Value(), ui::vbChecked);
+        EXPECT_EQ(w.Rule->Rule2Text.Text(), QStringLiteral("Paris"));
         uitest::Click(w.FinButt);
     });
     EXPECT_EQ(back.Operator, -3);
     EXPECT_EQ(back.Value, QStringLiteral("1Paris"));
     back = Edit(c, ok, [](WizardForm& w) {
-        uitest::ChooseItem(w.Rule.RuleField0, 2);
-        EXPECT_EQ(w.Rule.RuleNotCheck.Value(), ui::vbUnchecked);
+        uitest::ChooseItem(w.Rule->RuleField0, 2);
+        EXPECT_EQ(w.Rule->RuleNotCheck.Value(), ui::vbUnchecked);
         uitest::Click(w.FinButt);
     });
     EXPECT_EQ(back.Operator, 3);
@@ -178,8 +178,8 @@ TEST_F(RuleWizardTest, CancelGivesTheConditionBackUnchanged)
     c.Params = QStringLiteral("kept");
     bool ok = true;
     const RuleCondition back = Edit(c, ok, [](WizardForm& w) {
-        uitest::ChooseItem(w.Rule.RuleField0, 0);
-        uitest::Click(w.Rule.RuleNotCheck);
+        uitest::ChooseItem(w.Rule->RuleField0, 0);
+        uitest::Click(w.Rule->RuleNotCheck);
         uitest::Click(w.CancelButt);
     });
     EXPECT_FALSE(ok);

@@ -189,8 +189,8 @@ TEST_F(ParserFormTest, FieldButtonsAddAndRemoveTheCurrentRowWithoutAQuestion)
         uitest::Later([finish] {
             WizardForm& w = ui::Default<WizardForm>();
             uitest::Pump();
-            EXPECT_TRUE(w.ParserField.psFrame.Visible());
-            uitest::Type(w.ParserField.psText0, QStringLiteral("x"));
+            EXPECT_TRUE(w.ParserField->psFrame.Visible());
+            uitest::Type(w.ParserField->psText0, QStringLiteral("x"));
             uitest::Click(finish ? w.FinButt : w.CancelButt);
         });
         uitest::Click(f.fieldAdd);

@@ -4,6 +4,7 @@
 #include "engine/users/help_access.h"
 #include "common/system_helpers.h"
 #include "engine/database/storage_doors.h"
+#include "platform/draw/picture.h"
 #include "startup/startup_hooks.h"
 #include "platform/storage/storage_net.h"
 #include "windows/common/window_helpers.h"
@@ -54,7 +55,8 @@ WizardWindowCalls DefaultCalls()
     WizardWindowCalls c;
     c.OpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     c.ShowHelp = [](const QString& page) { ::ShowHelp(page); };
-    c.LoadPicture = [](const QString& path) { return QImage(path); };
+    // Known by its first bytes: asking every image plugin would load them all at the first start.
+    c.LoadPicture = [](const QString& path) { return draw::LoadPicture(path); };
     c.ComputerAddresses = [] { return ffGetComputerIPs(); };
     c.StartDetached = StartDetachedWithInput;
     c.CopyDatabase = [](const QString& target) {
@@ -235,21 +237,42 @@ void WizardForm::Form_Load()
     Import.Load();
     LoadTotalsPage();
     LoadChartPages();
-    for (ui::PictureBox* page :
-         {&RecordType.frFrame0, &RecordType.frFrame1, &RecordType.frFrame2, &NewDatabase.NewDBFrame0,
-          &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
-        PlacePage(*page);
-    RecordType.Load();
-    NewDatabase.Load();
+    PlacePage(Folder.RootFrame0);
     Folder.Load();
-    PlacePage(Rule.RuleFrame);
-    Rule.Load();
-    for (ui::PictureBox* page :
-         {&ParserField.psFrame, &TextImport.NewPSFrame0, &TextImport.NewPSFrame1, &TextImport.NewPSFrame2})
-        PlacePage(*page);
-    ParserField.Load();
-    TextImport.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
+}
+
+void WizardForm::PlaceRecordTypePages(WizardForm& w, RecordTypePage& page)
+{
+    for (ui::PictureBox* frame : {&page.frFrame0, &page.frFrame1, &page.frFrame2})
+        w.PlacePage(*frame);
+    page.Load();
+}
+
+void WizardForm::PlaceNewDatabasePages(WizardForm& w, NewDatabasePage& page)
+{
+    for (ui::PictureBox* frame : {&page.NewDBFrame0, &page.NewDBFrame1, &page.NewDBFrame3})
+        w.PlacePage(*frame);
+    page.Load();
+}
+
+void WizardForm::PlaceRulePage(WizardForm& w, RulePage& page)
+{
+    w.PlacePage(page.RuleFrame);
+    page.Load();
+}
+
+void WizardForm::PlaceParserFieldPage(WizardForm& w, ParserFieldPage& page)
+{
+    w.PlacePage(page.psFrame);
+    page.Load();
+}
+
+void WizardForm::PlaceTextImportPages(WizardForm& w, TextImportPage& page)
+{
+    for (ui::PictureBox* frame : {&page.NewPSFrame0, &page.NewPSFrame1, &page.NewPSFrame2})
+        w.PlacePage(*frame);
+    page.Load();
 }
 
 void WizardForm::actText_Change()
@@ -283,17 +306,17 @@ void WizardForm::actText_Change()
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
         SetUpChart();
     else if (Steps.WizKind == kWizardRecordType)
-        RecordType.SetUp();
+        RecordType->SetUp();
     else if (Steps.WizKind == kWizardNewDatabase)
-        NewDatabase.SetUp();
+        NewDatabase->SetUp();
     else if (Steps.WizKind == kWizardFolder)
         Folder.SetUp();
     else if (Steps.WizKind == kWizardRule)
-        Rule.SetUp();
+        Rule->SetUp();
     else if (Steps.WizKind == kWizardParserField)
-        ParserField.SetUp();
+        ParserField->SetUp();
     else if (Steps.WizKind == kWizardTextImport)
-        TextImport.SetUp();
+        TextImport->SetUp();
     // Every kind ends with the choice to build from a form or template, its effects applied
     // even when it was chosen already.
     UseWizOpt1.SetValue(true);
@@ -317,14 +340,23 @@ void WizardForm::HideAllPages()
     GroupFrame.SetVisible(false);
     ChartFrame0.SetVisible(false);
     ChartFrame1.SetVisible(false);
-    for (ui::PictureBox* page :
-         {&RecordType.frFrame0, &RecordType.frFrame1, &RecordType.frFrame2, &NewDatabase.NewDBFrame0,
-          &NewDatabase.NewDBFrame1, &NewDatabase.NewDBFrame3, &Folder.RootFrame0})
-        page->SetVisible(false);
-    Rule.RuleFrame.SetVisible(false);
-    for (ui::PictureBox* page :
-         {&ParserField.psFrame, &TextImport.NewPSFrame0, &TextImport.NewPSFrame1, &TextImport.NewPSFrame2})
-        page->SetVisible(false);
+    // A page not made yet has nothing shown.
+    if (RecordType.Made())
+        for (ui::PictureBox* page : {&RecordType->frFrame0, &RecordType->frFrame1, &RecordType->frFrame2})
+            page->SetVisible(false);
+    if (NewDatabase.Made())
+        for (ui::PictureBox* page :
+             {&NewDatabase->NewDBFrame0, &NewDatabase->NewDBFrame1, &NewDatabase->NewDBFrame3})
+            page->SetVisible(false);
+    Folder.RootFrame0.SetVisible(false);
+    if (Rule.Made())
+        Rule->RuleFrame.SetVisible(false);
+    if (ParserField.Made())
+        ParserField->psFrame.SetVisible(false);
+    if (TextImport.Made())
+        for (ui::PictureBox* page :
+             {&TextImport->NewPSFrame0, &TextImport->NewPSFrame1, &TextImport->NewPSFrame2})
+            page->SetVisible(false);
     GetHelpButt.SetVisible(false);
 }
 
@@ -353,21 +385,21 @@ void WizardForm::ShowStep()
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
         ShowChartStep();
     else if (Steps.WizKind == kWizardRecordType)
-        RecordType.ShowStep();
+        RecordType->ShowStep();
     else if (Steps.WizKind == kWizardNewDatabase)
-        NewDatabase.ShowStep();
+        NewDatabase->ShowStep();
     else if (Steps.WizKind == kWizardFolder)
         Folder.RootFrame0.SetVisible(true);
     else if (Steps.WizKind == kWizardRule) {
-        Rule.RuleFrame.SetVisible(true);
+        Rule->RuleFrame.SetVisible(true);
         GetHelpButt.SetVisible(true);
     } else if (Steps.WizKind == kWizardParserField)
-        ParserField.psFrame.SetVisible(true);
+        ParserField->psFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardTextImport)
-        TextImport.ShowStep();
+        TextImport->ShowStep();
     SetStepHeader();
     if (Steps.WizKind == kWizardRecordType)
-        RecordType.AfterStepHeader();
+        RecordType->AfterStepHeader();
 }
 
 void WizardForm::SetStepHeader()
@@ -404,9 +436,9 @@ void WizardForm::NextButt_Click()
     else if (Steps.WizKind == kWizardReportStyle)
         ReportStyle.AfterNext();
     else if (Steps.WizKind == kWizardNewDatabase)
-        NewDatabase.AfterNext();
+        NewDatabase->AfterNext();
     else if (Steps.WizKind == kWizardTextImport)
-        TextImport.AfterNext();
+        TextImport->AfterNext();
     ShowStep();
 }
 
@@ -439,17 +471,17 @@ void WizardForm::FinButt_Click()
     else if (Steps.WizKind == kWizardGroupTotals)
         Hide();
     else if (Steps.WizKind == kWizardRecordType)
-        RecordType.Finish();
+        RecordType->Finish();
     else if (Steps.WizKind == kWizardNewDatabase)
-        NewDatabase.Finish();
+        NewDatabase->Finish();
     else if (Steps.WizKind == kWizardFolder)
         Folder.Finish();
     else if (Steps.WizKind == kWizardRule)
-        Rule.Finish();
+        Rule->Finish();
     else if (Steps.WizKind == kWizardParserField)
-        ParserField.Finish();
+        ParserField->Finish();
     else if (Steps.WizKind == kWizardTextImport)
-        TextImport.Finish();
+        TextImport->Finish();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew) {
         ChartWizard().Pars = m_chartParSS;
         Hide();

@@ -27,7 +27,34 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class WizardForm;
+
+// A page that is made, placed and loaded at its first use: most runs of the window show one
+// kind, and the start shows only the welcome page.
+template <class Page>
+class WizardPage {
+public:
+    WizardPage(WizardForm& form, void (*place)(WizardForm&, Page&)) : m_form(form), m_place(place) {}
+    Page& Get()
+    {
+        if (!m_page) {
+            m_page = std::make_unique<Page>(m_form);
+            m_place(m_form, *m_page);
+        }
+        return *m_page;
+    }
+    Page* operator->() { return &Get(); }
+    operator Page&() { return Get(); }
+    bool Made() const { return m_page != nullptr; }
+
+private:
+    WizardForm& m_form;
+    void (*m_place)(WizardForm&, Page&);
+    std::unique_ptr<Page> m_page;
+};
 
 class WizardForm : public ui::Window {
 public:
@@ -130,16 +157,16 @@ public:
     // Ends the import of the window: what came over is re-pointed and shown.
     void zymImportOnClose();
     // The record type (kind 4), new database (kind 5) and folder (kind 17) wizards.
-    RecordTypePage RecordType{*this};
-    NewDatabasePage NewDatabase{*this};
+    WizardPage<RecordTypePage> RecordType{*this, PlaceRecordTypePages};
+    WizardPage<NewDatabasePage> NewDatabase{*this, PlaceNewDatabasePages};
     FolderPage Folder{*this};
     // The condition page (kind 10).
-    RulePage Rule{*this};
+    WizardPage<RulePage> Rule{*this, PlaceRulePage};
     // A field of a parse template (kind 13) and a new template from a sample text (kind 19).
-    ParserFieldPage ParserField{*this};
-    TextImportPage TextImport{*this};
+    WizardPage<ParserFieldPage> ParserField{*this, PlaceParserFieldPage};
+    WizardPage<TextImportPage> TextImport{*this, PlaceTextImportPages};
     // Rebuilds the text import page's association list.
-    void SetNewPSList() { TextImport.SetNewPSList(); }
+    void SetNewPSList() { TextImport->SetNewPSList(); }
     // The kind's own title, shown as the window's caption and a one-step caption.
     void SetWizardTitle(const QString& title);
     // The group totals page (kind 15) and the chart pages (kinds 11, 12: data 0, type 1).
@@ -211,6 +238,11 @@ private:
     bool FinishQuery();
     // Puts a page in the pages' area, hidden until its step shows it.
     void PlacePage(ui::PictureBox& page);
+    static void PlaceRecordTypePages(WizardForm& w, RecordTypePage& page);
+    static void PlaceNewDatabasePages(WizardForm& w, NewDatabasePage& page);
+    static void PlaceRulePage(WizardForm& w, RulePage& page);
+    static void PlaceParserFieldPage(WizardForm& w, ParserFieldPage& page);
+    static void PlaceTextImportPages(WizardForm& w, TextImportPage& page);
     void LoadTotalsPage();
     void SetUpGroupTotals();
     void LoadChartPages();
