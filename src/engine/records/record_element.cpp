@@ -125,6 +125,12 @@ bool AllAscii(const char* p, qsizetype size)
 {
     uint64_t any = 0;
     qsizetype i = 0;
+    // Four words a step: every record read from the file passes here.
+    for (; i + 32 <= size; i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, p + i, 32);
+        any |= (words[0] | words[1]) | (words[2] | words[3]);
+    }
     for (; i + 8 <= size; i += 8) {
         uint64_t word = 0;
         std::memcpy(&word, p + i, 8);
