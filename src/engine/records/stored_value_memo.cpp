@@ -178,6 +178,10 @@ bool StoredValueWalk::Find(int32_t id, StoredRecordValues& out) const
     if (fields_.empty() || id <= 0)
         return false;
     const MemoState& s = State();
+    // A first walk over records finds none of them: it learns so before anything is set.
+    const FieldMemo& first = s.Fields[fields_[0]];
+    if (size_t(id) >= first.ByID.size() || first.ByID[size_t(id)] == 0)
+        return false;
     out.Values.resize(fields_.size());
     out.Keys.resize(fields_.size());
     for (size_t k = 0; k < fields_.size(); ++k) {
