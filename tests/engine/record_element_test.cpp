@@ -2,6 +2,7 @@
 
 #include "engine/records/record_element.h"
 #include "engine/records/record_wire.h"
+#include "engine/records/stored_record_values.h"
 #include "platform/vb/vb_text.h"
 
 #include <QtEndian>
@@ -154,6 +155,59 @@ TEST_F(RecordElementTest, DamagedBodiesAreRefused)
         RecordData some;
         EXPECT_EQ(ReadRecordFields(some, c.expected, &wanted), c.ok);
     }
+}
+
+// The stored bytes a walk over many records hands out are the values a reader of the record
+// finds: the first of a repeated field, none for a field the record does not hold.
+TEST_F(RecordElementTest, StoredValuesAreThoseAReaderOfTheRecordFinds)
+{
+    QByteArray b;
+    auto put4 = [&b](int32_t v) {
+        const qint32 le = qToLittleEndian<qint32>(v);
+        b.append(reinterpret_cast<const char*>(&le), 4);
+    };
+    const std::vector<int32_t> ids = {-5, 1, 1, 4, 9};
+    put4(50);
+    put4(7);
+    put4(4);
+    const qint16 n = qToLittleEndian<qint16>(qint16(ids.size()));
+    b.append(reinterpret_cast<const char*>(&n), 2);
+    for (int32_t id : ids)
+        put4(id);
+    for (int32_t end : {1, 3, 6, 10, 15})
+        put4(end);
+    b.append("abbccc"
+             "dddd"
+             "eeeee");
+    struct Case {
+        int32_t field;
+        const char* stored;  // null: no value
+    };
+    const Case cases[] = {{-6, nullptr}, {-5, "a"},    {0, nullptr}, {1, "bb"},
+                          {4, "dddd"},   {5, nullptr}, {9, "eeeee"}, {10, nullptr}};
+    std::vector<int32_t> wanted;
+    for (const Case& c : cases)
+        wanted.push_back(c.field);
+    StoredRecordValues out;
+    ASSERT_TRUE(RecordBodyValues(b, 50, wanted, out));
+    EXPECT_EQ(out.FormID, 7);
+    EXPECT_EQ(out.RootID, 4);
+    StorageReadFromBuffer(b);
+    RecordData r;
+    ASSERT_TRUE(ReadRecordFields(r, 50, &wanted));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].field);
+        EXPECT_EQ(out.Values[k].data() == nullptr, cases[k].stored == nullptr);
+        if (cases[k].stored != nullptr)
+            EXPECT_EQ(out.Values[k], QByteArrayView(cases[k].stored));
+        EXPECT_EQ(QString::fromUtf8(out.Values[k]), zqGetData(r, cases[k].field));
+    }
+    // A record without values holds none of them.
+    b.truncate(12);
+    b.append(2, '\0');
+    ASSERT_TRUE(RecordBodyValues(b, 50, wanted, out));
+    for (const QByteArrayView& v : out.Values)
+        EXPECT_EQ(v.data(), nullptr);
 }
 
 // One record read after another into the same copy: the values asked for are those of the

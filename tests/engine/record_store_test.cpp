@@ -197,6 +197,43 @@ TEST_F(RecordStoreTest, TheImageOfAFirstReadIsTheRecordsWireForm)
     }
 }
 
+// Bytes that are no text, wherever they stand in a long value, keep a first read from making
+// its image of the stored bytes: the image holds the text the reader sees.
+TEST_F(RecordStoreTest, AnImageIsNeverMadeOfStoredBytesThatAreNoText)
+{
+    for (const int at : {0, 7, 31, 32, 39, 63, 64, 70}) {
+        SCOPED_TRACE(at);
+        const int32_t id = NewRecord(4, {{1, "x"}, {2, "tail"}});
+        RecordData before;
+        neLoadZqRec(id, before, true, false);
+        QByteArray value(71, 'x');
+        value[at] = '\xff';
+        auto put4 = [](int32_t v) { ffOut4(v); };
+        ffUpdateElBegin();
+        put4(kRecordTag);
+        put4(id);
+        put4(before.FormID);
+        put4(before.RootID);
+        ffOut2(2);
+        put4(1);
+        put4(2);
+        put4(int32_t(value.size()));
+        put4(int32_t(value.size()) + 4);
+        const QByteArray values = value + "tail";
+        ffOutArr(values.constData(), int32_t(values.size()));
+        ASSERT_TRUE(ffUpdateElEnd(id));
+        ResetRecordStore();
+        RecordData read;
+        neLoadZqRec(id, read, false, false);
+        ASSERT_FALSE(RecordStoreModule().LastReadFailed);
+        EXPECT_EQ(zqGetData(read, 1), QString::fromUtf8(value));
+        EXPECT_EQ(zqGetData(read, 2), "tail");
+        const int32_t slot = ElementSlotOf(id);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(RecordStoreModule().PackedRecordCache[size_t(slot)], RecordToWire(read));
+    }
+}
+
 // A record read from stored bytes keeps its values as those bytes until each is asked for. Its
 // values read as stored through inserts and removals around them, in a copy that outlives the
 // image, in its wire form and once saved and read again.

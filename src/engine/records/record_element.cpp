@@ -125,6 +125,12 @@ bool AllAscii(const char* p, qsizetype size)
 {
     uint64_t any = 0;
     qsizetype i = 0;
+    // Four words a step: every record read from the file passes here.
+    for (; i + 32 <= size; i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, p + i, 32);
+        any |= (words[0] | words[1]) | (words[2] | words[3]);
+    }
     for (; i + 8 <= size; i += 8) {
         uint64_t word = 0;
         std::memcpy(&word, p + i, 8);
@@ -294,20 +300,28 @@ bool RecordBodyValues(QByteArrayView body, int32_t expectedID, const std::vector
     };
     if (endOf(count - 1) > body.size() - values)
         return false;
-    // The field IDs as FindFieldIndex searches them, so that the same value is found.
-    static thread_local std::vector<int32_t> fieldIDs;
-    fieldIDs.resize(static_cast<size_t>(count));
-    std::memcpy(fieldIDs.data(), ids, static_cast<size_t>(count) * 4);
+    const auto idAt = [ids](int32_t i) {
+        int32_t id = 0;
+        std::memcpy(&id, ids + qsizetype(i) * 4, 4);
+        return id;
+    };
     out.Values.resize(wanted.size());
     out.Keys.assign(wanted.size(), 0);
     for (size_t k = 0; k < wanted.size(); ++k) {
-        const auto it = std::lower_bound(fieldIDs.begin(), fieldIDs.end(), wanted[k]);
+        // The first of the field's ID, as FindFieldIndex finds it, searched in the body itself.
+        int32_t lo = 0, hi = count;
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (idAt(mid) < wanted[k])
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
         QByteArrayView& value = out.Values[k];
         value = QByteArrayView();
-        if (it == fieldIDs.end() || *it != wanted[k])
+        if (lo == count || idAt(lo) != wanted[k])
             continue;
-        const auto i = static_cast<int32_t>(it - fieldIDs.begin());
-        value = QByteArrayView(p + values + endOf(i - 1), endOf(i) - endOf(i - 1));
+        value = QByteArrayView(p + values + endOf(lo - 1), endOf(lo) - endOf(lo - 1));
     }
     return true;
 }

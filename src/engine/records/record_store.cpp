@@ -262,6 +262,8 @@ void WalkRecords(const std::vector<int32_t>& ids, int32_t count, const std::vect
     if (asValues && groupID == 0 && userID == 0)
         memo.emplace(wanted);
     std::vector<int32_t> fileIds, filePlaces;
+    fileIds.reserve(static_cast<size_t>(count));
+    filePlaces.reserve(static_cast<size_t>(count));
     for (int32_t r = 0; r < count; ++r) {
         const int32_t id = ids[static_cast<size_t>(r)];
         if (!cached.empty() && cached.count(id) != 0) {

@@ -178,6 +178,10 @@ bool StoredValueWalk::Find(int32_t id, StoredRecordValues& out) const
     if (fields_.empty() || id <= 0)
         return false;
     const MemoState& s = State();
+    // A first walk over records finds none of them: it learns so before anything is set.
+    const FieldMemo& first = s.Fields[fields_[0]];
+    if (size_t(id) >= first.ByID.size() || first.ByID[size_t(id)] == 0)
+        return false;
     out.Values.resize(fields_.size());
     out.Keys.resize(fields_.size());
     for (size_t k = 0; k < fields_.size(); ++k) {
@@ -201,17 +205,21 @@ bool StoredValueWalk::Find(int32_t id, StoredRecordValues& out) const
 
 void StoredValueWalk::Keep(StoredRecordValues& values)
 {
-    values.Keys.assign(values.Values.size(), 0);
-    if (fields_.empty() || values.ID <= 0 || values.Values.size() != fields_.size())
+    if (fields_.empty() || values.ID <= 0 || values.Values.size() != fields_.size()) {
+        values.Keys.assign(values.Values.size(), 0);
         return;
+    }
+    values.Keys.resize(values.Values.size());
     MemoState& s = State();
     const auto id = size_t(values.ID);
     for (size_t k = 0; k < fields_.size(); ++k) {
         FieldMemo& f = s.Fields[fields_[k]];
         if (id >= f.ByID.size()) {
             const size_t size = std::max(id + 1, f.ByID.size() + f.ByID.size() / 2);
-            if (s.Bytes + int64_t(size - f.ByID.size()) * 4 > kBudget)
+            if (s.Bytes + int64_t(size - f.ByID.size()) * 4 > kBudget) {
+                values.Keys[k] = 0;
                 continue;
+            }
             const int64_t before = f.Size();
             f.ByID.resize(size, 0);
             s.Bytes += f.Size() - before;

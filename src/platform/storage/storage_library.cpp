@@ -100,7 +100,7 @@ void NoteRolledBack(int level)
 // A cached statement in use; reset for the next call when it goes out of scope.
 class Cached : public StatementView {
 public:
-    explicit Cached(CachedSql which)
+    explicit Cached(CachedSql which) : bindsBytes_(which == kUpdateBody || which == kInsertBody)
     {
         auto& slot = State().cached[which];
         if (slot == nullptr && State().db != nullptr)
@@ -109,13 +109,18 @@ public:
     }
     ~Cached()
     {
-        if (stmt_ != nullptr) {
-            sqlite3_reset(stmt_);
+        if (stmt_ == nullptr)
+            return;
+        sqlite3_reset(stmt_);
+        // A body bound without a copy must not stay bound; an ID is bound anew by every call.
+        if (bindsBytes_)
             sqlite3_clear_bindings(stmt_);
-        }
     }
     Cached(const Cached&) = delete;
     Cached& operator=(const Cached&) = delete;
+
+private:
+    bool bindsBytes_;
 };
 
 QString SqliteError(const char* what)
