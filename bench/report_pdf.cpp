@@ -26,6 +26,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -181,6 +182,9 @@ void BM_ReportToPdf(benchmark::State& state)
         benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_above_run_kb"] = double(peakAbove);
     state.counters["peak_held_pages_kb"] = double(heldBytes) / 1024;
+    // The two files side by side: the same pages should weigh about the same.
+    state.counters["pdf_kb"] = double(QFileInfo(path).size()) / 1024;
+    state.counters["floor_pdf_kb"] = double(QFileInfo(floorPath).size()) / 1024;
     pair.Report(state, 1.5, n);
 }
 
