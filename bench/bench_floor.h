@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <vector>
 
 namespace benchfloor {
 
@@ -56,6 +57,57 @@ private:
     static constexpr double kNone = std::numeric_limits<double>::max();
     double m_work = kNone;
     double m_floor = kNone;
+};
+
+// As Pair, for workloads of few long rounds whose times drift with the machine: the two
+// sides take turns at going first (what one leaves in the caches does not always favour the
+// other), and the counters give the medians of both and the median of the rounds' own
+// ratios, so that one slow round on either side does not decide the figure.
+class TurnAboutPair {
+public:
+    template <typename Work, typename Floor>
+    void Round(benchmark::State& state, Work&& work, Floor&& floor)
+    {
+        double w = 0, f = 0;
+        if (m_work.size() % 2 == 0) {
+            w = Timed(work);
+            f = Timed(floor);
+        } else {
+            f = Timed(floor);
+            w = Timed(work);
+        }
+        state.SetIterationTime(w);
+        m_work.push_back(w);
+        m_floor.push_back(f);
+    }
+
+    void Report(benchmark::State& state, double goal, double itemsPerRound = 1) const
+    {
+        if (m_floor.empty())
+            return;
+        std::vector<double> ratios;
+        for (size_t i = 0; i < m_work.size(); ++i)
+            if (m_floor[i] > 0)
+                ratios.push_back(m_work[i] / m_floor[i]);
+        if (ratios.empty())
+            return;
+        state.counters["work_us"] = Median(m_work) / itemsPerRound * 1e6;
+        state.counters["floor_us"] = Median(m_floor) / itemsPerRound * 1e6;
+        state.counters["ratio_to_floor"] = Median(ratios);
+        state.counters["goal"] = goal;
+        state.counters["rounds"] = double(ratios.size());
+    }
+
+    static double Median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+private:
+    std::vector<double> m_work;
+    std::vector<double> m_floor;
 };
 
 }  // namespace benchfloor

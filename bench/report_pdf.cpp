@@ -26,10 +26,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -78,7 +80,10 @@ void Prepare()
     RunReport(measure, int32_t(kA4.height()));
 }
 
-// What a page holds, as a plain loop would draw it: texts in their fonts, frames.
+// What a page holds, as a plain loop would draw it: texts in their fonts, frames. The
+// fonts are held once per page, as such a loop holds the fonts it draws with, not once per
+// text: a million fonts of their own at 100,000 records made the floor slower per record
+// than at 1,000 and unsteady from run to run.
 struct Item {
     QRect rect;
     QString text;
@@ -92,11 +97,14 @@ PageItems ItemsOf(ReportPages& pages, int count)
     PageItems items(static_cast<size_t>(count));
     for (int p = 0; p < count; ++p) {
         const draw::Recording& rec = pages.Page(p);
+        std::map<int, QFont> fonts;
         for (const draw::Primitive& prim : rec.Items()) {
-            if (prim.kind == draw::Prim::Text)
-                items[size_t(p)].push_back(
-                    {prim.rect, rec.Text(prim), draw::ToQFont(rec.FontOf(prim), rec.FontDpi(prim)), false});
-            else
+            if (prim.kind == draw::Prim::Text) {
+                auto font = fonts.find(prim.font);
+                if (font == fonts.end())
+                    font = fonts.emplace(prim.font, draw::ToQFont(rec.FontOf(prim), rec.FontDpi(prim))).first;
+                items[size_t(p)].push_back({prim.rect, rec.Text(prim), font->second, false});
+            } else
                 items[size_t(p)].push_back({prim.rect, QString(), QFont(), true});
         }
         pages.Drop(p);
@@ -134,7 +142,8 @@ void PlainLoopToPdf(const QString& path, const PageItems& items)
     painter.end();
 }
 
-// (a) From collecting the records to the finished file, against the floor in the same loop.
+// (a) From collecting the records to the finished file, against the floor in the same loop:
+// the two take turns at going first, over the same pages, and the figures are medians.
 void BM_ReportToPdf(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -147,7 +156,7 @@ void BM_ReportToPdf(benchmark::State& state)
         ReportPages pages = CurrentReportPages(kA4.width(), kA4.height());
         items = ItemsOf(pages, pages.PageCount());
     }
-    benchfloor::Pair pair;
+    benchfloor::TurnAboutPair pair;
     long peakAbove = 0;
     int64_t heldBytes = 0;
     for (auto _ : state) {
@@ -158,6 +167,8 @@ void BM_ReportToPdf(benchmark::State& state)
                 ResetPeak();
                 const long before = StatusKb("VmRSS:");
                 ReportPages pages = CurrentReportPages(kA4.width(), kA4.height());
+                if (pages.PageCount() != int(items.size()))
+                    state.SkipWithError("the report's pages are not the floor's");
                 if (!WriteReportPdf(pages, 0, pages.PageCount() - 1, path))
                     state.SkipWithError("the PDF was not written");
                 peakAbove = std::max(peakAbove, StatusKb("VmHWM:") - before);
@@ -171,6 +182,9 @@ void BM_ReportToPdf(benchmark::State& state)
         benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_above_run_kb"] = double(peakAbove);
     state.counters["peak_held_pages_kb"] = double(heldBytes) / 1024;
+    // The two files side by side: the same pages should weigh about the same.
+    state.counters["pdf_kb"] = double(QFileInfo(path).size()) / 1024;
+    state.counters["floor_pdf_kb"] = double(QFileInfo(floorPath).size()) / 1024;
     pair.Report(state, 1.5, n);
 }
 
@@ -229,7 +243,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (const auto& [n, rounds] : {std::pair{1000, 5}, {10000, 2}, {100000, 1}})
+    for (const auto& [n, rounds] : {std::pair{1000, 9}, {10000, 5}, {100000, 3}})
         benchmark::RegisterBenchmark("BM_ReportToPdf", BM_ReportToPdf)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)

@@ -189,9 +189,18 @@ void RunReport(ReportSurface& target, int32_t pageHeight)
 
     const bool measureEach = RecordAreaCanGrow();
     std::map<int32_t, int32_t> heightOfBand;  // without growth: one measurement a band mode
+    // The display is told when the percentage moves, and every so many records while it
+    // stands (its updates keep the windows answering): asking the clock for every record cost
+    // more than measuring the records of a fixed height.
+    constexpr int32_t kRecordsBetweenUpdates = 64;
+    int32_t told = -1;
     for (int32_t i = 0; i < n; ++i) {
         ++onPage;
-        ShowReportProgress(int32_t(std::nearbyint(double(i) / n * 45 + 50)));
+        const int32_t percent = int32_t(std::nearbyint(double(i) / n * 45 + 50));
+        if (percent != told || i % kRecordsBetweenUpdates == 0) {
+            ShowReportProgress(percent);
+            told = percent;
+        }
         if (i == 0 && HasRunArea(kTitleArea) && t == 0) {
             titleH = FixedAreaHeight(target, kTitleArea);
             y += titleH;

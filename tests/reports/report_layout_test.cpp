@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -382,6 +383,50 @@ TEST_F(ReportLayoutTest, PreparingShowsItsProgressAtItsPace)
     // 20 updates asked 0.15 s apart: every third is shown (halves to the even
     // neighbour).
     EXPECT_EQ(shown, (std::vector<int32_t>{50, 57, 64, 70, 77, 84, 90}));
+}
+
+TEST_F(ReportLayoutTest, ALongPreparationReadsTheClockSeldomAndStillShowsItsProgressWhileItStands)
+{
+    struct Case {
+        int32_t records;
+        int64_t msPerRead;  // how far the clock moves between two reads
+        int maxReads;
+        bool standsShown;  // a percentage is shown more than once
+    };
+    const std::vector<Case> cases = {
+        // 45 steps of the percentage, and one read every 64 records while it stands.
+        {9000, 1, 45 + 9000 / 64 + 2, false},
+        // A slow run: the display is told again while a percentage stands, so it answers.
+        {9000, 500, 45 + 9000 / 64 + 2, true},
+        // Fewer records than steps: every record moves the percentage.
+        {20, 1, 20, false},
+    };
+    for (const Case& c : cases) {
+        ResetAllModuleState();
+        int reads = 0;
+        int64_t now = 0;
+        ReportPagesCalls().MonotonicMs = [&] {
+            ++reads;
+            return now += c.msPerRead;
+        };
+        std::vector<int32_t> shown;
+        ReportPagesCalls().ShowPrintProgress = [&](int32_t p) {
+            shown.push_back(p);
+            return true;
+        };
+        Area(kRecordArea, 1000);
+        Records(c.records);
+        Layout(5000);
+        EXPECT_LE(reads, c.maxReads) << c.records;
+        EXPECT_GT(reads, 0) << c.records;
+        ASSERT_FALSE(shown.empty()) << c.records;
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << c.records;
+        EXPECT_GE(shown.front(), 50);
+        EXPECT_LE(shown.back(), 95);
+        const bool stands = std::adjacent_find(shown.begin(), shown.end()) != shown.end();
+        EXPECT_EQ(stands, c.standsShown) << c.records;
+        EXPECT_GT(R().PageCount, 0) << c.records;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/draw/paper.h"
 #include "platform/draw/recording.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -39,19 +40,47 @@ const DuplexEntry kDuplex[] = {
     {vbPRDPHorizontal, QPrinter::DuplexShortSide},
 };
 
+// The print system's answers, kept for a moment: each question is a round trip to the print
+// server, and a report run asks several times within a few milliseconds (the style's printer
+// chosen, its size read, the printer's name shown). A printer added or removed is seen once
+// the moment has passed.
+constexpr qint64 kSystemAnswerMs = 2000;
+
+struct SystemAnswers {
+    QElapsedTimer since;
+    QStringList names;
+    QString defaultName;
+};
+SystemAnswers& Answers()
+{
+    static SystemAnswers answers;
+    return answers;
+}
+
+const SystemAnswers& FreshAnswers()
+{
+    SystemAnswers& a = Answers();
+    if (!a.since.isValid() || a.since.elapsed() >= kSystemAnswerMs) {
+        a.names = QPrinterInfo::availablePrinterNames();
+        a.defaultName = QPrinterInfo::defaultPrinterName();
+        a.since.start();
+    }
+    return a;
+}
+
 bool IsSystemPrinter(const QString& name)
 {
-    return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
+    return !name.isEmpty() && FreshAnswers().names.contains(name);
 }
 
 QStringList RealPrinterNames()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return FreshAnswers().names;
 }
 
 QString RealDefaultPrinter()
 {
-    return QPrinterInfo::defaultPrinterName();
+    return FreshAnswers().defaultName;
 }
 
 struct PrinterState {
@@ -79,6 +108,7 @@ std::function<QString()>& SystemDefaultPrinter()
 
 void ResetPrinterSystem()
 {
+    Answers().since.invalidate();
     S().names = RealPrinterNames;
     S().defaultName = RealDefaultPrinter;
 }
