@@ -10,6 +10,8 @@
 // the main list's size under the folder's table style (what bench_record_grid measures);
 // ratio_to_floor is the median click over the median fill. The goal the program is held to
 // is a click on 100,000 records in no more than the 0.51 s the peer program took (goal_ms).
+// last_paint_ms is when the last paint began within a second of the click: beyond click_ms
+// it shows work that the click left for later and that changes the window afterwards.
 //   QT_QPA_PLATFORM=offscreen bench_folder_click            (the default platform)
 //   Xvfb :99 & DISPLAY=:99 QT_QPA_PLATFORM=xcb bench_folder_click
 // The second run, on an X server, needs Xvfb (Debian's xvfb), which no test needs: install it
@@ -52,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -133,6 +136,16 @@ double WaitStill(PaintWatch& watch)
             return began;
     }
     return -1;
+}
+
+// Turns the event loop, sleeping between events, until done; a tick wakes it at least every
+// 10 ms. (processEvents with a time limit never sleeps: it would spin.)
+void TurnUntil(const std::function<bool()>& done)
+{
+    QTimer tick;
+    tick.start(10);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 class FloorWindow : public ui::Window {
@@ -245,8 +258,7 @@ struct Program {
     void Settle()
     {
         Watch.Arm();
-        while (MainTimers().TreeShowDelay > 0 && Watch.Clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        TurnUntil([this] { return MainTimers().TreeShowDelay <= 0 || Watch.Clock.elapsed() >= 5000; });
         Watch.ListPainted = Watch.PanePainted = true;
         WaitStill(Watch);
     }
@@ -280,8 +292,7 @@ struct Program {
             return t;
         const double wall = WaitStill(Watch);
         t.Cpu = ThreadMs() - cpu;
-        while (Watch.Clock.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        TurnUntil([this] { return Watch.Clock.elapsed() >= 1000; });
         t.LastPaint = Watch.LastPaintMs;
         const ModelState& m = Model();
         if (m.RootNow.ID == folder && m.RecordNow.ID >= 4 && MainWindow().MainGrid.RowCount() >= 1)
