@@ -16,6 +16,9 @@
 //   Xvfb :99 & DISPLAY=:99 QT_QPA_PLATFORM=xcb bench_folder_click
 // The second run, on an X server, needs Xvfb (Debian's xvfb), which no test needs: install it
 // by hand for that run.
+#include "bench_floor.h"
+#include "bench_text_form.h"
+
 #include "app/install_hooks.h"
 #include "app/start_sequence.h"
 #include "engine/database/database_builder.h"
@@ -53,7 +56,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,22 +70,6 @@ constexpr double kGoalMs = 510;
 QString FolderName(int records)
 {
     return QStringLiteral("%1 records").arg(records);
-}
-
-double ThreadMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Counts the paints of the main window's widgets, and notes whether the record list and the
@@ -157,7 +143,7 @@ public:
 struct Program {
     QTemporaryDir dir;
     QString Path = dir.filePath(QStringLiteral("click.zym"));
-    const QString Prog = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
+    const QString Prog = BenchProgramFolder();
     std::map<int, int32_t> Folders;  // by record count
     int32_t StartFolder = 0;
     PaintWatch Watch;
@@ -199,25 +185,10 @@ struct Program {
 
     void Make()
     {
-        Globals().AppPathOverride = Prog;
-        InitGlobals();
-        txtLoad(Prog + QStringLiteral("Texts/main_eng.txt"), 0);
+        CreateBenchDatabase(Path);
         Quiet();
-        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
-        QString p = Path;
-        CreateNewDB(p);
-        FormDef& form = Model().Forms[0];
-        std::vector<int32_t> fields;
-        for (int i = 0; i < kFields; ++i) {
-            int32_t formIndex = 0;
-            if (i > 0)
-                InitFormFields(formIndex, static_cast<int16_t>(i), 2);
-            form.Elements[static_cast<size_t>(i)].Name = QStringLiteral("Field %1").arg(i + 1);
-            form.Elements[static_cast<size_t>(i)].Top = 500 + i * 400;
-            fields.push_back(form.Elements[static_cast<size_t>(i)].ID);
-        }
-        form.ElementCount = kFields;
-        const int32_t formID = form.ID;
+        const std::vector<int32_t> fields = MakeTextFieldForm(kFields);
+        const int32_t formID = Model().Forms[0].ID;
         for (const int n : {kStartRecords, 1000, 10000, 100000}) {
             StorageBatch batch;
             const int32_t folder =
@@ -286,12 +257,12 @@ struct Program {
     ClickTimes TimedClick(int32_t folder)
     {
         ClickTimes t;
-        const double cpu = ThreadMs();
+        const double cpu = benchfloor::ThreadSeconds() * 1e3;
         Watch.Arm();
         if (!Click(folder))
             return t;
         const double wall = WaitStill(Watch);
-        t.Cpu = ThreadMs() - cpu;
+        t.Cpu = benchfloor::ThreadSeconds() * 1e3 - cpu;
         TurnUntil([this] { return Watch.Clock.elapsed() >= 1000; });
         t.LastPaint = Watch.LastPaintMs;
         const ModelState& m = Model();
@@ -359,13 +330,13 @@ void BM_FolderClick(benchmark::State& state)
         p.Settle();
         fills.push_back(p.TimedFill(folder, first));
     }
-    const double fill = Median(fills);
-    state.counters["click_ms"] = Median(clicks);
-    state.counters["click_cpu_ms"] = Median(cpus);
-    state.counters["last_paint_ms"] = Median(lastPaints);
+    const double fill = benchfloor::Median(fills);
+    state.counters["click_ms"] = benchfloor::Median(clicks);
+    state.counters["click_cpu_ms"] = benchfloor::Median(cpus);
+    state.counters["last_paint_ms"] = benchfloor::Median(lastPaints);
     state.counters["fill_ms"] = fill;
     if (fill > 0)
-        state.counters["ratio_to_floor"] = Median(clicks) / fill;
+        state.counters["ratio_to_floor"] = benchfloor::Median(clicks) / fill;
     if (records == 100000)
         state.counters["goal_ms"] = kGoalMs;
 }
