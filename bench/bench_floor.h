@@ -14,6 +14,16 @@
 
 namespace benchfloor {
 
+// The middle of the times (the mean of the two middle ones for an even count), 0 for none.
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 inline double ThreadSeconds()
 {
     timespec t{};

@@ -1,6 +1,7 @@
 // Clicking from folder to folder in a database of 100,000 records in 200 folders (one of
 // 50,000), each shown with its grid under a 10-column table style and its first record; and
 // opening the database up to its first folder shown (the 50,000-record one).
+#include "bench_text_form.h"
 #include "widget_bench_main.h"
 #include "session/database_session.h"
 #include "app/install_hooks.h"
@@ -44,28 +45,12 @@ struct World {
 
     World()
     {
-        const QString prog = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
-        Globals().AppPathOverride = prog;
-        InitGlobals();
-        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
-        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        const QString prog = BenchProgramFolder();
         Path = dir.filePath(QStringLiteral("folders.zym"));
-        QString p = Path;
-        CreateNewDB(p);
+        CreateBenchDatabase(Path);
         // A form of ten text fields; its table style lists them all.
-        FormDef& form = Model().Forms[0];
-        std::vector<int32_t> fields;
-        for (int i = 0; i < kColumns; ++i) {
-            int32_t formIndex = 0;
-            if (i > 0)
-                InitFormFields(formIndex, static_cast<int16_t>(i), 2);
-            form.Elements[static_cast<size_t>(i)].Name = QStringLiteral("Field %1").arg(i + 1);
-            form.Elements[static_cast<size_t>(i)].Top = 500 + i * 400;
-            fields.push_back(form.Elements[static_cast<size_t>(i)].ID);
-        }
-        form.ElementCount = kColumns;
-        const int32_t formID = form.ID;
+        const std::vector<int32_t> fields = MakeTextFieldForm(kColumns);
+        const int32_t formID = Model().Forms[0].ID;
         const int small = (kRecords - kBigFolder) / (kFolders - 1);
         for (int f = 0; f < kFolders; ++f) {
             StorageBatch batch;

@@ -1,6 +1,7 @@
 // The preferences saved with the main window laid out again (a folder of 2,000 records of ten
 // fields shown, its first record open), beside its peer, the same folder shown again alone in
 // the same run.
+#include "bench_text_form.h"
 #include "widget_bench_main.h"
 
 #include "app/start_sequence.h"
@@ -42,26 +43,10 @@ struct World {
 
     World()
     {
-        const QString prog = QStringLiteral(ZYM_SOURCE_DIR "/build/bin/");
-        Globals().AppPathOverride = prog;
-        InitGlobals();
-        txtLoad(prog + QStringLiteral("Texts/main_eng.txt"), 0);
-        MessageBoxes().Show = [](const QString&, int32_t, const QString&) { return int32_t(kMsgOk); };
-        SessionCalls().PrepareWorkMode = [](bool) { Globals().NoDatabase = false; };
+        const QString prog = BenchProgramFolder();
         Path = dir.filePath(QStringLiteral("prefs.zym"));
-        QString p = Path;
-        CreateNewDB(p);
-        FormDef& form = Model().Forms[0];
-        std::vector<int32_t> fields;
-        for (int i = 0; i < kColumns; ++i) {
-            int32_t formIndex = 0;
-            if (i > 0)
-                InitFormFields(formIndex, static_cast<int16_t>(i), 2);
-            form.Elements[static_cast<size_t>(i)].Name = QStringLiteral("Field %1").arg(i + 1);
-            form.Elements[static_cast<size_t>(i)].Top = 500 + i * 400;
-            fields.push_back(form.Elements[static_cast<size_t>(i)].ID);
-        }
-        form.ElementCount = kColumns;
+        CreateBenchDatabase(Path);
+        const std::vector<int32_t> fields = MakeTextFieldForm(kColumns);
         {
             StorageBatch batch;
             Folder = AddFolder(3, QStringLiteral("Members"));
@@ -70,7 +55,7 @@ struct World {
                 for (int c = 0; c < kColumns; ++c)
                     rows[static_cast<size_t>(r)].push_back(
                         {fields[static_cast<size_t>(c)], QStringLiteral("v%1.%2").arg(r).arg(c)});
-            AddRecords(Folder, form.ID, rows);
+            AddRecords(Folder, Model().Forms[0].ID, rows);
             batch.Commit();
         }
         SaveDB();

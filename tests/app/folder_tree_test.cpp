@@ -3,6 +3,10 @@
 #include "windows/mainwin/folder_tree.h"
 #include "windows/render/record_views.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <algorithm>
 
 #include <stdexcept>
@@ -91,6 +95,38 @@ TEST_F(FolderTreeTest, AFolderDeepInsideIsMadeReachableByOpeningItsParents)
     // Showing it selects its node.
     frSetRoot(folders["A11"], 0, false);
     EXPECT_EQ(Tree().SelectedItem(), Node("A11"));
+}
+
+// The click that shows a folder leaves its name alone; a click on the folder already shown
+// opens its name, and what the user types there renames it.
+TEST_F(FolderTreeTest, AClickShowsAFolderAndOnlyAClickOnTheFolderShownOpensItsName)
+{
+    ASSERT_TRUE(Start(path_));
+    QTreeWidget* view = Tree().Tree();
+    // The name opens once the time for a double click has gone by.
+    const auto openName = [view]() -> QLineEdit* {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < QApplication::doubleClickInterval() + 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        auto* editor = view->findChild<QLineEdit*>();
+        return editor && editor->isVisible() ? editor : nullptr;
+    };
+    ASSERT_NE(Model().RootNow.ID, folders["B"]);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("B")));
+    EXPECT_EQ(Model().RootNow.ID, folders["B"]);
+    EXPECT_EQ(openName(), nullptr);
+    uitest::Capture(MainWindow(), QStringLiteral("folder_clicked_once"));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("B")));
+    QLineEdit* editor = openName();
+    ASSERT_NE(editor, nullptr);
+    uitest::Capture(MainWindow(), QStringLiteral("folder_name_opened"));
+    editor->setText(QStringLiteral("Bee"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &enter);
+    uitest::Pump();
+    EXPECT_EQ(Model().RootNow.Name, QStringLiteral("Bee"));
+    EXPECT_EQ(Node("B")->Text(), QStringLiteral("Bee"));
 }
 
 TEST_F(FolderTreeTest, ANewFolderStandsBeforeItsNextSibling)

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSlider>
@@ -178,9 +179,26 @@ class TreeWidget : public QTreeWidget {
 public:
     explicit TreeWidget(TreeView* owner) : m_owner(owner) {}
 
+    // Installed on the viewport after the control's own watch, so that it sees a press
+    // before the program's MouseDown handler, which may select the node under the pointer.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != viewport())
+            return QTreeWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QTreeWidgetItem* item = itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            m_pressOnSelected = item && item->isSelected();
+        }
+        return false;
+    }
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
     {
+        // Only a click on the node that was selected before it opens the label; the click
+        // that selects a node does not, even when a MouseDown handler selected it first.
+        if (trigger == QAbstractItemView::SelectedClicked && !m_pressOnSelected)
+            return false;
         if (trigger == QAbstractItemView::EditKeyPressed || trigger == QAbstractItemView::SelectedClicked ||
             trigger == QAbstractItemView::AllEditTriggers) {
             if (m_owner->m_labelEdit == tvwManual && trigger != QAbstractItemView::AllEditTriggers)
@@ -195,6 +213,7 @@ protected:
 
 private:
     TreeView* m_owner;
+    bool m_pressOnSelected = false;
 };
 
 TreeView::TreeView(Container* parent, const QString& name, int index)
@@ -207,6 +226,7 @@ TreeView::TreeView(Container* parent, const QString& name, int index)
     m_tree->setItemDelegate(new TreeEditDelegate(this, m_tree));
     m_tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     WatchWidget(m_tree->viewport());
+    m_tree->viewport()->installEventFilter(m_tree);
     QObject::connect(m_tree, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
                          if (m_programmatic || !now)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -189,6 +190,41 @@ TEST_F(Components, TreeLabelEditCanBeRefusedBeforeAndAfter)
         }
         EXPECT_EQ(t.Node("r")->Text(), c.result);
     }
+}
+
+// A MouseDown handler may select the node under the pointer before the tree sees the press,
+// as the main window's folder tree does: the click that selects a node still only selects
+// it, and only a click on the node selected before opens its label.
+TEST_F(Components, TreeLabelOpensOnlyOnAClickOnTheNodeSelectedBefore)
+{
+    ui::TreeView& t = form.Tree;
+    t.AddRoot("a", "A");
+    t.AddRoot("b", "B");
+    t.SetSelectedItem(t.Node("a"));
+    t.MouseDown = [&t](int, int, double x, double y) {
+        if (ui::TreeNode* n = t.HitTest(x, y))
+            t.SetSelectedItem(n);
+    };
+    int asked = 0;
+    t.BeforeLabelEdit = [&asked](int&) { ++asked; };
+    QTreeWidget* view = t.Tree();
+    view->doItemsLayout();
+    // The label opens once the time for a double click has gone by.
+    const auto clickAndWait = [&](const char* key) {
+        const QPoint at = view->viewport()->mapTo(view, view->visualItemRect(t.Node(key)->Item()).center());
+        uitest::ClickAt(t, ui::PixelsToTwipsX(at.x()), ui::PixelsToTwipsY(at.y()));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < QApplication::doubleClickInterval() + 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        auto* editor = view->findChild<QLineEdit*>();
+        return editor != nullptr && editor->isVisible();
+    };
+    EXPECT_FALSE(clickAndWait("b"));
+    EXPECT_EQ(t.SelectedItem(), t.Node("b"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(clickAndWait("b"));
+    EXPECT_GE(asked, 1);
 }
 
 TEST_F(Components, TabStripClickFiresOnEveryChangeOfSelection)
