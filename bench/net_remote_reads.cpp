@@ -114,7 +114,7 @@ struct Served {
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
         probe.close();
-        ProgramNetTransport().SetReadServer(ServeRemoteRead);
+        ServeClientReads();
         ffnShare(port, QString::fromLatin1(kNetAppId));
         m.NetMode = kNetServer;
     }

@@ -11,10 +11,15 @@
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
 #include "platform/storage/storage_library.h"
+#include "platform/storage/storage_query.h"
 #include "platform/storage/storage_net.h"
 #include "platform/storage/storage_remote.h"
 
 #include <QtEndian>
+
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -183,6 +188,86 @@ int32_t ServedElement(int32_t id, int32_t groupID, int32_t userID, int32_t userI
     return 0;
 }
 
+namespace {
+
+// The answers to element reads given lately, for the network thread to give again without a
+// turn of the user-interface thread. Each is kept for the user and group the reader logged
+// in with, so that it is one that user was found allowed; the whole store stands only while
+// the file's change mark is the one the answers were made at (the head, with the users and
+// groups, and the folders' rights are elements of the file too).
+struct QuickAnswers {
+    std::mutex Lock;
+    uint64_t Mark = 0;
+    std::map<std::tuple<int32_t, int32_t, int32_t, char>, QByteArray> Answers;
+    qsizetype Bytes = 0;
+};
+constexpr qsizetype kQuickAnswerBytes = 32 * 1024 * 1024;
+
+QuickAnswers& Quick()
+{
+    static QuickAnswers q;
+    return q;
+}
+
+bool QuickOp(char op, int32_t id)
+{
+    // The head and the forms are served from copies made for the reader, not as stored.
+    return (op == 'R' || op == 'E') && id != kHeadElementID && id != kFormsElementID;
+}
+
+void KeepQuickAnswer(int32_t client, const ReadRequest& read, uint64_t mark, const QByteArray& answer)
+{
+    int32_t user = 0;
+    int32_t group = 0;
+    if (!QuickOp(read.Op, read.ID) || !ProgramNetTransport().ConnectionUser(client, user, group))
+        return;
+    QuickAnswers& q = Quick();
+    std::lock_guard<std::mutex> g(q.Lock);
+    if (q.Mark != mark || q.Bytes + answer.size() > kQuickAnswerBytes) {
+        q.Answers.clear();
+        q.Bytes = 0;
+        q.Mark = mark;
+    }
+    QByteArray& kept = q.Answers[{user, group, read.ID, read.Op}];
+    q.Bytes += answer.size() - kept.size();
+    kept = answer;
+}
+
+}  // namespace
+
+bool ServeQuickRead(int32_t client, const QByteArray& request, QByteArray& answer)
+{
+    ReadRequest read;
+    int32_t user = 0;
+    int32_t group = 0;
+    if (!ParseReadRequest(request, read) || !QuickOp(read.Op, read.ID) ||
+        !ProgramNetTransport().ConnectionUser(client, user, group))
+        return false;
+    const uint64_t mark = StorageChangeMarkFromAnyThread();
+    QuickAnswers& q = Quick();
+    std::lock_guard<std::mutex> g(q.Lock);
+    if (q.Mark != mark)
+        return false;
+    const auto it = q.Answers.find({user, group, read.ID, read.Op});
+    if (it == q.Answers.end())
+        return false;
+    answer = it->second;
+    return true;
+}
+
+void ServeClientReads()
+{
+    {
+        QuickAnswers& q = Quick();
+        std::lock_guard<std::mutex> g(q.Lock);
+        q.Answers.clear();
+        q.Bytes = 0;
+        q.Mark = 0;
+    }
+    ProgramNetTransport().SetReadServer(ServeRemoteRead);
+    ProgramNetTransport().SetQuickReadServer(ServeQuickRead);
+}
+
 bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answer)
 {
     // A batch of writes in progress is not read into: the read waits for its end.
@@ -198,15 +283,19 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
         return true;
     }
     QByteArray body;
+    // Taken before the read: a write made meanwhile would only make the kept answer stale.
+    const uint64_t mark = StorageChangeMarkFromAnyThread();
     switch (op) {
     case 'E': {
         const int32_t state = ServedElement(id, reader.GroupID, reader.UserID, reader.UserIndex, body);
         answer = StorageRemoteAnswer({state == 2 ? 1 : 0}, body);
+        KeepQuickAnswer(client, read, mark, answer);
         break;
     }
     case 'R': {
         const int32_t state = ServedElement(id, reader.GroupID, reader.UserID, reader.UserIndex, body);
         answer = StorageRemoteAnswer({state}, body);
+        KeepQuickAnswer(client, read, mark, answer);
         break;
     }
     case 'I': {

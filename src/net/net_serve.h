@@ -6,6 +6,12 @@
 
 // Answers one read of a client; false while it must wait (a batch of writes is open).
 bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answer);
+// On the network thread: a read of an element answered as ServeRemoteRead answered it last
+// for the same user and group, while the file has not changed since; false for any other.
+bool ServeQuickRead(int32_t client, const QByteArray& request, QByteArray& answer);
+// The program's transport answers its clients' reads with both, from an empty store of
+// answers.
+void ServeClientReads();
 // The access level of the group the connection logged in with; -1 when it has none.
 int16_t ConnectionGroupLevel(int32_t client);
 // The head as a client gets it: serialized from a copy without passwords.

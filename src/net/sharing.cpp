@@ -111,7 +111,7 @@ bool ShareDatabase(int32_t port)
     if (!SaveDB())
         return false;
     // Reads of the clients are answered as they come, from any event loop.
-    ProgramNetTransport().SetReadServer(ServeRemoteRead);
+    ServeClientReads();
     ApplyNetTimeLimits();
     const int32_t result = ffnShare(port, kAppId);
     if (result > 0) {

@@ -245,6 +245,65 @@ TEST_F(SharingTest, ReadsServeWhatTheUserMaySeeAndNeverAPassword)
     EXPECT_FALSE(Read(*ann, "R" + hidden).contains("board only"));
 }
 
+// A read asked again is answered as the file and the reader stand now: for each reader only
+// what that reader may see, whoever read the record before, and after a change of the record
+// or of its folder's rights, the changed one.
+TEST_F(SharingTest, AReadAskedAgainIsAnsweredAsTheFileAndItsReaderStandNow)
+{
+    ModelState& m = Model();
+    m.Users.push_back(UserDef{5, 1, m.Groups[0].ID, QStringLiteral("dora"), QString(), {}, {}});
+    SetUserPassword(m.Users.back(), QStringLiteral("Secret4"));
+    m.UserCount = static_cast<int32_t>(m.Users.size());
+    RelinkUserGroups();
+    ASSERT_TRUE(SaveHeadEl(m.DatabaseNow));
+    auto dora = LoggedIn(QStringLiteral("dora"), QStringLiteral("Secret4"));  // sees every record
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+    const QByteArray shown = QByteArray::number(shownRecord);
+    const QByteArray hidden = QByteArray::number(hiddenRecord);
+    const QByteArray closed = QByteArray::number(closedRecord);
+    struct Case {
+        Client* reader;
+        QByteArray request;
+        QByteArray answer;
+    };
+    const std::vector<Case> cases = {
+        {dora.get(), "R" + hidden, "2\n" + Body(hiddenRecord)},
+        {ann.get(), "R" + hidden, "1\n"},
+        {ann.get(), "E" + hidden, "0\n"},
+        {dora.get(), "R" + closed, "2\n" + Body(closedRecord)},
+        {ann.get(), "R" + closed, "1\n"},
+        {ann.get(), "R" + shown, "2\n" + Body(shownRecord)},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(Read(*c.reader, c.request), c.answer) << c.request.constData() << " round " << round;
+
+    RecordData record;
+    neLoadZqRec(shownRecord, record, true, true);
+    PutFieldData(record, 1, QStringLiteral("changed at the server"), -2);
+    record.Changed = true;
+    ASSERT_TRUE(SaveRecEl(record, m.Users[0].ID));
+    const QByteArray changed = Read(*ann, "R" + shown);
+    EXPECT_EQ(changed, "2\n" + Body(shownRecord));
+    EXPECT_TRUE(changed.contains("changed at the server"));
+
+    // The board opened to ann's group: its record reaches her now.
+    RecordData minutes;
+    neLoadZqRec(closedRecord, minutes, true, true);
+    RootData board;
+    LoadRootEl(minutes.RootID, board, 0, true);
+    SetPar(board.Params, QStringLiteral("!g20"), QStringLiteral("1"));
+    SaveRootEl(minutes.RootID, board, true);
+    ResetRootAccess(minutes.RootID);
+    EXPECT_EQ(Read(*ann, "R" + closed), "2\n" + Body(closedRecord));
+    // And closed again: it no longer does.
+    SetPar(board.Params, QStringLiteral("!g20"), QStringLiteral("0"));
+    SaveRootEl(minutes.RootID, board, true);
+    ResetRootAccess(minutes.RootID);
+    EXPECT_EQ(Read(*ann, "R" + closed), "1\n");
+    EXPECT_EQ(Read(*dora, "R" + closed), "2\n" + Body(closedRecord));
+}
+
 TEST_F(SharingTest, AReadLeavesTheServersOwnReadAndBatchAlone)
 {
     auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));

@@ -15,6 +15,7 @@ public:
     virtual void SetCertificateFolder(const QString& folder) = 0;
     virtual void SetPins(NetPinStore store, NetPinDecision decide) = 0;
     virtual void SetReadServer(NetReadServer serve) = 0;
+    virtual void SetQuickReadServer(NetReadServer serve) = 0;
     virtual int32_t Share(int32_t port, const QString& appId) = 0;
     virtual void DisShare() = 0;
     virtual int32_t Connect(const QString& host, int32_t port, const QString& appId, bool quiet) = 0;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include "platform/vb/module_reset.h"
 
@@ -73,12 +74,16 @@ StorageState& State()
     return state;
 }
 
+// StorageState::mark for other threads, taken before each write.
+std::atomic<uint64_t> g_sharedMark{1};
+
 // An element's body is about to be written, created or deleted.
 void NoteChange(int32_t id)
 {
     StorageState& st = State();
     ++st.mark;
     st.changed[st.mark % kChangeRing] = id;
+    g_sharedMark.store(st.mark, std::memory_order_release);
 }
 
 // Any body may now differ from what was read before.
@@ -86,6 +91,7 @@ void NoteAllChanged()
 {
     StorageState& st = State();
     st.allAt = ++st.mark;
+    g_sharedMark.store(st.mark, std::memory_order_release);
 }
 
 // A batch level's writes were undone: when it wrote anything, readers must read again.
@@ -1667,6 +1673,11 @@ void SetStorageBatchMemoryLimit(int64_t bytes)
 uint64_t StorageChangeMark()
 {
     return State().mark;
+}
+
+uint64_t StorageChangeMarkFromAnyThread()
+{
+    return g_sharedMark.load(std::memory_order_acquire);
 }
 
 bool StorageChangedSince(uint64_t mark, const std::function<void(int32_t id)>& use)

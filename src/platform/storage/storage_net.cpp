@@ -70,6 +70,12 @@ void NetTransport::SetReadServer(NetReadServer serve)
         d->SetReadServer(std::move(serve));
 }
 
+void NetTransport::SetQuickReadServer(NetReadServer serve)
+{
+    if (d)
+        d->SetQuickReadServer(std::move(serve));
+}
+
 int32_t NetTransport::Share(int32_t port, const QString& appId)
 {
     return d ? d->Share(port, appId) : 1;

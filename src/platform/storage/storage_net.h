@@ -141,6 +141,11 @@ public:
     // With a read server, a server answers its clients' reads at once from any event loop
     // of the user-interface thread, nested ones too; without one each read is an event.
     void SetReadServer(NetReadServer serve);
+    // Asked first, on the I/O thread as the read comes in: a read it answers goes back at
+    // once, without waiting for the user-interface thread; one it does not goes on to the read
+    // server. It must be safe to call from that thread. Taking the read server away takes it
+    // away too.
+    void SetQuickReadServer(NetReadServer serve);
 
     // Listens on port; 0, or an error number (1 no certificate, 2 the port is taken, 3 busy).
     int32_t Share(int32_t port, const QString& appId);

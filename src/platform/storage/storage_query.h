@@ -46,4 +46,7 @@ bool ffForEachBody(const std::vector<int32_t>& ids, int32_t count, const Storage
 // was open, a batch's writes were rolled back, or too many changes came; then any body may
 // differ from what was read.
 uint64_t StorageChangeMark();
+// The same mark, read on any thread: another thread's copy of what it read is still the file's
+// while the mark it read beside it stands.
+uint64_t StorageChangeMarkFromAnyThread();
 bool StorageChangedSince(uint64_t mark, const std::function<void(int32_t id)>& use);

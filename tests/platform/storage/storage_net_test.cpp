@@ -398,6 +398,70 @@ TEST_F(NetLoopback, RemoteReadWaitsForItsAnswerOrTimesOut)
     EXPECT_FALSE(again->T->ReadRequest("head", 200, got));
 }
 
+// A quick read server answers on the transport's own thread, so a read it takes is answered
+// while the server's thread is busy; what it declines goes on to the read server, and taking
+// the read server away takes the quick one with it.
+TEST_F(NetLoopback, QuickReadsAreAnsweredWithoutTheServersThreadAndTheRestGoOn)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    server.T->SetAccessLevel(LastClientId(), 1);
+    const std::thread::id here = std::this_thread::get_id();
+    std::atomic<bool> quickOnOwnThread{true};
+    std::atomic<int> slowReads{0};
+    server.T->SetReadServer([&](int32_t, const QByteArray& request, QByteArray& answer) {
+        ++slowReads;
+        answer = "slow " + request;
+        return true;
+    });
+    server.T->SetQuickReadServer([&](int32_t, const QByteArray& request, QByteArray& answer) {
+        if (std::this_thread::get_id() == here)
+            quickOnOwnThread = false;
+        if (!request.startsWith('q'))
+            return false;
+        answer = "quick " + request;
+        return true;
+    });
+    struct Case {
+        QByteArray request;
+        bool serverBusy;  // this thread only waits for the reader, running no event loop
+        bool answered;
+        QByteArray answer;
+    };
+    const std::vector<Case> cases = {
+        {"q1", true, true, "quick q1"},
+        {"s1", false, true, "slow s1"},
+        {"q2", false, true, "quick q2"},
+        {"s2", true, false, ""},  // last: its answer comes once this thread runs its loop again
+    };
+    for (const Case& c : cases) {
+        QByteArray got;
+        std::atomic<bool> ok{false};
+        std::atomic<bool> finished{false};
+        std::thread reader([&] {
+            ok = client->T->ReadRequest(c.request, c.serverBusy ? 1500 : 10000, got);
+            finished = true;
+        });
+        if (!c.serverBusy)
+            WaitUntil([&] { return finished.load(); });
+        reader.join();
+        EXPECT_EQ(ok.load(), c.answered) << c.request.constData();
+        if (c.answered)
+            EXPECT_EQ(got, c.answer) << c.request.constData();
+    }
+    EXPECT_TRUE(quickOnOwnThread.load());
+    // The late answer reaches a client that no longer waits for it, and is let go.
+    EXPECT_TRUE(WaitUntil([&] { return slowReads.load() == 2; }));
+    WaitUntil([] { return false; }, 300);
+
+    server.T->SetReadServer(nullptr);
+    server.Events.clear();
+    QByteArray got;
+    EXPECT_FALSE(client->T->ReadRequest("q3", 300, got));
+    ASSERT_TRUE(server.WaitFor(kNetReadRequest));
+    EXPECT_EQ(server.Last(kNetReadRequest)->Text, QByteArray("q3"));
+}
+
 // ---- Raw peers against a server before login ----
 
 using RawPeer = RawNetPeer;

@@ -135,6 +135,7 @@ public:
     void SetCertificateFolder(const QString& folder) override;
     void SetPins(NetPinStore store, NetPinDecision decide) override;
     void SetReadServer(NetReadServer serve) override;
+    void SetQuickReadServer(NetReadServer serve) override;
     int32_t Share(int32_t port, const QString& appId) override;
     void DisShare() override;
     int32_t Connect(const QString& host, int32_t port, const QString& appId, bool quiet) override;
@@ -196,6 +197,7 @@ struct TransportImpl {
     QByteArray ReadAnswer;
 
     // I/O thread only.
+    NetReadServer QuickRead;
     Listener* Server = nullptr;
     QTimer* Ticker = nullptr;
     std::map<int32_t, Link*> Links;
@@ -700,6 +702,11 @@ struct TransportImpl {
         case NetFrameType::Pong:
             return true;
         case NetFrameType::ReadReq:
+            if (QuickRead) {
+                QByteArray answer;
+                if (QuickRead(id, frame.Payload, answer))
+                    return Write(link, NetFrameType::ReadResp, answer);
+            }
             if (HasReadServer()) {
                 OnOwner([this, id, request = frame.Payload] { AnswerRead(id, request); });
                 return true;
@@ -965,9 +972,22 @@ void TlsTransport::SetTimings(const NetTimings& timings)
 
 void TlsTransport::SetReadServer(NetReadServer serve)
 {
+    const bool serving = static_cast<bool>(serve);
     d->ReadServer = std::move(serve);
-    std::lock_guard<std::mutex> g(d->Lock);
-    d->Serving = static_cast<bool>(d->ReadServer);
+    {
+        std::lock_guard<std::mutex> g(d->Lock);
+        d->Serving = serving;
+    }
+    if (!serving)
+        SetQuickReadServer(nullptr);
+}
+
+void TlsTransport::SetQuickReadServer(NetReadServer serve)
+{
+    d->CallIo([this, serve = std::move(serve)]() mutable {
+        d->QuickRead = std::move(serve);
+        return 0;
+    });
 }
 
 void TlsTransport::SetCertificateFolder(const QString& folder)
