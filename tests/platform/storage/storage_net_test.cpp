@@ -408,7 +408,9 @@ TEST_F(NetLoopback, QuickReadsAreAnsweredWithoutTheServersThreadAndTheRestGoOn)
     server.T->SetAccessLevel(LastClientId(), 1);
     const std::thread::id here = std::this_thread::get_id();
     std::atomic<bool> quickOnOwnThread{true};
-    server.T->SetReadServer([](int32_t, const QByteArray& request, QByteArray& answer) {
+    std::atomic<int> slowReads{0};
+    server.T->SetReadServer([&](int32_t, const QByteArray& request, QByteArray& answer) {
+        ++slowReads;
         answer = "slow " + request;
         return true;
     });
@@ -428,9 +430,9 @@ TEST_F(NetLoopback, QuickReadsAreAnsweredWithoutTheServersThreadAndTheRestGoOn)
     };
     const std::vector<Case> cases = {
         {"q1", true, true, "quick q1"},
-        {"s1", true, false, ""},
-        {"s2", false, true, "slow s2"},
+        {"s1", false, true, "slow s1"},
         {"q2", false, true, "quick q2"},
+        {"s2", true, false, ""},  // last: its answer comes once this thread runs its loop again
     };
     for (const Case& c : cases) {
         QByteArray got;
@@ -446,10 +448,11 @@ TEST_F(NetLoopback, QuickReadsAreAnsweredWithoutTheServersThreadAndTheRestGoOn)
         EXPECT_EQ(ok.load(), c.answered) << c.request.constData();
         if (c.answered)
             EXPECT_EQ(got, c.answer) << c.request.constData();
-        // The read the busy server could not answer is answered late: its answer is let go.
-        WaitUntil([] { return false; }, 100);
     }
     EXPECT_TRUE(quickOnOwnThread.load());
+    // The late answer reaches a client that no longer waits for it, and is let go.
+    EXPECT_TRUE(WaitUntil([&] { return slowReads.load() == 2; }));
+    WaitUntil([] { return false; }, 300);
 
     server.T->SetReadServer(nullptr);
     server.Events.clear();
