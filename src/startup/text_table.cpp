@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringTokenizer>
 #include <QTextStream>
 
 #include <cmath>
@@ -69,15 +70,20 @@ bool txtLoad(const QString& path, int mode)
     QFile file(path);
     if (!OpenTextForReading(file, QStringLiteral("txtLoad")))
         return false;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
+    // Read whole and cut into lines: a stream read line by line costs more than the table.
+    QString all = QString::fromUtf8(file.readAll());
+    if (all.startsWith(QChar(0xFEFF)))
+        all.remove(0, 1);
     if (mode == 0)
         t.TextCount = 0;
     // Lines after a group number outside the table, or once the table is full, are not stored;
     // everything stored before them stays.
     bool skipping = false;
-    while (!in.atEnd()) {
-        QString line = ReadLine(in);
+    for (QStringView view : QStringTokenizer(all, u'\n')) {
+        // A line ends with LF or CR LF; one more CR before it goes as well.
+        for (int k = 0; k < 2 && view.endsWith(u'\r'); ++k)
+            view.chop(1);
+        QString line = view.toString();
         if (line.size() <= 4)
             continue;
         // Most lines have neither mark: a search for one character is cheaper than two for text.

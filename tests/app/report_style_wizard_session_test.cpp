@@ -94,7 +94,7 @@ protected:
     }
     static void Rename(WizardForm& wz, const QString& name)
     {
-        ui::TextBox& box = wz.ReportStyle.tmpNamText;
+        ui::TextBox& box = wz.ReportStyle->tmpNamText;
         box.SetText(QString());
         uitest::Type(box, name);
     }
@@ -122,8 +122,8 @@ TEST_F(ReportStyleWizardSession, StylesFromBothTemplatesAreShownInTheDesignerAnd
             uitest::Click(wz.NextButt);
             TickFields(wz, QStringLiteral("Task"), {"Name", "Due", "Hours"});
             // Hours before Due.
-            wz.FieldOrder.FFList.SetListIndex(IndexOf(wz.FieldOrder.FFList, QStringLiteral("Hours")));
-            uitest::Click(wz.FieldOrder.FFButt0);
+            wz.FieldOrder->FFList.SetListIndex(IndexOf(wz.FieldOrder->FFList, QStringLiteral("Hours")));
+            uitest::Click(wz.FieldOrder->FFButt0);
             uitest::Capture(wz, QStringLiteral("report_style_wizard_fields"));
             uitest::Click(wz.NextButt);
             ChooseTemplate(wz, QStringLiteral("Table with column titles"));

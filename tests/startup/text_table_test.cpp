@@ -41,6 +41,21 @@ TEST_F(TextTable, LineGrammar)
     EXPECT_EQ(TextTables().TextCount, 6);
 }
 
+// A file saved with a byte order mark reads as one without: the mark is no part of the first
+// group's number.
+TEST_F(TextTable, AByteOrderMarkOpensNoGroup)
+{
+    WriteFile(lang("eng"), "\xEF\xBB\xBF"
+                           "00012  first\r\n"
+                           "       caf\xC3\xA9\r\r\n"
+                           "00013  last");
+    ASSERT_TRUE(txtLoad(lang("eng"), 0));
+    EXPECT_EQ(GetText(12, 0), QStringLiteral("first"));
+    EXPECT_EQ(GetText(12, 1), QString::fromUtf8("caf\xC3\xA9"));
+    EXPECT_EQ(GetText(13, 0), QStringLiteral("last"));
+    EXPECT_EQ(TextTables().TextCount, 3);
+}
+
 TEST_F(TextTable, OutsideTheTableIsEmptyNeverACrash)
 {
     WriteFile(lang("eng"), "00001  one\r\n");

@@ -6,6 +6,7 @@
 
 #include "support/qt_printers.h"
 
+#include <QCalendarWidget>
 #include <QImage>
 #include <QPainter>
 
@@ -205,6 +206,50 @@ TEST_F(CalendarTest, OverlappingEventsSitSideBySideAndAZeroLengthOneStaysVisible
     w.Cal.Paint(p, image.rect());
     p.end();
     uitest::Capture(w, QStringLiteral("calendar_day"));
+}
+
+// The navigator's month is made at its first show: a day set before must be the one it
+// shows, and a hidden navigator makes none.
+struct NavigatorWindow : ui::Window {
+    NavigatorWindow() : ui::Window("NavigatorWindow") { Move(0, 0, 6000, 5000); }
+    ui::DateNavigator Dates{this, "Dates"};
+};
+
+TEST(DateNavigatorTest, TheDaySetBeforeTheFirstShowIsSelectedAndPickedDaysAreTold)
+{
+    struct Case {
+        const char* name;
+        bool hiddenFirst;
+    };
+    for (const Case& c : {Case{"shown at once", false}, Case{"hidden, then shown", true}}) {
+        SCOPED_TRACE(c.name);
+        NavigatorWindow w;
+        std::vector<QDate> picked;
+        w.Dates.DatePicked = [&](const QDate& d) { picked.push_back(d); };
+        w.Dates.SetDate(QDate(2024, 3, 15));
+        EXPECT_EQ(w.Dates.Date(), QDate(2024, 3, 15));
+        if (c.hiddenFirst) {
+            w.Dates.SetVisible(false);
+            w.Show();
+            uitest::Pump();
+            EXPECT_EQ(w.Dates.Widget()->findChild<QCalendarWidget*>(), nullptr);
+            w.Dates.SetVisible(true);
+        } else {
+            w.Show();
+        }
+        uitest::Pump();
+        auto* month = w.Dates.Widget()->findChild<QCalendarWidget*>();
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(month, w.Dates.Month());
+        EXPECT_TRUE(month->isVisible());
+        EXPECT_EQ(month->selectedDate(), QDate(2024, 3, 15));
+        EXPECT_EQ(month->size(), w.Dates.Widget()->size());
+        w.Dates.SetDate(QDate(2024, 4, 2));
+        EXPECT_EQ(month->selectedDate(), QDate(2024, 4, 2));
+        emit month->clicked(QDate(2024, 4, 9));
+        EXPECT_EQ(picked, std::vector<QDate>{QDate(2024, 4, 9)});
+        w.Unload();
+    }
 }
 
 }  // namespace

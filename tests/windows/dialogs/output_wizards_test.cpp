@@ -327,7 +327,7 @@ TEST_F(OutputWizardPage, AQueryRunPassesNoTypeAndGetsTheFirst)
     EXPECT_FALSE(Wizard(kWizardTextOutput, QString(), QString(), [](WizardForm& w) {
         EXPECT_EQ(w.toType, 0);
         EXPECT_EQ(w.Caption(), GetText(3650, 0));
-        EXPECT_TRUE(w.TextOutput.toFrame.Visible());
+        EXPECT_TRUE(w.TextOutput->toFrame.Visible());
         EXPECT_FALSE(w.NextButt.Enabled());
         EXPECT_FALSE(w.BackButt.Enabled());
     }));
@@ -465,7 +465,7 @@ TEST_F(OutputWizardPage, FinishTwiceAsksTheSecondTime)
         files.emplace(dialog);
         shown_.clear();
         EXPECT_FALSE(Wizard(kWizardTextOutput, QString(), QStringLiteral("1"), [&](WizardForm& w) {
-            w.TextOutput.toText.SetTag(out);
+            w.TextOutput->toText.SetTag(out);
             uitest::Click(w.FinButt);
             EXPECT_TRUE(shown_.empty());
             QFile(out).open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -519,9 +519,9 @@ TEST_F(OutputWizardPage, AMailKindStillAsksBeforeItsHeldPathIsReplaced)
     QFile(held).open(QIODevice::WriteOnly);
     answers_ = {kMsgCancel};
     EXPECT_FALSE(Wizard(kWizardTextOutput, QString(), QStringLiteral("3"), [&](WizardForm& w) {
-        w.TextOutput.toText.SetTag(held);
-        w.TextOutput.toCombo_Click(2);
-        EXPECT_FALSE(w.TextOutput.toText.Visible());
+        w.TextOutput->toText.SetTag(held);
+        w.TextOutput->toCombo_Click(2);
+        EXPECT_FALSE(w.TextOutput->toText.Visible());
         uitest::Click(w.FinButt);
     }));
     ASSERT_FALSE(shown_.empty());
@@ -554,7 +554,7 @@ TEST_F(OutputWizardPage, NoTemplateAsksWhetherToMakeOne)
     int32_t form = 0;
     EXPECT_FALSE(Wizard(kWizardTextOutput, QString(), QStringLiteral("1"), [&](WizardForm& w) {
         title = w.Caption();
-        form = w.FieldOrder.ChosenFormID();
+        form = w.FieldOrder->ChosenFormID();
     }));
     EXPECT_EQ(title, ReplaceStar(GetText(1910, 8), GetText(3650, 1)));
     EXPECT_EQ(form, Model().Forms[0].ID);
@@ -631,7 +631,7 @@ TEST_F(OutputWizardPage, NextWithoutATickedFieldStaysWithAMessage)
                             uitest::Click(w.NextButt);
                             uitest::Click(w.NextButt);
                             EXPECT_EQ(w.Steps.StepNow, 1);
-                            EXPECT_TRUE(w.FieldOrder.FormFieldsFrame.Visible());
+                            EXPECT_TRUE(w.FieldOrder->FormFieldsFrame.Visible());
                         }));
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].Text, GetText(506, 3));
@@ -649,9 +649,9 @@ public:
     static void Tick(WizardForm& w, std::initializer_list<const char*> fields)
     {
         for (const char* name : fields)
-            for (int i = 0; i < w.FieldOrder.FFList.ListCount(); ++i)
-                if (w.FieldOrder.FFList.List(i) == QLatin1String(name))
-                    w.FieldOrder.FFList.SetSelected(i, true);
+            for (int i = 0; i < w.FieldOrder->FFList.ListCount(); ++i)
+                if (w.FieldOrder->FFList.List(i) == QLatin1String(name))
+                    w.FieldOrder->FFList.SetSelected(i, true);
     }
     const TextOutTemplate& Last(int f = 0) const
     {
@@ -664,7 +664,7 @@ TEST_F(TemplateWizardPage, AnHtmlTableFromTwoFieldsInTheirOrder)
     Model().Forms[1].TemplateCount = 0;
     EXPECT_TRUE(TemplateWizard(QStringLiteral("1"), [&](WizardForm& w) {
         EXPECT_EQ(w.StepLab.Caption(), StepOfText(0, 3));
-        EXPECT_EQ(w.TextOutput.toCombo2.ListCount(), 0);
+        EXPECT_EQ(w.TextOutput->toCombo2.ListCount(), 0);
         uitest::Capture(w, QStringLiteral("wizard_output_template_choice"));
         uitest::Click(w.NextButt);
         Tick(w, {"Name", "Price"});
@@ -754,7 +754,7 @@ TEST_F(TemplateWizardPage, TheMailAddressListFollowsTheChosenForm)
 {
     EXPECT_TRUE(TemplateWizard(QStringLiteral("3"), [&](WizardForm& w) {
         uitest::Click(w.NextButt);
-        w.FieldOrder.FFCombo.SetListIndex(1);
+        w.FieldOrder->FFCombo.SetListIndex(1);
         Tick(w, {"Name"});
         uitest::Click(w.NextButt);
         OutputTemplatePage& p = w.OutputTemplate;
@@ -772,7 +772,7 @@ TEST_F(TemplateWizardPage, TheNameCountsTheTemplatesOfEveryForm)
     AddTemplate(1, 0, QStringLiteral("c"), QString());
     AddTemplate(1, 0, QStringLiteral("d"), QString());
     EXPECT_FALSE(TemplateWizard(QStringLiteral("2"), [&](WizardForm& w) {
-        EXPECT_EQ(w.OutputTemplate.newTOText0.Text(), GetText(3651, 2) + QStringLiteral(" 5"));
+        EXPECT_EQ(w.OutputTemplate->newTOText0.Text(), GetText(3651, 2) + QStringLiteral(" 5"));
     }));
 }
 
@@ -797,7 +797,7 @@ TEST_F(TemplateWizardPage, AFormWithSixHundredNinetyNineTemplatesTakesNoMore)
 TEST_F(TemplateWizardPage, AnOutputTypeThatOffersNothingRefusesFinish)
 {
     EXPECT_FALSE(TemplateWizard(QStringLiteral("9"), [&](WizardForm& w) {
-        EXPECT_EQ(w.OutputTemplate.NewTOCombo.ListCount(), 0);
+        EXPECT_EQ(w.OutputTemplate->NewTOCombo.ListCount(), 0);
         uitest::Click(w.NextButt);
         Tick(w, {"Name"});
         uitest::Click(w.NextButt);

@@ -304,10 +304,10 @@ TEST_F(ReportStyleWizard, TheFirstPageProposesANameAndTheDesignerOption)
             EXPECT_EQ(p.tmpNamText.Text(), GetText(12, 4) + QStringLiteral(" 3"));
             EXPECT_EQ(p.TmpEditCheck.Visible(), c.designerShown);
             EXPECT_EQ(p.TmpEditCheck.Value(), ui::vbUnchecked);
-            EXPECT_EQ(w.FieldOrder.FFCombo.Enabled(), !c.recordTypeFixed);
+            EXPECT_EQ(w.FieldOrder->FFCombo.Enabled(), !c.recordTypeFixed);
             EXPECT_TRUE(p.tmpFCombo.Enabled());
             if (c.recordTypeFixed) {
-                EXPECT_EQ(w.FieldOrder.FFCombo.Text(), QStringLiteral("Note"));
+                EXPECT_EQ(w.FieldOrder->FFCombo.Text(), QStringLiteral("Note"));
                 EXPECT_EQ(p.tmpFCombo.Text(), QStringLiteral("Note"));
             }
         });
@@ -483,8 +483,8 @@ TEST_F(ReportStyleWizard, AnEmptyStyleTakesOnlyItsNameAndRecordType)
     choices.emptyFor = QStringLiteral("Note");
     choices.openDesigner = true;
     ASSERT_TRUE(Make(choices, [](WizardForm& w) {
-        EXPECT_TRUE(w.ReportStyle.tmpFCombo.Visible());
-        EXPECT_FALSE(w.ReportStyle.tmpWizMorePic0.Visible());
+        EXPECT_TRUE(w.ReportStyle->tmpFCombo.Visible());
+        EXPECT_FALSE(w.ReportStyle->tmpWizMorePic0.Visible());
         uitest::Capture(w, QStringLiteral("report_style_wizard_empty_style"));
     }));
     const ReportStyle& style = NewStyle();

@@ -45,10 +45,10 @@ void FieldOrderPage::FFCombo_Click()
         FFList.SetSelected(i, false);
     // The mail address offers the fields of the form the template is made for.
     if (w.Steps.WizKind == kWizardTextOutputTemplate)
-        w.OutputTemplate.FillMailList();
+        w.OutputTemplate->FillMailList();
     // The report style groups and sums by fields of that record type.
     if (w.Steps.WizKind == kWizardReportStyle)
-        w.ReportStyle.FillGroupLists();
+        w.ReportStyle->FillGroupLists();
 }
 
 void FieldOrderPage::FFButt_Click(int index)

@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <initializer_list>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -226,13 +227,6 @@ void WizardForm::Form_Load()
 
     LoadNetPages();
     LoadQueryPage();
-    for (ui::PictureBox* page : {&TextOutput.toFrame, &FieldOrder.FormFieldsFrame, &OutputTemplate.newTOFrame,
-                                 &ReportStyle.tmpFrame0, &ReportStyle.tmpFrame1, &ReportStyle.tmpFrame2})
-        page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
-    TextOutput.Load();
-    FieldOrder.Load();
-    OutputTemplate.Load();
-    ReportStyle.Load();
     PlacePage(Import.ImportFrame);
     Import.Load();
     LoadTotalsPage();
@@ -240,6 +234,41 @@ void WizardForm::Form_Load()
     PlacePage(Folder.RootFrame0);
     Folder.Load();
     SetWindowIcon(Widget(), QStringLiteral("M"), true);
+}
+
+namespace {
+// These pages keep their frames' borders; they are hidden until their step shows them.
+void PlaceFrames(std::initializer_list<ui::PictureBox*> frames)
+{
+    for (ui::PictureBox* frame : frames) {
+        frame->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+        frame->SetVisible(false);
+    }
+}
+}  // namespace
+
+void WizardForm::PlaceTextOutputPage(WizardForm&, TextOutputPage& page)
+{
+    PlaceFrames({&page.toFrame});
+    page.Load();
+}
+
+void WizardForm::PlaceFieldOrderPage(WizardForm&, FieldOrderPage& page)
+{
+    PlaceFrames({&page.FormFieldsFrame});
+    page.Load();
+}
+
+void WizardForm::PlaceOutputTemplatePage(WizardForm&, OutputTemplatePage& page)
+{
+    PlaceFrames({&page.newTOFrame});
+    page.Load();
+}
+
+void WizardForm::PlaceReportStylePages(WizardForm&, ReportStylePage& page)
+{
+    PlaceFrames({&page.tmpFrame0, &page.tmpFrame1, &page.tmpFrame2});
+    page.Load();
 }
 
 void WizardForm::PlaceRecordTypePages(WizardForm& w, RecordTypePage& page)
@@ -296,11 +325,11 @@ void WizardForm::actText_Change()
     else if (Steps.WizKind == kWizardImport)
         Import.SetUp();
     else if (Steps.WizKind == kWizardTextOutput)
-        TextOutput.SetUp();
+        TextOutput->SetUp();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
-        OutputTemplate.SetUp();
+        OutputTemplate->SetUp();
     else if (Steps.WizKind == kWizardReportStyle)
-        ReportStyle.SetUp();
+        ReportStyle->SetUp();
     else if (Steps.WizKind == kWizardGroupTotals)
         SetUpGroupTotals();
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
@@ -332,11 +361,16 @@ void WizardForm::HideAllPages()
     NetSFrame.SetVisible(false);
     QueryFrame.SetVisible(false);
     Import.ImportFrame.SetVisible(false);
-    TextOutput.toFrame.SetVisible(false);
-    FieldOrder.FormFieldsFrame.SetVisible(false);
-    OutputTemplate.newTOFrame.SetVisible(false);
-    for (ui::PictureBox* page : {&ReportStyle.tmpFrame0, &ReportStyle.tmpFrame1, &ReportStyle.tmpFrame2})
-        page->SetVisible(false);
+    if (TextOutput.Made())
+        TextOutput->toFrame.SetVisible(false);
+    if (FieldOrder.Made())
+        FieldOrder->FormFieldsFrame.SetVisible(false);
+    if (OutputTemplate.Made())
+        OutputTemplate->newTOFrame.SetVisible(false);
+    if (ReportStyle.Made())
+        for (ui::PictureBox* page :
+             {&ReportStyle->tmpFrame0, &ReportStyle->tmpFrame1, &ReportStyle->tmpFrame2})
+            page->SetVisible(false);
     GroupFrame.SetVisible(false);
     ChartFrame0.SetVisible(false);
     ChartFrame1.SetVisible(false);
@@ -375,11 +409,11 @@ void WizardForm::ShowStep()
     else if (Steps.WizKind == kWizardImport)
         Import.ImportFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardTextOutput)
-        TextOutput.Show();
+        TextOutput->Show();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
-        OutputTemplate.ShowStep();
+        OutputTemplate->ShowStep();
     else if (Steps.WizKind == kWizardReportStyle)
-        ReportStyle.ShowStep();
+        ReportStyle->ShowStep();
     else if (Steps.WizKind == kWizardGroupTotals)
         GroupFrame.SetVisible(true);
     else if (Steps.WizKind == kWizardChartEdit || Steps.WizKind == kWizardChartNew)
@@ -432,9 +466,9 @@ void WizardForm::NextButt_Click()
     if (!StepNext(Steps))
         return;
     if (Steps.WizKind == kWizardTextOutputTemplate)
-        OutputTemplate.AfterNext();
+        OutputTemplate->AfterNext();
     else if (Steps.WizKind == kWizardReportStyle)
-        ReportStyle.AfterNext();
+        ReportStyle->AfterNext();
     else if (Steps.WizKind == kWizardNewDatabase)
         NewDatabase->AfterNext();
     else if (Steps.WizKind == kWizardTextImport)
@@ -463,11 +497,11 @@ void WizardForm::FinButt_Click()
         zymImportOnClose();
         Hide();
     } else if (Steps.WizKind == kWizardTextOutput)
-        TextOutput.Finish();
+        TextOutput->Finish();
     else if (Steps.WizKind == kWizardTextOutputTemplate)
-        OutputTemplate.Finish();
+        OutputTemplate->Finish();
     else if (Steps.WizKind == kWizardReportStyle)
-        ReportStyle.Finish();
+        ReportStyle->Finish();
     else if (Steps.WizKind == kWizardGroupTotals)
         Hide();
     else if (Steps.WizKind == kWizardRecordType)

@@ -146,10 +146,10 @@ public:
     ui::ComboBox qCombo1{&QueryFrame, "qCombo", 1, ui::vbComboDropdownList};
     ui::PictureBox qPic0{&QueryFrame, "qPic", 0};
     // Running a text output (kind 7), the field order page and a new template (kind 8).
-    TextOutputPage TextOutput{*this};
-    FieldOrderPage FieldOrder{*this};
-    OutputTemplatePage OutputTemplate{*this};
-    ReportStylePage ReportStyle{*this};
+    WizardPage<TextOutputPage> TextOutput{*this, PlaceTextOutputPage};
+    WizardPage<FieldOrderPage> FieldOrder{*this, PlaceFieldOrderPage};
+    WizardPage<OutputTemplatePage> OutputTemplate{*this, PlaceOutputTemplatePage};
+    WizardPage<ReportStylePage> ReportStyle{*this, PlaceReportStylePages};
     // The import page (kind 14), and what the update command drives it by.
     ImportPage Import{*this};
     // A press of the page's button of that number, as by the user.
@@ -238,6 +238,10 @@ private:
     bool FinishQuery();
     // Puts a page in the pages' area, hidden until its step shows it.
     void PlacePage(ui::PictureBox& page);
+    static void PlaceTextOutputPage(WizardForm& w, TextOutputPage& page);
+    static void PlaceFieldOrderPage(WizardForm& w, FieldOrderPage& page);
+    static void PlaceOutputTemplatePage(WizardForm& w, OutputTemplatePage& page);
+    static void PlaceReportStylePages(WizardForm& w, ReportStylePage& page);
     static void PlaceRecordTypePages(WizardForm& w, RecordTypePage& page);
     static void PlaceNewDatabasePages(WizardForm& w, NewDatabasePage& page);
     static void PlaceRulePage(WizardForm& w, RulePage& page);

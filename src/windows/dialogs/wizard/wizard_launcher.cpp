@@ -73,9 +73,9 @@ bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
     w->Move(left, top);
     w->actText.SetText(FreshDialogToken());
     // A form without a template of the output's kinds: the user may make one first.
-    if (kind == kWizardTextOutput && w->TextOutput.toCombo2.ListCount() == 0) {
-        const int chosen = w->TextOutput.toCombo1.ListIndex();
-        const QString formID = QString::number(chosen < 0 ? -1 : w->TextOutput.toCombo1.ItemData(chosen));
+    if (kind == kWizardTextOutput && w->TextOutput->toCombo2.ListCount() == 0) {
+        const int chosen = w->TextOutput->toCombo1.ListIndex();
+        const QString formID = QString::number(chosen < 0 ? -1 : w->TextOutput->toCombo1.ItemData(chosen));
         const int16_t type = w->toType;
         if (second)
             w->Unload();

@@ -217,7 +217,7 @@ void OutputTemplatePage::ShowStep()
         }
         w.Steps.StepCount = 3;
         if (step == 1)
-            w.FieldOrder.FormFieldsFrame.SetVisible(true);
+            w.FieldOrder->FormFieldsFrame.SetVisible(true);
         else if (step == 2)
             newTOFrame.SetVisible(true);
     } else {
@@ -250,7 +250,7 @@ void OutputTemplatePage::ShowStep()
 
 void OutputTemplatePage::FillMailList()
 {
-    FillElementList(newToMailCombo, w.FieldOrder.ChosenFormID(), true, false, -1, false, false);
+    FillElementList(newToMailCombo, w.FieldOrder->ChosenFormID(), true, false, -1, false, false);
     for (int i = 0; i < newToMailCombo.ListCount(); ++i)
         newToMailCombo.SetList(i, QLatin1Char('[') + newToMailCombo.List(i) + QLatin1Char(']'));
 }
@@ -285,7 +285,7 @@ void OutputTemplatePage::NewTOCombo_Click()
 
 void OutputTemplatePage::AfterNext()
 {
-    if (w.Steps.StepNow == 2 && w.FieldOrder.ChosenFields().empty()) {
+    if (w.Steps.StepNow == 2 && w.FieldOrder->ChosenFields().empty()) {
         w.Steps.StepNow = 1;
         ShowMessage(GetText(506, 3), kMsgInformation, QString());
     }
@@ -311,7 +311,7 @@ bool OutputTemplatePage::Finish()
 
 bool OutputTemplatePage::FinishFromForm()
 {
-    const int16_t f = FormIDToIndex(w.FieldOrder.ChosenFormID());
+    const int16_t f = FormIDToIndex(w.FieldOrder->ChosenFormID());
     const int32_t s = ChosenData(NewTOCombo);
     const TextOutTables& tables = TextOutputs();
     if (f < 0 || s < 0 || s >= static_cast<int32_t>(tables.Formats.size()) || FormIsFull(f))
@@ -323,7 +323,7 @@ bool OutputTemplatePage::FinishFromForm()
     tpl.Name = newTOText0.Text();
     const bool html = tpl.Kind == kOutHtmlFile || tpl.Kind == kOutHtmlFilePerRecord;
     std::vector<TemplateField> fields;
-    for (const ChosenField& chosen : w.FieldOrder.ChosenFields()) {
+    for (const ChosenField& chosen : w.FieldOrder->ChosenFields()) {
         const int16_t e = GetElementIndex(chosen.ID, form);
         // A field that is gone ends the list: the fields before it are used.
         if (e < 0)

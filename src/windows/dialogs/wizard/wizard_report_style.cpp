@@ -210,7 +210,7 @@ void ReportStylePage::SetUp()
 
 void ReportStylePage::FillGroupLists()
 {
-    const int32_t formID = w.FieldOrder.ChosenFormID();
+    const int32_t formID = w.FieldOrder->ChosenFormID();
     FillElementList(tmpGroupCombo, formID, true, false, -1, false, false);
     tmpGroupCombo.AddItem(QString());
     tmpGroupCombo.SetItemData(tmpGroupCombo.NewIndex(), 0);
@@ -271,7 +271,7 @@ void ReportStylePage::ShowStep()
     else if (step == 1)
         tmpFrame2.SetVisible(true);
     else if (step == 2)
-        w.FieldOrder.FormFieldsFrame.SetVisible(true);
+        w.FieldOrder->FormFieldsFrame.SetVisible(true);
     else if (step == 3)
         tmpFrame0.SetVisible(true);
     else if (step == 4)
@@ -285,13 +285,13 @@ void ReportStylePage::ShowStep()
 
 void ReportStylePage::AfterNext()
 {
-    if (w.Steps.StepNow == 3 && w.FieldOrder.ChosenFields().empty()) {
+    if (w.Steps.StepNow == 3 && w.FieldOrder->ChosenFields().empty()) {
         ShowMessage(GetText(506, 4), kMsgInformation, QString());
         w.Steps.StepNow = 2;
     }
     if (w.UseWizOpt0.Value() && w.Steps.StepNow == 1)
         w.Steps.StepNow = 4;
-    w.FieldOrder.FFLab1.SetCaption(GetText(1952, tmpOpt0.Value() ? 0 : 1));
+    w.FieldOrder->FFLab1.SetCaption(GetText(1952, tmpOpt0.Value() ? 0 : 1));
 }
 
 bool ReportStylePage::Finish()
@@ -317,7 +317,7 @@ bool ReportStylePage::FinishFromTemplate()
         ShowMessage(GetText(1952, 2), kMsgExclamation, QString());
         return false;
     }
-    const int32_t formID = w.FieldOrder.ChosenFormID();
+    const int32_t formID = w.FieldOrder->ChosenFormID();
     const int32_t f = GetFormIndex(formID);
     if (f < 0)
         return false;
@@ -358,7 +358,7 @@ void ReportStylePage::BuildTable(int32_t styleIndex, int32_t formID, double widt
                                  int32_t subtotal)
 {
     const FormDef& form = Model().Forms[static_cast<size_t>(GetFormIndex(formID))];
-    const std::vector<ChosenField> fields = w.FieldOrder.ChosenFields();
+    const std::vector<ChosenField> fields = w.FieldOrder->ChosenFields();
     const int n = static_cast<int>(fields.size());
     int32_t right = Nearest(width);
     const bool totals = tmpCheck1.Value() == ui::vbChecked;
@@ -447,7 +447,7 @@ void ReportStylePage::BuildForms(int32_t styleIndex, int32_t formID, double widt
         SetPar(ReportTables().Styles[static_cast<size_t>(styleIndex)].Pars, QStringLiteral("col_n"),
                QString::number(m - 1));
     }
-    for (const ChosenField& field : w.FieldOrder.ChosenFields()) {
+    for (const ChosenField& field : w.FieldOrder->ChosenFields()) {
         const int16_t e = GetElementIndex(field.ID, form);
         const int16_t t = GetFieldDataType(form, field.ID, true);
         ReportElement& label = AppendElement(area, title);
