@@ -109,8 +109,8 @@ WizardForm& RunPage()
     w.toType = 1;
     w.actText.SetTag(QStringLiteral("7"));
     w.actText.SetText(QString::number(QDateTime::currentMSecsSinceEpoch()));
-    SelectByItemData(w.TextOutput.toCombo0, kSourceFolderNow);
-    w.TextOutput.toText.SetTag(TheWorld().dir.filePath("wizard.html"));
+    SelectByItemData(w.TextOutput->toCombo0, kSourceFolderNow);
+    w.TextOutput->toText.SetTag(TheWorld().dir.filePath("wizard.html"));
     return w;
 }
 
@@ -121,7 +121,7 @@ void BM_FinishAgainstWriteOutputFiles(benchmark::State& state)
     RecordData current;
     std::vector<RecordData> floorRecords =
         FilterRecordRefs(Model().Forms[0].ID, LoadRecordsOfSource(QStringLiteral("2"), nullptr, current));
-    if (floorRecords.size() != static_cast<size_t>(kRecords) || w.TextOutput.toTypeRecCount != kRecords) {
+    if (floorRecords.size() != static_cast<size_t>(kRecords) || w.TextOutput->toTypeRecCount != kRecords) {
         state.SkipWithError("the folder's records were not all loaded");
         return;
     }
@@ -231,8 +231,8 @@ WizardForm& StylePage()
     ReportStylePage& p = w.ReportStyle;
     p.tmpOpt0.SetValue(true);
     p.tmpOpt_Click();
-    for (int i = 0; i < w.FieldOrder.FFList.ListCount(); ++i)
-        w.FieldOrder.FFList.SetSelected(i, true);
+    for (int i = 0; i < w.FieldOrder->FFList.ListCount(); ++i)
+        w.FieldOrder->FFList.SetSelected(i, true);
     p.tmpGroupCombo.SetListIndex(0);
     p.tmpCheck1.SetValue(ui::vbChecked);
     return w;
@@ -243,8 +243,8 @@ void BM_ReportStyleFinishAgainstBuilding(benchmark::State& state)
     static StyleWorld world;
     WizardForm& w = StylePage();
     const int32_t formID = Model().Forms[0].ID;
-    if (w.FieldOrder.ChosenFields().size() != size_t(kStyleFields) ||
-        w.ReportStyle.tmpSelCombo.ListCount() != 1) {
+    if (w.FieldOrder->ChosenFields().size() != size_t(kStyleFields) ||
+        w.ReportStyle->tmpSelCombo.ListCount() != 1) {
         state.SkipWithError("the wizard's pages were not filled");
         return;
     }
@@ -273,7 +273,7 @@ void BM_ReportStyleFinishAgainstBuilding(benchmark::State& state)
         // The template's copy alone, which the floor leaves out.
         t.restart();
         ImportReportStyles(GetUserDataFolder() + QStringLiteral("templates.dat"),
-                           w.ReportStyle.tmpSelCombo.ItemData(0), true, true);
+                           w.ReportStyle->tmpSelCombo.ItemData(0), true, true);
         import += static_cast<double>(t.nsecsElapsed());
         DeleteRS(rt.StyleCount - 1);
         state.ResumeTiming();

@@ -123,7 +123,7 @@ void BM_ConditionPageSetUp(benchmark::State& state)
     benchfloor::Pair pair;
     for (auto _ : state) {
         pair.Round(
-            state, [&] { w.Rule.SetUp(); },
+            state, [&] { w.Rule->SetUp(); },
             [&] { FillElementList(alone, 7, true, false, 150, false, false); });
     }
     pair.Report(state, 3.0);
@@ -136,12 +136,12 @@ void BM_ShowRuleText(benchmark::State& state)
     WizardForm& w = ui::Default<WizardForm>();
     ConditionEdit().ConditionNow = Condition();
     ConditionEdit().ConditionFormIndex = 0;
-    w.Rule.SetUp();
+    w.Rule->SetUp();
     benchfloor::Pair pair;
     for (auto _ : state) {
         pair.Round(
-            state, [&] { w.Rule.ShowRuleText(); },
-            [&] { benchmark::DoNotOptimize(ConditionText(7, w.Rule.CurRule)); });
+            state, [&] { w.Rule->ShowRuleText(); },
+            [&] { benchmark::DoNotOptimize(ConditionText(7, w.Rule->CurRule)); });
     }
     pair.Report(state, 2.0);
 }

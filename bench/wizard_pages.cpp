@@ -158,11 +158,11 @@ void BM_TextImportGuess(benchmark::State& state)
     QElapsedTimer t;
     t.start();
     for (auto _ : state)
-        w.TextImport.GuessNewPSSeparators();
+        w.TextImport->GuessNewPSSeparators();
     const double spent = double(t.nsecsElapsed()) / 1e9;
-    if (w.TextImport.NewPSText1.Text().size() != sample.size())
+    if (w.TextImport->NewPSText1.Text().size() != sample.size())
         state.SkipWithError("the sample box does not hold the whole sample");
-    if (w.TextImport.NewPsCombo1.Text() != QLatin1String(";") || w.TextImport.NewPSList0.ListCount() != 4)
+    if (w.TextImport->NewPsCombo1.Text() != QLatin1String(";") || w.TextImport->NewPSList0.ListCount() != 4)
         state.SkipWithError("the guess or the list is not what the sample holds");
     qsizetype parts = 0;
     const double floor = FloorSeconds(state.iterations(), [&] {
