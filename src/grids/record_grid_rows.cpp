@@ -260,17 +260,13 @@ void FillGridWithGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, 
     // 4. Record IDs; a grouped fill also computes the grouping cells and the cells of the
     // group results.
     const bool byOrder = !order.empty() && order[0] != -1;
-    std::vector<int32_t> rowIds;
-    if (!levels.Empty())
-        rowIds.resize(size_t(count));
+    std::vector<int32_t> rowIds(static_cast<size_t>(count));
     for (int32_t r = 0; r < count; ++r) {
         const size_t at = byOrder ? size_t(order[size_t(r)]) : size_t(r);
-        const int32_t id = at < ids.size() ? ids[at] : 0;
-        // The fill state stays empty, which reads as unfilled: a fill writes one cell a row.
-        grid.SetStoreValue(r, 0, id);
-        if (!levels.Empty())
-            rowIds[size_t(r)] = id;
+        rowIds[size_t(r)] = at < ids.size() ? ids[at] : 0;
     }
+    // The fill state stays empty, which reads as unfilled: a fill writes one cell a row.
+    grid.SetStoreNumbers(0, rowIds);
     if (!levels.Empty())
         FillGroupingCells(grid, rowIds, levels, calcColumns);
     // 5.-7.

@@ -237,6 +237,12 @@ public:
     // The cell store: values by store row and cell (from 0), without row objects.
     virtual QVariant StoreValue(int storeRow, int cell) const = 0;
     virtual void SetStoreValue(int storeRow, int cell, const QVariant& v) = 0;
+    // The cell of store rows 0..values.size() - 1 set to each number, as SetStoreValue sets it.
+    virtual void SetStoreNumbers(int cell, const std::vector<int32_t>& values)
+    {
+        for (size_t r = 0; r < values.size(); ++r)
+            SetStoreValue(int(r), cell, values[r]);
+    }
     // Cells of a record row by index; a set from code fires CellChange as an edit does.
     virtual QVariant CellValue(int index, int cell) const = 0;
     virtual void SetCellValue(int index, int cell, const QVariant& v) = 0;

@@ -1325,6 +1325,32 @@ void Grid::SetStoreValue(int storeRow, int cell, const QVariant& v)
         m_delegate->pictures.erase(CellKey(storeRow, cell));
 }
 
+void Grid::SetStoreNumbers(int cell, const std::vector<int32_t>& values)
+{
+    if (values.empty())
+        return;
+    if (cell < 0 || cell >= ColumnCount() || int64_t(values.size()) > m_storeRows)
+        throw std::out_of_range("Grid: no such cell");
+    // A fill writes a column of a whole folder: each value is made in its place, and what
+    // a change of the column makes stale is dropped once.
+    ColumnStore& store = *m_store[size_t(cell)];
+    const size_t chunks = ((values.size() - 1) >> kChunkBits) + 1;
+    if (store.chunks.size() < chunks)
+        store.chunks.resize(chunks);
+    for (size_t r = 0; r < values.size(); ++r) {
+        std::unique_ptr<QVariant[]>& chunk = store.chunks[r >> kChunkBits];
+        if (!chunk)
+            chunk.reset(new QVariant[kChunkSize]);
+        chunk[r & (kChunkSize - 1)] = QVariant(values[r]);
+    }
+    DropIndex(cell);
+    for (GroupRun& run : m_runs)
+        run.calcsValid = false;
+    if (!m_delegate->pictures.empty())
+        for (size_t r = 0; r < values.size(); ++r)
+            m_delegate->pictures.erase(CellKey(int(r), cell));
+}
+
 QVariant Grid::CellValue(int index, int cell) const
 {
     if (index <= 0)

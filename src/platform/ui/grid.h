@@ -118,6 +118,7 @@ public:
     // The cell store: values by store row and cell (from 0), without row objects.
     QVariant StoreValue(int storeRow, int cell) const override;
     void SetStoreValue(int storeRow, int cell, const QVariant& v) override;
+    void SetStoreNumbers(int cell, const std::vector<int32_t>& values) override;
     int StoreRowCount() const { return m_storeRows; }
     // Cells of a record row by index; a set from code fires CellChange as an edit does.
     QVariant CellValue(int index, int cell) const override;

@@ -152,6 +152,35 @@ TEST_F(GridTest, FindRowComparesNumbersAndTextsFromAStartPosition)
     EXPECT_EQ(g.FindRow(3, ui::sgCompareEqual, 0), 4);
 }
 
+// A column of numbers set at once reads as if each cell were set: across the store's blocks,
+// with the number index of the column made anew and the rows after it untouched.
+TEST_F(GridTest, AColumnOfNumbersSetAtOnceReadsAsEachCellSet)
+{
+    ui::Grid& g = form.G;
+    Fill({{"apple", 1}, {"banana", 2}});
+    EXPECT_EQ(g.FindRow(1, ui::sgCompareEqual, 101), 2);  // builds the index
+    g.SetStoreNumbers(0, {7});
+    EXPECT_EQ(g.FindRow(1, ui::sgCompareEqual, 7), 1);
+    EXPECT_EQ(g.FindRow(1, ui::sgCompareEqual, 100), 0);
+    EXPECT_EQ(g.StoreValue(1, 0), QVariant(101));
+    EXPECT_THROW(g.SetStoreNumbers(0, {1, 2, 3}), std::out_of_range);
+    EXPECT_THROW(g.SetStoreNumbers(9, {1}), std::out_of_range);
+
+    g.SetRowCount(1100);
+    std::vector<int32_t> numbers(1100);
+    for (size_t r = 0; r < numbers.size(); ++r)
+        numbers[r] = int32_t(r) * 3 - 5;
+    g.SetStoreNumbers(0, numbers);
+    for (const int r : {0, 511, 512, 1023, 1024, 1099}) {
+        SCOPED_TRACE(r);
+        const QVariant v = g.StoreValue(r, 0);
+        EXPECT_EQ(v.typeId(), QMetaType::Int);
+        EXPECT_EQ(v.toInt(), r * 3 - 5);
+        EXPECT_FALSE(g.StoreValue(r, 1).isValid());
+    }
+    EXPECT_EQ(g.FindRow(1, ui::sgCompareEqual, 1024 * 3 - 5), 1025);
+}
+
 TEST_F(GridTest, HiddenAndFlattenedRowsTakeNoPlaceInTheView)
 {
     Fill({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
