@@ -1,4 +1,5 @@
 #include "platform/storage/storage_net.h"
+#include "support/free_port.h"
 #include "support/raw_net_peer.h"
 #include "support/wait_until.h"
 
@@ -138,13 +139,6 @@ struct Peer {
     }
 };
 
-int FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 class NetLoopback : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -154,8 +148,8 @@ protected:
     void SetUp() override
     {
         server.T->SetCertificateFolder(dir.path() + QStringLiteral("/zym/net"));
-        port = FreePort();
-        ASSERT_EQ(server.T->Share(port, kApp), 0);
+        port = ListenOnAFreePort([this](int p) { return server.T->Share(p, kApp) == 0; });
+        ASSERT_NE(port, 0);
     }
     // A client that connected and got the server's welcome.
     std::unique_ptr<Peer> Join()
