@@ -8,8 +8,9 @@
 // (first=0: a user coming back to it).
 // The floor is the grid's fill of the same folder with its first page painted, in a grid of
 // the main list's size under the folder's table style (what bench_record_grid measures);
-// ratio_to_floor is the median click over the median fill. The goal the program is held to
-// is a click on 100,000 records in no more than the 0.51 s the peer program took (goal_ms).
+// click_to_fill is the median click over the median fill. The goal the program is held to
+// is a click on 100,000 records in no more than the 0.51 s the peer program took (goal_ms):
+// ratio_to_floor is the median click over that time, met at 1 or below.
 // last_paint_ms is when the last paint began within a second of the click: beyond click_ms
 // it shows work that the click left for later and that changes the window afterwards.
 //   QT_QPA_PLATFORM=offscreen bench_folder_click            (the default platform)
@@ -336,9 +337,12 @@ void BM_FolderClick(benchmark::State& state)
     state.counters["last_paint_ms"] = benchfloor::Median(lastPaints);
     state.counters["fill_ms"] = fill;
     if (fill > 0)
-        state.counters["ratio_to_floor"] = benchfloor::Median(clicks) / fill;
-    if (records == 100000)
+        state.counters["click_to_fill"] = benchfloor::Median(clicks) / fill;
+    // The goal is the peer program's time, not the fill: the ratio is read against 1.
+    if (records == 100000) {
         state.counters["goal_ms"] = kGoalMs;
+        state.counters["ratio_to_floor"] = benchfloor::Median(clicks) / kGoalMs;
+    }
 }
 BENCHMARK(BM_FolderClick)
     ->ArgNames({"records", "first"})
