@@ -456,6 +456,43 @@ TEST_F(NetLoopback, QuickReadsAreAnsweredWithoutTheServersThreadAndTheRestGoOn)
     EXPECT_EQ(server.Last(kNetReadRequest)->Text, QByteArray("q3"));
 }
 
+// Reads one after another, each followed at once by a message: what the caller hands over
+// while its network thread is still busy with the last answer is carried out whole, in order.
+TEST_F(NetLoopback, ARunOfReadsWithMessagesBetweenIsAnsweredAndDeliveredInOrder)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    server.T->SetAccessLevel(LastClientId(), 1);
+    server.T->SetQuickReadServer([](int32_t, const QByteArray& request, QByteArray& answer) {
+        answer = "quick " + request;
+        return true;
+    });
+    constexpr int kReads = 300;
+    std::atomic<int> answered{0};
+    std::atomic<bool> finished{false};
+    std::thread reader([&] {
+        QByteArray got;
+        for (int i = 0; i < kReads; ++i) {
+            const QByteArray request = "q" + QByteArray::number(i);
+            if (!client->T->ReadRequest(request, 10000, got) || got != "quick " + request)
+                break;
+            ++answered;
+            client->T->ToServer("DBCH" + QByteArray::number(i));
+        }
+        finished = true;
+    });
+    WaitUntil([&] { return finished.load(); }, 60000);
+    reader.join();
+    EXPECT_EQ(answered.load(), kReads);
+    ASSERT_TRUE(server.WaitFor(kNetData, kReads));
+    int i = 0;
+    for (const NetEvent& e : server.Events)
+        if (e.Kind == kNetData)
+            EXPECT_EQ(e.Text, "DBCH" + QByteArray::number(i++));
+    EXPECT_EQ(server.Count(kNetClientLeft), 0);
+    server.T->SetQuickReadServer(nullptr);
+}
+
 // ---- Raw peers against a server before login ----
 
 using RawPeer = RawNetPeer;

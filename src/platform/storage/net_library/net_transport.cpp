@@ -216,11 +216,13 @@ struct TransportImpl {
         std::mutex Lock;
         std::deque<std::function<void()>> Calls;
         bool Scheduled = false;
+        std::atomic<bool> Waiting{false};  // calls wait: read without the lock
         void Add(std::function<void()> f)
         {
             {
                 std::lock_guard<std::mutex> g(Lock);
                 Calls.push_back(std::move(f));
+                Waiting = true;
                 if (std::exchange(Scheduled, true))
                     return;
             }
@@ -249,6 +251,7 @@ struct TransportImpl {
                         return;
                     f = std::move(Calls.front());
                     Calls.pop_front();
+                    Waiting = !Calls.empty();
                     again = !Calls.empty() && !std::exchange(Scheduled, true);
                 }
                 if (again)
@@ -421,7 +424,10 @@ struct TransportImpl {
     {
         QSslSocket* s = link->Socket;
         const int32_t id = link->Id;
-        QObject::connect(s, &QSslSocket::readyRead, s, [this, id] { Read(id); });
+        QObject::connect(s, &QSslSocket::readyRead, s, [this, id] {
+            Read(id);
+            AwaitNextRead();
+        });
         QObject::connect(s, &QSslSocket::disconnected, s, [this, id] {
             Read(id, true);
             Finish(id, nullptr);
@@ -609,6 +615,23 @@ struct TransportImpl {
         });
     }
 
+    // A client's reads come in runs (a folder's records one after another): for a moment
+    // after an answer is handed over, the next request is looked for here instead of this
+    // thread going to sleep and being woken for it.
+    static constexpr auto kNextReadSpin = std::chrono::microseconds(30);
+    bool ReadJustAnswered = false;  // I/O thread only
+    void AwaitNextRead()
+    {
+        if (!std::exchange(ReadJustAnswered, false))
+            return;
+        const auto until = std::chrono::steady_clock::now() + kNextReadSpin;
+        while (!IoCalls.Waiting.load(std::memory_order_relaxed)) {
+            if (std::chrono::steady_clock::now() >= until || Stopping)
+                return;
+        }
+        IoCalls.Run();
+    }
+
     bool IsPaused(int32_t id) const
     {
         if (PausedCount == 0)
@@ -766,6 +789,7 @@ struct TransportImpl {
                 ReadAnswered = true;
                 ReadAnswer = std::move(frame.Payload);
             }
+            ReadJustAnswered = true;
             // Told after the lock is let go: woken under it, the reader would only wait again
             // for the lock this thread still holds.
             ReadDone.notify_all();
