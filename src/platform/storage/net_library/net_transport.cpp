@@ -194,6 +194,7 @@ struct TransportImpl {
     std::condition_variable ReadDone;
     bool ReadWaiting = false;
     bool ReadAnswered = false;
+    std::atomic<bool> ReadAnsweredSeen{false};  // ReadAnswered, looked at without the lock
     QByteArray ReadAnswer;
 
     // I/O thread only.
@@ -788,6 +789,7 @@ struct TransportImpl {
                     return true;
                 ReadAnswered = true;
                 ReadAnswer = std::move(frame.Payload);
+                ReadAnsweredSeen = true;
             }
             ReadJustAnswered = true;
             // Told after the lock is let go: woken under it, the reader would only wait again
@@ -1243,6 +1245,8 @@ void TlsTransport::ToClients(std::vector<NetOutgoing> messages)
     });
 }
 
+constexpr auto kReadAnswerSpin = std::chrono::microseconds(120);
+
 bool TlsTransport::ReadRequest(const QByteArray& request, int timeoutMs, QByteArray& response)
 {
     std::unique_lock<std::mutex> g(d->Lock);
@@ -1250,8 +1254,16 @@ bool TlsTransport::ReadRequest(const QByteArray& request, int timeoutMs, QByteAr
         return false;
     d->ReadWaiting = true;
     d->ReadAnswered = false;
+    d->ReadAnsweredSeen = false;
     g.unlock();
-    SendFrame(0, NetFrameType::ReadReq, request);
+    // The caller is held until the answer in any case; a quick one comes back within about
+    // a round trip, so it is looked for that long before the caller goes to sleep.
+    if (SendFrame(0, NetFrameType::ReadReq, request) == 0) {
+        const auto until = std::chrono::steady_clock::now() + kReadAnswerSpin;
+        while (!d->ReadAnsweredSeen.load(std::memory_order_acquire) &&
+               std::chrono::steady_clock::now() < until) {
+        }
+    }
     g.lock();
     d->ReadDone.wait_for(g, std::chrono::milliseconds(timeoutMs),
                          [this] { return d->ReadAnswered || !d->IsClient; });
