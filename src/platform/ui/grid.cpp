@@ -1334,15 +1334,8 @@ void Grid::SetStoreNumbers(int cell, const std::vector<int32_t>& values)
     // A fill writes a column of a whole folder: each value is made in its place, and what
     // a change of the column makes stale is dropped once.
     ColumnStore& store = *m_store[size_t(cell)];
-    const size_t chunks = ((values.size() - 1) >> kChunkBits) + 1;
-    if (store.chunks.size() < chunks)
-        store.chunks.resize(chunks);
-    for (size_t r = 0; r < values.size(); ++r) {
-        std::unique_ptr<QVariant[]>& chunk = store.chunks[r >> kChunkBits];
-        if (!chunk)
-            chunk.reset(new QVariant[kChunkSize]);
-        chunk[r & (kChunkSize - 1)] = QVariant(values[r]);
-    }
+    for (size_t r = 0; r < values.size(); ++r)
+        store.Set(int(r), QVariant(values[r]));
     DropIndex(cell);
     for (GroupRun& run : m_runs)
         run.calcsValid = false;
