@@ -153,8 +153,12 @@ void BeginChange(int32_t client, const ChangeNotice& n, const QString& body)
             }
             break;
         }
-        if (n.RequestNumber > 0)
+        if (n.RequestNumber > 0) {
+            std::optional<LockGrantAnswer> grant;
+            if (refusal.isEmpty())
+                grant.emplace();
             Answer(client, n.RequestNumber, refusal);
+        }
         if (!refusal.isEmpty())
             return;
         for (const int32_t id : n.Ids)

@@ -36,7 +36,8 @@ struct SaveGroupState {
     std::unique_ptr<StorageBatch> Batch;  // set while a group is open
     std::vector<GroupedSave> Saves;
     std::vector<HeldMessage> Held;
-    int Current = -1;  // the save whose notices are being made
+    int Current = -1;    // the save whose notices are being made
+    bool Grant = false;  // a LockGrantAnswer lives
 };
 
 SaveGroupState& State()
@@ -70,7 +71,26 @@ bool JoinsGroup(const SaveGroupState& st, int32_t kind, int32_t client, const QB
     return true;
 }
 
+// A save's mark is no message: what takes its place is told only when the commit fails.
+bool MessageWaitsFor(const SaveGroupState& st, int32_t client)
+{
+    for (const HeldMessage& h : st.Held)
+        if (!h.Mark && h.Client == client)
+            return true;
+    return false;
+}
+
 }  // namespace
+
+LockGrantAnswer::LockGrantAnswer()
+{
+    State().Grant = true;
+}
+
+LockGrantAnswer::~LockGrantAnswer()
+{
+    State().Grant = false;
+}
 
 void BeginNetPass()
 {
@@ -124,6 +144,8 @@ bool HoldNetMessage(int32_t client, const EncodedNetMessage& message)
 {
     SaveGroupState& st = State();
     if (!st.Batch)
+        return false;
+    if (st.Grant && !MessageWaitsFor(st, client))
         return false;
     st.Held.push_back(HeldMessage{client, message, st.Current, false});
     return true;

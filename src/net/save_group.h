@@ -28,6 +28,17 @@ void EndGroupedSave(bool written);
 void CloseSaveGroup();
 // True when the message waits in the open group.
 bool HoldNetMessage(int32_t client, const EncodedNetMessage& message);
+// While it lives, the answer made grants a lock to its asker, and leaves before the commit
+// unless a message to that client waits: a lock its own user took again stays when the commit
+// fails, so the grant holds either way, and a client that saves never waits to hear its save
+// was kept, only of one handed back. Its next save so meets the sync of this one.
+class LockGrantAnswer {
+public:
+    LockGrantAnswer();
+    ~LockGrantAnswer();
+    LockGrantAnswer(const LockGrantAnswer&) = delete;
+    LockGrantAnswer& operator=(const LockGrantAnswer&) = delete;
+};
 void ResetSaveGroup();
 
 // A client's save the file did not keep goes back to its sender, with its lock freed unless
