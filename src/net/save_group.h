@@ -2,7 +2,8 @@
 // The saves of the server's clients that one pass of the network pump handles are written in
 // one transaction, so that one sync to disk covers them all instead of one each. What the
 // server sends while the group is open waits for its commit, in the order it was made: no
-// answer or notice tells of a write the file may still lose.
+// answer or notice tells of a write the file may still lose. A lock's grant to its asker alone
+// may leave first (LockGrantAnswer).
 #include <QByteArray>
 #include <QString>
 
