@@ -441,7 +441,7 @@ void OpenRemoteSession()
     OpenServerLink(std::move(link));
     StorageOpenRemote(
         [](const QByteArray& request, QByteArray& answer) {
-            return ProgramNetTransport().ReadRequest(request, kNetRemoteReadMs, answer);
+            return ProgramNetTransport().ReadRequest(request, NetSession().RemoteReadMs, answer);
         },
         ffnFileOperation);
 }

@@ -19,6 +19,9 @@ void OpenRemoteSession();
 ListenerList<>& NetworkRoleListeners();
 void UpdateNetworkMenus();
 
+// How long a client waits for one read of the server's file.
+inline constexpr int kNetRemoteReadMs = 30000;
+
 // A client's connection: the server it talks to and what it learnt at the welcome.
 struct NetSessionState {
     QString ServerAddress;  // as given (empty: this computer)
@@ -28,6 +31,7 @@ struct NetSessionState {
     QString ReconnectParams;  // in memory only
     QString ClientViewStyles;
     bool DisconnectOnPurpose = false;  // the link-lost handling offers no reconnect then
+    int RemoteReadMs = kNetRemoteReadMs;
 };
 NetSessionState& NetSession();
 void ResetNetSession();
@@ -40,5 +44,3 @@ inline constexpr const char* kCertificateChanged = "certificate changed: ";
 
 // How long a client waits for each answer of the connection steps.
 inline constexpr int kNetStepWaitMs = 5000;
-// How long a client waits for one read of the server's file.
-inline constexpr int kNetRemoteReadMs = 30000;

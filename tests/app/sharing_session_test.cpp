@@ -13,6 +13,7 @@
 #include "windows/mainwin/main_timers.h"
 #include "net/net_clients.h"
 #include "net/net_dispatch.h"
+#include "net/sharing.h"
 #include "windows/net/net_form.h"
 #include "platform/storage/storage_net.h"
 #include "startup/event_report.h"
@@ -313,6 +314,51 @@ TEST_F(SharingSession, ALinkLostWithoutAWordOffersTheReconnectPage)
     // The main window's timer took the mark and opened the page.
     EXPECT_TRUE(WaitFor([] { return MainTimers().ConnectionState == 0; }));
     EXPECT_TRUE(WaitFor([&prompted] { return prompted && ShownOptionsForms().empty(); }));
+    server.quit();
+    server.wait();
+}
+
+// A read the server does not answer in time ends the link as a lost one: its late answer can
+// never pass for the next read's. The user meets the lost link's path, and reconnects from it.
+TEST_F(SharingSession, AReadNotAnsweredInTimeLosesTheLinkAndTheReconnectPageBringsItBack)
+{
+    FakeServer server;
+    ASSERT_TRUE(ServeAndStart(server));
+    ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    ASSERT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("Served members")) != nullptr; }));
+    // The database closed as at any lost link, by the time the reconnect page is offered.
+    int offered = 0;
+    bool closed = false;
+    NetHooks net = NetCalls();
+    const std::function<void()> offer = net.OfferReconnect;
+    net.OfferReconnect = [&offered, &closed, offer] {
+        ++offered;
+        closed =
+            Globals().NoDatabase && !MainWindow().MainList.Visible() && Model().NetMode == kNetStandAlone;
+        Look(QStringLiteral("client_read_timed_out"));
+        offer();
+    };
+    InstallNetHooks(net);
+    // The server answers again by the time the user asks to reconnect now.
+    bool prompted = false;
+    WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& w) {
+        auto& f = static_cast<OptionsForm&>(w);
+        prompted = f.DialogMode == 19;
+        server.HoldReads = false;
+        uitest::Click(f.Reconnect().ReconnectButt1);
+    });
+    NetSession().RemoteReadMs = 300;
+    server.HoldReads = true;
+    ClickFolder(QStringLiteral("Served members"));
+    EXPECT_GE(server.HeldReads.load(), 1) << "the click reads from the server";
+    EXPECT_TRUE(WaitFor([&] { return offered == 1; }));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(WaitFor([&] { return prompted && Model().NetMode == kNetClient; }))
+        << Troubles().toStdString();
+    ASSERT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("Served members")) != nullptr; }));
+    EXPECT_TRUE(ClickFolder(QStringLiteral("Served members")));
+    EXPECT_EQ(Model().NetMode, kNetClient);
+    EXPECT_EQ(offered, 1);
     server.quit();
     server.wait();
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class FakeServer : public QThread {
@@ -34,6 +35,9 @@ public:
     QObject* Context = nullptr;  // lives on the server's thread
     // The answers to a logged-in client's other messages, on the server's thread.
     std::function<QStringList(const QString& message)> Reply;
+    // While set, reads are answered only once it is cleared; HeldReads counts those kept.
+    std::atomic<bool> HoldReads{false};
+    std::atomic<int> HeldReads{0};
 
     void run() override
     {
@@ -59,6 +63,12 @@ public:
             }
         });
         transport.SetReadServer([this](int32_t, const QByteArray& request, QByteArray& answer) {
+            if (HoldReads) {
+                // Asked again a moment later, as by a server busy with something else.
+                HeldReads += HeldNow.insert(request).second;
+                return false;
+            }
+            HeldNow.clear();
             answer = Answer(request);
             return true;
         });
@@ -111,6 +121,8 @@ public:
     }
 
 private:
+    std::set<QByteArray> HeldNow;  // the server's thread's
+
     void Data(const QString& text)
     {
         {

@@ -172,7 +172,7 @@ public:
     // Any frame (the remote reads and file transfers); > 0 when there is no such link.
     int32_t SendFrame(int32_t client, NetFrameType type, const QByteArray& payload);
     // A client's remote read: sends READ_REQ and waits for READ_RESP; false after timeoutMs
-    // or when the link goes.
+    // or when the link goes. A read not answered in time ends the link, as a lost one.
     bool ReadRequest(const QByteArray& request, int timeoutMs, QByteArray& response);
 
     // Queues an event as a link would, announced by the call-back; for tests of what the

@@ -387,9 +387,74 @@ TEST_F(NetLoopback, RemoteReadWaitsForItsAnswerOrTimesOut)
     EXPECT_TRUE(ok);
     EXPECT_EQ(got, QByteArray("answer to head"));
 
-    // No answer: false after the time-out.
+    // No answer: false after the time-out, and the link goes as a lost one.
     server.T->SetCallBack([](int32_t, int32_t) {});
     EXPECT_FALSE(again->T->ReadRequest("head", 200, got));
+    EXPECT_TRUE(again->WaitFor(kNetLinkLost));
+}
+
+// An answer names no read: one that comes after its read gave up must never pass for the
+// answer to the next. The server here keeps back its answer to "late" until the next request
+// comes in, then sends both in turn, as a server busy past the time-out would.
+TEST_F(NetLoopback, AReadThatTimedOutEndsTheLinkSoItsLateAnswerIsNeverTakenForTheNext)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    const int32_t id = LastClientId();
+    server.T->SetAccessLevel(id, 1);
+    std::map<int32_t, std::vector<QByteArray>> heldBack;  // by link
+    std::vector<QByteArray> asked;
+    server.T->SetCallBack([&](int32_t token, int32_t) {
+        NetEvent e;
+        if (!server.T->TakeEvent(token, e))
+            return;
+        server.Events.push_back(e);
+        if (e.Kind != kNetReadRequest)
+            return;
+        asked.push_back(e.Text);
+        if (e.Text == "late") {
+            heldBack[e.Client].push_back(e.Text);
+            return;
+        }
+        for (const QByteArray& held : std::exchange(heldBack[e.Client], {}))
+            server.T->SendFrame(e.Client, NetFrameType::ReadResp, "answer to " + held);
+        server.T->SendFrame(e.Client, NetFrameType::ReadResp, "answer to " + e.Text);
+    });
+    // The reads one after another on a thread of their own, as the program's come.
+    auto read = [&](Peer& peer, const QByteArray& request, int ms, QByteArray& got) {
+        std::atomic<bool> ok{false};
+        std::atomic<bool> finished{false};
+        std::thread reader([&] {
+            ok = peer.T->ReadRequest(request, ms, got);
+            finished = true;
+        });
+        WaitUntil([&] { return finished.load(); });
+        reader.join();
+        return ok.load();
+    };
+    QByteArray got;
+    ASSERT_TRUE(read(*client, "first", 10000, got));
+    EXPECT_EQ(got, QByteArray("answer to first"));
+    EXPECT_FALSE(read(*client, "late", 300, got));
+    got.clear();
+    const bool nextAnswered = read(*client, "next", 10000, got);
+    EXPECT_NE(got, QByteArray("answer to late"));
+    EXPECT_FALSE(nextAnswered) << "a read on a link whose read timed out";
+    EXPECT_TRUE(client->WaitFor(kNetLinkLost));
+    ASSERT_NE(client->Last(kNetError), nullptr);
+    EXPECT_TRUE(client->Last(kNetError)->Text.startsWith("link lost"));
+    EXPECT_TRUE(WaitUntil([&] { return server.Count(kNetClientLeft, id) == 1; }));
+    EXPECT_EQ(asked, (std::vector<QByteArray>{"first", "late"}));
+    EXPECT_EQ(heldBack[id].size(), 1u);
+
+    // The connection is made again as after any lost link, and its reads are its own.
+    client->Events.clear();
+    ASSERT_EQ(client->T->Connect(QString(), port, kApp, false), 0);
+    ASSERT_TRUE(client->WaitFor(kNetConnected));
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected, 2));
+    server.T->SetAccessLevel(LastClientId(), 1);
+    ASSERT_TRUE(read(*client, "next", 10000, got));
+    EXPECT_EQ(got, QByteArray("answer to next"));
 }
 
 // A quick read server answers on the transport's own thread, so a read it takes is answered
@@ -444,14 +509,17 @@ TEST_F(NetLoopback, QuickReadsAreAnsweredWithoutTheServersThreadAndTheRestGoOn)
             EXPECT_EQ(got, c.answer) << c.request.constData();
     }
     EXPECT_TRUE(quickOnOwnThread.load());
-    // The late answer reaches a client that no longer waits for it, and is let go.
+    // The late answer finds the link ended by its read's time-out, and is let go.
     EXPECT_TRUE(WaitUntil([&] { return slowReads.load() == 2; }));
-    WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(client->WaitFor(kNetLinkLost));
 
+    auto again = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected, 2));
+    server.T->SetAccessLevel(LastClientId(), 1);
     server.T->SetReadServer(nullptr);
     server.Events.clear();
     QByteArray got;
-    EXPECT_FALSE(client->T->ReadRequest("q3", 300, got));
+    EXPECT_FALSE(again->T->ReadRequest("q3", 300, got));
     ASSERT_TRUE(server.WaitFor(kNetReadRequest));
     EXPECT_EQ(server.Last(kNetReadRequest)->Text, QByteArray("q3"));
 }

@@ -1256,13 +1256,15 @@ bool TlsTransport::ReadRequest(const QByteArray& request, int timeoutMs, QByteAr
     d->ReadAnswered = false;
     d->ReadAnsweredSeen = false;
     g.unlock();
+    if (SendFrame(0, NetFrameType::ReadReq, request) != 0) {
+        g.lock();
+        d->ReadWaiting = false;
+        return false;
+    }
     // The caller is held until the answer in any case; a quick one comes back within about
     // a round trip, so it is looked for that long before the caller goes to sleep.
-    if (SendFrame(0, NetFrameType::ReadReq, request) == 0) {
-        const auto until = std::chrono::steady_clock::now() + kReadAnswerSpin;
-        while (!d->ReadAnsweredSeen.load(std::memory_order_acquire) &&
-               std::chrono::steady_clock::now() < until) {
-        }
+    const auto until = std::chrono::steady_clock::now() + kReadAnswerSpin;
+    while (!d->ReadAnsweredSeen.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) {
     }
     g.lock();
     d->ReadDone.wait_for(g, std::chrono::milliseconds(timeoutMs),
@@ -1272,6 +1274,17 @@ bool TlsTransport::ReadRequest(const QByteArray& request, int timeoutMs, QByteAr
         response = std::exchange(d->ReadAnswer, QByteArray());
     d->ReadWaiting = false;
     d->ReadAnswered = false;
+    if (!ok && d->IsClient && d->Usable.count(0)) {
+        // An answer carries no number: one that comes late would be taken for the next read's.
+        // The link goes as a lost one, and takes no read from now on.
+        d->Usable.erase(0);
+        d->Levels.erase(0);
+        g.unlock();
+        d->OnIo([this] {
+            if (Link* link = d->Find(0); link && d->IsClientLink(*link))
+                d->Drop(0, "link lost: no answer to a read in time");
+        });
+    }
     return ok;
 }
 
