@@ -3,8 +3,9 @@
 // program as server, then decoded as the client's storage decodes it) against the same reads
 // made locally plus 1,000 round trips of an empty read, and against the floor: 1,000 requests
 // and answers of the same sizes over a bare TLS socket pair on loopback, the client blocking
-// on a thread of its own and the server answering from this thread's event loop, timed in
-// turn with the reads (ratio_to_floor, goal 1.5). And 50 clients connecting and logging in
+// on a thread of its own and the server answering from the event loop of another, where it
+// waits as a plain server does (as the program's network thread waits), timed in turn with the
+// reads (ratio_to_floor, goal 1.5). And 50 clients connecting and logging in
 // one after another against one client's login.
 #include "bench_file.h"
 #include "engine/database/database_builder.h"
@@ -27,6 +28,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -238,7 +240,9 @@ struct BareTls {
             });
             Socket->startServerEncryption();
         }
-    } Server;
+    };
+    QThread Thread;
+    Listener Server;
 
     // A key and certificate of their own, made as the program makes its server's.
     BareTls()
@@ -255,7 +259,26 @@ struct BareTls {
         config.setPrivateKey(QSslKey(keyPem, QSsl::Ec));
         config.setPeerVerifyMode(QSslSocket::VerifyNone);
         Server.Config = config;
-        Server.listen(QHostAddress::LocalHost, 0);
+        // The server waits in its own event loop, as a plain one does, not in a caller's spin.
+        Server.moveToThread(&Thread);
+        Thread.start();
+        OnServer([this] { Server.listen(QHostAddress::LocalHost, 0); });
+    }
+    ~BareTls()
+    {
+        QThread* home = QThread::currentThread();
+        OnServer([this, home] {
+            delete std::exchange(Server.Socket, nullptr);
+            Server.close();
+            Server.moveToThread(home);
+        });
+        Thread.quit();
+        Thread.wait();
+    }
+    template <typename F>
+    void OnServer(F f)
+    {
+        QMetaObject::invokeMethod(&Server, std::move(f), Qt::BlockingQueuedConnection);
     }
     // On a thread of its own, which the client's socket lives on from its first call to its
     // last: a link made for the turn, then the trips alone timed. Seconds; < 0 when one failed.
@@ -285,20 +308,17 @@ struct BareTls {
     }
 };
 
-// The requests through the bare pair on a thread, served by this thread's event loop.
+// The requests through the bare pair on a thread, served by the server's own thread.
 double BareTrips(BareTls& bare, const std::vector<QByteArray>& requests)
 {
-    std::atomic<bool> done{false};
     double seconds = -1;
-    bare.Server.Next = 0;
-    bare.Server.In.clear();
-    std::thread client([&] {
-        seconds = bare.Trips(requests);
-        done = true;
+    bare.OnServer([&bare] {
+        bare.Server.Next = 0;
+        bare.Server.In.clear();
     });
-    Spin([&] { return done.load(); });
+    std::thread client([&] { seconds = bare.Trips(requests); });
     client.join();
-    delete std::exchange(bare.Server.Socket, nullptr);
+    bare.OnServer([&bare] { delete std::exchange(bare.Server.Socket, nullptr); });
     return seconds;
 }
 
