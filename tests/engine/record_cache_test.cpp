@@ -177,6 +177,58 @@ TEST_F(RecordCacheTest, OnlyRealWindowsAreMarkedAsShowingTheRecord)
     EXPECT_TRUE(e.DependencyCells[0].DependentIDs.empty());
 }
 
+// A record read and taken into the cache hands its values to its slot: the holder keeps
+// only the handle, and each slot's values stay its own while its neighbours are dropped,
+// their slots filled again and the kept one edited and saved.
+TEST_F(RecordCacheTest, AHeldRecordKeepsItsValuesWhileItsNeighboursAreDroppedAndReplaced)
+{
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(
+            NewRecord(4, {{1, QStringLiteral("one %1").arg(i)}, {2, QStringLiteral("two %1").arg(i)}}));
+    std::vector<RecordData> held(3);
+    for (size_t k = 0; k < held.size(); ++k) {
+        neLoadZqRec(ids[k], held[k], false, false);
+        RecordCacheGet(held[k], SplashHost());
+        EXPECT_EQ(held[k].FieldCount, 0) << k;  // the values went to the slot
+        EXPECT_EQ(Slot(held[k].CacheIndex).Record.FieldCount, 2) << k;
+    }
+    RecordCacheRelease(held[0], false, true);
+    RecordCacheRelease(held[2], false, true);
+    RecordData other;
+    neLoadZqRec(ids[3], other, false, false);
+    RecordCacheGet(other, SplashHost());
+    ASSERT_EQ(other.CacheIndex, 0);  // the first dropped slot, filled again
+
+    struct Case {
+        RecordData* record;
+        QString one, two;
+    };
+    const Case cases[] = {{&held[1], "one 1", "two 1"}, {&other, "one 3", "two 3"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(zqGetData(*c.record, 1), c.one);
+        EXPECT_EQ(zqGetData(*c.record, 2), c.two);
+    }
+    ASSERT_TRUE(SetFieldData(held[1], 2, "edited", true, false));
+    RecordCacheRelease(held[1], false, false);
+    RecordCacheRelease(other, false, true);
+
+    // Read again: first from the kept images, then from the file itself.
+    for (const bool fromFile : {false, true}) {
+        if (fromFile)
+            ResetRecordStore();
+        const QString expected[] = {"two 0", "edited", "two 2", "two 3"};
+        for (size_t k = 0; k < ids.size(); ++k) {
+            RecordData back;
+            neLoadZqRec(ids[k], back, false, false);
+            RecordCacheGet(back, SplashHost());
+            EXPECT_EQ(zqGetData(back, 2), expected[k]) << k << fromFile;
+            EXPECT_EQ(zqGetData(back, 1), QStringLiteral("one %1").arg(k)) << k << fromFile;
+            RecordCacheRelease(back, false, true);
+        }
+    }
+}
+
 TEST_F(RecordCacheTest, ResetRenewsElevenFreeSlots)
 {
     RecordData a = Rec(30);

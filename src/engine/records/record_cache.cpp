@@ -4,6 +4,8 @@
 #include "platform/vb/module_reset.h"
 #include "platform/vb/zym_assert.h"
 
+#include <utility>
+
 namespace {
 
 RecordCacheState& State()
@@ -66,8 +68,19 @@ void RecordCacheGet(RecordData& record, RecordCacheHost* owner)
 
     RecordCacheEntry& e = s.RecordCache[static_cast<size_t>(f)];
     e.InUse = true;
-    // A handle passed in stands for another slot's copy; the new slot copies what it shows.
-    e.Record = RecordTarget(record);
+    if (record.CacheIndex < 0) {
+        // The record becomes the handle: its lists move into the slot instead of being copied,
+        // and the handle keeps none (it reads through the slot).
+        e.Record = std::move(record);
+        record.FieldCount = 0;
+        record.FieldIDs.clear();
+        record.ValueTexts.clear();
+        record.ValueAt.clear();
+        record.ValueSource.clear();
+    } else {
+        // A handle passed in stands for another slot's copy; the new slot copies what it shows.
+        e.Record = RecordTarget(record);
+    }
     e.Record.CacheIndex = -1;
     e.Record.CacheSlot = f;
     e.Owner = owner;
