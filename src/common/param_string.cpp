@@ -188,11 +188,31 @@ struct IndexedPars {
     uint64_t used = 0;  // when last looked up, for the choice of a slot to give up
     // Views into pars; the first pair of a name counts, as for the search.
     QHash<QStringView, IndexedValue> values;
+    // Which string the slot holds: a new one for every string taken or given up, so that a
+    // look-up remembered for the slot's last string is never taken for its next one.
+    uint64_t generation = 0;
+};
+
+// A look-up of an indexed string remembered by string and name: a report asks the same few
+// names of the same elements for every record it draws, and hashing the name and finding the
+// string's slot each time was most of what a look-up cost. Only names that fit are kept.
+constexpr qsizetype kRecentNameRoom = 24;
+constexpr size_t kRecentLookups = 512;
+struct RecentLookup {
+    IndexedPars* slot = nullptr;
+    uint64_t generation = 0;
+    const QChar* data = nullptr;
+    qsizetype size = 0;
+    qsizetype nameSize = -1;
+    char16_t name[kRecentNameRoom];
+    IndexedValue* value = nullptr;  // null: the name is not in the string
 };
 
 struct IndexTable {
     std::array<IndexedPars, kIndexSlots> entries;
     uint64_t clock = 0;
+    uint64_t generations = 0;
+    std::array<RecentLookup, kRecentLookups> recent;
 };
 
 IndexTable& Indexes()
@@ -255,7 +275,7 @@ IndexedPars* IndexOf(const QString& pars, QStringView name)
         IndexedPars& a = table.entries[first];
         IndexedPars& b = table.entries[first + 1];
         IndexedPars& free = a.indexed != b.indexed ? (a.indexed ? b : a) : (a.used <= b.used ? a : b);
-        free = IndexedPars{pars, false, 1, ++table.clock, {}};
+        free = IndexedPars{pars, false, 1, ++table.clock, {}, ++table.generations};
         return nullptr;
     }
     slot->used = ++table.clock;
@@ -276,7 +296,52 @@ void ForgetIndex(const QString& pars)
     const size_t first = FirstSlotOf(pars);
     for (size_t i = first; i < first + 2; ++i)
         if (table.entries[i].pars.constData() == pars.constData())
-            table.entries[i] = IndexedPars{};
+            table.entries[i] = IndexedPars{{}, false, 0, 0, {}, ++table.generations};
+}
+
+RecentLookup& RecentOf(IndexTable& table, const QString& pars, QStringView name)
+{
+    const auto key = reinterpret_cast<quintptr>(pars.constData()) >> 4;
+    const size_t h =
+        size_t((key ^ (quintptr(name.size()) << 7) ^ (name.isEmpty() ? 0 : name.back().unicode()) ^
+                (name.isEmpty() ? 0 : quintptr(name.front().unicode()) << 11)) *
+                   0x9E3779B97F4A7C15ull >>
+               55);
+    return table.recent[h % kRecentLookups];
+}
+
+bool SameName(const RecentLookup& r, QStringView name)
+{
+    return r.nameSize == name.size() && std::equal(name.utf16(), name.utf16() + name.size(), r.name);
+}
+
+// Whether pars is indexed, and then the value of name in it (null where the name is absent),
+// found again where it was looked up before.
+bool IndexedLookup(const QString& pars, QStringView name, IndexedValue*& value)
+{
+    IndexTable& table = Indexes();
+    RecentLookup& r = RecentOf(table, pars, name);
+    if (r.slot && r.data == pars.constData() && r.size == pars.size() && r.slot->generation == r.generation &&
+        r.slot->pars.constData() == r.data && SameName(r, name)) {
+        r.slot->used = ++table.clock;
+        value = r.value;
+        return true;
+    }
+    IndexedPars* indexed = IndexOf(pars, name);
+    if (!indexed)
+        return false;
+    const auto it = indexed->values.find(name);
+    value = it != indexed->values.end() ? &it.value() : nullptr;
+    if (name.size() <= kRecentNameRoom) {
+        r.slot = indexed;
+        r.generation = indexed->generation;
+        r.data = pars.constData();
+        r.size = pars.size();
+        r.nameSize = name.size();
+        std::copy(name.utf16(), name.utf16() + name.size(), r.name);
+        r.value = value;
+    }
+    return true;
 }
 
 }  // namespace
@@ -289,17 +354,16 @@ QString GetPar(const QString& pars, QStringView name)
     }
     if (!IsCurrentForm(pars))
         return ParLegacy(pars, name);
-    if (IndexedPars* indexed = IndexOf(pars, name)) {
-        const auto it = indexed->values.find(name);
-        State().parFound = it != indexed->values.end();
-        if (!State().parFound)
+    IndexedValue* value = nullptr;
+    if (IndexedLookup(pars, name, value)) {
+        State().parFound = value != nullptr;
+        if (!value)
             return QString();
-        IndexedValue& value = it.value();
-        if (!value.made) {
-            value.value = value.raw.toString();
-            value.made = true;
+        if (!value->made) {
+            value->value = value->raw.toString();
+            value->made = true;
         }
-        return value.value;
+        return value->value;
     }
     return ParCurrent(pars, name);
 }
@@ -321,12 +385,12 @@ QStringView ParValue(const QString& pars, QStringView name, QString& keep)
         keep = GetPar(pars, name);
         return keep;
     }
-    if (IndexedPars* indexed = IndexOf(pars, name)) {
-        const auto it = indexed->values.constFind(name);
-        st.parFound = it != indexed->values.cend();
-        if (!st.parFound)
+    IndexedValue* value = nullptr;
+    if (IndexedLookup(pars, name, value)) {
+        st.parFound = value != nullptr;
+        if (!value)
             return {};
-        return it->made ? QStringView(it->value) : it->raw;
+        return value->made ? QStringView(value->value) : value->raw;
     }
     st.parFound = false;
     const qsizetype at = FindPair(pars, name);

@@ -63,25 +63,27 @@ double ResolveAxis(int index, bool horizontal)
         return horizontal ? el.Left : el.Top;
     };
 
+    // Most elements are aligned to no other: nothing to follow.
+    int j = Reference(work, index, key);
+    if (j < 0)
+        return pos(index);
     std::vector<int> chain{index};
     std::vector<int> refs;
     const int used = UsedElements(work);
-    for (;;) {
-        const int j = Reference(work, chain.back(), key);
-        if (j < 0 || int(chain.size()) > used)
-            break;
+    while (j >= 0 && int(chain.size()) <= used) {
         refs.push_back(j);
         if (std::find(chain.begin(), chain.end(), j) != chain.end())
             break;
         chain.push_back(j);
+        j = Reference(work, chain.back(), key);
     }
     // refs[k] is the reference of chain[k]; the last element of the chain has none, or
     // points back into the chain (at its design position).
     for (int k = int(refs.size()) - 1; k >= 0; --k) {
         const int i = chain[std::size_t(k)];
-        const int j = refs[std::size_t(k)];
-        const double gap = double(origPos(i)) - origPos(j) - size(orig, j);
-        pos(i) = Whole(double(pos(j)) + size(work, j) + gap);
+        const int ref = refs[std::size_t(k)];
+        const double gap = double(origPos(i)) - origPos(ref) - size(orig, ref);
+        pos(i) = Whole(double(pos(ref)) + size(work, ref) + gap);
         SetPar(work.Elements[std::size_t(i)].Pars, key, QString());
     }
     return pos(index);

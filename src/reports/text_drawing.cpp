@@ -296,12 +296,12 @@ TextSize DrawTextElement(ReportSurface& surface, const QString& pars, double x, 
 
     const double spacing = pars.isEmpty() ? 1 : LineSpacing(pars);
     g_text.LastTextSize = TextSize();
-    x += GetParLong(pars, QStringLiteral("margin0"));
-    y += GetParLong(pars, QStringLiteral("margin2"));
-    width -=
-        double(GetParLong(pars, QStringLiteral("margin0"))) + GetParLong(pars, QStringLiteral("margin1"));
-    height -=
-        double(GetParLong(pars, QStringLiteral("margin2"))) + GetParLong(pars, QStringLiteral("margin3"));
+    const int32_t marginLeft = GetParLong(pars, u"margin0");
+    const int32_t marginTop = GetParLong(pars, u"margin2");
+    x += marginLeft;
+    y += marginTop;
+    width -= double(marginLeft) + GetParLong(pars, u"margin1");
+    height -= double(marginTop) + GetParLong(pars, u"margin3");
     if (rawText.isEmpty())
         return {};
     const QString fontText = pars.isEmpty() ? QString() : GetPar(pars, QStringLiteral("font"));

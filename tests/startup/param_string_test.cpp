@@ -452,6 +452,50 @@ TEST(GetPar, AStringChangedAfterItWasIndexedReadsItsNewValues)
         EXPECT_EQ(GetPar(withSeven, P("a|b")), GetParCurrent(withSeven, P("a|b")));
 }
 
+// Look-ups are remembered by string and name. Strings that push each other out of the index,
+// strings made again in the place of freed ones, and names alike but for their middle each
+// read their own values.
+TEST(GetPar, RememberedLookUpsAreNeverTakenForAnotherStringOrName)
+{
+    ResetParamStringState();
+    struct Case {
+        const char* what;
+        int strings;
+        bool remade;  // each string freed and made again, with other values, between rounds
+    };
+    const Case cases[] = {
+        {"a few strings read by turns", 4, false},
+        {"more strings than index slots", 300, false},
+        {"strings made again where freed ones were", 300, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> strings;
+        auto make = [&](int i, int round) {
+            return Padded(P("|^abcd|%1|^axcd|%2|").arg(i * 10 + round % 10).arg(round % 10 * 10 + i % 10));
+        };
+        for (int i = 0; i < c.strings; ++i)
+            strings.push_back(make(i, 0));
+        for (int round = 0; round < 8; ++round) {
+            if (c.remade && round > 0)
+                for (int i = 0; i < c.strings; ++i) {
+                    strings[size_t(i)] = QString();
+                    strings[size_t(i)] = make(i, round);
+                }
+            const int at = c.remade ? round : 0;
+            for (int pass = 0; pass < kIndexedReads; ++pass)
+                for (int i = 0; i < c.strings; ++i) {
+                    const QString& s = strings[size_t(i)];
+                    ASSERT_EQ(GetPar(s, "abcd"), QString::number(i * 10 + at % 10)) << c.what;
+                    ASSERT_EQ(GetPar(s, ParName("ax").Add("cd")), QString::number(at % 10 * 10 + i % 10))
+                        << c.what;
+                    ASSERT_EQ(GetPar(s, "abxd"), "") << c.what;
+                    ASSERT_FALSE(ParFound()) << c.what;
+                    ASSERT_EQ(GetParLong(s, ParName("abcd")), i * 10 + at % 10) << c.what;
+                }
+        }
+    }
+}
+
 namespace {
 
 TEST(ParName, SpellsTheNameAsTextWouldAndFindsTheSamePairs)

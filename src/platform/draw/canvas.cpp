@@ -315,15 +315,17 @@ void Canvas::Print(const QString& text, bool newline)
     m_dc->SetBkColor(m_backColor);
     m_dc->SetBkMode(m_fontTransparent ? TRANSPARENT : OPAQUE);
     const unsigned int oldAlign = m_dc->SetTextAlign(TA_LEFT | TA_TOP);
-    const QStringList lines = Lines(text);
-    const double lineHeight = TextHeight(QString());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        m_dc->TextOut(Round(ToPixelX(m_currentX)), Round(ToPixelY(m_currentY)), lines[i]);
-        if (i + 1 < lines.size() || newline) {
+    // Most texts are one line: printed without being split.
+    const QStringList lines = text.contains(QLatin1String("\r\n")) ? Lines(text) : QStringList();
+    const qsizetype count = lines.isEmpty() ? 1 : lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& line = lines.isEmpty() ? text : lines[i];
+        m_dc->TextOut(Round(ToPixelX(m_currentX)), Round(ToPixelY(m_currentY)), line);
+        if (i + 1 < count || newline) {
             m_currentX = ScaleLeft();
-            m_currentY += lineHeight;
+            m_currentY += TextHeight(QString());
         } else {
-            m_currentX += TextWidth(lines[i]);
+            m_currentX += TextWidth(line);
         }
     }
     m_dc->SetTextAlign(oldAlign);
@@ -349,7 +351,7 @@ double Canvas::TextHeight(const QString& text) const
     if (!m_dc)
         return 0;
     m_dc->SelectFont(m_font);
-    const int lines = int(text.count(QLatin1String("\r\n"))) + 1;
+    const int lines = text.isEmpty() ? 1 : int(text.count(QLatin1String("\r\n"))) + 1;
     return lines * m_dc->GetTextMetrics().height * TwipsPerPixelY() / UnitY(*this, m_scaleMode, m_userHeight);
 }
 

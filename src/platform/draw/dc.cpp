@@ -432,6 +432,9 @@ bool KeepsItsShaping(const Font& f, const QString& text)
         return false;
     for (QChar c : text) {
         const char16_t u = c.unicode();
+        // Printable ASCII runs left to right or neutral: most texts are no more.
+        if (u >= 0x20 && u < 0x7f)
+            continue;
         // Controls (QFontMetrics stops at U+009C), line and paragraph breaks, objects.
         if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
@@ -488,6 +491,9 @@ struct DC::FontCache {
     double dpi;
     QFont qfont;
     QFontMetrics metrics;
+    // Asked for every text placed: the font's metrics are looked up behind a lock each time.
+    int height = metrics.height();
+    int ascent = metrics.ascent();
     // A text is often measured several times in a row (placed, drawn, then stepped past);
     // shaping it each time is the cost.
     QString lastText;
@@ -1226,8 +1232,8 @@ bool DC::GetClipRgn(Region& out) const
 
 QSize DC::GetTextExtent(const QString& text) const
 {
-    const QFontMetrics& fm = Metrics();
-    return QSize(Advance(text), fm.height());
+    QtFont();
+    return QSize(Advance(text), m_fontCache->height);
 }
 
 TextMetric DC::GetTextMetrics() const
@@ -1249,9 +1255,8 @@ TextMetric DC::GetTextMetrics() const
 
 bool DC::TextOut(int x, int y, const QString& text)
 {
-    const QFont& qf = QtFont();
-    const QFontMetrics& fm = Metrics();
-    const int w = Advance(text), h = fm.height();
+    QtFont();
+    const int w = Advance(text), h = m_fontCache->height;
     const bool updateCp = (m_textAlign & TA_UPDATECP) != 0;
     const QPoint ref = updateCp ? m_pos : QPoint(x, y);
     int dx = 0, dy = 0;
@@ -1267,7 +1272,7 @@ bool DC::TextOut(int x, int y, const QString& text)
     }
     switch (m_textAlign & TA_BASELINE) {
     case TA_BASELINE:
-        dy = -fm.ascent();
+        dy = -m_fontCache->ascent;
         break;
     case TA_BOTTOM:
         dy = -h;
@@ -1287,10 +1292,9 @@ bool DC::TextOut(int x, int y, const QString& text)
 void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, const QRect* clip)
 {
     const QFont& qf = QtFont();
-    const QFontMetrics& fm = Metrics();
     // The width is measured (the text shaped) only where a recording or a filled cell needs it.
     const bool measured = m_recording || m_bkMode == OPAQUE;
-    const QRect cell(offset, QSize(measured ? Advance(text) : 0, fm.height()));
+    const QRect cell(offset, QSize(measured ? Advance(text) : 0, m_fontCache->height));
     if (m_recording) {
         Primitive rec;
         rec.kind = Prim::Text;
@@ -1320,7 +1324,7 @@ void DC::PaintText(QPoint ref, QPoint offset, const QString& text, bool rotate, 
     if (m_bkMode == OPAQUE)
         p->fillRect(cell, ToQColor(m_bkColor));
     p->setPen(ToQColor(m_textColor));
-    const QPointF baseline(cell.left(), cell.top() + fm.ascent());
+    const QPointF baseline(cell.left(), cell.top() + m_fontCache->ascent);
     // The glyphs carry their font.
     if (const QList<QGlyphRun>* runs = ShapedRuns(*p, text)) {
         for (const QGlyphRun& run : *runs)
