@@ -56,6 +56,35 @@ TEST_F(FolderViewTest, AFolderWithoutRecordsShowsItsPageAndNoRecord)
     EXPECT_FALSE(uitest::Capture(w, QStringLiteral("folder_view_empty")).isEmpty());
 }
 
+// The page's text is drawn when the page shows, in the middle of the page as it then is,
+// and again in the middle after the window grows.
+TEST_F(FolderViewTest, TheEmptyFolderPageTextStandsInTheMiddleOfThePageAsItShows)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase()));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Empty")));
+    // The box around every pixel unlike the page's corner.
+    auto ink = [&] {
+        const QImage& page = w.RootsPic.Image();
+        const QRgb back = page.pixel(0, 0);
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) != back)
+                    box |= QRect(x, y, 1, 1);
+        return std::make_pair(box, page.size());
+    };
+    for (const double grow : {0.0, 3000.0}) {
+        w.Move(w.Left(), w.Top(), w.Width() + grow, w.Height() + grow / 2);
+        ASSERT_FALSE(uitest::Capture(w, QStringLiteral("folder_view_empty_page")).isEmpty());
+        const auto [box, size] = ink();
+        ASSERT_FALSE(box.isEmpty()) << "grown by " << grow;
+        EXPECT_EQ(size, w.RootsPic.Canvas()->size()) << "grown by " << grow;
+        EXPECT_NEAR(box.center().x(), size.width() / 2, 3) << "grown by " << grow;
+        EXPECT_NEAR(box.center().y(), size.height() / 2, 20) << "grown by " << grow;
+    }
+}
+
 TEST_F(FolderViewTest, ChoosingARowOfTheRecordGridShowsItsRecordInThePane)
 {
     ASSERT_TRUE(Start(MakeFolderDatabase()));

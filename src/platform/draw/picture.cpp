@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace draw {
 
@@ -35,6 +37,66 @@ const char* FormatOfHead(const QByteArray& head)
     return nullptr;
 }
 
+uint32_t LittleEndian32(const uchar* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// An uncompressed 24-bit BMP, the kind the program's own pictures are, read straight into
+// its pixels: Qt's reader takes several times as long for the splash's logo. Anything else
+// (other depths, compression, colour tables, a file shorter than its pixels) is left to Qt's
+// reader, null here.
+QImage ReadPlainBmp(QIODevice& device)
+{
+    constexpr int kFileHeader = 14;
+    constexpr int kInfoHeader = 40;
+    const QByteArray head = device.peek(kFileHeader + kInfoHeader);
+    if (head.size() < kFileHeader + kInfoHeader || !head.startsWith("BM"))
+        return QImage();
+    const auto* h = reinterpret_cast<const uchar*>(head.constData());
+    const uint32_t offset = LittleEndian32(h + 10);
+    const uint32_t infoSize = LittleEndian32(h + 14);
+    const auto width = static_cast<int32_t>(LittleEndian32(h + 18));
+    const auto height = static_cast<int32_t>(LittleEndian32(h + 22));
+    const int planes = h[26] | h[27] << 8;
+    const int bits = h[28] | h[29] << 8;
+    const uint32_t compression = LittleEndian32(h + 30);
+    // Sizes up to 16384 keep every product below in range.
+    constexpr int32_t kLargest = 16384;
+    if (infoSize != kInfoHeader || planes != 1 || bits != 24 || compression != 0 || width <= 0 ||
+        width > kLargest || height == 0 || height < -kLargest || height > kLargest)
+        return QImage();
+    const int rows = height < 0 ? -height : height;
+    // A picture larger than Qt's limit for one image goes to Qt's reader, which refuses it.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && qint64(width) * rows * 4 > limit)
+        return QImage();
+    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+    if (offset < kFileHeader + kInfoHeader || device.size() - device.pos() < offset + stride * rows)
+        return QImage();
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    const qint64 start = device.pos();
+    if (!device.seek(start + offset))
+        return QImage();
+    QByteArray line(stride, Qt::Uninitialized);
+    for (int r = 0; r < rows; ++r) {
+        if (device.read(line.data(), stride) != stride) {
+            device.seek(start);
+            return QImage();
+        }
+        // Rows are stored from the bottom up unless the height is negative.
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(height < 0 ? r : rows - 1 - r));
+        const auto* in = reinterpret_cast<const uchar*>(line.constData());
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+    }
+    image.setDotsPerMeterX(static_cast<int32_t>(LittleEndian32(h + 38)));
+    image.setDotsPerMeterY(static_cast<int32_t>(LittleEndian32(h + 42)));
+    return image;
+}
+
 QImage ReadFrom(QImageReader& reader)
 {
     // The content decides, not the name: files renamed by users still load. A format known
@@ -44,6 +106,13 @@ QImage ReadFrom(QImageReader& reader)
     const char* format = device && (device->isOpen() || device->open(QIODevice::ReadOnly))
                              ? FormatOfHead(device->peek(8))
                              : nullptr;
+    if (format && std::strcmp(format, "bmp") == 0) {
+        const qint64 start = device->pos();
+        QImage plain = ReadPlainBmp(*device);
+        if (!plain.isNull())
+            return plain;
+        device->seek(start);
+    }
     if (format) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);

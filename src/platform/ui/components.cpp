@@ -105,9 +105,15 @@ QImage ImageList::Picture(const QString& keyOrIndex) const
 
 QIcon ImageList::Icon(const QString& keyOrIndex) const
 {
-    QImage pic = Picture(keyOrIndex);
-    if (pic.isNull())
+    const int index = Resolve(keyOrIndex);
+    if (index == 0)
         return QIcon();
+    // Made once for each mask setting: a tree of many folders shows the same few icons.
+    const Entry& entry = m_images[size_t(index - 1)];
+    if (!entry.icon.isNull() && entry.iconMasked == m_useMask &&
+        (!m_useMask || entry.iconMask == m_maskColor))
+        return entry.icon;
+    QImage pic = entry.picture;
     if (m_useMask) {
         // The mask colour is the picture's background: it shows through.
         const QRgb mask = draw::ToQRgb(m_maskColor);
@@ -118,7 +124,10 @@ QIcon ImageList::Icon(const QString& keyOrIndex) const
                     line[x] = 0;
         }
     }
-    return QIcon(QPixmap::fromImage(pic));
+    entry.icon = QIcon(QPixmap::fromImage(pic));
+    entry.iconMasked = m_useMask;
+    entry.iconMask = m_maskColor;
+    return entry.icon;
 }
 
 void ImageList::Remove(const QString& keyOrIndex)

@@ -67,6 +67,10 @@ private:
     struct Entry {
         QString key;
         QImage picture;
+        // The icon made for the mask setting it was made with.
+        mutable QIcon icon;
+        mutable bool iconMasked = false;
+        mutable Color iconMask = 0;
     };
     std::vector<Entry> m_images;
 };

@@ -27,7 +27,10 @@
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -191,6 +194,93 @@ void DrawRootInfoPane()
     head.UpdateCanvas();
 }
 
+namespace {
+
+bool g_pagePending = false;
+
+// The folder page's drawing: the no-records text, or the no-access panel.
+void DrawRootPage()
+{
+    RootViewControls& c = RootPanes();
+    if (!c.RootsPic || !c.RootsPic->Visible())
+        return;
+    RootData& root = Model().RootNow;
+    const int32_t kind = GetParLong(root.Params, QStringLiteral("root_content_type"));
+    ui::PictureBox& page = *c.RootsPic;
+    page.SetAutoRedraw(true);
+    page.Cls();
+    const int16_t level = GetRootAccessLevel(root, -1, 0);
+    const double tx = TwipsXValue();
+    const double ty = TwipsYValue();
+    const double w = page.ScaleWidth() / tx;
+    const double h = page.ScaleHeight() / ty;
+    if (level >= 1) {
+        if (kind == 0) {
+            const QString own = GetPar(root.Params, QStringLiteral("root_norecmsg"));
+            if (own.isEmpty()) {
+                DrawLines(page, GetText(620, 0), 0, (h / 2 - 15) * ty, true);
+                DrawLines(page, GetText(620, 1), 0, (h / 2 + 3) * ty, true);
+            } else {
+                DrawLines(page, own, 0, (h / 2 - 15) * ty, true);
+            }
+        }
+        return;
+    }
+    const double x0 = w / 2 - 150;
+    const double y0 = h / 2 - 50;
+    page.Line((x0 - 15) * tx, (y0 - 5) * ty, (x0 + 315) * tx, (y0 + 14) * ty, ui::RGB(230, 230, 230),
+              ui::LineBoxFilled);
+    page.Line((x0 - 15) * tx, (y0 - 5) * ty, (x0 + 315) * tx, (y0 + 95) * ty, ui::RGB(200, 200, 200),
+              ui::LineBox);
+    const QImage lock =
+        RenderCalls().IconPicture ? RenderCalls().IconPicture(QStringLiteral("lock")) : QImage();
+    if (!lock.isNull())
+        page.PaintPicture(lock, (x0 - 13) * tx, (y0 - 3) * ty);
+    page.SetFontTransparent(true);
+    page.SetForeColor(ui::RGB(0, 0, 0));
+    DrawLines(page, GetText(253, 1), (x0 + 4) * tx, (y0 - 1) * ty, false);
+    DrawLines(page, GetText(253, 4) + QStringLiteral("\r\n") + GetPar(root.Params, QStringLiteral("info")),
+              (x0 + 4) * tx, (y0 + 16) * ty, false);
+    const QString denied = GetText(254, 2);
+    page.SetForeColor(ui::RGB(255, 0, 0));
+    page.SetCurrentX((x0 * tx) + (300 * tx - page.TextWidth(denied)) / 2);
+    page.SetCurrentY((y0 + 45) * ty);
+    page.Print(denied, false);
+}
+
+// The page is drawn when it is next painted, at the size it then has: the main window's
+// layout passes it through several sizes first, and drawing at each would make the page's
+// picture anew for every one of them.
+class PagePaintWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && g_pagePending) {
+            g_pagePending = false;
+            DrawRootPage();
+        }
+        return false;
+    }
+};
+
+void DrawRootPageAtNextPaint(ui::PictureBox& page)
+{
+    static QPointer<QWidget> watched;
+    QWidget* canvas = page.ClientWidget();
+    if (!canvas) {
+        DrawRootPage();
+        return;
+    }
+    if (canvas != watched) {
+        canvas->installEventFilter(new PagePaintWatch(canvas));
+        watched = canvas;
+    }
+    g_pagePending = true;
+}
+
+}  // namespace
+
 void PaintRootPage()
 {
     RootViewControls& c = RootPanes();
@@ -199,56 +289,19 @@ void PaintRootPage()
     const int32_t kind = GetParLong(root.Params, QStringLiteral("root_content_type"));
     bool calendarShown = false;
     if (c.RootsPic && c.RootsPic->Visible()) {
-        ui::PictureBox& page = *c.RootsPic;
-        page.SetAutoRedraw(true);
-        page.Cls();
-        const int16_t level = GetRootAccessLevel(root, -1, 0);
-        const double tx = TwipsXValue();
-        const double ty = TwipsYValue();
-        const double w = page.ScaleWidth() / tx;
-        const double h = page.ScaleHeight() / ty;
-        if (level >= 1) {
+        if (GetRootAccessLevel(root, -1, 0) >= 1) {
             calendarShown = kind == 3 && !queryMode;
             CallIfShown(RootViewCalls().ShowCalendar, calendarShown);
             if (c.RootChartPic)
                 c.RootChartPic->SetVisible(kind == 4 && !queryMode);
             if (c.RootWB)
                 c.RootWB->SetVisible(kind == 1 && !queryMode);
-            if (kind == 0) {
-                const QString own = GetPar(root.Params, QStringLiteral("root_norecmsg"));
-                if (own.isEmpty()) {
-                    DrawLines(page, GetText(620, 0), 0, (h / 2 - 15) * ty, true);
-                    DrawLines(page, GetText(620, 1), 0, (h / 2 + 3) * ty, true);
-                } else {
-                    DrawLines(page, own, 0, (h / 2 - 15) * ty, true);
-                }
-            }
         } else {
             if (c.RootWB)
                 c.RootWB->SetVisible(false);
             CallIfShown(RootViewCalls().ShowCalendar, false);
-            const double x0 = w / 2 - 150;
-            const double y0 = h / 2 - 50;
-            page.Line((x0 - 15) * tx, (y0 - 5) * ty, (x0 + 315) * tx, (y0 + 14) * ty, ui::RGB(230, 230, 230),
-                      ui::LineBoxFilled);
-            page.Line((x0 - 15) * tx, (y0 - 5) * ty, (x0 + 315) * tx, (y0 + 95) * ty, ui::RGB(200, 200, 200),
-                      ui::LineBox);
-            const QImage lock =
-                RenderCalls().IconPicture ? RenderCalls().IconPicture(QStringLiteral("lock")) : QImage();
-            if (!lock.isNull())
-                page.PaintPicture(lock, (x0 - 13) * tx, (y0 - 3) * ty);
-            page.SetFontTransparent(true);
-            page.SetForeColor(ui::RGB(0, 0, 0));
-            DrawLines(page, GetText(253, 1), (x0 + 4) * tx, (y0 - 1) * ty, false);
-            DrawLines(page,
-                      GetText(253, 4) + QStringLiteral("\r\n") + GetPar(root.Params, QStringLiteral("info")),
-                      (x0 + 4) * tx, (y0 + 16) * ty, false);
-            const QString denied = GetText(254, 2);
-            page.SetForeColor(ui::RGB(255, 0, 0));
-            page.SetCurrentX((x0 * tx) + (300 * tx - page.TextWidth(denied)) / 2);
-            page.SetCurrentY((y0 + 45) * ty);
-            page.Print(denied, false);
         }
+        DrawRootPageAtNextPaint(*c.RootsPic);
     }
     CallIfShown(RootViewCalls().ShowDates,
                 GetParLong(root.Params, QStringLiteral("xcal_showdates")) == 1 && calendarShown);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -34,6 +35,116 @@ bool Near(QRgb a, QRgb b, int tolerance)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// A BMP of width x height in 24 bits, each pixel's colour made from its place; rows from the
+// bottom up, or from the top down when topDown (a negative height).
+QByteArray Bmp24(int width, int height, bool topDown)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    QByteArray bytes(54 + stride * height, '\0');
+    auto put32 = [&](int at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((uint32_t(v) >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, int32_t(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, topDown ? -height : height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(38, 2835);
+    put32(42, 3937);
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x) {
+            const int y = topDown ? row : height - 1 - row;
+            char* p = bytes.data() + 54 + row * stride + x * 3;
+            p[0] = char(x * 40 + y);   // blue
+            p[1] = char(y * 50 + 7);   // green
+            p[2] = char(x * y + 100);  // red
+        }
+    return bytes;
+}
+
+QImage QtBmp(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    return reader.read();
+}
+
+// The program reads plain 24-bit BMPs itself; each must come out as Qt's reader gives it:
+// pixels, format, resolution, from a file and from memory.
+TEST(Pictures, PlainBmpReadsAsQtReadsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        int width, height;
+        bool topDown;
+    };
+    // Widths 1, 2, 3 and 5 pad their rows by 1, 2, 3 and 1 bytes.
+    const std::vector<Case> cases = {{1, 1, false}, {2, 3, false}, {3, 2, true},
+                                     {5, 4, false}, {4, 4, true},  {480, 300, false}};
+    for (const Case& c : cases) {
+        const QByteArray bytes = Bmp24(c.width, c.height, c.topDown);
+        const QImage expected = QtBmp(bytes);
+        ASSERT_FALSE(expected.isNull()) << c.width << "x" << c.height;
+        const QString path = dir.filePath(QStringLiteral("p.bmp"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        for (const QImage& got : {LoadPicture(path), LoadPictureFromMemory(bytes)}) {
+            EXPECT_EQ(got.format(), expected.format()) << c.width << "x" << c.height;
+            EXPECT_EQ(got, expected) << c.width << "x" << c.height << (c.topDown ? " top down" : "");
+            EXPECT_EQ(got.dotsPerMeterX(), expected.dotsPerMeterX());
+            EXPECT_EQ(got.dotsPerMeterY(), expected.dotsPerMeterY());
+        }
+    }
+}
+
+// What the program's own reading leaves to Qt's reader still reads as Qt reads it: a file
+// shorter than its pixels, other depths, a header saying nonsense.
+TEST(Pictures, BmpsOutsideThePlainKindReadAsQtReadsThem)
+{
+    QImage argb(3, 2, QImage::Format_ARGB32);
+    argb.fill(qRgba(10, 20, 30, 128));
+    QImage eightBit = Sample().convertToFormat(QImage::Format_Indexed8);
+    QByteArray wide = Bmp24(2, 2, false);
+    wide[18] = char(0xFF);  // a width of 255 against the pixels of 2
+    QByteArray badPlanes = Bmp24(2, 2, false);
+    badPlanes[26] = 3;
+    // Qt leaves the rows a short file lacks as they were allocated: only their size compares.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"short", Bmp24(5, 4, false).left(54 + 16 * 2), false},
+        {"32 bits", EncodePicture(argb, PictureFormat::Bmp), true},
+        {"8 bits", EncodePicture(eightBit, PictureFormat::Bmp), true},
+        {"width past the pixels", wide, false},
+        {"planes", badPlanes, true},
+        {"header only", Bmp24(2, 2, false).left(54), false},
+    };
+    for (const Case& c : cases) {
+        const QImage expected = QtBmp(c.bytes);
+        const QImage got = LoadPictureFromMemory(c.bytes);
+        EXPECT_EQ(got.isNull(), expected.isNull()) << c.name;
+        EXPECT_EQ(got.size(), expected.size()) << c.name;
+        if (c.whole && !expected.isNull()) {
+            EXPECT_EQ(got.convertToFormat(QImage::Format_ARGB32),
+                      expected.convertToFormat(QImage::Format_ARGB32))
+                << c.name;
+        }
+    }
 }
 
 TEST(Pictures, SaveAndLoadBackEachFormat)

@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 QImage Solid(int w, int h, QColor c)
@@ -90,6 +93,46 @@ TEST_F(Components, ImageListKeysIndexesAndTransparentDrawing)
     EXPECT_FALSE(il.Draw(dc, "missing", 0, 0));
     il.Remove("red");
     EXPECT_EQ(il.IndexOf("blue"), 1);
+}
+
+// An icon is kept with its picture; a change of the mask settings, or of what a key or an
+// index names, gives the icon of that time.
+TEST_F(Components, ImageListIconsFollowTheMaskAndTheKeys)
+{
+    ui::ImageList& il = form.Images;
+    QImage grey = Solid(16, 16, QColor(192, 192, 192));
+    grey.setPixelColor(8, 8, Qt::black);
+    il.Add("first", Solid(16, 16, Qt::red));
+    il.Add("grey", grey);
+    auto alphaAt00 = [&](const QString& key) {
+        return il.Icon(key).pixmap(16, 16).toImage().pixelColor(0, 0).alpha();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int alpha;  // of the grey icon's corner
+    };
+    const std::vector<Step> steps = {
+        {"masked", [] {}, 0},
+        {"asked again", [] {}, 0},
+        {"mask off", [&] { il.SetUseMaskColor(false); }, 255},
+        {"mask on", [&] { il.SetUseMaskColor(true); }, 0},
+        {"another mask colour", [&] { il.SetMaskColor(ui::RGB(255, 0, 0)); }, 255},
+        {"its colour again", [&] { il.SetMaskColor(ui::RGB(192, 192, 192)); }, 0},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(alphaAt00("grey"), s.alpha) << s.what;
+        EXPECT_EQ(alphaAt00("2"), s.alpha) << s.what;
+    }
+    EXPECT_EQ(il.Icon("first").pixmap(16, 16).toImage().pixelColor(4, 4), QColor(Qt::red));
+    il.Remove("first");
+    // Index 1 now names the grey picture.
+    EXPECT_EQ(il.Icon("1").pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::black));
+    EXPECT_TRUE(il.Icon("2").isNull());
+    il.Clear();
+    il.Add("grey", Solid(16, 16, Qt::blue));
+    EXPECT_EQ(il.Icon("grey").pixmap(16, 16).toImage().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(Components, TreeNodesGoWhereTheirRelativeSays)
