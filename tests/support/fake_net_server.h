@@ -5,6 +5,7 @@
 #include "net/net_dispatch.h"
 #include "platform/storage/storage_net.h"
 #include "platform/storage/storage_remote.h"
+#include "support/free_port.h"
 
 #include <QStringList>
 #include <QThread>
@@ -72,7 +73,11 @@ public:
             answer = Answer(request);
             return true;
         });
-        transport.Share(Port, QString::fromLatin1(kNetAppId));
+        // The port found free may have been taken meanwhile by another test program.
+        if (transport.Share(Port, QString::fromLatin1(kNetAppId)) != 0)
+            Port = ListenOnAFreePort([&transport](int free) {
+                return transport.Share(free, QString::fromLatin1(kNetAppId)) == 0;
+            });
         Ready = true;
         exec();
         T = nullptr;
