@@ -418,3 +418,18 @@ std::span<const QString> RecordTextsOf(int32_t r)
     run.RecordTextsReady[static_cast<size_t>(r)] = 1;
     return texts;
 }
+
+void ForgetRecordTexts(int64_t first, int64_t end)
+{
+    ReportRunState& run = ReportRun().Run;
+    const auto width = static_cast<size_t>(std::max(run.RecordTextSlots, 1));
+    end = std::min({end, static_cast<int64_t>(run.RecordTextsReady.size()),
+                    static_cast<int64_t>(run.RecordTexts.size() / width)});
+    for (int64_t r = std::max<int64_t>(first, 0); r < end; ++r) {
+        if (!run.RecordTextsReady[static_cast<size_t>(r)])
+            continue;
+        std::fill_n(run.RecordTexts.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * width),
+                    width, QString());
+        run.RecordTextsReady[static_cast<size_t>(r)] = 0;
+    }
+}

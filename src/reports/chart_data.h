@@ -53,6 +53,9 @@ void FillReportCharts(bool skipRecordTexts);
 // The value texts of run record r, one per value element of the record area and one empty
 // slot more; computed when first asked for and kept for the run.
 std::span<const QString> RecordTextsOf(int32_t r);
+// Lets go of the value texts of run records first to end - 1: a long run written to a file
+// does not keep every record's texts to its end. Asked again, they are computed again.
+void ForgetRecordTexts(int64_t first, int64_t end);
 // The value text of a value element for a record; areaSlot is the role of its area (for its
 // colour rules).
 QString GetRecordSourceValue(RecordData& record, const ReportElement& element, int areaSlot);

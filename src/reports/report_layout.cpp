@@ -294,6 +294,37 @@ void RunReport(ReportSurface& target, int32_t pageHeight)
     CountColumnPieces(run, t);
 }
 
+namespace {
+
+// The run records page `page` draws, from first to end - 1 (none on a title page of its own).
+std::pair<int64_t, int64_t> PageRecords(const ReportRunState& run, const RunSettings& s, int32_t page)
+{
+    if (page < s.t || page >= run.PageCount)
+        return {0, 0};
+    const int64_t first = s.t + int64_t(page - s.t) * s.cols;
+    const int64_t last = std::min<int64_t>(first + s.cols - 1, int64_t(run.ColumnCount) - 1);
+    if (first < 0 || first > last || last >= int64_t(run.ColumnFirstRecord.size()) ||
+        last >= int64_t(run.ColumnRecordCount.size()))
+        return {0, 0};
+    const int64_t end = std::min<int64_t>(
+        int64_t(run.ColumnFirstRecord[size_t(last)]) + run.ColumnRecordCount[size_t(last)], run.RecordCount);
+    return {run.ColumnFirstRecord[size_t(first)], end};
+}
+
+// Lets go of the texts of page p's records, but for a record carried on to the next page.
+void ForgetPageTexts(int32_t p)
+{
+    const ReportRunState& run = ReportRun().Run;
+    const RunSettings s = ReadSettings();
+    auto [first, end] = PageRecords(run, s, p);
+    const auto [nextFirst, nextEnd] = PageRecords(run, s, p + 1);
+    if (nextEnd > nextFirst)
+        end = std::min(end, nextFirst);
+    ForgetRecordTexts(first, end);
+}
+
+}  // namespace
+
 void DrawReportPage(ReportSurface& target, int32_t page, bool /*printing*/, int32_t pageHeight)
 {
     ReportRunState& run = ReportRun().Run;
@@ -396,5 +427,6 @@ ReportPages CurrentReportPages(double widthTwips, double heightTwips)
     pages.PaperSize = PrinterCode(style.Pars, "prn_size", 9);
     pages.Orientation = PrinterCode(style.Pars, "prn_orient", 1);
     pages.Title = style.Name;
+    pages.Release = ForgetPageTexts;
     return pages;
 }

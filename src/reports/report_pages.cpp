@@ -157,3 +157,10 @@ void ReportPages::Drop(int32_t p)
 {
     m_held.remove_if([p](const auto& e) { return e.first == p; });
 }
+
+void ReportPages::Done(int32_t p)
+{
+    Drop(p);
+    if (Release && p >= 0 && p < m_pageCount)
+        Release(p);
+}

@@ -52,6 +52,13 @@ public:
     const draw::Recording& PageToPaint(int32_t p);
     // Forgets page p; asked again, it is recorded again.
     void Drop(int32_t p);
+    // Lets go of what page p needed that no later page needs (its records' texts), once the
+    // page is painted for good.
+    using ReleasePage = std::function<void(int32_t p)>;
+    ReleasePage Release;
+    // Page p painted for good (a file written in page order): dropped, and what only it
+    // needed let go. Asked again, it is made again.
+    void Done(int32_t p);
     // How many recorded pages are held.
     int HeldPages() const { return static_cast<int>(m_held.size()); }
     // How many times pages were recorded (for tests of the cache).

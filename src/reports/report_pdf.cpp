@@ -74,7 +74,7 @@ bool WriteReportPdf(ReportPages& pages, int32_t first, int32_t last, const QStri
             const draw::Recording& page = pages.PageToPaint(p);
             if (page.Dpi() > 0)
                 draw::PaintRecording(painter, page, 0, pdf.resolution() / page.Dpi());
-            pages.Drop(p);
+            pages.Done(p);
         }
         if (!painter.end()) {
             file.cancelWriting();

@@ -3,6 +3,7 @@
 #include "common/param_string.h"
 #include "platform/draw/recording.h"
 #include "platform/vb/module_reset.h"
+#include "reports/chart_data.h"
 #include "reports/renderer_state.h"
 #include "reports/report_pages.h"
 #include "reports/report_run.h"
@@ -225,6 +226,59 @@ TEST_F(ReportLayoutTest, ARecordTallerThanTheBodyIsSplitIntoOverlappingPieces)
         EXPECT_NEAR(red[0].first, boxes[size_t(p)].first, 2) << p;
         EXPECT_NEAR(red[0].second, boxes[size_t(p)].second, 2) << p;
         EXPECT_FALSE(Renderer().RecordSplit) << "reset after the page";
+    }
+}
+
+// A page written for good lets go of its records' texts, but for a record the next page
+// carries on; the texts asked again are computed again.
+TEST_F(ReportLayoutTest, APageDoneLetsGoOfTheTextsOfItsRecordsOnly)
+{
+    struct Case {
+        const char* name;
+        int32_t recordHeight, records;
+        bool titlePage;
+        int32_t page;
+        std::vector<int32_t> forgotten;
+    };
+    const std::vector<Case> cases = {
+        {"first page of five records", 1000, 12, false, 0, {0, 1, 2, 3, 4}},
+        {"last page", 1000, 12, false, 2, {10, 11}},
+        {"a title page of its own", 1000, 12, true, 0, {}},
+        {"after the title page", 1000, 12, true, 1, {0, 1, 2, 3, 4}},
+        // The record's second piece is on the next page: its texts stay for it.
+        {"a record split over pages", 12000, 2, false, 0, {}},
+        {"its last piece", 12000, 2, false, 2, {0}},
+    };
+    for (const Case& c : cases) {
+        ResetAllModuleState();
+        SetPar(Style().Pars, QStringLiteral("width"), QStringLiteral("10000"));
+        Key("title_as_front", c.titlePage ? "1" : "0");
+        Area(kRecordArea, c.recordHeight);
+        if (c.titlePage)
+            Area(kTitleArea, 2000);
+        Records(c.records);
+        Layout(5500);
+        ReportRunState& run = ReportRun().Run;
+        ChartData().SkipRecordTexts = true;
+        run.RecordTextSlots = 2;
+        run.RecordTexts.assign(size_t(c.records) * 2, QStringLiteral("kept"));
+        run.RecordTextsReady.assign(size_t(c.records), 1);
+        ReportPages pages = CurrentReportPages(11900, 5500);
+        pages.Done(c.page);
+        std::vector<int32_t> forgotten;
+        for (int32_t r = 0; r < c.records; ++r) {
+            if (!run.RecordTextsReady[size_t(r)]) {
+                forgotten.push_back(r);
+                EXPECT_TRUE(run.RecordTexts[size_t(r) * 2].isEmpty()) << c.name << r;
+            } else {
+                EXPECT_EQ(run.RecordTexts[size_t(r) * 2], QStringLiteral("kept")) << c.name << r;
+            }
+        }
+        EXPECT_EQ(forgotten, c.forgotten) << c.name;
+        if (!c.forgotten.empty()) {
+            RecordTextsOf(c.forgotten.front());
+            EXPECT_TRUE(run.RecordTextsReady[size_t(c.forgotten.front())]) << c.name << ": computed again";
+        }
     }
 }
 
