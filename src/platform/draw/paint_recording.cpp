@@ -66,9 +66,14 @@ int RadialAngle(const QRect& r, const QPoint& at)
 void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, FontsOfPage& fonts)
 {
     const FontsOfPage::Made& f = fonts.Of(p);
-    painter.save();
+    // Only a turned text changes more than the pen, which every primitive drawing with one
+    // sets itself: saving and restoring the painter around each text of a page is most of
+    // what a text costs beside its glyphs.
+    const bool rotated = (p.flags & kPrimRotated) != 0;
+    if (rotated)
+        painter.save();
     QRect cell = p.rect;
-    if (p.flags & kPrimRotated) {
+    if (rotated) {
         const QVector<QPoint> ref = rec.Points(p);
         if (!ref.isEmpty()) {
             painter.translate(ref[0]);
@@ -86,7 +91,7 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
     // most of what a text costs.
     const QTextLayout* shaped = rec.Shaped(p);
     const QPaintEngine* engine = painter.paintEngine();
-    if (shaped && !(p.flags & kPrimRotated) && engine &&
+    if (shaped && !rotated && engine &&
         (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::Pdf) &&
         painter.layoutDirection() != Qt::RightToLeft && shaped->lineCount() == 1) {
         shaped->draw(&painter, QPointF(cell.left(), baseline - shaped->lineAt(0).ascent()));
@@ -94,7 +99,8 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
         painter.setFont(f.font);
         painter.drawText(QPointF(cell.left(), baseline), rec.Text(p));
     }
-    painter.restore();
+    if (rotated)
+        painter.restore();
 }
 
 void PaintTiles(QPainter& painter, const QImage& picture, const QRect& at, QSize tile)

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace draw;
 
@@ -382,6 +384,75 @@ TEST(DisplayList, TextsKeptShapedForAPreviewPaintAsTextsShapedAgain)
             PaintRecording(pb, shaped, 0, 0.6);
         }
         EXPECT_EQ(QByteArray(a.data(), int(a.size())), QByteArray(b.data(), int(b.size()))) << dpi;
+    }
+}
+
+// What a text sets on the painter stays with it: a page painted whole has the pixels of its
+// primitives each painted alone, in order, whether its texts kept their shaping or not.
+TEST(DisplayList, ATextLeavesNothingToWhatIsPaintedAfterIt)
+{
+    const auto text = [](const char* s, int x, int y, ColorRef color, int escapement, bool underline,
+                         bool opaque, double size) {
+        return [=](DC& dc) {
+            Font f;
+            f.size = size;
+            f.escapement = escapement;
+            f.underline = underline;
+            dc.SelectFont(f);
+            dc.SetTextColor(color);
+            dc.SetBkColor(RGB(255, 255, 160));
+            dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+            dc.TextOut(x, y, QString::fromUtf8(s));
+        };
+    };
+    const auto line = [](int y, int width, ColorRef color) {
+        return [=](DC& dc) {
+            dc.SelectPen(CreatePen(PS_SOLID, width, color));
+            dc.MoveTo(10, y);
+            dc.LineTo(290, y + 5);
+        };
+    };
+    const std::function<void(DC&)> steps[] = {
+        text("blue before", 10, 10, kBlue, 0, false, false, 12),
+        text("turned red", 40, 190, kRed, 450, false, false, 14),
+        text("upright after the turn", 60, 40, kGreen, 0, false, false, 10),
+        line(70, 3, kRed),
+        text("after a thick pen", 10, 80, RGB(0, 0, 0), 0, false, false, 11),
+        text("underlined", 150, 100, kBlue, 0, true, false, 16),
+        line(130, 1, kBlue),
+        text("opaque after", 20, 140, kRed, 0, false, true, 9),
+        text("plain after the underline", 120, 160, RGB(90, 90, 90), 0, false, false, 20),
+    };
+    for (const bool keep : {true, false}) {
+        Recording whole;
+        whole.KeepShaping(keep);
+        std::vector<std::unique_ptr<Recording>> alone;
+        {
+            DC dc;
+            dc.SetRecording(&whole);
+            for (const auto& step : steps)
+                step(dc);
+        }
+        for (const auto& step : steps) {
+            alone.push_back(std::make_unique<Recording>());
+            alone.back()->KeepShaping(keep);
+            DC dc;
+            dc.SetRecording(alone.back().get());
+            step(dc);
+        }
+        for (const double scale : {1.0, 0.6}) {
+            const QSize size(int(300 * scale), int(220 * scale));
+            QImage a(size, QImage::Format_RGB32), b(size, QImage::Format_RGB32);
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            {
+                QPainter pa(&a), pb(&b);
+                PaintRecording(pa, whole, 0, scale);
+                for (const auto& rec : alone)
+                    PaintRecording(pb, *rec, 0, scale);
+            }
+            EXPECT_EQ(a, b) << "kept " << keep << " scale " << scale;
+        }
     }
 }
 
