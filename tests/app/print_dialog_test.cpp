@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -342,6 +343,44 @@ TEST_F(PrintDialogTest, APageLargerThanTheAreaIsPaintedAsItComesIntoView)
         uitest::Pump();
         EXPECT_EQ(Differing(d.PageImage.Image(), whole, ShownPart(d)), 0) << s.what;
         EXPECT_EQ(StalePixels(d), 0) << s.what;
+    }
+    d.Hide();
+}
+
+// Choosing a style builds the report once: the wait panel is painted while it is built, and
+// the page once it is, not once for each step of the build.
+TEST_F(PrintDialogTest, AStyleChosenPaintsThePanelAndThenThePageOnce)
+{
+    ASSERT_TRUE(StartInMembers(12));
+    MakeListStyle(formID, nameField, QStringLiteral("Dense"), 1500);
+    PrinterForm& d = Prepared(QStringLiteral("2"), styleID);
+    d.Show();
+    uitest::Pump();
+    ASSERT_GE(d.TmpCombo.ListCount(), 2);
+    struct Paints : QObject {
+        std::map<const QObject*, int> count;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++count[o];
+            return false;
+        }
+    };
+    for (const int pick : {1, 0, 1}) {
+        Paints paints;
+        QWidget* page = d.PageImage.Canvas();
+        page->installEventFilter(&paints);
+        d.PWPic.Widget()->installEventFilter(&paints);
+        const QImage before = d.PageImage.Image().copy();
+        uitest::ChooseItem(d.TmpCombo, pick);
+        uitest::Pump();
+        EXPECT_EQ(paints.count[page], 1) << d.TmpCombo.Text().toStdString();
+        EXPECT_EQ(paints.count[d.PWPic.Widget()], 1) << d.TmpCombo.Text().toStdString();
+        EXPECT_FALSE(d.PWPic.Visible());
+        EXPECT_TRUE(d.TmpCombo.Enabled());
+        EXPECT_NE(d.PageImage.Image(), before) << d.TmpCombo.Text().toStdString();
+        page->removeEventFilter(&paints);
+        d.PWPic.Widget()->removeEventFilter(&paints);
     }
     d.Hide();
 }
