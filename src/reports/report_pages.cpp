@@ -7,8 +7,10 @@
 #include "startup/text_table.h"
 
 #include <QElapsedTimer>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -101,7 +103,9 @@ std::unique_ptr<draw::Recording> ReportPages::Record(int32_t p, bool shaped)
     if (shaped) {
         // One page at a time keeps its shaping: a page's layouts weigh more than its list.
         for (auto& held : m_held)
-            held.second->DropShaped();
+            KeepSpares(*held.second);
+        rec->GiveSpareLayouts(std::move(m_spareLayouts));
+        m_spareLayouts.clear();
         rec->KeepShaping(true);
     }
     {
@@ -155,7 +159,22 @@ const draw::Recording& ReportPages::Page(int32_t p, bool shaped)
 
 void ReportPages::Drop(int32_t p)
 {
-    m_held.remove_if([p](const auto& e) { return e.first == p; });
+    m_held.remove_if([this, p](const auto& e) {
+        if (e.first != p)
+            return false;
+        KeepSpares(*e.second);
+        return true;
+    });
+}
+
+void ReportPages::KeepSpares(draw::Recording& page)
+{
+    std::vector<std::shared_ptr<QTextLayout>> spare = page.ReleaseShaped();
+    if (m_spareLayouts.empty())
+        m_spareLayouts = std::move(spare);
+    else
+        m_spareLayouts.insert(m_spareLayouts.end(), std::make_move_iterator(spare.begin()),
+                              std::make_move_iterator(spare.end()));
 }
 
 void ReportPages::Done(int32_t p)

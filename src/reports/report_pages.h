@@ -12,6 +12,9 @@
 #include <list>
 #include <memory>
 #include <utility>
+#include <vector>
+
+class QTextLayout;
 
 namespace draw {
 class Recording;
@@ -69,6 +72,8 @@ public:
 private:
     const draw::Recording& Page(int32_t p, bool shaped);
     std::unique_ptr<draw::Recording> Record(int32_t p, bool shaped);
+    // Takes the page's shaped texts as spare layouts.
+    void KeepSpares(draw::Recording& page);
 
     int32_t m_pageCount;
     double m_width, m_height;
@@ -77,6 +82,8 @@ private:
     std::list<std::pair<int32_t, std::unique_ptr<draw::Recording>>> m_held;  // used last first
     int64_t m_recorded = 0;
     int64_t m_peakBytes = 0;
+    // The layouts of the page painted last, for the next page's texts.
+    std::vector<std::shared_ptr<QTextLayout>> m_spareLayouts;
 };
 
 // The current run (records, style and value texts loaded) laid out for pages

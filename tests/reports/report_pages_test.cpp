@@ -14,17 +14,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <vector>
 
 namespace {
@@ -106,6 +108,76 @@ TEST_F(ReportPagesTest, OnlyThePageShownLastKeepsItsShaping)
     EXPECT_FALSE(shaped(3));
 }
 
+// Pages painted in turn (a PDF file, a print job) shape their texts in the layouts the page
+// before let go: each page still shows its own texts in its own fonts, as a page recorded
+// afresh and painted without kept shaping shows them, also where a text stands twice (its
+// layout held twice) and where a text is longer or in another font than the one its layout
+// held before.
+TEST_F(ReportPagesTest, PagesPaintedInTurnShowTheirOwnTextsInLayoutsTheyTakeOver)
+{
+    struct Line {
+        QString text;
+        int size;
+        bool bold;
+    };
+    const auto linesOf = [](int32_t p) {
+        std::vector<Line> lines = {
+            {QStringLiteral("Page %1").arg(p + 1), 10, false},
+            {QStringLiteral("Twice on page %1").arg(p + 1), 12, p % 2 == 1},
+            {QStringLiteral("Twice on page %1").arg(p + 1), 12, p % 2 == 1},
+            {QString(size_t(p) * 12 + 1, QLatin1Char('W')), 8 + 4 * p, p == 2},
+            {QStringLiteral("Zürich € %1").arg(1000 - p), 20 - 3 * p, p != 1},
+        };
+        if (p == 1)
+            lines.push_back({QStringLiteral("only on the second page"), 9, false});
+        return lines;
+    };
+    const auto draw = [&](ReportSurface& page, int32_t p) {
+        double y = 1440;
+        for (const Line& l : linesOf(p)) {
+            draw::Font f;
+            f.name = QStringLiteral("Liberation Sans");
+            f.size = l.size;
+            f.SetBold(l.bold);
+            page.SetFont(f);
+            page.SetCurrentX(1440);
+            page.SetCurrentY(y);
+            page.Print(l.text);
+            y += 600;
+        }
+    };
+    const auto picture = [](const draw::Recording& rec) {
+        QImage image(600, 860, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        draw::PaintRecording(painter, rec, 0, 0.1);
+        painter.end();
+        return image;
+    };
+    constexpr int32_t kPages = 4;
+    ReportPages painted(kPages, 11900, 16840, draw);
+    ReportPages fresh(kPages, 11900, 16840, draw);
+    std::vector<const QTextLayout*> before;
+    for (int32_t p = 0; p < kPages; ++p) {
+        const draw::Recording& rec = painted.PageToPaint(p);
+        std::vector<const QTextLayout*> layouts;
+        for (const draw::Primitive* t : rec.OfKind(draw::Prim::Text)) {
+            ASSERT_NE(rec.Shaped(*t), nullptr) << p << " " << rec.Text(*t).toStdString();
+            layouts.push_back(rec.Shaped(*t));
+        }
+        if (p > 0)
+            EXPECT_NE(std::find(before.begin(), before.end(), layouts.front()), before.end())
+                << "page " << p << " took over no layout of the page before";
+        const QImage own = picture(fresh.Page(p));
+        EXPECT_EQ(picture(rec), own) << "page " << p;
+        QImage blank(own.size(), own.format());
+        blank.fill(Qt::white);
+        EXPECT_NE(own, blank) << "page " << p;
+        before = layouts;
+        painted.Done(p);
+        fresh.Drop(p);
+    }
+}
 class ReportPdfTest : public ReportPagesTest {
 protected:
     void SetUp() override

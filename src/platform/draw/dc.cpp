@@ -463,15 +463,23 @@ bool KeepsItsShaping(const Font& f, const QString& text)
 }
 
 // The text laid out on one line, its glyphs kept; `width` gets its advance as QFontMetrics
-// rounds it. Null when no line could be made.
-std::shared_ptr<const QTextLayout> LaidOut(const QFont& font, const QString& text, int& width)
+// rounds it. Null when no line could be made. A spare layout (made here before, for another
+// text) is laid out again in place of a new one.
+std::shared_ptr<const QTextLayout> LaidOut(const QFont& font, const QString& text, int& width,
+                                           std::shared_ptr<QTextLayout> spare = nullptr)
 {
-    auto layout = std::make_shared<QTextLayout>(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
+    std::shared_ptr<QTextLayout> layout = std::move(spare);
+    if (layout && !text.isEmpty()) {
+        layout->setText(text);
+        layout->setFont(font);
+    } else {
+        layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+    }
     layout->beginLayout();
     QTextLine line = layout->createLine();
     if (!line.isValid()) {
@@ -630,7 +638,8 @@ int DC::Advance(const QString& text) const
                 if (it != c.shaped->cend() && it->width >= 0)
                     return c.lastWidth = it->width;
             }
-            c.lastLayout = LaidOut(c.qfont, text, c.lastWidth);
+            c.lastLayout =
+                LaidOut(c.qfont, text, c.lastWidth, m_recording ? m_recording->TakeSpareLayout() : nullptr);
         }
         if (!c.lastLayout)
             c.lastWidth = c.metrics.horizontalAdvance(text);

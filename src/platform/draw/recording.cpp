@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -73,6 +74,39 @@ void Recording::DropShaped()
 {
     m_shaped.clear();
     m_shaped.shrink_to_fit();
+}
+
+std::vector<std::shared_ptr<QTextLayout>> Recording::ReleaseShaped()
+{
+    std::vector<std::shared_ptr<QTextLayout>> spare = std::move(m_spareLayouts);
+    m_spareLayouts.clear();
+    spare.reserve(spare.size() + m_shaped.size());
+    for (std::shared_ptr<const QTextLayout>& layout : m_shaped) {
+        // The same text drawn twice holds one layout twice: it is given once, by its last hold.
+        if (layout && layout.use_count() == 1)
+            spare.push_back(std::const_pointer_cast<QTextLayout>(std::move(layout)));
+        layout.reset();
+    }
+    DropShaped();
+    return spare;
+}
+
+void Recording::GiveSpareLayouts(std::vector<std::shared_ptr<QTextLayout>> layouts)
+{
+    if (m_spareLayouts.empty())
+        m_spareLayouts = std::move(layouts);
+    else
+        m_spareLayouts.insert(m_spareLayouts.end(), std::make_move_iterator(layouts.begin()),
+                              std::make_move_iterator(layouts.end()));
+}
+
+std::shared_ptr<QTextLayout> Recording::TakeSpareLayout()
+{
+    if (m_spareLayouts.empty())
+        return nullptr;
+    std::shared_ptr<QTextLayout> layout = std::move(m_spareLayouts.back());
+    m_spareLayouts.pop_back();
+    return layout;
 }
 
 std::int32_t Recording::AddPoints(const QVector<QPoint>& points)
@@ -234,6 +268,7 @@ void Recording::Clear()
     m_documents.clear();
     m_clips.clear();
     m_shaped.clear();
+    m_spareLayouts.clear();
     m_pageStarts.assign(1, 0);
     m_page = 0;
 }

@@ -174,6 +174,15 @@ public:
     const QTextLayout* Shaped(const Primitive& p) const;
     // Lets the shaped texts go (they are a page's worth of layouts).
     void DropShaped();
+    // Lets the shaped texts go as layouts to shape other texts with: those that nothing else
+    // holds, with the spares this recording was given and did not use.
+    std::vector<std::shared_ptr<QTextLayout>> ReleaseShaped();
+    // Layouts another recording let go, to lay this one's texts out in: a page's few hundred
+    // layouts made and freed at once cost the allocator the more, the more memory the process
+    // holds (a long report's records).
+    void GiveSpareLayouts(std::vector<std::shared_ptr<QTextLayout>> layouts);
+    // A spare layout, or null when none is left.
+    std::shared_ptr<QTextLayout> TakeSpareLayout();
 
     // One line per primitive, for golden files and failure messages.
     QString Dump() const;
@@ -198,6 +207,7 @@ private:
     double m_dpi = 96.0;
     bool m_keepShaping = false;
     std::vector<std::shared_ptr<const QTextLayout>> m_shaped;  // by text number
+    std::vector<std::shared_ptr<QTextLayout>> m_spareLayouts;
 };
 
 // Paints one page of the recording on any painter (a picture for the preview, a PDF
