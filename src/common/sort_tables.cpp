@@ -205,3 +205,27 @@ int32_t SortedIdSetFind(const SortedIdSet& map, int32_t id, bool returnIdWhenAbs
     }
     return returnIdWhenAbsent ? id : -1;
 }
+
+void DenseIdMap::Clear()
+{
+    dense_ = {};
+    sparse_ = SortedIdSet{};
+}
+
+void DenseIdMap::Set(int32_t id, int32_t value)
+{
+    if (id < 0 || id >= kDenseLimit) {
+        if (!sparse_.started)
+            SortedIdSetClear(sparse_);
+        SortedIdSetAdd(sparse_, id, value);
+        return;
+    }
+    const size_t at = static_cast<size_t>(id);
+    if (at >= dense_.size()) {
+        // Forgetting an id never seen needs no room.
+        if (value < 0)
+            return;
+        dense_.resize(std::min<size_t>(std::max<size_t>(at + 1, dense_.size() * 2), kDenseLimit), -1);
+    }
+    dense_[at] = value < 0 ? -1 : value;
+}

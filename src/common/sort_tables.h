@@ -37,3 +37,25 @@ void SortedIdSetClear(SortedIdSet& map);
 void SortedIdSetAdd(SortedIdSet& map, int32_t id, int32_t value);
 // The value for the id; when absent -1, or the id itself with returnIdWhenAbsent.
 int32_t SortedIdSetFind(const SortedIdSet& map, int32_t id, bool returnIdWhenAbsent);
+
+// A map from ids to values of 0 or more, for ids handed out one after another: those from 0
+// up to a limit are kept in a table indexed by id (a look-up is one read), any other id in a
+// sorted map. -1 stands for absent.
+class DenseIdMap {
+public:
+    // Ids below this are kept by index: at most 4 bytes for each id up to the largest seen.
+    static constexpr int32_t kDenseLimit = 1 << 23;
+
+    void Clear();
+    void Set(int32_t id, int32_t value);
+    int32_t Find(int32_t id) const
+    {
+        if (id >= 0 && id < kDenseLimit)
+            return static_cast<size_t>(id) < dense_.size() ? dense_[static_cast<size_t>(id)] : -1;
+        return sparse_.started ? SortedIdSetFind(sparse_, id, false) : -1;
+    }
+
+private:
+    std::vector<int32_t> dense_;
+    SortedIdSet sparse_;
+};

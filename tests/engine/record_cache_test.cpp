@@ -2,6 +2,10 @@
 
 #include "engine/records/record_cache.h"
 
+#include <QMap>
+
+#include <utility>
+
 namespace {
 
 class RecordCacheTest : public RecordDbTest {
@@ -227,6 +231,52 @@ TEST_F(RecordCacheTest, AHeldRecordKeepsItsValuesWhileItsNeighboursAreDroppedAnd
             RecordCacheRelease(back, false, true);
         }
     }
+}
+
+// Records of every size read in turn through the same freed slot, from the file and from
+// their kept images: no record shows a value or a field of the one before, not one read
+// field by field, edited and saved, nor one with no fields or with many, and a record held
+// all along keeps its own.
+TEST_F(RecordCacheTest, RecordsReadInTurnThroughFreedSlotsShowOnlyTheirOwnValues)
+{
+    const auto fields = [](int count, int tag) {
+        FieldValues f;
+        for (int k = 1; k <= count; ++k)
+            f.emplace_back(k * 2, QStringLiteral("r%1 f%2").arg(tag).arg(k * 2));
+        return f;
+    };
+    const int counts[] = {3, 0, 40, 1, 1200, 2, 20, 0, 5};
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < std::size(counts); ++i)
+        ids.push_back(NewRecord(4, fields(counts[i], int(i))));
+    RecordData held;
+    neLoadZqRec(ids[2], held, false, false);
+    RecordCacheGet(held, SplashHost());
+    QMap<std::pair<size_t, int>, QString> edited;
+    for (const bool fromFile : {true, false, true}) {
+        if (fromFile)
+            ResetRecordStore();
+        for (size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "record " << i << " from file " << fromFile);
+            RecordData r;
+            neLoadZqRec(ids[i], r, false, false);
+            RecordCacheGet(r, SplashHost());
+            const RecordData& cached = RecordTarget(r);
+            // Saving the edit stamped the record with its time and user.
+            ASSERT_EQ(cached.FieldCount, counts[i] + (i == 5 && !edited.isEmpty() ? 2 : 0));
+            for (int k = 1; k <= counts[i]; ++k)
+                ASSERT_EQ(zqGetData(r, k * 2),
+                          edited.value({i, k * 2}, QStringLiteral("r%1 f%2").arg(i).arg(k * 2)));
+            EXPECT_EQ(zqGetData(r, 1), QString());
+            if (i == 5 && edited.isEmpty()) {
+                ASSERT_TRUE(SetFieldData(r, 4, QStringLiteral("edited"), true, false));
+                edited.insert({5, 4}, QStringLiteral("edited"));
+            }
+            RecordCacheRelease(r, false, i != 5);
+        }
+        EXPECT_EQ(zqGetData(held, 80), QStringLiteral("r2 f80"));
+    }
+    RecordCacheRelease(held, false, true);
 }
 
 TEST_F(RecordCacheTest, ResetRenewsElevenFreeSlots)

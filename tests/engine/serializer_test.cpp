@@ -219,7 +219,7 @@ TEST_F(Serializing, CreatingAndDeletingResetTheIDMaps)
 {
     ElementIdMaps& m = IdMaps();
     for (int32_t id : {6, 7}) {
-        SortedIdSetAdd(m.ElementSlotMap, id, 3);
+        m.ElementSlotMap.Set(id, 3);
         SortedIdSetAdd(m.ElementTypeMap, id, 0x30000003);
         SortedIdSetAdd(m.RecordInfoMap, id, 1);
     }
@@ -233,12 +233,12 @@ TEST_F(Serializing, CreatingAndDeletingResetTheIDMaps)
     ffOut4(0x30000003);
     FinishCreateEl(created);
     ASSERT_EQ(created, 6);
-    EXPECT_EQ(SortedIdSetFind(m.ElementSlotMap, 6, false), -1);
+    EXPECT_EQ(m.ElementSlotMap.Find(6), -1);
     EXPECT_EQ(SortedIdSetFind(m.ElementTypeMap, 6, false), -1);
     EXPECT_EQ(SortedIdSetFind(m.RecordInfoMap, 6, false), 1);  // creating leaves visibility
 
     DeleteEl(7);
-    EXPECT_EQ(SortedIdSetFind(m.ElementSlotMap, 7, false), -1);
+    EXPECT_EQ(m.ElementSlotMap.Find(7), -1);
     EXPECT_EQ(SortedIdSetFind(m.ElementTypeMap, 7, false), -1);
     EXPECT_EQ(SortedIdSetFind(m.RecordInfoMap, 7, false), 0);
     DeleteEl(6);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -124,3 +125,43 @@ TEST(SortedIdSet, AgreesWithAPlainMap)
 }
 
 }  // namespace
+
+// Ids in the table, beyond it and below zero; forgetting, replacing, growing and clearing.
+TEST(DenseIdMap, FindsWhatWasSetWhereverTheIdLies)
+{
+    constexpr int32_t kBeyond = DenseIdMap::kDenseLimit;
+    struct Case {
+        int32_t id;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {1, 0},           {2, 7},       {4096, 3},         {70000, 12},
+        {kBeyond - 1, 5}, {kBeyond, 9}, {kBeyond + 40, 1}, {std::numeric_limits<int32_t>::max(), 2},
+        {-3, 4}};
+    DenseIdMap map;
+    for (const Case& c : cases)
+        EXPECT_EQ(map.Find(c.id), -1) << c.id;
+    for (const Case& c : cases)
+        map.Set(c.id, c.value);
+    for (const Case& c : cases)
+        EXPECT_EQ(map.Find(c.id), c.value) << c.id;
+    EXPECT_EQ(map.Find(3), -1);
+    EXPECT_EQ(map.Find(0), -1);
+    EXPECT_EQ(map.Find(kBeyond + 1), -1);
+
+    for (const Case& c : cases)
+        map.Set(c.id, c.value + 100);
+    for (const Case& c : cases)
+        EXPECT_EQ(map.Find(c.id), c.value + 100) << c.id;
+    for (const Case& c : cases)
+        map.Set(c.id, -1);
+    for (const Case& c : cases)
+        EXPECT_EQ(map.Find(c.id), -1) << c.id;
+
+    map.Set(9, 1);
+    map.Set(kBeyond - 2, -1);  // forgetting an id never set leaves the rest
+    EXPECT_EQ(map.Find(9), 1);
+    EXPECT_EQ(map.Find(kBeyond - 2), -1);
+    map.Clear();
+    EXPECT_EQ(map.Find(9), -1);
+}

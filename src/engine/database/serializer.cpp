@@ -149,7 +149,7 @@ bool DeleteEl(int32_t id)
     if (!CheckSaved(ffDeleteEl(id)))
         return false;
     ElementIdMaps& maps = IdMaps();
-    SortedIdSetAdd(maps.ElementSlotMap, id, -1);
+    maps.ElementSlotMap.Set(id, -1);
     SortedIdSetAdd(maps.ElementTypeMap, id, -1);
     SortedIdSetAdd(maps.RecordInfoMap, id, 0);
     return true;
@@ -159,7 +159,7 @@ void FinishCreateEl(int32_t& newID)
 {
     CheckSaved(ffCreateElEnd(newID));
     ElementIdMaps& maps = IdMaps();
-    SortedIdSetAdd(maps.ElementSlotMap, newID, -1);
+    maps.ElementSlotMap.Set(newID, -1);
     SortedIdSetAdd(maps.ElementTypeMap, newID, -1);
 }
 

@@ -19,7 +19,7 @@ ElementIdMaps& IdMaps()
 void ResetElementIdMaps()
 {
     ElementIdMaps& m = Instance();
-    SortedIdSetClear(m.ElementSlotMap);
+    m.ElementSlotMap.Clear();
     SortedIdSetClear(m.ElementTypeMap);
     SortedIdSetClear(m.RecordInfoMap);
 }

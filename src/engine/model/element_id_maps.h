@@ -6,7 +6,7 @@
 #include "common/sort_tables.h"
 
 struct ElementIdMaps {
-    SortedIdSet ElementSlotMap;  // element ID -> slot in the folder or record cache; -1 none
+    DenseIdMap ElementSlotMap;   // element ID -> slot in the folder or record cache; -1 none
     SortedIdSet ElementTypeMap;  // element ID -> type tag; -1 not looked up yet
     SortedIdSet RecordInfoMap;   // record ID -> cached visibility; 0 not looked up yet
 };

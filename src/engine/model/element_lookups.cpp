@@ -314,12 +314,12 @@ bool IsValidFormItemRef(const QString& ref)
 
 int32_t ElementSlotOf(int32_t id)
 {
-    return SortedIdSetFind(IdMaps().ElementSlotMap, id, false);
+    return IdMaps().ElementSlotMap.Find(id);
 }
 
 void SetElementSlot(int32_t id, int32_t slot)
 {
-    SortedIdSetAdd(IdMaps().ElementSlotMap, id, slot);
+    IdMaps().ElementSlotMap.Set(id, slot);
 }
 
 int32_t ElementTypeOf(int32_t id)

@@ -39,24 +39,10 @@ RecordStoreState& State()
     return state;
 }
 
-// Records up to this ID are marked in Imaged; the others are looked up in the slot map.
-constexpr int32_t kImagedLimit = 1 << 26;
-
-// By record ID: an image was stored for it since the last reset (it may be gone since).
-std::vector<bool>& Imaged()
-{
-    static std::vector<bool> imaged;
-    return imaged;
-}
-
 // The packed slot of a record, or -1; a slot that holds another record does not count.
 int32_t PackedSlotOf(int32_t id)
 {
     const RecordStoreState& s = State();
-    // Most records of a long walk never had an image: no look-up in the slot map for them.
-    if (id >= 0 && id < kImagedLimit &&
-        (static_cast<size_t>(id) >= Imaged().size() || !Imaged()[static_cast<size_t>(id)]))
-        return -1;
     const int32_t slot = ElementSlotOf(id);
     if (slot < 0 || slot >= s.PackedCount)
         return -1;
@@ -66,11 +52,6 @@ int32_t PackedSlotOf(int32_t id)
 void StoreNewImage(int32_t id, QByteArray image)
 {
     RecordStoreState& s = State();
-    if (id >= 0 && id < kImagedLimit) {
-        if (static_cast<size_t>(id) >= Imaged().size())
-            Imaged().resize(std::max<size_t>(static_cast<size_t>(id) + 1, Imaged().size() * 2));
-        Imaged()[static_cast<size_t>(id)] = true;
-    }
     if (s.PackedBytes < s.PackedLimit) {
         if (static_cast<int32_t>(s.PackedRecordCache.size()) - s.PackedCount <= 10)
             s.PackedRecordCache.resize(s.PackedRecordCache.size() + 8192);
@@ -329,7 +310,6 @@ RecordStoreState& RecordStoreModule()
 void ResetRecordStore()
 {
     State() = RecordStoreState{};
-    Imaged().clear();
 }
 
 int32_t CurrentUserID()
