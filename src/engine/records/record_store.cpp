@@ -33,20 +33,23 @@
 
 namespace {
 
+// Constant-initialised, so that the walks' calls per record pay no guard.
+constinit RecordStoreState g_state;
+
 RecordStoreState& State()
 {
-    static RecordStoreState state;
-    return state;
+    return g_state;
 }
 
 // Records up to this ID are marked in Imaged; the others are looked up in the slot map.
 constexpr int32_t kImagedLimit = 1 << 26;
 
 // By record ID: an image was stored for it since the last reset (it may be gone since).
+constinit std::vector<bool> g_imaged;
+
 std::vector<bool>& Imaged()
 {
-    static std::vector<bool> imaged;
-    return imaged;
+    return g_imaged;
 }
 
 // The packed slot of a record, or -1; a slot that holds another record does not count.

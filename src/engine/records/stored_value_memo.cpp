@@ -47,10 +47,12 @@ struct MemoState {
     int64_t Bytes = 0;
 };
 
+// Constant-initialised, so that the walks' calls per record pay no guard.
+constinit MemoState g_state;
+
 MemoState& State()
 {
-    static MemoState state;
-    return state;
+    return g_state;
 }
 
 size_t HashOf(int32_t formID, int32_t rootID, QByteArrayView value, bool absent)
